@@ -1,0 +1,108 @@
+# Helpers that every folder uses to declare its libraries, modules, tests, benchmarks and fuzzers.
+
+if(ZOLM_SANITIZE)
+  add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ZOLM_SANITIZE})
+endif()
+if(ZOLM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZOLM_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for our own targets (not for generated or third-party code).
+function(zolm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(ZOLM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# zolm_add_library(name SOURCES ... [LIBS ...] [PUBLIC_LIBS ...])
+# A static library; include paths are by folder from the source root ("song/CTrack.h").
+function(zolm_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
+  zolm_warnings(${name})
+endfunction()
+
+# zolm_add_module(name SOURCES ... [LIBS ...])
+# A shared module (.so) that exports C entry points (COM servers, plug-ins, plain libraries).
+function(zolm_add_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ZOLM_SANITIZE OR ZOLM_FUZZ)
+    # The sanitizer runtime lives in the executable; modules resolve it at load time.
+    target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
+  endif()
+  zolm_warnings(${name})
+endfunction()
+
+# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest binary; each test case becomes a ctest test. Test data sits in tests/data.
+function(zolm_add_test name)
+  if(NOT ZOLM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZOLM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ZOLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  zolm_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "unit;${A_LABELS}" ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# zolm_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark binary, run by scripts/bench.
+function(zolm_add_bench name)
+  if(NOT ZOLM_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  zolm_warnings(${name})
+endfunction()
+
+# zolm_add_fuzzer(name SOURCES ... [LIBS ...] [SEEDS dir])
+# A libFuzzer target, run as a ctest test (label "fuzz") for ZOLM_FUZZ_SECONDS from its seeds.
+function(zolm_add_fuzzer name)
+  if(NOT ZOLM_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  zolm_warnings(${name})
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${ZOLM_FUZZ_SECONDS} "${A_SEEDS}")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+# Adds every direct subfolder of `folder` that has a CMakeLists.txt.
+function(zolm_add_subfolders folder)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
