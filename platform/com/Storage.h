@@ -26,6 +26,7 @@ enum STGM : DWORD {
 };
 
 struct IEnumSTATSTG : IUnknown {
+  using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{0000000D-0000-0000-C000-000000000046}");
 
   /// Fills up to `count` entries (names are task memory); S_FALSE when fewer were left.
@@ -39,6 +40,7 @@ struct IEnumSTATSTG : IUnknown {
 };
 
 struct IStorage : IUnknown {
+  using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{0000000B-0000-0000-C000-000000000046}");
 
   virtual HRESULT CreateStream(LPCOLESTR name, DWORD mode, DWORD reserved1, DWORD reserved2,

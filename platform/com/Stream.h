@@ -25,6 +25,7 @@ enum STATFLAG : DWORD { STATFLAG_DEFAULT = 0, STATFLAG_NONAME = 1 };
 enum STGC : DWORD { STGC_DEFAULT = 0, STGC_OVERWRITE = 1, STGC_ONLYIFCURRENT = 2 };
 
 struct ISequentialStream : IUnknown {
+  using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{0C733A30-2A1C-11CE-ADE5-00AA0044773D}");
 
   /// Reads up to `cb` bytes; *read (may be null) gets the count. Reading at the end gives
@@ -38,6 +39,7 @@ struct ISequentialStream : IUnknown {
 };
 
 struct IStream : ISequentialStream {
+  using Base = ISequentialStream;
   static constexpr IID kIid = com::GuidLiteral("{0000000C-0000-0000-C000-000000000046}");
 
   /// Moves the seek pointer by `move` from `origin`; *newPosition (may be null) gets it.
@@ -60,6 +62,7 @@ struct IStream : ISequentialStream {
 };
 
 struct IPersist : IUnknown {
+  using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{0000010C-0000-0000-C000-000000000046}");
   virtual HRESULT GetClassID(CLSID* classId) = 0;
 
@@ -68,6 +71,7 @@ struct IPersist : IUnknown {
 };
 
 struct IPersistStream : IPersist {
+  using Base = IPersist;
   static constexpr IID kIid = com::GuidLiteral("{00000109-0000-0000-C000-000000000046}");
 
   /// S_OK when the object changed since it was last saved, S_FALSE otherwise.

@@ -1,6 +1,8 @@
 #pragma once
 // IUnknown and IClassFactory: the base of every component interface. Each interface carries
-// its identifier as `static constexpr IID kIid`, which com::IidOf<T>() reads.
+// its identifier as `static constexpr IID kIid`, which com::IidOf<T>() reads, and names the
+// interface it extends as `using Base = ...` (all but IUnknown), so that QueryInterface of
+// com::ComObject answers for the whole chain.
 
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
@@ -22,6 +24,7 @@ struct IUnknown {
 
 /// Creates instances of one class; a module hands it out from DllGetClassObject.
 struct IClassFactory : IUnknown {
+  using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{00000001-0000-0000-C000-000000000046}");
 
   /// Creates an object and returns its interface `iid`; `outer` must be null
