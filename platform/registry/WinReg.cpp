@@ -64,6 +64,16 @@ LONG CopyName(const std::string& text, char* buffer, DWORD* cch) {
   return ERROR_SUCCESS;
 }
 
+// The key of the handle `key` when it was opened with the access `needed`.
+LONG KeyWithAccess(HKEY key, REGSAM needed, KeyPath* path) {
+  REGSAM access = 0;
+  LONG code = detail::Resolve(key, nullptr, path, nullptr, &access);
+  if (code == ERROR_SUCCESS && (access & needed) != needed) {
+    code = ERROR_ACCESS_DENIED;
+  }
+  return code;
+}
+
 std::string ValueName(const char* name) { return name == nullptr ? std::string() : name; }
 
 }  // namespace
@@ -128,13 +138,9 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* ty
       return ERROR_INVALID_PARAMETER;
     }
     KeyPath path;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, nullptr, &path, nullptr, &access);
+    LONG code = KeyWithAccess(key, KEY_QUERY_VALUE, &path);
     if (code != ERROR_SUCCESS) {
       return code;
-    }
-    if ((access & KEY_QUERY_VALUE) == 0) {
-      return ERROR_ACCESS_DENIED;
     }
     Value value;
     code = Store::Instance().QueryValue(path, ValueName(valueName), &value).code;
@@ -156,13 +162,9 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD reserved, DWORD type, 
       return ERROR_INVALID_PARAMETER;
     }
     KeyPath path;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, nullptr, &path, nullptr, &access);
+    LONG code = KeyWithAccess(key, KEY_SET_VALUE, &path);
     if (code != ERROR_SUCCESS) {
       return code;
-    }
-    if ((access & KEY_SET_VALUE) == 0) {
-      return ERROR_ACCESS_DENIED;
     }
     std::vector<BYTE> bytes(data, data + cbData);
     return Store::Instance().SetValue(path, name, type, std::move(bytes)).code;
@@ -176,13 +178,9 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* rese
       return ERROR_INVALID_PARAMETER;
     }
     KeyPath path;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, nullptr, &path, nullptr, &access);
+    LONG code = KeyWithAccess(key, KEY_ENUMERATE_SUB_KEYS, &path);
     if (code != ERROR_SUCCESS) {
       return code;
-    }
-    if ((access & KEY_ENUMERATE_SUB_KEYS) == 0) {
-      return ERROR_ACCESS_DENIED;
     }
     std::string subkey;
     code = Store::Instance().SubkeyName(path, index, &subkey).code;
@@ -209,13 +207,9 @@ LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* cchValueName, D
       return ERROR_INVALID_PARAMETER;
     }
     KeyPath path;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, nullptr, &path, nullptr, &access);
+    LONG code = KeyWithAccess(key, KEY_QUERY_VALUE, &path);
     if (code != ERROR_SUCCESS) {
       return code;
-    }
-    if ((access & KEY_QUERY_VALUE) == 0) {
-      return ERROR_ACCESS_DENIED;
     }
     Value value;
     code = Store::Instance().ValueAt(path, index, &value).code;
@@ -268,13 +262,9 @@ LONG RegDeleteTree(HKEY key, const char* subKey) {
 LONG RegDeleteValue(HKEY key, const char* valueName) {
   return Border([&]() -> LONG {
     KeyPath path;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, nullptr, &path, nullptr, &access);
+    LONG code = KeyWithAccess(key, KEY_SET_VALUE, &path);
     if (code != ERROR_SUCCESS) {
       return code;
-    }
-    if ((access & KEY_SET_VALUE) == 0) {
-      return ERROR_ACCESS_DENIED;
     }
     return Store::Instance().DeleteValue(path, ValueName(valueName)).code;
   });
