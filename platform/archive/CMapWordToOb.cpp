@@ -1,10 +1,9 @@
 #include "platform/archive/CMapWordToOb.h"
 
 #include "platform/archive/CArchive.h"
+#include "platform/archive/internal/LoadedObjects.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 IMPLEMENT_SERIAL(CMapWordToOb, CObject, 0)
 
@@ -56,28 +55,17 @@ void CMapWordToOb::Serialize(CArchive& ar) {
   // Every entry takes at least its key and a two-byte tag.
   ar.EnsureAvailable(std::uint64_t{count} * 4, "a map of " + std::to_string(count) + " entries");
   std::map<WORD, CObject*> loaded;
-  std::vector<CObject*> createdHere;
-  try {
-    for (DWORD i = 0; i < count; ++i) {
-      const std::uint64_t keyOffset = ar.Position();
-      WORD key = 0;
-      ar >> key;
-      bool created = false;
-      std::unique_ptr<CObject> guard;
-      CObject* object = ar.ReadObject(nullptr, &created);
-      if (created) {
-        guard.reset(object);
-        createdHere.push_back(object);
-        guard.release();
-      }
-      if (!loaded.emplace(key, object).second || m_map.count(key)) {
-        throw CArchiveException(CArchiveException::genericException,
-                                "map key " + std::to_string(key) + " stored twice", keyOffset);
-      }
+  archive::internal::LoadedObjects created;
+  for (DWORD i = 0; i < count; ++i) {
+    const std::uint64_t keyOffset = ar.Position();
+    WORD key = 0;
+    ar >> key;
+    CObject* object = created.Read(ar);
+    if (!loaded.emplace(key, object).second || m_map.count(key)) {
+      throw CArchiveException(CArchiveException::genericException,
+                              "map key " + std::to_string(key) + " stored twice", keyOffset);
     }
-  } catch (...) {
-    for (CObject* object : createdHere) delete object;
-    throw;
   }
+  created.Keep();
   m_map.merge(loaded);
 }

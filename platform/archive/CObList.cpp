@@ -1,11 +1,10 @@
 #include "platform/archive/CObList.h"
 
 #include "platform/archive/CArchive.h"
+#include "platform/archive/internal/LoadedObjects.h"
 
 #include <cassert>
-#include <memory>
 #include <utility>
-#include <vector>
 
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
@@ -94,9 +93,7 @@ CObject*& CObList::GetNext(POSITION& position) {
   return node->data;
 }
 CObject* CObList::GetNext(POSITION& position) const {
-  Node* node = ToNode(position);
-  position = ToPosition(node->next);
-  return node->data;
+  return const_cast<CObList*>(this)->GetNext(position);
 }
 CObject*& CObList::GetPrev(POSITION& position) {
   Node* node = ToNode(position);
@@ -104,9 +101,7 @@ CObject*& CObList::GetPrev(POSITION& position) {
   return node->data;
 }
 CObject* CObList::GetPrev(POSITION& position) const {
-  Node* node = ToNode(position);
-  position = ToPosition(node->prev);
-  return node->data;
+  return const_cast<CObList*>(this)->GetPrev(position);
 }
 CObject*& CObList::GetAt(POSITION position) { return ToNode(position)->data; }
 CObject* CObList::GetAt(POSITION position) const { return ToNode(position)->data; }
@@ -150,22 +145,8 @@ void CObList::Serialize(CArchive& ar) {
   // Every element takes at least its two-byte tag.
   ar.EnsureAvailable(std::uint64_t{count} * 2, "a list of " + std::to_string(count) + " objects");
   CObList loaded;
-  std::vector<CObject*> createdHere;
-  try {
-    for (DWORD i = 0; i < count; ++i) {
-      bool created = false;
-      std::unique_ptr<CObject> guard;
-      CObject* object = ar.ReadObject(nullptr, &created);
-      if (created) {
-        guard.reset(object);
-        createdHere.push_back(object);
-        guard.release();
-      }
-      loaded.AddTail(object);
-    }
-  } catch (...) {
-    for (CObject* object : createdHere) delete object;
-    throw;
-  }
+  archive::internal::LoadedObjects created;
+  for (DWORD i = 0; i < count; ++i) loaded.AddTail(created.Read(ar));
+  created.Keep();
   TakeAll(loaded);
 }
