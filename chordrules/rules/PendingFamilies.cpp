@@ -4,7 +4,6 @@ namespace chordrules {
 
 // TODO: the families of two to nine pitch runs and the fallback family are being written one
 // by one; until each lands here it applies to no segment and the main rule goes on.
-bool TwoRunFamily(const FamilyArgs&, Term&) { return false; }
 bool ThreeRunFamily(const FamilyArgs&, Term&) { return false; }
 bool FourRunFamily(const FamilyArgs&, Term&) { return false; }
 bool FiveRunFamily(const FamilyArgs&, Term&) { return false; }
