@@ -25,6 +25,7 @@ struct Ticks {
   std::chrono::milliseconds work{0};  // time each callback spends
   UINT rearmDelayMs = 0;              // one-shot: set a new timer from the callback
   MMRESULT lastKill = 99;
+  Event entered{EventReset::Manual}; // set when a callback starts
   Event done{EventReset::Manual};
 };
 
@@ -35,6 +36,7 @@ void RecordTick(UINT timerId, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     return;
   }
   ticks.at[n] = Clock::now();
+  ticks.entered.Set();
   ticks.thread[n] = std::this_thread::get_id();
   ticks.id[n] = timerId;
   std::this_thread::sleep_for(ticks.work);
@@ -89,7 +91,7 @@ TEST(MultimediaTimer, KillFromAnotherThreadWaitsForTheRunningCallback) {
   ticks.work = 100ms;
   const UINT id = timeSetEvent(1, 1, RecordTick, UserOf(ticks), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  std::this_thread::sleep_for(20ms); // inside the first callback now
+  ASSERT_EQ(ticks.entered.Wait(20000), WAIT_OBJECT_0);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   const int afterKill = ticks.count.load();
   EXPECT_GE(afterKill, 1) << "the running callback finished before the kill returned";
