@@ -1,4 +1,5 @@
 #include "chordrules/internal/NoteListOps.h"
+#include "chordrules/internal/Motion.h"
 #include "chordrules/internal/PitchOps.h"
 #include "chordrules/internal/TermList.h"
 #include "chordrules/rules/Families.h"
@@ -7,12 +8,6 @@
 namespace chordrules {
 
 namespace {
-
-bool Moves(const Term& a, const Term& b, const char* direction, int distance)
-{
-  const IntervalRecord r = IntervalRecordOfPitchPair(a, b);
-  return r.direction == direction && r.distance == distance;
-}
 
 bool ReducedLeapFigureRule(const FamilyArgs& a, Term& out)
 {
