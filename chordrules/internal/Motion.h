@@ -53,6 +53,13 @@ inline bool BoundaryGap(const Term& a, const Term& b, int& gap)
   return NoteListsBoundaryRests(a, b, gap);
 }
 
+/// True when the rests at the boundary of a and b (both not "[]") last less than a quarter.
+inline bool ShortGap(const Term& a, const Term& b)
+{
+  int gap = 0;
+  return BoundaryGap(a, b, gap) && IsShorterThanQuarter(gap);
+}
+
 /// The notes without rests, equal neighbours merged.
 inline Term RestFreeMerged(const Term& notes)
 {

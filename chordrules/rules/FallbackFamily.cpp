@@ -6,12 +6,6 @@ namespace chordrules {
 
 namespace {
 
-bool ShortGap(const Term& a, const Term& b)
-{
-  int gap = 0;
-  return BoundaryGap(a, b, gap) && IsShorterThanQuarter(gap);
-}
-
 Term CollapsedSounding(const Term& notes)
 {
   return TermListCollapseRuns(NoteListSummaryRecord(notes).sounding);

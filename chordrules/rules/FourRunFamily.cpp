@@ -51,12 +51,6 @@ bool LinkedToNext(const FamilyArgs& a)
   return BoundaryFlag(a.notes, a.cleanNext) == 1;
 }
 
-bool ShortGap(const Term& x, const Term& y)
-{
-  int gap = 0;
-  return BoundaryGap(x, y, gap) && IsShorterThanQuarter(gap);
-}
-
 bool ScaleRun(const Term& pitches)
 {
   return NoteListStepwiseRun(pitches) && !NoteListSemitoneRun(pitches);
