@@ -45,6 +45,40 @@ Term ChordTonesOfHeldNote(const Term& note, const Term& pitches, const Term& sum
   return Fmt("[[%s]]", p.c_str());
 }
 
+bool RhythmFigureChoice(const Term& pattern, const Term& sounding, const Term& xp, Term& out)
+{
+  Term s[7];
+  for (int i = 1; i <= 6; ++i) {
+    s[i] = Nth(i, sounding);
+  }
+  const auto stepsAlike = [&](int last) {
+    const Motion first = MotionOf(s[1], s[2]);
+    for (int i = 1; i < last; ++i) {
+      const Motion m = MotionOf(s[i], s[i + 1]);
+      if (m.distance > 2 || m.direction != first.direction) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const bool fourNotes = s[1] == xp && s[2] == s[4] && stepsAlike(3);
+  const bool sixNotes = s[1] == xp && s[2] == s[6] && s[3] == s[5] && stepsAlike(4);
+  if (pattern == "[2N,1N,1N,2N]" && fourNotes) {
+    out = Fmt("[[%d,[%s,%s]],[%d,[%s]]]", 96, s[1].c_str(), s[3].c_str(), 48, s[4].c_str());
+  } else if (pattern == "[2R,1N,1N,1N,1N]" && fourNotes) {
+    out = Fmt("[[%d,[%s]],[%d,[%s]]]", 96, s[1].c_str(), 48, s[4].c_str());
+  } else if (pattern == "[8R,1N,1N,1N,1N]" && fourNotes) {
+    out = Fmt("[[%d,[%s,%s]]]", 144, s[1].c_str(), s[3].c_str());
+  } else if (pattern == "[1N,1N,1N,1N,2N,2N]" && sixNotes) {
+    out = Fmt("[[%d,[%s,%s]],[%d,[%s]]]", 96, s[1].c_str(), s[3].c_str(), 96, s[6].c_str());
+  } else if (pattern == "[2R,1N,1N,1N,1N,1N,1N]" && sixNotes) {
+    out = Fmt("[[%d,[%s]],[%d,[%s,%s]]]", 96, s[1].c_str(), 96, s[4].c_str(), s[6].c_str());
+  } else {
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 struct FigureArgs {
@@ -79,37 +113,7 @@ bool RhythmFigureChords(const FigureArgs& a, Term& out)
   if (NoteLength(x) < 96) {
     return false;
   }
-  const Term xp = NotePitch(x);
-  Term s[7];
-  for (int i = 1; i <= 6; ++i) {
-    s[i] = Nth(i, r.sounding);
-  }
-  const auto stepsAlike = [&](int last) {
-    Motion first = MotionOf(s[1], s[2]);
-    for (int i = 1; i < last; ++i) {
-      const Motion m = MotionOf(s[i], s[i + 1]);
-      if (m.distance > 2 || m.direction != first.direction) {
-        return false;
-      }
-    }
-    return true;
-  };
-  const bool fourNotes = s[1] == xp && s[2] == s[4] && stepsAlike(3);
-  const bool sixNotes = s[1] == xp && s[2] == s[6] && s[3] == s[5] && stepsAlike(4);
-  if (pattern == "[2N,1N,1N,2N]" && fourNotes) {
-    out = Fmt("[[%d,[%s,%s]],[%d,[%s]]]", 96, s[1].c_str(), s[3].c_str(), 48, s[4].c_str());
-  } else if (pattern == "[2R,1N,1N,1N,1N]" && fourNotes) {
-    out = Fmt("[[%d,[%s]],[%d,[%s]]]", 96, s[1].c_str(), 48, s[4].c_str());
-  } else if (pattern == "[8R,1N,1N,1N,1N]" && fourNotes) {
-    out = Fmt("[[%d,[%s,%s]]]", 144, s[1].c_str(), s[3].c_str());
-  } else if (pattern == "[1N,1N,1N,1N,2N,2N]" && sixNotes) {
-    out = Fmt("[[%d,[%s,%s]],[%d,[%s]]]", 96, s[1].c_str(), s[3].c_str(), 96, s[6].c_str());
-  } else if (pattern == "[2R,1N,1N,1N,1N,1N,1N]" && sixNotes) {
-    out = Fmt("[[%d,[%s]],[%d,[%s,%s]]]", 96, s[1].c_str(), 96, s[4].c_str(), s[6].c_str());
-  } else {
-    return false;
-  }
-  return true;
+  return RhythmFigureChoice(pattern, r.sounding, NotePitch(x), out);
 }
 
 bool TurnOfFiveChord(const FigureArgs& a, Term& out)
