@@ -83,6 +83,8 @@ HRESULT ParseText(BSTR bstr, VARTYPE vt, Number& n) {
   }
   const std::optional<TextNumber> parsed = com::internal::ParseNumber(trimmed);
   if (!parsed) return DISP_E_TYPEMISMATCH;
+  if (parsed->kind == TextNumber::Kind::Real && !std::isfinite(parsed->real))
+    return DISP_E_OVERFLOW;
   switch (parsed->kind) {
     case TextNumber::Kind::Signed: n = Signed(parsed->signedValue); break;
     case TextNumber::Kind::Unsigned: n = Unsigned(parsed->unsignedValue); break;
@@ -221,8 +223,14 @@ HRESULT ToText(const VARIANT& v, USHORT flags, std::string& text) {
     case VT_UINT: text = std::to_string(v.uintVal); return S_OK;
     case VT_I8: text = std::to_string(v.llVal); return S_OK;
     case VT_UI8: text = std::to_string(v.ullVal); return S_OK;
-    case VT_R4: text = com::internal::FormatReal(v.fltVal, 7); return S_OK;
-    case VT_R8: text = com::internal::FormatReal(v.dblVal, 15); return S_OK;
+    case VT_R4:
+      if (!std::isfinite(v.fltVal)) return DISP_E_OVERFLOW; // no text form reads back
+      text = com::internal::FormatReal(v.fltVal, 7);
+      return S_OK;
+    case VT_R8:
+      if (!std::isfinite(v.dblVal)) return DISP_E_OVERFLOW;
+      text = com::internal::FormatReal(v.dblVal, 15);
+      return S_OK;
     case VT_CY: text = com::internal::FormatCurrency(v.cyVal); return S_OK;
     case VT_BOOL:
       if (flags & VARIANT_ALPHABOOL) text = v.boolVal ? "True" : "False";

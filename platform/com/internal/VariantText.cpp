@@ -94,7 +94,14 @@ std::optional<TextNumber> ParseNumber(std::string_view text) {
   auto r = std::from_chars(first, last, n.real, std::chars_format::general);
   if (r.ptr != last || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
     return std::nullopt;
-  if (r.ec == std::errc::result_out_of_range) n.real = body.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small in magnitude reads as 0, too large as an infinity the caller refuses.
+    const std::size_t exponent = unsignedPart.find_first_of("eE");
+    const bool tiny = exponent != std::string_view::npos
+                          ? unsignedPart.substr(exponent + 1).starts_with('-')
+                          : unsignedPart.starts_with('.') || unsignedPart.starts_with("0.");
+    n.real = tiny ? 0.0 : body.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
   return n;
 }
 

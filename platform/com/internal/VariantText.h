@@ -22,7 +22,8 @@ struct TextNumber {
 std::string FormatReal(double value, int digits);
 
 /// A number in decimal ("-12", "3.25", "1e-3"; spaces around it allowed); nothing otherwise.
-/// Integers too large for 64 bits are read as reals.
+/// A real too large for a double reads as an infinity, one too small as 0. Integers too large
+/// for 64 bits are read as reals.
 std::optional<TextNumber> ParseNumber(std::string_view text);
 
 /// Currency as "-12.5" (up to four decimals, trailing zeros dropped).

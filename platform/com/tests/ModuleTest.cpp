@@ -3,10 +3,11 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
-#include "platform/com/tests/TestHome.h"
+#include "platform/com/tests/TestProcess.h"
 #include "platform/com/tests/TestInterfaces.h"
 #include "platform/com/tests/TestModuleIds.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ std::string PlainLibrary() {
 } // namespace
 
 TEST(ComModule, RegisteredModuleIsCreatedByProgIdAndUnloadedWhenUnused) {
-  comtest::TestHome home;
+  registry::testing::TestHome home;
   const std::string module = ModulePath();
   const comtest::CommandResult reg = comtest::RunCommand(RegSvr() + " '" + module + "'");
   ASSERT_EQ(reg.exitCode, 0) << reg.output;
@@ -112,7 +113,7 @@ TEST(ComModule, RegisteredModuleIsCreatedByProgIdAndUnloadedWhenUnused) {
 }
 
 TEST(ComModule, UnregisterKeepsProgIdTakenOverByAnotherClass) {
-  comtest::TestHome home;
+  registry::testing::TestHome home;
   const std::string module = ModulePath();
   ASSERT_EQ(comtest::RunCommand(RegSvr() + " '" + module + "'").exitCode, 0);
   const std::string other = "{0B7E1D44-6A2F-4C3B-9E8D-5F1A2B3C4DFF}";
@@ -126,8 +127,8 @@ TEST(ComModule, UnregisterKeepsProgIdTakenOverByAnotherClass) {
 }
 
 TEST(ComModule, LoadFailuresSayWhyAndGiveTheWindowsCodes) {
-  comtest::TestHome home;
-  const std::string notALibrary = home.Path() + "/not-a-library.so";
+  registry::testing::TestHome home;
+  const std::string notALibrary = home.Folder() + "/not-a-library.so";
   std::ofstream(notALibrary) << "plain text";
   struct Case {
     const char* what;
@@ -135,7 +136,7 @@ TEST(ComModule, LoadFailuresSayWhyAndGiveTheWindowsCodes) {
     HRESULT hr;
     std::string said;
   } cases[] = {
-      {"missing file", home.Path() + "/gone.so", CO_E_DLLNOTFOUND, "No such file"},
+      {"missing file", home.Folder() + "/gone.so", CO_E_DLLNOTFOUND, "No such file"},
       {"not a library", notALibrary, CO_E_ERRORINDLL, "not-a-library.so"},
       {"no entry point", PlainLibrary(), CO_E_ERRORINDLL, "does not export DllGetClassObject"},
   };
@@ -162,7 +163,7 @@ TEST(ComModule, LoadFailuresSayWhyAndGiveTheWindowsCodes) {
 }
 
 TEST(ComModule, RegSvrReportsFailures) {
-  comtest::TestHome home;
+  registry::testing::TestHome home;
   struct Case {
     const char* what;
     std::string arguments;
@@ -171,7 +172,7 @@ TEST(ComModule, RegSvrReportsFailures) {
   } cases[] = {
       {"no module", "", 2, "usage"},
       {"unknown option", "-x '" + ModulePath() + "'", 2, "usage"},
-      {"missing module", "'" + home.Path() + "/gone.so'", 1, "cannot load"},
+      {"missing module", "'" + home.Folder() + "/gone.so'", 1, "cannot load"},
       {"not a component module", "'" + PlainLibrary() + "'", 1,
        "does not export DllRegisterServer"},
   };
@@ -199,7 +200,7 @@ TEST(ClassIds, TextFormsAndProgIdChecks) {
   IID iid{};
   EXPECT_EQ(IIDFromString(L"{0B7E1D44-6A2F-4C3B-9E8D-5F1A2B3C4D0}", &iid), CO_E_IIDSTRING);
 
-  comtest::TestHome home;
+  registry::testing::TestHome home;
   ASSERT_EQ(registry::WriteString(HKEY_CURRENT_USER,
                                   "Software\\Classes\\" + kClassKey + "\\CLSID", "",
                                   com::GuidToString(kId)),

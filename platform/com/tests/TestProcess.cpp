@@ -1,31 +1,10 @@
-#include "platform/com/tests/TestHome.h"
-
-#include "platform/registry/Registry.h"
-
-#include <gtest/gtest.h>
+#include "platform/com/tests/TestProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sys/wait.h>
 
 namespace comtest {
-
-TestHome::TestHome() {
-  char pattern[] = "/tmp/zolm-com-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  m_path = made ? made : "";
-  setenv("ZOLM_HOME", m_path.c_str(), 1);
-  registry::ResetStore();
-}
-
-TestHome::~TestHome() {
-  registry::ResetStore();
-  std::error_code ignored;
-  std::filesystem::remove_all(m_path, ignored);
-  unsetenv("ZOLM_HOME");
-}
 
 CommandResult RunCommand(const std::string& command) {
   CommandResult result;
