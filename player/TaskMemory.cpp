@@ -1,14 +1,14 @@
 #include "player/TaskMemory.h"
 
-#include <cstdlib>
+#include "platform/com/TaskMemory.h"
+
 #include <cstring>
 
 namespace player {
 
-// Task memory is the C heap, so blocks allocated here may be freed by any module.
-void* TaskAlloc(std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+void* TaskAlloc(std::size_t bytes) { return CoTaskMemAlloc(bytes); }
 
-void TaskFree(void* block) { std::free(block); }
+void TaskFree(void* block) { CoTaskMemFree(block); }
 
 OLECHAR* TaskStrDup(std::wstring_view text) {
   auto* copy = static_cast<OLECHAR*>(TaskAlloc((text.size() + 1) * sizeof(OLECHAR)));

@@ -1,6 +1,8 @@
 #include "song/CBlock.h"
 
+#include "platform/archive/CArchive.h"
 #include "song/CVelmoDoc.h"
+#include "song/internal/ObjectLists.h"
 
 #include <algorithm>
 #include <new>
@@ -69,6 +71,33 @@ void CBlock::UpdatePlaybackState(std::int32_t tick) {
       return;
     }
   }
+}
+
+} // namespace song
+
+namespace song {
+
+IMPLEMENT_SERIAL(CBlock, CObject, 1)
+
+void CBlock::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    std::int32_t linkTrack = 0;
+    std::int32_t linkBlock = 0;
+    if (IsLink() && m_doc) {
+      m_doc->GetTrackIndex(m_info.linkTrack, linkTrack);
+      if (!m_info.linkTrack || !m_doc->GetBlockIndex(m_info.linkTrack, m_info.linkBlock, linkBlock))
+        linkTrack = linkBlock = 0;
+    }
+    ar << m_info.kind << m_info.start << m_info.end << m_info.mute << linkTrack << linkBlock;
+    ar << m_info.name << m_info.colour;
+    internal::StoreObjectList(ar, m_events);
+    return;
+  }
+  SongBlockInfo info;
+  ar >> info.kind >> info.start >> info.end >> info.mute >> m_loadedLinkTrack >> m_loadedLinkBlock;
+  ar >> info.name >> info.colour;
+  internal::LoadObjectList(ar, m_events);
+  m_info = info;
 }
 
 } // namespace song

@@ -2,6 +2,7 @@
 // CBlock: one block of a track: its info record, its events in time order and the playback
 // state that the transport and audio code read for its wave clip.
 
+#include "platform/archive/CObject.h"
 #include "song/CSongEvent.h"
 #include "song/PosList.h"
 #include "song/SongInfo.h"
@@ -10,9 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace archive {
 class CArchive;
-}
 
 namespace song {
 
@@ -28,7 +27,9 @@ struct BlockPlaybackState {
   std::int64_t filePosition = 0;  ///< clip start + time from the block start to the tick
 };
 
-class CBlock {
+class CBlock : public CObject {
+  DECLARE_SERIAL(CBlock)
+
  public:
   /// A normal block with default info, bound to `doc` (may be null).
   explicit CBlock(CVelmoDoc* doc = nullptr) : m_doc(doc) {}
@@ -74,7 +75,7 @@ class CBlock {
 
   /// Writes or reads the archive form. On write a link block stores its target's indices
   /// (found through the document); on read the indices are kept for the loader.
-  void Serialize(archive::CArchive& ar);
+  void Serialize(CArchive& ar) override;
 
  private:
   CVelmoDoc* m_doc;

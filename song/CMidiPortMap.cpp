@@ -1,5 +1,6 @@
 #include "song/CMidiPortMap.h"
 
+#include "platform/archive/CArchive.h"
 #include "player/PlayerContract.h"
 
 #include <cstring>
@@ -105,6 +106,54 @@ void CMidiPortMap::MergeFrom(const CMidiPortMap& live) {
     }
   }
   for (const auto& [id, port] : live.m_ports) AddPort(std::make_unique<CMidiPort>(port->Settings()));
+}
+
+} // namespace song
+
+namespace song {
+
+IMPLEMENT_SERIAL(CMidiPort, CObject, 1)
+
+void CMidiPort::Serialize(CArchive& ar) {
+  MidiPortSettings& s = m_settings;
+  if (ar.IsStoring()) {
+    // A device port is stored absent and closed: it is usable again only after a merge with
+    // the live devices.
+    const bool device = s.type == kPortTypeDevice;
+    ar << s.type << s.name << s.deviceIndex << s.auxValue << (device ? 0u : s.present)
+       << (device ? 0u : s.open) << com::GuidToString(s.portClsid);
+    return;
+  }
+  MidiPortSettings loaded;
+  std::string clsid;
+  ar >> loaded.type >> loaded.name >> loaded.deviceIndex >> loaded.auxValue >> loaded.present >>
+      loaded.open >> clsid;
+  loaded.portClsid = com::ParseGuid(clsid).value_or(GUID_NULL);
+  s = loaded;
+}
+
+void CMidiPortMap::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(m_ports.size());
+    for (const auto& [id, port] : m_ports) {
+      ar << id;
+      ar.WriteObject(port.get());
+    }
+    return;
+  }
+  const DWORD count = ar.ReadCount();
+  std::map<std::uint16_t, std::unique_ptr<CMidiPort>> loaded;
+  for (DWORD i = 0; i < count; ++i) {
+    std::uint16_t id = 0;
+    ar >> id;
+    bool created = false;
+    CObject* object = ar.ReadObject(RUNTIME_CLASS(CMidiPort), &created);
+    if (!object || !created)
+      throw CArchiveException(CArchiveException::badClass, "expected a new CMidiPort object",
+                              ar.Position());
+    loaded[id] = std::unique_ptr<CMidiPort>(static_cast<CMidiPort*>(object));
+  }
+  m_ports.swap(loaded);
 }
 
 } // namespace song

@@ -4,6 +4,7 @@
 // that the port ids of its tracks stay valid while devices come and go; a device port is
 // recognised again by its name.
 
+#include "platform/archive/CObject.h"
 #include "platform/com/Guid.h"
 
 #include <cstdint>
@@ -11,9 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace archive {
 class CArchive;
-}
 
 namespace song {
 
@@ -35,7 +34,9 @@ struct MidiPortSettings {
   int SetChannelEntry(std::uint32_t channel, const std::uint32_t words[4]);
 };
 
-class CMidiPort {
+class CMidiPort : public CObject {
+  DECLARE_SERIAL(CMidiPort)
+
  public:
   CMidiPort() = default;
   explicit CMidiPort(const MidiPortSettings& settings) : m_settings(settings) {}
@@ -48,7 +49,7 @@ class CMidiPort {
   }
   /// Writes or reads the port body; reading resets the tone map and zeroes a class id that
   /// does not parse.
-  void Serialize(archive::CArchive& ar);
+  void Serialize(CArchive& ar) override;
 
  private:
   MidiPortSettings m_settings;
@@ -79,7 +80,7 @@ class CMidiPortMap {
 
   /// Writes or reads the map: count, then id and port object per entry. Reading builds a new
   /// map and replaces this one only when the whole read succeeded.
-  void Serialize(archive::CArchive& ar);
+  void Serialize(CArchive& ar);
 
  private:
   std::map<std::uint16_t, std::unique_ptr<CMidiPort>> m_ports;

@@ -1,5 +1,7 @@
 #include "song/CSongEvent.h"
 
+#include "platform/archive/CArchive.h"
+#include "platform/com/WideText.h"
 #include "player/TaskMemory.h"
 #include "song/EventKinds.h"
 
@@ -88,6 +90,67 @@ const SongWaveRecord* CSongEvent::Wave() const {
   if (m_data.type != MPWAVE || !m_data.longData || m_data.longSize < sizeof(SongWaveRecord))
     return nullptr;
   return reinterpret_cast<const SongWaveRecord*>(m_data.longData);
+}
+
+} // namespace song
+
+namespace song {
+
+IMPLEMENT_SERIAL(CSongEvent, CObject, 1)
+
+void CSongEvent::Serialize(CArchive& ar) {
+  SongEventData& d = m_data;
+  if (ar.IsStoring()) {
+    ar << d.time << d.type << d.channel;
+    ar.Write(d.data, 4);
+    ar << d.length << d.longSize;
+    if (const SongWaveRecord* wave = Wave()) {
+      // The stored wave record keeps its 32-bit layout; the path follows as a string.
+      ar << std::uint32_t{0} << std::uint32_t{0} << wave->clipStart << wave->clipEnd;
+      ar.Write(d.longData + sizeof(SongWaveRecord), d.longSize - sizeof(SongWaveRecord));
+      ar << (wave->path ? com::ToUtf8(wave->path) : std::string());
+    } else if (d.longSize) {
+      ar.Write(d.longData, d.longSize);
+    }
+    ar << static_cast<std::uint32_t>(d.ext.word0);
+    ar.Write(d.ext.bytes, 5);
+    ar << d.ext.word12 << d.ext.word16 << d.ext.word20;
+    return;
+  }
+  FreeLongData();
+  std::uint32_t longSize = 0;
+  ar >> d.time >> d.type >> d.channel;
+  ar.Read(d.data, 4);
+  ar >> d.length >> longSize;
+  if (d.type == MPWAVE && longSize < sizeof(SongWaveRecord))
+    throw CArchiveException(CArchiveException::genericException,
+                            "wave event data shorter than its 24-byte record", ar.Position());
+  if (longSize) {
+    ar.EnsureAvailable(longSize, "event long data");
+    // MPWAVE is set only once the buffer holds a path of our own.
+    const std::uint32_t type = d.type;
+    d.type = MPNULL;
+    if (!AllocLongData(longSize)) throw std::bad_alloc();
+    ar.Read(d.longData, longSize);
+    if (type == MPWAVE) {
+      SongWaveRecord wave{};
+      std::uint32_t pointerWords[2];
+      std::memcpy(pointerWords, d.longData, 8);
+      std::memcpy(&wave.clipStart, d.longData + 8, 8);
+      std::memcpy(&wave.clipEnd, d.longData + 16, 8);
+      std::string path;
+      ar >> path;
+      wave.path = player::TaskStrDup(com::FromUtf8(path));
+      if (!wave.path) throw std::bad_alloc();
+      std::memcpy(d.longData, &wave, sizeof wave);
+    }
+    d.type = type;
+  }
+  std::uint32_t word0 = 0;
+  ar >> word0;
+  d.ext.word0 = static_cast<std::int32_t>(word0);
+  ar.Read(d.ext.bytes, 5);
+  ar >> d.ext.word12 >> d.ext.word16 >> d.ext.word20;
 }
 
 } // namespace song

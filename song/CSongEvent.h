@@ -2,24 +2,25 @@
 // CSongEvent: one event of a block, holding a SongEventData record and owning its long data
 // (for MPWAVE a SongWaveRecord whose wide path is task memory owned by the event).
 
+#include "platform/archive/CObject.h"
 #include "song/SongEventData.h"
 
 #include <cstdint>
 #include <memory>
 
-namespace archive {
 class CArchive;
-}
 
 namespace song {
 
-class CSongEvent {
+class CSongEvent : public CObject {
+  DECLARE_SERIAL(CSongEvent)
+
  public:
   /// An empty MPNULL event without long data.
   CSongEvent() = default;
   CSongEvent(const CSongEvent&) = delete;
   CSongEvent& operator=(const CSongEvent&) = delete;
-  ~CSongEvent();
+  ~CSongEvent() override;
 
   /// The record; its long-data pointer belongs to this event.
   const SongEventData& Data() const { return m_data; }
@@ -50,7 +51,7 @@ class CSongEvent {
 
   /// Writes or reads the archive form. Reading throws archive errors on bad input and leaves
   /// the event partly filled; callers discard it then.
-  void Serialize(archive::CArchive& ar);
+  void Serialize(CArchive& ar) override;
 
  private:
   SongEventData m_data;

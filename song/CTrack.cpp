@@ -1,6 +1,8 @@
 #include "song/CTrack.h"
 
+#include "platform/archive/CArchive.h"
 #include "song/CVelmoDoc.h"
+#include "song/internal/ObjectLists.h"
 
 #include <new>
 
@@ -79,6 +81,79 @@ void CTrack::UpdatePlaybackStates() {
   if (!m_doc) return;
   for (Position p = m_blocks.GetHeadPosition(); p; p = p->next)
     m_blocks.GetAt(p)->UpdatePlaybackState(m_doc->CurrentSongTick());
+}
+
+} // namespace song
+
+namespace song {
+
+IMPLEMENT_SERIAL(CTrack, CObject, 1)
+
+namespace {
+
+void StoreFields(CArchive& ar, const SongTrackInfo& i, std::int32_t port) {
+  ar << i.kind << port << i.channel << i.reserved << i.transpose << i.solo << i.mute << i.index;
+  ar << i.name << i.transposeEnabled;
+  for (std::int32_t w : i.extWords) ar << w;
+  ar << i.secondName << i.extWord;
+  ar.Write(i.extBytes, sizeof i.extBytes);
+  ar << i.paramViewMask << i.extWord2;
+  ar.Write(i.paramBytes, sizeof i.paramBytes);
+}
+
+void LoadFields(CArchive& ar, SongTrackInfo& i) {
+  ar >> i.kind >> i.port >> i.channel >> i.reserved >> i.transpose >> i.solo >> i.mute >> i.index;
+  ar >> i.name >> i.transposeEnabled;
+  for (std::int32_t& w : i.extWords) ar >> w;
+  ar >> i.secondName >> i.extWord;
+  ar.Read(i.extBytes, sizeof i.extBytes);
+  ar >> i.paramViewMask >> i.extWord2;
+  ar.Read(i.paramBytes, sizeof i.paramBytes);
+}
+
+} // namespace
+
+std::int32_t CTrack::StoredPort() const {
+  // A MIDI track names its port only when the song's output map can use it.
+  if (!m_doc) return 0;
+  if (m_info.kind == kTrackKindMidi) {
+    const CMidiPortMap* ports = m_doc->MidiOutputPorts();
+    if (!ports || m_info.port < 0 || m_info.port > 0xFFFF ||
+        !ports->IsPortUsable(static_cast<std::uint16_t>(m_info.port), 3))
+      return 0;
+  }
+  return m_info.port;
+}
+
+void CTrack::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    StoreFields(ar, m_info, StoredPort());
+    internal::StoreObjectList(ar, m_blocks);
+    return;
+  }
+  SongTrackInfo info;
+  LoadFields(ar, info);
+  internal::LoadObjectList(ar, m_blocks);
+  m_info = info;
+}
+
+void CTrack::SerializeWithBlocks(CArchive& ar, bool withBlocks) {
+  if (ar.IsStoring()) {
+    StoreFields(ar, m_info, StoredPort());
+    ar << static_cast<std::uint32_t>(withBlocks ? 1 : 0) << std::uint32_t{1};
+    if (withBlocks) internal::StoreObjectList(ar, m_blocks);
+    return;
+  }
+  SongTrackInfo info;
+  LoadFields(ar, info);
+  std::uint32_t storedWithBlocks = 0;
+  std::uint32_t ignored = 0;
+  ar >> storedWithBlocks >> ignored;
+  PosList<CBlock> blocks;
+  if (storedWithBlocks) internal::LoadObjectList(ar, blocks);
+  info.port = m_info.port;  // the track keeps its own port
+  m_info = info;
+  if (storedWithBlocks) m_blocks.Swap(blocks);
 }
 
 } // namespace song

@@ -1,21 +1,22 @@
 #pragma once
 // CTrack: one track of a song: its info record and its blocks in start order.
 
+#include "platform/archive/CObject.h"
 #include "song/CBlock.h"
 #include "song/PosList.h"
 #include "song/SongInfo.h"
 
 #include <memory>
 
-namespace archive {
 class CArchive;
-}
 
 namespace song {
 
 class CVelmoDoc;
 
-class CTrack {
+class CTrack : public CObject {
+  DECLARE_SERIAL(CTrack)
+
  public:
   /// A track with default info, bound to `doc` (may be null).
   explicit CTrack(CVelmoDoc* doc = nullptr) : m_doc(doc) {}
@@ -53,13 +54,15 @@ class CTrack {
   void UpdatePlaybackStates();
 
   /// Writes or reads the archive form: the track fields and the block list.
-  void Serialize(archive::CArchive& ar);
+  void Serialize(CArchive& ar) override;
   /// Writes or reads the form with a block-list flag: the fields, the flag word, a word 1 and
   /// the block list only when the flag is set. On reading the stored flag decides, and the
   /// track keeps the port it had (the stored port is discarded).
-  void SerializeWithBlocks(archive::CArchive& ar, bool withBlocks);
+  void SerializeWithBlocks(CArchive& ar, bool withBlocks);
 
  private:
+  std::int32_t StoredPort() const;
+
   CVelmoDoc* m_doc;
   SongTrackInfo m_info;
   PosList<CBlock> m_blocks;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace song {
 
@@ -98,6 +99,13 @@ class PosList {
     for (Position p = m_head; p; p = p->next, ++i)
       if (p == pos) return i;
     return -1;
+  }
+
+  /// Exchanges the contents of two lists (positions stay valid and move with their objects).
+  void Swap(PosList& other) {
+    std::swap(m_head, other.m_head);
+    std::swap(m_tail, other.m_tail);
+    std::swap(m_count, other.m_count);
   }
 
   /// Deletes every object and empties the list.
