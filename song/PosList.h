@@ -3,6 +3,8 @@
 // slots. A position stays valid while its object stays in the list; taking an object out frees
 // the slot, and putting it into another list (or back) gives it a new position. Undo records
 // and selections hold positions and are re-pointed whenever an object moves between lists.
+// Freed slots are kept for the list's next insertions (a position may thus come back naming
+// another object) and given back to the heap when the list is emptied with DeleteAll.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +58,11 @@ class PosList {
 
   /// Inserts after `after` (at the head when null). Throws std::bad_alloc.
   Position InsertAfter(Position after, std::unique_ptr<T> object) {
-    Node* node = new Node;
+    Node* node = m_free;
+    if (node)
+      m_free = static_cast<Node*>(node->next);
+    else
+      node = new Node;
     node->object = std::move(object);
     node->prev = after;
     node->next = after ? after->next : m_head;
@@ -77,7 +83,10 @@ class PosList {
     (node->next ? node->next->prev : m_tail) = node->prev;
     --m_count;
     std::unique_ptr<T> object = std::move(node->object);
-    Free(node);
+    if (node->handle) RetireHandle(node);
+    node->prev = nullptr;
+    node->next = m_free;
+    m_free = node;
     return object;
   }
 
@@ -106,11 +115,17 @@ class PosList {
     std::swap(m_head, other.m_head);
     std::swap(m_tail, other.m_tail);
     std::swap(m_count, other.m_count);
+    std::swap(m_free, other.m_free);
   }
 
-  /// Deletes every object and empties the list.
+  /// Deletes every object, empties the list and frees its slots.
   void DeleteAll() {
     while (m_head) RemoveAt(m_head);
+    while (m_free) {
+      Node* node = m_free;
+      m_free = static_cast<Node*>(node->next);
+      delete node;
+    }
   }
 
  private:
@@ -123,14 +138,10 @@ class PosList {
     (node->next ? node->next->prev : m_tail) = node;
     ++m_count;
   }
-  static void Free(Node* node) {
-    if (node->handle) RetireHandle(node);
-    delete node;
-  }
-
   Position m_head = nullptr;
   Position m_tail = nullptr;
   std::size_t m_count = 0;
+  Node* m_free = nullptr;  ///< freed slots, linked through `next`
 };
 
 } // namespace song
