@@ -121,7 +121,7 @@ std::optional<ULONGLONG> ReadQword(HKEY key, std::string_view path, std::string_
 std::optional<std::vector<BYTE>> ReadBinary(HKEY key, std::string_view path,
                                             std::string_view name) {
   auto value = Read(key, path, name);
-  if (!value) {
+  if (!value || value->type != REG_BINARY) {
     return std::nullopt;
   }
   return std::move(value->data);

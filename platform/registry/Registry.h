@@ -24,7 +24,7 @@ std::optional<DWORD> ReadDword(HKEY key, std::string_view path, std::string_view
 /// A REG_QWORD value, else std::nullopt.
 std::optional<ULONGLONG> ReadQword(HKEY key, std::string_view path, std::string_view name);
 
-/// The bytes of a value of any type, else std::nullopt.
+/// The bytes of a REG_BINARY value, else std::nullopt.
 std::optional<std::vector<BYTE>> ReadBinary(HKEY key, std::string_view path,
                                             std::string_view name);
 
