@@ -2,6 +2,7 @@
 // must refuse bad input with an error and never crash, leak or read out of bounds.
 #include "platform/archive/CArchive.h"
 #include "platform/archive/MemoryBytes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 #include "song/CMidiPortMap.h"
 #include "song/CSongTransfer.h"
