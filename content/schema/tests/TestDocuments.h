@@ -15,6 +15,14 @@ inline XmlDocumentPtr Parse(const std::string& text) {
   return document.LoadFromMemory(text, "test.xml");
 }
 
+/// Wraps the document element of `document` in the generated class `T` (any class, not only
+/// the types of document roots).
+template <class T>
+T RootAs(const XmlDocumentPtr& document) {
+  const CSchemaNode root(document);
+  return T(root, root.GetNode());
+}
+
 /// Wraps `body` in a root element that declares the content namespace as the default one.
 inline std::string InNerb(const std::string& root, const std::string& body,
                           const std::string& attributes = "") {
