@@ -12,20 +12,8 @@ namespace {
 
 constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
-struct ValidationErrors {
-  std::string first;
-};
-
 void CollectValidationError(void* data, xmlErrorPtr error) {
-  auto* errors = static_cast<ValidationErrors*>(data);
-  if (error == nullptr || error->level < XML_ERR_ERROR || !errors->first.empty() ||
-      error->message == nullptr) {
-    return;
-  }
-  errors->first = error->message;
-  while (!errors->first.empty() && (errors->first.back() == '\n' || errors->first.back() == ' ')) {
-    errors->first.pop_back();
-  }
+  static_cast<internal::FirstError*>(data)->Take(error);
 }
 
 struct ValidCtxtDeleter {
@@ -124,11 +112,11 @@ void CSchemaDocument::Validate(CSchemaNode& root) {
   if (!ctxt) {
     throw DomError(E_OUTOFMEMORY, "cannot create a validation context");
   }
-  ValidationErrors errors;
+  internal::FirstError errors;
   xmlSchemaSetValidStructuredErrors(ctxt.get(), CollectValidationError, &errors);
   const int result = xmlSchemaValidateDoc(ctxt.get(), root.GetDocument()->Get());
   if (result != 0) {
-    throw CNodeException(0, errors.first.empty() ? "The document is not valid" : errors.first);
+    throw CNodeException(0, errors.message.empty() ? "The document is not valid" : errors.message);
   }
 }
 

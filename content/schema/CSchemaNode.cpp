@@ -57,6 +57,20 @@ void SetAttributeText(xmlAttrPtr attr, const std::string& text) {
   }
 }
 
+// The attribute that an access at `index` names: the index must be 0, and an absent attribute
+// fails with `absentMessage`.
+xmlAttrPtr AttributeAt(const xmlNode* node, const std::string& ns, const std::string& name,
+                       int index, const char* absentMessage) {
+  if (index != 0) {
+    throw CNodeException(0, "Index must be zero");
+  }
+  xmlAttrPtr attr = internal::FindAttribute(node, ns, name);
+  if (attr == nullptr) {
+    throw CNodeException(0, absentMessage);
+  }
+  return attr;
+}
+
 void KeepRemoved(xmlNodePtr node) {
   if (XmlDocument* owner = XmlDocument::Owning(node)) {
     owner->KeepOrphan(node);
@@ -217,14 +231,7 @@ xmlNodePtr CSchemaNode::GetChildAt(int kind, const std::string& ns, const std::s
                                    int index) const {
   xmlNodePtr node = RequireNode();
   if (kind == kAttributeChild) {
-    if (index != 0) {
-      throw CNodeException(0, "Index must be zero");
-    }
-    xmlAttrPtr attr = internal::FindAttribute(node, ns, name);
-    if (attr == nullptr) {
-      throw CNodeException(0, "Index out of range");
-    }
-    return reinterpret_cast<xmlNodePtr>(attr);
+    return reinterpret_cast<xmlNodePtr>(AttributeAt(node, ns, name, index, "Index out of range"));
   }
   int matched = 0;
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
@@ -259,13 +266,7 @@ xmlNodePtr CSchemaNode::ReplaceValueAt(int kind, const std::string& ns, const st
                                        int index, const std::string& text) {
   xmlNodePtr node = RequireNode();
   if (kind == kAttributeChild) {
-    if (index != 0) {
-      throw CNodeException(0, "Index must be zero");
-    }
-    xmlAttrPtr attr = internal::FindAttribute(node, ns, name);
-    if (attr == nullptr) {
-      throw CNodeException(0, "Not found");
-    }
+    xmlAttrPtr attr = AttributeAt(node, ns, name, index, "Not found");
     SetAttributeText(attr, text);
     return reinterpret_cast<xmlNodePtr>(attr);
   }

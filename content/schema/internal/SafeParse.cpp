@@ -19,22 +19,10 @@
 namespace schema::internal {
 namespace {
 
-// Collects the parser's first error instead of letting libxml2 print it.
-struct ParseErrors {
-  std::string first;
-};
-
+// The parser's errors go to the FirstError that the context carries instead of stderr.
 void CollectParseError(void* data, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(data);
-  auto* errors = static_cast<ParseErrors*>(ctxt->_private);
-  if (errors == nullptr || error == nullptr || error->level < XML_ERR_ERROR ||
-      !errors->first.empty() || error->message == nullptr) {
-    return;
-  }
-  errors->first = error->message;
-  while (!errors->first.empty() && (errors->first.back() == '\n' || errors->first.back() == ' ')) {
-    errors->first.pop_back();
-  }
+  static_cast<FirstError*>(ctxt->_private)->Take(error);
 }
 
 struct ParserContextDeleter {
@@ -44,6 +32,17 @@ struct ParserContextDeleter {
 std::string SystemError(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 } // namespace
+
+void FirstError::Take(const xmlError* error) {
+  if (error == nullptr || error->level < XML_ERR_ERROR || !message.empty() ||
+      error->message == nullptr) {
+    return;
+  }
+  message = error->message;
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+    message.pop_back();
+  }
+}
 
 xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url) {
   if (bytes.empty()) {
@@ -56,7 +55,7 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url) {
   if (!ctxt) {
     throw DomError(E_OUTOFMEMORY, "cannot create an XML parser");
   }
-  ParseErrors errors;
+  FirstError errors;
   ctxt->_private = &errors;
   ctxt->sax->serror = CollectParseError;
   // No NOENT (entities stay references, external ones are never fetched), no DTDLOAD, no
@@ -69,7 +68,7 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url) {
     doc = nullptr;
   }
   if (doc == nullptr) {
-    throw CNodeException(0, errors.first.empty() ? "Document is not well-formed" : errors.first);
+    throw CNodeException(0, errors.message.empty() ? "Document is not well-formed" : errors.message);
   }
   if (xmlDocGetRootElement(doc) == nullptr) {
     xmlFreeDoc(doc);

@@ -2,10 +2,17 @@
 // The one place where the binding turns bytes into a libxml2 tree.
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <string>
 
 namespace schema::internal {
+
+/// Keeps the first message of level error or worse that libxml2 reports, without its line end.
+struct FirstError {
+  std::string message;
+  void Take(const xmlError* error);
+};
 
 /// Parses `bytes` with the binding's safe options: well-formedness and namespaces only, no
 /// DTD loading, no entity substitution, no network, no dictionary. Returns a document that
