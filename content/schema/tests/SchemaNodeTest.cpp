@@ -224,11 +224,21 @@ TEST(CSchemaNode, TransformRunsAStylesheetAndReportsOneThatDoesNotLoad) {
   CSchemaNode root(Parse(InNerb("Page", "<Title>Scales</Title>")));
   EXPECT_EQ(root.Transform(style), "[Scales]");
 
-  const std::string broken = folder.File("broken.xsl");
-  std::ofstream(broken) << "<xsl:stylesheet";
-  const auto error = ErrorOf([&] { root.Transform(broken); });
-  ASSERT_TRUE(error);
-  EXPECT_FALSE(error->empty());
+  struct Case {
+    const char* what;
+    const char* text;
+  } broken[] = {
+      {"not well-formed", "<xsl:stylesheet"},
+      {"not a stylesheet", "<notastylesheet/>"},
+  };
+  for (const Case& c : broken) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("broken.xsl");
+    std::ofstream(path) << c.text;
+    const auto error = ErrorOf([&] { root.Transform(path); });
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+  }
 }
 
 } // namespace
