@@ -1,5 +1,8 @@
 #include "platform/storage/AtomicFile.h"
 
+#include "platform/storage/PendingFile.h"
+#include "platform/storage/internal/ErrnoResult.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -14,19 +17,6 @@ namespace {
 
 std::atomic<std::int64_t> g_failWritesAfter{-1};
 
-HRESULT FromErrno(int error, HRESULT otherwise) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR: return STG_E_PATHNOTFOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS: return STG_E_ACCESSDENIED;
-    case ENOSPC:
-    case EDQUOT: return STG_E_MEDIUMFULL;
-    default: return otherwise;
-  }
-}
-
 /// Writes everything to `fd`, honouring the test fault.
 HRESULT WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   const std::int64_t failAfter = g_failWritesAfter.load();
@@ -40,7 +30,7 @@ HRESULT WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     const ssize_t w = ::write(fd, bytes.data() + done, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return FromErrno(errno, STG_E_WRITEFAULT);
+      return internal::FromErrno(errno, STG_E_WRITEFAULT);
     }
     done += static_cast<std::size_t>(w);
   }
@@ -50,35 +40,16 @@ HRESULT WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 } // namespace
 
 HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return FromErrno(errno, STG_E_WRITEFAULT);
-  // Keep the permissions of the file being replaced (or the usual ones for a new file).
-  struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  HRESULT hr = WriteAll(fd, bytes);
-  if (SUCCEEDED(hr) && ::fsync(fd) != 0) hr = FromErrno(errno, STG_E_WRITEFAULT);
-  if (::close(fd) != 0 && SUCCEEDED(hr)) hr = FromErrno(errno, STG_E_WRITEFAULT);
-  if (SUCCEEDED(hr) && ::rename(temp.c_str(), path.c_str()) != 0) {
-    hr = FromErrno(errno, STG_E_WRITEFAULT);
-  }
-  if (FAILED(hr)) {
-    ::unlink(temp.c_str());
-    return hr;
-  }
-  // Make the rename itself durable.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return S_OK;
+  PendingFile pending;
+  HRESULT hr = pending.Create(path);
+  if (SUCCEEDED(hr)) hr = WriteAll(pending.Descriptor(), bytes);
+  if (SUCCEEDED(hr)) hr = pending.Publish();
+  return hr;
 }
 
 HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : FromErrno(errno, STG_E_READFAULT);
+  if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : internal::FromErrno(errno, STG_E_READFAULT);
   HRESULT hr = S_OK;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -66,17 +66,21 @@ HRESULT CheckName(LPCOLESTR name) {
   return S_OK;
 }
 
+HRESULT SetStatName(std::wstring_view name, DWORD statFlag, STATSTG* stat) {
+  if (statFlag == STATFLAG_NONAME) return S_OK;
+  auto* copy = static_cast<OLECHAR*>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+  if (!copy) return STG_E_INSUFFICIENTMEMORY;
+  std::copy(name.begin(), name.end(), copy);
+  copy[name.size()] = L'\0';
+  stat->pwcsName = copy;
+  return S_OK;
+}
+
 HRESULT FillStat(const Element& element, std::wstring_view name, DWORD mode, DWORD statFlag,
                  STATSTG* stat) {
   if (!stat) return STG_E_INVALIDPOINTER;
   *stat = STATSTG{};
-  if (statFlag != STATFLAG_NONAME) {
-    auto* copy = static_cast<OLECHAR*>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
-    if (!copy) return STG_E_INSUFFICIENTMEMORY;
-    std::copy(name.begin(), name.end(), copy);
-    copy[name.size()] = L'\0';
-    stat->pwcsName = copy;
-  }
+  if (HRESULT hr = SetStatName(name, statFlag, stat); FAILED(hr)) return hr;
   stat->type = element.type;
   stat->cbSize = element.type == STGTY_STREAM ? element.bytes.size() : 0;
   stat->mtime = element.mtime;

@@ -65,6 +65,9 @@ struct TreeState {
   bool rootReleased = false;        ///< the root is gone: handles below it are reverted
 };
 
+/// Puts a task-memory copy of `name` in stat->pwcsName unless `statFlag` is STATFLAG_NONAME.
+HRESULT SetStatName(std::wstring_view name, DWORD statFlag, STATSTG* stat);
+
 /// Fills `stat` for an element (the name as task memory unless STATFLAG_NONAME).
 HRESULT FillStat(const Element& element, std::wstring_view name, DWORD mode, DWORD statFlag,
                  STATSTG* stat);
