@@ -1,4 +1,5 @@
 #include "chordrules/internal/BeatFigureTests.h"
+#include "chordrules/internal/Motion.h"
 
 #include "chordrules/internal/NoteListOps.h"
 #include "chordrules/internal/PitchOps.h"
@@ -7,11 +8,6 @@
 namespace chordrules {
 
 namespace {
-
-bool IsStep(const IntervalRecord& r)
-{
-  return r.distance == 1 || r.distance == 2;
-}
 
 // Window search: the first k elements tested, then the list without its first element.
 template <typename Test>
@@ -43,7 +39,8 @@ Term NeighbourReturnSearch(const Term& pitches)
     const Term e1 = Nth(1, w);
     const IntervalRecord first = IntervalRecordOfPitchPair(e1, Nth(2, w));
     const IntervalRecord last = IntervalRecordOfPitchPair(Nth(3, w), Nth(4, w));
-    if (e1 == Nth(4, w) && IsStep(first) && IsStep(last) && first.direction == last.direction) {
+    if (e1 == Nth(4, w) && IsStep(first.distance) && IsStep(last.distance) &&
+        first.direction == last.direction) {
       found = TermWrap(e1);
       return true;
     }
@@ -55,7 +52,7 @@ bool StepBetweenTest(const Term& a, const Term& b, const Term& c)
 {
   const IntervalRecord ac = IntervalRecordOfPitchPair(a, c);
   const IntervalRecord bc = IntervalRecordOfPitchPair(b, c);
-  return IsStep(ac) && IsStep(bc) && ac.direction != bc.direction;
+  return IsStep(ac.distance) && IsStep(bc.distance) && ac.direction != bc.direction;
 }
 
 Term StepBetweenSearch(const Term& pitches)
@@ -96,7 +93,7 @@ bool ScaleReturn(const Term& pitches, const Term& nextNote, int m, Term& out)
   Term direction;
   for (int i = 1; i <= m; ++i) {
     const IntervalRecord r = IntervalRecordOfPitchPair(Nth(i, t), Nth(i + 1, t));
-    if (!IsStep(r) || (!direction.empty() && r.direction != direction)) {
+    if (!IsStep(r.distance) || (!direction.empty() && r.direction != direction)) {
       return false;
     }
     direction = r.direction;
@@ -123,7 +120,8 @@ bool ReturnRunTest(const Term& a, const Term& b, const Term& c, const Term& d, c
   out = kEmpty;
   const IntervalRecord ab = IntervalRecordOfPitchPair(a, b);
   const IntervalRecord bc = IntervalRecordOfPitchPair(b, c);
-  if (a != e || b != d || !IsStep(ab) || !IsStep(bc) || ab.direction != bc.direction) {
+  if (a != e || b != d || !IsStep(ab.distance) || !IsStep(bc.distance) ||
+      ab.direction != bc.direction) {
     return false;
   }
   out = Fmt("[%d,%d]", ab.distance, bc.distance);

@@ -1,4 +1,5 @@
 #include "chordrules/internal/FigureChords.h"
+#include "chordrules/internal/Motion.h"
 
 #include "chordrules/internal/BeatFigureTests.h"
 #include "chordrules/internal/PitchOps.h"
@@ -44,81 +45,16 @@ Term ChordTonesOfHeldNote(const Term& note, const Term& pitches, const Term& sum
   return Fmt("[[%s]]", p.c_str());
 }
 
-namespace {
-
-struct FigureArgs {
-  const SegmentContext& context;
-  int total;
-  Term prepared;  // Y
-  Term s;         // sounding pitches of Y, rests dropped, neighbours merged
-};
-
-struct Move {
-  Term direction;
-  int distance;
-};
-
-Move MoveOf(const Term& a, const Term& b)
+bool RhythmFigureChoice(const Term& pattern, const Term& sounding, const Term& xp, Term& out)
 {
-  const IntervalRecord r = IntervalRecordOfPitchPair(a, b);
-  return {r.direction, r.distance};
-}
-
-bool Is(const Move& m, const char* direction, int distance)
-{
-  return m.direction == direction && m.distance == distance;
-}
-
-bool IsStep(int distance)
-{
-  return distance == 1 || distance == 2;
-}
-
-// The window search of the melody figures over the first k elements of pitches.
-template <typename Test>
-Term FirstWindow(const Term& pitches, int k, Test test)
-{
-  for (Term rest = pitches; TermListLength(rest) >= k && !IsEmpty(rest);
-       rest = TermListSplit(rest).tail) {
-    Term window;
-    Term ignored;
-    TermListTake(rest, k, window, ignored);
-    if (test(window)) {
-      return window;
-    }
-  }
-  return kEmpty;
-}
-
-Term HeldNoteChord(const Term& pitch, const FigureArgs& a)
-{
-  const Term merged = NoteListMergeNeighbours(NoteListDropRests(a.prepared));
-  const Term note = Fmt("[%d,%s,%d]", 0, pitch.c_str(), 99);
-  return Nth(1, ChordTonesOfHeldNote(note, a.s, NoteListSummaryRecord(merged).summary));
-}
-
-bool RhythmFigureChords(const FigureArgs& a, Term& out)
-{
-  const SegmentContext& c = a.context;
-  if (a.total != 144) {
-    return false;
-  }
-  const Term j = NoteListSilenceCarriedEnd(NoteListMergeNeighbours(a.prepared), c.cleanNext);
-  const NoteListSummary r = NoteListSummaryRecord(j);
-  const Term pattern = RhythmPatternFromLengths(r.lengths, r.pitches);
-  const Term x = Nth(1, c.nextStart);
-  if (NoteLength(x) < 96) {
-    return false;
-  }
-  const Term xp = NotePitch(x);
   Term s[7];
   for (int i = 1; i <= 6; ++i) {
-    s[i] = Nth(i, r.sounding);
+    s[i] = Nth(i, sounding);
   }
   const auto stepsAlike = [&](int last) {
-    Move first = MoveOf(s[1], s[2]);
+    const Motion first = MotionOf(s[1], s[2]);
     for (int i = 1; i < last; ++i) {
-      const Move m = MoveOf(s[i], s[i + 1]);
+      const Motion m = MotionOf(s[i], s[i + 1]);
       if (m.distance > 2 || m.direction != first.direction) {
         return false;
       }
@@ -143,16 +79,53 @@ bool RhythmFigureChords(const FigureArgs& a, Term& out)
   return true;
 }
 
+namespace {
+
+struct FigureArgs {
+  const SegmentContext& context;
+  int total;
+  Term prepared;  // Y
+  Term s;         // sounding pitches of Y, rests dropped, neighbours merged
+};
+
+bool Is(const Motion& m, const char* direction, int distance)
+{
+  return m.direction == direction && m.distance == distance;
+}
+
+Term HeldNoteChord(const Term& pitch, const FigureArgs& a)
+{
+  const Term merged = NoteListMergeNeighbours(NoteListDropRests(a.prepared));
+  const Term note = Fmt("[%d,%s,%d]", 0, pitch.c_str(), 99);
+  return Nth(1, ChordTonesOfHeldNote(note, a.s, NoteListSummaryRecord(merged).summary));
+}
+
+bool RhythmFigureChords(const FigureArgs& a, Term& out)
+{
+  const SegmentContext& c = a.context;
+  if (a.total != 144) {
+    return false;
+  }
+  const Term j = NoteListSilenceCarriedEnd(NoteListMergeNeighbours(a.prepared), c.cleanNext);
+  const NoteListSummary r = NoteListSummaryRecord(j);
+  const Term pattern = RhythmPatternFromLengths(r.lengths, r.pitches);
+  const Term x = Nth(1, c.nextStart);
+  if (NoteLength(x) < 96) {
+    return false;
+  }
+  return RhythmFigureChoice(pattern, r.sounding, NotePitch(x), out);
+}
+
 bool TurnOfFiveChord(const FigureArgs& a, Term& out)
 {
   if (TermListLength(a.s) <= 4) {
     return false;
   }
   const Term w = FirstWindow(a.s, 5, [](const Term& e) {
-    const Move m1 = MoveOf(Nth(1, e), Nth(2, e));
-    const Move m2 = MoveOf(Nth(2, e), Nth(3, e));
-    const Move m3 = MoveOf(Nth(3, e), Nth(4, e));
-    const Move m4 = MoveOf(Nth(4, e), Nth(5, e));
+    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
+    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
+    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
+    const Motion m4 = MotionOf(Nth(4, e), Nth(5, e));
     const bool sizes = m1.distance == 3 && m2.distance == 2 && m3.distance == 1 && m4.distance == 1;
     const bool udd = m1.direction == "U" && m2.direction == "D" && m3.direction == "D" &&
                      m4.direction == "U";
@@ -173,9 +146,9 @@ bool LeapThenStepsChord(const FigureArgs& a, Term& out)
     return false;
   }
   const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Move m1 = MoveOf(Nth(1, e), Nth(2, e));
-    const Move m2 = MoveOf(Nth(2, e), Nth(3, e));
-    const Move m3 = MoveOf(Nth(3, e), Nth(4, e));
+    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
+    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
+    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
     const bool sizes = (m1.distance == 3 || m1.distance == 4) && IsStep(m2.distance) &&
                        IsStep(m3.distance);
     const bool udu = m1.direction == "U" && m2.direction == "D" && m3.direction == "U";
@@ -195,10 +168,10 @@ bool ThirdSpanRun(const FigureArgs& a, Term& out)
     return false;
   }
   const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Move m1 = MoveOf(Nth(1, e), Nth(2, e));
-    const Move m2 = MoveOf(Nth(2, e), Nth(3, e));
-    const Move m3 = MoveOf(Nth(3, e), Nth(4, e));
-    const Move span = MoveOf(Nth(1, e), Nth(4, e));
+    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
+    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
+    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
+    const Motion span = MotionOf(Nth(1, e), Nth(4, e));
     return m1.direction == m2.direction && m2.direction == m3.direction &&
            m3.direction == span.direction && (span.distance == 3 || span.distance == 4);
   });
@@ -215,10 +188,10 @@ bool LeapArpeggioStep(const FigureArgs& a, Term& out)
     return false;
   }
   const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Move m1 = MoveOf(Nth(1, e), Nth(2, e));
-    const Move m2 = MoveOf(Nth(2, e), Nth(3, e));
-    const Move m3 = MoveOf(Nth(3, e), Nth(4, e));
-    const int span = MoveOf(Nth(1, e), Nth(4, e)).distance;
+    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
+    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
+    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
+    const int span = MotionOf(Nth(1, e), Nth(4, e)).distance;
     return m1.distance > 2 && (m2.distance == 3 || m2.distance == 4) && IsStep(m3.distance) &&
            m2.direction != m3.direction && span != 1 && span != 2 && span != 10 && span != 11;
   });
@@ -235,8 +208,8 @@ bool UpperNeighbourTurn(const FigureArgs& a, Term& out)
   if (TermListLength(s) != 5 || Nth(1, s) != Nth(5, s) || Nth(2, s) != Nth(4, s)) {
     return false;
   }
-  const Move m1 = MoveOf(Nth(1, s), Nth(2, s));
-  const Move m2 = MoveOf(Nth(2, s), Nth(3, s));
+  const Motion m1 = MotionOf(Nth(1, s), Nth(2, s));
+  const Motion m2 = MotionOf(Nth(2, s), Nth(3, s));
   if (m1.direction != "U" || m2.direction != "D") {
     return false;
   }
@@ -260,8 +233,8 @@ bool ScaleIntoNext(const FigureArgs& a, Term& out)
   if (IsEmpty(z)) {
     return false;
   }
-  if (!Is(MoveOf(Nth(1, s), Nth(2, s)), "U", 1) || !Is(MoveOf(Nth(2, s), Nth(3, s)), "U", 2) ||
-      !Is(MoveOf(Nth(3, s), Nth(4, s)), "U", 2) || !Is(MoveOf(Nth(4, s), z), "U", 1)) {
+  if (!Is(MotionOf(Nth(1, s), Nth(2, s)), "U", 1) || !Is(MotionOf(Nth(2, s), Nth(3, s)), "U", 2) ||
+      !Is(MotionOf(Nth(3, s), Nth(4, s)), "U", 2) || !Is(MotionOf(Nth(4, s), z), "U", 1)) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", a.total, Nth(1, s).c_str(), Nth(4, s).c_str());
@@ -279,8 +252,8 @@ bool ScaleFromPrevious(const FigureArgs& a, Term& out)
   if (TermListLength(p) != 4 || IsEmpty(p) || IsEmpty(y)) {
     return false;
   }
-  if (!Is(MoveOf(Nth(1, p), Nth(2, p)), "U", 1) || !Is(MoveOf(Nth(2, p), Nth(3, p)), "U", 2) ||
-      !Is(MoveOf(Nth(3, p), Nth(4, p)), "U", 2) || !Is(MoveOf(Nth(4, p), NotePitch(y)), "U", 1)) {
+  if (!Is(MotionOf(Nth(1, p), Nth(2, p)), "U", 1) || !Is(MotionOf(Nth(2, p), Nth(3, p)), "U", 2) ||
+      !Is(MotionOf(Nth(3, p), Nth(4, p)), "U", 2) || !Is(MotionOf(Nth(4, p), NotePitch(y)), "U", 1)) {
     return false;
   }
   const NoteListSummary r = NoteListSummaryRecord(a.prepared);
@@ -305,8 +278,8 @@ bool FourNotesOf(const FigureArgs& a, const char* lengths, Term (&q)[5])
 bool FallingRunShortFirst(const FigureArgs& a, Term& out)
 {
   Term q[5];
-  if (!FourNotesOf(a, "[24,24,48,48]", q) || !Is(MoveOf(q[1], q[2]), "D", 2) ||
-      !Is(MoveOf(q[2], q[3]), "D", 2) || !Is(MoveOf(q[3], q[4]), "D", 1)) {
+  if (!FourNotesOf(a, "[24,24,48,48]", q) || !Is(MotionOf(q[1], q[2]), "D", 2) ||
+      !Is(MotionOf(q[2], q[3]), "D", 2) || !Is(MotionOf(q[3], q[4]), "D", 1)) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", 144, q[1].c_str(), q[4].c_str());
@@ -316,11 +289,11 @@ bool FallingRunShortFirst(const FigureArgs& a, Term& out)
 bool FallingRunLongFirst(const FigureArgs& a, Term& out)
 {
   Term q[5];
-  if (!FourNotesOf(a, "[48,48,24,24]", q) || !Is(MoveOf(q[1], q[2]), "D", 1) ||
-      !Is(MoveOf(q[2], q[3]), "D", 2) || !Is(MoveOf(q[3], q[4]), "D", 2)) {
+  if (!FourNotesOf(a, "[48,48,24,24]", q) || !Is(MotionOf(q[1], q[2]), "D", 1) ||
+      !Is(MotionOf(q[2], q[3]), "D", 2) || !Is(MotionOf(q[3], q[4]), "D", 2)) {
     return false;
   }
-  const Move after = MoveOf(q[4], NotePitch(Nth(1, a.context.nextStart)));
+  const Motion after = MotionOf(q[4], NotePitch(Nth(1, a.context.nextStart)));
   if (after.direction != "D" || after.distance <= 2) {
     return false;
   }

@@ -9,6 +9,10 @@ namespace chordrules {
 /// total is T, the length of the smoothed melody. [rule program thread]
 bool FigureChordRules(int total, const SegmentContext& context, Term& out);
 
+/// The chords of a rhythm figure (dotted or leading-rest patterns) whose first sounding pitch
+/// is xp, the first pitch of what follows; false when no row of the figure table holds.
+bool RhythmFigureChoice(const Term& pattern, const Term& sounding, const Term& xp, Term& out);
+
 /// Candidate chords (pitch lists, best first) that contain the pitch of note: triads of the
 /// distinct pitches holding it, else its best-ranked interval pair of the summary, else the
 /// pitch alone. Never empty. [any thread]

@@ -1,4 +1,5 @@
 #include "chordrules/internal/HalfSplitTests.h"
+#include "chordrules/internal/Motion.h"
 
 #include "chordrules/internal/BeatFigureTests.h"
 #include "chordrules/internal/NoteListOps.h"
@@ -17,16 +18,6 @@ int Gap(const Term& a, const Term& b)
     return -1;
   }
   return PitchDistance(a, b);
-}
-
-bool IsStep(int distance)
-{
-  return distance == 1 || distance == 2;
-}
-
-Term List3(const Term& a, const Term& b, const Term& c)
-{
-  return Fmt("[%s,%s,%s]", a.c_str(), b.c_str(), c.c_str());
 }
 
 Term WithoutLast(const Term& list)

@@ -1,4 +1,5 @@
 #include "chordrules/internal/SplitBlocking.h"
+#include "chordrules/internal/Motion.h"
 
 #include "chordrules/internal/BeatFigureTests.h"
 #include "chordrules/internal/PitchOps.h"
@@ -7,27 +8,6 @@
 namespace chordrules {
 
 namespace {
-
-struct Move {
-  Term direction;
-  int distance;
-};
-
-Move MoveOf(const Term& a, const Term& b)
-{
-  const IntervalRecord r = IntervalRecordOfPitchPair(a, b);
-  return {r.direction, r.distance};
-}
-
-bool IsStep(int distance)
-{
-  return distance == 1 || distance == 2;
-}
-
-Term List3(const Term& a, const Term& b, const Term& c)
-{
-  return Fmt("[%s,%s,%s]", a.c_str(), b.c_str(), c.c_str());
-}
 
 bool TiedOverSixNote(const SegmentContext& c, const NoteListSummary& r)
 {
@@ -47,13 +27,13 @@ bool FiveRunDescentReturn(const SegmentContext& c, const Term& runs, const Term&
   Term four;
   Term ignored;
   TermListTake(runs, 4, four, ignored);
-  if (!NoteListStepwiseRun(four) || MoveOf(Nth(1, runs), Nth(2, runs)).direction != "D") {
+  if (!NoteListStepwiseRun(four) || MotionOf(Nth(1, runs), Nth(2, runs)).direction != "D") {
     return false;
   }
   if (Nth(2, runs) == x) {
     return true;
   }
-  const Move m = MoveOf(Nth(5, runs), x);
+  const Motion m = MotionOf(Nth(5, runs), x);
   return m.direction == "D" && (m.distance == 1 || m.distance == 3 || m.distance == 4);
 }
 
@@ -63,7 +43,7 @@ bool HalfThenFourEighths(const SegmentContext& c, const NoteListSummary& r, cons
     return false;
   }
   const Term& s = r.sounding;
-  return Nth(4, s) == x && NoteListStepwiseRun(s) && MoveOf(Nth(1, s), Nth(2, s)).direction == "D";
+  return Nth(4, s) == x && NoteListStepwiseRun(s) && MotionOf(Nth(1, s), Nth(2, s)).direction == "D";
 }
 
 bool FifthDownArpeggio(const NoteListSummary& r)
@@ -72,9 +52,9 @@ bool FifthDownArpeggio(const NoteListSummary& r)
     return false;
   }
   const Term& s = r.sounding;
-  const Move m12 = MoveOf(Nth(1, s), Nth(2, s));
-  const Move m23 = MoveOf(Nth(2, s), Nth(3, s));
-  const Move m45 = MoveOf(Nth(4, s), Nth(5, s));
+  const Motion m12 = MotionOf(Nth(1, s), Nth(2, s));
+  const Motion m23 = MotionOf(Nth(2, s), Nth(3, s));
+  const Motion m45 = MotionOf(Nth(4, s), Nth(5, s));
   const Term middle = List3(Nth(2, s), Nth(3, s), Nth(4, s));
   return m12.direction == "D" && m12.distance == 7 && m23.direction == "U" &&
          (m23.distance == 3 || m23.distance == 4) && m45.direction == "U" &&
@@ -101,7 +81,7 @@ bool ChordThenDescent(const SegmentContext& c, const Term& runs)
   }
   const Term w = NoteListPitchRuns(h2);
   return TermListLength(w) == 3 && !IsEmpty(w) && NoteListStepwiseRun(w) &&
-         MoveOf(Nth(1, w), Nth(2, w)).direction == "D";
+         MotionOf(Nth(1, w), Nth(2, w)).direction == "D";
 }
 
 bool HeldApproachFromBothSides(const SegmentContext& c)
@@ -203,9 +183,9 @@ Term CambiataSearch(const Term& notes)
     const Term p2 = Nth(2, rest);
     const Term p3 = Nth(3, rest);
     const Term p4 = Nth(4, rest);
-    const Move m12 = MoveOf(p1, p2);
-    const Move m23 = MoveOf(p2, p3);
-    const Move m34 = MoveOf(p3, p4);
+    const Motion m12 = MotionOf(p1, p2);
+    const Motion m23 = MotionOf(p2, p3);
+    const Motion m34 = MotionOf(p3, p4);
     const bool turns = (m12.direction == "U" && m23.direction == "D") ||
                        (m12.direction == "D" && m23.direction == "U");
     if (p1 == p4 && IsStep(m12.distance) && IsStep(m34.distance) && turns) {

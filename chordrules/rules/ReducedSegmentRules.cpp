@@ -1,18 +1,14 @@
 #include "chordrules/internal/NoteListOps.h"
+#include "chordrules/internal/Motion.h"
 #include "chordrules/internal/PitchOps.h"
 #include "chordrules/internal/TermList.h"
 #include "chordrules/rules/Families.h"
+#include "chordrules/rules/FourPitchOutlineRules.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
 
 namespace chordrules {
 
 namespace {
-
-bool Moves(const Term& a, const Term& b, const char* direction, int distance)
-{
-  const IntervalRecord r = IntervalRecordOfPitchPair(a, b);
-  return r.direction == direction && r.distance == distance;
-}
 
 bool ReducedLeapFigureRule(const FamilyArgs& a, Term& out)
 {
@@ -32,7 +28,20 @@ bool ReducedLeapFigureRule(const FamilyArgs& a, Term& out)
   return true;
 }
 
+bool ReducedGridRule(const FamilyArgs& a, Term& out)
+{
+  const Term z = NeighbourToneReduction(a.notes, a.nextStart, a.cleanNext);
+  const Term g = NoteListGridForDuple(a.meter, z);
+  const Term m = NoteListMergeNeighbours(g);
+  const Term j = NoteListSilenceCarriedEnd(m, a.cleanNext);
+  if (NoteListSummaryRecord(NoteListMergeNeighbours(j)).count != 4) {
+    return false;
+  }
+  return FourPitchOutlineRules(a.current, g, a.length, NoteListSummaryRecord(m).summary, out);
+}
+
 const Clause<FamilyArgs> kReducedSegmentRules[] = {
+    {"ReducedGridRule", ReducedGridRule},
     {"ReducedLeapFigureRule", ReducedLeapFigureRule},
 };
 

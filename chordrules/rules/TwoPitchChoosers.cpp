@@ -1,4 +1,5 @@
 #include "chordrules/rules/TwoPitchChoosers.h"
+#include "chordrules/internal/Motion.h"
 
 #include "chordrules/internal/PitchOps.h"
 #include "chordrules/internal/TermList.h"
@@ -8,30 +9,9 @@ namespace chordrules {
 
 namespace {
 
-Term One(int length, const Term& p)
-{
-  return Fmt("[[%d,[%s]]]", length, p.c_str());
-}
-
-Term Chord(int length, const Term& tones)
-{
-  return Fmt("[[%d,%s]]", length, tones.c_str());
-}
-
-bool Moves(const Term& a, const Term& b, const char* direction, int distance)
-{
-  const IntervalRecord r = IntervalRecordOfPitchPair(a, b);
-  return r.direction == direction && r.distance == distance;
-}
-
 Term Direction(const Term& a, const Term& b)
 {
   return IntervalRecordOfPitchPair(a, b).direction;
-}
-
-bool IsStep(int d)
-{
-  return d == 1 || d == 2;
 }
 
 // Rest-free, merged sounding pitches of notes.
@@ -56,11 +36,6 @@ bool CutAt(int at, const Term& notes, Term& first, Term& second)
   return true;
 }
 
-int CountOf(const Term& list)
-{
-  return IsEmpty(list) ? 0 : TermListLength(list);
-}
-
 }  // namespace
 
 bool StepPairToneChoice(const Term& c, const Term& m1, const Term& m2, int length, Term& out)
@@ -68,13 +43,13 @@ bool StepPairToneChoice(const Term& c, const Term& m1, const Term& m2, int lengt
   const Term q = MergedSounding(c);
   if (length == 192 && CountOf(q) == 2 && NoteLength(FirstJoinedNote(c)) >= 96 &&
       NoteListCountPitchOnsets(Nth(2, q), c) > 1) {
-    out = One(192, Nth(2, q));
+    out = OneTone(192, Nth(2, q));
     return true;
   }
   const int d1 = NoteNameDuration(PitchName(m1), c);
   const int d2 = NoteNameDuration(PitchName(m2), c);
   if (d1 != d2) {
-    out = One(length, d2 < d1 ? m1 : m2);
+    out = OneTone(length, d2 < d1 ? m1 : m2);
     return true;
   }
   if (NotePitchDuration(m1, c) != NotePitchDuration(m2, c)) {
@@ -83,7 +58,7 @@ bool StepPairToneChoice(const Term& c, const Term& m1, const Term& m2, int lengt
   const Term s1 = Nth(1, q);
   const Term s2 = Nth(2, q);
   if (length == 96) {
-    out = One(96, s2);
+    out = OneTone(96, s2);
     return true;
   }
   if (length == 192) {
@@ -92,7 +67,7 @@ bool StepPairToneChoice(const Term& c, const Term& m1, const Term& m2, int lengt
     if (CutAt(96, c, first, second)) {
       const Term merged = NoteListMergeNeighbours(first);
       if (TermListLength(merged) == 1 && IsRestNote(Nth(1, merged)) && IsRestNote(Nth(1, second))) {
-        out = One(192, m1);
+        out = OneTone(192, m1);
         return true;
       }
     }
@@ -110,9 +85,9 @@ bool StepPairToneChoice(const Term& c, const Term& m1, const Term& m2, int lengt
 bool FifthThirdChoice(const Term& q1, int d1, const Term& q2, int d2, int length, Term& out)
 {
   if (Moves(q1, q2, "D", 7)) {
-    out = One(length, d2 < d1 ? q1 : q2);
+    out = OneTone(length, d2 < d1 ? q1 : q2);
   } else if (Moves(q1, q2, "U", 7) || Moves(q1, q2, "D", 3)) {
-    out = Chord(length, PickLargerOfTwo(q1, d1, q2, d2));
+    out = OneChord(length, PickLargerOfTwo(q1, d1, q2, d2));
   } else {
     out = Fmt("[[%d,[%s,%s]]]", length, q1.c_str(), q2.c_str());
   }
@@ -126,14 +101,14 @@ bool HeldToneRules(const TwoPitchContext& c, const NoteListSummary& r2, const Te
   if (l == 192) {
     const Term held = NoteListFirstLong(NoteListDropRests(NoteListJoinContinuations(cur)));
     if (!IsEmpty(held)) {
-      out = One(192, NotePitch(held));
+      out = OneTone(192, NotePitch(held));
       return true;
     }
     Term first;
     Term second;
     if (CutAt(96, NoteListMergeNeighbours(cur), first, second) &&
         NoteListSummaryRecord(first).count == 0 && IsRestNote(Nth(1, second))) {
-      out = Chord(192, ShortestPitches(PitchListDurations(r2.sounding, cur)));
+      out = OneChord(192, ShortestPitches(PitchListDurations(r2.sounding, cur)));
       return true;
     }
   }
@@ -145,20 +120,20 @@ bool HeldToneRules(const TwoPitchContext& c, const NoteListSummary& r2, const Te
     const int d2 = NotePitchDuration(q2, cur);
     const int bar = FractionPlusHalf(c.position).whole;
     if (d2 >= 4 * d1) {
-      out = One(l, q2);
+      out = OneTone(l, q2);
       return true;
     }
     if (d1 >= 4 * d2) {
-      out = One(l, q1);
+      out = OneTone(l, q1);
       return true;
     }
     if (l == 192 || bar == 1 || Direction(q1, q2) == "D") {
-      out = One(l, x);
+      out = OneTone(l, x);
       return true;
     }
     const int onsets = NoteListCountPitchOnsets(q1, cur);
     if (d2 < d1 && onsets >= 1) {
-      out = One(l, onsets > 1 ? q1 : q2);
+      out = OneTone(l, onsets > 1 ? q1 : q2);
       return true;
     }
   }
@@ -168,10 +143,10 @@ bool HeldToneRules(const TwoPitchContext& c, const NoteListSummary& r2, const Te
     if (CountOf(t) == 4 && Nth(1, t) == Nth(3, t) && Nth(2, t) == Nth(4, t) &&
         Nth(1, t) != Nth(2, t) && NoteTie(first) == 0 &&
         Direction(NotePitch(first), NotePitch(Nth(2, cur))) == "D") {
-      out = One(96, Nth(2, t));
+      out = OneTone(96, Nth(2, t));
       return true;
     }
-    out = One(96, x);
+    out = OneTone(96, x);
     return true;
   }
   const Term merged = NoteListMergeNeighbours(cur);
@@ -179,13 +154,13 @@ bool HeldToneRules(const TwoPitchContext& c, const NoteListSummary& r2, const Te
   if (CountOf(u) > 3 && Nth(1, u) != Nth(2, u) && Nth(2, u) != Nth(3, u) && Nth(1, u) != Nth(3, u)) {
     const int k = NoteLength(Nth(4, NoteListRebuildTriples(merged)));
     if (k >= 48) {
-      out = One(l, x);
+      out = OneTone(l, x);
     } else {
-      out = Chord(l, Distinct(NoteListSummaryRecord(NoteListWithoutPitch(x, cur)).sounding));
+      out = OneChord(l, Distinct(NoteListSummaryRecord(NoteListWithoutPitch(x, cur)).sounding));
     }
     return true;
   }
-  out = One(l, x);
+  out = OneTone(l, x);
   return true;
 }
 
@@ -212,13 +187,13 @@ bool StepTwoPitchRules(const TwoPitchContext& c, const NoteListSummary& r2, Term
     const IntervalRecord b = IntervalRecordOfPitchPair(s1, s2);
     if (count > 0 && TermListMember(PitchName(pl), names) && IsStep(a.distance) &&
         IsStep(b.distance) && a.direction == b.direction) {
-      out = One(c.length, s2);
+      out = OneTone(c.length, s2);
       return true;
     }
   }
   if (r2.count == 2 && l1 == l2 &&
       PitchDistance(s2, NotePitch(Nth(1, c.nextStart))) > 2) {
-    out = One(c.length, s2);
+    out = OneTone(c.length, s2);
     return true;
   }
   return false;
@@ -258,18 +233,18 @@ bool LeapTwoPitchRules(const TwoPitchContext& c, const Term& s, Term& out)
   }
   const bool returning = cr.count == 3 && s1 == s3;
   if (restFree && returning) {
-    out = Moves(s1, s2, "D", 3) ? One(l, s1) : Fmt("[[%d,[%s,%s]]]", l, s1.c_str(), s2.c_str());
+    out = Moves(s1, s2, "D", 3) ? OneTone(l, s1) : Fmt("[[%d,[%s,%s]]]", l, s1.c_str(), s2.c_str());
     return true;
   }
   const int trimmed = CountOf(TrimmedColumn(cr.pitches));
   if (returning && trimmed == 4) {
     out = (Moves(s1, s2, "D", 3) || PitchDistance(s1, s2) >= 12)
-              ? One(l, s1)
+              ? OneTone(l, s1)
               : Fmt("[[%d,[%s,%s]]]", l, s1.c_str(), s2.c_str());
     return true;
   }
   if (returning && trimmed == 5) {
-    out = One(l, s1);
+    out = OneTone(l, s1);
     return true;
   }
   Term first;
@@ -278,7 +253,7 @@ bool LeapTwoPitchRules(const TwoPitchContext& c, const Term& s, Term& out)
   PitchListFirstOfEachName(cr.sounding, byName);
   if (CutAt(l / 4 * 3, cur, first, second) && NoteListSummaryRecord(first).count == 0 &&
       CountOf(byName) == 2) {
-    out = One(l, Nth(2, byName));
+    out = OneTone(l, Nth(2, byName));
     return true;
   }
   if (cr.count == 3 && PitchDistance(s2, s3) == 12) {
@@ -286,51 +261,51 @@ bool LeapTwoPitchRules(const TwoPitchContext& c, const Term& s, Term& out)
     return true;
   }
   if (cr.count > 3 && CountOf(Distinct(cr.sounding)) == 2) {
-    out = Chord(l, byName);
+    out = OneChord(l, byName);
     return true;
   }
   const Term firstJoined = FirstJoinedNote(cur);
   if (l == 192 && NoteLength(firstJoined) >= 96) {
-    out = One(192, NotePitch(firstJoined));
+    out = OneTone(192, NotePitch(firstJoined));
     return true;
   }
   if (l == 96 && NoteLength(firstJoined) >= 48) {
     const Term a = Nth(1, cs.sounding);
     const Term b = Nth(2, cs.sounding);
     if (cs.count == 2) {
-      out = Moves(a, b, "U", 9) ? One(96, a) : Fmt("[[96,[%s,%s]]]", a.c_str(), b.c_str());
+      out = Moves(a, b, "U", 9) ? OneTone(96, a) : Fmt("[[96,[%s,%s]]]", a.c_str(), b.c_str());
     } else {
-      out = One(96, a);
+      out = OneTone(96, a);
     }
     return true;
   }
   if (NoteListHasRest(cur)) {
     const Term runs = TermListCollapseRuns(cs.sounding);
     if (l == 192 && NoteListHasLongRest(NoteListJoinContinuations(cur))) {
-      out = Chord(192, s);
+      out = OneChord(192, s);
     } else if (!IsRestNote(Nth(1, cur))) {
-      out = Chord(l, s);
+      out = OneChord(l, s);
     } else if (CountOf(runs) == 3 && Nth(1, runs) != Nth(3, runs)) {
-      out = One(l, Nth(1, runs));
+      out = OneTone(l, Nth(1, runs));
     } else if (CountOf(runs) == 2) {
-      out = One(l, Nth(2, runs));
+      out = OneTone(l, Nth(2, runs));
     } else if (cs.count > 0 && Nth(1, cs.sounding) == Nth(cs.count, cs.sounding)) {
-      out = One(l, Nth(1, cs.sounding));
+      out = OneTone(l, Nth(1, cs.sounding));
     } else {
-      out = Chord(l, s);
+      out = OneChord(l, s);
     }
     return true;
   }
   const Term firstLong = NoteListFirstLong(cur);
   if (l == 192 && !IsEmpty(firstLong)) {
-    out = One(192, NotePitch(firstLong));
+    out = OneTone(192, NotePitch(firstLong));
     return true;
   }
   if (NoteListCountOnsets(cur) >= 6) {
-    out = One(l, NotePitch(Nth(2, NoteListDropRests(cur))));
+    out = OneTone(l, NotePitch(Nth(2, NoteListDropRests(cur))));
     return true;
   }
-  out = Chord(l, s);
+  out = OneChord(l, s);
   return true;
 }
 

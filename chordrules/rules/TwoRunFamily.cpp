@@ -1,4 +1,5 @@
 #include "chordrules/internal/NoteListOps.h"
+#include "chordrules/internal/Motion.h"
 #include "chordrules/internal/PitchOps.h"
 #include "chordrules/internal/Preparation.h"
 #include "chordrules/internal/Rhythm.h"
@@ -11,23 +12,6 @@
 namespace chordrules {
 
 namespace {
-
-bool IsStep(int d)
-{
-  return d == 1 || d == 2;
-}
-
-int Flag(const Term& a, const Term& b)
-{
-  int flag = 0;
-  NoteListsBoundaryRelation(a, b, flag);
-  return flag;
-}
-
-Term RestFreeMerged(const Term& notes)
-{
-  return NoteListMergeNeighbours(NoteListDropRests(notes));
-}
 
 bool HeldNeighbourNote(const FamilyArgs& a, Term& out)
 {
@@ -75,7 +59,7 @@ bool TwoHalfNotesLeadingOn(const FamilyArgs& a, Term& out)
 bool ContinuedInNotOut(const FamilyArgs& a, Term& out)
 {
   if (a.meter != "(4/4)" || !IsStep(PitchDistance(Nth(1, a.runs), Nth(2, a.runs))) ||
-      Flag(a.cleanPrevious, a.notes) == 0 || Flag(a.notes, a.cleanNext) == 1) {
+      BoundaryFlag(a.cleanPrevious, a.notes) == 0 || BoundaryFlag(a.notes, a.cleanNext) == 1) {
     return false;
   }
   const Term notes = RestFreeMerged(a.notes);
@@ -121,7 +105,7 @@ bool SecondNoteContinued(const FamilyArgs& a, Term& out)
   const Term p1 = Nth(1, a.record.sounding);
   const Term p2 = Nth(2, a.record.sounding);
   const int d = PitchDistance(p1, p2);
-  if ((d != 1 && d != 2 && d != 10 && d != 11) || Flag(a.notes, a.cleanNext) == 0) {
+  if ((d != 1 && d != 2 && d != 10 && d != 11) || BoundaryFlag(a.notes, a.cleanNext) == 0) {
     return false;
   }
   out = Fmt("[[192,[%s]]]", p2.c_str());

@@ -31,7 +31,8 @@ std::vector<int32_t> Boxes(std::initializer_list<Box> boxes)
 }
 
 // MIDI numbers of the pitch terms the rules print: [C,4] is 72.
-constexpr int32_t C4 = 72, D4 = 74, E4 = 76, F4 = 77, G4 = 79, A4 = 81, C5 = 84;
+constexpr int32_t Ab3 = 68, B3 = 71, C4 = 72, Db4 = 73, D4 = 74, Eb4 = 75, E4 = 76, F4 = 77,
+                  G4 = 79, A4 = 81, Bb3 = 70, C5 = 84;
 constexpr int32_t Rest = 255;
 
 struct Segment {
@@ -72,10 +73,49 @@ TEST(RuleCorpus, EachSegmentGetsItsChordsFromItsClause)
        CanonetCall{.current = Boxes({{C4, 1, 8}, {D4, 1, 8}, {E4, 1, 8}, {F4, 1, 8}, {G4, 1, 16},
                                      {F4, 1, 16}, {E4, 1, 16}, {D4, 1, 16}, {C4, 1, 8}, {D4, 1, 8}}),
                    .next = Boxes({{D4, 1, 4, 3}, {E4, 1, 4}, {F4, 1, 2}})},
-       {16, 2, 13, 0, 1, 1, 2, 1, 0, 13, 1, 2, 1, 2, 1, 2}, "SegmentSplitRule.HalfSplitTiedMiddle"},
+       {17, 2, 13, 0, 1, 1, 2, 2, 0, 4, 13, 1, 2, 1, 2, 1, 2}, "SegmentSplitRule.HalfSplitTiedMiddle"},
       {"two runs in three-four: reduced segment, leap rules",
        CanonetCall{.current = Boxes({{A4, 1, 2}, {E4, 1, 4}}), .meter = {3, 3, 4}},
        {10, 1, 13, 0, 1, 1, 1, 2, 9, 4}, "TwoRunFamily.ReducedSegment"},
+      {"three runs: a fifth up and a step down over a held first note",
+       CanonetCall{.current = Boxes({{C4, 1, 2}, {G4, 1, 4}, {F4, 1, 4}})},
+       {9, 1, 13, 0, 1, 1, 1, 1, 0}, "ThreeRunFamily.FifthUpStepDown"},
+      {"three runs: a third down and a semitone up",
+       CanonetCall{.current = Boxes({{E4, 1, 4}, {C4, 1, 4}, {Db4, 1, 2}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 4, 1}, "ThreeRunFamily.ThirdDownSemitoneUp"},
+      {"four runs: D4 between C4 and E4, E4 held into the next bar",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {E4, 1, 4}, {D4, 1, 4}, {E4, 1, 4}}),
+                   .next = Boxes({{E4, 1, 4, 3}, {G4, 1, 4}, {C5, 1, 2}})},
+       {9, 1, 13, 0, 1, 1, 1, 1, 2}, "FourRunFamily.StepBetweenReturn"},
+      {"division: a leap then steps back is a melodic figure",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {E4, 1, 4}, {D4, 1, 4}, {E4, 1, 4}}),
+                   .next = Boxes({{G4, 1, 4}, {A4, 1, 4}, {C5, 1, 2}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 4}, "FigureChordRules.LeapThenStepsChord"},
+      {"split: two leaping pairs take a chord per half",
+       CanonetCall{.current = Boxes({{E4, 1, 4}, {C4, 1, 4}, {D4, 1, 4}, {Bb3, 1, 4}})},
+       {18, 2, 13, 0, 1, 1, 2, 2, 4, 0, 13, 1, 2, 1, 2, 2, 2, 10},
+       "SegmentSplitRule.HalfSplitChordPair"},
+      {"fallback family: a neighbour figure around C4",
+       CanonetCall{.current = Boxes({{C4, 1, 8}, {D4, 1, 8}, {C4, 1, 8}, {B3, 1, 8}, {C4, 1, 2}})},
+       {9, 1, 13, 0, 1, 1, 1, 1, 0}, "FallbackFamily.FallbackNeighbourWindow"},
+      {"reduced segment: up a third, down a fifth, up a fourth, held on",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {Eb4, 1, 4}, {Ab3, 1, 4}, {Db4, 1, 4}}),
+                   .next = Boxes({{Db4, 1, 2, 3}, {C4, 1, 2}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 3}, "ReducedSegmentRules.ReducedLeapFigureRule"},
+      {"six runs: six equal eighths turning back, in three-four",
+       CanonetCall{.current = Boxes({{C4, 1, 8}, {D4, 1, 8}, {E4, 1, 8}, {F4, 1, 8}, {E4, 1, 8},
+                                     {D4, 1, 8}}),
+                   .meter = {3, 3, 4}},
+       {17, 2, 13, 0, 1, 2, 3, 2, 0, 5, 13, 2, 3, 1, 3, 1, 2}, "SixRunFamily.EvenRun"},
+      {"eight runs: eighths alternating a third",
+       CanonetCall{.current = Boxes({{C4, 1, 8}, {E4, 1, 8}, {C4, 1, 8}, {E4, 1, 8}, {C4, 1, 8},
+                                     {E4, 1, 8}, {C4, 1, 8}, {E4, 1, 8}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 4}, "EightRunFamily.EighthsAlternating"},
+      {"reduced segment: four quarters in two-four, the lower of each pair",
+       CanonetCall{.current = Boxes({{E4, 1, 4}, {C4, 1, 4}, {F4, 1, 4}, {D4, 1, 4}}),
+                   .length = {3, 2, 1},
+                   .meter = {3, 2, 4}},
+       {16, 2, 13, 0, 1, 1, 1, 1, 0, 13, 1, 1, 1, 1, 1, 2}, "ReducedSegmentRules.ReducedGridRule"},
   };
   for (const Segment& s : corpus) {
     SCOPED_TRACE(s.what);
