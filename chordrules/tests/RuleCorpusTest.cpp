@@ -122,6 +122,12 @@ TEST(RuleCorpus, EachSegmentGetsItsChordsFromItsClause)
                    .length = {3, 2, 1},
                    .meter = {3, 2, 4}},
        {16, 2, 13, 0, 1, 1, 1, 1, 0, 13, 1, 1, 1, 1, 1, 2}, "ReducedSegmentRules.ReducedGridRule"},
+      {"three runs: three distinct pitches, a step then a fourth up",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {D4, 1, 4}, {G4, 1, 2}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 7}, "ThreeRunFamily.DistinctThreeRules"},
+      {"three runs: an arpeggio on the quarter grid ends on a long note",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {E4, 1, 4}, {G4, 1, 2}})},
+       {16, 2, 13, 0, 1, 1, 2, 1, 0, 13, 1, 2, 1, 2, 1, 7}, "ThreeRunFamily.DupleGridRules"},
   };
   for (const Segment& s : corpus) {
     SCOPED_TRACE(s.what);
