@@ -112,8 +112,9 @@ void CMixBus::SetPanStage(DWORD value, std::uint32_t length) {
   const float left = PanTable()[126 - value];
   const float right = PanTable()[value];
   if (left == m_panLeft.target && right == m_panRight.target) return;
-  if (m_panLeft.SetTarget(left, length) | m_panRight.SetTarget(right, length))
-    m_rampsPending = true;
+  const bool leftRamps = m_panLeft.SetTarget(left, length);
+  const bool rightRamps = m_panRight.SetTarget(right, length);
+  if (leftRamps || rightRamps) m_rampsPending = true;
 }
 
 void CMixBus::FinishRamps() {

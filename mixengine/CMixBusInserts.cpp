@@ -25,7 +25,8 @@ void CMixBus::ReplaceChain(std::vector<ChainNode> chain) {
     m_insertsOn = on;
   }
   for (ChainNode& n : chain) {
-    n.insert->DetachFromBus();
+    // An insert that stays in the new chain keeps its bus; only dropped ones are detached.
+    if (FindNode(n.insert) == m_chain.end()) n.insert->DetachFromBus();
     n.insert->Release();
   }
 }
