@@ -34,6 +34,7 @@ bool CFileManager::ImportSong(Bytes file, std::int32_t& type, std::uint32_t& smp
     return Fail("only Standard MIDI Files can be merged");
   m_smpte = 0;
   m_smpteSubFrames = 0;
+  m_extracted.clear();
   ImportData data;
   bool ok = false;
   try {
@@ -41,15 +42,28 @@ bool CFileManager::ImportSong(Bytes file, std::int32_t& type, std::uint32_t& smp
       case kFileSmf0: ok = ImportSmfChannelChunks(file, info, false, data); break;
       case kFileSmfKv: ok = ImportSmfChannelChunks(file, info, true, data); break;
       case kFileSmf1: ok = ImportSmf1(file, info, merge, data); break;
-      default: return Fail("zws files cannot be read yet");
+      default: ok = ImportZws(file, info, data); break;
     }
-    if (!ok) return false;
-    PairNotes(data);
-    if (!MergeSysExPackets(data)) return Fail("out of memory");
+    // zws notes carry their durations.
+    if (ok && info.type <= kFileSmfKv) PairNotes(data);
+    if (ok && !MergeSysExPackets(data)) ok = Fail("out of memory");
   } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
+    ok = Fail("out of memory");
   }
-  if (!InstallTracks(*m_doc, data.tracks, merge, options)) return Fail("installing the tracks failed");
+  if (!ok || !InstallTracks(*m_doc, data.tracks, merge, options)) {
+    RemoveExtracted();
+    return ok ? Fail("installing the tracks failed") : false;
+  }
+  if (!m_links.empty()) {
+    song::SongLockHold hold(m_doc->Lock(), song::CSongLock::Exclusive);
+    for (const LinkFix& fix : m_links) {
+      song::SongBlockInfo bi = fix.link->Info();
+      bi.linkTrack = m_doc->FindTrackPosition(fix.track);
+      bi.linkBlock = bi.linkTrack ? fix.block : nullptr;
+      fix.link->SetInfo(bi, true);
+    }
+    m_links.clear();
+  }
   smpte = m_smpte;
   subFrames = m_smpteSubFrames;
   return true;

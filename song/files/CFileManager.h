@@ -11,6 +11,7 @@
 #include "song/files/SongFileInfo.h"
 #include "song/files/SongInstaller.h"
 #include "song/files/SmfChunkParser.h"
+#include "song/files/ZwsEventReader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +59,15 @@ class CFileManager {
     m_smpte = word;
     m_smpteSubFrames = subFrames;
   }
+  /// The folder that embedded wave files are extracted to (default: "atemp" in the user's
+  /// temporary folder). Stored names are reduced to a safe base name inside it.
+  void SetTempFolder(const std::filesystem::path& folder) { m_tempFolder = folder; }
+  /// Gives the length of a wave file's sound to the zws reader (default: none, length 0).
+  void SetWaveDuration(WaveDurationFn fn) { m_waveDuration = std::move(fn); }
+  /// The files the last zws import extracted; the caller owns them from then on (the
+  /// document's temporary-file list).
+  const std::vector<std::filesystem::path>& ExtractedFiles() const { return m_extracted; }
+
   /// What made the last import or export fail; empty after a success.
   const std::string& LastError() const { return m_error; }
 
@@ -65,6 +75,12 @@ class CFileManager {
   bool Fail(std::string message);
   bool ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, bool kv, ImportData& data);
   bool ImportSmf1(Bytes file, const SongFileInfo& info, bool merged, ImportData& data);
+  bool ImportZws(Bytes file, const SongFileInfo& info, ImportData& data);
+  bool ExtractEmbeddedWaves(Bytes file, const SongFileInfo& info,
+                            std::vector<std::pair<std::string, std::filesystem::path>>& names);
+  void RepointWaveEvents(ImportData& data,
+                         const std::vector<std::pair<std::string, std::filesystem::path>>& names);
+  void RemoveExtracted();
   bool ParseChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
                   std::vector<SmfEvent>& events);
   /// Takes an SMPTE offset or sequencer-specific event out of the stream; true when dropped.
@@ -74,6 +90,16 @@ class CFileManager {
   std::uint32_t m_smpte = 0;
   std::uint32_t m_smpteSubFrames = 0;
   std::string m_error;
+  std::filesystem::path m_tempFolder;
+  WaveDurationFn m_waveDuration;
+  std::vector<std::filesystem::path> m_extracted;
+  /// Link blocks of a zws import and the pool block whose events they play.
+  struct LinkFix {
+    song::CBlock* link;
+    std::int32_t track;
+    song::Position block;
+  };
+  std::vector<LinkFix> m_links;
 };
 
 } // namespace songfiles
