@@ -7,16 +7,13 @@
 //   com::ComPtr<IStream> s = com::MakeObject<MemoryStream>();
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/ModuleState.h"
 
 #include <atomic>
 #include <new>
 #include <utility>
 
 namespace com {
-
-/// Objects alive in this module (each module has its own count, since symbols are hidden);
-/// DllCanUnloadNow answers S_OK only when it and the server lock count are zero.
-inline std::atomic<long> g_moduleObjectCount{0};
 
 namespace internal {
 
@@ -56,7 +53,7 @@ class ComObject : public First, public Rest... {
   }
 
  protected:
-  virtual ~ComObject() { g_moduleObjectCount.fetch_sub(1, std::memory_order_relaxed); }
+  virtual ~ComObject() { g_moduleObjectCount.fetch_sub(1, std::memory_order_acq_rel); }
 
  private:
   template <class I, class... More>

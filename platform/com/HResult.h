@@ -28,9 +28,13 @@ inline constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHResult(0x80040111);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
 inline constexpr HRESULT REGDB_E_READREGDB = MakeHResult(0x80040150);
+inline constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0);
 inline constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3);
+inline constexpr HRESULT CO_E_IIDSTRING = MakeHResult(0x800401F4);
 inline constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 inline constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
+inline constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FB);
+inline constexpr HRESULT RPC_E_CHANGED_MODE = MakeHResult(0x80010106);
 inline constexpr HRESULT SELFREG_E_CLASS = MakeHResult(0x80040201);
 
 inline constexpr HRESULT CONNECT_E_NOCONNECTION = MakeHResult(0x80040200);
@@ -62,3 +66,6 @@ inline constexpr HRESULT STG_S_CONVERTED = 0x00030200;
 
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = MakeHResult(0x80020005);
 inline constexpr HRESULT DISP_E_OVERFLOW = MakeHResult(0x8002000A);
+inline constexpr HRESULT DISP_E_BADVARTYPE = MakeHResult(0x80020008);
+inline constexpr HRESULT DISP_E_BADINDEX = MakeHResult(0x8002000B);
+inline constexpr HRESULT DISP_E_ARRAYISLOCKED = MakeHResult(0x8002000D);

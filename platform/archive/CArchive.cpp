@@ -1,0 +1,165 @@
+#include "platform/archive/CArchive.h"
+
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+namespace {
+
+constexpr WORD kCountEscape = 0xFFFF;
+constexpr BYTE kByteLengthEscape = 0xFF;
+constexpr WORD kWordLengthEscape = 0xFFFF;
+constexpr WORD kWideMarker = 0xFFFE;
+
+} // namespace
+
+CArchive::CArchive(archive::ByteSink& sink) : m_mode(store), m_sink(&sink) {}
+
+CArchive::CArchive(archive::ByteSource& source) : m_mode(load), m_source(&source) {}
+
+void CArchive::ToLittleEndian(const void* from, void* to, std::size_t size) {
+  std::memcpy(to, from, size);
+  if constexpr (std::endian::native == std::endian::big) {
+    auto* b = static_cast<std::uint8_t*>(to);
+    for (std::size_t i = 0; i < size / 2; ++i) std::swap(b[i], b[size - 1 - i]);
+  }
+}
+
+void CArchive::Fail(CArchiveException::Cause cause, std::string message) const {
+  throw CArchiveException(cause, std::move(message), m_position);
+}
+
+void CArchive::NeedStoring() const {
+  if (m_closed) Fail(CArchiveException::genericException, "the archive is closed");
+  if (!IsStoring()) Fail(CArchiveException::readOnly, "store operation on a loading archive");
+}
+
+void CArchive::NeedLoading() const {
+  if (m_closed) Fail(CArchiveException::genericException, "the archive is closed");
+  if (!IsLoading()) Fail(CArchiveException::writeOnly, "load operation on a storing archive");
+}
+
+void CArchive::Close() {
+  if (m_closed) return;
+  m_closed = true;
+  if (IsStoring()) {
+    if (!m_sink->Flush()) Fail(CArchiveException::genericException, "flushing the archive failed");
+  } else {
+    m_source->Finish();
+  }
+}
+
+std::uint64_t CArchive::BytesLeft() const { return IsLoading() ? m_source->Remaining() : 0; }
+
+void CArchive::EnsureAvailable(std::uint64_t bytes, std::string_view what) const {
+  const std::uint64_t left = BytesLeft();
+  if (bytes > left) {
+    Fail(CArchiveException::endOfFile, std::string(what) + " needs " + std::to_string(bytes) +
+                                           " bytes, " + std::to_string(left) + " left");
+  }
+}
+
+void CArchive::Write(const void* data, std::size_t size) {
+  NeedStoring();
+  if (size == 0) return;
+  if (!m_sink->Write(data, size)) Fail(CArchiveException::genericException, "writing failed");
+  m_position += size;
+}
+
+void CArchive::Read(void* data, std::size_t size) {
+  NeedLoading();
+  if (size == 0) return;
+  EnsureAvailable(size, "a value of " + std::to_string(size) + " bytes");
+  const std::size_t got = m_source->Read(data, size);
+  m_position += got;
+  if (got != size) Fail(CArchiveException::endOfFile, "the byte source ended early");
+}
+
+void CArchive::WriteLength(std::uint64_t length, bool wide) {
+  if (wide) *this << kByteLengthEscape << kWideMarker;
+  if (length < kByteLengthEscape) {
+    *this << static_cast<BYTE>(length);
+  } else if (length < kWideMarker) {
+    *this << kByteLengthEscape << static_cast<WORD>(length);
+  } else if (length <= 0xFFFFFFFFu) {
+    *this << kByteLengthEscape << kWordLengthEscape << static_cast<DWORD>(length);
+  } else {
+    Fail(CArchiveException::genericException, "a string of 4 GB or more cannot be stored");
+  }
+}
+
+std::uint64_t CArchive::ReadLength(bool& wide) {
+  wide = false;
+  BYTE b = 0;
+  *this >> b;
+  if (b < kByteLengthEscape) return b;
+  WORD w = 0;
+  *this >> w;
+  if (w == kWideMarker) {
+    wide = true;
+    *this >> b;
+    if (b < kByteLengthEscape) return b;
+    *this >> w;
+  }
+  if (w == kWideMarker) Fail(CArchiveException::genericException, "a second wide-string marker");
+  if (w < kWordLengthEscape) return w;
+  DWORD d = 0;
+  *this >> d;
+  return d;
+}
+
+CArchive& CArchive::operator<<(std::string_view text) {
+  WriteLength(text.size(), false);
+  Write(text.data(), text.size());
+  return *this;
+}
+
+CArchive& CArchive::operator>>(std::string& text) {
+  bool wide = false;
+  const std::uint64_t length = ReadLength(wide);
+  if (wide) Fail(CArchiveException::badClass, "a wide string where a byte string was expected");
+  EnsureAvailable(length, "a string of " + std::to_string(length) + " bytes");
+  std::string value(length, '\0');
+  Read(value.data(), value.size());
+  text = std::move(value);
+  return *this;
+}
+
+void CArchive::WriteWideString(std::u16string_view text) {
+  WriteLength(text.size(), true);
+  for (char16_t unit : text) *this << static_cast<WORD>(unit);
+}
+
+void CArchive::ReadWideString(std::u16string& text) {
+  bool wide = false;
+  const std::uint64_t length = ReadLength(wide);
+  if (!wide) Fail(CArchiveException::badClass, "a byte string where a wide string was expected");
+  EnsureAvailable(length * 2, "a wide string of " + std::to_string(length) + " units");
+  std::u16string value(length, u'\0');
+  for (char16_t& unit : value) {
+    WORD w = 0;
+    *this >> w;
+    unit = static_cast<char16_t>(w);
+  }
+  text = std::move(value);
+}
+
+void CArchive::WriteCount(std::uint64_t count) {
+  if (count < kCountEscape) {
+    *this << static_cast<WORD>(count);
+  } else if (count <= 0xFFFFFFFFu) {
+    *this << kCountEscape << static_cast<DWORD>(count);
+  } else {
+    Fail(CArchiveException::genericException, "a count of 2^32 or more cannot be stored");
+  }
+}
+
+DWORD CArchive::ReadCount() {
+  WORD w = 0;
+  *this >> w;
+  if (w != kCountEscape) return w;
+  DWORD d = 0;
+  *this >> d;
+  return d;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Task memory: the allocator for strings and buffers that one component hands to another, which
+// frees them. It is the C heap, so a block may be freed in any module (or with free()).
+
+#include "platform/com/WinTypes.h"
+
+#include <cstddef>
+
+/// Allocates `bytes` bytes (aligned for any type); nullptr when out of memory. A request of 0
+/// bytes returns a unique, freeable block. [any thread]
+void* CoTaskMemAlloc(std::size_t bytes);
+
+/// Resizes a block from CoTaskMemAlloc (nullptr: allocates). Returns the moved block, or
+/// nullptr when out of memory, in which case the old block stays valid and unchanged.
+/// [any thread]
+void* CoTaskMemRealloc(void* block, std::size_t bytes);
+
+/// Frees a block from CoTaskMemAlloc or CoTaskMemRealloc; nullptr is ignored. [any thread]
+void CoTaskMemFree(void* block);

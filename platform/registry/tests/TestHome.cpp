@@ -1,0 +1,52 @@
+#include "platform/registry/tests/TestHome.h"
+
+#include "platform/registry/Registry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace registry::testing {
+
+TestHome::TestHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zolm-registry-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot create a temporary folder");
+  }
+  m_folder = pattern;
+  ::setenv("ZOLM_HOME", m_folder.c_str(), 1);
+  ResetStore();
+}
+
+TestHome::~TestHome() {
+  ResetStore();
+  ::unsetenv("ZOLM_HOME");
+  std::error_code ignored;
+  std::filesystem::remove_all(m_folder, ignored);
+}
+
+std::string TestHome::Read(const std::string& name) const { return ReadFileBytes(PathOf(name)); }
+
+void TestHome::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace registry::testing

@@ -1,0 +1,39 @@
+#pragma once
+// A scratch ZOLM_HOME for one test: a fresh folder, the store reset to read it, and the
+// folder removed afterwards.
+
+#include <string>
+
+namespace registry::testing {
+
+/// Points ZOLM_HOME at a new temporary folder and resets the store while it lives.
+class TestHome {
+ public:
+  TestHome();
+  ~TestHome();
+  TestHome(const TestHome&) = delete;
+  TestHome& operator=(const TestHome&) = delete;
+
+  /// The folder.
+  const std::string& Folder() const { return m_folder; }
+
+  /// The path of `name` inside the folder.
+  std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
+
+  /// The bytes of the file `name` in the folder ("" when missing).
+  std::string Read(const std::string& name) const;
+
+  /// Replaces the file `name` in the folder with `bytes`.
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string m_folder;
+};
+
+/// The bytes of the file at `path` ("" when missing).
+std::string ReadFileBytes(const std::string& path);
+
+/// The offset of the first byte where `a` and `b` differ, for failure messages.
+std::size_t FirstDifference(const std::string& a, const std::string& b);
+
+}  // namespace registry::testing

@@ -1,0 +1,64 @@
+#include "platform/sys/MessageBox.h"
+
+#include <atomic>
+#include <cstdio>
+#include <iterator>
+
+namespace sys {
+
+namespace {
+
+StderrMessageBoxService& DefaultService() {
+  static StderrMessageBoxService service;
+  return service;
+}
+
+std::atomic<MessageBoxService*>& Current() {
+  static std::atomic<MessageBoxService*> current{&DefaultService()};
+  return current;
+}
+
+} // namespace
+
+int DefaultMessageBoxAnswer(UINT type) {
+  struct ButtonSet {
+    UINT count;
+    int buttons[3];
+  };
+  static constexpr ButtonSet kSets[] = {
+      {1, {IDOK}},                             // MB_OK
+      {2, {IDOK, IDCANCEL}},                   // MB_OKCANCEL
+      {3, {IDABORT, IDRETRY, IDIGNORE}},       // MB_ABORTRETRYIGNORE
+      {3, {IDYES, IDNO, IDCANCEL}},            // MB_YESNOCANCEL
+      {2, {IDYES, IDNO}},                      // MB_YESNO
+      {2, {IDRETRY, IDCANCEL}},                // MB_RETRYCANCEL
+      {3, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}}, // MB_CANCELTRYCONTINUE
+  };
+  const UINT set = type & MB_TYPEMASK;
+  if (set >= std::size(kSets)) {
+    return IDOK;
+  }
+  const UINT button = (type & MB_DEFMASK) >> 8;
+  return kSets[set].buttons[button < kSets[set].count ? button : 0];
+}
+
+int StderrMessageBoxService::Show(const MessageBoxRequest& request) {
+  std::fprintf(stderr, "%s: %s (message %u)\n", request.caption.c_str(), request.text.c_str(),
+               request.stringId);
+  return DefaultMessageBoxAnswer(request.type);
+}
+
+MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
+  return Current().exchange(service ? service : &DefaultService());
+}
+
+MessageBoxService& CurrentMessageBoxService() {
+  return *Current().load();
+}
+
+int MessageBox(UINT stringId, std::string_view text, std::string_view caption, UINT type) {
+  return CurrentMessageBoxService().Show(
+      MessageBoxRequest{stringId, std::string(text), std::string(caption), type});
+}
+
+} // namespace sys
