@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.mainSectionCount = provider.ConsumeIntegralInRange<std::int32_t>(1, 12);
   }
   const bool rawNotes = provider.ConsumeBool();
+  // A sixteenth of a beat in range, whatever the meter values are.
+  const std::int32_t sixteenth =
+      input.ticksPerBeat >= 16 && input.ticksPerBeat <= (1 << 17) ? input.ticksPerBeat / 4 : 120;
   std::vector<KadraInputNote> notes;
   while (provider.remaining_bytes() > 0) {
     KadraInputNote note{};
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       const std::uint8_t pitch = provider.ConsumeIntegral<std::uint8_t>();
       note.pitch = pitch >= 100 ? KADRA_REST_PITCH : 40 + pitch % 40;
-      note.length = input.ticksPerBeat / 4 * provider.ConsumeIntegralInRange<std::int32_t>(0, 16);
+      note.length = sixteenth * provider.ConsumeIntegralInRange<std::int32_t>(0, 16);
       note.mark = provider.ConsumeIntegralInRange<std::int32_t>(0, 15) == 0 ? 1 : -1;
     }
     notes.push_back(note);
