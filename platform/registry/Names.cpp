@@ -54,6 +54,9 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string>* parts) {
     if (!IsValidKeyName(name)) {
       return false;
     }
+    if (parts->size() >= kMaxKeyDepth) {
+      return false;
+    }
     parts->emplace_back(name);
     path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
     if (cut != std::string_view::npos && path.empty()) {

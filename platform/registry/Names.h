@@ -17,9 +17,13 @@ int CompareNames(std::string_view a, std::string_view b);
 /// Longest key name in bytes.
 inline constexpr std::size_t kMaxKeyNameBytes = 255;
 
+/// Deepest key below a root; bounds the recursion of the tree's writer and destructor.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+
 /// Splits a key path at backslashes into `parts` (appended). "" gives no parts; one trailing
 /// backslash is accepted. False for an empty component, a name over kMaxKeyNameBytes or one
-/// with a control character (it could not be stored in the text file). [any thread]
+/// with a control character (it could not be stored in the text file), or more than
+/// kMaxKeyDepth names in `parts`. [any thread]
 bool SplitKeyPath(std::string_view path, std::vector<std::string>* parts);
 
 /// True when `name` can name a value: no line break (the store file is line-based). [any thread]

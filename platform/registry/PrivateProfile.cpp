@@ -70,7 +70,7 @@ std::string IniPath(const char* fileName) {
 
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                               char* returned, DWORD size, const char* fileName) {
-  if (returned == nullptr || fileName == nullptr) {
+  if (returned == nullptr || fileName == nullptr || *fileName == '\0') {
     return 0;
   }
   try {
@@ -91,7 +91,7 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 
 UINT GetPrivateProfileInt(const char* section, const char* key, INT defaultValue,
                           const char* fileName) {
-  if (section == nullptr || key == nullptr || fileName == nullptr) {
+  if (section == nullptr || key == nullptr || fileName == nullptr || *fileName == '\0') {
     return static_cast<UINT>(defaultValue);
   }
   try {
@@ -128,7 +128,7 @@ UINT GetPrivateProfileInt(const char* section, const char* key, INT defaultValue
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName) {
-  if (section == nullptr || fileName == nullptr) {
+  if (section == nullptr || fileName == nullptr || *fileName == '\0') {
     return FALSE;
   }
   try {

@@ -164,6 +164,10 @@ Result Store::CreateKey(const KeyPath& base, const std::vector<std::string>& sub
     std::vector<std::string> full = Joined(base.parts, sub);
     Root side = base.root == Root::Classes ? WriteSide(full) : base.root;
     std::vector<std::string> path = Physical(base.root, full);
+    if (path.size() > kMaxKeyDepth) {
+      return Failure(ERROR_INVALID_PARAMETER, "the key would lie deeper than " +
+                                                  std::to_string(kMaxKeyDepth) + " levels");
+    }
     std::size_t prefix = base.root == Root::Classes ? kClassesPrefix.size() : 0;
     std::size_t baseDepth = prefix + base.parts.size();
     *created = false;

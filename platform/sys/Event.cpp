@@ -37,22 +37,25 @@ HANDLE CreateEvent(BOOL manualReset, BOOL initialState) {
       Event(manualReset ? EventReset::Manual : EventReset::Auto, initialState != FALSE);
 }
 
-BOOL SetEvent(HANDLE event) {
-  auto* e = dynamic_cast<Event*>(event);
-  if (e == nullptr) {
+namespace {
+
+BOOL ApplyToEvent(HANDLE handle, void (Event::*change)()) {
+  auto* event = dynamic_cast<Event*>(handle);
+  if (event == nullptr) {
     return FALSE;
   }
-  e->Set();
+  (event->*change)();
   return TRUE;
 }
 
+} // namespace
+
+BOOL SetEvent(HANDLE event) {
+  return ApplyToEvent(event, &Event::Set);
+}
+
 BOOL ResetEvent(HANDLE event) {
-  auto* e = dynamic_cast<Event*>(event);
-  if (e == nullptr) {
-    return FALSE;
-  }
-  e->Reset();
-  return TRUE;
+  return ApplyToEvent(event, &Event::Reset);
 }
 
 } // namespace sys

@@ -1,6 +1,5 @@
 #include "platform/sys/EventLog.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -14,14 +13,10 @@ struct EventSource {
 
 namespace {
 
-SyslogEventLog& DefaultSink() {
-  static SyslogEventLog sink;
-  return sink;
-}
-
-std::atomic<EventLogSink*>& Current() {
-  static std::atomic<EventLogSink*> current{&DefaultSink()};
-  return current;
+ServiceSlot<EventLogSink>& Slot() {
+  static SyslogEventLog fallback;
+  static ServiceSlot<EventLogSink> slot(fallback);
+  return slot;
 }
 
 } // namespace
@@ -74,7 +69,7 @@ void SyslogEventLog::Write(const EventRecord& record) {
 }
 
 EventLogSink* SetEventLogSink(EventLogSink* sink) {
-  return Current().exchange(sink ? sink : &DefaultSink());
+  return Slot().Set(sink);
 }
 
 HEVENTLOG RegisterEventSource(const char* serverName, const char* sourceName) {
@@ -96,7 +91,7 @@ BOOL ReportEvent(HEVENTLOG source, WORD type, WORD category, DWORD eventId, cons
   }
   const auto* bytes = static_cast<const BYTE*>(rawData);
   record.data.assign(bytes, bytes + dataSize);
-  Current().load()->Write(record);
+  Slot().Get().Write(record);
   return TRUE;
 }
 

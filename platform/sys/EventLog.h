@@ -3,6 +3,7 @@
 // the syslog identity and the event type as the syslog priority. Tests replace the sink with a
 // FakeEventLog that records the entries.
 
+#include "platform/sys/ServiceSlot.h"
 #include "platform/sys/SysTypes.h"
 
 #include <string>
@@ -78,16 +79,7 @@ BOOL ReportEvent(HEVENTLOG source, WORD type, WORD category, DWORD eventId, cons
 /// Closes an event source; FALSE for a null handle. [any thread]
 BOOL DeregisterEventSource(HEVENTLOG source);
 
-/// Installs a sink for the lifetime of the guard, then puts the previous one back.
-class ScopedEventLogSink {
-public:
-  explicit ScopedEventLogSink(EventLogSink& sink) : m_previous(SetEventLogSink(&sink)) {}
-  ~ScopedEventLogSink() { SetEventLogSink(m_previous); }
-  ScopedEventLogSink(const ScopedEventLogSink&) = delete;
-  ScopedEventLogSink& operator=(const ScopedEventLogSink&) = delete;
-
-private:
-  EventLogSink* m_previous;
-};
+/// Installs an event-log sink for the lifetime of the guard.
+using ScopedEventLogSink = ScopedService<EventLogSink, &SetEventLogSink>;
 
 } // namespace sys

@@ -1,6 +1,5 @@
 #include "platform/sys/MessageBox.h"
 
-#include <atomic>
 #include <cstdio>
 #include <iterator>
 
@@ -8,14 +7,10 @@ namespace sys {
 
 namespace {
 
-StderrMessageBoxService& DefaultService() {
-  static StderrMessageBoxService service;
-  return service;
-}
-
-std::atomic<MessageBoxService*>& Current() {
-  static std::atomic<MessageBoxService*> current{&DefaultService()};
-  return current;
+ServiceSlot<MessageBoxService>& Slot() {
+  static StderrMessageBoxService fallback;
+  static ServiceSlot<MessageBoxService> slot(fallback);
+  return slot;
 }
 
 } // namespace
@@ -49,11 +44,11 @@ int StderrMessageBoxService::Show(const MessageBoxRequest& request) {
 }
 
 MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
-  return Current().exchange(service ? service : &DefaultService());
+  return Slot().Set(service);
 }
 
 MessageBoxService& CurrentMessageBoxService() {
-  return *Current().load();
+  return Slot().Get();
 }
 
 int MessageBox(UINT stringId, std::string_view text, std::string_view caption, UINT type) {

@@ -4,6 +4,7 @@
 // dialogs; the default one writes to stderr and answers with the box's default button; tests
 // install a FakeMessageBoxService that records what was shown and gives scripted answers.
 
+#include "platform/sys/ServiceSlot.h"
 #include "platform/sys/SysTypes.h"
 
 #include <string>
@@ -93,17 +94,7 @@ MessageBoxService& CurrentMessageBoxService();
 /// Shows a box through the current service and returns its answer. [any thread]
 int MessageBox(UINT stringId, std::string_view text, std::string_view caption, UINT type);
 
-/// Installs a service for the lifetime of the guard, then puts the previous one back.
-class ScopedMessageBoxService {
-public:
-  explicit ScopedMessageBoxService(MessageBoxService& service)
-      : m_previous(SetMessageBoxService(&service)) {}
-  ~ScopedMessageBoxService() { SetMessageBoxService(m_previous); }
-  ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
-  ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
-
-private:
-  MessageBoxService* m_previous;
-};
+/// Installs a message-box service for the lifetime of the guard.
+using ScopedMessageBoxService = ScopedService<MessageBoxService, &SetMessageBoxService>;
 
 } // namespace sys

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/prctl.h>
 #include <system_error>
 #include <thread>
 
@@ -102,6 +103,8 @@ Clock::time_point NextDeadline(Clock::time_point last, Clock::duration period,
 void RunTimer(TimerSlot& slot) {
   tCurrentSlot = &slot;
   SetCurrentThreadPriority(ThreadPriority::RealTime);
+  // Normal threads' sleeps may end up to 50 us late to save wake-ups; a clock wants none.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   std::unique_lock lock(slot.mutex);
   for (;;) {
     while (slot.state == SlotState::Armed && Clock::now() < slot.deadline) {

@@ -113,7 +113,12 @@ TEST(RegText, ReportsTheLineAndTheFault) {
     const char* message;
   };
   const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  std::string tooDeep = "[HKEY_LOCAL_MACHINE";
+  for (int i = 0; i < 513; ++i) {
+    tooDeep += "\\k";
+  }
   const Case cases[] = {
+      {"key deeper than 512 levels", header + tooDeep + "]\n", 3, "invalid key path"},
       {"empty file", "", 1, "expected the header"},
       {"other root", header + "[HKEY_CURRENT_USER\\A]\n", 3, "not under HKEY_LOCAL_MACHINE"},
       {"value before a section", header + "\"a\"=\"b\"\n", 3, "before the first section"},

@@ -122,6 +122,21 @@ TEST(WinReg, HandlesAndAccessAreChecked) {
             ERROR_INVALID_PARAMETER);
   EXPECT_EQ(SetString(writable, "two\nlines", "1"), ERROR_INVALID_PARAMETER);
 
+  // Keys deeper than 512 levels are refused, through one path or a handle and a path.
+  std::string deep = "k";
+  for (int i = 1; i < 510; ++i) {
+    deep += "\\k";
+  }
+  HKEY deepKey = Create(HKEY_LOCAL_MACHINE, deep.c_str());
+  HKEY tooDeep = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(deepKey, "a\\b\\c", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &tooDeep,
+                           nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, (deep + "\\a\\b\\c\\d").c_str(), 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &tooDeep, nullptr),
+            ERROR_INVALID_PARAMETER);
+  RegCloseKey(deepKey);
+
   // The key behind an open handle is deleted: the handle reports it.
   ASSERT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\A"), ERROR_SUCCESS);
   EXPECT_EQ(SetString(writable, "x", "1"), ERROR_KEY_DELETED);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -137,6 +138,33 @@ TEST(SingleInstance, SecondInstanceHandsItsCommandLineToTheFirst) {
     EXPECT_EQ(second.HandOverCommandLine(c.sent), HandOverResult::Delivered);
     ASSERT_EQ(received.arrived.Wait(5000), WAIT_OBJECT_0);
     EXPECT_EQ(received.Lines().back(), c.arrives);
+  }
+}
+
+TEST(SingleInstance, DefaultFolderIsInTheRuntimeFolderWhenThatIsOurs) {
+  test::TestFolder runtime;
+  test::TestFolder temp;
+  test::ScopedEnv tmpdir("TMPDIR", temp.Path());
+  const std::string tempFolder = temp.Path() + "/zolm-" + std::to_string(geteuid());
+  struct Case {
+    const char* what;
+    std::optional<std::string> runtimeDir;
+    std::string folder;
+  } cases[] = {
+      {"runtime folder set", runtime.Path(), runtime.Path() + "/zolm"},
+      {"runtime folder unset", std::nullopt, tempFolder},
+      {"runtime folder relative", std::string("run/user"), tempFolder},
+      {"runtime folder missing", runtime.Path() + "/missing", tempFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedEnv xdg("XDG_RUNTIME_DIR", c.runtimeDir);
+    const PathResult folder = SingleInstance::DefaultFolder();
+    ASSERT_TRUE(folder) << folder.error;
+    EXPECT_EQ(folder.path, c.folder);
+    struct stat info {};
+    ASSERT_EQ(lstat(folder.path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
   }
 }
 

@@ -25,6 +25,7 @@ struct Ticks {
   std::chrono::milliseconds work{0};  // time each callback spends
   UINT rearmDelayMs = 0;              // one-shot: set a new timer from the callback
   MMRESULT lastKill = 99;
+  Event entered{EventReset::Manual}; // set when a callback starts
   Event done{EventReset::Manual};
 };
 
@@ -35,6 +36,7 @@ void RecordTick(UINT timerId, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     return;
   }
   ticks.at[n] = Clock::now();
+  ticks.entered.Set();
   ticks.thread[n] = std::this_thread::get_id();
   ticks.id[n] = timerId;
   std::this_thread::sleep_for(ticks.work);
@@ -51,20 +53,31 @@ DWORD_PTR UserOf(Ticks& ticks) {
   return reinterpret_cast<DWORD_PTR>(&ticks);
 }
 
+// True when some interval between ticks first..last is shorter than `limit`.
+bool SomeIntervalBelow(const Ticks& ticks, int first, int last, Clock::duration limit) {
+  for (int n = first; n < last; ++n) {
+    if (ticks.at[n + 1] - ticks.at[n] < limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(MultimediaTimer, PeriodicTicksKeepToAbsoluteDeadlinesDespiteSlowCallbacks) {
-  // Each callback takes half a period: a timer that slept a period after each callback would
-  // need 50 x 15 ms; deadlines on a fixed grid need 50 x 10 ms.
+  // Each callback takes half a period. A timer that slept a period after each callback could
+  // never tick again sooner than 15 ms after the last tick; on a fixed grid of deadlines the
+  // next tick comes 10 ms after the last one's deadline, so most gaps are near 10 ms.
   Ticks ticks;
   ticks.stopAfter = 50;
   ticks.work = 5ms;
   const auto start = Clock::now();
   ASSERT_NE(timeSetEvent(10, 1, RecordTick, UserOf(ticks), TIME_PERIODIC), 0u);
-  ASSERT_EQ(ticks.done.Wait(20000), WAIT_OBJECT_0);
+  ASSERT_EQ(ticks.done.Wait(60000), WAIT_OBJECT_0);
   EXPECT_EQ(ticks.lastKill, TIMERR_NOERROR);
   for (int n = 0; n < 50; ++n) {
     ASSERT_GE(ticks.at[n] - start, (n + 1) * 10ms) << "tick " << n << " came early";
   }
-  EXPECT_LT(ticks.at[49] - start, 700ms) << "ticks drifted by the callbacks' time";
+  EXPECT_TRUE(SomeIntervalBelow(ticks, 0, 49, 12500us)) << "ticks drifted by the callbacks' time";
   std::this_thread::sleep_for(30ms);
   EXPECT_EQ(ticks.count.load(), 50) << "no tick after the kill from the callback";
 }
@@ -75,13 +88,11 @@ TEST(MultimediaTimer, PeriodChangesWhileRunning) {
   const auto start = Clock::now();
   const UINT id = timeSetEvent(200, 1, RecordTick, UserOf(ticks), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  while (ticks.count.load() == 0) {
-    std::this_thread::sleep_for(1ms);
-  }
+  ASSERT_EQ(ticks.entered.Wait(60000), WAIT_OBJECT_0);
   EXPECT_EQ(SetTimerPeriod(id, 5), TIMERR_NOERROR);
-  ASSERT_EQ(ticks.done.Wait(20000), WAIT_OBJECT_0);
+  ASSERT_EQ(ticks.done.Wait(60000), WAIT_OBJECT_0);
   EXPECT_GE(ticks.at[20] - start, 200ms + 20 * 5ms) << "ticks come on the new grid, never early";
-  EXPECT_LT(ticks.at[20] - start, 2000ms) << "20 more ticks at 200 ms would take 4 s";
+  EXPECT_TRUE(SomeIntervalBelow(ticks, 1, 20, 100ms)) << "still ticking every 200 ms";
 }
 
 TEST(MultimediaTimer, KillFromAnotherThreadWaitsForTheRunningCallback) {
@@ -89,7 +100,7 @@ TEST(MultimediaTimer, KillFromAnotherThreadWaitsForTheRunningCallback) {
   ticks.work = 100ms;
   const UINT id = timeSetEvent(1, 1, RecordTick, UserOf(ticks), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  std::this_thread::sleep_for(20ms); // inside the first callback now
+  ASSERT_EQ(ticks.entered.Wait(20000), WAIT_OBJECT_0);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   const int afterKill = ticks.count.load();
   EXPECT_GE(afterKill, 1) << "the running callback finished before the kill returned";

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +60,31 @@ TEST(TwoProcesses, WritingAtTheSameTimeKeepsEveryValue) {
     }
   }
   EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, "Software\\Shared").size(), 2u * kWrites);
+}
+
+TEST(ConcurrentThreads, WritingAtTheSameTimeKeepsEveryValue) {
+  TestHome home;
+  constexpr int kThreads = 4;
+  std::vector<std::thread> threads;
+  std::vector<int> failures(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &failures] {
+      for (int i = 0; i < 25; ++i) {
+        std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+        failures[static_cast<std::size_t>(t)] +=
+            WriteDword(HKEY_CURRENT_USER, "Software\\Threads", name, static_cast<DWORD>(i)) !=
+            ERROR_SUCCESS;
+        failures[static_cast<std::size_t>(t)] +=
+            ReadDword(HKEY_CURRENT_USER, "Software\\Threads", name) != static_cast<DWORD>(i);
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+  ResetStore();
+  EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, "Software\\Threads").size(), 4u * 25u);
 }
 
 }  // namespace
