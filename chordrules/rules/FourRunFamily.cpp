@@ -2,6 +2,7 @@
 #include "chordrules/internal/Motion.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/FourRunChoosers.h"
+#include "chordrules/rules/FourRunToneChecks.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
 #include "chordrules/rules/RuleBaseOps.h"
 #include "chordrules/rules/ThreeRunRules.h"
@@ -613,6 +614,214 @@ bool C39StepLeapStepHalves(const FamilyArgs& a, Term& out)
   return HalfMeasureChoice(f.s, out);
 }
 
+bool C40NeighbourReturnLengths(const FamilyArgs& a, Term& out)
+{
+  if (!BarOrHalf(a) || BoundaryFlag(a.cleanPrevious, a.notes) != 1 ||
+      !NeighbourReturnTest(a.type, a.runs)) {
+    return false;
+  }
+  Term x;
+  if (!NoteLengthChoice(a.current, RestFreeMerged(a.notes), a.runs, a.length, a.notes, x)) {
+    return false;
+  }
+  out = OneChord(a.length, x);
+  return true;
+}
+
+bool C41ReturnThenStepsIntoNext(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  const Term name = IntervalRecordOfPitchPair(f.s.p1, f.s.p2).name;
+  const Term n = FirstSoundingOf(a.cleanNext);
+  if (!BarOrHalf(a) || f.s.p1 != f.s.p3 || f.s.p1 == f.s.p2 || name == "i2" || name == "i2b" ||
+      name == "i7" || name == "i7b" || IsEmpty(a.cleanNext) || !ShortGap(a.notes, a.cleanNext) ||
+      IsEmpty(n) || !NoteListStepwiseRun(Pitches3(f.s.p3, f.s.p4, n)) ||
+      f.m23.direction != f.m34.direction) {
+    return false;
+  }
+  out = TwoTones(a.length, f.s.p1, f.s.p2);
+  return true;
+}
+
+bool C42MiddleTone(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  if (f.s.p2 != f.s.p4 || !LinkedToNext(a) ||
+      !NoteListStepwiseRun(Pitches3(f.s.p1, f.s.p2, f.s.p3)) || f.m12.direction != "D") {
+    return false;
+  }
+  return MiddleToneChoice(a.runs, a.notes, Dur(a, f.s.p2), Dur(a, f.s.p1) + Dur(a, f.s.p3),
+                          a.length, out);
+}
+
+bool C43RisingNeighbourHeldOn(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  if (f.s.p2 != f.s.p4 || !LinkedToNext(a) || !ScaleRun(Pitches3(f.s.p1, f.s.p2, f.s.p3)) ||
+      f.m12.direction != "U") {
+    return false;
+  }
+  out = TwoTones(a.length, f.s.p1, f.s.p3);
+  return true;
+}
+
+bool C44ThirdLeap(const FamilyArgs& a, Term& out)
+{
+  if (!FourFour(a) || a.length != 192 || (a.type != 3 && a.type != 4)) {
+    return false;
+  }
+  Term r = a.runs;
+  if (LinkedToNext(a)) {
+    Term ignored;
+    TermListTake(a.runs, CountOf(a.runs) - 1, r, ignored);
+  }
+  const int ab = PitchDistance(Nth(1, r), Nth(2, r));
+  const int ac = PitchDistance(Nth(1, r), Nth(3, r));
+  if (CountOf(r) != 3 || (ab != 3 && ab != 4) || (ac != 1 && ac != 2 && ac != 12)) {
+    return false;
+  }
+  return ThirdLeapRules(r, a.notes, out);
+}
+
+bool ReturnShape(const Term& q)
+{
+  const Motion m12 = MotionOf(Nth(1, q), Nth(2, q));
+  const int d = m12.distance;
+  return CountOf(q) == 4 && Nth(1, q) == Nth(3, q) && m12.direction == "D" && d != 1 && d != 2 &&
+         d != 10 && d != 11 && IsStep(PitchDistance(Nth(3, q), Nth(4, q)));
+}
+
+bool C45HalfReturnWithNext(const FamilyArgs& a, Term& out)
+{
+  if (!FourFour(a) || a.length != 96 || IsEmpty(a.cleanNext) ||
+      FractionPlusHalf(Nth(2, a.nextStart)).whole != 1) {
+    return false;
+  }
+  const Term q = NoteListPitchRuns(TermListAppend(a.notes, a.cleanNext));
+  if (!ReturnShape(q)) {
+    return false;
+  }
+  out = OneTone(96, Nth(4, q));
+  return true;
+}
+
+bool C46HalfReturnWithPrevious(const FamilyArgs& a, Term& out)
+{
+  if (!FourFour(a) || a.length != 96 || IsEmpty(a.cleanNext) ||
+      FractionPlusHalf(Nth(2, a.nextStart)).whole == 1) {
+    return false;
+  }
+  const Term q = NoteListPitchRuns(TermListAppend(a.cleanPrevious, a.notes));
+  if (!ReturnShape(q)) {
+    return false;
+  }
+  out = OneTone(96, Nth(4, q));
+  return true;
+}
+
+bool C47LongestOfLeapReturn(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  const int d = f.m12.distance;
+  if (!FourFour(a) || a.length != 192 || !LinkedToNext(a) || f.s.p1 != f.s.p3 ||
+      f.m12.direction != "D" || d == 1 || d == 2 || d == 10 || d == 11 ||
+      !IsStep(f.m34.distance)) {
+    return false;
+  }
+  const Term items = Fmt("[[%s,%d],[%s,%d],[%s,%d],[%s,%d]]", f.s.p1.c_str(), Dur(a, f.s.p1),
+                         f.s.p2.c_str(), Dur(a, f.s.p2), f.s.p3.c_str(), Dur(a, f.s.p3),
+                         f.s.p4.c_str(), Dur(a, f.s.p4));
+  const Term best = PairListFirstMax(items);
+  if (IsEmpty(best)) {
+    return false;
+  }
+  out = OneTone(192, Nth(1, best));
+  return true;
+}
+
+bool C48ReducedTiedOn(const FamilyArgs& a, Term& out)
+{
+  if (!FourFour(a) || IsEmpty(a.cleanNext) || NoteTie(Nth(1, a.cleanNext)) != 1) {
+    return false;
+  }
+  const Term r = NeighbourToneReduction(a.notes, a.nextStart, a.cleanNext);
+  const Term q = NoteListPitchRuns(r);
+  const Term u = PitchListSort(Distinct(NoteListSummaryRecord(r).sounding));
+  if (CountOf(q) != 4 || CountOf(u) != 3 || PitchDistance(Nth(1, u), Nth(2, u)) != 2 ||
+      PitchDistance(Nth(2, u), Nth(3, u)) != 5) {
+    return false;
+  }
+  out = OneTone(a.length, Nth(3, q));
+  return true;
+}
+
+bool C49FourthUpThirdsDown(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  const Term n = NotePitch(Nth(1, a.cleanNext));
+  const Motion m4n = MotionOf(f.s.p4, n);
+  if (!FourFour(a) || BoundaryFlag(a.cleanPrevious, a.notes) != 1 ||
+      !ShortGap(a.notes, a.cleanNext) || !Is(f.m23, "U", 5) || f.m34.direction != "D" ||
+      (f.m34.distance != 3 && f.m34.distance != 4) || m4n.direction != "D" ||
+      (m4n.distance != 3 && m4n.distance != 4)) {
+    return false;
+  }
+  out = TwoTones(a.length, f.s.p2, f.s.p3);
+  return true;
+}
+
+bool C50TurnAgainstNext(const FamilyArgs& a, Term& out)
+{
+  const Term s = NoteListSummaryRecord(RestFreeMerged(a.notes)).sounding;
+  if (CountOf(s) != 4 || IsEmpty(NeighbourReturnSearch(s))) {
+    return false;
+  }
+  const Term n = NotePitch(Nth(1, a.nextStart));
+  const Motion m34 = MotionOf(Nth(3, s), Nth(4, s));
+  const Motion m4n = MotionOf(Nth(4, s), n);
+  if (m34.direction == m4n.direction || !IsStep(m4n.distance)) {
+    return false;
+  }
+  out = OneTone(a.length, Nth(3, s));
+  return true;
+}
+
+bool C51LongNoteCandidate(const FamilyArgs& a, Term& out)
+{
+  const Term j = NoteListSilenceCarriedEnd(NoteListMergeNeighbours(a.notes), a.cleanNext);
+  const NoteListSummary s = NoteListSummaryRecord(RestFreeMerged(j));
+  Term cand;
+  if (s.count != 4 || !FirstNoteLongerThan(a.length / 2, s.lengths, s.sounding, cand)) {
+    return false;
+  }
+  const Term entry = NoteListFindInSet(cand, SortedPitchesOfThirdField(s.summary));
+  const Term k = IsEmpty(entry) ? OneTone(a.length, cand) : OneChord(a.length, Nth(2, entry));
+  HeldToneCheck(cand, a.current, a.length, k, out);
+  return true;
+}
+
+bool C55TriadHeldOn(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  Term names;
+  PitchListSortedNames(Pitches3(f.s.p1, f.s.p2, f.s.p3), names);
+  if (!LinkedToNext(a) || CountOf(NoteListPitchRuns(a.notes)) != 4 || !TriadNamesTest(names)) {
+    return false;
+  }
+  out = TwoTones(a.length, f.s.p1, f.s.p2);
+  return true;
+}
+
+bool C56ArpeggioStepDown(const FamilyArgs& a, Term& out)
+{
+  const Four f = FourOf(a);
+  if (LinkedToNext(a) || !Is(f.m12, "U", 3) || !Is(f.m23, "U", 7) || !Is(f.m34, "D", 2)) {
+    return false;
+  }
+  out = OneTone(a.length, f.s.p4);
+  return true;
+}
+
 const Clause<FamilyArgs> kFourRunClauses[] = {
     {"StepBetweenReturn", C1StepBetweenReturn},
     {"FourthDownIntoNext", C2FourthDownIntoNext},
@@ -653,6 +862,20 @@ const Clause<FamilyArgs> kFourRunClauses[] = {
     {"ScaleThenFourthTiedOn", C37ScaleThenFourthTiedOn},
     {"UpperNeighbourIntoNext", C38UpperNeighbourIntoNext},
     {"StepLeapStepHalves", C39StepLeapStepHalves},
+    {"NeighbourReturnLengths", C40NeighbourReturnLengths},
+    {"ReturnThenStepsIntoNext", C41ReturnThenStepsIntoNext},
+    {"MiddleTone", C42MiddleTone},
+    {"RisingNeighbourHeldOn", C43RisingNeighbourHeldOn},
+    {"ThirdLeap", C44ThirdLeap},
+    {"HalfReturnWithNext", C45HalfReturnWithNext},
+    {"HalfReturnWithPrevious", C46HalfReturnWithPrevious},
+    {"LongestOfLeapReturn", C47LongestOfLeapReturn},
+    {"ReducedTiedOn", C48ReducedTiedOn},
+    {"FourthUpThirdsDown", C49FourthUpThirdsDown},
+    {"TurnAgainstNext", C50TurnAgainstNext},
+    {"LongNoteCandidate", C51LongNoteCandidate},
+    {"TriadHeldOn", C55TriadHeldOn},
+    {"ArpeggioStepDown", C56ArpeggioStepDown},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "chordrules/internal/Motion.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/RuleBaseOps.h"
+#include "chordrules/rules/ThreeRunLaterRules.h"
 #include "chordrules/rules/ThreeRunRules.h"
 
 namespace chordrules {
@@ -500,6 +501,10 @@ const Clause<FamilyArgs> kThreeRunClauses[] = {
     {"LeapThenStepOnward", LeapThenStepOnward},
     {"DottedSixteenthRun", DottedSixteenthRun},
     {"ThirdLeapClause", ThirdLeapClause},
+    {"AssignedSegmentRules", AssignedSegmentRules},
+    {"DistinctThreeRules", DistinctThreeRules},
+    {"DupleGridRules", DupleGridRules},
+    {"ReleasedRunRule", ReleasedRunRule},
     {"ApproachedSecondAndFourth", ApproachedSecondAndFourth},
 };
 

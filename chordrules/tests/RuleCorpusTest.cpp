@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chordrules/RuleTrace.h"
+#include "chordrules/rules/Families.h"
 #include "chordrules/tests/CanonetCall.h"
 
 namespace chordrules {
@@ -95,13 +96,18 @@ TEST(RuleCorpus, EachSegmentGetsItsChordsFromItsClause)
        CanonetCall{.current = Boxes({{E4, 1, 4}, {C4, 1, 4}, {D4, 1, 4}, {Bb3, 1, 4}})},
        {18, 2, 13, 0, 1, 1, 2, 2, 4, 0, 13, 1, 2, 1, 2, 2, 2, 10},
        "SegmentSplitRule.HalfSplitChordPair"},
-      {"fallback family: a neighbour figure around C4",
+      {"five runs: a step then a leap between three names",
        CanonetCall{.current = Boxes({{C4, 1, 8}, {D4, 1, 8}, {C4, 1, 8}, {B3, 1, 8}, {C4, 1, 2}})},
-       {9, 1, 13, 0, 1, 1, 1, 1, 0}, "FallbackFamily.FallbackNeighbourWindow"},
-      {"reduced segment: up a third, down a fifth, up a fourth, held on",
+       {10, 1, 13, 0, 1, 1, 1, 2, 2, 11}, "FiveRunFamily.StepThenLeapNames"},
+      {"fallback family: a neighbour figure around C4 in three-four",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {D4, 1, 16}, {C4, 1, 16}, {B3, 1, 8}, {C4, 1, 8},
+                                     {G4, 1, 8}}),
+                   .meter = {3, 3, 4}},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 7}, "FallbackFamily.FallbackNeighbourWindow"},
+      {"four runs: a triad's names held into the next bar",
        CanonetCall{.current = Boxes({{C4, 1, 4}, {Eb4, 1, 4}, {Ab3, 1, 4}, {Db4, 1, 4}}),
                    .next = Boxes({{Db4, 1, 2, 3}, {C4, 1, 2}})},
-       {10, 1, 13, 0, 1, 1, 1, 2, 0, 3}, "ReducedSegmentRules.ReducedLeapFigureRule"},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 3}, "FourRunFamily.TriadHeldOn"},
       {"six runs: six equal eighths turning back, in three-four",
        CanonetCall{.current = Boxes({{C4, 1, 8}, {D4, 1, 8}, {E4, 1, 8}, {F4, 1, 8}, {E4, 1, 8},
                                      {D4, 1, 8}}),
@@ -116,6 +122,12 @@ TEST(RuleCorpus, EachSegmentGetsItsChordsFromItsClause)
                    .length = {3, 2, 1},
                    .meter = {3, 2, 4}},
        {16, 2, 13, 0, 1, 1, 1, 1, 0, 13, 1, 1, 1, 1, 1, 2}, "ReducedSegmentRules.ReducedGridRule"},
+      {"three runs: three distinct pitches, a step then a fourth up",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {D4, 1, 4}, {G4, 1, 2}})},
+       {10, 1, 13, 0, 1, 1, 1, 2, 0, 7}, "ThreeRunFamily.DistinctThreeRules"},
+      {"three runs: an arpeggio on the quarter grid ends on a long note",
+       CanonetCall{.current = Boxes({{C4, 1, 4}, {E4, 1, 4}, {G4, 1, 2}})},
+       {16, 2, 13, 0, 1, 1, 2, 1, 0, 13, 1, 2, 1, 2, 1, 7}, "ThreeRunFamily.DupleGridRules"},
   };
   for (const Segment& s : corpus) {
     SCOPED_TRACE(s.what);
@@ -123,6 +135,21 @@ TEST(RuleCorpus, EachSegmentGetsItsChordsFromItsClause)
     EXPECT_EQ(s.call.Run(), s.result);
     EXPECT_TRUE(trace.Contains(s.clause)) << ::testing::PrintToString(trace.Fired());
   }
+}
+
+TEST(RuleCorpus, ReducedSegmentRecognisesTheHeldLeapFigure)
+{
+  // C4 Eb4 Ab3 Db4 with Db4 held on: the grid rule finds only three pitches once the held note
+  // is set aside, and the leap figure rule writes the chord.
+  const Term notes = "[[0,[C,4],48],[0,[Eb,4],48],[0,[Ab,3],48],[0,[Db,4],48]]";
+  const Term next = "[[1,[Db,4],96],[0,[C,4],96]]";
+  const FamilyArgs args = MakeFamilyArgs("[]", notes, next, "[[1,[Db,4],96],0]", "(4/4)", "[]",
+                                         notes, next, "[]");
+  RuleTrace trace;
+  Term out;
+  ASSERT_TRUE(ReducedSegmentAlternative(args, out));
+  EXPECT_EQ(out, "[[192,[[C,4],[Eb,4]]]]");
+  EXPECT_EQ(trace.Fired(), std::vector<std::string>{"ReducedSegmentRules.ReducedLeapFigureRule"});
 }
 
 TEST(RuleCorpus, TraceIsOffUnlessATestSwitchesItOn)
