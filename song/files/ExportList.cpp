@@ -13,6 +13,12 @@ namespace {
 
 bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.time; }
 
+// Song ticks a + b, held inside the 32-bit tick range (a broken file can put events at its
+// very end).
+std::int32_t AddTicks(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +42,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
     if (!source) continue;
     for (Position p = source->Events().GetHeadPosition(); p; p = p->next) {
       SongEventData e = source->Events().GetAt(p)->Data();
-      e.time += block->Info().start;
+      e.time = AddTicks(e.time, block->Info().start);
       if (info.channel >= 0 && info.channel <= 15) e.channel = static_cast<std::uint32_t>(info.channel);
       if (transpose && e.type == MPNOTE_ON) e.data[0] = transposed(e.data[0]);
       if (transpose && IsLongSeqEvent(e)) {
@@ -79,7 +85,7 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
                                [](const SongEventData& e, std::int32_t t) { return e.time < t; });
     for (; it != m_events.end() && it->time < to; ++it) {
       SongEventData e = *it;
-      e.time = static_cast<std::int32_t>(e.time - from + offset);
+      e.time = AddTicks(std::int64_t{e.time} - from, offset);
       const std::int64_t length = to - it->time;
       if (e.type == MPNOTE_ON && it->time + std::int64_t{e.length} > to)
         e.length = static_cast<std::int32_t>(std::max<std::int64_t>(1, length));
@@ -166,7 +172,7 @@ void ExportList::Expand() {
     if (!SplitLongSeqEvent(e, noteOn, sysEx)) return true;
     sysEx.channel = e.channel;
     noteOn.channel = e.channel;
-    noteOn.time = e.time + 5;
+    noteOn.time = AddTicks(e.time, 5);
     out.push_back(sysEx);
     out.push_back(noteOn);
     return false;
@@ -174,7 +180,7 @@ void ExportList::Expand() {
   ExpandPass([](const SongEventData& e, std::vector<SongEventData>& out) {
     if (e.type != MPNOTE_ON) return true;
     SongEventData off;
-    off.time = e.time + e.length;
+    off.time = AddTicks(e.time, e.length);
     off.type = MPNOTE_OFF;
     off.channel = e.channel;
     off.data[0] = e.data[0];
@@ -185,9 +191,9 @@ void ExportList::Expand() {
   ExpandPass([&](const SongEventData& e, std::vector<SongEventData>& out) {
     if (e.type != MPPATCH) return true;
     out.push_back(controller(e, e.time, 0, e.data[0]));
-    out.push_back(controller(e, e.time + 5, 32, e.data[1]));
+    out.push_back(controller(e, AddTicks(e.time, 5), 32, e.data[1]));
     SongEventData program;
-    program.time = e.time + 10;
+    program.time = AddTicks(e.time, 10);
     program.type = MPPROG_CHNG;
     program.channel = e.channel;
     program.data[0] = e.data[2];

@@ -1,5 +1,6 @@
 #include "song/files/ZwsFinish.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,7 +42,7 @@ void MoveBlocksIntoBlock(CTrack& from, CBlock& into, std::int32_t channel, bool 
       while (!events.IsEmpty()) {
         std::unique_ptr<CSongEvent> e = events.RemoveAt(events.GetHeadPosition());
         SongEventData d = e->Data();
-        d.time = std::max(0, d.time + block->Info().start);
+        d.time = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{d.time} + block->Info().start, 0, INT32_MAX));
         d.channel = static_cast<std::uint32_t>(channel);
         if (IsShortType(d.type) || d.type == MPPATCH || d.type == MPRPN || d.type == MPNRPN)
           e->SetData(d, false);

@@ -306,17 +306,18 @@ bool CFileManager::ImportZws(Bytes whole, const SongFileInfo& info, ImportData& 
       const auto found = anchors.find(item);
       if (found == anchors.end()) continue;
       const Anchor& a = found->second;
-      std::int32_t offset = 0;
+      std::int64_t offset = 0;
       std::uint8_t code = 0;
       if (const auto c = alignment.find(item); c != alignment.end()) {
         code = c->second;
-        offset = AlignTick(meters, a.blockStart + a.time, code) - a.time - a.blockStart;
+        const auto songTick = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a.blockStart} + a.time, INT32_MAX));
+        offset = std::int64_t{AlignTick(meters, songTick, code)} - a.time - a.blockStart;
         alignment.erase(c);
       }
       bool placed = false;
       if (streamAt > itemEnd) streamAt = itemEnd;
       if (!ReadStream(buffer, streamAt, itemEnd, m_waveDuration, m_error, [&](const ZwsEvent& ev, std::int32_t tick) {
-            auto e = MakeEvent(ev, std::max(0, tick + a.time + offset));
+            auto e = MakeEvent(ev, static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{tick} + a.time + offset, 0, INT32_MAX)));
             SongEventExtension ext = e->Data().ext;
             ext.word0 = static_cast<std::int32_t>(item);
             if (IsTempoEvent(e->Data())) {
@@ -390,7 +391,7 @@ void CFileManager::RepointWaveEvents(ImportData& data,
         if (!e->SetData(d, false)) throw std::bad_alloc();
         if (first && e->Data().time != 0) {
           SongBlockInfo bi = block->Info();
-          bi.start += e->Data().time;
+          bi.start = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{bi.start} + e->Data().time, INT32_MAX));
           block->SetInfo(bi, true);
           e->SetTime(0);
         }
