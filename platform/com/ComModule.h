@@ -1,6 +1,7 @@
 #pragma once
 // The module side of components: a module lists its classes once in a table and gets the four
-// entry points that the component runtime and zolm-regsvr call.
+// entry points that the component runtime and zolm-regsvr call. Registration writes the
+// current user's keys; the runtime reads them through HKEY_CLASSES_ROOT.
 //
 //   const com::ClassEntry kClasses[] = {
 //     {kClsidTestObject, "Zolm.TestObject.1", "Zolm.TestObject", "Apartment",
@@ -31,6 +32,27 @@ struct ClassEntry {
 HRESULT ModuleGetClassObject(std::span<const ClassEntry> classes, REFCLSID clsid, REFIID iid,
                              void** object) noexcept;
 
+/// DllRegisterServer over a class table: writes, for the current user, under
+/// "Software\Classes":
+///   CLSID\{...}                          (default) description
+///   CLSID\{...}\InprocServer32          (default) the module's absolute path,
+///                                        ThreadingModel the entry's model
+///   CLSID\{...}\ProgID                  (default) ProgID
+///   CLSID\{...}\VersionIndependentProgID (default) version-independent ProgID
+///   <ProgID>                             (default) description; CLSID\(default) {...}
+///   <VersionIndependentProgID>           (default) description; CLSID\(default) {...};
+///                                        CurVer\(default) ProgID
+/// The module is the one holding `addressInModule` (found with dladdr). SELFREG_E_CLASS when
+/// the path cannot be found or a write fails; the keys of the classes written by this call
+/// are then removed again. [any thread]
+HRESULT ModuleRegisterServer(std::span<const ClassEntry> classes,
+                             const void* addressInModule) noexcept;
+
+/// DllUnregisterServer over a class table: removes the class keys, and each ProgID key whose
+/// CLSID still names the class (a ProgID taken over by another class stays). Keys already
+/// gone are fine; SELFREG_E_CLASS when a deletion fails. [any thread]
+HRESULT ModuleUnregisterServer(std::span<const ClassEntry> classes) noexcept;
+
 } // namespace com
 
 /// The entry points of a component module (C linkage, exported from the .so).
@@ -40,9 +62,27 @@ extern "C" {
                                                          void** object);
 /// S_OK when the module may be unloaded (no live object, no server lock), else S_FALSE.
 [[gnu::visibility("default")]] HRESULT DllCanUnloadNow();
+/// Writes the module's class keys to the registry store.
+[[gnu::visibility("default")]] HRESULT DllRegisterServer();
+/// Removes the module's class keys from the registry store.
+[[gnu::visibility("default")]] HRESULT DllUnregisterServer();
 }
+
+/// Defines the four entry points of a module over its class table (an array of
+/// com::ClassEntry). Use once, in one source file of the module, at namespace scope.
+#define ZOLM_COM_MODULE(classTable)                                                    \
+  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {    \
+    return com::ModuleGetClassObject(classTable, clsid, iid, object);                  \
+  }                                                                                    \
+  extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }              \
+  extern "C" HRESULT DllRegisterServer() {                                             \
+    return com::ModuleRegisterServer(classTable,                                       \
+                                     reinterpret_cast<const void*>(&DllRegisterServer)); \
+  }                                                                                    \
+  extern "C" HRESULT DllUnregisterServer() { return com::ModuleUnregisterServer(classTable); }
 
 /// Types of the entry points, for the loaders that look them up with dlsym.
 using DllGetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
 using DllCanUnloadNowFunction = HRESULT (*)();
+/// DllRegisterServer and DllUnregisterServer.
 using DllRegisterServerFunction = HRESULT (*)();

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the schema tests: documents from text and a scratch folder.
+
+#include "content/schema/CContentSchemaDocument.h"
+#include "content/schema/XmlDocument.h"
+
+#include <filesystem>
+#include <string>
+
+namespace schema::testing {
+
+/// Parses `text` as a content document (throws CNodeException when it is not well-formed).
+inline XmlDocumentPtr Parse(const std::string& text) {
+  CContentSchemaDocument document;
+  return document.LoadFromMemory(text, "test.xml");
+}
+
+/// Wraps the document element of `document` in the generated class `T` (any class, not only
+/// the types of document roots).
+template <class T>
+T RootAs(const XmlDocumentPtr& document) {
+  const CSchemaNode root(document);
+  return T(root, root.GetNode());
+}
+
+/// Wraps `body` in a root element that declares the content namespace as the default one.
+inline std::string InNerb(const std::string& root, const std::string& body,
+                          const std::string& attributes = "") {
+  return "<" + root + " xmlns=\"urn:schemas-corvane:nerb\"" + attributes + ">" + body + "</" +
+         root + ">";
+}
+
+/// A fresh folder under the system's temporary folder, removed when the object goes.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolm-schema-XXXXXX").string();
+    m_path = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  /// The path of `name` inside the folder.
+  std::string File(const std::string& name) const { return (m_path / name).string(); }
+  const std::filesystem::path& Path() const { return m_path; }
+
+private:
+  std::filesystem::path m_path;
+};
+
+} // namespace schema::testing

@@ -1,0 +1,85 @@
+#include "mixengine/Ramp.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mixengine {
+
+bool Ramp::SetTarget(float newTarget, std::uint32_t length) {
+  target = newTarget;
+  if (length == 0) {
+    Finish();
+    return false;
+  }
+  silent = false;
+  samplesLeft = length;
+  return true;
+}
+
+void RampBuffer(Ramp& ramp, int n, float* buffer, float* out, float* alsoScale) {
+  if (out) {
+    StepRamp(ramp, n, [&](int i, float g) {
+      out[i] = g * buffer[i];
+      if (alsoScale) alsoScale[i] *= g;
+    });
+  } else {
+    StepRamp(ramp, n, [&](int i, float g) {
+      buffer[i] *= g;
+      if (alsoScale) alsoScale[i] *= g;
+    });
+  }
+}
+
+bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float panConst,
+                 float* dest, float* dest2) {
+  if (ramp.Ramping()) {
+    StepRamp(ramp, n, [&](int i, float g) {
+      const float v = g * (pan ? pan[i] : panConst) * signal[i];
+      dest[i] += v;
+      if (dest2) dest2[i] += v;
+    });
+    return ramp.silent;
+  }
+  const float g = ramp.current;
+  if (pan) {
+    for (int i = 0; i < n; ++i) {
+      const float v = g * pan[i] * signal[i];
+      dest[i] += v;
+      if (dest2) dest2[i] += v;
+    }
+    return false;
+  }
+  const float gp = panConst == 1.0f ? g : g * panConst;
+  for (int i = 0; i < n; ++i) dest[i] += gp * signal[i];
+  if (dest2)
+    for (int i = 0; i < n; ++i) dest2[i] += gp * signal[i];
+  return false;
+}
+
+void Scale(float* buffer, int n, float gain) {
+  for (int i = 0; i < n; ++i) buffer[i] *= gain;
+}
+
+void Copy(float* dest, const float* source, int n) {
+  if (dest != source) std::memmove(dest, source, sizeof(float) * static_cast<std::size_t>(n));
+}
+
+void Clear(float* buffer, int n) { std::fill(buffer, buffer + n, 0.0f); }
+
+float Peak(const float* buffer, int n) {
+  float hi = 0.0f;
+  float lo = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    hi = std::max(hi, buffer[i]);
+    lo = std::min(lo, buffer[i]);
+  }
+  return std::max(hi, -lo);
+}
+
+bool HasSignal(const float* buffer, int n) {
+  for (int i = 0; i < n; ++i)
+    if (buffer[i] != 0.0f) return true;
+  return false;
+}
+
+} // namespace mixengine

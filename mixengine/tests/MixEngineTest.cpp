@@ -1,0 +1,257 @@
+// Offline mixing through the engine: golden buffers, ramps, sends, stops and the engine's
+// argument checks.
+#include "mixengine/CMixEngine.h"
+#include "mixengine/GainTables.h"
+#include "mixengine/tests/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using mixtest::Block;
+using mixtest::Buffers;
+using mixtest::MakeBus;
+using mixtest::MakeEngine;
+using mixtest::TrackToMaster;
+
+namespace {
+
+constexpr int kBlock = 512;
+
+std::vector<float> Sine(int n, float amplitude = 0.5f) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = amplitude * std::sin(0.05f * i);
+  return v;
+}
+
+} // namespace
+
+TEST(MixEngine, MonoTrackIntoLinkedMasterGivesMinus3dBOnEachSide) {
+  auto engine = MakeEngine(44100, kBlock);
+  TrackToMaster mix(engine.Get());
+  const std::vector<float> input = Sine(kBlock);
+  Buffers out(2, kBlock, 9.0f);
+  for (int blockIndex = 0; blockIndex < 3; ++blockIndex) {
+    std::vector<float> track = input;
+    Block block;
+    block.SetTracks({track.data()});
+    block.SetOutputs(out);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    for (int side = 0; side < 2; ++side)
+      for (int i = 0; i < kBlock; ++i)
+        ASSERT_FLOAT_EQ(out.data[side][i], 0.70794576f * input[i]) << "side " << side << " at " << i;
+  }
+}
+
+TEST(MixEngine, FaderChangeWhileRunningEndsInTheThirdBlock) {
+  auto engine = MakeEngine(44100, kBlock);
+  TrackToMaster mix(engine.Get());
+  Buffers out(2, kBlock);
+  auto run = [&] {
+    std::vector<float> track(kBlock, 1.0f);
+    Block block;
+    block.SetTracks({track.data()});
+    block.SetOutputs(out);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+  };
+  run();
+  ASSERT_EQ(mix.track->SetFader(57, FALSE), S_OK);  // -10 dB, ramped over 1324 samples
+  const float start = 0.70794576f;
+  const float target = mixengine::LevelTable()[57] * 0.70794576f;
+  run();
+  EXPECT_LT(out.data[0][0], start);
+  EXPECT_GT(out.data[0][kBlock - 1], target + 0.01f);
+  run();
+  EXPECT_GT(out.data[0][kBlock - 1], target + 0.01f);
+  run();
+  const int end = 1324 - 2 * kBlock;  // the ramp's last sample in the third block
+  EXPECT_GT(out.data[0][end - 2], target + 1e-5f);
+  EXPECT_NEAR(out.data[0][end - 1], target, 1e-6f);
+  EXPECT_FLOAT_EQ(out.data[0][kBlock - 1], target);
+  // The ramp is linear: equal steps from sample to sample.
+  const float step = out.data[0][10] - out.data[0][9];
+  EXPECT_NEAR(out.data[0][101] - out.data[0][100], step, 1e-6f);
+}
+
+TEST(MixEngine, PreFaderSendsIgnoreTheFaderAndPostFaderSendsFollowIt) {
+  struct Case {
+    const char* what;
+    DWORD post;
+    DWORD fader;
+    float expected;  // gain of the effect bus's direct output over the input
+  };
+  const Case cases[] = {
+      {"pre-fader send, fader down", 0, 0, 1.0f},
+      {"post-fader send, fader down", 1, 0, 0.0f},
+      {"post-fader send, fader at unity", 1, 101, 1.0f},
+      {"pre-fader send, fader at -10 dB", 0, 57, 1.0f},
+      {"post-fader send, fader at -10 dB", 1, 57, mixengine::LevelTable()[57]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = MakeEngine(44100, kBlock, 0, 3);
+    auto track = MakeBus(engine.Get(), 0);
+    auto effect = MakeBus(engine.Get(), 1);
+    ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+    ASSERT_EQ(effect->SetOutput(2, FALSE), S_OK);
+    ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendPostFader(effect.Get(), c.post, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+    ASSERT_EQ(track->SetFader(c.fader, FALSE), S_OK);
+    const std::vector<float> input = Sine(kBlock);
+    std::vector<float> buffer = input;
+    Buffers out(3, kBlock, 5.0f);
+    Block block;
+    block.SetTracks({buffer.data()});
+    block.SetOutputs(out);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    for (int i = 0; i < kBlock; i += 37) EXPECT_FLOAT_EQ(out.data[2][i], c.expected * input[i]);
+    EXPECT_EQ(out.data[0][0], 0.0f) << "an output without a bus reads silence";
+  }
+}
+
+TEST(MixEngine, StopSourcesEndsTrackSignalButSummingBusesPassWhatReachesThem) {
+  auto engine = MakeEngine(44100, kBlock, 1, 3);
+  TrackToMaster mix(engine.Get());
+  auto inputBus = MakeBus(engine.Get(), 1);  // a summing bus fed by another summing bus
+  ASSERT_EQ(mix.track->SetMetering(TRUE, FALSE), S_OK);
+  Buffers out(3, kBlock);
+  std::vector<float> track(kBlock, 0.25f);
+  Block block;
+  block.SetTracks({track.data()});
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  EXPECT_FLOAT_EQ(out.data[0][5], 0.25f * 0.70794576f);
+  ASSERT_EQ(engine->StopSources(), S_OK);
+  std::fill(track.begin(), track.end(), 0.25f);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  EXPECT_EQ(out.data[0][5], 0.0f);
+  EXPECT_EQ(out.data[1][kBlock - 1], 0.0f);
+  ASSERT_EQ(engine->Stop(), S_OK);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  EXPECT_FLOAT_EQ(out.data[0][5], 0.25f * 0.70794576f) << "after Stop the engine runs again";
+}
+
+TEST(MixEngine, RejectsBlocksAndBusesItCannotTake) {
+  auto idle = com::MakeObject<mixengine::CMixEngine>();
+  MixBlock block;
+  EXPECT_EQ(idle->Process(&block), E_FAIL) << "no block size yet";
+  auto engine = MakeEngine(44100, kBlock);
+  EXPECT_EQ(engine->Process(nullptr), E_POINTER);
+  IMixBus* bus = reinterpret_cast<IMixBus*>(1);
+  EXPECT_EQ(engine->CreateBus(5, &bus), E_INVALIDARG);
+  EXPECT_EQ(bus, nullptr);
+  auto summing = MakeBus(engine.Get(), 1);
+  EXPECT_EQ(engine->SoloBus(summing.Get()), E_INVALIDARG);
+  DWORD max = 0;
+  EXPECT_EQ(engine->GetMaxBuses(&max), S_OK);
+  EXPECT_EQ(max, 256u);
+  EXPECT_EQ(summing->HandleCommand(9, 0, nullptr), E_NOTIMPL);
+}
+
+TEST(MixEngine, RampLengthFollowsTheRate) {
+  struct Case {
+    int rate;
+    std::uint32_t samples;
+  };
+  for (const Case c : {Case{44100, 1324}, Case{48000, 1441}, Case{11025, 331}}) {
+    SCOPED_TRACE(c.rate);
+    auto engine = com::MakeObject<mixengine::CMixEngine>();
+    MixEngineConfig config;
+    config.mask = kMixConfigRate | kMixConfigBlockSize;
+    config.sampleRate = c.rate;
+    config.blockSize = 64;
+    ASSERT_EQ(engine->Initialize(&config), S_OK);
+    EXPECT_EQ(engine->RampLength(), c.samples);
+  }
+}
+
+TEST(MixBus, RangeChecksAndStartValues) {
+  auto engine = MakeEngine(44100, kBlock);
+  auto bus = MakeBus(engine.Get(), 0);
+  auto other = MakeBus(engine.Get(), 1);
+  EXPECT_EQ(bus->SetGainIndex(128, FALSE), E_INVALIDARG);
+  EXPECT_EQ(bus->SetGainIndex(101, FALSE), S_OK);
+  EXPECT_EQ(bus->SetFader(128, FALSE), E_INVALIDARG);
+  EXPECT_EQ(bus->SetPan(63), E_FAIL) << "balance needs a linked pair";
+  EXPECT_EQ(bus->SetPan2(127), E_INVALIDARG);
+  EXPECT_EQ(bus->Link(other.Get(), 0, 0, nullptr, nullptr), E_INVALIDARG) << "another type";
+  DWORD fader = 99;
+  EXPECT_EQ(bus->GetFader(&fader), S_OK);
+  EXPECT_EQ(fader, 0u) << "a new bus is silent until its fader is raised";
+  float level = 1.0f;
+  EXPECT_EQ(bus->ReadMeter(&level), E_FAIL);
+  EXPECT_EQ(level, 0.0f);
+  EXPECT_EQ(bus->Reserved1(0, 0, 0), E_NOTIMPL);
+}
+
+TEST(MixBus, PanAndBalanceShareTheSignalBetweenSides) {
+  struct Case {
+    const char* what;
+    DWORD pan2;     // of the track bus
+    DWORD balance;  // of the master pair
+    float left;
+    float right;
+  };
+  const float m3 = 0.70794576f;
+  const float p3 = std::pow(10.0f, 3.0f / 20.0f);
+  const Case cases[] = {
+      {"centre", 63, 63, m3, m3},
+      {"pan hard left", 0, 63, 1.0f, 0.0f},
+      {"pan hard right", 126, 63, 0.0f, 1.0f},
+      {"balance right", 63, 126, 0.0f, m3 * p3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = MakeEngine(44100, kBlock);
+    TrackToMaster mix(engine.Get());
+    ASSERT_EQ(mix.track->SetPan2(c.pan2), S_OK);
+    ASSERT_EQ(mix.masterLeft->SetPan(c.balance), S_OK);
+    std::vector<float> track(kBlock, 0.5f);
+    Buffers out(2, kBlock);
+    Block block;
+    block.SetTracks({track.data()});
+    block.SetOutputs(out);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    EXPECT_NEAR(out.data[0][7], 0.5f * c.left, 1e-6f);
+    EXPECT_NEAR(out.data[1][7], 0.5f * c.right, 1e-6f);
+  }
+}
+
+TEST(MixBus, MeterHoldsThePeakUntilRead) {
+  auto engine = MakeEngine(44100, kBlock);
+  TrackToMaster mix(engine.Get());
+  ASSERT_EQ(mix.track->SetMetering(TRUE, FALSE), S_OK);
+  std::vector<float> track(kBlock, 0.1f);
+  track[100] = -0.75f;
+  Block block;
+  block.SetTracks({track.data()});
+  Buffers out(2, kBlock);
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  float level = 0.0f;
+  ASSERT_EQ(mix.track->ReadMeter(&level), S_OK);
+  EXPECT_FLOAT_EQ(level, 0.75f);
+  ASSERT_EQ(mix.track->ReadMeter(&level), S_OK);
+  EXPECT_EQ(level, 0.0f);
+}
+
+TEST(MixBus, ExtraSourcesMixIntoTheMasterAndFadeOut) {
+  auto engine = MakeEngine(44100, kBlock, 0, 2, 1);
+  TrackToMaster mix(engine.Get());
+  std::vector<float> left(kBlock, 0.5f);
+  std::vector<float> right(kBlock, -0.25f);
+  MixExtraSource extra{0, left.data(), right.data(), 127};
+  Buffers out(2, kBlock);
+  Block block;
+  block.SetOutputs(out);
+  block.record.extraCount = 1;
+  block.record.extras = &extra;
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  EXPECT_FLOAT_EQ(out.data[0][3], 0.5f) << "volume 127 mixes at unity";
+  EXPECT_FLOAT_EQ(out.data[1][3], -0.25f);
+  extra.volume = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(engine->Process(&block.record), S_OK);
+  EXPECT_EQ(out.data[0][kBlock - 1], 0.0f) << "volume 0 fades to silence";
+}

@@ -1,0 +1,68 @@
+#pragma once
+// VARIANT: a tagged value of one of the types in VarTypes.h, 16 bytes (vt, three reserved
+// words, 8 bytes of value). A VARIANT owns its string, array or object reference; VariantClear
+// frees it. Supported types: VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4,
+// VT_INT, VT_UINT, VT_I8, VT_UI8, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BOOL, VT_ERROR, VT_BSTR,
+// VT_UNKNOWN, and VT_ARRAY with a fixed-size or VT_BSTR base type. VT_BYREF and other types
+// are rejected with DISP_E_BADVARTYPE.
+
+#include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Unknown.h"
+#include "platform/com/VarTypes.h"
+
+struct VARIANT {
+  VARTYPE vt = VT_EMPTY;
+  WORD wReserved1 = 0;
+  WORD wReserved2 = 0;
+  WORD wReserved3 = 0;
+  union {
+    LONGLONG llVal = 0;
+    ULONGLONG ullVal;
+    LONG lVal;
+    ULONG ulVal;
+    INT intVal;
+    UINT uintVal;
+    SHORT iVal;
+    USHORT uiVal;
+    CHAR cVal;
+    BYTE bVal;
+    FLOAT fltVal;
+    DOUBLE dblVal;
+    VARIANT_BOOL boolVal;
+    SCODE scode;
+    CY cyVal;
+    DATE date;
+    BSTR bstrVal;
+    IUnknown* punkVal;
+    SAFEARRAY* parray;
+  };
+};
+static_assert(sizeof(VARIANT) == 16, "VARIANT keeps its 16-byte record layout");
+using VARIANTARG = VARIANT;
+
+/// Flags of VariantChangeType.
+enum : USHORT {
+  VARIANT_NOVALUEPROP = 0x01,
+  VARIANT_ALPHABOOL = 0x02, ///< VT_BOOL to text gives "True"/"False" instead of "-1"/"0"
+};
+
+/// Makes `v` VT_EMPTY without freeing anything (for fresh memory). [any thread]
+void VariantInit(VARIANT* v);
+
+/// Frees what `v` owns and makes it VT_EMPTY. E_INVALIDARG for nullptr; DISP_E_BADVARTYPE
+/// for a type outside the subset (nothing is freed, `v` stays as it was);
+/// DISP_E_ARRAYISLOCKED for an array with open data access. [any thread]
+HRESULT VariantClear(VARIANT* v);
+
+/// Makes `dest` a deep copy of `source` (strings and arrays copied, objects AddRef'ed) after
+/// freeing what `dest` held. On failure (E_INVALIDARG, DISP_E_BADVARTYPE, E_OUTOFMEMORY)
+/// `dest` is unchanged. Copying a VARIANT onto itself does nothing. [any thread]
+HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
+
+/// Converts `source` to type `vt` into `dest` (which may be `source`); see docs/design/com.md
+/// for the conversions and the text forms. DISP_E_TYPEMISMATCH when there is no conversion
+/// (VT_NULL to anything, objects and errors to other types, unparsable text),
+/// DISP_E_OVERFLOW when the value does not fit, DISP_E_BADVARTYPE for a type outside the
+/// subset. On failure `dest` is unchanged. [any thread]
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt);

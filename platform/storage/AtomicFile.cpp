@@ -1,0 +1,82 @@
+#include "platform/storage/AtomicFile.h"
+
+#include "platform/storage/PendingFile.h"
+#include "platform/storage/internal/ErrnoResult.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace storage {
+
+namespace {
+
+std::atomic<std::int64_t> g_failWritesAfter{-1};
+
+/// Writes everything to `fd`, honouring the test fault.
+HRESULT WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  const std::int64_t failAfter = g_failWritesAfter.load();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t n = std::min<std::size_t>(bytes.size() - done, 1 << 20);
+    if (failAfter >= 0) {
+      if (done >= static_cast<std::size_t>(failAfter)) return STG_E_WRITEFAULT;
+      n = std::min(n, static_cast<std::size_t>(failAfter) - done);
+    }
+    const ssize_t w = ::write(fd, bytes.data() + done, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return internal::FromErrno(errno, STG_E_WRITEFAULT);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return S_OK;
+}
+
+} // namespace
+
+HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  PendingFile pending;
+  HRESULT hr = pending.Create(path);
+  if (SUCCEEDED(hr)) hr = WriteAll(pending.Descriptor(), bytes);
+  if (SUCCEEDED(hr)) hr = pending.Publish();
+  return hr;
+}
+
+HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : internal::FromErrno(errno, STG_E_READFAULT);
+  HRESULT hr = S_OK;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    hr = STG_E_ACCESSDENIED;
+  } else {
+    try {
+      bytes.resize(static_cast<std::size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+      hr = STG_E_INSUFFICIENTMEMORY;
+    }
+  }
+  std::size_t done = 0;
+  while (SUCCEEDED(hr) && done < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      hr = STG_E_READFAULT;
+      break;
+    }
+    done += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  return hr;
+}
+
+namespace testing {
+void FailWritesAfter(std::int64_t bytes) { g_failWritesAfter.store(bytes); }
+} // namespace testing
+
+} // namespace storage

@@ -1,0 +1,29 @@
+#pragma once
+// Replacing a file's whole content safely: the bytes go to a temporary file beside the target,
+// which is flushed to disk and renamed over the target, so a failure at any point leaves the
+// old file as it was.
+
+#include "platform/com/HResult.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace storage {
+
+/// Writes `bytes` as the new content of `path`. S_OK; STG_E_PATHNOTFOUND when the folder
+/// does not exist, STG_E_ACCESSDENIED when it cannot be written, STG_E_MEDIUMFULL or
+/// STG_E_WRITEFAULT when writing fails (the temporary file is removed). [any thread]
+HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+/// Reads a whole file. S_OK, STG_E_FILENOTFOUND, STG_E_ACCESSDENIED or STG_E_READFAULT.
+HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+
+namespace testing {
+/// Makes the next ReplaceFileContent calls fail with STG_E_WRITEFAULT after `bytes` bytes of
+/// the temporary file are written (a full disk half-way through a save); -1 turns it off.
+void FailWritesAfter(std::int64_t bytes);
+} // namespace testing
+
+} // namespace storage

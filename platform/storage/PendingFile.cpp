@@ -1,0 +1,69 @@
+#include "platform/storage/PendingFile.h"
+
+#include "platform/storage/internal/ErrnoResult.h"
+
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace storage {
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp)),
+      m_fd(std::exchange(other.m_fd, -1)), m_published(other.m_published) {}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    Drop();
+    m_target = std::move(other.m_target);
+    m_temp = std::move(other.m_temp);
+    m_fd = std::exchange(other.m_fd, -1);
+    m_published = other.m_published;
+  }
+  return *this;
+}
+
+PendingFile::~PendingFile() { Drop(); }
+
+void PendingFile::Drop() {
+  if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+  if (!m_published && !m_temp.empty()) ::unlink(m_temp.c_str());
+  m_temp.clear();
+}
+
+HRESULT PendingFile::Create(const std::filesystem::path& target) {
+  Drop();
+  m_published = false;
+  m_target = target;
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return internal::FromErrno(errno, STG_E_WRITEFAULT);
+  // Keep the permissions of the file being replaced (or the usual ones for a new file).
+  struct stat old {};
+  ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  m_fd = fd;
+  m_temp = temp;
+  return S_OK;
+}
+
+HRESULT PendingFile::Publish() {
+  if (m_fd < 0 || m_published) return E_UNEXPECTED;
+  if (::fsync(m_fd) != 0) return internal::FromErrno(errno, STG_E_WRITEFAULT);
+  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    return internal::FromErrno(errno, STG_E_WRITEFAULT);
+  }
+  m_published = true;
+  // Make the rename itself durable.
+  const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return S_OK;
+}
+
+} // namespace storage

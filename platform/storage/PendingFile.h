@@ -1,0 +1,46 @@
+#pragma once
+// PendingFile: a temporary file beside a target file that replaces the target only when it is
+// published (flushed to disk, then renamed over the target), so a failure at any point leaves
+// the old file as it was. Dropped unpublished, the temporary file is removed.
+
+#include "platform/com/HResult.h"
+
+#include <filesystem>
+
+namespace storage {
+
+class PendingFile {
+ public:
+  PendingFile() = default;
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  PendingFile(PendingFile&& other) noexcept;
+  PendingFile& operator=(PendingFile&& other) noexcept;
+  /// Closes the descriptor and removes the temporary file unless it was published.
+  ~PendingFile();
+
+  /// Creates an empty temporary file in `target`'s folder with the target's permissions (or
+  /// 0644 for a new file). S_OK, or STG_E_PATHNOTFOUND / STG_E_ACCESSDENIED /
+  /// STG_E_WRITEFAULT. [any thread]
+  HRESULT Create(const std::filesystem::path& target);
+
+  /// The open read-write descriptor of the temporary file (-1 before Create).
+  int Descriptor() const { return m_fd; }
+
+  /// Flushes the temporary file, renames it over the target and makes the rename durable.
+  /// The descriptor stays open on what is now the target. S_OK, or STG_E_WRITEFAULT /
+  /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED, in which case the target is unchanged.
+  HRESULT Publish();
+
+  bool Published() const { return m_published; }
+
+ private:
+  void Drop();
+
+  std::filesystem::path m_target;
+  std::filesystem::path m_temp;
+  int m_fd = -1;
+  bool m_published = false;
+};
+
+} // namespace storage

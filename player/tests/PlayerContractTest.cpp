@@ -1,0 +1,52 @@
+#include "player/PlayerContract.h"
+#include "player/TaskMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(PlayerContract, RecordsKeepTheirLayout) {
+  EXPECT_EQ(sizeof(tagMPMSG), 72u);
+  EXPECT_EQ(sizeof(tagMPID), 12u);
+  EXPECT_EQ(sizeof(tagMPWAVEFILE), 24u);
+  EXPECT_EQ(offsetof(tagMPMSG, SrcId), 48u);
+  EXPECT_EQ(offsetof(tagMPMSG, DstId), 60u);
+  // Pointer fields are pointer-sized; the other fields keep their order.
+  EXPECT_EQ(offsetof(tagMPEVENT, pUnkExtData), 8u);
+  EXPECT_EQ(offsetof(tagMPEVENT, eTimeFormat), offsetof(tagMPEVENT, rtTime) + 8);
+  EXPECT_EQ(offsetof(tagMPEVENT, byPost1), offsetof(tagMPEVENT, lLength) + 4);
+  EXPECT_EQ(offsetof(tagMPEVENT, MPWaveFile), offsetof(tagMPEVENT, lLength));
+  EXPECT_EQ(offsetof(_MPBLOCKINFO, dwLinkBlockID), 40u);
+}
+
+TEST(PlayerContract, InitMPMsgIsZeroWithMusicTime) {
+  const tagMPMSG m = InitMPMsg();
+  EXPECT_EQ(m.eTimeFormat, MPTIME_MUSIC);
+  EXPECT_EQ(m.guidType, GUID_NULL);
+  EXPECT_EQ(m.dwFlags, 0u);
+  EXPECT_EQ(m.SrcId.dwTrackID, 0u);
+}
+
+TEST(PlayerContract, ClearMPEventFreesDataAndLeavesNull) {
+  tagMPEVENT e{};
+  e.eStatus = MPMETA;
+  e.dwSize = 4;
+  e.pData = static_cast<BYTE*>(player::TaskAlloc(4));
+  ClearMPEvent(e);
+  EXPECT_EQ(e.eStatus, MPNULL);
+  EXPECT_EQ(e.pData, nullptr);
+
+  tagMPEVENT w{};
+  w.eStatus = MPWAVE;
+  w.MPWaveFile.pzPath = player::TaskStrDup(L"clip.wav");
+  ClearMPEvent(w);
+  EXPECT_EQ(w.eStatus, MPNULL);
+  EXPECT_EQ(w.MPWaveFile.pzPath, nullptr);
+}
+
+TEST(PlayerContract, ResultCodesHaveTheirValues) {
+  EXPECT_EQ(static_cast<std::uint32_t>(MPE_NO_ITEM), 0x80041200u);
+  EXPECT_EQ(static_cast<std::uint32_t>(MPE_SELECTION_REFUSED), 0x80041208u);
+  EXPECT_TRUE(SUCCEEDED(MPS_EDIT_CLOSED));
+  EXPECT_EQ(com::GuidToString(MPMSG_DATA_CHANGED), "{9DD48DE0-9F3F-4E80-BCB5-4482A5B5240A}");
+}

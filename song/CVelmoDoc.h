@@ -1,0 +1,339 @@
+#pragma once
+// CVelmoDoc: the song document. It owns the track list (the first track is the master track,
+// whose first block carries the meter, tempo and key events), the song lock, the published
+// meter/tempo/key maps, the undo history with its bins, the selections and the song's MIDI
+// port maps, and it broadcasts every change to its registered observers.
+//
+// Items are named by list positions (PosList). Every edit runs inside an open undo step
+// (BeginUndo ... EndUndo) and fails without one; edits that need the lock take it themselves
+// or rely on the caller's exclusive hold, as each says. All editing members run on the editing
+// (user-interface) thread; conversions and the map lookups may run on any thread.
+
+#include "player/PlayerContract.h"
+#include "song/CMidiPortMap.h"
+#include "song/CSongLock.h"
+#include "song/CTrack.h"
+#include "song/CUndo.h"
+#include "song/ISongServices.h"
+#include "song/SongMaps.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace song {
+
+/// Receives every change the song broadcasts. [UI thread, song lock held by the sender]
+class ISongObserver {
+ public:
+  virtual ~ISongObserver() = default;
+  virtual void OnSongMessage(const tagMPMSG& message) = 0;
+};
+
+/// Names one song item: track, block and event positions (any may be null).
+struct CPosObj {
+  Position track = nullptr;
+  Position block = nullptr;
+  Position event = nullptr;
+};
+
+/// Edit flags of the open step.
+enum EditFlag : std::uint32_t {
+  kEditMeterChanged = 0x1,
+  kEditTempoChanged = 0x2,
+  kEditKeyChanged = 0x4,
+  kEditLinkDeleteConfirmed = 0x100,
+  kEditMergeRefused = 0x10000000,
+  kEditRefusedBusy = 0x20000000,
+  kEditLinkRefused = 0x40000000,
+  kEditMapEventAtZero = 0x80000000,
+};
+
+/// Transport state bits.
+enum TransportBit : std::uint32_t { kPlaying = 0x1, kRecording = 0x2 };
+
+class CVelmoDoc {
+ public:
+  /// A document holding the default song (master track and 80 tracks), with copies of the
+  /// application's MIDI port maps when given. `services` may be null (no neighbours).
+  explicit CVelmoDoc(ISongServices* services = nullptr, const CMidiPortMap* appOutput = nullptr,
+                     const CMidiPortMap* appInput = nullptr);
+  ~CVelmoDoc();
+  CVelmoDoc(const CVelmoDoc&) = delete;
+  CVelmoDoc& operator=(const CVelmoDoc&) = delete;
+
+  // ---- Lock, observers, state ---------------------------------------------------------------
+  CSongLock& Lock() { return m_lock; }
+  /// The document's core section, taken before the lock by work that must not interleave with
+  /// device core calls.
+  std::recursive_mutex& CoreSection() { return m_coreSection; }
+  void AddObserver(ISongObserver* observer);
+  void RemoveObserver(ISongObserver* observer);
+  /// Sends `message` to every observer and clears its type afterwards. Always 0.
+  int BroadcastMessage(const tagMPMSG& message);
+  /// The message being broadcast (all-zero type outside a broadcast).
+  const tagMPMSG& CurrentMessage() const { return m_currentMessage; }
+
+  std::uint32_t TransportBits() const { return m_transport.load(); }
+  void SetTransportBits(std::uint32_t bits) { m_transport.store(bits); }
+  bool IsAudioRecording() const { return m_audioRecording.load(); }
+  void SetAudioRecording(bool on) { m_audioRecording.store(on); }
+  /// The tick the transport stands at; blocks bring their playback state to it.
+  std::int32_t CurrentSongTick() const { return m_songTick.load(); }
+  void SetCurrentSongTick(std::int32_t tick) { m_songTick.store(tick); }
+  /// Sync source: 2 = MIDI clock (the core's tempo is then left alone).
+  void SetSyncSource(std::int32_t source) { m_syncSource = source; }
+  bool IsModified() const { return m_modified; }
+  bool IsChanged() const { return m_changed; }
+  std::uint32_t EditFlags() const { return m_editFlags; }
+  /// Shows the string and returns false when the transport bits share a bit with `mask`.
+  bool CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId);
+
+  // ---- Song content -------------------------------------------------------------------------
+  /// Clears the history, builds the default song and rebuilds every map.
+  void RebuildSongState();
+  /// Deletes the tracks, empties the undo lists and the maps.
+  void FreeSong();
+  /// The default song: master track, 32 MIDI, 16 audio, 16 MIDI, 16 audio tracks.
+  bool CreateDefaultSong();
+  /// The tick at which the song ends (events of the master block, block ends, audio clips).
+  /// Takes the lock shared.
+  std::int32_t GetSongEndTick();
+
+  // ---- Track list (callers hold the lock at least shared) -----------------------------------
+  PosList<CTrack>& Tracks() { return m_tracks; }
+  std::size_t GetTrackCount() const { return m_tracks.GetCount(); }
+  Position FindTrackPosition(std::int32_t index) const;
+  Position GetFirstTrackPosition() const { return m_tracks.GetHeadPosition(); }
+  Position GetLastTrackPosition() const { return m_tracks.GetTailPosition(); }
+  bool GetTrackIndex(Position track, std::int32_t& index) const;
+  CTrack* GetTrack(Position track) const { return track ? m_tracks.GetAt(track) : nullptr; }
+  bool GetTrackInfo(Position track, SongTrackInfo& info) const;
+  CTrack* GetMasterTrack() const;
+  /// The master track's first block, or null.
+  CBlock* GetMasterBlock() const;
+  /// Writes each track's list index into its index field.
+  void RenumberTracks();
+
+  /// Changes a track's record with the transport rules; broadcasts even when nothing changed.
+  /// Returns the track's position afterwards, null on failure. Needs no open step.
+  Position SetTrackInfo(Position track, const SongTrackInfo& info, bool withExtension);
+  /// Inserts a track before the one at the record's index (at least 1), or appends. Takes the
+  /// lock exclusive; inside an open step; flags bit 4 makes it current.
+  Position InsertTrack(const SongTrackInfo& info, bool withExtension, std::uint32_t flags);
+  /// Deletes a track (never the master). Takes the lock exclusive; inside an open step.
+  bool DeleteTrack(Position track);
+  /// Moves a track after `after`. Takes the lock exclusive; inside an open step.
+  Position MoveTrack(Position track, Position after);
+  /// Deletes every track but the master (cleared to its defaults) or, with the flag, all.
+  /// No undo; the caller holds the lock.
+  void DeleteAllTracks(bool includingMaster);
+  /// Appends a track at the end (no undo, no broadcast); null when memory runs out.
+  Position AddTrackAtEnd(std::unique_ptr<CTrack> track);
+
+  // ---- Blocks (callers hold the lock) -------------------------------------------------------
+  std::size_t GetTrackBlockCount(Position track) const;
+  bool GetBlockIndex(Position track, Position block, std::int32_t& index) const;
+  Position FindBlockPosition(Position track, std::int32_t index) const;
+  CBlock* GetBlock(Position track, Position block) const;
+  bool GetBlockInfo(Position track, Position block, SongBlockInfo& info) const;
+  /// For a link block, the block whose events it plays (null when the target is missing);
+  /// for a normal block, the block itself.
+  CBlock* ResolveEventBlock(Position track, Position block) const;
+
+  Position SetBlockInfo(Position track, Position block, const SongBlockInfo& info,
+                        bool withColour);
+  /// Takes the lock exclusive; inside an open step; never the master track.
+  Position InsertBlock(Position track, const SongBlockInfo& info, bool withColour,
+                       std::uint32_t flags);
+  bool DeleteBlock(Position track, Position block);
+  Position MoveBlock(Position track, Position block, Position destTrack, std::int32_t newStart);
+  Position CopyBlock(Position track, Position block, Position destTrack, std::int32_t newStart);
+  /// Copies the source block's events into the destination at `atTick`; the caller deletes
+  /// the source.
+  bool ConnectBlocks(Position track, Position source, Position destTrack, Position dest,
+                     std::int32_t atTick);
+  /// Takes the core section, then the lock exclusive.
+  bool DivideBlock(Position track, Position block, std::int32_t atTick);
+  bool CanDivideBlock(const CBlock& block, std::int32_t atTick) const;
+  /// Takes the core section, then the lock exclusive.
+  bool ConvertLinkToNormal(Position track, Position block);
+  bool SetBlockEnd(Position track, Position block, std::int32_t newEnd);
+  /// No undo, no broadcast.
+  bool SetBlockMute(Position track, Position block, std::uint32_t mute);
+  /// No undo; takes the lock exclusive and broadcasts the block value message.
+  bool SetBlockEndDirect(Position track, Position block, std::int32_t end);
+  bool IsLinkTarget(Position track, Position block) const;
+
+  // ---- Events (callers hold the lock) -------------------------------------------------------
+  std::size_t GetEventCount(Position track, Position block) const;
+  Position FindEventPosition(Position track, Position block, std::int32_t index) const;
+  /// Copies the record; with `absolute` the (link) block's start is added to the time.
+  bool GetEventData(Position track, Position block, Position event, SongEventData& data,
+                    bool absolute) const;
+  /// Takes the lock exclusive; inside an open step. Returns the event's position afterwards.
+  Position SetEvent(Position track, Position block, Position event, const SongEventData& data,
+                    bool withExtension);
+  /// Inside an open step; flags bit 4 selects the new event.
+  Position InsertEvent(Position track, Position block, const SongEventData& data,
+                       bool withExtension, std::uint32_t flags);
+  bool DeleteEvent(Position track, Position block, Position event, bool force);
+  /// Inserts an event given in song time, moving the block start back and growing its end as
+  /// needed. No undo record.
+  bool AddEventGrowBlock(Position track, Position block, const SongEventData& data,
+                         bool withExtension);
+
+  // ---- Master-track upkeep ------------------------------------------------------------------
+  /// Keeps one tempo event per tick; `direct` deletes at once, else through DeleteEvent.
+  bool RefreshMasterTempoEvents(bool direct);
+  /// Removes extra meter events and moves meter events to measure starts (through SetEvent).
+  bool RebuildMasterTrackEvents();
+  /// Puts a tempo of 500000 and a 4/4 meter at the head of the master block when missing.
+  bool EnsureInitialTempoAndMeter();
+
+  // ---- Maps and time ------------------------------------------------------------------------
+  bool RebuildMeterMap();
+  bool RebuildKeyMap();
+  /// Rebuilds the tempo map under the current tempo mode.
+  bool ApplyTempoMode();
+  /// The current maps for a short read. [any thread, no lock]
+  MapPublisher::Reader ReadMaps() const { return MapPublisher::Reader(m_maps); }
+  std::int64_t TickToRefTime(std::int32_t tick) const;
+  std::int32_t RefTimeToTick(std::int64_t refTime) const;
+  MusicalPosition TickToMeasure(std::int32_t tick, CMeter* used = nullptr) const;
+  std::int32_t MeasureToTick(const MusicalPosition& position) const;
+  std::int32_t GetFirstMeasure() const;
+  std::uint32_t GetEffectiveTempo(std::uint32_t tempo) const;
+  void UpdateTempoAt(std::int32_t tick);
+  /// The effective tempo at the position, or with `asPercentage` the scale in percent.
+  std::uint32_t GetTempo(bool asPercentage) const;
+  void SetTempo(std::uint32_t value, bool asPercentage);
+  void SetTempoMode(TempoMode mode);
+  const TempoSettings& GetTempoSettings() const { return m_tempoSettings; }
+  /// Set whenever the tempo or mode is set; the transport clears it.
+  std::atomic<std::int32_t>& TempoChangedFlag() { return m_tempoChanged; }
+
+  // ---- Undo ---------------------------------------------------------------------------------
+  bool BeginUndo(const std::string& name);
+  void EndUndo(bool commit);
+  bool AddUndoRecord(std::unique_ptr<CUndoObj> record);
+  bool Undo();
+  bool Redo();
+  bool GetUndoName(std::string& name) const;
+  bool GetRedoName(std::string& name) const;
+  bool GetUndoStepName(std::int32_t index, std::string& name) const;
+  void ClearUndo();
+  void ClearUndoHistory();
+  std::int32_t UndoDepth() const { return m_undoDepth; }
+  std::size_t UndoStepCount() const { return m_history.size(); }
+  void ReplaceTrackPosition(Position oldPos, Position newPos);
+  void ReplaceBlockPosition(Position oldPos, Position newPos);
+  void ReplaceEventPosition(Position oldPos, Position newPos);
+
+  // ---- Selections ---------------------------------------------------------------------------
+  /// The plug-ins' select request (item kind 1-3, operation, flags, target); a result code.
+  HRESULT Select(std::uint32_t kind, std::uint32_t operation, std::uint32_t flags,
+                 const CPosObj* target);
+  void SelectBlock(Position track, Position block);
+  bool DeselectBlock(Position block);
+  bool ClearBlockSelection();
+  bool IsBlockSelected(Position block) const { return m_blockSelection.count(block) != 0; }
+  const std::unordered_map<Position, CPosObj>& BlockSelection() const { return m_blockSelection; }
+  void SelectEvent(Position track, Position block, Position event);
+  bool DeselectEvent(Position event);
+  bool ClearEventSelection();
+  bool IsEventSelected(Position event) const { return m_eventSelection.count(event) != 0; }
+  const std::unordered_map<Position, CPosObj>& EventSelection() const { return m_eventSelection; }
+  bool MoveBlockSelection(Position oldBlock, Position newTrack, Position newBlock);
+  bool MoveEventSelectionBlock(Position oldBlock, Position newTrack, Position newBlock);
+  bool MoveEventSelection(Position oldEvent, Position newEvent);
+  bool ReplaceBlockSelectionTrack(Position oldTrack, Position newTrack);
+  bool ReplaceEventSelectionTrack(Position oldTrack, Position newTrack);
+  /// Takes the lock exclusive, silences the previous current track and broadcasts.
+  void SetCurrentTrack(Position track);
+  Position CurrentTrack() const { return m_currentTrack; }
+
+  // ---- Ports --------------------------------------------------------------------------------
+  CMidiPortMap* MidiOutputPorts() { return m_midiOut.get(); }
+  CMidiPortMap* MidiInputPorts() { return m_midiIn.get(); }
+  /// Merges the application's maps into the song's and broadcasts MPMSG_PORTS_CHANGED.
+  int RefreshPortMaps(const CMidiPortMap* appOutput, const CMidiPortMap* appInput);
+
+ private:
+  friend class UndoApplier;
+
+  void Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t flags, CPosObj src,
+                 CPosObj dst = {}, std::int64_t timeFrom = 0, std::uint32_t value = 0);
+  bool Record(std::int32_t kind, std::initializer_list<UndoWord> words,
+              std::unique_ptr<CSongEvent> saved = nullptr);
+  bool StepOpen() const { return m_undoDepth > 0; }
+  void SendTrackMixStates();
+  void AfterTrackListChange();
+  Position AddToTrackBin(std::unique_ptr<CTrack> track);
+  Position AddToBlockBin(std::unique_ptr<CBlock> block);
+  Position AddToEventBin(std::unique_ptr<CSongEvent> event);
+  bool ConfirmLinkDeletion(Position track, Position block);
+  bool DeleteLinksTo(Position track, Position block, bool skipOwnTrack);
+  void ResizeLinksTo(Position track, Position block, std::int32_t length, bool withUndo);
+  void RetargetLinks(Position oldTrack, Position oldBlock, Position newTrack, Position newBlock);
+  void RetargetLinkTrack(Position oldTrack, Position newTrack);
+  void UpdateWaveBlockEnd(Position track, Position block);
+  void GrowBlockToEvent(Position track, Position block, Position event);
+  std::string NextBlockName();
+  /// Classifies a master-track event for the map message: the message type and edit flag.
+  bool MapEventKind(Position track, const SongEventData& e, GUID& message,
+                    std::uint32_t& flag) const;
+  bool IsMaster(Position track) const { return track && track == m_tracks.GetHeadPosition(); }
+  void ShowFlagMessages();
+  void RunDeferredRebuilds(bool withMasterRefresh);
+  bool ApplyRecords(CUndo& step, bool redo);
+  void PublishMaps(std::unique_ptr<SongMaps> maps) { m_maps.Publish(std::move(maps)); }
+  std::unique_ptr<SongMaps> CopyMaps() const;
+
+  ISongServices m_noServices;
+  ISongServices* m_services;
+  CSongLock m_lock;
+  std::recursive_mutex m_coreSection;
+  std::vector<ISongObserver*> m_observers;
+  tagMPMSG m_currentMessage = InitMPMsg();
+
+  PosList<CTrack> m_tracks;
+  std::atomic<std::uint32_t> m_transport{0};
+  std::atomic<bool> m_audioRecording{false};
+  std::atomic<std::int32_t> m_songTick{0};
+  std::int32_t m_syncSource = 0;
+  bool m_modified = false;
+  bool m_changed = false;
+  std::uint32_t m_editFlags = 0;
+  std::int32_t m_blockNameCounter = 1;
+
+  MapPublisher m_maps;
+  TempoSettings m_tempoSettings;
+  std::uint32_t m_songTempo = 500000;
+  std::uint32_t m_effectiveTempo = 500000;
+  std::atomic<std::int32_t> m_tempoChanged{0};
+
+  std::vector<std::unique_ptr<CUndo>> m_history;
+  std::vector<std::unique_ptr<CUndo>> m_setAside;
+  std::int32_t m_undoIndex = -1;
+  std::int32_t m_undoDepth = 0;
+  bool m_historyTruncated = false;
+  PosList<CTrack> m_trackBin;
+  PosList<CBlock> m_blockBin;
+  PosList<CSongEvent> m_eventBin;
+
+  std::unordered_map<Position, CPosObj> m_blockSelection;
+  std::unordered_map<Position, CPosObj> m_eventSelection;
+  Position m_currentTrack = nullptr;
+  std::int32_t m_currentPort = 0;
+  std::int32_t m_currentChannel = 0;
+
+  std::unique_ptr<CMidiPortMap> m_midiOut;
+  std::unique_ptr<CMidiPortMap> m_midiIn;
+};
+
+} // namespace song

@@ -1,0 +1,302 @@
+// CVelmoDoc: what undoing and redoing each kind of record does to the song.
+#include "song/CVelmoDoc.h"
+
+#include <new>
+
+namespace song {
+
+/// The appliers of the record kinds, working on the document's internals.
+class UndoApplier {
+ public:
+  explicit UndoApplier(CVelmoDoc& doc) : d(doc) {}
+
+  bool Apply(CUndoObj& r, bool redo) {
+    std::unique_lock<std::recursive_mutex> core(d.m_coreSection, std::defer_lock);
+    const std::int32_t kind = r.Kind();
+    if (kind == kUndoLinkConverted || kind == kUndoBlockEnd || r.IsEventKind()) core.lock();
+    SongLockHold hold(d.m_lock, CSongLock::Exclusive);
+    switch (kind) {
+      case kUndoTrackInserted: return redo ? TrackRestore(r) : TrackRemoval(r);
+      case kUndoTrackDeleted: return redo ? TrackRemoval(r) : TrackRestore(r);
+      case kUndoTrackMoved: return TrackMove(r);
+      case kUndoBlockInserted: return redo ? BlockRestore(r) : BlockRemoval(r);
+      case kUndoBlockDeleted: return redo ? BlockRemoval(r) : BlockRestore(r);
+      case kUndoBlockMoved: return BlockMove(r);
+      case kUndoLinkConverted: return redo ? LinkConversion(r) : LinkRestore(r);
+      case kUndoBlockEnd: return BlockEndSwap(r);
+      case kUndoEventInserted: return redo ? EventRestore(r) : EventRemoval(r);
+      case kUndoEventDeleted: return redo ? EventRemoval(r) : EventRestore(r);
+      case kUndoEventMoved: return EventTimeSwap(r);
+      case kUndoEventChanged: return EventDataSwap(r);
+      default: return false;
+    }
+  }
+
+ private:
+  bool InSong(Position track) const { return track && d.m_tracks.IndexOf(track) >= 0; }
+  CBlock* Block(UndoWord track, UndoWord block) const {
+    if (!InSong(WordPos(track)) || !block) return nullptr;
+    return d.GetBlock(WordPos(track), WordPos(block));
+  }
+
+  void AfterTrackChange() {
+    d.AfterTrackListChange();
+  }
+
+  bool TrackRemoval(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    if (!InSong(track) || d.IsMaster(track)) return false;
+    const Position next = track->next;
+    const Position prev = track->prev;
+    const Position bin = d.AddToTrackBin(d.m_tracks.RemoveAt(track));
+    if (!bin) return false;
+    d.ReplaceTrackPosition(track, bin);
+    d.RetargetLinkTrack(track, bin);
+    AfterTrackChange();
+    if (d.m_currentTrack == track)
+      d.SetCurrentTrack(next ? next : (prev && !d.IsMaster(prev) ? prev : nullptr));
+    d.ClearBlockSelection();
+    d.ClearEventSelection();
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_TRACK, MPFLAG_DELETED, {track});
+    return true;
+  }
+
+  bool TrackRestore(CUndoObj& r) {
+    const Position bin = WordPos(r.w[1]);
+    if (!bin || d.m_trackBin.IndexOf(bin) < 0) return false;
+    const Position before = d.FindTrackPosition(WordInt(r.w[2]));
+    Position pos;
+    try {
+      pos = d.m_tracks.InsertBefore(before, d.m_trackBin.RemoveAt(bin));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    d.m_tracks.GetAt(pos)->UpdatePlaybackStates();
+    d.ReplaceTrackPosition(bin, pos);
+    d.RetargetLinkTrack(bin, pos);
+    AfterTrackChange();
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_TRACK, MPFLAG_INSERTED, {}, {pos});
+    return true;
+  }
+
+  bool TrackMove(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const std::int32_t to = WordInt(r.w[2]);
+    std::int32_t from = 0;
+    if (to <= 0 || !d.GetTrackIndex(track, from)) return false;
+    std::unique_ptr<CTrack> object = d.m_tracks.RemoveAt(track);
+    Position after = d.FindTrackPosition(to - 1);
+    if (!after) after = d.m_tracks.GetTailPosition();
+    Position moved;
+    try {
+      moved = d.m_tracks.InsertAfter(after, std::move(object));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    d.ReplaceTrackPosition(track, moved);
+    d.RetargetLinkTrack(track, moved);
+    r.w[2] = IntWord(from);
+    AfterTrackChange();
+    if (d.m_currentTrack == track) d.SetCurrentTrack(moved);
+    d.ReplaceBlockSelectionTrack(track, moved);
+    d.ReplaceEventSelectionTrack(track, moved);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_TRACK, 0x10100, {track}, {moved});
+    return true;
+  }
+
+  bool BlockRemoval(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position block = WordPos(r.w[2]);
+    if (!Block(r.w[1], r.w[2])) return false;
+    const Position bin = d.AddToBlockBin(d.m_tracks.GetAt(track)->RemoveBlock(block));
+    if (!bin) return false;
+    d.ReplaceBlockPosition(block, bin);
+    d.RetargetLinks(track, block, nullptr, bin);
+    d.DeselectBlock(block);
+    d.ClearEventSelection();
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_DELETED, {track, block});
+    return true;
+  }
+
+  bool BlockRestore(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position bin = WordPos(r.w[2]);
+    if (!InSong(track) || !bin || d.m_blockBin.IndexOf(bin) < 0) return false;
+    CBlock* block = d.m_blockBin.GetAt(bin);
+    SongBlockInfo info = block->Info();
+    info.linkTrack = WordPos(r.w[3]);
+    info.linkBlock = WordPos(r.w[4]);
+    block->SetInfo(info, false);
+    CTrack* t = d.m_tracks.GetAt(track);
+    if (t->Info().kind != WordInt(r.w[5])) {
+      t->SetKind(WordInt(r.w[5]));
+      d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_TRACK, 0x1, {track});
+    }
+    const Position pos = t->AddBlock(d.m_blockBin.RemoveAt(bin));
+    if (!pos) return false;
+    d.ReplaceBlockPosition(bin, pos);
+    d.RetargetLinks(track, bin, nullptr, pos);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_INSERTED, {}, {track, pos});
+    return true;
+  }
+
+  bool BlockMove(CUndoObj& r) {
+    const Position destTrack = WordPos(r.w[1]);
+    const Position track = WordPos(r.w[3]);
+    const Position block = WordPos(r.w[4]);
+    CBlock* b = Block(r.w[3], r.w[4]);
+    if (!b || !InSong(destTrack)) return false;
+    const std::int32_t previousStart = b->Info().start;
+    SongBlockInfo info = b->Info();
+    info.end += WordInt(r.w[6]) - info.start;
+    info.start = WordInt(r.w[6]);
+    b->SetInfo(info, false);
+    std::unique_ptr<CBlock> object = d.m_tracks.GetAt(track)->RemoveBlock(block);
+    const Position moved = d.m_tracks.GetAt(destTrack)->AddBlock(std::move(object));
+    if (!moved) return false;
+    r.w = {IntWord(kUndoBlockMoved), PosWord(track), PosWord(block), PosWord(destTrack),
+           PosWord(moved), r.w[5], IntWord(previousStart)};
+    d.ReplaceBlockPosition(block, moved);
+    d.RetargetLinks(track, block, destTrack, moved);
+    d.MoveBlockSelection(block, destTrack, moved);
+    d.MoveEventSelectionBlock(block, destTrack, moved);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_MOVED, {track, block}, {destTrack, moved});
+    return true;
+  }
+
+  bool LinkRestore(CUndoObj& r) {
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b) return false;
+    SongBlockInfo info = b->Info();
+    info.kind = kBlockKindLink;
+    info.linkTrack = WordPos(r.w[3]);
+    info.linkBlock = WordPos(r.w[4]);
+    b->SetInfo(info, false);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x210001, {WordPos(r.w[1]), WordPos(r.w[2])});
+    return true;
+  }
+
+  bool LinkConversion(CUndoObj& r) {
+    CBlock* b = Block(r.w[1], r.w[2]);
+    const CBlock* target = Block(r.w[3], r.w[4]);
+    if (!b || !target || target->Info().kind != kBlockKindNormal) return false;
+    SongBlockInfo info = b->Info();
+    info.kind = kBlockKindNormal;
+    info.linkTrack = nullptr;
+    info.linkBlock = nullptr;
+    b->SetInfo(info, false);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x210001, {WordPos(r.w[1]), WordPos(r.w[2])});
+    return true;
+  }
+
+  bool BlockEndSwap(CUndoObj& r) {
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b) return false;
+    const std::int32_t previous = b->Info().end;
+    b->SetEnd(WordInt(r.w[6]));
+    r.w[6] = IntWord(previous);
+    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {WordPos(r.w[1]), WordPos(r.w[2])});
+    return true;
+  }
+
+  /// The message for an event of the record's track: a map message (setting its rebuild bit)
+  /// for the master track's meter, tempo and key events, else MPMSG_DATA_CHANGED.
+  GUID EventMessage(Position track, const SongEventData& e) {
+    GUID message = MPMSG_DATA_CHANGED;
+    std::uint32_t flag = 0;
+    if (d.MapEventKind(track, e, message, flag)) d.m_editFlags |= flag;
+    return message;
+  }
+
+  bool EventRemoval(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position block = WordPos(r.w[2]);
+    const Position event = WordPos(r.w[3]);
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b || !event) return false;
+    const GUID message = EventMessage(track, b->Events().GetAt(event)->Data());
+    const Position bin = d.AddToEventBin(b->RemoveEvent(event));
+    if (!bin) return false;
+    d.ReplaceEventPosition(event, bin);
+    d.DeselectEvent(event);
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_DELETED, {track, block, event});
+    return true;
+  }
+
+  bool EventRestore(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position block = WordPos(r.w[2]);
+    const Position bin = WordPos(r.w[3]);
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b || b->IsLink() || !bin) return false;
+    const GUID message = EventMessage(track, d.m_eventBin.GetAt(bin)->Data());
+    const Position pos = b->InsertEvent(d.m_eventBin.RemoveAt(bin));
+    if (!pos) return false;
+    d.ReplaceEventPosition(bin, pos);
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_INSERTED, {}, {track, block, pos});
+    return true;
+  }
+
+  bool EventTimeSwap(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position block = WordPos(r.w[2]);
+    const Position event = WordPos(r.w[3]);
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b || !event) return false;
+    std::unique_ptr<CSongEvent> current = NewSongEvent();
+    if (!current || !current->SetData(b->Events().GetAt(event)->Data(), true)) return false;
+    std::unique_ptr<CSongEvent> object = b->RemoveEvent(event);
+    std::uint32_t flags;
+    if (r.saved) {
+      if (!object->SetData(r.saved->Data(), true)) return false;
+      object->SetTime(r.saved->Data().time);
+      r.saved = std::move(current);
+      flags = 0x200010;
+    } else {
+      const std::int32_t previous = object->Data().time;
+      object->SetTime(WordInt(r.w[4]));
+      r.w[4] = IntWord(previous);
+      flags = 0x10;
+    }
+    const GUID message = EventMessage(track, object->Data());
+    const Position pos = b->InsertEvent(std::move(object));
+    if (!pos) return false;
+    d.ReplaceEventPosition(event, pos);
+    d.MoveEventSelection(event, pos);
+    d.Broadcast(message, MPDATA_EVENT, flags, {track, block, event}, {track, block, pos});
+    return true;
+  }
+
+  bool EventDataSwap(CUndoObj& r) {
+    const Position track = WordPos(r.w[1]);
+    const Position block = WordPos(r.w[2]);
+    const Position event = WordPos(r.w[3]);
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b || !event || !r.saved) return false;
+    CSongEvent* e = b->Events().GetAt(event);
+    std::unique_ptr<CSongEvent> current = NewSongEvent();
+    if (!current || !current->SetData(e->Data(), true)) return false;
+    if (!e->SetData(r.saved->Data(), true)) return false;
+    e->SetTime(r.saved->Data().time);
+    r.saved = std::move(current);
+    const GUID message = EventMessage(track, e->Data());
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_EVENTS_CHANGED, {track, block, event});
+    return true;
+  }
+
+  CVelmoDoc& d;
+};
+
+bool CVelmoDoc::ApplyRecords(CUndo& step, bool redo) {
+  UndoApplier applier(*this);
+  if (redo) {
+    for (auto& record : step.records)
+      if (!applier.Apply(*record, true)) return false;
+  } else {
+    for (auto it = step.records.rbegin(); it != step.records.rend(); ++it)
+      if (!applier.Apply(**it, false)) return false;
+  }
+  return true;
+}
+
+} // namespace song

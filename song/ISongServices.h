@@ -1,0 +1,75 @@
+#pragma once
+// What the song document calls of its neighbours: the transport and device core, the host MIDI
+// output, the audio engine and recorder, and the shell's message boxes and main window. The
+// document works without them (every default does nothing and answers "OK"); the program
+// attaches the real ones, tests attach fakes that record the calls.
+
+#include "song/PosList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace song {
+
+/// String ids of the song's messages.
+enum SongStringId : std::uint32_t {
+  kStrLinkBlocksMayBeDeleted = 3011,  ///< "Some Link Blocks may be deleted.\nOK?"
+  kStrUnableToEditEvents = 3031,      ///< "Unable to edit some events"
+  kStrUnableToEditLink = 3032,        ///< "Unable to edit Link Block"
+  kStrBusy = 3033,                    ///< "Unable to execute during record or playback."
+  kStrUnableToEdit = 3035,            ///< "Unable to edit"
+  kStrFailedToUndo = 4007,            ///< "Failed to undo"
+  kStrFailedToRedo = 4008,            ///< "Failed to redo"
+  kStrOutOfMemory = 0xF023,           ///< the class library's out-of-memory message
+};
+
+/// Message box answers and types, as the shell's message boxes use them.
+enum MessageBoxCode : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
+enum MessageBoxType : std::uint32_t {
+  kMbOk = 0x0,
+  kMbYesNo = 0x4,
+  kMbIconWarning = 0x30,
+};
+
+/// Per-track play state and transposition handed to the device core (128: no transposition).
+struct TrackMixState {
+  std::int32_t playState = 0;
+  std::int32_t transpose = 128;
+};
+
+class ISongServices {
+ public:
+  virtual ~ISongServices() = default;
+
+  /// Shows string `stringId` in a message box of `type` on a thread of its own and returns the
+  /// answer. [UI thread]
+  virtual int ShowMessage(std::uint32_t stringId, std::uint32_t type) { return kIdOk; }
+  /// Posts a state message to the main window; false when there is none. [any thread]
+  virtual bool PostNotify(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return false;
+  }
+  /// Hands the per-track mix states, in track order, to the device core and audio engine.
+  virtual void SendTrackMixStates(const std::vector<TrackMixState>& states) {}
+  /// Sends the controller and program state at the current position for one track (null: all
+  /// tracks).
+  virtual void ChaseEvents(Position track) {}
+  /// Releases the notes held on a port and channel.
+  virtual void SilenceTrack(std::int32_t port, std::int32_t channel) {}
+  /// Tells the recorder and audio engine that a track position was replaced (new: null when
+  /// the track is gone).
+  virtual void NotifyTrackReplaced(Position oldTrack, Position newTrack) {}
+  /// Tells the recorder and audio engine that a block moved (new block null when removed).
+  virtual void NotifyBlockMoved(Position oldTrack, Position oldBlock, Position newTrack,
+                                Position newBlock) {}
+  /// Tells the active recorder about a new current track.
+  virtual void NotifyRecorderTrack(Position track) {}
+  /// Copies or loads the audio data behind the wave events of a block or event.
+  virtual void CopyAudioEventData(Position track, Position block) {}
+  virtual void LoadAudioEventData(Position track, Position block, Position event) {}
+  /// Sets the device core's tempo (microseconds per quarter).
+  virtual void SetCoreTempo(std::uint32_t tempo) {}
+  /// Recomputes the transport's automatic stop position.
+  virtual void UpdateAutoStopTick() {}
+};
+
+} // namespace song

@@ -1,0 +1,147 @@
+#pragma once
+// PosList<T>: a doubly linked list of owned objects addressed by positions, the handles of their
+// slots. A position stays valid while its object stays in the list; taking an object out frees
+// the slot, and putting it into another list (or back) gives it a new position. Undo records
+// and selections hold positions and are re-pointed whenever an object moves between lists.
+// Freed slots are kept for the list's next insertions (a position may thus come back naming
+// another object) and given back to the heap when the list is emptied with DeleteAll.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace song {
+
+/// The slot of one object in a PosList. Only PosList and the handle table look inside.
+struct ListNodeBase {
+  ListNodeBase* prev = nullptr;
+  ListNodeBase* next = nullptr;
+  std::uint32_t handle = 0;  ///< 32-bit handle issued for this slot, 0 while none was asked for
+};
+
+/// Names one slot of some list; null means none.
+using Position = ListNodeBase*;
+
+/// Frees the 32-bit handle of a slot that goes away (PositionHandles.cpp).
+void RetireHandle(ListNodeBase* node);
+
+template <class T>
+class PosList {
+ public:
+  PosList() = default;
+  PosList(const PosList&) = delete;
+  PosList& operator=(const PosList&) = delete;
+  ~PosList() { DeleteAll(); }
+
+  std::size_t GetCount() const { return m_count; }
+  bool IsEmpty() const { return m_count == 0; }
+  Position GetHeadPosition() const { return m_head; }
+  Position GetTailPosition() const { return m_tail; }
+
+  /// The object at `pos` (not null).
+  T* GetAt(Position pos) const { return static_cast<Node*>(pos)->object.get(); }
+  /// The object at `pos`; `pos` moves to the next slot (null after the last).
+  T* GetNext(Position& pos) const {
+    T* object = GetAt(pos);
+    pos = pos->next;
+    return object;
+  }
+  /// The object at `pos`; `pos` moves to the previous slot (null before the first).
+  T* GetPrev(Position& pos) const {
+    T* object = GetAt(pos);
+    pos = pos->prev;
+    return object;
+  }
+  static Position Next(Position pos) { return pos->next; }
+  static Position Prev(Position pos) { return pos->prev; }
+
+  /// Inserts after `after` (at the head when null). Throws std::bad_alloc.
+  Position InsertAfter(Position after, std::unique_ptr<T> object) {
+    Node* node = m_free;
+    if (node)
+      m_free = static_cast<Node*>(node->next);
+    else
+      node = new Node;
+    node->object = std::move(object);
+    node->prev = after;
+    node->next = after ? after->next : m_head;
+    Link(node);
+    return node;
+  }
+  /// Inserts before `before` (at the tail when null). Throws std::bad_alloc.
+  Position InsertBefore(Position before, std::unique_ptr<T> object) {
+    return InsertAfter(before ? before->prev : m_tail, std::move(object));
+  }
+  Position AddTail(std::unique_ptr<T> object) { return InsertAfter(m_tail, std::move(object)); }
+  Position AddHead(std::unique_ptr<T> object) { return InsertAfter(nullptr, std::move(object)); }
+
+  /// Takes the object out of the list and frees its slot.
+  std::unique_ptr<T> RemoveAt(Position pos) {
+    Node* node = static_cast<Node*>(pos);
+    (node->prev ? node->prev->next : m_head) = node->next;
+    (node->next ? node->next->prev : m_tail) = node->prev;
+    --m_count;
+    std::unique_ptr<T> object = std::move(node->object);
+    if (node->handle) RetireHandle(node);
+    node->prev = nullptr;
+    node->next = m_free;
+    m_free = node;
+    return object;
+  }
+
+  /// The position of `object`, null when it is not in the list (linear).
+  Position Find(const T* object) const {
+    for (Position p = m_head; p; p = p->next)
+      if (GetAt(p) == object) return p;
+    return nullptr;
+  }
+  /// The position of the 0-based index, null when out of range (linear).
+  Position FindIndex(std::size_t index) const {
+    Position p = m_head;
+    while (p && index--) p = p->next;
+    return p;
+  }
+  /// The 0-based index of `pos` in this list, -1 when it is not one of its slots (linear).
+  std::ptrdiff_t IndexOf(Position pos) const {
+    std::ptrdiff_t i = 0;
+    for (Position p = m_head; p; p = p->next, ++i)
+      if (p == pos) return i;
+    return -1;
+  }
+
+  /// Exchanges the contents of two lists (positions stay valid and move with their objects).
+  void Swap(PosList& other) {
+    std::swap(m_head, other.m_head);
+    std::swap(m_tail, other.m_tail);
+    std::swap(m_count, other.m_count);
+    std::swap(m_free, other.m_free);
+  }
+
+  /// Deletes every object, empties the list and frees its slots.
+  void DeleteAll() {
+    while (m_head) RemoveAt(m_head);
+    while (m_free) {
+      Node* node = m_free;
+      m_free = static_cast<Node*>(node->next);
+      delete node;
+    }
+  }
+
+ private:
+  struct Node : ListNodeBase {
+    std::unique_ptr<T> object;
+  };
+
+  void Link(Node* node) {
+    (node->prev ? node->prev->next : m_head) = node;
+    (node->next ? node->next->prev : m_tail) = node;
+    ++m_count;
+  }
+  Position m_head = nullptr;
+  Position m_tail = nullptr;
+  std::size_t m_count = 0;
+  Node* m_free = nullptr;  ///< freed slots, linked through `next`
+};
+
+} // namespace song
