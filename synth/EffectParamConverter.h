@@ -63,6 +63,7 @@ class EffectParamConverter {
   void ConvertChorus(int index);
   void ConvertVariation(int index);
   void VariationDryWet();
+  void ConvertGroup0Delays(int index);
   void ConvertReturns(int index);
 
   int DelaySamples(int tenthsMs) const;

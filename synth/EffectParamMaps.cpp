@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "synth/EffectConverterData.h"
 #include "synth/EffectDsp.h"
@@ -236,10 +237,79 @@ void EffectParamConverter::ConvertVariation(int index) {
     }
     return;
   }
+  if (group == 0 && n >= 10 && n <= 19) {
+    ConvertGroup0Delays(index);
+    return;
+  }
   // The other types: LFO rate where they have one; their remaining values keep the image.
   if (index == 0 && group == 0 && n >= 10 && n <= 13) SetCode(119, kLfoRateCodes[v[0] & 127]);
   if (index == 0 && group == 1) SetCode(121, kLfoRateCodes[v[0] & 127]);
   if (index == 0 && group == 3 && n == 9) SetCode(126, kLfoRateCodes[v[0] & 127]);
+}
+
+void EffectParamConverter::ConvertGroup0Delays(int index) {
+  const uint16_t* v = m_params[kUnitVariation];
+  const int n = m_variationNumber;
+  const int base = m_delays[58];
+  const auto low = [this, v](int f, int g) {
+    const int l[3] = {127, 126, 128}, r[3] = {153, 152, 154};
+    Design(1, 2, v[f], v[g], 10, l);
+    Design(1, 2, v[f], v[g], 10, r);
+  };
+  const auto high = [this, v](int f, int g) {
+    const int l[3] = {168, 167, 169}, r[3] = {156, 155, 157};
+    Design(1, 3, v[f], v[g], 10, l);
+    Design(1, 3, v[f], v[g], 10, r);
+  };
+  // High damping: the current and previous tap weights of a damped line (none off 44100 Hz).
+  const auto damping = [this](int value, int current, int previous) {
+    const double a = m_rate == 44100 ? (value + 8) / 18.0 : 1.0;
+    const auto round = [](double x) { return static_cast<int>(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5)); };
+    SetCode(current, round(512 * a));
+    SetCode(previous, round(512 * (1 - a)));
+  };
+  if (n >= 10 && n <= 13) {
+    if (index == 0) SetCode(119, kLfoRateCodes[v[0] & 127]);
+    if (index == 5 || index == 6) low(5, 6);
+    if (index == 7 || index == 8) high(7, 8);
+    if (n == 13 && index == 13) SetCode(121, Phase(v[13]));
+    return;
+  }
+  if (n == 19) {
+    if (index <= 1) low(0, 1);
+    if (index == 2 || index == 3) high(2, 3);
+    return;
+  }
+  // Multi-tap delays: which parameter index sets which tap register.
+  static constexpr int kTapRegs[4][7] = {{51, 45, 56, 40, -1, -1, -1},
+                                         {51, 56, 40, 45, -1, -1, -1},
+                                         {40, -1, 45, -1, -1, 51, 56},
+                                         {45, 40, -1, -1, -1, -1, -1}};
+  const int kind = n - 14;
+  if (index < 7 && kTapRegs[kind][index] >= 0) {
+    SetDelay(kTapRegs[kind][index], base + DelaySamples(v[index]));
+  }
+  if (index == 12 || index == 13) low(12, 13);
+  if (index == 14 || index == 15) high(14, 15);
+  switch (n) {
+    case 14:
+      if (index == 4) SetCode(171, LevelA(v[4]));
+      if (index == 6) damping(v[6], 159, 158);
+      break;
+    case 15:
+      if (index == 4) { SetCode(171, LevelA(v[4])); SetCode(172, LevelA(v[4])); }
+      if (index == 5) { damping(v[5], 159, 158); damping(v[5], 161, 160); }
+      break;
+    case 16:
+      if (index == 1) SetCode(171, LevelA(v[1]));
+      if (index == 3) SetCode(175, LevelA(v[3]));
+      if (index == 4) { damping(v[4], 159, 158); damping(v[4], 161, 160); }
+      break;
+    default:
+      if (index == 2) for (int slot : {171, 175, 172, 174}) SetCode(slot, LevelA(v[2]));
+      if (index == 4) { damping(v[4], 159, 158); damping(v[4], 161, 160); }
+      break;
+  }
 }
 
 void EffectParamConverter::VariationDryWet() {
