@@ -12,6 +12,13 @@ if(ZOLM_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# g++ marks inline variables and the statics of inline functions as unique symbols, and the
+# dynamic loader never unloads a module that has one, so DllCanUnloadNow could not take effect.
+# Without them (as with clang) each module keeps its own copy of such variables.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-gnu-unique)
+endif()
+
 # Warnings for our own targets (not for generated or third-party code).
 function(zolm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)

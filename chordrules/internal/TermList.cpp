@@ -56,11 +56,41 @@ bool TermListNth(int n, const Term& list, Term& out)
     out = kEmpty;
     return false;
   }
-  Term rest = list;
-  for (int i = 1; i < n; ++i) {
-    rest = TermListSplit(rest).tail;
+  if (list.empty() || list[0] != '[') {
+    Term rest = list;
+    for (int i = 1; i < n; ++i) {
+      rest = TermListSplit(rest).tail;
+    }
+    out = TermListSplit(rest).head;
+    return true;
   }
-  out = TermListSplit(rest).head;
+  // One scan gives what repeated splitting gives: splitting the tail again continues the scan
+  // after the comma at depth 1.
+  int depth = 1;
+  int element = 1;
+  std::size_t begin = 1;
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c == '[') {
+      ++depth;
+    } else if (c == ']') {
+      if (--depth == 0) {
+        // The list closed; further splits of "[]" give "[]", and so does an empty last
+        // element (its tail was exactly "[]").
+        const bool emptyTail = begin == i && i + 1 == list.size() && element > 1;
+        out = element == n && !emptyTail ? list.substr(begin, i - begin) : kEmpty;
+        return true;
+      }
+    } else if (c == ',' && depth == 1) {
+      if (element == n) {
+        out = list.substr(begin, i - begin);
+        return true;
+      }
+      ++element;
+      begin = i + 1;
+    }
+  }
+  out = list.substr(begin);
   return true;
 }
 

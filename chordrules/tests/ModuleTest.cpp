@@ -7,7 +7,14 @@
 
 #include "chordrules/Canonet.h"
 
+extern "C" int CanonetResultSizeFromC(void);
+
 namespace {
+
+TEST(CanonetModule, HeaderCompilesAsC)
+{
+  EXPECT_EQ(CanonetResultSizeFromC(), 400);
+}
 
 using CanonetFn = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                            int32_t*);
