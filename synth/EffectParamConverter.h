@@ -64,6 +64,7 @@ class EffectParamConverter {
   void ConvertVariation(int index);
   void VariationDryWet();
   void ConvertGroup0Delays(int index);
+  void ConvertVariationOther(int index);
   void ConvertReturns(int index);
 
   int DelaySamples(int tenthsMs) const;

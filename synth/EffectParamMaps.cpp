@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "synth/EffectConverterData.h"
@@ -241,10 +242,115 @@ void EffectParamConverter::ConvertVariation(int index) {
     ConvertGroup0Delays(index);
     return;
   }
-  // The other types: LFO rate where they have one; their remaining values keep the image.
-  if (index == 0 && group == 0 && n >= 10 && n <= 13) SetCode(119, kLfoRateCodes[v[0] & 127]);
-  if (index == 0 && group == 1) SetCode(121, kLfoRateCodes[v[0] & 127]);
-  if (index == 0 && group == 3 && n == 9) SetCode(126, kLfoRateCodes[v[0] & 127]);
+  ConvertVariationOther(index);
+}
+
+void EffectParamConverter::ConvertVariationOther(int index) {
+  const uint16_t* v = m_params[kUnitVariation];
+  const int group = m_types[kUnitVariation];
+  const int n = m_variationNumber;
+  const auto design = [this, v](int kind, int f, int g, const int (&slots)[3]) {
+    Design(1, kind, v[f], g < 0 ? 64 : v[g], 10, slots);
+  };
+  // A 0..127 value as a 0..1 code.
+  const auto unit = [](int value) { return value * 512 / 127; };
+  if (group == 1) {
+    switch (index) {
+      case 0: SetCode(121, kLfoRateCodes[v[0] & 127]); break;
+      case 1: SetCode(131, unit(v[1])); SetCode(158, unit(v[1])); break;
+      case 2: SetCode(130, unit(v[2])); SetCode(157, unit(v[2])); break;
+      case 3:
+        SetCode(n == 1 ? 135 : 134, LevelA(v[3]));
+        SetCode(n == 1 ? 160 : 161, LevelA(v[3]));
+        break;
+      case 5: case 6:
+        design(2, 5, 6, {110, 109, 111});
+        design(2, 5, 6, {116, 115, 117});
+        break;
+      case 7: case 8:
+        design(3, 7, 8, {113, 112, 114});
+        design(3, 7, 8, {119, 118, 120});
+        break;
+      case 12: SetCode(156, Phase(v[12])); break;
+      default: break;
+    }
+    return;
+  }
+  if (group == 2 && n <= 4) {
+    if (index == 4) SetCode(134, LevelA(v[4]));
+    if (index == 5) design(1, 5, -1, {112, 111, 113});
+    if (index == 6) design(0, 6, -1, {115, 114, 116});
+    return;
+  }
+  if (group == 2 && (n == 5 || n == 6)) {
+    switch (index) {
+      case 0:
+      case 4: {
+        const int e = v[0] * 499 / 127 + 13;
+        SetCode(118, e);
+        SetCode(122, e);
+        // The output level table is linear in the value (chosen).
+        const double makeup = (v[0] > 10 ? 169.0 / 2704.0 : 169.0 / (e * e)) * v[4] / 127.0;
+        SetCode(161, std::max(v[4] != 0 ? 1 : 0, static_cast<int>(makeup * 512)));
+        break;
+      }
+      case 1: case 2: design(2, 1, 2, {171, 170, 172}); break;
+      case 3: Design(1, 0, v[3], 67, 10, std::array<int, 3>{163, 162, 164}.data()); break;
+      case 6: case 7: case 8: {
+        const int slots[5] = {169, 168, 167, 166, 165};
+        Design(2, 10, v[6], v[7], v[8], slots);
+        break;
+      }
+      case 10: {
+        const int edge = std::min<int>(v[10], 127) * 2;
+        for (int slot : {135, 138, 141, 144}) SetCode(slot, 255 - edge);
+        SetCode(131, 512);
+        SetCode(145, 0);
+        for (int slot = 146; slot <= 150; ++slot) SetCode(slot, 102);
+        const double x = (255 - edge) / 128.0;
+        SetCode(125, static_cast<int>(512 / ((x * x * x * x + x * x * x + x * x + x + 1) / 5)));
+        SetCode(128, 512);
+        break;
+      }
+      default: break;
+    }
+    return;
+  }
+  if (group == 3 && n == 9) {
+    switch (index) {
+      case 0: SetCode(126, kLfoRateCodes[v[0] & 127]); break;
+      case 3: {
+        const int code = v[3] <= 10 ? 513 : (-5120 / v[3]) & 0x3FF;
+        SetCode(137, code);
+        SetCode(150, code);
+        break;
+      }
+      case 5: case 6:
+        design(2, 5, 6, {112, 111, 113});
+        design(2, 5, 6, {129, 128, 130});
+        break;
+      case 7: case 8:
+        design(3, 7, 8, {115, 114, 116});
+        design(3, 7, 8, {132, 131, 133});
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (group == 3 && n >= 10) {
+    switch (index) {
+      case 0: {
+        // The delay table spans 0 to 635 ms in 5 ms steps (chosen).
+        const int d = m_delays[62] + DelaySamples(v[0] * 50);
+        for (int reg : {47, 43, 52}) SetDelay(reg, d);
+        break;
+      }
+      case 1: SetCode(165, ((v[1] * 125 - 8000) >> 5) & 0x3FF); SetCode(166, ((v[1] * 125 - 8000) >> 5) & 0x3FF); break;
+      case 2: design(1, 2, -1, {112, 111, 113}); break;
+      case 3: design(0, 3, -1, {115, 114, 116}); break;
+      default: break;
+    }
+  }
 }
 
 void EffectParamConverter::ConvertGroup0Delays(int index) {
