@@ -120,6 +120,21 @@ std::int32_t CVelmoDoc::GetSongEndTick() {
   return end;
 }
 
+void CVelmoDoc::CollectWaveFilePaths(std::map<std::wstring, std::wstring>& paths,
+                                     bool fromIndex49) const {
+  for (Position t = m_tracks.GetHeadPosition(); t; t = t->next) {
+    const CTrack* track = m_tracks.GetAt(t);
+    if (fromIndex49 && track->Info().index < 49) continue;
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+      const CBlock* block = track->Blocks().GetAt(b);
+      if (block->IsLink()) continue;
+      for (Position e = block->Events().GetHeadPosition(); e; e = e->next)
+        if (const SongWaveRecord* wave = block->Events().GetAt(e)->Wave(); wave && wave->path)
+          paths.emplace(wave->path, std::wstring());
+    }
+  }
+}
+
 Position CVelmoDoc::FindTrackPosition(std::int32_t index) const {
   return index < 0 ? nullptr : m_tracks.FindIndex(static_cast<std::size_t>(index));
 }

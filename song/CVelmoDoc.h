@@ -18,6 +18,7 @@
 #include "song/SongMaps.h"
 
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,10 @@ class CVelmoDoc {
   /// The tick at which the song ends (events of the master block, block ends, audio clips).
   /// Takes the lock shared.
   std::int32_t GetSongEndTick();
+  /// Adds the path of every wave event in every normal block as a key (empty value); with
+  /// `fromIndex49` only tracks whose index is 49 or more are looked at. The project writer
+  /// decides with it which files go into a project. [UI thread, song lock shared]
+  void CollectWaveFilePaths(std::map<std::wstring, std::wstring>& paths, bool fromIndex49) const;
 
   // ---- Track list (callers hold the lock at least shared) -----------------------------------
   PosList<CTrack>& Tracks() { return m_tracks; }
