@@ -195,3 +195,45 @@ TEST(MixInsert, ClientVetoAndSwitchingKeepTheChainOrder) {
   ASSERT_EQ(second.insert->GetState(&state, nullptr), S_OK);
   EXPECT_EQ(engine->SetClient(nullptr), S_OK);
 }
+
+TEST(MixInsert, LinkingMakesOneStereoChainAndUnlinkingTwoMonoOnes) {
+  mixtest::TestEffectClasses classes;
+  auto& log = mixtest::LogOf(mixtest::kClsidFloatRecorder);
+  log.Clear();
+  log.processSizes.reserve(8);
+  constexpr int kFrames = 128;
+  auto engine = MakeEngine(44100, kFrames);
+  auto left = MakeBus(engine.Get(), 0);
+  auto right = MakeBus(engine.Get(), 0);
+  ASSERT_EQ(AddInsert(left.Get(), mixtest::kClsidFloatRecorder, 0).hr, S_OK);
+  MixInsertResult stereo;
+  EXPECT_EQ(left->Link(right.Get(), 0, 2, &stereo, nullptr), E_INVALIDARG) << "wrong insert count";
+  ASSERT_EQ(left->Link(right.Get(), 0, 1, &stereo, nullptr), S_OK);
+  com::ComPtr<IMixInsert> stereoInsert = com::ComPtr<IMixInsert>::Attach(stereo.insert);
+  EXPECT_EQ(stereo.formatFlags & (kInsertStereoIn | kInsertStereoOut), kInsertStereoIn | kInsertStereoOut);
+  for (auto& bus : {left, right}) ASSERT_EQ(bus->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(left->SetOutput(0, TRUE), S_OK);
+  ASSERT_EQ(left->SetDirectOut(TRUE, TRUE), S_OK);
+  std::vector<float> a(kFrames, 0.5f);
+  std::vector<float> b(kFrames, -0.5f);
+  Buffers out(2, kFrames);
+  Block block;
+  block.SetTracks({a.data(), b.data()});
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  ASSERT_EQ(log.processSizes.size(), 1u) << "the pair runs its chain once";
+  EXPECT_EQ(log.processSizes[0], 8u * kFrames) << "interleaved stereo float";
+  EXPECT_FLOAT_EQ(out.data[0][3], 0.5f);
+  EXPECT_FLOAT_EQ(out.data[1][3], -0.5f);
+
+  MixInsertResult mine;
+  MixInsertResult theirs;
+  ASSERT_EQ(right->Link(nullptr, 0, 1, &mine, &theirs), S_OK) << "the secondary forwards";
+  com::ComPtr<IMixInsert> a1 = com::ComPtr<IMixInsert>::Attach(mine.insert);
+  com::ComPtr<IMixInsert> b1 = com::ComPtr<IMixInsert>::Attach(theirs.insert);
+  EXPECT_EQ(InsertCount(left.Get()), 1u);
+  EXPECT_EQ(InsertCount(right.Get()), 1u);
+  EXPECT_EQ(mine.formatFlags & kInsertStereoIn, 0u);
+  MixLinkInfo info;
+  EXPECT_EQ(left->GetLink(&info, nullptr), E_FAIL);
+}

@@ -1,0 +1,111 @@
+// The LV2 bridge module: registration of the installed plug-ins as effect classes, and a
+// plug-in from a Debian package (the simple amplifier of swh-lv2) running as an insert.
+#include "mixengine/lv2/Lv2Catalog.h"
+#include "mixengine/tests/EngineFixture.h"
+#include "platform/com/ComModule.h"
+#include "platform/dmo/EffectParameters.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kAmpUri = "http://plugin.org.uk/swh-plugins/amp";
+constexpr const char* kSystemLv2 = "/usr/lib/lv2";
+
+// The bridge module, loaded with the system plug-in folder as LV2_PATH.
+class Lv2Bridge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(kSystemLv2) + "/amp-swh.lv2"))
+      GTEST_SKIP() << "swh-lv2 is not installed (scripts/install-deps installs it)";
+    setenv("LV2_PATH", kSystemLv2, 1);
+    m_module = std::filesystem::canonical(std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so");
+    m_handle = dlopen(m_module.c_str(), RTLD_NOW);
+    ASSERT_NE(m_handle, nullptr) << dlerror();
+    m_register = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllRegisterServer"));
+    m_unregister = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllUnregisterServer"));
+    ASSERT_NE(m_register, nullptr);
+    ASSERT_NE(m_unregister, nullptr);
+  }
+  void TearDown() override {
+    if (m_handle) dlclose(m_handle);
+  }
+
+  registry::testing::TestHome m_home;
+  std::string m_module;
+  void* m_handle = nullptr;
+  DllRegisterServerFunction m_register = nullptr;
+  DllRegisterServerFunction m_unregister = nullptr;
+};
+
+} // namespace
+
+TEST(Lv2ClassId, IsTheNameBasedUuidOfTheUri) {
+  // uuid5(NAMESPACE_URL, uri), as Python's uuid module computes it.
+  EXPECT_EQ(com::GuidToString(lv2bridge::ClassIdForUri(kAmpUri)),
+            "{98FB3B8B-9AE9-5EE4-BE50-BC266EB177E7}");
+}
+
+TEST_F(Lv2Bridge, RegistersEachPluginAsAnEffectClassAndUnregistersThem) {
+  ASSERT_EQ(m_register(), S_OK);
+  const std::string id = com::GuidToString(lv2bridge::ClassIdForUri(kAmpUri));
+  const std::string key = "Software\\Classes\\CLSID\\" + id;
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", ""), m_module);
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key, "LV2 URI"), kAmpUri);
+  EXPECT_EQ(registry::ReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\FX\\" + id, ""),
+            "Simple amplifier");
+  ASSERT_EQ(m_register(), S_OK) << "registering twice is fine";
+  ASSERT_EQ(m_unregister(), S_OK);
+  EXPECT_FALSE(registry::KeyExists(HKEY_CURRENT_USER, key));
+  EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\FX\\" + id));
+}
+
+TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
+  ASSERT_EQ(m_register(), S_OK);
+  constexpr int kFrames = 256;
+  auto engine = mixtest::MakeEngine(44100, kFrames);
+  mixtest::TrackToMaster mix(engine.Get());
+  ASSERT_EQ(mix.track->SetPan2(0), S_OK);  // all to the left side at unity
+  const CLSID amp = lv2bridge::ClassIdForUri(kAmpUri);
+  MixInsertResult result;
+  MixInsertDescriptor d;
+  d.clsid = &amp;
+  d.results = &result;
+  ASSERT_EQ(mix.track->EditInserts(&d), S_OK) << std::hex << result.status;
+  com::ComPtr<IMixInsert> insert = com::ComPtr<IMixInsert>::Attach(result.insert);
+  EXPECT_EQ(result.status, 0) << "float mono, as the bus";
+  com::ComPtr<IEffectParameters> params;
+  ASSERT_EQ(insert->QueryEffectInterface(IID_IEffectParameters, params.PutVoid()), S_OK);
+  DWORD count = 0;
+  ASSERT_EQ(params->GetParamCount(&count), S_OK);
+  ASSERT_EQ(count, 1u);
+  EffectParamInfo info{};
+  ASSERT_EQ(params->GetParamInfo(0, &info), S_OK);
+  EXPECT_EQ(info.minimum, -70.0f);
+  EXPECT_EQ(info.maximum, 70.0f);
+
+  struct Case {
+    float gainDb;
+  };
+  for (const Case c : {Case{0.0f}, Case{-6.0206f}, Case{12.0f}, Case{-70.0f}}) {
+    SCOPED_TRACE(c.gainDb);
+    ASSERT_EQ(params->SetParam(0, c.gainDb), S_OK);
+    std::vector<float> track(kFrames);
+    for (int i = 0; i < kFrames; ++i) track[i] = 0.25f * std::sin(0.07f * i);
+    const std::vector<float> input = track;
+    mixtest::Buffers out(2, kFrames);
+    mixtest::Block block;
+    block.SetTracks({track.data()});
+    block.SetOutputs(out);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    const float gain = std::pow(10.0f, c.gainDb / 20.0f);
+    for (int i = 0; i < kFrames; i += 17) ASSERT_NEAR(out.data[0][i], gain * input[i], 1e-5f) << i;
+  }
+}
