@@ -114,16 +114,7 @@ TEST(SmfImport, BrokenFilesFailAndLeaveTheSongAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sys::FakeMessageBoxService boxes;
-    sys::ScopedMessageBoxService scope(boxes);
-    CVelmoDoc doc;
-    const std::size_t before = doc.GetTrackCount();
-    CFileManager manager(&doc);
-    std::int32_t type = 0;
-    std::uint32_t smpte = 0, sub = 0;
-    EXPECT_FALSE(manager.ImportSong(c.file, type, smpte, sub));
-    EXPECT_FALSE(manager.LastError().empty());
-    EXPECT_EQ(doc.GetTrackCount(), before);
+    ExpectImportFailsAndKeepsSong(c.file);
   }
 }
 

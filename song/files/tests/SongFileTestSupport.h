@@ -2,7 +2,11 @@
 // Helpers for the import and export tests: reading a song's events back and running the
 // independent checker.
 
+#include "platform/sys/FakeMessageBoxService.h"
 #include "song/CVelmoDoc.h"
+#include "song/files/CFileManager.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -46,6 +50,22 @@ inline std::vector<SeenEvent> OfType(const std::vector<SeenEvent>& all, std::uin
   for (const auto& e : all)
     if (e.type == type) out.push_back(e);
   return out;
+}
+
+/// Checks that importing `file` fails with a reason, leaves a fresh song's tracks as they
+/// were and keeps no extracted file.
+inline void ExpectImportFailsAndKeepsSong(const std::vector<std::uint8_t>& file) {
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService scope(boxes);
+  song::CVelmoDoc doc;
+  const std::size_t before = doc.GetTrackCount();
+  CFileManager manager(&doc);
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0, sub = 0;
+  EXPECT_FALSE(manager.ImportSong(file, type, smpte, sub));
+  EXPECT_FALSE(manager.LastError().empty());
+  EXPECT_EQ(doc.GetTrackCount(), before);
+  EXPECT_TRUE(manager.ExtractedFiles().empty());
 }
 
 /// Runs a command and returns its standard output; `ok` false when it could not run or
