@@ -1,0 +1,62 @@
+#include "song/files/CTrackNamer.h"
+
+#include <optional>
+#include <string>
+
+namespace songfiles {
+
+using namespace song;
+
+namespace {
+
+// The instrument name that the master track gives `channel`: an instrument-name meta event
+// right after a channel-prefix meta event for that channel, in one block.
+std::optional<std::string> CueName(const CTrack& master, std::int32_t channel) {
+  for (Position b = master.Blocks().GetHeadPosition(); b; b = b->next) {
+    const CBlock* block = master.Blocks().GetAt(b);
+    const SongEventData* previous = nullptr;
+    for (Position p = block->Events().GetHeadPosition(); p; p = p->next) {
+      const SongEventData& e = block->Events().GetAt(p)->Data();
+      if (e.type != MPMETA || e.longSize == 0) continue;
+      if (e.longData[0] == 0x04 && previous && previous->longData[0] == 0x20 &&
+          previous->longSize >= 2 && previous->longData[1] == channel)
+        return std::string(reinterpret_cast<const char*>(e.longData) + 1, e.longSize - 1);
+      previous = &e;
+    }
+  }
+  return std::nullopt;
+}
+
+// The General MIDI program the track plays: the last program change of the first block that
+// holds one; program 0 when no block does but a note-on occurs.
+std::optional<std::int32_t> GmProgram(const CTrack& track) {
+  bool noteSeen = false;
+  for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
+    const CBlock* block = track.Blocks().GetAt(b);
+    std::optional<std::int32_t> program;
+    for (Position p = block->Events().GetHeadPosition(); p; p = p->next) {
+      const SongEventData& e = block->Events().GetAt(p)->Data();
+      if (e.type == MPPROG_CHNG) program = e.data[0];
+      noteSeen = noteSeen || e.type == MPNOTE_ON;
+    }
+    if (program) return program;
+  }
+  if (noteSeen) return 0;
+  return std::nullopt;
+}
+
+} // namespace
+
+void CTrackNamer::NameTrack(CTrack& track, const CTrack* master, std::int32_t index) {
+  std::optional<std::string> name;
+  if (master && index <= 16) name = CueName(*master, track.Info().channel);
+  if (!name) {
+    if (const auto program = GmProgram(track)) name = m_names.GetName(*program);
+  }
+  if (!name) return;
+  SongTrackInfo info = track.Info();
+  info.name = *name;
+  track.SetTrackInfo(info, false);
+}
+
+} // namespace songfiles

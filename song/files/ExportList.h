@@ -1,0 +1,58 @@
+#pragma once
+// ExportList: the song's events laid out on one time line for a Standard MIDI File writer:
+// collected from tracks (channel and transposition applied), unrolled into play order, and
+// with the song model's compound events expanded into plain MIDI messages. Long data either
+// points into the song (which the writer holds under a shared lock) or into the list's own
+// storage. Every step is n log n at most.
+
+#include "song/CEventListBuilder.h"
+#include "song/CTrack.h"
+#include "song/CVelmoDoc.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace songfiles {
+
+class ExportList {
+ public:
+  /// The events in time order (song ticks from the song start).
+  std::vector<song::SongEventData>& Events() { return m_events; }
+
+  /// Adds the events of a MIDI track (other kinds add nothing), in block order, with song
+  /// times; the track's channel (0 to 15) and enabled transposition are applied. With
+  /// `smpte` or `subFrames` not 0 and `master` set, an SMPTE-offset meta event follows the
+  /// other time-0 events. Keeps the list in time order, later tracks after equal times.
+  void AddTrack(song::CVelmoDoc& doc, song::Position track, bool master, std::uint32_t smpte,
+                std::uint32_t subFrames);
+
+  /// Unrolls the list into the play order of the song's structure marks.
+  void ApplyPlayOrder(song::CVelmoDoc& doc);
+
+  /// The five expansion passes: long sequencer events to SysEx plus note-on, note-offs,
+  /// patches to bank select and program change, RPN and NRPN to controllers.
+  void Expand();
+
+  /// Moves the events that `take` accepts, in order, into `to`.
+  template <class Take>
+  void MoveInto(ExportList& to, Take take) {
+    std::vector<song::SongEventData> kept;
+    for (auto& e : m_events) (take(e) ? to.m_events : kept).push_back(e);
+    m_events.swap(kept);
+    to.m_shared.push_back(m_storage);
+  }
+
+ private:
+  std::uint8_t* Store(const std::uint8_t* data, std::size_t size);
+  template <class Rule>
+  void ExpandPass(Rule rule);
+
+  using Storage = std::deque<std::vector<std::uint8_t>>;
+  std::vector<song::SongEventData> m_events;
+  std::shared_ptr<Storage> m_storage = std::make_shared<Storage>();
+  std::vector<std::shared_ptr<Storage>> m_shared;  ///< storage of events moved in
+};
+
+} // namespace songfiles

@@ -1,0 +1,165 @@
+#include "song/files/ImportSteps.h"
+
+#include "song/CMidiPortMap.h"
+
+#include <array>
+#include <string>
+
+namespace songfiles {
+
+using namespace song;
+
+void CreateImportTracks(std::size_t count, CVelmoDoc* doc, ImportData& data) {
+  std::int32_t port = 0;
+  if (doc && doc->MidiOutputPorts()) port = doc->MidiOutputPorts()->FindNthPort(0, kPortTypeDevice);
+  data.tracks.reserve(data.tracks.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    SongTrackInfo info;
+    info.port = port;
+    info.channel = i == 0 ? 0 : static_cast<std::int32_t>((i - 1) % 16);
+    info.index = static_cast<std::int32_t>(i);
+    info.transposeEnabled = info.channel == 9 ? 0 : 1;
+    auto track = std::make_unique<CTrack>();
+    track->SetTrackInfo(info, true);
+    data.tracks.push_back(std::move(track));
+  }
+}
+
+void CreateImportBlocks(std::size_t count, ImportData& data) {
+  data.blocks.reserve(data.blocks.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    SongBlockInfo info;
+    info.end = 960;
+    info.name = "Block" + std::to_string(i);
+    auto block = std::make_unique<CBlock>();
+    block->SetInfo(info, true);
+    data.blocks.push_back(std::move(block));
+  }
+}
+
+void AssignBlocksToTracks(ImportData& data) {
+  for (std::size_t i = 0; i < data.blocks.size() && i < data.tracks.size(); ++i)
+    data.tracks[i]->Blocks().AddTail(std::move(data.blocks[i]));
+  data.blocks.clear();
+}
+
+void ExtendBlockEnd(CBlock& block, const CSongEvent& event) {
+  const std::int64_t end = std::int64_t{event.Data().time} + event.GetDuration();
+  const SongBlockInfo& info = block.Info();
+  if (std::int64_t{info.end} - info.start < end)
+    block.SetEnd(static_cast<std::int32_t>(std::min<std::int64_t>(info.start + end, INT32_MAX)));
+}
+
+namespace {
+
+// Note-ons waiting for their note-off, per channel and key, oldest first.
+class PendingNotes {
+ public:
+  void Clear() {
+    for (auto& q : m_queues) q.clear();
+    for (auto& h : m_heads) h = 0;
+  }
+  void Push(std::uint32_t key, Position pos) { m_queues[key].push_back(pos); }
+  Position Pop(std::uint32_t key) {
+    auto& q = m_queues[key];
+    if (m_heads[key] == q.size()) return nullptr;
+    return q[m_heads[key]++];
+  }
+  std::vector<Position> Unpaired() const {
+    std::vector<Position> out;
+    for (std::size_t k = 0; k < m_queues.size(); ++k)
+      out.insert(out.end(), m_queues[k].begin() + static_cast<std::ptrdiff_t>(m_heads[k]),
+                 m_queues[k].end());
+    return out;
+  }
+
+ private:
+  std::array<std::vector<Position>, 16 * 128> m_queues;
+  std::array<std::size_t, 16 * 128> m_heads{};
+};
+
+std::uint32_t NoteKey(const SongEventData& e) { return (e.channel & 15) << 7 | (e.data[0] & 127); }
+
+void SetNoteEnd(CSongEvent& on, std::int32_t length, std::uint8_t release) {
+  SongEventData d = on.Data();
+  d.length = length;
+  d.data[2] = release;
+  on.SetData(d, false);
+}
+
+void PairBlockNotes(CBlock& block, PendingNotes& pending) {
+  pending.Clear();
+  auto& events = block.Events();
+  for (Position p = events.GetHeadPosition(); p;) {
+    const Position next = p->next;
+    CSongEvent* e = events.GetAt(p);
+    const SongEventData& d = e->Data();
+    if (d.type == MPNOTE_ON && d.length <= 0) {
+      pending.Push(NoteKey(d), p);
+    } else if (d.type == MPNOTE_OFF) {
+      if (const Position on = pending.Pop(NoteKey(d))) {
+        CSongEvent* noteOn = events.GetAt(on);
+        SetNoteEnd(*noteOn, d.time - noteOn->Data().time, d.data[1]);
+        events.RemoveAt(p);
+      }
+    }
+    p = next;
+  }
+  for (Position on : pending.Unpaired()) SetNoteEnd(*events.GetAt(on), 1, 64);
+}
+
+} // namespace
+
+void PairNotes(ImportData& data) {
+  auto pending = std::make_unique<PendingNotes>();
+  for (auto& track : data.tracks)
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+      PairBlockNotes(*track->Blocks().GetAt(b), *pending);
+}
+
+namespace {
+
+bool MergeBlockSysEx(CBlock& block) {
+  auto& events = block.Events();
+  CSongEvent* start = nullptr;
+  std::vector<std::uint8_t> joined;
+  auto flush = [&]() {
+    if (!start || joined.size() == start->Data().longSize) return true;
+    SongEventData d = start->Data();
+    d.longData = joined.data();
+    d.longSize = static_cast<std::uint32_t>(joined.size());
+    return start->SetData(d, false);
+  };
+  for (Position p = events.GetHeadPosition(); p;) {
+    const Position next = p->next;
+    CSongEvent* e = events.GetAt(p);
+    const SongEventData& d = e->Data();
+    if (d.type == MPSYS_EX1) {
+      if (!flush()) return false;
+      start = e;
+      joined.assign(d.longData, d.longData + d.longSize);
+    } else if (d.type == MPSYS_EX2) {
+      if (start) joined.insert(joined.end(), d.longData, d.longData + d.longSize);
+      events.RemoveAt(p);
+    }
+    p = next;
+  }
+  return flush();
+}
+
+} // namespace
+
+bool MergeSysExPackets(ImportData& data) {
+  try {
+    for (auto& track : data.tracks)
+      for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+        CBlock* block = track->Blocks().GetAt(b);
+        if (!block->IsLink() && !MergeBlockSysEx(*block)) return false;
+      }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace songfiles

@@ -1,0 +1,46 @@
+#pragma once
+// The steps that every song file reader shares: the tracks and blocks made for an import,
+// giving each block to its track, pairing note-ons with note-offs and joining system-exclusive
+// packets. The objects are not bound to a document until the import installs them.
+
+#include "song/CTrack.h"
+#include "song/CVelmoDoc.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace songfiles {
+
+/// What one import builds before it reaches the document: tracks and their blocks.
+struct ImportData {
+  std::vector<std::unique_ptr<song::CTrack>> tracks;
+  std::vector<std::unique_ptr<song::CBlock>> blocks;
+};
+
+/// `count` tracks with the import defaults: index i, the port (the first usable device port of
+/// `doc`'s output map, 0 without one), channel 0 for track 0 and (i - 1) mod 16 for the rest,
+/// transposition off on channel 9. `doc` may be null. Throws std::bad_alloc.
+void CreateImportTracks(std::size_t count, song::CVelmoDoc* doc, ImportData& data);
+
+/// `count` normal blocks named "Block<i>", from 0 to 960. Throws std::bad_alloc.
+void CreateImportBlocks(std::size_t count, ImportData& data);
+
+/// Gives block i to track i (one block each); the block array is emptied.
+void AssignBlocksToTracks(ImportData& data);
+
+/// Grows a block's end so that `event` (time plus duration) fits.
+void ExtendBlockEnd(song::CBlock& block, const song::CSongEvent& event);
+
+/// Pairs, in every block, each note-on of length 0 with the first later note-off of the same
+/// channel and key: the length becomes the distance, data byte 3 the note-off's velocity, and
+/// the note-off goes. An unpaired note-on gets length 1 and release velocity 64. Linear in
+/// the number of events.
+void PairNotes(ImportData& data);
+
+/// Joins, in every normal block, the packets of each MPSYS_EX1 event with the MPSYS_EX2
+/// events that follow it up to the next MPSYS_EX1; a continuation without a start goes.
+/// False when memory runs out.
+bool MergeSysExPackets(ImportData& data);
+
+} // namespace songfiles

@@ -1,0 +1,192 @@
+#include "song/files/CFileManager.h"
+
+#include "song/EventKinds.h"
+
+#include <optional>
+
+namespace songfiles {
+
+using namespace song;
+
+namespace {
+
+constexpr std::size_t kChannelTrackCount = 17;
+
+// The song event of a decoded file event; null for none.
+std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
+  SongEventData d;
+  d.time = e.tick;
+  std::vector<std::uint8_t> meta;
+  switch (e.status & 0xF0) {
+    case 0x80:
+      d.type = MPNOTE_OFF;
+      break;
+    case 0x90:
+      d.type = e.data2 ? MPNOTE_ON : MPNOTE_OFF;
+      break;
+    case 0xA0: d.type = MPPOLY_AFTER; break;
+    case 0xB0: d.type = MPCNTRL_CHNG; break;
+    case 0xC0: d.type = MPPROG_CHNG; break;
+    case 0xD0: d.type = MPAFTER_TOUCH; break;
+    case 0xE0: d.type = MPPITCH_BEND; break;
+    default: break;
+  }
+  if (e.status < 0xF0) {
+    d.channel = e.status & 15;
+    d.data[0] = e.data1;
+    d.data[1] = (e.status & 0xF0) == 0x90 && !e.data2 ? 64 : e.data2;
+  } else if (e.status == 0xFF) {
+    d.type = MPMETA;
+    meta.reserve(e.dataLength + 1);
+    meta.push_back(e.data1);
+    meta.insert(meta.end(), file.data() + e.dataOffset, file.data() + e.dataOffset + e.dataLength);
+    d.longData = meta.data();
+    d.longSize = static_cast<std::uint32_t>(meta.size());
+  } else {
+    d.type = e.status == 0xF0 ? MPSYS_EX1 : MPSYS_EX2;
+    d.longData = const_cast<std::uint8_t*>(file.data() + e.dataOffset);
+    d.longSize = e.dataLength;
+  }
+  auto event = NewSongEvent();
+  if (!event || !event->SetData(d, false)) throw std::bad_alloc();
+  return event;
+}
+
+// The import track that an event goes to: channel + 1 for channel messages, 1 for
+// system-exclusive and lyric events, 0 for other meta events; none for the rest.
+std::optional<std::size_t> EventTrackIndex(const SongEventData& d) {
+  if (IsShortType(d.type) && d.type >= MPNOTE_OFF) return (d.channel & 15) + 1;
+  if (d.type == MPSYS_EX1 || d.type == MPSYS_EX2) return 1;
+  if (d.type == MPMETA) {
+    if (d.longData[0] == 0x2F) return std::nullopt;
+    return d.longData[0] == 0x05 ? 1 : 0;
+  }
+  return std::nullopt;
+}
+
+// Port-select: a meta event of 5 bytes whose bytes 1 to 3 are 0x43 0x00 0x01.
+std::optional<std::uint8_t> PortSelectNumber(const SongEventData& d) {
+  if (d.type != MPMETA || d.longSize != 5 || d.longData[1] != 0x43 || d.longData[2] != 0x00 ||
+      d.longData[3] != 0x01)
+    return std::nullopt;
+  return d.longData[4];
+}
+
+bool IsTrackNameText(const SongEventData& d) {
+  return d.time == 0 && d.type == MPMETA && d.longSize != 0 &&
+         (d.longData[0] == 0x03 || d.longData[0] == 0x01);
+}
+
+void Place(CBlock& block, std::unique_ptr<CSongEvent> event) {
+  CSongEvent& e = *event;
+  if (!block.InsertEventSorted(std::move(event))) throw std::bad_alloc();
+  ExtendBlockEnd(block, e);
+}
+
+} // namespace
+
+bool CFileManager::ParseChunk(Bytes file, std::uint64_t begin, std::uint64_t end,
+                              std::int32_t resolution, std::vector<SmfEvent>& events) {
+  events.clear();
+  std::string error;
+  if (!ParseSmfChunk(file, begin, end, resolution, events, error)) return Fail(error);
+  return true;
+}
+
+bool CFileManager::TakeControlEvent(const SongEventData& d) {
+  if (IsSequencerSpecificMeta(d)) return true;
+  if (d.type == MPMETA && d.longSize == 6 && d.longData[0] == 0x54) {
+    m_smpte = std::uint32_t{d.longData[1]} << 24 | std::uint32_t{d.longData[2]} << 16 |
+              std::uint32_t{d.longData[3]} << 8 | d.longData[4];
+    m_smpteSubFrames = d.longData[5];
+    return true;
+  }
+  return false;
+}
+
+bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, bool kv,
+                                          ImportData& data) {
+  CreateImportTracks(kChannelTrackCount, m_doc, data);
+  CreateImportBlocks(kChannelTrackCount, data);
+  const std::uint32_t offsets[3] = {info.smf.firstTrackOffset, info.smf.kvInfoOffset,
+                                    info.smf.kvKaraokeOffset};
+  const std::uint32_t lengths[3] = {info.smf.firstTrackLength, info.smf.kvInfoLength,
+                                    info.smf.kvKaraokeLength};
+  std::vector<SmfEvent> events;
+  for (int chunk = 0; chunk < (kv ? 3 : 1); ++chunk) {
+    const std::uint64_t begin = std::uint64_t{offsets[chunk]} + 8;
+    if (!ParseChunk(file, begin, begin + lengths[chunk], info.resolution, events)) return false;
+    for (const SmfEvent& e : events) {
+      auto event = ToSongEvent(file, e);
+      if (TakeControlEvent(event->Data())) continue;
+      if (const auto index = EventTrackIndex(event->Data()))
+        Place(*data.blocks[*index], std::move(event));
+    }
+  }
+  AssignBlocksToTracks(data);
+  return true;
+}
+
+bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
+                              ImportData& data) {
+  const std::size_t count = merged ? kChannelTrackCount : std::size_t{info.smf.trackCount} + 1;
+  CreateImportTracks(count, m_doc, data);
+  CreateImportBlocks(count, data);
+  std::vector<SmfEvent> events;
+  std::uint64_t chunkAt = info.smf.firstTrackOffset;
+  for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
+    // Every chunk after the first is taken to follow the one before; one that would start
+    // past the end of the file holds nothing.
+    if (chunkAt + 8 > file.size()) break;
+    const std::uint64_t begin = chunkAt + 8;
+    const std::uint64_t end = begin + ReadBE32(file.data() + chunkAt + 4);
+    chunkAt = end;
+    if (!ParseChunk(file, begin, end, info.resolution, events)) return false;
+    if (merged) {
+      for (const SmfEvent& e : events) {
+        auto event = ToSongEvent(file, e);
+        if (TakeControlEvent(event->Data())) continue;
+        if (const auto index = EventTrackIndex(event->Data()))
+          Place(*data.blocks[*index], std::move(event));
+      }
+      continue;
+    }
+    CTrack& track = *data.tracks[c + 1];
+    SongTrackInfo trackInfo = track.Info();
+    enum { Undecided, One, Mixed } channelState = Undecided;
+    std::int32_t channel = 0;
+    for (const SmfEvent& e : events) {
+      auto event = ToSongEvent(file, e);
+      const SongEventData& d = event->Data();
+      if (const auto port = PortSelectNumber(d)) {
+        if (m_doc && m_doc->MidiOutputPorts())
+          trackInfo.port = m_doc->MidiOutputPorts()->FindNthPort(*port, song::kPortTypeDevice);
+        continue;
+      }
+      if (TakeControlEvent(d)) continue;
+      if (c != 0 && IsTrackNameText(d)) {
+        trackInfo.name.assign(reinterpret_cast<const char*>(d.longData) + 1, d.longSize - 1);
+        continue;
+      }
+      const auto index = EventTrackIndex(d);
+      if (!index) continue;
+      const bool own = c != 0 || *index != 0;
+      if (own && IsShortType(d.type)) {
+        const auto ch = static_cast<std::int32_t>(d.channel);
+        if (channelState == Undecided) channel = ch, channelState = One;
+        else if (channelState == One && ch != channel) channelState = Mixed;
+      }
+      Place(*data.blocks[own ? c + 1 : 0], std::move(event));
+    }
+    trackInfo.channel = channelState == Mixed ? -1 : channel;
+    trackInfo.transposeEnabled = trackInfo.channel == 9 ? 0 : 1;
+    track.SetTrackInfo(trackInfo, true);
+  }
+  AssignBlocksToTracks(data);
+  if (!merged && data.tracks.size() > 1 && data.tracks[1]->Blocks().GetCount() == 1 &&
+      data.tracks[1]->Blocks().GetAt(data.tracks[1]->Blocks().GetHeadPosition())->Events().IsEmpty())
+    data.tracks.erase(data.tracks.begin() + 1);
+  return true;
+}
+
+} // namespace songfiles

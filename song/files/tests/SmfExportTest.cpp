@@ -1,0 +1,199 @@
+#include "song/files/CFileManager.h"
+
+#include "platform/sys/FakeMessageBoxService.h"
+#include "song/EventKinds.h"
+#include "song/files/tests/SongFileTestSupport.h"
+#include "song/files/tests/TestBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace songfiles {
+namespace {
+
+using namespace songfiles::testing;
+using namespace song;
+
+bool Import(CVelmoDoc& doc, const ByteVec& file) {
+  CFileManager manager(&doc);
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0, sub = 0;
+  return manager.ImportSong(file, type, smpte, sub);
+}
+
+ByteVec Export(CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte = 0) {
+  CFileManager manager(&doc);
+  manager.SetSmpte(smpte, 0);
+  ByteVec out;
+  EXPECT_TRUE(manager.BuildSmf(type, out)) << manager.LastError();
+  return out;
+}
+
+// A format 1 fixture: a conductor track with tempo, meter, key, marker and an SMPTE offset;
+// a named piano track with a program change, controllers, pitch bend and notes; a lyric track;
+// a drum track with a system-exclusive message. No zero-length or overlapping notes.
+ByteVec Fixture() {
+  const ByteVec conductor = {
+      0x00, 0xFF, 0x54, 0x05, 0x01, 0x02, 0x03, 0x04, 0x00,  // SMPTE offset
+      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+      0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,
+      0x00, 0xFF, 0x59, 0x02, 0x01, 0x00,
+      0x83, 0x60, 0xFF, 0x06, 0x05, 'V', 'e', 'r', 's', 'e',
+      0x83, 0x60, 0xFF, 0x51, 0x03, 0x06, 0x1A, 0x80,
+      0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec piano = {
+      0x00, 0xFF, 0x03, 0x05, 'P', 'i', 'a', 'n', 'o',
+      0x00, 0xFF, 0x05, 0x02, 'L', 'a',
+      0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
+      0x00, 0xC0, 0x05, 0x00, 0xB0, 0x07, 0x64, 0x00, 0xE0, 0x00, 0x40,
+      0x00, 0x90, 0x3C, 0x50, 0x83, 0x60, 0x80, 0x3C, 0x40,
+      0x00, 0x90, 0x3E, 0x51, 0x81, 0x70, 0x80, 0x3E, 0x20,
+      0x00, 0x90, 0x40, 0x52, 0x87, 0x40, 0x80, 0x40, 0x40,
+      0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec voice = {
+      0x00, 0xFF, 0x03, 0x03, 'M', 'e', 'l',
+      0x00, 0x91, 0x48, 0x60, 0x8F, 0x00, 0x81, 0x48, 0x40,
+      0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec drums = {
+      0x00, 0x99, 0x24, 0x64, 0x60, 0x89, 0x24, 0x40,
+      0x60, 0x99, 0x26, 0x64, 0x60, 0x89, 0x26, 0x40,
+      0x00, 0xFF, 0x2F, 0x00};
+  return SmfFile(1, 480, {conductor, piano, voice, drums});
+}
+
+TEST(SmfExport, SecondExportEqualsTheFirstForEveryForm) {
+  for (const std::int32_t type : {kSaveSmf0, kSaveSmf1, kSaveSmfKv, kSaveSmfPorts}) {
+    SCOPED_TRACE(type);
+    CVelmoDoc first;
+    ASSERT_TRUE(Import(first, Fixture()));
+    const ByteVec exported = Export(first, type, 0x01020304);
+    CVelmoDoc second;
+    ASSERT_TRUE(Import(second, exported));
+    const ByteVec again = Export(second, type, 0x01020304);
+    ASSERT_EQ(again.size(), exported.size());
+    const auto diff = std::mismatch(again.begin(), again.end(), exported.begin());
+    EXPECT_EQ(diff.first, again.end()) << "first difference at offset " << (diff.first - again.begin());
+  }
+}
+
+TEST(SmfExport, WritesNotesAsPairsAtTheSongResolution) {
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 960, {{0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30}})));
+  const ByteVec out = Export(doc, kSaveSmf0);
+  const ByteVec header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0};
+  ASSERT_GE(out.size(), header.size());
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), out.begin()));
+  // The default tempo and meter come first (added at install), then the note pair.
+  const ByteVec tail = {0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30, 0x00, 0xFF, 0x2F, 0x00};
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), out.end() - static_cast<std::ptrdiff_t>(tail.size())));
+}
+
+TEST(SmfExport, ExpandsPatchesAndParameterNumbers) {
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 960, {{0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30}})));
+  CBlock* block = doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetAt(
+      doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetHeadPosition());
+  const auto add = [&](std::uint32_t type, std::int32_t time, std::initializer_list<std::uint8_t> bytes) {
+    SongEventData d;
+    d.type = type;
+    d.time = time;
+    std::copy(bytes.begin(), bytes.end(), d.data);
+    auto e = NewSongEvent();
+    e->SetData(d, false);
+    block->InsertEvent(std::move(e));
+  };
+  add(MPPATCH, 100, {1, 2, 3});
+  add(MPRPN, 200, {0, 0, 12, 0});
+  CVelmoDoc copy;
+  ASSERT_TRUE(Import(copy, Export(doc, kSaveSmf1)));
+  const auto events = SongEvents(copy);
+  std::vector<std::tuple<std::int32_t, std::uint32_t, int, int>> seen;
+  for (const auto& e : events)
+    if (e.type == MPCNTRL_CHNG || e.type == MPPROG_CHNG) seen.emplace_back(e.tick, e.type, e.data[0], e.data[1]);
+  const std::vector<std::tuple<std::int32_t, std::uint32_t, int, int>> expected = {
+      {100, MPCNTRL_CHNG, 0, 1},   {105, MPCNTRL_CHNG, 32, 2},  {110, MPPROG_CHNG, 3, 0},
+      {200, MPCNTRL_CHNG, 101, 0}, {200, MPCNTRL_CHNG, 100, 0}, {200, MPCNTRL_CHNG, 6, 12},
+      {200, MPCNTRL_CHNG, 38, 0}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(SmfExport, FailedSaveKeepsTheOldFile) {
+  const auto folder = std::filesystem::temp_directory_path() / "zolm-songfiles-export";
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "song.mid";
+  { std::ofstream(path) << "old content"; }
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, Fixture()));
+  CFileManager manager(&doc);
+  EXPECT_FALSE(manager.ExportSong(path, 4, 0, 0));  // not a writer form: no file
+  {
+    sys::FakeMessageBoxService boxes;
+    sys::ScopedMessageBoxService scope(boxes);
+    EXPECT_FALSE(manager.ExportSong(folder / "missing" / "song.mid", kSaveSmf1, 0, 0));
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+  }
+  std::stringstream kept;
+  kept << std::ifstream(path).rdbuf();
+  EXPECT_EQ(kept.str(), "old content");
+  EXPECT_TRUE(manager.ExportSong(path, kSaveSmf1, 0, 0));
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace songfiles
+
+namespace songfiles {
+namespace {
+
+// What the independent reader sees in `bytes`; empty when it cannot run.
+std::string Summary(const ByteVec& bytes, const std::string& name) {
+  const auto path = std::filesystem::temp_directory_path() / ("zolm-songfiles-" + name + ".mid");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bool ok = false;
+  const std::string out = RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/midi_summary.py " +
+                                         path.string() + " 2>&1", ok);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(ok) << out;
+  return out;
+}
+
+bool HaveMido() {
+  bool ok = false;
+  RunCommand("/usr/bin/python3 -c 'import mido' 2>/dev/null", ok);
+  return ok;
+}
+
+TEST(SmfExport, IndependentReaderSeesTheSameSong) {
+  if (!HaveMido()) GTEST_SKIP() << "python3-mido is not installed";
+  const std::string original = Summary(Fixture(), "original");
+  ASSERT_NE(original.find("note 0 960 ch0 60 v80"), std::string::npos) << original;
+  // One usable output port, so that the per-port form has tracks to write.
+  CMidiPortMap ports;
+  MidiPortSettings port;
+  port.name = "Out";
+  port.present = port.open = 1;
+  ports.AddPort(std::make_unique<CMidiPort>(port));
+  for (const std::int32_t type : {kSaveSmf0, kSaveSmf1, kSaveSmfKv, kSaveSmfPorts}) {
+    SCOPED_TRACE(type);
+    CVelmoDoc doc(nullptr, &ports);
+    ASSERT_TRUE(Import(doc, Fixture()));
+    std::string expected = original;
+    if (type != kSaveSmf1) {  // only the per-track form carries track names
+      expected = expected.substr(0, expected.find("names")) + "names []\n";
+    }
+    if (type == kSaveSmfKv) {  // the lyric moved to the karaoke chunk, which the reader skips
+      const auto lyric = expected.find("meta 0 MetaMessage('lyrics'");
+      expected.erase(lyric, expected.find('\n', lyric) + 1 - lyric);
+    }
+    EXPECT_EQ(Summary(Export(doc, type, 0x01020304), "export"), expected);
+  }
+}
+
+} // namespace
+} // namespace songfiles

@@ -1,0 +1,157 @@
+#include "song/files/CFileManager.h"
+
+#include "platform/sys/FakeMessageBoxService.h"
+#include "song/EventKinds.h"
+#include "song/files/tests/SongFileTestSupport.h"
+#include "song/files/tests/TestBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace songfiles {
+namespace {
+
+using namespace songfiles::testing;
+using namespace song;
+
+bool Import(CVelmoDoc& doc, const ByteVec& file, std::uint32_t* smpte = nullptr) {
+  CFileManager manager(&doc);
+  std::int32_t type = 0;
+  std::uint32_t word = 0;
+  std::uint32_t sub = 0;
+  const bool ok = manager.ImportSong(file, type, word, sub);
+  if (smpte) *smpte = word;
+  return ok;
+}
+
+TEST(SmfImport, Format0RoutesEventsByChannelAndPairsNotes) {
+  const ByteVec track = {
+      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo -> master
+      0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,  // 3/4 -> master
+      0x00, 0xFF, 0x06, 0x01, 'A',                     // marker -> master
+      0x00, 0xFF, 0x54, 0x05, 1, 2, 3, 4, 5,           // SMPTE offset: taken, not stored
+      0x00, 0xF0, 0x02, 0x41, 0x10,                    // sysex start -> track 1
+      0x00, 0xF7, 0x01, 0x42,                          // continuation
+      0x00, 0xF7, 0x02, 0x43, 0xF7,                    // continuation
+      0x00, 0x90, 0x3C, 0x40,                          // note on, channel 0
+      0x00, 0x99, 0x24, 0x64,                          // drum note, channel 9
+      0x00, 0x99, 0x26, 0x64,                          // drum without note-off: length 1
+      0x00, 0xFF, 0x05, 0x02, 'l', 'a',                // lyric -> track 1
+      0x83, 0x60, 0x90, 0x3C, 0x00,                    // note off by velocity 0 after 480
+      0x00, 0x89, 0x24, 0x30,                          // note off with velocity 0x30
+      0x00, 0xFF, 0x2F, 0x00,
+  };
+  CVelmoDoc doc;
+  std::uint32_t smpte = 0;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 480, {track}), &smpte));
+  EXPECT_EQ(smpte, 0x01020304u);
+  ASSERT_EQ(doc.GetTrackCount(), 17u);
+  const auto events = SongEvents(doc);
+  const auto notes = OfType(events, MPNOTE_ON);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].track, 1u);
+  EXPECT_EQ(notes[0].length, 960);
+  EXPECT_EQ(notes[0].data[2], 64);
+  EXPECT_EQ(notes[1].track, 10u);
+  EXPECT_EQ(notes[1].length, 960);
+  EXPECT_EQ(notes[1].data[2], 0x30);
+  EXPECT_EQ(notes[2].length, 1);
+  EXPECT_TRUE(OfType(events, MPNOTE_OFF).empty());
+  EXPECT_EQ(doc.GetTrack(doc.FindTrackPosition(10))->Info().transposeEnabled, 0);
+  EXPECT_EQ(doc.GetTrack(doc.FindTrackPosition(1))->Info().transposeEnabled, 1);
+  const auto sysex = OfType(events, MPSYS_EX1);
+  ASSERT_EQ(sysex.size(), 1u);
+  EXPECT_EQ(sysex[0].track, 1u);
+  EXPECT_EQ(sysex[0].bytes, std::string("\x41\x10\x42\x43\xF7"));
+  EXPECT_TRUE(OfType(events, MPSYS_EX2).empty());
+  for (const auto& e : OfType(events, MPMETA)) {
+    SCOPED_TRACE(static_cast<int>(e.bytes[0]));
+    EXPECT_NE(static_cast<std::uint8_t>(e.bytes[0]), 0x54);
+    EXPECT_EQ(e.track, static_cast<std::uint8_t>(e.bytes[0]) == 0x05 ? 1u : 0u);
+  }
+}
+
+TEST(SmfImport, Format1TakesNamesChannelsAndDropsAnEmptyFirstTrack) {
+  const ByteVec conductor = {0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',  // stays in master
+                             0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec piano = {0x00, 0xFF, 0x03, 0x05, 'P', 'i', 'a', 'n', 'o',  // becomes the name
+                         0x00, 0xC2, 0x05, 0x00, 0x92, 0x3C, 0x40, 0x60, 0x82, 0x3C, 0x00,
+                         0x00, 0x93, 0x40, 0x40, 0x60, 0x83, 0x40, 0x00};
+  const ByteVec bass = {0x00, 0x91, 0x28, 0x40, 0x81, 0x70, 0x28, 0x00};
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(1, 96, {conductor, piano, bass})));
+  ASSERT_EQ(doc.GetTrackCount(), 3u);
+  const CTrack* t1 = doc.GetTrack(doc.FindTrackPosition(1));
+  const CTrack* t2 = doc.GetTrack(doc.FindTrackPosition(2));
+  EXPECT_EQ(t1->Info().name, "Piano");
+  EXPECT_EQ(t1->Info().channel, -1);
+  EXPECT_EQ(t2->Info().channel, 1);
+  EXPECT_EQ(t2->Info().name, "");
+  const auto events = SongEvents(doc);
+  const auto names = OfType(events, MPMETA);
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const SeenEvent& e) {
+    return e.track == 0 && e.bytes == std::string("\x03Song");
+  }));
+  const auto notes = OfType(events, MPNOTE_ON);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].length, 960);   // 96 ticks at 96 per quarter
+  EXPECT_EQ(notes[2].track, 2u);
+  EXPECT_EQ(notes[2].length, 2400);  // 240 ticks
+}
+
+TEST(SmfImport, BrokenFilesFailAndLeaveTheSongAlone) {
+  const struct {
+    const char* name;
+    ByteVec file;
+  } cases[] = {
+      // a data byte before any status byte
+      {"no running status", SmfFile(0, 480, {{0x00, 0x3C, 0x40}})},
+      // a system common status byte inside the track
+      {"song select", SmfFile(0, 480, {{0x00, 0xF3, 0x01}})},
+      // the header announces a division of 0
+      {"division 0", SmfFile(0, 0, {{0x00, 0xFF, 0x2F, 0x00}})},
+      // only the header, cut short
+      {"truncated header", ByteVec{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sys::FakeMessageBoxService boxes;
+    sys::ScopedMessageBoxService scope(boxes);
+    CVelmoDoc doc;
+    const std::size_t before = doc.GetTrackCount();
+    CFileManager manager(&doc);
+    std::int32_t type = 0;
+    std::uint32_t smpte = 0, sub = 0;
+    EXPECT_FALSE(manager.ImportSong(c.file, type, smpte, sub));
+    EXPECT_FALSE(manager.LastError().empty());
+    EXPECT_EQ(doc.GetTrackCount(), before);
+  }
+}
+
+TEST(SmfImport, TruncatedTrackIsReadUpToTheEnd) {
+  ByteVec file = SmfFile(0, 480, {{0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x40}});
+  file.resize(file.size() - 4);  // cut inside the note-off: the chunk length now runs past the end
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, file));
+  const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].length, 1);
+}
+
+TEST(SmfImport, KvChunksRestartTheirTimes) {
+  ByteVec file = SmfFile(0, 960, {{0x87, 0x40, 0xC0, 0x01}});
+  Append(file, Chunk("KvIH", {0x00, 0xFF, 0x01, 0x05, 'K', 'v', 'h', 'd', '1', 0x00, 0xFF, 0x2F, 0x00}));
+  Append(file, Chunk("KvKM", {0x81, 0x00, 0xFF, 0x05, 0x01, 'x', 0x00, 0xFF, 0x2F, 0x00}));
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, file));
+  const auto events = SongEvents(doc);
+  const auto metas = OfType(events, MPMETA);
+  const auto lyric = std::find_if(metas.begin(), metas.end(),
+                                  [](const SeenEvent& e) { return e.bytes == std::string("\x05x"); });
+  ASSERT_NE(lyric, metas.end());
+  EXPECT_EQ(lyric->tick, 128);
+  EXPECT_EQ(lyric->track, 1u);
+  EXPECT_EQ(OfType(events, MPPROG_CHNG).at(0).tick, 960);
+}
+
+} // namespace
+} // namespace songfiles
