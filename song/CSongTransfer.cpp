@@ -15,6 +15,11 @@ namespace song {
 
 namespace {
 
+/// a - b in 32-bit two's complement, without signed overflow.
+std::int32_t WrappingDifference(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kOpen = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
@@ -171,9 +176,11 @@ bool CSongTransfer::LoadBlocks(IStorage* root, std::uint32_t flags) {
           std::int32_t blockStart = 0, blockEnd = 0, trackIndex = 0, high = 0;
           std::uint32_t low = 0;
           ar >> blockStart >> blockEnd >> clip.name >> trackIndex >> high >> low >> clip.eventCount;
-          clip.relativeStart = blockStart - start;
-          clip.length = blockEnd - blockStart;
-          clip.trackOffset = trackIndex - base;
+          // Stored ticks and indexes are 32-bit; a foreign or broken clip can hold any values,
+          // so differences wrap as the stored form does instead of overflowing.
+          clip.relativeStart = WrappingDifference(blockStart, start);
+          clip.length = WrappingDifference(blockEnd, blockStart);
+          clip.trackOffset = WrappingDifference(trackIndex, base);
           clip.clipLength = static_cast<std::int64_t>(
               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) | low);
         }))
