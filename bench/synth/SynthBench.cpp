@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "synth/ChipConstants.h"
-#include "synth/SoundChip.h"
-#include "synth/WaveMemory.h"
+#include "synth/chip/ChipConstants.h"
+#include "synth/chip/SoundChip.h"
+#include "synth/chip/WaveMemory.h"
 
 namespace {
 

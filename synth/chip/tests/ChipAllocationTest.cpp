@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "synth/chip/tests/ChipTestKit.h"
+
+// Counts every allocation of this test binary, so that a test can show that a stretch of code
+// allocates nothing.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+#if defined(__GNUC__) && !defined(__clang__)
+// The replacements below pair malloc with free themselves; gcc cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace synth {
+namespace {
+
+TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing) {
+  const WaveMemory memory = testkit::SineCycle(64);
+  for (bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "vector");
+    SoundChip chip;
+    testkit::Prepare(chip, memory, 44100, plain);
+    chip.SetOutputSwitches(0.8f, true);
+    chip.EffectControl(12, (5u << 8) | 0u);  // a modulated-delay variation
+    chip.EffectControl(11, 1u << 16);        // the two-voice chorus
+    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    const long before = g_allocations.load();
+    for (int block = 0; block < 400; ++block) {
+      if (block % 25 == 0) {
+        for (int ch = 0; ch < 64; ++ch) {
+          testkit::NoteSetup note;
+          note.pitch = 0x1000 + static_cast<uint32_t>((ch * 97 + block) % 3000);
+          note.reverb = note.chorus = note.variation = 20;
+          note.stageRate = block % 50 == 0 ? 0x80 | 100 : 0;
+          testkit::PlayNote(chip, ch, note);
+        }
+      }
+      if (block == 200) chip.EffectControl(27, 0);
+      chip.RenderBlockReplacing(left.data(), right.data());
+    }
+    float pl, pr;
+    chip.ReadMeters(pl, pr);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+  }
+}
+
+}  // namespace
+}  // namespace synth
