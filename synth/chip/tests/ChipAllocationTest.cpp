@@ -53,6 +53,10 @@ TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing)
         }
       }
       if (block == 200) chip.EffectControl(27, 0);
+      // The phase shifter, early reflections, distortion and filter chain take turns.
+      constexpr uint32_t kSpatialTypes[4] = {(1u << 8) | 2u, (2u << 8) | 1u, (2u << 8) | 5u,
+                                             (2u << 8) | 8u};
+      if (block % 100 == 50) chip.EffectControl(12, kSpatialTypes[block / 100]);
       chip.RenderBlockReplacing(left.data(), right.data());
     }
     float pl, pr;
