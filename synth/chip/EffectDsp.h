@@ -165,6 +165,7 @@ class EffectDsp {
   void RunDistortion(bool shape);
   void RunVariationReverb();
   void RunSweptFilter();
+  void SweptSectionsVector(float* wetLeft, float* wetRight);
   void RunDelayNetwork();
   void VariationMonoInput(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
   void MonoInputVector(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);

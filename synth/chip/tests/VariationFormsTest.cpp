@@ -64,7 +64,9 @@ std::vector<float> Render(const FormsCase& c, bool vector) {
         }
       }
     });
-    out.insert(out.end(), rig.mix + kRunDryLeft, rig.mix + kRunDryLeft + 2 * kBlockFrames);
+    // The processor's own output (the reverb it feeds differs between the forms on purpose).
+    const float* run = rig.mix + kRunVariationLeft;
+    out.insert(out.end(), run, run + 2 * kBlockFrames);
   }
   return out;
 }
