@@ -95,6 +95,9 @@ struct FormCase {
 std::vector<float> Render(const FormCase& c, bool vector) {
   EffectRig rig(vector);
   rig.converter.SetConverterRate(c.rate);
+  // Without the reverb, whose vector form rounds its delays, the final mix shows these
+  // processors alone.
+  rig.converter.SetEffectType(kUnitReverb, 0);
   rig.converter.SetEffectType(c.unit, c.type, c.number);
   for (const FormCase::Setting& s : c.settings) {
     if (s.index >= 0) {
