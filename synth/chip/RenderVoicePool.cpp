@@ -55,7 +55,10 @@ void RenderVoicePool::WriteChipRegister(uint32_t address, uint32_t value) {
   if (index < 0) return;
   ChipChannel& channel = m_channels[bank * 32 + ((address >> 1) & 31)];
   channel.words[index] = value;
-  m_voices[channel.voice].ApplyRegister(reg, channel, m_shared);
+  // A channel's last voice may since have been taken by another channel's key-on; it then
+  // follows only that channel's registers.
+  RenderVoice& voice = m_voices[channel.voice];
+  if (voice.channel == &channel) voice.ApplyRegister(reg, channel, m_shared);
 }
 
 void RenderVoicePool::WriteChipRegisters(std::span<const ChipWrite> writes) {
@@ -89,7 +92,12 @@ void RenderVoicePool::KeyOnMask(int bank, uint32_t mask) {
         break;
       }
     }
-    if (!found) slot = start;
+    if (!found) {
+      // Every voice busy: cut off the one at the start position and move the search past
+      // it, so that the next key-on cuts off a different voice rather than this new one.
+      slot = start;
+      m_search = (start + 1) % kRenderVoices;
+    }
     ChipChannel& channel = m_channels[bank * 32 + bit];
     channel.voice = slot;
     m_inUse[slot] = 1;

@@ -28,14 +28,29 @@ class ChipFixture : public testing::Test {
   std::vector<float> left, right;
 };
 
-TEST_F(ChipFixture, KeyOnWithEveryVoiceBusyTakesTheVoiceAtTheSearchPosition) {
+TEST_F(ChipFixture, KeyOnsWithEveryVoiceBusyCutOffSuccessiveVoices) {
   for (int i = 0; i < 256; ++i) testkit::PlayNote(chip, i % 128, NoteSetup{});
   for (int i = 0; i < 256; ++i) ASSERT_TRUE(chip.Pool().InUse(i));
-  // The search position went round once: the next key-on takes slot 0 without a release.
+  // The search went once round: the next key-on takes slot 0 without a release, and the one
+  // after it the next slot, so a chord played on a full pool keeps all its notes.
   testkit::PlayNote(chip, 7, NoteSetup{});
   EXPECT_EQ(chip.Pool().Channel(7).voice, 0);
   testkit::PlayNote(chip, 9, NoteSetup{});
-  EXPECT_EQ(chip.Pool().Channel(9).voice, 0);  // every test moved the position once round
+  EXPECT_EQ(chip.Pool().Channel(9).voice, 1);
+  EXPECT_EQ(chip.Pool().Voice(0).channel, &chip.Pool().Channel(7));
+}
+
+TEST_F(ChipFixture, WritesOfAChannelWhoseVoiceWasTakenLeaveTheNewOwnerAlone) {
+  // Channel 0 keys on three times and so takes voices 0, 1 and 2; voice 2 is still the
+  // current voice of channel 2, which has not keyed on since.
+  for (int i = 0; i < 3; ++i) testkit::PlayNote(chip, 0, NoteSetup{});
+  ASSERT_EQ(chip.Pool().Channel(0).voice, 2);
+  ASSERT_EQ(chip.Pool().Channel(2).voice, 2);
+  const int32_t before = chip.Pool().Voice(2).baseIncrement;
+  chip.WriteChipRegister(ChipAddress(1664, 2), 0x3000);  // channel 2 prepares its next note
+  EXPECT_EQ(chip.Pool().Voice(2).baseIncrement, before);
+  chip.WriteChipRegister(ChipAddress(1664, 0), 0x3000);  // the owner's own write still lands
+  EXPECT_NE(chip.Pool().Voice(2).baseIncrement, before);
 }
 
 TEST_F(ChipFixture, KeyingAgainLeavesTheOldVoiceSoundingAndWritesReachOnlyTheNewOne) {
