@@ -166,6 +166,7 @@ class EffectDsp {
   void RunDistortion(bool shape);
   void RunVariationReverb();
   void RunSweptFilter();
+  void SweptSectionsVector(float* wetLeft, float* wetRight);
   void RunDelayNetwork();
   void VariationMonoInput(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
 

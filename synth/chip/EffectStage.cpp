@@ -199,8 +199,8 @@ void EffectDsp::RunReverb() {
     const float g = m_reverbInput[0].Run(run[i], c[46], c[45], c[47]);
     run[i] = m_reverbInput[1].Run(g, c[49], c[48], c[50]);
   }
-  RunReverbNetwork(kReverbEngineMap, m_params, m_line[0], m_reverbState, run, run,
-                   m_mix + kRunReverbRight);
+  const auto network = m_vector ? RunReverbNetworkVector : RunReverbNetwork;
+  network(kReverbEngineMap, m_params, m_line[0], m_reverbState, run, run, m_mix + kRunReverbRight);
 }
 
 void EffectDsp::RunChorus(bool three) {

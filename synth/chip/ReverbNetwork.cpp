@@ -1,6 +1,7 @@
 #include "synth/chip/ReverbNetwork.h"
 
 #include "synth/chip/ChipConstants.h"
+#include "synth/chip/NetworkLanes.h"
 
 namespace synth {
 
@@ -27,37 +28,50 @@ const ReverbMap kVariationReverbMap = {
     {55, 60}, {175, 176, 177, 178},
     {51, 54}, {161, 162, 163, 164}};
 
-void RunReverbNetwork(const ReverbMap& map, const EffectParams& p, DelayLine& m,
-                      ReverbState& state, const float* in, float* left, float* right) {
-  const float* c = p.c;
-  const int32_t* d = p.d;
-  for (int i = 0; i < kBlockFrames; ++i) {
-    const float y = in[i];
-    m.At(d[map.dFeed]) = c[map.cFeed] * m.At(d[map.dIn]) + y;
-    m.At(d[map.dAp1Write]) = c[map.cAp1a] * m.At(d[map.dAp1Read]) + c[map.cAp1b] * m.At(d[map.dIn]);
-    float g = c[map.cG1] * m.At(d[map.dAp1Read]) + c[map.cG2] * m.At(d[map.dIn]);
-    m.At(d[map.dAp2Write]) = c[map.cAp2[0]] * m.At(d[map.dAp2Read]) + c[map.cAp2[1]] * g;
-    g = c[map.cAp2[2]] * m.At(d[map.dAp2Read]) + c[map.cAp2[3]] * g;
+namespace {
+
+// One block of the network; every M[...] is read at its place in the sequence, so it sees the
+// writes made before it in the same sample.
+template <class Lanes>
+void RunNetwork(const ReverbMap& map, Lanes& m, ReverbState& state, const float* in,
+                float* left, float* right) {
+  using Value = typename Lanes::Value;
+  for (int i = 0; i < kBlockFrames; i += Lanes::kWidth) {
+    const Value y = Lanes::In(in + i);
+    m.Store(map.dFeed, m.K(map.cFeed) * m.Load(map.dIn) + y);
+    m.Store(map.dAp1Write, m.K(map.cAp1a) * m.Load(map.dAp1Read) + m.K(map.cAp1b) * m.Load(map.dIn));
+    Value g = m.K(map.cG1) * m.Load(map.dAp1Read) + m.K(map.cG2) * m.Load(map.dIn);
+    g = AllPassStep(m, map.dAp2Read, map.dAp2Write, map.cAp2, g);
     for (int k = 0; k < 4; ++k) {
       const ReverbMap::Line& line = map.lines[k];
-      m.At(d[line.dWrite]) =
-          c[line.cRead] * m.At(d[line.dRead]) + c[line.cG] * g + c[line.cPrev] * state.tap[k];
-      state.tap[k] = m.At(d[line.dRead]);
+      m.Line(line.dRead, line.dWrite, line.cPrev, line.cRead, line.cG, g, state.tap[k]);
     }
-    const float l = c[map.cLateL] * (m.At(d[map.dTapsL[0]]) + m.At(d[map.dTapsL[1]]) +
-                                     m.At(d[map.dTapsL[2]]) + m.At(d[map.dTapsL[3]])) +
-                    c[map.cEarlyL] * m.At(d[map.dEarly]);
-    m.At(d[map.dOutL[1]]) = c[map.cOutL[0]] * m.At(d[map.dOutL[0]]) + c[map.cOutL[1]] * l;
-    const float outL = c[map.cOutL[2]] * m.At(d[map.dOutL[0]]) + c[map.cOutL[3]] * l;
-    const float r = c[map.cLateR] * (m.At(d[map.dTapsR[0]]) + m.At(d[map.dTapsR[1]]) +
-                                     m.At(d[map.dTapsR[2]]) + m.At(d[map.dTapsR[3]])) +
-                    c[map.cEarlyR] * m.At(d[map.dEarly]);
-    m.At(d[map.dOutR[1]]) = c[map.cOutR[0]] * m.At(d[map.dOutR[0]]) + c[map.cOutR[1]] * r;
-    const float outR = c[map.cOutR[2]] * m.At(d[map.dOutR[0]]) + c[map.cOutR[3]] * r;
-    left[i] = outL;
-    right[i] = outR;
+    const Value l = m.K(map.cLateL) * (m.Load(map.dTapsL[0]) + m.Load(map.dTapsL[1]) +
+                                       m.Load(map.dTapsL[2]) + m.Load(map.dTapsL[3])) +
+                    m.K(map.cEarlyL) * m.Load(map.dEarly);
+    const Value outL = AllPassStep(m, map.dOutL[0], map.dOutL[1], map.cOutL, l);
+    const Value r = m.K(map.cLateR) * (m.Load(map.dTapsR[0]) + m.Load(map.dTapsR[1]) +
+                                       m.Load(map.dTapsR[2]) + m.Load(map.dTapsR[3])) +
+                    m.K(map.cEarlyR) * m.Load(map.dEarly);
+    const Value outR = AllPassStep(m, map.dOutR[0], map.dOutR[1], map.cOutR, r);
+    Lanes::Out(left + i, outL);
+    Lanes::Out(right + i, outR);
     m.Advance();
   }
+}
+
+}  // namespace
+
+void RunReverbNetwork(const ReverbMap& map, const EffectParams& p, DelayLine& m,
+                      ReverbState& state, const float* in, float* left, float* right) {
+  ScalarLanes lanes(p, m);
+  RunNetwork(map, lanes, state, in, left, right);
+}
+
+void RunReverbNetworkVector(const ReverbMap& map, const EffectParams& p, DelayLine& m,
+                            ReverbState& state, const float* in, float* left, float* right) {
+  VectorLanes lanes(p, m);
+  RunNetwork(map, lanes, state, in, left, right);
 }
 
 }  // namespace synth

@@ -30,9 +30,14 @@ struct ReverbState {
   float tap[4] = {};
 };
 
-/// Runs the network over one block: `in` the conditioned mono input, `left` and `right` the
-/// outputs (may alias `in`). [audio thread]
+/// Runs the network over one block, one sample at a time: `in` the conditioned mono input,
+/// `left` and `right` the outputs (may alias `in`). [audio thread]
 void RunReverbNetwork(const ReverbMap& map, const EffectParams& p, DelayLine& m,
                       ReverbState& state, const float* in, float* left, float* right);
+/// The same four samples at a time (SSE2), with every delay register rounded down to a
+/// multiple of 4; the memory's write index must be a multiple of 4 (it is after a clear and
+/// after every block of this form). [audio thread]
+void RunReverbNetworkVector(const ReverbMap& map, const EffectParams& p, DelayLine& m,
+                            ReverbState& state, const float* in, float* left, float* right);
 
 }  // namespace synth

@@ -3,9 +3,9 @@
 
 #include "synth/chip/EffectDsp.h"
 
-// The group-2 and group-3 variation processors: early reflections, distortion and filter
-// chain, the variation reverb, the swept resonant filter and the delay network. All of them
-// work on a mono mix of the two inputs and add kept dry copies (runs 8 and 9) at the end.
+// The group-2 variation processors: early reflections, distortion and filter chain, and the
+// mono input that they share with the group-3 networks. All of them work on a mono mix of the
+// two inputs and add kept dry copies (runs 8 and 9) at the end.
 namespace synth {
 
 namespace {
@@ -109,91 +109,6 @@ void EffectDsp::RunDistortion(bool shape) {
     const float y = s.sections[4].Run(b, c[171], c[170], c[172]);
     left[i] = c[176] * y + keptLeft[i];
     right[i] = c[179] * y + keptRight[i];
-  }
-}
-
-void EffectDsp::RunVariationReverb() {
-  alignas(16) float mono[kBlockFrames];
-  alignas(16) float wetLeft[kBlockFrames];
-  alignas(16) float wetRight[kBlockFrames];
-  VariationMonoInput(mono, 109, 110, 185, 172);
-  RunReverbNetwork(kVariationReverbMap, m_params, m_line[2], m_variation.reverb, mono, wetLeft,
-                   wetRight);
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
-  const float* c = m_params.c;
-  for (int i = 0; i < kBlockFrames; ++i) {
-    left[i] = c[187] * wetLeft[i] + m_mix[kRunKeptLeft + i];
-    right[i] = c[174] * wetRight[i] + m_mix[kRunKeptRight + i];
-  }
-}
-
-void EffectDsp::RunSweptFilter() {
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
-  float* keptLeft = m_mix + kRunKeptLeft;
-  float* keptRight = m_mix + kRunKeptRight;
-  const EffectParams& p = m_params;
-  const float* c = p.c;
-  VariationState& s = m_variation;
-  static constexpr int kLeftSlots[6] = {112, 111, 113, 115, 114, 116};
-  static constexpr int kRightSlots[6] = {129, 128, 130, 132, 131, 133};
-  // Section slots per channel: the two feedback weights, the band weight and the low decay.
-  static constexpr int kSection[2][4] = {{137, 138, 139, 141}, {150, 151, 152, 154}};
-  float f = 0.0f;
-  for (int i = 0; i < kBlockFrames; ++i) {
-    keptLeft[i] = c[185] * left[i];
-    keptRight[i] = c[171] * right[i];
-    if ((i & 3) == 0) {
-      s.phase[0] = (s.phase[0] + p.ri[126]) & 0x7FFFFF;
-      const float v = static_cast<float>(Triangle23(s.phase[0])) * c[134] - c[135];
-      const float whole = std::floor(v);
-      // A negative whole part gives a coefficient below c191 (2^whole shrinks it further).
-      f = std::clamp((v - whole + 1.0f) * std::ldexp(1.0f, static_cast<int>(std::clamp(whole, -60.0f, 60.0f))) * c[191],
-                     -1.0f, 1.0f);
-    }
-    const float xl = s.left.Run(left[i], c, kLeftSlots);
-    const float xr = s.right.Run(right[i], c, kRightSlots);
-    const float in[2] = {c[136] * xl, c[149] * xr + c[148] * xl};
-    float out[2];
-    for (int ch = 0; ch < 2; ++ch) {
-      const int* k = kSection[ch];
-      const float b = f * (c[k[0]] * s.s1[ch] + c[k[1]] * s.s2[ch] + in[ch]) + c[k[2]] * s.s1[ch];
-      s.s1[ch] = b;
-      s.s2[ch] = c[k[3]] * s.s2[ch] + f * s.s1[ch];
-      out[ch] = b;
-    }
-    left[i] = c[186] * out[0] + keptLeft[i];
-    right[i] = c[173] * out[1] + keptRight[i];
-  }
-}
-
-void EffectDsp::RunDelayNetwork() {
-  alignas(16) float mono[kBlockFrames];
-  VariationMonoInput(mono, 109, 110, 185, 172);
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
-  const float* c = m_params.c;
-  const int32_t* d = m_params.d;
-  VariationState& s = m_variation;
-  DelayLine& m = m_line[2];
-  for (int i = 0; i < kBlockFrames; ++i) {
-    const float x = mono[i];
-    m.At(d[40]) = c[118] * m.At(d[37]) + c[119] * x;
-    float g = c[120] * m.At(d[37]) + c[121] * x;
-    m.At(d[41]) = c[122] * m.At(d[38]) + c[123] * g;
-    g = c[124] * m.At(d[38]) + c[125] * g;
-    m.At(d[56]) = c[166] * m.At(d[52]) + c[167] * g + c[165] * s.reverb.tap[0];
-    s.reverb.tap[0] = m.At(d[52]);
-    const float l = c[143] * m.At(d[43]);
-    m.At(d[60]) = c[175] * m.At(d[55]) + c[176] * l;
-    const float outL = c[177] * m.At(d[55]) + c[178] * l;
-    const float r = c[156] * m.At(d[47]);
-    m.At(d[54]) = c[161] * m.At(d[51]) + c[162] * r;
-    const float outR = c[163] * m.At(d[51]) + c[164] * r;
-    left[i] = c[187] * outL + m_mix[kRunKeptLeft + i];
-    right[i] = c[174] * outR + m_mix[kRunKeptRight + i];
-    m.Advance();
   }
 }
 

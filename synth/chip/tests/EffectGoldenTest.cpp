@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "synth/chip/tests/EffectTestKit.h"
+#include "synth/chip/tests/NetworkRounding.h"
 
 namespace synth {
 namespace {
@@ -43,9 +44,11 @@ const GoldenCase kCases[] = {
     {"variation-delay-network", kUnitVariation, 3, 10, 128},
 };
 
+// The plain form runs on the network registers as the vector form rounds them.
 std::vector<float> ImpulseResponse(const GoldenCase& c, bool vector) {
   testkit::EffectRig rig(vector);
   rig.converter.SetEffectType(c.unit, c.type, c.number);
+  if (!vector) testkit::RoundNetworkDelays(rig);
   std::vector<float> out;
   for (int b = 0; b < c.blocks; ++b) {
     rig.Block([&](float* mix) {
