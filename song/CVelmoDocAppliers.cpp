@@ -39,8 +39,18 @@ class UndoApplier {
     return d.GetBlock(WordPos(track), WordPos(block));
   }
 
-  void AfterTrackChange() {
+  /// Points positions and link fields at a track's new place, then updates the track list.
+  void TrackRepositioned(Position from, Position to) {
+    d.ReplaceTrackPosition(from, to);
+    d.RetargetLinkTrack(from, to);
     d.AfterTrackListChange();
+  }
+
+  /// Points positions and the links to a block at its new place; a null destTrack leaves the
+  /// links' track as it was.
+  void BlockRepositioned(Position track, Position from, Position destTrack, Position to) {
+    d.ReplaceBlockPosition(from, to);
+    d.RetargetLinks(track, from, destTrack, to);
   }
 
   bool TrackRemoval(CUndoObj& r) {
@@ -50,9 +60,7 @@ class UndoApplier {
     const Position prev = track->prev;
     const Position bin = d.AddToTrackBin(d.m_tracks.RemoveAt(track));
     if (!bin) return false;
-    d.ReplaceTrackPosition(track, bin);
-    d.RetargetLinkTrack(track, bin);
-    AfterTrackChange();
+    TrackRepositioned(track, bin);
     if (d.m_currentTrack == track)
       d.SetCurrentTrack(next ? next : (prev && !d.IsMaster(prev) ? prev : nullptr));
     d.ClearBlockSelection();
@@ -72,9 +80,7 @@ class UndoApplier {
       return false;
     }
     d.m_tracks.GetAt(pos)->UpdatePlaybackStates();
-    d.ReplaceTrackPosition(bin, pos);
-    d.RetargetLinkTrack(bin, pos);
-    AfterTrackChange();
+    TrackRepositioned(bin, pos);
     d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_TRACK, MPFLAG_INSERTED, {}, {pos});
     return true;
   }
@@ -93,10 +99,8 @@ class UndoApplier {
     } catch (const std::bad_alloc&) {
       return false;
     }
-    d.ReplaceTrackPosition(track, moved);
-    d.RetargetLinkTrack(track, moved);
     r.w[2] = IntWord(from);
-    AfterTrackChange();
+    TrackRepositioned(track, moved);
     if (d.m_currentTrack == track) d.SetCurrentTrack(moved);
     d.ReplaceBlockSelectionTrack(track, moved);
     d.ReplaceEventSelectionTrack(track, moved);
@@ -110,8 +114,7 @@ class UndoApplier {
     if (!Block(r.w[1], r.w[2])) return false;
     const Position bin = d.AddToBlockBin(d.m_tracks.GetAt(track)->RemoveBlock(block));
     if (!bin) return false;
-    d.ReplaceBlockPosition(block, bin);
-    d.RetargetLinks(track, block, nullptr, bin);
+    BlockRepositioned(track, block, nullptr, bin);
     d.DeselectBlock(block);
     d.ClearEventSelection();
     d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_DELETED, {track, block});
@@ -134,8 +137,7 @@ class UndoApplier {
     }
     const Position pos = t->AddBlock(d.m_blockBin.RemoveAt(bin));
     if (!pos) return false;
-    d.ReplaceBlockPosition(bin, pos);
-    d.RetargetLinks(track, bin, nullptr, pos);
+    BlockRepositioned(track, bin, nullptr, pos);
     d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_INSERTED, {}, {track, pos});
     return true;
   }
@@ -156,37 +158,36 @@ class UndoApplier {
     if (!moved) return false;
     r.w = {IntWord(kUndoBlockMoved), PosWord(track), PosWord(block), PosWord(destTrack),
            PosWord(moved), r.w[5], IntWord(previousStart)};
-    d.ReplaceBlockPosition(block, moved);
-    d.RetargetLinks(track, block, destTrack, moved);
+    BlockRepositioned(track, block, destTrack, moved);
     d.MoveBlockSelection(block, destTrack, moved);
     d.MoveEventSelectionBlock(block, destTrack, moved);
     d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, MPFLAG_MOVED, {track, block}, {destTrack, moved});
     return true;
   }
 
-  bool LinkRestore(CUndoObj& r) {
-    CBlock* b = Block(r.w[1], r.w[2]);
-    if (!b) return false;
+  /// Makes the record's block a block of the given kind with the given link fields.
+  bool SetLinkFields(CUndoObj& r, CBlock* b, std::int32_t kind, Position linkTrack,
+                     Position linkBlock) {
     SongBlockInfo info = b->Info();
-    info.kind = kBlockKindLink;
-    info.linkTrack = WordPos(r.w[3]);
-    info.linkBlock = WordPos(r.w[4]);
+    info.kind = kind;
+    info.linkTrack = linkTrack;
+    info.linkBlock = linkBlock;
     b->SetInfo(info, false);
     d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x210001, {WordPos(r.w[1]), WordPos(r.w[2])});
     return true;
+  }
+
+  bool LinkRestore(CUndoObj& r) {
+    CBlock* b = Block(r.w[1], r.w[2]);
+    if (!b) return false;
+    return SetLinkFields(r, b, kBlockKindLink, WordPos(r.w[3]), WordPos(r.w[4]));
   }
 
   bool LinkConversion(CUndoObj& r) {
     CBlock* b = Block(r.w[1], r.w[2]);
     const CBlock* target = Block(r.w[3], r.w[4]);
     if (!b || !target || target->Info().kind != kBlockKindNormal) return false;
-    SongBlockInfo info = b->Info();
-    info.kind = kBlockKindNormal;
-    info.linkTrack = nullptr;
-    info.linkBlock = nullptr;
-    b->SetInfo(info, false);
-    d.Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x210001, {WordPos(r.w[1]), WordPos(r.w[2])});
-    return true;
+    return SetLinkFields(r, b, kBlockKindNormal, nullptr, nullptr);
   }
 
   bool BlockEndSwap(CUndoObj& r) {
@@ -208,49 +209,68 @@ class UndoApplier {
     return message;
   }
 
+  /// The track, block and event (or event-bin) positions of an event record, and the block
+  /// when its track is in the song.
+  struct EventPlace {
+    Position track;
+    Position block;
+    Position event;
+    CBlock* b;
+  };
+
+  EventPlace PlaceOf(const CUndoObj& r) const {
+    return {WordPos(r.w[1]), WordPos(r.w[2]), WordPos(r.w[3]), Block(r.w[1], r.w[2])};
+  }
+
+  /// A copy of an event (data and extension), or null when it cannot be made.
+  static std::unique_ptr<CSongEvent> CopyOf(const CSongEvent& e) {
+    std::unique_ptr<CSongEvent> copy = NewSongEvent();
+    if (!copy || !copy->SetData(e.Data(), true)) return nullptr;
+    return copy;
+  }
+
+  /// Gives e the record's saved data and time and keeps `current` (e's former copy) as the
+  /// record's saved event; false when the saved data cannot be set.
+  static bool TakeSaved(CUndoObj& r, CSongEvent& e, std::unique_ptr<CSongEvent> current) {
+    if (!e.SetData(r.saved->Data(), true)) return false;
+    e.SetTime(r.saved->Data().time);
+    r.saved = std::move(current);
+    return true;
+  }
+
   bool EventRemoval(CUndoObj& r) {
-    const Position track = WordPos(r.w[1]);
-    const Position block = WordPos(r.w[2]);
-    const Position event = WordPos(r.w[3]);
-    CBlock* b = Block(r.w[1], r.w[2]);
-    if (!b || !event) return false;
-    const GUID message = EventMessage(track, b->Events().GetAt(event)->Data());
-    const Position bin = d.AddToEventBin(b->RemoveEvent(event));
+    const EventPlace at = PlaceOf(r);
+    if (!at.b || !at.event) return false;
+    const GUID message = EventMessage(at.track, at.b->Events().GetAt(at.event)->Data());
+    const Position bin = d.AddToEventBin(at.b->RemoveEvent(at.event));
     if (!bin) return false;
-    d.ReplaceEventPosition(event, bin);
-    d.DeselectEvent(event);
-    d.Broadcast(message, MPDATA_EVENT, MPFLAG_DELETED, {track, block, event});
+    d.ReplaceEventPosition(at.event, bin);
+    d.DeselectEvent(at.event);
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_DELETED, {at.track, at.block, at.event});
     return true;
   }
 
   bool EventRestore(CUndoObj& r) {
-    const Position track = WordPos(r.w[1]);
-    const Position block = WordPos(r.w[2]);
-    const Position bin = WordPos(r.w[3]);
-    CBlock* b = Block(r.w[1], r.w[2]);
-    if (!b || b->IsLink() || !bin) return false;
-    const GUID message = EventMessage(track, d.m_eventBin.GetAt(bin)->Data());
-    const Position pos = b->InsertEvent(d.m_eventBin.RemoveAt(bin));
+    const EventPlace at = PlaceOf(r);
+    const Position bin = at.event;
+    if (!at.b || at.b->IsLink() || !bin) return false;
+    const GUID message = EventMessage(at.track, d.m_eventBin.GetAt(bin)->Data());
+    const Position pos = at.b->InsertEvent(d.m_eventBin.RemoveAt(bin));
     if (!pos) return false;
     d.ReplaceEventPosition(bin, pos);
-    d.Broadcast(message, MPDATA_EVENT, MPFLAG_INSERTED, {}, {track, block, pos});
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_INSERTED, {}, {at.track, at.block, pos});
     return true;
   }
 
   bool EventTimeSwap(CUndoObj& r) {
-    const Position track = WordPos(r.w[1]);
-    const Position block = WordPos(r.w[2]);
-    const Position event = WordPos(r.w[3]);
-    CBlock* b = Block(r.w[1], r.w[2]);
-    if (!b || !event) return false;
-    std::unique_ptr<CSongEvent> current = NewSongEvent();
-    if (!current || !current->SetData(b->Events().GetAt(event)->Data(), true)) return false;
-    std::unique_ptr<CSongEvent> object = b->RemoveEvent(event);
+    const EventPlace at = PlaceOf(r);
+    if (!at.b || !at.event) return false;
+    std::unique_ptr<CSongEvent> current = CopyOf(*at.b->Events().GetAt(at.event));
+    if (!current) return false;
+    std::unique_ptr<CSongEvent> object = at.b->RemoveEvent(at.event);
     std::uint32_t flags;
     if (r.saved) {
-      if (!object->SetData(r.saved->Data(), true)) return false;
-      object->SetTime(r.saved->Data().time);
-      r.saved = std::move(current);
+      if (!TakeSaved(r, *object, std::move(current))) return false;
       flags = 0x200010;
     } else {
       const std::int32_t previous = object->Data().time;
@@ -258,29 +278,24 @@ class UndoApplier {
       r.w[4] = IntWord(previous);
       flags = 0x10;
     }
-    const GUID message = EventMessage(track, object->Data());
-    const Position pos = b->InsertEvent(std::move(object));
+    const GUID message = EventMessage(at.track, object->Data());
+    const Position pos = at.b->InsertEvent(std::move(object));
     if (!pos) return false;
-    d.ReplaceEventPosition(event, pos);
-    d.MoveEventSelection(event, pos);
-    d.Broadcast(message, MPDATA_EVENT, flags, {track, block, event}, {track, block, pos});
+    d.ReplaceEventPosition(at.event, pos);
+    d.MoveEventSelection(at.event, pos);
+    d.Broadcast(message, MPDATA_EVENT, flags, {at.track, at.block, at.event},
+                {at.track, at.block, pos});
     return true;
   }
 
   bool EventDataSwap(CUndoObj& r) {
-    const Position track = WordPos(r.w[1]);
-    const Position block = WordPos(r.w[2]);
-    const Position event = WordPos(r.w[3]);
-    CBlock* b = Block(r.w[1], r.w[2]);
-    if (!b || !event || !r.saved) return false;
-    CSongEvent* e = b->Events().GetAt(event);
-    std::unique_ptr<CSongEvent> current = NewSongEvent();
-    if (!current || !current->SetData(e->Data(), true)) return false;
-    if (!e->SetData(r.saved->Data(), true)) return false;
-    e->SetTime(r.saved->Data().time);
-    r.saved = std::move(current);
-    const GUID message = EventMessage(track, e->Data());
-    d.Broadcast(message, MPDATA_EVENT, MPFLAG_EVENTS_CHANGED, {track, block, event});
+    const EventPlace at = PlaceOf(r);
+    if (!at.b || !at.event || !r.saved) return false;
+    CSongEvent* e = at.b->Events().GetAt(at.event);
+    std::unique_ptr<CSongEvent> current = CopyOf(*e);
+    if (!current || !TakeSaved(r, *e, std::move(current))) return false;
+    const GUID message = EventMessage(at.track, e->Data());
+    d.Broadcast(message, MPDATA_EVENT, MPFLAG_EVENTS_CHANGED, {at.track, at.block, at.event});
     return true;
   }
 

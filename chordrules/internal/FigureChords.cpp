@@ -7,6 +7,9 @@
 #include "chordrules/internal/Rhythm.h"
 #include "chordrules/internal/TermList.h"
 
+#include <array>
+#include <cstddef>
+
 namespace chordrules {
 
 Term TriadsContainingPitch(const Term& gaps, const Term& pitch)
@@ -88,11 +91,6 @@ struct FigureArgs {
   Term s;         // sounding pitches of Y, rests dropped, neighbours merged
 };
 
-bool Is(const Motion& m, const char* direction, int distance)
-{
-  return m.direction == direction && m.distance == distance;
-}
-
 Term HeldNoteChord(const Term& pitch, const FigureArgs& a)
 {
   const Term merged = NoteListMergeNeighbours(NoteListDropRests(a.prepared));
@@ -116,24 +114,44 @@ bool RhythmFigureChords(const FigureArgs& a, Term& out)
   return RhythmFigureChoice(pattern, r.sounding, NotePitch(x), out);
 }
 
-bool TurnOfFiveChord(const FigureArgs& a, Term& out)
+// The motions between neighbours of a window of N elements, then e1 to eN as the last entry.
+template <std::size_t N>
+std::array<Motion, N> WindowMotions(const Term& e)
 {
-  if (TermListLength(a.s) <= 4) {
+  std::array<Motion, N> m;
+  for (std::size_t i = 1; i < N; ++i) {
+    m[i - 1] = MotionOf(Nth(static_cast<int>(i), e), Nth(static_cast<int>(i + 1), e));
+  }
+  m[N - 1] = MotionOf(Nth(1, e), Nth(static_cast<int>(N), e));
+  return m;
+}
+
+// The first window of N sounding pitches whose motions `test` accepts; false when S has no
+// more than N - 1 elements or no window fits.
+template <std::size_t N, typename Test>
+bool FindFigureWindow(const FigureArgs& a, Test test, Term& window)
+{
+  if (TermListLength(a.s) < static_cast<int>(N)) {
     return false;
   }
-  const Term w = FirstWindow(a.s, 5, [](const Term& e) {
-    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
-    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
-    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
-    const Motion m4 = MotionOf(Nth(4, e), Nth(5, e));
-    const bool sizes = m1.distance == 3 && m2.distance == 2 && m3.distance == 1 && m4.distance == 1;
-    const bool udd = m1.direction == "U" && m2.direction == "D" && m3.direction == "D" &&
-                     m4.direction == "U";
-    const bool duu = m1.direction == "D" && m2.direction == "U" && m3.direction == "U" &&
-                     m4.direction == "D";
+  window = FirstWindow(a.s, static_cast<int>(N),
+                       [&test](const Term& e) { return test(WindowMotions<N>(e)); });
+  return !IsEmpty(window);
+}
+
+bool TurnOfFiveChord(const FigureArgs& a, Term& out)
+{
+  Term w;
+  const bool found = FindFigureWindow<5>(a, [](const std::array<Motion, 5>& m) {
+    const bool sizes = m[0].distance == 3 && m[1].distance == 2 && m[2].distance == 1 &&
+                       m[3].distance == 1;
+    const bool udd = m[0].direction == "U" && m[1].direction == "D" && m[2].direction == "D" &&
+                     m[3].direction == "U";
+    const bool duu = m[0].direction == "D" && m[1].direction == "U" && m[2].direction == "U" &&
+                     m[3].direction == "D";
     return sizes && (udd || duu);
-  });
-  if (IsEmpty(w)) {
+  }, w);
+  if (!found) {
     return false;
   }
   out = Fmt("[[%d,%s]]", a.total, HeldNoteChord(Nth(5, w), a).c_str());
@@ -142,20 +160,15 @@ bool TurnOfFiveChord(const FigureArgs& a, Term& out)
 
 bool LeapThenStepsChord(const FigureArgs& a, Term& out)
 {
-  if (TermListLength(a.s) <= 3) {
-    return false;
-  }
-  const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
-    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
-    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
-    const bool sizes = (m1.distance == 3 || m1.distance == 4) && IsStep(m2.distance) &&
-                       IsStep(m3.distance);
-    const bool udu = m1.direction == "U" && m2.direction == "D" && m3.direction == "U";
-    const bool dud = m1.direction == "D" && m2.direction == "U" && m3.direction == "D";
+  Term w;
+  const bool found = FindFigureWindow<4>(a, [](const std::array<Motion, 4>& m) {
+    const bool sizes = (m[0].distance == 3 || m[0].distance == 4) && IsStep(m[1].distance) &&
+                       IsStep(m[2].distance);
+    const bool udu = m[0].direction == "U" && m[1].direction == "D" && m[2].direction == "U";
+    const bool dud = m[0].direction == "D" && m[1].direction == "U" && m[2].direction == "D";
     return sizes && (udu || dud);
-  });
-  if (IsEmpty(w)) {
+  }, w);
+  if (!found) {
     return false;
   }
   out = Fmt("[[%d,%s]]", a.total, HeldNoteChord(Nth(2, w), a).c_str());
@@ -164,18 +177,12 @@ bool LeapThenStepsChord(const FigureArgs& a, Term& out)
 
 bool ThirdSpanRun(const FigureArgs& a, Term& out)
 {
-  if (TermListLength(a.s) <= 3) {
-    return false;
-  }
-  const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
-    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
-    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
-    const Motion span = MotionOf(Nth(1, e), Nth(4, e));
-    return m1.direction == m2.direction && m2.direction == m3.direction &&
-           m3.direction == span.direction && (span.distance == 3 || span.distance == 4);
-  });
-  if (IsEmpty(w)) {
+  Term w;
+  const bool found = FindFigureWindow<4>(a, [](const std::array<Motion, 4>& m) {
+    return m[0].direction == m[1].direction && m[1].direction == m[2].direction &&
+           m[2].direction == m[3].direction && (m[3].distance == 3 || m[3].distance == 4);
+  }, w);
+  if (!found) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", a.total, Nth(1, w).c_str(), Nth(4, w).c_str());
@@ -184,18 +191,14 @@ bool ThirdSpanRun(const FigureArgs& a, Term& out)
 
 bool LeapArpeggioStep(const FigureArgs& a, Term& out)
 {
-  if (TermListLength(a.s) <= 3) {
-    return false;
-  }
-  const Term w = FirstWindow(a.s, 4, [](const Term& e) {
-    const Motion m1 = MotionOf(Nth(1, e), Nth(2, e));
-    const Motion m2 = MotionOf(Nth(2, e), Nth(3, e));
-    const Motion m3 = MotionOf(Nth(3, e), Nth(4, e));
-    const int span = MotionOf(Nth(1, e), Nth(4, e)).distance;
-    return m1.distance > 2 && (m2.distance == 3 || m2.distance == 4) && IsStep(m3.distance) &&
-           m2.direction != m3.direction && span != 1 && span != 2 && span != 10 && span != 11;
-  });
-  if (IsEmpty(w)) {
+  Term w;
+  const bool found = FindFigureWindow<4>(a, [](const std::array<Motion, 4>& m) {
+    const int span = m[3].distance;
+    return m[0].distance > 2 && (m[1].distance == 3 || m[1].distance == 4) &&
+           IsStep(m[2].distance) && m[1].direction != m[2].direction && span != 1 &&
+           span != 2 && span != 10 && span != 11;
+  }, w);
+  if (!found) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", a.total, Nth(1, w).c_str(), Nth(4, w).c_str());
@@ -222,6 +225,13 @@ bool UpperNeighbourTurn(const FigureArgs& a, Term& out)
   return true;
 }
 
+// Four pitches p1..p4 rising by 1, 2 and 2 semitones, then by 1 into z.
+bool RisingScaleInto(const Term& p, const Term& z)
+{
+  return Moves(Nth(1, p), Nth(2, p), "U", 1) && Moves(Nth(2, p), Nth(3, p), "U", 2) &&
+         Moves(Nth(3, p), Nth(4, p), "U", 2) && Moves(Nth(4, p), z, "U", 1);
+}
+
 bool ScaleIntoNext(const FigureArgs& a, Term& out)
 {
   const Term& s = a.s;
@@ -230,11 +240,7 @@ bool ScaleIntoNext(const FigureArgs& a, Term& out)
     return false;
   }
   const Term z = NotePitch(NoteListFirstSounding(next));
-  if (IsEmpty(z)) {
-    return false;
-  }
-  if (!Is(MotionOf(Nth(1, s), Nth(2, s)), "U", 1) || !Is(MotionOf(Nth(2, s), Nth(3, s)), "U", 2) ||
-      !Is(MotionOf(Nth(3, s), Nth(4, s)), "U", 2) || !Is(MotionOf(Nth(4, s), z), "U", 1)) {
+  if (IsEmpty(z) || !RisingScaleInto(s, z)) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", a.total, Nth(1, s).c_str(), Nth(4, s).c_str());
@@ -249,11 +255,7 @@ bool ScaleFromPrevious(const FigureArgs& a, Term& out)
   }
   const Term p = FigurePitches(previous);
   const Term y = NoteListFirstSounding(a.prepared);
-  if (TermListLength(p) != 4 || IsEmpty(p) || IsEmpty(y)) {
-    return false;
-  }
-  if (!Is(MotionOf(Nth(1, p), Nth(2, p)), "U", 1) || !Is(MotionOf(Nth(2, p), Nth(3, p)), "U", 2) ||
-      !Is(MotionOf(Nth(3, p), Nth(4, p)), "U", 2) || !Is(MotionOf(Nth(4, p), NotePitch(y)), "U", 1)) {
+  if (TermListLength(p) != 4 || IsEmpty(p) || IsEmpty(y) || !RisingScaleInto(p, NotePitch(y))) {
     return false;
   }
   const NoteListSummary r = NoteListSummaryRecord(a.prepared);
@@ -278,8 +280,8 @@ bool FourNotesOf(const FigureArgs& a, const char* lengths, Term (&q)[5])
 bool FallingRunShortFirst(const FigureArgs& a, Term& out)
 {
   Term q[5];
-  if (!FourNotesOf(a, "[24,24,48,48]", q) || !Is(MotionOf(q[1], q[2]), "D", 2) ||
-      !Is(MotionOf(q[2], q[3]), "D", 2) || !Is(MotionOf(q[3], q[4]), "D", 1)) {
+  if (!FourNotesOf(a, "[24,24,48,48]", q) || !Moves(q[1], q[2], "D", 2) ||
+      !Moves(q[2], q[3], "D", 2) || !Moves(q[3], q[4], "D", 1)) {
     return false;
   }
   out = Fmt("[[%d,[%s,%s]]]", 144, q[1].c_str(), q[4].c_str());
@@ -289,8 +291,8 @@ bool FallingRunShortFirst(const FigureArgs& a, Term& out)
 bool FallingRunLongFirst(const FigureArgs& a, Term& out)
 {
   Term q[5];
-  if (!FourNotesOf(a, "[48,48,24,24]", q) || !Is(MotionOf(q[1], q[2]), "D", 1) ||
-      !Is(MotionOf(q[2], q[3]), "D", 2) || !Is(MotionOf(q[3], q[4]), "D", 2)) {
+  if (!FourNotesOf(a, "[48,48,24,24]", q) || !Moves(q[1], q[2], "D", 1) ||
+      !Moves(q[2], q[3], "D", 2) || !Moves(q[3], q[4], "D", 2)) {
     return false;
   }
   const Motion after = MotionOf(q[4], NotePitch(Nth(1, a.context.nextStart)));

@@ -98,36 +98,39 @@ Term LastChordTones(const Term& chords)
   return Nth(2, NoteListLast(chords));
 }
 
+Term RuleMainCounted(SegmentContext context)
+{
+  context.runCount = NoteListPitchRunCount(context.smoothed);
+  return RuleMainAlternatives(context);
+}
+
 void HalvesRecursion(const HalvesRecord& halves, const Term& nextStart, const Term& meter,
                      const Term& tones, Term& out1, Term& out2)
 {
   const Term start = Nth(2, nextStart);
-  SegmentContext first;
-  first.previous = halves.previousRaw;
-  first.current = halves.current1;
-  first.next = halves.current2;
-  first.meter = meter;
-  first.smoothed = halves.smoothed1;
-  first.cleanPrevious = halves.previousPrepared;
-  first.nextStart = Fmt("[%s,%s]", Nth(1, halves.smoothed2).c_str(), start.c_str());
-  first.tones = tones;
-  first.runCount = NoteListPitchRunCount(halves.smoothed1);
-  first.cleanNext = halves.smoothed2;
-  out1 = RuleMainAlternatives(first);
-
-  SegmentContext second;
-  second.previous = halves.current1;
-  second.current = halves.current2;
-  second.next = halves.nextRaw;
-  second.meter = meter;
-  second.smoothed = halves.smoothed2;
-  second.cleanPrevious = halves.smoothed1;
-  second.nextStart =
-      Fmt("[%s,%s]", Nth(1, nextStart).c_str(), FractionPlusHalf(start).result.c_str());
-  second.tones = LastChordTones(out1);
-  second.runCount = NoteListPitchRunCount(halves.smoothed2);
-  second.cleanNext = halves.nextPrepared;
-  out2 = RuleMainAlternatives(second);
+  const Term halfLater = FractionPlusHalf(start).result;
+  out1 = RuleMainCounted({
+      .previous = halves.previousRaw,
+      .current = halves.current1,
+      .next = halves.current2,
+      .meter = meter,
+      .smoothed = halves.smoothed1,
+      .cleanPrevious = halves.previousPrepared,
+      .nextStart = Fmt("[%s,%s]", Nth(1, halves.smoothed2).c_str(), start.c_str()),
+      .tones = tones,
+      .cleanNext = halves.smoothed2,
+  });
+  out2 = RuleMainCounted({
+      .previous = halves.current1,
+      .current = halves.current2,
+      .next = halves.nextRaw,
+      .meter = meter,
+      .smoothed = halves.smoothed2,
+      .cleanPrevious = halves.smoothed1,
+      .nextStart = Fmt("[%s,%s]", Nth(1, nextStart).c_str(), halfLater.c_str()),
+      .tones = LastChordTones(out1),
+      .cleanNext = halves.nextPrepared,
+  });
 }
 
 namespace {

@@ -8,6 +8,10 @@ namespace chordrules {
 /// fallback chord, the first that succeeds writing the chord list term it returns. Never fails.
 Term RuleMainAlternatives(const SegmentContext& context);
 
+/// RuleMainAlternatives on a context whose run count is taken from its smoothed melody (the
+/// given runCount is ignored). [rule program thread]
+Term RuleMainCounted(SegmentContext context);
+
 /// The family chosen by type (two to ten runs, other counts), then FallbackFamily when it
 /// fails; false when both fail. [rule program thread]
 bool FamilyDispatch(const FamilyArgs& args, Term& out);

@@ -19,11 +19,16 @@ inline Motion MotionOf(const Term& a, const Term& b)
   return {r.direction, r.distance};
 }
 
+/// True when m goes in direction by exactly distance semitones.
+inline bool Is(const Motion& m, const char* direction, int distance)
+{
+  return m.direction == direction && m.distance == distance;
+}
+
 /// True when a to b goes in direction by exactly distance semitones.
 inline bool Moves(const Term& a, const Term& b, const char* direction, int distance)
 {
-  const Motion m = MotionOf(a, b);
-  return m.direction == direction && m.distance == distance;
+  return Is(MotionOf(a, b), direction, distance);
 }
 
 /// True for a step: 1 or 2 semitones.

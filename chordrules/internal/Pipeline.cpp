@@ -10,18 +10,17 @@ namespace chordrules {
 Term RuleProgramDriver(const Term& meter, const Term& current, const Term& previous,
                        const Term& nextStart, const Term& tones, const Term& next)
 {
-  SegmentContext context;
-  context.previous = previous;
-  context.current = current;
-  context.next = next;
-  context.meter = meter;
-  context.cleanPrevious = NoteListShortNotesToRests(previous);
-  context.smoothed = NoteListSmoothOctaveLeaps(NoteListShortNotesToRests(current));
-  context.cleanNext = NoteListShortNotesToRests(next);
-  context.nextStart = nextStart;
-  context.tones = tones;
-  context.runCount = NoteListPitchRunCount(context.smoothed);
-  Term chords = RuleMainAlternatives(context);
+  Term chords = RuleMainCounted({
+      .previous = previous,
+      .current = current,
+      .next = next,
+      .meter = meter,
+      .smoothed = NoteListSmoothOctaveLeaps(NoteListShortNotesToRests(current)),
+      .cleanPrevious = NoteListShortNotesToRests(previous),
+      .nextStart = nextStart,
+      .tones = tones,
+      .cleanNext = NoteListShortNotesToRests(next),
+  });
   chords = ChordListDistinctNames(chords);
   chords = ChordListCheckAgainstMelody(current, chords);
   chords = ChordListFillSilent(current, chords);

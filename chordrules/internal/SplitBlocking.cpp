@@ -151,16 +151,7 @@ Term FourNoteCombinations(const Term& list)
   if (TermListLength(list) <= 4) {
     return TermWrap(list);
   }
-  Term out = kEmpty;
-  Term rest = list;
-  while (TermListLength(rest) > 4) {
-    TermSplit split = TermListSplit(rest);
-    Term triples;
-    TermListTriples(split.tail, triples);
-    out = TermListAppend(out, TermListPrependEach(split.head, triples));
-    rest = split.tail;
-  }
-  return Appended(out, rest);
+  return TermListCombinations(list, 4, TermListTriples);
 }
 
 Term CambiataSearch(const Term& notes)

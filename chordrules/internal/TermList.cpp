@@ -354,82 +354,87 @@ Term PickLargerOfTwo(const Term& a, int na, const Term& b, int nb)
   return Bounded("[" + a + "," + b + "]");
 }
 
-Term TermListPairWith(const Term& x, const Term& list)
+namespace {
+
+// "[f(e1),f(e2),...]" over the elements of list; "[]" counts as one empty element.
+template <typename Each>
+Term MapEach(const Term& list, Each each)
 {
   std::string body;
   Term rest = list;
   do {
     TermSplit split = TermListSplit(rest);
-    body += (body.empty() ? "[" : ",[") + x + "," + split.head + "]";
+    body += (body.empty() ? "" : ",") + each(split.head);
     rest = split.tail;
   } while (!IsEmpty(rest));
   return TermWrap(body);
+}
+
+// Shared start of the pair and triple lists: the empty list fails; a list of more than `cap`
+// elements is cut to its first `cap`; when at most `size` elements remain the list itself,
+// wrapped, is the result, otherwise `combine` of the elements is.
+template <typename Combine>
+bool CombineCapped(const Term& list, int cap, int size, Term& out, Combine combine)
+{
+  if (IsEmpty(list)) {
+    out = kEmpty;
+    return false;
+  }
+  Term items = list;
+  Term ignored;
+  if (TermListLength(items) > cap) {
+    TermListTake(list, cap, items, ignored);
+  }
+  out = TermListLength(items) <= size ? TermWrap(items) : combine(items);
+  return true;
+}
+
+}  // namespace
+
+Term TermListPairWith(const Term& x, const Term& list)
+{
+  return MapEach(list, [&x](const Term& e) { return "[" + x + "," + e + "]"; });
 }
 
 Term TermListPrependEach(const Term& x, const Term& list)
 {
-  std::string body;
-  Term rest = list;
-  do {
-    TermSplit split = TermListSplit(rest);
-    body += (body.empty() ? "" : ",") + Prepended(x, split.head);
-    rest = split.tail;
-  } while (!IsEmpty(rest));
-  return TermWrap(body);
+  return MapEach(list, [&x](const Term& e) { return Prepended(x, e); });
 }
 
 bool TermListPairs(const Term& list, Term& out)
 {
-  if (IsEmpty(list)) {
-    out = kEmpty;
-    return false;
-  }
-  Term items = list;
-  Term ignored;
-  if (TermListLength(items) >= 13) {
-    TermListTake(list, 12, items, ignored);
-  }
-  if (TermListLength(items) <= 2) {
-    out = TermWrap(items);
-    return true;
-  }
-  out = kEmpty;
-  for (Term rest = items; !IsEmpty(rest);) {
-    TermSplit split = TermListSplit(rest);
-    if (!IsEmpty(split.tail)) {
-      out = TermListAppend(out, TermListPairWith(split.head, split.tail));
+  return CombineCapped(list, 12, 2, out, [](const Term& items) {
+    Term pairs = kEmpty;
+    for (Term rest = items; !IsEmpty(rest);) {
+      TermSplit split = TermListSplit(rest);
+      if (!IsEmpty(split.tail)) {
+        pairs = TermListAppend(pairs, TermListPairWith(split.head, split.tail));
+      }
+      rest = split.tail;
     }
-    rest = split.tail;
-  }
-  return true;
+    return pairs;
+  });
 }
 
 bool TermListTriples(const Term& list, Term& out)
 {
-  if (IsEmpty(list)) {
-    out = kEmpty;
-    return false;
-  }
-  Term items = list;
-  Term ignored;
-  if (TermListLength(items) >= 9) {
-    TermListTake(list, 8, items, ignored);
-  }
-  if (TermListLength(items) <= 3) {
-    out = TermWrap(items);
-    return true;
-  }
-  out = kEmpty;
+  return CombineCapped(list, 8, 3, out, [](const Term& items) {
+    return TermListCombinations(items, 3, TermListPairs);
+  });
+}
+
+Term TermListCombinations(const Term& items, int k, bool (*smaller)(const Term&, Term&))
+{
+  Term out = kEmpty;
   Term rest = items;
-  while (TermListLength(rest) > 3) {
+  while (TermListLength(rest) > k) {
     TermSplit split = TermListSplit(rest);
-    Term pairs;
-    TermListPairs(split.tail, pairs);
-    out = TermListAppend(out, TermListPrependEach(split.head, pairs));
+    Term tails;
+    smaller(split.tail, tails);
+    out = TermListAppend(out, TermListPrependEach(split.head, tails));
     rest = split.tail;
   }
-  out = Appended(out, rest);
-  return true;
+  return Appended(out, rest);
 }
 
 int TermListSum(const Term& list)

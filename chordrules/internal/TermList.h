@@ -115,6 +115,11 @@ bool TermListPairs(const Term& list, Term& out);
 /// "[list]"; false with "[]" for "[]". [any thread]
 bool TermListTriples(const Term& list, Term& out);
 
+/// The k-element combinations of items, longer than k: each element before the last k put in
+/// front of every (k-1)-element combination (`smaller`) of the elements after it, then the last
+/// k elements as one combination. [any thread]
+Term TermListCombinations(const Term& items, int k, bool (*smaller)(const Term&, Term&));
+
 /// Sum of the elements read as integers ("[]" is 0). [any thread]
 int TermListSum(const Term& list);
 

@@ -5,6 +5,7 @@
 #include "chordrules/rules/HalfMeasureChoices.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
 #include "chordrules/rules/RuleBaseOps.h"
+#include "chordrules/rules/SpanShapes.h"
 
 namespace chordrules {
 
@@ -20,19 +21,9 @@ bool Link(const Term& x, const Term& y)
   return BoundaryFlag(x, y) == 1;
 }
 
-bool ScaleRun(const Term& pitches)
-{
-  return NoteListStepwiseRun(pitches) && !NoteListSemitoneRun(pitches);
-}
-
 bool Bar(const FamilyArgs& a)
 {
   return a.meter == "(4/4)" && a.length == 192;
-}
-
-bool BarOrHalf(const FamilyArgs& a)
-{
-  return a.meter == "(4/4)" && (a.length == 192 || a.length == 96);
 }
 
 Term Runs4(const FamilyArgs& a, int from)
@@ -41,26 +32,13 @@ Term Runs4(const FamilyArgs& a, int from)
              P(a, from + 3).c_str());
 }
 
-struct Halves {
-  Term h1, h2, a, b;
-};
-
-Halves HalvesOf(const Term& notes)
-{
-  const Term groups = NoteListCutAndGroup(96, notes);
-  Halves h{Nth(1, groups), Nth(2, groups), kEmpty, kEmpty};
-  h.a = NoteListPitchRuns(h.h1);
-  h.b = NoteListPitchRuns(h.h2);
-  return h;
-}
-
 bool TurnOverHeldNext(const FamilyArgs& a, Term& out)
 {
   if (!Bar(a) || IsEmpty(a.cleanNext) || CountOf(NoteListPitchRuns(a.cleanNext)) != 1 ||
       !Link(a.notes, a.cleanNext)) {
     return false;
   }
-  const Halves h = HalvesOf(a.notes);
+  const RunHalves h = HalvesOf(a.notes);
   const Term a1 = Nth(1, h.a);
   const Term a2 = Nth(2, h.a);
   if (CountOf(h.a) != 4 || a1 != Nth(4, h.a) || !Moves(a1, a2, "D", 2) ||
@@ -123,20 +101,16 @@ bool DoubleNeighbour(const FamilyArgs& a, Term& out)
   return true;
 }
 
-bool ScaleUp3(const Term& x, const Term& y, const Term& z)
-{
-  return MotionOf(x, y).direction == "U" && ScaleRun(List3(x, y, z));
-}
-
 bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
 {
   if (!Bar(a)) {
     return false;
   }
-  const Halves h = HalvesOf(a.notes);
+  const RunHalves h = HalvesOf(a.notes);
   const Term a3 = Nth(3, h.a);
   const Term a4 = Nth(4, h.a);
-  if (!Link(h.h1, h.h2) || CountOf(h.a) != 4 || !ScaleUp3(Nth(1, h.a), Nth(2, h.a), a3) ||
+  if (!Link(h.h1, h.h2) || CountOf(h.a) != 4 ||
+      !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
       !Moves(a3, a4, "D", 5) || CountOf(h.b) != 2 || Nth(1, h.b) != a4 || Nth(2, h.b) != a3) {
     return false;
   }
@@ -150,11 +124,11 @@ bool RiseFallHalves(const FamilyArgs& a, Term& out)
   if (!Bar(a)) {
     return false;
   }
-  const Halves h = HalvesOf(a.notes);
+  const RunHalves h = HalvesOf(a.notes);
   const Term a3 = Nth(3, h.a);
   const Term b1 = Nth(1, h.b);
-  if (CountOf(h.a) != 3 || !ScaleUp3(Nth(1, h.a), Nth(2, h.a), a3) || !Moves(a3, b1, "D", 5) ||
-      CountOf(h.b) != 2 || Nth(2, h.b) != a3) {
+  if (CountOf(h.a) != 3 || !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
+      !Moves(a3, b1, "D", 5) || CountOf(h.b) != 2 || Nth(2, h.b) != a3) {
     return false;
   }
   out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),

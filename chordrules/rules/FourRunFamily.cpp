@@ -5,6 +5,7 @@
 #include "chordrules/rules/FourRunToneChecks.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
 #include "chordrules/rules/RuleBaseOps.h"
+#include "chordrules/rules/SpanShapes.h"
 #include "chordrules/rules/ThreeRunRules.h"
 
 namespace chordrules {
@@ -27,11 +28,6 @@ Four FourOf(const FamilyArgs& a)
   return f;
 }
 
-bool Is(const Motion& m, const char* direction, int distance)
-{
-  return m.direction == direction && m.distance == distance;
-}
-
 bool StepIn(const Motion& m, const char* direction)
 {
   return m.direction == direction && IsStep(m.distance);
@@ -42,19 +38,9 @@ bool FourFour(const FamilyArgs& a)
   return a.meter == "(4/4)";
 }
 
-bool BarOrHalf(const FamilyArgs& a)
-{
-  return FourFour(a) && (a.length == 96 || a.length == 192);
-}
-
 bool LinkedToNext(const FamilyArgs& a)
 {
   return BoundaryFlag(a.notes, a.cleanNext) == 1;
-}
-
-bool ScaleRun(const Term& pitches)
-{
-  return NoteListStepwiseRun(pitches) && !NoteListSemitoneRun(pitches);
 }
 
 int Dur(const FamilyArgs& a, const Term& p)

@@ -4,6 +4,7 @@
 #include "chordrules/internal/Rhythm.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/ReturnRunFigures.h"
+#include "chordrules/rules/SpanShapes.h"
 
 namespace chordrules {
 
@@ -105,33 +106,12 @@ bool SixRunHalfSplit(const FamilyArgs& a, Term& out)
   return true;
 }
 
-// Halves of the span at 96 ticks, as pitch runs.
-struct RunHalves {
-  Term h1, h2;  // the halves
-  Term a, b;    // their pitch runs
-};
-
-RunHalves HalvesOf(const FamilyArgs& a)
-{
-  const Term groups = NoteListCutAndGroup(96, a.notes);
-  RunHalves h{Nth(1, groups), Nth(2, groups), kEmpty, kEmpty};
-  h.a = NoteListPitchRuns(h.h1);
-  h.b = NoteListPitchRuns(h.h2);
-  return h;
-}
-
-bool ScaleUp(const Term& pitches)
-{
-  return NoteListStepwiseRun(pitches) && !NoteListSemitoneRun(pitches) &&
-         MotionOf(Nth(1, pitches), Nth(2, pitches)).direction == "U";
-}
-
 bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
 {
   if (a.meter != "(4/4)" || a.length != 192) {
     return false;
   }
-  const RunHalves h = HalvesOf(a);
+  const RunHalves h = HalvesOf(a.notes);
   const Term a3 = Nth(3, h.a);
   const Term a4 = Nth(4, h.a);
   if (BoundaryFlag(h.h1, h.h2) != 1 || CountOf(h.a) != 4 ||
@@ -149,7 +129,7 @@ bool RiseFallHalves(const FamilyArgs& a, Term& out)
   if (a.meter != "(4/4)" || a.length != 192) {
     return false;
   }
-  const RunHalves h = HalvesOf(a);
+  const RunHalves h = HalvesOf(a.notes);
   const Term a3 = Nth(3, h.a);
   const Term b1 = Nth(1, h.b);
   if (CountOf(h.a) != 3 || !ScaleUp(h.a) || !Moves(a3, b1, "D", 5) || CountOf(h.b) != 4 ||

@@ -2,6 +2,7 @@
 #include "chordrules/internal/Motion.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/RuleBaseOps.h"
+#include "chordrules/rules/SpanShapes.h"
 #include "chordrules/rules/ThreeRunLaterRules.h"
 #include "chordrules/rules/ThreeRunRules.h"
 
@@ -79,16 +80,6 @@ Shape ShapeOf(const FamilyArgs& a)
   return s;
 }
 
-bool Bar(const FamilyArgs& a)
-{
-  return a.meter == "(4/4)" && (a.length == 192 || a.length == 96);
-}
-
-bool Is(const Motion& m, const char* direction, int distance)
-{
-  return m.direction == direction && m.distance == distance;
-}
-
 Term FirstOfNext(const FamilyArgs& a)
 {
   return NotePitch(Nth(1, NoteListDropRests(a.cleanNext)));
@@ -97,7 +88,7 @@ Term FirstOfNext(const FamilyArgs& a)
 bool FifthUpStepDown(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || !Is(s.m12, "U", 7) || !Is(s.m23, "D", 2) ||
+  if (!BarOrHalf(a) || !Is(s.m12, "U", 7) || !Is(s.m23, "D", 2) ||
       NoteLength(Nth(1, RestFreeMerged(a.notes))) < a.length / 2) {
     return false;
   }
@@ -114,7 +105,7 @@ bool LeapUpStepDownHeldOn(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
   const int d = s.m12.distance;
-  if (!Bar(a) || s.m12.direction != "U" || s.m23.direction != "D" || d == 1 || d == 2 ||
+  if (!BarOrHalf(a) || s.m12.direction != "U" || s.m23.direction != "D" || d == 1 || d == 2 ||
       d == 10 || d == 11 || !IsStep(s.m23.distance) || BoundaryFlag(a.notes, a.cleanNext) == 0) {
     return false;
   }
@@ -128,7 +119,7 @@ bool LeapUpStepDownHeldOn(const FamilyArgs& a, Term& out)
 bool StepUpThirdDown(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || !Is(s.m12, "U", 2) || !Is(s.m23, "D", 4) ||
+  if (!BarOrHalf(a) || !Is(s.m12, "U", 2) || !Is(s.m23, "D", 4) ||
       BoundaryFlag(a.notes, a.cleanNext) == 0) {
     return false;
   }
@@ -139,7 +130,7 @@ bool StepUpThirdDown(const FamilyArgs& a, Term& out)
 bool SemitoneUpThirdDown(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || !Is(s.m12, "U", 1) || !Is(s.m23, "D", 3) ||
+  if (!BarOrHalf(a) || !Is(s.m12, "U", 1) || !Is(s.m23, "D", 3) ||
       BoundaryFlag(a.notes, a.cleanNext) == 0) {
     return false;
   }
@@ -229,7 +220,7 @@ Term BridgedNotes(const FamilyArgs& a)
 bool HeldNeighbourFigure(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || s.p1 != s.p3 || BoundaryFlag(a.notes, a.cleanNext) == 0 ||
+  if (!BarOrHalf(a) || s.p1 != s.p3 || BoundaryFlag(a.notes, a.cleanNext) == 0 ||
       !IsStep(s.m12.distance)) {
     return false;
   }
@@ -303,7 +294,7 @@ bool RisingRunIntoNext(const FamilyArgs& a, Term& out)
 bool SemitonesUpHeldOn(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || !NoteListStepwiseRun(a.runs) || BoundaryFlag(a.notes, a.cleanNext) == 0 ||
+  if (!BarOrHalf(a) || !NoteListStepwiseRun(a.runs) || BoundaryFlag(a.notes, a.cleanNext) == 0 ||
       !Is(s.m12, "U", 1) || !Is(s.m23, "U", 1)) {
     return false;
   }
@@ -355,7 +346,7 @@ bool FallingFourthAnswered(const FamilyArgs& a, Term& out)
 bool HeldDescentFromPrevious(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || ReadInt(Nth(1, a.record.lengths)) < a.length / 2 ||
+  if (!BarOrHalf(a) || ReadInt(Nth(1, a.record.lengths)) < a.length / 2 ||
       BoundaryFlag(a.cleanPrevious, a.notes) == 0 || !NoteListStepwiseRun(a.runs) ||
       NoteListSemitoneRun(a.runs) || s.m12.direction != "D" || !IsStep(s.m12.distance)) {
     return false;
@@ -377,7 +368,7 @@ bool HeldDescentFromPrevious(const FamilyArgs& a, Term& out)
 bool FallingTriad(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (!Bar(a) || !Is(s.m12, "D", 4) || !Is(s.m23, "D", 3) ||
+  if (!BarOrHalf(a) || !Is(s.m12, "D", 4) || !Is(s.m23, "D", 3) ||
       BoundaryFlag(a.notes, a.cleanNext) == 0) {
     return false;
   }

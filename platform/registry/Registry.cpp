@@ -11,12 +11,11 @@ namespace {
 
 // The key at `path` below `key`; false for a bad handle or path.
 bool PathOf(HKEY key, std::string_view path, KeyPath* out) {
-  std::vector<std::string> sub;
-  std::string text(path);
-  if (detail::Resolve(key, text.c_str(), out, &sub, nullptr) != ERROR_SUCCESS) {
+  const detail::ResolvedKey target = detail::Resolve(key, std::string(path).c_str());
+  if (target.code != ERROR_SUCCESS) {
     return false;
   }
-  out->parts.insert(out->parts.end(), sub.begin(), sub.end());
+  *out = target.Joined();
   return true;
 }
 
@@ -36,10 +35,8 @@ std::optional<Value> Read(HKEY key, std::string_view path, std::string_view name
 LONG Write(HKEY key, std::string_view path, std::string_view name, DWORD type,
            std::vector<BYTE> data) {
   try {
-    KeyPath base;
-    std::vector<std::string> sub;
-    std::string text(path);
-    LONG code = detail::Resolve(key, text.c_str(), &base, &sub, nullptr);
+    const detail::ResolvedKey target = detail::Resolve(key, std::string(path).c_str());
+    LONG code = target.code;
     if (code == ERROR_SUCCESS && !IsValidValueName(name)) {
       code = ERROR_INVALID_PARAMETER;
     }
@@ -47,10 +44,9 @@ LONG Write(HKEY key, std::string_view path, std::string_view name, DWORD type,
       return code;
     }
     bool created = false;
-    Result result = Store::Instance().CreateKey(base, sub, &created);
+    Result result = Store::Instance().CreateKey(target.base, target.sub, &created);
     if (result) {
-      base.parts.insert(base.parts.end(), sub.begin(), sub.end());
-      result = Store::Instance().SetValue(base, name, type, std::move(data));
+      result = Store::Instance().SetValue(target.Joined(), name, type, std::move(data));
     }
     return result.code;
   } catch (const std::bad_alloc&) {
@@ -213,11 +209,10 @@ LONG DeleteValue(HKEY key, std::string_view path, std::string_view name) {
 }
 
 LONG DeleteTree(HKEY key, std::string_view path) {
-  KeyPath base;
-  std::vector<std::string> sub;
-  std::string text(path);
-  LONG code = detail::Resolve(key, text.c_str(), &base, &sub, nullptr);
-  return code != ERROR_SUCCESS ? code : Store::Instance().DeleteKey(base, sub, DeleteMode::Tree).code;
+  const detail::ResolvedKey target = detail::Resolve(key, std::string(path).c_str());
+  return target.code != ERROR_SUCCESS
+             ? target.code
+             : Store::Instance().DeleteKey(target.base, target.sub, DeleteMode::Tree).code;
 }
 
 std::string LastError() { return Store::LastError(); }

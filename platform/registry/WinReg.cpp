@@ -26,12 +26,6 @@ LONG Border(Body&& body) {
   }
 }
 
-KeyPath Joined(const KeyPath& base, const std::vector<std::string>& sub) {
-  KeyPath path = base;
-  path.parts.insert(path.parts.end(), sub.begin(), sub.end());
-  return path;
-}
-
 // The Win32 rules for a data buffer: a size query with `data` nullptr, ERROR_MORE_DATA
 // (with the needed size) when the buffer is too small.
 LONG CopyData(const std::vector<BYTE>& bytes, BYTE* data, DWORD* cbData) {
@@ -53,6 +47,14 @@ LONG CopyData(const std::vector<BYTE>& bytes, BYTE* data, DWORD* cbData) {
   return ERROR_SUCCESS;
 }
 
+// A value's type into `*type` (optional) and its data by the rules of CopyData.
+LONG CopyValue(const Value& value, DWORD* type, BYTE* data, DWORD* cbData) {
+  if (type != nullptr) {
+    *type = value.type;
+  }
+  return CopyData(value.data, data, cbData);
+}
+
 // Copies `text` with its terminating zero into a buffer of `*cch` characters; `*cch`
 // receives the length without the zero.
 LONG CopyName(const std::string& text, char* buffer, DWORD* cch) {
@@ -66,13 +68,14 @@ LONG CopyName(const std::string& text, char* buffer, DWORD* cch) {
 
 // The key of the handle `key` when it was opened with the access `needed`.
 LONG KeyWithAccess(HKEY key, REGSAM needed, KeyPath* path) {
-  REGSAM access = 0;
-  LONG code = detail::Resolve(key, nullptr, path, nullptr, &access);
-  if (code == ERROR_SUCCESS && (access & needed) != needed) {
-    code = ERROR_ACCESS_DENIED;
+  detail::ResolvedKey target = detail::Resolve(key, nullptr);
+  if (target.code != ERROR_SUCCESS) {
+    return target.code;
   }
-  return code;
+  *path = std::move(target.base);
+  return (target.access & needed) != needed ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
+
 
 std::string ValueName(const char* name) { return name == nullptr ? std::string() : name; }
 
@@ -85,22 +88,19 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass
       return ERROR_INVALID_PARAMETER;
     }
     *result = nullptr;
-    KeyPath base;
-    std::vector<std::string> sub;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, subKey, &base, &sub, &access);
-    if (code != ERROR_SUCCESS) {
-      return code;
+    const detail::ResolvedKey target = detail::Resolve(key, subKey);
+    if (target.code != ERROR_SUCCESS) {
+      return target.code;
     }
-    if (!sub.empty() && (access & KEY_CREATE_SUB_KEY) == 0) {
+    if (!target.sub.empty() && (target.access & KEY_CREATE_SUB_KEY) == 0) {
       return ERROR_ACCESS_DENIED;
     }
     bool created = false;
-    code = Store::Instance().CreateKey(base, sub, &created).code;
+    const LONG code = Store::Instance().CreateKey(target.base, target.sub, &created).code;
     if (code != ERROR_SUCCESS) {
       return code;
     }
-    *result = detail::OpenHandle(Joined(base, sub), samDesired);
+    *result = detail::OpenHandle(target.Joined(), samDesired);
     if (disposition != nullptr) {
       *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     }
@@ -114,14 +114,13 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM samDesired
       return ERROR_INVALID_PARAMETER;
     }
     *result = nullptr;
-    KeyPath base;
-    std::vector<std::string> sub;
-    LONG code = detail::Resolve(key, subKey, &base, &sub, nullptr);
+    const detail::ResolvedKey target = detail::Resolve(key, subKey);
+    LONG code = target.code;
     if (code == ERROR_SUCCESS) {
-      code = Store::Instance().OpenKey(base, sub).code;
+      code = Store::Instance().OpenKey(target.base, target.sub).code;
     }
     if (code == ERROR_SUCCESS) {
-      *result = detail::OpenHandle(Joined(base, sub), samDesired);
+      *result = detail::OpenHandle(target.Joined(), samDesired);
     }
     return code;
   });
@@ -147,10 +146,7 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* ty
     if (code != ERROR_SUCCESS) {
       return code;
     }
-    if (type != nullptr) {
-      *type = value.type;
-    }
-    return CopyData(value.data, data, cbData);
+    return CopyValue(value, type, data, cbData);
   });
 }
 
@@ -220,10 +216,7 @@ LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* cchValueName, D
     if (code != ERROR_SUCCESS) {
       return code;
     }
-    if (type != nullptr) {
-      *type = value.type;
-    }
-    return CopyData(value.data, data, cbData);
+    return CopyValue(value, type, data, cbData);
   });
 }
 
@@ -232,30 +225,26 @@ LONG RegDeleteKey(HKEY key, const char* subKey) {
     if (subKey == nullptr) {
       return ERROR_INVALID_PARAMETER;
     }
-    KeyPath base;
-    std::vector<std::string> sub;
-    LONG code = detail::Resolve(key, subKey, &base, &sub, nullptr);
-    return code != ERROR_SUCCESS ? code
-                                 : Store::Instance().DeleteKey(base, sub, DeleteMode::Leaf).code;
+    const detail::ResolvedKey target = detail::Resolve(key, subKey);
+    return target.code != ERROR_SUCCESS
+               ? target.code
+               : Store::Instance().DeleteKey(target.base, target.sub, DeleteMode::Leaf).code;
   });
 }
 
 LONG RegDeleteTree(HKEY key, const char* subKey) {
   return Border([&]() -> LONG {
-    KeyPath base;
-    std::vector<std::string> sub;
-    REGSAM access = 0;
-    LONG code = detail::Resolve(key, subKey, &base, &sub, &access);
-    if (code != ERROR_SUCCESS) {
-      return code;
+    const detail::ResolvedKey target = detail::Resolve(key, subKey);
+    if (target.code != ERROR_SUCCESS) {
+      return target.code;
     }
     if (subKey == nullptr) {
-      if ((access & KEY_SET_VALUE) == 0) {
+      if ((target.access & KEY_SET_VALUE) == 0) {
         return ERROR_ACCESS_DENIED;
       }
-      return Store::Instance().DeleteKey(base, {}, DeleteMode::Contents).code;
+      return Store::Instance().DeleteKey(target.base, {}, DeleteMode::Contents).code;
     }
-    return Store::Instance().DeleteKey(base, sub, DeleteMode::Tree).code;
+    return Store::Instance().DeleteKey(target.base, target.sub, DeleteMode::Tree).code;
   });
 }
 

@@ -4,10 +4,9 @@
 #include "platform/com/WideText.h"
 #include "platform/storage/internal/Element.h"
 #include "platform/storage/internal/ErrnoResult.h"
+#include "platform/storage/internal/StreamOps.h"
 
-#include <algorithm>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -123,25 +122,12 @@ HRESULT FileStream::Write(const void* buffer, ULONG cb, ULONG* written) {
 }
 
 HRESULT FileStream::Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) {
-  LONGLONG base = 0;
-  switch (origin) {
-    case STREAM_SEEK_SET: break;
-    case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(m_position); break;
-    case STREAM_SEEK_END: {
-      STATSTG stat;
-      if (HRESULT hr = Stat(&stat, STATFLAG_NONAME); FAILED(hr)) return hr;
-      base = static_cast<LONGLONG>(stat.cbSize);
-      break;
-    }
-    default: return STG_E_INVALIDFUNCTION;
-  }
-  if ((move < 0 && base + move < 0) ||
-      (move > 0 && base > std::numeric_limits<LONGLONG>::max() - move)) {
-    return STG_E_INVALIDFUNCTION;
-  }
-  m_position = static_cast<ULONGLONG>(base + move);
-  if (newPosition) *newPosition = m_position;
-  return S_OK;
+  return internal::SeekPosition(move, origin, m_position, newPosition, [this](ULONGLONG& size) {
+    STATSTG stat;
+    const HRESULT hr = Stat(&stat, STATFLAG_NONAME);
+    if (SUCCEEDED(hr)) size = stat.cbSize;
+    return hr;
+  });
 }
 
 HRESULT FileStream::SetSize(ULONGLONG newSize) {
@@ -159,23 +145,7 @@ HRESULT FileStream::CopyTo(IStream* target, ULONGLONG cb, ULONGLONG* read, ULONG
   if (read) *read = 0;
   if (written) *written = 0;
   if (!target) return STG_E_INVALIDPOINTER;
-  return com::CallAtBorder([&]() -> HRESULT {
-    std::vector<char> piece(static_cast<std::size_t>(std::min<ULONGLONG>(cb, kCopyPiece)));
-    while (cb > 0) {
-      ULONG got = 0;
-      const ULONG want = static_cast<ULONG>(std::min<ULONGLONG>(cb, piece.size()));
-      if (HRESULT hr = Read(piece.data(), want, &got); FAILED(hr)) return hr;
-      if (got == 0) break;
-      if (read) *read += got;
-      ULONG put = 0;
-      HRESULT hr = target->Write(piece.data(), got, &put);
-      if (written) *written += put;
-      if (FAILED(hr)) return hr;
-      if (put != got) return STG_E_MEDIUMFULL;
-      cb -= got;
-    }
-    return S_OK;
-  });
+  return internal::CopyInPieces(*this, *target, cb, kCopyPiece, read, written);
 }
 
 HRESULT FileStream::Commit(DWORD) {

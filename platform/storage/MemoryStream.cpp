@@ -3,6 +3,7 @@
 #include "platform/com/Border.h"
 #include "platform/com/Storage.h"
 #include "platform/storage/internal/Element.h"
+#include "platform/storage/internal/StreamOps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,20 +67,10 @@ HRESULT MemoryStream::Write(const void* buffer, ULONG cb, ULONG* written) {
 
 HRESULT MemoryStream::Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) {
   if (HRESULT hr = CheckLive(); FAILED(hr)) return hr;
-  LONGLONG base = 0;
-  switch (origin) {
-    case STREAM_SEEK_SET: break;
-    case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(m_position); break;
-    case STREAM_SEEK_END: base = static_cast<LONGLONG>(m_element->bytes.size()); break;
-    default: return STG_E_INVALIDFUNCTION;
-  }
-  if ((move < 0 && base + move < 0) ||
-      (move > 0 && base > std::numeric_limits<LONGLONG>::max() - move)) {
-    return STG_E_INVALIDFUNCTION;
-  }
-  m_position = static_cast<ULONGLONG>(base + move);
-  if (newPosition) *newPosition = m_position;
-  return S_OK;
+  return internal::SeekPosition(move, origin, m_position, newPosition, [this](ULONGLONG& size) {
+    size = m_element->bytes.size();
+    return S_OK;
+  });
 }
 
 HRESULT MemoryStream::SetSize(ULONGLONG newSize) {
@@ -100,22 +91,8 @@ HRESULT MemoryStream::CopyTo(IStream* target, ULONGLONG cb, ULONGLONG* read, ULO
   if (!CanRead(m_mode)) return STG_E_ACCESSDENIED;
   const auto& bytes = m_element->bytes;
   const ULONGLONG available = m_position < bytes.size() ? bytes.size() - m_position : 0;
-  ULONGLONG left = std::min(cb, available);
-  // Copied in pieces through a buffer, so that copying a stream onto itself stays correct.
-  std::vector<std::uint8_t> piece;
-  HRESULT hr = com::CallAtBorder([&] { piece.resize(std::min<ULONGLONG>(left, 1 << 20)); });
-  while (SUCCEEDED(hr) && left > 0) {
-    const ULONG n = static_cast<ULONG>(std::min<ULONGLONG>(left, piece.size()));
-    std::memcpy(piece.data(), m_element->bytes.data() + m_position, n);
-    m_position += n;
-    if (read) *read += n;
-    ULONG done = 0;
-    hr = target->Write(piece.data(), n, &done);
-    if (written) *written += done;
-    if (SUCCEEDED(hr) && done != n) hr = STG_E_MEDIUMFULL;
-    left -= n;
-  }
-  return hr;
+  // Only what is there now: a stream copied onto its own end stops where it ended.
+  return internal::CopyInPieces(*this, *target, std::min(cb, available), 1 << 20, read, written);
 }
 
 HRESULT MemoryStream::Commit(DWORD) { return CheckLive(); }

@@ -95,12 +95,6 @@ BOOL ReportEvent(HEVENTLOG source, WORD type, WORD category, DWORD eventId, cons
   return TRUE;
 }
 
-BOOL DeregisterEventSource(HEVENTLOG source) {
-  if (source == nullptr) {
-    return FALSE;
-  }
-  delete source;
-  return TRUE;
-}
+BOOL DeregisterEventSource(HEVENTLOG source) { return DeleteHandleObject(source); }
 
 } // namespace sys

@@ -29,4 +29,15 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 /// Most handles one WaitForMultipleObjects call accepts.
 inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 
+/// Ends a handle that is the object itself (an event source, a waitable): deletes it; FALSE,
+/// with nothing done, for a null handle. [any thread]
+template <typename Object>
+BOOL DeleteHandleObject(Object* handle) {
+  if (handle == nullptr) {
+    return FALSE;
+  }
+  delete handle;
+  return TRUE;
+}
+
 } // namespace sys

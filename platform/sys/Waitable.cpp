@@ -156,12 +156,6 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   return result;
 }
 
-BOOL CloseHandle(HANDLE handle) {
-  if (handle == nullptr) {
-    return FALSE;
-  }
-  delete handle;
-  return TRUE;
-}
+BOOL CloseHandle(HANDLE handle) { return DeleteHandleObject(handle); }
 
 } // namespace sys

@@ -63,26 +63,29 @@ bool CloseHandle(HKEY key) {
   return true;
 }
 
-LONG Resolve(HKEY key, const char* subKey, KeyPath* base, std::vector<std::string>* sub,
-             REGSAM* access) {
-  if (Predefined(key, base)) {
-    if (access != nullptr) {
-      *access = KEY_ALL_ACCESS;
-    }
+KeyPath ResolvedKey::Joined() const {
+  KeyPath path = base;
+  path.parts.insert(path.parts.end(), sub.begin(), sub.end());
+  return path;
+}
+
+ResolvedKey Resolve(HKEY key, const char* subKey) {
+  ResolvedKey r;
+  if (Predefined(key, &r.base)) {
+    r.access = KEY_ALL_ACCESS;
   } else {
     std::lock_guard<std::mutex> lock(HandlesMutex());
     if (OpenHandles().count(key) == 0) {
-      return ERROR_INVALID_HANDLE;
+      r.code = ERROR_INVALID_HANDLE;
+      return r;
     }
-    *base = key->path;
-    if (access != nullptr) {
-      *access = key->access;
-    }
+    r.base = key->path;
+    r.access = key->access;
   }
-  if (subKey != nullptr && !SplitKeyPath(subKey, sub)) {
-    return ERROR_INVALID_PARAMETER;
+  if (subKey != nullptr && !SplitKeyPath(subKey, &r.sub)) {
+    r.code = ERROR_INVALID_PARAMETER;
   }
-  return ERROR_SUCCESS;
+  return r;
 }
 
 }  // namespace registry::detail

@@ -22,10 +22,20 @@ HKEY OpenHandle(KeyPath path, REGSAM access);
 /// [any thread]
 bool CloseHandle(HKEY key);
 
-/// The key of `key` into `*base` and its access into `*access` (optional), and the names of
-/// `subKey` (nullptr: none) into `*sub`. ERROR_INVALID_HANDLE for a handle that is not open,
-/// ERROR_INVALID_PARAMETER for a malformed path. [any thread]
-LONG Resolve(HKEY key, const char* subKey, KeyPath* base, std::vector<std::string>* sub,
-             REGSAM* access);
+/// A key named by a handle and a subkey path.
+struct ResolvedKey {
+  /// ERROR_SUCCESS, ERROR_INVALID_HANDLE for a handle that is not open, or
+  /// ERROR_INVALID_PARAMETER for a malformed path; the other fields hold only on success.
+  LONG code = ERROR_SUCCESS;
+  KeyPath base;                  ///< the handle's key
+  std::vector<std::string> sub;  ///< the subkey's names (none for a null subkey)
+  REGSAM access = 0;             ///< the handle's access (KEY_ALL_ACCESS when predefined)
+
+  /// The named key: base followed by sub.
+  KeyPath Joined() const;
+};
+
+/// Resolves `key` and `subKey` (nullptr: the key itself). [any thread]
+ResolvedKey Resolve(HKEY key, const char* subKey);
 
 }  // namespace registry::detail

@@ -122,6 +122,23 @@ TEST(FileStream, ReadsAnExistingFileInPlace) {
   EXPECT_EQ(copiedBytes, Bytes("456789"));
 }
 
+TEST(FileStream, CopyIntoAReadOnlyFileStopsAtTheRefusedWrite) {
+  ScratchFolder folder;
+  const auto path = folder.Path() / "target.bin";
+  ASSERT_EQ(storage::ReplaceFileContent(path, Bytes("kept")), S_OK);
+  com::ComPtr<IStream> target;
+  ASSERT_EQ(storage::CreateFileStream(path, STGM_READ, target.Put()), S_OK);
+  com::ComPtr<IStream> source;
+  const auto text = Bytes("abcdef");
+  ASSERT_EQ(storage::CreateMemoryStream(text, source.Put()), S_OK);
+  ULONGLONG read = 0;
+  ULONGLONG written = 0;
+  EXPECT_EQ(source->CopyTo(target.Get(), 100, &read, &written), STG_E_ACCESSDENIED);
+  EXPECT_EQ(read, 6u) << "what was read before the refusal is counted";
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(FileBytes(path), Bytes("kept"));
+}
+
 TEST(FileStream, RefusesBadModesAndMissingFiles) {
   ScratchFolder folder;
   const auto missing = folder.Path() / "missing.bin";

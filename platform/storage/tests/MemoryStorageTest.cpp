@@ -149,6 +149,21 @@ TEST(MemoryStream, SeekSizeCloneAndCopy) {
   EXPECT_EQ(s->LockRegion(0, 1, 0), STG_E_INVALIDFUNCTION);
 }
 
+TEST(MemoryStream, CopyOntoItselfAppendsWhatWasThere) {
+  com::ComPtr<IStream> s;
+  const std::vector<std::uint8_t> text = {'a', 'b', 'c'};
+  ASSERT_EQ(storage::CreateMemoryStream(text, s.Put()), S_OK);
+  ULONGLONG read = 0;
+  ULONGLONG written = 0;
+  // Each piece is read before it is written, and the copy ends where the stream ended.
+  ASSERT_EQ(s->CopyTo(s.Get(), 100, &read, &written), S_OK);
+  EXPECT_EQ(read, 3u);
+  EXPECT_EQ(written, 3u);
+  std::vector<std::uint8_t> whole;
+  ASSERT_EQ(storage::ReadWholeStream(s.Get(), whole), S_OK);
+  EXPECT_EQ(whole, (std::vector<std::uint8_t>{'a', 'b', 'c', 'a', 'b', 'c'}));
+}
+
 TEST(MemoryStream, ArchiveOverAStorageStreamEndsAfterItsData) {
   com::ComPtr<IStream> s;
   ASSERT_EQ(storage::CreateMemoryStream(s.Put()), S_OK);
