@@ -21,11 +21,6 @@ bool Link(const Term& x, const Term& y)
   return BoundaryFlag(x, y) == 1;
 }
 
-bool Bar(const FamilyArgs& a)
-{
-  return a.meter == "(4/4)" && a.length == 192;
-}
-
 Term Runs4(const FamilyArgs& a, int from)
 {
   return Fmt("[%s,%s,%s,%s]", P(a, from).c_str(), P(a, from + 1).c_str(), P(a, from + 2).c_str(),
@@ -34,7 +29,7 @@ Term Runs4(const FamilyArgs& a, int from)
 
 bool TurnOverHeldNext(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || IsEmpty(a.cleanNext) || CountOf(NoteListPitchRuns(a.cleanNext)) != 1 ||
+  if (!WholeBar(a) || IsEmpty(a.cleanNext) || CountOf(NoteListPitchRuns(a.cleanNext)) != 1 ||
       !Link(a.notes, a.cleanNext)) {
     return false;
   }
@@ -103,7 +98,7 @@ bool DoubleNeighbour(const FamilyArgs& a, Term& out)
 
 bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a)) {
+  if (!WholeBar(a)) {
     return false;
   }
   const RunHalves h = HalvesOf(a.notes);
@@ -114,14 +109,13 @@ bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
       !Moves(a3, a4, "D", 5) || CountOf(h.b) != 2 || Nth(1, h.b) != a4 || Nth(2, h.b) != a3) {
     return false;
   }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            a4.c_str());
+  out = TwoHalves(Nth(1, h.a), a3, a3, a4);
   return true;
 }
 
 bool RiseFallHalves(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a)) {
+  if (!WholeBar(a)) {
     return false;
   }
   const RunHalves h = HalvesOf(a.notes);
@@ -131,8 +125,7 @@ bool RiseFallHalves(const FamilyArgs& a, Term& out)
       !Moves(a3, b1, "D", 5) || CountOf(h.b) != 2 || Nth(2, h.b) != a3) {
     return false;
   }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            b1.c_str());
+  out = TwoHalves(Nth(1, h.a), a3, a3, b1);
   return true;
 }
 
@@ -192,7 +185,7 @@ bool HalfWithPrevious(const FamilyArgs& a, Term& out)
 
 bool ThirdBelowThenSteps(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || !Link(a.notes, a.cleanNext) || !ThirdDropClimb(a.runs)) {
+  if (!WholeBar(a) || !Link(a.notes, a.cleanNext) || !ThirdDropClimb(a.runs)) {
     return false;
   }
   out = TwoTones(192, P(a, 1), P(a, 2));
@@ -219,7 +212,7 @@ bool TurnSteps(const FamilyArgs& a)
 
 bool TurnOnLateBeats(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || !TurnSteps(a) || MotionOf(P(a, 1), P(a, 2)).direction != "D") {
+  if (!WholeBar(a) || !TurnSteps(a) || MotionOf(P(a, 1), P(a, 2)).direction != "D") {
     return false;
   }
   const Term onsets = NoteListDropRests(NoteListRebuildTriples(a.notes));
@@ -241,7 +234,7 @@ bool TurnOnLateBeats(const FamilyArgs& a, Term& out)
 bool FallingPairs(const FamilyArgs& a, Term& out)
 {
   const Motion m34 = MotionOf(P(a, 3), P(a, 4));
-  if (!Bar(a) || P(a, 3) != P(a, 5) || !ScaleRun(List3(P(a, 1), P(a, 2), P(a, 3))) ||
+  if (!WholeBar(a) || P(a, 3) != P(a, 5) || !ScaleRun(List3(P(a, 1), P(a, 2), P(a, 3))) ||
       MotionOf(P(a, 1), P(a, 2)).direction != "D" || !IsStep(m34.distance) ||
       m34.direction != "D") {
     return false;
@@ -331,7 +324,7 @@ bool NeighbourThenThird(const FamilyArgs& a, Term& out)
 
 bool SemitoneTurnHalves(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || P(a, 1) != P(a, 3) || !Moves(P(a, 1), P(a, 2), "U", 1) ||
+  if (!WholeBar(a) || P(a, 1) != P(a, 3) || !Moves(P(a, 1), P(a, 2), "U", 1) ||
       !Moves(P(a, 3), P(a, 4), "D", 2) || !Moves(P(a, 4), P(a, 5), "D", 2) ||
       CountOf(HalvesOf(a.notes).b) != 1) {
     return false;

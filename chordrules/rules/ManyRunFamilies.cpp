@@ -48,7 +48,7 @@ bool EvenRun(const FamilyArgs& a, Term& out)
 
 bool RhythmPattern(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
+  if (!WholeBar(a)) {
     return false;
   }
   const NoteListSummary j = NoteListSummaryRecord(JoinedWithNext(a));
@@ -108,7 +108,7 @@ bool SixRunHalfSplit(const FamilyArgs& a, Term& out)
 
 bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
+  if (!WholeBar(a)) {
     return false;
   }
   const RunHalves h = HalvesOf(a.notes);
@@ -119,14 +119,13 @@ bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
       CountOf(h.b) != 4 || Nth(1, h.b) != a4 || Nth(4, h.b) != a3 || !NoteListStepwiseRun(h.b)) {
     return false;
   }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            a4.c_str());
+  out = TwoHalves(Nth(1, h.a), a3, a3, a4);
   return true;
 }
 
 bool RiseFallHalves(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
+  if (!WholeBar(a)) {
     return false;
   }
   const RunHalves h = HalvesOf(a.notes);
@@ -136,8 +135,7 @@ bool RiseFallHalves(const FamilyArgs& a, Term& out)
       Nth(4, h.b) != a3 || !NoteListStepwiseRun(h.b)) {
     return false;
   }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            b1.c_str());
+  out = TwoHalves(Nth(1, h.a), a3, a3, b1);
   return true;
 }
 
