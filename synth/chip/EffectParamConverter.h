@@ -6,6 +6,7 @@
 namespace synth {
 
 class EffectDsp;
+struct ReverbTarget;
 
 /// Effect units of the converter.
 enum EffectUnit : int { kUnitReverb = 0, kUnitChorus = 1, kUnitVariation = 2, kUnitReturns = 3 };
@@ -58,16 +59,29 @@ class EffectParamConverter {
               const int* slots);
 
   void ConvertReverb(int index);
-  void ReverbTime();
-  void ReverbDiffusion();
-  void ReverbDensity();
+  void ConvertVariationReverb(int index);
+  void ConvertReverbOn(const ReverbTarget& target, int index);
+  int ReverbTypeOf(const ReverbTarget& target) const;
+  void ReverbTime(const ReverbTarget& target);
+  void ReverbDiffusion(const ReverbTarget& target);
+  void ReverbDensity(const ReverbTarget& target);
+  /// The room rule of reverb types 9, 10 and 12: line lengths and taps, and line decays.
+  void RoomLengths();
+  void RoomDecay();
   void ConvertChorus(int index);
   void ConvertVariation(int index);
   void VariationDryWet();
   void ConvertGroup0Delays(int index);
   void ConvertGroup1(int index);
   void ConvertGroup2(int index);
+  void ConvertGroup2TypeLoad();
+  void ConvertReflections(int index);
+  /// A shelf of `kind` split over two first-order sections: the first takes half the gain
+  /// index's boost or cut, the second the rest.
+  void SplitShelf(int kind, int frequency, int gain, const int* first, const int* second);
   void ConvertGroup3(int index);
+  /// What a group-3 type sets on type load, beyond its image.
+  void LoadGroup3Type();
   /// A first-order section of the variation from its frequency and gain parameter indexes
   /// (a negative gain index designs at 0 dB).
   void DesignVariationSection(int kind, int frequencyIndex, int gainIndex,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "synth/chip/ConditionRuns.h"
 #include "synth/chip/EffectDsp.h"
+#include "synth/chip/QuadSteps.h"
 
 namespace synth {
 
@@ -178,9 +180,12 @@ void EffectDsp::RunProcessor(int engine) {
     case EffectProcessor::ReverbPassThrough: {
       float* send = m_mix + kRunReverb;
       float* right = m_mix + kRunReverbRight;
+      // Gains read once, so that the compiler runs the loop four samples at a time.
+      const float gainLeft = m_params.c[72];
+      const float gainRight = m_params.c[84];
       for (int i = 0; i < kBlockFrames; ++i) {
-        right[i] = send[i] * m_params.c[84];
-        send[i] *= m_params.c[72];
+        right[i] = send[i] * gainRight;
+        send[i] *= gainLeft;
       }
       break;
     }
@@ -211,41 +216,33 @@ void EffectDsp::RunChorus(bool three) {
   const int32_t* d = p.d;
   static constexpr int kLeftSlots[6] = {74, 73, 75, 77, 76, 78};
   static constexpr int kRightSlots[6] = {61, 60, 62, 64, 63, 65};
-  for (int i = 0; i < kBlockFrames; ++i) {
-    left[i] = m_chorus.left.Run(left[i], c, kLeftSlots);
-    right[i] = m_chorus.right.Run(right[i], c, kRightSlots);
-  }
+  ConditionRuns(left, right, m_chorus.left, m_chorus.right, c, kLeftSlots, kRightSlots);
   const int32_t phaseOffset[3] = {0, p.ri[37], p.ri[52]};
   const int32_t depth[3] = {p.ri[26], p.ri[40], p.ri[55]};
   const int voices = three ? 3 : 2;
-  DelayLine& m = m_line[1];
   ChorusState& s = m_chorus;
-  for (int i = 0; i < kBlockFrames; ++i) {
-    if ((i & 3) == 0) {
-      s.phase = (s.phase + p.ri[9]) & 0x7FFFFF;
-      for (int v = 0; v < voices; ++v) {
-        const int64_t o = static_cast<int64_t>(Triangle23(s.phase - phaseOffset[v])) * depth[v];
-        SplitOffset(o, s.whole[v], s.fraction[v]);
-      }
+  const auto offsets = [&] {
+    s.phase = (s.phase + p.ri[9]) & 0x7FFFFF;
+    for (int v = 0; v < voices; ++v) {
+      const int64_t o = static_cast<int64_t>(Triangle23(s.phase - phaseOffset[v])) * depth[v];
+      SplitOffset(o, s.whole[v], s.fraction[v]);
     }
-    const float xl = left[i];
-    const float xr = right[i];
-    const float t1 = m.Read(d[9] + s.whole[0], s.fraction[0]);
-    const float t2 = m.Read(d[14] + s.whole[1], s.fraction[1]);
-    float outL = c[96] * t1;
-    float outR = c[105] * t2;
+  };
+  const auto sample = [&](auto& m, auto xl, auto xr, auto& outL, auto& outR) {
+    const auto t1 = Tap(m, d[9] + s.whole[0], s.fraction[0]);
+    const auto t2 = Tap(m, d[14] + s.whole[1], s.fraction[1]);
+    outL = c[96] * t1;
+    outR = c[105] * t2;
     if (three) {
-      const float t3 = m.Read(d[19] + s.whole[2], s.fraction[2]);
-      const float t4 = m.Read(d[25] + s.whole[2], s.fraction[2]);
+      const auto t3 = Tap(m, d[19] + s.whole[2], s.fraction[2]);
+      const auto t4 = Tap(m, d[25] + s.whole[2], s.fraction[2]);
       outL = c[97] * t3 + outL;
       outR = c[106] * t4 + outR;
     }
-    m.At(d[27]) = c[79] * t1 + c[80] * xr + xl;
-    m.At(d[22]) = c[66] * t2 + xr;
-    left[i] = outL;
-    right[i] = outR;
-    m.Advance();
-  }
+    Put(m, d[27], c[79] * t1 + c[80] * xr + xl);
+    Put(m, d[22], c[66] * t2 + xr);
+  };
+  RunQuadSteps(m_line[1], m_vector, left, right, offsets, sample);
 }
 
 }  // namespace synth

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "synth/chip/ConditionRuns.h"
 #include "synth/chip/EffectDsp.h"
+#include "synth/chip/QuadSteps.h"
 
 // The group-0 variation processors: modulated delays, amplitude modulation, the multi-tap
 // delay and the input filters.
@@ -46,169 +48,143 @@ void EffectDsp::RunVariation() {
 }
 
 void EffectDsp::RunInputFilters() {
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
-  for (int i = 0; i < kBlockFrames; ++i) {
-    left[i] = m_variation.left.Run(left[i], m_params.c, kLeftSlots);
-    right[i] = m_variation.right.Run(right[i], m_params.c, kRightSlots);
-  }
+  ConditionRuns(m_mix + kRunVariationLeft, m_mix + kRunVariationRight, m_variation.left,
+                m_variation.right, m_params.c, kLeftSlots, kRightSlots);
 }
 
 void EffectDsp::RunModDelay(int voices) {
   RunInputFilters();
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
   const EffectParams& p = m_params;
   const float* c = p.c;
   const int32_t* d = p.d;
   const int32_t offset[3] = {0, p.ri[121], p.ri[136]};
   const int32_t depth[3] = {p.ri[117], p.ri[133], p.ri[149]};
   VariationState& s = m_variation;
-  DelayLine& m = m_line[2];
-  for (int i = 0; i < kBlockFrames; ++i) {
-    if ((i & 3) == 0) {
-      s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
-      for (int v = 0; v < voices; ++v) {
-        SplitOffset(static_cast<int64_t>(Triangle23(s.phase[0] - offset[v])) * depth[v],
-                    s.whole[v], s.fraction[v]);
-      }
+  const auto offsets = [&] {
+    s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
+    for (int v = 0; v < voices; ++v) {
+      SplitOffset(static_cast<int64_t>(Triangle23(s.phase[0] - offset[v])) * depth[v],
+                  s.whole[v], s.fraction[v]);
     }
-    const float xl = left[i];
-    const float xr = right[i];
-    const float t1 = m.Read(d[40] + s.whole[0], s.fraction[0]);
-    const float t2 = m.Read(d[45] + s.whole[1], s.fraction[1]);
-    float outL = c[178] * xl + c[180] * t1;
-    float outR = c[184] * xr + c[185] * t2;
+  };
+  const auto sample = [&](auto& m, auto xl, auto xr, auto& outL, auto& outR) {
+    const auto t1 = Tap(m, d[40] + s.whole[0], s.fraction[0]);
+    const auto t2 = Tap(m, d[45] + s.whole[1], s.fraction[1]);
     if (voices == 3) {
-      outL = c[181] * m.Read(d[51] + s.whole[2], s.fraction[2]) + c[180] * t1 + c[178] * xl;
-      outR = c[187] * m.Read(d[56] + s.whole[2], s.fraction[2]) + c[185] * t2 + c[184] * xr;
+      outL = c[181] * Tap(m, d[51] + s.whole[2], s.fraction[2]) + c[180] * t1 + c[178] * xl;
+      outR = c[187] * Tap(m, d[56] + s.whole[2], s.fraction[2]) + c[185] * t2 + c[184] * xr;
+    } else {
+      outL = c[178] * xl + c[180] * t1;
+      outR = c[184] * xr + c[185] * t2;
     }
-    m.At(d[58]) = c[171] * t1 + c[170] * xr + xl;
-    m.At(d[59]) = c[175] * t2 + xr;
-    left[i] = outL;
-    right[i] = outR;
-    m.Advance();
-  }
+    Put(m, d[58], c[171] * t1 + c[170] * xr + xl);
+    Put(m, d[59], c[175] * t2 + xr);
+  };
+  RunQuadSteps(m_line[2], m_vector, m_mix + kRunVariationLeft, m_mix + kRunVariationRight,
+               offsets, sample);
 }
 
 void EffectDsp::RunSmoothedModDelay(bool amplitude) {
   RunInputFilters();
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
   const EffectParams& p = m_params;
   const float* c = p.c;
   const int32_t* d = p.d;
   VariationState& s = m_variation;
-  DelayLine& m = m_line[2];
   const int voices = amplitude ? 4 : 3;
   const int ampSlot[3] = {131, 148, 164};
-  for (int i = 0; i < kBlockFrames; ++i) {
-    if ((i & 3) == 0) {
-      s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
-      s.phase[1] = (s.phase[1] + p.ri[109]) & 0x7FFFFF;
-      for (int v = 0; v < voices; ++v) {
-        const SmoothSlots& k = kSmooth[v];
-        const int lfo = amplitude && v == 3 ? 1 : 0;
-        const float tri = static_cast<float>(Triangle23(s.phase[lfo] - p.ri[k.phase])) * kTriangleUnit;
-        s.smooth[v] = (tri - c[k.centre]) * c[k.input] + c[k.coefficient] * s.smooth[v];
-        const float swing = (s.smooth[v] - c[k.centre2]) * 4.0f;
-        float o = swing * static_cast<float>(p.ri[k.depth]);
-        if (amplitude) {
-          if (v < 3) s.amp[v] = 1.0f + swing * c[ampSlot[v]];
-        } else {
-          const float tri2 = static_cast<float>(Triangle23(s.phase[1] - p.ri[k.phase2]));
-          o += tri2 * static_cast<float>(p.ri[k.depth2]) * kTriangleUnit;
-        }
-        SplitOffset(o, s.whole[v], s.fraction[v]);
+  const auto offsets = [&] {
+    s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
+    s.phase[1] = (s.phase[1] + p.ri[109]) & 0x7FFFFF;
+    for (int v = 0; v < voices; ++v) {
+      const SmoothSlots& k = kSmooth[v];
+      const int lfo = amplitude && v == 3 ? 1 : 0;
+      const float tri = static_cast<float>(Triangle23(s.phase[lfo] - p.ri[k.phase])) * kTriangleUnit;
+      s.smooth[v] = (tri - c[k.centre]) * c[k.input] + c[k.coefficient] * s.smooth[v];
+      const float swing = (s.smooth[v] - c[k.centre2]) * 4.0f;
+      float o = swing * static_cast<float>(p.ri[k.depth]);
+      if (amplitude) {
+        if (v < 3) s.amp[v] = 1.0f + swing * c[ampSlot[v]];
+      } else {
+        const float tri2 = static_cast<float>(Triangle23(s.phase[1] - p.ri[k.phase2]));
+        o += tri2 * static_cast<float>(p.ri[k.depth2]) * kTriangleUnit;
       }
+      SplitOffset(o, s.whole[v], s.fraction[v]);
     }
-    const float xl = left[i];
-    const float xr = right[i];
-    const float t1 = m.Read(d[40] + s.whole[0], s.fraction[0]);
-    const float t2 = m.Read(d[45] + s.whole[1], s.fraction[1]);
-    const float t3 = m.Read(d[51] + s.whole[2], s.fraction[2]);
-    float outL, outR;
+  };
+  const auto sample = [&](auto& m, auto xl, auto xr, auto& outL, auto& outR) {
+    const auto t1 = Tap(m, d[40] + s.whole[0], s.fraction[0]);
+    const auto t2 = Tap(m, d[45] + s.whole[1], s.fraction[1]);
+    const auto t3 = Tap(m, d[51] + s.whole[2], s.fraction[2]);
     if (amplitude) {
-      const float t4 = m.Read(d[56] + s.whole[3], s.fraction[3]);
+      const auto t4 = Tap(m, d[56] + s.whole[3], s.fraction[3]);
       outL = c[182] * t4 + c[181] * t3 * s.amp[2] + c[180] * t1 * s.amp[0] + c[178] * xl;
       outR = c[187] * t4 + c[186] * t3 * s.amp[2] + c[185] * t2 * s.amp[1] + c[184] * xr;
     } else {
       outL = c[181] * t3 + c[180] * t1 + c[178] * xl;
       outR = c[186] * t3 + c[185] * t2 + c[184] * xr;
     }
-    m.At(d[58]) = c[170] * xr + xl;
-    m.At(d[59]) = c[173] * xr;
-    left[i] = outL;
-    right[i] = outR;
-    m.Advance();
-  }
+    Put(m, d[58], c[170] * xr + xl);
+    Put(m, d[59], c[173] * xr);
+  };
+  RunQuadSteps(m_line[2], m_vector, m_mix + kRunVariationLeft, m_mix + kRunVariationRight,
+               offsets, sample);
 }
 
 void EffectDsp::RunAmpModTwo() {
   RunInputFilters();
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
   const EffectParams& p = m_params;
   const float* c = p.c;
   const int32_t* d = p.d;
   VariationState& s = m_variation;
-  DelayLine& m = m_line[2];
   // Per voice: depth, and the two slots whose product shifts the read point back.
   const int depthSlot[2] = {117, 133};
   const int shiftSlot[2][2] = {{118, 116}, {134, 132}};
   const int ampSlot[2] = {131, 148};
-  for (int i = 0; i < kBlockFrames; ++i) {
-    if ((i & 3) == 0) {
-      s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
-      for (int v = 0; v < 2; ++v) {
-        const SmoothSlots& k = kSmooth[v];
-        const float tri = static_cast<float>(Triangle23(s.phase[0] - p.ri[k.phase])) * kTriangleUnit;
-        const float input = std::clamp(tri - c[k.centre], -1.0f, 1.0f);
-        s.smooth[v] = input * c[k.input] + c[k.coefficient] * s.smooth[v];
-        const float swing = std::clamp((s.smooth[v] - c[k.centre2]) * 4.0f, -1.0f, 1.0f);
-        const float o = swing * static_cast<float>(p.ri[depthSlot[v]]) -
-                        c[shiftSlot[v][0]] * c[shiftSlot[v][1]];
-        s.amp[v] = 1.0f + swing * c[ampSlot[v]];
-        SplitOffset(o, s.whole[v], s.fraction[v]);
-      }
+  const auto offsets = [&] {
+    s.phase[0] = (s.phase[0] + p.ri[119]) & 0x7FFFFF;
+    for (int v = 0; v < 2; ++v) {
+      const SmoothSlots& k = kSmooth[v];
+      const float tri = static_cast<float>(Triangle23(s.phase[0] - p.ri[k.phase])) * kTriangleUnit;
+      const float input = std::clamp(tri - c[k.centre], -1.0f, 1.0f);
+      s.smooth[v] = input * c[k.input] + c[k.coefficient] * s.smooth[v];
+      const float swing = std::clamp((s.smooth[v] - c[k.centre2]) * 4.0f, -1.0f, 1.0f);
+      const float o = swing * static_cast<float>(p.ri[depthSlot[v]]) -
+                      c[shiftSlot[v][0]] * c[shiftSlot[v][1]];
+      s.amp[v] = 1.0f + swing * c[ampSlot[v]];
+      SplitOffset(o, s.whole[v], s.fraction[v]);
     }
-    const float xl = left[i];
-    const float xr = right[i];
-    const float t1 = m.Read(d[40] + s.whole[0], s.fraction[0]);
-    const float t2 = m.Read(d[45] + s.whole[1], s.fraction[1]);
-    m.At(d[58]) = c[170] * xr + xl;
-    m.At(d[59]) = c[173] * xr;
-    left[i] = t1 * s.amp[0] * c[180];
-    right[i] = t2 * s.amp[1] * c[185];
-    m.Advance();
-  }
+  };
+  const auto sample = [&](auto& m, auto xl, auto xr, auto& outL, auto& outR) {
+    const auto t1 = Tap(m, d[40] + s.whole[0], s.fraction[0]);
+    const auto t2 = Tap(m, d[45] + s.whole[1], s.fraction[1]);
+    Put(m, d[58], c[170] * xr + xl);
+    Put(m, d[59], c[173] * xr);
+    outL = t1 * s.amp[0] * c[180];
+    outR = t2 * s.amp[1] * c[185];
+  };
+  RunQuadSteps(m_line[2], m_vector, m_mix + kRunVariationLeft, m_mix + kRunVariationRight,
+               offsets, sample);
 }
 
 void EffectDsp::RunMultiTap() {
   RunInputFilters();
-  float* left = m_mix + kRunVariationLeft;
-  float* right = m_mix + kRunVariationRight;
   const float* c = m_params.c;
   const int32_t* d = m_params.d;
   VariationState& s = m_variation;
-  DelayLine& m = m_line[2];
-  for (int i = 0; i < kBlockFrames; ++i) {
-    const float xl = left[i];
-    const float xr = right[i];
-    const float t1 = m.At(d[40]);
-    const float t2 = m.At(d[45]);
-    const float t3 = m.At(d[51]);
-    const float t4 = m.At(d[56]);
-    const float md = c[158] * s.tapPrev[0] + c[159] * t1;
-    const float ld = c[160] * s.tapPrev[1] + c[161] * t2;
-    s.tapPrev[0] = t1;
-    s.tapPrev[1] = t2;
-    m.At(d[58]) = c[172] * ld + c[171] * md + c[170] * xr + xl;
-    m.At(d[59]) = c[175] * ld + c[174] * md + c[173] * xr;
-    left[i] = c[178] * xl + c[182] * t4 + c[181] * t3 + c[180] * t1 + c[179] * xr;
-    right[i] = c[183] * xl + c[187] * t4 + c[186] * t3 + c[185] * t2 + c[184] * xr;
-    m.Advance();
-  }
+  const auto sample = [&](auto& m, auto xl, auto xr, auto& outL, auto& outR) {
+    const auto t1 = Tap(m, d[40]);
+    const auto t2 = Tap(m, d[45]);
+    const auto t3 = Tap(m, d[51]);
+    const auto t4 = Tap(m, d[56]);
+    const auto md = c[158] * Previous(t1, s.tapPrev[0]) + c[159] * t1;
+    const auto ld = c[160] * Previous(t2, s.tapPrev[1]) + c[161] * t2;
+    Put(m, d[58], c[172] * ld + c[171] * md + c[170] * xr + xl);
+    Put(m, d[59], c[175] * ld + c[174] * md + c[173] * xr);
+    outL = c[178] * xl + c[182] * t4 + c[181] * t3 + c[180] * t1 + c[179] * xr;
+    outR = c[183] * xl + c[187] * t4 + c[186] * t3 + c[185] * t2 + c[184] * xr;
+  };
+  RunQuadSteps(m_line[2], m_vector, m_mix + kRunVariationLeft, m_mix + kRunVariationRight,
+               [] {}, sample);
 }
 
 }  // namespace synth
