@@ -4,6 +4,7 @@
 #include "chordrules/rules/FourRunToneChecks.h"
 #include "chordrules/rules/HalfMeasureChoices.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
+#include "chordrules/rules/RiseFallHalves.h"
 #include "chordrules/rules/RuleBaseOps.h"
 #include "chordrules/rules/SpanShapes.h"
 
@@ -96,37 +97,14 @@ bool DoubleNeighbour(const FamilyArgs& a, Term& out)
   return true;
 }
 
-bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
+bool RiseFallLinkedPair(const FamilyArgs& a, Term& out)
 {
-  if (!WholeBar(a)) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term a4 = Nth(4, h.a);
-  if (!Link(h.h1, h.h2) || CountOf(h.a) != 4 ||
-      !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
-      !Moves(a3, a4, "D", 5) || CountOf(h.b) != 2 || Nth(1, h.b) != a4 || Nth(2, h.b) != a3) {
-    return false;
-  }
-  out = TwoHalves(Nth(1, h.a), a3, a3, a4);
-  return true;
+  return RiseFallLinkedHalves(a, {2, false}, out);
 }
 
-bool RiseFallHalves(const FamilyArgs& a, Term& out)
+bool RiseFallPair(const FamilyArgs& a, Term& out)
 {
-  if (!WholeBar(a)) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term b1 = Nth(1, h.b);
-  if (CountOf(h.a) != 3 || !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
-      !Moves(a3, b1, "D", 5) || CountOf(h.b) != 2 || Nth(2, h.b) != a3) {
-    return false;
-  }
-  out = TwoHalves(Nth(1, h.a), a3, a3, b1);
-  return true;
+  return RiseFallHalves(a, {2, false}, out);
 }
 
 bool FallingScale(const FamilyArgs& a)
@@ -518,8 +496,8 @@ const Clause<FamilyArgs> kFiveRunClauses[] = {
     {"ThirdsZigzag", ThirdsZigzag},
     {"AlternationFigure", AlternationFigure},
     {"DoubleNeighbour", DoubleNeighbour},
-    {"RiseFallLinkedHalves", RiseFallLinkedHalves},
-    {"RiseFallHalves", RiseFallHalves},
+    {"RiseFallLinkedHalves", RiseFallLinkedPair},
+    {"RiseFallHalves", RiseFallPair},
     {"FallingRun", FallingRun},
     {"FallingRunLinked", FallingRunLinked},
     {"HalfWithNext", HalfWithNext},
