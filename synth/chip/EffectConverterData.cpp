@@ -99,9 +99,10 @@ const uint16_t kBalanceCurve[129] = {
 
 // Conversion tables. Chosen: LFO rates spaced evenly on a log scale from 0.042 Hz to 39.7 Hz
 // (stored as exponent codes; entry 127 is 886); chorus delay offsets of 0.0 to 12.7 ms in
-// 0.1 ms steps; initial delays of 0 to 63 ms in 1 ms steps; time indexes rising by 2 per
-// step after the given start; damped-line gain pairs (feedback p, input q) following a
-// saturating curve so that a higher index rings longer while the loop gain 2p stays below 1.
+// 0.1 ms steps; initial delays of 0 to 63 ms in 1 ms steps; time indexes rising evenly from
+// the given start (60 at value 11) to the given end (129, 130); damped-line gain pairs
+// (feedback p, input q) following a saturating curve so that a higher index rings longer
+// while the loop gain 2p stays below 1.
 const uint16_t kLfoRateCodes[128] = {
     0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
     19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
@@ -141,11 +142,11 @@ const uint16_t kInitialDelayTenths[64] = {
 
 const uint8_t kTimeIndex[70] = {
     0, 1, 18, 28, 35, 40, 45, 48, 52, 55, 57, 60,
-    62, 64, 66, 68, 70, 72, 74, 76, 78, 80, 82, 84,
-    86, 88, 90, 92, 94, 96, 98, 100, 102, 104, 106, 108,
-    110, 112, 114, 116, 118, 120, 122, 124, 126, 128, 130, 132,
-    134, 136, 138, 140, 142, 144, 146, 148, 150, 152, 154, 156,
-    158, 160, 161, 162, 163, 164, 165, 166, 129, 130,
+    61, 62, 64, 65, 66, 67, 68, 70, 71, 72, 73, 75,
+    76, 77, 78, 79, 81, 82, 83, 84, 85, 87, 88, 89,
+    90, 91, 93, 94, 95, 96, 98, 99, 100, 101, 102, 104,
+    105, 106, 107, 108, 110, 111, 112, 113, 114, 116, 117, 118,
+    119, 121, 122, 123, 124, 125, 127, 128, 129, 130,
 };
 
 const uint16_t kGainPairs[408] = {
@@ -301,7 +302,7 @@ const uint16_t kRangeDefaults[27][16] = {
     {64, 40, 64, 64, 64, 20, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // FilterChain
     {30, 5, 10, 40, 56, 0, 0, 0, 0, 64, 10, 3, 64, 0, 64, 0},  // VariationReverb
     {64, 64, 64, 64, 0, 20, 64, 50, 64, 64, 0, 0, 0, 0, 0, 0},  // SweptFilter
-    {64, 64, 40, 56, 0, 0, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0},  // DelayNetwork
+    {64, 64, 40, 56, 0, 0, 0, 0, 0, 64, 64, 0, 0, 0, 0, 0},  // DelayNetwork (index 10: diffusion, set on type load)
     {64, 64, 64, 64, 64, 64, 64, 64, 64, 0, 0, 0, 0, 0, 0, 0},  // Returns
 };
 

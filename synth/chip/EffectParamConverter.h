@@ -7,6 +7,7 @@ namespace synth {
 
 class EffectDsp;
 struct ModulatedDelayMap;
+struct ReverbTarget;
 
 /// Effect units of the converter.
 enum EffectUnit : int { kUnitReverb = 0, kUnitChorus = 1, kUnitVariation = 2, kUnitReturns = 3 };
@@ -59,9 +60,15 @@ class EffectParamConverter {
               const int* slots);
 
   void ConvertReverb(int index);
-  void ReverbTime();
-  void ReverbDiffusion();
-  void ReverbDensity();
+  void ConvertVariationReverb(int index);
+  void ConvertReverbOn(const ReverbTarget& target, int index);
+  int ReverbTypeOf(const ReverbTarget& target) const;
+  void ReverbTime(const ReverbTarget& target);
+  void ReverbDiffusion(const ReverbTarget& target);
+  void ReverbDensity(const ReverbTarget& target);
+  /// The room rule of reverb types 9, 10 and 12: line lengths and taps, and line decays.
+  void RoomLengths();
+  void RoomDecay();
   void ConvertChorus(int index);
   /// Indexes 0 to 3, 13 and 14 of the chorus and the variation's modulated delays.
   void ConvertModulatedDelay(const ModulatedDelayMap& map, const uint16_t* v, bool phase,
@@ -77,6 +84,8 @@ class EffectParamConverter {
   void ConvertGroup1(int index);
   void ConvertGroup2(int index);
   void ConvertGroup3(int index);
+  /// What a group-3 type sets on type load, beyond its image.
+  void LoadGroup3Type();
   /// A first-order section of the variation from its frequency and gain parameter indexes
   /// (a negative gain index designs at 0 dB).
   void DesignVariationSection(int kind, int frequencyIndex, int gainIndex,
