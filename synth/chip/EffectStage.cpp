@@ -180,9 +180,12 @@ void EffectDsp::RunProcessor(int engine) {
     case EffectProcessor::ReverbPassThrough: {
       float* send = m_mix + kRunReverb;
       float* right = m_mix + kRunReverbRight;
+      // Gains read once, so that the compiler runs the loop four samples at a time.
+      const float gainLeft = m_params.c[72];
+      const float gainRight = m_params.c[84];
       for (int i = 0; i < kBlockFrames; ++i) {
-        right[i] = send[i] * m_params.c[84];
-        send[i] *= m_params.c[72];
+        right[i] = send[i] * gainRight;
+        send[i] *= gainLeft;
       }
       break;
     }

@@ -53,6 +53,11 @@ TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing)
         }
       }
       if (block == 200) chip.EffectControl(27, 0);
+      // The variation's group-3 networks and swept filter: group in bits 8 to 15, number below.
+      if (block % 100 == 50) {
+        static constexpr uint32_t kGroup3Numbers[4] = {1, 9, 10, 12};
+        chip.EffectControl(12, (3u << 8) | kGroup3Numbers[block / 100]);
+      }
       chip.RenderBlockReplacing(left.data(), right.data());
     }
     float pl, pr;
