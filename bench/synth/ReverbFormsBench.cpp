@@ -1,6 +1,7 @@
 // Time per 128-frame block of the reverb network (reverb engine and variation reverb), the
-// variation's delay network and its swept filter, each in the plain and the vector form, on a
-// noise input with the other engines idle.
+// variation's delay network and its swept filter, and the variation's phase shifter, early
+// reflections, distortion and filter chain, each in the plain and the vector form, on a noise
+// input with the other engines idle.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,7 +21,11 @@ struct Processor {
 const Processor kProcessors[] = {{synth::kUnitReverb, 1, 0},
                                  {synth::kUnitVariation, 3, 1},
                                  {synth::kUnitVariation, 3, 10},
-                                 {synth::kUnitVariation, 3, 9}};
+                                 {synth::kUnitVariation, 3, 9},
+                                 {synth::kUnitVariation, 1, 1},
+                                 {synth::kUnitVariation, 2, 1},
+                                 {synth::kUnitVariation, 2, 5},
+                                 {synth::kUnitVariation, 2, 8}};
 
 // range(0): the processor above; range(1): 1 for the vector form.
 void BM_ReverbForms(benchmark::State& state) {
@@ -49,6 +54,6 @@ void BM_ReverbForms(benchmark::State& state) {
   }
   state.SetLabel(vector ? "vector" : "plain");
 }
-BENCHMARK(BM_ReverbForms)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+BENCHMARK(BM_ReverbForms)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}});
 
 }  // namespace

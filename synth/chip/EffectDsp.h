@@ -6,6 +6,7 @@
 #include "synth/chip/ChipConstants.h"
 #include "synth/chip/CycleCounter.h"
 #include "synth/chip/EffectParams.h"
+#include "synth/chip/PhaseShifter.h"
 #include "synth/chip/ReverbNetwork.h"
 
 namespace synth {
@@ -129,9 +130,7 @@ class EffectDsp {
     float smooth[4] = {};
     float amp[4] = {1, 1, 1, 1};
     float tapPrev[2] = {};
-    float apX[2][4] = {};
-    float apY[2][4] = {};
-    float feedback[2] = {};
+    PhaseShifterState phaser;
     float s1[2] = {};
     float s2[2] = {};
     ReverbState reverb;
@@ -169,6 +168,9 @@ class EffectDsp {
   void SweptSectionsVector(float* wetLeft, float* wetRight);
   void RunDelayNetwork();
   void VariationMonoInput(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
+  void MonoInputVector(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
+  void EarlyReflectionsVector(const float* mono);
+  void DistortionVector(bool shape, float* mono);
 
   EngineBuildType m_buildType = EngineBuildType::Full;
   bool m_vector = false;

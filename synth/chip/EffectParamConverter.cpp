@@ -206,6 +206,7 @@ void EffectParamConverter::LoadDefaults(int unit) {
 
 void EffectParamConverter::ConvertAll(int unit) {
   m_batch = true;
+  if (unit == kUnitVariation && m_types[kUnitVariation] == 2) ConvertGroup2TypeLoad();
   if (unit == kUnitVariation && m_types[kUnitVariation] == 3) LoadGroup3Type();
   const int set = RangeSetOf(unit);
   for (int i = 0; i < 16; ++i) {

@@ -83,6 +83,11 @@ class EffectParamConverter {
   void ApplyModulationMode();
   void ConvertGroup1(int index);
   void ConvertGroup2(int index);
+  void ConvertGroup2TypeLoad();
+  void ConvertReflections(int index);
+  /// A shelf of `kind` split over two first-order sections: the first takes half the gain
+  /// index's boost or cut, the second the rest.
+  void SplitShelf(int kind, int frequency, int gain, const int* first, const int* second);
   void ConvertGroup3(int index);
   /// What a group-3 type sets on type load, beyond its image.
   void LoadGroup3Type();

@@ -14,10 +14,13 @@ namespace {
 // group's processors never read are left unused.
 constexpr std::initializer_list<int> kCommonTimes4 = {43, 44, 45, 46, 48, 49, 58, 59, 60, 61, 63,
                                                       64, 73, 74, 76, 77};
+// Group 2 also scales the distortion's drive (118, 122: up to 4) and its stage gains (135, 138,
+// 141, 144: 1 to 2) by 128, so that a driven input reaches the stage limits.
 constexpr std::initializer_list<int> kGroupTimes4[4] = {
     {126, 127, 152, 153, 155, 156, 167, 168},
     {109, 110, 112, 113, 115, 116, 118, 119},
-    {111, 112, 114, 115, 119, 120, 162, 163, 165, 166, 167, 168, 169, 170, 171},
+    {111, 112, 114, 115, 118, 119, 120, 122, 135, 138, 141, 144, 162, 163, 165, 166, 167, 168,
+     169, 170, 171},
     {111, 112, 114, 115, 120, 121, 124, 125, 128, 129, 131, 132}};
 constexpr int kGroupLfo[4] = {119, 121, 0, 126};
 // The smoothing slots of the group-0 voices (coefficient and input of each voice's smoother)

@@ -2,21 +2,20 @@
 #include <cmath>
 
 #include "synth/chip/EffectDsp.h"
+#include "synth/chip/SpatialShared.h"
 
 // The group-2 variation processors: early reflections, distortion and filter chain, and the
 // mono input that they share with the group-3 networks. All of them work on a mono mix of the
-// two inputs and add kept dry copies (runs 8 and 9) at the end.
+// two inputs and add kept dry copies (runs 8 and 9) at the end. Their vector forms are in
+// VariationSpatialVector.cpp.
 namespace synth {
-
-namespace {
-
-// Limits a distortion stage: asymmetric, as a 2^18 two's-complement range is.
-float Limit(float x) { return std::clamp(x, -131072.0f, 131071.0f); }
-
-}  // namespace
 
 void EffectDsp::VariationMonoInput(float* mono, int slotLeft, int slotRight, int dryLeft,
                                    int dryRight) {
+  if (m_vector) {
+    MonoInputVector(mono, slotLeft, slotRight, dryLeft, dryRight);
+    return;
+  }
   const float* left = m_mix + kRunVariationLeft;
   const float* right = m_mix + kRunVariationRight;
   float* keptLeft = m_mix + kRunKeptLeft;
@@ -36,6 +35,10 @@ void EffectDsp::VariationMonoInput(float* mono, int slotLeft, int slotRight, int
 void EffectDsp::RunEarlyReflections() {
   alignas(16) float mono[kBlockFrames];
   VariationMonoInput(mono, 109, 110, 173, 177);
+  if (m_vector && ReflectionsFitFourWide(m_params.d, m_line[2].mask)) {
+    EarlyReflectionsVector(mono);
+    return;
+  }
   float* left = m_mix + kRunVariationLeft;
   float* right = m_mix + kRunVariationRight;
   const float* keptLeft = m_mix + kRunKeptLeft;
@@ -44,11 +47,9 @@ void EffectDsp::RunEarlyReflections() {
   const int32_t* d = m_params.d;
   VariationState& s = m_variation;
   DelayLine& m = m_line[2];
-  static constexpr int kLeftTaps[7] = {53, 54, 55, 56, 57, 58, 59};
-  static constexpr int kRightTaps[7] = {37, 38, 39, 47, 48, 49, 50};
   for (int i = 0; i < kBlockFrames; ++i) {
     const float x = mono[i];
-    // Diffusion: two all-pass stages, then a damped line.
+    // Diffusion: two all-passes, then the tap line's input with the damped feedback.
     const float a1 = m.At(d[36]);
     const float v1 = x + c[123] * a1;
     m.At(d[42]) = v1;
@@ -58,21 +59,24 @@ void EffectDsp::RunEarlyReflections() {
     m.At(d[44]) = v2;
     const float y2 = a2 + c[127] * v2;
     const float damped = s.sections[2].Run(m.At(d[37]), c[120], c[119], c[121]);
-    m.At(d[45]) = c[129] * y2 + c[130] * damped + c[134] * x;
+    m.At(d[45]) = c[129] * y2 + c[130] * x + c[134] * damped;
     float sumL = 0.0f;
     float sumR = 0.0f;
     for (int k = 0; k < 7; ++k) {
-      sumL += c[180 + k] * m.At(d[kLeftTaps[k]]);
-      sumR += c[153 + k] * m.At(d[kRightTaps[k]]);
+      sumL += c[180 + k] * m.At(d[kReflectionLeftTaps[k]]);
+      sumR += c[153 + k] * m.At(d[kReflectionRightTaps[k]]);
     }
+    // Each output line: the tap sum with its feedback tap, written back, through an all-pass.
     const float inL = sumL + c[187] * m.At(d[60]);
+    m.At(d[62]) = inL;
     const float inR = sumR + c[160] * m.At(d[51]);
-    m.At(d[46]) = c[136] * m.At(d[41]) + c[137] * inL;
-    const float outL = c[139] * m.At(d[41]) + c[140] * inL;
-    m.At(d[52]) = c[142] * m.At(d[43]) + c[143] * inR;
-    const float outR = c[151] * m.At(d[43]) + c[152] * inR;
-    m.At(d[62]) = outL;
-    m.At(d[61]) = outR;
+    m.At(d[61]) = inR;
+    const float apL = m.At(d[41]);
+    m.At(d[46]) = c[136] * apL + c[137] * inL;
+    const float outL = c[139] * apL + c[140] * inL;
+    const float apR = m.At(d[43]);
+    m.At(d[52]) = c[142] * apR + c[143] * inR;
+    const float outR = c[151] * apR + c[152] * inR;
     left[i] = c[175] * outL + keptLeft[i];
     right[i] = c[178] * outR + keptRight[i];
     m.Advance();
@@ -82,6 +86,10 @@ void EffectDsp::RunEarlyReflections() {
 void EffectDsp::RunDistortion(bool shape) {
   alignas(16) float mono[kBlockFrames];
   VariationMonoInput(mono, 109, 110, 173, 177);
+  if (m_vector) {
+    DistortionVector(shape, mono);
+    return;
+  }
   float* left = m_mix + kRunVariationLeft;
   float* right = m_mix + kRunVariationRight;
   const float* keptLeft = m_mix + kRunKeptLeft;
@@ -91,12 +99,12 @@ void EffectDsp::RunDistortion(bool shape) {
   for (int i = 0; i < kBlockFrames; ++i) {
     float x = mono[i];
     if (shape) {
-      const float s1 = Limit(c[118] * x);
-      const float s2 = Limit(c[131] * s1);
-      const float s3 = Limit(c[135] * s2);
-      const float s4 = Limit(c[138] * s3);
-      const float s5 = Limit(c[141] * s4);
-      const float s6 = Limit(c[144] * s5);
+      const float s1 = LimitStage(c[118] * x);
+      const float s2 = LimitStage(c[131] * s1);
+      const float s3 = LimitStage(c[135] * s2);
+      const float s4 = LimitStage(c[138] * s3);
+      const float s5 = LimitStage(c[141] * s4);
+      const float s6 = LimitStage(c[144] * s5);
       x = c[161] * (c[145] * s1 + c[146] * s2 + c[147] * s3 + c[148] * s4 + c[149] * s5 +
                     c[150] * s6);
     }

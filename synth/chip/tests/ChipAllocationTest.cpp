@@ -53,6 +53,10 @@ TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing)
         }
       }
       if (block == 200) chip.EffectControl(27, 0);
+      // The phase shifter, early reflections, distortion and filter chain take turns.
+      constexpr uint32_t kSpatialTypes[4] = {(1u << 8) | 2u, (2u << 8) | 1u, (2u << 8) | 5u,
+                                             (2u << 8) | 8u};
+      if (block % 100 == 75) chip.EffectControl(12, kSpatialTypes[block / 100]);
       // The variation's group-3 networks and swept filter: group in bits 8 to 15, number below.
       if (block % 100 == 50) {
         static constexpr uint32_t kGroup3Numbers[4] = {1, 9, 10, 12};
