@@ -200,10 +200,15 @@ void EffectDsp::RunProcessor(int engine) {
 void EffectDsp::RunReverb() {
   float* run = m_mix + kRunReverb;
   const float* c = m_params.c;
+  // States and coefficients in locals over the block: the run's stores could alias them.
+  const float k[6] = {c[46], c[45], c[47], c[49], c[48], c[50]};
+  FirstOrder first = m_reverbInput[0];
+  FirstOrder second = m_reverbInput[1];
   for (int i = 0; i < kBlockFrames; ++i) {
-    const float g = m_reverbInput[0].Run(run[i], c[46], c[45], c[47]);
-    run[i] = m_reverbInput[1].Run(g, c[49], c[48], c[50]);
+    run[i] = second.Run(first.Run(run[i], k[0], k[1], k[2]), k[3], k[4], k[5]);
   }
+  m_reverbInput[0] = first;
+  m_reverbInput[1] = second;
   const auto network = m_vector ? RunReverbNetworkVector : RunReverbNetwork;
   network(kReverbEngineMap, m_params, m_line[0], m_reverbState, run, run, m_mix + kRunReverbRight);
 }

@@ -1,6 +1,7 @@
 #include "song/files/CFileManager.h"
 
 #include "platform/sys/FakeMessageBoxService.h"
+#include "platform/sys/tests/TestFolder.h"
 #include "song/EventKinds.h"
 #include "song/files/tests/SongFileTestSupport.h"
 #include "song/files/tests/TestBytes.h"
@@ -122,8 +123,8 @@ TEST(SmfExport, ExpandsPatchesAndParameterNumbers) {
 }
 
 TEST(SmfExport, FailedSaveKeepsTheOldFile) {
-  const auto folder = std::filesystem::temp_directory_path() / "zolm-songfiles-export";
-  std::filesystem::create_directories(folder);
+  const sys::test::TestFolder scratch;
+  const std::filesystem::path folder = scratch.Path();
   const auto path = folder / "song.mid";
   { std::ofstream(path) << "old content"; }
   CVelmoDoc doc;
@@ -141,7 +142,6 @@ TEST(SmfExport, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(kept.str(), "old content");
   EXPECT_TRUE(manager.ExportSong(path, kSaveSmf1, 0, 0));
   EXPECT_GT(std::filesystem::file_size(path), 100u);
-  std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing)
     SoundChip chip;
     testkit::Prepare(chip, memory, 44100, plain);
     chip.SetOutputSwitches(0.8f, true);
-    chip.EffectControl(12, (5u << 8) | 0u);  // a modulated-delay variation
+    chip.EffectControl(12, (0u << 8) | 5u);  // group 0 number 5: the three-voice modulated delay
     chip.EffectControl(11, 1u << 16);        // the two-voice chorus
     std::vector<float> left(kBlockFrames), right(kBlockFrames);
     const long before = g_allocations.load();
