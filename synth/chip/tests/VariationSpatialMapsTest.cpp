@@ -32,7 +32,8 @@ std::vector<float> Response(EffectRig& rig) {
   for (int b = 0; b < 24; ++b) {
     rig.Block([b](float* mix) {
       for (int i = 0; i < kBlockFrames; ++i) {
-        const float x = static_cast<float>(16000.0 * std::sin(2.0 * M_PI * (b * kBlockFrames + i) / 100.0));
+        const double t = b * kBlockFrames + i;
+        const float x = static_cast<float>(16000.0 * std::sin(2.0 * M_PI * t / 100.0));
         mix[kRunVariationLeft + i] = mix[kRunVariationRight + i] = x;
       }
     });
