@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "synth/chip/EffectCodes.h"
 #include "synth/chip/EffectSlotTables.h"
 
 namespace synth {
@@ -28,12 +29,7 @@ float SmoothingPerSample(int rate) {
 
 float ConvertCode(int code, uint8_t kind) {
   code &= 0x3FF;
-  if (kind == kSlotExponent) {
-    const int e = (code >> 7) & 7;
-    const int m = code & 0x7F;
-    if (e == 7) return static_cast<float>(m) / 128.0f;
-    return static_cast<float>(m) * std::ldexp(1.0f, e - 22);
-  }
+  if (kind == kSlotExponent) return static_cast<float>(ExponentCodeValue(code));
   const int signedCode = code <= 512 ? code : code - 1024;
   const float v = static_cast<float>(signedCode) / 512.0f;
   return kind == kSlotSignedTimes4 ? v * 4.0f : v;

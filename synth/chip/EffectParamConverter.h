@@ -6,6 +6,7 @@
 namespace synth {
 
 class EffectDsp;
+struct ModulatedDelayMap;
 struct ReverbTarget;
 
 /// Effect units of the converter.
@@ -69,9 +70,17 @@ class EffectParamConverter {
   void RoomLengths();
   void RoomDecay();
   void ConvertChorus(int index);
+  /// Indexes 0 to 3, 13 and 14 of the chorus and the variation's modulated delays.
+  void ConvertModulatedDelay(const ModulatedDelayMap& map, const uint16_t* v, bool phase,
+                             int index);
   void ConvertVariation(int index);
   void VariationDryWet();
   void ConvertGroup0Delays(int index);
+  /// Low (first sections) or high (second sections) EQ of both variation input channels.
+  void DesignInputEq(bool low, int kind, int frequencyIndex, int gainIndex);
+  void ConvertSmoothedModulation(int index);
+  void SmoothModulationVoices();
+  void ApplyModulationMode();
   void ConvertGroup1(int index);
   void ConvertGroup2(int index);
   void ConvertGroup2TypeLoad();

@@ -23,6 +23,10 @@ constexpr std::initializer_list<int> kGroupTimes4[4] = {
      169, 170, 171},
     {111, 112, 114, 115, 120, 121, 124, 125, 128, 129, 131, 132}};
 constexpr int kGroupLfo[4] = {119, 121, 0, 126};
+// The smoothing slots of the group-0 voices (coefficient and input of each voice's smoother)
+// are exponent codes too: slow LFOs need smoothing factors far below 1/512, and 1023 (127/128)
+// leaves a voice unsmoothed.
+constexpr std::initializer_list<int> kGroup0Smoothing = {113, 114, 123, 124, 138, 139, 143, 144};
 // Group 0 processors use slots 109 to 187; the phase shifter 109 to 167; the early
 // reflections and distortion 109 to 187; the variation reverb 109 to 191.
 constexpr int kGroupLastSlot[4] = {187, 167, 187, 191};
@@ -39,6 +43,7 @@ constexpr std::array<std::array<uint8_t, 192>, 4> BuildKinds() {
     kinds[g][9] = kSlotExponent;
     if (kGroupLfo[g] != 0) kinds[g][kGroupLfo[g]] = kSlotExponent;
   }
+  for (int s : kGroup0Smoothing) kinds[0][s] = kSlotExponent;
   return kinds;
 }
 
