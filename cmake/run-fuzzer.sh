@@ -4,9 +4,6 @@
 # kept in the working folder (the build tree) as crash-*, leak-* or timeout-*.
 set -euo pipefail
 fuzzer=$1 seconds=$2 seeds=${3:-}
-# Full stacks on allocation, so that the suppressions can name the third-party function.
-export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 args=("$scratch")

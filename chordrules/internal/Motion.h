@@ -110,4 +110,10 @@ inline Term TwoTones(int length, const Term& a, const Term& b)
   return Fmt("[[%d,[%s,%s]]]", length, a.c_str(), b.c_str());
 }
 
+/// "[[96,[a,b]],[96,[c,d]]]": two chords of half a measure each.
+inline Term TwoHalves(const Term& a, const Term& b, const Term& c, const Term& d)
+{
+  return Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", a.c_str(), b.c_str(), c.c_str(), d.c_str());
+}
+
 }  // namespace chordrules

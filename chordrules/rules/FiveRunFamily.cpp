@@ -4,6 +4,7 @@
 #include "chordrules/rules/FourRunToneChecks.h"
 #include "chordrules/rules/HalfMeasureChoices.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
+#include "chordrules/rules/RiseFallHalves.h"
 #include "chordrules/rules/RuleBaseOps.h"
 #include "chordrules/rules/SpanShapes.h"
 
@@ -21,11 +22,6 @@ bool Link(const Term& x, const Term& y)
   return BoundaryFlag(x, y) == 1;
 }
 
-bool Bar(const FamilyArgs& a)
-{
-  return a.meter == "(4/4)" && a.length == 192;
-}
-
 Term Runs4(const FamilyArgs& a, int from)
 {
   return Fmt("[%s,%s,%s,%s]", P(a, from).c_str(), P(a, from + 1).c_str(), P(a, from + 2).c_str(),
@@ -34,7 +30,7 @@ Term Runs4(const FamilyArgs& a, int from)
 
 bool TurnOverHeldNext(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || IsEmpty(a.cleanNext) || CountOf(NoteListPitchRuns(a.cleanNext)) != 1 ||
+  if (!WholeBar(a) || IsEmpty(a.cleanNext) || CountOf(NoteListPitchRuns(a.cleanNext)) != 1 ||
       !Link(a.notes, a.cleanNext)) {
     return false;
   }
@@ -101,39 +97,14 @@ bool DoubleNeighbour(const FamilyArgs& a, Term& out)
   return true;
 }
 
-bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
+bool RiseFallLinkedPair(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a)) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term a4 = Nth(4, h.a);
-  if (!Link(h.h1, h.h2) || CountOf(h.a) != 4 ||
-      !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
-      !Moves(a3, a4, "D", 5) || CountOf(h.b) != 2 || Nth(1, h.b) != a4 || Nth(2, h.b) != a3) {
-    return false;
-  }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            a4.c_str());
-  return true;
+  return RiseFallLinkedHalves(a, {2, false}, out);
 }
 
-bool RiseFallHalves(const FamilyArgs& a, Term& out)
+bool RiseFallPair(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a)) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term b1 = Nth(1, h.b);
-  if (CountOf(h.a) != 3 || !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) ||
-      !Moves(a3, b1, "D", 5) || CountOf(h.b) != 2 || Nth(2, h.b) != a3) {
-    return false;
-  }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            b1.c_str());
-  return true;
+  return RiseFallHalves(a, {2, false}, out);
 }
 
 bool FallingScale(const FamilyArgs& a)
@@ -192,7 +163,7 @@ bool HalfWithPrevious(const FamilyArgs& a, Term& out)
 
 bool ThirdBelowThenSteps(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || !Link(a.notes, a.cleanNext) || !ThirdDropClimb(a.runs)) {
+  if (!WholeBar(a) || !Link(a.notes, a.cleanNext) || !ThirdDropClimb(a.runs)) {
     return false;
   }
   out = TwoTones(192, P(a, 1), P(a, 2));
@@ -219,7 +190,7 @@ bool TurnSteps(const FamilyArgs& a)
 
 bool TurnOnLateBeats(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || !TurnSteps(a) || MotionOf(P(a, 1), P(a, 2)).direction != "D") {
+  if (!WholeBar(a) || !TurnSteps(a) || MotionOf(P(a, 1), P(a, 2)).direction != "D") {
     return false;
   }
   const Term onsets = NoteListDropRests(NoteListRebuildTriples(a.notes));
@@ -241,7 +212,7 @@ bool TurnOnLateBeats(const FamilyArgs& a, Term& out)
 bool FallingPairs(const FamilyArgs& a, Term& out)
 {
   const Motion m34 = MotionOf(P(a, 3), P(a, 4));
-  if (!Bar(a) || P(a, 3) != P(a, 5) || !ScaleRun(List3(P(a, 1), P(a, 2), P(a, 3))) ||
+  if (!WholeBar(a) || P(a, 3) != P(a, 5) || !ScaleRun(List3(P(a, 1), P(a, 2), P(a, 3))) ||
       MotionOf(P(a, 1), P(a, 2)).direction != "D" || !IsStep(m34.distance) ||
       m34.direction != "D") {
     return false;
@@ -331,7 +302,7 @@ bool NeighbourThenThird(const FamilyArgs& a, Term& out)
 
 bool SemitoneTurnHalves(const FamilyArgs& a, Term& out)
 {
-  if (!Bar(a) || P(a, 1) != P(a, 3) || !Moves(P(a, 1), P(a, 2), "U", 1) ||
+  if (!WholeBar(a) || P(a, 1) != P(a, 3) || !Moves(P(a, 1), P(a, 2), "U", 1) ||
       !Moves(P(a, 3), P(a, 4), "D", 2) || !Moves(P(a, 4), P(a, 5), "D", 2) ||
       CountOf(HalvesOf(a.notes).b) != 1) {
     return false;
@@ -525,8 +496,8 @@ const Clause<FamilyArgs> kFiveRunClauses[] = {
     {"ThirdsZigzag", ThirdsZigzag},
     {"AlternationFigure", AlternationFigure},
     {"DoubleNeighbour", DoubleNeighbour},
-    {"RiseFallLinkedHalves", RiseFallLinkedHalves},
-    {"RiseFallHalves", RiseFallHalves},
+    {"RiseFallLinkedHalves", RiseFallLinkedPair},
+    {"RiseFallHalves", RiseFallPair},
     {"FallingRun", FallingRun},
     {"FallingRunLinked", FallingRunLinked},
     {"HalfWithNext", HalfWithNext},

@@ -4,6 +4,7 @@
 #include "chordrules/internal/Rhythm.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/ReturnRunFigures.h"
+#include "chordrules/rules/RiseFallHalves.h"
 #include "chordrules/rules/SpanShapes.h"
 
 namespace chordrules {
@@ -48,7 +49,7 @@ bool EvenRun(const FamilyArgs& a, Term& out)
 
 bool RhythmPattern(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
+  if (!WholeBar(a)) {
     return false;
   }
   const NoteListSummary j = NoteListSummaryRecord(JoinedWithNext(a));
@@ -106,39 +107,14 @@ bool SixRunHalfSplit(const FamilyArgs& a, Term& out)
   return true;
 }
 
-bool RiseFallLinkedHalves(const FamilyArgs& a, Term& out)
+bool RiseFallLinkedRun(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term a4 = Nth(4, h.a);
-  if (BoundaryFlag(h.h1, h.h2) != 1 || CountOf(h.a) != 4 ||
-      !ScaleUp(List3(Nth(1, h.a), Nth(2, h.a), a3)) || !Moves(a3, a4, "D", 5) ||
-      CountOf(h.b) != 4 || Nth(1, h.b) != a4 || Nth(4, h.b) != a3 || !NoteListStepwiseRun(h.b)) {
-    return false;
-  }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            a4.c_str());
-  return true;
+  return RiseFallLinkedHalves(a, {4, true}, out);
 }
 
-bool RiseFallHalves(const FamilyArgs& a, Term& out)
+bool RiseFallRun(const FamilyArgs& a, Term& out)
 {
-  if (a.meter != "(4/4)" || a.length != 192) {
-    return false;
-  }
-  const RunHalves h = HalvesOf(a.notes);
-  const Term a3 = Nth(3, h.a);
-  const Term b1 = Nth(1, h.b);
-  if (CountOf(h.a) != 3 || !ScaleUp(h.a) || !Moves(a3, b1, "D", 5) || CountOf(h.b) != 4 ||
-      Nth(4, h.b) != a3 || !NoteListStepwiseRun(h.b)) {
-    return false;
-  }
-  out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", Nth(1, h.a).c_str(), a3.c_str(), a3.c_str(),
-            b1.c_str());
-  return true;
+  return RiseFallHalves(a, {4, true}, out);
 }
 
 bool ManyNoteFields(const FamilyArgs& a, Term& out)
@@ -199,8 +175,8 @@ const Clause<FamilyArgs> kSixRunClauses[] = {
 };
 
 const Clause<FamilyArgs> kSevenRunClauses[] = {
-    {"RiseFallLinkedHalves", RiseFallLinkedHalves},
-    {"RiseFallHalves", RiseFallHalves},
+    {"RiseFallLinkedHalves", RiseFallLinkedRun},
+    {"RiseFallHalves", RiseFallRun},
     {"ManyNoteFields", ManyNoteFields},
     {"SortedThree", SortedThree},
 };

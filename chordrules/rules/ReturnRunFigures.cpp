@@ -127,8 +127,7 @@ bool EqualNoteTurnChords(const Term& pattern, const Term& p, int length, Term& o
     } else if (last.distance == 2 && last.direction == "D") {
       out = Fmt("[[192,[%s,%s,%s]]]", E(p, 5).c_str(), E(p, 7).c_str(), E(p, 8).c_str());
     } else if (last.distance == 1 && same) {
-      out = Fmt("[[96,[%s,%s]],[96,[%s,%s]]]", E(p, 1).c_str(), E(p, 3).c_str(), E(p, 6).c_str(),
-                E(p, 8).c_str());
+      out = TwoHalves(E(p, 1), E(p, 3), E(p, 6), E(p, 8));
     } else if (last.distance == 1) {
       out = TwoTones(192, E(p, 1), E(p, 3));
     } else {

@@ -17,6 +17,12 @@ inline bool ScaleUp(const Term& pitches)
   return ScaleRun(pitches) && MotionOf(Nth(1, pitches), Nth(2, pitches)).direction == "U";
 }
 
+/// True for a span of one whole measure of 4/4 (192 ticks). [any thread]
+inline bool WholeBar(const FamilyArgs& a)
+{
+  return a.meter == "(4/4)" && a.length == 192;
+}
+
 /// True for a span of a whole or a half measure of 4/4 (192 or 96 ticks). [any thread]
 inline bool BarOrHalf(const FamilyArgs& a)
 {

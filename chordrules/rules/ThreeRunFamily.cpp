@@ -142,7 +142,7 @@ bool SemitoneUpThirdDown(const FamilyArgs& a, Term& out)
 bool HeldStepThenLeap(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
-  if (a.meter != "(4/4)" || a.length != 192 || NoteLength(Nth(1, RestFreeMerged(a.notes))) < 96 ||
+  if (!WholeBar(a) || NoteLength(Nth(1, RestFreeMerged(a.notes))) < 96 ||
       s.m12.direction != "U" || !IsStep(s.m12.distance) || s.m23.direction != "D" ||
       s.m23.distance <= 2) {
     return false;
@@ -277,7 +277,7 @@ bool RisingRunIntoNext(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
   int gap = 0;
-  if (a.meter != "(4/4)" || a.length != 192 || !BoundaryGap(a.notes, a.cleanNext, gap) ||
+  if (!WholeBar(a) || !BoundaryGap(a.notes, a.cleanNext, gap) ||
       gap >= 96) {
     return false;
   }
@@ -441,7 +441,7 @@ bool ThirdLeapClause(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
   const int d13 = PitchDistance(s.p1, s.p3);
-  if (a.meter != "(4/4)" || a.length != 192 || BoundaryFlag(a.notes, a.cleanNext) == 1 ||
+  if (!WholeBar(a) || BoundaryFlag(a.notes, a.cleanNext) == 1 ||
       (s.m12.distance != 3 && s.m12.distance != 4) || (d13 != 1 && d13 != 2 && d13 != 12)) {
     return false;
   }

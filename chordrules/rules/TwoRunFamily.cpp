@@ -7,6 +7,7 @@
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/FourNoteCurrentRules.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
+#include "chordrules/rules/SpanShapes.h"
 #include "chordrules/rules/TwoPitchChoosers.h"
 
 namespace chordrules {
@@ -38,7 +39,7 @@ bool HeldNeighbourNote(const FamilyArgs& a, Term& out)
 bool TwoHalfNotesLeadingOn(const FamilyArgs& a, Term& out)
 {
   const NoteListSummary& r = a.record;
-  if (a.meter != "(4/4)" || a.length != 192 || r.lengths != "[96,96]" ||
+  if (!WholeBar(a) || r.lengths != "[96,96]" ||
       r.sounding != r.pitches || IsEmpty(a.cleanNext)) {
     return false;
   }

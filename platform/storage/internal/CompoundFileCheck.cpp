@@ -142,6 +142,11 @@ class Checker {
     if (m_entryCount == 0) Corrupt("the directory is empty");
     const std::uint8_t* root = Entry(0);
     if (root[0x42] != 5) Corrupt("directory entry 0 is not the root storage");
+    // The root has no siblings; a reader that followed such links would find entries that
+    // belong to no storage.
+    if (Le32(root + 0x44) != kNoStream || Le32(root + 0x48) != kNoStream) {
+      Corrupt("the root storage has sibling links");
+    }
     // The mini stream is the root entry's chain; mini sectors are counted from its size.
     const std::uint64_t miniStreamSize = StreamSize(root);
     const auto miniStream = Chain(Le32(root + 0x74), m_fat, m_claimed, "mini stream");

@@ -204,6 +204,10 @@ TEST(CompoundFile, BrokenFilesAreRefused) {
        [&](auto& b) { b[512 * (firstDir + 1) + 0x42] = 2; }, STG_E_DOCFILECORRUPT},
       {"first child links to entry 5000",
        [&](auto& b) { put32(b, 512 * (firstDir + 1) + 0x4C, 5000); }, STG_E_DOCFILECORRUPT},
+      {"the root has a right sibling (an entry of no storage)",
+       [&](auto& b) { put32(b, 512 * (firstDir + 1) + 0x48, 1); }, STG_E_DOCFILECORRUPT},
+      {"the root has a left sibling",
+       [&](auto& b) { put32(b, 512 * (firstDir + 1) + 0x44, 2); }, STG_E_DOCFILECORRUPT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
