@@ -97,19 +97,20 @@ const uint16_t kBalanceCurve[129] = {
     512,
 };
 
-// Conversion tables. Chosen: LFO rates spaced evenly on a log scale from 0.042 Hz to 39.7 Hz
-// (stored as exponent codes; entry 127 is 886); chorus delay offsets of 0.0 to 12.7 ms in
-// 0.1 ms steps; initial delays of 0 to 63 ms in 1 ms steps; time indexes rising evenly from
-// the given start (60 at value 11) to the given end (129, 130); damped-line gain pairs
-// (feedback p, input q) following a saturating curve so that a higher index rings longer
-// while the loop gain 2p stays below 1.
+// Conversion tables. LFO rates (exponent codes): the given bottom rows rise from 0 in steps of
+// 8 (0, 8, 16, ... 120: 0 to 0.63 Hz); chosen: entries 16 to 64 rise evenly on a log scale to
+// 254 (1.3 Hz), and on to the given 886 (39.7 Hz) at entry 127. Chosen: chorus delay offsets
+// of 0.0 to 12.7 ms in 0.1 ms steps; initial delays of 0 to 63 ms in 1 ms steps; time indexes
+// rising evenly from the given start (60 at value 11) to the given end (129, 130); damped-line
+// gain pairs (feedback p, input q) following a saturating curve so that a higher index rings
+// longer while the loop gain 2p stays below 1.
 const uint16_t kLfoRateCodes[128] = {
-    0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
-    31, 32, 33, 34, 36, 38, 40, 43, 45, 47, 50, 53,
-    56, 59, 62, 66, 69, 73, 77, 81, 86, 91, 96, 101,
-    106, 112, 119, 125, 194, 198, 202, 206, 210, 214, 219, 224,
-    230, 235, 241, 248, 254, 323, 326, 330, 334, 339, 343, 348,
+    0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88,
+    96, 104, 112, 120, 122, 124, 126, 127, 193, 194, 195, 196,
+    197, 198, 199, 200, 201, 202, 203, 204, 206, 207, 208, 209,
+    210, 212, 213, 214, 216, 217, 218, 220, 221, 222, 224, 225,
+    227, 228, 230, 231, 233, 235, 236, 238, 240, 241, 243, 245,
+    247, 248, 250, 252, 254, 323, 326, 330, 334, 339, 343, 348,
     353, 359, 364, 370, 377, 383, 451, 455, 459, 463, 467, 472,
     477, 482, 487, 493, 499, 506, 576, 580, 583, 587, 592, 596,
     601, 606, 611, 616, 622, 628, 635, 705, 708, 712, 716, 720,

@@ -71,12 +71,18 @@ class VectorLanes {
   VectorLanes(const VectorLanes&) = delete;
   VectorLanes& operator=(const VectorLanes&) = delete;
 
+  /// Slot `slot`'s coefficient in all four lanes. [audio thread]
   Value K(int slot) const { return m_k[slot]; }
+  /// The memory at register `reg` for the step's four samples. [audio thread]
   Value Load(int reg) const { return _mm_loadu_ps(m_data + ((m_base + m_d[reg]) & m_mask)); }
+  /// Writes the memory at register `reg` for the step's four samples. [audio thread]
   void Store(int reg, Value v) { _mm_storeu_ps(m_data + ((m_base + m_d[reg]) & m_mask), v); }
-  /// Four samples of a run, the first in lane 3.
+  /// Four samples of a run, the first in lane 3. [audio thread]
   static Value In(const float* run) { return Reverse(_mm_loadu_ps(run)); }
+  /// Writes four samples of a run from lanes 3 to 0. [audio thread]
   static void Out(float* run, Value v) { _mm_storeu_ps(run, Reverse(v)); }
+  /// The damped line of ScalarLanes::Line for four samples; `tap` is the last sample's.
+  /// [audio thread]
   void Line(int dRead, int dWrite, int cPrev, int cRead, int cG, Value g, float& tap) {
     const Value part = K(cRead) * Load(dRead) + K(cG) * g;
     if (m_d[dRead] != m_d[dWrite]) {
@@ -96,6 +102,7 @@ class VectorLanes {
     }
     Store(dWrite, _mm_load_ps(lanes));
   }
+  /// Moves on to the next four samples. [audio thread]
   void Advance() { m_base = (m_base - 4) & m_mask; }
 
  private:

@@ -62,6 +62,13 @@ TEST(SoundChipRealTime, RenderingRegisterWritesAndEffectSwitchesAllocateNothing)
         static constexpr uint32_t kGroup3Numbers[4] = {1, 9, 10, 12};
         chip.EffectControl(12, (3u << 8) | kGroup3Numbers[block / 100]);
       }
+      // The smoothed, amplitude-modulated and multi-tap delays (group 0), and the three-voice
+      // chorus in the first half.
+      if (block % 100 == 25) {
+        static constexpr uint32_t kGroup0Numbers[4] = {10, 11, 13, 14};
+        chip.EffectControl(12, kGroup0Numbers[block / 100]);
+        chip.EffectControl(11, (block < 200 ? 4u : 1u) << 16);
+      }
       chip.RenderBlockReplacing(left.data(), right.data());
     }
     float pl, pr;

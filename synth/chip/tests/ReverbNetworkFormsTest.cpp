@@ -132,16 +132,21 @@ TEST(ReverbNetworkForms, EnginesAgreeWithinOneUnitOnNoise) {
   struct Case {
     const char* name;
     int unit, type, number;
+    int rate;
   };
-  const Case cases[] = {{"reverb hall", kUnitReverb, 1, 0},
-                        {"reverb room", kUnitReverb, 9, 0},
-                        {"variation reverb", kUnitVariation, 3, 1},
-                        {"swept filter", kUnitVariation, 3, 9},
-                        {"delay network", kUnitVariation, 3, 10}};
+  const Case cases[] = {{"reverb hall", kUnitReverb, 1, 0, 44100},
+                        {"reverb hall at 11025", kUnitReverb, 1, 0, 11025},
+                        {"reverb room", kUnitReverb, 9, 0, 44100},
+                        {"variation reverb", kUnitVariation, 3, 1, 44100},
+                        {"variation reverb at 22050", kUnitVariation, 3, 6, 22050},
+                        {"swept filter", kUnitVariation, 3, 9, 44100},
+                        {"delay network", kUnitVariation, 3, 10, 44100},
+                        {"delay network at 22050", kUnitVariation, 3, 12, 22050}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto run = [&c](bool vector) {
       EffectRig rig(vector);
+      rig.converter.SetConverterRate(c.rate);
       rig.converter.SetEffectType(c.unit, c.type, c.number);
       if (!vector) testkit::RoundNetworkDelays(rig);
       std::mt19937 random(3);
