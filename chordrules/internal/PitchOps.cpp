@@ -365,15 +365,7 @@ Term PitchListIntervalPairs(const Term& pitches)
   if (TermListLength(items) < 2) {
     return kEmpty;
   }
-  Term out = kEmpty;
-  for (Term rest = items; !IsEmpty(rest);) {
-    TermSplit split = TermListSplit(rest);
-    if (!IsEmpty(split.tail)) {
-      out = TermListAppend(out, IntervalPairsFromPitch(split.head, split.tail));
-    }
-    rest = split.tail;
-  }
-  return out;
+  return TermListJoinOverTails(items, IntervalPairsFromPitch);
 }
 
 Term SortedPitchesOfThirdField(const Term& record)

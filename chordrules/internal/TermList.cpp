@@ -404,16 +404,21 @@ Term TermListPrependEach(const Term& x, const Term& list)
 bool TermListPairs(const Term& list, Term& out)
 {
   return CombineCapped(list, 12, 2, out, [](const Term& items) {
-    Term pairs = kEmpty;
-    for (Term rest = items; !IsEmpty(rest);) {
-      TermSplit split = TermListSplit(rest);
-      if (!IsEmpty(split.tail)) {
-        pairs = TermListAppend(pairs, TermListPairWith(split.head, split.tail));
-      }
-      rest = split.tail;
-    }
-    return pairs;
+    return TermListJoinOverTails(items, TermListPairWith);
   });
+}
+
+Term TermListJoinOverTails(const Term& list, Term (*each)(const Term& e, const Term& after))
+{
+  Term out = kEmpty;
+  for (Term rest = list; !IsEmpty(rest);) {
+    TermSplit split = TermListSplit(rest);
+    if (!IsEmpty(split.tail)) {
+      out = TermListAppend(out, each(split.head, split.tail));
+    }
+    rest = split.tail;
+  }
+  return out;
 }
 
 bool TermListTriples(const Term& list, Term& out)

@@ -115,6 +115,10 @@ bool TermListPairs(const Term& list, Term& out);
 /// "[list]"; false with "[]" for "[]". [any thread]
 bool TermListTriples(const Term& list, Term& out);
 
+/// The TermListAppend of each(e, after) over the elements e of list that have elements after
+/// them, `after` being the list of those; "[]" when none has. [any thread]
+Term TermListJoinOverTails(const Term& list, Term (*each)(const Term& e, const Term& after));
+
 /// The k-element combinations of items, longer than k: each element before the last k put in
 /// front of every (k-1)-element combination (`smaller`) of the elements after it, then the last
 /// k elements as one combination. [any thread]

@@ -168,9 +168,6 @@ class EffectDsp {
   void SweptSectionsVector(float* wetLeft, float* wetRight);
   void RunDelayNetwork();
   void VariationMonoInput(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
-  void MonoInputVector(float* mono, int slotLeft, int slotRight, int dryLeft, int dryRight);
-  void EarlyReflectionsVector(const float* mono);
-  void DistortionVector(bool shape, float* mono);
 
   EngineBuildType m_buildType = EngineBuildType::Full;
   bool m_vector = false;

@@ -129,7 +129,8 @@ class StepProbe {
   }
 
  private:
-  static constexpr int kMaxAccesses = 8;
+  // The early-reflection network makes 28 accesses a step.
+  static constexpr int kMaxAccesses = 32;
 
   void Record(int32_t offset, int span, bool write) {
     if (m_count < kMaxAccesses) {
@@ -180,10 +181,11 @@ inline void Put(StepProbe& m, int32_t offset, ProbeValue) { m.Write(offset); }
 /// `vector` a step runs four-wide unless its probe shows that it would read or write
 /// differently; otherwise it runs as four single samples, after which the spare floats are
 /// brought up to date. Left and right runs are 16-byte aligned; the outputs replace them.
-/// [audio thread]
+/// With `fixedOffsets` (a body whose offsets do not change within the block) only the first
+/// step is probed. [audio thread]
 template <class Prepare, class Body>
 void RunQuadSteps(DelayLine& line, bool vector, float* left, float* right, Prepare&& prepare,
-                  Body&& body) {
+                  Body&& body, bool fixedOffsets = false) {
   // The probes of this step and of the last step that was checked: steps whose offsets did
   // not change (the modulation moves the offsets slowly) reuse the last answer.
   StepProbe probes[2] = {StepProbe(line), StepProbe(line)};
@@ -192,7 +194,9 @@ void RunQuadSteps(DelayLine& line, bool vector, float* left, float* right, Prepa
   for (int i = 0; i < kBlockFrames; i += 4) {
     prepare();
     bool fourWide = vector;
-    if (fourWide) {
+    if (fourWide && fixedOffsets && checked >= 0) {
+      fourWide = checkedAnswer;
+    } else if (fourWide) {
       StepProbe& probe = probes[checked == 0 ? 1 : 0];
       probe.Clear();
       ProbeValue outL, outR;

@@ -33,7 +33,8 @@ __m128 Coefficient(__m128 sweep) {
   whole = _mm_or_si128(_mm_andnot_si128(tooLow, whole), _mm_and_si128(tooLow, low));
   const __m128i tooHigh = _mm_cmpgt_epi32(whole, high);
   whole = _mm_or_si128(_mm_andnot_si128(tooHigh, whole), _mm_and_si128(tooHigh, high));
-  const __m128 pow2 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(whole, _mm_set1_epi32(127)), 23));
+  const __m128i biased = _mm_add_epi32(whole, _mm_set1_epi32(127));
+  const __m128 pow2 = _mm_castsi128_ps(_mm_slli_epi32(biased, 23));
   const __m128 shifted = _mm_mul_ps(_mm_add_ps(_mm_set1_ps(1.0f), fraction), pow2);
   const __m128 a = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(shifted, _mm_set1_ps(1.0f / 256.0f)));
   return _mm_max_ps(_mm_set1_ps(-1.0f), _mm_min_ps(_mm_set1_ps(1.0f), a));
@@ -42,9 +43,10 @@ __m128 Coefficient(__m128 sweep) {
 // One first-order section in every lane: out = k1 * in + k2 * previous in + k3 * previous out.
 __m128 Section(__m128 in, const float (&k1)[4], const float (&k2)[4], const float (&k3)[4],
                float (&state)[2][4]) {
-  const __m128 out = _mm_add_ps(
-      _mm_add_ps(_mm_mul_ps(_mm_load_ps(k1), in), _mm_mul_ps(_mm_load_ps(k2), _mm_load_ps(state[0]))),
-      _mm_mul_ps(_mm_load_ps(k3), _mm_load_ps(state[1])));
+  const __m128 current = _mm_mul_ps(_mm_load_ps(k1), in);
+  const __m128 previous = _mm_mul_ps(_mm_load_ps(k2), _mm_load_ps(state[0]));
+  const __m128 out =
+      _mm_add_ps(_mm_add_ps(current, previous), _mm_mul_ps(_mm_load_ps(k3), _mm_load_ps(state[1])));
   _mm_store_ps(state[0], in);
   _mm_store_ps(state[1], out);
   return out;

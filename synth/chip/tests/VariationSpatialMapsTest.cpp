@@ -5,7 +5,6 @@
 
 #include "synth/chip/EffectConverterData.h"
 #include "synth/chip/FilterDesigner.h"
-#include "synth/chip/SpatialShared.h"
 #include "synth/chip/tests/EffectTestKit.h"
 
 namespace synth {
@@ -33,7 +32,8 @@ std::vector<float> Response(EffectRig& rig) {
   for (int b = 0; b < 24; ++b) {
     rig.Block([b](float* mix) {
       for (int i = 0; i < kBlockFrames; ++i) {
-        const float x = static_cast<float>(16000.0 * std::sin(2.0 * M_PI * (b * kBlockFrames + i) / 100.0));
+        const double t = b * kBlockFrames + i;
+        const float x = static_cast<float>(16000.0 * std::sin(2.0 * M_PI * t / 100.0));
         mix[kRunVariationLeft + i] = mix[kRunVariationRight + i] = x;
       }
     });
@@ -146,14 +146,13 @@ TEST(ReflectionMap, DiffusionAndDensitySetFeedbackTapsAndAllPassGains) {
   EXPECT_EQ(rig.converter.Code(139), 512 - 358 * 358 / 512);
 }
 
-TEST(ReflectionMap, NetworkFallsBackToPlainWhenATapSitsJustBehindAWrite) {
+TEST(ReflectionMap, SmallestRoomShrinksTheTapTimesTenfold) {
   EffectRig rig;
-  Load(rig, 2, 1, {{0, 0}, {1, 64}, {3, 0}});
-  EXPECT_TRUE(ReflectionsFitFourWide(rig.dsp.Params().d, 0x1FFFF));
-  // Pattern 3's first tap: D'(77) = 33 samples, in the smallest room (byte 1) 3 samples.
+  // Pattern 3's first tap: D'(77 hundredths) = 33 samples, in the smallest room (byte 1) 3.
+  // (The forms test runs this layout, whose four-sample steps must fall back to single
+  // samples: the tap is read 3 samples after the tap line's write.)
   Load(rig, 2, 1, {{0, 3}, {1, 0}, {3, 0}});
   EXPECT_EQ(rig.converter.Delay(59), rig.converter.Delay(45) + 3);
-  EXPECT_FALSE(ReflectionsFitFourWide(rig.dsp.Params().d, 0x1FFFF));
 }
 
 TEST(Group2TypeLoad, SetsTheInputMixAndTheDistortionsInputBand) {
