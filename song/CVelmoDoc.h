@@ -298,6 +298,11 @@ class CVelmoDoc {
   bool ApplyRecords(CUndo& step, bool redo);
   void PublishMaps(std::unique_ptr<SongMaps> maps) { m_maps.Publish(std::move(maps)); }
   std::unique_ptr<SongMaps> CopyMaps() const;
+  /// Copies the current maps, lets `build(SongMaps&)` rebuild one of them and publishes the copy,
+  /// also after a failed build (it keeps the entries made before the fault); false when the
+  /// copy cannot be made or the build fails.
+  template <class Build>
+  bool RebuildMaps(Build build);
 
   ISongServices m_noServices;
   ISongServices* m_services;

@@ -462,33 +462,40 @@ void CVelmoDoc::ResizeLinksTo(Position track, Position block, std::int32_t lengt
   });
 }
 
+namespace {
+
+/// `retarget(link)` for every link block of the song and of the bins: links in the bins
+/// follow too, so that a restored link still finds its target.
+template <class F>
+void ForEachLinkWithBins(const PosList<CTrack>& tracks, const PosList<CTrack>& trackBin,
+                         const PosList<CBlock>& blockBin, F&& retarget) {
+  auto each = [&](Position, Position, CBlock& link) { retarget(link); };
+  ForEachLink(tracks, each);
+  ForEachLink(trackBin, each);
+  for (Position b = blockBin.GetHeadPosition(); b; b = b->next)
+    if (blockBin.GetAt(b)->IsLink()) retarget(*blockBin.GetAt(b));
+}
+
+} // namespace
+
 void CVelmoDoc::RetargetLinks(Position oldTrack, Position oldBlock, Position newTrack,
                               Position newBlock) {
-  // Link blocks in the bins follow too, so that a restored link still finds its target.
-  auto retarget = [&](Position, Position, CBlock& link) {
+  ForEachLinkWithBins(m_tracks, m_trackBin, m_blockBin, [&](CBlock& link) {
     if (link.Info().linkTrack != oldTrack || link.Info().linkBlock != oldBlock) return;
     SongBlockInfo info = link.Info();
     if (newTrack) info.linkTrack = newTrack;
     info.linkBlock = newBlock;
     link.SetInfo(info, false);
-  };
-  ForEachLink(m_tracks, retarget);
-  ForEachLink(m_trackBin, retarget);
-  for (Position b = m_blockBin.GetHeadPosition(); b; b = b->next)
-    if (m_blockBin.GetAt(b)->IsLink()) retarget(nullptr, b, *m_blockBin.GetAt(b));
+  });
 }
 
 void CVelmoDoc::RetargetLinkTrack(Position oldTrack, Position newTrack) {
-  auto retarget = [&](Position, Position, CBlock& link) {
+  ForEachLinkWithBins(m_tracks, m_trackBin, m_blockBin, [&](CBlock& link) {
     if (link.Info().linkTrack != oldTrack) return;
     SongBlockInfo info = link.Info();
     info.linkTrack = newTrack;
     link.SetInfo(info, false);
-  };
-  ForEachLink(m_tracks, retarget);
-  ForEachLink(m_trackBin, retarget);
-  for (Position b = m_blockBin.GetHeadPosition(); b; b = b->next)
-    if (m_blockBin.GetAt(b)->IsLink()) retarget(nullptr, b, *m_blockBin.GetAt(b));
+  });
 }
 
 void CVelmoDoc::UpdateWaveBlockEnd(Position track, Position block) {

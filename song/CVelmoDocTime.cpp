@@ -13,37 +13,35 @@ std::unique_ptr<SongMaps> CVelmoDoc::CopyMaps() const {
   return std::unique_ptr<SongMaps>(new (std::nothrow) SongMaps(m_maps.Current()));
 }
 
+template <class Build>
+bool CVelmoDoc::RebuildMaps(Build build) {
+  std::unique_ptr<SongMaps> maps = CopyMaps();
+  if (!maps) return false;
+  const bool ok = build(*maps);
+  PublishMaps(std::move(maps));  // a failed build keeps the entries made before the fault
+  return ok;
+}
+
 bool CVelmoDoc::RebuildMeterMap() {
   SongLockHold hold(m_lock, CSongLock::Shared);
   const CBlock* master = GetMasterBlock();
   if (!master) return false;
-  std::unique_ptr<SongMaps> maps = CopyMaps();
-  if (!maps) return false;
-  const bool ok = maps->meter.Build(*master);
-  PublishMaps(std::move(maps));  // a failed build keeps the entries made before the fault
-  return ok;
+  return RebuildMaps([master](SongMaps& maps) { return maps.meter.Build(*master); });
 }
 
 bool CVelmoDoc::RebuildKeyMap() {
   SongLockHold hold(m_lock, CSongLock::Shared);
   const CBlock* master = GetMasterBlock();
   if (!master) return false;
-  std::unique_ptr<SongMaps> maps = CopyMaps();
-  if (!maps) return false;
-  const bool ok = maps->key.Build(*master);
-  PublishMaps(std::move(maps));
-  return ok;
+  return RebuildMaps([master](SongMaps& maps) { return maps.key.Build(*master); });
 }
 
 bool CVelmoDoc::ApplyTempoMode() {
   SongLockHold hold(m_lock, CSongLock::Shared);
   const CBlock* master = GetMasterBlock();
   if (!master && m_tempoSettings.mode != TempoMode::Fixed) return false;
-  std::unique_ptr<SongMaps> maps = CopyMaps();
-  if (!maps) return false;
-  const bool ok = maps->tempo.Build(master, m_tempoSettings);
-  PublishMaps(std::move(maps));
-  return ok;
+  return RebuildMaps(
+      [this, master](SongMaps& maps) { return maps.tempo.Build(master, m_tempoSettings); });
 }
 
 std::int64_t CVelmoDoc::TickToRefTime(std::int32_t tick) const {

@@ -196,28 +196,30 @@ void CVelmoDoc::ClearUndoHistory() {
   ClearUndo();
 }
 
-Position CVelmoDoc::AddToTrackBin(std::unique_ptr<CTrack> track) {
+namespace {
+
+// Appends an object to a bin; null when the bin cannot grow.
+template <class T>
+Position AddToBin(PosList<T>& bin, std::unique_ptr<T> object) {
   try {
-    return m_trackBin.AddTail(std::move(track));
+    return bin.AddTail(std::move(object));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+} // namespace
+
+Position CVelmoDoc::AddToTrackBin(std::unique_ptr<CTrack> track) {
+  return AddToBin(m_trackBin, std::move(track));
 }
 
 Position CVelmoDoc::AddToBlockBin(std::unique_ptr<CBlock> block) {
-  try {
-    return m_blockBin.AddTail(std::move(block));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return AddToBin(m_blockBin, std::move(block));
 }
 
 Position CVelmoDoc::AddToEventBin(std::unique_ptr<CSongEvent> event) {
-  try {
-    return m_eventBin.AddTail(std::move(event));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return AddToBin(m_eventBin, std::move(event));
 }
 
 namespace {

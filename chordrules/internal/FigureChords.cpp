@@ -14,16 +14,9 @@ namespace chordrules {
 
 Term TriadsContainingPitch(const Term& gaps, const Term& pitch)
 {
-  Term out = kEmpty;
-  for (Term rest = gaps; !IsEmpty(rest);) {
-    TermSplit split = TermListSplit(rest);
-    const Term triple = Nth(2, split.head);
-    if (TermListMember(Nth(1, split.head), kTriadGapTable) && TermListMember(pitch, triple)) {
-      out = Appended(out, triple);
-    }
-    rest = split.tail;
-  }
-  return out;
+  return TriadsOfGapList(gaps, [&pitch](const Term& triple) {
+    return TermListMember(pitch, triple);
+  });
 }
 
 Term ChordTonesOfHeldNote(const Term& note, const Term& pitches, const Term& summary)

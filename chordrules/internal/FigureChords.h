@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chordrules/internal/PitchOps.h"
 #include "chordrules/internal/RuleTypes.h"
+#include "chordrules/internal/TermList.h"
 
 namespace chordrules {
 
@@ -19,7 +21,23 @@ bool RhythmFigureChoice(const Term& pattern, const Term& sounding, const Term& x
 Term ChordTonesOfHeldNote(const Term& note, const Term& pitches, const Term& summary);
 
 /// The triples of a gap list "[[d1,d2],[p1,p2,p3]]..." whose gap pair is in kTriadGapTable and
-/// which contain pitch, in order. [any thread]
+/// that keep(triple) accepts, in order. [any thread]
+template <typename Keep>
+Term TriadsOfGapList(const Term& gaps, Keep keep)
+{
+  Term out = kEmpty;
+  for (Term rest = gaps; !IsEmpty(rest);) {
+    TermSplit split = TermListSplit(rest);
+    const Term triple = Nth(2, split.head);
+    if (TermListMember(Nth(1, split.head), kTriadGapTable) && keep(triple)) {
+      out = Appended(out, triple);
+    }
+    rest = split.tail;
+  }
+  return out;
+}
+
+/// The triads of a gap list (as TriadsOfGapList) which contain pitch. [any thread]
 Term TriadsContainingPitch(const Term& gaps, const Term& pitch);
 
 }  // namespace chordrules

@@ -1,23 +1,16 @@
 #include "chordrules/rules/ReturnRunFigures.h"
 
 #include "chordrules/internal/BeatFigureTests.h"
+#include "chordrules/internal/FigureChords.h"
 #include "chordrules/internal/Motion.h"
 
 namespace chordrules {
 
 Term ChordalTriplesWithPair(const Term& gaps, const Term& x, const Term& y)
 {
-  Term out = kEmpty;
-  for (Term rest = gaps; !IsEmpty(rest);) {
-    TermSplit split = TermListSplit(rest);
-    const Term triple = Nth(2, split.head);
-    if (TermListMember(Nth(1, split.head), kTriadGapTable) && TermListMember(x, triple) &&
-        TermListMember(y, triple)) {
-      out = Appended(out, triple);
-    }
-    rest = split.tail;
-  }
-  return out;
+  return TriadsOfGapList(gaps, [&x, &y](const Term& triple) {
+    return TermListMember(x, triple) && TermListMember(y, triple);
+  });
 }
 
 namespace {

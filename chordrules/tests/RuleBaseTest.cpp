@@ -4,6 +4,7 @@
 #include "chordrules/internal/BeatFigureTests.h"
 #include "chordrules/internal/ChordSpanMerge.h"
 #include "chordrules/internal/Division.h"
+#include "chordrules/internal/FigureChords.h"
 #include "chordrules/internal/HalfSplitTests.h"
 #include "chordrules/internal/Preparation.h"
 #include "chordrules/internal/SplitBlocking.h"
@@ -185,6 +186,18 @@ TEST(HalfMeasureChoices, NeighbourFiguresAndRuns)
   EXPECT_EQ(out, "[[96,[[G,4],[E,4]]],[96,[[C,4]]]]");
   EXPECT_TRUE(DescendingRunMeasureChords(notes, runs, notes, 96, out));
   EXPECT_EQ(out, "[[96,[[G,4],[E,4]]]]");
+}
+
+TEST(TriadsOfGapList, KeepsTheTriadsThatHoldThePitches)
+{
+  Term triples;
+  ASSERT_TRUE(TermListTriples("[[C,4],[E,4],[G,4],[A,4]]", triples));
+  const Term gaps = NoteTripleDistances(triples);
+  // C E G (gaps 4, 3) and C E A (4, 5) are triads; C G A (7, 2) and E G A (3, 2) are not.
+  EXPECT_EQ(TriadsContainingPitch(gaps, "[C,4]"), "[[[C,4],[E,4],[G,4]],[[C,4],[E,4],[A,4]]]");
+  EXPECT_EQ(TriadsContainingPitch(gaps, "[D,4]"), "[]");
+  EXPECT_EQ(ChordalTriplesWithPair(gaps, "[E,4]", "[A,4]"), "[[[C,4],[E,4],[A,4]]]");
+  EXPECT_EQ(ChordalTriplesWithPair(gaps, "[G,4]", "[A,4]"), "[]");
 }
 
 TEST(ReturnRunFigures, EqualNotesAndOutlines)

@@ -21,34 +21,4 @@ struct PhaseShifterState {
   int32_t phase = 0;                             ///< 23-bit LFO phase, advanced every sample
 };
 
-/// The phase shifter's per-block values, read from the coefficient memory; lane 0 left, lane 2
-/// right (lanes 1 and 3 zero).
-struct PhaserSetup {
-  alignas(16) float k[6][4] = {};   ///< input conditioning: k1 to k6 of both channels
-  alignas(16) float feedback[4] = {};
-  alignas(16) float depth[4] = {};  ///< sweep per triangle unit (value * 2^-19)
-  alignas(16) float centre[4] = {};
-  alignas(16) float dry[4] = {};    ///< own dry input
-  alignas(16) float wet[4] = {};    ///< own chain output
-  alignas(16) float cross[4] = {};  ///< the other channel's dry input
-  int32_t increment = 0;            ///< LFO phase step per sample
-  int32_t offset = 0;               ///< right channel's phase offset
-  int sections = 4;                 ///< all-pass sections per chain (4 to kPhaserSections)
-};
-
-/// Reads the phase shifter's slots for variation number `number` (1 or 2). [audio thread]
-PhaserSetup MakePhaserSetup(const EffectParams& p, int number);
-
-/// The all-pass coefficient 1 - 2^s / 256 of a sweep position s (octaves), kept within -1 to 1
-/// so that a sweep beyond the chain's range cannot make it unstable. [any thread]
-float PhaserCoefficient(float sweep);
-
-/// One block of the phase shifter on `left` and `right` (in place), channel by channel.
-/// [audio thread]
-void RunPhaseShifterPlain(const PhaserSetup& setup, PhaseShifterState& s, float* left,
-                          float* right);
-/// The same with both channels side by side in SSE lanes 0 and 2. [audio thread]
-void RunPhaseShifterVector(const PhaserSetup& setup, PhaseShifterState& s, float* left,
-                           float* right);
-
 }  // namespace synth
