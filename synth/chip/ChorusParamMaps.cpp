@@ -13,22 +13,15 @@ void EffectParamConverter::ConvertChorus(int index) {
   const int type = std::clamp(m_types[kUnitChorus], 0, 20);
   const bool phase = type == 7 || type == 8 || type == 14 || type == 20;
   ConvertModulatedDelay(kChorusDelayMap, v, phase, index);
-  switch (index) {
-    case 5:
-    case 6: {
-      const int l[3] = {74, 73, 75}, r[3] = {61, 60, 62};
-      Design(1, 18, v[5], v[6], 10, l);
-      Design(1, 18, v[5], v[6], 10, r);
-      break;
+  if (index >= 5 && index <= 8) {
+    // Low EQ (indexes 5, 6) into the first input sections of both channels, high EQ (7, 8)
+    // into the second ones.
+    static constexpr int kSections[2][2][3] = {{{77, 76, 78}, {64, 63, 65}},
+                                               {{74, 73, 75}, {61, 60, 62}}};
+    const bool low = index <= 6;
+    for (const auto& slots : kSections[low]) {
+      Design(1, low ? 18 : 3, v[low ? 5 : 7], v[low ? 6 : 8], 10, slots);
     }
-    case 7:
-    case 8: {
-      const int l[3] = {77, 76, 78}, r[3] = {64, 63, 65};
-      Design(1, 3, v[7], v[8], 10, l);
-      Design(1, 3, v[7], v[8], 10, r);
-      break;
-    }
-    default: break;
   }
   const int scale = kChorusLevelScale[type] * 512 >> 6;
   SetCode(96, scale);

@@ -183,8 +183,9 @@ void EffectDsp::RunMultiTap() {
     outL = c[178] * xl + c[182] * t4 + c[181] * t3 + c[180] * t1 + c[179] * xr;
     outR = c[183] * xl + c[187] * t4 + c[186] * t3 + c[185] * t2 + c[184] * xr;
   };
+  // No modulation: the taps stay put over the block.
   RunQuadSteps(m_line[2], m_vector, m_mix + kRunVariationLeft, m_mix + kRunVariationRight,
-               [] {}, sample);
+               [] {}, sample, true);
 }
 
 }  // namespace synth
