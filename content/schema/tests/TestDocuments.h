@@ -3,6 +3,7 @@
 
 #include "content/schema/CContentSchemaDocument.h"
 #include "content/schema/XmlDocument.h"
+#include "platform/sys/tests/TestFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -33,20 +34,12 @@ inline std::string InNerb(const std::string& root, const std::string& body,
 /// A fresh folder under the system's temporary folder, removed when the object goes.
 class ScratchFolder {
 public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zolm-schema-XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(m_path); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
   /// The path of `name` inside the folder.
-  std::string File(const std::string& name) const { return (m_path / name).string(); }
-  const std::filesystem::path& Path() const { return m_path; }
+  std::string File(const std::string& name) const { return (Path() / name).string(); }
+  std::filesystem::path Path() const { return m_folder.Path(); }
 
 private:
-  std::filesystem::path m_path;
+  sys::test::TestFolder m_folder;
 };
 
 } // namespace schema::testing

@@ -3,28 +3,19 @@
 #include "platform/registry/Registry.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace registry::testing {
 
 TestHome::TestHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zolm-registry-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot create a temporary folder");
-  }
-  m_folder = pattern;
-  ::setenv("ZOLM_HOME", m_folder.c_str(), 1);
+  ::setenv("ZOLM_HOME", Folder().c_str(), 1);
   ResetStore();
 }
 
 TestHome::~TestHome() {
   ResetStore();
   ::unsetenv("ZOLM_HOME");
-  std::error_code ignored;
-  std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::string TestHome::Read(const std::string& name) const { return ReadFileBytes(PathOf(name)); }

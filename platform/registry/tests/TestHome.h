@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/sys/tests/TestFolder.h"
+
 namespace registry::testing {
 
 /// Points ZOLM_HOME at a new temporary folder and resets the store while it lives.
@@ -15,10 +17,10 @@ class TestHome {
   TestHome& operator=(const TestHome&) = delete;
 
   /// The folder.
-  const std::string& Folder() const { return m_folder; }
+  const std::string& Folder() const { return m_folder.Path(); }
 
   /// The path of `name` inside the folder.
-  std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
+  std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
 
   /// The bytes of the file `name` in the folder ("" when missing).
   std::string Read(const std::string& name) const;
@@ -27,7 +29,7 @@ class TestHome {
   void Write(const std::string& name, const std::string& bytes) const;
 
  private:
-  std::string m_folder;
+  sys::test::TestFolder m_folder;
 };
 
 /// The bytes of the file at `path` ("" when missing).

@@ -13,19 +13,8 @@
 
 namespace storagetest {
 
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zolm-storage-XXXXXX").string();
-  EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-  m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(m_path, ec);
-}
-
 std::wstring ScratchFolder::File(const std::string& name) const {
-  return com::FromUtf8((m_path / name).string());
+  return com::FromUtf8((Path() / name).string());
 }
 
 std::vector<std::uint8_t> Pattern(std::size_t size, unsigned seed) {

@@ -4,6 +4,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Storage.h"
+#include "platform/sys/tests/TestFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,13 +20,12 @@ inline constexpr DWORD kOpenWrite = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 /// A fresh, empty folder under the system's temporary folder, removed by the destructor.
 class ScratchFolder {
  public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::filesystem::path& Path() const { return m_path; }
+  std::filesystem::path Path() const { return m_folder.Path(); }
+  /// The wide path of `name` inside the folder.
   std::wstring File(const std::string& name) const;
 
  private:
-  std::filesystem::path m_path;
+  sys::test::TestFolder m_folder;
 };
 
 /// `size` bytes of a pattern that depends on `seed`.

@@ -7,7 +7,7 @@
 namespace sys::test {
 
 TestFolder::TestFolder() {
-  std::string pattern = "/tmp/zolm-sys-test-XXXXXX";
+  std::string pattern = (std::filesystem::temp_directory_path() / "zolm-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot create a test folder");
   }
