@@ -1,5 +1,6 @@
 #include "song/files/CFileManager.h"
 
+#include "platform/sys/tests/TestFolder.h"
 #include "song/files/tests/SongFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(OtherProgramImport, NotesOfAnotherProgramsFileLandOnTheRightTicks) {
   bool ok = false;
   RunCommand("command -v abc2midi >/dev/null && /usr/bin/python3 -c 'import mido'", ok);
   if (!ok) GTEST_SKIP() << "abc2midi or python3-mido is not installed";
-  const auto folder = std::filesystem::temp_directory_path() / "zolm-songfiles-abc";
-  std::filesystem::create_directories(folder);
+  const sys::test::TestFolder scratch;
+  const std::filesystem::path folder = scratch.Path();
   const auto abc = folder / "tune.abc";
   const auto mid = folder / "tune.mid";
   std::ofstream(abc) << kTune;
@@ -70,7 +71,6 @@ TEST(OtherProgramImport, NotesOfAnotherProgramsFileLandOnTheRightTicks) {
   const auto expected = ReaderNotes(mid);
   EXPECT_GT(expected.size(), 15u);
   EXPECT_EQ(ours, expected);
-  std::filesystem::remove_all(folder);
 }
 
 } // namespace

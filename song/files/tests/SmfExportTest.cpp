@@ -152,13 +152,13 @@ namespace {
 
 // What the independent reader sees in `bytes`; empty when it cannot run.
 std::string Summary(const ByteVec& bytes, const std::string& name) {
-  const auto path = std::filesystem::temp_directory_path() / ("zolm-songfiles-" + name + ".mid");
+  const sys::test::TestFolder scratch;
+  const auto path = std::filesystem::path(scratch.Path()) / (name + ".mid");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bool ok = false;
   const std::string out = RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/midi_summary.py " +
                                          path.string() + " 2>&1", ok);
-  std::filesystem::remove(path);
   EXPECT_TRUE(ok) << out;
   return out;
 }

@@ -1,6 +1,7 @@
 #include "song/files/CFileManager.h"
 
 #include "platform/sys/FakeMessageBoxService.h"
+#include "platform/sys/tests/TestFolder.h"
 #include "song/EventKinds.h"
 #include "song/files/ZwsFinish.h"
 #include "song/files/tests/SongFileTestSupport.h"
@@ -139,8 +140,8 @@ TEST(ZwsImport, EveryChunkKindReadsIntoTheSong) {
                 Chunk("SCRD", {0, 0}), Chunk("S4WV", wave)};
   const ByteVec file = g.Build();
 
-  const auto folder = std::filesystem::temp_directory_path() / "zolm-songfiles-zws";
-  std::filesystem::remove_all(folder);
+  const sys::test::TestFolder scratch;
+  const auto folder = std::filesystem::path(scratch.Path()) / "waves";
   CVelmoDoc doc;
   CFileManager manager(&doc);
   manager.SetTempFolder(folder);
@@ -203,7 +204,6 @@ TEST(ZwsImport, EveryChunkKindReadsIntoTheSong) {
                                                               {120, 10072}, {240, 7127}, {240, 10072},
                                                               {360, 7127}, {360, 10072}};
   EXPECT_EQ(audio, expected);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ZwsImport, BrokenFilesFailAndLeaveTheSongAlone) {

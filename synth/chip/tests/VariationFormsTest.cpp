@@ -19,6 +19,7 @@ struct FormsCase {
   const char* name;
   int group, number;
   std::vector<Setting> settings;
+  int rate = 44100;
 };
 
 const FormsCase kCases[] = {
@@ -33,8 +34,12 @@ const FormsCase kCases[] = {
     {"early reflections, reversed", 2, 4, {{0, 0}, {10, 0}}},
     {"distortion, full drive and edge", 2, 5, {{0, 127}, {10, 127}, {4, 127}}},
     {"distortion, no drive", 2, 6, {{0, 0}, {10, 0}}},
-    {"amplifier, each type", 2, 7, {{1, 3}, {0, 100}, {2, 60}}},
+    {"amplifier type 3, driven", 2, 7, {{1, 3}, {0, 100}, {2, 60}}},
     {"filter chain, extreme gains", 2, 8, {{0, 76}, {2, 52}, {3, 120}, {4, 52}}},
+    {"phase shifter at 96000 Hz", 1, 2, {{0, 127}, {1, 127}, {3, 120}}, 96000},
+    {"early reflections at 96000 Hz", 2, 1, {{0, 2}, {1, 127}}, 96000},
+    {"early reflections at 11025 Hz", 2, 4, {{0, 1}, {1, 0}}, 11025},
+    {"distortion at 22050 Hz", 2, 5, {{0, 127}}, 22050},
 };
 
 // Deterministic white noise at about -6 dB of full scale.
@@ -45,6 +50,7 @@ float Noise(uint32_t& state) {
 
 std::vector<float> Render(const FormsCase& c, bool vector) {
   testkit::EffectRig rig(vector);
+  rig.converter.SetConverterRate(c.rate);
   rig.converter.SetEffectType(kUnitVariation, c.group, c.number);
   for (const Setting& s : c.settings) {
     EXPECT_TRUE(rig.converter.SetEffectParameter(kUnitVariation, s.index, s.value))
