@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "synth/chip/ChipConstants.h"
@@ -109,23 +111,31 @@ class StepProbe {
   /// of the step writes is read or written by another sample in an order that the four-wide
   /// step changes (a single-sample read sees the writes of the samples before it, a four-wide
   /// read sees either all or none of them). [audio thread]
-  bool FourWideMatches() const {
-    if (m_count > kMaxAccesses) return false;
+  bool FourWideMatches() const { return Room() > 0; }
+  /// How far the accesses are from meeting within a step: 0 when the four-wide step differs,
+  /// else the smallest change of the distance of two accesses (in places) that could make it
+  /// differ. [audio thread]
+  int32_t Room() const {
+    if (m_count > kMaxAccesses) return 0;
+    int32_t room = INT32_MAX;
     for (int a = 0; a < m_count; ++a) {
       for (int b = a + 1; b < m_count; ++b) {
-        if (Conflict(a, b)) return false;
+        if (m_write[a] || m_write[b]) room = std::min(room, PairRoom(a, b));
       }
     }
-    return true;
+    return room;
   }
-  /// True when `other` recorded the same offsets; the same body records the same kinds in the
-  /// same order, so the answer of FourWideMatches is the same too. [audio thread]
-  bool SameOffsets(const StepProbe& other) const {
-    if (other.m_count != m_count || m_count > kMaxAccesses) return false;
+  /// The largest move of one access between `other` and this probe, recorded by the same body
+  /// (the same kinds in the same order); INT32_MAX when they cannot be compared. If twice it
+  /// stays below other.Room(), no two accesses came close enough to meet. [audio thread]
+  int32_t LargestMove(const StepProbe& other) const {
+    if (other.m_count != m_count || m_count > kMaxAccesses) return INT32_MAX;
+    int64_t largest = 0;
     for (int a = 0; a < m_count; ++a) {
-      if (other.m_offset[a] != m_offset[a]) return false;
+      const int64_t move = static_cast<int64_t>(m_offset[a]) - other.m_offset[a];
+      largest = std::max(largest, move < 0 ? -move : move);
     }
-    return true;
+    return static_cast<int32_t>(std::min<int64_t>(largest, INT32_MAX));
   }
 
  private:
@@ -149,14 +159,14 @@ class StepProbe {
   // single read does not see a later sample's write, the four-wide read does), a read
   // followed by a write (the single read sees an earlier sample's write, the four-wide read
   // does not), two writes (the later sample's write must be the one that stays).
-  bool Conflict(int first, int second) const {
-    if (!m_write[first] && !m_write[second]) return false;
-    // delta + 3 runs over start .. start + length - 1 (mod the memory size); a conflict is a
-    // value 0 to 2 in it.
+  // delta + 3 runs over start .. start + length - 1 (mod the memory size); a conflict is a
+  // value 0 to 2 in it. The room is how far that run is from 0 to 2 on either side.
+  int32_t PairRoom(int first, int second) const {
     const uint32_t length = 1u + m_span[first] + m_span[second];
     const uint32_t start = (static_cast<uint32_t>(m_offset[second]) -
                             static_cast<uint32_t>(m_offset[first]) - m_span[first] + 3u) & m_mask;
-    return start <= 2 || start > m_mask + 1 - length;
+    if (start <= 2 || start > m_mask + 1 - length) return 0;
+    return static_cast<int32_t>(std::min(start - 2, m_mask + 2 - length - start));
   }
 
   uint32_t m_mask;
@@ -186,26 +196,28 @@ inline void Put(StepProbe& m, int32_t offset, ProbeValue) { m.Write(offset); }
 template <class Prepare, class Body>
 void RunQuadSteps(DelayLine& line, bool vector, float* left, float* right, Prepare&& prepare,
                   Body&& body, bool fixedOffsets = false) {
-  // The probes of this step and of the last step that was checked: steps whose offsets did
-  // not change (the modulation moves the offsets slowly) reuse the last answer.
+  // The probes of this step and of the last step that was checked in full: a step whose
+  // accesses moved too little to meet (the modulation moves them slowly) or not at all reuses
+  // the last answer.
   StepProbe probes[2] = {StepProbe(line), StepProbe(line)};
   int checked = -1;
-  bool checkedAnswer = false;
+  int32_t checkedRoom = 0;
   for (int i = 0; i < kBlockFrames; i += 4) {
     prepare();
     bool fourWide = vector;
     if (fourWide && fixedOffsets && checked >= 0) {
-      fourWide = checkedAnswer;
+      fourWide = checkedRoom > 0;
     } else if (fourWide) {
       StepProbe& probe = probes[checked == 0 ? 1 : 0];
       probe.Clear();
       ProbeValue outL, outR;
       body(probe, ProbeValue{}, ProbeValue{}, outL, outR);
-      if (checked < 0 || !probe.SameOffsets(probes[checked])) {
+      const int32_t move = checked < 0 ? INT32_MAX : probe.LargestMove(probes[checked]);
+      if (move != 0 && (checkedRoom == 0 || move >= checkedRoom / 2 + (checkedRoom & 1))) {
         checked = checked == 0 ? 1 : 0;
-        checkedAnswer = probe.FourWideMatches();
+        checkedRoom = probe.Room();
       }
-      fourWide = checkedAnswer;
+      fourWide = checkedRoom > 0;
     }
     if (fourWide) {
       QuadLine quad{line};
