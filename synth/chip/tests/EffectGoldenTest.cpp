@@ -47,6 +47,9 @@ const GoldenCase kCases[] = {
 // The plain form runs on the network registers as the vector form rounds them.
 std::vector<float> ImpulseResponse(const GoldenCase& c, bool vector) {
   testkit::EffectRig rig(vector);
+  // The chorus and variation returns also feed the reverb; with the reverb engine off each
+  // response shows its own processor only, so a change to one processor moves one file.
+  if (c.unit != kUnitReverb) rig.converter.SetEffectType(kUnitReverb, 0);
   rig.converter.SetEffectType(c.unit, c.type, c.number);
   if (!vector) testkit::RoundNetworkDelays(rig);
   std::vector<float> out;
