@@ -22,6 +22,11 @@ endif()
 # Warnings for our own targets (not for generated or third-party code).
 function(zolm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # g++ 12 at -O3 reports overlapping copies inside its own std::string concatenation that
+  # cannot happen (a known false positive of that release); the warning stays on elsewhere.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ZOLM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
