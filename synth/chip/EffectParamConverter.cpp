@@ -206,8 +206,11 @@ void EffectParamConverter::LoadDefaults(int unit) {
 
 void EffectParamConverter::ConvertAll(int unit) {
   m_batch = true;
-  if (unit == kUnitVariation && m_types[kUnitVariation] == 2) ConvertGroup2TypeLoad();
-  if (unit == kUnitVariation && m_types[kUnitVariation] == 3) LoadGroup3Type();
+  if (unit == kUnitVariation) {
+    // Settings that some variation groups derive on type load rather than from a parameter.
+    if (m_types[kUnitVariation] == 2) ConvertGroup2TypeLoad();
+    if (m_types[kUnitVariation] == 3) ConvertGroup3TypeLoad();
+  }
   const int set = RangeSetOf(unit);
   for (int i = 0; i < 16; ++i) {
     const ParameterRange r = kRangeSets[set][i];

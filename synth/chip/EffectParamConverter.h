@@ -83,6 +83,7 @@ class EffectParamConverter {
   void ApplyModulationMode();
   void ConvertGroup1(int index);
   void ConvertGroup2(int index);
+  /// What a group-2 type sets on type load, beyond its image.
   void ConvertGroup2TypeLoad();
   void ConvertReflections(int index);
   /// A shelf of `kind` split over two first-order sections: the first takes half the gain
@@ -90,7 +91,7 @@ class EffectParamConverter {
   void SplitShelf(int kind, int frequency, int gain, const int* first, const int* second);
   void ConvertGroup3(int index);
   /// What a group-3 type sets on type load, beyond its image.
-  void LoadGroup3Type();
+  void ConvertGroup3TypeLoad();
   /// A first-order section of the variation from its frequency and gain parameter indexes
   /// (a negative gain index designs at 0 dB).
   void DesignVariationSection(int kind, int frequencyIndex, int gainIndex,

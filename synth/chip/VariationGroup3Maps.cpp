@@ -91,7 +91,7 @@ void EffectParamConverter::ConvertGroup3(int index) {
   }
 }
 
-void EffectParamConverter::LoadGroup3Type() {
+void EffectParamConverter::ConvertGroup3TypeLoad() {
   if (m_variationNumber < 10 || m_variationNumber > 12) return;
   const int mix = m_params[kUnitReturns][9] == 1 ? 362 : 181;
   SetCode(109, mix);
