@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +61,10 @@ std::vector<Case> Cases() {
        TwoTracks({0x00, 0x99, 0x24, 0x64, 0x00, 0x89, 0x24, 0x40,  //
                   0x83, 0x60, 0x99, 0x26, 0x64, 0x83, 0x60, 0x89, 0x26, 0x40}),
        {}, "note 0.000 0.000 ch9 36"},
+      {"an escape packet after a complete system-exclusive message",
+       TwoTracks({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF7, 0x02, 0x01, 0x02,
+                  0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40}),
+       {}, "sysex 0.000 [1, 2]"},
   };
 }
 
@@ -81,6 +86,25 @@ TEST(OutsideReader, ExportsPlayLikeTheOriginal) {
       EXPECT_EQ(Timeline(exported), original);
     }
   }
+}
+
+TEST(OutsideReader, EscapePacketsKeepTheirBytesAndContinuationsStillJoin) {
+  // A message split over two packets, then real-time bytes sent as an escape.
+  const ByteVec file = TwoTracks({0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C, 0x00, 0xF7, 0x02, 0x00,
+                                  0xF7, 0x00, 0xF7, 0x02, 0xF8, 0xFA});
+  CVelmoDoc doc;
+  CFileManager manager(&doc);
+  std::int32_t fileType = 0;
+  std::uint32_t smpte = 0, sub = 0;
+  ASSERT_TRUE(manager.ImportSong(file, fileType, smpte, sub)) << manager.LastError();
+  ByteVec exported;
+  ASSERT_TRUE(manager.BuildSmf(kSaveSmf0, exported)) << manager.LastError();
+  const ByteVec joined = {0x00, 0xF0, 0x05, 0x43, 0x10, 0x4C, 0x00, 0xF7};
+  const ByteVec escape = {0x00, 0xF7, 0x02, 0xF8, 0xFA};
+  EXPECT_NE(std::search(exported.begin(), exported.end(), joined.begin(), joined.end()),
+            exported.end());
+  EXPECT_NE(std::search(exported.begin(), exported.end(), escape.begin(), escape.end()),
+            exported.end());
 }
 
 } // namespace
