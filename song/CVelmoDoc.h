@@ -308,6 +308,12 @@ class CVelmoDoc {
   void RetargetLinkTrack(Position oldTrack, Position newTrack);
   void UpdateWaveBlockEnd(Position track, Position block);
   void GrowBlockToEvent(Position track, Position block, Position event);
+  /// Undo record 207: the block's end before a change.
+  bool RecordBlockEnd(Position track, Position block, std::int32_t oldEnd);
+  /// Sets a block's end that follows from another edit (an event past it, a wave's length):
+  /// inside an open step with an undo record of the old end, and of the links' old ends when
+  /// `withLinks` makes them follow; outside a step without.
+  void SetDerivedBlockEnd(Position track, Position block, std::int32_t end, bool withLinks);
   std::string NextBlockName();
   /// Classifies a master-track event for the map message: the message type and edit flag.
   bool MapEventKind(Position track, const SongEventData& e, GUID& message,
