@@ -14,7 +14,7 @@
 namespace core::audio::testing {
 
 class DeviceFixture : public ::testing::Test {
- protected:
+ public:
   DeviceFixture();
   ~DeviceFixture() override;
 
@@ -26,6 +26,8 @@ class DeviceFixture : public ::testing::Test {
   LONG IndexOf(LONG listType, const std::string& name);
   /// Drives the clock one block at a time until the client processed `blocks` more blocks.
   bool DriveBlocks(int blocks, std::uint32_t blockFrames = 512, int rate = 44100);
+
+ protected:
 
   registry::testing::TestHome m_home;
   ::audio::DrivenClock m_clock;
