@@ -24,6 +24,9 @@ class TestAudioClient final : public com::ComObject<ICoreAudioClient> {
     LONG kind, code, value;
   };
 
+  /// Room for the block times of a long test, so that recording them allocates nothing.
+  TestAudioClient() { m_times.reserve(1 << 16); }
+
   HRESULT GetMainWindowValue(std::uintptr_t* value) override;
   HRESULT ProcessBlock(DWORD timeMs, LONG inputCount, void* const* rawInputs, float* const* inputs,
                        LONG outputCount, float* const* outputs, LONG ticksPerMs, LONG lastLoad) override;

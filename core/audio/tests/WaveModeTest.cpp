@@ -42,6 +42,9 @@ TEST_F(WaveMode, HostBlocksLandInTheWaveFileAndFailingBlocksAreSilent) {
   Connect();
   SelectOffline();
   m_client->result = [](int block) { return block % 3 == 1 ? E_FAIL : S_OK; };
+  sys::Event clockUpdated(sys::EventReset::Auto);
+  ASSERT_EQ(m_device->SetClockEvent(&clockUpdated), S_OK);
+  ASSERT_EQ(m_device->SetSyncInterval(1), S_OK);
   CoreOpenFormat format;
   ASSERT_EQ(m_device->Open(&format), S_OK);
   EXPECT_EQ(format.blockFrames, 512);
@@ -53,7 +56,9 @@ TEST_F(WaveMode, HostBlocksLandInTheWaveFileAndFailingBlocksAreSilent) {
   CoreStreamPosition position;
   EXPECT_EQ(m_device->GetStreamPosition(&position), S_OK);
   EXPECT_EQ(position.nominalRate, 44100);
+  EXPECT_EQ(clockUpdated.Wait(0), sys::WAIT_OBJECT_0) << "the sample clock signals its updates";
   ASSERT_EQ(m_device->Stop(), S_OK);
+  ASSERT_EQ(m_device->SetClockEvent(nullptr), S_OK);
   EXPECT_EQ(m_device->GetStreamPosition(&position), E_FAIL) << "only while running";
 
   const std::vector<std::int16_t> samples = ReadWithSox(wave, m_home.PathOf("played.raw"));
