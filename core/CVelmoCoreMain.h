@@ -13,6 +13,7 @@
 namespace core {
 
 class CoreEngines;
+class CoreTimebase;
 
 class CVelmoCoreMain final : public com::ComObject<ICoreMain, ICoreAudio> {
  public:
