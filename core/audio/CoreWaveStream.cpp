@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace core::audio {
 
 namespace {
 
 constexpr std::uint32_t kBytesPerSample = 2;  // mode 1 streams 16-bit samples
-constexpr DWORD kReadyTimeoutMs = 3000;
 
 std::int16_t ToSample16(float value) {
   return static_cast<std::int16_t>(std::clamp(std::trunc(value * 32768.0f), -32768.0f, 32767.0f));
@@ -116,6 +116,7 @@ void CoreWaveStream::Start() {
   m_setup.clock->Start(m_lastTimerMs);
   m_playback->Play();
   if (m_capture) m_capture->Start();
+  std::lock_guard lock(m_timerMutex);
   m_timerId = sys::timeSetEvent(static_cast<UINT>(s.timerDelayMs), static_cast<UINT>(s.timerResolutionMs),
                                 &CoreWaveStream::TimerProc, reinterpret_cast<sys::DWORD_PTR>(this),
                                 s.timerKind == 1 ? sys::TIME_PERIODIC : sys::TIME_ONESHOT);
@@ -124,11 +125,11 @@ void CoreWaveStream::Start() {
 void CoreWaveStream::Stop() {
   if (!m_playback) return;
   m_playback->Halt();
-  const bool wasArmed = m_timerId.load() != 0;
   m_running = false;
-  // The next timer call sees the flag, signals ready and arms no more; one that already
-  // stopped on a failure signalled it then.
-  if (wasArmed && m_readyEvent.Wait(kReadyTimeoutMs) != sys::WAIT_OBJECT_0) {
+  // The timer is killed here rather than left to end by itself, so its thread is joined and
+  // no timer call follows. A call in progress sees the lock held and arms no successor.
+  {
+    std::lock_guard lock(m_timerMutex);
     const UINT id = m_timerId.exchange(0);
     if (id) sys::timeKillEvent(id);
   }
@@ -169,51 +170,42 @@ void CoreWaveStream::Fail(LONG code, bool notify) {
 }
 
 void CoreWaveStream::OnTimer() {
-  const bool periodic = m_setup.settings.timerKind == 1;
-  auto end = [&] {
-    const UINT id = m_timerId.exchange(0);
-    if (periodic && id) sys::timeKillEvent(id);
-    m_readyEvent.Set();
-  };
-  if (!m_running) return end();
+  std::unique_lock lock(m_timerMutex, std::try_to_lock);
+  if (!lock) return;  // Stop is killing this timer
+  if (m_running) Tick();
+  // A one-shot timer is armed again, also after a streaming failure (its calls then do
+  // nothing), so that Stop always finds a timer to kill and join.
+  const CoreWaveBufferSettings& s = m_setup.settings;
+  if (s.timerKind != 1 && m_timerId.load() != 0)
+    m_timerId = sys::timeSetEvent(static_cast<UINT>(s.timerDelayMs), static_cast<UINT>(s.timerResolutionMs),
+                                  &CoreWaveStream::TimerProc, reinterpret_cast<sys::DWORD_PTR>(this),
+                                  sys::TIME_ONESHOT);
+}
+
+void CoreWaveStream::Tick() {
   const std::uint32_t now = sys::timeGetTime();
-  if (now - m_lastTimerMs > m_watchdogMs) {
-    Fail(-6, true);
-    return end();
-  }
+  if (now - m_lastTimerMs > m_watchdogMs) return Fail(-6, true);
   m_lastTimerMs = now;
 
   LONG queued = 0;
   if (m_capture) {
     for (std::uint32_t n = 0; n < m_slotCount && m_captureSlots[m_writeIndex].done.load(std::memory_order_acquire); ++n) {
       ::audio::CaptureSlot& slot = m_captureSlots[m_writeIndex];
-      if (slot.user.load(std::memory_order_acquire) != 0) {
-        Fail(-2, true);
-        return end();
-      }
+      if (slot.user.load(std::memory_order_acquire) != 0) return Fail(-2, true);
       slot.user.store(1, std::memory_order_release);
       m_writeIndex = (m_writeIndex + 1) % m_slotCount;
       ++queued;
     }
   } else {
     std::uint32_t position = 0;
-    if (!m_playback->PlayPosition(&position)) {
-      Fail(-4, false);
-      return end();
-    }
-    if (position >= m_ringBytes) {
-      Fail(-5, false);
-      return end();
-    }
+    if (!m_playback->PlayPosition(&position)) return Fail(-4, false);
+    if (position >= m_ringBytes) return Fail(-5, false);
     const std::int64_t played = m_timerCursor.Advance(position, m_ringBytes, 2 * kBytesPerSample);
     if (played > 0) {
       m_pendingBytes += static_cast<std::uint32_t>(played);
       while (m_pendingBytes >= m_blockBytes) {
         RingSlot& slot = m_ring[m_writeIndex];
-        if (slot.full.load(std::memory_order_acquire)) {
-          Fail(-3, true);
-          return end();
-        }
+        if (slot.full.load(std::memory_order_acquire)) return Fail(-3, true);
         slot.timeMs = now;
         slot.framesPlayed = m_timerCursor.framesPlayed;
         slot.full.store(true, std::memory_order_release);
@@ -226,14 +218,6 @@ void CoreWaveStream::OnTimer() {
   if (queued > 0) {
     m_workEvent.Set();
     AddQueued(queued);
-  }
-  if (!periodic && m_running) {
-    const CoreWaveBufferSettings& s = m_setup.settings;
-    m_timerId = sys::timeSetEvent(static_cast<UINT>(s.timerDelayMs), static_cast<UINT>(s.timerResolutionMs),
-                                  &CoreWaveStream::TimerProc, reinterpret_cast<sys::DWORD_PTR>(this),
-                                  sys::TIME_ONESHOT);
-  } else if (!m_running) {
-    end();
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,8 @@ class CoreWaveStream {
 
   static void TimerProc(UINT id, UINT message, sys::DWORD_PTR user, sys::DWORD_PTR, sys::DWORD_PTR);
   void OnTimer();
+  // One timer call's work; a failure clears the running flag and records the stop code.
+  void Tick();
   void Fail(LONG code, bool notify);
   void AudioThread();
   bool BlockQueued() const;
@@ -119,6 +122,8 @@ class CoreWaveStream {
   std::atomic<bool> m_threadRunning{false};
   std::atomic<bool> m_running{false};
   std::atomic<UINT> m_timerId{0};
+  // Held by a timer call and by Stop; recursive, as a host may stop from its failure event.
+  std::recursive_mutex m_timerMutex;
   std::atomic<LONG> m_stopCode{0};
   std::atomic<LONG> m_queued{0};
   std::atomic<LONG> m_maxQueued{0};

@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace core::audio::testing {
 
@@ -45,16 +43,19 @@ DummyJackServer::DummyJackServer(int rate, int frames) {
   const std::string framesText = std::to_string(frames);
   std::vector<const char*> args = {kJackd, "--no-realtime", "-n", m_name.c_str(), "-d", "dummy",
                                    "-r", rateText.c_str(), "-p", framesText.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawn(&m_pid, kJackd, &actions, nullptr, const_cast<char* const*>(args.data()), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    m_pid = -1;
-    return;
+  // The server goes with this process even when a test crashes.
+  const pid_t parent = ::getpid();
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(kJackd, const_cast<char* const*>(args.data()));
+    ::_exit(127);
   }
+  if (m_pid < 0) return;
   for (int i = 0; i < 200 && !m_running; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     m_running = Answers(m_name);
