@@ -76,6 +76,8 @@ AsioError FakeAsioDriver::CreateBuffers(AsioBufferInfo* infos, long count, long 
   m_callbacks = *callbacks;
   m_record.lastBuffers = m_buffers;
   m_record.createdFrames.push_back(frames);
+  m_record.createdCounts.push_back(count);
+  m_record.createdFirstIsInput.push_back(infos[0].isInput);
   return ASE_OK;
 }
 

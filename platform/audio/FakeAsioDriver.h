@@ -28,6 +28,8 @@ struct FakeAsioSetup {
 struct FakeAsioRecord {
   std::vector<AsioBufferInfo> lastBuffers;  ///< the channels of the last CreateBuffers
   std::vector<long> createdFrames;          ///< the frames of each CreateBuffers
+  std::vector<long> createdCounts;          ///< the channel count of each CreateBuffers
+  std::vector<bool> createdFirstIsInput;    ///< whether each one's first channel is an input
   double rate = 0;                          ///< the last rate set
   int outputReadyCalls = 0;
   int controlPanelCalls = 0;
