@@ -19,9 +19,10 @@ struct IAudioStretcher : IUnknown {
   virtual HRESULT Setup(std::int32_t channels, std::int32_t sampleRate, std::int32_t bitsPerSample,
                         double ratio) = 0;
 
-  /// Takes `inputFrames` frames from `input` and writes exactly `outputFrames` frames to
-  /// `output`; while the stretcher's own delay is not filled yet, the output begins with
-  /// silence. E_FAIL before Setup, E_POINTER for a null buffer with a non-zero count.
+  /// Stretches the `inputFrames` frames of `input` into exactly `outputFrames` frames of
+  /// `output` (cut, or ended with silence, where the two counts do not match the ratio). Each
+  /// call stretches its block on its own, so callers may feed overlapping blocks and crossfade
+  /// them. E_FAIL before Setup, E_POINTER for a null buffer with a non-zero count.
   virtual HRESULT Process(const std::int16_t* input, std::int16_t* output, std::int32_t inputFrames,
                           std::int32_t outputFrames) = 0;
 

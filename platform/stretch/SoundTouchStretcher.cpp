@@ -38,15 +38,17 @@ HRESULT SoundTouchStretcher::Process(const std::int16_t* input, std::int16_t* ou
     if (m_in.size() < inSamples) m_in.resize(inSamples);
     if (m_out.size() < outSamples) m_out.resize(outSamples);
     for (std::size_t i = 0; i < inSamples; ++i) m_in[i] = static_cast<float>(input[i]) / 32768.0f;
+    // One block on its own: start clear, take it all in, and push out what the engine keeps.
+    m_engine->clear();
     if (inputFrames > 0) m_engine->putSamples(m_in.data(), static_cast<unsigned>(inputFrames));
-    // What the stretcher has is placed at the end of the block; its start-up delay is silence.
+    m_engine->flush();
     const unsigned got = m_engine->receiveSamples(m_out.data(), static_cast<unsigned>(outputFrames));
-    const std::size_t silent = outSamples - std::size_t{got} * static_cast<std::size_t>(m_channels);
-    std::fill(output, output + silent, std::int16_t{0});
-    for (std::size_t i = 0; i < outSamples - silent; ++i) {
+    const std::size_t heard = std::size_t{got} * static_cast<std::size_t>(m_channels);
+    for (std::size_t i = 0; i < heard; ++i) {
       const float v = std::clamp(m_out[i] * 32768.0f, -32768.0f, 32767.0f);
-      output[silent + i] = static_cast<std::int16_t>(v);
+      output[i] = static_cast<std::int16_t>(v);
     }
+    std::fill(output + heard, output + outSamples, std::int16_t{0});
   } catch (...) {
     return E_OUTOFMEMORY;
   }
