@@ -81,7 +81,7 @@ bool CExternalAudioProcessor::StretchedRead(AudioFile& file, std::uint32_t sampl
   }
   m_input.assign(inputSamples, 0);
   const std::size_t fromCache = std::min<std::size_t>(overlapInput != 0 ? m_cache.size() : 0, std::size_t{inputSamples} * 2);
-  std::memcpy(m_input.data(), m_cache.data(), fromCache);
+  if (fromCache > 0) std::memcpy(m_input.data(), m_cache.data(), fromCache);
   const std::size_t wanted = std::size_t{inputSamples} * 2 - fromCache;
   if (wanted > 0) {
     const std::size_t got = file.Read(reinterpret_cast<std::uint8_t*>(m_input.data()) + fromCache, wanted);

@@ -39,18 +39,17 @@ TEST(StretchModule, StretchesASineAndKeepsItsPitch) {
     EXPECT_EQ(stretcher->Process(nullptr, out.data(), 0, 100), E_FAIL) << "before Setup";
     EXPECT_EQ(stretcher->Setup(2, 44100, 8, 0.8), E_INVALIDARG);
     ASSERT_EQ(stretcher->Setup(1, 44100, 16, 0.8), S_OK);
-    // 4 s of 440 Hz in blocks: 0.8 input frames per output frame.
-    std::vector<std::int16_t> heard;
-    constexpr int kOut = 4410;
-    constexpr int kIn = 3528;
-    std::vector<std::int16_t> in(kIn);
-    std::size_t n = 0;
-    for (int block = 0; block < 40; ++block) {
-      for (auto& s : in) s = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * static_cast<double>(n++) / 44100));
-      std::vector<std::int16_t> o(kOut);
-      ASSERT_EQ(stretcher->Process(in.data(), o.data(), kIn, kOut), S_OK);
-      if (block >= 5) heard.insert(heard.end(), o.begin(), o.end());
-    }
+    // 3 s of 440 Hz become 3.75 s of 440 Hz.
+    std::vector<std::int16_t> in(3 * 44100);
+    for (std::size_t n = 0; n < in.size(); ++n)
+      in[n] = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * static_cast<double>(n) / 44100));
+    std::vector<std::int16_t> all(in.size() * 5 / 4);
+    ASSERT_EQ(stretcher->Process(in.data(), all.data(), static_cast<std::int32_t>(in.size()),
+                                 static_cast<std::int32_t>(all.size())), S_OK);
+    const std::vector<std::int16_t> heard(all.begin() + 44100, all.end() - 44100);
+    int loud = 0;
+    for (std::size_t i = all.size() - 8000; i < all.size() - 4000; ++i) loud = std::max(loud, std::abs(int{all[i]}));
+    EXPECT_GT(loud, 6000) << "the whole stretched length sounds";
     EXPECT_NEAR(CrossingsPerSecond(heard, 44100), 440, 440 * 0.02);
   }
   CoFreeUnusedLibraries();
