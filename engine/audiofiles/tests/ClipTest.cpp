@@ -289,10 +289,11 @@ TEST_F(ExternalAudioProcessor, ATempoChangeReseeksToTheScaledPosition) {
   context.SetTempoPercent(50);
   ASSERT_TRUE(p.Process(file, buffer.data(), 40000, read, 10000));
   EXPECT_EQ(stretcher->ratios.back(), 0.5);
-  // The 40000 bytes delivered stand for 20000 bytes of the file at half speed; reading on
-  // takes this block, the next one ahead and their overlaps from there.
-  EXPECT_GT(stretcher->calls, 0);
-  EXPECT_LT(file.GetPosition(), 80000u);
+  // The 40000 bytes delivered stand for 20000 bytes of the file at half speed: the file goes
+  // back there, then this block takes 20000 bytes and the block read ahead (8192 bytes of its
+  // input shared with this one) another 20000.
+  EXPECT_EQ(stretcher->calls, 2);
+  EXPECT_EQ(file.GetPosition(), 60000u);
   EXPECT_EQ(p.BytesDelivered(), 80000u);
   // Without a stretcher a scaled tempo delivers nothing.
   CExternalAudioProcessor none(context);
