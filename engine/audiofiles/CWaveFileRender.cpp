@@ -174,6 +174,9 @@ void CWaveFile::MixStep(float* const* channels, int channelCount, std::uint32_t 
                         std::int64_t position) {
   const int fileChannels = m_layout.format.channels;
   if (m_targetChannels == 1 || channelCount < 2) {
+    // No pan on a one-channel track: its points are passed over so the curve does not pile up.
+    while (!m_panPoints.empty() && m_panPoints.front().position - position <= static_cast<std::int64_t>(length))
+      m_panPoints.pop_front();
     for (const auto& s : m_segments)
       for (std::int64_t i = std::max<std::int64_t>(0, s.first); i < std::min<std::int64_t>(s.end, length); ++i) {
         const auto f = static_cast<std::uint32_t>(i);
