@@ -1,5 +1,8 @@
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 
+#include "engine/audiofiles/CWaveClipMixer.h"
+#include "engine/audiofiles/SampleCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +90,19 @@ std::vector<std::uint8_t> SoxRaw(const std::filesystem::path& wave) {
   auto bytes = ReadBytes(raw);
   std::filesystem::remove(raw);
   return bytes;
+}
+
+} // namespace audiofiles::testing
+
+namespace audiofiles::testing {
+
+void WriteTestWave(const std::filesystem::path& path, const WaveFormat& format, const std::vector<float>& samples) {
+  CWaveClipMixer writer;
+  writer.SetOutputFormat(format);
+  const std::size_t frames = samples.size() / format.channels;
+  std::vector<std::uint8_t> bytes(frames * format.blockAlign);
+  ASSERT_TRUE(ConvertFromFloat(format, bytes.data(), samples.data(), frames));
+  ASSERT_TRUE(writer.WriteWaveFile(path, bytes.data(), bytes.size()));
 }
 
 } // namespace audiofiles::testing

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace audiofiles {
+struct WaveFormat;
+}
+
 namespace audiofiles::testing {
 
 /// True when `tool` is on PATH.
@@ -25,6 +29,10 @@ std::vector<float> Sine(std::size_t frames, double frequency, double rate, doubl
 /// The signal-to-noise ratio in dB of `x` against the sine of `frequency` (amplitude, phase
 /// and offset fitted by least squares), over samples skip..size-skip.
 double SineSnrDb(const std::vector<double>& x, double frequency, double rate, std::size_t skip);
+
+/// Writes a wave file of `format` holding `samples` (floats, interleaved) through the mixer's
+/// whole-file writer.
+void WriteTestWave(const std::filesystem::path& path, const WaveFormat& format, const std::vector<float>& samples);
 
 /// The bytes of a wave file's "data" chunk as sox decodes it into raw samples of the file's
 /// own encoding.

@@ -24,15 +24,6 @@ Bytes HeaderBytes(const WaveFormat& f, std::uint32_t data) {
   return {h.begin(), h.end()};
 }
 
-// Writes a wave file of `format` holding `samples` (floats, interleaved).
-void WriteTestWave(const fs::path& path, const WaveFormat& format, const std::vector<float>& samples) {
-  CWaveClipMixer writer;
-  writer.SetOutputFormat(format);
-  std::vector<std::uint8_t> bytes(samples.size() / format.channels * format.blockAlign);
-  ASSERT_TRUE(ConvertFromFloat(format, bytes.data(), samples.data(), samples.size() / format.channels));
-  ASSERT_TRUE(writer.WriteWaveFile(path, bytes.data(), bytes.size()));
-}
-
 TEST(SampleCodec, FloatToStoredSamples) {
   auto one = [](auto convert, float v, std::size_t width) {
     std::vector<std::uint8_t> out(width);
