@@ -1,5 +1,6 @@
 // The plug-in manager with the test plug-ins: opening and connecting, single instances,
 // delivery of time and notifications, immediate output, windows.
+#include "pluginhost/CMPEventQueue.h"
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "song/CVelmoDoc.h"
@@ -251,4 +252,63 @@ TEST_F(ManagerTest, NativeAndAudioPluginsAreConnectedOnce) {
   EXPECT_EQ(manager.Plugins().GetAt(manager.Plugins().GetHeadPosition())->GetClsidString(),
             ClsidText(kClsidPlainPlugin))
       << "the audio plug-in goes to the head";
+}
+
+TEST_F(ManagerTest, PluginEditsTheQueueInPrepare) {
+  List(kClsidFullPlugin);
+  Enumerate();
+  CPluginManager manager(&doc, 0);
+  CPluginTable* entry = manager.Plugins().GetAt(Open(manager, kClsidFullPlugin));
+  Control(*entry)->SetName("P");
+  EventNodePool pool(64);
+
+  auto run = [&](DWORD queueId, DWORD stageFlags, std::vector<std::string>& contents) {
+    CMPEventQueue queue(&doc, queueId, pool);
+    queue.SetEditTarget(5, 0);
+    for (auto [note, time] : {std::pair<BYTE, LONGLONG>{60, 0}, {64, 100}, {67, 200}}) {
+      CMPEventNode* node = queue.NewNode();
+      node->event.eStatus = MPNOTE_ON;
+      node->event.dwPortID = 1;
+      node->event.byPost1 = note;
+      node->event.byPost2 = 100;
+      node->event.rtTime = time;
+      queue.AddTail(node);
+    }
+    Control(*entry)->ClearJournal();
+    MPWINDOW window;
+    window.from = 0;
+    window.thru = 960;
+    window.stageFlags = stageFlags;
+    const bool ran = queue.Prepare(entry, window, 0);
+    contents.clear();
+    for (const CMPEventNode* n = queue.Head(); n; n = CMPEventQueue::Next(n))
+      contents.push_back(std::to_string(n->event.byPost1) + "@" + std::to_string(n->Time()) +
+                         " p" + std::to_string(n->event.dwPortID) + " s" +
+                         std::to_string(n->pending | n->done));
+    return ran;
+  };
+  const std::string failed = std::to_string(static_cast<unsigned>(E_FAIL));
+  std::vector<std::string> contents;
+
+  EXPECT_FALSE(run(0, 0x8, contents)) << "stage 0x8 shares no bit with queue flags 119";
+  EXPECT_EQ(Journal(Control(*entry).Get()), "");
+
+  ASSERT_TRUE(run(0, 0x1, contents));
+  EXPECT_EQ(Journal(Control(*entry).Get()),
+            "P:visit 60@0\nP:set 0\nP:visit 64@100\nP:visit 67@200\nP:insert 0\n")
+      << "the moved node is not met again";
+  EXPECT_EQ(contents, (std::vector<std::string>{"72@0 p5 s2", "64@100 p1 s0", "67@200 p1 s0",
+                                                "60@1000 p5 s9"}))
+      << "queue 0 stamps its port on edits";
+
+  ASSERT_TRUE(run(0, 0x1 | 0x2, contents));
+  EXPECT_EQ(Journal(Control(*entry).Get()), "P:visit 60@0\nP:set " + failed +
+                                                "\nP:visit 64@100\nP:visit 67@200\nP:insert " +
+                                                failed + "\n")
+      << "stage 0x2 refuses edits";
+
+  ASSERT_TRUE(run(1, 0x1, contents));
+  EXPECT_EQ(contents, (std::vector<std::string>{"72@0 p1 s2", "64@100 p1 s0", "67@200 p1 s0",
+                                                "60@1000 p1 s9"}))
+      << "queue 1 folds the pending states and keeps the ports";
 }
