@@ -2,6 +2,7 @@
 // delivery of time and notifications, immediate output, windows.
 #include "pluginhost/CMPEventQueue.h"
 #include "pluginhost/CPluginEnumrater.h"
+#include "pluginhost/NotifyForwarder.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
@@ -311,4 +312,38 @@ TEST_F(ManagerTest, PluginEditsTheQueueInPrepare) {
   EXPECT_EQ(contents, (std::vector<std::string>{"72@0 p1 s2", "64@100 p1 s0", "67@200 p1 s0",
                                                 "60@1000 p1 s9"}))
       << "queue 1 folds the pending states and keeps the ports";
+}
+
+TEST_F(ManagerTest, SongBroadcastsReachClientsExceptViewMessages) {
+  List(kClsidFullPlugin);
+  Enumerate();
+  CPluginManager manager(&doc, 0);
+  CPluginTable* entry = manager.Plugins().GetAt(Open(manager, kClsidFullPlugin));
+  Control(*entry)->SetName("F");
+  NotifyForwarder forwarder(&manager);
+  doc.AddObserver(&forwarder);
+  Control(*entry)->ClearJournal();
+  for (const GUID* type : {&MPMSG_DATA_CHANGED, &MPMSG_BLOCK_VALUE_CHANGED, &MPMSG_VIEW_INTERNAL,
+                           &MPMSG_TEMPO_CHANGED}) {
+    tagMPMSG message = InitMPMsg();
+    message.guidType = *type;
+    message.dwValue = type == &MPMSG_DATA_CHANGED ? 1 : 4;
+    doc.BroadcastMessage(message);
+  }
+  doc.RemoveObserver(&forwarder);
+  EXPECT_EQ(Journal(Control(*entry).Get()), "F:notify 1\nF:notify 4\n");
+}
+
+TEST_F(ManagerTest, CommandLinesReachTheCatalogueWithoutTheirQuotes) {
+  List(kClsidCatalog);
+  List(kClsidFullPlugin);
+  Enumerate();
+  CPluginManager manager(&doc, 0);
+  manager.SendToCatalog("ignored: no catalogue yet");
+  ASSERT_NE(Open(manager, kClsidCatalog), nullptr);
+  CPluginTable* full = manager.Plugins().GetAt(Open(manager, kClsidFullPlugin));
+  Control(*full)->ClearJournal();
+  for (const char* text : {"\"/songs/a b.zws\"", "", "\"", "plain"}) manager.SendToCatalog(text);
+  EXPECT_EQ(Journal(Control(*full).Get()),
+            "catalog:[/songs/a b.zws]\ncatalog:[]\ncatalog:[]\ncatalog:[plain]\n");
 }

@@ -21,6 +21,9 @@ inline constexpr CLSID kClsidSamplesPlugin = com::GuidLiteral("{6A1D2F01-5E0B-4C
 inline constexpr CLSID kClsidReferencePlugin =
     com::GuidLiteral("{6A1D2F01-5E0B-4C7A-9A41-1B2C3D4E5F05}");
 
+/// A stand-in of the catalogue plug-in: it journals the command lines it is handed.
+inline constexpr CLSID kClsidCatalog = com::GuidLiteral("{9AF712E1-C939-11D5-AA3A-00E0180EE84A}");
+
 /// Test control of a test plug-in.
 struct ITestPlugin : IUnknown {
   using Base = IUnknown;
