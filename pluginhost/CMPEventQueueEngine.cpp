@@ -122,8 +122,8 @@ void CMPEventQueue::TakeDueNoteOffs(LONG elapsed) {
   m_sounding.RemoveIf([&](tagMPEVENT& e) {
     e.lLength -= elapsed;
     if (e.lLength > 0) return false;
-    if (CMPEventNode* off = MakeNote(e, MPNOTE_OFF, e.byPost1, e.byPost4, e.rtTime)) {
-      off->event.rtTime = 0;
+    if (CMPEventNode* off = MakeNote(e, MPNOTE_OFF, e.byPost1, 0, 0)) {
+      off->event.byPost3 = e.byPost4;
       Link(nullptr, off);
     }
     m_tracks.Lower(TrackIndexOf(e), false);

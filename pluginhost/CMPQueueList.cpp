@@ -72,7 +72,7 @@ void CMPQueueList::DispatchThru(CMPEventQueue& source) {
       if (known) tracks.Raise(index, note.byPost2);
     } else if (e.eStatus == MPMCI) {
       RunMediaCommand(e);
-    } else if (e.eStatus == MPNOTE_OFF || e.eStatus == MPNOTE_ON) {
+    } else if (e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0)) {
       if (known) tracks.Lower(index, true);
     }
     AddTail(node);

@@ -143,3 +143,46 @@ TEST(PluginProject, StatesAndListsReconnectFromACompoundFile) {
   trackManager.ReconnectAll();
   EXPECT_EQ(trackManager.Plugins().GetCount(), 1);
 }
+
+TEST(PluginProject, ParametersAndMixerStateTravelWithTheExchangeStorage) {
+  PluginHome home;
+  ASSERT_TRUE(home.Registered());
+  FakeApplication app;
+  home.ListPlugin(kPlugins, ClsidText(kClsidMixer), 322, 0x80000002);
+  app.enumerator = std::make_unique<CPluginEnumrater>();
+  RecordingSongServices services;
+  song::CVelmoDoc doc(&services);
+  com::ComPtr<IStorage> file;
+  ASSERT_EQ(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                             file.Put()),
+            S_OK);
+  CPluginManager manager(&doc, 0);
+  EXPECT_EQ(manager.SaveMixerState(file.Get()), E_FAIL) << "no mixer plug-in yet";
+  CPluginTable* mixer =
+      manager.Plugins().GetAt(manager.OpenPluginByClsid(ClsidText(kClsidMixer), false, false));
+  const BYTE state[] = {1, 2, 3};
+  Control(*mixer)->SetState(state, 3);
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 42;
+  manager.ProjectParameters().SetValue({MPPARAM_PROJECT_VALUE, value});
+  EXPECT_EQ(manager.SaveToStorage(file.Get(), false), S_OK);
+  com::ComPtr<IStream> absent;
+  EXPECT_TRUE(FAILED(file->OpenStream(L"NerbParams", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                      0, absent.Put())))
+      << "nothing is written without the flag";
+  ASSERT_EQ(manager.SaveToStorage(file.Get(), true), S_OK);
+
+  CPluginManager other(&doc, 0);
+  CPluginTable* otherMixer =
+      other.Plugins().GetAt(other.OpenPluginByClsid(ClsidText(kClsidMixer), false, false));
+  ASSERT_EQ(other.LoadFromStorage(file.Get()), S_OK);
+  ParameterRecord record{MPPARAM_PROJECT_VALUE, {}};
+  ASSERT_EQ(other.ProjectParameters().Lookup(record), S_OK);
+  EXPECT_EQ(record.value.lVal, 42);
+  BYTE loaded[32] = {};
+  DWORD size = sizeof loaded;
+  Control(*otherMixer)->GetState(loaded, &size);
+  EXPECT_EQ(size, 3u + 16u) << "handed to the mixer at once";
+  EXPECT_EQ(loaded[2], 3);
+}

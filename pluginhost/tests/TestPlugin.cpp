@@ -248,6 +248,8 @@ const com::ClassEntry kClasses[] = {
      &com::CreateInstanceOf<CatalogPlugin>},
     {kClsidFullPlugin, nullptr, nullptr, "Both", "Full test plug-in",
      &com::CreateInstanceOf<TestPlugin<0>>},
+    {kClsidMixer, nullptr, nullptr, "Both", "Mixer stand-in",
+     &com::CreateInstanceOf<TestPlugin<0>>},
     {kClsidFailingPlugin, nullptr, nullptr, "Both", "Failing test plug-in",
      &com::CreateInstanceOf<TestPlugin<1>>},
     {kClsidPlainPlugin, nullptr, nullptr, "Both", "Plain test plug-in",

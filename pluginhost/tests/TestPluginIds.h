@@ -24,6 +24,9 @@ inline constexpr CLSID kClsidReferencePlugin =
 /// A stand-in of the catalogue plug-in: it journals the command lines it is handed.
 inline constexpr CLSID kClsidCatalog = com::GuidLiteral("{9AF712E1-C939-11D5-AA3A-00E0180EE84A}");
 
+/// The mixer plug-in's class id, served by a full test plug-in.
+inline constexpr CLSID kClsidMixer = com::GuidLiteral("{F4A32D01-0208-4A94-8078-8F8A590AB1DD}");
+
 /// Test control of a test plug-in.
 struct ITestPlugin : IUnknown {
   using Base = IUnknown;
