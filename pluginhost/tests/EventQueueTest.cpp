@@ -183,6 +183,7 @@ TEST(CMPEventQueue, MergeFlushAndThru) {
   CMPEventNode* note = s.Add(input, MPNOTE_ON, 60, 90, 0, s.Track(1));
   note->event.lLength = 480;
   s.Add(input, MPNOTE_ON, 61, 90, 0, s.Track(2));  // silent track: dropped
+  s.Add(input, MPNOTE_ON, 62, 70, 0, s.Track(1));  // no length: neither sounds nor lowers
   CMPEventNode* sysEx = s.Add(input, MPSYS_EX1, 0, 0, 0, s.Track(0));
   sysEx->event.eStatus = MPSYS_EX1;
   CMPEventNode* mci = input.NewNode();
@@ -196,7 +197,8 @@ TEST(CMPEventQueue, MergeFlushAndThru) {
   input.AddTail(mci);
   thru.DispatchThru(input);
   SetMediaCommand(previous);
-  EXPECT_EQ(thru.GetCount(), 3u) << "the master's system exclusive passes its silence";
+  EXPECT_EQ(thru.GetCount(), 4u) << "the master's system exclusive passes its silence";
+  EXPECT_EQ(thru.Sounding().Count(), 1u);
   EXPECT_EQ(media.runs, (Strings{"play|/media/take one.wav"}));
   float level = 0;
   ASSERT_TRUE(thru.Tracks().GetAt(1, level));
@@ -204,9 +206,9 @@ TEST(CMPEventQueue, MergeFlushAndThru) {
   EXPECT_FALSE(thru.Tracks().GetAt(3, level));
 
   thru.TakeDueNoteOffs(400);
-  EXPECT_EQ(thru.GetCount(), 3u);
-  thru.TakeDueNoteOffs(80);
   EXPECT_EQ(thru.GetCount(), 4u);
+  thru.TakeDueNoteOffs(80);
+  EXPECT_EQ(thru.GetCount(), 5u);
   EXPECT_EQ(Contents(thru).back(), "off:60@0");
   ASSERT_TRUE(thru.Tracks().GetAt(1, level));
   EXPECT_EQ(level, 58.0f) << "lowered by 32 from above 64";
