@@ -10,9 +10,8 @@
 // the operations the audio thread calls take nodes and sounding entries only from those pools
 // (a full pool drops the event and counts it) and move nodes instead of copying them.
 //
-// Each queue has a critical section. Moving nodes from a source enters the source's section
-// first (AppendFrom, CMPQueueList::Detach and DispatchThru); MergeInto and DispatchFrom enter
-// the target's before their own.
+// Each queue has a critical section. Every operation that moves nodes or sends notes from one
+// queue into another enters the source's section first, then the target's.
 
 #include "platform/sys/CriticalSection.h"
 #include "pluginhost/CFloatPointList.h"

@@ -71,9 +71,12 @@ void CMPEventQueue::CollectDue(LONGLONG blockStart, LONGLONG blockEnd, CMPEventQ
   }
 }
 
+// MergeInto and DispatchFrom, like every move between two queues, enter the source (this
+// queue) before the target: one order for all of them, so two threads moving between the same
+// pair of queues cannot deadlock.
 void CMPEventQueue::MergeInto(CMPEventQueue& target) {
-  sys::CriticalSectionLock targetLock(target.m_section);
   sys::CriticalSectionLock lock(m_section);
+  sys::CriticalSectionLock targetLock(target.m_section);
   CMPEventNode* hint = target.m_head;
   while (CMPEventNode* node = m_head) {
     Unlink(node);
@@ -87,8 +90,8 @@ void CMPEventQueue::MergeInto(CMPEventQueue& target) {
 }
 
 void CMPEventQueue::DispatchFrom(CMPEventQueue& target) {
-  sys::CriticalSectionLock targetLock(target.m_section);
   sys::CriticalSectionLock lock(m_section);
+  sys::CriticalSectionLock targetLock(target.m_section);
   const std::int32_t master = m_document ? m_document->MasterTranspose() : 0;
   CMPEventNode* hint = target.m_head;
   auto send = [&](const tagMPEVENT& like, _MPEVENT_TYPE kind, BYTE note, BYTE velocity) {
