@@ -16,6 +16,12 @@ namespace pluginhost {
 
 namespace {
 
+/// Bytes of a value stored by its own width; 0 for the types stored as text (64-bit integers
+/// among them) or otherwise.
+ULONG StreamSizeOf(VARTYPE vt) {
+  return vt == VT_I8 || vt == VT_UI8 ? 0 : com::FixedSizeOf(vt);
+}
+
 std::mutex g_classesMutex;
 std::vector<CLSID> g_recreatable;
 
@@ -79,7 +85,7 @@ HRESULT WriteObject(IStream* stream, IUnknown* object) {
 }
 
 HRESULT WriteArray(IStream* stream, const SAFEARRAY* array, VARTYPE base) {
-  const ULONG size = com::FixedSizeOf(base);
+  const ULONG size = StreamSizeOf(base);
   if (!array || size == 0 || SafeArrayGetDim(array) != 1) return E_FAIL;
   const std::uint64_t n = std::uint64_t{size} * array->rgsabound[0].cElements;
   if (n == 0 || n > 0xFFFFFFFFu) return E_FAIL;
@@ -128,7 +134,7 @@ HRESULT ReadObject(IStream* stream, VARTYPE vt, VARIANT& value) {
 
 HRESULT ReadArray(IStream* stream, VARTYPE vt, VARIANT& value) {
   const auto base = static_cast<VARTYPE>(vt & ~VT_ARRAY);
-  const ULONG size = com::FixedSizeOf(base);
+  const ULONG size = StreamSizeOf(base);
   DWORD n = 0;
   HRESULT hr = ReadLength(stream, n);
   if (FAILED(hr)) return hr;
@@ -182,7 +188,7 @@ HRESULT WriteVariantToStream(IStream* stream, const VARIANT& value) {
   if (FAILED(hr)) return hr;
   if (value.vt & VT_ARRAY) return WriteArray(stream, value.parray, value.vt & ~VT_ARRAY);
   if (com::IsObjectVarType(value.vt)) return WriteObject(stream, value.punkVal);
-  if (const ULONG size = com::FixedSizeOf(value.vt)) return WriteAll(stream, &value.llVal, size);
+  if (const ULONG size = StreamSizeOf(value.vt)) return WriteAll(stream, &value.llVal, size);
   return WriteText(stream, value);
 }
 
@@ -199,7 +205,7 @@ HRESULT ReadVariantFromStream(IStream* stream, VARIANT& value) {
     hr = ReadArray(stream, vt, read);
   } else if (com::IsObjectVarType(vt)) {
     hr = ReadObject(stream, vt, read);
-  } else if (const ULONG size = com::FixedSizeOf(vt)) {
+  } else if (const ULONG size = StreamSizeOf(vt)) {
     read.vt = vt;
     hr = ReadAll(stream, &read.llVal, size);
   } else if (com::IsSupportedVarType(vt) && vt != VT_NULL) {

@@ -2,11 +2,11 @@
 // The stream form of one VARIANT, as project parameters are stored:
 //   uint16 vt, then by type:
 //   - VT_I1, VT_UI1: 1 byte; VT_I2, VT_UI2, VT_BOOL: 2; VT_I4, VT_UI4, VT_INT, VT_UINT, VT_R4,
-//     VT_ERROR: 4; VT_R8, VT_CY, VT_DATE, VT_I8, VT_UI8: 8 (little-endian);
+//     VT_ERROR: 4; VT_R8, VT_CY, VT_DATE: 8 (little-endian);
 //   - VT_UNKNOWN, VT_DISPATCH: the object's class id and its own IPersistStream data (a null
 //     object: a null class id);
 //   - VT_ARRAY | base: uint32 n, then n bytes of packed elements (base of 1, 2, 4 or 8 bytes);
-//   - every other type: uint32 n, then n bytes of UTF-16 text with its 2-byte terminator
+//   - every other type (VT_I8 and VT_UI8 included): uint32 n, then n bytes of UTF-16 text with its 2-byte terminator
 //     (n = 0 for a null string); a value that is not text is converted to text on writing and
 //     back to its type on reading.
 //

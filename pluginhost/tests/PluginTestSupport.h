@@ -74,12 +74,18 @@ class FakeApplication final : public pluginhost::IPluginApplication {
 /// The song's neighbours: records what plug-ins send and record.
 class RecordingSongServices final : public song::ISongServices {
  public:
-  void SendEventToPort(const tagMPEVENT& event) override { sent.push_back(event); }
+  void SendEventToPort(const tagMPEVENT& event) override {
+    sent.push_back(event);
+    const bool isLong = (event.eStatus & MPEVENT_LONG_MASK) && event.pData;
+    sentData.emplace_back(isLong ? event.pData : nullptr,
+                          isLong ? event.pData + event.dwSize : nullptr);
+  }
   bool RecordPluginEvent(const tagMPEVENT& event) override {
     recorded.push_back(event);
     return true;
   }
-  std::vector<tagMPEVENT> sent;
+  std::vector<tagMPEVENT> sent;          ///< long data pointers are stale after the call
+  std::vector<std::vector<BYTE>> sentData;  ///< the long data of each sent event
   std::vector<tagMPEVENT> recorded;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/com/WideText.h"
+#include "pluginhost/CatalogInterface.h"
 #include "pluginhost/tests/TestPluginIds.h"
 
 #include <algorithm>
@@ -229,8 +231,24 @@ class TestPlugin final : public com::ComObject<IMPInitialise, IMPTimeSink, IMPNo
   std::vector<BYTE> m_state;
 };
 
+class CatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogCommandLine> {
+ public:
+  HRESULT MPConnect(IUnknown*, IMPAsyncOutput*, _MPINITIALISE_MODE, DWORD, DWORD*) override {
+    return S_OK;
+  }
+  HRESULT MPDisconnect() override { return S_OK; }
+  HRESULT PassCommandLine(LPCOLESTR text) override {
+    Write(std::string("catalog:[") + (text ? com::ToUtf8(text) : "null") + "]");
+    return S_OK;
+  }
+};
+
 const com::ClassEntry kClasses[] = {
+    {kClsidCatalog, nullptr, nullptr, "Both", "Catalogue stand-in",
+     &com::CreateInstanceOf<CatalogPlugin>},
     {kClsidFullPlugin, nullptr, nullptr, "Both", "Full test plug-in",
+     &com::CreateInstanceOf<TestPlugin<0>>},
+    {kClsidMixer, nullptr, nullptr, "Both", "Mixer stand-in",
      &com::CreateInstanceOf<TestPlugin<0>>},
     {kClsidFailingPlugin, nullptr, nullptr, "Both", "Failing test plug-in",
      &com::CreateInstanceOf<TestPlugin<1>>},

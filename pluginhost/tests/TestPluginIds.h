@@ -21,6 +21,12 @@ inline constexpr CLSID kClsidSamplesPlugin = com::GuidLiteral("{6A1D2F01-5E0B-4C
 inline constexpr CLSID kClsidReferencePlugin =
     com::GuidLiteral("{6A1D2F01-5E0B-4C7A-9A41-1B2C3D4E5F05}");
 
+/// A stand-in of the catalogue plug-in: it journals the command lines it is handed.
+inline constexpr CLSID kClsidCatalog = com::GuidLiteral("{9AF712E1-C939-11D5-AA3A-00E0180EE84A}");
+
+/// The mixer plug-in's class id, served by a full test plug-in.
+inline constexpr CLSID kClsidMixer = com::GuidLiteral("{F4A32D01-0208-4A94-8078-8F8A590AB1DD}");
+
 /// Test control of a test plug-in.
 struct ITestPlugin : IUnknown {
   using Base = IUnknown;
