@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth/engine/tests/EngineTestKit.h"
+
+namespace synth::testing {
+namespace {
+
+// The pan nibble tables as runs of (value, last index).
+int Nibble(const std::vector<std::pair<int, int>>& runs, int index) {
+  for (const auto& [value, last] : runs) {
+    if (index <= last) return value;
+  }
+  return 15;
+}
+const std::vector<std::pair<int, int>> kL = {{0, 33},   {1, 56},   {2, 70},   {3, 80},   {4, 88},   {5, 95},
+                                             {6, 100},  {7, 104},  {8, 108},  {9, 111},  {10, 113}, {11, 115},
+                                             {12, 117}, {13, 121}, {14, 125}, {15, 127}};
+const std::vector<std::pair<int, int>> kL2 = {{0, 67},   {1, 68},   {2, 76},   {4, 82},   {5, 89},
+                                              {6, 94},   {7, 100},  {8, 103},  {10, 107}, {11, 110},
+                                              {12, 113}, {13, 116}, {14, 126}, {15, 127}};
+
+TEST(ChannelWrite, NoteOnWritesTheWholeChannelInOrder) {
+  EngineKit kit;
+  kit.Short(0x90, 67, 100);  // part 1, voice A (root key 60), centre pan
+  const auto voices = kit.Sounding(1);
+  ASSERT_EQ(voices.size(), 1u);
+  const int c = voices[0];
+  auto regs = kit.port.RegistersOf(c);
+  const auto first = std::find(regs.begin(), regs.end(), 1152u);
+  ASSERT_NE(first, regs.end());
+  const std::vector<uint32_t> expected = {1152, 1024, 1088, 1089, 1344, 1345, 1408, 1409,
+                                          1472, 1473, 1216, 1217, 1280, 1281, 1664, 256,
+                                          320,  1728, 1536, 1600, 1152, 1153};
+  EXPECT_EQ(std::vector<uint32_t>(first, regs.end()), expected);
+
+  // Pan: part pan 64, element pan mode 7 (position 64) gives the note pan 64.
+  const int partPan = 64, e2 = 64;
+  const int pan = std::min(15, Nibble(kL, partPan) + Nibble(kL2, e2)) * 16 +
+                  std::min(15, Nibble(kL, 127 - partPan) + Nibble(kL2, 127 - e2));
+  EXPECT_EQ(kit.port.LastValue(1473, c), pan);
+  // Attack rate 63 with the neutral offset: code 255, a start at full level.
+  EXPECT_EQ(kit.port.LastValue(1216, c), 255 & 0x7F);
+  EXPECT_EQ(kit.port.LastValue(1217, c), 0);
+  // Pitch: 700 cents above the root: octave 1, mantissa M[1200 - 700].
+  const int mantissa = static_cast<int>(std::lround(2048.0 * std::pow(2.0, -500.0 / 1200.0)));
+  EXPECT_EQ(kit.port.LastValue(1664, c), (1 << 12) | mantissa);
+  EXPECT_EQ(kit.port.LastValue(256, c), 0x8000);
+  EXPECT_EQ(kit.port.LastValue(1728, c), voicedata::fixture::kWaveAPeriod);
+  // The key-on mask of the voice's bank follows the channel write.
+  const auto& last = kit.port.writes.back();
+  EXPECT_EQ(last.address, BankAddress(8, static_cast<uint32_t>(c / 32)));
+  EXPECT_EQ(last.value, 1u << (c % 32));
+}
+
+TEST(ChannelWrite, SilentLevelsGiveLevelCode254) {
+  for (const auto& [cc, value] : std::vector<std::pair<int, int>>{{7, 0}, {11, 0}}) {
+    EngineKit kit;
+    kit.Short(0xB0, cc, value);
+    kit.Short(0x90, 60, 100);
+    const auto voices = kit.Sounding(1);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(kit.port.LastValue(1472, voices[0]), 254) << "controller " << cc;
+  }
+  EngineKit kit;
+  kit.SysEx({0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x00, 0xF7});  // master volume 0
+  kit.Short(0x90, 60, 100);
+  EXPECT_EQ(kit.port.LastValue(1472, kit.Sounding(1).at(0)), 254);
+}
+
+TEST(ChannelWrite, CutoffAtOrBelow2048IsSentAsOne) {
+  EngineKit kit;
+  kit.Short(0xB0, 74, 0);  // cutoff offset -64: (0 - 64) * 16 below the element's 4095
+  kit.Short(0x90, 60, 100);
+  const int c = kit.Sounding(1).at(0);
+  EXPECT_EQ(kit.port.LastValue(1024, c) & 2047, 4095 - 1024 <= 2048 ? 1 : (4095 - 1024) & 2047);
+  EngineKit low;
+  low.Param(0x08, 0x00, 0x18, {0});  // part 1 cutoff offset 0 by parameter change
+  low.Short(0x90, 60, 100);
+  EXPECT_EQ(low.port.LastValue(1024, low.Sounding(1).at(0)) & 2047, (4095 - 1024) & 2047);
+}
+
+}  // namespace
+}  // namespace synth::testing
