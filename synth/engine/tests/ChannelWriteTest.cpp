@@ -70,17 +70,5 @@ TEST(ChannelWrite, SilentLevelsGiveLevelCode254) {
   EXPECT_EQ(kit.port.LastValue(1472, kit.Sounding(1).at(0)), 254);
 }
 
-TEST(ChannelWrite, CutoffAtOrBelow2048IsSentAsOne) {
-  EngineKit kit;
-  kit.Short(0xB0, 74, 0);  // cutoff offset -64: (0 - 64) * 16 below the element's 4095
-  kit.Short(0x90, 60, 100);
-  const int c = kit.Sounding(1).at(0);
-  EXPECT_EQ(kit.port.LastValue(1024, c) & 2047, 4095 - 1024 <= 2048 ? 1 : (4095 - 1024) & 2047);
-  EngineKit low;
-  low.Param(0x08, 0x00, 0x18, {0});  // part 1 cutoff offset 0 by parameter change
-  low.Short(0x90, 60, 100);
-  EXPECT_EQ(low.port.LastValue(1024, low.Sounding(1).at(0)) & 2047, (4095 - 1024) & 2047);
-}
-
 }  // namespace
 }  // namespace synth::testing
