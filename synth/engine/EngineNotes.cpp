@@ -131,7 +131,10 @@ void ToneGeneratorEngine::MonoNoteOn(PartRecord& p, int key, int velocity, bool 
     n.previousVoice = sounding;
     n.legato = n.legato || p.monoSounding;
     for (uint8_t mv : p.monoVoices) {
-      if (mv != kNoVoice && m_voices[mv].part == PartIndex(p) && m_voices[mv].sounding) ReleaseAtRate90(mv);
+      if (mv == kNoVoice || m_voices[mv].part != PartIndex(p) || !m_voices[mv].sounding) continue;
+      ReleaseAtRate90(mv);
+      if (m_voices[mv].keyHeld) --p.heldCount;
+      m_voices[mv].keyHeld = false;
     }
   }
   if (p.monoCount == 0) {

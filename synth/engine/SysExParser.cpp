@@ -13,7 +13,7 @@ namespace {
 enum Store : uint8_t {
   kSystemByte, kTune, kSpecial, kEffectType, kEffect14, kEffectByte, kPartByte, kPartBank,
   kPartReserve, kPartMode, kPartSameKey, kDrumByte, kModel27, kCompatSystem, kCompatReserve,
-  kCompatEffect, kCompatPart, kCompatDepth, kCompatDrum
+  kCompatPart, kCompatDepth, kCompatDrum
 };
 
 // Deferred actions, run once each at the message's end in this order.
@@ -132,7 +132,7 @@ constexpr SpecTable CompatReserveSpecs() {
   for (int i = 0x10; i <= 0x1F; ++i) t[i] = {1, 0, 28, kReservesReplaced, kCompatReserve};
   for (int i = 0x30; i <= 0x3F; ++i) {
     const bool macro = i == 0x30 || i == 0x31 || i == 0x32 || i == 0x38;
-    t[i] = {1, 0, static_cast<uint8_t>(macro ? 7 : 127), 0, kCompatEffect};
+    t[i] = {1, 0, static_cast<uint8_t>(macro ? 7 : 127), 0, kCompatReserve};
   }
   return t;
 }
@@ -607,7 +607,6 @@ void SysExParser::StoreParameter(const ParamSpec& s, int value, const uint8_t* b
         e.m_effects.ApplyCompatEntry(low - 0x30);
       }
       break;
-    case kCompatEffect: break;
     case kCompatPart: {
       PartRecord& p = e.m_parts[m_part];
       m_partChanged = true;
