@@ -72,3 +72,54 @@ TEST(ChannelWrite, SilentLevelsGiveLevelCode254) {
 
 }  // namespace
 }  // namespace synth::testing
+
+namespace synth::testing {
+namespace {
+
+bool KeyedOn(const RecordingPort& port, int voice) {
+  for (const auto& w : port.writes) {
+    if (w.address == BankAddress(8, static_cast<uint32_t>(voice / 32)) && (w.value & (1u << (voice % 32))) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ChannelWrite, DelayedKeyOnWaitsForTheTickAndCanBeCancelled) {
+  EngineKit kit;
+  kit.Short(0xC0, 3);
+  kit.Short(0x90, 60, 100);
+  const int v = kit.Sounding(1).at(0);
+  EXPECT_FALSE(KeyedOn(kit.port, v));
+  // The slowest attack rate gives code 8: a linear attack from full attenuation.
+  EXPECT_EQ(kit.port.LastValue(1216, v), 8 | 0x80);
+  EXPECT_EQ(kit.port.LastValue(1217, v), 255);
+  kit.engine.EngineTick();
+  EXPECT_TRUE(KeyedOn(kit.port, v));
+
+  EngineKit cancelled;
+  cancelled.Short(0xC0, 3);
+  cancelled.Short(0x90, 60, 100);
+  const int c = cancelled.Sounding(1).at(0);
+  cancelled.Short(0x80, 60, 0);
+  EXPECT_EQ(cancelled.engine.Voice(c).state, vs::kDelayCancelled);
+  cancelled.Ticks(10);
+  EXPECT_FALSE(KeyedOn(cancelled.port, c));
+  EXPECT_EQ(cancelled.engine.Voice(c).state, vs::kFree);  // freed by the envelope poll
+}
+
+TEST(ChannelWrite, PartMetersReadZeroWithoutHeldVoices) {
+  EngineKit kit;
+  kit.Short(0x90, 60, 100);
+  kit.Ticks(8);
+  uint8_t meters[16];
+  kit.engine.PartLevelMeters(meters);
+  EXPECT_GT(meters[0], 0);  // channel 1 is part 1
+  kit.Short(0x80, 60, 0);
+  kit.Ticks(8);
+  kit.engine.PartLevelMeters(meters);
+  EXPECT_EQ(meters[0], 0);
+}
+
+}  // namespace
+}  // namespace synth::testing
