@@ -94,7 +94,7 @@ DrumRecord DefaultDrum(const WaveRef& wave, uint8_t rootKey, uint8_t note) {
   d[drum::kLevel] = 127;
   d[drum::kCutoff] = 127;
   d[drum::kResonance] = 0;
-  d[drum::kAttack] = 127;
+  d[drum::kAttack] = 94;  // the strongest attack that does not start in release
   d[drum::kDecay1] = 40;
   d[drum::kDecay2] = 40;
   d[drum::kNote] = note;

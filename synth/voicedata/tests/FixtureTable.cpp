@@ -61,10 +61,17 @@ Files Build(const Options& options) {
   VoiceTableWriter::SetSplitIndex(c, w.AddKeySplits({&zoneA, 1}));
   const int16_t voiceC = w.AddVoice({&c, 1});
 
+  ElementRecord delayed = DefaultElement();
+  delayed[elem::kKeyOnDelay] = 1;  // 20 half-milliseconds
+  delayed[elem::kAttack] = 0;
+  VoiceTableWriter::SetSplitIndex(delayed, w.AddKeySplits({&zoneA, 1}));
+  const int16_t voiceD = w.AddVoice({&delayed, 1});
+
   std::array<int16_t, 128> row0;
   row0.fill(voiceA);
   row0[1] = voiceB;
   row0[2] = voiceC;
+  row0[3] = voiceD;
   w.AddNativeRow(row0);
   std::array<int16_t, 128> row1;
   row1.fill(voiceB);

@@ -11,7 +11,8 @@ namespace voicedata::fixture {
 /// Bank layout of the fixture:
 /// - native row 0: every program plays voice A (one element, a looped square-ish wave, root
 ///   key 60), program 1 voice B (two elements: keys 0-63 and 60-127, each with two zones split
-///   at key 48 / 96), program 2 voice C (one element, keys 40-80 only);
+///   at key 48 / 96), program 2 voice C (one element, keys 40-80 only), program 3 voice D
+///   (voice A's wave with the slowest attack and a key-on delay of 20 half-milliseconds);
 /// - native row 1: every program plays voice B (bank LSB 16 under bank class 1);
 /// - every bank MSB has class 1 except MSB 64 (class 0: row 0);
 /// - kit 0: keys 35-81 play a one-shot drum wave; keys 42, 44, 46 share alternate group 1;
