@@ -8,6 +8,7 @@
 // Thread: the creating client's UI thread; the document takes no locks.
 
 #include "devicedb/DeviceDatabase.h"
+#include "devicedb/DocumentViews.h"
 #include "devicedb/ItemValues.h"
 #include "devicedb/rigbook/ControllerIniReader.h"
 #include "devicedb/rigbook/CustomDatabaseManager.h"
@@ -22,22 +23,6 @@
 #include <vector>
 
 namespace devicedb {
-
-/// View update hints of the database documents.
-enum ViewHint : int {
-  kHintDevice = 4096,
-  kHintVoice = 4097,
-  kHintController = 4098,
-  kHintSysex = 4099,
-  kHintPreset = 4100,
-};
-
-/// A view of a database document: told of each change by its hint.
-class IDocumentView {
- public:
-  virtual ~IDocumentView() = default;
-  virtual void OnDocumentUpdate(int hint) = 0;
-};
 
 /// The page class ids of the manager.
 inline constexpr CLSID CLSID_DMDeviceListPage =
@@ -114,8 +99,5 @@ class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf> {
   CurrentValue m_currentValue;
   std::vector<IDocumentView*> m_views;
 };
-
-/// The built-in names of the control changes ("" for numbers without one).
-const char* ControlChangeName(std::uint8_t number);
 
 } // namespace devicedb
