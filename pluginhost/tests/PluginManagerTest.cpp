@@ -2,7 +2,9 @@
 // delivery of time and notifications, immediate output, windows.
 #include "pluginhost/CMPEventQueue.h"
 #include "pluginhost/CPluginEnumrater.h"
+#include "pluginhost/ManagerArchive.h"
 #include "pluginhost/NotifyForwarder.h"
+#include "platform/storage/MemoryStream.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
@@ -346,4 +348,37 @@ TEST_F(ManagerTest, CommandLinesReachTheCatalogueWithoutTheirQuotes) {
   for (const char* text : {"\"/songs/a b.zws\"", "", "\"", "plain"}) manager.SendToCatalog(text);
   EXPECT_EQ(Journal(Control(*full).Get()),
             "catalog:[/songs/a b.zws]\ncatalog:[]\ncatalog:[]\ncatalog:[plain]\n");
+}
+
+TEST_F(ManagerTest, WindowsThatCannotOpenDropTheirPlugins) {
+  List(kClsidPlainPlugin, kTypeWindowBound);
+  List(kClsidFullPlugin, 0x2);  // not window-bound (Type 18 would be)
+  Enumerate();
+  CPluginManager manager(&doc, 0);
+  app.frame.canShow = false;
+  EXPECT_EQ(Open(manager, kClsidFullPlugin, true), nullptr) << "no window: the plug-in goes";
+  EXPECT_TRUE(manager.Plugins().IsEmpty());
+  app.frame.canShow = true;
+  CPluginTable* full = manager.Plugins().GetAt(Open(manager, kClsidFullPlugin, true));
+  EXPECT_TRUE(manager.HidePluginWindow(full));
+  EXPECT_EQ(full->Window(), 0u) << "hidden, still connected";
+  EXPECT_FALSE(manager.HidePluginWindow(full)) << "no window to hide";
+  EXPECT_TRUE(manager.ActivatePlugin(full));
+  EXPECT_NE(full->Window(), 0u) << "activation shows the window again";
+
+  // A stored list whose windows cannot be reopened: the window-bound entry is dropped.
+  Open(manager, kClsidPlainPlugin, true);
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  ASSERT_TRUE(StoreManager(manager, stream.Get()));
+  stream->Seek(0, STREAM_SEEK_SET, nullptr);
+  CPluginManager reloaded(&doc, 0);
+  ASSERT_TRUE(LoadManager(reloaded, stream.Get()));
+  reloaded.ReconnectAll();
+  app.frame.canShow = false;
+  reloaded.ReopenWindows();
+  ASSERT_EQ(reloaded.Plugins().GetCount(), 1);
+  const CPluginTable* kept = reloaded.Plugins().GetAt(reloaded.Plugins().GetHeadPosition());
+  EXPECT_EQ(kept->GetClsidString(), ClsidText(kClsidFullPlugin));
+  EXPECT_FALSE(kept->HadStoredWindow());
 }
