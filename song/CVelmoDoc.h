@@ -10,6 +10,7 @@
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
 #include "player/PlayerContract.h"
+#include "song/DocumentFileState.h"
 #include "song/CMidiPortMap.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
@@ -221,6 +222,8 @@ class CVelmoDoc {
   void SetTempo(std::uint32_t value, bool asPercentage);
   void SetTempoMode(TempoMode mode);
   const TempoSettings& GetTempoSettings() const { return m_tempoSettings; }
+  /// Puts stored tempo settings back without applying or broadcasting them (a project read).
+  void RestoreTempoSettings(const TempoSettings& settings) { m_tempoSettings = settings; }
   /// Set whenever the tempo or mode is set; the transport clears it.
   std::atomic<std::int32_t>& TempoChangedFlag() { return m_tempoChanged; }
 
@@ -287,6 +290,11 @@ class CVelmoDoc {
   /// queued notes. [any thread]
   std::int32_t MasterTranspose() const { return m_masterTranspose.load(); }
   void SetMasterTranspose(std::int32_t semitones) { m_masterTranspose.store(semitones); }
+
+  // ---- File -------------------------------------------------------------------------------
+  /// The file the song came from or was saved as, its stored transport words and its
+  /// temporary files. [UI thread]
+  DocumentFileState& FileState() { return m_fileState; }
 
  private:
   friend class UndoApplier;
@@ -373,6 +381,7 @@ class CVelmoDoc {
 
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
+  DocumentFileState m_fileState;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

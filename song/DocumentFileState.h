@@ -1,0 +1,78 @@
+#pragma once
+// What a song document keeps about the file it came from or goes to: the frame placement read
+// with the song, the transport words of the song's sequence header, the file type, the SMPTE
+// words of a song file, and the temporary files that belong to the song (deleted with it).
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace song {
+
+/// Transport words a project keeps beside the tempo settings and the master transpose.
+struct SequenceFields {
+  std::int32_t locateTick = 0;      ///< song position to locate to once a device core is attached
+  std::int32_t clickMode = 0;       ///< 1 = click on
+  std::int32_t punchInTick = 0;
+  std::int32_t punchOutTick = 0;
+  std::int32_t playMode = 0;        ///< the sync source
+  std::int32_t smpteSubFrames = 0;  ///< sub-frame word of the sync settings
+  std::int32_t loopOn = 0;
+  std::int32_t loopStartTick = 0;
+  std::int32_t loopEndTick = 0;
+};
+
+/// The 44-byte window placement of the frame that shows the song, as stored.
+using FramePlacementBytes = std::array<std::uint8_t, 44>;
+
+/// Paths of temporary files that belong to a song (keys; values unused). The files still
+/// listed are deleted when the map is destroyed. [UI thread]
+class TempFileMap {
+ public:
+  TempFileMap() = default;
+  TempFileMap(const TempFileMap&) = delete;
+  TempFileMap& operator=(const TempFileMap&) = delete;
+  ~TempFileMap() { RemoveFiles(); }
+
+  /// Empties the map, then adds every path. Always true.
+  bool Set(const std::vector<std::wstring>& paths) {
+    m_paths.clear();
+    Add(paths);
+    return true;
+  }
+  void Add(const std::vector<std::wstring>& paths) {
+    for (const std::wstring& p : paths) m_paths.emplace(p, std::wstring());
+  }
+  /// Forgets every path without deleting a file.
+  void Clear() { m_paths.clear(); }
+  /// Deletes every listed file that exists, then empties the map.
+  void RemoveFiles() {
+    for (const auto& [path, unused] : m_paths) {
+      std::error_code ignored;
+      std::filesystem::remove(std::filesystem::path(path), ignored);
+    }
+    m_paths.clear();
+  }
+  /// Keeps the file at `path`: it leaves the map.
+  void Keep(const std::wstring& path) { m_paths.erase(path); }
+  const std::map<std::wstring, std::wstring>& Paths() const { return m_paths; }
+
+ private:
+  std::map<std::wstring, std::wstring> m_paths;
+};
+
+struct DocumentFileState {
+  SequenceFields sequence;
+  FramePlacementBytes placement{};  ///< read with the song, applied when its frame exists
+  std::int32_t fileType = 0;        ///< 1-3 MIDI file, 4-5 zws, 6 player file, 7-8 project
+  std::uint32_t smpteWord = 0;
+  std::uint32_t smpteSubFrames = 0;
+  std::wstring pathName;
+  TempFileMap tempFiles;
+};
+
+} // namespace song

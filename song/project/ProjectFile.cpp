@@ -1,0 +1,89 @@
+#include "song/project/ProjectFile.h"
+
+#include "song/project/ProjectRoot.h"
+#include "song/project/StorageIo.h"
+
+#include "platform/com/WideText.h"
+#include "platform/storage/StorageApi.h"
+#include "song/CVelmoDoc.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace project {
+namespace {
+
+constexpr DWORD kCreateRoot = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kOpenRoot = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+/// One wave storage per path; single audio files that fail are left out silently.
+std::uint32_t SaveProjectAudio(IStorage* root, const std::map<std::wstring, std::wstring>& paths) {
+  std::uint32_t n = 0;
+  for (const auto& [path, unused] : paths) {
+    com::ComPtr<IStorage> wave = CreateChildStorage(root, (L"Wave-" + std::to_wstring(n)).c_str());
+    ++n;
+    if (wave && SUCCEEDED(ProjectAudio::SaveWavePath(wave.Get(), path)))
+      ProjectAudio::SaveWaveData(wave.Get(), path);
+  }
+  return n;
+}
+
+HRESULT WriteProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+                     const SongStorageContext& ctx) {
+  std::map<std::wstring, std::wstring> paths;
+  if (type == kProjectWithWaveType) doc.CollectWaveFilePaths(paths, false);
+  com::ComPtr<IStorage> root;
+  if (FAILED(StgCreateDocfile(path.c_str(), kCreateRoot, 0, root.Put()))) return E_FAIL;
+  const std::uint32_t audioCount = SaveProjectAudio(root.Get(), paths);
+  com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), L"0");
+  if (!song) return E_FAIL;
+  if (HRESULT hr = SaveSongStorage(doc, song.Get(), ctx); FAILED(hr)) return hr;
+  song.Reset();
+  if (HRESULT hr = WriteProjectRoot(root.Get(), {0, 1, audioCount}); FAILED(hr)) return hr;
+  return root->Commit(STGC_DEFAULT);
+}
+
+} // namespace
+
+bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+                 const SongStorageContext& ctx) {
+  // The compound file is built under a name of its own beside the target: creating it writes
+  // an empty file at once, which must never be the project the user had.
+  const std::filesystem::path target(path);
+  std::filesystem::path partial = target;
+  partial += ".saving";
+  std::error_code ignored;
+  bool ok = (type == kProjectType || type == kProjectWithWaveType) &&
+            SUCCEEDED(WriteProject(doc, partial.wstring(), type, ctx));
+  if (ok) {
+    std::error_code renamed;
+    std::filesystem::rename(partial, target, renamed);
+    ok = !renamed;
+  }
+  if (!ok) {
+    std::filesystem::remove(partial, ignored);
+    doc.Services().ShowMessage(kFailedToWriteFile, song::kMbIconWarning);
+  }
+  return ok;
+}
+
+HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectAudio& audio,
+                        SongStorageContext ctx) {
+  com::ComPtr<IStorage> root;
+  if (FAILED(StgOpenStorage(path.c_str(), nullptr, kOpenRoot, nullptr, 0, root.Put())))
+    return E_FAIL;
+  std::uint32_t audioCount = 0;
+  if (HRESULT hr = audio.LoadProjectAudio(root.Get(), audioCount); FAILED(hr)) return hr;
+  com::ComPtr<IStorage> song = OpenChildStorage(root.Get(), L"0");
+  if (!song) return E_FAIL;
+  ctx.audioMap = audio.GetWavePathMap();
+  const HRESULT hr = LoadSongStorage(doc, song.Get(), ctx);
+  if (SUCCEEDED(hr)) {
+    doc.FileState().fileType = audioCount ? kProjectWithWaveType : kProjectType;
+    doc.FileState().pathName = path;
+  }
+  return hr;
+}
+
+} // namespace project

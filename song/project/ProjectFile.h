@@ -1,0 +1,28 @@
+#pragma once
+// Project files ("cws"): "Root", one "Wave-n" storage per audio file the song plays (type 8)
+// and the song storage "0". A save builds the new file beside the old one and renames it over
+// only when it is complete, so a failed save leaves the old project byte for byte.
+
+#include "song/project/ProjectAudio.h"
+#include "song/project/SongStorage.h"
+
+#include <string>
+
+namespace project {
+
+inline constexpr std::int32_t kProjectType = 7;          ///< without wave
+inline constexpr std::int32_t kProjectWithWaveType = 8;  ///< with a copy of every audio file
+inline constexpr std::uint32_t kFailedToWriteFile = 4013;
+
+/// Writes the song as a project of `type` (7 or 8) at `path`. On failure shows 4013 through
+/// the document's services and answers false; the file at `path` is then unchanged. [UI thread]
+bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+                 const SongStorageContext& ctx);
+
+/// The opening road of a project: its audio into `audio`, then the song storage "0" into `doc`
+/// with the new map; the document's file type becomes 8 when the project declared audio, else 7.
+/// [UI thread]
+HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectAudio& audio,
+                        SongStorageContext ctx);
+
+} // namespace project
