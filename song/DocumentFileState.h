@@ -24,6 +24,8 @@ struct SequenceFields {
   std::int32_t loopOn = 0;
   std::int32_t loopStartTick = 0;
   std::int32_t loopEndTick = 0;
+  std::int32_t currentTrackIndex = 0;  ///< as read; a project's load does not make it current
+  std::uint32_t userAudioCount = 0;    ///< audio files of the user's tracks, as read
 };
 
 /// The 44-byte window placement of the frame that shows the song, as stored.
@@ -73,6 +75,9 @@ struct DocumentFileState {
   std::uint32_t smpteSubFrames = 0;
   std::wstring pathName;
   TempFileMap tempFiles;
+  /// Thru switch, thru-off channel and thru port, kept here until the player settings hold
+  /// them.
+  std::array<std::uint32_t, 3> thru{1, 16, 0};
 };
 
 } // namespace song

@@ -85,13 +85,17 @@ HRESULT ProjectAudio::LoadProjectAudio(IStorage* root, std::uint32_t& audioCount
   ProjectRoot header;
   if (!ReadProjectRoot(root, header)) return E_FAIL;
   audioCount = header.audioCount;
+  return LoadAudioStorages(root, header.audioCount);
+}
+
+HRESULT ProjectAudio::LoadAudioStorages(IStorage* storage, std::uint32_t count) {
   std::error_code ignored;
   std::filesystem::create_directories(m_tempFolder, ignored);
   auto map = std::make_unique<WavePathMap>();
   // The declared count is only a claim: the walk stops at the first wave storage that is not
   // there, so a count past the end costs one failed open.
-  for (std::uint32_t n = 0; n < header.audioCount; ++n) {
-    com::ComPtr<IStorage> wave = OpenChildStorage(root, WaveStorageName(n).c_str());
+  for (std::uint32_t n = 0; n < count; ++n) {
+    com::ComPtr<IStorage> wave = OpenChildStorage(storage, WaveStorageName(n).c_str());
     if (!wave) break;
     std::wstring recorded;
     std::wstring copy;
@@ -100,6 +104,16 @@ HRESULT ProjectAudio::LoadProjectAudio(IStorage* root, std::uint32_t& audioCount
   }
   m_maps.push_back(std::move(map));
   return S_OK;
+}
+
+std::uint32_t ProjectAudio::SaveProjectAudio(IStorage* root,
+                                             const std::map<std::wstring, std::wstring>& paths) {
+  std::uint32_t n = 0;
+  for (const auto& [path, unused] : paths) {
+    com::ComPtr<IStorage> wave = CreateChildStorage(root, WaveStorageName(n++).c_str());
+    if (wave && SUCCEEDED(SaveWavePath(wave.Get(), path))) SaveWaveData(wave.Get(), path);
+  }
+  return n;
 }
 
 bool ProjectAudio::CopyData(IStorage* wave, const std::wstring& recorded, std::uint32_t n,

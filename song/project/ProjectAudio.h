@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,15 @@ class ProjectAudio {
   /// count "Root" declares. A missing or short "Root" is E_FAIL; a wave storage that is missing
   /// or cannot be copied is skipped. [UI thread]
   HRESULT LoadProjectAudio(IStorage* root, std::uint32_t& audioCount);
+
+  /// The same walk over "Wave-0" to "Wave-(count-1)" of any storage (a plug-in's exchange
+  /// storage has no "Root"). Always S_OK. [UI thread]
+  HRESULT LoadAudioStorages(IStorage* storage, std::uint32_t count);
+
+  /// One wave storage "Wave-n" per path, n from 0 in the set's order; single files that fail
+  /// are left out silently. Answers the number of storages made. [UI thread]
+  static std::uint32_t SaveProjectAudio(IStorage* root,
+                                        const std::map<std::wstring, std::wstring>& paths);
 
   /// The map of the last loaded project, null before the first. [UI thread]
   WavePathMap* GetWavePathMap();

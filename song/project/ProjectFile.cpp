@@ -17,25 +17,13 @@ namespace {
 constexpr DWORD kCreateRoot = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kOpenRoot = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-/// One wave storage per path; single audio files that fail are left out silently.
-std::uint32_t SaveProjectAudio(IStorage* root, const std::map<std::wstring, std::wstring>& paths) {
-  std::uint32_t n = 0;
-  for (const auto& [path, unused] : paths) {
-    com::ComPtr<IStorage> wave = CreateChildStorage(root, (L"Wave-" + std::to_wstring(n)).c_str());
-    ++n;
-    if (wave && SUCCEEDED(ProjectAudio::SaveWavePath(wave.Get(), path)))
-      ProjectAudio::SaveWaveData(wave.Get(), path);
-  }
-  return n;
-}
-
 HRESULT WriteProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
                      const SongStorageContext& ctx) {
   std::map<std::wstring, std::wstring> paths;
   if (type == kProjectWithWaveType) doc.CollectWaveFilePaths(paths, false);
   com::ComPtr<IStorage> root;
   if (FAILED(StgCreateDocfile(path.c_str(), kCreateRoot, 0, root.Put()))) return E_FAIL;
-  const std::uint32_t audioCount = SaveProjectAudio(root.Get(), paths);
+  const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths);
   com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), L"0");
   if (!song) return E_FAIL;
   if (HRESULT hr = SaveSongStorage(doc, song.Get(), ctx); FAILED(hr)) return hr;

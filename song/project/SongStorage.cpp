@@ -157,6 +157,8 @@ HRESULT LoadSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
   if (!result || mode < 0 || mode > 2) return E_FAIL;
   tempo.mode = static_cast<song::TempoMode>(mode);
   tempo.fixedTempo = static_cast<std::uint32_t>(fixed);
+  s.currentTrackIndex = currentIndex;
+  s.userAudioCount = userAudio;
   doc.FileState().sequence = s;
   doc.SetMasterTranspose(transpose);
   doc.RestoreTempoSettings(tempo);
