@@ -93,6 +93,8 @@ class CVelmoDoc {
   void SetSyncSource(std::int32_t source) { m_syncSource = source; }
   bool IsModified() const { return m_modified; }
   bool IsChanged() const { return m_changed; }
+  /// Clears the changed and modified flags (the song was just saved). [UI thread]
+  void ClearModified() { m_modified = m_changed = false; }
   std::uint32_t EditFlags() const { return m_editFlags; }
   /// Shows the string and returns false when the transport bits share a bit with `mask`.
   bool CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId);

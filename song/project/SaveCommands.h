@@ -1,0 +1,69 @@
+#pragma once
+// The document's save commands (File Save, Save As, song files and projects), the default
+// song file every new document reads, the song a plug-in hands over in a stream, and the
+// temporary files a saved project keeps.
+
+#include "song/project/ProjectAudio.h"
+#include "song/project/SongStorage.h"
+
+#include "platform/com/Stream.h"
+
+#include <cstdint>
+#include <string>
+
+namespace songfiles {
+struct MergeOptions;
+}
+
+namespace project {
+
+/// The application around the commands: its dialogs, recent-file list and menus.
+class IDocumentShell {
+ public:
+  virtual ~IDocumentShell() = default;
+  /// The save dialog: true with the chosen path and the type of the chosen filter.
+  virtual bool ChooseSaveFile(song::CVelmoDoc& doc, std::wstring& path, std::int32_t& type) = 0;
+  /// The framework's path setting: `path` joins the recent-file list.
+  virtual void AddToRecentFiles(const std::wstring& path) = 0;
+  virtual void UpdateFileMenus() = 0;
+  /// The standard prompt for a file that cannot be opened (warning icon).
+  virtual void ShowOpenError(const std::wstring& path) = 0;
+};
+
+struct CommandContext {
+  SongStorageContext song;
+  ProjectAudio* audio = nullptr;   ///< the application's project audio, or null
+  IDocumentShell* shell = nullptr; ///< null: no dialog, recent files or menus
+};
+
+/// Types 1, 2, 3 and 6 as a song file, 7 and 8 as a project; false for any other type. After
+/// a save: a type 7 project keeps the temporary files it refers to, the path and type are the
+/// document's, the history and the changed flags are cleared. [UI thread]
+bool SaveAs(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+            const CommandContext& ctx);
+
+/// "&Save": SaveAs with the document's path and type when the type can be written again,
+/// otherwise the save dialog.
+bool OnFileSave(song::CVelmoDoc& doc, const CommandContext& ctx);
+
+/// "Save &As...": the save dialog, then SaveAs. False on cancel.
+bool ChooseSaveFile(song::CVelmoDoc& doc, const CommandContext& ctx);
+
+/// A Standard MIDI File of type 1, 2, 3 or 6 with the document's SMPTE words.
+bool SaveSongFile(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type);
+
+/// Every wave file the song plays leaves the document's temporary-file map and the project
+/// audio's maps, so closing the song or the application does not delete it.
+void KeepReferencedTempFiles(song::CVelmoDoc& doc, ProjectAudio* audio);
+
+/// Reads the default song file at `path` into a new document; a file that cannot be opened
+/// shows the open error and gives false, a file that does not read gives false silently.
+bool LoadDefaultFile(song::CVelmoDoc& doc, const std::wstring& path, const CommandContext& ctx);
+
+/// Reads the song a plug-in hands over in `stream` (its bytes from the seek pointer to the end,
+/// never more than the stream's size); with `merge` only Standard MIDI Files merge. The path
+/// name becomes "NerbFile". [UI thread, under the song lock guard of the caller]
+bool LoadHandedSong(song::CVelmoDoc& doc, IStream* stream, bool merge,
+                    const songfiles::MergeOptions* options, const CommandContext& ctx);
+
+} // namespace project
