@@ -56,21 +56,25 @@ bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t ty
   return ok;
 }
 
+HRESULT LoadProjectStorage(song::CVelmoDoc& doc, IStorage* root, ProjectAudio& audio,
+                           SongStorageContext ctx) {
+  std::uint32_t audioCount = 0;
+  if (HRESULT hr = audio.LoadProjectAudio(root, audioCount); FAILED(hr)) return hr;
+  com::ComPtr<IStorage> song = OpenChildStorage(root, L"0");
+  if (!song) return E_FAIL;
+  ctx.audioMap = audio.GetWavePathMap();
+  const HRESULT hr = LoadSongStorage(doc, song.Get(), ctx);
+  if (SUCCEEDED(hr)) doc.FileState().fileType = audioCount ? kProjectWithWaveType : kProjectType;
+  return hr;
+}
+
 HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectAudio& audio,
                         SongStorageContext ctx) {
   com::ComPtr<IStorage> root;
   if (FAILED(StgOpenStorage(path.c_str(), nullptr, kOpenRoot, nullptr, 0, root.Put())))
     return E_FAIL;
-  std::uint32_t audioCount = 0;
-  if (HRESULT hr = audio.LoadProjectAudio(root.Get(), audioCount); FAILED(hr)) return hr;
-  com::ComPtr<IStorage> song = OpenChildStorage(root.Get(), L"0");
-  if (!song) return E_FAIL;
-  ctx.audioMap = audio.GetWavePathMap();
-  const HRESULT hr = LoadSongStorage(doc, song.Get(), ctx);
-  if (SUCCEEDED(hr)) {
-    doc.FileState().fileType = audioCount ? kProjectWithWaveType : kProjectType;
-    doc.FileState().pathName = path;
-  }
+  const HRESULT hr = LoadProjectStorage(doc, root.Get(), audio, ctx);
+  if (SUCCEEDED(hr)) doc.FileState().pathName = path;
   return hr;
 }
 

@@ -25,4 +25,8 @@ bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t ty
 HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectAudio& audio,
                         SongStorageContext ctx);
 
+/// The same road over an open root storage (the path name is left alone).
+HRESULT LoadProjectStorage(song::CVelmoDoc& doc, IStorage* root, ProjectAudio& audio,
+                           SongStorageContext ctx);
+
 } // namespace project
