@@ -3,6 +3,8 @@
 // with the song, the transport words of the song's sequence header, the file type, the SMPTE
 // words of a song file, and the temporary files that belong to the song (deleted with it).
 
+#include "platform/com/WideText.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +57,9 @@ class TempFileMap {
   void RemoveFiles() {
     for (const auto& [path, unused] : m_paths) {
       std::error_code ignored;
-      std::filesystem::remove(std::filesystem::path(path), ignored);
+      // Wide paths go to the file system as UTF-8 (a conversion through the locale would
+      // throw for characters the C locale lacks).
+      std::filesystem::remove(com::ToUtf8(path), ignored);
     }
     m_paths.clear();
   }

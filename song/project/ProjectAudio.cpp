@@ -153,7 +153,7 @@ bool ProjectAudio::CopyData(IStorage* wave, const std::wstring& recorded, std::u
     std::filesystem::remove(target, ignored);
     return false;
   }
-  copy = target.wstring();
+  copy = com::FromUtf8(target.string());
   m_copies.insert(copy);
   return true;
 }
@@ -172,7 +172,7 @@ void ProjectAudio::KeepReferencedTempFiles(const std::set<std::wstring>& paths) 
 void ProjectAudio::RemoveRegisteredTempFiles() {
   for (const std::wstring& copy : m_copies) {
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(copy), ignored);
+    std::filesystem::remove(com::ToUtf8(copy), ignored);
   }
   m_copies.clear();
   m_maps.clear();

@@ -38,12 +38,12 @@ bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t ty
                  const SongStorageContext& ctx) {
   // The compound file is built under a name of its own beside the target: creating it writes
   // an empty file at once, which must never be the project the user had.
-  const std::filesystem::path target(path);
+  const std::filesystem::path target(com::ToUtf8(path));
   std::filesystem::path partial = target;
   partial += ".saving";
   std::error_code ignored;
   bool ok = (type == kProjectType || type == kProjectWithWaveType) &&
-            SUCCEEDED(WriteProject(doc, partial.wstring(), type, ctx));
+            SUCCEEDED(WriteProject(doc, com::FromUtf8(partial.string()), type, ctx));
   if (ok) {
     std::error_code renamed;
     std::filesystem::rename(partial, target, renamed);

@@ -6,6 +6,8 @@
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
 
+#include "platform/com/WideText.h"
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -33,7 +35,7 @@ void TakeImport(song::CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte,
 
 bool SaveSongFile(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type) {
   songfiles::CFileManager files(&doc);
-  return files.ExportSong(std::filesystem::path(path), type, doc.FileState().smpteWord,
+  return files.ExportSong(std::filesystem::path(com::ToUtf8(path)), type, doc.FileState().smpteWord,
                           doc.FileState().smpteSubFrames);
 }
 
@@ -81,7 +83,7 @@ bool OnFileSave(song::CVelmoDoc& doc, const CommandContext& ctx) {
 }
 
 bool LoadDefaultFile(song::CVelmoDoc& doc, const std::wstring& path, const CommandContext& ctx) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::ifstream in(std::filesystem::path(com::ToUtf8(path)), std::ios::binary);
   if (!in) {
     if (ctx.shell) ctx.shell->ShowOpenError(path);
     return false;

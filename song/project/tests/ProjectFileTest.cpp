@@ -205,10 +205,11 @@ TEST_F(ProjectFile, CraftedProjectsWriteOnlyIntoTheTemporaryFolder) {
   {
     com::ComPtr<IStorage> root;
     ASSERT_EQ(StgCreateDocfile(projectPath.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Put()), S_OK);
-    // Two wave storages but a count of 1000: the walk stops where they end.
+    // Three wave storages but a count of 1000: the walk stops where they end.
     ASSERT_EQ(WriteProjectRoot(root.Get(), {0, 1, 1000}), S_OK);
-    const std::wstring stored[] = {L"..\\..\\x.wav", (dir / "abs.wav").wstring()};
-    for (int n = 0; n < 2; ++n) {
+    const std::wstring stored[] = {L"..\\..\\x.wav", (dir / "abs.wav").wstring(),
+                                   L"C:\\Takes\\\u00e9t\u00e9 \u266a.wav"};
+    for (int n = 0; n < 3; ++n) {
       com::ComPtr<IStorage> wave = CreateChildStorage(root.Get(), (L"Wave-" + std::to_wstring(n)).c_str());
       ASSERT_EQ(ProjectAudio::SaveWavePath(wave.Get(), stored[n]), S_OK);
       const std::uint8_t data[] = {1, 2, 3};
@@ -229,9 +230,10 @@ TEST_F(ProjectFile, CraftedProjectsWriteOnlyIntoTheTemporaryFolder) {
   EXPECT_EQ(doc.GetTrackCount(), tracksBefore) << "the default song stays";
   EXPECT_FALSE(fs::exists(dir / "x.wav"));
   EXPECT_FALSE(fs::exists(dir / "deep" / "x.wav"));
-  EXPECT_EQ(audio.RegisteredTempFiles().size(), 2u);
+  EXPECT_EQ(audio.RegisteredTempFiles().size(), 3u);
   for (const std::wstring& copy : audio.RegisteredTempFiles())
-    EXPECT_EQ(fs::path(copy).parent_path(), temp);
+    EXPECT_EQ(fs::path(com::ToUtf8(copy)).parent_path(), temp);
+  EXPECT_TRUE(fs::exists(temp / "2-\xc3\xa9t\xc3\xa9 \xe2\x99\xaa.wav")) << "named in UTF-8";
   EXPECT_EQ(ReadFile(dir / "abs.wav"), "") << "the absolute path is never written";
 }
 
