@@ -124,6 +124,7 @@ class CoreWaveStream {
   std::atomic<UINT> m_timerId{0};
   // Held by a timer call and by Stop; recursive, as a host may stop from its failure event.
   std::recursive_mutex m_timerMutex;
+  std::atomic<bool> m_stopping{false};
   std::atomic<LONG> m_stopCode{0};
   std::atomic<LONG> m_queued{0};
   std::atomic<LONG> m_maxQueued{0};
