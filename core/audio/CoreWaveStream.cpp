@@ -87,7 +87,6 @@ HRESULT CoreWaveStream::Open(const WaveStreamSetup& setup, CoreOpenFormat* recor
   std::atomic<bool> realTime{false};
   m_thread = std::thread([this, &realTime] {
     realTime = sys::SetCurrentThreadPriority(sys::ThreadPriority::RealTime) == sys::ThreadPriority::RealTime;
-    m_threadRunning = true;
     m_readyEvent.Set();
     AudioThread();
   });
@@ -99,7 +98,6 @@ HRESULT CoreWaveStream::Open(const WaveStreamSetup& setup, CoreOpenFormat* recor
   m_timerCursor = {};
   m_clockCursor = {};
   m_sampleCounter = 0;
-  m_lastCapturePosition = 0;
   m_writeBytes = (static_cast<std::uint32_t>(s.baseBlockFrames + s.preOutputSamples) * setup.multiplier *
                   2 * kBytesPerSample) % m_ringBytes;
   record->inputLatencyFrames = static_cast<LONG>(m_blockFrames);
@@ -144,7 +142,6 @@ void CoreWaveStream::Close() {
     m_stopEvent.Set();
     m_thread.join();
   }
-  m_threadRunning = false;
   Release();
 }
 

@@ -119,7 +119,6 @@ class CoreWaveStream {
   sys::Event m_workEvent{sys::EventReset::Auto};
   sys::Event m_readyEvent{sys::EventReset::Auto};
   std::thread m_thread;
-  std::atomic<bool> m_threadRunning{false};
   std::atomic<bool> m_running{false};
   std::atomic<UINT> m_timerId{0};
   // Held by a timer call and by Stop; recursive, as a host may stop from its failure event.
@@ -140,7 +139,6 @@ class CoreWaveStream {
   std::uint32_t m_sampleCounter = 0;
   std::uint32_t m_writeBytes = 0;
   PlayCursor m_clockCursor;
-  std::uint64_t m_lastCapturePosition = 0;
 };
 
 } // namespace core::audio
