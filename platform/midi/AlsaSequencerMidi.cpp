@@ -187,7 +187,7 @@ class AlsaBackend final : public MidiBackend {
   }
 
   void ReadLoop() {
-    std::vector<BYTE> bytes(kLongestMessage);
+    std::vector<BYTE>& bytes = m_bytes;
     const int count = snd_seq_poll_descriptors_count(m_seq, POLLIN);
     std::vector<pollfd> fds(static_cast<std::size_t>(count) + 1);
     snd_seq_poll_descriptors(m_seq, fds.data(), static_cast<unsigned>(count), POLLIN);
@@ -224,6 +224,7 @@ class AlsaBackend final : public MidiBackend {
   std::mutex m_mutex;    // the sequencer handle and the input map
   std::mutex m_delivery; // held while an input's sink runs
   std::map<int, AlsaInputPort*> m_inputs;
+  std::vector<BYTE> m_bytes = std::vector<BYTE>(kLongestMessage); // the reader thread's
   std::thread m_reader;
 };
 

@@ -9,6 +9,7 @@
 #include <jack/midiport.h>
 
 #include <array>
+#include <dlfcn.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -18,6 +19,12 @@
 namespace midi {
 
 namespace {
+
+// The JACK library makes objects of its own when it is loaded and keeps them to the end of the
+// process; a module that links it keeps it loaded from its own load on, so that unloading the
+// module does not unload the library under them.
+[[maybe_unused]] void* const g_pinnedJack =
+    dlopen("libjack.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 
 constexpr std::size_t kMostPorts = 64;
 constexpr std::size_t kRingBytes = 64 * 1024;
@@ -225,7 +232,7 @@ class JackBackend final : public MidiBackend {
   }
 
   void ReadLoop() {
-    std::vector<BYTE> message(kLongestMessage);
+    std::vector<BYTE>& message = m_message;
     while (!m_quit) {
       {
         std::lock_guard lock(m_delivery);
@@ -254,6 +261,7 @@ class JackBackend final : public MidiBackend {
   unsigned m_portNumber = 0;
   std::mutex m_slots;
   std::mutex m_delivery;
+  std::vector<BYTE> m_message = std::vector<BYTE>(kLongestMessage); // the reader thread's
   std::thread m_reader;
 };
 

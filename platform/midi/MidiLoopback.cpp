@@ -43,7 +43,6 @@ struct MidiLoopback::Shared {
   DWORD Now() const { return now ? now(user) : sys::timeGetTime(); }
 
   void Run() {
-    std::vector<BYTE> message(kLongestMessage);
     while (!quit) {
       wake.Wait(50);
       for (auto& pair : pairs) {
@@ -61,6 +60,7 @@ struct MidiLoopback::Shared {
   }
 
   std::vector<std::unique_ptr<Pair>> pairs;
+  std::vector<BYTE> message = std::vector<BYTE>(kLongestMessage); // the delivery thread's
   TimeSource now;
   void* user;
   sys::Event wake{sys::EventReset::Auto};

@@ -76,19 +76,26 @@ std::unique_ptr<MidiInput> MidiSystem::OpenInput(std::size_t index, MidiInputSin
   return backend ? backend->OpenInput(local, sink, bufferCount) : nullptr;
 }
 
+namespace {
+
+std::vector<std::unique_ptr<MidiBackend>> SystemBackends() {
+  std::vector<std::unique_ptr<MidiBackend>> backends;
+  backends.push_back(MakeAlsaSequencerBackend());
+  backends.push_back(MakeJackBackend());
+  constexpr DWORD kMostPairs = 16;
+  const DWORD pairs =
+      registry::ReadDword(HKEY_CURRENT_USER, kMidiSettingsKey, kLoopbackPairsValue).value_or(0);
+  if (pairs > 0) backends.push_back(std::make_unique<MidiLoopback>(pairs < kMostPairs ? pairs : kMostPairs));
+  return backends;
+}
+
+} // namespace
+
 MidiSystem& SystemMidi() {
-  // Never destroyed: backend threads may still run while static objects are torn down.
-  static MidiSystem* system = [] {
-    std::vector<std::unique_ptr<MidiBackend>> backends;
-    backends.push_back(MakeAlsaSequencerBackend());
-    backends.push_back(MakeJackBackend());
-    const DWORD pairs =
-        registry::ReadDword(HKEY_CURRENT_USER, kMidiSettingsKey, kLoopbackPairsValue).value_or(0);
-    constexpr DWORD kMostPairs = 16;
-    if (pairs > 0) backends.push_back(std::make_unique<MidiLoopback>(pairs < kMostPairs ? pairs : kMostPairs));
-    return new MidiSystem(std::move(backends));
-  }();
-  return *system;
+  // Destroyed when the module that holds it is unloaded (or at exit): the backends' threads run
+  // this module's code and must end first.
+  static MidiSystem system(SystemBackends());
+  return system;
 }
 
 } // namespace midi
