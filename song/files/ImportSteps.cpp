@@ -138,10 +138,11 @@ bool MergeBlockSysEx(CBlock& block) {
       if (!flush()) return false;
       start = e;
       joined.assign(d.longData, d.longData + d.longSize);
-    } else if (d.type == MPSYS_EX2) {
-      if (start) joined.insert(joined.end(), d.longData, d.longData + d.longSize);
+    } else if (d.type == MPSYS_EX2 && start && (joined.empty() || joined.back() != 0xF7)) {
+      joined.insert(joined.end(), d.longData, d.longData + d.longSize);
       events.RemoveAt(p);
     }
+    // Any other 0xF7 packet is an escape (real-time messages, say) and stays as it is.
     p = next;
   }
   return flush();

@@ -23,9 +23,9 @@ bool IsWritableEvent(const SongEventData& e) {
     case MPAFTER_TOUCH: case MPPITCH_BEND: case MPSYS_EX1: case MPSYS_EX2:
       return true;
     case MPMETA:
-      // Sequencer-specific events of our own manufacturer id stay inside the program.
-      return e.longSize >= 1 &&
-             !(e.longSize >= 2 && e.longData[0] == 0x7F && e.longData[1] == 0x43);
+      // The song's own sequencer-specific events (7F 43 00) stay inside the program; those of
+      // other makers go out with the rest.
+      return e.longSize >= 1 && !IsSequencerSpecificMeta(e);
     default:
       return false;
   }

@@ -1,0 +1,57 @@
+// Rigbook: the component module of the device database manager. Registration writes the
+// class keys, then the manager's entry under "Software\Corvane\Zolm\DatabaseManager" through
+// which clients find it; the device folders and icon libraries lie beside the module.
+#include "devicedb/rigbook/CDMDoc.h"
+#include "platform/com/ComModule.h"
+#include "platform/registry/Registry.h"
+#include "platform/sys/ModulePath.h"
+
+namespace {
+
+/// The folder of this module, computed once.
+const std::string& ModuleFolder() {
+  static const std::string folder =
+      sys::FolderOf(sys::ModulePathOf(reinterpret_cast<const void*>(&DllGetClassObject)));
+  return folder;
+}
+
+HRESULT CreateManager(REFIID iid, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  return com::CallAtBorder([&] {
+    com::ComPtr<devicedb::CDMDoc> doc = com::MakeObject<devicedb::CDMDoc>(ModuleFolder());
+    return static_cast<IDeviceDatabase*>(doc.Get())->QueryInterface(iid, object);
+  });
+}
+
+const com::ClassEntry kClasses[] = {
+    {CLSID_DatabaseManager, nullptr, nullptr, "Both", "Database Manager", &CreateManager},
+};
+
+std::string ManagerKey() {
+  return std::string(kDatabaseManagerKey) + "\\" + com::GuidToString(CLSID_DatabaseManager);
+}
+
+} // namespace
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  const HRESULT classes =
+      com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
+  if (FAILED(classes)) return SELFREG_E_CLASS;
+  return registry::WriteDword(HKEY_LOCAL_MACHINE, ManagerKey(), "Type", 0) == ERROR_SUCCESS
+             ? S_OK
+             : SELFREG_E_CLASS;
+}
+
+extern "C" HRESULT DllUnregisterServer() {
+  // A manager key already gone fails the first step, and the class keys stay.
+  if (registry::DeleteTree(HKEY_LOCAL_MACHINE, ManagerKey()) != ERROR_SUCCESS)
+    return SELFREG_E_CLASS;
+  return FAILED(com::ModuleUnregisterServer(kClasses)) ? SELFREG_E_CLASS : S_OK;
+}
