@@ -4,6 +4,7 @@
 // document works without them (every default does nothing and answers "OK"); the program
 // attaches the real ones, tests attach fakes that record the calls.
 
+#include "platform/com/Unknown.h"
 #include "song/PosList.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ class ISongServices {
   virtual void SetCoreTempo(std::uint32_t tempo) {}
   /// Recomputes the transport's automatic stop position.
   virtual void UpdateAutoStopTick() {}
+  /// The site handed to the device database manager's Initialize (the plug-in manager's
+  /// IUnknown); null when there is none. No reference is passed.
+  virtual IUnknown* DatabaseSite() { return nullptr; }
 };
 
 } // namespace song
