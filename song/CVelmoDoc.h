@@ -9,6 +9,8 @@
 // or rely on the caller's exclusive hold, as each says. All editing members run on the editing
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
+#include "devicedb/DeviceDatabase.h"
+#include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/CMidiPortMap.h"
 #include "song/CSongLock.h"
@@ -95,6 +97,15 @@ class CVelmoDoc {
   std::uint32_t EditFlags() const { return m_editFlags; }
   /// Shows the string and returns false when the transport bits share a bit with `mask`.
   bool CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId);
+
+  // ---- Device database ----------------------------------------------------------------------
+  /// Opens the first database manager listed under HKEY_LOCAL_MACHINE
+  /// "Software\Corvane\Zolm\DatabaseManager" that can be created, initialised with the
+  /// services' database site; false (and no manager) when none is listed, none can be created
+  /// or its Initialize fails. Called by the constructor. [UI thread]
+  bool OpenDatabaseManager();
+  /// The document's database manager, or null. [UI thread]
+  IDeviceDatabase* DatabaseManager() const { return m_databaseManager.Get(); }
 
   // ---- Song content -------------------------------------------------------------------------
   /// Clears the history, builds the default song and rebuilds every map.
@@ -373,6 +384,7 @@ class CVelmoDoc {
 
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
+  com::ComPtr<IDeviceDatabase> m_databaseManager;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 
