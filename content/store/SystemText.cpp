@@ -113,7 +113,7 @@ bool IsFixedDrive(std::string_view device, bool (*removable)(std::string_view na
   if (!device.starts_with("/dev/")) return false;
   const std::string_view name = device.substr(5);
   if (name.empty() || name.starts_with("loop") || name.starts_with("ram") || name.starts_with("sr") ||
-      name.find('/') != std::string_view::npos) {
+      (name.find('/') != std::string_view::npos && !name.starts_with("mapper/"))) {
     return false;
   }
   return !removable(name);

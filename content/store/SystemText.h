@@ -26,8 +26,8 @@ std::string GetProcessorBrandText();
 /// "TB"), with `decimals` decimals: 1536 with 2 gives "1.50KB".
 std::string FormatBytes(std::uint64_t count, int decimals);
 
-/// Whether a mounts-table entry is a local fixed drive: a block device under /dev whose disk is
-/// not removable (by `removable`, which answers for a device name such as "sda1").
+/// Whether a mounts-table entry is a local fixed drive: a block device under /dev (or a logical
+/// volume under /dev/mapper), not a loop, RAM or optical device, whose disk is not removable (by `removable`, which answers for a device name such as "sda1").
 bool IsFixedDrive(std::string_view device, bool (*removable)(std::string_view name));
 
 } // namespace store

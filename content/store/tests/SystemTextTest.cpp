@@ -20,6 +20,8 @@ TEST(SystemText, OnlyLocalFixedBlockDevicesAreDrives) {
   const auto removable = [](std::string_view name) { return name.starts_with("sdb"); };
   EXPECT_TRUE(IsFixedDrive("/dev/sda1", removable));
   EXPECT_TRUE(IsFixedDrive("/dev/nvme0n1p2", removable));
+  EXPECT_TRUE(IsFixedDrive("/dev/mapper/vg-root", removable));  // a logical volume
+  EXPECT_FALSE(IsFixedDrive("/dev/disk/by-id/usb", removable));
   EXPECT_FALSE(IsFixedDrive("/dev/sdb1", removable));        // a removable stick
   EXPECT_FALSE(IsFixedDrive("server:/export", removable));   // a network share
   EXPECT_FALSE(IsFixedDrive("tmpfs", removable));
