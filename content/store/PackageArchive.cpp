@@ -161,8 +161,9 @@ bool PackageArchive::ReadChunks(std::uint64_t index,
 bool PackageArchive::ReadWhole(std::uint64_t index, std::vector<std::uint8_t>& bytes,
                                std::string& error) const {
   bytes.clear();
-  if (const std::optional<MemberInfo> info = Info(index); info && info->size <= kMaxWholeMemberBytes) {
-    bytes.reserve(static_cast<std::size_t>(info->size));
+  // The header's size is only a hint until the bytes confirm it: reserve a bounded amount.
+  if (const std::optional<MemberInfo> info = Info(index)) {
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info->size, 1u << 20)));
   }
   return ReadChunks(
       index, [&](std::span<const std::uint8_t> chunk) { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); },
