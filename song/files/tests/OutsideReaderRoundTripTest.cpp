@@ -44,6 +44,15 @@ ByteVec TwoTracks(const ByteVec& body) {
   return SmfFile(1, 480, {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, body});
 }
 
+// Two tracks of notes with a chunk of an unknown kind between them (or without it).
+ByteVec StrayChunk(bool withStray) {
+  ByteVec file = SmfHeader(1, 2, 480);
+  Append(file, Chunk("MTrk", {0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40}));
+  if (withStray) Append(file, Chunk("XFIH", {0x12, 0x34, 0x00, 0x01}));
+  Append(file, Chunk("MTrk", {0x81, 0x70, 0x91, 0x40, 0x64, 0x87, 0x40, 0x81, 0x40, 0x40}));
+  return file;
+}
+
 struct Case {
   const char* what;
   ByteVec file;       ///< what is imported
@@ -65,6 +74,8 @@ std::vector<Case> Cases() {
        TwoTracks({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF7, 0x02, 0x01, 0x02,
                   0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40}),
        {}, "sysex 0.000 [1, 2]"},
+      {"a chunk of an unknown kind between track chunks", StrayChunk(true), StrayChunk(false),
+       "note 0.250 1.250 ch1 64"},
   };
 }
 
