@@ -1,6 +1,7 @@
 #include "song/files/ImportSteps.h"
 
 #include "song/CMidiPortMap.h"
+#include "song/EventKinds.h"
 
 #include <array>
 #include <string>
@@ -115,6 +116,25 @@ void PairNotes(ImportData& data) {
   for (auto& track : data.tracks)
     for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
       PairBlockNotes(*track->Blocks().GetAt(b), *pending);
+}
+
+void KeepLastTempoOfEachTick(ImportData& data) {
+  for (auto& track : data.tracks)
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+      CBlock* block = track->Blocks().GetAt(b);
+      if (block->IsLink()) continue;
+      auto& events = block->Events();
+      Position last = nullptr;  // the latest set-tempo event seen
+      for (Position p = events.GetHeadPosition(); p;) {
+        const Position next = p->next;
+        const SongEventData& d = events.GetAt(p)->Data();
+        if (IsTempoEvent(d)) {
+          if (last && events.GetAt(last)->Data().time == d.time) events.RemoveAt(last);
+          last = p;
+        }
+        p = next;
+      }
+    }
 }
 
 namespace {
