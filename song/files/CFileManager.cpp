@@ -48,6 +48,7 @@ bool CFileManager::ImportSong(Bytes file, std::int32_t& type, std::uint32_t& smp
     if (ok && info.type <= kFileSmfKv) {
       PairNotes(data);
       KeepLastTempoOfEachTick(data);
+      if (info.timeCodeTempo) SetTimeCodeTempo(data, info.timeCodeTempo);
     }
     if (ok && !MergeSysExPackets(data)) ok = Fail("out of memory");
   } catch (const std::bad_alloc&) {

@@ -137,6 +137,31 @@ void KeepLastTempoOfEachTick(ImportData& data) {
     }
 }
 
+void SetTimeCodeTempo(ImportData& data, std::uint32_t tempo) {
+  for (auto& track : data.tracks)
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+      CBlock* block = track->Blocks().GetAt(b);
+      if (block->IsLink()) continue;
+      auto& events = block->Events();
+      for (Position p = events.GetHeadPosition(); p;) {
+        const Position next = p->next;
+        if (IsTempoEvent(events.GetAt(p)->Data())) events.RemoveAt(p);
+        p = next;
+      }
+    }
+  if (data.tracks.empty() || data.tracks[0]->Blocks().IsEmpty()) return;
+  CBlock* first = data.tracks[0]->Blocks().GetAt(data.tracks[0]->Blocks().GetHeadPosition());
+  std::uint8_t bytes[4] = {0x51, static_cast<std::uint8_t>(tempo >> 16),
+                           static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)};
+  SongEventData d;
+  d.type = MPMETA;
+  d.longData = bytes;
+  d.longSize = sizeof bytes;
+  auto event = NewSongEvent();
+  if (!event || !event->SetData(d, false)) throw std::bad_alloc();
+  if (!first->InsertEventSorted(std::move(event))) throw std::bad_alloc();
+}
+
 namespace {
 
 bool MergeBlockSysEx(CBlock& block) {
