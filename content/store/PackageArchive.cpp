@@ -61,10 +61,14 @@ std::unique_ptr<PackageArchive> PackageArchive::Open(const std::string& path, st
 
 std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::span<const std::uint8_t> bytes,
                                                           std::string& error) {
+  if (bytes.empty()) {
+    error = "no bytes";  // libzip keeps no buffer of length 0, so none is handed to it
+    return nullptr;
+  }
   zip_error_t zipError;
   zip_error_init(&zipError);
   // The source frees its copy of the bytes when the archive is discarded.
-  void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+  void* copy = std::malloc(bytes.size());
   if (!copy) throw std::bad_alloc();
   std::memcpy(copy, bytes.data(), bytes.size());
   zip_source_t* source = zip_source_buffer_create(copy, bytes.size(), 1, &zipError);

@@ -151,21 +151,25 @@ int CRiffWaveFile::CreatePcm(const std::string& path, std::uint32_t rate, std::u
 }
 
 bool CRiffWaveFile::WriteHeaders() {
-  std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0, 0, 0, 0};
-  Put32(&bytes[16], static_cast<std::uint32_t>(m_format.size()));
-  m_fmtOffset = bytes.size();
-  bytes.insert(bytes.end(), m_format.begin(), m_format.end());
-  if (m_format.size() & 1) bytes.push_back(0);
-  m_factOffset = 0;
-  if (FormatTag() != kWaveFormatPcm) {
-    const std::uint8_t fact[12] = {'f', 'a', 'c', 't', 4, 0, 0, 0, 0, 0, 0, 0};
-    m_factOffset = bytes.size() + 8;
-    bytes.insert(bytes.end(), fact, fact + 12);
-  }
+  // RIFF header and the fmt chunk header; sizes are completed when the file is finished.
+  std::uint8_t head[20] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  Put32(&head[16], static_cast<std::uint32_t>(m_format.size()));
+  const std::uint8_t pad = 0;
+  const std::uint8_t fact[12] = {'f', 'a', 'c', 't', 4, 0, 0, 0, 0, 0, 0, 0};
   const std::uint8_t data[8] = {'d', 'a', 't', 'a', 0, 0, 0, 0};
-  bytes.insert(bytes.end(), data, data + 8);
-  m_dataOffset = bytes.size();
-  return std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
+  m_fmtOffset = sizeof head;
+  std::uint64_t at = m_fmtOffset + m_format.size() + (m_format.size() & 1);
+  bool ok = std::fwrite(head, 1, sizeof head, m_file) == sizeof head &&
+            std::fwrite(m_format.data(), 1, m_format.size(), m_file) == m_format.size() &&
+            ((m_format.size() & 1) == 0 || std::fwrite(&pad, 1, 1, m_file) == 1);
+  m_factOffset = 0;
+  if (ok && FormatTag() != kWaveFormatPcm) {
+    m_factOffset = at + 8;
+    at += sizeof fact;
+    ok = std::fwrite(fact, 1, sizeof fact, m_file) == sizeof fact;
+  }
+  m_dataOffset = at + sizeof data;
+  return ok && std::fwrite(data, 1, sizeof data, m_file) == sizeof data;
 }
 
 long CRiffWaveFile::Read(void* buffer, long count) {
