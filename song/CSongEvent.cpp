@@ -5,6 +5,7 @@
 #include "player/TaskMemory.h"
 #include "song/EventKinds.h"
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -13,7 +14,21 @@ namespace song {
 
 CSongEvent::~CSongEvent() { FreeLongData(); }
 
+namespace {
+
+std::atomic<EventAllocationHook> g_allocationHook{nullptr};
+
+bool AllocationAllowed() {
+  const EventAllocationHook hook = g_allocationHook.load(std::memory_order_relaxed);
+  return !hook || hook();
+}
+
+} // namespace
+
+void SetEventAllocationHook(EventAllocationHook hook) { g_allocationHook.store(hook); }
+
 std::unique_ptr<CSongEvent> NewSongEvent() {
+  if (!AllocationAllowed()) return nullptr;
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
 }
 
@@ -30,44 +45,75 @@ void CSongEvent::FreeLongData() {
   m_data.longSize = 0;
 }
 
+bool CSongEvent::CopyFrom(const CSongEvent& other) {
+  if (&other == this) return true;
+  if (!SetData(other.m_data, true)) return false;  // the long data and wave path, copied
+  std::uint8_t* const longData = m_data.longData;
+  const std::uint32_t longSize = m_data.longSize;
+  m_data = other.m_data;  // and every other field as it stands
+  m_data.longData = longData;
+  m_data.longSize = longSize;
+  return true;
+}
+
+namespace {
+
+/// A new long-data buffer of `size` bytes (at least one), or null when memory runs out.
+std::uint8_t* NewLongBuffer(std::uint32_t size) {
+  return AllocationAllowed() ? new (std::nothrow) std::uint8_t[size ? size : 1] : nullptr;
+}
+
+} // namespace
+
 bool CSongEvent::AllocLongData(std::uint32_t size) {
   FreeLongData();
-  auto* buffer = new (std::nothrow) std::uint8_t[size ? size : 1];
+  std::uint8_t* buffer = NewLongBuffer(size);
   if (!buffer) return false;
   m_data.longData = buffer;
   m_data.longSize = size;
   return true;
 }
 
+void CSongEvent::AdoptLongData(std::uint8_t* buffer, std::uint32_t size) {
+  FreeLongData();
+  m_data.longData = buffer;
+  m_data.longSize = size;
+}
+
 bool CSongEvent::SetData(const SongEventData& src, bool withExtension) {
+  // `src` may be this event's own record (a caller that edits a copy of Data()): its long
+  // data is copied into a new buffer before the old one is freed.
   if (IsShortType(src.type)) {
-    FreeLongData();
     const SongEventExtension ext = m_data.ext;
-    m_data = src;
+    const SongEventData copy = src;
+    FreeLongData();
+    m_data = copy;
     m_data.ext = ext;
     // A short record never carries long data; a pointer left in one belongs to someone else.
     m_data.longSize = 0;
     m_data.longData = nullptr;
   } else if (IsLongType(src.type)) {
-    if (!AllocLongData(src.longSize)) return false;
-    if (src.longSize) std::memcpy(m_data.longData, src.longData, src.longSize);
-    m_data.time = src.time;
-    m_data.channel = src.channel;
-    m_data.type = src.type;
+    std::uint8_t* buffer = NewLongBuffer(src.longSize);
+    if (!buffer) return false;
+    if (src.longSize) std::memcpy(buffer, src.longData, src.longSize);
+    const SongEventData fields = src;
+    AdoptLongData(buffer, fields.longSize);
+    m_data.time = fields.time;
+    m_data.channel = fields.channel;
+    m_data.type = fields.type;
   } else if (src.type == MPWAVE) {
     if (!src.longData || src.longSize < sizeof(SongWaveRecord)) return false;
     SongWaveRecord wave;
     std::memcpy(&wave, src.longData, sizeof wave);
-    if (wave.path && !(wave.path = player::TaskStrDup(wave.path))) {
-      FreeLongData();
-      return false;
-    }
-    if (!AllocLongData(src.longSize)) {
+    if (wave.path && !(wave.path = player::TaskStrDup(wave.path))) return false;
+    std::uint8_t* buffer = NewLongBuffer(src.longSize);
+    if (!buffer) {
       player::TaskFree(wave.path);
       return false;
     }
-    std::memcpy(m_data.longData, src.longData, src.longSize);
-    std::memcpy(m_data.longData, &wave, sizeof wave);
+    std::memcpy(buffer, src.longData, src.longSize);
+    std::memcpy(buffer, &wave, sizeof wave);
+    AdoptLongData(buffer, src.longSize);
     m_data.type = MPWAVE;
   } else {
     return false;

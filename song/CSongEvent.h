@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class CArchive;
 
@@ -30,9 +31,14 @@ class CSongEvent : public CObject {
   /// Copies `src` into this event by type: short types copy the record as it stands; long
   /// types copy the bytes into a new buffer, keeping this event's data bytes and length;
   /// MPWAVE copies the wave record with a new copy of its path and keeps this event's time and
-  /// channel. With `withExtension` the extension is copied too. False for an unknown type or
-  /// when memory runs out (the event then holds no long data).
+  /// channel. With `withExtension` the extension is copied too. `src` may be this event's own
+  /// record. False for an unknown type or when memory runs out (the event is then unchanged).
   bool SetData(const SongEventData& src, bool withExtension);
+  /// Makes this event a copy of `other` in every field (its own long data and wave path);
+  /// false when memory runs out (this event then holds no long data).
+  bool CopyFrom(const CSongEvent& other);
+  /// Exchanges the contents of two events.
+  void Swap(CSongEvent& other) noexcept { std::swap(m_data, other.m_data); }
   /// Replaces the long data with `size` uninitialised bytes; false (and none) when out of
   /// memory.
   bool AllocLongData(std::uint32_t size);
@@ -54,10 +60,20 @@ class CSongEvent : public CObject {
   void Serialize(CArchive& ar) override;
 
  private:
+  /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
+  void AdoptLongData(std::uint8_t* buffer, std::uint32_t size);
+
   SongEventData m_data;
 };
 
 /// Allocates an empty event; null when memory runs out.
 std::unique_ptr<CSongEvent> NewSongEvent();
+
+/// Asked before each allocation of an event and of an event's long data; false makes that
+/// allocation fail as if memory had run out. For tests of memory failures.
+using EventAllocationHook = bool (*)();
+
+/// Installs `hook` (null: allocations are only refused when memory runs out). [any thread]
+void SetEventAllocationHook(EventAllocationHook hook);
 
 } // namespace song

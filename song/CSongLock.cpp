@@ -2,65 +2,42 @@
 
 namespace song {
 
-void CSongLock::LockExclusive() {
-  m_writer.lock();  // a second writer thread waits here; the owner passes at once
-  if (m_writerCount.fetch_add(1) + 1 == 0) {
-    m_free.Wait();  // until every reader has left
-    m_state.store(HeldExclusive);
-  }
-}
-
 void CSongLock::Lock(int mode) {
+  const std::thread::id self = std::this_thread::get_id();
+  std::unique_lock guard(m_mutex);
+  if (m_writer.load() == self) {
+    ++m_writerDepth;  // the writer's own requests, shared or exclusive, nest
+    return;
+  }
+  const std::thread::id none{};
   if (mode == Exclusive) {
-    LockExclusive();
+    m_changed.wait(guard, [&] { return m_writer.load() == none && m_readers.load() == 0; });
+    m_writer.store(self);
+    m_writerDepth = 1;
     return;
   }
-  if (m_state.load() == HeldExclusive && m_writer.try_lock()) {
-    // Only the owning writer gets the mutex without waiting: its shared request becomes one
-    // more exclusive hold.
-    m_writer.unlock();
-    LockExclusive();
-    return;
-  }
-  if (m_readerCount.fetch_add(1) + 1 == 0) {
-    m_free.Wait();  // until a writer has released completely
-    m_state.store(HeldShared);
-    m_readersMayPass.Set();
-  } else {
-    m_readersMayPass.Wait();
-  }
+  m_changed.wait(guard, [&] { return m_writer.load() == none; });
+  m_readers.fetch_add(1);
 }
 
 void CSongLock::Unlock() {
-  std::lock_guard section(m_release);
-  switch (m_state.load()) {
-    case HeldExclusive:
-      if (m_writerCount.fetch_sub(1) - 1 < 0) {
-        m_state.store(Free);
-        m_free.Set();
-      }
-      m_writer.unlock();
-      break;
-    case HeldShared:
-      if (m_readerCount.fetch_sub(1) - 1 < 0) {
-        m_state.store(Free);
-        m_readersMayPass.Reset();
-        m_free.Set();
-      }
-      break;
-    default:
-      break;
+  std::lock_guard guard(m_mutex);
+  if (m_writer.load() != std::thread::id{}) {
+    if (--m_writerDepth == 0) {
+      m_writer.store(std::thread::id{});
+      m_changed.notify_all();
+    }
+  } else if (m_readers.load() > 0) {
+    if (m_readers.fetch_sub(1) == 1) m_changed.notify_all();
   }
 }
 
 bool CSongLock::IsWriteLockedByCaller() {
-  if (m_state.load() != HeldExclusive || !m_writer.try_lock()) return false;
-  m_writer.unlock();
-  return true;
+  return m_writer.load() == std::this_thread::get_id();
 }
 
 bool CSongLock::IsReadable() {
-  return m_state.load() == HeldShared || IsWriteLockedByCaller();
+  return m_readers.load() > 0 || IsWriteLockedByCaller();
 }
 
 } // namespace song

@@ -5,11 +5,11 @@
 // not stop new readers. A thread holding it shared must not ask for it exclusive (that waits
 // for its own release).
 
-#include "song/internal/SyncEvent.h"
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace song {
 
@@ -31,17 +31,13 @@ class CSongLock {
   bool IsWriteLockedByCaller();
 
  private:
-  enum State : std::int32_t { Free = 0, HeldShared = 1, HeldExclusive = 2 };
-
-  void LockExclusive();
-
-  std::atomic<std::int32_t> m_state{Free};
-  internal::SyncEvent m_free{false, true};
-  internal::SyncEvent m_readersMayPass{true, false};
-  std::recursive_mutex m_writer;
-  std::atomic<std::int32_t> m_readerCount{-1};
-  std::atomic<std::int32_t> m_writerCount{-1};
-  std::mutex m_release;
+  // Every change of the counts happens under m_mutex; the writer's id and the reader count are
+  // also atomics so that the queries read them without taking the mutex.
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::atomic<std::thread::id> m_writer{};
+  std::int32_t m_writerDepth = 0;
+  std::atomic<std::int32_t> m_readers{0};
 };
 
 /// Takes the lock for a scope. [any thread]

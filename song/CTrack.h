@@ -3,6 +3,7 @@
 
 #include "platform/archive/CObject.h"
 #include "song/CBlock.h"
+#include "song/PluginManagerFactory.h"
 #include "song/PosList.h"
 #include "song/SongInfo.h"
 
@@ -24,8 +25,13 @@ class CTrack : public CObject {
   CTrack& operator=(const CTrack&) = delete;
 
   CVelmoDoc* Document() const { return m_doc; }
-  /// Binds the track (not its blocks) to a document.
-  void SetDocument(CVelmoDoc* doc) { m_doc = doc; }
+  /// Binds the track (not its blocks) and its plug-in manager to a document.
+  void SetDocument(CVelmoDoc* doc) {
+    m_doc = doc;
+    BindPluginManager(m_plugins, doc);
+  }
+  /// The track's plug-in manager (made with the track when a factory is installed), or null.
+  pluginhost::CPluginManager* PluginManager() const { return m_plugins.get(); }
 
   const SongTrackInfo& Info() const { return m_info; }
   /// Copies kind to index and the name; with `withExtension` the whole extension. True.
@@ -66,6 +72,7 @@ class CTrack : public CObject {
   CVelmoDoc* m_doc;
   SongTrackInfo m_info;
   PosList<CBlock> m_blocks;
+  PluginManagerPtr m_plugins = CreatePluginManager(m_doc);
 };
 
 } // namespace song

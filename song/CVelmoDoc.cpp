@@ -18,10 +18,12 @@ CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
   if (appOutput) m_midiOut->CopyFrom(*appOutput);
   if (appInput) m_midiIn->CopyFrom(*appInput);
   RebuildSongState();
+  m_pluginManager = CreatePluginManager(this);
   OpenDatabaseManager();
 }
 
 CVelmoDoc::~CVelmoDoc() {
+  m_pluginManager.reset();  // its plug-ins disconnect while the song is still whole
   SongLockHold hold(m_lock, CSongLock::Exclusive);
   FreeSong();
   if (m_databaseManager) m_databaseManager->Terminate();
@@ -88,6 +90,7 @@ void CVelmoDoc::RebuildSongState() {
     FreeSong();
     CreateDefaultSong();
   }
+  BuildTrackIndexMap();
   RebuildMeterMap();
   ApplyTempoMode();
   RebuildKeyMap();

@@ -17,7 +17,9 @@
 #include "song/CTrack.h"
 #include "song/CUndo.h"
 #include "song/ISongServices.h"
+#include "song/PluginManagerFactory.h"
 #include "song/SongMaps.h"
+#include "song/TrackIndexMap.h"
 
 #include <atomic>
 #include <map>
@@ -279,6 +281,24 @@ class CVelmoDoc {
   /// Merges the application's maps into the song's and broadcasts MPMSG_PORTS_CHANGED.
   int RefreshPortMaps(const CMidiPortMap* appOutput, const CMidiPortMap* appInput);
 
+  // ---- Plug-in host -------------------------------------------------------------------------
+  /// The song's plug-in manager (made in the constructor when a factory is installed), or
+  /// null. Code that links the plug-in host includes pluginhost/CPluginManager.h to use it.
+  pluginhost::CPluginManager* PluginManager() const { return m_pluginManager.get(); }
+  /// The neighbours the document calls (never null).
+  ISongServices& Services() const { return *m_services; }
+  /// Numbers the tracks 0, 1, 2, ... in list order (the master track 0) and publishes the
+  /// map whole. Takes the lock exclusive. [UI thread]
+  void BuildTrackIndexMap();
+  /// Copies the index of the track whose handle is `trackId` (as player events carry it) into
+  /// `index` when the map holds it, else leaves `index` alone; always true.
+  /// [any thread, real-time safe]
+  bool FindTrackIndex(std::uint32_t trackId, std::int32_t& index) const;
+  /// The song's master transposition in semitones, added to each track's for outgoing and
+  /// queued notes. [any thread]
+  std::int32_t MasterTranspose() const { return m_masterTranspose.load(); }
+  void SetMasterTranspose(std::int32_t semitones) { m_masterTranspose.store(semitones); }
+
  private:
   friend class UndoApplier;
 
@@ -299,6 +319,12 @@ class CVelmoDoc {
   void RetargetLinkTrack(Position oldTrack, Position newTrack);
   void UpdateWaveBlockEnd(Position track, Position block);
   void GrowBlockToEvent(Position track, Position block, Position event);
+  /// Undo record 207: the block's end before a change.
+  bool RecordBlockEnd(Position track, Position block, std::int32_t oldEnd);
+  /// Sets a block's end that follows from another edit (an event past it, a wave's length):
+  /// inside an open step with an undo record of the old end, and of the links' old ends when
+  /// `withLinks` makes them follow; outside a step without.
+  void SetDerivedBlockEnd(Position track, Position block, std::int32_t end, bool withLinks);
   std::string NextBlockName();
   /// Classifies a master-track event for the map message: the message type and edit flag.
   bool MapEventKind(Position track, const SongEventData& e, GUID& message,
@@ -355,7 +381,11 @@ class CVelmoDoc {
 
   std::unique_ptr<CMidiPortMap> m_midiOut;
   std::unique_ptr<CMidiPortMap> m_midiIn;
+
+  Published<TrackIndexMap> m_trackIndexMap;
+  std::atomic<std::int32_t> m_masterTranspose{0};
   com::ComPtr<IDeviceDatabase> m_databaseManager;
+  PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 
 } // namespace song

@@ -222,20 +222,21 @@ class UndoApplier {
     return {WordPos(r.w[1]), WordPos(r.w[2]), WordPos(r.w[3]), Block(r.w[1], r.w[2])};
   }
 
-  /// A copy of an event (data and extension), or null when it cannot be made.
+  /// A copy of `e` in every field, or null when memory runs out.
   static std::unique_ptr<CSongEvent> CopyOf(const CSongEvent& e) {
     std::unique_ptr<CSongEvent> copy = NewSongEvent();
-    if (!copy || !copy->SetData(e.Data(), true)) return nullptr;
+    if (!copy || !copy->CopyFrom(e)) return nullptr;
     return copy;
   }
 
-  /// Gives e the record's saved data and time and keeps `current` (e's former copy) as the
-  /// record's saved event; false when the saved data cannot be set.
-  static bool TakeSaved(CUndoObj& r, CSongEvent& e, std::unique_ptr<CSongEvent> current) {
-    if (!e.SetData(r.saved->Data(), true)) return false;
-    e.SetTime(r.saved->Data().time);
-    r.saved = std::move(current);
-    return true;
+  /// The event as the record's saved copy makes it (the saved contents and time put on a copy
+  /// of `e`, as SetData puts them), or null when memory runs out. `e` itself is not touched,
+  /// so that an applier that fails on the way leaves the event as it was.
+  static std::unique_ptr<CSongEvent> RestoredFromSaved(const CUndoObj& r, const CSongEvent& e) {
+    std::unique_ptr<CSongEvent> restored = CopyOf(e);
+    if (!restored || !restored->SetData(r.saved->Data(), true)) return nullptr;
+    restored->SetTime(r.saved->Data().time);
+    return restored;
   }
 
   bool EventRemoval(CUndoObj& r) {
@@ -265,22 +266,21 @@ class UndoApplier {
   bool EventTimeSwap(CUndoObj& r) {
     const EventPlace at = PlaceOf(r);
     if (!at.b || !at.event) return false;
-    std::unique_ptr<CSongEvent> current = CopyOf(*at.b->Events().GetAt(at.event));
-    if (!current) return false;
-    std::unique_ptr<CSongEvent> object = at.b->RemoveEvent(at.event);
-    std::uint32_t flags;
-    if (r.saved) {
-      if (!TakeSaved(r, *object, std::move(current))) return false;
-      flags = 0x200010;
-    } else {
-      const std::int32_t previous = object->Data().time;
-      object->SetTime(WordInt(r.w[4]));
-      r.w[4] = IntWord(previous);
-      flags = 0x10;
-    }
-    const GUID message = EventMessage(at.track, object->Data());
-    const Position pos = at.b->InsertEvent(std::move(object));
+    // The event at its other time is made and inserted beside the original first, and the
+    // original taken out only then: the original becomes the record's saved copy.
+    const CSongEvent& original = *at.b->Events().GetAt(at.event);
+    std::unique_ptr<CSongEvent> moved = r.saved ? RestoredFromSaved(r, original) : CopyOf(original);
+    if (!moved) return false;
+    if (!r.saved) moved->SetTime(WordInt(r.w[4]));
+    const std::uint32_t flags = r.saved ? 0x200010 : 0x10;
+    const GUID message = EventMessage(at.track, moved->Data());
+    const Position pos = at.b->InsertEvent(std::move(moved));
     if (!pos) return false;
+    std::unique_ptr<CSongEvent> previous = at.b->RemoveEvent(at.event);
+    if (r.saved)
+      r.saved = std::move(previous);
+    else
+      r.w[4] = IntWord(previous->Data().time);
     d.ReplaceEventPosition(at.event, pos);
     d.MoveEventSelection(at.event, pos);
     d.Broadcast(message, MPDATA_EVENT, flags, {at.track, at.block, at.event},
@@ -292,8 +292,11 @@ class UndoApplier {
     const EventPlace at = PlaceOf(r);
     if (!at.b || !at.event || !r.saved) return false;
     CSongEvent* e = at.b->Events().GetAt(at.event);
-    std::unique_ptr<CSongEvent> current = CopyOf(*e);
-    if (!current || !TakeSaved(r, *e, std::move(current))) return false;
+    std::unique_ptr<CSongEvent> restored = RestoredFromSaved(r, *e);
+    if (!restored) return false;
+    // The event keeps its place; its former contents become the record's saved copy.
+    e->Swap(*restored);
+    r.saved = std::move(restored);
     const GUID message = EventMessage(at.track, e->Data());
     d.Broadcast(message, MPDATA_EVENT, MPFLAG_EVENTS_CHANGED, {at.track, at.block, at.event});
     return true;

@@ -379,9 +379,7 @@ bool CVelmoDoc::SetBlockEnd(Position track, Position block, std::int32_t newEnd)
   const std::int32_t end = std::max(newEnd, b->Info().start + b->GetEndTime());
   const std::int32_t oldEnd = b->Info().end;
   b->SetEnd(end);
-  if (!Record(kUndoBlockEnd, {PosWord(track), PosWord(block), 0, 0,
-                              IntWord(m_tracks.GetAt(track)->Info().kind), IntWord(oldEnd)}))
-    return false;
+  if (!RecordBlockEnd(track, block, oldEnd)) return false;
   ResizeLinksTo(track, block, end - b->Info().start, true);
   Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {track, block});
   return true;
@@ -455,9 +453,7 @@ void CVelmoDoc::ResizeLinksTo(Position track, Position block, std::int32_t lengt
                               bool withUndo) {
   ForEachLink(m_tracks, [&](Position t, Position b, CBlock& link) {
     if (link.Info().linkTrack != track || link.Info().linkBlock != block) return;
-    if (withUndo)
-      Record(kUndoBlockEnd, {PosWord(t), PosWord(b), 0, 0, IntWord(m_tracks.GetAt(t)->Info().kind),
-                             IntWord(link.Info().end)});
+    if (withUndo) RecordBlockEnd(t, b, link.Info().end);
     link.SetEnd(link.Info().start + length);
   });
 }
@@ -509,7 +505,7 @@ void CVelmoDoc::UpdateWaveBlockEnd(Position track, Position block) {
     const std::int32_t end =
         RefTimeToTick(TickToRefTime(b->Info().start + event->Data().time) + length);
     if (end != b->Info().end) {
-      b->SetEnd(end);
+      SetDerivedBlockEnd(track, block, end, false);
       Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {track, block});
     }
     return;
@@ -522,9 +518,24 @@ void CVelmoDoc::GrowBlockToEvent(Position track, Position block, Position event)
   const CSongEvent* e = b->Events().GetAt(event);
   const std::int32_t end = b->Info().start + e->Data().time + e->GetDuration();
   if (end <= b->Info().end) return;
-  b->SetEnd(end);
-  ResizeLinksTo(track, block, end - b->Info().start, false);
+  SetDerivedBlockEnd(track, block, end, true);
   Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {track, block});
+}
+
+bool CVelmoDoc::RecordBlockEnd(Position track, Position block, std::int32_t oldEnd) {
+  return Record(kUndoBlockEnd, {PosWord(track), PosWord(block), 0, 0,
+                                IntWord(m_tracks.GetAt(track)->Info().kind), IntWord(oldEnd)});
+}
+
+void CVelmoDoc::SetDerivedBlockEnd(Position track, Position block, std::int32_t end,
+                                   bool withLinks) {
+  CBlock* b = GetBlock(track, block);
+  // Undo must give the block (and its links) back the length they had, and redo grow them
+  // again; without a step the change is the edit's own business, as while recording.
+  const bool withUndo = StepOpen();
+  if (withUndo) RecordBlockEnd(track, block, b->Info().end);
+  b->SetEnd(end);
+  if (withLinks) ResizeLinksTo(track, block, end - b->Info().start, withUndo);
 }
 
 } // namespace song

@@ -261,7 +261,7 @@ bool CVelmoDoc::AddEventGrowBlock(Position track, Position block, const SongEven
   const Position pos = b->InsertEvent(std::move(event));
   if (!pos) return false;
   if (b->Info().start + data.time + length > b->Info().end) {
-    b->SetEnd(b->Info().start + data.time + length);
+    SetDerivedBlockEnd(track, block, b->Info().start + data.time + length, false);
     blockFlags |= 0x10020;
   }
   if (blockFlags) Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, blockFlags, {track, block});

@@ -20,6 +20,7 @@ void CVelmoDoc::SendTrackMixStates() {
 
 void CVelmoDoc::AfterTrackListChange() {
   RenumberTracks();
+  BuildTrackIndexMap();
   SendTrackMixStates();
 }
 

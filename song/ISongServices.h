@@ -4,6 +4,7 @@
 // document works without them (every default does nothing and answers "OK"); the program
 // attaches the real ones, tests attach fakes that record the calls.
 
+#include "player/PlayerContract.h"
 #include "platform/com/Unknown.h"
 #include "song/PosList.h"
 
@@ -71,6 +72,24 @@ class ISongServices {
   virtual void SetCoreTempo(std::uint32_t tempo) {}
   /// Recomputes the transport's automatic stop position.
   virtual void UpdateAutoStopTick() {}
+
+  // ---- What the plug-in host calls for the plug-ins of this song ----------------------------
+  /// Plays a player event that a plug-in sends at once on the song's output port
+  /// `event.dwPortID`; the event is already transposed and stays the caller's. [UI thread]
+  virtual void SendEventToPort(const tagMPEVENT& event) {}
+  /// Hands a player event that a plug-in records to the song's recorder; false when refused.
+  /// The event stays the caller's. [UI thread]
+  virtual bool RecordPluginEvent(const tagMPEVENT& event) { return false; }
+  /// Has the song's audio engine make the per-plug-in connection object for a plug-in that
+  /// offers the proxy capability; returned with a reference, or null. [UI thread]
+  virtual IUnknown* CreateProxyClient(IUnknown* player, IUnknown* capability) { return nullptr; }
+  /// Hands a connection object made by CreateProxyClient back to the audio engine.
+  virtual void ReleaseProxyClient(IUnknown* proxy) {}
+  /// The song's audio sample rate (Hz) and block size (frames).
+  virtual void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) {
+    sampleRate = 44100;
+    blockSize = 512;
+  }
   /// The site handed to the device database manager's Initialize (the plug-in manager's
   /// IUnknown); null when there is none. No reference is passed.
   virtual IUnknown* DatabaseSite() { return nullptr; }

@@ -7,6 +7,7 @@
 #include "platform/com/Border.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/Transaction.h"
 #include "platform/sys/ModulePath.h"
 
 namespace {
@@ -80,6 +81,8 @@ extern "C" HRESULT DllRegisterServer() {
     registry::ResetStore();
     const std::string module = ThisModule();
     if (module.empty()) return SELFREG_E_CLASS;
+    // One transaction: the store files are replaced once, and a failure leaves them as they were.
+    registry::Transaction transaction;
     for (const std::string& id : RegisteredHere(module)) RemoveClass(id);
     for (const lv2bridge::Lv2PluginInfo& info : lv2bridge::Lv2Catalog::Instance().Plugins()) {
       const std::string id = com::GuidToString(info.clsid);
@@ -91,12 +94,9 @@ extern "C" HRESULT DllRegisterServer() {
           registry::WriteString(HKEY_CURRENT_USER, key, "LV2 URI", info.uri) == ERROR_SUCCESS &&
           registry::WriteString(HKEY_LOCAL_MACHINE, std::string(kEffectList) + "\\" + id, "",
                                 info.name) == ERROR_SUCCESS;
-      if (!ok) {
-        for (const std::string& written : RegisteredHere(module)) RemoveClass(written);
-        return SELFREG_E_CLASS;
-      }
+      if (!ok) return SELFREG_E_CLASS;
     }
-    return S_OK;
+    return transaction.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
   });
 }
 
@@ -104,7 +104,8 @@ extern "C" HRESULT DllUnregisterServer() {
   return com::CallAtBorder([]() -> HRESULT {
     registry::ResetStore();
     const std::string module = ThisModule();
+    registry::Transaction transaction;
     for (const std::string& id : RegisteredHere(module)) RemoveClass(id);
-    return S_OK;
+    return transaction.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
   });
 }

@@ -42,15 +42,15 @@ HRESULT ModuleGetClassObject(std::span<const ClassEntry> classes, REFCLSID clsid
 ///   <ProgID>                             (default) description; CLSID\(default) {...}
 ///   <VersionIndependentProgID>           (default) description; CLSID\(default) {...};
 ///                                        CurVer\(default) ProgID
-/// The module is the one holding `addressInModule` (found with dladdr). SELFREG_E_CLASS when
-/// the path cannot be found or a write fails; the keys of the classes written by this call
-/// are then removed again. [any thread]
+/// The module is the one holding `addressInModule` (found with dladdr). Every key is written
+/// in one registry transaction. SELFREG_E_CLASS when the path cannot be found or a write
+/// fails; nothing is written then. [any thread]
 HRESULT ModuleRegisterServer(std::span<const ClassEntry> classes,
                              const void* addressInModule) noexcept;
 
 /// DllUnregisterServer over a class table: removes the class keys, and each ProgID key whose
-/// CLSID still names the class (a ProgID taken over by another class stays). Keys already
-/// gone are fine; SELFREG_E_CLASS when a deletion fails. [any thread]
+/// CLSID still names the class (a ProgID taken over by another class stays), in one registry
+/// transaction. Keys already gone are fine; SELFREG_E_CLASS when a deletion fails. [any thread]
 HRESULT ModuleUnregisterServer(std::span<const ClassEntry> classes) noexcept;
 
 } // namespace com

@@ -2,6 +2,7 @@
 #include "platform/com/ComModule.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/Transaction.h"
 
 #include <climits>
 #include <cstdlib>
@@ -72,24 +73,27 @@ bool RemoveClass(const ClassEntry& entry) {
 
 } // namespace
 
+// Each module registers and unregisters in one registry transaction: the store files are
+// read and replaced once, and a registration that fails part way leaves them as they were.
 HRESULT ModuleRegisterServer(std::span<const ClassEntry> classes,
                              const void* addressInModule) noexcept {
   return CallAtBorder([&] {
     const std::optional<std::string> path = ModulePath(addressInModule);
     if (!path) return SELFREG_E_CLASS;
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-      if (WriteClass(classes[i], *path)) continue;
-      for (std::size_t k = 0; k <= i; ++k) RemoveClass(classes[k]);
-      return SELFREG_E_CLASS;
+    registry::Transaction transaction;
+    for (const ClassEntry& entry : classes) {
+      if (!WriteClass(entry, *path)) return SELFREG_E_CLASS;
     }
-    return S_OK;
+    return transaction.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
   });
 }
 
 HRESULT ModuleUnregisterServer(std::span<const ClassEntry> classes) noexcept {
   return CallAtBorder([&] {
+    registry::Transaction transaction;
     bool ok = true;
     for (const ClassEntry& entry : classes) ok = RemoveClass(entry) && ok;
+    ok = transaction.Commit() == ERROR_SUCCESS && ok;
     return ok ? S_OK : SELFREG_E_CLASS;
   });
 }

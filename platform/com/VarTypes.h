@@ -50,7 +50,7 @@ enum VARENUM : VARTYPE {
 namespace com {
 
 /// Bytes of one value of a fixed-size type (1, 2, 4 or 8); 0 for every other type (VT_EMPTY,
-/// VT_NULL, VT_BSTR, VT_UNKNOWN, arrays, unknown types).
+/// VT_NULL, VT_BSTR, VT_UNKNOWN, VT_DISPATCH, arrays, unknown types).
 constexpr ULONG FixedSizeOf(VARTYPE vt) {
   switch (vt) {
     case VT_I1: case VT_UI1: return 1;
@@ -61,14 +61,17 @@ constexpr ULONG FixedSizeOf(VARTYPE vt) {
   }
 }
 
+/// Whether `vt` is an object reference: VT_UNKNOWN or VT_DISPATCH.
+constexpr bool IsObjectVarType(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
+
 /// Whether `vt` belongs to the VARIANT subset: the fixed-size types, VT_EMPTY, VT_NULL,
-/// VT_BSTR, VT_UNKNOWN, and VT_ARRAY over a fixed-size type or VT_BSTR.
+/// VT_BSTR, VT_UNKNOWN, VT_DISPATCH, and VT_ARRAY over a fixed-size type or VT_BSTR.
 constexpr bool IsSupportedVarType(VARTYPE vt) {
   if (vt & VT_ARRAY) {
     const auto base = static_cast<VARTYPE>(vt & ~VT_ARRAY);
     return base == VT_BSTR || FixedSizeOf(base) != 0;
   }
-  return vt == VT_EMPTY || vt == VT_NULL || vt == VT_BSTR || vt == VT_UNKNOWN ||
+  return vt == VT_EMPTY || vt == VT_NULL || vt == VT_BSTR || IsObjectVarType(vt) ||
          FixedSizeOf(vt) != 0;
 }
 

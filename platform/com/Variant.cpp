@@ -14,7 +14,7 @@ HRESULT VariantClear(VARIANT* v) {
     }
   } else if (v->vt == VT_BSTR) {
     SysFreeString(v->bstrVal);
-  } else if (v->vt == VT_UNKNOWN) {
+  } else if (com::IsObjectVarType(v->vt)) {
     if (v->punkVal) v->punkVal->Release();
   }
   *v = VARIANT{};
@@ -36,7 +36,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* source) {
       copy.bstrVal = SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal));
       if (!copy.bstrVal) return E_OUTOFMEMORY;
     }
-  } else if (source->vt == VT_UNKNOWN) {
+  } else if (com::IsObjectVarType(source->vt)) {
     if (source->punkVal) source->punkVal->AddRef();
   }
   const HRESULT hr = VariantClear(dest);

@@ -248,9 +248,9 @@ HRESULT ToText(const VARIANT& v, USHORT flags, std::string& text) {
 
 HRESULT Convert(const VARIANT& source, USHORT flags, VARTYPE vt, VARIANT& result) {
   if (source.vt == vt) return VariantCopy(&result, &source);
-  const bool plain = vt != VT_EMPTY && vt != VT_NULL && vt != VT_ERROR && vt != VT_UNKNOWN &&
-                     (vt & VT_ARRAY) == 0;
-  if (!plain || source.vt == VT_NULL || source.vt == VT_ERROR || source.vt == VT_UNKNOWN ||
+  const bool plain = vt != VT_EMPTY && vt != VT_NULL && vt != VT_ERROR &&
+                     !com::IsObjectVarType(vt) && (vt & VT_ARRAY) == 0;
+  if (!plain || source.vt == VT_NULL || source.vt == VT_ERROR || com::IsObjectVarType(source.vt) ||
       (source.vt & VT_ARRAY) != 0)
     return DISP_E_TYPEMISMATCH;
   if (vt == VT_BSTR) {

@@ -133,18 +133,18 @@ Result MakeFolders(const std::string& folder) {
   return {};
 }
 
-Result ReplaceFile(const std::string& path, std::string_view bytes) {
-  std::string folder = FolderOf(path);
-  Result made = MakeFolders(folder);
+Result WriteTemporary(const std::string& path, std::string_view bytes, std::string* temporary) {
+  temporary->clear();
+  Result made = MakeFolders(FolderOf(path));
   if (!made) {
     return made;
   }
-  std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  std::string name = path + ".tmp-" + std::to_string(::getpid());
   Result result;
   {
-    Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+    Descriptor file{::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
     if (file.fd < 0) {
-      return ErrnoFailure(ERROR_CANTWRITE, "create", temporary);
+      return ErrnoFailure(ERROR_CANTWRITE, "create", name);
     }
     // Keep the old file's permissions when it is replaced.
     struct stat old {};
@@ -152,23 +152,36 @@ Result ReplaceFile(const std::string& path, std::string_view bytes) {
       ::fchmod(file.fd, old.st_mode & 07777);
     }
     if (!WriteAll(file.fd, bytes)) {
-      result = ErrnoFailure(ERROR_CANTWRITE, "write", temporary);
+      result = ErrnoFailure(ERROR_CANTWRITE, "write", name);
     } else if (::fsync(file.fd) != 0) {
-      result = ErrnoFailure(ERROR_CANTWRITE, "flush", temporary);
+      result = ErrnoFailure(ERROR_CANTWRITE, "flush", name);
     }
   }
-  if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    result = ErrnoFailure(ERROR_CANTWRITE, "replace", path);
-  }
   if (!result) {
-    ::unlink(temporary.c_str());
+    ::unlink(name.c_str());
     return result;
   }
-  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  *temporary = std::move(name);
+  return {};
+}
+
+Result PublishTemporary(const std::string& temporary, const std::string& path) {
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    Result failed = ErrnoFailure(ERROR_CANTWRITE, "replace", path);
+    ::unlink(temporary.c_str());
+    return failed;
+  }
+  Descriptor dir{::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) {
     ::fsync(dir.fd);
   }
   return {};
+}
+
+Result ReplaceFile(const std::string& path, std::string_view bytes) {
+  std::string temporary;
+  Result written = WriteTemporary(path, bytes, &temporary);
+  return written ? PublishTemporary(temporary, path) : written;
 }
 
 FileLock::~FileLock() {

@@ -38,6 +38,15 @@ Result ReadWholeFile(const std::string& path, std::string* bytes, FileIdentity* 
 /// ERROR_ACCESS_DENIED, ERROR_CANTWRITE. [any thread]
 Result ReplaceFile(const std::string& path, std::string_view bytes);
 
+/// The first half of ReplaceFile: writes `bytes` to "<path>.tmp-<pid>" (missing folders
+/// created first) and fsyncs it; `*temporary` receives its name. On failure nothing is left
+/// behind. [any thread]
+Result WriteTemporary(const std::string& path, std::string_view bytes, std::string* temporary);
+
+/// The second half: renames `temporary` over `path` and fsyncs the folder; on failure the
+/// temporary file is removed and `path` is unchanged. [any thread]
+Result PublishTemporary(const std::string& temporary, const std::string& path);
+
 /// Creates `folder` and its missing parents with mode 0700. [any thread]
 Result MakeFolders(const std::string& folder);
 

@@ -3,6 +3,8 @@
 #include "platform/registry/RegText.h"
 #include "platform/registry/WinReg.h"
 
+#include <unistd.h>
+
 namespace registry {
 
 RootFile::RootFile(std::string rootName, std::string path)
@@ -31,7 +33,12 @@ Result RootFile::Load() {
   return {};
 }
 
+RootFile::~RootFile() { EndBatch(); }
+
 Result RootFile::Refresh() {
+  if (m_batchLock) {
+    return m_batchState;
+  }
   if (m_loaded && IdentityOf(m_path) == m_identity) {
     return m_broken;
   }
@@ -39,6 +46,24 @@ Result RootFile::Refresh() {
 }
 
 Result RootFile::Modify(const Change& change) {
+  if (m_batchLock) {
+    if (!m_batchState || !m_poison) {
+      return m_batchState ? m_poison : m_batchState;
+    }
+    bool changed = false;
+    LONG code = ERROR_SUCCESS;
+    try {
+      code = change(m_tree, &changed);
+    } catch (...) {
+      m_poison = Failure(ERROR_OUTOFMEMORY, m_path + ": a change failed part way");
+      throw;
+    }
+    if (code != ERROR_SUCCESS && changed) {
+      m_poison = Failure(code, m_path + ": a change failed part way");
+    }
+    m_dirty = m_dirty || changed;
+    return Result{code, {}};
+  }
   FileLock lock;
   Result locked = lock.Acquire(m_path);
   if (!locked) {
@@ -65,6 +90,52 @@ Result RootFile::Modify(const Change& change) {
   }
   m_identity = IdentityOf(m_path);
   return {};
+}
+
+Result RootFile::BeginBatch() {
+  EndBatch();
+  m_batchLock = std::make_unique<FileLock>();
+  m_batchState = m_batchLock->Acquire(m_path);
+  if (m_batchState) {
+    // Read once under the lock; nobody else can change the file until the batch ends.
+    m_batchState = Load();
+  }
+  return m_batchState;
+}
+
+Result RootFile::StageBatch() {
+  if (!m_batchLock || !m_dirty || !m_batchState) {
+    return {};
+  }
+  return WriteTemporary(m_path, WriteRegText(m_tree, m_rootName), &m_staged);
+}
+
+Result RootFile::PublishBatch() {
+  if (m_staged.empty()) {
+    return {};
+  }
+  std::string staged = std::move(m_staged);
+  m_staged.clear();
+  Result published = PublishTemporary(staged, m_path);
+  if (published) {
+    m_dirty = false;
+    m_identity = IdentityOf(m_path);
+  }
+  return published;
+}
+
+void RootFile::EndBatch() {
+  if (!m_staged.empty()) {
+    ::unlink(m_staged.c_str());
+    m_staged.clear();
+  }
+  if (m_dirty || !m_poison) {
+    m_loaded = false;
+  }
+  m_dirty = false;
+  m_poison = Result{};
+  m_batchState = Result{};
+  m_batchLock.reset();
 }
 
 }  // namespace registry

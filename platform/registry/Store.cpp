@@ -73,7 +73,7 @@ Store::Store() = default;
 Store::~Store() = default;
 
 void Store::Reset() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_machine.reset();
   m_user.reset();
 }
@@ -84,7 +84,7 @@ template <typename Body>
 Result Store::Guarded(Body&& body) {
   Result result;
   try {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     result = body();
   } catch (const std::bad_alloc&) {
     result = Failure(ERROR_OUTOFMEMORY, "out of memory");
@@ -96,14 +96,95 @@ Result Store::Guarded(Body&& body) {
 }
 
 RootFile& Store::File(Root root) {
-  bool machine = root == Root::Machine;
-  std::unique_ptr<RootFile>& file = machine ? m_machine : m_user;
-  if (!file) {
+  if (!m_machine || !m_user) {
     std::string home = ZolmHome();
-    file = std::make_unique<RootFile>(machine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER",
-                                      home + (machine ? "/machine.reg" : "/user.reg"));
+    auto machine = std::make_unique<RootFile>("HKEY_LOCAL_MACHINE", home + "/machine.reg");
+    auto user = std::make_unique<RootFile>("HKEY_CURRENT_USER", home + "/user.reg");
+    m_machine = std::move(machine);
+    m_user = std::move(user);
+    if (m_transactionDepth > 0) {
+      // Roots made inside a transaction (first use, or after Reset) join it, locked in the
+      // one order every process uses, so that two transactions cannot wait for each other.
+      m_machine->BeginBatch();
+      m_user->BeginBatch();
+    }
   }
-  return *file;
+  return root == Root::Machine ? *m_machine : *m_user;
+}
+
+void Store::BeginTransaction() {
+  m_mutex.lock();
+  if (m_transactionDepth++ > 0) {
+    return;
+  }
+  m_transactionAbandoned = false;
+  if (m_machine && m_user) {
+    m_machine->BeginBatch();
+    m_user->BeginBatch();
+  }
+}
+
+Result Store::WriteBatches() {
+  if (m_transactionAbandoned) {
+    return Failure(ERROR_CANTWRITE, "a nested transaction was abandoned; nothing was written");
+  }
+  if (!m_machine || !m_user) {
+    return {};
+  }
+  RootFile* roots[] = {m_machine.get(), m_user.get()};
+  for (RootFile* root : roots) {
+    if (!root->BatchIntact()) {
+      return root->BatchIntact();
+    }
+  }
+  // Both files are written out before either replaces its old one, so that a full disk
+  // changes neither.
+  for (RootFile* root : roots) {
+    Result staged = root->StageBatch();
+    if (!staged) {
+      return staged;
+    }
+  }
+  for (RootFile* root : roots) {
+    Result published = root->PublishBatch();
+    if (!published) {
+      return published;
+    }
+  }
+  return {};
+}
+
+void Store::EndBatches() {
+  if (m_machine && m_user) {
+    m_machine->EndBatch();
+    m_user->EndBatch();
+  }
+}
+
+Result Store::CommitTransaction() {
+  Result result;
+  if (--m_transactionDepth == 0) {
+    try {
+      result = WriteBatches();
+    } catch (const std::bad_alloc&) {
+      result = Failure(ERROR_OUTOFMEMORY, "out of memory");
+    }
+    EndBatches();
+  }
+  m_mutex.unlock();
+  if (!result) {
+    t_lastError = result.message.empty() ? DefaultMessage(result.code) : result.message;
+  }
+  return result;
+}
+
+void Store::AbandonTransaction() {
+  if (--m_transactionDepth == 0) {
+    EndBatches();
+  } else {
+    m_transactionAbandoned = true;
+  }
+  m_mutex.unlock();
 }
 
 Result Store::Lookup(const KeyPath& key, std::vector<const KeyNode*>* nodes) {

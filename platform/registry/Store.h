@@ -4,7 +4,9 @@
 // of their "Software\Classes" keys. Keys are named by paths, so a key deleted elsewhere shows
 // as ERROR_KEY_DELETED instead of a dangling node.
 //
-// Thread: every member may be called from any thread; one mutex guards the trees.
+// Thread: every member may be called from any thread; one mutex guards the trees. A thread
+// with an open Transaction holds that mutex until the transaction ends, so the other
+// threads' calls wait for it and never see its changes half-made.
 
 #include "platform/registry/KeyNode.h"
 #include "platform/registry/Result.h"
@@ -19,6 +21,7 @@
 namespace registry {
 
 class RootFile;
+class Transaction;
 
 /// The three roots a path may start from.
 enum class Root { Machine, User, Classes };
@@ -86,6 +89,17 @@ class Store {
   static std::string LastError();
 
  private:
+  friend class Transaction;
+
+  // The transaction of the calling thread (Transaction.h says what it does). Begin takes the
+  // mutex and keeps it; commit and abandon give it back. A transaction begun while one is open
+  // on this thread joins it.
+  void BeginTransaction();
+  Result CommitTransaction();
+  void AbandonTransaction();
+  Result WriteBatches();
+  void EndBatches();
+
   template <typename Body>
   Result Guarded(Body&& body);
 
@@ -95,9 +109,11 @@ class Store {
   Result ModifyKey(Root side, const std::vector<std::string>& parts,
                    const std::function<LONG(KeyNode&, bool*)>& change);
 
-  std::mutex m_mutex;
+  std::recursive_mutex m_mutex;
   std::unique_ptr<RootFile> m_machine;
   std::unique_ptr<RootFile> m_user;
+  int m_transactionDepth = 0;
+  bool m_transactionAbandoned = false;
 };
 
 }  // namespace registry

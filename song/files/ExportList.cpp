@@ -185,6 +185,12 @@ void ExportList::Expand() {
     off.channel = e.channel;
     off.data[0] = e.data[0];
     off.data[1] = e.data[2];
+    if (e.length <= 0) {
+      // A note-off at its note-on's own tick goes after it, or the note would never end.
+      out.push_back(e);
+      out.push_back(off);
+      return false;
+    }
     out.push_back(off);
     return true;
   });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace song;
@@ -124,6 +125,42 @@ TEST(SongEvent, ShortTypeNeverAdoptsForeignLongData) {
   ASSERT_TRUE(e.SetData(note, false));
   EXPECT_EQ(e.Data().longData, nullptr);
   EXPECT_EQ(e.Data().longSize, 0u);
+}
+
+TEST(SongEvent, SetDataFromItsOwnRecordOrOutOfMemoryKeepsTheEvent) {
+  std::vector<std::uint8_t> bytes = {0x7F, 1, 2, 3};
+  SongWaveRecord wave{const_cast<OLECHAR*>(L"take.wav"), 5, 10};
+  SongEventData w;
+  w.type = MPWAVE;
+  w.longSize = sizeof wave;
+  w.longData = reinterpret_cast<std::uint8_t*>(&wave);
+  for (const SongEventData& start : {Meta(bytes), w}) {
+    CSongEvent event;
+    ASSERT_TRUE(event.SetData(start, true));
+    const std::vector<std::uint8_t> held(event.Data().longData,
+                                         event.Data().longData + event.Data().longSize);
+    // An edit of a copy of Data() hands the event its own long-data pointer back.
+    SongEventData edited = event.Data();
+    edited.time = 480;
+    ASSERT_TRUE(event.SetData(edited, true));
+    EXPECT_EQ(event.Data().time, start.type == MPWAVE ? 0 : 480) << "a wave keeps its time";
+    ASSERT_EQ(event.Data().longSize, held.size());
+    if (start.type == MPWAVE) {
+      EXPECT_EQ(std::wstring(event.Wave()->path), L"take.wav");
+      EXPECT_EQ(event.Wave()->clipEnd, 10);
+    } else {
+      EXPECT_EQ(std::vector<std::uint8_t>(event.Data().longData,
+                                          event.Data().longData + event.Data().longSize),
+                held);
+    }
+
+    SetEventAllocationHook([] { return false; });
+    std::vector<std::uint8_t> other = {0x01, 9};
+    EXPECT_FALSE(event.SetData(Meta(other), true));
+    SetEventAllocationHook(nullptr);
+    EXPECT_EQ(event.Data().type, start.type) << "a failed SetData changes nothing";
+    EXPECT_EQ(event.Data().longSize, held.size());
+  }
 }
 
 TEST(SongEvent, TempoHelpers) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -17,8 +18,9 @@ struct Item {
   Position block;
 };
 
-/// Random edits in named steps on tracks 1-6, keeping event times and block starts distinct and
-/// never letting an edit grow a block end by itself.
+/// Random edits in named steps on tracks 1-6, keeping event times and block starts distinct.
+/// Some edits grow a block's end (and its links') on the way: events inserted or lengthened
+/// past the end, and blocks glued or merged with notes that run past their source's end.
 class RandomEditor {
  public:
   RandomEditor(CVelmoDoc& doc, unsigned seed) : m_doc(doc), m_rng(seed) {}
@@ -31,8 +33,16 @@ class RandomEditor {
     ASSERT_TRUE(m_doc.BeginUndo("Setup"));
     for (int t = 1; t <= 4; ++t)
       for (int b = 0; b < 2; ++b) NewBlock(m_doc.FindTrackPosition(t), 4);
+    for (int i = 0; i < 3; ++i) Link();
     m_doc.EndUndo(true);
     m_doc.ClearUndo();
+    // The first track's blocks end before their last note does, as after recording: gluing
+    // them grows the destination past what the source's end asks for.
+    const Position first = m_doc.FindTrackPosition(1);
+    for (Position b = m_doc.GetTrack(first)->Blocks().GetHeadPosition(); b; b = b->next) {
+      const CBlock* block = m_doc.GetBlock(first, b);
+      m_doc.SetBlockEndDirect(first, b, block->Info().start + block->GetEndTime() / 2);
+    }
   }
 
   /// One named step with a random edit (an edit that does not apply leaves the step empty).
@@ -40,8 +50,10 @@ class RandomEditor {
     static const char* kNames[] = {"Insert Event", "Delete Event", "Move Event", "Change Event",
                                    "Insert Block", "Delete Block", "Move Block", "Divide Block",
                                    "Connect Block", "Link Block", "Convert to Normal Block",
-                                   "Meter", "Tempo", "Key", "Arrange Tracks"};
-    const int op = Pick(15);
+                                   "Meter", "Tempo", "Key", "Arrange Tracks",
+                                   "Insert Past The End", "Lengthen Event", "Glue Blocks",
+                                   "Merge Blocks"};
+    const int op = Pick(19);
     ASSERT_TRUE(m_doc.BeginUndo(kNames[op]));
     switch (op) {
       case 0: InsertEvent(); break;
@@ -52,7 +64,7 @@ class RandomEditor {
       case 5: WithBlock(false, [&](Item i) { m_doc.DeleteBlock(i.track, i.block); }); break;
       case 6: MoveBlock(); break;
       case 7: Divide(); break;
-      case 8: Connect(); break;
+      case 8: Connect([](const CBlock& d) { return d.Info().start; }); break;
       case 9: Link(); break;
       case 10: WithBlock(true, [&](Item i) { m_doc.ConvertLinkToNormal(i.track, i.block); }); break;
       case 11: MasterEvent(EventBuilder::Meter(UniqueTime(3840 * 40), std::uint8_t(2 + Pick(5)), 2)); break;
@@ -63,6 +75,14 @@ class RandomEditor {
         m_doc.MoveTrack(from, m_doc.FindTrackPosition(1 + Pick(6)));
         break;
       }
+      case 15: InsertPastTheEnd(); break;
+      case 16: LengthenEvent(); break;
+      case 17: Connect([](const CBlock& d) { return d.Info().end; }); break;
+      case 18:
+        Connect([&](const CBlock& d) {
+          return d.Info().start + 1 + Pick(std::max(1, d.Info().end - d.Info().start - 1));
+        });
+        break;
     }
     m_doc.EndUndo(true);
   }
@@ -134,6 +154,30 @@ class RandomEditor {
     });
   }
 
+  /// A note that starts inside the block and ends after it.
+  void InsertPastTheEnd() {
+    WithBlock(false, [&](Item i) {
+      const CBlock* b = m_doc.GetBlock(i.track, i.block);
+      const std::int32_t length = b->Info().end - b->Info().start;
+      if (length < 2) return;
+      EventBuilder e = EventBuilder::Note(0, 64, 0);
+      e.data.time = UniqueTime(length);
+      e.data.length = length - e.data.time + 1 + Pick(1920);
+      m_doc.InsertEvent(i.track, i.block, e.Record(), true, 0);
+    });
+  }
+
+  /// A note made longer than its block.
+  void LengthenEvent() {
+    WithEvent([&](Item i, Position e) {
+      const CBlock* b = m_doc.GetBlock(i.track, i.block);
+      SongEventData data = b->Events().GetAt(e)->Data();
+      if (data.type != MPNOTE_ON) return;
+      data.length = b->Info().end - b->Info().start - data.time + 1 + Pick(1920);
+      m_doc.SetEvent(i.track, i.block, e, data, true);
+    });
+  }
+
   void MoveEvent() {
     WithEvent([&](Item i, Position e) {
       const CBlock* b = m_doc.GetBlock(i.track, i.block);
@@ -173,7 +217,10 @@ class RandomEditor {
     });
   }
 
-  void Connect() {
+  /// Connects one block's events into another at the tick `at(destination)` says (its start,
+  /// its end: glue, or inside it: merge) and deletes the source.
+  template <class At>
+  void Connect(At&& at) {
     std::vector<Item> items = Blocks(false);
     if (items.size() < 2) return;
     const Item src = items[Pick(static_cast<int>(items.size()))];
@@ -181,13 +228,19 @@ class RandomEditor {
     if (src.block == dst.block || m_doc.IsLinkTarget(src.track, src.block)) return;
     const CBlock* s = m_doc.GetBlock(src.track, src.block);
     const CBlock* d = m_doc.GetBlock(dst.track, dst.block);
-    const std::int32_t at = d->Info().start;
+    const std::int32_t tick = at(*d);
+    const std::int32_t shift = tick - d->Info().start;
     std::set<std::int32_t> times;
     for (Position e = d->Events().GetHeadPosition(); e; e = e->next)
       times.insert(d->Events().GetAt(e)->Data().time);
-    for (Position e = s->Events().GetHeadPosition(); e; e = e->next)
-      if (!times.insert(s->Events().GetAt(e)->Data().time).second) return;
-    if (m_doc.ConnectBlocks(src.track, src.block, dst.track, dst.block, at))
+    std::vector<std::int32_t> shifted;
+    for (Position e = s->Events().GetHeadPosition(); e; e = e->next) {
+      const std::int32_t time = s->Events().GetAt(e)->Data().time + shift;
+      if (!times.insert(time).second || (shift != 0 && m_times.count(time))) return;
+      shifted.push_back(time);
+    }
+    m_times.insert(shifted.begin(), shifted.end());
+    if (m_doc.ConnectBlocks(src.track, src.block, dst.track, dst.block, tick))
       m_doc.DeleteBlock(src.track, src.block);
   }
 
@@ -348,8 +401,10 @@ TEST(UndoHistory, TempoEventChangeRebuildsTheMapAndTellsObservers) {
   log.messages.clear();
   ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(doc.TickToRefTime(2880), 15000000);
-  ASSERT_FALSE(log.messages.empty());
-  EXPECT_EQ(log.messages.front().guidType, MPMSG_TEMPO_CHANGED);
+  // The master block's end, grown for the event, goes back too.
+  EXPECT_TRUE(std::any_of(log.messages.begin(), log.messages.end(), [](const tagMPMSG& m) {
+    return m.guidType == MPMSG_TEMPO_CHANGED;
+  }));
   doc.RemoveObserver(&log);
 }
 
@@ -399,3 +454,139 @@ TEST(UndoHistory, MeterChangeInsideAMeasureMovesToItsStart) {
   }
 }
 
+
+namespace {
+
+// Counts event allocations and refuses the one numbered g_failAt (1-based; 0 refuses none).
+int g_allocations = 0;
+int g_failAt = 0;
+bool CountedAllocation() { return ++g_allocations != g_failAt; }
+
+} // namespace
+
+TEST(UndoHistory, AnEventUndoThatRunsOutOfMemoryLeavesTheEventInPlace) {
+  struct Case {
+    const char* what;
+    bool moveInTime;
+    bool changeData;
+  } cases[] = {
+      {"moved in time only", true, false},
+      {"moved in time and changed", true, true},
+      {"changed in place", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Fail each allocation the undo makes in turn, until one undo needs no more.
+    bool undone = false;
+    for (int failAt = 1; !undone; ++failAt) {
+      ASSERT_LT(failAt, 20) << "the undo never succeeded";
+      FakeSongServices services;
+      CVelmoDoc doc(&services);
+      const Position track = doc.FindTrackPosition(1);
+      ASSERT_TRUE(doc.BeginUndo("Setup"));
+      SongBlockInfo info;
+      info.start = 1920;
+      info.end = 1920 + 3840;
+      const Position block = doc.InsertBlock(track, info, true, 0);
+      EventBuilder sysex = EventBuilder::Meta(100, {0x7F, 1, 2, 3, 4, 5});
+      const Position event = doc.InsertEvent(track, block, sysex.Record(), true, 0);
+      ASSERT_TRUE(event);
+      doc.InsertEvent(track, block, EventBuilder::Note(50, 60, 10).Record(), true, 0);
+      doc.EndUndo(true);
+      const std::vector<std::uint8_t> original = SongBytes(doc);
+
+      ASSERT_TRUE(doc.BeginUndo("Edit"));
+      SongEventData data = doc.GetBlock(track, block)->Events().GetAt(event)->Data();
+      if (c.moveInTime) data.time = 900;
+      EventBuilder changed = EventBuilder::Meta(data.time, {0x7F, 9, 9});
+      if (c.changeData) data = changed.Record();
+      ASSERT_TRUE(doc.SetEvent(track, block, event, data, true));
+      doc.EndUndo(true);
+      const std::vector<std::uint8_t> edited = SongBytes(doc);
+      ASSERT_NE(edited, original);
+
+      g_allocations = 0;
+      g_failAt = failAt;
+      SetEventAllocationHook(&CountedAllocation);
+      undone = doc.Undo();
+      SetEventAllocationHook(nullptr);
+      if (undone) {
+        EXPECT_EQ(FirstDifference(SongBytes(doc), original), -1);
+      } else {
+        EXPECT_EQ(FirstDifference(SongBytes(doc), edited), -1)
+            << "allocation " << failAt << " failed and the event changed";
+        EXPECT_EQ(doc.GetBlock(track, block)->Events().GetCount(), 2u);
+        EXPECT_EQ(std::count(services.messages.begin(), services.messages.end(),
+                             kStrFailedToUndo),
+                  1);
+      }
+    }
+  }
+}
+
+TEST(UndoHistory, AWaveBlockEndRecomputedByAMoveIsUndoneAndRedone) {
+  FakeSongServices services;
+  CVelmoDoc doc(&services);
+  const Position track = doc.FindTrackPosition(1);
+  SongTrackInfo audio;
+  ASSERT_TRUE(doc.GetTrackInfo(track, audio));
+  audio.kind = kTrackKindAudio;
+  ASSERT_TRUE(doc.SetTrackInfo(track, audio, false));
+  ASSERT_TRUE(doc.BeginUndo("Record"));
+  SongBlockInfo info;
+  info.start = 1920;
+  info.end = 1920 + 960;  // shorter than its two seconds of audio
+  const Position block = doc.InsertBlock(track, info, true, 0);
+  SongWaveRecord wave{const_cast<OLECHAR*>(L"take.wav"), 0, 20000000};
+  SongEventData w;
+  w.type = MPWAVE;
+  w.longSize = sizeof wave;
+  w.longData = reinterpret_cast<std::uint8_t*>(&wave);
+  ASSERT_TRUE(doc.InsertEvent(track, block, w, true, 0));
+  doc.EndUndo(true);
+  const std::vector<std::uint8_t> before = SongBytes(doc);
+
+  ASSERT_TRUE(doc.BeginUndo("Move Block"));
+  const Position moved = doc.MoveBlock(track, block, track, 3840);
+  ASSERT_TRUE(moved);
+  doc.EndUndo(true);
+  ASSERT_NE(doc.GetBlock(track, moved)->Info().end, 3840 + 960) << "the end follows the audio";
+  const std::vector<std::uint8_t> after = SongBytes(doc);
+
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(FirstDifference(SongBytes(doc), before), -1);
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(FirstDifference(SongBytes(doc), after), -1);
+}
+
+TEST(UndoHistory, ABlockGrownWhileRecordingIsUndoneOnlyInsideAStep) {
+  for (bool inStep : {true, false}) {
+    SCOPED_TRACE(inStep ? "inside a step" : "outside a step");
+    FakeSongServices services;
+    CVelmoDoc doc(&services);
+    const Position track = doc.FindTrackPosition(1);
+    ASSERT_TRUE(doc.BeginUndo("Block"));
+    SongBlockInfo info;
+    info.start = 3840;
+    info.end = 3840 + 960;
+    const Position block = doc.InsertBlock(track, info, true, 0);
+    doc.EndUndo(true);
+
+    if (inStep) {
+      ASSERT_TRUE(doc.BeginUndo("Record"));
+    }
+    EventBuilder note = EventBuilder::Note(4000, 60, 3000);
+    ASSERT_TRUE(doc.AddEventGrowBlock(track, block, note.Record(), true));
+    if (inStep) doc.EndUndo(true);
+    EXPECT_EQ(doc.GetBlock(track, block)->Info().end, 4000 + 3000);
+
+    std::string name;
+    ASSERT_TRUE(doc.GetUndoName(name));
+    EXPECT_EQ(name, inStep ? "Record" : "Block");
+    if (!inStep) continue;
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.GetBlock(track, block)->Info().end, 3840 + 960);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.GetBlock(track, block)->Info().end, 4000 + 3000);
+  }
+}

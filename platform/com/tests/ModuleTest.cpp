@@ -1,6 +1,7 @@
 // A real module registered with zolm-regsvr, created by ProgID and unloaded when it allows.
 #include "platform/com/ClassIds.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/tests/TestProcess.h"
@@ -16,6 +17,7 @@
 #include <dlfcn.h>
 #include <exception>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,69 @@ TEST(ComModule, RegSvrReportsFailures) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
   }
+}
+
+TEST(ComModule, RegSvrRegistersOnlyWhatChangedSinceItWasRegistered) {
+  registry::testing::TestHome home;
+  const std::string module = ModulePath();
+  const std::string plain = PlainLibrary();
+  const std::string pass = RegSvr() + " --if-changed '" + module + "' '" + plain + "'";
+
+  const comtest::CommandResult first = comtest::RunCommand(pass);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("DllRegisterServer of " + module + " succeeded"),
+            std::string::npos)
+      << first.output;
+  EXPECT_NE(first.output.find("not a component module; skipped"), std::string::npos)
+      << "a library without entry points is noted, not a failure";
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", ""), module);
+
+  const std::string store = home.Read("user.reg");
+  const comtest::CommandResult second = comtest::RunCommand(pass);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("succeeded"), std::string::npos) << second.output;
+  EXPECT_EQ(second.output.find("skipped"), std::string::npos) << "not loaded again";
+  EXPECT_EQ(home.Read("user.reg"), store) << "nothing was written";
+
+  // Removed keys are not noticed (the stamp says the module is registered) until the module
+  // changes; a plain registration always registers.
+  ASSERT_EQ(registry::DeleteTree(HKEY_CURRENT_USER, "Software\\Classes\\" + kClassKey),
+            ERROR_SUCCESS);
+  ASSERT_EQ(comtest::RunCommand(RegSvr() + " '" + module + "'").exitCode, 0);
+  EXPECT_TRUE(registry::KeyExists(HKEY_CLASSES_ROOT, kClassKey));
+
+  ASSERT_EQ(comtest::RunCommand(RegSvr() + " -u '" + module + "'").exitCode, 0);
+  const comtest::CommandResult again = comtest::RunCommand(pass);
+  EXPECT_NE(again.output.find("DllRegisterServer of " + module + " succeeded"),
+            std::string::npos)
+      << "unregistering forgets the stamp: " << again.output;
+  ASSERT_EQ(comtest::RunCommand(RegSvr() + " -u '" + module + "'").exitCode, 0);
+}
+
+TEST(ComModule, ARegistrationThatFailsPartWayWritesNothing) {
+  registry::testing::TestHome home;
+  ASSERT_EQ(registry::WriteString(HKEY_CURRENT_USER, "Software\\Zolm", "kept", "yes"),
+            ERROR_SUCCESS);
+  const std::string before = home.Read("user.reg");
+  constexpr CLSID kFirst = com::GuidLiteral("{0B7E1D44-6A2F-4C3B-9E8D-5F1A2B3C4D06}");
+  constexpr CLSID kSecond = com::GuidLiteral("{0B7E1D44-6A2F-4C3B-9E8D-5F1A2B3C4D07}");
+  const com::ClassEntry classes[] = {
+      {kFirst, "ZolmTest.First.1", "ZolmTest.First", "Both", "first", nullptr},
+      // A key name with a control character cannot be stored: the second class fails.
+      {kSecond, "ZolmTest.Second\x01.1", nullptr, "Both", "second", nullptr},
+  };
+  EXPECT_EQ(com::ModuleRegisterServer(classes, reinterpret_cast<const void*>(&ModulePath)),
+            SELFREG_E_CLASS);
+  EXPECT_EQ(home.Read("user.reg"), before);
+  EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, "CLSID\\" + com::GuidToString(kFirst)));
+
+  EXPECT_EQ(com::ModuleRegisterServer(std::span(classes, 1),
+                                      reinterpret_cast<const void*>(&ModulePath)),
+            S_OK);
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, "ZolmTest.First\\CurVer", ""),
+            "ZolmTest.First.1");
+  EXPECT_EQ(com::ModuleUnregisterServer(std::span(classes, 1)), S_OK);
+  EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, "ZolmTest.First"));
 }
 
 TEST(ClassIds, TextFormsAndProgIdChecks) {

@@ -275,3 +275,24 @@ TEST(SafeArray, VectorOfFlagsWithBoundsAndAccess) {
   EXPECT_EQ(SafeArrayCreateVector(VT_UNKNOWN, 0, 1), nullptr) << "no object arrays";
   EXPECT_EQ(SafeArrayCreateVector(VT_VARIANT, 0, 1), nullptr);
 }
+
+TEST(Variant, DispatchValuesAreObjectsThatCopyClearAndDoNotConvert) {
+  auto counter = com::MakeObject<comtest::Counter>();
+  {
+    Var object = Make(VT_DISPATCH, [&](Var& v) {
+      v.punkVal = counter.Get();
+      counter->AddRef();
+    });
+    Var second(object);
+    EXPECT_EQ(counter->AddRef(), 4u) << "the test, two VARIANTs and this AddRef";
+    counter->Release();
+    Var text;
+    EXPECT_EQ(VariantChangeType(&text, &object, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
+    Var target = I4(1);
+    EXPECT_EQ(VariantChangeType(&target, &target, 0, VT_DISPATCH), DISP_E_TYPEMISMATCH);
+  }
+  EXPECT_EQ(counter->AddRef(), 2u);
+  counter->Release();
+  EXPECT_TRUE(com::IsSupportedVarType(VT_DISPATCH));
+  EXPECT_FALSE(com::IsSupportedVarType(VT_ARRAY | VT_DISPATCH)) << "no object arrays";
+}

@@ -1,0 +1,122 @@
+#include "content/store/DataFiles.h"
+
+#include "content/store/FileErrors.h"
+#include "content/store/internal/SiblingTemporary.h"
+#include "platform/storage/MemoryStream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace store {
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 64 * 1024;
+
+/// A file descriptor closed on every path out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+/// Writes all of `bytes`; the errno of a failure, else 0.
+int WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+
+/// Moves the finished temporary file to `path`: over an existing file, or only where there is
+/// none. The errno of a failure, else 0.
+int Publish(SiblingTemporary& temporary, const std::string& path, bool overwrite) {
+  if (overwrite) return temporary.Publish();
+  // A hard link is created only where no entry of that name exists, in one step.
+  if (::link(temporary.Path().c_str(), path.c_str()) != 0) return errno;
+  return 0;
+}
+
+} // namespace
+
+HRESULT BytesToStream(std::span<const std::uint8_t> bytes, IStream** stream) {
+  if (bytes.empty()) return E_UNEXPECTED;
+  return storage::CreateMemoryStream(bytes, stream);
+}
+
+HRESULT ReadFileToStream(const std::string& path, IStream** stream) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (!stream) return STG_E_INVALIDPOINTER;
+  *stream = nullptr;
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return FileErrorCode(errno);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) return FileErrorCode(errno);
+  if (!S_ISREG(info.st_mode)) return E_UNEXPECTED;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileErrorCode(errno);
+    }
+    if (got == 0) break;  // the file shrank while it was read
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return BytesToStream(bytes, stream);
+}
+
+HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwrite) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (!stream) return STG_E_INVALIDPOINTER;
+  struct stat existing {};
+  const bool exists = ::lstat(path.c_str(), &existing) == 0;
+  if (!overwrite && exists) return STG_E_FILEALREADYEXISTS;
+
+  STATSTG stat{};
+  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return E_UNEXPECTED;
+  const ULONGLONG size = stat.cbSize;
+  if (size == 0) return E_UNEXPECTED;
+  if (FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr))) return E_UNEXPECTED;
+
+  SiblingTemporary temporary(path);
+  if (temporary.Error() != 0) return CreateFileErrorCode(temporary.Error());
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<ULONGLONG>(size, kCopyChunk)));
+  ULONGLONG copied = 0;
+  while (copied < size) {
+    const ULONG want = static_cast<ULONG>(std::min<ULONGLONG>(size - copied, chunk.size()));
+    ULONG got = 0;
+    if (FAILED(stream->Read(chunk.data(), want, &got)) || got == 0 || got > want) {
+      return E_UNEXPECTED;
+    }
+    if (const int error = WriteAll(temporary.Fd(), chunk.data(), got)) return FileErrorCode(error);
+    copied += got;
+  }
+  if (exists && S_ISREG(existing.st_mode)) ::fchmod(temporary.Fd(), existing.st_mode & 07777);
+  if (const int error = temporary.Finish()) return FileErrorCode(error);
+  if (const int error = Publish(temporary, path, overwrite != 0)) return CreateFileErrorCode(error);
+  return S_OK;
+}
+
+} // namespace store

@@ -1,0 +1,143 @@
+#include "content/store/tests/TestPackage.h"
+
+#include "content/store/Md5.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+namespace store::testing {
+
+namespace {
+
+std::uint32_t Load32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+void Add32(std::string& bytes, std::size_t at, std::uint32_t delta) {
+  const std::uint32_t value = Load32(bytes, at) + delta;
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+} // namespace
+
+void WriteArchive(const std::string& path, const std::vector<TestMember>& members) {
+  int code = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!archive) throw std::runtime_error("cannot create " + path);
+  for (const TestMember& member : members) {
+    zip_int64_t index = -1;
+    if (member.kind == TestMember::Kind::Folder) {
+      index = zip_dir_add(archive, member.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      zip_source_t* source = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
+      index = source ? zip_file_add(archive, member.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+      if (index < 0 && source) zip_source_free(source);
+    }
+    if (index < 0) {
+      zip_discard(archive);
+      throw std::runtime_error("cannot add " + member.name + ": " + zip_strerror(archive));
+    }
+    if (member.stored) zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    if (member.kind == TestMember::Kind::Link) {
+      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    }
+  }
+  if (zip_close(archive) != 0) {
+    const std::string error = zip_strerror(archive);
+    zip_discard(archive);
+    throw std::runtime_error("cannot write " + path + ": " + error);
+  }
+}
+
+std::string ManifestText(const std::vector<ManifestEntry>& files,
+                         const std::vector<std::string>& catalogs, bool withFileList) {
+  std::ostringstream text;
+  text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       << "<PackageManifest xmlns=\"urn:schemas-corvane:nerb\" Version=\"1.0\" PackageCode=\"P1\""
+       << " ModificationTime=\"2003-01-24T10:21:35.000\">\n";
+  if (withFileList) {
+    text << "  <PackageFileList>\n";
+    for (const ManifestEntry& file : files) {
+      text << "    <PackageFile";
+      if (!file.fileName.empty()) text << " FileName=\"" << file.fileName << "\"";
+      if (!file.hash.empty()) text << " CryptographicHash=\"" << file.hash << "\"";
+      text << "/>\n";
+    }
+    text << "  </PackageFileList>\n";
+  }
+  text << "  <InitialPackageCatalogList>\n";
+  for (const std::string& catalog : catalogs) {
+    text << "    <InitialPackageCatalog FileName=\"" << catalog << "\"/>\n";
+  }
+  text << "  </InitialPackageCatalogList>\n</PackageManifest>\n";
+  return text.str();
+}
+
+std::string DigestOf(const std::string& bytes) {
+  Md5 digest;
+  digest.Update({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return Md5ToHex(digest);
+}
+
+void EditHeaderField(const std::string& path, const std::string& name, HeaderField field) {
+  std::string bytes = ReadBytes(path);
+  bool found = false;
+  // Local headers: signature, name length at 26, name at 30; CRC at 14, size at 22.
+  // Central headers: signature, name length at 28, name at 46; CRC at 16, size at 24.
+  struct Layout {
+    const char* signature;
+    std::size_t nameLength, nameAt, crcAt, sizeAt;
+  };
+  for (const Layout& layout : {Layout{"PK\3\4", 26, 30, 14, 22}, Layout{"PK\1\2", 28, 46, 16, 24}}) {
+    for (std::size_t at = bytes.find(layout.signature); at != std::string::npos;
+         at = bytes.find(layout.signature, at + 4)) {
+      const std::size_t length = static_cast<std::uint8_t>(bytes[at + layout.nameLength]) |
+                                 static_cast<std::uint8_t>(bytes[at + layout.nameLength + 1]) << 8;
+      if (bytes.compare(at + layout.nameAt, length, name) != 0 || length != name.size()) continue;
+      Add32(bytes, at + (field == HeaderField::Crc ? layout.crcAt : layout.sizeAt), 1);
+      found = true;
+    }
+  }
+  if (!found) throw std::runtime_error("no member " + name + " in " + path);
+  WriteBytes(path, bytes);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return output;
+  }
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  const int result = ::pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
+}
+
+bool HaveProgram(const std::string& program) {
+  int status = 0;
+  RunCommand("command -v " + program + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+} // namespace store::testing

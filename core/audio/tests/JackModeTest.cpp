@@ -1,0 +1,215 @@
+// The low-latency mode on a real JACK server (jackd -d dummy, started by the test): one block
+// per server period, our ports connected to the server's, and a sample clock that keeps to
+// the server's frames.
+#include "core/CVelmoCoreMain.h"
+#include "core/audio/tests/DeviceFixture.h"
+#include "core/audio/tests/DummyJackServer.h"
+#include "platform/audio/JackAsioDriver.h"
+#include "platform/midi/MidiLoopback.h"
+#include "platform/midi/MidiSystem.h"
+#include "platform/sys/MultimediaTimer.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <jack/jack.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace core::audio::testing {
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kPeriod = 256;
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof(buffer), pipe.get())) output += buffer;
+  return output;
+}
+
+class JackMode : public DeviceFixture {
+ protected:
+  void SetUp() override {
+    if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+    m_server = std::make_unique<DummyJackServer>(kRate, kPeriod);
+    ASSERT_TRUE(m_server->Running()) << "jackd -d dummy did not start";
+    CoreAudioBackends backends;
+    backends.pcm = {&m_fake};
+    backends.asio = &m_jack;
+    m_device = com::MakeObject<CoreAudioDevice>(backends);
+  }
+  void TearDown() override {
+    if (m_device) m_device->Stop();
+  }
+
+  ::audio::JackDriverList m_jack;
+  std::unique_ptr<DummyJackServer> m_server;
+};
+
+} // namespace
+
+TEST_F(JackMode, StreamsOneBlockPerServerPeriodWithConnectedPorts) {
+  Connect();
+  const LONG index = IndexOf(0, ::audio::kJackDriverName);
+  ASSERT_EQ(index, 0);
+  CoreAsioCaps caps;
+  ASSERT_EQ(m_device->GetDeviceCaps(0, 0, index, 0, &caps), S_OK);
+  EXPECT_EQ(caps.inputChannels, 2);
+  EXPECT_EQ(caps.outputChannels, 2);
+  EXPECT_EQ(caps.preferredBufferFrames, kPeriod);
+  EXPECT_EQ(caps.rateMask, 32u) << "the server's rate is the only one";
+  EXPECT_EQ(caps.canInputMonitor, 0);
+  ASSERT_EQ(m_device->SelectDevice(0, index, 0), S_OK);
+  ASSERT_EQ(m_device->SetDeviceParam(0, 1), S_OK);
+  EXPECT_EQ(m_device->SetSampleRate(44100), E_INVALIDARG);
+  ASSERT_EQ(m_device->SetSampleRate(kRate), S_OK);
+  EXPECT_EQ(m_device->GetDeviceParam(0, 0, nullptr, 0), E_UNEXPECTED) << "no control panel";
+  m_client->blockFrames = kPeriod;
+  CoreOpenFormat format;
+  ASSERT_EQ(m_device->Open(&format), S_OK);
+  EXPECT_EQ(format.blockFrames, kPeriod);
+  CoreChannelFormat channelFormat;
+  ASSERT_EQ(m_device->GetChannelFormat(0, &channelFormat), S_OK);
+  EXPECT_EQ(channelFormat.format, 19) << "32-bit float";
+
+  // A second client counts the server's cycles; every cycle calls both clients.
+  jack_status_t status{};
+  jack_client_t* observer = jack_client_open("observer", JackNoStartServer, &status);
+  ASSERT_NE(observer, nullptr);
+  static std::atomic<int> serverCycles{0};
+  jack_set_process_callback(
+      observer,
+      [](jack_nframes_t, void*) {
+        serverCycles.fetch_add(1);
+        return 0;
+      },
+      nullptr);
+  ASSERT_EQ(jack_activate(observer), 0);
+  ASSERT_EQ(m_device->Start(), S_OK);
+  ASSERT_TRUE(m_client->WaitForBlocks(4));
+  const int blocksBefore = m_client->Blocks();
+  const int cyclesBefore = serverCycles.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  const int blocks = m_client->Blocks() - blocksBefore;
+  const int cycles = serverCycles.load() - cyclesBefore;
+  const std::string connections = CommandOutput("/usr/bin/jack_lsp -c -s '" + m_server->Name() + "' 2>/dev/null");
+  CoreStreamPosition position;
+  ASSERT_EQ(m_device->GetStreamPosition(&position), S_OK);
+  jack_client_close(observer);
+
+  EXPECT_GT(blocks, 100) << "two seconds of 256-frame periods at 48 kHz, even on a slow server";
+  // The two counts are read a moment apart, and a server without real-time scheduling skips
+  // a late client now and then; two blocks a cycle, or one every other cycle, are faults.
+  EXPECT_NEAR(blocks, cycles, 2.0 + cycles * 0.1) << "one block per server cycle";
+  EXPECT_NE(connections.find("zolm:out_1\n   system:playback_1"), std::string::npos) << connections;
+  EXPECT_NE(connections.find("zolm:out_2\n   system:playback_2"), std::string::npos) << connections;
+  EXPECT_NE(connections.find("zolm:in_1\n   system:capture_1"), std::string::npos) << connections;
+  EXPECT_EQ(position.nominalRate, kRate);
+  ASSERT_EQ(m_device->Stop(), S_OK);
+  const std::string after = CommandOutput("/usr/bin/jack_lsp -s '" + m_server->Name() + "' 2>/dev/null");
+  EXPECT_EQ(after.find("zolm:"), std::string::npos) << "the client left the server";
+}
+
+namespace {
+
+// The core object's audio device, made over the backends of the running test.
+CoreAudioBackends* g_coreBackends = nullptr;
+
+HRESULT MakeDeviceForCore(ICoreAudio** device) {
+  auto object = com::MakeObject<CoreAudioDevice>(*g_coreBackends);
+  return object->QueryInterface(IID_ICoreAudio, reinterpret_cast<void**>(device));
+}
+
+} // namespace
+
+TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
+  if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+  DummyJackServer server(kRate, kPeriod);
+  ASSERT_TRUE(server.Running());
+  registry::testing::TestHome home;
+  ::audio::DrivenClock clock;
+  ::audio::FakePcmBackend pcm(clock);
+  ::audio::JackDriverList jack;
+  CoreAudioBackends backends;
+  backends.pcm = {&pcm};
+  backends.asio = &jack;
+  g_coreBackends = &backends;
+  std::vector<std::unique_ptr<::midi::MidiBackend>> midiBackends;
+  midiBackends.push_back(std::make_unique<::midi::MidiLoopback>(1));
+  ::midi::MidiSystem midiSystem(std::move(midiBackends));
+  CoreServices services;
+  services.audioDevice = &MakeDeviceForCore;
+  services.midi = &midiSystem;
+  auto coreMain = com::MakeObject<CVelmoCoreMain>(services);
+  auto client = com::MakeObject<TestAudioClient>();
+  ASSERT_EQ(coreMain->SetClient(client.Get()), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(coreMain->GetDeviceCount(0, &count), S_OK);
+  CoreAsioCaps caps;
+  ASSERT_EQ(coreMain->GetDeviceCaps(0, 0, 0, 0, &caps), S_OK);
+  ASSERT_EQ(coreMain->SelectDevice(0, 0, 0), S_OK);
+  ASSERT_EQ(coreMain->SetDeviceParam(0, 1), S_OK);
+  ASSERT_EQ(coreMain->SetSampleRate(kRate), S_OK);
+  CoreOpenFormat format;
+  ASSERT_EQ(coreMain->Open(&format), S_OK);
+  client->blockFrames = format.blockFrames;
+  ASSERT_EQ(coreMain->Start(), S_OK);
+  ASSERT_TRUE(client->WaitForBlocks(20));
+  ASSERT_EQ(coreMain->StartClock(4, 1), S_OK);
+  ASSERT_EQ(coreMain->SetAudioClockSync(1), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the rate estimate settles
+
+  jack_status_t status{};
+  jack_client_t* observer = jack_client_open("observer", JackNoStartServer, &status);
+  ASSERT_NE(observer, nullptr);
+  auto sample = [&](LONGLONG* songTime, jack_nframes_t* frames, DWORD* systemMs) {
+    CorePosition position;
+    coreMain->GetSyncPosition(&position);
+    *frames = jack_frame_time(observer);
+    *systemMs = sys::timeGetTime();
+    *songTime = position.time100ns;
+  };
+  LONGLONG song0 = 0, song1 = 0;
+  jack_nframes_t frames0 = 0, frames1 = 0;
+  DWORD system0 = 0, system1 = 0;
+  sample(&song0, &frames0, &system0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  sample(&song1, &frames1, &system1);
+  jack_client_close(observer);
+  CoreStreamPosition position;
+  ASSERT_EQ(coreMain->GetStreamPosition(&position), S_OK);
+  coreMain->SetAudioClockSync(0);
+  coreMain->StopClock();
+  coreMain->Stop();
+  coreMain->ReleaseClient();
+
+  const double songMs = static_cast<double>(song1 - song0) / 10000;
+  const double serverMs = static_cast<double>(frames1 - frames0) * 1000 / kRate;
+  // A dummy server without real-time scheduling often runs its cycles late, so its frames
+  // fall behind the system clock; the sample clock measures its true rate.
+  const double serverRate = static_cast<double>(frames1 - frames0) * 1000 / (system1 - system0);
+  // The server's pace wanders on a busy machine; the smoothed estimate trails it a little.
+  EXPECT_NEAR(position.measuredRate, serverRate, serverRate * 0.05) << "the sample clock measured the server";
+  EXPECT_NEAR(songMs, serverMs, serverMs * 0.05) << "the song time keeps to the server's frames";
+  EXPECT_GT(songMs, 2000.0) << "the song time moved";
+  g_coreBackends = nullptr;
+}
+
+TEST(JackDriver, NeverStartsAServer) {
+  sys::test::ScopedEnv server("JACK_DEFAULT_SERVER", std::string("zolm-no-such-server"));
+  auto driver = ::audio::CreateJackAsioDriver("zolm");
+  EXPECT_FALSE(driver->Init(0));
+  long inputs = 0, outputs = 0;
+  EXPECT_EQ(driver->GetChannels(&inputs, &outputs), ::audio::ASE_NotPresent);
+}
+
+} // namespace core::audio::testing

@@ -1,0 +1,164 @@
+// JACK MIDI against a real server (jackd with its dummy driver, started here under a server
+// name of its own): other programs see our port and receive the scheduled notes in order; our
+// input receives what another client sends.
+#include "core/CoreEngines.h"
+#include "core/tests/ChildProcess.h"
+#include "platform/midi/MidiSystem.h"
+#include "platform/midi/SystemBackends.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <unistd.h>
+
+namespace {
+
+using core::testing::ChildProcess;
+using core::testing::HaveProgram;
+using core::testing::ReadFile;
+using core::testing::RunCommand;
+using core::testing::WaitFor;
+
+// How long a busy machine may take to start the server, a client or a connection.
+constexpr int kPatienceMs = 10000;
+
+class JackMidi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"jackd", "jack_lsp", "jack_midi_dump", "jack_midiseq"}) {
+      if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
+    }
+    m_env.emplace("JACK_DEFAULT_SERVER", m_server);
+    m_jackd = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "-n", m_server, "-d", "dummy", "-r", "48000", "-p", "256"},
+        m_folder.Path() + "/jackd.log");
+    ASSERT_TRUE(m_jackd->Running());
+    ASSERT_TRUE(WaitFor([] {
+      int status = 0;
+      RunCommand("jack_lsp >/dev/null 2>&1", &status);
+      return status == 0;
+    }, kPatienceMs)) << ReadFile(m_folder.Path() + "/jackd.log");
+  }
+
+  void TearDown() override {
+    m_engines.reset();
+    m_system.reset();
+    m_clients.clear();
+    m_jackd.reset();
+  }
+
+  static bool HasPort(const std::string& port) {
+    return RunCommand("jack_lsp 2>/dev/null").find(port) != std::string::npos;
+  }
+
+  void Start(const std::vector<std::string>& argv, const std::string& output = "") {
+    m_clients.push_back(std::make_unique<ChildProcess>(argv, output));
+    ASSERT_TRUE(m_clients.back()->Running());
+  }
+
+  core::CoreEngines& Engines() {
+    std::vector<std::unique_ptr<midi::MidiBackend>> backends;
+    backends.push_back(midi::MakeJackBackend("zolmtest"));
+    m_system = std::make_unique<midi::MidiSystem>(std::move(backends));
+    core::CoreServices services;
+    services.midi = m_system.get();
+    m_engines = std::make_unique<core::CoreEngines>(services);
+    return *m_engines;
+  }
+
+  static LONG IndexOf(const std::vector<std::string>& names, const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return static_cast<LONG>(i);
+    }
+    return -1;
+  }
+
+  std::vector<std::string> OutputNames() {
+    std::vector<std::string> names;
+    std::string name;
+    for (std::size_t i = 0; m_system->OutputName(i, name); ++i) names.push_back(name);
+    return names;
+  }
+
+  std::vector<std::string> InputNames() {
+    std::vector<std::string> names;
+    std::string name;
+    for (std::size_t i = 0; m_system->InputName(i, name); ++i) names.push_back(name);
+    return names;
+  }
+
+  sys::test::TestFolder m_folder;
+  const std::string m_server = "zolmtest" + std::to_string(getpid());
+  std::optional<sys::test::ScopedEnv> m_env;
+  std::unique_ptr<ChildProcess> m_jackd;
+  std::vector<std::unique_ptr<ChildProcess>> m_clients;
+  std::unique_ptr<midi::MidiSystem> m_system;
+  std::unique_ptr<core::CoreEngines> m_engines;
+};
+
+TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
+  const std::string dump = m_folder.Path() + "/dump.txt";
+  Start({"stdbuf", "-oL", "jack_midi_dump"}, dump);
+  ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }, kPatienceMs));
+
+  core::CoreEngines& engines = Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "midi-monitor:input")) >= 0; },
+                      kPatienceMs));
+  ASSERT_TRUE(engines.out.SetPortCount(index + 1));
+  ASSERT_TRUE(engines.out.OpenPort(index));
+  EXPECT_TRUE(HasPort("zolmtest:out_")) << RunCommand("jack_lsp");
+
+  const DWORD track = 0;
+  ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
+  ASSERT_TRUE(engines.timebase.StartClock(4, 1));
+  ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
+  const BYTE notes[] = {60, 62, 64, 65};
+  for (BYTE note : notes) {
+    core::CoreMidiEvent event;
+    event.port = index;
+    event.wait = 48; // 25 ms apart
+    event.message = core::ShortMessage(0x90, note, 100);
+    ASSERT_TRUE(engines.out.Schedule(event, false));
+    event.wait = 0;
+    event.message = core::ShortMessage(0x80, note, 0);
+    ASSERT_TRUE(engines.out.Schedule(event, false));
+  }
+  const std::regex noteOn(R"(90 ([0-9a-f]{2}) 64)");
+  std::vector<int> heard;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string text = ReadFile(dump);
+    heard.clear();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), noteOn); it != std::sregex_iterator(); ++it) {
+      heard.push_back(std::stoi((*it)[1].str(), nullptr, 16));
+    }
+    return heard.size() >= 4;
+  }, kPatienceMs)) << ReadFile(dump);
+  EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
+  engines.timebase.StopClock();
+}
+
+TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
+  Start({"jack_midiseq", "Sequencer", "24000", "0", "60", "8000"});
+  ASSERT_TRUE(WaitFor([] { return HasPort("Sequencer:out"); }, kPatienceMs));
+  core::CoreEngines& engines = Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(InputNames(), "Sequencer:out")) >= 0; },
+                      kPatienceMs));
+  ASSERT_TRUE(engines.in.SetPortCount(index + 1));
+  ASSERT_TRUE(engines.in.OpenPort(index));
+  core::CoreMidiEvent event;
+  bool noteOn = false;
+  ASSERT_TRUE(WaitFor([&] {
+    while (engines.in.Read(event)) {
+      if (event.message == core::ShortMessage(0x90, 60, 64)) noteOn = true;
+      engines.in.Release();
+    }
+    return noteOn;
+  }, kPatienceMs));
+  EXPECT_EQ(event.port, index);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "engine/audiofiles/CMp3WaveFile.h"
+
+#include "engine/audiofiles/WaveFormat.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace audiofiles {
+namespace {
+
+// A decoder that keeps every frame (no gapless trimming, the info frame decoded as audio)
+// and gives 16-bit samples at the stream's own rate and channels.
+mpg123_handle* NewDecoder() {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+  int error = MPG123_OK;
+  mpg123_handle* mh = mpg123_new(nullptr, &error);
+  if (!mh) return nullptr;
+  const long flags = MPG123_IGNORE_INFOFRAME | MPG123_QUIET;
+  const long* rates = nullptr;
+  std::size_t count = 0;
+  mpg123_rates(&rates, &count);
+  bool ok = mpg123_param(mh, MPG123_FLAGS, flags, 0) == MPG123_OK && mpg123_format_none(mh) == MPG123_OK;
+  for (std::size_t i = 0; ok && i < count; ++i)
+    ok = mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+  if (!ok || mpg123_open_feed(mh) != MPG123_OK) {
+    mpg123_delete(mh);
+    return nullptr;
+  }
+  return mh;
+}
+
+// Whether the decoder finds a stream of the index's rate and channels in the first bytes.
+bool Accepts(AudioFile& file, const Mp3FrameIndex& index) {
+  mpg123_handle* mh = NewDecoder();
+  if (!mh) return false;
+  std::uint8_t first[8000];
+  file.Seek(0, SeekOrigin::Begin);
+  const std::size_t n = file.Read(first, sizeof first);
+  bool accepted = false;
+  if (n > 0 && mpg123_feed(mh, first, n) == MPG123_OK) {
+    for (;;) {
+      off_t num = 0;
+      unsigned char* audio = nullptr;
+      std::size_t bytes = 0;
+      const int r = mpg123_decode_frame(mh, &num, &audio, &bytes);
+      if (r == MPG123_NEW_FORMAT) {
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        accepted = mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK &&
+                   rate == static_cast<long>(index.sampleRate) && channels == index.channels;
+        break;
+      }
+      if (r != MPG123_OK) break;
+    }
+  }
+  mpg123_delete(mh);
+  return accepted;
+}
+
+} // namespace
+
+std::unique_ptr<CMp3WaveFile> CMp3WaveFile::Open(std::unique_ptr<AudioFile> source,
+                                                 const std::filesystem::path& path) {
+  if (!source) return nullptr;
+  Mp3CacheKey key;
+  const auto* plain = dynamic_cast<const PlainAudioFile*>(source.get());
+  if (plain && !path.empty()) key = {path, plain->GetLength(), plain->ModifiedNs()};
+  std::shared_ptr<const Mp3FrameIndex> index = plain ? FindMp3Index(key) : nullptr;
+  if (!index) {
+    auto scanned = std::make_shared<Mp3FrameIndex>(BuildMp3FrameIndex(*source));
+    if (scanned->offsets.empty() || scanned->FrameBytes() > 4608) return nullptr;
+    index = scanned;
+    if (plain && !path.empty()) AddMp3Index(key, index);
+  }
+  if (!Accepts(*source, *index)) return nullptr;
+
+  std::unique_ptr<CMp3WaveFile> file(new CMp3WaveFile);
+  file->m_source = std::move(source);
+  file->m_index = std::move(index);
+  if (!file->StartDecoder()) return nullptr;
+  const Mp3FrameIndex& ix = *file->m_index;
+  const std::uint64_t pcm = std::uint64_t{ix.FrameBytes()} * ix.offsets.size();
+  // The presented sizes are 32-bit fields; a longer stream is cut to whole frames that fit.
+  const std::uint64_t maxPcm = (0xFFFFFFFFull - 38) / ix.FrameBytes() * ix.FrameBytes();
+  const auto pcmBytes = static_cast<std::uint32_t>(std::min(pcm, maxPcm));
+  const auto channels = static_cast<std::uint16_t>(ix.channels);
+  const WaveFormat f = MakeWaveFormat(kWaveFormatPcm, channels, ix.sampleRate, 16);
+  auto& h = file->m_header;
+  std::memcpy(&h[0], "RIFF", 4);
+  PutLe32(&h[4], pcmBytes + 38);
+  std::memcpy(&h[8], "WAVEfmt ", 8);
+  PutLe32(&h[16], 18);
+  PutLe16(&h[20], f.formatTag);
+  PutLe16(&h[22], f.channels);
+  PutLe32(&h[24], f.samplesPerSec);
+  PutLe32(&h[28], f.avgBytesPerSec);
+  PutLe16(&h[32], f.blockAlign);
+  PutLe16(&h[34], f.bitsPerSample);
+  PutLe16(&h[36], 0);
+  std::memcpy(&h[38], "data", 4);
+  PutLe32(&h[42], pcmBytes);
+  file->m_length = kHeaderBytes + std::uint64_t{pcmBytes};
+  file->m_source->Seek(0, SeekOrigin::Begin);
+  return file;
+}
+
+CMp3WaveFile::~CMp3WaveFile() {
+  if (m_decoder) mpg123_delete(m_decoder);
+}
+
+bool CMp3WaveFile::StartDecoder() {
+  if (m_decoder) mpg123_delete(m_decoder);
+  m_decoder = NewDecoder();
+  EmptyBuffers();
+  return m_decoder != nullptr;
+}
+
+void CMp3WaveFile::EmptyBuffers() {
+  m_inputEnded = false;
+  m_outputOffset = 0;
+  m_outputLeft = 0;
+}
+
+bool CMp3WaveFile::DecodeFrame() {
+  if (!m_decoder) return false;
+  for (;;) {
+    off_t num = 0;
+    unsigned char* audio = nullptr;
+    std::size_t bytes = 0;
+    const int r = mpg123_decode_frame(m_decoder, &num, &audio, &bytes);
+    if (r == MPG123_OK) {
+      const std::size_t n = std::min(bytes, m_output.size());
+      if (n == 0) return false;
+      std::memcpy(m_output.data(), audio, n);
+      m_outputOffset = 0;
+      m_outputLeft = n;
+      return true;
+    }
+    if (r == MPG123_NEW_FORMAT) continue;
+    if (r != MPG123_NEED_MORE || m_inputEnded) return false;
+    const std::size_t n = m_source->Read(m_input.data(), m_input.size());
+    if (n < m_input.size()) m_inputEnded = true;
+    if (n > 0 && mpg123_feed(m_decoder, m_input.data(), n) != MPG123_OK) return false;
+  }
+}
+
+std::size_t CMp3WaveFile::Read(void* buffer, std::size_t bytes) {
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < bytes && m_position < kHeaderBytes) out[done++] = m_header[m_position++];
+  while (done < bytes && m_position < m_length) {
+    if (m_outputLeft == 0 && !DecodeFrame()) break;
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>({m_outputLeft, bytes - done, m_length - m_position}));
+    std::memcpy(out + done, m_output.data() + m_outputOffset, n);
+    m_outputOffset += n;
+    m_outputLeft -= n;
+    done += n;
+    m_position += n;
+  }
+  return done;
+}
+
+std::uint32_t CMp3WaveFile::PreRoll(std::uint32_t n) const {
+  // At least three frames, more until they hold 1024 bytes (small frames of low rates or VBR
+  // carry less than the reservoir may reach back), and one more so that the first kept frame
+  // also has its predecessor's overlap.
+  const auto& offsets = m_index->offsets;
+  std::uint32_t k = 3;
+  while (k < n && offsets[n] - offsets[n - k] < 1024) ++k;
+  return std::min(n, k + 1);
+}
+
+std::int64_t CMp3WaveFile::Seek(std::int64_t offset, SeekOrigin origin) {
+  std::int64_t p = SeekTarget(offset, origin, m_position, m_length);
+  if (p < 0) p = kHeaderBytes;
+  if (!StartDecoder()) return -1;
+  const auto& offsets = m_index->offsets;
+  m_position = static_cast<std::uint64_t>(p);
+  if (m_position < kHeaderBytes) {
+    m_source->Seek(static_cast<std::int64_t>(offsets.front()), SeekOrigin::Begin);
+    return p;
+  }
+  const std::uint64_t q = m_position - kHeaderBytes;
+  const std::uint32_t frameBytes = m_index->FrameBytes();
+  const std::uint64_t n64 = q / frameBytes;
+  if (m_position >= m_length) {
+    if (m_position == m_length) return p;  // at the end: reads give nothing
+    return -1;
+  }
+  const auto n = static_cast<std::uint32_t>(n64);
+  const std::uint32_t k = PreRoll(n);
+  m_source->Seek(static_cast<std::int64_t>(offsets[n - k]), SeekOrigin::Begin);
+  for (std::uint32_t i = 0; i < k; ++i) {
+    if (!DecodeFrame()) break;
+  }
+  m_outputLeft = 0;
+  if (DecodeFrame()) {
+    const std::size_t d = static_cast<std::size_t>(q % frameBytes);
+    const std::size_t drop = std::min(d, m_outputLeft);
+    m_outputOffset += drop;
+    m_outputLeft -= drop;
+  }
+  return p;
+}
+
+} // namespace audiofiles

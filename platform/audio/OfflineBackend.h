@@ -1,0 +1,70 @@
+#pragma once
+// The offline device: a playback device without hardware. Its play position follows a clock
+// at the stream's rate (the monotonic clock, or one a test drives), and it can write what it
+// plays to a wave file, so a song can be played and heard on a machine without a sound card.
+
+#include "platform/audio/RingPlayback.h"
+#include "platform/audio/StreamClock.h"
+#include "platform/audio/WaveFileWriter.h"
+
+#include <mutex>
+#include <string>
+
+namespace audio {
+
+/// The name under which the offline device is listed.
+inline constexpr const char* kOfflineDeviceName = "Offline output";
+
+/// One offline playback stream.
+class OfflinePlayback final : public RingPlayback {
+ public:
+  /// Plays at `clock`'s pace; with a non-empty `wavePath` writes what it plays there (the
+  /// file appears when the device closes). [UI thread]
+  OfflinePlayback(const StreamClock& clock, std::string wavePath);
+  ~OfflinePlayback() override;
+
+  bool Play() override;
+  void Halt() override;
+  /// Moves the position to the clock's time and writes what it passed to the wave file.
+  bool PlayPosition(std::uint32_t* offsetBytes) override;
+
+  /// Frames played since the first Play. [any thread]
+  std::uint64_t PlayedFrames() const;
+
+ private:
+  bool OpenDevice() override;
+  void CloseDevice() override;
+  // Brings m_played up to the clock. Called with m_mutex held.
+  void CatchUp();
+
+  const StreamClock& m_clock;
+  const std::string m_wavePath;
+  WaveFileWriter m_wave;
+  mutable std::mutex m_mutex;  // the timer and the audio thread both read the position
+  bool m_playing = false;
+  std::int64_t m_playStartNs = 0;
+  std::uint64_t m_framesAtPlay = 0;
+  std::uint64_t m_played = 0;
+};
+
+/// The backend with the one offline playback device.
+class OfflineBackend final : public PcmBackend {
+ public:
+  /// Streams at `clock`'s pace (which outlives the backend). [UI thread]
+  explicit OfflineBackend(const StreamClock& clock);
+
+  /// Where the next opened stream writes what it plays ("" for nowhere). [UI thread]
+  void SetWavePath(std::string path);
+
+  std::vector<std::string> DeviceNames(PcmDirection direction) override;
+  bool Supports(PcmDirection direction, const std::string& name, const PcmFormat& format) override;
+  std::unique_ptr<PlaybackPcm> CreatePlayback(const std::string& name) override;
+  std::unique_ptr<CapturePcm> CreateCapture(const std::string& name) override;
+
+ private:
+  const StreamClock& m_clock;
+  std::mutex m_mutex;
+  std::string m_wavePath;
+};
+
+} // namespace audio

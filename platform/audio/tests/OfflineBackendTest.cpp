@@ -1,0 +1,111 @@
+// The offline device: its position follows the clock at the rate, and what it plays lands in
+// a wave file that appears whole only when the device closes.
+#include "platform/audio/OfflineBackend.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr audio::PcmFormat kStereo16{44100, 2, 2};
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(OfflinePlayback, PositionFollowsTheDrivenClockAndWraps) {
+  audio::DrivenClock clock;
+  audio::OfflinePlayback device(clock, "");
+  ASSERT_TRUE(device.Open(kStereo16, 1000 * 4));
+  std::uint32_t at = 1;
+  ASSERT_TRUE(device.PlayPosition(&at));
+  EXPECT_EQ(at, 0u) << "nothing plays before Play";
+  ASSERT_TRUE(device.Play());
+  struct Step {
+    std::int64_t frames;
+    std::uint32_t offsetBytes;
+  };
+  for (const Step step : {Step{100, 400}, Step{899, 3996}, Step{1, 0}, Step{250, 1000}}) {
+    clock.AdvanceFrames(step.frames, 44100);
+    ASSERT_TRUE(device.PlayPosition(&at));
+    EXPECT_EQ(at, step.offsetBytes);
+  }
+  device.Halt();
+  clock.AdvanceFrames(500, 44100);
+  ASSERT_TRUE(device.PlayPosition(&at));
+  EXPECT_EQ(at, 1000u) << "a halted device stands still";
+}
+
+TEST(OfflinePlayback, WritesWhatItPlaysToAWaveFileOnlyWhenClosed) {
+  sys::test::TestFolder folder;
+  const std::string path = folder.Path() + "/played.wav";
+  audio::DrivenClock clock;
+  audio::OfflinePlayback device(clock, path);
+  ASSERT_TRUE(device.Open(kStereo16, 64 * 4));
+  std::vector<std::int16_t> ramp(128);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i * 100 - 3000);
+  device.Write(0, ramp.data(), 256);
+  ASSERT_TRUE(device.Play());
+  clock.AdvanceFrames(48, 44100);
+  std::uint32_t at = 0;
+  ASSERT_TRUE(device.PlayPosition(&at));
+  device.Write(0, ramp.data() + 64, 128);  // behind the position: plays on the next lap
+  clock.AdvanceFrames(80, 44100);
+  ASSERT_TRUE(device.PlayPosition(&at));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears only when complete";
+  device.Close();
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 44u + 128 * 4);
+  std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
+  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+  for (int i = 0; i < 96; ++i) ASSERT_EQ(samples[i], ramp[i]) << i;           // first lap
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(samples[128 + i], ramp[64 + i]) << i;  // rewritten
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_EQ(entry.path().filename(), "played.wav") << "no temporary file is left";
+}
+
+TEST(OfflinePlayback, SoxReadsTheFileWithItsSamples) {
+  if (!std::filesystem::exists("/usr/bin/sox")) GTEST_SKIP() << "sox is not installed";
+  sys::test::TestFolder folder;
+  const std::string path = folder.Path() + "/tone.wav";
+  audio::DrivenClock clock;
+  audio::OfflinePlayback device(clock, path);
+  ASSERT_TRUE(device.Open({22050, 1, 2}, 2000));
+  std::vector<std::int16_t> samples(1000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 37);
+  device.Write(0, samples.data(), 2000);
+  ASSERT_TRUE(device.Play());
+  clock.AdvanceFrames(1000, 22050);
+  device.Close();
+  const std::string raw = folder.Path() + "/tone.raw";
+  const std::string info = "/usr/bin/sox --i -r '" + path + "' > '" + folder.Path() + "/rate.txt'";
+  ASSERT_EQ(std::system(info.c_str()), 0);
+  EXPECT_EQ(FileBytes(folder.Path() + "/rate.txt").size(), 6u) << "22050 and a newline";
+  const std::string convert = "/usr/bin/sox '" + path + "' -t raw -e signed -b 16 -L '" + raw + "'";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const std::vector<std::uint8_t> back = FileBytes(raw);
+  ASSERT_EQ(back.size(), 2000u);
+  EXPECT_EQ(std::memcmp(back.data(), samples.data(), 2000), 0);
+}
+
+TEST(OfflineBackend, ListsOnePlaybackDeviceAndNoCapture) {
+  audio::MonotonicStreamClock clock;
+  audio::OfflineBackend backend(clock);
+  EXPECT_EQ(backend.DeviceNames(audio::PcmDirection::Playback),
+            std::vector<std::string>{audio::kOfflineDeviceName});
+  EXPECT_TRUE(backend.DeviceNames(audio::PcmDirection::Capture).empty());
+  EXPECT_TRUE(backend.Supports(audio::PcmDirection::Playback, audio::kOfflineDeviceName, kStereo16));
+  EXPECT_FALSE(backend.Supports(audio::PcmDirection::Playback, "other", kStereo16));
+  EXPECT_EQ(backend.CreatePlayback("other"), nullptr);
+}

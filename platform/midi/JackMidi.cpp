@@ -1,0 +1,277 @@
+// JACK MIDI: our ports are written and read in the process callback through lock-free rings;
+// a reader thread hands what the inputs received to their sinks.
+#include "platform/midi/SystemBackends.h"
+#include "platform/midi/internal/FrameRing.h"
+#include "platform/midi/internal/InputDispatch.h"
+#include "platform/sys/MultimediaTimer.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <array>
+#include <dlfcn.h>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace midi {
+
+namespace {
+
+// The JACK library makes objects of its own when it is loaded and keeps them to the end of the
+// process; a module that links it keeps it loaded from its own load on, so that unloading the
+// module does not unload the library under them.
+[[maybe_unused]] void* const g_pinnedJack =
+    dlopen("libjack.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+
+constexpr std::size_t kMostPorts = 64;
+constexpr std::size_t kRingBytes = 64 * 1024;
+constexpr std::size_t kLongestMessage = kRingBytes;
+
+struct JackPort {
+  jack_port_t* port = nullptr;
+  FrameRing ring{kRingBytes};
+  std::vector<BYTE> scratch = std::vector<BYTE>(kLongestMessage);
+};
+
+struct JackInputPort : JackPort {
+  JackInputPort(MidiInputSink& sink, std::size_t buffers) : dispatch(sink, buffers) {}
+  InputDispatch dispatch;
+  std::atomic<bool> started{false};
+};
+
+class JackBackend;
+
+class JackOutput final : public MidiOutput {
+ public:
+  JackOutput(JackBackend& backend, std::size_t slot, JackPort* port)
+      : m_backend(backend), m_slot(slot), m_port(port) {}
+  ~JackOutput() override;
+  bool SendShort(DWORD message) override {
+    BYTE bytes[3];
+    const std::size_t length = UnpackShort(message, bytes);
+    return length > 0 && m_port->ring.Write(sys::timeGetTime(), bytes, length);
+  }
+  bool SendLong(const BYTE* data, std::size_t length) override {
+    return m_port->ring.Write(sys::timeGetTime(), data, length);
+  }
+
+ private:
+  JackBackend& m_backend;
+  std::size_t m_slot;
+  JackPort* m_port;
+};
+
+class JackInput final : public MidiInput {
+ public:
+  JackInput(JackBackend& backend, std::size_t slot, JackInputPort* port)
+      : m_backend(backend), m_slot(slot), m_port(port) {}
+  ~JackInput() override;
+  bool AddBuffer(MidiInBuffer* buffer) override { return m_port->dispatch.AddBuffer(buffer); }
+  bool Start() override {
+    m_port->started = true;
+    return true;
+  }
+
+ private:
+  JackBackend& m_backend;
+  std::size_t m_slot;
+  JackInputPort* m_port;
+};
+
+class JackBackend final : public MidiBackend {
+ public:
+  explicit JackBackend(const std::string& clientName) {
+    jack_status_t status{};
+    m_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (!m_client) return;
+    for (auto& slot : m_outputs) slot.store(nullptr);
+    for (auto& slot : m_inputs) slot.store(nullptr);
+    jack_set_process_callback(m_client, &JackBackend::Process, this);
+    jack_on_shutdown(m_client, [](void* self) { static_cast<JackBackend*>(self)->m_alive = false; },
+                     this);
+    if (jack_activate(m_client) != 0) {
+      jack_client_close(m_client);
+      m_client = nullptr;
+      return;
+    }
+    m_alive = true;
+    m_reader = std::thread([this] { ReadLoop(); });
+  }
+
+  ~JackBackend() override {
+    m_quit = true;
+    if (m_reader.joinable()) m_reader.join();
+    if (m_client) jack_client_close(m_client);
+  }
+
+  std::vector<std::string> OutputNames() override { return Ports(JackPortIsInput); }
+  std::vector<std::string> InputNames() override { return Ports(JackPortIsOutput); }
+
+  std::unique_ptr<MidiOutput> OpenOutput(std::size_t index) override {
+    const std::vector<std::string> names = OutputNames();
+    if (index >= names.size()) return nullptr;
+    auto port = std::make_unique<JackPort>();
+    const std::size_t slot = Register(*port, "out", JackPortIsOutput);
+    if (slot == kMostPorts) return nullptr;
+    jack_connect(m_client, jack_port_name(port->port), names[index].c_str());
+    JackPort* raw = port.release();
+    m_outputs[slot].store(raw, std::memory_order_release);
+    return std::make_unique<JackOutput>(*this, slot, raw);
+  }
+
+  std::unique_ptr<MidiInput> OpenInput(std::size_t index, MidiInputSink& sink,
+                                       std::size_t bufferCount) override {
+    const std::vector<std::string> names = InputNames();
+    if (index >= names.size()) return nullptr;
+    auto port = std::make_unique<JackInputPort>(sink, bufferCount);
+    const std::size_t slot = Register(*port, "in", JackPortIsInput);
+    if (slot == kMostPorts) return nullptr;
+    jack_connect(m_client, names[index].c_str(), jack_port_name(port->port));
+    JackInputPort* raw = port.release();
+    m_inputs[slot].store(raw, std::memory_order_release);
+    return std::make_unique<JackInput>(*this, slot, raw);
+  }
+
+  void CloseOutput(std::size_t slot, JackPort* port) {
+    m_outputs[slot].store(nullptr, std::memory_order_release);
+    WaitForCycle();
+    Unregister(port->port);
+    delete port;
+    FreeSlot(slot, m_outputUsed);
+  }
+
+  void CloseInput(std::size_t slot, JackInputPort* port) {
+    m_inputs[slot].store(nullptr, std::memory_order_release);
+    WaitForCycle();
+    { std::lock_guard lock(m_delivery); }
+    Unregister(port->port);
+    delete port;
+    FreeSlot(slot, m_inputUsed);
+  }
+
+ private:
+  std::vector<std::string> Ports(unsigned long flags) {
+    std::vector<std::string> names;
+    if (!m_client || !m_alive) return names;
+    const char** ports = jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!ports) return names;
+    for (const char** p = ports; *p; ++p) {
+      jack_port_t* port = jack_port_by_name(m_client, *p);
+      if (port && !jack_port_is_mine(m_client, port)) names.emplace_back(*p);
+    }
+    jack_free(ports);
+    return names;
+  }
+
+  // Registers a port of ours in a free slot; kMostPorts when none is free or JACK refuses.
+  std::size_t Register(JackPort& port, const char* kind, unsigned long flags) {
+    if (!m_client || !m_alive) return kMostPorts;
+    std::array<bool, kMostPorts>& used = flags == JackPortIsOutput ? m_outputUsed : m_inputUsed;
+    std::lock_guard lock(m_slots);
+    for (std::size_t slot = 0; slot < kMostPorts; ++slot) {
+      if (used[slot]) continue;
+      const std::string name = std::string(kind) + "_" + std::to_string(++m_portNumber);
+      port.port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+      if (!port.port) return kMostPorts;
+      used[slot] = true;
+      return slot;
+    }
+    return kMostPorts;
+  }
+
+  void Unregister(jack_port_t* port) {
+    if (m_alive) jack_port_unregister(m_client, port);
+  }
+
+  void FreeSlot(std::size_t slot, std::array<bool, kMostPorts>& used) {
+    std::lock_guard lock(m_slots);
+    used[slot] = false;
+  }
+
+  // Waits until a process cycle that may have seen a removed port has ended.
+  void WaitForCycle() {
+    const unsigned start = m_cycles.load(std::memory_order_acquire);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (m_alive && m_cycles.load(std::memory_order_acquire) < start + 2 + (start & 1) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  // [JACK's process thread] Allocates nothing and takes no lock.
+  static int Process(jack_nframes_t frames, void* self) {
+    auto& backend = *static_cast<JackBackend*>(self);
+    backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
+    for (auto& slot : backend.m_outputs) {
+      JackPort* port = slot.load(std::memory_order_acquire);
+      if (!port) continue;
+      void* buffer = jack_port_get_buffer(port->port, frames);
+      jack_midi_clear_buffer(buffer);
+      DWORD timeMs = 0;
+      std::size_t length = 0;
+      while ((length = port->ring.Read(timeMs, port->scratch.data(), port->scratch.size())) > 0) {
+        jack_midi_event_write(buffer, 0, port->scratch.data(), length);
+      }
+    }
+    const DWORD now = sys::timeGetTime();
+    for (auto& slot : backend.m_inputs) {
+      JackInputPort* port = slot.load(std::memory_order_acquire);
+      if (!port) continue;
+      void* buffer = jack_port_get_buffer(port->port, frames);
+      const jack_nframes_t count = jack_midi_get_event_count(buffer);
+      for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t event{};
+        if (jack_midi_event_get(&event, buffer, i) == 0) port->ring.Write(now, event.buffer, event.size);
+      }
+    }
+    backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
+    return 0;
+  }
+
+  void ReadLoop() {
+    std::vector<BYTE>& message = m_message;
+    while (!m_quit) {
+      {
+        std::lock_guard lock(m_delivery);
+        for (auto& slot : m_inputs) {
+          JackInputPort* port = slot.load(std::memory_order_acquire);
+          if (!port) continue;
+          DWORD timeMs = 0;
+          std::size_t length = 0;
+          while ((length = port->ring.Read(timeMs, message.data(), message.size())) > 0) {
+            if (port->started) port->dispatch.Deliver(timeMs, message.data(), length);
+          }
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  jack_client_t* m_client = nullptr;
+  std::atomic<bool> m_alive{false};
+  std::atomic<bool> m_quit{false};
+  std::atomic<unsigned> m_cycles{0};
+  std::array<std::atomic<JackPort*>, kMostPorts> m_outputs{};
+  std::array<std::atomic<JackInputPort*>, kMostPorts> m_inputs{};
+  std::array<bool, kMostPorts> m_outputUsed{};
+  std::array<bool, kMostPorts> m_inputUsed{};
+  unsigned m_portNumber = 0;
+  std::mutex m_slots;
+  std::mutex m_delivery;
+  std::vector<BYTE> m_message = std::vector<BYTE>(kLongestMessage); // the reader thread's
+  std::thread m_reader;
+};
+
+JackOutput::~JackOutput() { m_backend.CloseOutput(m_slot, m_port); }
+JackInput::~JackInput() { m_backend.CloseInput(m_slot, m_port); }
+
+} // namespace
+
+std::unique_ptr<MidiBackend> MakeJackBackend(const std::string& clientName) {
+  return std::make_unique<JackBackend>(clientName);
+}
+
+} // namespace midi

@@ -1,0 +1,67 @@
+#pragma once
+// CPluginList: a locked list of plug-in entries that owns them. The application's enumerator
+// is one; every plug-in manager holds another for its connected plug-ins. Adding, inserting
+// and removing hold the list's critical section; searches walk without it (all of them run on
+// the user-interface thread).
+
+#include "platform/archive/CObList.h"
+#include "platform/sys/CriticalSection.h"
+#include "pluginhost/CPluginTable.h"
+
+#include <string_view>
+
+namespace pluginhost {
+
+class CPluginList {
+ public:
+  CPluginList() = default;
+  /// Removes every entry (RemoveAllEntries).
+  virtual ~CPluginList();
+  CPluginList(const CPluginList&) = delete;
+  CPluginList& operator=(const CPluginList&) = delete;
+
+  /// Add the entry, which the list then owns. When memory runs out the entry is deleted and
+  /// the add returns no position (the inserts return nothing in any case). [UI thread]
+  virtual POSITION AddHead(CPluginTable* entry);
+  virtual POSITION AddTail(CPluginTable* entry);
+  virtual void InsertBefore(POSITION position, CPluginTable* entry);
+  virtual void InsertAfter(POSITION position, CPluginTable* entry);
+
+  /// Removes the entry at `position` and deletes it. [UI thread]
+  void RemoveEntry(POSITION position);
+  /// Deletes every entry. A window-bound entry with a window only has its window destroyed:
+  /// the frame's destruction removes and deletes it through its manager. Entries still in the
+  /// list after the walk are deleted too. [UI thread]
+  void RemoveAllEntries();
+  /// Moves every entry of `other` to the end of this list, leaving `other` empty.
+  void TakeAll(CPluginList& other);
+
+  /// The first entry whose Type shares a bit with `typeMask` and whose NativeType shares a bit
+  /// with `nativeMask` (a mask of -1 accepts any non-zero field), or null.
+  CPluginTable* FindByType(DWORD typeMask, DWORD nativeMask) const;
+  /// The first entry whose CLSID text equals `clsid` exactly (case matters); null for an
+  /// empty text or no match.
+  CPluginTable* FindByClsid(std::string_view clsid) const;
+  /// The position of `entry`, or null when it is not in the list.
+  POSITION Find(const CPluginTable* entry) const { return m_list.Find(entry); }
+
+  int GetCount() const { return m_list.GetCount(); }
+  bool IsEmpty() const { return m_list.IsEmpty(); }
+  POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
+  /// The entry at `position`, moving it to the next.
+  CPluginTable* GetNext(POSITION& position) const {
+    return static_cast<CPluginTable*>(m_list.GetNext(position));
+  }
+  CPluginTable* GetAt(POSITION position) const {
+    return static_cast<CPluginTable*>(m_list.GetAt(position));
+  }
+
+ private:
+  template <class Add>
+  POSITION Guarded(CPluginTable* entry, Add add);
+
+  mutable sys::CriticalSection m_section;
+  CObList m_list{10};
+};
+
+} // namespace pluginhost

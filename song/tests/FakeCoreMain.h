@@ -1,0 +1,92 @@
+#pragma once
+// A device core for tests of the song side: it records what reaches its four queue calls and
+// refuses a call when told to.
+
+#include "core/ICoreMain.h"
+
+#include <string>
+#include <vector>
+
+namespace song::testing {
+
+class FakeCoreMain final : public ICoreMain {
+ public:
+  struct Call {
+    std::string method;
+    core::CoreMidiEvent event;
+    std::vector<BYTE> data;  // copied while the call runs
+  };
+
+  /// The calls so far.
+  std::vector<Call> calls;
+  /// Calls accepted before the next one is refused with E_FAIL (-1: never refuse).
+  int acceptBeforeRefusing = -1;
+
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetMidiOutCount(LONG* count) override { return E_NOTIMPL; }
+  HRESULT GetMidiOutName(LONG index, LPOLESTR* name) override { return E_NOTIMPL; }
+  HRESULT GetMidiInCount(LONG* count) override { return E_NOTIMPL; }
+  HRESULT GetMidiInName(LONG index, LPOLESTR* name) override { return E_NOTIMPL; }
+  HRESULT SetMidiOutPortCount(LONG count) override { return E_NOTIMPL; }
+  HRESULT OpenMidiOut(LONG index) override { return E_NOTIMPL; }
+  HRESULT CloseMidiOut(LONG index) override { return E_NOTIMPL; }
+  HRESULT SetMidiInPortCount(LONG count) override { return E_NOTIMPL; }
+  HRESULT OpenMidiIn(LONG index) override { return E_NOTIMPL; }
+  HRESULT CloseMidiIn(LONG index) override { return E_NOTIMPL; }
+  HRESULT GetMidiSettings(core::CoreMidiSettings* settings) override { return E_NOTIMPL; }
+  HRESULT SetMidiSettings(const core::CoreMidiSettings* settings) override { return E_NOTIMPL; }
+  HRESULT SetSysExOutput(LONG bufferBytes, LONG intervalMs) override { return E_NOTIMPL; }
+  HRESULT SetSysExInputBuffer(LONG bufferBytes) override { return E_NOTIMPL; }
+  HRESULT SetClockResolution(LONG ticksPerQuarter) override { return E_NOTIMPL; }
+  HRESULT StartClock(UINT periodMs, UINT resolutionMs) override { return E_NOTIMPL; }
+  HRESULT StopClock() override { return E_NOTIMPL; }
+  HRESULT GetSyncState(DWORD* state) override { return E_NOTIMPL; }
+  HRESULT SetTransportState(LONG command, LONGLONG argument) override { return E_NOTIMPL; }
+  HRESULT GetPosition(core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT SetPosition(const core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT GetInputPosition(core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT GetSyncPosition(core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT GetTempo(LONG* microsecondsPerQuarter) override { return E_NOTIMPL; }
+  HRESULT SetTempo(LONG microsecondsPerQuarter) override { return E_NOTIMPL; }
+  HRESULT SetAudioClockSync(LONG mode) override { return E_NOTIMPL; }
+  HRESULT SetSyncSettings(const core::CoreSyncSettings* settings) override { return E_NOTIMPL; }
+  HRESULT GetOutputPortSelection(core::CoreThruSelection* selection) override { return E_NOTIMPL; }
+  HRESULT SetOutputPortSelection(const core::CoreThruSelection* selection) override {
+    return E_NOTIMPL;
+  }
+  HRESULT ReadMidiInput(core::CoreMidiEvent* event) override { return E_NOTIMPL; }
+  HRESULT ReleaseMidiInput() override { return E_NOTIMPL; }
+  HRESULT ScheduleEventWithData(const core::CoreMidiEvent* event) override {
+    return Take("ScheduleEventWithData", event);
+  }
+  HRESULT ScheduleEvent(const core::CoreMidiEvent* event) override {
+    return Take("ScheduleEvent", event);
+  }
+  HRESULT FlushSchedule() override { return E_NOTIMPL; }
+  HRESULT SendImmediateWithData(const core::CoreMidiEvent* event) override {
+    return Take("SendImmediateWithData", event);
+  }
+  HRESULT SendImmediate(const core::CoreMidiEvent* event) override {
+    return Take("SendImmediate", event);
+  }
+  HRESULT FlushImmediate() override { return E_NOTIMPL; }
+  HRESULT SetTrackStates(LONG count, const DWORD* words) override { return E_NOTIMPL; }
+  HRESULT SetTrackState(LONG track, LONG state) override { return E_NOTIMPL; }
+  HRESULT SetTrackTranspose(LONG track, LONG semitones) override { return E_NOTIMPL; }
+  HRESULT SetMasterTranspose(LONG semitones) override { return E_NOTIMPL; }
+
+ private:
+  HRESULT Take(const char* method, const core::CoreMidiEvent* event) {
+    if (acceptBeforeRefusing == 0) return E_FAIL;
+    if (acceptBeforeRefusing > 0) --acceptBeforeRefusing;
+    Call call{method, *event, {}};
+    if (event->data && event->length > 0)
+      call.data.assign(event->data, event->data + event->length);
+    calls.push_back(call);
+    return S_OK;
+  }
+};
+
+} // namespace song::testing
