@@ -1,6 +1,6 @@
 #pragma once
 // A device core for tests of the song side: it records what reaches its four queue calls and
-// refuses a call when told to.
+// its clock, tempo, sync and transposition calls, and refuses a call when told to.
 
 #include "core/ICoreMain.h"
 
@@ -21,6 +21,13 @@ class FakeCoreMain final : public ICoreMain {
   std::vector<Call> calls;
   /// Calls accepted before the next one is refused with E_FAIL (-1: never refuse).
   int acceptBeforeRefusing = -1;
+  /// The clock, tempo, sync and transposition calls, as "Method arguments".
+  std::vector<std::string> log;
+  /// Such calls whose method name is here fail with E_FAIL (they are still logged).
+  std::vector<std::string> refused;
+  core::CoreSyncSettings sync;
+  core::CorePosition position;
+  LONG tempo = 500000;
 
   HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG AddRef() override { return 2; }
@@ -40,18 +47,31 @@ class FakeCoreMain final : public ICoreMain {
   HRESULT SetSysExOutput(LONG bufferBytes, LONG intervalMs) override { return E_NOTIMPL; }
   HRESULT SetSysExInputBuffer(LONG bufferBytes) override { return E_NOTIMPL; }
   HRESULT SetClockResolution(LONG ticksPerQuarter) override { return E_NOTIMPL; }
-  HRESULT StartClock(UINT periodMs, UINT resolutionMs) override { return E_NOTIMPL; }
-  HRESULT StopClock() override { return E_NOTIMPL; }
+  HRESULT StartClock(UINT periodMs, UINT resolutionMs) override {
+    return Log("StartClock " + std::to_string(periodMs) + " " + std::to_string(resolutionMs));
+  }
+  HRESULT StopClock() override { return Log("StopClock"); }
   HRESULT GetSyncState(DWORD* state) override { return E_NOTIMPL; }
   HRESULT SetTransportState(LONG command, LONGLONG argument) override { return E_NOTIMPL; }
-  HRESULT GetPosition(core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT GetPosition(core::CorePosition* position) override {
+    *position = this->position;
+    return S_OK;
+  }
   HRESULT SetPosition(const core::CorePosition* position) override { return E_NOTIMPL; }
   HRESULT GetInputPosition(core::CorePosition* position) override { return E_NOTIMPL; }
   HRESULT GetSyncPosition(core::CorePosition* position) override { return E_NOTIMPL; }
-  HRESULT GetTempo(LONG* microsecondsPerQuarter) override { return E_NOTIMPL; }
-  HRESULT SetTempo(LONG microsecondsPerQuarter) override { return E_NOTIMPL; }
-  HRESULT SetAudioClockSync(LONG mode) override { return E_NOTIMPL; }
-  HRESULT SetSyncSettings(const core::CoreSyncSettings* settings) override { return E_NOTIMPL; }
+  HRESULT GetTempo(LONG* microsecondsPerQuarter) override {
+    *microsecondsPerQuarter = tempo;
+    return S_OK;
+  }
+  HRESULT SetTempo(LONG microsecondsPerQuarter) override {
+    return Log("SetTempo " + std::to_string(static_cast<DWORD>(microsecondsPerQuarter)));
+  }
+  HRESULT SetAudioClockSync(LONG mode) override { return Log("SetAudioClockSync " + std::to_string(mode)); }
+  HRESULT SetSyncSettings(const core::CoreSyncSettings* settings) override {
+    sync = *settings;
+    return Log("SetSyncSettings " + std::to_string(settings->syncSource));
+  }
   HRESULT GetOutputPortSelection(core::CoreThruSelection* selection) override { return E_NOTIMPL; }
   HRESULT SetOutputPortSelection(const core::CoreThruSelection* selection) override {
     return E_NOTIMPL;
@@ -73,11 +93,22 @@ class FakeCoreMain final : public ICoreMain {
   }
   HRESULT FlushImmediate() override { return E_NOTIMPL; }
   HRESULT SetTrackStates(LONG count, const DWORD* words) override { return E_NOTIMPL; }
-  HRESULT SetTrackState(LONG track, LONG state) override { return E_NOTIMPL; }
+  HRESULT SetTrackState(LONG track, LONG state) override {
+    return Log("SetTrackState " + std::to_string(track) + " " + std::to_string(state));
+  }
   HRESULT SetTrackTranspose(LONG track, LONG semitones) override { return E_NOTIMPL; }
-  HRESULT SetMasterTranspose(LONG semitones) override { return E_NOTIMPL; }
+  HRESULT SetMasterTranspose(LONG semitones) override {
+    return Log("SetMasterTranspose " + std::to_string(semitones));
+  }
 
  private:
+  HRESULT Log(std::string call) {
+    const std::string method = call.substr(0, call.find(' '));
+    log.push_back(std::move(call));
+    for (const auto& name : refused)
+      if (name == method) return E_FAIL;
+    return S_OK;
+  }
   HRESULT Take(const char* method, const core::CoreMidiEvent* event) {
     if (acceptBeforeRefusing == 0) return E_FAIL;
     if (acceptBeforeRefusing > 0) --acceptBeforeRefusing;

@@ -1,5 +1,5 @@
 // Port indexes keep only present, open device ports; name look-ups ignore case.
-#include "engine/midi/PortIndex.h"
+#include "song/MidiPortIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ TEST(PortIndex, HoldsOnlyPresentOpenDevicePorts) {
   Add(map, "Virtual", 6, 1, 1, song::kPortTypeVirtual);
   const auto second = Add(map, "Synth B", 0, 1, 1);
 
-  const auto out = hostmidi::IndexOutputPorts(map);
+  const auto out = song::IndexOutputPorts(map);
   EXPECT_EQ(out, (std::map<std::uint16_t, std::int32_t>{{usable, 3}, {second, 0}}));
-  const auto in = hostmidi::IndexInputPorts(map);
+  const auto in = song::IndexInputPorts(map);
   EXPECT_EQ(in, (std::map<std::int32_t, std::uint16_t>{{3, usable}, {0, second}}));
 }
 
@@ -41,9 +41,9 @@ TEST(PortIndex, AppPortFoundByNameIgnoringCaseAndType) {
   Add(song, "Other", 0, 1, 1);
   const auto songId = Add(song, "KEYBOARD OUT", 2, 0, 0);
 
-  EXPECT_EQ(hostmidi::FindSongPortForAppPort(app, song, appId), songId);
-  EXPECT_EQ(hostmidi::FindSongPortForAppPort(app, song, appVirtual), 0) << "types differ";
-  EXPECT_EQ(hostmidi::FindSongPortForAppPort(app, song, 99), 0) << "no such application port";
+  EXPECT_EQ(song::FindSongPortForAppPort(app, song, appId), songId);
+  EXPECT_EQ(song::FindSongPortForAppPort(app, song, appVirtual), 0) << "types differ";
+  EXPECT_EQ(song::FindSongPortForAppPort(app, song, 99), 0) << "no such application port";
 }
 
 } // namespace

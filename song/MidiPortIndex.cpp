@@ -1,13 +1,13 @@
-#include "engine/midi/PortIndex.h"
+#include "song/MidiPortIndex.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace hostmidi {
+namespace song {
 namespace {
 
-bool IsOpenDevicePort(const song::MidiPortSettings& s) {
-  return s.type == song::kPortTypeDevice && s.present && s.open;
+bool IsOpenDevicePort(const MidiPortSettings& s) {
+  return s.type == kPortTypeDevice && s.present && s.open;
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -19,23 +19,23 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::map<std::uint16_t, std::int32_t> IndexOutputPorts(const song::CMidiPortMap& ports) {
+std::map<std::uint16_t, std::int32_t> IndexOutputPorts(const CMidiPortMap& ports) {
   std::map<std::uint16_t, std::int32_t> index;
   for (const auto& [id, port] : ports.Ports())
     if (IsOpenDevicePort(port->Settings())) index.emplace(id, port->Settings().deviceIndex);
   return index;
 }
 
-std::map<std::int32_t, std::uint16_t> IndexInputPorts(const song::CMidiPortMap& ports) {
+std::map<std::int32_t, std::uint16_t> IndexInputPorts(const CMidiPortMap& ports) {
   std::map<std::int32_t, std::uint16_t> index;
   for (const auto& [id, port] : ports.Ports())
     if (IsOpenDevicePort(port->Settings())) index.emplace(port->Settings().deviceIndex, id);
   return index;
 }
 
-std::uint16_t FindSongPortForAppPort(const song::CMidiPortMap& appPorts,
-                                     const song::CMidiPortMap& songPorts, std::uint16_t appId) {
-  song::MidiPortSettings app;
+std::uint16_t FindSongPortForAppPort(const CMidiPortMap& appPorts,
+                                     const CMidiPortMap& songPorts, std::uint16_t appId) {
+  MidiPortSettings app;
   if (!appPorts.GetPortInfo(appId, app)) return 0;
   for (const auto& [id, port] : songPorts.Ports()) {
     const auto& s = port->Settings();
@@ -44,4 +44,4 @@ std::uint16_t FindSongPortForAppPort(const song::CMidiPortMap& appPorts,
   return 0;
 }
 
-} // namespace hostmidi
+} // namespace song
