@@ -1,9 +1,11 @@
 #pragma once
 // A device core for tests of the song side: it records what reaches its four queue calls and
-// its clock, tempo, sync and transposition calls, and refuses a call when told to.
+// its clock, tempo, sync and transposition calls, hands out queued input records, and refuses a call when told to.
 
 #include "core/ICoreMain.h"
 
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,23 @@ class FakeCoreMain final : public ICoreMain {
   core::CoreSyncSettings sync;
   core::CorePosition position;
   LONG tempo = 500000;
+  core::CorePosition syncPosition;
+  /// Input records ReadMidiInput hands out, oldest first (with their data bytes).
+  struct InputRecord {
+    core::CoreMidiEvent event;
+    std::vector<BYTE> data;
+  };
+  std::deque<InputRecord> input;
+  std::mutex inputLock;
+  void AddInput(DWORD message, std::vector<BYTE> data = {}, LONG port = 0, LONG time = 0) {
+    std::lock_guard<std::mutex> lock(inputLock);
+    InputRecord r{{}, std::move(data)};
+    r.event.message = message;
+    r.event.port = port;
+    r.event.time = time;
+    r.event.length = static_cast<DWORD>(r.data.size());
+    input.push_back(std::move(r));
+  }
 
   HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG AddRef() override { return 2; }
@@ -59,7 +78,10 @@ class FakeCoreMain final : public ICoreMain {
   }
   HRESULT SetPosition(const core::CorePosition* position) override { return E_NOTIMPL; }
   HRESULT GetInputPosition(core::CorePosition* position) override { return E_NOTIMPL; }
-  HRESULT GetSyncPosition(core::CorePosition* position) override { return E_NOTIMPL; }
+  HRESULT GetSyncPosition(core::CorePosition* position) override {
+    *position = syncPosition;
+    return S_OK;
+  }
   HRESULT GetTempo(LONG* microsecondsPerQuarter) override {
     *microsecondsPerQuarter = tempo;
     return S_OK;
@@ -76,8 +98,19 @@ class FakeCoreMain final : public ICoreMain {
   HRESULT SetOutputPortSelection(const core::CoreThruSelection* selection) override {
     return E_NOTIMPL;
   }
-  HRESULT ReadMidiInput(core::CoreMidiEvent* event) override { return E_NOTIMPL; }
-  HRESULT ReleaseMidiInput() override { return E_NOTIMPL; }
+  HRESULT ReadMidiInput(core::CoreMidiEvent* event) override {
+    std::lock_guard<std::mutex> lock(inputLock);
+    if (input.empty()) return E_FAIL;
+    *event = input.front().event;
+    if (!input.front().data.empty()) event->data = input.front().data.data();
+    return S_OK;
+  }
+  HRESULT ReleaseMidiInput() override {
+    std::lock_guard<std::mutex> lock(inputLock);
+    if (input.empty()) return E_FAIL;
+    input.pop_front();
+    return S_OK;
+  }
   HRESULT ScheduleEventWithData(const core::CoreMidiEvent* event) override {
     return Take("ScheduleEventWithData", event);
   }
