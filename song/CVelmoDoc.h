@@ -22,6 +22,7 @@
 #include "song/TrackIndexMap.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -347,8 +348,31 @@ class CVelmoDoc {
   /// Freezes or releases the clock while playing; 0 when not playing, else 1.
   int Pause(bool on);
 
+  // ---- Recording glue (CVelmoDocRecording.cpp) ---------------------------------------------
+  /// Makes the recorder for the record settings; false on a punch range error or when it
+  /// cannot be made. [UI thread]
+  bool StartRecorder();
+  /// Deletes the recorder and clears the audio-recording flag; 1. [UI thread]
+  int StopRecorder();
+  bool HasRecorder() const { return m_recorderActive.load(); }
+  /// Queues a played event for the recorder (dropped without one) and posts 1255 code 0; 1.
+  /// [MIDI input thread]
+  int QueueRecordEvent(const tagMPEVENT& event);
+  /// Queues a plug-in's asynchronous event at the play position and posts 1255 code 1; false
+  /// without a core or for a type that is not a channel, system-exclusive or meta event.
+  /// [plug-in thread]
+  bool QueueAsyncEvent(const tagMPEVENT& event);
+  /// Hands the first queued event to the recorder (or drops it) and frees its data. [UI thread]
+  void DrainRecordInput();
+  void DrainAsyncEvent();
+  std::size_t RecordQueueCount() const;
+  /// Shows the message of an audio result code and returns 0; 1 for a code without one.
+  int ReportAudioError(std::uint32_t code);
+
  private:
   friend class UndoApplier;
+
+  void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
@@ -447,6 +471,10 @@ class CVelmoDoc {
   std::uint32_t m_savedTransportBits = 0;
   bool m_paused = false;
   LONG m_pausedTempo = 0;
+  std::atomic<bool> m_recorderActive{false};
+  mutable std::mutex m_recordQueueLock;  ///< held only to move one record in or out
+  std::deque<tagMPEVENT> m_recordQueue;
+  std::deque<tagMPEVENT> m_asyncQueue;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

@@ -307,11 +307,11 @@ std::int32_t CVelmoDoc::GetPlayPosition() const {
 bool CVelmoDoc::SetTransportState(std::uint32_t bits) {
   const std::uint32_t current = TransportBits();
   if ((bits & kRecording) && !(current & kRecording)) {
-    if (!m_services->StartRecorder()) return false;
+    if (!StartRecorder()) return false;
     SetTransportBits(TransportBits() | kRecording);
     NotifyWindow(kNotifyTransportBits, GetTransportStateBits(TransportBits()));
   } else if (!(bits & kRecording) && (current & kRecording)) {
-    if (!m_services->StopRecorder()) return false;
+    StopRecorder();
     SetTransportBits(TransportBits() & ~kRecording);
     NotifyWindow(kNotifyTransportBits, GetTransportStateBits(TransportBits()));
   }

@@ -98,9 +98,14 @@ class ISongServices {
   virtual void SetResumePosition(std::int32_t tick) {}
   /// Locates a stopped transport at once.
   virtual int LocateTo(std::int32_t tick, std::uint32_t flag) { return 1; }
-  /// Starts or stops the active recorder; false when it fails.
-  virtual bool StartRecorder() { return true; }
-  virtual bool StopRecorder() { return true; }
+  /// Creates the recorder for a record mode (0 realtime, 1 step) and type (0 overdubbing,
+  /// 1 replace, 2 punch in/out); false when it cannot be made.
+  virtual bool CreateRecorder(std::uint32_t mode, std::uint32_t type) { return true; }
+  /// Ends and deletes the recorder.
+  virtual void DeleteRecorder() {}
+  /// Hands one drained event to the recorder's input or asynchronous-input operation.
+  virtual void RecorderInput(const tagMPEVENT& event) {}
+  virtual void RecorderAsyncInput(const tagMPEVENT& event) {}
   /// The song's audio sample rate (Hz) and block size (frames).
   virtual void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) {
     sampleRate = 44100;

@@ -38,13 +38,17 @@ struct FakeServices : song::ISongServices {
     Note("locate to " + std::to_string(t) + " " + std::to_string(f));
     return 1;
   }
-  bool StartRecorder() override {
-    Note("start recorder");
+  bool CreateRecorder(std::uint32_t mode, std::uint32_t type) override {
+    Note("create recorder " + std::to_string(mode) + " " + std::to_string(type));
     return recorderWorks;
   }
-  bool StopRecorder() override {
-    Note("stop recorder");
-    return recorderWorks;
+  void DeleteRecorder() override { Note("delete recorder"); }
+  void RecorderInput(const tagMPEVENT& e) override {
+    Note("input " + std::to_string(e.eStatus) + " " + std::to_string(e.rtTime) +
+         (e.eStatus == MPSYS_EX1 ? " " + std::to_string(e.pData[0]) : ""));
+  }
+  void RecorderAsyncInput(const tagMPEVENT& e) override {
+    Note("async " + std::to_string(e.eStatus) + " " + std::to_string(e.rtTime));
   }
 };
 
@@ -165,7 +169,7 @@ TEST(DocTransport, LocateBySyncSource) {
       {2, song::kPlaying,
        {"event 1", "locate position 960", "event 3", "resume position 960", "event 8"}},
       {0, song::kPlaying | song::kRecording,
-       {"stop recorder", "post 1254 7 1", "event 1", "locate position 960", "event 3", "event 4"}},
+       {"post 1254 7 1", "event 1", "locate position 960", "event 3", "event 4"}},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -188,16 +192,90 @@ TEST(DocTransport, TransportStateStartsAndStops) {
   rig.services.calls.clear();
   EXPECT_TRUE(rig.doc.SetTransportState(song::kPlaying | song::kRecording));
   EXPECT_EQ(rig.services.calls,
-            (std::vector<std::string>{"start recorder", "post 1254 7 2", "locate position 480",
-                                      "resume position 480", "event 3", "event 8"}));
+            (std::vector<std::string>{"create recorder 0 0", "post 1254 7 2",
+                                      "locate position 480", "resume position 480", "event 3",
+                                      "event 8"}));
   EXPECT_EQ(rig.doc.TransportBits(), song::kRecording) << "the transport thread sets playing";
 
   rig.services.calls.clear();
   rig.doc.SetTransportBits(song::kPlaying | song::kRecording);
+  EXPECT_TRUE(rig.doc.SetTransportState(0));
+  EXPECT_EQ(rig.services.calls,
+            (std::vector<std::string>{"delete recorder", "post 1254 7 1", "event 1"}));
+  EXPECT_EQ(rig.doc.TransportBits(), song::kPlaying) << "the transport thread clears playing";
+
+  rig.doc.SetTransportBits(0);
+  rig.services.calls.clear();
   rig.services.recorderWorks = false;
-  EXPECT_FALSE(rig.doc.SetTransportState(0));
-  EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"stop recorder"}));
-  EXPECT_EQ(rig.doc.TransportBits(), song::kPlaying | song::kRecording);
+  EXPECT_FALSE(rig.doc.SetTransportState(song::kRecording));
+  EXPECT_EQ(rig.doc.TransportBits(), 0u);
+}
+
+TEST(DocRecording, PunchRangeAndAudioErrorMessages) {
+  Rig rig;
+  rig.Attach();
+  song::RecordSettings punch;
+  punch.type = 2;
+  punch.punchIn = punch.punchOut = 960;
+  ASSERT_TRUE(rig.doc.SetRecordSettings(punch));
+  rig.services.calls.clear();
+  EXPECT_FALSE(rig.doc.StartRecorder());
+  EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"message 4019"}));
+  EXPECT_FALSE(rig.doc.HasRecorder());
+
+  const struct {
+    std::uint32_t code;
+    int result;
+    const char* shown;
+  } cases[] = {{0, 1, nullptr},       {2, 0, "message 61476"}, {64, 0, "message 4020"},
+               {4096, 0, "message 4017"}, {0x80000000u, 0, "message 3038"}, {3, 1, nullptr}};
+  for (const auto& c : cases) {
+    rig.services.calls.clear();
+    EXPECT_EQ(rig.doc.ReportAudioError(c.code), c.result) << c.code;
+    EXPECT_EQ(rig.services.calls.size(), c.shown ? 1u : 0u) << c.code;
+    if (c.shown) {
+      EXPECT_EQ(rig.services.calls[0], c.shown);
+    }
+  }
+}
+
+TEST(DocRecording, QueuesCarryEventsToTheRecorder) {
+  Rig rig;
+  tagMPEVENT note{};
+  note.eStatus = MPNOTE_ON;
+  note.rtTime = 480;
+  EXPECT_EQ(rig.doc.QueueRecordEvent(note), 1);
+  EXPECT_FALSE(rig.doc.QueueAsyncEvent(note)) << "no core";
+  rig.Attach();
+  EXPECT_TRUE(rig.doc.QueueAsyncEvent(note)) << "no recorder: accepted, not kept";
+  EXPECT_EQ(rig.doc.RecordQueueCount(), 0u) << "events without a recorder are dropped";
+
+  ASSERT_TRUE(rig.doc.StartRecorder());
+  rig.services.calls.clear();
+  BYTE bytes[] = {0x43, 0x10, 0xF7};
+  tagMPEVENT sysEx{};
+  sysEx.eStatus = MPSYS_EX1;
+  sysEx.dwSize = sizeof bytes;
+  sysEx.pData = bytes;
+  rig.doc.QueueRecordEvent(sysEx);
+  bytes[0] = 0;  // the queue keeps its own copy
+  tagMPEVENT continuation{};
+  continuation.eStatus = MPSYS_EX2;
+  EXPECT_FALSE(rig.doc.QueueAsyncEvent(continuation));
+  rig.core.position.ticks = 960;
+  EXPECT_TRUE(rig.doc.QueueAsyncEvent(note));
+  rig.doc.DrainRecordInput();
+  rig.doc.DrainAsyncEvent();
+  rig.doc.DrainAsyncEvent();  // empty: nothing
+  EXPECT_EQ(rig.services.calls,
+            (std::vector<std::string>{"post 1255 0 0", "post 1255 1 0", "input 65536 0 67",
+                                      "async 64 960"}));
+  rig.doc.QueueRecordEvent(sysEx);
+  rig.doc.StopRecorder();
+  rig.services.calls.clear();
+  rig.doc.DrainRecordInput();
+  EXPECT_TRUE(rig.services.calls.empty()) << "drained after the recorder ended: dropped";
+  EXPECT_EQ(rig.doc.RecordQueueCount(), 0u);
 }
 
 TEST(DocTransport, PauseHoldsTheTempo) {
