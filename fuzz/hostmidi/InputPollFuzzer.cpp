@@ -2,8 +2,10 @@
 // 24-bit message, a length byte and that many data bytes. No record may crash the handlers,
 // read outside its data, or leave the output queue inconsistent.
 #include "engine/midi/MidiInputPoller.h"
+#include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
