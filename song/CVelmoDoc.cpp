@@ -2,6 +2,8 @@
 
 #include "song/EventKinds.h"
 #include "song/PositionHandles.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +23,7 @@ CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
   IndexInputPorts();
   RebuildSongState();
   m_pluginManager = CreatePluginManager(this);
+  OpenDatabaseManager();
 }
 
 CVelmoDoc::~CVelmoDoc() {
@@ -28,6 +31,21 @@ CVelmoDoc::~CVelmoDoc() {
   m_pluginManager.reset();  // its plug-ins disconnect while the song is still whole
   SongLockHold hold(m_lock, CSongLock::Exclusive);
   FreeSong();
+  if (m_databaseManager) m_databaseManager->Terminate();
+  m_databaseManager = nullptr;
+}
+
+bool CVelmoDoc::OpenDatabaseManager() {
+  for (const std::string& name : registry::SubkeyNames(HKEY_LOCAL_MACHINE, kDatabaseManagerKey)) {
+    const std::optional<GUID> clsid = com::ParseGuid(name.substr(0, 256));
+    if (!clsid) continue;  // subkeys that are no class ids are skipped
+    com::ComPtr<IDeviceDatabase> database;
+    if (FAILED(com::CreateInstance(*clsid, database)) || !database) continue;
+    if (FAILED(database->Initialize(m_services->DatabaseSite()))) return false;
+    m_databaseManager = database;
+    return true;
+  }
+  return false;
 }
 
 void CVelmoDoc::AddObserver(ISongObserver* observer) {

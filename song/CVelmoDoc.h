@@ -9,6 +9,8 @@
 // or rely on the caller's exclusive hold, as each says. All editing members run on the editing
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
+#include "devicedb/DeviceDatabase.h"
+#include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "core/ICoreMain.h"
 #include "song/CMidiPortMap.h"
@@ -98,6 +100,15 @@ class CVelmoDoc {
   std::uint32_t EditFlags() const { return m_editFlags; }
   /// Shows the string and returns false when the transport bits share a bit with `mask`.
   bool CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId);
+
+  // ---- Device database ----------------------------------------------------------------------
+  /// Opens the first database manager listed under HKEY_LOCAL_MACHINE
+  /// "Software\Corvane\Zolm\DatabaseManager" that can be created, initialised with the
+  /// services' database site; false (and no manager) when none is listed, none can be created
+  /// or its Initialize fails. Called by the constructor. [UI thread]
+  bool OpenDatabaseManager();
+  /// The document's database manager, or null. [UI thread]
+  IDeviceDatabase* DatabaseManager() const { return m_databaseManager.Get(); }
 
   // ---- Song content -------------------------------------------------------------------------
   /// Clears the history, builds the default song and rebuilds every map.
@@ -475,6 +486,7 @@ class CVelmoDoc {
   mutable std::mutex m_recordQueueLock;  ///< held only to move one record in or out
   std::deque<tagMPEVENT> m_recordQueue;
   std::deque<tagMPEVENT> m_asyncQueue;
+  com::ComPtr<IDeviceDatabase> m_databaseManager;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

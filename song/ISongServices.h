@@ -5,6 +5,7 @@
 // attaches the real ones, tests attach fakes that record the calls.
 
 #include "player/PlayerContract.h"
+#include "platform/com/Unknown.h"
 #include "song/PlayerSettings.h"
 #include "song/PosList.h"
 
@@ -111,6 +112,9 @@ class ISongServices {
     sampleRate = 44100;
     blockSize = 512;
   }
+  /// The site handed to the device database manager's Initialize (the plug-in manager's
+  /// IUnknown); null when there is none. No reference is passed.
+  virtual IUnknown* DatabaseSite() { return nullptr; }
 };
 
 } // namespace song
