@@ -14,15 +14,20 @@ CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
                      const CMidiPortMap* appInput)
     : m_services(services ? services : &m_noServices),
       m_midiOut(std::make_unique<CMidiPortMap>()),
-      m_midiIn(std::make_unique<CMidiPortMap>()) {
+      m_midiIn(std::make_unique<CMidiPortMap>()),
+      m_appMidiOut(appOutput),
+      m_appMidiIn(appInput) {
   if (appOutput) m_midiOut->CopyFrom(*appOutput);
   if (appInput) m_midiIn->CopyFrom(*appInput);
+  IndexOutputPorts();
+  IndexInputPorts();
   RebuildSongState();
   m_pluginManager = CreatePluginManager(this);
   OpenDatabaseManager();
 }
 
 CVelmoDoc::~CVelmoDoc() {
+  AttachCore(nullptr);
   m_pluginManager.reset();  // its plug-ins disconnect while the song is still whole
   SongLockHold hold(m_lock, CSongLock::Exclusive);
   FreeSong();
@@ -194,6 +199,8 @@ namespace song {
 int CVelmoDoc::RefreshPortMaps(const CMidiPortMap* appOutput, const CMidiPortMap* appInput) {
   if (appOutput && m_midiOut) m_midiOut->MergeFrom(*appOutput);
   if (appInput && m_midiIn) m_midiIn->MergeFrom(*appInput);
+  IndexOutputPorts();
+  IndexInputPorts();
   Broadcast(MPMSG_PORTS_CHANGED, static_cast<_MPDATA_TYPE>(0), 0, {});
   return 0;
 }
