@@ -59,13 +59,14 @@ function(zolm_add_module name)
   zolm_warnings(${name})
 endfunction()
 
-# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...])
+# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
 # A GoogleTest binary; each test case becomes a ctest test. Test data sits in tests/data.
+# SERIAL runs its tests alone: tests that measure a real server's pace fail beside a full load.
 function(zolm_add_test name)
   if(NOT ZOLM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -73,8 +74,13 @@ function(zolm_add_test name)
     ZOLM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZOLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   zolm_warnings(${name})
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "unit;${A_LABELS}" ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES LABELS "unit;${A_LABELS}" ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+      RUN_SERIAL ${serial})
 endfunction()
 
 # zolm_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark binary, run by scripts/bench.

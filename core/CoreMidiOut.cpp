@@ -190,26 +190,33 @@ bool CoreMidiOut::SetSyncPortLocked(LONG index) {
 
 // --- queues ---
 
-bool CoreMidiOut::Schedule(const CoreMidiEvent& event, bool withData) {
-  std::lock_guard lock(m_scheduleProducers);
-  if (!withData) return m_queues.scheduled->Add(event);
+namespace {
+
+// Appends for one producer at a time (the queue is read under the producers' lock, since a
+// rebuild swaps it under that lock); the "with data" forms keep only the status byte.
+bool Enqueue(const std::unique_ptr<CoreQueue>& queue, std::mutex& producers,
+             const CoreMidiEvent& event, bool withData) {
+  std::lock_guard lock(producers);
+  if (!withData) return queue->Add(event);
   CoreMidiEvent copy = event;
   copy.message &= 0xFF;
-  return m_queues.scheduled->AddWithData(copy);
+  return queue->AddWithData(copy);
+}
+
+} // namespace
+
+bool CoreMidiOut::Schedule(const CoreMidiEvent& event, bool withData) {
+  return Enqueue(m_queues.scheduled, m_scheduleProducers, event, withData);
+}
+
+bool CoreMidiOut::SendImmediate(const CoreMidiEvent& event, bool withData) {
+  return Enqueue(m_queues.immediate, m_immediateProducers, event, withData);
 }
 
 bool CoreMidiOut::FlushSchedule() {
   auto lock = m_timebase.Exclude();
   m_queues.scheduled->Drain();
   return true;
-}
-
-bool CoreMidiOut::SendImmediate(const CoreMidiEvent& event, bool withData) {
-  std::lock_guard lock(m_immediateProducers);
-  if (!withData) return m_queues.immediate->Add(event);
-  CoreMidiEvent copy = event;
-  copy.message &= 0xFF;
-  return m_queues.immediate->AddWithData(copy);
 }
 
 bool CoreMidiOut::FlushImmediate() {

@@ -115,16 +115,16 @@ class CoreTimebase {
   /// A system real-time status (0xF8-0xFF) from the sync input port.
   void ClockIn(BYTE status, DWORD timeMs);
 
-  // --- inspection for tests [any thread, racy snapshots] ---
-  DWORD State() const { return m_state; }
-  DWORD ControlFlags() const { return m_control; }
-  LONG ClockTicks() const { return m_clockTicks; }
-  LONG Resolution() const { return m_resolution; }
-  LONG TicksPerClock() const { return m_ticksPerClock; }
-  std::int64_t OffsetFrames100() const { return m_offsetFrames100; }
-  std::int64_t SongTime() const { return m_songTime; }
-  std::int64_t TimeCodeTime() const { return m_tcTime; }
-  LONG CurrentAudioRate() const { return m_audioCurrentRate; }
+  // --- inspection for tests [any thread but the tick] ---
+  DWORD State() const { return Snapshot(m_state); }
+  DWORD ControlFlags() const { return Snapshot(m_control); }
+  LONG ClockTicks() const { return Snapshot(m_clockTicks); }
+  LONG Resolution() const { return Snapshot(m_resolution); }
+  LONG TicksPerClock() const { return Snapshot(m_ticksPerClock); }
+  std::int64_t OffsetFrames100() const { return Snapshot(m_offsetFrames100); }
+  std::int64_t SongTime() const { return Snapshot(m_songTime); }
+  std::int64_t TimeCodeTime() const { return Snapshot(m_tcTime); }
+  LONG CurrentAudioRate() const { return Snapshot(m_audioCurrentRate); }
 
  private:
   struct SyncEntry {
@@ -132,6 +132,13 @@ class CoreTimebase {
     BYTE data = 0;
     DWORD timeMs = 0;
   };
+
+  // A field read under the lock.
+  template <class T>
+  T Snapshot(const T& field) const {
+    std::lock_guard lock(m_lock);
+    return field;
+  }
 
   // All below: lock held.
   void Reset();
@@ -172,7 +179,7 @@ class CoreTimebase {
   CoreClock& m_clock;
   CoreMidiOut* m_out = nullptr;
   CoreMidiIn* m_in = nullptr;
-  std::mutex m_lock;
+  mutable std::mutex m_lock;
 
   // Timer
   UINT m_periodMs = 4;

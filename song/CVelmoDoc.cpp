@@ -2,6 +2,8 @@
 
 #include "song/EventKinds.h"
 #include "song/PositionHandles.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,17 +14,38 @@ CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
                      const CMidiPortMap* appInput)
     : m_services(services ? services : &m_noServices),
       m_midiOut(std::make_unique<CMidiPortMap>()),
-      m_midiIn(std::make_unique<CMidiPortMap>()) {
+      m_midiIn(std::make_unique<CMidiPortMap>()),
+      m_appMidiOut(appOutput),
+      m_appMidiIn(appInput) {
   if (appOutput) m_midiOut->CopyFrom(*appOutput);
   if (appInput) m_midiIn->CopyFrom(*appInput);
+  IndexOutputPorts();
+  IndexInputPorts();
   RebuildSongState();
   m_pluginManager = CreatePluginManager(this);
+  OpenDatabaseManager();
 }
 
 CVelmoDoc::~CVelmoDoc() {
+  AttachCore(nullptr);
   m_pluginManager.reset();  // its plug-ins disconnect while the song is still whole
   SongLockHold hold(m_lock, CSongLock::Exclusive);
   FreeSong();
+  if (m_databaseManager) m_databaseManager->Terminate();
+  m_databaseManager = nullptr;
+}
+
+bool CVelmoDoc::OpenDatabaseManager() {
+  for (const std::string& name : registry::SubkeyNames(HKEY_LOCAL_MACHINE, kDatabaseManagerKey)) {
+    const std::optional<GUID> clsid = com::ParseGuid(name.substr(0, 256));
+    if (!clsid) continue;  // subkeys that are no class ids are skipped
+    com::ComPtr<IDeviceDatabase> database;
+    if (FAILED(com::CreateInstance(*clsid, database)) || !database) continue;
+    if (FAILED(database->Initialize(m_services->DatabaseSite()))) return false;
+    m_databaseManager = database;
+    return true;
+  }
+  return false;
 }
 
 void CVelmoDoc::AddObserver(ISongObserver* observer) {
@@ -176,6 +199,8 @@ namespace song {
 int CVelmoDoc::RefreshPortMaps(const CMidiPortMap* appOutput, const CMidiPortMap* appInput) {
   if (appOutput && m_midiOut) m_midiOut->MergeFrom(*appOutput);
   if (appInput && m_midiIn) m_midiIn->MergeFrom(*appInput);
+  IndexOutputPorts();
+  IndexInputPorts();
   Broadcast(MPMSG_PORTS_CHANGED, static_cast<_MPDATA_TYPE>(0), 0, {});
   return 0;
 }

@@ -9,9 +9,13 @@
 // or rely on the caller's exclusive hold, as each says. All editing members run on the editing
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
+#include "devicedb/DeviceDatabase.h"
+#include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
+#include "core/ICoreMain.h"
 #include "song/CMidiPortMap.h"
+#include "song/PlayerSettings.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
@@ -21,6 +25,7 @@
 #include "song/TrackIndexMap.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -98,6 +103,15 @@ class CVelmoDoc {
   std::uint32_t EditFlags() const { return m_editFlags; }
   /// Shows the string and returns false when the transport bits share a bit with `mask`.
   bool CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId);
+
+  // ---- Device database ----------------------------------------------------------------------
+  /// Opens the first database manager listed under HKEY_LOCAL_MACHINE
+  /// "Software\Corvane\Zolm\DatabaseManager" that can be created, initialised with the
+  /// services' database site; false (and no manager) when none is listed, none can be created
+  /// or its Initialize fails. Called by the constructor. [UI thread]
+  bool OpenDatabaseManager();
+  /// The document's database manager, or null. [UI thread]
+  IDeviceDatabase* DatabaseManager() const { return m_databaseManager.Get(); }
 
   // ---- Song content -------------------------------------------------------------------------
   /// Clears the history, builds the default song and rebuilds every map.
@@ -297,9 +311,92 @@ class CVelmoDoc {
   /// The file the song came from or was saved as, its stored transport words and its
   /// temporary files. [UI thread]
   DocumentFileState& FileState() { return m_fileState; }
+  // ---- Port indexes (CVelmoDocTransport.cpp) ----------------------------------------------
+  /// Rebuilds output port id -> device index and input device index -> port id from the
+  /// present, open device ports.
+  void IndexOutputPorts();
+  void IndexInputPorts();
+  const std::map<std::uint16_t, std::int32_t>& OutputIndex() const { return m_outputIndex; }
+  const std::map<std::int32_t, std::uint16_t>& InputIndex() const { return m_inputIndex; }
+  /// Merges the application's live map of that direction into the song's and re-indexes.
+  void MergeMidiOutputPorts();
+  void MergeMidiInputPorts();
+  /// The song port standing for an application port (same type, name ignoring case); 0.
+  std::uint16_t FindOutputPortForAppPort(std::uint16_t appPort) const;
+  std::uint16_t FindInputPortForAppPort(std::uint16_t appPort) const;
+
+  // ---- Device core and player settings (CVelmoDocTransport.cpp) ---------------------------
+  /// Detaches the current core (stopping the threads) and attaches `core` (null: none); the
+  /// caller keeps the core alive while it is attached. [UI thread]
+  void AttachCore(ICoreMain* core);
+  ICoreMain* Core() const { return m_core; }
+  const PlayerSettings& Player() const { return m_player; }
+  /// Copies the application's player settings, its ports mapped to the song's.
+  void LoadSettingsFromApp();
+  // Setters: false when refused (3033 while playing, or recording where said).
+  bool SetThruSettings(const ThruSettings& thru);
+  bool SetMidiFilters(const MidiFilterSettings& filters);
+  bool SetSysExSettings(const SysExSettings& sysEx);
+  bool SetSyncSettings(const SyncSettings& sync);
+  bool SetPlayMode(std::uint32_t mode);
+  void SetClickMode(std::uint32_t mode);
+  bool SetClickSettings(const ClickSettings& click);
+  void ApplyClickSettings();
+  bool SetRecordSettings(const RecordSettings& record);
+  bool SetRecordSettingsEx(const RecordSettings& record, const StepRecordSettings& step);
+  void SetLoop(std::int32_t on, std::int32_t start, std::int32_t end);
+  void SetRemoteControlSettings(const RemoteControlSettings& remote);
+  bool SetSampleRate(std::uint32_t hz);
+  bool SetAudioBitDepth(std::uint32_t format);
+  bool SetAudioBufferSettings(const AudioBufferSettings& buffering);
+  void GetAudioBufferSizes(std::uint32_t& count, std::uint32_t& total) const;
+  void SetMidiToAudioDelay(std::int64_t delay100ns) { m_player.midiToAudioDelay = delay100ns; }
+  /// Folds into -36..36 by octaves and hands it to the core under the core section; false
+  /// (nothing stored) without a core or when the core refuses.
+  bool SetTranspose(std::int32_t semitones);
+  /// `bits` with bit 4 the loop switch and bit 5 click mode 1.
+  std::uint32_t GetTransportStateBits(std::uint32_t bits) const;
+  /// Non-zero when `bits` block the kind of message `status` starts.
+  static std::uint32_t IsEventFiltered(std::uint32_t status, std::uint32_t bits);
+  /// Starts or stops recording and playing to match `bits`.
+  bool SetTransportState(std::uint32_t bits);
+  /// Stops and waits until neither playing nor recording; returns at once without threads.
+  void StopAndWait();
+  int Locate(std::int32_t tick);
+  /// The song position the core stands at (0 without a core).
+  std::int32_t GetPlayPosition() const;
+  /// Freezes or releases the clock while playing; 0 when not playing, else 1.
+  int Pause(bool on);
+
+  // ---- Recording glue (CVelmoDocRecording.cpp) ---------------------------------------------
+  /// Makes the recorder for the record settings; false on a punch range error or when it
+  /// cannot be made. [UI thread]
+  bool StartRecorder();
+  /// Deletes the recorder and clears the audio-recording flag; 1. [UI thread]
+  int StopRecorder();
+  bool HasRecorder() const { return m_recorderActive.load(); }
+  /// Queues a played event for the recorder (dropped without one) and posts 1255 code 0; 1.
+  /// [MIDI input thread]
+  int QueueRecordEvent(const tagMPEVENT& event);
+  /// Queues a plug-in's asynchronous event at the play position and posts 1255 code 1; false
+  /// without a core or for a type that is not a channel, system-exclusive or meta event.
+  /// [plug-in thread]
+  bool QueueAsyncEvent(const tagMPEVENT& event);
+  /// Hands the first queued event to the recorder (or drops it) and frees its data. [UI thread]
+  void DrainRecordInput();
+  void DrainAsyncEvent();
+  std::size_t RecordQueueCount() const;
+  /// Shows the message of an audio result code and returns 0; 1 for a code without one.
+  int ReportAudioError(std::uint32_t code);
 
  private:
   friend class UndoApplier;
+
+  void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
+
+  bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
+  std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
+  std::uint16_t MapAppInputPort(std::uint32_t appPort) const;
 
   void Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t flags, CPosObj src,
                  CPosObj dst = {}, std::int64_t timeFrom = 0, std::uint32_t value = 0);
@@ -384,6 +481,22 @@ class CVelmoDoc {
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
   DocumentFileState m_fileState;
+  const CMidiPortMap* m_appMidiOut = nullptr;
+  const CMidiPortMap* m_appMidiIn = nullptr;
+  std::map<std::uint16_t, std::int32_t> m_outputIndex;
+  std::map<std::int32_t, std::uint16_t> m_inputIndex;
+  ICoreMain* m_core = nullptr;
+  bool m_hasNotifyWindow = false;
+  bool m_threadsRunning = false;
+  PlayerSettings m_player;
+  std::uint32_t m_savedTransportBits = 0;
+  bool m_paused = false;
+  LONG m_pausedTempo = 0;
+  std::atomic<bool> m_recorderActive{false};
+  mutable std::mutex m_recordQueueLock;  ///< held only to move one record in or out
+  std::deque<tagMPEVENT> m_recordQueue;
+  std::deque<tagMPEVENT> m_asyncQueue;
+  com::ComPtr<IDeviceDatabase> m_databaseManager;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

@@ -5,6 +5,8 @@
 // attaches the real ones, tests attach fakes that record the calls.
 
 #include "player/PlayerContract.h"
+#include "platform/com/Unknown.h"
+#include "song/PlayerSettings.h"
 #include "song/PosList.h"
 
 #include <cstdint>
@@ -84,11 +86,35 @@ class ISongServices {
   virtual IUnknown* CreateProxyClient(IUnknown* player, IUnknown* capability) { return nullptr; }
   /// Hands a connection object made by CreateProxyClient back to the audio engine.
   virtual void ReleaseProxyClient(IUnknown* proxy) {}
+  // ---- The transport and the shell, for the document's player settings ---------------------
+  /// The application's player settings (ports as the application's port ids), or null.
+  virtual const PlayerSettings* AppPlayerSettings() { return nullptr; }
+  /// Starts or stops the song's transport and MIDI input threads. [UI thread]
+  virtual void StartTransportThreads() {}
+  virtual void StopTransportThreads() {}
+  /// Signals transport event `event` (1 stop, 3 locate, 4 play, 7 time-code play, 8 resume).
+  virtual void SignalTransportEvent(std::uint32_t event) {}
+  /// Sets the positions the transport's locate (3) and resume (8) events use.
+  virtual void SetLocatePosition(std::int32_t tick) {}
+  virtual void SetResumePosition(std::int32_t tick) {}
+  /// Locates a stopped transport at once.
+  virtual int LocateTo(std::int32_t tick, std::uint32_t flag) { return 1; }
+  /// Creates the recorder for a record mode (0 realtime, 1 step) and type (0 overdubbing,
+  /// 1 replace, 2 punch in/out); false when it cannot be made.
+  virtual bool CreateRecorder(std::uint32_t mode, std::uint32_t type) { return true; }
+  /// Ends and deletes the recorder.
+  virtual void DeleteRecorder() {}
+  /// Hands one drained event to the recorder's input or asynchronous-input operation.
+  virtual void RecorderInput(const tagMPEVENT& event) {}
+  virtual void RecorderAsyncInput(const tagMPEVENT& event) {}
   /// The song's audio sample rate (Hz) and block size (frames).
   virtual void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) {
     sampleRate = 44100;
     blockSize = 512;
   }
+  /// The site handed to the device database manager's Initialize (the plug-in manager's
+  /// IUnknown); null when there is none. No reference is passed.
+  virtual IUnknown* DatabaseSite() { return nullptr; }
 };
 
 } // namespace song

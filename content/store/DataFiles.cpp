@@ -1,12 +1,12 @@
 #include "content/store/DataFiles.h"
 
 #include "content/store/FileErrors.h"
+#include "content/store/internal/SiblingTemporary.h"
 #include "platform/storage/MemoryStream.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,58 +46,11 @@ int WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
   return 0;
 }
 
-/// The temporary file beside `path`: created exclusively, removed unless published.
-class SiblingTemporary {
- public:
-  explicit SiblingTemporary(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // Created like any new file (mode 0666 less the umask), under a fresh random name.
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      char suffix[16];
-      std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-      m_path = folder + "." + name + suffix;
-      m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-      m_error = m_fd < 0 ? errno : 0;
-      if (m_error != EEXIST) break;
-    }
-  }
-  ~SiblingTemporary() {
-    if (m_fd >= 0) ::close(m_fd);
-    if (!m_published && m_error == 0) ::unlink(m_path.c_str());
-  }
-  SiblingTemporary(const SiblingTemporary&) = delete;
-  SiblingTemporary& operator=(const SiblingTemporary&) = delete;
-
-  int Error() const { return m_error; }
-  int Fd() const { return m_fd; }
-  const std::string& Path() const { return m_path; }
-  /// Flushes and closes the file; the errno of a failure, else 0.
-  int Finish() {
-    int error = ::fsync(m_fd) == 0 ? 0 : errno;
-    if (::close(m_fd) != 0 && error == 0) error = errno;
-    m_fd = -1;
-    return error;
-  }
-  void Published() { m_published = true; }
-
- private:
-  std::string m_path;
-  int m_fd = -1;
-  int m_error = 0;
-  bool m_published = false;
-};
 
 /// Moves the finished temporary file to `path`: over an existing file, or only where there is
 /// none. The errno of a failure, else 0.
 int Publish(SiblingTemporary& temporary, const std::string& path, bool overwrite) {
-  if (overwrite) {
-    if (::rename(temporary.Path().c_str(), path.c_str()) != 0) return errno;
-    temporary.Published();
-    return 0;
-  }
+  if (overwrite) return temporary.Publish();
   // A hard link is created only where no entry of that name exists, in one step.
   if (::link(temporary.Path().c_str(), path.c_str()) != 0) return errno;
   return 0;

@@ -61,10 +61,14 @@ std::unique_ptr<PackageArchive> PackageArchive::Open(const std::string& path, st
 
 std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::span<const std::uint8_t> bytes,
                                                           std::string& error) {
+  if (bytes.empty()) {
+    error = "no bytes";  // libzip keeps no buffer of length 0, so none is handed to it
+    return nullptr;
+  }
   zip_error_t zipError;
   zip_error_init(&zipError);
   // The source frees its copy of the bytes when the archive is discarded.
-  void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+  void* copy = std::malloc(bytes.size());
   if (!copy) throw std::bad_alloc();
   std::memcpy(copy, bytes.data(), bytes.size());
   zip_source_t* source = zip_source_buffer_create(copy, bytes.size(), 1, &zipError);
@@ -161,8 +165,9 @@ bool PackageArchive::ReadChunks(std::uint64_t index,
 bool PackageArchive::ReadWhole(std::uint64_t index, std::vector<std::uint8_t>& bytes,
                                std::string& error) const {
   bytes.clear();
-  if (const std::optional<MemberInfo> info = Info(index); info && info->size <= kMaxWholeMemberBytes) {
-    bytes.reserve(static_cast<std::size_t>(info->size));
+  // The header's size is only a hint until the bytes confirm it: reserve a bounded amount.
+  if (const std::optional<MemberInfo> info = Info(index)) {
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info->size, 1u << 20)));
   }
   return ReadChunks(
       index, [&](std::span<const std::uint8_t> chunk) { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); },

@@ -106,7 +106,6 @@ class CoreAsioStream {
   long m_deviceOutputs = 0;
   long m_blockFrames = 0;
   bool m_outputReady = false;
-  CoreAsioCaps m_latencies;
   std::vector<Channel> m_inputs;
   std::vector<Channel> m_outputs;
   std::vector<::audio::AsioBufferInfo> m_buffers;

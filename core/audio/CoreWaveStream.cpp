@@ -87,7 +87,6 @@ HRESULT CoreWaveStream::Open(const WaveStreamSetup& setup, CoreOpenFormat* recor
   std::atomic<bool> realTime{false};
   m_thread = std::thread([this, &realTime] {
     realTime = sys::SetCurrentThreadPriority(sys::ThreadPriority::RealTime) == sys::ThreadPriority::RealTime;
-    m_threadRunning = true;
     m_readyEvent.Set();
     AudioThread();
   });
@@ -99,7 +98,6 @@ HRESULT CoreWaveStream::Open(const WaveStreamSetup& setup, CoreOpenFormat* recor
   m_timerCursor = {};
   m_clockCursor = {};
   m_sampleCounter = 0;
-  m_lastCapturePosition = 0;
   m_writeBytes = (static_cast<std::uint32_t>(s.baseBlockFrames + s.preOutputSamples) * setup.multiplier *
                   2 * kBytesPerSample) % m_ringBytes;
   record->inputLatencyFrames = static_cast<LONG>(m_blockFrames);
@@ -116,6 +114,7 @@ void CoreWaveStream::Start() {
   m_setup.clock->Start(m_lastTimerMs);
   m_playback->Play();
   if (m_capture) m_capture->Start();
+  m_stopping = false;
   std::lock_guard lock(m_timerMutex);
   m_timerId = sys::timeSetEvent(static_cast<UINT>(s.timerDelayMs), static_cast<UINT>(s.timerResolutionMs),
                                 &CoreWaveStream::TimerProc, reinterpret_cast<sys::DWORD_PTR>(this),
@@ -127,7 +126,8 @@ void CoreWaveStream::Stop() {
   m_playback->Halt();
   m_running = false;
   // The timer is killed here rather than left to end by itself, so its thread is joined and
-  // no timer call follows. A call in progress sees the lock held and arms no successor.
+  // no timer call follows. A call that finds the lock held by Stop returns at once.
+  m_stopping = true;
   {
     std::lock_guard lock(m_timerMutex);
     const UINT id = m_timerId.exchange(0);
@@ -142,7 +142,6 @@ void CoreWaveStream::Close() {
     m_stopEvent.Set();
     m_thread.join();
   }
-  m_threadRunning = false;
   Release();
 }
 
@@ -170,9 +169,12 @@ void CoreWaveStream::Fail(LONG code, bool notify) {
 }
 
 void CoreWaveStream::OnTimer() {
-  std::unique_lock lock(m_timerMutex, std::try_to_lock);
-  if (!lock) return;  // Stop is killing this timer
-  if (m_running) Tick();
+  std::unique_lock lock(m_timerMutex, std::defer_lock);
+  while (!lock.try_lock()) {
+    if (m_stopping.load(std::memory_order_acquire)) return;  // Stop holds it to kill this timer
+    std::this_thread::yield();  // Start holds it for a moment
+  }
+  if (m_running && !m_stopping.load(std::memory_order_acquire)) Tick();
   // A one-shot timer is armed again, also after a streaming failure (its calls then do
   // nothing), so that Stop always finds a timer to kill and join.
   const CoreWaveBufferSettings& s = m_setup.settings;

@@ -119,11 +119,11 @@ class CoreWaveStream {
   sys::Event m_workEvent{sys::EventReset::Auto};
   sys::Event m_readyEvent{sys::EventReset::Auto};
   std::thread m_thread;
-  std::atomic<bool> m_threadRunning{false};
   std::atomic<bool> m_running{false};
   std::atomic<UINT> m_timerId{0};
   // Held by a timer call and by Stop; recursive, as a host may stop from its failure event.
   std::recursive_mutex m_timerMutex;
+  std::atomic<bool> m_stopping{false};
   std::atomic<LONG> m_stopCode{0};
   std::atomic<LONG> m_queued{0};
   std::atomic<LONG> m_maxQueued{0};
@@ -139,7 +139,6 @@ class CoreWaveStream {
   std::uint32_t m_sampleCounter = 0;
   std::uint32_t m_writeBytes = 0;
   PlayCursor m_clockCursor;
-  std::uint64_t m_lastCapturePosition = 0;
 };
 
 } // namespace core::audio

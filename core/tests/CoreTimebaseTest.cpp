@@ -283,4 +283,32 @@ TEST(CoreTimebase, StopWithMidiClockOutputWaitsForTheNextClock) {
   EXPECT_EQ(rig.engines->timebase.ClockTicks(), 40) << "stopped on the clock boundary";
 }
 
+TEST(CoreTimebase, TimeCodeOutputSendsFullFramesOnLocateAndQuarterFramesWhileRunning) {
+  CoreRig rig;
+  rig.OpenOutput(0);
+  CoreSyncSettings settings;
+  settings.syncOutput = core::kOutputTimeCode;
+  settings.syncOutPort = 0;
+  settings.offsetWord = timecode::PackWord(1, 0, 0, 0, 0);
+  ASSERT_TRUE(rig.engines->SetSyncSettings(settings));
+  rig.StartClock();
+  rig.Heard(0).Clear();
+  CorePosition position;
+  position.flags = core::kPositionTimeValid;
+  position.time100ns = 2 * timecode::kUnitsPerSecond;
+  rig.engines->timebase.SetPosition(position);
+  EXPECT_EQ(rig.Heard(0).Longs(),
+            (std::vector<std::vector<BYTE>>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x01, 0x00, 0x02, 0x00, 0xF7}}))
+      << "01:00:02:00 at 24 frames per second";
+  rig.engines->timebase.TransportCommand(1, 0);
+  rig.Run(250); // one second
+  const std::vector<DWORD> heard = rig.Heard(0).Shorts();
+  ASSERT_EQ(heard.size(), 96u) << "four quarter frames per frame";
+  const BYTE first[] = {0x00, 0x10, 0x22, 0x30, 0x40, 0x50, 0x61, 0x70}; // 01:00:02:00
+  for (int piece = 0; piece < 8; ++piece) {
+    EXPECT_EQ(heard[piece], core::ShortMessage(0xF1, first[piece])) << "piece " << piece;
+  }
+  EXPECT_EQ(heard[8], core::ShortMessage(0xF1, 0x02)) << "the next word is two frames on";
+}
+
 } // namespace

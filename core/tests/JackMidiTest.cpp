@@ -21,6 +21,9 @@ using core::testing::ReadFile;
 using core::testing::RunCommand;
 using core::testing::WaitFor;
 
+// How long a busy machine may take to start the server, a client or a connection.
+constexpr int kPatienceMs = 10000;
+
 class JackMidi : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,7 +39,7 @@ class JackMidi : public ::testing::Test {
       int status = 0;
       RunCommand("jack_lsp >/dev/null 2>&1", &status);
       return status == 0;
-    })) << ReadFile(m_folder.Path() + "/jackd.log");
+    }, kPatienceMs)) << ReadFile(m_folder.Path() + "/jackd.log");
   }
 
   void TearDown() override {
@@ -98,11 +101,12 @@ class JackMidi : public ::testing::Test {
 TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
   const std::string dump = m_folder.Path() + "/dump.txt";
   Start({"stdbuf", "-oL", "jack_midi_dump"}, dump);
-  ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }));
+  ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }, kPatienceMs));
 
   core::CoreEngines& engines = Engines();
-  const LONG index = IndexOf(OutputNames(), "midi-monitor:input");
-  ASSERT_GE(index, 0);
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "midi-monitor:input")) >= 0; },
+                      kPatienceMs));
   ASSERT_TRUE(engines.out.SetPortCount(index + 1));
   ASSERT_TRUE(engines.out.OpenPort(index));
   EXPECT_TRUE(HasPort("zolmtest:out_")) << RunCommand("jack_lsp");
@@ -131,17 +135,18 @@ TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
       heard.push_back(std::stoi((*it)[1].str(), nullptr, 16));
     }
     return heard.size() >= 4;
-  })) << ReadFile(dump);
+  }, kPatienceMs)) << ReadFile(dump);
   EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
   engines.timebase.StopClock();
 }
 
 TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
   Start({"jack_midiseq", "Sequencer", "24000", "0", "60", "8000"});
-  ASSERT_TRUE(WaitFor([] { return HasPort("Sequencer:out"); }));
+  ASSERT_TRUE(WaitFor([] { return HasPort("Sequencer:out"); }, kPatienceMs));
   core::CoreEngines& engines = Engines();
-  const LONG index = IndexOf(InputNames(), "Sequencer:out");
-  ASSERT_GE(index, 0);
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(InputNames(), "Sequencer:out")) >= 0; },
+                      kPatienceMs));
   ASSERT_TRUE(engines.in.SetPortCount(index + 1));
   ASSERT_TRUE(engines.in.OpenPort(index));
   core::CoreMidiEvent event;
@@ -152,7 +157,7 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
       engines.in.Release();
     }
     return noteOn;
-  }));
+  }, kPatienceMs));
   EXPECT_EQ(event.port, index);
 }
 

@@ -55,6 +55,7 @@ TEST(SysexDescriber, DescribesTheToneGeneratorsMessages) {
       {"GM on", std::string("\x7E\x7F\x09\x01\xF7", 5), "General MIDI System On:"},
       {"unknown address", std::string("\x43\x10\x4C\x05\x00\x00\x00\xF7", 8), ""},
       {"other maker", std::string("\x41\x10\x42\x12\xF7", 5), ""},
+      {"parameter change header alone", std::string("\x43\x10\x4C", 3), ""},
       {"empty", "", ""},
   };
   for (const Case& c : cases) {

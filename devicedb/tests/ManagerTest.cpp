@@ -417,12 +417,11 @@ TEST_F(ManagerTest, ForwardsCustomDevicesToTheirDatabase) {
   EXPECT_EQ(database->calls, (std::vector<std::string>{"Initialize", "SelectItem", "GetItemInfo",
                                                        "GetItemPage", "GetItemText",
                                                        "EnumChildren"}));
-  // The test keeps its own reference so that the call log can still be read after the
-  // manager has let the database go.
-  com::ComPtr<IDeviceDatabase> keep(database);
+  com::ComPtr<IDeviceDatabase> watch(database);  // kept to look at it after the manager ends
   EXPECT_EQ(doc->Terminate(), S_OK);
   EXPECT_EQ(database->calls.back(), "Terminate");
-  keep.Reset();
+  EXPECT_EQ(database->site, nullptr);
+  watch = nullptr;
   EXPECT_EQ(fake.Live(), 0) << "ended and released with the manager";
 }
 

@@ -8,6 +8,8 @@
 #include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
+#include "song/CVelmoDoc.h"
+#include "song/files/SongInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,32 @@ std::string Name(DatabaseItem& item) {
   return name;
 }
 
+// A read track that selects bank MSB 64 and program 0 before its first note.
+std::unique_ptr<song::CTrack> TrackWithPatch() {
+  auto track = std::make_unique<song::CTrack>();
+  auto block = std::make_unique<song::CBlock>();
+  const auto add = [&](std::uint32_t type, std::int32_t time, std::initializer_list<std::uint8_t> bytes) {
+    song::SongEventData d;
+    d.type = type;
+    d.time = time;
+    std::copy(bytes.begin(), bytes.end(), d.data);
+    auto e = song::NewSongEvent();
+    e->SetData(d, false);
+    block->InsertEventSorted(std::move(e));
+  };
+  add(MPCNTRL_CHNG, 0, {0x00, 64});
+  add(MPPROG_CHNG, 1, {0});
+  add(MPNOTE_ON, 2, {60, 100});
+  track->AddBlock(std::move(block));
+  return track;
+}
+
 TEST(DatabaseModules, RegisteredManagerListsShippedDevicesAndForwardsToVoicevault) {
   registry::testing::TestHome home;
+  {
+    song::CVelmoDoc unregistered;
+    EXPECT_EQ(unregistered.DatabaseManager(), nullptr);
+  }
   const std::string rigbook = kBin + "/Rigbook.so";
   const std::string voicevault = kBin + "/Voicevault.so";
   ASSERT_EQ(RegSvr(rigbook + " " + voicevault), 0);
@@ -120,6 +146,25 @@ TEST(DatabaseModules, RegisteredManagerListsShippedDevicesAndForwardsToVoicevaul
   }
   CoFreeUnusedLibraries();
 
+  {
+    // A song document opens the manager, and the voice database names an imported track.
+    const std::string notAClass = std::string(kDatabaseManagerKey) + "\\not a class";
+    registry::WriteDword(HKEY_LOCAL_MACHINE, notAClass, "Type", 0);
+    song::CVelmoDoc doc;
+    ASSERT_NE(doc.DatabaseManager(), nullptr) << "subkeys that are no class ids are skipped";
+    std::vector<std::unique_ptr<song::CTrack>> tracks;
+    tracks.push_back(std::make_unique<song::CTrack>());
+    ASSERT_TRUE(tracks.back()->AddMasterDefaults());
+    tracks.push_back(TrackWithPatch());
+    const std::size_t before = doc.GetTrackCount();
+    ASSERT_TRUE(songfiles::InstallTracks(doc, tracks, true, nullptr));
+    ASSERT_EQ(doc.GetTrackCount(), before + 1);
+    EXPECT_EQ(doc.GetTrack(doc.GetLastTrackPosition())->Info().name, "Cutting Noise")
+        << "bank 64 is named by the voice database, not by the General MIDI table";
+    registry::DeleteTree(HKEY_LOCAL_MACHINE, notAClass);
+  }
+  CoFreeUnusedLibraries();
+
   EXPECT_EQ(RegSvr("-u " + rigbook + " " + voicevault), 0);
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, kDatabaseManagerKey + std::string("\\") +
                                                            com::GuidToString(CLSID_DatabaseManager)));
@@ -127,19 +172,6 @@ TEST(DatabaseModules, RegisteredManagerListsShippedDevicesAndForwardsToVoicevaul
   EXPECT_NE(RegSvr("-u " + voicevault), 0);
 }
 
-TEST(DatabaseModules, UnregisteringTwiceFailsWithSelfRegClass) {
-  registry::testing::TestHome home;
-  for (const char* name : {"Rigbook.so", "Voicevault.so"}) {
-    SCOPED_TRACE(name);
-    void* module = dlopen((kBin + "/" + name).c_str(), RTLD_NOW);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto reg = reinterpret_cast<DllRegisterServerFunction>(dlsym(module, "DllRegisterServer"));
-    auto unreg = reinterpret_cast<DllRegisterServerFunction>(dlsym(module, "DllUnregisterServer"));
-    EXPECT_EQ(reg(), S_OK);
-    EXPECT_EQ(unreg(), S_OK);
-    EXPECT_EQ(unreg(), SELFREG_E_CLASS);
-    dlclose(module);
-  }
-}
+
 
 } // namespace

@@ -570,12 +570,14 @@ std::string CSysexDescriber::Describe(DWORD stepFlags) {
   switch (Classify(&position)) {
     case ParameterChange: {
       std::string text = DescribeParameterChange(stepFlags);
-      const BYTE high = Bytes()[3], mid = Bytes()[4];
       int part = -1;
-      if (Length() >= 7 && (high == 0x08 || high == 0x09 || high == 0x0A || high == 0x10))
-        part = (mid & 0x7F) + 1;
-      else if (Length() >= 7 && high >= 0x30 && high <= 0x3F)
-        part = (high & 0x0F) + 1;
+      if (Length() >= 7) {  // shorter messages have no part address to read
+        const BYTE high = Bytes()[3], mid = Bytes()[4];
+        if (high == 0x08 || high == 0x09 || high == 0x0A || high == 0x10)
+          part = (mid & 0x7F) + 1;
+        else if (high >= 0x30 && high <= 0x3F)
+          part = (high & 0x0F) + 1;
+      }
       const std::size_t colon = text.find(':');
       if (part >= 0 && colon != std::string::npos) text.insert(colon, FormatText(" %d", part));
       return text;

@@ -45,7 +45,11 @@ bool CFileManager::ImportSong(Bytes file, std::int32_t& type, std::uint32_t& smp
       default: ok = ImportZws(file, info, data); break;
     }
     // zws notes carry their durations.
-    if (ok && info.type <= kFileSmfKv) PairNotes(data);
+    if (ok && info.type <= kFileSmfKv) {
+      PairNotes(data);
+      KeepLastTempoOfEachTick(data);
+      if (info.timeCodeTempo) SetTimeCodeTempo(data, info.timeCodeTempo);
+    }
     if (ok && !MergeSysExPackets(data)) ok = Fail("out of memory");
   } catch (const std::bad_alloc&) {
     ok = Fail("out of memory");

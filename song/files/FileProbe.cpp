@@ -53,6 +53,7 @@ bool ReadSmfHeader(Bytes file, SongFileInfo& info, std::uint64_t& pos) {
     info.smf.format = ReadBE16(p + 8);
     info.smf.trackCount = ReadBE16(p + 10);
     info.resolution = DecodeDivision(ReadBE16(p + 12));
+    info.timeCodeTempo = TimeCodeTempo(ReadBE16(p + 12));
     pos = offset + 14;
     const bool shapeOk = (info.smf.format == 0 && info.smf.trackCount == 1) ||
                          (info.smf.format == 1 && info.smf.trackCount >= 1);
@@ -109,6 +110,11 @@ std::int32_t DecodeDivision(std::uint16_t division) {
     default: return 0;
   }
   return fps * ticksPerFrame;
+}
+
+std::uint32_t TimeCodeTempo(std::uint16_t division) {
+  if (!(division & 0x8000)) return 0;
+  return static_cast<std::int8_t>(division >> 8) == -29 ? 1001001 : 1000000;
 }
 
 bool ReadZwsInfo(Bytes file, SongFileInfo& info) {

@@ -28,6 +28,12 @@ bool ReadSmfInfo(Bytes file, SongFileInfo& info);
 /// 0 for a division that cannot be used.
 std::int32_t DecodeDivision(std::uint16_t division);
 
+/// The tempo (microseconds per quarter) under which DecodeDivision's ticks of a time-code
+/// division fall at their times: 1,000,000 (a "quarter" is the second of
+/// fps × ticks-per-frame ticks), 1,001,001 for 29.97 frames per second (30 counted); 0 for a
+/// division in ticks per quarter.
+std::uint32_t TimeCodeTempo(std::uint16_t division);
+
 /// The zws probe, then the Standard MIDI File probe; when neither matches, the
 /// unexpected-format message and false. [UI thread]
 bool DetectFileType(Bytes file, SongFileInfo& info);

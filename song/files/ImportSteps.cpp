@@ -1,6 +1,7 @@
 #include "song/files/ImportSteps.h"
 
 #include "song/CMidiPortMap.h"
+#include "song/EventKinds.h"
 
 #include <array>
 #include <string>
@@ -115,6 +116,50 @@ void PairNotes(ImportData& data) {
   for (auto& track : data.tracks)
     for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
       PairBlockNotes(*track->Blocks().GetAt(b), *pending);
+}
+
+void KeepLastTempoOfEachTick(ImportData& data) {
+  for (auto& track : data.tracks)
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+      CBlock* block = track->Blocks().GetAt(b);
+      if (block->IsLink()) continue;
+      auto& events = block->Events();
+      Position last = nullptr;  // the latest set-tempo event seen
+      for (Position p = events.GetHeadPosition(); p;) {
+        const Position next = p->next;
+        const SongEventData& d = events.GetAt(p)->Data();
+        if (IsTempoEvent(d)) {
+          if (last && events.GetAt(last)->Data().time == d.time) events.RemoveAt(last);
+          last = p;
+        }
+        p = next;
+      }
+    }
+}
+
+void SetTimeCodeTempo(ImportData& data, std::uint32_t tempo) {
+  for (auto& track : data.tracks)
+    for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+      CBlock* block = track->Blocks().GetAt(b);
+      if (block->IsLink()) continue;
+      auto& events = block->Events();
+      for (Position p = events.GetHeadPosition(); p;) {
+        const Position next = p->next;
+        if (IsTempoEvent(events.GetAt(p)->Data())) events.RemoveAt(p);
+        p = next;
+      }
+    }
+  if (data.tracks.empty() || data.tracks[0]->Blocks().IsEmpty()) return;
+  CBlock* first = data.tracks[0]->Blocks().GetAt(data.tracks[0]->Blocks().GetHeadPosition());
+  std::uint8_t bytes[4] = {0x51, static_cast<std::uint8_t>(tempo >> 16),
+                           static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)};
+  SongEventData d;
+  d.type = MPMETA;
+  d.longData = bytes;
+  d.longSize = sizeof bytes;
+  auto event = NewSongEvent();
+  if (!event || !event->SetData(d, false)) throw std::bad_alloc();
+  if (!first->InsertEventSorted(std::move(event))) throw std::bad_alloc();
 }
 
 namespace {

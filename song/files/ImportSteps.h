@@ -38,6 +38,14 @@ void ExtendBlockEnd(song::CBlock& block, const song::CSongEvent& event);
 /// the number of events.
 void PairNotes(ImportData& data);
 
+/// Of several set-tempo events on one tick of a block only the last stays: a player applies
+/// them in order, so the last is in force.
+void KeepLastTempoOfEachTick(ImportData& data);
+
+/// For a time-code file: removes every set-tempo event and puts one of `tempo` at tick 0 of the
+/// first track's first block. Throws std::bad_alloc.
+void SetTimeCodeTempo(ImportData& data, std::uint32_t tempo);
+
 /// Joins, in every normal block, each MPSYS_EX1 event that does not end with 0xF7 with the
 /// MPSYS_EX2 events that follow it until the message ends (a packet ending with 0xF7) or the
 /// next MPSYS_EX1. Every other MPSYS_EX2 event (after a complete message, or with none before

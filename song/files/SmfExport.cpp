@@ -65,27 +65,36 @@ void EndChunk(std::vector<std::uint8_t>& out, std::size_t start) {
   PatchBE32(out, start + 4, static_cast<std::uint32_t>(out.size() - start - 8));
 }
 
-void WriteEvents(const std::vector<SongEventData>& events, std::vector<std::uint8_t>& out) {
+// The largest delta time a file can carry.
+constexpr std::int64_t kLargestDelta = 0x0FFFFFFF;
+
+// Writes the events with their delta times; false, writing nothing more, when an event lies
+// further after the one before than a delta time can say.
+bool WriteEvents(const std::vector<SongEventData>& events, std::vector<std::uint8_t>& out) {
   std::int32_t previous = 0;
   for (const SongEventData& e : events) {
     if (!IsWritableEvent(e)) continue;
-    WriteVarLen(static_cast<std::uint32_t>(e.time - previous), out);
+    const std::int64_t delta = std::int64_t{e.time} - previous;
+    if (delta > kLargestDelta) return false;
+    WriteVarLen(static_cast<std::uint32_t>(delta), out);
     previous = e.time;
     EncodeEvent(e, out);
   }
+  return true;
 }
 
-void WriteTrackChunk(const char* id, const std::vector<SongEventData>& events,
+bool WriteTrackChunk(const char* id, const std::vector<SongEventData>& events,
                      std::vector<std::uint8_t>& out) {
   std::size_t start = 0;
   BeginChunk(id, out, start);
-  WriteEvents(events, out);
+  if (!WriteEvents(events, out)) return false;
   EndChunk(out, start);
+  return true;
 }
 
 // A format 1 track chunk: for tracks other than the master, the port-select event (the port's
 // place among the usable device ports, 0xFF when it is not one) and the track name come first.
-void WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info,
+bool WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info,
                          const std::vector<SongEventData>& events, std::vector<std::uint8_t>& out) {
   std::size_t start = 0;
   BeginChunk("MTrk", out, start);
@@ -102,8 +111,9 @@ void WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info,
       out.insert(out.end(), info.name.begin(), info.name.end());
     }
   }
-  WriteEvents(events, out);
+  if (!WriteEvents(events, out)) return false;
   EndChunk(out, start);
+  return true;
 }
 
 bool IsKvInfoText(const SongEventData& e) {
@@ -124,6 +134,11 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
     return Fail("unknown save type " + std::to_string(type));
   CVelmoDoc& doc = *m_doc;
   SongLockHold hold(doc.Lock(), CSongLock::Shared);
+  const auto tooFar = [&] {
+    out.clear();
+    return Fail("an event lies more than " + std::to_string(kLargestDelta) +
+                " ticks after the one before it, more than a MIDI file can hold");
+  };
   const Position masterPos = doc.GetFirstTrackPosition();
   const auto collect = [&](ExportList& list, Position track) {
     list.AddTrack(doc, track, track == masterPos, m_smpte, m_smpteSubFrames);
@@ -144,11 +159,10 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
     }
     song.Expand();
     out.assign(std::begin(kFormat0Header), std::end(kFormat0Header));
-    WriteTrackChunk("MTrk", song.Events(), out);
-    if (type == kSaveSmfKv) {
-      WriteTrackChunk("KvIH", info.Events(), out);
-      WriteTrackChunk("KvKM", karaoke.Events(), out);
-    }
+    if (!WriteTrackChunk("MTrk", song.Events(), out)) return tooFar();
+    if (type == kSaveSmfKv && (!WriteTrackChunk("KvIH", info.Events(), out) ||
+                               !WriteTrackChunk("KvKM", karaoke.Events(), out)))
+      return tooFar();
     return true;
   }
   out.assign(std::begin(kFormat1Header), std::end(kFormat1Header));
@@ -159,7 +173,8 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
       collect(track, p);
       if (track.Events().empty()) continue;
       finish(track);
-      WriteSmf1TrackChunk(doc, doc.GetTrack(p)->Info(), track.Events(), out);
+      if (!WriteSmf1TrackChunk(doc, doc.GetTrack(p)->Info(), track.Events(), out))
+        return tooFar();
       ++count;
     }
   } else {
@@ -175,7 +190,7 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
       SongTrackInfo info;
       info.index = static_cast<std::int32_t>(n + 1);
       info.port = port;
-      WriteSmf1TrackChunk(doc, info, chunk.Events(), out);
+      if (!WriteSmf1TrackChunk(doc, info, chunk.Events(), out)) return tooFar();
     }
     count = 4;
   }

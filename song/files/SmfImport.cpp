@@ -135,12 +135,21 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
   std::vector<SmfEvent> events;
   std::uint64_t chunkAt = info.smf.firstTrackOffset;
   for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
-    // Every chunk after the first is taken to follow the one before; one that would start
-    // past the end of the file holds nothing.
-    if (chunkAt + 8 > file.size()) break;
-    const std::uint64_t begin = chunkAt + 8;
-    const std::uint64_t end = begin + ReadBE32(file.data() + chunkAt + 4);
-    chunkAt = end;
+    // Every chunk after the first is taken to follow the one before; chunks of other kinds
+    // are skipped by their length, as readers must, and only track chunks count. A chunk
+    // that would start past the end of the file holds nothing.
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    for (;;) {
+      if (chunkAt + 8 > file.size()) break;
+      begin = chunkAt + 8;
+      end = begin + ReadBE32(file.data() + chunkAt + 4);
+      const bool track = MatchChunkId(file.data() + chunkAt, "MTrk");
+      chunkAt = end;
+      if (track) break;
+      begin = end = 0;
+    }
+    if (end == 0) break;
     if (!ParseChunk(file, begin, end, info.resolution, events)) return false;
     if (merged) {
       for (const SmfEvent& e : events) {

@@ -57,6 +57,8 @@ struct SongFileInfo {
   std::int32_t type = kFileUnknown;
   /// Ticks per quarter note of the file (the header division, decoded); 480 for zws.
   std::int32_t resolution = 0;
+  /// A time-code file's tempo (TimeCodeTempo): its times do not depend on its set-tempo events.
+  std::uint32_t timeCodeTempo = 0;
   std::uint32_t fileLength = 0;
   SmfLayout smf;                  ///< types 1 to 3
   ZwsLayout zws;                  ///< types 4 and 5

@@ -97,7 +97,8 @@ bool InstallTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tracks,
     tracks.clear();
     ok = doc.EnsureInitialTempoAndMeter() && doc.RefreshMasterTempoEvents(true);
     if (ok) {
-      CTrackNamer namer;
+      // The installing document stands for the application's current song document.
+      CTrackNamer namer(doc.DatabaseManager());
       const CTrack* master = doc.GetMasterTrack();
       std::size_t i = 0;
       for (Position p = doc.GetFirstTrackPosition(); p; p = p->next, ++i) {

@@ -169,7 +169,7 @@ int ToneGeneratorEngine::TotalLevelCode(const EngineVoice& v, const PartRecord& 
   return std::min(127, t.levelCurve[b] + v.waveLevelOffset + v.velocityAttenuation) * 2;
 }
 
-void ToneGeneratorEngine::SetupLevel(EngineVoice& v, const PartRecord& p, bool legato) {
+void ToneGeneratorEngine::SetupLevel(EngineVoice& v) {
   const auto& t = tables::Get();
   const uint8_t* e = v.element;
   int level = 127 * e[elem::kLevel] / 99;
@@ -179,7 +179,6 @@ void ToneGeneratorEngine::SetupLevel(EngineVoice& v, const PartRecord& p, bool l
   const int o = e[elem::kVelOffset];
   vel = std::min(127, vel + o * (127 - vel) * 9 / 64);
   v.velocityAttenuation = t.velocityAtten[t.velocityCurves[e[elem::kVelCurve] & 3][vel]];
-  (void)legato;
 }
 
 int ToneGeneratorEngine::ComputeCutoff(const EngineVoice& v, const PartRecord& p) const {
@@ -381,7 +380,7 @@ void ToneGeneratorEngine::StartElementVoice(int voice, PartRecord& p, const uint
   m_stage.waveAddress = static_cast<int>(Be24(w + wave::kAddress) + m_waveBase);
   m_stage.format = w[wave::kFormat];
   v.waveLevelOffset = w[wave::kLevelOffset];
-  SetupLevel(v, p, n.legato);
+  SetupLevel(v);
   SetupAmplitudeEnvelope(v, p, n.legato, previous);
   const int delayIndex = element[elem::kKeyOnDelay] & 15;
   v.delayCounter = delayIndex != 0 ? tables::kKeyOnDelay[delayIndex] : 0;

@@ -25,7 +25,7 @@ enum Action : uint8_t {
 
 // Node numbers.
 enum Node : int { kNoNode, kSystemNode, kEffectNode, kPartNode, kDrumNode, kModel27Node,
-                  kCompatSystemNode, kCompatReserveNode, kCompatEffectNode, kCompatPartNode,
+                  kCompatSystemNode, kCompatReserveNode, kCompatPartNode,
                   kCompatDepthNode, kCompatDrumNode, kCompatModeNode };
 
 using SpecTable = std::array<ParamSpec, 128>;

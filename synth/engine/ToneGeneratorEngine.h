@@ -153,7 +153,7 @@ class ToneGeneratorEngine {
   int ComputePitchWord(const EngineVoice& v, const PartRecord& p) const;
   int CentsToPitchWord(int cents, uint8_t format) const;
   void SetupLfo(EngineVoice& v, const PartRecord& p, bool legato);
-  void SetupLevel(EngineVoice& v, const PartRecord& p, bool legato);
+  void SetupLevel(EngineVoice& v);
   int TotalLevelCode(const EngineVoice& v, const PartRecord& p) const;
   int ComputeCutoff(const EngineVoice& v, const PartRecord& p) const;
   int ComputeResonance(const EngineVoice& v, const PartRecord& p) const;

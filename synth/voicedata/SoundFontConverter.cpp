@@ -41,7 +41,6 @@ struct WaveSource {
 
 struct PlacedWave {
   WaveRef ref;
-  double rate = 44100;  ///< after shortening
 };
 
 std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
@@ -315,7 +314,7 @@ class Converter {
         error = "a wave does not fit the wave memory";
         return false;
       }
-      m_placed[s.Key()] = PlacedWave{ref, 0};
+      m_placed[s.Key()] = PlacedWave{ref};
       m_factor[s.Key()] = f;
     }
     return true;

@@ -86,6 +86,17 @@ TEST_F(Identifiers, ACustomerIsStoredOnlyBesideAnInstallation) {
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
+TEST_F(Identifiers, TheInstallationToolStoresOneIdentifierOnce) {
+  const std::string tool = "ZOLM_HOME='" + m_home.Folder() + "' '" + ZOLM_BIN_DIR + "/zolm-installation-id'";
+  int status = -1;
+  const std::string first = testing::RunCommand(tool, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(first.size(), 37u) << first;  // 36 characters and the line end
+  EXPECT_EQ(testing::RunCommand(tool, &status), first);
+  registry::ResetStore();
+  EXPECT_EQ(ReadInstallationGuid() + "\n", first);
+}
+
 TEST_F(Identifiers, CustomerValuesThatDoNotCount) {
   WriteCustomerValue(std::string(kCustomerMarker) + kCustomer);
   EXPECT_EQ(Guids().second, L"NULL");  // no installation identifier

@@ -6,7 +6,11 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 #include <random>
 
 namespace store {
@@ -116,6 +120,42 @@ TEST_F(PackageMembers, AStreamedMemberReadsToTheEndAndAgainAfterASeekToZero) {
   ASSERT_EQ(stream->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
   m_store = nullptr;
   EXPECT_EQ(ReadToEnd(stream.Get()), m_intro);
+}
+
+TEST_F(PackageMembers, ThreadsReadingOneStreamNeverTearAPiece) {
+  // Each 4-byte word holds its own offset, so every piece read tells where it came from.
+  std::string counted(256 * 1024, '\0');
+  for (std::uint32_t at = 0; at < counted.size(); at += 4) std::memcpy(&counted[at], &at, 4);
+  const std::string folder = MakePackage(
+      "COUNTED", {{"PackageManifest.enc", ManifestText({{"counted.bin", "0"}})}, {"counted.bin", counted}});
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(Open(folder, L"counted.bin", stream), S_OK);
+  std::vector<std::pair<std::uint32_t, std::size_t>> pieces[2];
+  std::atomic<bool> torn{false};
+  auto reader = [&](int which) {
+    std::vector<char> buffer(1024);
+    for (;;) {
+      ULONG got = 0;
+      if (stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &got) != S_OK) break;
+      std::uint32_t start = 0;
+      std::memcpy(&start, buffer.data(), 4);
+      if (got % 4 != 0 || counted.compare(start, got, buffer.data(), got) != 0) torn = true;
+      pieces[which].emplace_back(start, got);
+    }
+  };
+  std::thread first(reader, 0), second(reader, 1);
+  first.join();
+  second.join();
+  EXPECT_FALSE(torn);
+  std::vector<std::pair<std::uint32_t, std::size_t>> all = pieces[0];
+  all.insert(all.end(), pieces[1].begin(), pieces[1].end());
+  std::sort(all.begin(), all.end());
+  std::size_t next = 0;
+  for (const auto& [start, length] : all) {
+    EXPECT_EQ(start, next);
+    next = start + length;
+  }
+  EXPECT_EQ(next, counted.size());
 }
 
 TEST_F(PackageMembers, TheManifestIsServedAlsoWhenItListsNoFiles) {

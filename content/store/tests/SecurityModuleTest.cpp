@@ -4,6 +4,7 @@
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -51,6 +52,10 @@ TEST(SecurityModule, RegistersBothClassesAndServesTheStore) {
     ULONG got = 0;
     EXPECT_EQ(stream->Read(bytes, sizeof bytes, &got), S_OK);
     EXPECT_EQ(std::string(bytes, got), "<Doc/>");
+
+    // Error information set inside the module reaches the program.
+    EXPECT_EQ(store->VerifyPackage(L"/no/such/package"), MakeHResult(0xC1000003));
+    EXPECT_NE(com::TakeThreadErrorDescription().find("/no/such/package"), std::string::npos);
 
     // A member stream made by its class factory has no member to read.
     com::ComPtr<IStream> empty;

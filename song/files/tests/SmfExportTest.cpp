@@ -144,6 +144,30 @@ TEST(SmfExport, FailedSaveKeepsTheOldFile) {
   EXPECT_GT(std::filesystem::file_size(path), 100u);
 }
 
+TEST(SmfExport, AGapLongerThanADeltaTimeCanSayIsRefusedAndKeepsTheOldFile) {
+  const sys::test::TestFolder scratch;
+  const auto path = std::filesystem::path(scratch.Path()) / "song.mid";
+  { std::ofstream(path) << "old content"; }
+  // At 96 per quarter a delta of 0x2000000 is ten times as many song ticks: 0x14000000, more
+  // than the 0x0FFFFFFF a delta can hold (an event 97 hours in at 120 bpm).
+  const ByteVec far = {0x00, 0x90, 0x3C, 0x64, 0x90, 0x80, 0x80, 0x00, 0x80, 0x3C, 0x40};
+  // (The per-port form writes no track without a port to send it to.)
+  for (const std::int32_t type : {kSaveSmf0, kSaveSmf1, kSaveSmfKv}) {
+    SCOPED_TRACE(type);
+    CVelmoDoc doc;
+    ASSERT_TRUE(Import(doc, SmfFile(0, 96, {far})));
+    CFileManager manager(&doc);
+    ByteVec out;
+    EXPECT_FALSE(manager.BuildSmf(type, out));
+    EXPECT_NE(manager.LastError().find("more than a MIDI file can hold"), std::string::npos)
+        << manager.LastError();
+    EXPECT_FALSE(manager.ExportSong(path, type, 0, 0));
+    std::stringstream kept;
+    kept << std::ifstream(path).rdbuf();
+    EXPECT_EQ(kept.str(), "old content");
+  }
+}
+
 } // namespace
 } // namespace songfiles
 
