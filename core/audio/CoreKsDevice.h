@@ -35,9 +35,7 @@ class CoreKsDevice {
 
  private:
   LONG m_captureIndex = 0;  ///< -1: no capture
-  LONG m_renderIndex = 0;
   LONG m_rateIndex = 2;
-  LONG m_format = 1;
   LONG m_framesInBuffer = 1;
   LONG m_bufferCount = 2;
   LONG m_looped = 0;
