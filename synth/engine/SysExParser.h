@@ -39,7 +39,7 @@ class SysExParser {
   bool ResolveAddress();
   void DataByte(uint8_t b);
   void CompleteParameter();
-  void StoreParameter(const ParamSpec& spec, int value, const uint8_t* bytes);
+  void StoreParameter(const ParamSpec& param, int value, const uint8_t* bytes);
   void Defer(int action) { if (action != 0) m_deferred |= uint64_t{1} << action; }
   void RunDeferred();
   void Universal();
