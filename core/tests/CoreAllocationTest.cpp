@@ -1,6 +1,7 @@
 // The clock's path, the pump and the device callbacks allocate nothing: a few hundred ticks of
 // scheduled notes, controllers, system-exclusive data, immediate and thru output, time code
 // output and incoming messages run with every operator new counted.
+#include "platform/sys/tests/CountingNew.h"
 #include "core/tests/CoreRig.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +11,9 @@
 #include <new>
 
 namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
+std::atomic<bool>& g_counting = sys::test::g_countAllocations;
+std::atomic<long>& g_allocations = sys::test::g_allocationCount;
 } // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Block processing allocates nothing: this binary counts every operator new while a few
 // hundred blocks run through buses with sends, ramps, meters, extra sources, a linked master
 // and insert effects (in place, 16-bit and block-adapting).
+#include "platform/sys/tests/CountingNew.h"
 #include "mixengine/tests/EngineFixture.h"
 #include "mixengine/tests/TestEffects.h"
 
@@ -16,27 +17,9 @@
 #endif
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+std::atomic<bool>& g_counting = sys::test::g_countAllocations;
+std::atomic<long>& g_allocations = sys::test::g_allocationCount;
 } // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(MixEngineRealTime, BlocksAllocateNothing) {
   mixtest::TestEffectClasses classes;

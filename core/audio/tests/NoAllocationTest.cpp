@@ -1,5 +1,6 @@
 // The per-block step allocates nothing: a few hundred blocks through the low-latency mode's
 // buffer switch, counted by a replaced operator new.
+#include "platform/sys/tests/CountingNew.h"
 #include "core/audio/tests/DeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,9 @@
 #endif
 
 namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-
+std::atomic<bool>& g_counting = sys::test::g_countAllocations;
+std::atomic<long>& g_allocations = sys::test::g_allocationCount;
 } // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace core::audio::testing {
 

@@ -1,3 +1,4 @@
+#include "platform/sys/tests/CountingNew.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,26 +8,11 @@
 
 #include "synth/chip/tests/ChipTestKit.h"
 
-// Counts every allocation of this test binary, so that a test can show that a stretch of code
-// allocates nothing.
+// The tests compare the count before and after a stretch of code, so counting runs throughout.
 namespace {
-std::atomic<long> g_allocations{0};
-}
-#if defined(__GNUC__) && !defined(__clang__)
-// The replacements below pair malloc with free themselves; gcc cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+std::atomic<long>& g_allocations = sys::test::g_allocationCount;
+[[maybe_unused]] const bool g_countingOn = (sys::test::g_countAllocations = true);
+} // namespace
 
 namespace synth {
 namespace {
