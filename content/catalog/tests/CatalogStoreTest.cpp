@@ -191,7 +191,9 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
          EXPECT_EQ(dirty, 0);
          com::ComPtr<IUnknown> tree;
          ASSERT_EQ(store.GetTopLevelChild(Bstr("Nerb:PackageTree"), tree.Put()), S_OK);
-         EXPECT_STREQ(reinterpret_cast<const char*>(xmlNodeGetContent(ElementOf(tree.Get()))), "New");
+         xmlChar* content = xmlNodeGetContent(ElementOf(tree.Get()));
+         EXPECT_STREQ(reinterpret_cast<const char*>(content), "New");
+         xmlFree(content);
          ASSERT_EQ(store.FlushFileChanges(), S_OK);
          EXPECT_NE(t.Read("PackageCatalogTree.xml").find("New"), std::string::npos);
        }},
