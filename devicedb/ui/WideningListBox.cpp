@@ -34,6 +34,13 @@ void WideningListBox::WidenHorizontalExtent(const QString& text) {
   }
 }
 
+void WideningListBox::ResetContent() {
+  // Emptying the list drops its selection; that is no choice of the user's.
+  m_settingSelection = true;
+  clear();
+  m_settingSelection = false;
+}
+
 int WideningListBox::ItemData(int index) const {
   const QListWidgetItem* entry = item(index);
   return entry ? entry->data(Qt::UserRole).toInt() : -1;

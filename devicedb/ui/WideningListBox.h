@@ -23,7 +23,7 @@ class WideningListBox final : public QListWidget {
   int HorizontalExtent() const { return m_extent; }
 
   /// Empties the list (the extent stays).
-  void ResetContent() { clear(); }
+  void ResetContent();
   int ItemData(int index) const;
   /// The selected entry's index, or -1.
   int SelectedIndex() const;

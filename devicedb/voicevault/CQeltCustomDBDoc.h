@@ -110,6 +110,8 @@ class CQeltCustomDBDoc final
   const GUID& CurrentId() const { return m_currentId; }
   /// The record of the last system exclusive data item asked for its page.
   const DatabaseItem& PageItem() const { return m_pageItem; }
+  /// Whether Initialize opened the tables (the pages' lists answer nothing before).
+  bool TablesOpen() const { return m_tablesOpen; }
   /// The host's site (null before Initialize and after Terminate).
   IUnknown* Site() const { return m_site.Get(); }
 

@@ -1,5 +1,6 @@
 #include "devicedb/ui/tests/PageHarness.h"
 
+#include "devicedb/ui/PageFrame.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 
@@ -24,6 +25,11 @@ ServedClasses::~ServedClasses() {
 QWidget* ShownPage::Frame() const {
   const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   return children.isEmpty() ? nullptr : children.front();
+}
+
+ui::PageView* ShownPage::View() const {
+  QWidget* frame = Frame();
+  return frame ? static_cast<ui::PageFrame*>(frame)->View() : nullptr;
 }
 
 ShownPage ShowPage(const CLSID& clsid, IUnknown* object, int width, int height) {

@@ -14,6 +14,10 @@
 #include <span>
 #include <vector>
 
+namespace devicedb::ui {
+class PageView;
+}
+
 namespace devicedb::test {
 
 /// Records OnStatusChange flags; answers GetLocaleID with `locale` (E_FAIL when 0).
@@ -62,6 +66,8 @@ struct ShownPage {
   }
   /// The page's frame.
   QWidget* Frame() const;
+  /// The view inside the frame.
+  ui::PageView* View() const;
 };
 
 /// Creates the page `clsid` and runs SetPageSite, SetObjects({object}) and Activate under a
