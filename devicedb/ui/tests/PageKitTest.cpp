@@ -1,6 +1,7 @@
 // The page kit as a host drives it: the page's answers to each call in and out of order, the
 // hex edit's keys, and the widening list box.
 #include "devicedb/CDMItemList.h"
+#include "devicedb/SysexTemplates.h"
 #include "devicedb/rigbook/CDMDoc.h"
 #include "devicedb/ui/CDMHexEdit.h"
 #include "devicedb/ui/WideningListBox.h"
@@ -166,6 +167,27 @@ TEST(CDMHexEdit, ChangesOnlyMarkedDigitsToHexDigits) {
     EXPECT_EQ(edit.textCursor().position(), c.position) << "the caret does not move";
   }
   EXPECT_EQ(handed, (std::vector<std::string>{"F0 10 4C 7B F7", "F0 15 4C 7B F7"}));
+}
+
+TEST(TemplateMatches, EachMarkStandsForOneDigitOfTheValue) {
+  struct Case {
+    const char* templateText;
+    const char* value;
+    bool matches;
+  } cases[] = {
+      {"F0 7E 7F 09 01 F7", "F07E7F0901F7", true},
+      {"f0 7e 7f 09 01 f7", "F07E7F0901F7", true},   // letter case and blanks do not count
+      {"F0 7E 7F 09 01 F7", "F07E7F0902F7", false},
+      {"43 1@0 4C", "43154C", true},                  // a marked digit takes any digit
+      {"43 1@0 4C", "43254C", false},                 // an unmarked one must be equal
+      {"7F @7@F 04", "7F1204", true},
+      {"7F @7@F 04", "7F12", false},                  // the value ends too soon
+      {"", "F7", false},                              // a folder matches nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.templateText) + " / " + c.value);
+    EXPECT_EQ(TemplateMatches(c.templateText, c.value), c.matches);
+  }
 }
 
 TEST(WideningListBox, ExtentGrowsWithTheWidestStringAndNeverShrinks) {

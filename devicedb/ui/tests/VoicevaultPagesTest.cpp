@@ -135,6 +135,9 @@ TEST_F(VoicevaultPagesTest, TemplateTreeOfTheToneGenerator) {
     EXPECT_EQ(root.children[i].name, expected[i].name);
     EXPECT_EQ(root.children[i].children.size(), expected[i].count);
   }
+  EXPECT_EQ(root.children[0].children[0].name, "MASTER TUNE");
+  EXPECT_EQ(root.children[0].children[0].data, "43 1@0 4C 00 00 00 00 0@4 0@0 0@0 F7");
+  EXPECT_EQ(root.children[0].children[4].data, "43 1@0 4C 00 00 7D @0@0 F7");
   const TemplateNode& reverb = root.children[1].children[0];
   EXPECT_EQ(reverb.name, "REVERB TYPE");
   EXPECT_EQ(reverb.data, "43 1@0 4C 02 01 00 @0@1 @0@0 F7");
@@ -211,17 +214,20 @@ TEST_F(VoicevaultPagesTest, LetterPageRewritesTheMessageFromItsText) {
 
 TEST_F(VoicevaultPagesTest, BitmapPageDrawsAndWritesItsDots) {
   std::string bitmap("\x43\x10\x4C\x07\x00\x00", 6);
-  for (int i = 0; i < 48; ++i) bitmap.push_back(static_cast<char>(i == 0 ? 0x40 : 0));
+  for (int i = 0; i < 48; ++i) bitmap.push_back(static_cast<char>(i == 0 ? 0x40 : i == 47 ? 0x20 : 0));
   bitmap.push_back('\xF7');  // 55 bytes
   ShownPage shown = Open(test::SysexItem(kDefaultPortDeviceId, kKindSysexData, bitmap),
                          CLSID_VVBitmapPage, false);
   auto* view = dynamic_cast<ui::voicevault::CBitmapDataView*>(shown.View());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->Dots()[0], 0x40) << "the first dot byte is message byte 6";
+  EXPECT_EQ(view->Dots()[47], 0x20) << "and the last is byte 53";
 
   QImage picture = view->grab().toImage();
   EXPECT_EQ(picture.pixelColor(14, 26), QColor(192, 192, 192)) << "column 0, row 0 is set";
   EXPECT_EQ(picture.pixelColor(38, 26), QColor(255, 255, 255));
+  EXPECT_EQ(picture.pixelColor(12 + 24 * 15 + 5, 24 + 12 * 15 + 5), QColor(192, 192, 192))
+      << "column 15, row 15";
 
   const std::array<std::uint8_t, 48> before = view->Dots();
   auto* reverse = shown.parent->findChild<QPushButton*>(QStringLiteral("2003"));
