@@ -331,6 +331,9 @@ class CVelmoDoc {
   void AttachCore(ICoreMain* core);
   ICoreMain* Core() const { return m_core; }
   const PlayerSettings& Player() const { return m_player; }
+  /// The player settings as a stored song restores them: written in place, without setters,
+  /// broadcasts or calls to the core. [UI thread, not playing]
+  PlayerSettings& RestoredPlayer() { return m_player; }
   /// Copies the application's player settings, its ports mapped to the song's.
   void LoadSettingsFromApp();
   // Setters: false when refused (3033 while playing, or recording where said).
