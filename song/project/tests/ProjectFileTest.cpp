@@ -45,6 +45,18 @@ class CountingObserver : public song::ISongObserver {
   int messages = 0;
 };
 
+// Every call a progress gets, as text.
+class ProgressLog : public IStatusProgress {
+ public:
+  void Begin(std::uint32_t textId, std::uint64_t low, std::uint64_t high) override {
+    calls.push_back("begin " + std::to_string(textId) + " " + std::to_string(low) + ".." +
+                    std::to_string(high));
+  }
+  void SetPosition(std::uint64_t position) override { calls.push_back(std::to_string(position)); }
+  void End() override { calls.push_back("end"); }
+  std::vector<std::string> calls;
+};
+
 std::vector<std::uint8_t> StreamBytes(IStorage* storage, const wchar_t* name) {
   std::vector<std::uint8_t> bytes;
   EXPECT_TRUE(ReadWholeStream(OpenChildStream(storage, name).Get(), bytes)) << com::ToUtf8(name);
@@ -249,6 +261,41 @@ TEST_F(ProjectFile, ResavedProjectKeepsItsSongStreams) {
   com::ComPtr<IStorage> songB = OpenChildStorage(b.Get(), L"0");
   for (const wchar_t* name : {L"Port", L"Song", L"Seq"})
     EXPECT_EQ(StreamBytes(songA.Get(), name), StreamBytes(songB.Get(), name)) << com::ToUtf8(name);
+}
+
+TEST_F(ProjectFile, WaveDataCopiesShowTheirProgressInPieces) {
+  const fs::path wav = dir / "take.wav";
+  WriteFile(wav, std::string(40000, 'w'));  // two whole pieces and a short one
+  ProgressLog saving;
+  {
+    song::CVelmoDoc doc(&services);
+    AddWaves(doc, {wav.wstring()});
+    SongStorageContext withProgress = ctx;
+    withProgress.progress = &saving;
+    ASSERT_TRUE(SaveProject(doc, projectPath, kProjectWithWaveType, withProgress));
+  }
+  EXPECT_EQ(saving.calls,
+            (std::vector<std::string>{"begin 3046 0..40000", "16384", "32768", "40000", "end"}));
+  ProgressLog loading;
+  ProjectAudio audio(dir / "temp", &loading);
+  song::CVelmoDoc loaded(&services);
+  ASSERT_EQ(LoadProjectFile(loaded, projectPath, audio, ctx), S_OK);
+  EXPECT_EQ(loading.calls,
+            (std::vector<std::string>{"begin 3045 1..40000", "16384", "32768", "40000", "end"}));
+
+  // A copy never replaces a file that is there.
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgOpenStorage(projectPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                           nullptr, 0, root.Put()),
+            S_OK);
+  com::ComPtr<IStorage> wave = OpenChildStorage(root.Get(), L"Wave-0");
+  WriteFile(dir / "taken.wav", "mine");
+  EXPECT_EQ(ProjectAudio::ExportProjectData(wave.Get(), dir / "taken.wav"),
+            STG_E_FILEALREADYEXISTS);
+  EXPECT_EQ(ReadFile(dir / "taken.wav"), "mine");
+  ASSERT_EQ(ProjectAudio::ExportProjectData(wave.Get(), dir / "fresh.wav"), S_OK);
+  EXPECT_EQ(ReadFile(dir / "fresh.wav"), std::string(40000, 'w'));
+  audio.RemoveRegisteredTempFiles();
 }
 
 TEST_F(ProjectFile, FailedSaveLeavesTheOldFileIdentical) {
