@@ -238,6 +238,17 @@ class CVelmoDoc {
   void SetTempo(std::uint32_t value, bool asPercentage);
   void SetTempoMode(TempoMode mode);
   const TempoSettings& GetTempoSettings() const { return m_tempoSettings; }
+
+  // ---- User audio (CVelmoDocUserAudio.cpp) -------------------------------------------------
+  /// True when an audio track has a wave event with its wave record in one of its blocks,
+  /// counting with `userOnly` only tracks of index 65 to 80, else with `outsideUser` only the
+  /// others, else every audio track. Takes the song lock shared. [UI thread]
+  bool HasUserAudioTrack(bool userOnly, bool outsideUser);
+  /// After a tempo percentage change by `ratio` (old / new percentage): scales every audio
+  /// clip's end and fits its block's end to the clip, broadcasting each block it changes; sets
+  /// `changed` (when given) once a clip was touched. Nothing happens at 100 percent while no
+  /// clip was ever stretched. Takes the song lock exclusive. [UI thread]
+  void StretchUserAudio(double ratio, bool* changed);
   /// Puts stored tempo settings back without applying or broadcasting them (a project read).
   void RestoreTempoSettings(const TempoSettings& settings) { m_tempoSettings = settings; }
   /// Set whenever the tempo or mode is set; the transport clears it.
@@ -331,6 +342,9 @@ class CVelmoDoc {
   void AttachCore(ICoreMain* core);
   ICoreMain* Core() const { return m_core; }
   const PlayerSettings& Player() const { return m_player; }
+  /// The player settings as a stored song restores them: written in place, without setters,
+  /// broadcasts or calls to the core. [UI thread, not playing]
+  PlayerSettings& RestoredPlayer() { return m_player; }
   /// Copies the application's player settings, its ports mapped to the song's.
   void LoadSettingsFromApp();
   // Setters: false when refused (3033 while playing, or recording where said).
@@ -481,6 +495,7 @@ class CVelmoDoc {
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
   DocumentFileState m_fileState;
+  bool m_audioStretched = false;  ///< a clip was stretched by a tempo percentage
   const CMidiPortMap* m_appMidiOut = nullptr;
   const CMidiPortMap* m_appMidiIn = nullptr;
   std::map<std::uint16_t, std::int32_t> m_outputIndex;
