@@ -56,8 +56,6 @@ class ISongServices {
   /// Sends the controller and program state at the current position for one track (null: all
   /// tracks).
   virtual void ChaseEvents(Position track) {}
-  /// Releases the notes held on a port and channel.
-  virtual void SilenceTrack(std::int32_t port, std::int32_t channel) {}
   /// Tells the recorder and audio engine that a track position was replaced (new: null when
   /// the track is gone).
   virtual void NotifyTrackReplaced(Position oldTrack, Position newTrack) {}
