@@ -421,6 +421,9 @@ class CVelmoDoc {
   /// The core's index of a song output port id; false when the port is not present and open.
   /// [any thread]
   bool FindOutputPortIndex(std::int32_t portId, LONG& index) const;
+  /// The core's output port index and the channel of the current track, where echoes go;
+  /// false when it has no usable port. [any thread]
+  bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
   /// The live output: its held notes and system-exclusive chunk size.
   hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
 
@@ -432,6 +435,10 @@ class CVelmoDoc {
   /// it (an empty bitmap clears them all), through SetTrackInfo. Takes the lock exclusive.
   /// [UI thread, window message 1255 code 6]
   void ApplyRecordReadyBitmaps();
+  /// The core's index of a song input port id; false when the port is not present and open.
+  bool FindInputPortIndex(std::int32_t portId, LONG& index) const;
+  /// The song input port id of a core input port index; 0 when the index names none.
+  std::uint16_t InputPortId(LONG index) const;
 
  private:
   friend class UndoApplier;

@@ -1,5 +1,5 @@
-// The document's side of MIDI input that runs on the user-interface thread: the record-ready
-// track bitmaps that machine-control messages deliver.
+// The document's side of MIDI input: the input port look-ups and the record-ready track
+// bitmaps that machine-control messages deliver, applied on the user-interface thread.
 #include "song/CVelmoDoc.h"
 
 #include "engine/midi/RecordReadyBitmap.h"
@@ -11,6 +11,22 @@ namespace {
 constexpr std::size_t kRecordSwitch = 1;
 
 } // namespace
+
+bool CVelmoDoc::FindInputPortIndex(std::int32_t portId, LONG& index) const {
+  std::lock_guard<std::mutex> lock(m_portIndexLock);
+  for (const auto& [device, id] : m_inputIndex) {
+    if (id != portId) continue;
+    index = device;
+    return true;
+  }
+  return false;
+}
+
+std::uint16_t CVelmoDoc::InputPortId(LONG index) const {
+  std::lock_guard<std::mutex> lock(m_portIndexLock);
+  auto it = m_inputIndex.find(index);
+  return it == m_inputIndex.end() ? 0 : it->second;
+}
 
 bool CVelmoDoc::QueueRecordReady(std::vector<std::uint8_t> bitmap) {
   std::lock_guard<std::mutex> lock(m_recordReadyLock);

@@ -46,6 +46,11 @@ bool CVelmoDoc::FindOutputPortIndex(std::int32_t portId, LONG& index) const {
   return true;
 }
 
+bool CVelmoDoc::CurrentTrackOutput(LONG& port, std::uint32_t& channel) const {
+  channel = static_cast<std::uint32_t>(m_currentChannel.load()) & 0x0F;
+  return FindOutputPortIndex(m_currentPort.load(), port);
+}
+
 HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, bool echo) {
   if (!m_core) return E_FAIL;
   std::int32_t portId = 0;

@@ -95,6 +95,8 @@ class ISongServices {
   /// Sets the positions the transport's locate (3) and resume (8) events use.
   virtual void SetLocatePosition(std::int32_t tick) {}
   virtual void SetResumePosition(std::int32_t tick) {}
+  /// Sets the transport command (0-11; 12 none) that the interface command event (11) runs.
+  virtual void SetCommandIndex(std::int32_t index) {}
   /// Locates a stopped transport at once.
   virtual int LocateTo(std::int32_t tick, std::uint32_t flag) { return 1; }
   /// Creates the recorder for a record mode (0 realtime, 1 step) and type (0 overdubbing,
