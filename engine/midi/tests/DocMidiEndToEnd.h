@@ -10,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 namespace hostmidi::testing {
 
@@ -27,15 +24,6 @@ struct RecorderServices : song::ISongServices {
   }
 };
 
-/// Waits up to `ms` for `done`.
-inline bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-
 struct DocOnCore {
   RecorderServices services;
   std::unique_ptr<midi::MidiSystem> system;
@@ -45,12 +33,16 @@ struct DocOnCore {
   std::unique_ptr<MidiInputPoller> poller;
   song::Position track = nullptr;
 
-  /// Opens core output `outIndex` and input `inIndex` of the backend's devices.
-  void Start(std::unique_ptr<midi::MidiBackend> backend, LONG outIndex, LONG inIndex,
-             const std::string& outName, const std::string& inName) {
+  /// The devices of `backend`, for Start.
+  void UseBackend(std::unique_ptr<midi::MidiBackend> backend) {
     std::vector<std::unique_ptr<midi::MidiBackend>> backends;
     backends.push_back(std::move(backend));
     system = std::make_unique<midi::MidiSystem>(std::move(backends));
+  }
+
+  /// Makes the core on the devices of UseBackend and opens output `outIndex` and input
+  /// `inIndex`, which the song's ports `outName` and `inName` stand for.
+  void Start(LONG outIndex, LONG inIndex, const std::string& outName, const std::string& inName) {
     core::CoreServices cs;
     cs.midi = system.get();
     coreMain = com::MakeObject<core::CVelmoCoreMain>(cs);

@@ -1,6 +1,7 @@
 // The document's side of MIDI input: record-ready bitmaps applied on the interface thread,
 // and the pause of the clock with its stopwatch.
 #include "engine/midi/tests/DocMidiRig.h"
+#include "engine/midi/DocumentInputHost.h"
 #include "song/CStopwatch.h"
 
 namespace {
@@ -47,6 +48,31 @@ TEST(DocMidiInput, PauseHoldsTheClockAndTimesItself) {
   EXPECT_EQ(rig.doc.Pause(true), 1);  // already paused: the core is left alone
   EXPECT_EQ(rig.doc.Pause(false), 1);
   EXPECT_EQ(rig.core.log, (std::vector<std::string>{"SetTempo 4294967295", "SetTempo 500000"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocMidiInput, InputThreadRunsBesideInterfaceSendsAndTrackChanges) {
+  DocMidiRig rig;
+  rig.doc.SetCurrentTrack(rig.track1);
+  hostmidi::DocumentInputHost host(rig.doc);
+  hostmidi::MidiInputPoller poller(rig.core, rig.doc.MidiOutput(), host);
+  ASSERT_TRUE(poller.Start());
+  auto note = hostmidi::testing::Short(0, MPNOTE_ON, 64, 90);
+  for (int i = 0; i < 200; ++i) {
+    rig.core.AddInput(core::ShortMessage(0x90, 60, 100));
+    rig.doc.SendEventToPort(rig.track2, note.Record(), false);
+    rig.doc.FlushMidiOutput();
+    if (i % 50 == 0) rig.doc.SetCurrentTrack(i % 100 ? rig.track1 : rig.track2);
+  }
+  poller.Stop();
+  poller.Poll();  // whatever the thread had not reached yet
+  rig.doc.FlushMidiOutput();
+  // Every send and echo went out, and the silences of the track changes on top.
+  EXPECT_GE(rig.core.calls.size(), 400u);
+  EXPECT_TRUE(rig.core.input.empty());
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // End to end on the device core's loopback MIDI devices: notes played into the core's input
 // come out of the current track's port with its channel and the thru filter, and reach the
 // recorder with the master transposition undone.
+#include "core/tests/ChildProcess.h"
 #include "engine/midi/tests/DocMidiEndToEnd.h"
 #include "platform/midi/MidiLoopback.h"
 
 namespace {
 
 using hostmidi::testing::DocOnCore;
-using hostmidi::testing::WaitFor;
+using core::testing::WaitFor;
 
 /// Records what one loopback input hears.
 struct Heard final : midi::MidiInputSink {
@@ -47,7 +48,8 @@ TEST(DocMidiLoopback, PlayedNotesAreEchoedAndRecorded) {
   ASSERT_NE(keyboard, nullptr);
 
   DocOnCore rig;
-  rig.Start(std::move(backend), 1, 0, "Loopback Out 2", "Loopback In 1");
+  rig.UseBackend(std::move(backend));
+  rig.Start(1, 0, "Loopback Out 2", "Loopback In 1");
   ASSERT_TRUE(keyboard->SendShort(core::ShortMessage(0x90, 60, 100)));
   ASSERT_TRUE(keyboard->SendShort(core::ShortMessage(0xE0, 0, 70)));  // not echoed
   ASSERT_TRUE(keyboard->SendShort(core::ShortMessage(0x80, 60, 0)));
