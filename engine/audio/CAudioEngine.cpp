@@ -46,6 +46,7 @@ CAudioEngine::~CAudioEngine() {
   m_liveSequencer.store(nullptr);
   m_liveMixdown.store(nullptr);
   m_activeRecorder.store(nullptr);
+  m_liveTake.store(nullptr);
   WaitForAudioThread();
   m_mixdown.reset();
   m_mixers.clear();
@@ -248,6 +249,7 @@ void CAudioEngine::SetMonitorLevel(bool enable, std::uint32_t level) {
 int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   m_mode.fetch_and(~std::uint32_t{kModeRecording});
+  m_liveTake.store(nullptr);
   WaitForAudioThread();
   m_take.reset();
   if (!m_document || !m_environment.takes) return kEngineFailed;
@@ -271,6 +273,7 @@ int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
                                audiofiles::kRefTimePerSecond / m_sampleRate;
     m_take->SetSongTime(std::max<std::int64_t>(0, windowEnd + ahead), windowEnd);
   }
+  m_liveTake.store(m_take.get());
   m_mode.fetch_or(kModeRecording);
   return result;
 }
@@ -279,6 +282,7 @@ int CAudioEngine::EndRecording() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   m_mode.fetch_and(~std::uint32_t{kModeRecording});
   if (!m_take) return kEngineFailed;
+  m_liveTake.store(nullptr);
   WaitForAudioThread();
   const int result = m_take->Finish();
   if (result != 0) return result;

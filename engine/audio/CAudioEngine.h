@@ -203,6 +203,8 @@ class CAudioEngine {
   std::uint32_t RingBlocks() const { return m_ringBlocks; }
   bool HasWorkBuffers() const { return !m_work1.empty(); }
   std::uint32_t ChannelCount() const;
+  /// The audition renderer, or null. [program threads]
+  const CMixdownRenderer* MixdownRenderer() const { return m_mixdown.get(); }
   std::size_t TrackMixerCount();
 
  private:
@@ -300,6 +302,7 @@ class CAudioEngine {
   std::vector<std::uint8_t> m_work1;
   std::vector<std::uint8_t> m_work2;
   std::unique_ptr<IAudioTake> m_take;
+  std::atomic<IAudioTake*> m_liveTake{nullptr};  ///< what the audio thread hands input to
 
   std::unique_ptr<CWaveRecorder> m_waveRecorder;
   std::unique_ptr<float[]> m_waveLeft;

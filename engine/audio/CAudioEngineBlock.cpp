@@ -114,8 +114,9 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
   }
 
   mode = m_mode.load();
-  if ((mode & kModeRecording) && (mode & kModeRunning) && inputs && m_take)
-    m_take->OnCaptureBlock(static_cast<std::uint32_t>(block.inputCount), inputs);
+  IAudioTake* take = m_liveTake.load();
+  if ((mode & kModeRecording) && (mode & kModeRunning) && inputs && take)
+    take->OnCaptureBlock(static_cast<std::uint32_t>(block.inputCount), inputs);
   NotifySinks(*sinks, 0x2, inputCount, inputs);
 
   const std::int64_t played = m_playedBlocks.load();
