@@ -79,16 +79,18 @@ HRESULT CopyingMixer::GetInputInfo(DWORD, DWORD info[4]) {
 HRESULT CopyingMixer::Process(void* record) {
   auto* block = static_cast<AudioBlockRecord*>(record);
   const std::size_t frames = 512;
-  channels.resize(block->channelCount);
-  for (std::size_t c = 0; c < block->channelCount; ++c)
-    channels[c].insert(channels[c].end(), block->channels[c].buffer, block->channels[c].buffer + frames);
   const AudioBusRecord& click = block->buses[kClickBus];
   const AudioBusRecord& mixdown = block->buses[kMixdownBus];
-  clickLevels.push_back(click.level);
-  for (std::size_t i = 0; i < frames; ++i) {
-    clickLeft.push_back(click.left ? click.left[i] : 0.0f);
-    mixdownLeft.push_back(mixdown.left ? mixdown.left[i] : 0.0f);
-    mixdownRight.push_back(mixdown.right ? mixdown.right[i] : 0.0f);
+  if (keep) {
+    channels.resize(block->channelCount);
+    for (std::size_t c = 0; c < block->channelCount; ++c)
+      channels[c].insert(channels[c].end(), block->channels[c].buffer, block->channels[c].buffer + frames);
+    clickLevels.push_back(click.level);
+    for (std::size_t i = 0; i < frames; ++i) {
+      clickLeft.push_back(click.left ? click.left[i] : 0.0f);
+      mixdownLeft.push_back(mixdown.left ? mixdown.left[i] : 0.0f);
+      mixdownRight.push_back(mixdown.right ? mixdown.right[i] : 0.0f);
+    }
   }
   // The master output: channel pair 0/1 plus the buses.
   for (std::size_t side = 0; side < 2 && side < block->outputCount; ++side) {

@@ -17,6 +17,8 @@ namespace audioengine::testing {
 /// The core: ICoreMain from the song's fake, ICoreAudio recorded here.
 class TestCore final : public song::testing::FakeCoreMain, public ICoreAudio {
  public:
+  /// Room for the transport calls, so that recording one allocates nothing on the audio thread.
+  TestCore() { transportCalls.reserve(64); }
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
@@ -83,6 +85,8 @@ class CopyingMixer final : public IAudioMixerProcess {
   std::vector<float> clickLeft, mixdownLeft, mixdownRight;
   std::vector<std::uintptr_t> clickLevels;
   int blocks = 0;
+  /// False: only the master output is written (nothing is kept, nothing allocated).
+  bool keep = true;
 };
 
 /// A 16-bit PCM wave file of `channels` interleaved samples.
