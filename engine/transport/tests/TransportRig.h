@@ -1,0 +1,82 @@
+#pragma once
+// A song with one output port, its transport on a thread of its own without the 50 ms timer
+// (the test runs the ticks) and a recording device core.
+
+#include "engine/transport/CTransport.h"
+#include "engine/transport/TransportServices.h"
+#include "engine/transport/tests/RecordingCore.h"
+#include "song/CMidiPortMap.h"
+#include "song/CTrack.h"
+#include "song/tests/SongTestSupport.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace transport::testing {
+
+inline std::unique_ptr<song::CMidiPortMap> OnePortMap() {
+  auto map = std::make_unique<song::CMidiPortMap>();
+  song::MidiPortSettings s;
+  s.name = "Out";
+  s.present = s.open = 1;
+  s.deviceIndex = 0;
+  map->AddPort(std::make_unique<song::CMidiPort>(s));
+  return map;
+}
+
+struct TransportRig {
+  std::unique_ptr<song::CMidiPortMap> ports = OnePortMap();
+  song::test::FakeSongServices shell;
+  TransportServices services{shell};
+  RecordingCore core;
+  song::CVelmoDoc doc{&services, ports.get(), ports.get()};
+  CTransport transport{doc, nullptr, nullptr, CTransport::Options{false}};
+
+  explicit TransportRig(ICoreMain* attach = nullptr) {
+    services.Bind(&doc, &transport);
+    doc.AttachCore(attach ? attach : &core);
+  }
+  ~TransportRig() {
+    doc.AttachCore(nullptr);
+    services.Bind(nullptr, nullptr);
+  }
+
+  /// Waits until the thread has run every event set so far (a no-op command runs last).
+  void Settle() {
+    transport.SetPendingUiCommand(99);
+    transport.SignalTransport(kEventUiCommand);
+    while (transport.PendingUiCommand() != 12) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  void Run(std::uint32_t event) {
+    transport.SignalTransport(event);
+    Settle();
+  }
+  /// One tick with the core's running clock at `time` (100 ns) and `tick`.
+  void Tick(std::int64_t time, std::int32_t tick) {
+    {
+      std::lock_guard<std::recursive_mutex> hold(core.lock);
+      core.inputPosition.time100ns = time;
+      core.inputPosition.ticks = tick;
+      core.position.ticks = tick;
+    }
+    Run(kEventTick);
+  }
+  song::Position Track(std::int32_t index) { return doc.FindTrackPosition(index); }
+  /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
+  void Add(std::int32_t index, song::test::EventBuilder event) {
+    const song::Position t = Track(index);
+    ASSERT_TRUE(doc.BeginUndo("Setup"));
+    song::Position b = doc.GetTrack(t)->Blocks().GetHeadPosition();
+    if (!b) {
+      song::SongBlockInfo info;
+      info.end = 40 * 3840;
+      b = doc.InsertBlock(t, info, true, 0);
+    }
+    ASSERT_TRUE(doc.InsertEvent(t, b, event.Record(), true, 0));
+    doc.EndUndo(true);
+  }
+};
+
+} // namespace transport::testing
