@@ -15,25 +15,33 @@
 
 namespace transport::testing {
 
-inline std::unique_ptr<song::CMidiPortMap> OnePortMap() {
+inline std::unique_ptr<song::CMidiPortMap> OnePortMap(std::int32_t deviceIndex) {
   auto map = std::make_unique<song::CMidiPortMap>();
   song::MidiPortSettings s;
   s.name = "Out";
   s.present = s.open = 1;
-  s.deviceIndex = 0;
+  s.deviceIndex = deviceIndex;
   map->AddPort(std::make_unique<song::CMidiPort>(s));
   return map;
 }
 
 struct TransportRig {
-  std::unique_ptr<song::CMidiPortMap> ports = OnePortMap();
+  struct Setup {
+    ICoreMain* core = nullptr;       ///< null: the recording core
+    std::int32_t deviceIndex = 0;    ///< of the song's one output port
+    bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
+  };
+  Setup setup;
+  std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
   song::test::FakeSongServices shell;
   TransportServices services{shell};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
-  CTransport transport{doc, nullptr, nullptr, CTransport::Options{false}};
+  CTransport transport{doc, nullptr, nullptr, CTransport::Options{setup.periodicTimer}};
 
-  explicit TransportRig(ICoreMain* attach = nullptr) {
+  TransportRig() : TransportRig(Setup{}) {}
+  explicit TransportRig(Setup s) : setup(s) {
+    ICoreMain* attach = setup.core;
     services.Bind(&doc, &transport);
     doc.AttachCore(attach ? attach : &core);
   }
