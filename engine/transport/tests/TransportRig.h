@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace transport::testing {
@@ -25,6 +26,19 @@ inline std::unique_ptr<song::CMidiPortMap> OnePortMap(std::int32_t deviceIndex) 
   return map;
 }
 
+/// The recording neighbours, safe to call from the transport thread and the test's at once.
+struct LockedServices : song::test::FakeSongServices {
+  std::mutex mutex;
+  int ShowMessage(std::uint32_t id, std::uint32_t type) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    return FakeSongServices::ShowMessage(id, type);
+  }
+  bool PostNotify(std::uint32_t m, std::uintptr_t w, std::intptr_t l) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    return FakeSongServices::PostNotify(m, w, l);
+  }
+};
+
 struct TransportRig {
   struct Setup {
     ICoreMain* core = nullptr;       ///< null: the recording core
@@ -33,7 +47,7 @@ struct TransportRig {
   };
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
-  song::test::FakeSongServices shell;
+  LockedServices shell;
   TransportServices services{shell};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
