@@ -30,9 +30,6 @@ void TransportServices::SendTrackMixStates(const std::vector<song::TrackMixState
   if (m_transport) m_transport->SendTrackMixStates();
 }
 void TransportServices::ChaseEvents(song::Position track) { m_inner.ChaseEvents(track); }
-void TransportServices::SilenceTrack(std::int32_t port, std::int32_t channel) {
-  m_inner.SilenceTrack(port, channel);
-}
 void TransportServices::NotifyTrackReplaced(song::Position oldTrack, song::Position newTrack) {
   if (m_recorder) m_recorder->ReplaceTrack(oldTrack, newTrack);
   m_inner.NotifyTrackReplaced(oldTrack, newTrack);

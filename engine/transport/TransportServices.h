@@ -35,7 +35,6 @@ class TransportServices : public song::ISongServices {
   bool PostNotify(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   void SendTrackMixStates(const std::vector<song::TrackMixState>& states) override;
   void ChaseEvents(song::Position track) override;
-  void SilenceTrack(std::int32_t port, std::int32_t channel) override;
   void NotifyTrackReplaced(song::Position oldTrack, song::Position newTrack) override;
   void NotifyBlockMoved(song::Position oldTrack, song::Position oldBlock, song::Position newTrack,
                         song::Position newBlock) override;
