@@ -14,6 +14,8 @@ using CatalogConcurrency = CatalogFixture;
 
 TEST_F(CatalogConcurrency, WritersReadersAndFlushesShareTheStore) {
   constexpr int kRounds = 40;
+  // Held for the whole test: the store forgets unflushed changes when its last instance goes.
+  com::ComPtr<IListreader> held = Open();
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
   threads.emplace_back([&] {
@@ -66,10 +68,9 @@ TEST_F(CatalogConcurrency, WritersReadersAndFlushesShareTheStore) {
     thread.join();
   }
   EXPECT_EQ(failures, 0);
-  com::ComPtr<IListreader> store = Open();
   ULONG count = 0;
-  EXPECT_EQ(store->PackageCount(&count), S_OK);
-  EXPECT_GT(count, 0u);
+  EXPECT_EQ(held->PackageCount(&count), S_OK);
+  EXPECT_EQ(count, 44u) << "the 40 packages and the 4 GUIDs that only a summary entered";
 }
 
 } // namespace
