@@ -105,7 +105,9 @@ TEST_F(TransferTest, HttpStatusDecidesBetweenErrorAndRetry) {
 TEST_F(TransferTest, StallingServerIsTransientAfterTheStallTime) {
   WriteFile(Served("slow.bin"), PatternBytes(50000, 4));
   StartServer();
-  StartService(TestSettings());
+  ServiceSettings settings = TestSettings();
+  settings.stallTime = std::chrono::milliseconds(1000);
+  StartService(settings);
   auto job = StartJob(m_server->Url("stall/slow.bin"), "slow.bin");
   ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_TRANSIENT_ERROR}), BG_JOB_STATE_TRANSIENT_ERROR);
   EXPECT_EQ(ErrorOf(job.Get()), BG_E_STALLED);
@@ -167,7 +169,8 @@ TEST_F(TransferTest, HttpsIsRefusedUntilTheCaFileNamesTheCertificate) {
   StartServer(0, cert, key);
   StartService(TestSettings());
   auto job = StartJob(m_server->Url("secure.bin"), "secure.bin");
-  ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_ERROR);
+  ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_ERROR)
+      << std::hex << ErrorOf(job.Get());
   EXPECT_EQ(ErrorOf(job.Get()), BG_E_CERTIFICATE_REFUSED);
 
   ServiceSettings trusting = TestSettings();
