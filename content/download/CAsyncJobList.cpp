@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <libxml/tree.h>
 #include <unistd.h>
 
@@ -81,6 +82,18 @@ void FreeOut(BSTR* text) {
 /// Removes a file; a file that is not there is fine.
 void Remove(const std::string& path) { unlink(path.c_str()); }
 
+/// Removes the temporary files that a save killed half-way left beside the list. Only a
+/// holder of the list's lock writes them, so under the lock every one is a leftover.
+void RemoveLeftovers(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Downloads.xml.tmp-", 0) == 0 || name.rfind("Downloads.bak.tmp-", 0) == 0) {
+      Remove(entry.path().string());
+    }
+  }
+}
+
 } // namespace
 
 namespace testing {
@@ -142,6 +155,7 @@ void CAsyncJobList::LoadList() {
   };
   const std::string main = MainPath();
   const std::string backup = BackupPath();
+  RemoveLeftovers(m_folder);
   if (Exists(main)) {
     m_document = parse(main);
     if (!m_document) Remove(main);

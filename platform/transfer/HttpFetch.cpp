@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -87,8 +88,10 @@ bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https:
 /// State of one request (one URL) of an attempt.
 class Exchange {
  public:
-  Exchange(int fd, std::uint64_t offset, const FetchRequest& request, FetchObserver& observer)
-      : m_fd(fd), m_offset(offset), m_request(request), m_observer(observer) {}
+  Exchange(int fd, std::uint64_t offset, const FetchRequest& request, FetchObserver& observer,
+           std::chrono::milliseconds stallTime)
+      : m_fd(fd), m_offset(offset), m_request(request), m_observer(observer),
+        m_stallTime(stallTime), m_lastActive(std::chrono::steady_clock::now()) {}
 
   /// Set when the answer was judged and the transfer must end with it.
   std::optional<FetchResult> verdict;
@@ -98,6 +101,7 @@ class Exchange {
   std::uint64_t position = 0;  ///< bytes now in the partial file
   std::uint64_t bytesTotal = BG_SIZE_UNKNOWN;
   bool restart = false;        ///< the file changed: start again from 0 without a range
+  bool stalled = false;        ///< nothing arrived for the stall time
 
   std::uint64_t Offset() const { return m_offset; }
 
@@ -110,11 +114,26 @@ class Exchange {
   }
   static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* exchange = static_cast<Exchange*>(self);
+    if (exchange->Stalled()) return 1;
     return exchange->m_observer.OnProgress(exchange->position) ? 0 : 1;
   }
 
  private:
+  /// True once nothing arrived for the stall time. libcurl's own low-speed check averages
+  /// over several seconds, so a burst before the stall would hide it that long.
+  bool Stalled() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_activity != m_activitySeen) {
+      m_activitySeen = m_activity;
+      m_lastActive = now;
+    } else if (now - m_lastActive >= m_stallTime) {
+      stalled = true;
+    }
+    return stalled;
+  }
+
   bool Header(std::string_view line) {
+    ++m_activity;
     if (line.substr(0, 5) == "HTTP/") {
       const auto space = line.find(' ');
       status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
@@ -201,6 +220,7 @@ class Exchange {
   }
 
   bool Body(const char* data, size_t size) {
+    ++m_activity;
     if (!accepted) return true;  // the body of a redirect: not ours
     while (size > 0) {
       const ssize_t written = pwrite(m_fd, data, size, static_cast<off_t>(position));
@@ -223,6 +243,10 @@ class Exchange {
   std::string m_lastModified;
   std::string m_contentRange;
   std::optional<std::uint64_t> m_contentLength;
+  std::chrono::milliseconds m_stallTime;
+  std::chrono::steady_clock::time_point m_lastActive;
+  std::uint64_t m_activity = 0;
+  std::uint64_t m_activitySeen = 0;
 };
 
 FetchResult Failure(FetchOutcome outcome, HRESULT code, BG_ERROR_CONTEXT context) {
@@ -287,7 +311,7 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
   for (int redirects = 0;; ++redirects) {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
-    Exchange exchange(fd, offset, request, observer);
+    Exchange exchange(fd, offset, request, observer, settings.stallTime);
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     if (offset > 0) {
       const std::string lines[] = {"Range: bytes=" + std::to_string(offset) + "-",
@@ -310,11 +334,7 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
-    const long stallSeconds =
-        std::max<long>(1, static_cast<long>((settings.stallTime.count() + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTime.count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
@@ -328,6 +348,9 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
     if (exchange.restart) {
       restart = true;
       return Failure(FetchOutcome::Transient, BG_E_INVALID_SERVER_RESPONSE, BG_ERROR_CONTEXT_REMOTE_FILE);
+    }
+    if (exchange.stalled) {
+      return Failure(FetchOutcome::Transient, BG_E_STALLED, BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
     }
     if (exchange.verdict) return *exchange.verdict;
     if (code != CURLE_OK) return FromCurlError(code);

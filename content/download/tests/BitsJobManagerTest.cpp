@@ -30,6 +30,7 @@ class BitsJobManagerTest : public ::testing::Test {
     std::filesystem::create_directory(m_home.Folder() + "/store");
     transfer::ServiceSettings settings;
     settings.storeFolder = m_home.Folder() + "/store";
+    settings.workers = 0;  // the states these tests set stay as they are
     m_service = transfer::TransferService::Start(settings);
     ASSERT_TRUE(m_service);
     m_cookie = transfer::RegisterServiceClass();
@@ -51,6 +52,7 @@ class BitsJobManagerTest : public ::testing::Test {
   void SetState(const GUID& id, BG_JOB_STATE state) {
     ASSERT_EQ(m_service->Change(id, [&](transfer::JobRecord& job) {
       job.state = state;
+      if (transfer::IsEnded(state)) job.endedAtMs = transfer::NowMs();
       return S_OK;
     }), S_OK);
   }

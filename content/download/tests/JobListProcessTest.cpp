@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,9 @@ TEST(JobListProcesses, KillAtEachStepOfSaveLeavesTheOldOrTheNewList) {
     list.GetJobIds(ids);
     ASSERT_TRUE(ids.count == 1 || ids.count == 2) << ids.count;
     EXPECT_EQ(ids.data[0], IdOf(1));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
     if (step >= 4) {
       EXPECT_EQ(ids.count, 2);  // the new list was in place
     }

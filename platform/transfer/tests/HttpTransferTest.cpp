@@ -105,7 +105,9 @@ TEST_F(TransferTest, HttpStatusDecidesBetweenErrorAndRetry) {
 TEST_F(TransferTest, StallingServerIsTransientAfterTheStallTime) {
   WriteFile(Served("slow.bin"), PatternBytes(50000, 4));
   StartServer();
-  StartService(TestSettings());
+  ServiceSettings settings = TestSettings();
+  settings.stallTime = std::chrono::milliseconds(1000);
+  StartService(settings);
   auto job = StartJob(m_server->Url("stall/slow.bin"), "slow.bin");
   ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_TRANSIENT_ERROR}), BG_JOB_STATE_TRANSIENT_ERROR);
   EXPECT_EQ(ErrorOf(job.Get()), BG_E_STALLED);
@@ -143,7 +145,7 @@ TEST_F(TransferTest, RangeAnswerThatDoesNotFitFailsTheJob) {
   EXPECT_EQ(ErrorOf(job.Get()), BG_E_INVALID_SERVER_RESPONSE);
 }
 
-TEST_F(TransferTest, RedirectsAreFollowedButNeverFromHttpsToHttp) {
+TEST_F(TransferTest, RedirectsAreFollowedOnlyToHttpOrHttps) {
   WriteFile(Served("moved.bin"), PatternBytes(1000, 8));
   StartServer();
   StartService(TestSettings());
@@ -167,7 +169,8 @@ TEST_F(TransferTest, HttpsIsRefusedUntilTheCaFileNamesTheCertificate) {
   StartServer(0, cert, key);
   StartService(TestSettings());
   auto job = StartJob(m_server->Url("secure.bin"), "secure.bin");
-  ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_ERROR);
+  ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_ERROR)
+      << std::hex << ErrorOf(job.Get());
   EXPECT_EQ(ErrorOf(job.Get()), BG_E_CERTIFICATE_REFUSED);
 
   ServiceSettings trusting = TestSettings();
@@ -177,6 +180,11 @@ TEST_F(TransferTest, HttpsIsRefusedUntilTheCaFileNamesTheCertificate) {
   ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_TRANSFERRED);
   ASSERT_EQ(job->Complete(), S_OK);
   EXPECT_EQ(Md5Sum(Local("secure.bin")), Md5Sum(Served("secure.bin")));
+
+  // A redirect from https down to http is refused.
+  auto down = StartJob(m_server->Url("redirect/http://127.0.0.1:9/secure.bin"), "down.bin");
+  ASSERT_EQ(WaitFor(down.Get(), {BG_JOB_STATE_ERROR, BG_JOB_STATE_TRANSFERRED}), BG_JOB_STATE_ERROR);
+  EXPECT_EQ(ErrorOf(down.Get()), BG_E_REDIRECT_REFUSED);
 }
 
 } // namespace

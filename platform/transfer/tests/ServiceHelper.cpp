@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   if (argc < 4) return 2;
   transfer::ServiceSettings settings;
   settings.storeFolder = argv[1];
-  settings.stallTime = std::chrono::seconds(2);
+  settings.stallTime = std::chrono::seconds(5);
   settings.retryDelay = std::chrono::milliseconds(200);
   settings.pollInterval = std::chrono::milliseconds(20);
   if (!transfer::TransferService::Start(settings)) return 3;

@@ -27,7 +27,8 @@ void TransferTest::TearDown() {
 ServiceSettings TransferTest::TestSettings() const {
   ServiceSettings settings;
   settings.storeFolder = StoreFolder();
-  settings.stallTime = std::chrono::milliseconds(1000);
+  // Long enough for a TLS handshake on a loaded machine; the stall test sets its own.
+  settings.stallTime = std::chrono::milliseconds(5000);
   settings.retryDelay = std::chrono::milliseconds(200);
   settings.pollInterval = std::chrono::milliseconds(20);
   return settings;

@@ -21,7 +21,7 @@ class TransferTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Settings for a short test: stall 1 s, retry after 0.2 s, poll every 20 ms.
+  /// Settings for a short test: stall 5 s, retry after 0.2 s, poll every 20 ms.
   ServiceSettings TestSettings() const;
   /// (Re)starts this process's service with `settings` and makes m_manager.
   void StartService(const ServiceSettings& settings);

@@ -40,6 +40,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, format, *values):
         pass
 
+    def setup(self):
+        # The TLS handshake runs here, on the request's own thread, so that a client that
+        # refuses the certificate or stops half-way never blocks the accepting thread.
+        if args.cert:
+            self.request.do_handshake()
+        super().setup()
+
     def log_request_line(self):
         entry = {
             "path": self.path,
@@ -126,12 +133,15 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        pass  # a refused certificate or a dropped client is part of the tests
+
 
 server = Server(("127.0.0.1", args.port), Handler)
 if args.cert:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
 with open(args.port_file + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(args.port_file + ".tmp", args.port_file)
