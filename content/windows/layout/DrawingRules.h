@@ -54,7 +54,7 @@ struct FrameDraw {
 };
 
 /// The drawing steps in order; `captionOnly` keeps the top row only. The centre is never
-/// painted. `pieceSize` gives each cut piece's width and height.
+/// painted. `pieces` are the cut rectangles (their sizes are the pieces' own sizes).
 std::vector<FrameDraw> FrameDrawSteps(const FrameMetrics& m, int w, int h, bool captionOnly,
                                       const std::array<RECT, kFramePieceCount>& pieces);
 

@@ -80,6 +80,50 @@ TEST_F(Bars, SideBarWidthsToggleAndReservedSpace) {
   EXPECT_EQ(qtwindow::WidgetOf(handle), Frame()->SideBar(2));
 }
 
+TEST_F(Bars, PanesLandInTheirBarRollUpAndAreReported) {
+  auto paneInfo = [](int placement, int height) {
+    WMWindowInfo info{};
+    info.kind = 2;
+    info.placement = placement;
+    info.right = 100;
+    info.bottom = height;
+    info.title = nullptr;
+    return info;
+  };
+  IWMWindow* raw = nullptr;
+  WMWindowInfo right = paneInfo(3, 120);
+  ASSERT_EQ(manager->CreateWindow(&raw, &right), S_OK);
+  tools.push_back(com::ComPtr<IWMWindow>::Attach(raw));
+  WMWindowInfo left = paneInfo(7, 120);
+  ASSERT_EQ(manager->CreateWindow(&raw, &left), S_OK);
+  tools.push_back(com::ComPtr<IWMWindow>::Attach(raw));
+  WMWindowInfo below = paneInfo(1, 80);
+  ASSERT_EQ(manager->CreateWindow(&raw, &below), S_OK);
+  tools.push_back(com::ComPtr<IWMWindow>::Attach(raw));
+  auto pane = [&](std::size_t i) { return static_cast<CSidePaneOb*>(tools[i].Get())->Pane(); };
+  EXPECT_EQ(pane(0)->parentWidget(), Frame()->SideBar(2));
+  EXPECT_EQ(pane(1)->parentWidget(), Frame()->SideBar(1));
+  WMWindowInfo info{};
+  tools[0]->GetWindowInfo(&info);
+  CoTaskMemFree(info.title);
+  EXPECT_EQ(info.placement, 3);
+
+  EXPECT_EQ(pane(2)->y(), pane(1)->y() + 120);
+  EXPECT_EQ(tools[1]->SetShowState(1), S_OK);
+  EXPECT_EQ(pane(1)->height(), 20);  // the "horizdockframe" caption
+  EXPECT_EQ(pane(2)->y(), pane(1)->y() + 20);  // the pane below moves up
+  EXPECT_EQ(tools[1]->SetShowState(2), S_OK);
+  EXPECT_EQ(pane(1)->height(), 120);
+  EXPECT_EQ(tools[1]->SetShowState(4), E_NOTIMPL);
+  EXPECT_EQ(tools[1]->SetCloseLock(1), E_FAIL);
+
+  sink->events.clear();
+  sink->answer = S_OK;
+  Click(Frame()->CloseButton());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(sink->Codes(), (std::vector<int>{7, 4, 4, 4, 3}));
+}
+
 struct FakeVersions final : ModuleVersionSource {
   std::optional<FileVersions> Read(const std::string& name) override {
     if (name == "Paneward.so") return FileVersions{{2, 1, 19, 1}, {2, 1, 19, 0}};

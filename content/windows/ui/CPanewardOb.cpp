@@ -62,9 +62,7 @@ HRESULT CPanewardOb::CreateMainFrame(IWMWindow** window, WMWindowInfo* info) {
 HRESULT CPanewardOb::CreateToolWindow(IWMWindow** window, WMWindowInfo* info) {
   CWMMainFrame* frame = m_mainFrame ? m_mainFrame->Frame() : nullptr;
   if (!frame || !frame->InnerFrame()) return E_FAIL;
-  // A pane of a side bar is not built yet: panes float as tool windows would not match what
-  // the host expects of them, so their creation fails.
-  if (info->placement != 0) return E_NOTIMPL;
+  if (info->placement != 0) return CreatePane(window, info);
   WMWindowInfo sizes = *info;
   const int width = info->right - info->left;
   const int height = info->bottom - info->top;
@@ -83,11 +81,29 @@ HRESULT CPanewardOb::CreateToolWindow(IWMWindow** window, WMWindowInfo* info) {
   tool->eventParam = reinterpret_cast<long>(static_cast<IWMWindow*>(object));
   tool->onDestroyed = [this, object, tool] {
     object->KeepRect(tool->geometry());
-    OnToolWindowDestroyed(object);
+    OnWindowDestroyed(object);
   };
   m_allWindows.push_back(object);
   m_windowMenu.push_back(object);
   m_floating.push_back(object);
+  if (window) *window = object;
+  else object->Release();
+  return S_OK;
+}
+
+HRESULT CPanewardOb::CreatePane(IWMWindow** window, WMWindowInfo* info) {
+  CWMMainFrame* frame = m_mainFrame->Frame();
+  CSideBar* bar = frame->SideBar(info->placement == 3 ? 2 : 1);
+  auto* pane = new CWMSidePane(bar, this, &m_skin, TextOf(info->title), info->bottom - info->top);
+  auto* object = new CSidePaneOb(this, pane);
+  object->AddRef();
+  pane->eventParam = reinterpret_cast<long>(static_cast<IWMWindow*>(object));
+  pane->onDestroyed = [this, object, pane] {
+    object->KeepRect(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()), pane->Side());
+    OnWindowDestroyed(object);
+  };
+  m_allWindows.push_back(object);
+  m_windowMenu.push_back(object);
   if (window) *window = object;
   else object->Release();
   return S_OK;
@@ -112,10 +128,9 @@ HRESULT CPanewardOb::ShowWindowMenu(int menuButtonId) {
   if (!m_mainFrame || !m_mainFrame->Frame() || m_windowMenu.empty()) return S_OK;
   HMENU menu = sys::CreatePopupMenu();
   for (std::size_t i = 0; i < m_windowMenu.size(); ++i) {
-    CToolWnd* tool = m_windowMenu[i]->Window();
     // A docked tool window is left out; its id is skipped, not reused.
-    if (tool && tool->isFloating())
-      sys::AppendMenu(menu, sys::MF_STRING, static_cast<sys::UINT_PTR>(i + 1), tool->Title().c_str());
+    if (m_windowMenu[i]->InWindowMenu())
+      sys::AppendMenu(menu, sys::MF_STRING, static_cast<sys::UINT_PTR>(i + 1), m_windowMenu[i]->MenuTitle().c_str());
   }
   m_mainFrame->TrackMenu(menu, menuButtonId);
   sys::DestroyMenu(menu);
@@ -153,7 +168,7 @@ HRESULT CPanewardOb::LoadDockState(IStream* stream) {
   if (FAILED(stream->Read(state.data(), size, &read)) || read != size) return E_FAIL;
   CWMFrame* inner = frame->InnerFrame();
   // Docking must be allowed for the saved places to be taken.
-  for (CToolWindowOb* window : m_windowMenu) {
+  for (CToolWindowOb* window : m_floating) {
     if (CToolWnd* tool = window->Window(); tool && !tool->Pinned()) tool->setAllowedAreas(Qt::AllDockWidgetAreas);
   }
   if (!inner->restoreState(state)) return E_FAIL;
@@ -173,18 +188,9 @@ HRESULT CPanewardOb::ShowToolWindows(BOOL show) {
   return S_OK;
 }
 
-void CPanewardOb::ActivateWindow(std::size_t position) {
-  CToolWnd* tool = m_windowMenu[position]->Window();
-  if (!tool) return;
-  if (tool->RolledUp()) tool->Unroll(false);
-  tool->show();
-  tool->raise();
-  tool->activateWindow();
-}
-
 bool CPanewardOb::FireWindowEvent(int code, long param) {
   if (code == 6 && param >= 1 && static_cast<std::size_t>(param) <= m_windowMenu.size()) {
-    ActivateWindow(static_cast<std::size_t>(param - 1));
+    m_windowMenu[static_cast<std::size_t>(param - 1)]->Activate();
     return false;
   }
   if (code == 6 && param == 8026) ShowAboutBox(nullptr);
@@ -195,15 +201,15 @@ bool CPanewardOb::FireWindowEvent(int code, long param) {
   return SUCCEEDED(answer) && answer != S_FALSE;
 }
 
-void CPanewardOb::OnToolWindowDestroyed(CToolWindowOb* window) {
-  FireWindowEvent(4, reinterpret_cast<long>(static_cast<IWMWindow*>(window)));
-  ForgetToolWindow(window);
+void CPanewardOb::OnWindowDestroyed(ListedWindow* window) {
+  FireWindowEvent(4, reinterpret_cast<long>(window->AsWindow()));
+  ForgetWindow(window);
 }
 
-void CPanewardOb::ForgetToolWindow(CToolWindowOb* window) {
-  Unlink(m_allWindows, static_cast<IWMWindow*>(window));
+void CPanewardOb::ForgetWindow(ListedWindow* window) {
+  Unlink(m_allWindows, window->AsWindow());
   Unlink(m_windowMenu, window);
-  Unlink(m_floating, window);
+  std::erase_if(m_floating, [&](CToolWindowOb* tool) { return static_cast<ListedWindow*>(tool) == window; });
 }
 
 void CPanewardOb::OnMainFrameDestroyed() {

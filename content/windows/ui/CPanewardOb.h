@@ -16,6 +16,8 @@ namespace windows {
 
 class CMainFrameOb;
 class CToolWindowOb;
+class CSidePaneOb;
+class ListedWindow;
 
 class CPanewardOb final : public com::ComObject<IPaneward, IPaneward2>, public WindowEvents {
  public:
@@ -35,23 +37,23 @@ class CPanewardOb final : public com::ComObject<IPaneward, IPaneward2>, public W
   bool FireWindowEvent(int code, long param) override;
 
   const CWMSkin& Skin() const { return m_skin; }
-  /// The window left the screen: event 4 for a tool window, then it leaves every list.
-  void OnToolWindowDestroyed(CToolWindowOb* window);
+  /// The window left the screen: event 4, then it leaves every list.
+  void OnWindowDestroyed(ListedWindow* window);
   /// The window's object is being deleted: it leaves every list without an event.
-  void ForgetToolWindow(CToolWindowOb* window);
+  void ForgetWindow(ListedWindow* window);
   /// The main frame has gone: it leaves the lists and event 3 follows.
   void OnMainFrameDestroyed();
 
  private:
   HRESULT CreateMainFrame(IWMWindow** window, WMWindowInfo* info);
   HRESULT CreateToolWindow(IWMWindow** window, WMWindowInfo* info);
-  void ActivateWindow(std::size_t position);
+  HRESULT CreatePane(IWMWindow** window, WMWindowInfo* info);
 
   CWMSkin m_skin;
   com::ComPtr<IWMEventSink> m_sink;
   CMainFrameOb* m_mainFrame = nullptr;
   std::vector<IWMWindow*> m_allWindows;
-  std::vector<CToolWindowOb*> m_windowMenu;
+  std::vector<ListedWindow*> m_windowMenu;
   std::vector<CToolWindowOb*> m_floating;
 };
 

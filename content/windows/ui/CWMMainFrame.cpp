@@ -126,6 +126,10 @@ CWMMainFrame::~CWMMainFrame() {
   // The tool windows go with the inner frame first (each reported), then the frame itself.
   delete m_inner;
   m_inner = nullptr;
+  // The side bars' panes are reported before the frame too.
+  delete m_leftBar;
+  delete m_rightBar;
+  m_leftBar = m_rightBar = nullptr;
   if (onDestroyed) onDestroyed();
 }
 
@@ -277,6 +281,7 @@ void CWMMainFrame::resizeEvent(QResizeEvent*) {
 }
 
 void CWMMainFrame::moveEvent(QMoveEvent*) {
+  if (!m_leftBar) return;
   m_leftBar->PlaceCollapseTab();
   m_rightBar->PlaceCollapseTab();
 }

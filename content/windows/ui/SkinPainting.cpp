@@ -110,10 +110,9 @@ void DrawSkinText(QPainter& painter, const std::string& text, int left, int top,
   const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).left(255);
   QFont font(QString::fromStdString(face));
   if (pointSize > 0) font.setPointSize(pointSize);
-  painter.save();
-  painter.setFont(font);
-  painter.setRenderHint(QPainter::TextAntialiasing, antiAlias);
   if (!antiAlias) font.setStyleStrategy(QFont::NoAntialias);
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing, antiAlias);
   painter.setFont(font);
   painter.setPen(FromArgb(argb));
   const int flags = Qt::TextSingleLine | Qt::AlignVCenter | (centre ? Qt::AlignHCenter : Qt::AlignLeft);

@@ -218,7 +218,7 @@ CToolWindowOb::~CToolWindowOb() {
     window->onDestroyed = nullptr;
     delete window;
   }
-  m_manager->ForgetToolWindow(this);
+  m_manager->ForgetWindow(this);
 }
 
 HRESULT CToolWindowOb::GetWindowHandle(HWND* window) { return Handle(m_window ? m_window->Content() : nullptr, window); }
@@ -290,6 +290,76 @@ HRESULT CToolWindowOb::SetTitle(BSTR title) {
 HRESULT CToolWindowOb::SetCloseLock(long lock) {
   if (m_window) m_window->SetCloseLock(lock);
   return S_OK;
+}
+
+std::string CToolWindowOb::MenuTitle() const { return m_window ? m_window->Title() : std::string(); }
+
+bool CToolWindowOb::InWindowMenu() const { return m_window && m_window->isFloating(); }
+
+void CToolWindowOb::Activate() {
+  CToolWnd* tool = m_window.data();
+  if (!tool) return;
+  if (tool->RolledUp()) tool->Unroll(false);
+  tool->show();
+  tool->raise();
+  tool->activateWindow();
+}
+
+// ---- side-bar pane --------------------------------------------------------------------------
+
+CSidePaneOb::CSidePaneOb(CPanewardOb* manager, CWMSidePane* pane) : m_manager(manager), m_pane(pane) {}
+
+CSidePaneOb::~CSidePaneOb() {
+  if (CWMSidePane* pane = m_pane.data()) {
+    pane->onDestroyed = nullptr;
+    delete pane;
+  }
+  m_manager->ForgetWindow(this);
+}
+
+HRESULT CSidePaneOb::GetWindowHandle(HWND* window) { return Handle(m_pane ? m_pane->Content() : nullptr, window); }
+HRESULT CSidePaneOb::GetFrameHandle(HWND* window) { return Handle(m_pane.data(), window); }
+
+HRESULT CSidePaneOb::GetWindowInfo(WMWindowInfo* info) {
+  if (!info) return E_FAIL;
+  info->kind = 2;
+  info->createHidden = 1;
+  CWMSidePane* pane = m_pane.data();
+  if (!pane) {
+    PutRect(info, m_saved);
+    info->placement = m_savedSide;
+    info->title = nullptr;
+    return S_OK;
+  }
+  PutRect(info, QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+  info->placement = pane->Side();
+  info->title = TaskText(pane->Title());
+  info->rolledUp = pane->RolledUp() ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT CSidePaneOb::SetClientSize(int, int cy) {
+  if (!m_pane) return E_FAIL;
+  m_pane->SetClientHeight(cy);
+  return S_OK;
+}
+
+HRESULT CSidePaneOb::SetShowState(int state) {
+  if (!m_pane) return E_FAIL;
+  if (state == 1) m_pane->RollUp();
+  else if (state == 2) m_pane->Unroll();
+  else return E_NOTIMPL;
+  return S_OK;
+}
+
+HRESULT CSidePaneOb::SetTitle(BSTR title) {
+  if (!title) return E_FAIL;
+  if (m_pane) m_pane->SetTitle(TextOf(title));
+  return S_OK;
+}
+
+void CSidePaneOb::Activate() {
+  if (m_pane && m_pane->RolledUp()) m_pane->Unroll();
 }
 
 } // namespace windows

@@ -6,6 +6,7 @@
 #include "content/windows/PanewardInterfaces.h"
 #include "content/windows/ui/CToolWnd.h"
 #include "content/windows/ui/CWMMainFrame.h"
+#include "content/windows/ui/CWMSidePane.h"
 
 #include "platform/com/ComObject.h"
 
@@ -74,7 +75,20 @@ class CMainFrameOb final
   QPointer<CWMMainFrame> m_frame;
 };
 
-class CToolWindowOb final : public com::ComObject<IWMWindow> {
+/// A window of the window menu: a tool window or a side-bar pane.
+class ListedWindow {
+ public:
+  virtual ~ListedWindow() = default;
+  virtual IWMWindow* AsWindow() = 0;
+  /// Its title, and whether the window menu lists it now (panes always, tool windows while
+  /// they float).
+  virtual std::string MenuTitle() const = 0;
+  virtual bool InWindowMenu() const = 0;
+  /// Brings it forward, unrolled.
+  virtual void Activate() = 0;
+};
+
+class CToolWindowOb final : public com::ComObject<IWMWindow>, public ListedWindow {
  public:
   CToolWindowOb(CPanewardOb* manager, CToolWnd* window, const WMWindowInfo& info);
   ~CToolWindowOb() override;
@@ -92,11 +106,48 @@ class CToolWindowOb final : public com::ComObject<IWMWindow> {
   HRESULT SetTitle(BSTR title) override;
   HRESULT SetCloseLock(long lock) override;
 
+  IWMWindow* AsWindow() override { return this; }
+  std::string MenuTitle() const override;
+  bool InWindowMenu() const override;
+  void Activate() override;
+
  private:
   com::ComPtr<CPanewardOb> m_manager;
   QPointer<CToolWnd> m_window;
   WMWindowInfo m_sizes;  ///< docking sizes as created
   QRect m_saved;         ///< the rectangle kept when the window went
+};
+
+class CSidePaneOb final : public com::ComObject<IWMWindow>, public ListedWindow {
+ public:
+  CSidePaneOb(CPanewardOb* manager, CWMSidePane* pane);
+  ~CSidePaneOb() override;
+  CWMSidePane* Pane() const { return m_pane.data(); }
+  void KeepRect(const QRect& rect, int side) {
+    m_saved = rect;
+    m_savedSide = side;
+  }
+
+  HRESULT GetWindowHandle(HWND* window) override;
+  HRESULT GetFrameHandle(HWND* window) override;
+  HRESULT SetSizeLimits(int, int, int, int) override { return E_NOTIMPL; }
+  HRESULT GetWindowInfo(WMWindowInfo* info) override;
+  HRESULT SetClientSize(int cx, int cy) override;
+  HRESULT SetShowState(int state) override;
+  HRESULT SetWindowInfo(WMWindowInfo* info) override { return info ? E_NOTIMPL : E_FAIL; }
+  HRESULT SetTitle(BSTR title) override;
+  HRESULT SetCloseLock(long) override { return E_FAIL; }
+
+  IWMWindow* AsWindow() override { return this; }
+  std::string MenuTitle() const override { return m_pane ? m_pane->Title() : std::string(); }
+  bool InWindowMenu() const override { return true; }
+  void Activate() override;
+
+ private:
+  com::ComPtr<CPanewardOb> m_manager;
+  QPointer<CWMSidePane> m_pane;
+  QRect m_saved;
+  int m_savedSide = 1;
 };
 
 /// Wide text of a BSTR as UTF-8, and UTF-8 as task-memory wide text.
