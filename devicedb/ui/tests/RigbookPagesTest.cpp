@@ -157,6 +157,10 @@ TEST_F(RigbookPagesTest, DevicePageListsTypesAndSelectsTheFirstRowOfARepeatedNam
   ASSERT_EQ(doc->SelectItem(&item), S_OK);
   ASSERT_EQ(list->selectedItems().size(), 1);
   EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()), 2);
+  DatabaseItem current;
+  current.kind = DBK_DEVICE;
+  ASSERT_EQ(doc->GetItemText(&current), S_OK);
+  EXPECT_EQ(current.id, Id(kTwin1)) << "the selected row's device became current";
 
   const QRect solo = list->visualItemRect(list->topLevelItem(1));
   shown.site->statuses.clear();
