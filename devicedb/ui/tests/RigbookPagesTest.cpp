@@ -14,6 +14,7 @@
 #include "platform/registry/tests/TestHome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -257,6 +258,21 @@ TEST_F(RigbookPagesTest, ControllerPageWritesTheChosenControllerAndItsData) {
   EXPECT_EQ(Text(DBK_CONTROLLERS, kAlpha), "Pan");
   QTest::keyClicks(lsb, "5");
   EXPECT_EQ(doc->CurrentItemValue().data.bytes[3], 0) << "a control change has no data LSB";
+}
+
+TEST_F(RigbookPagesTest, JapaneseUsersSeeTheJapaneseLabels) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Japanese));
+  DatabaseItem item = test::ControllerItem(Id(kAlpha), DBV_CONTROL_CHANGE, 7, 0);
+  item.kind = DBK_CONTROLLERS;
+  ShownPage shown = Open(item, CLSID_DMControllerListPage);
+  QLocale::setDefault(saved);
+  std::vector<std::string> labels;
+  for (const QLabel* label : shown.parent->findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "コントローラー");
+  EXPECT_EQ(labels.back(), "Data LSB");
 }
 
 TEST_F(RigbookPagesTest, TemplatePageMatchesTheCurrentValueAndEditsMarkedDigits) {
