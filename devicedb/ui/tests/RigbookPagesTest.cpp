@@ -14,6 +14,7 @@
 #include "platform/registry/tests/TestHome.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -153,6 +154,15 @@ TEST_F(RigbookPagesTest, DevicePageListsTypesAndSelectsTheFirstRowOfARepeatedNam
   EXPECT_EQ(rows, (std::vector<std::string>{"Alpha|INI", "Solo|INI", "Twin|INI", "twin|INI",
                                             "Kit Box|Module/Drum"}));
   EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Device");
+
+  // Each row is filled to the client width with a line under it and at each column's edge.
+  const QRect first = list->visualItemRect(list->topLevelItem(0));
+  const QImage picture = list->viewport()->grab().toImage();
+  const QRgb line = list->palette().color(QPalette::Mid).rgb();
+  EXPECT_EQ(picture.pixel(first.left() + 5, first.bottom()), line);
+  EXPECT_EQ(picture.pixel(list->header()->sectionSize(0) - 1, first.center().y()), line);
+  EXPECT_EQ(picture.pixel(list->viewport()->width() - 2, first.top() + 1),
+            list->palette().color(QPalette::Base).rgb());
 
   // The client makes the second twin current: the view selects the first row of that name.
   ASSERT_EQ(doc->SelectItem(&item), S_OK);
