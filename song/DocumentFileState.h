@@ -1,7 +1,8 @@
 #pragma once
 // What a song document keeps about the file it came from or goes to: the frame placement read
-// with the song, the transport words of the song's sequence header, the file type, the SMPTE
-// words of a song file, and the temporary files that belong to the song (deleted with it).
+// with the song, what the song's sequence header holds beside the player settings, the file
+// type, the SMPTE words of a song file, and the temporary files that belong to the song
+// (deleted with it).
 
 #include "platform/com/WideText.h"
 
@@ -15,17 +16,9 @@
 
 namespace song {
 
-/// Transport words a project keeps beside the tempo settings and the master transpose.
+/// What a project's sequence header holds beside the player settings (its transport words go
+/// to PlayerSettings), kept as read.
 struct SequenceFields {
-  std::int32_t locateTick = 0;      ///< song position to locate to once a device core is attached
-  std::int32_t clickMode = 0;       ///< 1 = click on
-  std::int32_t punchInTick = 0;
-  std::int32_t punchOutTick = 0;
-  std::int32_t playMode = 0;        ///< the sync source
-  std::int32_t smpteSubFrames = 0;  ///< sub-frame word of the sync settings
-  std::int32_t loopOn = 0;
-  std::int32_t loopStartTick = 0;
-  std::int32_t loopEndTick = 0;
   std::int32_t currentTrackIndex = 0;  ///< as read; a project's load does not make it current
   std::uint32_t userAudioCount = 0;    ///< audio files of the user's tracks, as read
 };
@@ -79,9 +72,6 @@ struct DocumentFileState {
   std::uint32_t smpteSubFrames = 0;
   std::wstring pathName;
   TempFileMap tempFiles;
-  /// Thru switch, thru-off channel and thru port, kept here until the player settings hold
-  /// them.
-  std::array<std::uint32_t, 3> thru{1, 16, 0};
 };
 
 } // namespace song

@@ -4,7 +4,10 @@
 // the slot, and putting it into another list (or back) gives it a new position. Undo records
 // and selections hold positions and are re-pointed whenever an object moves between lists.
 // Freed slots are kept for the list's next insertions (a position may thus come back naming
-// another object) and given back to the heap when the list is emptied with DeleteAll.
+// another object) and given back to the song's pool (SlabPool.h) when the list is emptied
+// with DeleteAll.
+
+#include "song/SlabPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,7 +132,7 @@ class PosList {
   }
 
  private:
-  struct Node : ListNodeBase {
+  struct Node : ListNodeBase, Pooled {
     std::unique_ptr<T> object;
   };
 

@@ -1,17 +1,25 @@
-// Saving and loading a project with wave data: MB/s of wave data and the process's peak
-// resident memory after each run (the commit must not hold the file whole in memory twice).
+// Saving and loading a project with wave data: MB/s of wave data and the peak resident memory
+// of each run, measured in a fresh process of its own (the commit must not hold the file whole
+// in memory twice), beside libgsf writing the same storages and streams straight to a file.
 // ZOLM_PROJECT_BENCH_MB sets the wave data (256 MB by default) spread over eight files.
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
 #include "song/project/ProjectFile.h"
 
 #include <benchmark/benchmark.h>
+#include <gsf/gsf.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,36 +80,118 @@ struct WaveSong {
   }
 };
 
-void BM_SaveProjectWithWave(benchmark::State& state) {
-  WaveSong song(WaveBytes());
-  Frame frame;
-  const std::wstring path = (song.dir / "bench.cws").wstring();
-  for (auto _ : state)
-    if (!project::SaveProject(song.doc, path, project::kProjectWithWaveType,
-                              {nullptr, nullptr, &frame}))
-      state.SkipWithError("save failed");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * song.total));
-  state.counters["peak_MB"] = PeakMegabytes();
-}
+struct Run {
+  double ms = -1;
+  double peakMb = -1;
+};
 
-void BM_LoadProjectWithWave(benchmark::State& state) {
-  WaveSong song(WaveBytes());
-  Frame frame;
-  const std::wstring path = (song.dir / "bench.cws").wstring();
-  project::SaveProject(song.doc, path, project::kProjectWithWaveType, {nullptr, nullptr, &frame});
-  for (auto _ : state) {
-    project::ProjectAudio audio(song.dir / "temp");
-    song::CVelmoDoc doc;
-    if (FAILED(project::LoadProjectFile(doc, path, audio, {nullptr, nullptr, &frame})))
-      state.SkipWithError("load failed");
-    audio.RemoveRegisteredTempFiles();
+// Runs `work` as the only thing a fresh process does: its time and the child's peak resident
+// memory (which starts at the parent's resident memory at the fork).
+Run InFreshProcess(const std::function<bool()>& work) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const auto start = std::chrono::steady_clock::now();
+    Run run;
+    if (work()) {
+      run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count();
+      run.peakMb = PeakMegabytes();
+    }
+    (void)!::write(pipeEnds[1], &run, sizeof run);
+    ::_exit(0);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * song.total));
-  state.counters["peak_MB"] = PeakMegabytes();
+  Run run;
+  if (child < 0 || ::read(pipeEnds[0], &run, sizeof run) != sizeof run) run = {};
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return run;
 }
 
-BENCHMARK(BM_SaveProjectWithWave)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LoadProjectWithWave)->Unit(benchmark::kMillisecond)->Iterations(2);
+struct GsfUnref {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GsfPtr = std::unique_ptr<T, GsfUnref>;
+
+bool WriteGsfStream(GsfOutfile* parent, const char* name, const void* bytes, std::size_t size) {
+  GsfPtr<GsfOutput> stream(gsf_outfile_new_child(parent, name, FALSE));
+  return stream && gsf_output_write(stream.get(), size, static_cast<const guint8*>(bytes)) &&
+         gsf_output_close(stream.get());
+}
+
+// The storages and streams of a type 8 project written by libgsf alone: "Wave-n" {"Path",
+// "Data" copied from the file in 16384-byte pieces}, "0" {"Song"} and "Root".
+bool WriteWithLibgsf(const WaveSong& song, const fs::path& target) {
+  GError* error = nullptr;
+  GsfPtr<GsfOutput> sink(gsf_output_stdio_new(target.c_str(), &error));
+  if (!sink) return false;
+  GsfPtr<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
+  bool ok = static_cast<bool>(root);
+  std::vector<char> piece(16384);
+  for (int f = 0; ok && f < 8; ++f) {
+    const std::string wave = "Wave-" + std::to_string(f);
+    GsfPtr<GsfOutput> storage(gsf_outfile_new_child(root.get(), wave.c_str(), TRUE));
+    const std::wstring path = (song.dir / ("take" + std::to_string(f) + ".wav")).wstring();
+    ok = storage && WriteGsfStream(GSF_OUTFILE(storage.get()), "Path", path.data(),
+                                   path.size() * sizeof(wchar_t));
+    GsfPtr<GsfOutput> data(ok ? gsf_outfile_new_child(GSF_OUTFILE(storage.get()), "Data", FALSE)
+                              : nullptr);
+    std::ifstream in(fs::path(path), std::ios::binary);
+    while (data && ok && in.read(piece.data(), static_cast<std::streamsize>(piece.size())))
+      ok = gsf_output_write(data.get(), piece.size(), reinterpret_cast<guint8*>(piece.data()));
+    ok = ok && data && gsf_output_close(data.get()) && gsf_output_close(storage.get());
+  }
+  GsfPtr<GsfOutput> songStorage(ok ? gsf_outfile_new_child(root.get(), "0", TRUE) : nullptr);
+  const std::vector<std::uint8_t> songBytes(4096, 1);
+  const std::uint32_t rootWords[3] = {0, 1, 8};
+  ok = ok && songStorage &&
+       WriteGsfStream(GSF_OUTFILE(songStorage.get()), "Song", songBytes.data(), songBytes.size()) &&
+       gsf_output_close(songStorage.get()) &&
+       WriteGsfStream(root.get(), "Root", rootWords, sizeof rootWords);
+  ok = root && gsf_output_close(GSF_OUTPUT(root.get())) && ok;
+  // Flushed to disk as a project save is, so that both sides pay for durability.
+  const int fd = ::open(target.c_str(), O_RDONLY);
+  ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+void ProjectSaveAndLoad(benchmark::State& state) {
+  gsf_init();
+  WaveSong song(WaveBytes());
+  Frame frame;
+  const std::wstring path = (song.dir / "bench.cws").wstring();
+  const fs::path gsfPath = song.dir / "libgsf.cws";
+  const double mb = static_cast<double>(song.total) / (1 << 20);
+  Run save, load, gsf;
+  for (auto _ : state) {
+    save = InFreshProcess([&] {
+      return project::SaveProject(song.doc, path, project::kProjectWithWaveType,
+                                  {nullptr, nullptr, &frame});
+    });
+    load = InFreshProcess([&] {
+      project::ProjectAudio audio(song.dir / "temp");
+      song::CVelmoDoc doc;
+      const bool ok =
+          SUCCEEDED(project::LoadProjectFile(doc, path, audio, {nullptr, nullptr, &frame}));
+      audio.RemoveRegisteredTempFiles();
+      return ok;
+    });
+    gsf = InFreshProcess([&] { return WriteWithLibgsf(song, gsfPath); });
+  }
+  if (save.ms < 0 || load.ms < 0 || gsf.ms < 0) state.SkipWithError("a run failed");
+  state.counters["start_MB"] = PeakMegabytes();
+  state.counters["save_MBps"] = mb / (save.ms / 1000);
+  state.counters["save_peak_MB"] = save.peakMb;
+  state.counters["load_MBps"] = mb / (load.ms / 1000);
+  state.counters["load_peak_MB"] = load.peakMb;
+  state.counters["libgsf_save_MBps"] = mb / (gsf.ms / 1000);
+  state.counters["libgsf_save_peak_MB"] = gsf.peakMb;
+}
+BENCHMARK(ProjectSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

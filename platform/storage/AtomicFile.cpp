@@ -2,8 +2,8 @@
 
 #include "platform/storage/PendingFile.h"
 #include "platform/storage/internal/ErrnoResult.h"
+#include "platform/storage/internal/FileWrites.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -13,36 +13,11 @@
 
 namespace storage {
 
-namespace {
-
-std::atomic<std::int64_t> g_failWritesAfter{-1};
-
-/// Writes everything to `fd`, honouring the test fault.
-HRESULT WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  const std::int64_t failAfter = g_failWritesAfter.load();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t n = std::min<std::size_t>(bytes.size() - done, 1 << 20);
-    if (failAfter >= 0) {
-      if (done >= static_cast<std::size_t>(failAfter)) return STG_E_WRITEFAULT;
-      n = std::min(n, static_cast<std::size_t>(failAfter) - done);
-    }
-    const ssize_t w = ::write(fd, bytes.data() + done, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return internal::FromErrno(errno, STG_E_WRITEFAULT);
-    }
-    done += static_cast<std::size_t>(w);
-  }
-  return S_OK;
-}
-
-} // namespace
-
 HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   PendingFile pending;
   HRESULT hr = pending.Create(path);
-  if (SUCCEEDED(hr)) hr = WriteAll(pending.Descriptor(), bytes);
+  std::uint64_t written = 0;
+  if (SUCCEEDED(hr)) hr = internal::WriteFully(pending.Descriptor(), bytes, written);
   if (SUCCEEDED(hr)) hr = pending.Publish();
   return hr;
 }
@@ -74,9 +49,5 @@ HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint
   ::close(fd);
   return hr;
 }
-
-namespace testing {
-void FailWritesAfter(std::int64_t bytes) { g_failWritesAfter.store(bytes); }
-} // namespace testing
 
 } // namespace storage

@@ -21,8 +21,8 @@ HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const st
 HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
 namespace testing {
-/// Makes the next ReplaceFileContent calls fail with STG_E_WRITEFAULT after `bytes` bytes of
-/// the temporary file are written (a full disk half-way through a save); -1 turns it off.
+/// Makes the next ReplaceFileContent calls and commits of file roots fail with
+/// STG_E_WRITEFAULT after `bytes` bytes of the temporary file are written (a full disk half-way through a save); -1 turns it off.
 void FailWritesAfter(std::int64_t bytes);
 } // namespace testing
 

@@ -10,6 +10,7 @@
 #include "platform/com/WideText.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -25,7 +26,8 @@ std::wstring WaveStorageName(std::uint32_t n) { return L"Wave-" + std::to_wstrin
 
 } // namespace
 
-ProjectAudio::ProjectAudio(std::filesystem::path tempFolder) : m_tempFolder(std::move(tempFolder)) {}
+ProjectAudio::ProjectAudio(std::filesystem::path tempFolder, IStatusProgress* progress)
+    : m_tempFolder(std::move(tempFolder)), m_progress(progress) {}
 
 bool ProjectAudio::ReadWavePath(IStorage* wave, std::wstring& path) {
   com::ComPtr<IStream> stream = OpenChildStream(wave, L"Path");
@@ -68,17 +70,60 @@ HRESULT ProjectAudio::SaveWavePath(IStorage* wave, const std::wstring& path) {
       .code;
 }
 
-HRESULT ProjectAudio::SaveWaveData(IStorage* wave, const std::wstring& path) {
+HRESULT ProjectAudio::SaveWaveData(IStorage* wave, const std::wstring& path,
+                                   IStatusProgress* progress) {
   com::ComPtr<IStream> stream = CreateChildStream(wave, L"Data");
   if (!stream) return E_FAIL;
-  File file(std::fopen(com::ToUtf8(path).c_str(), "rb"));
+  const std::string file8 = com::ToUtf8(path);
+  File file(std::fopen(file8.c_str(), "rb"));
   if (!file) return E_FAIL;
+  std::error_code unknown;
+  const std::uintmax_t length = std::filesystem::file_size(file8, unknown);
+  ProgressScope shown(progress, kSavingWaveData, 0, unknown ? 0 : length);
   std::array<std::uint8_t, kWaveCopyPiece> piece;
+  std::uint64_t copied = 0;
   for (;;) {
     const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
     if (got > 0 && !WriteAll(stream.Get(), std::span(piece.data(), got))) return E_FAIL;
+    copied += got;
+    shown.SetPosition(copied);
     if (got < piece.size()) return std::ferror(file.get()) ? E_FAIL : S_OK;
   }
+}
+
+HRESULT ProjectAudio::ExportProjectData(IStorage* wave, const std::filesystem::path& target,
+                                        IStatusProgress* progress) {
+  com::ComPtr<IStream> data = OpenChildStream(wave, L"Data");
+  if (!data) return E_FAIL;
+  STATSTG stat{};
+  if (FAILED(data->Stat(&stat, STATFLAG_NONAME))) return E_FAIL;
+  // "x" refuses to open a file that is there, so no other file is ever overwritten.
+  File file(std::fopen(target.c_str(), "wbx"));
+  if (!file) return errno == EEXIST ? STG_E_FILEALREADYEXISTS : E_FAIL;
+  ProgressScope shown(progress, kLoadingWaveData, 1, stat.cbSize);
+  std::array<std::uint8_t, kWaveCopyPiece> piece;
+  std::uint64_t copied = 0;
+  bool ok = true;
+  for (;;) {
+    ULONG got = 0;
+    if (FAILED(data->Read(piece.data(), static_cast<ULONG>(piece.size()), &got))) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (std::fwrite(piece.data(), 1, got, file.get()) != got) {
+      ok = false;
+      break;
+    }
+    shown.SetPosition(copied += got);
+  }
+  ok = std::fclose(file.release()) == 0 && ok;
+  if (!ok) {
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    return E_FAIL;
+  }
+  return S_OK;
 }
 
 HRESULT ProjectAudio::LoadProjectAudio(IStorage* root, std::uint32_t& audioCount) {
@@ -107,11 +152,12 @@ HRESULT ProjectAudio::LoadAudioStorages(IStorage* storage, std::uint32_t count) 
 }
 
 std::uint32_t ProjectAudio::SaveProjectAudio(IStorage* root,
-                                             const std::map<std::wstring, std::wstring>& paths) {
+                                             const std::map<std::wstring, std::wstring>& paths,
+                                             IStatusProgress* progress) {
   std::uint32_t n = 0;
   for (const auto& [path, unused] : paths) {
     com::ComPtr<IStorage> wave = CreateChildStorage(root, WaveStorageName(n++).c_str());
-    if (wave && SUCCEEDED(SaveWavePath(wave.Get(), path))) SaveWaveData(wave.Get(), path);
+    if (wave && SUCCEEDED(SaveWavePath(wave.Get(), path))) SaveWaveData(wave.Get(), path, progress);
   }
   return n;
 }
@@ -120,39 +166,16 @@ bool ProjectAudio::CopyData(IStorage* wave, const std::wstring& recorded, std::u
                             std::wstring& copy) {
   const std::optional<std::string> base = songfiles::SafeBaseName(com::ToUtf8(recorded));
   const std::string name = base ? *base : "wave";
-  com::ComPtr<IStream> data = OpenChildStream(wave, L"Data");
-  if (!data) return false;
-  // A fresh name in the folder: "n-name", then "n-k-name" while one exists ("x" refuses to
-  // open a file that is there, so no other file is ever overwritten).
+  // A fresh name in the folder: "n-name", then "n-k-name" while one exists.
   std::filesystem::path target;
-  File file;
-  for (std::uint32_t k = 0; !file && k < 1000; ++k) {
+  HRESULT hr = STG_E_FILEALREADYEXISTS;
+  for (std::uint32_t k = 0; hr == STG_E_FILEALREADYEXISTS && k < 1000; ++k) {
     const std::string prefix =
         std::to_string(n) + (k ? "-" + std::to_string(k) : std::string()) + "-";
     target = m_tempFolder / (prefix + name);
-    file.reset(std::fopen(target.c_str(), "wbx"));
+    hr = ExportProjectData(wave, target, m_progress);
   }
-  if (!file) return false;
-  std::array<std::uint8_t, kWaveCopyPiece> piece;
-  bool ok = true;
-  for (;;) {
-    ULONG got = 0;
-    if (FAILED(data->Read(piece.data(), static_cast<ULONG>(piece.size()), &got))) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    if (std::fwrite(piece.data(), 1, got, file.get()) != got) {
-      ok = false;
-      break;
-    }
-  }
-  ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(target, ignored);
-    return false;
-  }
+  if (FAILED(hr)) return false;
   copy = com::FromUtf8(target.string());
   m_copies.insert(copy);
   return true;

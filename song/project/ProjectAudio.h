@@ -4,6 +4,7 @@
 // (after the song's load, from the copies back). The copies are the application's temporary
 // files until a saved project keeps them.
 
+#include "song/project/StatusProgress.h"
 #include "song/project/WavePathMap.h"
 
 #include "platform/com/Storage.h"
@@ -20,8 +21,9 @@ namespace project {
 
 class ProjectAudio {
  public:
-  /// Copies go to `tempFolder` (created when missing).
-  explicit ProjectAudio(std::filesystem::path tempFolder);
+  /// Copies go to `tempFolder` (created when missing); `progress` (may be null) shows each
+  /// copy of wave data.
+  explicit ProjectAudio(std::filesystem::path tempFolder, IStatusProgress* progress = nullptr);
   ProjectAudio(const ProjectAudio&) = delete;
   ProjectAudio& operator=(const ProjectAudio&) = delete;
 
@@ -39,7 +41,8 @@ class ProjectAudio {
   /// One wave storage "Wave-n" per path, n from 0 in the set's order; single files that fail
   /// are left out silently. Answers the number of storages made. [UI thread]
   static std::uint32_t SaveProjectAudio(IStorage* root,
-                                        const std::map<std::wstring, std::wstring>& paths);
+                                        const std::map<std::wstring, std::wstring>& paths,
+                                        IStatusProgress* progress = nullptr);
 
   /// The map of the last loaded project, null before the first. [UI thread]
   WavePathMap* GetWavePathMap();
@@ -59,15 +62,25 @@ class ProjectAudio {
   /// Writes "Path" (one archive string) into a wave storage.
   static HRESULT SaveWavePath(IStorage* wave, const std::wstring& path);
 
-  /// Copies the file at `path` into the wave storage's "Data" in 16384-byte pieces; E_FAIL when
-  /// the file cannot be read or the stream written.
-  static HRESULT SaveWaveData(IStorage* wave, const std::wstring& path);
+  /// Copies the file at `path` into the wave storage's "Data" in 16384-byte pieces, showing
+  /// 3046 over 0 to the file's length; E_FAIL when the file cannot be read or the stream
+  /// written.
+  static HRESULT SaveWaveData(IStorage* wave, const std::wstring& path,
+                              IStatusProgress* progress = nullptr);
+
+  /// Writes the wave storage's "Data" into a new file `target` in 16384-byte pieces, showing
+  /// 3045 over 1 to the stream's length. STG_E_FILEALREADYEXISTS when `target` exists (it is
+  /// never overwritten); E_FAIL when the stream or the file fails (the partial file is
+  /// removed). [UI thread]
+  static HRESULT ExportProjectData(IStorage* wave, const std::filesystem::path& target,
+                                   IStatusProgress* progress = nullptr);
 
  private:
   bool CopyData(IStorage* wave, const std::wstring& recorded, std::uint32_t n,
                 std::wstring& copy);
 
   std::filesystem::path m_tempFolder;
+  IStatusProgress* m_progress;
   std::vector<std::unique_ptr<WavePathMap>> m_maps;
   std::set<std::wstring> m_copies;
 };

@@ -10,6 +10,7 @@
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -78,7 +79,7 @@ HRESULT LoadTrackInfo(song::CVelmoDoc& doc, IStorage* storage) {
 HRESULT SaveThruSettings(song::CVelmoDoc& doc, IStorage* storage) {
   com::ComPtr<IStream> stream = CreateChildStream(storage, L"ThruSettings");
   if (!stream) return E_FAIL;
-  const auto& thru = doc.FileState().thru;
+  const auto& thru = doc.Player().thru.words;
   return archive::Guard([&] {
            archive::StreamSink sink(stream.Get());
            CArchive ar(sink);
@@ -102,7 +103,7 @@ HRESULT LoadThruSettings(song::CVelmoDoc& doc, IStorage* storage, const Exchange
   });
   if (!result || version != kThruVersion || bytes.size() != 16) return E_FAIL;
   if (ctx.appDefaultThru) *ctx.appDefaultThru = words;
-  doc.FileState().thru = words;
+  std::copy(words.begin(), words.end(), doc.RestoredPlayer().thru.words);
   if (ctx.settings) ctx.settings->SetThruSettings(doc, words);
   return S_OK;
 }

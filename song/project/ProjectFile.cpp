@@ -23,7 +23,7 @@ HRESULT WriteProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_
   if (type == kProjectWithWaveType) doc.CollectWaveFilePaths(paths, false);
   com::ComPtr<IStorage> root;
   if (FAILED(StgCreateDocfile(path.c_str(), kCreateRoot, 0, root.Put()))) return E_FAIL;
-  const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths);
+  const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths, ctx.progress);
   com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), L"0");
   if (!song) return E_FAIL;
   if (HRESULT hr = SaveSongStorage(doc, song.Get(), ctx); FAILED(hr)) return hr;

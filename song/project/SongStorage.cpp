@@ -79,6 +79,7 @@ HRESULT LoadPorts(song::CVelmoDoc& doc, IStorage* storage, const SongStorageCont
   ports->RemoveAll();
   ports->CopyFrom(read);
   if (ctx.appOutputPorts) ports->MergeFrom(*ctx.appOutputPorts);
+  doc.IndexOutputPorts();
   return S_OK;
 }
 
@@ -115,7 +116,7 @@ HRESULT LoadSong(song::CVelmoDoc& doc, IStorage* storage, const SongStorageConte
 HRESULT SaveSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
   com::ComPtr<IStream> stream = CreateChildStream(storage, L"Seq");
   if (!stream) return E_FAIL;
-  const song::SequenceFields& s = doc.FileState().sequence;
+  const song::PlayerSettings& s = doc.Player();
   const song::TempoSettings& tempo = doc.GetTempoSettings();
   std::map<std::wstring, std::wstring> userAudio;
   doc.CollectWaveFilePaths(userAudio, true);
@@ -125,9 +126,9 @@ HRESULT SaveSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
   return archive::Guard([&] {
            archive::StreamSink sink(stream.Get());
            CArchive ar(sink);
-           ar << doc.CurrentSongTick() << doc.MasterTranspose() << s.clickMode << s.punchInTick
-              << s.punchOutTick << s.playMode << s.smpteSubFrames << s.loopOn
-              << s.loopStartTick << s.loopEndTick << static_cast<std::int32_t>(tempo.mode)
+           ar << doc.CurrentSongTick() << doc.MasterTranspose() << s.click.clickMode
+              << s.record.punchIn << s.record.punchOut << s.sync.syncSource << s.sync.subFrames
+              << s.loop.on << s.loop.start << s.loop.end << static_cast<std::int32_t>(tempo.mode)
               << static_cast<std::int32_t>(tempo.fixedTempo) << tempo.scale << currentIndex
               << static_cast<std::uint32_t>(userAudio.size()) << std::uint32_t{1};
            ar.Close();
@@ -138,7 +139,7 @@ HRESULT SaveSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
 HRESULT LoadSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
   com::ComPtr<IStream> stream = OpenChildStream(storage, L"Seq");
   if (!stream) return E_FAIL;
-  song::SequenceFields s;
+  song::PlayerSettings s = doc.Player();
   song::TempoSettings tempo = doc.GetTempoSettings();
   std::int32_t transpose = 0;
   std::int32_t mode = 0;
@@ -149,17 +150,16 @@ HRESULT LoadSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
     archive::StreamSource source(stream.Get());
     CArchive ar(source);
     ar.EnsureAvailable(kSequenceBytes, "sequence header");
-    ar >> s.locateTick >> transpose >> s.clickMode >> s.punchInTick >> s.punchOutTick >>
-        s.playMode >> s.smpteSubFrames >> s.loopOn >> s.loopStartTick >> s.loopEndTick >> mode >>
+    ar >> s.position >> transpose >> s.click.clickMode >> s.record.punchIn >> s.record.punchOut >>
+        s.sync.syncSource >> s.sync.subFrames >> s.loop.on >> s.loop.start >> s.loop.end >> mode >>
         fixed >> tempo.scale >> currentIndex >> userAudio;
   });
   // The uint32 after the 60 bytes is not looked at.
   if (!result || mode < 0 || mode > 2) return E_FAIL;
   tempo.mode = static_cast<song::TempoMode>(mode);
   tempo.fixedTempo = static_cast<std::uint32_t>(fixed);
-  s.currentTrackIndex = currentIndex;
-  s.userAudioCount = userAudio;
-  doc.FileState().sequence = s;
+  doc.FileState().sequence = {currentIndex, userAudio};
+  doc.RestoredPlayer() = std::move(s);
   doc.SetMasterTranspose(transpose);
   doc.RestoreTempoSettings(tempo);
   return S_OK;

@@ -3,6 +3,7 @@
 // "FilterPlugin-t" with their state streams. Writers stop at the first failure; readers build
 // the song first and replace the document's only when the whole track list was read.
 
+#include "song/project/StatusProgress.h"
 #include "song/project/WavePathMap.h"
 
 #include "platform/com/Storage.h"
@@ -29,6 +30,7 @@ struct SongStorageContext {
   const song::CMidiPortMap* appOutputPorts = nullptr;  ///< merged into a loaded port map
   WavePathMap* audioMap = nullptr;     ///< the last loaded project's map, or null
   IFramePlacement* frame = nullptr;    ///< null: saves fail (no frame shows the song)
+  IStatusProgress* progress = nullptr; ///< shows the copies of wave data a save makes
 };
 
 /// Port map, track list, sequence header and plug-in states into `storage`. [UI thread]

@@ -3,14 +3,17 @@
 #include "platform/com/WideText.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/MemoryStream.h"
+#include "platform/storage/PendingFile.h"
 #include "platform/storage/internal/CompoundFile.h"
 
 namespace storage::internal {
 
 HRESULT FileBacking::Save(const Element& root) {
-  std::vector<std::uint8_t> bytes;
-  if (HRESULT hr = WriteCompoundFile(root, bytes); FAILED(hr)) return hr;
-  return ReplaceFileContent(m_path, bytes);
+  PendingFile pending;
+  HRESULT hr = pending.Create(m_path);
+  if (SUCCEEDED(hr)) hr = WriteCompoundFile(root, pending.Descriptor());
+  if (SUCCEEDED(hr)) hr = pending.Publish();
+  return hr;
 }
 
 HRESULT FileBacking::Load(Element& root, std::string& error) {

@@ -2,12 +2,16 @@
 
 #include "platform/com/WideText.h"
 #include "platform/storage/internal/CompoundFileCheck.h"
+#include "platform/storage/internal/FileWrites.h"
 
 #include <gsf/gsf.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace storage::internal {
 
@@ -100,27 +104,68 @@ HRESULT ReadChildren(GsfInfile* in, Element& storage, std::string& error) {
   return S_OK;
 }
 
+// Writes the compound file of `root` into `sink` and closes it.
+bool WriteTree(GsfOutput* sink, const Element& root) {
+  GsfPtr<GsfOutfile> file(gsf_outfile_msole_new(sink));
+  if (!file) return false;
+  std::uint8_t clsid[16];
+  ClsidToBytes(root.clsid, clsid);
+  bool ok = gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file.get()), clsid) &&
+            WriteChildren(file.get(), root);
+  return gsf_output_close(GSF_OUTPUT(file.get())) && ok;
+}
+
+// The descriptor behind the stdio stream that libgsf writes to: every write goes through
+// WriteFully, so the first failure (full disk, test fault) is kept and reported.
+struct DescriptorSink {
+  int fd;
+  std::uint64_t written = 0;
+  HRESULT failure = S_OK;
+};
+
+ssize_t SinkWrite(void* cookie, const char* data, std::size_t size) {
+  auto& sink = *static_cast<DescriptorSink*>(cookie);
+  if (FAILED(sink.failure)) return -1;
+  sink.failure = WriteFully(sink.fd, {reinterpret_cast<const std::uint8_t*>(data), size},
+                            sink.written);
+  return FAILED(sink.failure) ? -1 : static_cast<ssize_t>(size);
+}
+
+int SinkSeek(void* cookie, off64_t* offset, int whence) {
+  const off_t at = ::lseek(static_cast<DescriptorSink*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
 } // namespace
 
 HRESULT WriteCompoundFile(const Element& root, std::vector<std::uint8_t>& bytes) {
   InitGsf();
   GsfPtr<GsfOutput> memory(gsf_output_memory_new());
   if (!memory) return STG_E_INSUFFICIENTMEMORY;
-  {
-    GsfPtr<GsfOutfile> file(gsf_outfile_msole_new(memory.get()));
-    if (!file) return STG_E_WRITEFAULT;
-    std::uint8_t clsid[16];
-    ClsidToBytes(root.clsid, clsid);
-    bool ok = gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file.get()), clsid) &&
-              WriteChildren(file.get(), root);
-    ok = gsf_output_close(GSF_OUTPUT(file.get())) && ok;
-    if (!ok) return STG_E_WRITEFAULT;
-  }
+  if (!WriteTree(memory.get(), root)) return STG_E_WRITEFAULT;
   const auto size = static_cast<std::size_t>(gsf_output_size(memory.get()));
   const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
   if (size > 0 && !data) return STG_E_WRITEFAULT;
   bytes.assign(data, data + size);
   return S_OK;
+}
+
+HRESULT WriteCompoundFile(const Element& root, int fd) {
+  InitGsf();
+  DescriptorSink sink{fd};
+  FILE* stream = ::fopencookie(&sink, "w", {nullptr, SinkWrite, SinkSeek, nullptr});
+  if (!stream) return STG_E_INSUFFICIENTMEMORY;
+  std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+  bool ok = false;
+  {
+    GsfPtr<GsfOutput> output(gsf_output_stdio_new_FILE("compound file", stream, TRUE));
+    ok = output && WriteTree(output.get(), root);
+  }
+  ok = std::fclose(stream) == 0 && ok;
+  if (FAILED(sink.failure)) return sink.failure;
+  return ok ? S_OK : STG_E_WRITEFAULT;
 }
 
 HRESULT ReadCompoundFile(std::span<const std::uint8_t> bytes, Element& root, std::string& error) {

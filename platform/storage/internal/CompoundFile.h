@@ -15,6 +15,11 @@ namespace storage::internal {
 /// S_OK, or STG_E_INSUFFICIENTMEMORY / STG_E_WRITEFAULT when the writer failed.
 HRESULT WriteCompoundFile(const Element& root, std::vector<std::uint8_t>& bytes);
 
+/// Writes the compound file of `root` straight into the open file `fd` from its current
+/// position, never holding the whole file in memory. S_OK, or the STG_E_* code of the first
+/// failed write (STG_E_MEDIUMFULL for a full disk).
+HRESULT WriteCompoundFile(const Element& root, int fd);
+
 /// Reads a compound file into `root` (a storage element, filled only when the whole read
 /// succeeds). The structure is checked first (CheckCompoundFile): STG_E_INVALIDHEADER for bytes
 /// that are not a compound file, STG_E_DOCFILECORRUPT for a broken one; `error` says why.

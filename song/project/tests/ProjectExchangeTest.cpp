@@ -102,7 +102,8 @@ TEST(ProjectExchange, ThruSettingsStream) {
     ExchangeContext ctx;
     ctx.appDefaultThru = &appDefault;
     EXPECT_EQ(LoadThruSettings(doc, storage.Get(), ctx), c.expected);
-    EXPECT_EQ(doc.FileState().thru, c.after);
+    const std::uint32_t* thru = doc.Player().thru.words;
+    EXPECT_EQ((std::array<std::uint32_t, 3>{thru[0], thru[1], thru[2]}), c.after);
     EXPECT_EQ(appDefault, c.after);
   }
 }

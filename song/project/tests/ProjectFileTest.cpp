@@ -31,8 +31,37 @@ class RecordingServices : public song::ISongServices {
     messages.push_back(stringId);
     return song::kIdOk;
   }
+  bool PostNotify(std::uint32_t message, std::uintptr_t, std::intptr_t) override {
+    notifications.push_back(message);
+    return true;
+  }
   std::vector<std::uint32_t> messages;
+  std::vector<std::uint32_t> notifications;
 };
+
+class CountingObserver : public song::ISongObserver {
+ public:
+  void OnSongMessage(const tagMPMSG&) override { ++messages; }
+  int messages = 0;
+};
+
+// Every call a progress gets, as text.
+class ProgressLog : public IStatusProgress {
+ public:
+  void Begin(std::uint32_t textId, std::uint64_t low, std::uint64_t high) override {
+    calls.push_back("begin " + std::to_string(textId) + " " + std::to_string(low) + ".." +
+                    std::to_string(high));
+  }
+  void SetPosition(std::uint64_t position) override { calls.push_back(std::to_string(position)); }
+  void End() override { calls.push_back("end"); }
+  std::vector<std::string> calls;
+};
+
+std::vector<std::uint8_t> StreamBytes(IStorage* storage, const wchar_t* name) {
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(ReadWholeStream(OpenChildStream(storage, name).Get(), bytes)) << com::ToUtf8(name);
+  return bytes;
+}
 
 class FakeFrame : public IFramePlacement {
  public:
@@ -119,8 +148,7 @@ TEST_F(ProjectFile, WaveProjectHoldsEveryFileAndLoadsOntoCopies) {
     song::CVelmoDoc doc(&services);
     AddWaves(doc, recorded);
     doc.SetMasterTranspose(-3);
-    doc.FileState().sequence.loopOn = 1;
-    doc.FileState().sequence.loopEndTick = 7680;
+    doc.SetLoop(1, 0, 7680);
     ASSERT_TRUE(SaveProject(doc, projectPath, kProjectWithWaveType, ctx));
   }
   const std::string listing = RunOutside(
@@ -148,7 +176,8 @@ TEST_F(ProjectFile, WaveProjectHoldsEveryFileAndLoadsOntoCopies) {
   ASSERT_EQ(LoadProjectFile(loaded, projectPath, audio, ctx), S_OK);
   EXPECT_EQ(loaded.FileState().fileType, kProjectWithWaveType);
   EXPECT_EQ(loaded.MasterTranspose(), -3) << "restored straight into the member";
-  EXPECT_EQ(loaded.FileState().sequence.loopEndTick, 7680);
+  EXPECT_EQ(loaded.Player().loop.on, 1);
+  EXPECT_EQ(loaded.Player().loop.end, 7680);
   EXPECT_EQ(loaded.FileState().placement, frame.placement);
   const std::vector<std::wstring> now = WavePaths(loaded);
   ASSERT_EQ(now.size(), 3u);
@@ -179,6 +208,94 @@ TEST_F(ProjectFile, WaveProjectHoldsEveryFileAndLoadsOntoCopies) {
   EXPECT_EQ(root.audioCount, 0u);
   audio.RemoveRegisteredTempFiles();
   for (const std::wstring& copy : now) EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(ProjectFile, SequenceHeaderIsRestoredWithoutSettersOrBroadcasts) {
+  song::CVelmoDoc source(&services);
+  source.SetLoop(1, 960, 7680);
+  source.SetClickMode(1);
+  source.SetMasterTranspose(5);
+  ASSERT_TRUE(SaveProject(source, projectPath, kProjectType, ctx));
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgOpenStorage(projectPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                           nullptr, 0, root.Put()),
+            S_OK);
+  com::ComPtr<IStorage> song = OpenChildStorage(root.Get(), L"0");
+  EXPECT_EQ(StreamBytes(song.Get(), L"Seq").size(), 64u);
+
+  RecordingServices quiet;
+  song::CVelmoDoc doc(&quiet);
+  CountingObserver observer;
+  doc.AddObserver(&observer);
+  ASSERT_EQ(LoadSequenceHeader(doc, song.Get()), S_OK);
+  EXPECT_EQ(observer.messages, 0) << "no broadcast";
+  EXPECT_TRUE(quiet.notifications.empty()) << "no window notification";
+  EXPECT_EQ(doc.Player().loop.on, 1);
+  EXPECT_EQ(doc.Player().loop.start, 960);
+  EXPECT_EQ(doc.Player().loop.end, 7680);
+  EXPECT_EQ(doc.Player().click.clickMode, 1u);
+  EXPECT_EQ(doc.MasterTranspose(), 5);
+  doc.RemoveObserver(&observer);
+}
+
+TEST_F(ProjectFile, ResavedProjectKeepsItsSongStreams) {
+  {
+    song::CVelmoDoc doc(&services);
+    AddWaves(doc, {});
+    doc.SetLoop(1, 0, 3840);
+    ASSERT_TRUE(SaveProject(doc, projectPath, kProjectType, ctx));
+  }
+  ProjectAudio audio(dir / "temp");
+  song::CVelmoDoc loaded(&services);
+  ASSERT_EQ(LoadProjectFile(loaded, projectPath, audio, ctx), S_OK);
+  const std::wstring again = (dir / "again.cws").wstring();
+  ASSERT_TRUE(SaveProject(loaded, again, kProjectType, ctx));
+  com::ComPtr<IStorage> a, b;
+  ASSERT_EQ(StgOpenStorage(projectPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                           nullptr, 0, a.Put()),
+            S_OK);
+  ASSERT_EQ(StgOpenStorage(again.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                           b.Put()),
+            S_OK);
+  com::ComPtr<IStorage> songA = OpenChildStorage(a.Get(), L"0");
+  com::ComPtr<IStorage> songB = OpenChildStorage(b.Get(), L"0");
+  for (const wchar_t* name : {L"Port", L"Song", L"Seq"})
+    EXPECT_EQ(StreamBytes(songA.Get(), name), StreamBytes(songB.Get(), name)) << com::ToUtf8(name);
+}
+
+TEST_F(ProjectFile, WaveDataCopiesShowTheirProgressInPieces) {
+  const fs::path wav = dir / "take.wav";
+  WriteFile(wav, std::string(40000, 'w'));  // two whole pieces and a short one
+  ProgressLog saving;
+  {
+    song::CVelmoDoc doc(&services);
+    AddWaves(doc, {wav.wstring()});
+    SongStorageContext withProgress = ctx;
+    withProgress.progress = &saving;
+    ASSERT_TRUE(SaveProject(doc, projectPath, kProjectWithWaveType, withProgress));
+  }
+  EXPECT_EQ(saving.calls,
+            (std::vector<std::string>{"begin 3046 0..40000", "16384", "32768", "40000", "end"}));
+  ProgressLog loading;
+  ProjectAudio audio(dir / "temp", &loading);
+  song::CVelmoDoc loaded(&services);
+  ASSERT_EQ(LoadProjectFile(loaded, projectPath, audio, ctx), S_OK);
+  EXPECT_EQ(loading.calls,
+            (std::vector<std::string>{"begin 3045 1..40000", "16384", "32768", "40000", "end"}));
+
+  // A copy never replaces a file that is there.
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgOpenStorage(projectPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                           nullptr, 0, root.Put()),
+            S_OK);
+  com::ComPtr<IStorage> wave = OpenChildStorage(root.Get(), L"Wave-0");
+  WriteFile(dir / "taken.wav", "mine");
+  EXPECT_EQ(ProjectAudio::ExportProjectData(wave.Get(), dir / "taken.wav"),
+            STG_E_FILEALREADYEXISTS);
+  EXPECT_EQ(ReadFile(dir / "taken.wav"), "mine");
+  ASSERT_EQ(ProjectAudio::ExportProjectData(wave.Get(), dir / "fresh.wav"), S_OK);
+  EXPECT_EQ(ReadFile(dir / "fresh.wav"), std::string(40000, 'w'));
+  audio.RemoveRegisteredTempFiles();
 }
 
 TEST_F(ProjectFile, FailedSaveLeavesTheOldFileIdentical) {

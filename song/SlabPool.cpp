@@ -1,0 +1,196 @@
+#include "song/SlabPool.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <sys/mman.h>
+#include <thread>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SONG_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define SONG_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define SONG_POISON(block, size) ((void)(block), (void)(size))
+#define SONG_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
+namespace song {
+
+namespace {
+
+constexpr std::size_t kSlabBytes = std::size_t{2} << 20;  // one huge page
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClassCount = kMaxPooledBlock / kGranule;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClass;
+
+// The head of a slab, at its start; the blocks follow it.
+struct alignas(kGranule) Slab {
+  SizeClass* owner;
+  FreeBlock* freeBlocks = nullptr;  // freed blocks of this slab
+  std::size_t bumped = 0;           // blocks handed out from the untouched rest so far
+  std::size_t capacity;             // blocks the slab holds
+  std::size_t live = 0;             // blocks in use
+  Slab* prev = nullptr;             // in the owner's list of slabs with room
+  Slab* next = nullptr;
+  bool listed = false;
+
+  bool HasRoom() const { return freeBlocks || bumped < capacity; }
+};
+
+Slab* SlabOf(void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+}
+
+std::atomic<std::size_t> g_slabs{0};
+
+// A 2 MB region aligned to 2 MB: a huge page can back it whole.
+void* MapSlab() {
+  void* raw = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const std::uintptr_t tail = aligned + kSlabBytes;
+  const std::uintptr_t end = start + 2 * kSlabBytes;
+  if (tail < end) ::munmap(reinterpret_cast<void*>(tail), end - tail);
+  void* slab = reinterpret_cast<void*>(aligned);
+  ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+  g_slabs.fetch_add(1, std::memory_order_relaxed);
+  return slab;
+}
+
+void UnmapSlab(Slab* slab) {
+  SONG_UNPOISON(slab, kSlabBytes);
+  ::munmap(slab, kSlabBytes);
+  g_slabs.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// A lock held for a few instructions at a time: spinning is cheaper than a mutex call, and a
+// waiter that spins long yields its time slice.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    for (int spins = 0; m_held.test_and_set(std::memory_order_acquire); ++spins)
+      if (spins > 64) std::this_thread::yield();
+  }
+  void unlock() noexcept { m_held.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag m_held;
+};
+
+struct SizeClass {
+  constexpr explicit SizeClass(std::size_t size) : blockSize(size) {}
+
+  SpinLock lock;
+  const std::size_t blockSize;
+  Slab* withRoom = nullptr;  // slabs that can hand out a block, the newest first
+
+  void Link(Slab* slab) {
+    slab->prev = nullptr;
+    slab->next = withRoom;
+    if (withRoom) withRoom->prev = slab;
+    withRoom = slab;
+    slab->listed = true;
+  }
+  void Unlink(Slab* slab) {
+    (slab->prev ? slab->prev->next : withRoom) = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    slab->prev = slab->next = nullptr;
+    slab->listed = false;
+  }
+
+  void* Allocate() {
+    std::lock_guard hold(lock);
+    Slab* slab = withRoom;
+    if (!slab) {
+      void* memory = MapSlab();
+      if (!memory) return nullptr;
+      slab = new (memory) Slab{this, nullptr, 0, (kSlabBytes - sizeof(Slab)) / blockSize};
+      SONG_POISON(slab + 1, kSlabBytes - sizeof(Slab));
+      Link(slab);
+    }
+    void* block;
+    if (FreeBlock* free = slab->freeBlocks) {
+      SONG_UNPOISON(free, blockSize);
+      slab->freeBlocks = free->next;
+      block = free;
+    } else {
+      block = reinterpret_cast<std::uint8_t*>(slab + 1) + slab->bumped++ * blockSize;
+      SONG_UNPOISON(block, blockSize);
+    }
+    ++slab->live;
+    if (!slab->HasRoom()) Unlink(slab);
+    return block;
+  }
+
+  void Free(void* block) {
+    Slab* slab = SlabOf(block);
+    std::lock_guard hold(lock);
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = slab->freeBlocks;  // a block freed twice is poisoned here: reported
+    slab->freeBlocks = free;
+    SONG_POISON(block, blockSize);
+    --slab->live;
+    if (!slab->listed) Link(slab);
+    // An empty slab goes back to the system unless it is the only one with room, which is
+    // kept against a song that frees and allocates one event over and over.
+    if (slab->live == 0 && (slab->prev || slab->next)) {
+      Unlink(slab);
+      UnmapSlab(slab);
+    }
+  }
+};
+
+// Built before any code runs and trivially destroyed, so events of static objects may be
+// allocated and freed at any time.
+template <std::size_t... I>
+constexpr std::array<SizeClass, sizeof...(I)> MakeClasses(std::index_sequence<I...>) {
+  return {SizeClass((I + 1) * kGranule)...};
+}
+constinit std::array<SizeClass, kClassCount> g_classes =
+    MakeClasses(std::make_index_sequence<kClassCount>{});
+
+std::size_t ClassIndex(std::size_t size) { return (size ? size - 1 : 0) / kGranule; }
+
+} // namespace
+
+void* AllocatePooled(std::size_t size) noexcept {
+  if (size > kMaxPooledBlock) return ::operator new(size, std::nothrow);
+  return g_classes[ClassIndex(size)].Allocate();
+}
+
+void FreePooled(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > kMaxPooledBlock) return ::operator delete(block);
+  g_classes[ClassIndex(size)].Free(block);
+}
+
+std::size_t PooledSlabCount() noexcept { return g_slabs.load(std::memory_order_relaxed); }
+
+void* Pooled::operator new(std::size_t size) {
+  void* block = Pooled::operator new(size, std::nothrow);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void* Pooled::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if constexpr (kSongPoolEnabled) return AllocatePooled(size);
+  return ::operator new(size, std::nothrow);
+}
+
+void Pooled::operator delete(void* block, std::size_t size) noexcept {
+  if constexpr (kSongPoolEnabled) return FreePooled(block, size);
+  ::operator delete(block);
+}
+
+} // namespace song

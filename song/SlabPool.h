@@ -1,0 +1,57 @@
+#pragma once
+// The pool that song events and the slots of song lists are allocated from. A song holds one
+// event and one list slot per event, a million of each for a large file: taken one by one
+// from the heap they cost most of an import (a heap call each, and a page fault for every few
+// dozen). The pool carves blocks of one size class out of 2 MB slabs (huge pages where the
+// system gives them) and keeps freed blocks for the next allocation of their class; a slab
+// whose blocks are all free goes back to the system, so closing a song gives its memory back.
+//
+// Every block finds its slab from its address, so any thread may free any block, events may
+// move between songs, undo records and the clipboard, and nothing has to know which song
+// allocated an event. Each size class has its own lock, held only for a few instructions.
+//
+// Under AddressSanitizer the classes that allocate from the pool (CSongEvent, list slots) use
+// the ordinary heap instead, so that leaks, use after free and double frees of events are
+// reported with their stacks; the pool itself still runs in its own tests there, its free
+// blocks poisoned.
+
+#include <cstddef>
+#include <new>
+
+namespace song {
+
+/// Blocks up to this size come from the pool; larger ones from the heap.
+inline constexpr std::size_t kMaxPooledBlock = 128;
+
+/// A block of `size` bytes (aligned to 16), or null when memory runs out. [any thread]
+void* AllocatePooled(std::size_t size) noexcept;
+
+/// Gives back a block from AllocatePooled with the same `size`. Null is ignored. [any thread]
+void FreePooled(void* block, std::size_t size) noexcept;
+
+/// True when the song's classes allocate from the pool (false under AddressSanitizer).
+constexpr bool kSongPoolEnabled =
+#if defined(__SANITIZE_ADDRESS__)
+    false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    false;
+#else
+    true;
+#endif
+#else
+    true;
+#endif
+
+/// Slabs the pool holds from the system now (for tests and benchmarks). [any thread]
+std::size_t PooledSlabCount() noexcept;
+
+/// Class-level allocation for types the song allocates in large numbers: inherit it to take
+/// the type's objects from the pool (or the heap under AddressSanitizer).
+struct Pooled {
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block, std::size_t size) noexcept;
+};
+
+} // namespace song

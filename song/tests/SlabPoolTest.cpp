@@ -1,0 +1,96 @@
+#include "song/CSongEvent.h"
+#include "song/PosList.h"
+#include "song/SlabPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace song {
+namespace {
+
+// More blocks of one class than a slab holds, so that several slabs are in play.
+constexpr std::size_t kManyBlocks = 100'000;
+
+TEST(SlabPool, BlocksAreDistinctAlignedAndKeepTheirBytes) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{24}, std::size_t{64},
+                                 kMaxPooledBlock, kMaxPooledBlock + 1, std::size_t{4000}}) {
+    std::vector<std::uint8_t*> blocks;
+    for (std::size_t i = 0; i < 1000; ++i) {
+      auto* block = static_cast<std::uint8_t*>(AllocatePooled(size));
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+      std::memset(block, static_cast<int>(i), size);
+      blocks.push_back(block);
+    }
+    EXPECT_EQ(std::set<std::uint8_t*>(blocks.begin(), blocks.end()).size(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      for (std::size_t b = 0; b < size; ++b)
+        ASSERT_EQ(blocks[i][b], static_cast<std::uint8_t>(i)) << "size " << size << " block " << i;
+    }
+    for (std::uint8_t* block : blocks) FreePooled(block, size);
+  }
+}
+
+TEST(SlabPool, EmptySlabsGoBackToTheSystemAndFreedBlocksAreReused) {
+  const std::size_t before = PooledSlabCount();
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < kManyBlocks; ++i) blocks.push_back(AllocatePooled(48));
+  EXPECT_GT(PooledSlabCount(), before + 1) << "4.8 MB of blocks need three slabs";
+  // A freed block is the next one handed out.
+  FreePooled(blocks[500], 48);
+  void* again = AllocatePooled(48);
+  EXPECT_EQ(again, blocks[500]);
+  for (void* block : blocks) FreePooled(block, 48);
+  EXPECT_LE(PooledSlabCount(), before + 1) << "at most one empty slab is kept per class";
+}
+
+TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
+  const std::size_t before = PooledSlabCount();
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < kManyBlocks; ++i) blocks.push_back(AllocatePooled(80));
+  std::thread halves[2];
+  for (int h = 0; h < 2; ++h)
+    halves[h] = std::thread([&, h] {
+      for (std::size_t i = h; i < blocks.size(); i += 2) FreePooled(blocks[i], 80);
+    });
+  for (auto& t : halves) t.join();
+  EXPECT_LE(PooledSlabCount(), before + 1);
+}
+
+TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
+  const std::size_t before = PooledSlabCount();
+  {
+    PosList<CSongEvent> events;
+    for (std::size_t i = 0; i < kManyBlocks; ++i) events.AddTail(NewSongEvent());
+    EXPECT_EQ(events.GetCount(), kManyBlocks);
+    if (kSongPoolEnabled)
+      EXPECT_GT(PooledSlabCount(), before + 2) << "6.4 MB of events and 3.2 MB of slots";
+    else
+      EXPECT_EQ(PooledSlabCount(), before) << "under AddressSanitizer events use the heap";
+  }
+  EXPECT_LE(PooledSlabCount(), before + 2) << "a deleted list gives its slabs back";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(SlabPool, FreedBlocksArePoisoned) {
+  auto* block = static_cast<std::uint8_t*>(AllocatePooled(64));
+  EXPECT_FALSE(__asan_address_is_poisoned(block + 63));
+  FreePooled(block, 64);
+  EXPECT_TRUE(__asan_address_is_poisoned(block + 8)) << "a use after free is reported";
+  void* again = AllocatePooled(64);
+  EXPECT_FALSE(__asan_address_is_poisoned(again));
+  FreePooled(again, 64);
+}
+#endif
+
+} // namespace
+} // namespace song
