@@ -4,6 +4,7 @@
 // folders and icon libraries lie beside the module.
 #include "devicedb/rigbook/CDMDoc.h"
 #include "devicedb/ui/rigbook/RigbookPages.h"
+#include "devicedb/ui/CDMPropPage.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/ModulePath.h"
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The pages brought Qt in; Qt stays loaded when this module goes.
+[[gnu::constructor]] void KeepQtLoaded() { devicedb::ui::KeepWidgetLibrariesLoaded(); }
 
 /// The folder of this module, computed once.
 const std::string& ModuleFolder() {

@@ -4,6 +4,7 @@
 #include "devicedb/voicevault/CQeltCustomDBDoc.h"
 #include "devicedb/ui/voicevault/VoicevaultPages.h"
 #include "devicedb/voicevault/VoiceTables.h"
+#include "devicedb/ui/CDMPropPage.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The pages brought Qt in; Qt stays loaded when this module goes.
+[[gnu::constructor]] void KeepQtLoaded() { devicedb::ui::KeepWidgetLibrariesLoaded(); }
 
 using devicedb::CQeltCustomDBDoc;
 

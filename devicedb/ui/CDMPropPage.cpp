@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <dlfcn.h>
+
 namespace devicedb::ui {
 
 namespace {
@@ -16,6 +18,14 @@ QRect RectOf(const RECT& rect) {
 }
 
 } // namespace
+
+void KeepWidgetLibrariesLoaded() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<const void*>(&QWidget::staticMetaObject), &info) || !info.dli_fname)
+    return;
+  // Loading the library again with RTLD_NODELETE pins it, and with it what it needs.
+  dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 QWidget* WidgetOfHandle(HWND window) { return reinterpret_cast<QWidget*>(window); }
 HWND HandleOfWidget(QWidget* widget) { return reinterpret_cast<HWND>(widget); }

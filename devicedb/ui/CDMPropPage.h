@@ -105,6 +105,11 @@ HRESULT CreatePage(REFIID iid, void** object) noexcept {
   });
 }
 
+/// Keeps the Qt libraries loaded for the rest of the process: a module that brought Qt in may
+/// be unloaded, but Qt and its own dependencies cannot be unloaded cleanly (they keep what
+/// their start-up allocated). Each page module calls it when it is loaded. [any thread]
+void KeepWidgetLibrariesLoaded();
+
 /// The QWidget a window handle stands for, and back.
 QWidget* WidgetOfHandle(HWND window);
 HWND HandleOfWidget(QWidget* widget);

@@ -14,6 +14,8 @@
 #include "platform/registry/tests/TestHome.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -153,10 +155,23 @@ TEST_F(RigbookPagesTest, DevicePageListsTypesAndSelectsTheFirstRowOfARepeatedNam
                                             "Kit Box|Module/Drum"}));
   EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Device");
 
+  // Each row is filled to the client width with a line under it and at each column's edge.
+  const QRect first = list->visualItemRect(list->topLevelItem(0));
+  const QImage picture = list->viewport()->grab().toImage();
+  const QRgb line = list->palette().color(QPalette::Mid).rgb();
+  EXPECT_EQ(picture.pixel(first.left() + 5, first.bottom()), line);
+  EXPECT_EQ(picture.pixel(list->header()->sectionSize(0) - 1, first.center().y()), line);
+  EXPECT_EQ(picture.pixel(list->viewport()->width() - 2, first.top() + 1),
+            list->palette().color(QPalette::Base).rgb());
+
   // The client makes the second twin current: the view selects the first row of that name.
   ASSERT_EQ(doc->SelectItem(&item), S_OK);
   ASSERT_EQ(list->selectedItems().size(), 1);
   EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()), 2);
+  DatabaseItem current;
+  current.kind = DBK_DEVICE;
+  ASSERT_EQ(doc->GetItemText(&current), S_OK);
+  EXPECT_EQ(current.id, Id(kTwin1)) << "the selected row's device became current";
 
   const QRect solo = list->visualItemRect(list->topLevelItem(1));
   shown.site->statuses.clear();
@@ -253,6 +268,21 @@ TEST_F(RigbookPagesTest, ControllerPageWritesTheChosenControllerAndItsData) {
   EXPECT_EQ(Text(DBK_CONTROLLERS, kAlpha), "Pan");
   QTest::keyClicks(lsb, "5");
   EXPECT_EQ(doc->CurrentItemValue().data.bytes[3], 0) << "a control change has no data LSB";
+}
+
+TEST_F(RigbookPagesTest, JapaneseUsersSeeTheJapaneseLabels) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Japanese));
+  DatabaseItem item = test::ControllerItem(Id(kAlpha), DBV_CONTROL_CHANGE, 7, 0);
+  item.kind = DBK_CONTROLLERS;
+  ShownPage shown = Open(item, CLSID_DMControllerListPage);
+  QLocale::setDefault(saved);
+  std::vector<std::string> labels;
+  for (const QLabel* label : shown.parent->findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "コントローラー");
+  EXPECT_EQ(labels.back(), "Data LSB");
 }
 
 TEST_F(RigbookPagesTest, TemplatePageMatchesTheCurrentValueAndEditsMarkedDigits) {

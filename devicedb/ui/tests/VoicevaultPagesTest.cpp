@@ -246,6 +246,28 @@ TEST_F(VoicevaultPagesTest, BitmapPageDrawsAndWritesItsDots) {
   EXPECT_EQ(Message().size(), 55u);
 }
 
+TEST_F(VoicevaultPagesTest, BitmapPageSamplesTypedText) {
+  std::string bitmap("\x43\x10\x4C\x07\x00\x00", 6);
+  bitmap.append(48, '\x00');
+  bitmap.push_back('\xF7');
+  ShownPage shown = Open(test::SysexItem(kDefaultPortDeviceId, kKindSysexData, bitmap),
+                         CLSID_VVBitmapPage, false);
+  auto* view = dynamic_cast<ui::voicevault::CBitmapDataView*>(shown.View());
+  auto* edit = shown.Control<QLineEdit>(2004);
+  ASSERT_TRUE(view && edit);
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService installed(boxes);
+  QTest::keyClicks(edit, "W");
+  int set = 0;
+  for (std::uint8_t byte : view->Dots()) set += __builtin_popcount(byte);
+  EXPECT_GT(set, 0) << "a typed letter sets dots";
+  EXPECT_EQ(std::string(BufferBytes(doc->CurrentItemValue())).substr(6, 48),
+            std::string(reinterpret_cast<const char*>(view->Dots().data()), 48));
+  edit->clear();
+  EXPECT_EQ(view->Dots(), (std::array<std::uint8_t, 48>{})) << "an empty edit samples a blank";
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST_F(VoicevaultPagesTest, BitmapWriteBackStaysInsideTheDots) {
   // Start 40 with 16 dot bytes: only 8 of them have a place in the picture.
   std::string bitmap("\x43\x10\x4C\x07\x00\x28", 6);
