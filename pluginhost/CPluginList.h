@@ -52,6 +52,9 @@ class CPluginList {
   CPluginTable* GetNext(POSITION& position) const {
     return static_cast<CPluginTable*>(m_list.GetNext(position));
   }
+  /// The list's critical section: the audio thread try-locks it to walk the list while no
+  /// entry is added or removed.
+  sys::CriticalSection& Section() const { return m_section; }
   CPluginTable* GetAt(POSITION position) const {
     return static_cast<CPluginTable*>(m_list.GetAt(position));
   }

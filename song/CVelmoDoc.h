@@ -10,6 +10,8 @@
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
 #include "devicedb/DeviceDatabase.h"
+#include "engine/midi/ChaseState.h"
+#include "engine/midi/HostMidiOutput.h"
 #include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
@@ -403,10 +405,61 @@ class CVelmoDoc {
   /// Shows the message of an audio result code and returns 0; 1 for a code without one.
   int ReportAudioError(std::uint32_t code);
 
+  // ---- Live MIDI output (CVelmoDocMidiOutput.cpp) ------------------------------------------
+  /// Queues `event` for sending at once: on the track's own port and channel through the
+  /// output filter, or with `echo` on the current track's port and channel through the thru
+  /// filter. FlushMidiOutput (run by every input poll) hands the queue to the core. E_FAIL
+  /// without a core, else S_OK (also when nothing was sent). Takes the lock shared unless
+  /// `echo`. [any thread]
+  HRESULT SendEventToPort(Position track, const SongEventData& event, bool echo);
+  /// Hands the immediate queue to the core in order; false without a core or when the core
+  /// refuses an entry (it and those after it stay queued). [any thread]
+  bool FlushMidiOutput();
+  /// Collects into `list`, in time order, the controller, parameter, program, pressure and
+  /// bend events before `position` of every MIDI track with a usable port, except `excluded`
+  /// and, with `honourMute`, muted tracks; system-exclusive events only with `allowSysEx`,
+  /// and with `masterVolumeOnly` only master volume messages. Each carries its track's port
+  /// index and channel and its absolute time. True when anything was collected; false with an
+  /// empty list when memory runs out. Takes the lock shared. [any thread]
+  bool ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
+                    bool masterVolumeOnly, Position excluded, bool honourMute, bool allowSysEx);
+  /// Sends the state ChaseCollect finds at `position` (system-exclusive messages other than
+  /// master volume only with `sendSysEx`; controller 7 left out with `skipVolume`) and
+  /// flushes. False without a core or when nothing was collected. [any thread]
+  bool ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolume, Position excluded,
+                   bool honourMute);
+  /// Ends every held note on the track's port (a note-on with velocity 0 per note-on held),
+  /// empties the held-note table and flushes; nothing for a track without a usable port.
+  /// Takes the lock shared. [any thread]
+  void SilenceTrack(Position track);
+  /// The core's index of a song output port id; false when the port is not present and open.
+  /// [any thread]
+  bool FindOutputPortIndex(std::int32_t portId, LONG& index) const;
+  /// The core's output port index and the channel of the current track, where echoes go;
+  /// false when it has no usable port. [any thread]
+  bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
+  /// The live output: its held notes and system-exclusive chunk size.
+  hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
+
+  // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
+  /// Queues a machine-control record-ready track bitmap; false when out of memory.
+  /// [MIDI input thread]
+  bool QueueRecordReady(std::vector<std::uint8_t> bitmap);
+  /// Takes the first queued bitmap (none: nothing) and sets each track's record switch from
+  /// it (an empty bitmap clears them all), through SetTrackInfo. Takes the lock exclusive.
+  /// [UI thread, window message 1255 code 6]
+  void ApplyRecordReadyBitmaps();
+  /// The core's index of a song input port id; false when the port is not present and open.
+  bool FindInputPortIndex(std::int32_t portId, LONG& index) const;
+  /// The song input port id of a core input port index; 0 when the index names none.
+  std::uint16_t InputPortId(LONG index) const;
+
  private:
   friend class UndoApplier;
 
   void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
+  /// Silences the held notes on the song output port `portId` (see SilenceTrack).
+  void SilenceOutputPort(std::int32_t portId);
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
@@ -486,8 +539,9 @@ class CVelmoDoc {
   std::unordered_map<Position, CPosObj> m_blockSelection;
   std::unordered_map<Position, CPosObj> m_eventSelection;
   Position m_currentTrack = nullptr;
-  std::int32_t m_currentPort = 0;
-  std::int32_t m_currentChannel = 0;
+  // Read by the MIDI input thread for echoes.
+  std::atomic<std::int32_t> m_currentPort{0};
+  std::atomic<std::int32_t> m_currentChannel{0};
 
   std::unique_ptr<CMidiPortMap> m_midiOut;
   std::unique_ptr<CMidiPortMap> m_midiIn;
@@ -498,6 +552,7 @@ class CVelmoDoc {
   bool m_audioStretched = false;  ///< a clip was stretched by a tempo percentage
   const CMidiPortMap* m_appMidiOut = nullptr;
   const CMidiPortMap* m_appMidiIn = nullptr;
+  mutable std::mutex m_portIndexLock;  ///< held only to change or read one index entry
   std::map<std::uint16_t, std::int32_t> m_outputIndex;
   std::map<std::int32_t, std::uint16_t> m_inputIndex;
   ICoreMain* m_core = nullptr;
@@ -512,6 +567,10 @@ class CVelmoDoc {
   std::deque<tagMPEVENT> m_recordQueue;
   std::deque<tagMPEVENT> m_asyncQueue;
   com::ComPtr<IDeviceDatabase> m_databaseManager;
+  mutable std::mutex m_recordReadyLock;  ///< held only to move one bitmap in or out
+  std::deque<std::vector<std::uint8_t>> m_recordReady;
+  CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
+  hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

@@ -81,7 +81,7 @@ bool CVelmoDoc::ReplaceEventSelectionTrack(Position oldTrack, Position newTrack)
 
 void CVelmoDoc::SetCurrentTrack(Position track) {
   SongLockHold hold(m_lock, CSongLock::Exclusive);
-  m_services->SilenceTrack(m_currentPort, m_currentChannel);
+  SilenceOutputPort(m_currentPort);
   m_currentTrack = track;
   m_currentPort = 0;
   m_currentChannel = 0;

@@ -2,6 +2,7 @@
 // settings with their refusals while the transport runs, transposition, transport state,
 // locate and pause.
 #include "song/CVelmoDoc.h"
+#include "song/CStopwatch.h"
 #include "song/MidiPortIndex.h"
 
 #include <chrono>
@@ -46,13 +47,17 @@ core::CoreSyncSettings ToCore(const SyncSettings& s) {
 // ---- Port indexes ---------------------------------------------------------------------------
 
 void CVelmoDoc::IndexOutputPorts() {
-  m_outputIndex.clear();
-  if (m_midiOut) m_outputIndex = song::IndexOutputPorts(*m_midiOut);
+  std::map<std::uint16_t, std::int32_t> index;
+  if (m_midiOut) index = song::IndexOutputPorts(*m_midiOut);
+  std::lock_guard<std::mutex> lock(m_portIndexLock);
+  m_outputIndex.swap(index);
 }
 
 void CVelmoDoc::IndexInputPorts() {
-  m_inputIndex.clear();
-  if (m_midiIn) m_inputIndex = song::IndexInputPorts(*m_midiIn);
+  std::map<std::int32_t, std::uint16_t> index;
+  if (m_midiIn) index = song::IndexInputPorts(*m_midiIn);
+  std::lock_guard<std::mutex> lock(m_portIndexLock);
+  m_inputIndex.swap(index);
 }
 
 void CVelmoDoc::MergeMidiOutputPorts() {
@@ -128,6 +133,7 @@ void CVelmoDoc::LoadSettingsFromApp() {
   m_player.thru.words[2] = MapAppOutputPort(app->thru.words[2]);
   m_player.filters = app->filters;
   m_player.sysEx = app->sysEx;
+  m_midiOutput.SetSysExChunkSize(m_player.sysEx.words[1]);
   const SyncSettings own = m_player.sync;
   m_player.sync = app->sync;
   m_player.sync.timeCodeOffset =
@@ -167,6 +173,7 @@ bool CVelmoDoc::SetMidiFilters(const MidiFilterSettings& filters) {
 bool CVelmoDoc::SetSysExSettings(const SysExSettings& sysEx) {
   if (!CheckTransportIdle(kPlaying, kStrBusy)) return false;
   m_player.sysEx = sysEx;
+  m_midiOutput.SetSysExChunkSize(sysEx.words[1]);
   return true;
 }
 
@@ -336,7 +343,7 @@ bool CVelmoDoc::SetTransportState(std::uint32_t bits) {
 }
 
 void CVelmoDoc::StopAndWait() {
-  m_services->SilenceTrack(m_currentPort, m_currentChannel);
+  SilenceOutputPort(m_currentPort);
   SetTransportState(0);
   // Only a running transport thread clears the bits; without one there is nothing to wait for.
   if (!m_threadsRunning) return;
@@ -364,6 +371,7 @@ int CVelmoDoc::Locate(std::int32_t tick) {
 
 int CVelmoDoc::Pause(bool on) {
   if (!(TransportBits() & kPlaying)) return 0;
+  CStopwatch stopwatch("Pause");
   if (on != m_paused && m_core) {
     if (on) {
       m_core->GetTempo(&m_pausedTempo);

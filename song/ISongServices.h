@@ -56,8 +56,6 @@ class ISongServices {
   /// Sends the controller and program state at the current position for one track (null: all
   /// tracks).
   virtual void ChaseEvents(Position track) {}
-  /// Releases the notes held on a port and channel.
-  virtual void SilenceTrack(std::int32_t port, std::int32_t channel) {}
   /// Tells the recorder and audio engine that a track position was replaced (new: null when
   /// the track is gone).
   virtual void NotifyTrackReplaced(Position oldTrack, Position newTrack) {}
@@ -97,6 +95,8 @@ class ISongServices {
   /// Sets the positions the transport's locate (3) and resume (8) events use.
   virtual void SetLocatePosition(std::int32_t tick) {}
   virtual void SetResumePosition(std::int32_t tick) {}
+  /// Sets the transport command (0-11; 12 none) that the interface command event (11) runs.
+  virtual void SetCommandIndex(std::int32_t index) {}
   /// Locates a stopped transport at once.
   virtual int LocateTo(std::int32_t tick, std::uint32_t flag) { return 1; }
   /// Creates the recorder for a record mode (0 realtime, 1 step) and type (0 overdubbing,

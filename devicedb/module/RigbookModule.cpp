@@ -1,10 +1,14 @@
-// Rigbook: the component module of the device database manager. Registration writes the
-// class keys, then the manager's entry under "Software\Corvane\Zolm\DatabaseManager" through
-// which clients find it; the device folders and icon libraries lie beside the module.
+// Rigbook: the component module of the device database manager and its pages. Registration
+// writes the class keys (manager, then pages), then the manager's entry under
+// "Software\Corvane\Zolm\DatabaseManager" through which clients find it; the device
+// folders and icon libraries lie beside the module.
 #include "devicedb/rigbook/CDMDoc.h"
+#include "devicedb/ui/rigbook/RigbookPages.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/ModulePath.h"
+
+#include <vector>
 
 namespace {
 
@@ -24,9 +28,17 @@ HRESULT CreateManager(REFIID iid, void** object) noexcept {
   });
 }
 
-const com::ClassEntry kClasses[] = {
-    {CLSID_DatabaseManager, nullptr, nullptr, "Both", "Database Manager", &CreateManager},
-};
+/// The manager, then its pages, in registration order.
+const std::vector<com::ClassEntry>& Classes() {
+  static const std::vector<com::ClassEntry> classes = [] {
+    std::vector<com::ClassEntry> all = {
+        {CLSID_DatabaseManager, nullptr, nullptr, "Both", "Database Manager", &CreateManager}};
+    const std::span<const com::ClassEntry> pages = devicedb::ui::RigbookPageClasses();
+    all.insert(all.end(), pages.begin(), pages.end());
+    return all;
+  }();
+  return classes;
+}
 
 std::string ManagerKey() {
   return std::string(kDatabaseManagerKey) + "\\" + com::GuidToString(CLSID_DatabaseManager);
@@ -35,14 +47,14 @@ std::string ManagerKey() {
 } // namespace
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+  return com::ModuleGetClassObject(Classes(), clsid, iid, object);
 }
 
 extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
 
 extern "C" HRESULT DllRegisterServer() {
   const HRESULT classes =
-      com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
+      com::ModuleRegisterServer(Classes(), reinterpret_cast<const void*>(&DllRegisterServer));
   if (FAILED(classes)) return SELFREG_E_CLASS;
   return registry::WriteDword(HKEY_LOCAL_MACHINE, ManagerKey(), "Type", 0) == ERROR_SUCCESS
              ? S_OK
@@ -53,5 +65,5 @@ extern "C" HRESULT DllUnregisterServer() {
   // A manager key already gone fails the first step, and the class keys stay.
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, ManagerKey()) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
-  return FAILED(com::ModuleUnregisterServer(kClasses)) ? SELFREG_E_CLASS : S_OK;
+  return FAILED(com::ModuleUnregisterServer(Classes())) ? SELFREG_E_CLASS : S_OK;
 }

@@ -1,21 +1,34 @@
-// Voicevault: the component module of the custom voice database. Registration writes the class
-// keys, then the database's device under "Software\Corvane\Zolm\CustomDB" (where the manager
-// finds it) and its description under "Software\Corvane\Zolm\QeltDatabase".
+// Voicevault: the component module of the custom voice database and its pages. Registration
+// writes the class keys, then the database's device under "Software\Corvane\Zolm\CustomDB"
+// (where the manager finds it) and its description under "Software\Corvane\Zolm\QeltDatabase".
 #include "devicedb/voicevault/CQeltCustomDBDoc.h"
+#include "devicedb/ui/voicevault/VoicevaultPages.h"
 #include "devicedb/voicevault/VoiceTables.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 using devicedb::CQeltCustomDBDoc;
 
-const com::ClassEntry kClasses[] = {
-    {devicedb::CLSID_QeltCustomDB, nullptr, nullptr, "Both", devicedb::kVoicevaultName,
-     &com::CreateInstanceOf<CQeltCustomDBDoc>},
-};
+/// The document, then its pages; the pages the module registers, or all of them (the A/D
+/// preset page has a factory but is not registered).
+const std::vector<com::ClassEntry>& Classes(bool registeredOnly) {
+  const auto make = [](std::span<const com::ClassEntry> pages) {
+    std::vector<com::ClassEntry> all = {{devicedb::CLSID_QeltCustomDB, nullptr, nullptr, "Both",
+                                         devicedb::kVoicevaultName,
+                                         &com::CreateInstanceOf<CQeltCustomDBDoc>}};
+    all.insert(all.end(), pages.begin(), pages.end());
+    return all;
+  };
+  static const std::vector<com::ClassEntry> registered =
+      make(devicedb::ui::RegisteredVoicevaultPageClasses());
+  static const std::vector<com::ClassEntry> all = make(devicedb::ui::VoicevaultPageClasses());
+  return registeredOnly ? registered : all;
+}
 
 const std::string kClsidText = com::GuidToString(devicedb::CLSID_QeltCustomDB);
 
@@ -53,13 +66,13 @@ bool WriteEntries() {
 } // namespace
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+  return com::ModuleGetClassObject(Classes(false), clsid, iid, object);
 }
 
 extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
 
 extern "C" HRESULT DllRegisterServer() {
-  if (FAILED(com::ModuleRegisterServer(kClasses,
+  if (FAILED(com::ModuleRegisterServer(Classes(true),
                                        reinterpret_cast<const void*>(&DllRegisterServer))))
     return SELFREG_E_CLASS;
   return WriteEntries() ? S_OK : SELFREG_E_CLASS;
@@ -69,7 +82,7 @@ extern "C" HRESULT DllUnregisterServer() {
   // In order; the first failure (an entry already gone among them) ends the removal.
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, CustomKey()) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
-  if (FAILED(com::ModuleUnregisterServer(kClasses))) return SELFREG_E_CLASS;
+  if (FAILED(com::ModuleUnregisterServer(Classes(true)))) return SELFREG_E_CLASS;
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, DescriptionKey()) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
   return S_OK;

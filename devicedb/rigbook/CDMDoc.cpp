@@ -80,13 +80,6 @@ HRESULT CDMDoc::Terminate() {
   return S_OK;
 }
 
-void CDMDoc::RemoveView(IDocumentView* view) { std::erase(m_views, view); }
-
-void CDMDoc::UpdateViews(int hint) {
-  const std::vector<IDocumentView*> views = m_views;
-  for (IDocumentView* view : views) view->OnDocumentUpdate(hint);
-}
-
 const DeviceEntry* CDMDoc::FindDevice(const GUID& id) const {
   const auto found = std::find_if(m_devices.begin(), m_devices.end(),
                                   [&](const DeviceEntry& d) { return d.id == id; });

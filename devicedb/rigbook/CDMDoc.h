@@ -5,7 +5,8 @@
 // about a custom device to the database that owns it, and holds the current device and value
 // that its pages show and change.
 //
-// Thread: the creating client's UI thread; the document takes no locks.
+// Thread: the creating client's UI thread; the document takes no locks (its pages take its
+// page lock around their windows).
 
 #include "devicedb/DeviceDatabase.h"
 #include "devicedb/DocumentViews.h"
@@ -34,7 +35,8 @@ inline constexpr CLSID CLSID_DMControllerListPage =
 inline constexpr CLSID CLSID_DMSysexTemplateListPage =
     com::GuidLiteral("{DC8DE513-8621-44DA-A499-9652477D5C47}");
 
-class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf> {
+class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf>,
+                     public ViewedDocument {
  public:
   /// A manager whose device folders and icon libraries lie in `moduleFolder`.
   explicit CDMDoc(std::string moduleFolder);
@@ -67,13 +69,12 @@ class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf> {
   void SetCurrentValue(const ItemValue& value) { m_currentValue.Set(value); }
   const ItemValue& CurrentItemValue() const { return m_currentValue.Get(); }
   const GUID& CurrentId() const { return m_currentId; }
+  /// The device page's choice: `id` becomes the current device.
+  void SetCurrentDevice(const GUID& id) { m_currentId = id; }
 
   /// The devices in list order (folder devices, then custom ones).
   const std::vector<DeviceEntry>& Devices() const { return m_devices; }
 
-  /// Views told of changes (not owned; a view removes itself before it goes).
-  void AddView(IDocumentView* view) { m_views.push_back(view); }
-  void RemoveView(IDocumentView* view);
 
  private:
   ~CDMDoc() override;
@@ -82,7 +83,6 @@ class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf> {
   /// The database that owns a custom device, or E_FAIL.
   HRESULT CustomDatabase(const DeviceEntry& device, com::ComPtr<IDeviceDatabase>& database);
   std::optional<std::string> DeviceFile(const GUID& id, const std::string& fileName) const;
-  void UpdateViews(int hint);
 
   HRESULT DescribePatch(const DeviceEntry& device, DatabaseItem& item) const;
   HRESULT DescribeController(const DeviceEntry& device, DatabaseItem& item) const;
@@ -97,7 +97,6 @@ class CDMDoc final : public com::ComObject<IDeviceDatabase, IDatabaseSelf> {
   bool m_loaded = false;
   GUID m_currentId{};
   CurrentValue m_currentValue;
-  std::vector<IDocumentView*> m_views;
 };
 
 } // namespace devicedb

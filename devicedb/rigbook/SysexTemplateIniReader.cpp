@@ -37,28 +37,4 @@ void SysexTemplateIniReader::Fill(TemplateNode& node, const std::string& section
   path.pop_back();
 }
 
-std::string ParseTemplateData(std::string_view text) {
-  std::string bytes;
-  int pending = -1;  // a high nibble waiting for its low one
-  for (char raw : text) {
-    const char c = raw >= 'a' && raw <= 'z' ? static_cast<char>(raw - 'a' + 'A') : raw;
-    int nibble = -1;
-    if (c >= '0' && c <= '9') nibble = c - '0';
-    if (c >= 'A' && c <= 'F') nibble = c - 'A' + 10;
-    if (nibble >= 0) {
-      if (pending < 0) {
-        pending = nibble;
-      } else {
-        bytes.push_back(static_cast<char>(pending * 16 + nibble));
-        pending = -1;
-      }
-    } else if (c == ' ' && pending >= 0) {
-      bytes.push_back(static_cast<char>(pending));
-      pending = -1;
-    }
-  }
-  if (pending >= 0) bytes.push_back(static_cast<char>(pending));
-  return bytes;
-}
-
 } // namespace devicedb

@@ -3,6 +3,7 @@
 // SysexTemplate.ini (folders, then templates with their bytes as hexadecimal text), and the
 // parse of such text into bytes.
 
+#include "devicedb/SysexTemplates.h"
 #include "devicedb/rigbook/IniSource.h"
 
 #include <string>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace devicedb {
-
-/// A folder (children, no data) or a template (data, no children).
-struct TemplateNode {
-  std::string name;
-  std::string data;  ///< hexadecimal text, empty for folders
-  std::vector<TemplateNode> children;
-};
 
 class SysexTemplateIniReader {
  public:
@@ -32,9 +26,5 @@ class SysexTemplateIniReader {
 
   IniSource m_source;
 };
-
-/// The bytes of template text: hexadecimal digit pairs make bytes, a digit alone before a blank
-/// or at the end makes a byte of its value, every other character is skipped.
-std::string ParseTemplateData(std::string_view text);
 
 } // namespace devicedb

@@ -123,11 +123,6 @@ CQeltCustomDBDoc::~CQeltCustomDBDoc() {
   }
 }
 
-void CQeltCustomDBDoc::UpdateViews(int hint) {
-  const std::vector<IDocumentView*> views = m_views;
-  for (IDocumentView* view : views) view->OnDocumentUpdate(hint);
-}
-
 HRESULT CQeltCustomDBDoc::GetSelf(void** self) {
   if (!self) return E_POINTER;
   *self = this;

@@ -74,7 +74,8 @@ int CategoryNumber(const char* categoryText);
 int ClassifyDrumIcon(const std::string& name);
 
 class CQeltCustomDBDoc final
-    : public com::ComObject<IQeltVoiceTable, IDeviceDatabase, IVoicevaultSelf> {
+    : public com::ComObject<IQeltVoiceTable, IDeviceDatabase, IVoicevaultSelf>,
+      public ViewedDocument {
  public:
   CQeltCustomDBDoc() = default;
 
@@ -109,11 +110,11 @@ class CQeltCustomDBDoc final
   const GUID& CurrentId() const { return m_currentId; }
   /// The record of the last system exclusive data item asked for its page.
   const DatabaseItem& PageItem() const { return m_pageItem; }
+  /// Whether Initialize opened the tables (the pages' lists answer nothing before).
+  bool TablesOpen() const { return m_tablesOpen; }
   /// The host's site (null before Initialize and after Terminate).
   IUnknown* Site() const { return m_site.Get(); }
 
-  void AddView(IDocumentView* view) { m_views.push_back(view); }
-  void RemoveView(IDocumentView* view) { std::erase(m_views, view); }
 
  private:
   ~CQeltCustomDBDoc() override;
@@ -121,7 +122,6 @@ class CQeltCustomDBDoc final
   HRESULT DescribePatchItem(DatabaseItem& item) const;
   HRESULT DescribeControllerItem(DatabaseItem& item) const;
   HRESULT DescribeSysexItem(DatabaseItem& item) const;
-  void UpdateViews(int hint);
   void LoadPluginList();
 
   struct PluginRecord {
@@ -135,7 +135,6 @@ class CQeltCustomDBDoc final
   CurrentValue m_currentValue;
   DatabaseItem m_pageItem{};
   std::vector<PluginRecord> m_plugins;
-  std::vector<IDocumentView*> m_views;
 };
 
 /// The folder of the icon libraries: the folder of the first registered database manager's

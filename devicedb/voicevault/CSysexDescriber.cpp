@@ -219,17 +219,6 @@ void StoreNibbles(BYTE* data, int value, int count) {
   }
 }
 
-} // namespace
-
-struct UniversalRecord {
-  BYTE id[3];
-  const BYTE* limits;  // minimum, maximum, initial per data byte
-  std::uint16_t dataCount;
-  const char* name;
-};
-
-namespace {
-
 constexpr BYTE kMasterVolumeLimits[] = {0, 0, 0, 0, 127, 127};
 
 constexpr UniversalRecord kUniversals[] = {
@@ -239,6 +228,12 @@ constexpr UniversalRecord kUniversals[] = {
 };
 
 } // namespace
+
+std::span<const UniversalRecord> UniversalRecords() { return kUniversals; }
+
+const char* ParameterBlockName(int blockIndex) {
+  return blockIndex >= 0 && blockIndex < 13 ? kBlockNames[blockIndex] : "";
+}
 
 bool IsConsistent(const ParameterDescription& d) {
   switch (d.dataForm) {
@@ -704,8 +699,7 @@ void CSysexDescriber::BuildChoiceList(std::vector<std::string>& texts,
     const auto [lo, hi] = UniversalLimits(u->limits, u->dataCount);
     for (int v = lo; v <= hi; ++v) {
       texts.push_back(FormatText("%d", v));
-      codes.push_back(static_cast<std::uint32_t>(v / 128) |
-                      (static_cast<std::uint32_t>(v % 128) << 8));
+      codes.push_back(static_cast<std::uint32_t>(v));  // the volume is its own code
     }
     return;
   }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,20 @@ namespace devicedb {
 inline constexpr DWORD kStepUp = 0x8;
 inline constexpr DWORD kStepDown = 0x10;
 
-/// One universal message the describer knows.
-struct UniversalRecord;
+/// One universal message the describer knows: its id bytes (universal id, sub ids), the
+/// minimum, maximum and initial value of each data byte, and its name.
+struct UniversalRecord {
+  BYTE id[3];
+  const BYTE* limits;
+  std::uint16_t dataCount;
+  const char* name;
+};
+
+/// The universal messages, in table order.
+std::span<const UniversalRecord> UniversalRecords();
+
+/// The name of block `blockIndex` of the parameter address map ("" for none).
+const char* ParameterBlockName(int blockIndex);
 
 class CSysexDescriber {
  public:

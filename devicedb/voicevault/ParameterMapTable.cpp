@@ -29,8 +29,8 @@ constexpr D Switch(const char* name, BYTE init = 1) {
   return Text(name, 0, 1, kSwitchTexts, 2, init);
 }
 /// A further byte of a wider parameter.
-constexpr D More(const char* name, BYTE min, BYTE max) {
-  return {0, min, max, 0, 0, {.number = 0}, 1, 0, {0, 0, 0, 0}, name, ""};
+constexpr D More(const char* name, BYTE min, BYTE max, BYTE init = 0) {
+  return {0, min, max, 0, 0, {.number = 0}, 1, 0, {init, 0, 0, 0}, name, ""};
 }
 /// An effect type (MSB and LSB) of effect block `block`.
 constexpr D EffectType(const char* name, int block, BYTE initMsb) {
@@ -53,7 +53,7 @@ constexpr D Bitmap(const char* name, BYTE size) {
 
 constexpr D kSystem[] = {
     {4, 0, 0, 3, 0, {.number = 0}, 1, 0, {0, 4, 0, 0}, "MASTER TUNE", "cent"},
-    More("MASTER TUNE", 0, 7), More("MASTER TUNE", 0, 15), More("MASTER TUNE", 0, 15),
+    More("MASTER TUNE", 0, 7, 4), More("MASTER TUNE", 0, 15), More("MASTER TUNE", 0, 15),
     Num("MASTER VOLUME", 0, 127, 127),
     Num("MASTER ATTENUATOR", 0, 127, 0),
     Off("TRANSPOSE", 40, 88, -64, 64, "semitones"),

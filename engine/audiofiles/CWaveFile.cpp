@@ -45,7 +45,11 @@ HRESULT CWaveFile::ReadFormat(const std::filesystem::path& path, WaveFormat* for
 
 bool CWaveFile::Open(const std::filesystem::path& path) {
   if (m_file) return false;
-  auto file = OpenAudioFile(path);
+  return OpenStream(OpenAudioFile(path), path);
+}
+
+bool CWaveFile::OpenStream(std::unique_ptr<AudioFile> file, const std::filesystem::path& path) {
+  if (m_file) return false;
   if (!file) {
     m_error = "cannot open " + path.string();
     return false;

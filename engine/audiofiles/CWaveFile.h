@@ -103,6 +103,10 @@ class CWaveFile {
   const std::string& LastError() const { return m_error; }
 
  protected:
+  /// Takes `file` (an open stream of a wave file, null: refused) as the clip's file, as Open
+  /// does after opening `path`: parses it, sets up the rate converter and leaves it at the
+  /// first data byte. Subclasses that serve their own data open through it.
+  bool OpenStream(std::unique_ptr<AudioFile> file, const std::filesystem::path& path);
   /// Scales the block's samples (as read, or as converted) by the volume curve.
   virtual bool ApplyVolume(int channels, std::uint32_t length, std::int64_t position);
 

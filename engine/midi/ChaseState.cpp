@@ -79,7 +79,7 @@ void ChaseState::Fold(const ChaseEvent& ce) {
   const song::SongEventData& e = ce.event;
   if (e.type == MPSYS_EX1) {
     SendAll();
-    SendNow({ce.port, ce.channel}, e);
+    SendNow({ce.port, ce.channel}, ce.Event());
     return;
   }
   const Key key{ce.port, ce.channel & 0x0F};
@@ -94,6 +94,8 @@ void ChaseState::Fold(const ChaseEvent& ce) {
         c.parameterMsbController = PairOf(d1);
         c.controllers[d1] = d2;
       } else if (d1 == kDataIncrement || d1 == kDataDecrement) {
+        // The step must land on the parameter in force: its number and value go first.
+        SendParameter(key, c);
         SendDataEntryPair(key, c);
         SendController(key, d1, d2);
       } else {

@@ -14,12 +14,22 @@
 
 namespace hostmidi {
 
-/// One collected event, its time absolute, with the port and channel of its track.
+/// One collected event, its time absolute, with the port and channel of its track. A
+/// system-exclusive event's bytes are owned by `longData` (the event's own pointer is not
+/// used), so a collected list stays valid after the song changes.
 struct ChaseEvent {
   std::int32_t time = 0;
   LONG port = 0;
   std::uint32_t channel = 0;
   song::SongEventData event;
+  std::vector<std::uint8_t> longData;
+  /// The event, its long data pointing into `longData`.
+  song::SongEventData Event() const {
+    song::SongEventData e = event;
+    e.longData = longData.empty() ? nullptr : const_cast<std::uint8_t*>(longData.data());
+    e.longSize = static_cast<std::uint32_t>(longData.size());
+    return e;
+  }
 };
 
 /// Sends one event on a port and channel (the song's live output path).
@@ -31,7 +41,7 @@ class ChaseState {
       : m_send(std::move(send)), m_skipVolume(skipVolume) {}
 
   /// Folds `events` (taken in time order; equal times keep their order) and sends what they
-  /// leave in force. The long data of system-exclusive events must stay valid meanwhile.
+  /// leave in force.
   void FoldAndSend(std::vector<ChaseEvent>& events);
 
  private:

@@ -40,17 +40,18 @@ void HostMidiOutput::QueueChunk(LONG port, BYTE status, const BYTE* data, std::u
 }
 
 bool HostMidiOutput::QueueLong(LONG port, BYTE status, const BYTE* data, std::uint32_t length) {
-  if (length < m_chunkSize) {
+  const std::uint32_t chunkSize = m_chunkSize.load();
+  if (length < chunkSize) {
     QueueChunk(port, status, data, length);
     return true;
   }
-  if (status != 0xF0 || m_chunkSize <= 1) return false;
+  if (status != 0xF0 || chunkSize <= 1) return false;
   // The pieces belong together: nothing else may come between them.
   sys::CriticalSectionLock lock(m_queue.GetSection());
-  const std::uint32_t piece = m_chunkSize - 1;
+  const std::uint32_t piece = chunkSize - 1;
   QueueChunk(port, 0xF0, data, piece);
   std::uint32_t offset = piece;
-  while (length - offset > m_chunkSize) {
+  while (length - offset > chunkSize) {
     QueueChunk(port, 0xF7, data + offset, piece);
     offset += piece;
   }

@@ -8,6 +8,7 @@
 #include "song/CPendingMidiQueue.h"
 #include "song/SongEventData.h"
 
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 
@@ -30,8 +31,8 @@ class HostMidiOutput {
   explicit HostMidiOutput(song::CPendingMidiQueue& queue) : m_queue(queue) {}
 
   /// The host's output buffer size: system-exclusive messages this long or longer are split.
-  void SetSysExChunkSize(std::uint32_t bytes) { m_chunkSize = bytes; }
-  std::uint32_t SysExChunkSize() const { return m_chunkSize; }
+  void SetSysExChunkSize(std::uint32_t bytes) { m_chunkSize.store(bytes); }
+  std::uint32_t SysExChunkSize() const { return m_chunkSize.load(); }
 
   /// Queues the messages of `event` on `port`, channel `channel` (low 4 bits), leaving out
   /// what `filter` blocks; notes update the held-note table. [any thread]
@@ -61,7 +62,7 @@ class HostMidiOutput {
   void QueueChunk(LONG port, BYTE status, const BYTE* data, std::uint32_t length);
 
   song::CPendingMidiQueue& m_queue;
-  std::uint32_t m_chunkSize = 4096;
+  std::atomic<std::uint32_t> m_chunkSize{4096};
   std::unordered_map<std::uint32_t, std::uint32_t> m_held; ///< channel x 256 + note -> count
 };
 

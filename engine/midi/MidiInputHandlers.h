@@ -5,6 +5,7 @@
 // signal it, or post a message to the main window, through IInputActions.
 
 #include "core/CoreRecords.h"
+#include "engine/midi/RecordReadyBitmap.h"
 #include "song/PlayerSettings.h"
 
 #include <cstdint>
@@ -69,9 +70,5 @@ InputVerdict OfferToHandlers(const core::CoreMidiEvent& record, const InputConte
 std::int64_t MtcToReferenceTime(std::uint8_t hours, std::uint8_t minutes, std::uint8_t seconds,
                                 std::uint8_t frames, std::uint8_t subFrames);
 
-/// Which tracks (1 = the first after the master track) a machine-control track bitmap marks
-/// record-ready, for `trackCount` tracks. Bits beyond the bitmap count as clear.
-std::vector<bool> RecordReadyTracks(const std::vector<std::uint8_t>& bitmap,
-                                    std::size_t trackCount);
 
 } // namespace hostmidi

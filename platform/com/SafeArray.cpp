@@ -1,6 +1,7 @@
 #include "platform/com/SafeArray.h"
 
 #include "platform/com/TaskMemory.h"
+#include "platform/com/Variant.h"
 
 #include <cstddef>
 #include <cstring>
@@ -20,9 +21,21 @@ Block* BlockOf(const SAFEARRAY* array) {
                                   offsetof(Block, array));
 }
 
-ULONG ElementSize(VARTYPE vt) { return vt == VT_BSTR ? sizeof(BSTR) : com::FixedSizeOf(vt); }
+ULONG ElementSize(VARTYPE vt) {
+  if (vt == VT_BSTR) return sizeof(BSTR);
+  if (vt == VT_VARIANT) return sizeof(VARIANT);
+  return com::FixedSizeOf(vt);
+}
 
 bool IsBstr(const SAFEARRAY* array) { return (array->fFeatures & FADF_BSTR) != 0; }
+
+bool IsVariant(const SAFEARRAY* array) { return (array->fFeatures & FADF_VARIANT) != 0; }
+
+/// Clears the first `count` elements of a VARIANT array (zeroed elements are VT_EMPTY).
+void ClearVariants(SAFEARRAY* array, ULONG count) {
+  auto* values = static_cast<VARIANT*>(array->pvData);
+  for (ULONG i = 0; i < count; ++i) VariantClear(&values[i]);
+}
 
 /// The byte offset of `index`, or false when it is outside the bounds.
 bool Offset(const SAFEARRAY* array, const LONG* indices, std::size_t& offset) {
@@ -52,7 +65,8 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND* bounds)
   block->vt = vt;
   SAFEARRAY& array = block->array;
   array.cDims = 1;
-  array.fFeatures = FADF_HAVEVARTYPE | (vt == VT_BSTR ? FADF_BSTR : 0);
+  array.fFeatures = FADF_HAVEVARTYPE | (vt == VT_BSTR ? FADF_BSTR : 0) |
+                    (vt == VT_VARIANT ? FADF_VARIANT : 0);
   array.cbElements = size;
   array.pvData = data;
   array.rgsabound[0] = bounds[0];
@@ -70,6 +84,8 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (IsBstr(array)) {
     auto* strings = static_cast<BSTR*>(array->pvData);
     for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i) SysFreeString(strings[i]);
+  } else if (IsVariant(array)) {
+    ClearVariants(array, array->rgsabound[0].cElements);
   }
   CoTaskMemFree(array->pvData);
   CoTaskMemFree(BlockOf(array));
@@ -92,6 +108,16 @@ HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy) {
       if (!to[i]) {
         SafeArrayDestroy(made);
         return E_OUTOFMEMORY;
+      }
+    }
+  } else if (IsVariant(array)) {
+    const auto* from = static_cast<const VARIANT*>(array->pvData);
+    auto* to = static_cast<VARIANT*>(made->pvData);
+    for (ULONG i = 0; i < count; ++i) {
+      const HRESULT hr = VariantCopy(&to[i], &from[i]);
+      if (FAILED(hr)) {
+        SafeArrayDestroy(made);
+        return hr;
       }
     }
   } else {
@@ -158,6 +184,10 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* v
     return S_OK;
   }
   if (!value) return E_INVALIDARG;
+  if (IsVariant(array)) {
+    if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
+    return VariantCopy(reinterpret_cast<VARIANT*>(slot), static_cast<const VARIANT*>(value));
+  }
   std::memcpy(slot, value, array->cbElements);
   return S_OK;
 }
@@ -176,6 +206,12 @@ HRESULT SafeArrayGetElement(const SAFEARRAY* array, const LONG* indices, void* v
     }
     *static_cast<BSTR*>(value) = copy;
     return S_OK;
+  }
+  if (IsVariant(array)) {
+    // The destination is fresh memory: the copy goes into it without clearing it first.
+    auto* destination = static_cast<VARIANT*>(value);
+    VariantInit(destination);
+    return VariantCopy(destination, reinterpret_cast<const VARIANT*>(slot));
   }
   std::memcpy(value, slot, array->cbElements);
   return S_OK;

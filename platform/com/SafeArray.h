@@ -1,8 +1,9 @@
 #pragma once
-// SAFEARRAY: a one-dimensional array of a fixed-size type (see com::FixedSizeOf) or of BSTR,
-// with its bounds and element size; the form in which a VARIANT carries VT_ARRAY values.
-// Arrays of more than one dimension are not supported here. An array is task memory; its BSTR
-// elements are owned by it.
+// SAFEARRAY: a one-dimensional array of a fixed-size type (see com::FixedSizeOf), of BSTR or of
+// VARIANT, with its bounds and element size; the form in which a VARIANT carries VT_ARRAY
+// values. Arrays of more than one dimension are not supported here. An array is task memory;
+// its BSTR and VARIANT elements are owned by it (destroying it frees them, copying copies them
+// deeply).
 
 #include "platform/com/Bstr.h"
 #include "platform/com/VarTypes.h"
@@ -21,7 +22,7 @@ struct SAFEARRAY {
   SAFEARRAYBOUND rgsabound[1];
 };
 
-enum FADF : USHORT { FADF_HAVEVARTYPE = 0x0080, FADF_BSTR = 0x0100 };
+enum FADF : USHORT { FADF_HAVEVARTYPE = 0x0080, FADF_BSTR = 0x0100, FADF_VARIANT = 0x0800 };
 
 /// A zeroed array of `cDims` dimensions (only 1 is supported) with the given bounds; nullptr
 /// for another dimension count, an element type without support, a null `bounds`, too many
@@ -55,9 +56,11 @@ HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
 HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 
 /// Stores the element at `indices[0]`: `value` points to the value, except for a BSTR array,
-/// where `value` is the BSTR itself (copied; the old string is freed). DISP_E_BADINDEX out of
+/// where `value` is the BSTR itself (copied; the old string is freed). A VARIANT element is a
+/// deep copy of *value (VariantCopy); DISP_E_BADVARTYPE for a type outside the subset. DISP_E_BADINDEX out of
 /// bounds, DISP_E_ARRAYISLOCKED while data access is open, E_OUTOFMEMORY.
 HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* value);
 /// Copies the element at `indices[0]` to where `value` points (a BSTR as a new copy the caller
-/// frees). DISP_E_BADINDEX out of bounds.
+/// frees; a VARIANT as a deep copy into the VARIANT `value` points to, which is treated as
+/// uninitialised and which the caller clears). DISP_E_BADINDEX out of bounds.
 HRESULT SafeArrayGetElement(const SAFEARRAY* array, const LONG* indices, void* value);

@@ -3,7 +3,7 @@
 // words, 8 bytes of value). A VARIANT owns its string, array or object reference; VariantClear
 // frees it. Supported types: VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4,
 // VT_INT, VT_UINT, VT_I8, VT_UI8, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BOOL, VT_ERROR, VT_BSTR,
-// VT_UNKNOWN, VT_DISPATCH, and VT_ARRAY with a fixed-size or VT_BSTR base type. VT_BYREF and
+// VT_UNKNOWN, VT_DISPATCH, and VT_ARRAY with a fixed-size, VT_BSTR or VT_VARIANT base type. VT_BYREF and
 // other types are rejected with DISP_E_BADVARTYPE. A VT_DISPATCH value is an object that
 // answers IID_IDispatch; it is held through punkVal like a VT_UNKNOWN value (an IDispatch is
 // an IUnknown), since nothing here calls its dispatch methods.

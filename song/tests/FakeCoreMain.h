@@ -11,7 +11,7 @@
 
 namespace song::testing {
 
-class FakeCoreMain final : public ICoreMain {
+class FakeCoreMain : public ICoreMain {
  public:
   struct Call {
     std::string method;

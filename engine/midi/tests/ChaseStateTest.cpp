@@ -47,10 +47,8 @@ struct ChaseRig {
 };
 
 TEST(ChaseState, SongStateGoesOutInOrder) {
-  std::uint8_t masterVolume[] = {0x7F, 0x7F, 0x04, 0x01, 0x00, 0x60, 0xF7};
   ChaseEvent sysEx = At(50, MPSYS_EX1);
-  sysEx.event.longData = masterVolume;
-  sysEx.event.longSize = sizeof masterVolume;
+  sysEx.longData = {0x7F, 0x7F, 0x04, 0x01, 0x00, 0x60, 0xF7};
 
   ChaseRig rig;
   const auto sent = rig.Run({
@@ -77,7 +75,7 @@ TEST(ChaseState, SongStateGoesOutInOrder) {
       ShortMessage(0xB0, 11, 70), ShortMessage(0xE0, 0, 60),
   };
   EXPECT_EQ(sent, expected);
-  ASSERT_EQ(rig.core.calls[10].data.size(), sizeof masterVolume);
+  ASSERT_EQ(rig.core.calls[10].data.size(), sysEx.longData.size());
 }
 
 TEST(ChaseState, ParameterNumbersPrecedeTheirDataEntry) {
@@ -91,10 +89,10 @@ TEST(ChaseState, ParameterNumbersPrecedeTheirDataEntry) {
         At(3, MPCNTRL_CHNG, 101, 0), At(4, MPCNTRL_CHNG, 100, 1), At(5, MPCNTRL_CHNG, 6, 4)},
        {ShortMessage(0xB0, 99, 1), ShortMessage(0xB0, 98, 2), ShortMessage(0xB0, 6, 3),
         ShortMessage(0xB0, 101, 0), ShortMessage(0xB0, 100, 1), ShortMessage(0xB0, 6, 4)}},
-      {"increment follows the data entry at once",
+      {"increment follows its parameter number and data entry at once",
        {At(0, MPNRPN, 5, 6, 7, 8), At(1, MPCNTRL_CHNG, 96, 0), At(2, MPCNTRL_CHNG, 1, 9)},
-       {ShortMessage(0xB0, 6, 7), ShortMessage(0xB0, 38, 8), ShortMessage(0xB0, 96, 0),
-        ShortMessage(0xB0, 1, 9), ShortMessage(0xB0, 99, 5), ShortMessage(0xB0, 98, 6)}},
+       {ShortMessage(0xB0, 99, 5), ShortMessage(0xB0, 98, 6), ShortMessage(0xB0, 6, 7),
+        ShortMessage(0xB0, 38, 8), ShortMessage(0xB0, 96, 0), ShortMessage(0xB0, 1, 9)}},
       {"a program change sends its channel's state first, other channels later",
        {At(0, MPCNTRL_CHNG, 7, 1, 0, 0, 2), At(0, MPCNTRL_CHNG, 7, 2, 0, 0, 3),
         At(1, MPPROG_CHNG, 4, 0, 0, 0, 3)},

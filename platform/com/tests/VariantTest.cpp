@@ -273,7 +273,40 @@ TEST(SafeArray, VectorOfFlagsWithBoundsAndAccess) {
   const SAFEARRAYBOUND two[2] = {{2, 0}, {2, 0}};
   EXPECT_EQ(SafeArrayCreate(VT_I4, 2, two), nullptr) << "only one dimension";
   EXPECT_EQ(SafeArrayCreateVector(VT_UNKNOWN, 0, 1), nullptr) << "no object arrays";
-  EXPECT_EQ(SafeArrayCreateVector(VT_VARIANT, 0, 1), nullptr);
+}
+
+TEST(SafeArray, VariantElementsAreOwnedCopiedAndFreed) {
+  auto counter = com::MakeObject<comtest::Counter>();
+  {
+    Var list = Make(VT_ARRAY | VT_VARIANT,
+                    [](Var& v) { v.parray = SafeArrayCreateVector(VT_VARIANT, 0, 3); });
+    ASSERT_NE(list.parray, nullptr);
+    EXPECT_EQ(SafeArrayGetElemsize(list.parray), sizeof(VARIANT));
+    const LONG first = 0, second = 1, past = 3;
+    const Var text = Text(L"{GUID}");
+    ASSERT_EQ(SafeArrayPutElement(list.parray, &first, &text), S_OK);
+    const Var object = Make(VT_UNKNOWN, [&](Var& v) {
+      v.punkVal = counter.Get();
+      counter->AddRef();
+    });
+    ASSERT_EQ(SafeArrayPutElement(list.parray, &second, &object), S_OK);
+    EXPECT_EQ(SafeArrayPutElement(list.parray, &past, &text), DISP_E_BADINDEX);
+
+    Var copy(list);
+    ASSERT_NE(copy.parray, list.parray);
+    VARIANT element;
+    ASSERT_EQ(SafeArrayGetElement(copy.parray, &first, &element), S_OK);
+    EXPECT_TRUE(Same(element, text));
+    EXPECT_NE(element.bstrVal, text.bstrVal) << "a deep copy";
+    EXPECT_EQ(VariantClear(&element), S_OK);
+    const LONG third = 2;
+    ASSERT_EQ(SafeArrayGetElement(copy.parray, &third, &element), S_OK);
+    EXPECT_EQ(element.vt, VT_EMPTY) << "new elements are empty";
+    EXPECT_EQ(counter->AddRef(), 5u) << "the test, the object, both arrays and this AddRef";
+    counter->Release();
+  }
+  EXPECT_EQ(counter->AddRef(), 2u) << "destroying the arrays released their elements";
+  counter->Release();
 }
 
 TEST(Variant, DispatchValuesAreObjectsThatCopyClearAndDoNotConvert) {

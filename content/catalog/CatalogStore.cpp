@@ -1,0 +1,695 @@
+#include "content/catalog/CatalogStore.h"
+
+#include "content/catalog/HashGuidText.h"
+#include "content/catalog/StoreFiles.h"
+#include "content/catalog/internal/CatalogXml.h"
+#include "content/schema/CNodeException.h"
+#include "content/schema/DomError.h"
+#include "platform/com/WideText.h"
+#include "shared/settings/FileLocations.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace catalog {
+
+using internal::InitialDocument;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+/// New packages fill each file number this many at a time.
+constexpr std::size_t kPackagesPerFile = 64;
+
+std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
+std::string Utf8(const std::u16string& utf16) { return com::ToUtf8(com::FromUtf16(utf16)); }
+std::wstring WidePath(const std::string& path) { return com::FromUtf8(path); }
+
+/// Whether something the package store could not read is there: an empty file reads as
+/// missing, anything else that exists (a file it cannot read, a folder) must not be replaced.
+bool SomethingUnreadableIsThere(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    return false;
+  }
+  if (std::filesystem::is_regular_file(status)) {
+    const auto size = std::filesystem::file_size(path, error);
+    return error || size > 0;
+  }
+  return true;
+}
+
+} // namespace
+
+CatalogStore& CatalogStore::Instance() {
+  static CatalogStore store;
+  return store;
+}
+
+CatalogStore::CatalogStore() : m_storeLock(std::make_shared<std::recursive_mutex>()) {}
+
+void CatalogStore::Attach(IPackageStore* files) {
+  const Lock store(*m_storeLock);
+  if (m_instanceCount == 0) {
+    m_folder = settings::GetPackageCatalogFolder();
+    m_basePath = m_folder + "PackageCatalog";
+    try {
+      LoadStore(files);
+    } catch (...) {
+      ResetSharedStore();
+      throw;
+    }
+  }
+  ++m_instanceCount;
+}
+
+void CatalogStore::Detach() {
+  const Lock store(*m_storeLock);
+  if (m_instanceCount > 0 && --m_instanceCount == 0) {
+    ResetSharedStore();
+  }
+}
+
+void CatalogStore::ResetSharedStore() {
+  const Lock store(*m_storeLock);
+  const Lock lookup(m_lookupLock);
+  const Lock ids(m_idLock);
+  m_mainDocument.reset();
+  m_treeDocument.reset();
+  m_packageDocument.reset();
+  m_summaryDocument.reset();
+  m_currentPackageNode = nullptr;
+  m_currentSummaryNode = nullptr;
+  m_currentGuid.reset();
+  m_guidList.clear();
+  m_hashToFile.clear();
+  m_idToGuid.clear();
+  m_guidToId.clear();
+  // The times go too: kept, the unflushed time of a package whose change was dropped would
+  // make the package's next write lose its ID mapping. The next load reads them from the file.
+  m_idToTime.clear();
+  m_currentFileNumber = -1;
+  m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std::string& path,
+                                                 int fresh, schema::XmlDocumentPtr& document) {
+  com::ComPtr<IStream> stream;
+  if (files != nullptr && SUCCEEDED(files->ReadDataFile(WidePath(path).c_str(), stream.Put())) && stream) {
+    try {
+      document = internal::LoadDocument(stream.Get(), path);
+      return FileRead::Loaded;
+    } catch (const schema::CNodeException&) {
+      // A file that does not parse is started afresh.
+    }
+  } else if (SomethingUnreadableIsThere(path)) {
+    // There but unreadable: keep it untouched and the document empty, so it is never
+    // written over.
+    document = schema::XmlDocument::CreateEmpty();
+    return FileRead::Unreadable;
+  }
+  document = internal::NewDocument(static_cast<InitialDocument>(fresh));
+  return FileRead::Fresh;
+}
+
+// Runs under the store lock, which guards every field it sets; the maps that are also read
+// under their own locks alone are filled under those (ReadIndexes, RebuildIndexes).
+void CatalogStore::LoadStore(IPackageStore* files) {
+  const FileRead mainRead =
+      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::Main),
+                  static_cast<int>(InitialDocument::EmptyCatalog), m_mainDocument);
+  const bool mainIsNew = mainRead == FileRead::Fresh;
+  m_mainDirty = mainIsNew;
+  m_packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
+  m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
+  m_loaded = true;
+  if (mainIsNew) {
+    m_treeDocument = internal::NewDocument(InitialDocument::EmptyCatalog);
+    m_treeDirty = true;
+    ImportCatalogFile(files);
+    FlushFileChanges(files);
+  } else {
+    LoadTree(files);
+    if (!ReadIndexes()) {
+      RebuildIndexes(files);
+    }
+    BuildGuidList();
+  }
+  m_currentFileNumber = -1;
+}
+
+void CatalogStore::LoadTree(IPackageStore* files) {
+  const std::vector<xmlNodePtr> found =
+      internal::Select(*m_mainDocument, "/Nerb:PackageCatalog/Nerb:PackageTree");
+  if (!found.empty()) {
+    // A main file from before the tree had a file of its own: the tree moves there now.
+    m_treeDocument = internal::NewDocument(InitialDocument::EmptyCatalog);
+    xmlNodePtr tree = found.front();
+    xmlNodePtr copy = internal::CopyInto(tree, *m_treeDocument);
+    xmlAddChild(xmlDocGetRootElement(m_treeDocument->Get()), copy);
+    internal::Detach(*m_mainDocument, tree);
+    m_mainDirty = m_treeDirty = true;
+    FlushFileChanges(files);
+    return;
+  }
+  if (ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::Tree),
+                  static_cast<int>(InitialDocument::InitialTree), m_treeDocument) == FileRead::Fresh) {
+    m_treeDirty = true;
+  }
+}
+
+bool CatalogStore::ReadIndexes() {
+  const Lock lookup(m_lookupLock);
+  const Lock ids(m_idLock);
+  // Each map is read into a fresh one and taken only when the whole file read.
+  m_idToGuid.clear();
+  m_guidToId.clear();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (ReadIndexFile(StoreFilePath(m_basePath, StoreFileKind::IdIndex), bytes, error)) {
+    StringMap idToGuid;
+    StringMap guidToId;
+    StringMap* const maps[] = {&idToGuid, &guidToId};
+    if (DecodeStringMaps(bytes, maps).empty()) {
+      m_idToGuid = std::move(idToGuid);
+      m_guidToId = std::move(guidToId);
+    }
+  }
+  if (ReadIndexFile(StoreFilePath(m_basePath, StoreFileKind::TimeIndex), bytes, error)) {
+    StringMap idToTime;
+    StringMap* const maps[] = {&idToTime};
+    if (DecodeStringMaps(bytes, maps).empty()) {
+      for (auto& [id, time] : idToTime) {
+        m_idToTime[id] = std::move(time);
+      }
+    }
+  }
+  m_hashToFile.clear();
+  if (ReadIndexFile(StoreFilePath(m_basePath, StoreFileKind::LookupIndex), bytes, error)) {
+    LookupMap hashToFile;
+    if (DecodeLookupMap(bytes, hashToFile).empty()) {
+      m_hashToFile = std::move(hashToFile);
+    }
+  }
+  return !m_idToGuid.empty() && !m_guidToId.empty() && !m_hashToFile.empty();
+}
+
+HRESULT CatalogStore::RebuildIndexes(IPackageStore* files) {
+  if (files == nullptr) {
+    return E_NOINTERFACE;
+  }
+  {
+    const Lock lookup(m_lookupLock);
+    m_hashToFile.clear();
+  }
+  for (int number = 1;; ++number) {
+    com::ComPtr<IStream> stream;
+    const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+    if (files->ReadDataFile(WidePath(path).c_str(), stream.Put()) != S_OK || !stream) {
+      break;
+    }
+    schema::XmlDocumentPtr document;
+    try {
+      document = internal::LoadDocument(stream.Get(), path);
+    } catch (const schema::CNodeException&) {
+      continue; // a file that does not load contributes nothing
+    }
+    for (xmlNodePtr package : internal::Select(*document, "/Nerb:PackageList/Nerb:Package")) {
+      const auto guid = internal::Attribute(package, "GUID");
+      const auto code = internal::Attribute(package, "PackageCode");
+      const auto time = internal::Attribute(package, "ModificationTime");
+      if (!guid || !code || !time) {
+        continue; // an element without its identity cannot be indexed; the others still are
+      }
+      const std::u16string guidText = Utf16(*guid);
+      SetPackageGuidAndTime(Utf16(*code), guidText, Utf16(*time));
+      SetPackageId(guidText, Utf16(*code));
+      const Lock lookup(m_lookupLock);
+      m_hashToFile[HashGuidText(guidText)] = number;
+    }
+  }
+  m_currentFileNumber = -1;
+  m_indexDirty = true;
+  return S_OK;
+}
+
+void CatalogStore::BuildGuidList() {
+  const Lock lookup(m_lookupLock);
+  // By file number (unknown hashes first), and by GUID within a number, so that walking the
+  // list reads each pair of files once and the order is the same on every load.
+  std::map<std::int32_t, std::vector<std::u16string>> groups;
+  for (const auto& [guid, id] : m_guidToId) {
+    const auto entry = m_hashToFile.find(HashGuidText(guid));
+    groups[entry == m_hashToFile.end() ? -1 : entry->second].push_back(guid);
+  }
+  m_guidList.clear();
+  for (auto& [number, guids] : groups) {
+    std::sort(guids.begin(), guids.end());
+    m_guidList.insert(m_guidList.end(), guids.begin(), guids.end());
+  }
+}
+
+void CatalogStore::ImportCatalogFile(IPackageStore* files) {
+  schema::XmlDocumentPtr old;
+  com::ComPtr<IStream> stream;
+  const std::string path = m_folder + kOldCatalogFileName;
+  if (files == nullptr || files->ReadDataFile(WidePath(path).c_str(), stream.Put()) != S_OK) {
+    return;
+  }
+  try {
+    old = internal::LoadDocument(stream.Get(), path);
+  } catch (const schema::CNodeException&) {
+    return;
+  }
+  for (xmlNodePtr child : internal::Select(*old, "/Nerb:PackageCatalog/*")) {
+    if (internal::IsNerbElement(child, "PackageList") ||
+        internal::IsNerbElement(child, "PackageSummaryList")) {
+      for (xmlNodePtr item = child->children; item != nullptr; item = item->next) {
+        if (item->type == XML_ELEMENT_NODE) {
+          const auto node = schema::MakeXmlNode(old, item, m_storeLock);
+          WriteNode(files, *node);
+        }
+      }
+    } else {
+      const auto node = schema::MakeXmlNode(old, child, m_storeLock);
+      WriteNode(files, *node);
+    }
+  }
+}
+
+// ---- Saving -------------------------------------------------------------------------------
+
+HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
+                                   const std::string& path) {
+  if (files == nullptr) {
+    return E_NOINTERFACE;
+  }
+  com::ComPtr<IStream> stream;
+  const HRESULT made = internal::SaveDocument(document, stream.Put());
+  if (FAILED(made)) {
+    return made;
+  }
+  return files->WriteDataFile(WidePath(path).c_str(), stream.Get(), TRUE);
+}
+
+HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
+  if (!m_filesDirty || m_currentFileNumber == -1) {
+    return S_OK;
+  }
+  HRESULT hr = SaveDocument(
+      files, *m_packageDocument,
+      StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
+  if (SUCCEEDED(hr)) {
+    hr = SaveDocument(files, *m_summaryDocument,
+                      StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
+  }
+  if (SUCCEEDED(hr)) {
+    m_filesDirty = false;
+  }
+  return hr;
+}
+
+HRESULT CatalogStore::WriteIndexes() {
+  std::vector<std::uint8_t> idIndex;
+  std::vector<std::uint8_t> timeIndex;
+  std::vector<std::uint8_t> lookupIndex;
+  {
+    const Lock ids(m_idLock);
+    const StringMap* const idMaps[] = {&m_idToGuid, &m_guidToId};
+    idIndex = EncodeStringMaps(idMaps);
+    const StringMap* const timeMaps[] = {&m_idToTime};
+    timeIndex = EncodeStringMaps(timeMaps);
+  }
+  {
+    const Lock lookup(m_lookupLock);
+    lookupIndex = EncodeLookupMap(m_hashToFile);
+  }
+  const std::pair<StoreFileKind, const std::vector<std::uint8_t>*> writes[] = {
+      {StoreFileKind::IdIndex, &idIndex},
+      {StoreFileKind::TimeIndex, &timeIndex},
+      {StoreFileKind::LookupIndex, &lookupIndex},
+  };
+  for (const auto& [kind, bytes] : writes) {
+    const HRESULT hr = WriteIndexFile(StoreFilePath(m_basePath, kind), *bytes);
+    if (FAILED(hr)) {
+      return hr;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
+  const Lock store(*m_storeLock);
+  HRESULT first = S_OK;
+  const auto note = [&first](HRESULT hr) {
+    if (FAILED(hr) && SUCCEEDED(first)) {
+      first = hr;
+    }
+    return SUCCEEDED(hr);
+  };
+  if (m_mainDirty) {
+    const Lock main(m_mainLock);
+    if (note(SaveDocument(files, *m_mainDocument, StoreFilePath(m_basePath, StoreFileKind::Main)))) {
+      m_mainDirty = false;
+    }
+  }
+  if (m_treeDirty) {
+    const Lock tree(m_treeLock);
+    if (note(SaveDocument(files, *m_treeDocument, StoreFilePath(m_basePath, StoreFileKind::Tree)))) {
+      m_treeDirty = false;
+    }
+  }
+  note(SaveCurrentFiles(files));
+  if (m_indexDirty && note(WriteIndexes())) {
+    m_indexDirty = false;
+  }
+  return first;
+}
+
+// ---- The current pair ---------------------------------------------------------------------
+
+void CatalogStore::ClearCurrentPackage() {
+  m_currentGuid.reset();
+  m_currentPackageNode = nullptr;
+  m_currentSummaryNode = nullptr;
+}
+
+bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number) {
+  const struct {
+    StoreFileKind kind;
+    InitialDocument fresh;
+    schema::XmlDocumentPtr* document;
+  } pair[] = {
+      {StoreFileKind::PackageList, InitialDocument::EmptyPackageList, &m_packageDocument},
+      {StoreFileKind::SummaryList, InitialDocument::EmptySummaryList, &m_summaryDocument},
+  };
+  for (const auto& file : pair) {
+    const FileRead read = ReadXmlFile(files, StoreFilePath(m_basePath, file.kind, number),
+                                      static_cast<int>(file.fresh), *file.document);
+    if (read == FileRead::Unreadable) {
+      return false;
+    }
+    if (read == FileRead::Fresh) {
+      m_filesDirty = true;
+    }
+  }
+  return true;
+}
+
+HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create) {
+  const Lock store(*m_storeLock);
+  const std::int32_t hash = HashGuidText(guid);
+  const std::string guidText = Utf8(guid);
+  std::optional<std::int32_t> number;
+  std::size_t entries = 0;
+  {
+    const Lock lookup(m_lookupLock);
+    if (const auto entry = m_hashToFile.find(hash); entry != m_hashToFile.end()) {
+      number = entry->second;
+    }
+    entries = m_hashToFile.size();
+  }
+  const auto moveTo = [&](int to) -> HRESULT {
+    // The pair that is left is written first; when that fails the store stays on it, so that
+    // no change is dropped.
+    if (FAILED(SaveCurrentFiles(files))) {
+      return E_FAIL;
+    }
+    m_currentFileNumber = to;
+    m_currentPackageNode = m_currentSummaryNode = nullptr;
+    if (!ReadCurrentPair(files, to)) {
+      m_currentFileNumber = -1;
+      ClearCurrentPackage();
+      return E_FAIL;
+    }
+    return S_OK;
+  };
+
+  if (number) {
+    if (*number != m_currentFileNumber) {
+      if (const HRESULT hr = moveTo(*number); FAILED(hr)) {
+        return hr;
+      }
+    }
+    xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
+    xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText) : nullptr;
+    if (package == nullptr && !create) {
+      ClearCurrentPackage();
+      return E_FAIL;
+    }
+    xmlNodePtr summaries = internal::NerbRoot(*m_summaryDocument, "PackageSummaryList");
+    m_currentGuid = guidText;
+    m_currentPackageNode = package;
+    m_currentSummaryNode =
+        summaries ? internal::ChildWithGuid(summaries, "PackageSummary", guidText) : nullptr;
+    return S_OK;
+  }
+  if (!create) {
+    return E_FAIL;
+  }
+  const int newNumber = static_cast<int>(entries / kPackagesPerFile) + 1;
+  if (newNumber != m_currentFileNumber && FAILED(SaveCurrentFiles(files))) {
+    return E_FAIL;
+  }
+  ClearCurrentPackage();
+  m_currentGuid = guidText;
+  {
+    const Lock lookup(m_lookupLock);
+    m_hashToFile[hash] = newNumber;
+    m_guidList.push_back(guid);
+  }
+  m_indexDirty = true;
+  if (newNumber != m_currentFileNumber) {
+    if (const HRESULT hr = moveTo(newNumber); FAILED(hr)) {
+      return hr;
+    }
+    m_currentGuid = guidText;
+    m_filesDirty = true;
+  }
+  if (internal::NerbRoot(*m_packageDocument, "PackageList") == nullptr) {
+    m_packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
+  }
+  if (internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") == nullptr) {
+    m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
+  }
+  return S_OK;
+}
+
+HRESULT CatalogStore::GetPackageNodes(IPackageStore* files, const std::u16string& guid,
+                                      PackageNodes& nodes) {
+  const Lock store(*m_storeLock);
+  if (!m_currentGuid || *m_currentGuid != Utf8(guid)) {
+    if (FAILED(LoadPackageFiles(files, guid, false))) {
+      return E_FAIL;
+    }
+  }
+  nodes.package = NodeObject(m_packageDocument, m_currentPackageNode);
+  nodes.summary = NodeObject(m_summaryDocument, m_currentSummaryNode);
+  return S_OK;
+}
+
+// ---- Writing nodes ------------------------------------------------------------------------
+
+void CatalogStore::SetPackageGuidAndTime(const std::u16string& id, const std::u16string& guid,
+                                         const std::u16string& time) {
+  const Lock ids(m_idLock);
+  const auto stored = m_idToTime.find(id);
+  // Of two packages with one ID the later modification wins; on equal times the later call.
+  if (stored == m_idToTime.end() || stored->second <= time) {
+    const auto guidEntry = m_idToGuid.find(id);
+    if (guidEntry == m_idToGuid.end() || guidEntry->second != guid ||
+        stored == m_idToTime.end() || stored->second != time) {
+      m_indexDirty = true;
+    }
+    m_idToGuid[id] = guid;
+    m_idToTime[id] = time;
+  }
+}
+
+void CatalogStore::SetPackageId(const std::u16string& guid, const std::u16string& id) {
+  auto& entry = m_guidToId[guid];
+  if (entry != id) {
+    entry = id;
+    m_indexDirty = true;
+  }
+}
+
+HRESULT CatalogStore::StorePackageElement(IPackageStore* files, const xmlNode* source, bool summary) {
+  const auto guid = internal::Attribute(source, "GUID");
+  if (!guid) {
+    return S_OK;
+  }
+  const std::u16string guidText = Utf16(*guid);
+  if (FAILED(LoadPackageFiles(files, guidText, true))) {
+    return S_OK;
+  }
+  m_filesDirty = true;
+  schema::XmlDocument& document = summary ? *m_summaryDocument : *m_packageDocument;
+  if (!summary) {
+    const auto code = internal::Attribute(source, "PackageCode");
+    const auto time = internal::Attribute(source, "ModificationTime");
+    if (code && time) {
+      SetPackageGuidAndTime(Utf16(*code), guidText, Utf16(*time));
+      SetPackageId(guidText, Utf16(*code));
+    }
+  }
+  xmlNodePtr root = internal::NerbRoot(document, summary ? "PackageSummaryList" : "PackageList");
+  if (root == nullptr) {
+    return E_POINTER;
+  }
+  xmlNodePtr& current = summary ? m_currentSummaryNode : m_currentPackageNode;
+  xmlNodePtr copy = internal::CopyInto(source, document);
+  if (current != nullptr) {
+    internal::Detach(document, current);
+  }
+  xmlAddChild(root, copy);
+  current = copy;
+  return S_OK;
+}
+
+HRESULT CatalogStore::WriteNode(IPackageStore* files, schema::IXmlNode& node) {
+  // The node's own lock first (a caller may hold it already), then the store's.
+  const Lock source(node.GetLock());
+  const Lock store(*m_storeLock);
+  const xmlNode* element = node.GetNode();
+  if (element == nullptr || element->type != XML_ELEMENT_NODE) {
+    return E_INVALIDARG;
+  }
+  if (internal::IsNerbElement(element, "Package") || internal::IsNerbElement(element, "PackageSummary")) {
+    return StorePackageElement(files, element, internal::IsNerbElement(element, "PackageSummary"));
+  }
+  if (internal::IsNerbElement(element, "PackageTree")) {
+    m_treeDirty = true;
+    xmlNodePtr root = internal::NerbRoot(*m_treeDocument, "PackageCatalog");
+    if (root == nullptr) {
+      return S_OK;
+    }
+    const Lock tree(m_treeLock);
+    xmlNodePtr copy = internal::CopyInto(element, *m_treeDocument);
+    if (xmlNodePtr old = internal::FirstChildNamed(root, BAD_CAST internal::kNerb, BAD_CAST "PackageTree")) {
+      xmlAddPrevSibling(old, copy);
+      internal::Detach(*m_treeDocument, old);
+    } else {
+      xmlAddChild(root, copy);
+    }
+    return S_OK;
+  }
+  const Lock main(m_mainLock);
+  xmlNodePtr root = internal::NerbRoot(*m_mainDocument, "PackageCatalog");
+  if (root == nullptr) {
+    return E_POINTER;
+  }
+  m_mainDirty = true;
+  xmlNodePtr copy = internal::CopyInto(element, *m_mainDocument);
+  const xmlChar* ns = element->ns != nullptr ? element->ns->href : nullptr;
+  if (xmlNodePtr old = internal::FirstChildNamed(root, ns, element->name)) {
+    // A catalogue-level element keeps its place among its siblings.
+    xmlAddPrevSibling(old, copy);
+    internal::Detach(*m_mainDocument, old);
+  } else {
+    xmlAddChild(root, copy);
+  }
+  return S_OK;
+}
+
+// ---- Lookups ------------------------------------------------------------------------------
+
+com::ComPtr<schema::IXmlNode> CatalogStore::NodeObject(const schema::XmlDocumentPtr& document,
+                                                       xmlNodePtr node) {
+  if (node == nullptr) {
+    return nullptr;
+  }
+  return schema::MakeXmlNode(document, node, m_storeLock);
+}
+
+std::optional<std::u16string> CatalogStore::GuidFromId(const std::u16string& packageId) {
+  const Lock ids(m_idLock);
+  const auto entry = m_idToGuid.find(packageId);
+  if (entry == m_idToGuid.end() || entry->second.empty()) {
+    return std::nullopt;
+  }
+  return entry->second;
+}
+
+std::optional<std::u16string> CatalogStore::IdFromGuid(const std::u16string& guid) {
+  const Lock store(*m_storeLock);
+  const auto entry = m_guidToId.find(guid);
+  if (entry == m_guidToId.end() || entry->second.empty()) {
+    return std::nullopt;
+  }
+  return entry->second;
+}
+
+com::ComPtr<schema::IXmlNode> CatalogStore::GetTopNode() {
+  const Lock store(*m_storeLock);
+  const Lock main(m_mainLock);
+  if (!m_mainDocument) {
+    return nullptr;
+  }
+  return NodeObject(m_mainDocument, internal::NerbRoot(*m_mainDocument, "PackageCatalog"));
+}
+
+com::ComPtr<schema::IXmlNode> CatalogStore::GetTopLevelChild(const std::string& qualifiedName) {
+  const std::size_t colon = qualifiedName.find(':');
+  const std::string prefix = colon == std::string::npos ? std::string() : qualifiedName.substr(0, colon);
+  const std::string localName = colon == std::string::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+  // Only Nerb is bound; any other prefix names nothing the store could select.
+  if (xmlValidateQName(BAD_CAST qualifiedName.c_str(), 0) != 0 || (!prefix.empty() && prefix != "Nerb")) {
+    return nullptr;
+  }
+  const xmlChar* ns = prefix.empty() ? nullptr : BAD_CAST internal::kNerb;
+  const Lock store(*m_storeLock);
+  const bool tree = qualifiedName == "Nerb:PackageTree";
+  const Lock documentLock(tree ? m_treeLock : m_mainLock);
+  const schema::XmlDocumentPtr& document = tree ? m_treeDocument : m_mainDocument;
+  if (!document) {
+    return nullptr;
+  }
+  xmlNodePtr root = internal::NerbRoot(*document, "PackageCatalog");
+  if (root == nullptr) {
+    return nullptr;
+  }
+  return NodeObject(document, internal::FirstChildNamed(root, ns, BAD_CAST localName.c_str()));
+}
+
+bool CatalogStore::IsDirty() {
+  const Lock store(*m_storeLock);
+  return m_mainDirty || m_indexDirty || m_filesDirty;
+}
+
+bool CatalogStore::PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId) {
+  const Lock store(*m_storeLock);
+  if (index >= m_guidList.size()) {
+    return false;
+  }
+  guid = m_guidList[index];
+  const auto entry = m_guidToId.find(guid);
+  packageId = entry == m_guidToId.end() ? std::u16string() : entry->second;
+  return true;
+}
+
+std::optional<std::int32_t> CatalogStore::FileNumberOf(const std::u16string& guid) {
+  const std::int32_t hash = HashGuidText(guid);
+  const Lock lookup(m_lookupLock);
+  const auto entry = m_hashToFile.find(hash);
+  if (entry == m_hashToFile.end()) {
+    return std::nullopt;
+  }
+  return entry->second;
+}
+
+std::vector<std::u16string> CatalogStore::GuidList() {
+  const Lock store(*m_storeLock);
+  return m_guidList;
+}
+
+std::size_t CatalogStore::PackageCount() {
+  const Lock lookup(m_lookupLock);
+  return m_guidList.size();
+}
+
+} // namespace catalog

@@ -1,0 +1,131 @@
+#pragma once
+// The catalogue store shared by every CatalogParser of the process: the main, tree and current
+// package and summary documents, the maps between package IDs, GUIDs, times and file numbers,
+// the listing order, and the dirty flags, under five re-entrant locks that are always taken in
+// this order: store, main, tree, lookup, ID.
+//
+// Files are read and written through the calling instance's package store (XML files) and
+// directly (index files, through a temporary file that is renamed).
+
+#include "content/catalog/IndexFiles.h"
+#include "content/schema/IXmlNode.h"
+#include "content/store/IPackageStore.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace catalog {
+
+/// What a caller gets back for a package: its elements in the current pair (either may be null).
+struct PackageNodes {
+  com::ComPtr<schema::IXmlNode> package;
+  com::ComPtr<schema::IXmlNode> summary;
+};
+
+class CatalogStore {
+public:
+  /// The one store of this module. [any thread]
+  static CatalogStore& Instance();
+
+  /// A new instance joins the store; the first one sets it up in the package configuration
+  /// folder and loads it. Throws (std::bad_alloc, schema::DomError) when the first load
+  /// fails; the instance does not count then and the next one tries again.
+  void Attach(IPackageStore* files);
+  /// An instance leaves; when the last one leaves, the store forgets everything it holds
+  /// (unflushed changes are lost) and the next instance loads it again.
+  void Detach();
+
+  /// Writes every dirty document and index file; the first failure, the flags of what failed
+  /// kept set.
+  HRESULT FlushFileChanges(IPackageStore* files);
+  /// Stores a deep copy of `node` where it belongs (see IListreader::WriteNode).
+  HRESULT WriteNode(IPackageStore* files, schema::IXmlNode& node);
+  /// Makes `guid` the current package, entering it when `create` (see IListreader).
+  HRESULT LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create);
+  /// The current package's nodes after making `guid` current; E_FAIL when that fails.
+  HRESULT GetPackageNodes(IPackageStore* files, const std::u16string& guid, PackageNodes& nodes);
+
+  std::optional<std::u16string> GuidFromId(const std::u16string& packageId);
+  std::optional<std::u16string> IdFromGuid(const std::u16string& guid);
+  /// The root of the main document, or null.
+  com::ComPtr<schema::IXmlNode> GetTopNode();
+  /// The first catalogue-level child named `qualifiedName` (prefix Nerb or none), or null;
+  /// "Nerb:PackageTree" comes from the tree document.
+  com::ComPtr<schema::IXmlNode> GetTopLevelChild(const std::string& qualifiedName);
+  bool IsDirty();
+  /// The GUID and ID at `index` of the listing order, or false past the end.
+  bool PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId);
+  /// The file number of the GUID's hash, or none.
+  std::optional<std::int32_t> FileNumberOf(const std::u16string& guid);
+  /// Every GUID in listing order.
+  std::vector<std::u16string> GuidList();
+  std::size_t PackageCount();
+
+private:
+  CatalogStore();
+
+  enum class FileRead { Loaded, Fresh, Unreadable };
+
+  void LoadStore(IPackageStore* files);
+  void LoadTree(IPackageStore* files);
+  void ImportCatalogFile(IPackageStore* files);
+  HRESULT RebuildIndexes(IPackageStore* files);
+  /// Reads the three index files; false when the ID or lookup maps came out empty (a file
+  /// missing, unreadable or broken), so that they must be rebuilt.
+  bool ReadIndexes();
+  void BuildGuidList();
+  void ResetSharedStore();
+  HRESULT SaveCurrentFiles(IPackageStore* files);
+  HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
+                       const std::string& path);
+  HRESULT WriteIndexes();
+  /// Reads the XML file at `path` into `document`: Loaded, or Fresh (`document` the initial
+  /// document `fresh`) when it is missing or does not parse, or Unreadable (`document` left
+  /// empty) when it exists but cannot be read.
+  FileRead ReadXmlFile(IPackageStore* files, const std::string& path, int fresh,
+                       schema::XmlDocumentPtr& document);
+  /// Reads the current pair of files of `number`; false when one exists but cannot be read.
+  bool ReadCurrentPair(IPackageStore* files, int number);
+  void SetPackageGuidAndTime(const std::u16string& id, const std::u16string& guid,
+                             const std::u16string& time);
+  void SetPackageId(const std::u16string& guid, const std::u16string& id);
+  void ClearCurrentPackage();
+  com::ComPtr<schema::IXmlNode> NodeObject(const schema::XmlDocumentPtr& document, xmlNodePtr node);
+  HRESULT StorePackageElement(IPackageStore* files, const xmlNode* source, bool summary);
+
+  // The locks, in the order in which they are taken. The store lock is shared with the node
+  // objects handed out, which callers hold while they read or change a live node.
+  schema::NodeLock m_storeLock;
+  std::recursive_mutex m_mainLock;
+  std::recursive_mutex m_treeLock;
+  std::recursive_mutex m_lookupLock;
+  std::recursive_mutex m_idLock;
+
+  int m_instanceCount = 0; ///< changed under the store lock
+  std::string m_folder;
+  std::string m_basePath;
+  schema::XmlDocumentPtr m_mainDocument;
+  schema::XmlDocumentPtr m_treeDocument;
+  schema::XmlDocumentPtr m_packageDocument;
+  schema::XmlDocumentPtr m_summaryDocument;
+  int m_currentFileNumber = -1;
+  std::optional<std::string> m_currentGuid; ///< UTF-8, as the documents hold it
+  xmlNodePtr m_currentPackageNode = nullptr;
+  xmlNodePtr m_currentSummaryNode = nullptr;
+  StringMap m_idToGuid;
+  StringMap m_guidToId;
+  StringMap m_idToTime;
+  LookupMap m_hashToFile;
+  std::vector<std::u16string> m_guidList; ///< appended to under the lookup lock as well
+  bool m_loaded = false;
+  bool m_mainDirty = false;
+  bool m_treeDirty = false;
+  bool m_filesDirty = false;
+  bool m_indexDirty = false;
+};
+
+} // namespace catalog

@@ -1,0 +1,162 @@
+#include "content/catalog/internal/CatalogXml.h"
+
+#include "content/schema/CNodeException.h"
+#include "content/schema/DomError.h"
+#include "content/store/DataFiles.h"
+
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <cstring>
+#include <memory>
+
+namespace catalog::internal {
+namespace {
+
+// Every document begins like the store's first files: version 1.0, the root's Version
+// attribute and the Nerb and xsi prefixes declared on it.
+#define ZOLM_CATALOG_ROOT_ATTRIBUTES                                                           \
+  " Version=\"1.0\" xmlns:Nerb=\"urn:schemas-corvane:nerb\""                                   \
+  " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+const char* InitialText(InitialDocument kind) {
+  switch (kind) {
+  case InitialDocument::EmptyCatalog:
+    return "<Nerb:PackageCatalog" ZOLM_CATALOG_ROOT_ATTRIBUTES "/>";
+  case InitialDocument::InitialTree:
+    return "<Nerb:PackageCatalog" ZOLM_CATALOG_ROOT_ATTRIBUTES ">\n"
+           "<Nerb:PackageTree ModificationTime=\"2003-01-24T10:21:35.000\">\n"
+           "<Nerb:Title>Tunelark World</Nerb:Title>\n</Nerb:PackageTree>\n"
+           "</Nerb:PackageCatalog>";
+  case InitialDocument::EmptyPackageList:
+    return "<Nerb:PackageList" ZOLM_CATALOG_ROOT_ATTRIBUTES "/>";
+  case InitialDocument::EmptySummaryList:
+    return "<Nerb:PackageSummaryList" ZOLM_CATALOG_ROOT_ATTRIBUTES "/>";
+  }
+  return "";
+}
+
+#undef ZOLM_CATALOG_ROOT_ATTRIBUTES
+
+struct XPathContextFree {
+  void operator()(xmlXPathContextPtr context) const { xmlXPathFreeContext(context); }
+};
+struct XPathObjectFree {
+  void operator()(xmlXPathObjectPtr object) const { xmlXPathFreeObject(object); }
+};
+
+} // namespace
+
+schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
+  try {
+    return schema::XmlDocument::Parse(std::string(kDeclaration) + InitialText(kind), "initial");
+  } catch (const schema::CNodeException& error) {
+    throw schema::DomError(E_OUTOFMEMORY, "cannot create a document: " + error.GetMessage());
+  }
+}
+
+schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ULONG got = 0;
+    const HRESULT hr = stream->Read(buffer, sizeof buffer, &got);
+    if (FAILED(hr)) {
+      throw schema::DomError(hr, name + ": cannot read the stream");
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(buffer, got);
+  }
+  return schema::XmlDocument::Parse(bytes, name);
+}
+
+HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream) {
+  const std::string text = document.Serialize();
+  return store::BytesToStream(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), stream);
+}
+
+std::vector<xmlNodePtr> Select(const schema::XmlDocument& document, const char* path) {
+  std::unique_ptr<xmlXPathContext, XPathContextFree> context(xmlXPathNewContext(document.Get()));
+  if (!context || xmlXPathRegisterNs(context.get(), BAD_CAST "Nerb", BAD_CAST kNerb) != 0) {
+    throw schema::DomError(E_OUTOFMEMORY, "cannot make an XPath context");
+  }
+  std::unique_ptr<xmlXPathObject, XPathObjectFree> result(
+      xmlXPathEvalExpression(BAD_CAST path, context.get()));
+  if (!result) {
+    throw schema::DomError(E_FAIL, std::string("XPath cannot select ") + path);
+  }
+  std::vector<xmlNodePtr> nodes;
+  if (result->type == XPATH_NODESET && result->nodesetval != nullptr) {
+    nodes.assign(result->nodesetval->nodeTab,
+                 result->nodesetval->nodeTab + result->nodesetval->nodeNr);
+  }
+  return nodes;
+}
+
+bool IsNerbElement(const xmlNode* node, std::string_view localName) {
+  return node != nullptr && node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
+         node->ns->href != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(node->ns->href), kNerb) == 0 &&
+         localName == reinterpret_cast<const char*>(node->name);
+}
+
+xmlNodePtr NerbRoot(const schema::XmlDocument& document, std::string_view localName) {
+  xmlNodePtr root = xmlDocGetRootElement(document.Get());
+  return IsNerbElement(root, localName) ? root : nullptr;
+}
+
+xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlChar* localName) {
+  for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || !xmlStrEqual(child->name, localName)) {
+      continue;
+    }
+    const xmlChar* childNs = child->ns != nullptr ? child->ns->href : nullptr;
+    if ((ns == nullptr && childNs == nullptr) ||
+        (ns != nullptr && childNs != nullptr && xmlStrEqual(ns, childNs))) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid) {
+  for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
+    if (IsNerbElement(child, localName)) {
+      const auto value = Attribute(child, "GUID");
+      if (value && *value == guid) {
+        return child;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> Attribute(const xmlNode* element, const char* name) {
+  xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+xmlNodePtr CopyInto(const xmlNode* element, schema::XmlDocument& target) {
+  xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(element), target.Get(), 1);
+  if (copy == nullptr) {
+    throw schema::DomError(E_OUTOFMEMORY, "cannot copy an element");
+  }
+  return copy;
+}
+
+void Detach(schema::XmlDocument& document, xmlNodePtr node) {
+  xmlUnlinkNode(node);
+  document.KeepOrphan(node);
+}
+
+} // namespace catalog::internal

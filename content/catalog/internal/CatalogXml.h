@@ -1,0 +1,58 @@
+#pragma once
+// The XML work of the catalogue store over the binding's documents: loading and saving through
+// streams, the initial documents, XPath with the prefix "Nerb" bound, finding elements by name
+// or by GUID attribute, and deep copies between documents.
+
+#include "content/schema/XmlDocument.h"
+#include "platform/com/Stream.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace catalog::internal {
+
+/// The content namespace, bound to the prefix "Nerb" in every document of the store.
+inline constexpr char kNerb[] = "urn:schemas-corvane:nerb";
+
+/// The documents the store starts afresh.
+enum class InitialDocument { EmptyCatalog, InitialTree, EmptyPackageList, EmptySummaryList };
+
+/// A new document holding the initial text of `kind`. Throws schema::DomError on no memory.
+schema::XmlDocumentPtr NewDocument(InitialDocument kind);
+
+/// Parses the whole stream (from its seek pointer). Throws schema::CNodeException when the
+/// bytes are no well-formed document, schema::DomError when the stream cannot be read.
+schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name);
+
+/// The document as a new memory stream at position 0. Throws schema::DomError.
+HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream);
+
+/// The nodes that `path` selects, the prefix Nerb bound. Throws schema::DomError for a path
+/// that does not compile.
+std::vector<xmlNodePtr> Select(const schema::XmlDocument& document, const char* path);
+
+/// Whether `node` is the element {urn:schemas-corvane:nerb}`localName`.
+bool IsNerbElement(const xmlNode* node, std::string_view localName);
+
+/// The document's root element when it is Nerb:`localName`, else null.
+xmlNodePtr NerbRoot(const schema::XmlDocument& document, std::string_view localName);
+
+/// The first element child of `parent` in namespace `ns` (null: none) named `localName`.
+xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlChar* localName);
+
+/// The first Nerb:`localName` child of `parent` whose GUID attribute equals `guid` exactly.
+xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid);
+
+/// The attribute `name` (no namespace) of `element`, or none.
+std::optional<std::string> Attribute(const xmlNode* element, const char* name);
+
+/// A deep copy of `element` made in `target` (not linked into its tree yet); it declares the
+/// namespaces it uses that are not in scope. Throws schema::DomError on no memory.
+xmlNodePtr CopyInto(const xmlNode* element, schema::XmlDocument& target);
+
+/// Unlinks `node` from its tree; the document keeps it, so objects holding it stay valid.
+void Detach(schema::XmlDocument& document, xmlNodePtr node);
+
+} // namespace catalog::internal

@@ -1,0 +1,254 @@
+// The catalogue store object: routing of written nodes, the current pair, lookups and lists.
+#include "content/catalog/HashGuidText.h"
+#include "content/catalog/tests/CatalogFixture.h"
+#include "platform/com/WideText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace catalog::testing {
+namespace {
+
+class CatalogStoreTest : public CatalogFixture {
+public:
+  void WriteNodeOk(IListreader& store, const std::string& xml) {
+    ASSERT_EQ(store.WriteNode(MakeNode(xml).Get()), S_OK) << xml;
+  }
+  /// The node of `guid`, or null.
+  com::ComPtr<IUnknown> PackageNode(IListreader& store, const std::string& guid, HRESULT expected = S_OK) {
+    com::ComPtr<IUnknown> node;
+    EXPECT_EQ(store.GetPackageNode(Bstr(guid), node.Put()), expected) << guid;
+    return node;
+  }
+  int FileNumber(IListreader& store, const std::string& guid) {
+    int number = -7;
+    EXPECT_EQ(store.GetFilenumForGuid(Bstr(guid), &number), S_OK) << guid;
+    return number;
+  }
+  std::vector<std::string> Listed(IListreader& store) {
+    std::vector<std::string> guids;
+    ULONG index = 0;
+    EXPECT_EQ(store.GetPackageStart(&index), S_OK);
+    Bstr id;
+    Bstr guid;
+    while (store.GetNextPackage(id.Put(), guid.Put(), &index) == S_OK) {
+      guids.push_back(guid.Utf8());
+    }
+    return guids;
+  }
+  /// The GUIDs of the Package children of `parent`, in order.
+  static std::vector<std::string> ChildGuids(xmlNodePtr parent) {
+    std::vector<std::string> guids;
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+      if (child->type == XML_ELEMENT_NODE) {
+        xmlChar* guid = xmlGetNoNsProp(child, BAD_CAST "GUID");
+        guids.push_back(guid ? reinterpret_cast<const char*>(guid) : "");
+        xmlFree(guid);
+      }
+    }
+    return guids;
+  }
+};
+
+TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
+  struct Case {
+    const char* what;
+    std::function<void(CatalogStoreTest&, IListreader&)> check;
+  } cases[] = {
+      {"the 65th new package opens file number 2",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (int i = 1; i <= 65; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
+         EXPECT_EQ(t.FileNumber(store, GuidOf(1)), 1);
+         EXPECT_EQ(t.FileNumber(store, GuidOf(64)), 1);
+         EXPECT_EQ(t.FileNumber(store, GuidOf(65)), 2);
+         ULONG count = 0;
+         EXPECT_EQ(store.PackageCount(&count), S_OK);
+         EXPECT_EQ(count, 65u);
+       }},
+      {"a Package without GUID stores nothing",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, "<Nerb:Package xmlns:Nerb=\"urn:schemas-corvane:nerb\" PackageCode=\"P\"/>");
+         ULONG count = 9;
+         EXPECT_EQ(store.PackageCount(&count), S_OK);
+         EXPECT_EQ(count, 0u);
+         LONG dirty = 9;
+         EXPECT_EQ(store.IsDirty(&dirty), S_OK);
+         EXPECT_EQ(dirty, 0);
+       }},
+      {"a package and its summary share a pair and come back without a file read",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         t.WriteNodeOk(store, SummaryXml(GuidOf(1)));
+         EXPECT_FALSE(t.Exists("PackageCatalogPk1.xml")) << "nothing written yet";
+         com::ComPtr<IUnknown> package, summary;
+         ASSERT_EQ(store.GetPackageAndSummaryNodes(Bstr(GuidOf(1)), package.Put(), summary.Put()), S_OK);
+         EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), "P1");
+         EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), GuidOf(1));
+         EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(GuidOf(1)), nullptr, nullptr), E_POINTER);
+       }},
+      {"a package written again moves to the end; a catalogue-level element keeps its place",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (int i = 1; i <= 3; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1", "2025-01-01T00:00:00", "again"));
+         const auto node = t.PackageNode(store, GuidOf(1));
+         EXPECT_EQ(ChildGuids(ElementOf(node.Get())->parent),
+                   (std::vector<std::string>{GuidOf(2), GuidOf(3), GuidOf(1)}));
+         const char* ns = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
+         t.WriteNodeOk(store, std::string("<Nerb:ComponentList") + ns + "/>");
+         t.WriteNodeOk(store, std::string("<Nerb:PermittedDomainList") + ns + "/>");
+         t.WriteNodeOk(store, std::string("<Nerb:ComponentList") + ns + " Version=\"2\"/>");
+         com::ComPtr<IUnknown> top;
+         ASSERT_EQ(store.GetTopNode(top.Put()), S_OK);
+         xmlNodePtr first = xmlFirstElementChild(ElementOf(top.Get()));
+         ASSERT_NE(first, nullptr);
+         EXPECT_STREQ(reinterpret_cast<const char*>(first->name), "ComponentList");
+         EXPECT_EQ(AttributeOf(top.Get(), "Version"), "1.0");
+         com::ComPtr<IUnknown> list;
+         ASSERT_EQ(store.GetTopLevelChild(Bstr("Nerb:ComponentList"), list.Put()), S_OK);
+         EXPECT_EQ(AttributeOf(list.Get(), "Version"), "2");
+         EXPECT_EQ(xmlChildElementCount(ElementOf(top.Get())), 2u);
+       }},
+      {"an unknown GUID fails and leaves the current package",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         const auto before = t.PackageNode(store, GuidOf(1));
+         t.PackageNode(store, GuidOf(99), E_FAIL);
+         const auto after = t.PackageNode(store, GuidOf(1));
+         EXPECT_EQ(ElementOf(after.Get()), ElementOf(before.Get())) << "still current, no reload";
+       }},
+      {"a GUID with a file number but no Package fails; the earlier package is found again",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         t.WriteNodeOk(store, SummaryXml(GuidOf(2)));
+         EXPECT_EQ(t.FileNumber(store, GuidOf(2)), 1);
+         t.PackageNode(store, GuidOf(2), E_FAIL);
+         EXPECT_EQ(AttributeOf(t.PackageNode(store, GuidOf(1)).Get(), "PackageCode"), "P1");
+       }},
+      {"two GUIDs of one hash share an entry and the second is listed only after a reload",
+       [](CatalogStoreTest& t, IListreader& store) {
+         std::string second = GuidOf(0xA);
+         std::transform(second.begin(), second.end(), second.begin(), ::tolower);
+         ASSERT_NE(second, GuidOf(0xA));
+         ASSERT_EQ(HashGuidText(com::ToUtf16(com::FromUtf8(second))),
+                   HashGuidText(com::ToUtf16(com::FromUtf8(GuidOf(0xA)))));
+         t.WriteNodeOk(store, PackageXml(GuidOf(0xA), "PA"));
+         t.WriteNodeOk(store, PackageXml(second, "Pa"));
+         EXPECT_EQ(t.Listed(store), (std::vector<std::string>{GuidOf(0xA)}));
+         EXPECT_EQ(AttributeOf(t.PackageNode(store, second).Get(), "PackageCode"), "Pa");
+       }},
+      {"sorting drops unknown GUIDs and orders by file number",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (int i = 1; i <= 66; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
+         VARIANT list;
+         VariantInit(&list);
+         list.vt = VT_ARRAY | VT_VARIANT;
+         list.parray = SafeArrayCreateVector(VT_VARIANT, 0, 4);
+         const std::string input[] = {GuidOf(66), GuidOf(500), GuidOf(2), GuidOf(65)};
+         for (LONG i = 0; i < 4; ++i) {
+           VARIANT text;
+           text.vt = VT_BSTR;
+           const std::wstring wide = com::FromUtf8(input[i]);
+           text.bstrVal = SysAllocString(wide.c_str());
+           ASSERT_EQ(SafeArrayPutElement(list.parray, &i, &text), S_OK);
+           VariantClear(&text);
+         }
+         ASSERT_EQ(store.SortGuidList(&list), S_OK);
+         ASSERT_EQ(list.vt, VT_ARRAY | VT_VARIANT);
+         ASSERT_EQ(list.parray->rgsabound[0].cElements, 3u) << "the unknown GUID is dropped";
+         const auto* values = static_cast<VARIANT*>(list.parray->pvData);
+         EXPECT_EQ(com::ToUtf8(values[0].bstrVal), GuidOf(2));
+         EXPECT_EQ(com::ToUtf8(values[1].bstrVal), GuidOf(66)) << "input order within file 2";
+         EXPECT_EQ(com::ToUtf8(values[2].bstrVal), GuidOf(65));
+         EXPECT_EQ(VariantClear(&list), S_OK);
+         EXPECT_EQ(store.SortGuidList(nullptr), E_FAIL);
+
+         ASSERT_EQ(store.GetGuidList(&list), S_OK);
+         ASSERT_EQ(list.parray->rgsabound[0].cElements, 66u);
+         EXPECT_EQ(com::ToUtf8(static_cast<VARIANT*>(list.parray->pvData)[65].bstrVal), GuidOf(66));
+         EXPECT_EQ(VariantClear(&list), S_OK);
+       }},
+      {"GetNextPackage at the end gives S_FALSE and leaves the index",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         ULONG index = 0;
+         Bstr id, guid;
+         ASSERT_EQ(store.GetNextPackage(id.Put(), guid.Put(), &index), S_OK);
+         EXPECT_EQ(id.Utf8(), "P1");
+         EXPECT_EQ(index, 1u);
+         EXPECT_EQ(store.GetNextPackage(id.Put(), guid.Put(), &index), S_FALSE);
+         EXPECT_EQ(index, 1u);
+         EXPECT_EQ(store.GetNextPackage(nullptr, guid.Put(), &index), E_POINTER);
+       }},
+      {"a change of the package tree alone leaves IsDirty at 0",
+       [](CatalogStoreTest& t, IListreader& store) {
+         ASSERT_EQ(store.FlushFileChanges(), S_OK);
+         t.WriteNodeOk(store, "<Nerb:PackageTree xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:Title>New</Nerb:Title></Nerb:PackageTree>");
+         LONG dirty = 9;
+         EXPECT_EQ(store.IsDirty(&dirty), S_OK);
+         EXPECT_EQ(dirty, 0);
+         com::ComPtr<IUnknown> tree;
+         ASSERT_EQ(store.GetTopLevelChild(Bstr("Nerb:PackageTree"), tree.Put()), S_OK);
+         xmlChar* content = xmlNodeGetContent(ElementOf(tree.Get()));
+         EXPECT_STREQ(reinterpret_cast<const char*>(content), "New");
+         xmlFree(content);
+         ASSERT_EQ(store.FlushFileChanges(), S_OK);
+         EXPECT_NE(t.Read("PackageCatalogTree.xml").find("New"), std::string::npos);
+       }},
+      {"IDs and GUIDs map both ways; names that are no qualified names fail",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         Bstr text;
+         ASSERT_EQ(store.GetPackageGUIDFromID(Bstr("P1"), text.Put()), S_OK);
+         EXPECT_EQ(text.Utf8(), GuidOf(1));
+         ASSERT_EQ(store.GetPackageIDFromGUID(Bstr(GuidOf(1)), text.Put()), S_OK);
+         EXPECT_EQ(text.Utf8(), "P1");
+         EXPECT_EQ(store.GetPackageGUIDFromID(Bstr("P2"), text.Put()), E_FAIL);
+         EXPECT_EQ(text.Utf8(), "<null>");
+         EXPECT_EQ(store.GetPackageIDFromGUID(Bstr(GuidOf(1)), nullptr), E_POINTER);
+         LONG exists = 0;
+         EXPECT_EQ(store.PackageExists(Bstr(GuidOf(1)), &exists), S_OK);
+         EXPECT_EQ(exists, 1);
+         EXPECT_EQ(store.PackageExists(Bstr(GuidOf(2)), &exists), S_OK);
+         EXPECT_EQ(exists, 0);
+         for (const char* name : {"Nerb:ComponentList\"]|//*[\"", "Nerb:", "1abc", "Other:ComponentList", ""}) {
+           com::ComPtr<IUnknown> node;
+           EXPECT_EQ(store.GetTopLevelChild(Bstr(name), node.Put()), E_FAIL) << name;
+           EXPECT_EQ(node.Get(), nullptr);
+         }
+         EXPECT_EQ(store.WriteNode(nullptr), E_NOINTERFACE);
+         EXPECT_EQ(store.WriteNode(t.Open().Get()), E_NOINTERFACE) << "no XML node";
+       }},
+      {"a GUID is matched as text, never as a path",
+       [](CatalogStoreTest& t, IListreader& store) {
+         const std::string hostile = "x\"] | /Nerb:PackageList/Nerb:Package[@GUID=\"";
+         t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
+         t.WriteNodeOk(store, SummaryXml("x&quot;] | /Nerb:PackageList/Nerb:Package[@GUID=&quot;"));
+         t.PackageNode(store, hostile, E_FAIL);
+         EXPECT_EQ(AttributeOf(t.PackageNode(store, GuidOf(1)).Get(), "PackageCode"), "P1");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    com::ComPtr<IListreader> store = Open();
+    c.check(*this, *store);
+  }
+}
+
+TEST_F(CatalogStoreTest, NodesHandedOutStayValidAfterTheStoreLetsGo) {
+  com::ComPtr<IUnknown> node;
+  {
+    com::ComPtr<IListreader> store = Open();
+    WriteNodeOk(*store, PackageXml(GuidOf(1), "P1"));
+    node = PackageNode(*store, GuidOf(1));
+    WriteNodeOk(*store, PackageXml(GuidOf(1), "P1", "2030-01-01T00:00:00", "replaced"));
+  }
+  EXPECT_EQ(AttributeOf(node.Get(), "ModificationTime"), "2024-01-01T00:00:00")
+      << "the replaced element lives on with its document";
+}
+
+} // namespace
+} // namespace catalog::testing

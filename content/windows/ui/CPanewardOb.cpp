@@ -1,0 +1,216 @@
+#include "content/windows/ui/CPanewardOb.h"
+
+#include "content/windows/ui/CWMAboutBox.h"
+#include "content/windows/ui/SkinPainting.h"
+#include "content/windows/ui/WindowMessages.h"
+#include "content/windows/ui/WindowObjects.h"
+#include "platform/qtwindow/WindowHandle.h"
+#include "platform/com/Border.h"
+#include "platform/sys/MessageBox.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstring>
+
+namespace windows {
+
+namespace {
+
+template <class T>
+void Unlink(std::vector<T>& list, const T& item) {
+  std::erase(list, item);
+}
+
+// The dock layout in a stream: a 4-byte little-endian length, then the inner frame's state.
+constexpr std::uint32_t kMaxLayoutBytes = 16u << 20;
+
+} // namespace
+
+CPanewardOb::CPanewardOb() : m_skin(&DecodeSkinBitmap) {}
+
+CPanewardOb::~CPanewardOb() = default;
+
+HRESULT CPanewardOb::CreateWindow(IWMWindow** window, WMWindowInfo* info) {
+  if (!info) return E_FAIL;
+  return com::CallAtBorder([&] {
+    if (info->kind == 1) return CreateMainFrame(window, info);
+    if (info->kind == 2) return CreateToolWindow(window, info);
+    return E_FAIL;
+  });
+}
+
+HRESULT CPanewardOb::CreateMainFrame(IWMWindow** window, WMWindowInfo* info) {
+  if (m_mainFrame) {
+    sys::MessageBox(0, "A Main frame window already exists", "Paneward", sys::MB_OK);
+    return E_FAIL;
+  }
+  auto* frame = new CWMMainFrame(this, &m_skin);
+  auto* object = new CMainFrameOb(this, frame);
+  object->AddRef();
+  frame->onDestroyed = [this] { OnMainFrameDestroyed(); };
+  frame->setWindowTitle(QString::fromStdString(TextOf(info->title)));
+  frame->setGeometry(QRect(info->left, info->top, info->right - info->left, info->bottom - info->top));
+  if (info->showState != 3) frame->show();
+  m_mainFrame = object;
+  m_allWindows.push_back(object);
+  if (window) *window = object;
+  else object->Release();
+  return S_OK;
+}
+
+HRESULT CPanewardOb::CreateToolWindow(IWMWindow** window, WMWindowInfo* info) {
+  CWMMainFrame* frame = m_mainFrame ? m_mainFrame->Frame() : nullptr;
+  if (!frame || !frame->InnerFrame()) return E_FAIL;
+  // A pane of a side bar is not built yet: panes float as tool windows would not match what
+  // the host expects of them, so their creation fails.
+  if (info->placement != 0) return E_NOTIMPL;
+  WMWindowInfo sizes = *info;
+  const int width = info->right - info->left;
+  const int height = info->bottom - info->top;
+  if (sizes.horzDockWidth == 0 && sizes.horzDockHeight == 0) sizes.horzDockWidth = sizes.horzDockHeight = 200;
+  if (sizes.vertDockWidth == 0 && sizes.vertDockHeight == 0) sizes.vertDockWidth = sizes.vertDockHeight = 200;
+  if (sizes.floatWidth == 0 && sizes.floatHeight == 0) {
+    sizes.floatWidth = width + 4;
+    sizes.floatHeight = height + 4;
+  }
+  CWMFrame* inner = frame->InnerFrame();
+  const QPoint topLeft = inner->mapFromGlobal(QPoint(info->left, info->top));
+  auto* tool = new CToolWnd(inner, this, &m_skin, info->controlId, TextOf(info->title),
+                            QRect(topLeft, QSize(width, height)), info->createHidden != 0);
+  auto* object = new CToolWindowOb(this, tool, sizes);
+  object->AddRef();
+  tool->eventParam = reinterpret_cast<long>(static_cast<IWMWindow*>(object));
+  tool->onDestroyed = [this, object, tool] {
+    object->KeepRect(tool->geometry());
+    OnToolWindowDestroyed(object);
+  };
+  m_allWindows.push_back(object);
+  m_windowMenu.push_back(object);
+  m_floating.push_back(object);
+  if (window) *window = object;
+  else object->Release();
+  return S_OK;
+}
+
+HRESULT CPanewardOb::SetEventSink(IWMEventSink* sink) {
+  m_sink = com::ComPtr<IWMEventSink>(sink);
+  return S_OK;
+}
+
+HRESULT CPanewardOb::LoadSkin(BSTR path) {
+  m_skin.Load(TextOf(path));
+  for (IWMWindow* window : m_allWindows) {
+    HWND frame = nullptr;
+    if (SUCCEEDED(window->GetFrameHandle(&frame)))
+      sys::SendMessage(frame, ZolmSkinUpdateMessage(), 0, 0);
+  }
+  return S_OK;
+}
+
+HRESULT CPanewardOb::ShowWindowMenu(int menuButtonId) {
+  if (!m_mainFrame || !m_mainFrame->Frame() || m_windowMenu.empty()) return S_OK;
+  HMENU menu = sys::CreatePopupMenu();
+  for (std::size_t i = 0; i < m_windowMenu.size(); ++i) {
+    CToolWnd* tool = m_windowMenu[i]->Window();
+    // A docked tool window is left out; its id is skipped, not reused.
+    if (tool && tool->isFloating())
+      sys::AppendMenu(menu, sys::MF_STRING, static_cast<sys::UINT_PTR>(i + 1), tool->Title().c_str());
+  }
+  m_mainFrame->TrackMenu(menu, menuButtonId);
+  sys::DestroyMenu(menu);
+  return S_OK;
+}
+
+HRESULT CPanewardOb::ShowAboutBox(BSTR text) {
+  CWMAboutBox box(m_mainFrame ? m_mainFrame->Frame() : nullptr, TextOf(text));
+  AboutBoxPresenter()(box);
+  return S_OK;
+}
+
+HRESULT CPanewardOb::SaveDockState(IStream* stream) {
+  CWMMainFrame* frame = m_mainFrame ? m_mainFrame->Frame() : nullptr;
+  if (!frame || !frame->InnerFrame() || !stream) return E_FAIL;
+  const QByteArray state = frame->InnerFrame()->saveState();
+  const auto size = static_cast<std::uint32_t>(state.size());
+  const std::uint8_t length[4] = {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                                  static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+  ULONG written = 0;
+  if (FAILED(stream->Write(length, 4, &written)) || written != 4) return E_FAIL;
+  if (FAILED(stream->Write(state.constData(), size, &written)) || written != size) return E_FAIL;
+  return S_OK;
+}
+
+HRESULT CPanewardOb::LoadDockState(IStream* stream) {
+  CWMMainFrame* frame = m_mainFrame ? m_mainFrame->Frame() : nullptr;
+  if (!frame || !frame->InnerFrame() || !stream) return E_FAIL;
+  std::uint8_t length[4];
+  ULONG read = 0;
+  if (FAILED(stream->Read(length, 4, &read)) || read != 4) return E_FAIL;
+  const std::uint32_t size = length[0] | (length[1] << 8) | (length[2] << 16) | (static_cast<std::uint32_t>(length[3]) << 24);
+  if (size > kMaxLayoutBytes) return E_FAIL;
+  QByteArray state(static_cast<qsizetype>(size), '\0');
+  if (FAILED(stream->Read(state.data(), size, &read)) || read != size) return E_FAIL;
+  CWMFrame* inner = frame->InnerFrame();
+  // Docking must be allowed for the saved places to be taken.
+  for (CToolWindowOb* window : m_windowMenu) {
+    if (CToolWnd* tool = window->Window(); tool && !tool->Pinned()) tool->setAllowedAreas(Qt::AllDockWidgetAreas);
+  }
+  if (!inner->restoreState(state)) return E_FAIL;
+  return S_OK;
+}
+
+HRESULT CPanewardOb::CreateDropDownMenu(IUnknown** menu, int) {
+  if (menu) *menu = nullptr;
+  // The drop-down history list is not built yet.
+  return E_FAIL;
+}
+
+HRESULT CPanewardOb::ShowToolWindows(BOOL show) {
+  for (CToolWindowOb* window : m_floating) {
+    if (CToolWnd* tool = window->Window()) tool->setVisible(show != 0);
+  }
+  return S_OK;
+}
+
+void CPanewardOb::ActivateWindow(std::size_t position) {
+  CToolWnd* tool = m_windowMenu[position]->Window();
+  if (!tool) return;
+  if (tool->RolledUp()) tool->Unroll(false);
+  tool->show();
+  tool->raise();
+  tool->activateWindow();
+}
+
+bool CPanewardOb::FireWindowEvent(int code, long param) {
+  if (code == 6 && param >= 1 && static_cast<std::size_t>(param) <= m_windowMenu.size()) {
+    ActivateWindow(static_cast<std::size_t>(param - 1));
+    return false;
+  }
+  if (code == 6 && param == 8026) ShowAboutBox(nullptr);
+  if (!m_sink) return false;
+  // The sink may detach itself or release the manager's windows while it runs.
+  com::ComPtr<IWMEventSink> sink = m_sink;
+  const HRESULT answer = sink->OnWMEvent(code, param);
+  return SUCCEEDED(answer) && answer != S_FALSE;
+}
+
+void CPanewardOb::OnToolWindowDestroyed(CToolWindowOb* window) {
+  FireWindowEvent(4, reinterpret_cast<long>(static_cast<IWMWindow*>(window)));
+  ForgetToolWindow(window);
+}
+
+void CPanewardOb::ForgetToolWindow(CToolWindowOb* window) {
+  Unlink(m_allWindows, static_cast<IWMWindow*>(window));
+  Unlink(m_windowMenu, window);
+  Unlink(m_floating, window);
+}
+
+void CPanewardOb::OnMainFrameDestroyed() {
+  IWMWindow* frame = m_mainFrame;
+  m_mainFrame = nullptr;
+  Unlink(m_allWindows, frame);
+  FireWindowEvent(3, 0);
+}
+
+} // namespace windows

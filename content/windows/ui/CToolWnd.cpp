@@ -1,0 +1,324 @@
+#include "content/windows/ui/CToolWnd.h"
+
+#include "content/windows/ui/WindowMessages.h"
+#include "platform/qtwindow/WindowHandle.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace windows {
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int kEdgeBand = 3;
+
+// Messages to the content's first child: resizing starts and ends, maximized and restored.
+constexpr unsigned kResizeStart = 0x0231;
+constexpr unsigned kResizeEnd = 0x0232;
+constexpr unsigned kMaximized = 0x3408;
+constexpr unsigned kRestored = 0x3407;
+
+constexpr int kMinimumWidth = 100;
+constexpr int kMinimumHeight = 50;
+
+// The floating frame draws no border of its own: the skinned picture is its border.
+class BorderlessDockStyle final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_DockWidgetFrameWidth) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+QStyle* DockStyle() {
+  static BorderlessDockStyle* style = new BorderlessDockStyle;
+  return style;
+}
+
+} // namespace
+
+ToolCaption::ToolCaption(CToolWnd* owner) : QWidget(owner), m_owner(owner) {}
+
+QSize ToolCaption::sizeHint() const { return QSize(100, std::max(m_owner->CaptionHeight(), 1)); }
+
+bool ToolCaption::event(QEvent* event) {
+  if (event->type() == qtwindow::MessageEvent::EventType()) {
+    auto* message = static_cast<qtwindow::MessageEvent*>(event);
+    if (message->message == ZolmButtonMessage()) m_owner->OnCommand(static_cast<int>(message->wParam));
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void ToolCaption::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const FrameMetrics& m = m_owner->m_toolMetrics;
+  if (!m_owner->m_toolPainter.Paint(painter, 0, 0, width(), std::max(height(), m[kTopBorderHeight]), true))
+    painter.fillRect(rect(), QColor(192, 203, 217));
+  const CWMTextStyle& style = m_owner->m_textStyle;
+  DrawSkinText(painter, m_owner->m_title, 4 * m[kLeftBorderWidth], 0, m_owner->m_rollUpButton->x(), height(),
+               style.activeColor, style.fontType, style.fontSize, style.fontAntiAlias != 0, true);
+}
+
+void ToolCaption::resizeEvent(QResizeEvent*) { m_owner->LayOutButtons(width()); }
+
+void ToolCaption::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Double-clicking the caption toggles docked and floating, as the dock kit does.
+  if (event->button() == Qt::LeftButton && m_owner->allowedAreas() != Qt::NoDockWidgetArea)
+    m_owner->setFloating(!m_owner->isFloating());
+}
+
+CToolWnd::CToolWnd(QMainWindow* frame, WindowEvents* events, const CWMSkin* skin, int controlId,
+                   const std::string& title, const QRect& rect, bool hidden)
+    : QDockWidget(QString::fromStdString(title), frame),
+      m_events(events),
+      m_skin(skin),
+      m_controlId(controlId),
+      m_title(title) {
+  // The dock layout names each bar by its control id.
+  setObjectName(QStringLiteral("ToolWindow%1").arg(controlId));
+  setStyle(DockStyle());
+  // The system's own edge resizing of a floating dock honours these limits as ours does.
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+  m_caption = new ToolCaption(this);
+  auto button = [&](int id, const char* tip) {
+    auto* b = new CWMImageButton(m_caption, QRect(0, 0, 15, 15), id, std::string(), nullptr);
+    b->SetTooltipText(tip);
+    return b;
+  };
+  m_closeButton = button(kCommandClose, "Close");
+  m_rollUpButton = button(kCommandMinimize, "Minimize");
+  m_maximizeButton = button(kCommandToolMaximize, "Maximize");
+  m_restoreButton = button(kCommandToolMaximize, "Restore Down");
+  SkinUpdated();
+  setTitleBarWidget(m_caption);
+  auto* holder = new QWidget(this);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(m_toolMetrics[kLeftBorderWidth] + 2, 2, m_toolMetrics[kRightBorderWidth] + 2,
+                             m_toolMetrics[kBottomBorderHeight] + 2);
+  m_content = new QWidget(holder);
+  m_content->setObjectName("CWMContentDialog");
+  layout->addWidget(m_content);
+  setWidget(holder);
+  setMouseTracking(true);
+  AllowDocking(false);
+  frame->addDockWidget(Qt::LeftDockWidgetArea, this);
+  setFloating(true);
+  setGeometry(QRect(frame->mapToGlobal(rect.topLeft()), rect.size()));
+  m_restoreButton->hide();
+  setVisible(!hidden);
+}
+
+CToolWnd::~CToolWnd() {
+  if (onDestroyed) onDestroyed();
+}
+
+void CToolWnd::SkinUpdated() {
+  const CWMFrameElement* tool = m_skin->FindFrame("toolframe");
+  m_toolMetrics = tool ? tool->metrics : FrameMetrics{};
+  m_toolPainter.Set(tool ? tool->bkImage : nullptr, m_toolMetrics);
+  const CWMTextStyle* style = m_skin->FindTextStyle("toolframetext");
+  m_textStyle = style ? *style : CWMTextStyle();
+  m_closeButton->SetImages(m_skin->FindButton("floatexit"), kWhite);
+  m_rollUpButton->SetImages(m_skin->FindButton("floatmin"), kWhite);
+  m_maximizeButton->SetImages(m_skin->FindButton("floatmax"), kWhite);
+  m_restoreButton->SetImages(m_skin->FindButton("floatrestore"), kWhite);
+  m_caption->updateGeometry();
+  update();
+}
+
+void CToolWnd::LayOutButtons(int captionWidth) {
+  const int side = m_closeButton->width();
+  const int right = captionWidth - m_toolMetrics[kRightBorderWidth] - 2;
+  m_closeButton->move(right - side, 5);
+  m_maximizeButton->move(right - 2 * side - 3, 5);
+  m_restoreButton->move(right - 2 * side - 3, 5);
+  m_rollUpButton->move(right - 3 * side - 6, 5);
+}
+
+void CToolWnd::SetLimits(const ToolSizeLimits& limits) {
+  m_limits = limits;
+  setMinimumSize(std::max(kMinimumWidth, limits.minWidth), std::max(kMinimumHeight, limits.minHeight));
+  setMaximumSize(limits.maxWidth != -1 ? std::max(limits.maxWidth, kMinimumWidth) : QWIDGETSIZE_MAX,
+                 limits.maxHeight != -1 ? std::max(limits.maxHeight, kMinimumHeight) : QWIDGETSIZE_MAX);
+}
+
+void CToolWnd::SetTitle(const std::string& title) {
+  m_title = title;
+  setWindowTitle(QString::fromStdString(title));
+  m_caption->update();
+}
+
+void CToolWnd::AllowDocking(bool allow) { setAllowedAreas(allow ? Qt::AllDockWidgetAreas : Qt::NoDockWidgetArea); }
+
+void CToolWnd::PostToContent(unsigned message) {
+  const QList<QWidget*> children = m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!children.isEmpty())
+    QCoreApplication::postEvent(children.first(), new qtwindow::MessageEvent(message, 0, 0));
+}
+
+bool CToolWnd::RequestClose() {
+  if (m_closeLock != 0) return false;
+  if (m_closing) return true;
+  m_closing = true;
+  hide();
+  // Deleted once the click that asked for it has returned.
+  deleteLater();
+  return true;
+}
+
+void CToolWnd::RollUp(bool force) {
+  if (m_rolledUp || !(force || !m_hostUnrolled)) return;
+  m_expanded = geometry();
+  m_rolledUp = true;
+  setProperty("rolledUp", true);
+  widget()->hide();
+  setMinimumHeight(0);
+  resize(width(), CaptionHeight());
+  m_hostUnrolled = false;
+  if (!m_pinned) AllowDocking(false);
+}
+
+void CToolWnd::Unroll(bool byHost) {
+  if (byHost) m_hostUnrolled = true;
+  if (!m_rolledUp) return;
+  m_rolledUp = false;
+  setProperty("rolledUp", false);
+  widget()->show();
+  setMinimumHeight(kMinimumHeight);
+  resize(width(), m_expanded.height());
+  raise();
+  if (!m_pinned) AllowDocking(true);
+}
+
+void CToolWnd::ToggleMaximize() {
+  if (!isFloating()) return;
+  if (m_rolledUp) Unroll(false);
+  if (m_maximized) {
+    setGeometry(m_restoreRect);
+    PostToContent(kRestored);
+  } else {
+    m_restoreRect = geometry();
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+    PostToContent(kMaximized);
+  }
+  m_maximized = !m_maximized;
+  m_maximizeButton->setVisible(!m_maximized);
+  m_restoreButton->setVisible(m_maximized);
+  update();
+}
+
+void CToolWnd::TogglePin() {
+  m_pinned = !m_pinned;
+  AllowDocking(!m_pinned);
+}
+
+void CToolWnd::OnCommand(int id) {
+  switch (id) {
+    case kCommandClose: RequestClose(); break;
+    case kCommandMinimize:
+      if (!isFloating()) break;
+      if (m_rolledUp) Unroll(false);
+      else RollUp(false);
+      break;
+    case kCommandToolMaximize: ToggleMaximize(); break;
+    case kCommandAction: m_events->FireWindowEvent(5, eventParam); break;
+    case kCommandPin: TogglePin(); break;
+    default: break;
+  }
+}
+
+void CToolWnd::SetClientSize(int cx, int cy) {
+  const QSize border = size() - m_content->size();
+  RECT r{x(), y(), x() + cx + border.width(), y() + cy + border.height()};
+  r = ResizeFloatingFrame(r, SizeEdge::BottomRight, {0, 0}, {r.right, r.bottom}, m_limits);
+  resize(r.right - r.left, r.bottom - r.top);
+}
+
+bool CToolWnd::event(QEvent* event) {
+  if (event->type() == qtwindow::MessageEvent::EventType()) {
+    auto* message = static_cast<qtwindow::MessageEvent*>(event);
+    if (message->message == ZolmButtonMessage()) OnCommand(static_cast<int>(message->wParam));
+    else if (message->message == ZolmSkinUpdateMessage()) SkinUpdated();
+    return true;
+  }
+  return QDockWidget::event(event);
+}
+
+void CToolWnd::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  RequestClose();
+}
+
+void CToolWnd::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  m_events->FireWindowEvent(8, eventParam);
+}
+
+bool CToolWnd::EdgeAt(const QPoint& p, SizeEdge& edge) const {
+  const bool left = p.x() < kEdgeBand, right = p.x() >= width() - kEdgeBand;
+  const bool top = p.y() < kEdgeBand, bottom = p.y() >= height() - kEdgeBand;
+  if (top && left) edge = SizeEdge::TopLeft;
+  else if (top && right) edge = SizeEdge::TopRight;
+  else if (bottom && left) edge = SizeEdge::BottomLeft;
+  else if (bottom && right) edge = SizeEdge::BottomRight;
+  else if (left) edge = SizeEdge::Left;
+  else if (right) edge = SizeEdge::Right;
+  else if (top) edge = SizeEdge::Top;
+  else if (bottom) edge = SizeEdge::Bottom;
+  else return false;
+  return true;
+}
+
+void CToolWnd::BeginResize(SizeEdge edge, const QPoint& global) {
+  m_resizing = true;
+  m_edge = edge;
+  m_reference = global;
+  m_resizeStart = geometry();
+  PostToContent(kResizeStart);
+}
+
+void CToolWnd::mousePressEvent(QMouseEvent* event) {
+  SizeEdge edge;
+  if (event->button() == Qt::LeftButton && isFloating() && !m_rolledUp && EdgeAt(event->position().toPoint(), edge))
+    BeginResize(edge, event->globalPosition().toPoint());
+  else
+    QDockWidget::mousePressEvent(event);
+}
+
+void CToolWnd::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_resizing) {
+    QDockWidget::mouseMoveEvent(event);
+    return;
+  }
+  const QPoint cursor = event->globalPosition().toPoint();
+  const QRect g = geometry();
+  const RECT now{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  const RECT next = ResizeFloatingFrame(now, m_edge, {cursor.x() - m_reference.x(), cursor.y() - m_reference.y()},
+                                        {cursor.x(), cursor.y()}, m_limits);
+  const QRect target(next.left, next.top, next.right - next.left, next.bottom - next.top);
+  // The reference follows the cursor only where the size really changed, so movement beyond
+  // a limit is not lost.
+  if (target.width() != g.width()) m_reference.setX(cursor.x());
+  if (target.height() != g.height()) m_reference.setY(cursor.y());
+  setGeometry(target);
+}
+
+void CToolWnd::mouseReleaseEvent(QMouseEvent* event) {
+  if (m_resizing) {
+    m_resizing = false;
+    PostToContent(kResizeEnd);
+    return;
+  }
+  QDockWidget::mouseReleaseEvent(event);
+}
+
+} // namespace windows

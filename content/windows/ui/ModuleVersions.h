@@ -1,0 +1,42 @@
+#pragma once
+// The versions the About box shows. Reading the version that our build stamps into each
+// deliverable belongs to the navigation manager's file functions, which are not part of this
+// build yet: until they are, ModuleVersionSource is the seam, and the stand-in reports the
+// build's own version for each of our files found beside this module. [UI thread]
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace windows {
+
+/// A file's fixed versions: major, minor, build, revision.
+struct FileVersions {
+  std::array<int, 4> file{};
+  std::array<int, 4> product{};
+};
+
+class ModuleVersionSource {
+ public:
+  virtual ~ModuleVersionSource() = default;
+  /// The versions of the component file `fileName`; none when it has no version information.
+  virtual std::optional<FileVersions> Read(const std::string& fileName) = 0;
+};
+
+/// The source the About box uses (replaceable in tests).
+std::shared_ptr<ModuleVersionSource>& CurrentModuleVersionSource();
+
+/// The component files the About box lists, in order.
+const std::vector<std::string>& ComponentFileNames();
+
+/// "Version " and the product version "%d.%d.%d.%d", or "Version " alone without one.
+std::string VersionLine(const std::optional<FileVersions>& versions);
+
+/// The component list: one line per file with versions, "name - f.f.f.f" when file and product
+/// versions agree, else "name - file f.f.f.f, product: p.p.p.p"; each ends "\r\n". A non-empty
+/// `extra` follows after a line "----".
+std::string ComponentList(ModuleVersionSource& source, const std::string& extra);
+
+} // namespace windows

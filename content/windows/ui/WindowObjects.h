@@ -1,0 +1,106 @@
+#pragma once
+// The COM faces of the windows: the main frame with its frame-part interfaces, and the tool
+// window. Each starts with the one reference its creator hands out; the last Release
+// destroys a window that still exists. [UI thread]
+
+#include "content/windows/PanewardInterfaces.h"
+#include "content/windows/ui/CToolWnd.h"
+#include "content/windows/ui/CWMMainFrame.h"
+
+#include "platform/com/ComObject.h"
+
+#include <QPointer>
+
+namespace windows {
+
+class CPanewardOb;
+
+class CMainFrameOb final
+    : public com::ComObject<IWMWindow, IWMMenuBar, IWMFrameExtension1, IWMFrameExtension2, IWMBusyIndicator,
+                            IWMStatusBar, IWMTabBar, IWMHostBar, IWMSideBars> {
+ public:
+  CMainFrameOb(CPanewardOb* manager, CWMMainFrame* frame);
+  ~CMainFrameOb() override;
+  CWMMainFrame* Frame() const { return m_frame.data(); }
+
+  HRESULT GetWindowHandle(HWND* window) override;
+  HRESULT GetFrameHandle(HWND* window) override;
+  HRESULT SetSizeLimits(int maxHeight, int minHeight, int maxWidth, int minWidth) override;
+  HRESULT GetWindowInfo(WMWindowInfo* info) override;
+  HRESULT SetClientSize(int cx, int cy) override;
+  HRESULT SetShowState(int state) override;
+  HRESULT SetWindowInfo(WMWindowInfo* info) override;
+  HRESULT SetTitle(BSTR title) override;
+  HRESULT SetCloseLock(long lock) override;
+
+  HRESULT AddMenu(WMMenuItem* item, int position) override;
+  HRESULT RemoveMenu(int key, int by) override;
+  HRESULT SetMenuText(BSTR text, int key, int by) override;
+  HRESULT SetMenuState(int state, int key, int by) override;
+  HRESULT GetMenuCount(int* count) override;
+  HRESULT TrackMenu(HMENU menu, int id) override;
+
+  HRESULT Extension1(int, int) override { return E_FAIL; }
+  HRESULT Extension2(int, int) override { return E_FAIL; }
+  HRESULT Extension3(int, int, int) override { return E_FAIL; }
+  HRESULT Extension4(int) override { return E_FAIL; }
+
+  HRESULT SetBusy(int percent) override;
+  HRESULT Reserved1(int) override { return E_NOTIMPL; }
+  HRESULT Reserved2(int) override { return E_NOTIMPL; }
+  HRESULT Reserved3(int, int) override { return E_NOTIMPL; }
+  HRESULT SetStatus(int indicator, BOOL on, BSTR text) override;
+
+  HRESULT AddTab(WMTabItem* item, int position) override;
+  HRESULT RemoveTab(int key, int by) override;
+  HRESULT SetTabState(int state, int key, int by) override;
+  HRESULT GetTabCount(int* count) override;
+  HRESULT SelectTab(int id) override;
+
+  HRESULT ShowHostBar(BOOL show) override;
+  HRESULT SetHostBarHeight(int height) override;
+  HRESULT GetHostBarWindow(HWND* window) override;
+
+  HRESULT ShowSideBar(BOOL show, int side) override;
+  HRESULT GetSideBarState(int side, int* width) override;
+  HRESULT SetSideBarWidth(int side, int width) override;
+  HRESULT GetSideBarWindow(HWND* window, int side) override;
+  HRESULT SetSideBarValue(int value, int side) override;
+  HRESULT ToggleSideBar(int side) override;
+  HRESULT IsSideBarExpanded(BOOL* expanded, int side) override;
+
+ private:
+  com::ComPtr<CPanewardOb> m_manager;
+  QPointer<CWMMainFrame> m_frame;
+};
+
+class CToolWindowOb final : public com::ComObject<IWMWindow> {
+ public:
+  CToolWindowOb(CPanewardOb* manager, CToolWnd* window, const WMWindowInfo& info);
+  ~CToolWindowOb() override;
+  CToolWnd* Window() const { return m_window.data(); }
+  /// Keeps the rectangle the window had when it went.
+  void KeepRect(const QRect& rect) { m_saved = rect; }
+
+  HRESULT GetWindowHandle(HWND* window) override;
+  HRESULT GetFrameHandle(HWND* window) override;
+  HRESULT SetSizeLimits(int maxHeight, int minHeight, int maxWidth, int minWidth) override;
+  HRESULT GetWindowInfo(WMWindowInfo* info) override;
+  HRESULT SetClientSize(int cx, int cy) override;
+  HRESULT SetShowState(int state) override;
+  HRESULT SetWindowInfo(WMWindowInfo* info) override;
+  HRESULT SetTitle(BSTR title) override;
+  HRESULT SetCloseLock(long lock) override;
+
+ private:
+  com::ComPtr<CPanewardOb> m_manager;
+  QPointer<CToolWnd> m_window;
+  WMWindowInfo m_sizes;  ///< docking sizes as created
+  QRect m_saved;         ///< the rectangle kept when the window went
+};
+
+/// Wide text of a BSTR as UTF-8, and UTF-8 as task-memory wide text.
+std::string TextOf(BSTR text);
+LPOLESTR TaskText(const std::string& text);
+
+} // namespace windows

@@ -1,0 +1,87 @@
+#include "engine/midi/DocumentInputHost.h"
+
+#include "song/PositionHandles.h"
+
+namespace hostmidi {
+namespace {
+
+/// Filter words of the MIDI filter settings.
+constexpr std::size_t kInputFilter = 1;
+constexpr std::size_t kThruFilter = 2;
+
+} // namespace
+
+void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
+  const song::PlayerSettings& player = m_doc.Player();
+  context.sync = player.sync;
+  context.remote = player.remote;
+  LONG remotePort = -1;
+  context.remotePortIndex =
+      m_doc.FindInputPortIndex(static_cast<std::int32_t>(player.remote.inputPort), remotePort)
+          ? remotePort
+          : -1;
+  context.inputFilter = player.filters.filters[kInputFilter];
+  context.transportBits = m_doc.TransportBits();
+  context.playPosition = m_doc.GetPlayPosition();
+  context.songEndTick = m_doc.GetSongEndTick();
+  song::CVelmoDoc& doc = m_doc;
+  context.refTimeToTick = [&doc](std::int64_t time) { return doc.RefTimeToTick(time); };
+
+  echo.thruOn = player.thru.words[0];
+  echo.excludedChannel = player.thru.words[1];
+  echo.thruFilter = player.filters.filters[kThruFilter];
+  echo.masterTranspose = m_doc.MasterTranspose();
+  LONG port = -1;
+  std::uint32_t channel = 16;
+  if (!m_doc.CurrentTrackOutput(port, channel)) port = -1;
+  echo.port = port;
+  echo.echoChannel = channel;
+}
+
+void DocumentInputHost::QueueRecordEvent(const song::SongEventData& event, LONG port,
+                                         std::int32_t tick) {
+  tagMPEVENT e{};
+  e.eStatus = static_cast<_MPEVENT_TYPE>(event.type);
+  e.dwPortID = m_doc.InputPortId(port);
+  e.dwCh = event.channel & 0x0F;
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    e.dwTrackID = song::PositionHandles::HandleOf(m_doc.CurrentTrack());
+  }
+  e.rtTime = tick;
+  e.eTimeFormat = MPTIME_MUSIC;
+  if (event.type == MPSYS_EX1) {
+    e.dwSize = event.longSize;
+    e.pData = event.longData;
+  } else {
+    e.byPost1 = event.data[0];
+    e.byPost2 = event.data[1];
+  }
+  m_doc.QueueRecordEvent(e);  // copies the event and its data
+}
+
+void DocumentInputHost::SignalTransport(std::uint32_t command) {
+  m_doc.Services().SignalTransportEvent(command);
+}
+
+void DocumentInputHost::SetLocateTarget(std::int32_t tick) {
+  m_doc.Services().SetLocatePosition(tick);
+}
+
+void DocumentInputHost::SetStartPosition(std::int32_t tick) {
+  m_doc.Services().SetResumePosition(tick);
+}
+
+void DocumentInputHost::SetCommandIndex(std::int32_t index) {
+  m_doc.Services().SetCommandIndex(index);
+}
+
+void DocumentInputHost::Post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  m_doc.Services().PostNotify(message, wParam, lParam);
+}
+
+void DocumentInputHost::QueueRecordReady(std::vector<std::uint8_t> bitmap) {
+  m_doc.QueueRecordReady(std::move(bitmap));
+}
+
+} // namespace hostmidi

@@ -1,0 +1,213 @@
+#pragma once
+// CTransport: one song's transport. Its thread carries out every start, stop, locate, arming
+// for an external clock, the 50 ms scheduling tick and the remote-control commands, one at a
+// time, woken by twelve events (the lowest set index first, so a stop set together with a
+// locate and a play runs before them). Other threads store an argument (atomics: a later
+// request overwrites an earlier one) and set an event.
+//
+// While running, each tick hands the next stretch of the song to the device core's output
+// queue (OutputRecords) ahead of the core's clock: windows of 500 ms of song time, loop wraps
+// with an anchor, route jumps, the song end, the count-in before recording, metronome clicks
+// and the chase at starts and wraps.
+//
+// Lock order: the document's core section, then the song lock.
+
+#include "engine/transport/OutputRecords.h"
+#include "engine/transport/ScheduledEvent.h"
+#include "engine/transport/TransportPeers.h"
+#include "platform/sys/SysTypes.h"
+#include "song/CEventListBuilder.h"
+#include "song/CVelmoDoc.h"
+
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace transport {
+
+/// Transport events, lowest index runs first.
+enum TransportEvent : std::uint32_t {
+  kEventEnd = 0,
+  kEventStop = 1,
+  kEventStopTimeCode = 2,
+  kEventLocate = 3,
+  kEventPlay = 4,
+  kEventStartMidiClock = 5,
+  kEventStartTimeCode = 6,
+  kEventArmTimeCode = 7,
+  kEventContinueMidiClock = 8,
+  kEventTimeCodeStopped = 9,
+  kEventTick = 10,
+  kEventUiCommand = 11,
+  kEventCount = 12,
+};
+
+/// Stage flags of a scheduling window.
+enum WindowFlags : std::uint32_t {
+  kWindowSongEvents = 0x1,
+  kWindowStartPass = 0x10000,
+  kWindowStopPass = 0x20000,
+};
+
+/// Song time of one scheduling batch (100-ns units) and of one batch under MIDI clock (ticks).
+inline constexpr std::int64_t kBatchTime = 5000000;
+inline constexpr std::int32_t kBatchTicks = 3840;
+
+/// Count-in before realtime recording: measures (0 .. 12) and options (bit 2: the song plays
+/// during it instead of clicks only).
+struct LeadInSettings {
+  std::uint32_t measures = 1;
+  std::uint32_t options = 0;
+};
+inline constexpr std::uint32_t kLeadInPlaysSong = 0x4;
+
+class CTransport {
+ public:
+  struct Options {
+    /// False: no 50 ms timer; the caller runs DoTimerTick itself (tests, benchmarks).
+    bool periodicTimer = true;
+  };
+
+  CTransport(song::CVelmoDoc& doc, ITransportAudio* audio, ITransportShell* shell)
+      : CTransport(doc, audio, shell, Options{}) {}
+  CTransport(song::CVelmoDoc& doc, ITransportAudio* audio, ITransportShell* shell,
+             Options options);
+  /// Stops the thread.
+  ~CTransport();
+  CTransport(const CTransport&) = delete;
+  CTransport& operator=(const CTransport&) = delete;
+
+  // ---- Thread and events ---------------------------------------------------------------------
+  /// Creates the events and starts the thread; non-zero when it runs (1 when it already did).
+  /// [UI thread]
+  int StartTransportThread();
+  /// Sets event 0 and joins the thread; 1. [UI thread]
+  int StopTransportThread();
+  /// Sets event `index` when it is 0 .. 11 and the thread's events exist (the set result,
+  /// 0 without them); an index out of range is returned unchanged. [any thread]
+  std::uint32_t SignalTransport(std::uint32_t index);
+  void SetLocateTarget(std::int32_t tick) { m_locateTarget.store(tick); }
+  void SetExternalStartTick(std::int32_t tick) { m_externalStartTick.store(tick); }
+  /// Stores a remote-control command for event 11. [any thread]
+  void SetPendingUiCommand(std::uint32_t command) { m_pendingUiCommand.store(command); }
+
+  // ---- Routines of the events [transport thread; each 1 on success, 0 otherwise] ----------
+  int DoPlay();
+  int DoStop(LONG coreCommand);
+  int DoStopAlt() { return DoStop(6); }
+  int DoLocate();
+  int LocateTo(std::int32_t tick);
+  int StartUnderMidiClock();
+  int StartUnderTimeCode();
+  int ArmForTimeCode();
+  int ContinueUnderMidiClock();
+  void DoTimerTick();
+  /// Runs the pending remote-control command and clears it (12 = none).
+  void DoUiCommand();
+  /// Runs command `command` (0 .. 11) on the caller's thread. [UI or transport thread]
+  void OnTransportCommand(std::uint32_t command);
+
+  // ---- What the song asks of its transport ---------------------------------------------------
+  /// Auto-stop three measures after the song end (not while recording). [any thread]
+  void UpdateAutoStopTick();
+  /// One state and transposition pair per track to the core, the audio engine. Takes the
+  /// song lock shared. [UI or transport thread]
+  void SendTrackMixStates();
+  void SetLeadIn(const LeadInSettings& leadIn) { m_leadIn = leadIn; }
+  /// Called with the tick of every locate (the active recorder follows it). [transport thread]
+  void SetLocateListener(std::function<void(std::int32_t)> listener) {
+    m_locateListener = std::move(listener);
+  }
+  const LeadInSettings& LeadIn() const { return m_leadIn; }
+
+  // ---- State (tests, views) ------------------------------------------------------------------
+  /// The stored remote-control command (12: none). [any thread]
+  std::uint32_t PendingUiCommand() const { return m_pendingUiCommand.load(); }
+  bool TimerRunning() const { return m_timerId.load() != 0; }
+  std::int32_t ScheduledTick() const { return m_scheduledTick; }
+  std::int64_t ScheduledTime() const { return m_scheduledTime; }
+  std::int32_t AutoStopTick() const { return m_autoStopTick.load(); }
+  std::int32_t SongEndTick() const { return m_songEndTick; }
+  std::int32_t RestartTick() const { return m_restartTick; }
+  std::uint32_t CurrentTempo() const { return m_currentTempo; }
+  const OutputRecords& Records() const { return m_records; }
+  /// Resets the refresh clock of LocateTo (tests).
+  void SetLastRefreshTime(std::uint32_t ms) { m_lastRefresh = ms; }
+
+  // ---- Scheduling [transport thread] ---------------------------------------------------------
+  void ScheduleAhead(std::int64_t length);
+  std::int64_t ScheduleTicksAhead(std::int32_t ticks);
+  void ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
+                     std::int64_t toTime, std::uint32_t flags, bool masterOnly);
+  void RunCountIn(std::int32_t recordStart);
+  void SendChaseEvents(std::int32_t tick);
+
+ private:
+  static void ThreadProc(CTransport* self);
+  void RunEvent(std::uint32_t index);
+  bool StartTimer();
+  void KillTimer();
+  void PostState(std::uint32_t code, std::intptr_t value);
+  void PostTransportBits();
+  void SetPlayingBit(bool on);
+  bool Recording() const;
+  std::int64_t RefTime(std::int32_t tick) const { return m_doc.TickToRefTime(tick); }
+  std::int32_t TickAt(std::int64_t time) const { return m_doc.RefTimeToTick(time); }
+  std::uint32_t TempoAt(std::int32_t tick) const;
+  void SendTempo(std::int32_t tick);
+  /// Every block cursor of the tracks whose kind is in `kinds` at `tick` (exclusive lock).
+  void ResetTrackCursors(std::int32_t tick);
+  void ClearScheduleQueues();
+  /// Starts a run at `tick`: the look-ahead, positions, play route, mix states, output lists.
+  void BeginRun(std::int32_t tick);
+  void EndRun();
+  void StartAudioBlocks(std::uint32_t flags);
+  void QueueClicks(std::int32_t from, std::int32_t to);
+  void QueueTrackEvents(song::Position track, std::uint16_t index, std::int32_t from,
+                        std::int32_t to);
+  void SendDue(std::int32_t from, std::int32_t to);
+  void Stamp(ScheduledEvent& e) const;
+  int StartExternal(bool midiClock);
+  void LocateFromCommand(std::int32_t tick);
+
+  song::CVelmoDoc& m_doc;
+  ITransportAudio* m_audio;
+  ITransportShell* m_shell;
+  Options m_options;
+  LeadInSettings m_leadIn;
+  std::function<void(std::int32_t)> m_locateListener;
+
+  sys::HANDLE m_events[kEventCount] = {};
+  std::thread m_thread;
+
+  std::atomic<UINT> m_timerId{0};
+  std::atomic<std::int32_t> m_locateTarget{0};
+  std::atomic<std::uint32_t> m_pendingUiCommand{12};
+  std::atomic<std::int32_t> m_externalStartTick{0};
+  std::uint32_t m_currentTempo = 500000;
+  std::unique_ptr<song::CEventListBuilder> m_route;
+  bool m_autoStopEnabled = true;
+  std::atomic<std::int32_t> m_autoStopTick{0};
+  std::int32_t m_songEndTick = 0;
+  std::int32_t m_restartTick = 0;
+  std::uint32_t m_lastRefresh = 0;
+
+  std::int64_t m_lookAhead = 0;
+  std::int64_t m_scheduledTime = 0;
+  std::int32_t m_scheduledTick = 0;
+  std::int64_t m_startRefTime = 0;
+  std::int32_t m_recordStartTick = 0;
+  std::int32_t m_tickHorizon = 0;
+  std::int64_t m_audioHorizon = 0;
+  std::int64_t m_midiDelay = 0;
+
+  OutputRecords m_records;
+  /// Events taken from the song for the current windows, in time order from m_sendHead.
+  std::vector<ScheduledEvent> m_sendQueue;
+  std::size_t m_sendHead = 0;
+};
+
+} // namespace transport

@@ -1,0 +1,510 @@
+// The scheduling tick and its windows: loop wraps, route jumps, the song end, the count-in,
+// clicks, the chase and the track mix states.
+#include "engine/transport/CTransport.h"
+
+#include "engine/midi/ChaseState.h"
+#include "song/CTrack.h"
+#include "song/EventKinds.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace transport {
+namespace {
+
+constexpr DWORD kClockRunning = 17;
+constexpr DWORD kSyncStateMask = 0x7FFFFFFF;
+constexpr std::int32_t kRestartGap = 15360;  // four 4/4 measures after a loop from tick 0
+constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
+constexpr std::uint32_t kTrackSilent = 0x1;
+constexpr std::uint32_t kNotesSilent = 0x2;
+constexpr std::uint32_t kNoTranspose = 128;
+
+using CoreSectionHold = std::lock_guard<std::recursive_mutex>;
+using song::Position;
+
+} // namespace
+
+// ---- Runs ---------------------------------------------------------------------------------
+
+std::uint32_t CTransport::TempoAt(std::int32_t tick) const {
+  song::CTempo entry;
+  song::MapPublisher::Reader maps = m_doc.ReadMaps();
+  if (!maps->tempo.GetEntry(maps->tempo.FindIndex(tick), entry)) return song::kDefaultTempo;
+  return m_doc.GetEffectiveTempo(entry.tempo);
+}
+
+void CTransport::SendTempo(std::int32_t tick) {
+  m_records.SendTempoToCore(TempoAt(m_records.CountInActive() ? tick : std::max(tick, m_records.LastSentTick())));
+}
+
+void CTransport::ResetTrackCursors(std::int32_t tick) {
+  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
+  m_doc.SetCurrentSongTick(tick);
+  for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
+    m_doc.GetTrack(p)->UpdatePlaybackStates();
+}
+
+void CTransport::ClearScheduleQueues() {
+  m_sendQueue.clear();
+  m_sendHead = 0;
+}
+
+void CTransport::BeginRun(std::int32_t tick) {
+  const song::PlayerSettings& player = m_doc.Player();
+  std::uint32_t count = 0;
+  std::uint32_t total = 0;
+  m_doc.GetAudioBufferSizes(count, total);
+  const std::uint32_t rate = player.sampleRate ? player.sampleRate : 44100;
+  m_lookAhead = std::int64_t{total} * 3 / 2 * player.audioBlockSize * 10000000 / rate;
+  m_scheduledTick = tick;
+  m_scheduledTime = 0;
+  m_startRefTime = RefTime(tick);
+  m_tickHorizon = 0;
+  m_audioHorizon = 0;
+  m_recordStartTick = tick;
+  m_midiDelay = player.midiToAudioDelay;
+  try {
+    m_route = std::make_unique<song::CEventListBuilder>();
+    m_route->Build(tick, &m_doc);
+  } catch (const std::bad_alloc&) {
+    m_route.reset();
+  }
+  m_doc.IndexOutputPorts();
+  m_records.Begin(m_doc.Core(), m_doc.OutputIndex(), player.sysEx.words[1],
+                  static_cast<std::uint8_t>(player.filters.filters[0]), tick);
+  m_doc.BuildTrackIndexMap();
+  SendTrackMixStates();
+  ClearScheduleQueues();
+}
+
+void CTransport::EndRun() {
+  m_records.Clear();
+  m_route.reset();
+  ClearScheduleQueues();
+}
+
+// ---- The tick -----------------------------------------------------------------------------
+
+void CTransport::DoTimerTick() {
+  CoreSectionHold section(m_doc.CoreSection());
+  ICoreMain* core = m_doc.Core();
+  DWORD state = 0;
+  if (!core || !TimerRunning() || FAILED(core->GetSyncState(&state))) return;
+  if ((state & kSyncStateMask) != kClockRunning) {
+    if (m_songEndTick > 0) SignalTransport(kEventStop);
+    return;
+  }
+  const std::int32_t p = m_doc.GetPlayPosition();
+  const bool recording = Recording();
+  const std::int32_t autoStop = m_autoStopTick.load();
+  if (autoStop >= 1 && !recording && p >= autoStop) {
+    SignalTransport(kEventStop);
+    SetLocateTarget(0);
+    SignalTransport(kEventLocate);
+    return;
+  }
+  const std::uint32_t playMode = m_doc.Player().sync.syncSource;
+  if (m_restartTick >= 1 && !recording && playMode == 0 && p >= m_restartTick) {
+    SignalTransport(kEventStop);
+    SetLocateTarget(0);
+    SignalTransport(kEventLocate);
+    SignalTransport(kEventPlay);
+    return;
+  }
+  LONG tempo = 0;
+  if (SUCCEEDED(core->GetTempo(&tempo))) m_currentTempo = song::ClampTempo(static_cast<std::uint32_t>(tempo));
+  core::CorePosition position;
+  position.flags = core::kPositionTicksValid | core::kPositionTimeValid;
+  if (FAILED(core->GetInputPosition(&position))) return;
+  if (playMode == 2) {
+    if (m_tickHorizon < position.ticks + kBatchTicks)
+      ScheduleTicksAhead(kBatchTicks);
+    else
+      m_records.RetryPending();
+    return;
+  }
+  if (m_scheduledTime < position.time100ns + m_lookAhead)
+    ScheduleAhead(kBatchTime);
+  else
+    m_records.RetryPending();
+}
+
+// ---- Batches ------------------------------------------------------------------------------
+
+void CTransport::ScheduleAhead(std::int64_t length) {
+  const song::LoopSettings loop = m_doc.Player().loop;
+  const bool recording = Recording();
+  const bool internal = m_doc.Player().sync.syncSource == 0;
+  while (length > 0) {
+    const std::int32_t s = m_scheduledTick;
+    const std::int64_t sTime = RefTime(s);
+    const std::int32_t e = std::max(s + 1, TickAt(sTime + length));
+    const auto spend = [&](std::int32_t until) {
+      const std::int64_t used = RefTime(until) - sTime;
+      m_scheduledTime += used;
+      length -= used;
+    };
+    if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
+      ScheduleRange(s, loop.end, sTime, RefTime(loop.end), kWindowSongEvents, false);
+      m_records.FlushSoundingNotes(loop.end);
+      ScheduleRange(loop.end, loop.end, RefTime(loop.end), RefTime(loop.end), kWindowStopPass, false);
+      if (loop.start == 0 && !recording && internal) {
+        // The song restarts from tick 0 through stop, locate and play once the core reaches
+        // the loop end; the gap keeps the core's clock running until then.
+        m_restartTick = loop.end;
+        const std::int32_t gapEnd = loop.end + kRestartGap;
+        m_records.SendControlRecordAfter(gapEnd, kBatchTicks, kControlNone);
+        if (m_audio) m_audio->ScheduleWindow(RefTime(loop.end), RefTime(gapEnd), 1);
+        m_scheduledTick = gapEnd;
+        m_scheduledTime += RefTime(gapEnd) - sTime;
+        return;
+      }
+      spend(loop.end);
+      ResetTrackCursors(loop.start);
+      m_records.SendControlRecord(loop.start, kControlAnchor, RefTime(loop.start));
+      m_records.SendControlRecord(loop.start, kControlNone, 0, true);
+      SendTempo(loop.start);
+      m_scheduledTick = loop.start;
+      ScheduleRange(loop.start, loop.start, RefTime(loop.start), RefTime(loop.start), kWindowStartPass, false);
+      SendChaseEvents(loop.start);
+      continue;
+    }
+    song::CEventListBuilder::Item item;
+    const int kind = m_route ? m_route->PeekItem(e, item) : 0;
+    if (kind == 1 && item.at >= s) {
+      std::int32_t at = 0;
+      std::int32_t to = 0;
+      m_route->TakeItem(at, to);
+      ScheduleRange(s, at, sTime, RefTime(at), kWindowSongEvents, false);
+      m_records.FlushSoundingNotes(at);
+      ScheduleRange(at, at, RefTime(at), RefTime(at), kWindowStopPass, false);
+      spend(at);
+      ResetTrackCursors(to);
+      m_records.SendControlRecord(to, kControlNone, 0, true);
+      SendTempo(to);
+      m_scheduledTick = to;
+      ScheduleRange(to, to, RefTime(to), RefTime(to), kWindowStartPass, false);
+      continue;
+    }
+    if (kind == 2 && item.at >= s && internal && !recording && m_autoStopEnabled) {
+      const std::int32_t z = item.at;
+      m_route->NextItem();
+      m_songEndTick = z;
+      ScheduleRange(s, z, sTime, RefTime(z), kWindowSongEvents, false);
+      m_records.FlushSoundingNotes(z);
+      m_records.SendControlRecord(z, kControlStop);
+      m_scheduledTime += RefTime(z) - sTime;
+      m_scheduledTick = z;
+      return;
+    }
+    if (kind != 0 && item.at < s) {
+      m_route->NextItem();  // an item behind the window (before the start) is consumed
+      continue;
+    }
+    ScheduleRange(s, e, sTime, RefTime(e), kWindowSongEvents, false);
+    m_scheduledTick = e;
+    m_scheduledTime += length;
+    return;
+  }
+}
+
+std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
+  const song::LoopSettings loop = m_doc.Player().loop;
+  std::int64_t scheduled = 0;
+  std::int32_t remaining = ticks;
+  while (remaining > 0) {
+    const std::int32_t s = m_scheduledTick;
+    const std::int32_t e = s + remaining;
+    if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
+      ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents, false);
+      m_records.FlushSoundingNotes(loop.end);
+      remaining -= loop.end - s;
+      scheduled += RefTime(loop.end) - RefTime(s);
+      ResetTrackCursors(loop.start);
+      m_records.SendControlRecord(loop.start, kControlAnchor, RefTime(loop.start));
+      m_records.SendControlRecord(loop.start, kControlNone, 0, true);
+      m_scheduledTick = loop.start;
+      continue;
+    }
+    song::CEventListBuilder::Item item;
+    const int kind = m_route ? m_route->PeekItem(e, item) : 0;
+    if (kind != 0 && item.at >= s) {
+      std::int32_t at = 0;
+      std::int32_t to = 0;
+      m_route->TakeItem(at, to);
+      if (kind == 2) {
+        m_route->NextItem();  // the end of the route does not stop an external clock
+        continue;
+      }
+      ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents, false);
+      m_records.FlushSoundingNotes(at);
+      remaining -= at - s;
+      scheduled += RefTime(at) - RefTime(s);
+      ResetTrackCursors(to);
+      m_records.SendControlRecord(to, kControlNone, 0, true);
+      m_scheduledTick = to;
+      continue;
+    }
+    if (kind != 0) {
+      m_route->NextItem();
+      continue;
+    }
+    ScheduleRange(s, e, RefTime(s), RefTime(e), kWindowSongEvents, false);
+    scheduled += RefTime(e) - RefTime(s);
+    m_scheduledTick = e;
+    remaining = 0;
+  }
+  m_tickHorizon += ticks;
+  return scheduled;
+}
+
+// ---- One window ---------------------------------------------------------------------------
+
+void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
+                               std::int64_t toTime, std::uint32_t flags, bool masterOnly) {
+  if (m_audio) m_audio->QueueSequencerEvent(fromTime);
+  if (flags & kWindowSongEvents) {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    const std::size_t firstNew = m_sendQueue.size();
+    QueueClicks(from, to);
+    std::uint16_t index = 0;
+    for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next, ++index) {
+      const song::CTrack& track = *m_doc.GetTrack(p);
+      if (index > 0 && track.Info().kind != song::kTrackKindMidi) continue;
+      QueueTrackEvents(p, index, from, to);
+      if (masterOnly) break;
+    }
+    // The window's events join the ones still waiting, in time order (equal ticks keep the
+    // order they were taken in: clicks, then tracks in order).
+    std::stable_sort(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
+                     [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+    std::inplace_merge(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendHead),
+                       m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
+                       [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+  }
+  SendDue(from, to);
+  if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
+  m_records.SendControlRecord(to, kControlNone);
+  m_doc.SetCurrentSongTick(to);
+  if (m_audio) m_audio->ScheduleWindow(fromTime, toTime, 1);
+}
+
+void CTransport::Stamp(ScheduledEvent& e) const {
+  if (m_midiDelay == 0 || e.trackIndex == 0) return;
+  e.tick = std::max(TickAt(RefTime(e.tick) + m_midiDelay), m_records.LastSentTick());
+}
+
+void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::int32_t from,
+                                  std::int32_t to) {
+  const song::CTrack& track = *m_doc.GetTrack(trackPos);
+  const song::SongTrackInfo& info = track.Info();
+  for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
+    const song::CBlock& block = *track.Blocks().GetAt(b);
+    const song::SongBlockInfo& bi = block.Info();
+    if (bi.mute != 0 || bi.start >= to) continue;
+    const song::CBlock* source = m_doc.ResolveEventBlock(trackPos, b);
+    if (!source) source = &block;
+    Position e = source == &block && block.PlaybackState().playCursor
+                     ? block.PlaybackState().playCursor
+                     : source->Events().GetHeadPosition();
+    for (; e; e = e->next) {
+      const song::SongEventData& d = source->Events().GetAt(e)->Data();
+      const std::int32_t tick = bi.start + d.time;
+      if (tick >= to) break;
+      if (tick < from || d.type == MPWAVE || d.type == MPNULL) continue;
+      ScheduledEvent out;
+      out.tick = tick;
+      out.type = d.type;
+      out.channel = static_cast<std::uint8_t>((info.channel < 16 ? info.channel : d.channel) & 0x0F);
+      std::copy(std::begin(d.data), std::end(d.data), out.data);
+      out.length = d.length;
+      out.port = info.port;
+      out.trackIndex = index;
+      if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
+      Stamp(out);
+      m_sendQueue.push_back(std::move(out));
+    }
+  }
+}
+
+void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
+  const song::ClickSettings& click = m_doc.Player().click;
+  std::int32_t port = -1;
+  if (click.outputPort != 0xFFFFFFFFu)
+    port = m_shell ? m_shell->DefaultMidiOutput() : static_cast<std::int32_t>(click.outputPort);
+  song::MapPublisher::Reader maps = m_doc.ReadMaps();
+  song::CMeter meter;
+  song::MusicalPosition m = maps->meter.TickToMeasure(from, &meter);
+  std::int32_t beat = maps->meter.MeasureToTick({m.measure, m.beat, 0});
+  if (beat < from) {
+    beat += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(beat, &meter);
+  }
+  while (beat < to) {
+    const bool accent = m.beat == 1;
+    ScheduledEvent on;
+    on.tick = beat;
+    on.type = MPSEQSHORT;
+    on.channel = static_cast<std::uint8_t>(click.word & 0x0F);
+    on.port = port;
+    on.data[0] = 0;
+    on.data[1] = accent ? click.bytes[0] : click.bytes[2];
+    on.data[2] = accent ? click.bytes[1] : click.bytes[3];
+    ScheduledEvent off = on;
+    off.data[0] = 1;
+    off.data[2] = 0;
+    off.tick = std::min(beat + meter.ticksPerBeat / 2, to - 1);
+    Stamp(on);
+    Stamp(off);
+    m_sendQueue.push_back(std::move(on));
+    m_sendQueue.push_back(std::move(off));
+    beat += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(beat, &meter);
+  }
+}
+
+void CTransport::SendDue(std::int32_t from, std::int32_t to) {
+  // Tick by tick from `from` to `to` - 1: first the note-offs due, then the events due. Ticks
+  // where nothing is due are skipped; the records are the same.
+  std::int32_t a = from;
+  while (a < to) {
+    m_records.AdvanceNoteOffs(a);
+    while (m_sendHead < m_sendQueue.size() && m_sendQueue[m_sendHead].tick <= a) {
+      ScheduledEvent& e = m_sendQueue[m_sendHead++];
+      if (e.tick < a) e.tick = a;
+      m_records.SendPlayerEvent(e);
+    }
+    std::int32_t next = to;
+    if (m_sendHead < m_sendQueue.size()) next = std::min(next, m_sendQueue[m_sendHead].tick);
+    next = std::min(next, m_records.NextNoteOffTick());
+    a = std::max(a + 1, next);
+  }
+  if (m_sendHead == m_sendQueue.size()) ClearScheduleQueues();
+}
+
+// ---- Count-in -----------------------------------------------------------------------------
+
+void CTransport::RunCountIn(std::int32_t r) {
+  const std::uint32_t n = m_leadIn.measures;
+  m_records.SetCountIn(true, r);
+  m_recordStartTick = r;
+  if (m_audio) m_audio->SetModeFlags(kAudioModeCountIn);
+  const song::MusicalPosition rm = m_doc.TickToMeasure(r);
+  const std::int64_t countInStart = m_scheduledTime;
+  if ((m_leadIn.options & kLeadInPlaysSong) && static_cast<std::int32_t>(n) < rm.measure) {
+    const std::int32_t from = m_doc.MeasureToTick({rm.measure - static_cast<std::int32_t>(n), 1, 0});
+    m_records.SendControlRecord(from, kControlAnchor, RefTime(from));
+    SendTempo(from);
+    ResetTrackCursors(from);
+    ScheduleRange(from, r, RefTime(from), RefTime(r), kWindowSongEvents, false);
+    m_scheduledTime += RefTime(r) - RefTime(from);
+  } else {
+    const std::int32_t m = m_doc.MeasureToTick({rm.measure, 1, 0});
+    const std::int32_t length = m_doc.MeasureToTick({rm.measure + 1, 1, 0}) - m;
+    m_records.SendControlRecord(m, kControlAnchor, RefTime(m));
+    SendTempo(m);
+    ResetTrackCursors(m);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      ScheduleRange(m, m + length, RefTime(m), RefTime(m + length), kWindowSongEvents, true);
+      m_records.SendControlRecord(m, kControlAnchor, RefTime(m));
+      SendTempo(m);
+      ResetTrackCursors(m);
+      m_scheduledTime += RefTime(m + length) - RefTime(m);
+    }
+    if (r > m) {
+      ScheduleRange(m, r, RefTime(m), RefTime(r), kWindowSongEvents, true);
+      m_scheduledTime += RefTime(r) - RefTime(m);
+    }
+  }
+  const std::int64_t countInLength = m_scheduledTime - countInStart;
+  m_records.SetCountIn(false, r);
+  m_records.SendControlRecord(r, kControlCountInEnd);
+  ResetTrackCursors(r);
+  m_startRefTime = RefTime(r);
+  m_scheduledTime = 0;
+  m_scheduledTick = r;
+  if (m_audio) {
+    m_audio->SetModeFlags(kAudioModeStopped);
+    m_audio->SetRecordRange(countInLength);
+  }
+}
+
+// ---- Chase --------------------------------------------------------------------------------
+
+void CTransport::SendChaseEvents(std::int32_t tick) {
+  std::vector<hostmidi::ChaseEvent> events;
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    bool master = true;
+    for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next) {
+      const song::CTrack& track = *m_doc.GetTrack(p);
+      const song::SongTrackInfo& info = track.Info();
+      const bool skip = master || info.kind != song::kTrackKindMidi || info.mute;
+      master = false;
+      if (skip) continue;
+      for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
+        const song::CBlock& block = *track.Blocks().GetAt(b);
+        if (block.Info().mute != 0 || block.Info().start >= tick) continue;
+        const song::CBlock* source = m_doc.ResolveEventBlock(p, b);
+        if (!source) continue;
+        for (Position e = source->Events().GetHeadPosition(); e; e = e->next) {
+          const song::SongEventData& d = source->Events().GetAt(e)->Data();
+          const std::int32_t at = block.Info().start + d.time;
+          if (at >= tick) break;
+          hostmidi::ChaseEvent c;
+          c.time = at;
+          c.port = info.port;
+          c.channel = static_cast<std::uint32_t>(info.channel < 16 ? info.channel : d.channel);
+          c.event = d;
+          events.push_back(c);
+        }
+      }
+    }
+    if (events.empty()) return;
+    std::uint16_t trackIndex = 0;
+    hostmidi::ChaseState chase([&](const song::SongEventData& d, LONG port, std::uint32_t channel) {
+      ScheduledEvent out;
+      out.tick = tick;
+      out.type = d.type;
+      out.channel = static_cast<std::uint8_t>(channel & 0x0F);
+      std::copy(std::begin(d.data), std::end(d.data), out.data);
+      out.port = port;
+      out.trackIndex = trackIndex;
+      if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
+      m_records.SendPlayerEvent(out);
+    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) { return a.time < b.time; });
+    chase.FoldAndSend(events);
+  }
+}
+
+// ---- Track mix states ---------------------------------------------------------------------
+
+void CTransport::SendTrackMixStates() {
+  std::vector<std::uint32_t> words;
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    bool anySolo = false;
+    for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
+      if (p != m_doc.GetFirstTrackPosition() && m_doc.GetTrack(p)->Info().solo) anySolo = true;
+    for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next) {
+      const song::SongTrackInfo& info = m_doc.GetTrack(p)->Info();
+      std::uint32_t state = 0;
+      std::uint32_t transpose = kNoTranspose;
+      if (p == m_doc.GetFirstTrackPosition()) {
+        state = m_doc.Player().click.clickMode == 0 ? kNotesSilent : 0;
+      } else {
+        state = (anySolo ? !info.solo : info.mute != 0) ? kTrackSilent : 0;
+        if (info.transposeEnabled) transpose = static_cast<std::uint32_t>(info.transpose) & 0xFFFF;
+      }
+      words.push_back(state | transpose << 16);
+    }
+  }
+  if (ICoreMain* core = m_doc.Core())
+    core->SetTrackStates(static_cast<LONG>(words.size()), reinterpret_cast<const DWORD*>(words.data()));
+  if (m_audio) m_audio->SetTrackStates(static_cast<std::uint32_t>(words.size()), words.data());
+}
+
+} // namespace transport

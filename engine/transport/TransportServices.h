@@ -1,0 +1,73 @@
+#pragma once
+// TransportServices: the song's neighbours with its transport in place. The document's
+// transport hooks (threads, events and their arguments, locate, track mix states, the core
+// tempo, the auto-stop tick and the recorder) go to the song's CTransport and its recorder;
+// every other call goes on to the neighbours it wraps (the shell's message boxes and main
+// window, the host MIDI output, the audio engine).
+
+#include "song/ISongServices.h"
+
+#include <memory>
+
+namespace song {
+class CVelmoDoc;
+}
+
+namespace transport {
+
+class CTransport;
+class CRecorder;
+class IRecorderFactory;
+
+class TransportServices : public song::ISongServices {
+ public:
+  /// Wraps `inner`, which must outlive this object.
+  explicit TransportServices(song::ISongServices& inner);
+  ~TransportServices() override;
+
+  /// Connects the song and its transport (both outlive the binding; null unbinds). Until then
+  /// the transport hooks do nothing. [UI thread]
+  void Bind(song::CVelmoDoc* doc, CTransport* transport);
+  /// The recorder while recording, or null. [UI thread]
+  CRecorder* Recorder() const { return m_recorder.get(); }
+
+  int ShowMessage(std::uint32_t stringId, std::uint32_t type) override;
+  bool PostNotify(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void SendTrackMixStates(const std::vector<song::TrackMixState>& states) override;
+  void ChaseEvents(song::Position track) override;
+  void SilenceTrack(std::int32_t port, std::int32_t channel) override;
+  void NotifyTrackReplaced(song::Position oldTrack, song::Position newTrack) override;
+  void NotifyBlockMoved(song::Position oldTrack, song::Position oldBlock, song::Position newTrack,
+                        song::Position newBlock) override;
+  void NotifyRecorderTrack(song::Position track) override;
+  void CopyAudioEventData(song::Position track, song::Position block) override;
+  void LoadAudioEventData(song::Position track, song::Position block,
+                          song::Position event) override;
+  void SetCoreTempo(std::uint32_t tempo) override;
+  void UpdateAutoStopTick() override;
+  void SendEventToPort(const tagMPEVENT& event) override;
+  bool RecordPluginEvent(const tagMPEVENT& event) override;
+  IUnknown* CreateProxyClient(IUnknown* player, IUnknown* capability) override;
+  void ReleaseProxyClient(IUnknown* proxy) override;
+  const song::PlayerSettings* AppPlayerSettings() override;
+  void StartTransportThreads() override;
+  void StopTransportThreads() override;
+  void SignalTransportEvent(std::uint32_t event) override;
+  void SetLocatePosition(std::int32_t tick) override;
+  void SetResumePosition(std::int32_t tick) override;
+  int LocateTo(std::int32_t tick, std::uint32_t flag) override;
+  bool CreateRecorder(std::uint32_t mode, std::uint32_t type) override;
+  void DeleteRecorder() override;
+  void RecorderInput(const tagMPEVENT& event) override;
+  void RecorderAsyncInput(const tagMPEVENT& event) override;
+  void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) override;
+  IUnknown* DatabaseSite() override;
+
+ private:
+  song::ISongServices& m_inner;
+  song::CVelmoDoc* m_doc = nullptr;
+  CTransport* m_transport = nullptr;
+  std::unique_ptr<CRecorder> m_recorder;
+};
+
+} // namespace transport

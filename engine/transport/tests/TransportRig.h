@@ -1,0 +1,104 @@
+#pragma once
+// A song with one output port, its transport on a thread of its own without the 50 ms timer
+// (the test runs the ticks) and a recording device core.
+
+#include "engine/transport/CTransport.h"
+#include "engine/transport/TransportServices.h"
+#include "engine/transport/tests/RecordingCore.h"
+#include "song/CMidiPortMap.h"
+#include "song/CTrack.h"
+#include "song/tests/SongTestSupport.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace transport::testing {
+
+inline std::unique_ptr<song::CMidiPortMap> OnePortMap(std::int32_t deviceIndex) {
+  auto map = std::make_unique<song::CMidiPortMap>();
+  song::MidiPortSettings s;
+  s.name = "Out";
+  s.present = s.open = 1;
+  s.deviceIndex = deviceIndex;
+  map->AddPort(std::make_unique<song::CMidiPort>(s));
+  return map;
+}
+
+/// The recording neighbours, safe to call from the transport thread and the test's at once.
+struct LockedServices : song::test::FakeSongServices {
+  std::mutex mutex;
+  int ShowMessage(std::uint32_t id, std::uint32_t type) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    return FakeSongServices::ShowMessage(id, type);
+  }
+  bool PostNotify(std::uint32_t m, std::uintptr_t w, std::intptr_t l) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    return FakeSongServices::PostNotify(m, w, l);
+  }
+};
+
+struct TransportRig {
+  struct Setup {
+    ICoreMain* core = nullptr;       ///< null: the recording core
+    std::int32_t deviceIndex = 0;    ///< of the song's one output port
+    bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
+  };
+  Setup setup;
+  std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
+  LockedServices shell;
+  TransportServices services{shell};
+  RecordingCore core;
+  song::CVelmoDoc doc{&services, ports.get(), ports.get()};
+  CTransport transport{doc, nullptr, nullptr, CTransport::Options{setup.periodicTimer}};
+
+  TransportRig() : TransportRig(Setup{}) {}
+  explicit TransportRig(Setup s) : setup(s) {
+    ICoreMain* attach = setup.core;
+    services.Bind(&doc, &transport);
+    doc.AttachCore(attach ? attach : &core);
+  }
+  ~TransportRig() {
+    doc.AttachCore(nullptr);
+    services.Bind(nullptr, nullptr);
+  }
+
+  /// Waits until the thread has run every event set so far (a no-op command runs last).
+  void Settle() {
+    transport.SetPendingUiCommand(99);
+    transport.SignalTransport(kEventUiCommand);
+    while (transport.PendingUiCommand() != 12) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  void Run(std::uint32_t event) {
+    transport.SignalTransport(event);
+    Settle();
+  }
+  /// One tick with the core's running clock at `time` (100 ns) and `tick`.
+  void Tick(std::int64_t time, std::int32_t tick) {
+    {
+      std::lock_guard<std::recursive_mutex> hold(core.lock);
+      core.inputPosition.time100ns = time;
+      core.inputPosition.ticks = tick;
+      core.position.ticks = tick;
+    }
+    Run(kEventTick);
+  }
+  song::Position Track(std::int32_t index) { return doc.FindTrackPosition(index); }
+  /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
+  void Add(std::int32_t index, song::test::EventBuilder event) {
+    const song::Position t = Track(index);
+    ASSERT_TRUE(doc.BeginUndo("Setup"));
+    song::Position b = doc.GetTrack(t)->Blocks().GetHeadPosition();
+    if (!b) {
+      song::SongBlockInfo info;
+      info.end = 40 * 3840;
+      b = doc.InsertBlock(t, info, true, 0);
+    }
+    ASSERT_TRUE(doc.InsertEvent(t, b, event.Record(), true, 0));
+    doc.EndUndo(true);
+  }
+};
+
+} // namespace transport::testing

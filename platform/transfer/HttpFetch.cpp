@@ -1,0 +1,409 @@
+#include "platform/transfer/HttpFetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace transfer {
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::uint64_t> ParseCount(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+/// "bytes <first>-<last>/<total or *>".
+struct ContentRange {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint64_t total = BG_SIZE_UNKNOWN;
+};
+
+std::optional<ContentRange> ParseContentRange(std::string_view text) {
+  if (text.substr(0, 6) != "bytes ") return std::nullopt;
+  text.remove_prefix(6);
+  const auto dash = text.find('-');
+  const auto slash = text.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+    return std::nullopt;
+  ContentRange range;
+  const auto first = ParseCount(text.substr(0, dash));
+  const auto last = ParseCount(text.substr(dash + 1, slash - dash - 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  range.first = *first;
+  range.last = *last;
+  const std::string_view total = text.substr(slash + 1);
+  if (total != "*") {
+    const auto count = ParseCount(total);
+    if (!count || *count <= *last) return std::nullopt;
+    range.total = *count;
+  }
+  return range;
+}
+
+/// The validator If-Range can use: a strong ETag, else Last-Modified.
+std::string ValidatorOf(const std::string& etag, const std::string& lastModified) {
+  if (!etag.empty() && etag.rfind("W/", 0) != 0) return "etag:" + etag;
+  if (!lastModified.empty()) return "date:" + lastModified;
+  return {};
+}
+
+std::string_view IfRangeValue(const std::string& validator) {
+  return std::string_view(validator).substr(5);
+}
+
+bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https://"; }
+
+/// State of one request (one URL) of an attempt.
+class Exchange {
+ public:
+  Exchange(int fd, std::uint64_t offset, const FetchRequest& request, FetchObserver& observer)
+      : m_fd(fd), m_offset(offset), m_request(request), m_observer(observer) {}
+
+  /// Set when the answer was judged and the transfer must end with it.
+  std::optional<FetchResult> verdict;
+  long status = 0;
+  bool redirect = false;
+  bool accepted = false;
+  std::uint64_t position = 0;  ///< bytes now in the partial file
+  std::uint64_t bytesTotal = BG_SIZE_UNKNOWN;
+  bool restart = false;        ///< the file changed: start again from 0 without a range
+
+  std::uint64_t Offset() const { return m_offset; }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Exchange*>(self)->Header(std::string_view(data, size * count)) ? size * count
+                                                                                      : 0;
+  }
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Exchange*>(self)->Body(data, size * count) ? size * count : 0;
+  }
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* exchange = static_cast<Exchange*>(self);
+    return exchange->m_observer.OnProgress(exchange->position) ? 0 : 1;
+  }
+
+ private:
+  bool Header(std::string_view line) {
+    if (line.substr(0, 5) == "HTTP/") {
+      const auto space = line.find(' ');
+      status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+      m_etag.clear();
+      m_lastModified.clear();
+      m_contentRange.clear();
+      m_contentLength.reset();
+      return true;
+    }
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty()) return Judge();
+    const auto colon = trimmed.find(':');
+    if (colon == std::string_view::npos) return true;
+    const std::string name = Lower(Trim(trimmed.substr(0, colon)));
+    const std::string_view value = Trim(trimmed.substr(colon + 1));
+    if (name == "etag") m_etag = value;
+    if (name == "last-modified") m_lastModified = value;
+    if (name == "content-range") m_contentRange = value;
+    if (name == "content-length") m_contentLength = ParseCount(value);
+    return true;
+  }
+
+  FetchResult Result(FetchOutcome outcome, HRESULT code, BG_ERROR_CONTEXT context) const {
+    FetchResult result;
+    result.outcome = outcome;
+    result.code = code;
+    result.context = context;
+    return result;
+  }
+
+  /// Decides at the end of the headers what the answer means; false ends the transfer.
+  bool Judge() {
+    if (status == 100) return true;
+    if (status >= 300 && status < 400 && status != 304) {
+      redirect = true;
+      return true;
+    }
+    const std::string validator = ValidatorOf(m_etag, m_lastModified);
+    if (status == 200) {
+      // The whole file: the server ignored the range, or If-Range found the file changed.
+      m_offset = 0;
+      if (ftruncate(m_fd, 0) != 0) return Refuse(Result(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE));
+      bytesTotal = m_contentLength.value_or(BG_SIZE_UNKNOWN);
+      return Accept(validator);
+    }
+    if (status == 206) {
+      const auto range = ParseContentRange(m_contentRange);
+      const bool fits = range && range->first == m_offset &&
+                        (range->total == BG_SIZE_UNKNOWN || range->last + 1 == range->total) &&
+                        (!m_contentLength || *m_contentLength == range->last - range->first + 1);
+      if (!fits) {
+        return Refuse(Result(FetchOutcome::Fatal, BG_E_INVALID_SERVER_RESPONSE,
+                             BG_ERROR_CONTEXT_REMOTE_FILE));
+      }
+      const bool changed =
+          validator != m_request.validator ||
+          (m_request.bytesTotal != BG_SIZE_UNKNOWN && range->total != m_request.bytesTotal);
+      if (m_offset > 0 && changed) {
+        restart = true;
+        return false;
+      }
+      bytesTotal = range->total;
+      return Accept(validator);
+    }
+    if (status == 416 && m_offset > 0) {
+      restart = true;
+      return false;
+    }
+    const bool transient = status >= 500 || status == 408 || status == 429;
+    return Refuse(Result(transient ? FetchOutcome::Transient : FetchOutcome::Fatal,
+                         BgHttpError(status), BG_ERROR_CONTEXT_REMOTE_FILE));
+  }
+
+  bool Accept(const std::string& validator) {
+    accepted = true;
+    position = m_offset;
+    m_observer.OnAccepted(validator, bytesTotal, m_offset);
+    return true;
+  }
+
+  bool Refuse(FetchResult result) {
+    verdict = result;
+    return false;
+  }
+
+  bool Body(const char* data, size_t size) {
+    if (!accepted) return true;  // the body of a redirect: not ours
+    while (size > 0) {
+      const ssize_t written = pwrite(m_fd, data, size, static_cast<off_t>(position));
+      if (written <= 0) {
+        verdict = Result(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE);
+        return false;
+      }
+      position += static_cast<std::uint64_t>(written);
+      data += written;
+      size -= static_cast<size_t>(written);
+    }
+    return true;
+  }
+
+  int m_fd;
+  std::uint64_t m_offset;
+  const FetchRequest& m_request;
+  FetchObserver& m_observer;
+  std::string m_etag;
+  std::string m_lastModified;
+  std::string m_contentRange;
+  std::optional<std::uint64_t> m_contentLength;
+};
+
+FetchResult Failure(FetchOutcome outcome, HRESULT code, BG_ERROR_CONTEXT context) {
+  FetchResult result;
+  result.outcome = outcome;
+  result.code = code;
+  result.context = context;
+  return result;
+}
+
+FetchResult FromCurlError(CURLcode code) {
+  switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+      return Failure(FetchOutcome::Aborted, E_ABORT, BG_ERROR_CONTEXT_NONE);
+    case CURLE_OPERATION_TIMEDOUT:
+      return Failure(FetchOutcome::Transient, BG_E_STALLED, BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+      return Failure(FetchOutcome::Fatal, BG_E_CERTIFICATE_REFUSED,
+                     BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return Failure(FetchOutcome::Fatal, BG_E_PROTOCOL_NOT_AVAILABLE, BG_ERROR_CONTEXT_REMOTE_FILE);
+    case CURLE_URL_MALFORMAT:
+      return Failure(FetchOutcome::Fatal, E_INVALIDARG, BG_ERROR_CONTEXT_REMOTE_FILE);
+    case CURLE_WRITE_ERROR:
+      return Failure(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE);
+    default:
+      return Failure(FetchOutcome::Transient, BG_E_NETWORK_FAILURE,
+                     BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
+  }
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+/// The offset the partial file continues from: its size when the server's validator is known,
+/// else 0. A file that seems whole re-reads its last byte, so the answer still proves it.
+std::uint64_t ResumeOffset(int fd, const FetchRequest& request) {
+  struct stat info {};
+  if (request.validator.empty() || fstat(fd, &info) != 0) return 0;
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  if (request.bytesTotal != BG_SIZE_UNKNOWN && size >= request.bytesTotal) {
+    size = request.bytesTotal > 0 ? request.bytesTotal - 1 : 0;
+  }
+  return size;
+}
+
+/// One attempt from `offset`; `restart` tells the caller to try once more from 0.
+FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
+                    const ServiceSettings& settings, FetchObserver& observer, bool& restart) {
+  restart = false;
+  if (ftruncate(fd, static_cast<off_t>(offset)) != 0) {
+    return Failure(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE);
+  }
+  std::string url = request.url;
+  for (int redirects = 0;; ++redirects) {
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
+    Exchange exchange(fd, offset, request, observer);
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    if (offset > 0) {
+      const std::string lines[] = {"Range: bytes=" + std::to_string(offset) + "-",
+                                   "If-Range: " + std::string(IfRangeValue(request.validator))};
+      for (const std::string& line : lines) {
+        curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+        if (list == nullptr) {
+          return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
+        }
+        (void)headers.release();
+        headers.reset(list);
+      }
+    }
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Zolm background transfer");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
+    const long stallSeconds =
+        std::max<long>(1, static_cast<long>((settings.stallTime.count() + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTime.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &exchange);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (exchange.restart) {
+      restart = true;
+      return Failure(FetchOutcome::Transient, BG_E_INVALID_SERVER_RESPONSE, BG_ERROR_CONTEXT_REMOTE_FILE);
+    }
+    if (exchange.verdict) return *exchange.verdict;
+    if (code != CURLE_OK) return FromCurlError(code);
+    if (exchange.redirect) {
+      char* next = nullptr;
+      curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
+      if (next == nullptr) {
+        return Failure(FetchOutcome::Fatal, BgHttpError(exchange.status), BG_ERROR_CONTEXT_REMOTE_FILE);
+      }
+      const std::string target = next;
+      if (redirects >= kMaxRedirects || !IsTransferUrl(target) || (IsHttps(url) && !IsHttps(target))) {
+        return Failure(FetchOutcome::Fatal, BG_E_REDIRECT_REFUSED, BG_ERROR_CONTEXT_REMOTE_FILE);
+      }
+      url = target;
+      continue;
+    }
+    if (!exchange.accepted) {
+      return Failure(FetchOutcome::Transient, BG_E_NETWORK_FAILURE, BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
+    }
+    if (exchange.bytesTotal != BG_SIZE_UNKNOWN && exchange.position != exchange.bytesTotal) {
+      // The body ended before the announced size.
+      return Failure(FetchOutcome::Transient, BG_E_NETWORK_FAILURE, BG_ERROR_CONTEXT_GENERAL_TRANSPORT);
+    }
+    if (fsync(fd) != 0) return Failure(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE);
+    observer.OnProgress(exchange.position);
+    FetchResult done;
+    done.outcome = FetchOutcome::Done;
+    done.bytesTotal = exchange.position;
+    return done;
+  }
+}
+
+} // namespace
+
+std::string PartialPathOf(const std::string& localName) {
+  const auto slash = localName.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : localName.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? localName : localName.substr(slash + 1);
+  return folder + "." + name + ".partial";
+}
+
+bool IsTransferUrl(const std::string& url) {
+  const std::string lower = Lower(url.substr(0, 8));
+  std::size_t hostStart = 0;
+  if (lower.rfind("http://", 0) == 0) {
+    hostStart = 7;
+  } else if (lower.rfind("https://", 0) == 0) {
+    hostStart = 8;
+  } else {
+    return false;
+  }
+  return url.size() > hostStart && url[hostStart] != '/' &&
+         std::none_of(url.begin(), url.end(), [](char c) {
+           return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+         });
+}
+
+FetchResult FetchFile(const FetchRequest& request, const ServiceSettings& settings,
+                      FetchObserver& observer) {
+  InitCurlOnce();
+  if (!IsTransferUrl(request.url)) {
+    return Failure(FetchOutcome::Fatal, BG_E_PROTOCOL_NOT_AVAILABLE, BG_ERROR_CONTEXT_REMOTE_FILE);
+  }
+  const int fd = open(request.partialPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return Failure(FetchOutcome::Fatal, E_FAIL, BG_ERROR_CONTEXT_LOCAL_FILE);
+  bool restart = false;
+  FetchResult result = Attempt(fd, ResumeOffset(fd, request), request, settings, observer, restart);
+  if (restart) {
+    // The file changed on the server since the earlier attempt: fetch it whole, once.
+    FetchRequest fresh = request;
+    fresh.validator.clear();
+    fresh.bytesTotal = BG_SIZE_UNKNOWN;
+    result = Attempt(fd, 0, fresh, settings, observer, restart);
+  }
+  close(fd);
+  return result;
+}
+
+} // namespace transfer

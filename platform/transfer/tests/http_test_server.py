@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""The HTTP server of the transfer tests: serves the files of a folder with byte ranges,
+If-Range and strong ETags, logs every request as one JSON line, and misbehaves on request:
+
+  /status/<code>/<name>  answers <code> with a short body
+  /stall/<name>          sends the headers and half the file, then nothing
+  /cut/<name>            the first time: half the file, then closes the connection
+  /badrange/<name>       answers a range request with a range that starts one byte late
+  /redirect/<url>        answers 302 to the rest of the path (an absolute URL)
+  /<name>                the file, sent in 4096-byte pieces with --delay seconds between them
+"""
+import argparse
+import hashlib
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import email.utils
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--root", required=True)
+parser.add_argument("--port", type=int, default=0)
+parser.add_argument("--port-file", required=True)
+parser.add_argument("--log", required=True)
+parser.add_argument("--delay", type=float, default=0.0)
+parser.add_argument("--cert")
+parser.add_argument("--key")
+args = parser.parse_args()
+
+log_lock = threading.Lock()
+cut_done = set()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, format, *values):
+        pass
+
+    def log_request_line(self):
+        entry = {
+            "path": self.path,
+            "range": self.headers.get("Range", ""),
+            "if_range": self.headers.get("If-Range", ""),
+        }
+        with log_lock, open(args.log, "a") as log:
+            log.write(json.dumps(entry) + "\n")
+
+    def send_body(self, body):
+        for start in range(0, len(body), 4096):
+            self.wfile.write(body[start:start + 4096])
+            self.wfile.flush()
+            if args.delay:
+                time.sleep(args.delay)
+
+    def do_GET(self):
+        self.log_request_line()
+        parts = self.path.lstrip("/").split("/", 1)
+        mode = parts[0] if len(parts) == 2 else ""
+        if mode == "status":
+            code, _, _ = parts[1].partition("/")
+            body = b"no such thing\n"
+            self.send_response(int(code))
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        if mode == "redirect":
+            self.send_response(302)
+            self.send_header("Location", parts[1])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        name = parts[1] if mode in ("stall", "cut", "badrange") else self.path.lstrip("/")
+        path = os.path.join(args.root, os.path.basename(name))
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        etag = '"%s"' % hashlib.md5(data).hexdigest()
+        modified = email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        start = 0
+        wanted = self.headers.get("Range", "")
+        if_range = self.headers.get("If-Range", "")
+        if wanted.startswith("bytes=") and wanted.endswith("-") and (not if_range or if_range == etag):
+            start = int(wanted[6:-1])
+            if start >= len(data):
+                self.send_response(416)
+                self.send_header("Content-Range", "bytes */%d" % len(data))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+        if mode == "badrange" and start > 0:
+            start += 1
+        if start > 0:
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+        else:
+            self.send_response(200)
+        self.send_header("Content-Length", str(len(data) - start))
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", modified)
+        self.end_headers()
+        body = data[start:]
+        if mode == "stall":
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            time.sleep(3600)
+            return
+        if mode == "cut" and name not in cut_done:
+            cut_done.add(name)
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            return
+        self.send_body(body)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+server = Server(("127.0.0.1", args.port), Handler)
+if args.cert:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(args.port_file + ".tmp", "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(args.port_file + ".tmp", args.port_file)
+server.serve_forever()

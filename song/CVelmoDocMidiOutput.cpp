@@ -1,0 +1,164 @@
+// The document's live MIDI output: events sent at once on a track's port (editors, plug-ins,
+// the echo of MIDI input), the chase of the song's controller and program state at a position,
+// and silencing the notes held on a track's port.
+#include "song/CVelmoDoc.h"
+
+#include <algorithm>
+#include <new>
+
+namespace song {
+namespace {
+
+/// Filter words of the MIDI filter settings.
+constexpr std::size_t kOutputFilter = 0;
+constexpr std::size_t kThruFilter = 2;
+
+bool IsChaseType(std::uint32_t type) {
+  switch (type) {
+    case MPNRPN:
+    case MPRPN:
+    case MPPATCH:
+    case MPPOLY_AFTER:
+    case MPCNTRL_CHNG:
+    case MPPROG_CHNG:
+    case MPAFTER_TOUCH:
+    case MPPITCH_BEND:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The universal real-time master volume message (without its leading 0xF0), any device.
+bool IsMasterVolume(const SongEventData& e) {
+  return e.longData && e.longSize > 6 && e.longData[0] == 0x7F && e.longData[2] == 0x04 &&
+         e.longData[3] == 0x01;
+}
+
+} // namespace
+
+bool CVelmoDoc::FindOutputPortIndex(std::int32_t portId, LONG& index) const {
+  if (portId <= 0 || portId > 0xFFFF) return false;
+  std::lock_guard<std::mutex> lock(m_portIndexLock);
+  auto it = m_outputIndex.find(static_cast<std::uint16_t>(portId));
+  if (it == m_outputIndex.end()) return false;
+  index = it->second;
+  return true;
+}
+
+bool CVelmoDoc::CurrentTrackOutput(LONG& port, std::uint32_t& channel) const {
+  channel = static_cast<std::uint32_t>(m_currentChannel.load()) & 0x0F;
+  return FindOutputPortIndex(m_currentPort.load(), port);
+}
+
+HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, bool echo) {
+  if (!m_core) return E_FAIL;
+  std::int32_t portId = 0;
+  std::uint32_t channel = event.channel;
+  std::uint32_t filter = 0;
+  if (echo) {
+    portId = m_currentPort.load();
+    channel = static_cast<std::uint32_t>(m_currentChannel.load());
+    filter = m_player.filters.filters[kThruFilter];
+  } else {
+    SongLockHold hold(m_lock, CSongLock::Shared);
+    SongTrackInfo info;
+    if (!GetTrackInfo(track, info)) return S_OK;
+    portId = info.port;
+    channel = static_cast<std::uint32_t>(info.channel);
+    filter = m_player.filters.filters[kOutputFilter];
+  }
+  LONG port = 0;
+  // Tracks without a device port play on the audio engine's soft synthesizer, which takes
+  // no live events yet.
+  if (FindOutputPortIndex(portId, port)) m_midiOutput.SendEvent(event, port, channel, filter);
+  return S_OK;
+}
+
+bool CVelmoDoc::FlushMidiOutput() { return m_core && m_midiOutput.Flush(m_core); }
+
+bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
+                             bool masterVolumeOnly, Position excluded, bool honourMute,
+                             bool allowSysEx) {
+  list.clear();
+  if (!m_midiOut) return false;
+  SongLockHold hold(m_lock, CSongLock::Shared);
+  try {
+    for (Position t = m_tracks.GetHeadPosition(); t; t = t->next) {
+      const CTrack* track = m_tracks.GetAt(t);
+      const SongTrackInfo& info = track->Info();
+      LONG port = 0;
+      if (t == excluded || info.kind != kTrackKindMidi || (honourMute && info.mute) ||
+          !FindOutputPortIndex(info.port, port))
+        continue;
+      for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+        const std::int32_t start = track->Blocks().GetAt(b)->Info().start;
+        if (start >= position) continue;
+        const CBlock* events = ResolveEventBlock(t, b);
+        if (!events) continue;
+        for (Position e = events->Events().GetHeadPosition(); e; e = e->next) {
+          const SongEventData& data = events->Events().GetAt(e)->Data();
+          if (start + data.time >= position) break;
+          const bool sysEx = data.type == MPSYS_EX1 && allowSysEx && data.longData &&
+                             (!masterVolumeOnly || IsMasterVolume(data));
+          if (!sysEx && !IsChaseType(data.type)) continue;
+          hostmidi::ChaseEvent& c = list.emplace_back();
+          c.time = start + data.time;
+          c.port = port;
+          c.channel = static_cast<std::uint32_t>(info.channel) & 0x0F;
+          c.event = data;
+          c.event.longData = nullptr;
+          c.event.longSize = 0;
+          if (sysEx) c.longData.assign(data.longData, data.longData + data.longSize);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    list.clear();
+    return false;
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) {
+                     return a.time < b.time;
+                   });
+  return !list.empty();
+}
+
+bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolume,
+                            Position excluded, bool honourMute) {
+  if (!m_core) return false;
+  std::vector<hostmidi::ChaseEvent> list;
+  if (!ChaseCollect(position, list, !sendSysEx, excluded, honourMute, true)) return false;
+  const std::uint32_t filter = m_player.filters.filters[kOutputFilter];
+  hostmidi::ChaseState chase(
+      [&](const SongEventData& e, LONG port, std::uint32_t channel) {
+        m_midiOutput.SendEvent(e, port, channel, filter);
+      },
+      skipVolume);
+  try {
+    chase.FoldAndSend(list);
+  } catch (const std::bad_alloc&) {
+    // What was folded so far went out; the rest of the state is lost with the memory.
+  }
+  FlushMidiOutput();
+  return true;
+}
+
+void CVelmoDoc::SilenceTrack(Position track) {
+  std::int32_t portId = 0;
+  {
+    SongLockHold hold(m_lock, CSongLock::Shared);
+    SongTrackInfo info;
+    if (!GetTrackInfo(track, info)) return;
+    portId = info.port;
+  }
+  SilenceOutputPort(portId);
+}
+
+void CVelmoDoc::SilenceOutputPort(std::int32_t portId) {
+  LONG port = 0;
+  if (!FindOutputPortIndex(portId, port)) return;
+  m_midiOutput.SilenceHeldNotes(port, m_core);
+}
+
+} // namespace song
