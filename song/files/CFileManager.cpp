@@ -46,7 +46,7 @@ bool CFileManager::ImportSong(Bytes file, std::int32_t& type, std::uint32_t& smp
     }
     // zws notes carry their durations.
     if (ok && info.type <= kFileSmfKv) {
-      PairNotes(data);
+      if (!data.notesPaired) PairNotes(data);
       KeepLastTempoOfEachTick(data);
       if (info.timeCodeTempo) SetTimeCodeTempo(data, info.timeCodeTempo);
     }

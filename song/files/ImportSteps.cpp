@@ -45,16 +45,17 @@ void AssignBlocksToTracks(ImportData& data) {
 }
 
 void ExtendBlockEnd(CBlock& block, const CSongEvent& event) {
-  const std::int64_t end = std::int64_t{event.Data().time} + event.GetDuration();
+  ExtendBlockEnd(block, std::int64_t{event.Data().time} + event.GetDuration());
+}
+
+void ExtendBlockEnd(CBlock& block, std::int64_t end) {
   const SongBlockInfo& info = block.Info();
   if (std::int64_t{info.end} - info.start < end)
     block.SetEnd(static_cast<std::int32_t>(std::min<std::int64_t>(info.start + end, INT32_MAX)));
 }
 
-namespace {
-
 // Note-ons waiting for their note-off, per channel and key, oldest first.
-class PendingNotes {
+class NotePairing::Queues {
  public:
   void Clear() {
     for (auto& q : m_queues) q.clear();
@@ -79,6 +80,8 @@ class PendingNotes {
   std::array<std::size_t, 16 * 128> m_heads{};
 };
 
+namespace {
+
 std::uint32_t NoteKey(const SongEventData& e) { return (e.channel & 15) << 7 | (e.data[0] & 127); }
 
 void SetNoteEnd(CSongEvent& on, std::int32_t length, std::uint8_t release) {
@@ -88,34 +91,53 @@ void SetNoteEnd(CSongEvent& on, std::int32_t length, std::uint8_t release) {
   on.SetData(d, false);
 }
 
-void PairBlockNotes(CBlock& block, PendingNotes& pending) {
-  pending.Clear();
+} // namespace
+
+NotePairing::NotePairing() : m_queues(std::make_unique<Queues>()) {}
+NotePairing::~NotePairing() = default;
+
+void NotePairing::Clear() { m_queues->Clear(); }
+
+void NotePairing::NoteOn(Position pos, const SongEventData& on) {
+  m_queues->Push(NoteKey(on), pos);
+}
+
+bool NotePairing::NoteOff(CBlock& block, const SongEventData& off) {
+  const Position on = m_queues->Pop(NoteKey(off));
+  if (!on) return false;
+  CSongEvent* noteOn = block.Events().GetAt(on);
+  SetNoteEnd(*noteOn, off.time - noteOn->Data().time, off.data[1]);
+  return true;
+}
+
+void NotePairing::Finish(CBlock& block) {
+  for (Position on : m_queues->Unpaired()) SetNoteEnd(*block.Events().GetAt(on), 1, 64);
+}
+
+namespace {
+
+void PairBlockNotes(CBlock& block, NotePairing& pairing) {
+  pairing.Clear();
   auto& events = block.Events();
   for (Position p = events.GetHeadPosition(); p;) {
     const Position next = p->next;
-    CSongEvent* e = events.GetAt(p);
-    const SongEventData& d = e->Data();
-    if (d.type == MPNOTE_ON && d.length <= 0) {
-      pending.Push(NoteKey(d), p);
-    } else if (d.type == MPNOTE_OFF) {
-      if (const Position on = pending.Pop(NoteKey(d))) {
-        CSongEvent* noteOn = events.GetAt(on);
-        SetNoteEnd(*noteOn, d.time - noteOn->Data().time, d.data[1]);
-        events.RemoveAt(p);
-      }
-    }
+    const SongEventData& d = events.GetAt(p)->Data();
+    if (d.type == MPNOTE_ON && d.length <= 0)
+      pairing.NoteOn(p, d);
+    else if (d.type == MPNOTE_OFF && pairing.NoteOff(block, d))
+      events.RemoveAt(p);
     p = next;
   }
-  for (Position on : pending.Unpaired()) SetNoteEnd(*events.GetAt(on), 1, 64);
+  pairing.Finish(block);
 }
 
 } // namespace
 
 void PairNotes(ImportData& data) {
-  auto pending = std::make_unique<PendingNotes>();
+  NotePairing pairing;
   for (auto& track : data.tracks)
     for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
-      PairBlockNotes(*track->Blocks().GetAt(b), *pending);
+      PairBlockNotes(*track->Blocks().GetAt(b), pairing);
 }
 
 void KeepLastTempoOfEachTick(ImportData& data) {

@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
 
-// The song event of a decoded file event; null for none.
-std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
+// The record of a decoded file event; a meta event's bytes (type first) go to `meta`, which
+// the record points at.
+SongEventData ToEventData(Bytes file, const SmfEvent& e, std::vector<std::uint8_t>& meta) {
   SongEventData d;
   d.time = e.tick;
-  std::vector<std::uint8_t> meta;
   switch (e.status & 0xF0) {
     case 0x80:
       d.type = MPNOTE_OFF;
@@ -37,6 +37,7 @@ std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
     d.data[1] = (e.status & 0xF0) == 0x90 && !e.data2 ? 64 : e.data2;
   } else if (e.status == 0xFF) {
     d.type = MPMETA;
+    meta.clear();
     meta.reserve(e.dataLength + 1);
     meta.push_back(e.data1);
     meta.insert(meta.end(), file.data() + e.dataOffset, file.data() + e.dataOffset + e.dataLength);
@@ -47,6 +48,11 @@ std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
     d.longData = const_cast<std::uint8_t*>(file.data() + e.dataOffset);
     d.longSize = e.dataLength;
   }
+  return d;
+}
+
+// A new song event holding a copy of `d`.
+std::unique_ptr<CSongEvent> NewEvent(const SongEventData& d) {
   auto event = NewSongEvent();
   if (!event || !event->SetData(d, false)) throw std::bad_alloc();
   return event;
@@ -77,10 +83,18 @@ bool IsTrackNameText(const SongEventData& d) {
          (d.longData[0] == 0x03 || d.longData[0] == 0x01);
 }
 
-void Place(CBlock& block, std::unique_ptr<CSongEvent> event) {
+// The song event of a decoded file event.
+std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
+  std::vector<std::uint8_t> meta;
+  return NewEvent(ToEventData(file, e, meta));
+}
+
+Position Place(CBlock& block, std::unique_ptr<CSongEvent> event) {
   CSongEvent& e = *event;
-  if (!block.InsertEventSorted(std::move(event))) throw std::bad_alloc();
+  const Position pos = block.InsertEventSorted(std::move(event));
+  if (!pos) throw std::bad_alloc();
   ExtendBlockEnd(block, e);
+  return pos;
 }
 
 } // namespace
@@ -133,6 +147,9 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
   CreateImportTracks(count, m_doc, data);
   CreateImportBlocks(count, data);
   std::vector<SmfEvent> events;
+  std::vector<std::uint8_t> meta;
+  const auto pairing = merged ? nullptr : std::make_unique<NotePairing>();
+  data.notesPaired = !merged;
   std::uint64_t chunkAt = info.smf.firstTrackOffset;
   for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
     // Every chunk after the first is taken to follow the one before; chunks of other kinds
@@ -164,9 +181,12 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     SongTrackInfo trackInfo = track.Info();
     enum { Undecided, One, Mixed } channelState = Undecided;
     std::int32_t channel = 0;
+    // The notes of a track chunk all go to its own block in time order, so they are paired
+    // here: a note-off that ends a note never becomes an event.
+    CBlock& own = *data.blocks[c + 1];
+    pairing->Clear();
     for (const SmfEvent& e : events) {
-      auto event = ToSongEvent(file, e);
-      const SongEventData& d = event->Data();
+      const SongEventData d = ToEventData(file, e, meta);
       if (const auto port = PortSelectNumber(d)) {
         if (m_doc && m_doc->MidiOutputPorts())
           trackInfo.port = m_doc->MidiOutputPorts()->FindNthPort(*port, song::kPortTypeDevice);
@@ -179,14 +199,20 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       }
       const auto index = EventTrackIndex(d);
       if (!index) continue;
-      const bool own = c != 0 || *index != 0;
-      if (own && IsShortType(d.type)) {
+      const bool ownEvent = c != 0 || *index != 0;
+      if (ownEvent && IsShortType(d.type)) {
         const auto ch = static_cast<std::int32_t>(d.channel);
         if (channelState == Undecided) channel = ch, channelState = One;
         else if (channelState == One && ch != channel) channelState = Mixed;
       }
-      Place(*data.blocks[own ? c + 1 : 0], std::move(event));
+      if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) {
+        ExtendBlockEnd(own, d.time);
+        continue;
+      }
+      const Position pos = Place(ownEvent ? own : *data.blocks[0], NewEvent(d));
+      if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
     }
+    pairing->Finish(own);
     trackInfo.channel = channelState == Mixed ? -1 : channel;
     trackInfo.transposeEnabled = trackInfo.channel == 9 ? 0 : 1;
     track.SetTrackInfo(trackInfo, true);
