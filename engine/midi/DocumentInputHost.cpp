@@ -23,8 +23,8 @@ void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
   context.inputFilter = player.filters.filters[kInputFilter];
   context.transportBits = m_doc.TransportBits();
   context.playPosition = m_doc.GetPlayPosition();
-  context.songEndTick = m_doc.GetSongEndTick();
   song::CVelmoDoc& doc = m_doc;
+  context.songEndTick = [&doc] { return doc.GetSongEndTick(); };
   context.refTimeToTick = [&doc](std::int64_t time) { return doc.RefTimeToTick(time); };
 
   echo.thruOn = player.thru.words[0];

@@ -87,7 +87,7 @@ bool HandleMachineControl(const core::CoreMidiEvent& r, const InputContext& c, I
           a.SignalTransport(kSignalResumeRecording);
         }
         break;
-      case 0x04: Locate(a, c.songEndTick); break;
+      case 0x04: Locate(a, c.songEndTick ? c.songEndTick() : 0); break;
       case 0x05: Locate(a, 0); break;
       case 0x06:
         if (!(c.transportBits & song::kRecording))

@@ -54,7 +54,8 @@ struct InputContext {
   std::uint32_t inputFilter = 0;
   std::uint32_t transportBits = 0;
   std::int32_t playPosition = 0;
-  std::int32_t songEndTick = 0;
+  /// The song's end tick, asked only by a machine-control fast forward.
+  std::function<std::int32_t()> songEndTick;
   /// Reference time (100 ns) to song tick through the tempo map.
   std::function<std::int32_t(std::int64_t)> refTimeToTick;
 };

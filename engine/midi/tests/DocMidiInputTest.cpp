@@ -76,3 +76,36 @@ TEST(DocMidiInput, InputThreadRunsBesideInterfaceSendsAndTrackChanges) {
 }
 
 } // namespace
+
+namespace {
+
+struct TransportServices : song::ISongServices {
+  std::vector<std::string> calls;
+  void SignalTransportEvent(std::uint32_t e) override { calls.push_back("event " + std::to_string(e)); }
+  void SetLocatePosition(std::int32_t t) override { calls.push_back("locate " + std::to_string(t)); }
+  void SetResumePosition(std::int32_t t) override { calls.push_back("resume " + std::to_string(t)); }
+  void SetCommandIndex(std::int32_t i) override { calls.push_back("command " + std::to_string(i)); }
+};
+
+TEST(DocMidiInput, RemoteControlReachesTheTransportThroughTheDocument) {
+  TransportServices services;
+  DocMidiRig rig(&services);
+  rig.AddBlock(rig.track1, 3840, {hostmidi::testing::Short(0, MPNOTE_ON, 60, 100)});
+  const std::int32_t end = rig.doc.GetSongEndTick();
+  ASSERT_GT(end, 3840);
+  song::RemoteControlSettings remote;
+  remote.inputPort = 0;  // no song input port: the table's port index matches none
+  rig.doc.SetRemoteControlSettings(remote);
+  hostmidi::DocumentInputHost host(rig.doc);
+  hostmidi::MidiInputPoller poller(rig.core, rig.doc.MidiOutput(), host);
+  services.calls.clear();
+  rig.core.AddInput(0xF0, {0x7F, 0x7F, 0x06, 0x04, 0xF7});  // machine control: fast forward
+  rig.core.AddInput(core::ShortMessage(0xF2, 16, 0));       // song position 16
+  rig.core.AddInput(0xFB, {}, 0, 960);                       // continue
+  poller.Poll();
+  EXPECT_EQ(services.calls,
+            (std::vector<std::string>{"locate " + std::to_string(end), "event 3", "locate 3840",
+                                      "event 3", "event 4"}));
+}
+
+} // namespace
