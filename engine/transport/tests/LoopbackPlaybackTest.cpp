@@ -89,7 +89,6 @@ TEST(LoopbackPlayback, TwoTracksArriveOnceInOrderAtTheirTicks) {
     EXPECT_TRUE(released);
   }
   core = nullptr;
-  CoFreeUnusedLibraries();
 }
 
 } // namespace
