@@ -10,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
-#include <thread>
 #include <sstream>
 
 namespace {
@@ -122,14 +119,7 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     const auto wantFrames = [&](const ExpectedMessage& e) {
       return static_cast<double>(rig.doc.TickToRefTime(e.tick) - firstTime) * kRate / 10000000.0;
     };
-    // On a machine busier than its cores the dummy driver's periods come tens of milliseconds
-    // late; the times are then not judged (order, count and release still are).
-    double load = 0;
-    if (getloadavg(&load, 1) == 1 && load > static_cast<double>(std::thread::hardware_concurrency())) {
-      std::printf("load %.1f above the %u cores: the arrival times are not judged\n", load,
-                  std::thread::hardware_concurrency());
-      found.clear();
-    }
+    if (TooBusyToJudgeTimes()) found.clear();
     const double span = found.empty() ? 1.0
         : static_cast<double>(heard[found.back()].frame - heard[found.front()].frame);
     ASSERT_GT(span, 0);

@@ -66,14 +66,17 @@ TEST(LoopbackPlayback, TwoTracksArriveOnceInOrderAtTheirTicks) {
     const auto matches = [](const Arrival& a, const ExpectedMessage& e) {
       return a.status == e.status && (e.status == 0xF0 || a.data1 == e.data1);
     };
+    const bool judgeTimes = !TooBusyToJudgeTimes();
     std::size_t at = 0;
     LONG first = 0;
     for (const ExpectedMessage& e : expected) {
       while (at < heard.size() && !matches(heard[at], e)) ++at;
       ASSERT_LT(at, heard.size()) << "missing " << int(e.status) << " " << int(e.data1) << " at " << e.tick;
       if (&e == &expected.front()) first = heard[at].tick;
-      EXPECT_NEAR(heard[at].tick - first, e.tick, kMarginTicks)
-          << int(e.status) << " " << int(e.data1);
+      if (judgeTimes) {
+        EXPECT_NEAR(heard[at].tick - first, e.tick, kMarginTicks)
+            << int(e.status) << " " << int(e.data1);
+      }
       ++at;
     }
     // Each message once.

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,17 @@ inline com::ComPtr<ICoreMain> FindCore() {
     if (clsid && SUCCEEDED(com::CreateInstance(*clsid, core))) return core;
   }
   return core;
+}
+
+/// True (with a message) when the machine is busier than its cores: the scheduler then wakes
+/// the clock and delivery threads tens of milliseconds late, and arrival times are not judged
+/// (order, count and release still are).
+inline bool TooBusyToJudgeTimes() {
+  double load = 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (getloadavg(&load, 1) != 1 || load <= static_cast<double>(cores)) return false;
+  std::printf("load %.1f above the %u cores: the arrival times are not judged\n", load, cores);
+  return true;
 }
 
 /// Ticks the song plays before the tests stop it.
