@@ -130,6 +130,8 @@ bool CRecorder::EnsureBlock(Take& take, std::int32_t tick) {
 }
 
 bool CRecorder::WriteEvent(Take& take, const song::SongEventData& data) {
+  // The transport thread reads the song under the shared lock meanwhile.
+  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
   return m_doc.AddEventGrowBlock(take.track, take.block, data, false);
 }
 
@@ -224,6 +226,7 @@ bool CRecorder::RecordStep(Take& take, const tagMPEVENT& event) {
 // ---- Replace marking and erasing ----------------------------------------------------------
 
 void CRecorder::MuteOldBlocks() {
+  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
   const auto mark = [&](Position track, std::uint32_t value) {
     song::CTrack* t = m_doc.GetTrack(track);
     for (Position b = t->Blocks().GetHeadPosition(); b; b = b->next)
@@ -257,6 +260,7 @@ void CRecorder::EraseRange(Position track, std::int32_t from, std::int32_t to, b
     const song::CBlock& block = *t->Blocks().GetAt(b);
     if (eligible(block) && block.Info().start >= from && block.Info().end <= to) inside.push_back(b);
   }
+  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
   for (Position b : inside) m_doc.DeleteBlock(track, b);
 }
 
@@ -278,6 +282,7 @@ void CRecorder::EraseReplacedRanges() {
 }
 
 void CRecorder::ClearBlockParameters() {
+  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
   for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next) {
     song::CTrack* t = m_doc.GetTrack(p);
     if (t->Info().kind != song::kTrackKindMidi) continue;

@@ -189,7 +189,7 @@ class CTransport {
   std::atomic<std::int32_t> m_externalStartTick{0};
   std::uint32_t m_currentTempo = 500000;
   std::unique_ptr<song::CEventListBuilder> m_route;
-  bool m_autoStopEnabled = true;
+  std::atomic<bool> m_autoStopEnabled{true};
   std::atomic<std::int32_t> m_autoStopTick{0};
   std::int32_t m_songEndTick = 0;
   std::int32_t m_restartTick = 0;

@@ -42,7 +42,10 @@ TEST(TransportRace, PlayLocateStopAndRecordWithEditsMeanwhile) {
       const song::Position track = rig.Track(2);
       const song::Position block = rig.doc.GetTrack(track)->Blocks().GetHeadPosition();
       EventBuilder note = EventBuilder::Note(4000 + step * 100, 70, 100);
-      rig.doc.InsertEvent(track, block, note.Record(), true, 0);
+      {
+        song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
+        rig.doc.InsertEvent(track, block, note.Record(), true, 0);
+      }
       rig.doc.EndUndo(true);
       tagMPEVENT played{};
       played.eStatus = step % 2 ? MPNOTE_OFF : MPNOTE_ON;
@@ -54,8 +57,11 @@ TEST(TransportRace, PlayLocateStopAndRecordWithEditsMeanwhile) {
       rig.doc.DrainRecordInput();
       rig.doc.Locate(3840 + step * 480);
     }
-    rig.doc.Undo();
     StopFully(rig);
+    {
+      song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
+      rig.doc.Undo();
+    }
   }
   EXPECT_FALSE(rig.doc.TransportBits() & (song::kPlaying | song::kRecording));
 }

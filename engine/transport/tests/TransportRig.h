@@ -96,6 +96,7 @@ struct TransportRig {
       info.end = 40 * 3840;
       b = doc.InsertBlock(t, info, true, 0);
     }
+    song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
     ASSERT_TRUE(doc.InsertEvent(t, b, event.Record(), true, 0));
     doc.EndUndo(true);
   }

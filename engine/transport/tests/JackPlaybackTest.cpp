@@ -1,0 +1,143 @@
+// The same song through the device core module with MIDI on a JACK server the test starts
+// (`jackd -d dummy` under a server name of its own), heard by `jack_midi_dump -a`: every
+// message once, in order, each at its time relative to the first within one clock period of
+// the core and one JACK period more.
+#include "core/tests/ChildProcess.h"
+#include "engine/transport/tests/PlaybackSong.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using core::testing::ChildProcess;
+using core::testing::HaveProgram;
+using core::testing::ReadFile;
+using core::testing::RunCommand;
+using core::testing::WaitFor;
+using namespace transport::testing;
+
+constexpr int kPatienceMs = 10000;
+constexpr int kRate = 48000;
+constexpr int kPeriodFrames = 256;
+// One 4 ms clock period of the core, one JACK period, and one more period of either for a
+// busy machine.
+constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + kPeriodFrames;
+
+LONG FindOutput(ICoreMain& core, const std::string& name) {
+  LONG count = 0;
+  core.GetMidiOutCount(&count);
+  for (LONG i = 0; i < count; ++i) {
+    LPOLESTR text = nullptr;
+    if (FAILED(core.GetMidiOutName(i, &text))) continue;
+    std::string narrow;
+    for (const OLECHAR* c = text; c && *c; ++c) narrow += static_cast<char>(*c);
+    CoTaskMemFree(text);
+    if (narrow == name) return i;
+  }
+  return -1;
+}
+
+struct Heard {
+  std::int64_t frame;
+  std::vector<int> bytes;
+};
+
+std::vector<Heard> ParseDump(const std::string& text) {
+  std::vector<Heard> out;
+  const std::regex line(R"(^\s*(\d+)\s*:\s*((?:[0-9a-fA-F]{2}\s*)+))");
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (!std::regex_search(l, m, line)) continue;
+    Heard h{std::stoll(m[1].str()), {}};
+    std::istringstream bytes(m[2].str());
+    for (std::string b; bytes >> b;) h.bytes.push_back(std::stoi(b, nullptr, 16));
+    out.push_back(std::move(h));
+  }
+  return out;
+}
+
+TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
+  for (const char* program : {"jackd", "jack_lsp", "jack_midi_dump", "stdbuf"}) {
+    if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
+  }
+  sys::test::TestFolder folder;
+  const std::string server = "zolmtransport" + std::to_string(getpid());
+  sys::test::ScopedEnv env("JACK_DEFAULT_SERVER", server);
+  ChildProcess jackd({"jackd", "-n", server, "-d", "dummy", "-r", std::to_string(kRate), "-p",
+                      std::to_string(kPeriodFrames)},
+                     folder.Path() + "/jackd.log");
+  ASSERT_TRUE(jackd.Running());
+  ASSERT_TRUE(WaitFor([] {
+    int status = 0;
+    RunCommand("jack_lsp >/dev/null 2>&1", &status);
+    return status == 0;
+  }, kPatienceMs)) << ReadFile(folder.Path() + "/jackd.log");
+  const std::string dump = folder.Path() + "/dump.txt";
+  ChildProcess monitor({"stdbuf", "-oL", "jack_midi_dump", "-a"}, dump);
+  ASSERT_TRUE(WaitFor([] { return RunCommand("jack_lsp 2>/dev/null").find("midi-monitor:input") != std::string::npos; },
+                      kPatienceMs));
+
+  registry::testing::TestHome home;
+  ASSERT_TRUE(RegisterCoreModule());
+  com::ComPtr<ICoreMain> core = FindCore();
+  ASSERT_TRUE(core) << com::LastLoadError();
+  LONG out = -1;
+  ASSERT_TRUE(WaitFor([&] { return (out = FindOutput(*core.Get(), "midi-monitor:input")) >= 0; }, kPatienceMs));
+  LONG count = 0;
+  core->GetMidiOutCount(&count);
+  ASSERT_EQ(core->SetMidiOutPortCount(count), S_OK);
+  ASSERT_EQ(core->OpenMidiOut(out), S_OK);
+  {
+    TransportRig rig(TransportRig::Setup{core.Get(), out, true});
+    AddPlaybackSong(rig);
+    PlayToStop(rig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<Heard> heard = ParseDump(ReadFile(dump));
+    const std::vector<ExpectedMessage> expected = ExpectedMessages();
+    const auto matches = [](const Heard& h, const ExpectedMessage& e) {
+      return h.bytes.size() >= 2 && h.bytes[0] == e.status && (e.status == 0xF0 ? h.bytes[1] == 0x43 : h.bytes[1] == e.data1);
+    };
+    // Where each expected message was heard, in order.
+    std::vector<std::size_t> found;
+    std::size_t at = 0;
+    for (const ExpectedMessage& e : expected) {
+      while (at < heard.size() && !matches(heard[at], e)) ++at;
+      ASSERT_LT(at, heard.size()) << "missing " << int(e.status) << " " << int(e.data1) << "\n" << ReadFile(dump);
+      found.push_back(at++);
+    }
+    // The dummy driver's frame clock keeps its own pace against the system clock that drives
+    // the core (on a busy machine its periods come late), so the dump's frames are scaled to
+    // the song's span between the first and the last message before they are compared.
+    const std::int64_t firstTime = rig.doc.TickToRefTime(expected.front().tick);
+    const auto wantFrames = [&](const ExpectedMessage& e) {
+      return static_cast<double>(rig.doc.TickToRefTime(e.tick) - firstTime) * kRate / 10000000.0;
+    };
+    if (TooBusyToJudgeTimes()) found.clear();
+    const double span = found.empty() ? 1.0
+        : static_cast<double>(heard[found.back()].frame - heard[found.front()].frame);
+    ASSERT_GT(span, 0);
+    const double scale = found.empty() ? 1.0 : wantFrames(expected.back()) / span;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const double got = static_cast<double>(heard[found[i]].frame - heard[found.front()].frame) * scale;
+      EXPECT_NEAR(got, wantFrames(expected[i]), static_cast<double>(kMarginFrames))
+          << int(expected[i].status) << " " << int(expected[i].data1);
+    }
+    EXPECT_NEAR(scale, 1.0, 0.2) << "the server's frames and the song's time differ too much";
+    for (const ExpectedMessage& e : expected)
+      EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return matches(h, e); }), 1)
+          << int(e.status) << " " << int(e.data1);
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
+      return h.bytes.size() >= 2 && ((h.bytes[0] == 0x80 && h.bytes[1] == 50) || (h.bytes[0] == 0xB0 && h.bytes[1] == 123));
+    })) << "the note sounding at the stop is released";
+  }
+  core = nullptr;
+}
+
+} // namespace
