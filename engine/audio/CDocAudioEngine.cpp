@@ -50,8 +50,7 @@ class CDocAudioEngine::PluginMixers final : public IMixerSource {
 
 CDocAudioEngine::CDocAudioEngine(song::CVelmoDoc& document, std::uint32_t sampleRate, std::uint32_t ringBlocks,
                                  const EngineEnvironment& environment)
-    : m_document(document),
-      m_source(std::make_unique<PluginMixers>(document)),
+    : m_source(std::make_unique<PluginMixers>(document)),
       m_mixer(*m_source,
               [&document](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
                 document.Services().PostNotify(message, wParam, lParam);

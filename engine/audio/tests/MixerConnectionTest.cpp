@@ -29,7 +29,10 @@ class RecordingMixer final : public IAudioMixerProcess {
   HRESULT SetInputState(DWORD input, DWORD selector, const DWORD* record) override {
     calls.push_back({input, selector, record[0], record[1]});
     if (selector == 2) on[input] = record[0];
-    if ((selector & 0x7FFFFFFF) == 4) linked[input] = linked[input | 1] = 1;
+    if ((selector & 0x7FFFFFFF) == 4) {
+      linked[input] = 1;
+      if ((input | 1) < inputs) linked[input | 1] = 1;
+    }
     return S_OK;
   }
   HRESULT GetInputInfo(DWORD input, DWORD info[4]) override {
