@@ -3,6 +3,7 @@
 // shows that the threads share only what they guard.
 #include "engine/transport/tests/TransportRig.h"
 
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,6 +60,8 @@ TEST(TransportRace, PlayLocateStopAndRecordWithEditsMeanwhile) {
     }
     StopFully(rig);
     {
+      // The core section comes before the song lock, as on the transport thread.
+      std::lock_guard core(rig.doc.CoreSection());
       song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
       rig.doc.Undo();
     }
