@@ -16,6 +16,7 @@
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
 #include "core/ICoreMain.h"
+#include "song/AudioEngineLink.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
 #include "song/CSongLock.h"
@@ -453,6 +454,40 @@ class CVelmoDoc {
   bool FindInputPortIndex(std::int32_t portId, LONG& index) const;
   /// The song input port id of a core input port index; 0 when the index names none.
   std::uint16_t InputPortId(LONG index) const;
+  // ---- Audio engine (CVelmoDocAudioEngine.cpp) --------------------------------------------
+  /// Makes the engine through the installed factory (nothing to do when it exists), connects
+  /// it to the core, opens the device, sets the block format and the mixer, and streams when
+  /// audio is on and not suspended; false on any failure (the engine stays for
+  /// ReleaseAudioEngine). [UI thread]
+  bool StartAudioEngine();
+  /// Stops streaming, disconnects and deletes the engine; 1.
+  int ReleaseAudioEngine();
+  bool EnableEngine(bool on);
+  /// Audio mode bit 0 on, bit 1 suspended; false without an engine or when the device fails.
+  bool SetAudioMode(std::uint32_t bits);
+  /// The engine's first format word and block size; false without an engine.
+  bool GetAudioFormat(std::uint32_t& first, std::uint32_t& blockSize) const;
+  /// The engine's audition bit (0x4), 0 without an engine.
+  std::uint32_t IsEngineFlagSet() const;
+  /// The engine's render load in percent; 0 without an engine.
+  std::uint32_t GetEngineLoad() const;
+  int IsEngineRecorderReady();
+  int IsEngineRecorderIdle();
+  /// The engine's last level of an audio track (source 4); 0.0 when it has none.
+  float GetTrackMeterValue(Position track, std::uint32_t& source);
+  /// The master output into a wave file: the mixer's inputs off while it runs.
+  HRESULT StartWaveRecording(const std::filesystem::path& path);
+  HRESULT StopWaveRecording();
+  /// E_FAIL without an engine; with `flag` posts 1255 code 5.
+  HRESULT PostEngineNotice(bool flag);
+  /// The main window's handling of the engine's message 1259 (kind, code).
+  void OnAudioDeviceMessage(std::uint32_t kind, std::uint32_t code);
+  /// The audition forwarders (0 without an engine).
+  int BeginMixdown();
+  int AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start, std::int64_t sourceStart,
+                     std::int64_t sourceEnd);
+  int RunMixdown(bool run);
+  IAudioEngineLink* AudioEngine() const { return m_audioEngine.get(); }
 
  private:
   friend class UndoApplier;
@@ -460,6 +495,8 @@ class CVelmoDoc {
   void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
   /// Silences the held notes on the song output port `portId` (see SilenceTrack).
   void SilenceOutputPort(std::int32_t portId);
+  void ApplyEngineMonitorLevel();
+  void ApplyEngineBlockFormat();
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
@@ -571,6 +608,7 @@ class CVelmoDoc {
   std::deque<std::vector<std::uint8_t>> m_recordReady;
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
+  std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
 

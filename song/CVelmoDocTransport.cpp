@@ -101,6 +101,7 @@ void CVelmoDoc::AttachCore(ICoreMain* core) {
     m_hasNotifyWindow = false;
     if (m_threadsRunning) m_services->StopTransportThreads();
     m_threadsRunning = false;
+    ReleaseAudioEngine();
     m_core->StopClock();
     const core::CoreSyncSettings sync = ToCore(m_player.sync);
     m_core->SetSyncSettings(&sync);
@@ -114,6 +115,7 @@ void CVelmoDoc::AttachCore(ICoreMain* core) {
   core->SetAudioClockSync(0);
   m_services->StartTransportThreads();
   m_threadsRunning = true;
+  StartAudioEngine();
   core->StartClock(4, 1);
   NotifyWindow(kNotifyTempo);
   NotifyWindow(kNotifyRecord);
@@ -194,6 +196,7 @@ bool CVelmoDoc::SetPlayMode(std::uint32_t mode) {
 
 void CVelmoDoc::ApplyClickSettings() {
   if (m_core) m_core->SetTrackState(0, m_player.click.clickMode == 0 ? 2 : 0);
+  ApplyEngineMonitorLevel();
   SendTrackMixStates();
   NotifyWindow(kNotifyClick);
   NotifyWindow(kNotifyTransportBits, GetTransportStateBits(TransportBits()));
@@ -251,6 +254,7 @@ bool CVelmoDoc::SetAudioBitDepth(std::uint32_t format) {
 bool CVelmoDoc::SetAudioBufferSettings(const AudioBufferSettings& buffering) {
   if (buffering.bufferSize == 0 || buffering.bufferCount == 0) return false;
   m_player.audioBuffering = buffering;
+  ApplyEngineBlockFormat();
   return true;
 }
 

@@ -9,35 +9,35 @@ namespace audioengine {
 
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void PutU16(std::uint8_t* at, std::uint16_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
 }
-void PutId(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 /// The table as a 16-bit mono 44100 Hz wave file: what the base class parses to learn the
 /// clip's format. Reads and seeks then go to the table itself.
 std::unique_ptr<audiofiles::AudioFile> TableStream(std::span<const std::int16_t> table) {
-  std::vector<std::uint8_t> bytes;
+  constexpr std::size_t kHeader = 44;
   const auto data = static_cast<std::uint32_t>(table.size() * 2);
-  bytes.reserve(44 + data);
-  PutId(bytes, "RIFF");
-  PutU32(bytes, 36 + data);
-  PutId(bytes, "WAVE");
-  PutId(bytes, "fmt ");
-  PutU32(bytes, 16);
-  PutU16(bytes, audiofiles::kWaveFormatPcm);
-  PutU16(bytes, 1);
-  PutU32(bytes, 44100);
-  PutU32(bytes, 88200);
-  PutU16(bytes, 2);
-  PutU16(bytes, 16);
-  PutId(bytes, "data");
-  PutU32(bytes, data);
-  for (const std::int16_t sample : table) PutU16(bytes, static_cast<std::uint16_t>(sample));
+  std::vector<std::uint8_t> bytes(kHeader + data);
+  std::uint8_t* h = bytes.data();
+  std::memcpy(h, "RIFF", 4);
+  PutU32(h + 4, 36 + data);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  PutU32(h + 16, 16);
+  PutU16(h + 20, audiofiles::kWaveFormatPcm);
+  PutU16(h + 22, 1);
+  PutU32(h + 24, 44100);
+  PutU32(h + 28, 88200);
+  PutU16(h + 32, 2);
+  PutU16(h + 34, 16);
+  std::memcpy(h + 36, "data", 4);
+  PutU32(h + 40, data);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    PutU16(h + kHeader + 2 * i, static_cast<std::uint16_t>(table[i]));
   return std::make_unique<audiofiles::MemoryAudioFile>(std::move(bytes));
 }
 

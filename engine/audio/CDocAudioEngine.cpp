@@ -1,0 +1,98 @@
+#include "engine/audio/CDocAudioEngine.h"
+
+#include "pluginhost/CPluginManager.h"
+#include "song/CVelmoDoc.h"
+
+namespace audioengine {
+
+namespace {
+
+/// NativeType bit of the audio mixer plug-in.
+constexpr DWORD kMixerNativeType = 0x2;
+
+} // namespace
+
+/// The mixers of the document's plug-in manager.
+class CDocAudioEngine::PluginMixers final : public IMixerSource {
+ public:
+  explicit PluginMixers(song::CVelmoDoc& document) : m_document(document) {}
+  IAudioMixerProcess* CurrentMixer() override {
+    pluginhost::CPluginManager* manager = m_document.PluginManager();
+    return manager ? manager->GetMixer() : nullptr;
+  }
+  std::string CurrentClsid() override {
+    pluginhost::CPluginTable* entry = Entry();
+    return entry ? entry->GetClsidString() : std::string();
+  }
+  IAudioMixerProcess* OpenDefault() override {
+    pluginhost::CPluginManager* manager = m_document.PluginManager();
+    if (!manager) return nullptr;
+    if (manager->OpenPluginByClsid(pluginhost::kMixerPluginClsid, false, false)) return manager->GetMixer();
+    return nullptr;
+  }
+  bool CloseCurrent() override {
+    pluginhost::CPluginTable* entry = Entry();
+    return !entry || m_document.PluginManager()->ClosePlugin(entry);
+  }
+  IAudioMixerProcess* Open(const std::string& clsid) override {
+    pluginhost::CPluginManager* manager = m_document.PluginManager();
+    if (!manager || !manager->OpenPluginByClsid(clsid, false, false)) return nullptr;
+    return manager->GetMixer();
+  }
+
+ private:
+  pluginhost::CPluginTable* Entry() {
+    pluginhost::CPluginManager* manager = m_document.PluginManager();
+    return manager ? manager->Plugins().FindByType(0xFFFFFFFF, kMixerNativeType) : nullptr;
+  }
+  song::CVelmoDoc& m_document;
+};
+
+CDocAudioEngine::CDocAudioEngine(song::CVelmoDoc& document, std::uint32_t sampleRate, std::uint32_t ringBlocks,
+                                 const EngineEnvironment& environment)
+    : m_source(std::make_unique<PluginMixers>(document)),
+      m_mixer(*m_source,
+              [&document](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+                document.Services().PostNotify(message, wParam, lParam);
+              }),
+      m_engine(&document, sampleRate, ringBlocks, environment) {}
+
+CDocAudioEngine::~CDocAudioEngine() = default;
+
+bool CDocAudioEngine::ConnectMixer() {
+  MixerFormat format;
+  format.sampleRate = m_engine.SampleRate();
+  format.blockSize = m_engine.BlockSize();
+  format.outputPorts = 2;
+  if (m_mixer.Connect(format))
+    m_engine.SetInputBuffers(m_mixer.Mixer(), m_mixer.InputCount());
+  else
+    m_engine.SetInputBuffers(nullptr, 0);
+  return true;
+}
+
+namespace {
+
+class Factory final : public song::IAudioEngineFactory {
+ public:
+  explicit Factory(const EngineEnvironment& environment) : m_environment(environment) {}
+  std::unique_ptr<song::IAudioEngineLink> Create(song::CVelmoDoc& document, std::uint32_t sampleRate,
+                                                 std::uint32_t ringBlocks) override {
+    return std::make_unique<CDocAudioEngine>(document, sampleRate, ringBlocks, m_environment);
+  }
+
+ private:
+  const EngineEnvironment& m_environment;
+};
+
+std::unique_ptr<Factory> g_factory;
+
+} // namespace
+
+void InstallAudioEngineFactory(const EngineEnvironment* environment) {
+  auto next = environment ? std::make_unique<Factory>(*environment) : nullptr;
+  song::SetAudioEngineFactory(next.get());
+  g_factory = std::move(next);
+}
+
+} // namespace audioengine
