@@ -179,11 +179,6 @@ void CAudioTake::DiskLoop() {
     m_data.Wait(sys::INFINITE);
     if (m_stop.load()) return;
     std::lock_guard<std::mutex> hold(m_lock);
-    const std::uint64_t overruns = m_overruns.load();
-    if (overruns != m_reportedOverruns) {
-      m_reportedOverruns = overruns;
-      m_doc.Services().PostNotify(kMsgAudioDisk, 0, kCodeWriteFailed);
-    }
     for (const std::uint64_t pending = m_pendingBlocks.load(); advanced < pending; ++advanced) {
       AdvanceWindow();
       if ((advanced + 1) % (m_flushInterval / 2) != 0) continue;
@@ -195,7 +190,15 @@ void CAudioTake::DiskLoop() {
         }
       }
     }
+    ReportOverruns();
   }
+}
+
+void CAudioTake::ReportOverruns() {
+  const std::uint64_t overruns = m_overruns.load();
+  if (overruns == m_reportedOverruns) return;
+  m_reportedOverruns = overruns;
+  m_doc.Services().PostNotify(kMsgAudioDisk, 0, kCodeWriteFailed);
 }
 
 void CAudioTake::AdvanceWindow() {
@@ -287,6 +290,7 @@ int CAudioTake::Finish() {
   std::lock_guard<std::mutex> hold(m_lock);
   // Blocks captured after the disk thread's last look still count.
   while (static_cast<std::uint64_t>(m_samplesWritten / m_blockSize) < m_pendingBlocks.load()) AdvanceWindow();
+  ReportOverruns();
   int result = 0;
   for (File& f : m_files) {
     if (!f.writer) continue;

@@ -96,6 +96,8 @@ class CAudioTake final : public audioengine::IAudioTake {
   bool InsertTakeBlock(Take& take);
   bool InsertTakeEvents();
   void StopDiskThread();
+  /// Posts 1259 (0, 128) once for the blocks dropped since the last report. [m_lock held]
+  void ReportOverruns();
   std::int64_t SamplesToTime(std::int64_t samples) const;
 
   song::CVelmoDoc& m_doc;

@@ -244,4 +244,26 @@ TEST_F(TakeFixture, NamesTakeFilesWithoutTouchingExistingOnes) {
   }
 }
 
+TEST_F(TakeFixture, BlocksAFullRingCannotHoldAreCountedReportedAndNotRecorded) {
+  ArmAudio(1, 0);
+  transport::CAudioTake take(rig.doc);
+  audioengine::TakeStart start = Format();
+  start.buffers = 2;
+  ASSERT_EQ(take.Start(start), 0);
+  // The first block fills the first window; the disk thread's notice of the loop pass waits
+  // for the test, so the writer's ring of two blocks is not emptied meanwhile.
+  take.OnWindow(2 * kSecond, 2 * kSecond + 1);
+  take.OnWindow(2 * kSecond, 3 * kSecond);
+  {
+    std::lock_guard<std::mutex> hold(rig.shell.mutex);
+    Capture(take, 0, 10);
+  }
+  EXPECT_EQ(take.Overruns(), 8u);
+  ASSERT_EQ(take.Finish(), 0);
+  std::size_t reports = 0;
+  for (const auto& p : rig.shell.posted) reports += p.message == transport::kMsgAudioDisk && p.lParam == 128;
+  EXPECT_EQ(reports, 1u) << "one message 1259 for the overrun";
+  EXPECT_EQ(std::filesystem::file_size(take.Files().at(0)), 44u + 2u * kBlock * 2u) << "the two blocks kept";
+}
+
 } // namespace
