@@ -6,6 +6,7 @@
 // at the end, writes one MPWAVE event per take naming its stretch of the file. A loop pass
 // starts a new take on a new track per armed track, on the same file's next stretch.
 
+#include "engine/audio/CAudioEngine.h"
 #include "engine/audio/IAudioTake.h"
 #include "engine/audiofiles/CWaveWriter.h"
 #include "platform/sys/Event.h"
@@ -127,15 +128,21 @@ class CAudioTake final : public audioengine::IAudioTake {
   std::thread m_disk;
 };
 
-/// Makes the takes the engine asks for; record types 0 (overdubbing) and others alike until
-/// replace and punch takes exist (null for them).
+/// Makes the takes the engine asks for: for the document whose recording Begin starts, record
+/// type 0 (overdubbing); null for the replace and punch types, which have no take yet.
+/// One object serves every engine of the program (EngineEnvironment::takes).
 class CAudioTakeFactory final : public audioengine::IAudioTakeFactory {
  public:
-  explicit CAudioTakeFactory(song::CVelmoDoc& doc) : m_doc(doc) {}
+  /// Starts `engine`'s audio recording for `doc`: the engine's BeginRecording code.
+  /// [UI thread]
+  int Begin(audioengine::CAudioEngine& engine, song::CVelmoDoc& doc);
   audioengine::IAudioTake* CreateTake(std::uint32_t recordType) override;
 
  private:
-  song::CVelmoDoc& m_doc;
+  song::CVelmoDoc* m_starting = nullptr;  ///< the document Begin runs for
 };
+
+/// The program's take factory. [UI thread]
+CAudioTakeFactory& AudioTakes();
 
 } // namespace transport

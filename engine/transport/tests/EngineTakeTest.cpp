@@ -4,6 +4,8 @@
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/transport/CAudioTake.h"
 #include "engine/transport/EngineTransportAudio.h"
+#include "engine/transport/tests/TransportRig.h"
+#include "engine/audio/CDocAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +18,15 @@ using audioengine::testing::EngineRig;
 constexpr std::int64_t kSecond = 10'000'000;
 constexpr LONG kFrames = 512;
 
-/// Makes the takes of the rig's document.
-struct RigTakes final : audioengine::IAudioTakeFactory {
-  song::CVelmoDoc* doc = nullptr;
-  audioengine::IAudioTake* CreateTake(std::uint32_t type) override {
-    return type == 0 ? new transport::CAudioTake(*doc) : nullptr;
-  }
-};
-
 struct EngineTake : ::testing::Test {
-  RigTakes takes;
-  EngineRig rig{4, [this] {
+  EngineRig rig{4, [] {
                   audioengine::EngineEnvironment environment;
-                  environment.takes = &takes;
+                  environment.takes = &transport::AudioTakes();
                   return environment;
                 }()};
   transport::EngineTransportAudio audio{*rig.engine};
 
   void SetUp() override {
-    takes.doc = &rig.doc;
     Settings(0);
     song::SongTrackInfo info;
     ASSERT_TRUE(rig.doc.GetTrackInfo(rig.doc.FindTrackPosition(1), info));
@@ -76,7 +68,7 @@ struct EngineTake : ::testing::Test {
 };
 
 TEST_F(EngineTake, RecordsTheInputOfTheScheduledWindowsAfterTheCountIn) {
-  ASSERT_EQ(rig.engine->BeginRecording(0, 0), 0);
+  ASSERT_EQ(transport::AudioTakes().Begin(*rig.engine, rig.doc), 0);
   audio.SetModeFlags(transport::kAudioModeStart);
   audio.SetRecordRange(kSecond);  // 44100 samples: 87 blocks of 512 dropped
   audio.ScheduleWindow(2 * kSecond, 5 * kSecond, 1);
@@ -93,8 +85,47 @@ TEST_F(EngineTake, RecordsTheInputOfTheScheduledWindowsAfterTheCountIn) {
 
 TEST_F(EngineTake, StepRecordingIsRefused) {
   Settings(1);
-  EXPECT_EQ(rig.engine->BeginRecording(0, 0), transport::kAudioTakeStepMode);
+  EXPECT_EQ(transport::AudioTakes().Begin(*rig.engine, rig.doc), transport::kAudioTakeStepMode);
   EXPECT_TRUE(std::filesystem::is_empty(rig.folder));
+}
+
+// The song's recording start and stop reach the engine through the transport's services.
+TEST(SongAudioRecording, StartsAndEndsTheTakesOfArmedAudioTracks) {
+  audioengine::EngineEnvironment environment;
+  environment.takes = &transport::AudioTakes();
+  audioengine::InstallAudioEngineFactory(&environment);
+  {
+    audioengine::testing::TestCore core;
+    transport::testing::TransportRig rig(transport::testing::TransportRig::Setup{&core});
+    ASSERT_NE(rig.doc.AudioEngine(), nullptr);
+    char name[] = "/tmp/zolm-songtake-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::filesystem::path folder = name;
+    song::RecordSettings settings = rig.doc.Player().record;
+    settings.audioFolder = folder.wstring();
+    settings.audioFileName = L"Song.wav";
+    for (std::uint32_t mode : {1u, 0u}) {
+      SCOPED_TRACE(mode);
+      settings.mode = mode;
+      ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+      song::SongTrackInfo info;
+      ASSERT_TRUE(rig.doc.GetTrackInfo(rig.Track(1), info));
+      info.kind = song::kTrackKindAudio;
+      info.extWords[1] = 1;
+      ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, true), nullptr);
+      const bool started = rig.doc.SetTransportState(song::kRecording);
+      EXPECT_EQ(rig.doc.IsAudioRecording(), mode == 0);
+      if (mode == 1) {
+        EXPECT_FALSE(started && (rig.doc.TransportBits() & song::kRecording)) << "step mode records no audio";
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+      }
+      rig.doc.SetTransportState(0);
+      EXPECT_FALSE(rig.doc.IsAudioRecording());
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Song.wav")) << "the take's file is in place";
+    std::filesystem::remove_all(folder);
+  }
+  audioengine::InstallAudioEngineFactory(nullptr);
 }
 
 } // namespace
