@@ -43,6 +43,11 @@ CAudioTake::CAudioTake(song::CVelmoDoc& doc) : m_doc(doc) {}
 
 CAudioTake::~CAudioTake() {
   StopDiskThread();
+  DiscardFiles();
+  if (m_undoOpen) m_doc.EndUndo(true);
+}
+
+void CAudioTake::DiscardFiles() {
   for (File& f : m_files) {
     if (!f.writer) continue;
     // Unclosed: the writer drops its temporary file; the name taken for it goes too.
@@ -50,7 +55,13 @@ CAudioTake::~CAudioTake() {
     std::error_code ignored;
     std::filesystem::remove(f.path, ignored);
   }
-  if (m_undoOpen) m_doc.EndUndo(true);
+  m_files.clear();
+  m_takes.clear();
+}
+
+int CAudioTake::Refuse(int code) {
+  DiscardFiles();
+  return code;
 }
 
 std::int64_t CAudioTake::SamplesToTime(std::int64_t samples) const {
@@ -100,14 +111,14 @@ int CAudioTake::Start(const audioengine::TakeStart& start) {
     song::SongLockHold shared(m_doc.Lock(), song::CSongLock::Shared);
     for (song::Position p = m_doc.GetFirstTrackPosition(); p; p = p->next) {
       if (!IsArmedAudioTrack(m_doc, p)) continue;
-      if (m_doc.Player().record.mode == 1) return kAudioTakeStepMode;
+      if (m_doc.Player().record.mode == 1) return Refuse(kAudioTakeStepMode);
       const int result = CreateFile(p, m_doc.GetTrack(p)->Info(), counter);
-      if (result != 0) return result;
+      if (result != 0) return Refuse(result);
     }
   }
   if (m_files.empty()) return kAudioTakeNothingArmed;
   m_undoOpen = m_doc.BeginUndo(kRecordStepName);
-  if (!m_undoOpen) return kAudioTakeFailed;
+  if (!m_undoOpen) return Refuse(kAudioTakeFailed);
   m_stop.store(false);
   m_disk = std::thread([this] { DiskLoop(); });
   m_running.store(true);

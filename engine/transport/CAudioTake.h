@@ -97,6 +97,10 @@ class CAudioTake final : public audioengine::IAudioTake {
   bool InsertTakeBlock(Take& take);
   bool InsertTakeEvents();
   void StopDiskThread();
+  /// Drops the files not closed yet, with the names taken for them, and their takes.
+  void DiscardFiles();
+  /// DiscardFiles, then `code`: a start that fails leaves no file behind.
+  int Refuse(int code);
   /// Posts 1259 (0, 128) once for the blocks dropped since the last report. [m_lock held]
   void ReportOverruns();
   std::int64_t SamplesToTime(std::int64_t samples) const;

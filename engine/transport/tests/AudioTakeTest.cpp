@@ -204,7 +204,7 @@ TEST_F(TakeFixture, AOneMeasureCountInAt120BpmSkips88200Samples) {
   EXPECT_NEAR(samples.front(), 88200 / kBlock + 1, 1) << "the first block after the count-in";
 }
 
-TEST_F(TakeFixture, RefusesStepRecordingAndRecordsNothingWithoutArmedAudioTracks) {
+TEST_F(TakeFixture, RefusesStepModeAndAnUnusableFolderAndRecordsNothingWithoutArmedTracks) {
   {
     transport::CAudioTake take(rig.doc);
     EXPECT_EQ(take.Start(Format()), transport::kAudioTakeNothingArmed);
@@ -215,6 +215,16 @@ TEST_F(TakeFixture, RefusesStepRecordingAndRecordsNothingWithoutArmedAudioTracks
     transport::CAudioTake take(rig.doc);
     EXPECT_EQ(take.Start(Format()), transport::kAudioTakeStepMode);
   }
+  Settings(0, L"Voice.wav");
+  ArmAudio(2, 0);
+  std::filesystem::remove(folder);
+  std::ofstream(folder.string()) << "a file where the folder should be";
+  {
+    transport::CAudioTake take(rig.doc);
+    EXPECT_EQ(take.Start(Format()), transport::kAudioTakeBadPath) << "no usable folder";
+  }
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no file is left behind";
 }
 
