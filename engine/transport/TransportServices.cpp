@@ -1,9 +1,19 @@
 #include "engine/transport/TransportServices.h"
 
+#include "engine/audio/CDocAudioEngine.h"
+#include "engine/transport/CAudioTake.h"
 #include "engine/transport/CRecorder.h"
 #include "engine/transport/CTransport.h"
 
 namespace transport {
+namespace {
+
+audioengine::CAudioEngine* AudioEngineOf(song::CVelmoDoc& doc) {
+  auto* link = dynamic_cast<audioengine::CDocAudioEngine*>(doc.AudioEngine());
+  return link ? &link->Engine() : nullptr;
+}
+
+} // namespace
 
 TransportServices::TransportServices(song::ISongServices& inner) : m_inner(inner) {}
 
@@ -90,9 +100,30 @@ int TransportServices::LocateTo(std::int32_t tick, std::uint32_t) {
 bool TransportServices::CreateRecorder(std::uint32_t mode, std::uint32_t type) {
   if (!m_doc) return false;
   m_recorder = CRecorder::Create(*m_doc, mode, type);
-  return m_recorder != nullptr;
+  if (!m_recorder) return false;
+  // The armed audio tracks record beside the MIDI recorder; none armed (1) is no error.
+  if (audioengine::CAudioEngine* engine = AudioEngineOf(*m_doc)) {
+    const int result = AudioTakes().Begin(*engine, *m_doc);
+    if (result == 0) {
+      m_doc->SetAudioRecording(true);
+    } else if (result != 1) {
+      engine->EndRecording();
+      m_recorder.reset();
+      m_doc->ReportAudioError(static_cast<std::uint32_t>(result));
+      return false;
+    }
+  }
+  return true;
 }
-void TransportServices::DeleteRecorder() { m_recorder.reset(); }
+void TransportServices::DeleteRecorder() {
+  audioengine::CAudioEngine* engine = m_doc ? AudioEngineOf(*m_doc) : nullptr;
+  if (engine && m_doc->IsAudioRecording()) {
+    m_doc->SetAudioRecording(false);
+    const int result = engine->EndRecording();
+    if (result != 0) m_doc->ReportAudioError(static_cast<std::uint32_t>(result));
+  }
+  m_recorder.reset();
+}
 void TransportServices::RecorderInput(const tagMPEVENT& event) {
   if (m_recorder) m_recorder->RecordEvent(event);
 }

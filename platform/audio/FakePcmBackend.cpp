@@ -1,7 +1,7 @@
 #include "platform/audio/FakePcmBackend.h"
 
 #include "platform/audio/OfflineBackend.h"
-#include "platform/audio/ThreadedCapture.h"
+#include "platform/audio/ClockedCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,43 +15,12 @@ namespace {
 constexpr int kDefaultRates[] = {11025, 22050, 44100, 48000, 96000};
 
 // Delivers FakeCaptureSample values as fast as the clock lets frames arrive.
-class ClockedCapture final : public ThreadedCapture {
+class FakeCapture final : public ClockedCapture {
  public:
-  explicit ClockedCapture(const StreamClock& clock) : m_clock(clock) {}
-  ~ClockedCapture() override { Close(); }
+  using ClockedCapture::ClockedCapture;
 
  private:
-  bool OpenDevice() override {
-    m_frames = 0;
-    return Format().bytesPerSample == 2;
-  }
-  bool StartDevice() override {
-    m_startNs = m_clock.NowNs();
-    m_framesAtStart = m_frames;
-    return true;
-  }
-  bool ReadFrames(std::uint8_t* data, std::uint32_t frames) override {
-    const std::uint64_t wanted = m_frames + frames;
-    while (!Stopping()) {
-      const std::int64_t elapsed = std::max<std::int64_t>(0, m_clock.NowNs() - m_startNs);
-      if (m_framesAtStart + static_cast<std::uint64_t>(elapsed) * Format().rate / 1000000000 >= wanted) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    if (Stopping()) return false;
-    const std::uint32_t samples = frames * Format().channels;
-    const std::uint64_t first = m_frames * Format().channels;
-    for (std::uint32_t i = 0; i < samples; ++i) {
-      const std::int16_t value = FakeCaptureSample(first + i);
-      std::memcpy(data + 2 * i, &value, 2);
-    }
-    m_frames = wanted;
-    return true;
-  }
-
-  const StreamClock& m_clock;
-  std::int64_t m_startNs = 0;
-  std::uint64_t m_frames = 0;
-  std::uint64_t m_framesAtStart = 0;
+  std::int16_t Sample(std::uint64_t n) const override { return FakeCaptureSample(n); }
 };
 
 } // namespace
@@ -103,7 +72,7 @@ std::unique_ptr<PlaybackPcm> FakePcmBackend::CreatePlayback(const std::string& n
 std::unique_ptr<CapturePcm> FakePcmBackend::CreateCapture(const std::string& name) {
   std::lock_guard lock(m_mutex);
   if (!Present(PcmDirection::Capture, name)) return nullptr;
-  return std::make_unique<ClockedCapture>(m_clock);
+  return std::make_unique<FakeCapture>(m_clock);
 }
 
 } // namespace audio

@@ -1,5 +1,7 @@
 #include "platform/audio/OfflineBackend.h"
 
+#include "platform/audio/OfflineCapture.h"
+
 #include <algorithm>
 
 namespace audio {
@@ -91,13 +93,25 @@ void OfflineBackend::SetWavePath(std::string path) {
   m_wavePath = std::move(path);
 }
 
+void OfflineBackend::SetCaptureWavePath(std::string path) {
+  std::lock_guard lock(m_mutex);
+  m_captureWavePath = std::move(path);
+}
+
 std::vector<std::string> OfflineBackend::DeviceNames(PcmDirection direction) {
-  if (direction == PcmDirection::Capture) return {};
+  if (direction == PcmDirection::Capture) {
+    // The input is there once a test or the user names the file it plays in.
+    std::lock_guard lock(m_mutex);
+    if (m_captureWavePath.empty()) return {};
+    return {kOfflineInputName};
+  }
   return {kOfflineDeviceName};
 }
 
 bool OfflineBackend::Supports(PcmDirection direction, const std::string& name,
                               const PcmFormat& format) {
+  if (direction == PcmDirection::Capture)
+    return name == kOfflineInputName && IsPlainFormat(format) && format.bytesPerSample == 2;
   return direction == PcmDirection::Playback && name == kOfflineDeviceName && IsPlainFormat(format);
 }
 
@@ -107,6 +121,10 @@ std::unique_ptr<PlaybackPcm> OfflineBackend::CreatePlayback(const std::string& n
   return std::make_unique<OfflinePlayback>(m_clock, m_wavePath);
 }
 
-std::unique_ptr<CapturePcm> OfflineBackend::CreateCapture(const std::string&) { return nullptr; }
+std::unique_ptr<CapturePcm> OfflineBackend::CreateCapture(const std::string& name) {
+  if (name != kOfflineInputName) return nullptr;
+  std::lock_guard lock(m_mutex);
+  return std::make_unique<OfflineCapture>(m_clock, m_captureWavePath);
+}
 
 } // namespace audio

@@ -55,6 +55,9 @@ class OfflineBackend final : public PcmBackend {
 
   /// Where the next opened stream writes what it plays ("" for nowhere). [UI thread]
   void SetWavePath(std::string path);
+  /// The 16-bit wave file the next opened input reads; the input is listed only while one is
+  /// named ("" for none). [UI thread]
+  void SetCaptureWavePath(std::string path);
 
   std::vector<std::string> DeviceNames(PcmDirection direction) override;
   bool Supports(PcmDirection direction, const std::string& name, const PcmFormat& format) override;
@@ -65,6 +68,7 @@ class OfflineBackend final : public PcmBackend {
   const StreamClock& m_clock;
   std::mutex m_mutex;
   std::string m_wavePath;
+  std::string m_captureWavePath;
 };
 
 } // namespace audio

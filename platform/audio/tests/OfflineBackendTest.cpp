@@ -1,6 +1,7 @@
 // The offline device: its position follows the clock at the rate, and what it plays lands in
 // a wave file that appears whole only when the device closes.
 #include "platform/audio/OfflineBackend.h"
+#include "platform/audio/OfflineCapture.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -108,4 +112,53 @@ TEST(OfflineBackend, ListsOnePlaybackDeviceAndNoCapture) {
   EXPECT_TRUE(backend.Supports(audio::PcmDirection::Playback, audio::kOfflineDeviceName, kStereo16));
   EXPECT_FALSE(backend.Supports(audio::PcmDirection::Playback, "other", kStereo16));
   EXPECT_EQ(backend.CreatePlayback("other"), nullptr);
+}
+
+TEST(OfflineBackend, ItsInputPlaysAWaveFileAtTheClocksPace) {
+  const std::string path = ::testing::TempDir() + "offline-input-" + std::to_string(::getpid()) + ".wav";
+  {
+    // A mono 16-bit file of 100 frames n * 3 - 150.
+    std::vector<std::uint8_t> file;
+    auto put = [&](std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    put(36 + 200, 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    put(200, 4);
+    for (int n = 0; n < 100; ++n) put(static_cast<std::uint16_t>(n * 3 - 150), 2);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  }
+  audio::DrivenClock clock;
+  audio::OfflineBackend backend(clock);
+  EXPECT_TRUE(backend.DeviceNames(audio::PcmDirection::Capture).empty()) << "no file, no input";
+  backend.SetCaptureWavePath(path);
+  ASSERT_EQ(backend.DeviceNames(audio::PcmDirection::Capture), std::vector<std::string>{audio::kOfflineInputName});
+  auto capture = backend.CreateCapture(audio::kOfflineInputName);
+  ASSERT_NE(capture, nullptr);
+  constexpr std::uint32_t kFrames = 64;
+  std::vector<std::int16_t> memory(2 * kFrames * 2);
+  audio::CaptureSlot slots[2];
+  for (int i = 0; i < 2; ++i) slots[i].data = reinterpret_cast<std::uint8_t*>(memory.data() + i * kFrames * 2);
+  ASSERT_TRUE(capture->Open({44100, 2, 2}, kFrames, slots, 2));
+  capture->Queue(0);
+  capture->Queue(1);
+  ASSERT_TRUE(capture->Start());
+  clock.AdvanceFrames(2 * kFrames, 44100);
+  for (int i = 0; i < 2000 && !slots[1].done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(slots[1].done.load());
+  for (std::uint32_t frame = 0; frame < 2 * kFrames; ++frame) {
+    const int expected = frame < 100 ? int(frame) * 3 - 150 : 0;  // silence after the file
+    ASSERT_EQ(memory[2 * frame], expected) << frame;
+    ASSERT_EQ(memory[2 * frame + 1], expected) << "the mono file feeds both channels, frame " << frame;
+  }
+  capture->Reset();
+  capture->Close();
+
+  std::ofstream(path, std::ios::binary) << "RIFF-not-a-wave";
+  auto broken = backend.CreateCapture(audio::kOfflineInputName);
+  EXPECT_FALSE(broken->Open({44100, 2, 2}, kFrames, slots, 2)) << "a broken file is refused";
+  std::remove(path.c_str());
 }
