@@ -53,12 +53,14 @@ std::uint16_t LanguageIdOfLocale(std::string_view localeName) {
   return kEnglishUs;
 }
 
-std::uint16_t GetSystemDefaultLangID() {
+std::string UserLocaleName() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return LanguageIdOfLocale(value);
+    if (value != nullptr && *value != '\0') return value;
   }
-  return kEnglishUs;
+  return {};
 }
+
+std::uint16_t GetSystemDefaultLangID() { return LanguageIdOfLocale(UserLocaleName()); }
 
 } // namespace sys

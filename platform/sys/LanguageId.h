@@ -3,6 +3,7 @@
 // stored settings number them) of the POSIX locale.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sys {
@@ -13,8 +14,11 @@ namespace sys {
 /// 0x0409 (English, United States). [any thread]
 std::uint16_t LanguageIdOfLocale(std::string_view localeName);
 
-/// LanguageIdOfLocale of the locale the user set: LC_ALL, else LC_MESSAGES, else LANG.
+/// The name of the locale the user set: LC_ALL, else LC_MESSAGES, else LANG; "" when none.
 /// [any thread]
+std::string UserLocaleName();
+
+/// LanguageIdOfLocale(UserLocaleName()). [any thread]
 std::uint16_t GetSystemDefaultLangID();
 
 } // namespace sys
