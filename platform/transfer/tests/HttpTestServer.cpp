@@ -85,7 +85,10 @@ std::vector<LoggedRequest> HttpTestServer::Requests() const {
   std::istringstream lines(ReadFile(m_work + "/server.log"));
   std::string line;
   while (std::getline(lines, line)) {
-    requests.push_back({JsonValue(line, "path"), JsonValue(line, "range"), JsonValue(line, "if_range")});
+    requests.push_back({JsonValue(line, "path"), JsonValue(line, "range"), JsonValue(line, "if_range"),
+                        JsonValue(line, "method"), JsonValue(line, "version"),
+                        JsonValue(line, "user_agent"), JsonValue(line, "accept_language"),
+                        JsonValue(line, "pragma")});
   }
   return requests;
 }

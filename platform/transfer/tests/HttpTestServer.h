@@ -13,6 +13,11 @@ struct LoggedRequest {
   std::string path;
   std::string range;    ///< the Range header, "" when none
   std::string ifRange;  ///< the If-Range header, "" when none
+  std::string method;   ///< "GET" or "HEAD"
+  std::string version;  ///< the request's HTTP version, "HTTP/1.0"
+  std::string userAgent;
+  std::string acceptLanguage;
+  std::string pragma;
 };
 
 class HttpTestServer {

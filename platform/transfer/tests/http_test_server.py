@@ -7,6 +7,8 @@ If-Range and strong ETags, logs every request as one JSON line, and misbehaves o
   /cut/<name>            the first time: half the file, then closes the connection
   /badrange/<name>       answers a range request with a range that starts one byte late
   /redirect/<url>        answers 302 to the rest of the path (an absolute URL)
+  /nolength/<name>       the file without a Content-Length, ended by closing the connection
+HEAD answers as GET does, without the body. Status 304 answers carry no body.
   /<name>                the file, sent in 4096-byte pieces with --delay seconds between them
 """
 import argparse
@@ -52,11 +54,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "path": self.path,
             "range": self.headers.get("Range", ""),
             "if_range": self.headers.get("If-Range", ""),
+            "method": self.command,
+            "version": self.request_version,
+            "user_agent": self.headers.get("User-Agent", ""),
+            "accept_language": self.headers.get("Accept-Language", ""),
+            "pragma": self.headers.get("Pragma", ""),
         }
         with log_lock, open(args.log, "a") as log:
             log.write(json.dumps(entry) + "\n")
 
+    head_only = False
+
+    def do_HEAD(self):
+        self.head_only = True
+        self.do_GET()
+
     def send_body(self, body):
+        if self.head_only:
+            return
         for start in range(0, len(body), 4096):
             self.wfile.write(body[start:start + 4096])
             self.wfile.flush()
@@ -71,9 +86,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             code, _, _ = parts[1].partition("/")
             body = b"no such thing\n"
             self.send_response(int(code))
-            self.send_header("Content-Length", str(len(body)))
+            if code != 304:
+                self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            self.wfile.write(body)
+            if code != 304:
+                self.send_body(body)
             return
         if mode == "redirect":
             self.send_response(302)
@@ -81,7 +98,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        name = parts[1] if mode in ("stall", "cut", "badrange") else self.path.lstrip("/")
+        name = parts[1] if mode in ("stall", "cut", "badrange", "nolength") else self.path.lstrip("/")
         path = os.path.join(args.root, os.path.basename(name))
         try:
             with open(path, "rb") as f:
@@ -111,11 +128,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
         else:
             self.send_response(200)
-        self.send_header("Content-Length", str(len(data) - start))
+        if mode != "nolength":
+            self.send_header("Content-Length", str(len(data) - start))
         self.send_header("ETag", etag)
         self.send_header("Last-Modified", modified)
         self.end_headers()
         body = data[start:]
+        if self.head_only:
+            return
         if mode == "stall":
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()

@@ -1,0 +1,300 @@
+#include "content/download/HttpSession.h"
+
+#include "content/download/DownloadError.h"
+#include "platform/com/WideText.h"
+#include "platform/sys/LanguageId.h"
+#include "shared/settings/Settings.h"
+#include "shared/version/ModuleVersion.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace download {
+namespace {
+
+constexpr long kConnectTimeoutMs = 20000;
+constexpr long kPieceBytes = 4096;
+constexpr long kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::chrono::milliseconds ReceiveTimeout() {
+  const std::string text = settings::ReadSettingText(kDownloadSettingsSection, kReceiveTimeoutValue,
+                                           std::to_string(kDefaultReceiveTimeoutSeconds));
+  double seconds = kDefaultReceiveTimeoutSeconds;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || seconds <= 0) seconds = kDefaultReceiveTimeoutSeconds;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https://"; }
+
+} // namespace
+
+std::string BuildUserAgent() { return "Zolm/" + shared::GetModuleVersionString() + "/0"; }
+
+std::string AcceptLanguageOfLocale(std::string_view localeName) {
+  const std::string_view base = localeName.substr(0, localeName.find_first_of(".@"));
+  if (base.empty() || base == "C" || base == "POSIX") return {};
+  const auto underscore = base.find('_');
+  const std::string language = Lower(base.substr(0, underscore));
+  const std::string country =
+      underscore == std::string_view::npos ? std::string() : Lower(base.substr(underscore + 1));
+  return country.empty() ? language : language + "-" + country + ", " + language;
+}
+
+/// One request's state, seen by libcurl's callbacks.
+struct CHttpSession::Exchange {
+  Exchange(CHttpSession& owner, CHttpTarget& into, bool takeHeaders)
+      : session(owner), target(into), readHeaders(takeHeaders) {}
+
+  CHttpSession& session;
+  CHttpTarget& target;
+  bool readHeaders;
+  long status = 0;
+  std::optional<std::uint64_t> contentLength;
+  std::optional<std::time_t> lastModified;
+  HRESULT failure = S_OK;   ///< set when a callback failed the transfer
+  HRESULT stop = S_OK;      ///< set when the progress sink stopped it
+  bool started = false;     ///< the final answer's headers were taken
+  std::uint64_t activity = 0;
+  std::uint64_t activitySeen = 0;
+  std::chrono::steady_clock::time_point lastActive = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point pieceStart = std::chrono::steady_clock::now();
+  bool stalled = false;
+
+  bool Header(std::string_view line) {
+    ++activity;
+    if (line.substr(0, 5) == "HTTP/") {
+      const auto space = line.find(' ');
+      status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+      contentLength.reset();
+      lastModified.reset();
+      return true;
+    }
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty()) return EndOfHeaders();
+    const auto colon = trimmed.find(':');
+    if (colon == std::string_view::npos) return true;
+    const std::string name = Lower(Trim(trimmed.substr(0, colon)));
+    const std::string value(Trim(trimmed.substr(colon + 1)));
+    if (name == "content-length") {
+      std::uint64_t length = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+      if (ec == std::errc() && end == value.data() + value.size() && !value.empty()) contentLength = length;
+    }
+    if (name == "last-modified") {
+      const std::time_t time = curl_getdate(value.c_str(), nullptr);
+      if (time != -1) lastModified = time;
+    }
+    return true;
+  }
+
+  bool EndOfHeaders() {
+    if (status == 100 || (status >= 300 && status < 400 && status != 304)) return true;  // redirect
+    if (!readHeaders) {
+      started = true;
+      return true;
+    }
+    target.SetStatus(status);
+    if (status == 304) {
+      started = true;
+      return true;
+    }
+    if (status != 200 || !contentLength) return Fail(E_FAIL);
+    target.Begin(*contentLength);
+    session.m_totalBytes += *contentLength;
+    if (lastModified) target.SetLastModified(*lastModified);
+    started = true;
+    return true;
+  }
+
+  bool Body(const char* data, std::size_t size) {
+    ++activity;
+    if (!started) return true;  // the body of a redirect
+    target.Write(data, size);
+    session.m_bytesDone += size;
+    const auto now = std::chrono::steady_clock::now();
+    session.m_elapsed += now - pieceStart;
+    pieceStart = now;
+    if (session.m_progress) {
+      const HRESULT result = session.ReportProgress(target);
+      if (result != S_OK) {
+        stop = result;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Fail(HRESULT code) {
+    failure = code;
+    return false;
+  }
+
+  /// True once nothing arrived for the receive time-out.
+  bool Stalled() {
+    const auto now = std::chrono::steady_clock::now();
+    if (activity != activitySeen) {
+      activitySeen = activity;
+      lastActive = now;
+    } else if (now - lastActive >= session.m_receiveTimeout) {
+      stalled = true;
+    }
+    return stalled;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    return Guarded(self, [&](Exchange& e) { return e.Header(std::string_view(data, size * count)); })
+               ? size * count
+               : 0;
+  }
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    return Guarded(self, [&](Exchange& e) { return e.Body(data, size * count); }) ? size * count : 0;
+  }
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Exchange*>(self)->Stalled() ? 1 : 0;
+  }
+
+  /// Runs a callback's work; a raised error ends the transfer with its code (libcurl's
+  /// callbacks must not throw).
+  template <class F>
+  static bool Guarded(void* self, F&& work) {
+    auto& exchange = *static_cast<Exchange*>(self);
+    try {
+      return work(exchange);
+    } catch (const DownloadError& error) {
+      return exchange.Fail(error.Code());
+    } catch (...) {
+      return exchange.Fail(E_OUTOFMEMORY);
+    }
+  }
+};
+
+CHttpSession::CHttpSession()
+    : m_receiveTimeout(ReceiveTimeout()),
+      m_userAgent(BuildUserAgent()),
+      m_acceptLanguage(AcceptLanguageOfLocale(sys::UserLocaleName())) {
+  InitCurlOnce();
+}
+
+HRESULT CHttpSession::ReportProgress(const CHttpTarget& target) {
+  LONG percent = -1;
+  if (m_totalBytes > 0) {
+    percent = m_bytesDone >= m_totalBytes ? 100 : static_cast<LONG>(m_bytesDone * 100 / m_totalBytes);
+  }
+  LONG secondsLeft = -1;
+  const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count();
+  if (percent > 0 && elapsedMs > 0) {
+    secondsLeft = static_cast<LONG>((100 - percent) * elapsedMs / (percent * 1000LL));
+  }
+  const std::wstring description = com::FromUtf8(target.Description());
+  const auto clamp = [](std::uint64_t value) {
+    return static_cast<LONG>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
+  };
+  return m_progress->OnNotify(description.empty() ? nullptr : description.c_str(), percent,
+                              secondsLeft, clamp(m_bytesDone), clamp(m_totalBytes));
+}
+
+HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) RaiseError(E_UNEXPECTED);
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  for (const std::string& line :
+       {std::string("Pragma: no-cache"), std::string("Cache-Control: no-cache"),
+        std::string("Accept: */*"),
+        m_acceptLanguage.empty() ? std::string() : "Accept-Language: " + m_acceptLanguage}) {
+    if (line.empty()) continue;
+    curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+    if (list == nullptr) RaiseError(E_OUTOFMEMORY);
+    (void)headers.release();
+    headers.reset(list);
+  }
+  Exchange exchange(*this, target, readHeaders);
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, target.Url().c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(target.Url()) ? "https" : "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, m_userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kPieceBytes);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  if (head) curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &exchange);
+
+  const CURLcode code = curl_easy_perform(c);
+  if (exchange.failure != S_OK) RaiseError(exchange.failure);
+  if (exchange.stop != S_OK) return exchange.stop;
+  // Any other failure, a stall, a short body or a refused redirect included.
+  if (code != CURLE_OK || exchange.stalled || !exchange.started) RaiseError(E_FAIL);
+  if (readHeaders && !head && target.Status() == 200 && exchange.contentLength &&
+      target.Received() != *exchange.contentLength) {
+    RaiseError(E_FAIL);
+  }
+  return S_OK;
+}
+
+HRESULT CHttpSession::Run() {
+  m_totalBytes = 0;
+  m_bytesDone = 0;
+  m_elapsed = {};
+  HRESULT result = S_OK;
+  if (m_targets.size() > 1 && m_progress) {
+    for (CHttpTarget* target : m_targets) Transfer(*target, true, true);
+    for (CHttpTarget* target : m_targets) {
+      if (result != S_OK) break;
+      if (target->Status() != 200) continue;
+      result = Transfer(*target, false, false);
+      target->End();
+    }
+  } else {
+    for (CHttpTarget* target : m_targets) {
+      if (result != S_OK) break;
+      result = Transfer(*target, false, true);
+      target->End();
+    }
+  }
+  return result;
+}
+
+} // namespace download
