@@ -52,6 +52,9 @@ function(zolm_add_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Every module carries the product version note (shared/files/VersionNote.h).
+  target_sources(${name} PRIVATE
+    $<$<TARGET_EXISTS:zolm_version_note>:$<TARGET_OBJECTS:zolm_version_note>>)
   if(ZOLM_SANITIZE OR ZOLM_FUZZ)
     # The sanitizer runtime lives in the executable; modules resolve it at load time.
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)

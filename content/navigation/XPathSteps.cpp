@@ -1,0 +1,60 @@
+#include "content/navigation/XPathSteps.h"
+
+#include "content/schema/XPathSelect.h"
+
+namespace navigation {
+
+namespace {
+
+std::string Text(xmlChar* owned) {
+  std::string text = owned ? reinterpret_cast<const char*>(owned) : "";
+  xmlFree(owned);
+  return text;
+}
+
+} // namespace
+
+std::string QuoteXPathLiteral(const std::string& text) {
+  std::string quoted = "concat(\"";
+  for (char c : text) {
+    if (c == '"') quoted += "\",'\"',\"";
+    else if (c == '\'') quoted += "\",\"'\",\"";
+    else quoted += c;
+  }
+  return quoted + "\",\"\")";
+}
+
+std::string MakeAttributeStep(const xmlNode* entry, const std::string& name) {
+  if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return {};
+  xmlChar* value = xmlGetNoNsProp(entry, BAD_CAST name.c_str());
+  if (value == nullptr) return {};
+  return "*[@" + name + "=" + QuoteXPathLiteral(Text(value)) + "]";
+}
+
+std::string QualifiedName(const xmlNode* element) {
+  std::string name = reinterpret_cast<const char*>(element->name);
+  if (element->ns != nullptr && element->ns->prefix != nullptr) {
+    name = reinterpret_cast<const char*>(element->ns->prefix) + (":" + name);
+  }
+  return name;
+}
+
+std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName) {
+  for (xmlNodePtr child = parent ? parent->children : nullptr; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && QualifiedName(child) == qualifiedName) {
+      return Text(xmlNodeGetContent(child));
+    }
+  }
+  return {};
+}
+
+std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName) {
+  if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return {};
+  const xmlNodePtr child = schema::SelectSingleNode(entry, "./" + childName);
+  if (child == nullptr || child->children == nullptr) return {};
+  xmlChar* value = xmlNodeGetContent(child->children);
+  if (value == nullptr) return {};
+  return QualifiedName(entry) + "[" + childName + "=" + QuoteXPathLiteral(Text(value)) + "]";
+}
+
+} // namespace navigation

@@ -1,0 +1,29 @@
+#pragma once
+// The XPath steps by which an entry of a catalogue update finds its counterpart among the
+// children of a catalogue node.
+
+#include <libxml/tree.h>
+
+#include <string>
+
+namespace navigation {
+
+/// An XPath expression whose value is `text`, whatever quote characters it holds:
+/// concat("…",'"',"…","'",…,"").
+std::string QuoteXPathLiteral(const std::string& text);
+
+/// `*[@name=<literal>]` for the value of `entry`'s attribute `name`; empty without one.
+std::string MakeAttributeStep(const xmlNode* entry, const std::string& name);
+
+/// `<entry's name>[<childName>=<literal>]` for the text of `entry`'s first `childName`
+/// child; empty when there is no such child or it has no text.
+std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName);
+
+/// The element's name as written in the document ("Nerb:PackageNode").
+std::string QualifiedName(const xmlNode* element);
+
+/// The text content of the first child element of `parent` named `qualifiedName`; empty
+/// when there is none.
+std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName);
+
+} // namespace navigation
