@@ -3,10 +3,10 @@
 // shows that the threads share only what they guard.
 #include "engine/transport/tests/TransportRig.h"
 
-#include <mutex>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
