@@ -16,11 +16,16 @@ using transport::testing::TransportRig;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-/// Stops until the transport stays stopped: a play still queued behind a locate may start it
-/// again once.
+/// Stops until the transport stays stopped for five checks in a row: a play still queued
+/// behind a locate may start it again, later on a slow (sanitized) build.
 void StopFully(TransportRig& rig) {
-  for (int i = 0; i < 50 && (rig.doc.TransportBits() & (song::kPlaying | song::kRecording)); ++i) {
-    rig.doc.SetTransportState(0);
+  for (int i = 0, quiet = 0; i < 250 && quiet < 5; ++i) {
+    if (rig.doc.TransportBits() & (song::kPlaying | song::kRecording)) {
+      quiet = 0;
+      rig.doc.SetTransportState(0);
+    } else {
+      ++quiet;
+    }
     Pause(20);
   }
 }
