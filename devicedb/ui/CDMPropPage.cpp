@@ -136,14 +136,14 @@ bool CDMPropPage::GetSiteLocale(LCID& locale) {
   return true;
 }
 
-DatabasePropPage::DatabasePropPage(const PageSpec& spec)
-    : CDMPropPage(spec.selfIid, spec.document), m_spec(spec) {}
+DatabasePropPage::DatabasePropPage(const PageRecipe& recipe)
+    : CDMPropPage(recipe.selfIid, recipe.document), m_recipe(recipe) {}
 
 HRESULT DatabasePropPage::FillPageInfo(PROPPAGEINFO* info) {
   PROPPAGEINFO filled;
   filled.cb = sizeof(PROPPAGEINFO);
-  filled.size = {m_spec.width, m_spec.height};
-  if (FAILED(SetItemName(&filled.pszTitle, m_spec.title)) ||
+  filled.size = {m_recipe.width, m_recipe.height};
+  if (FAILED(SetItemName(&filled.pszTitle, m_recipe.title)) ||
       FAILED(SetItemName(&filled.pszDocString, L"")) ||
       FAILED(SetItemName(&filled.pszHelpFile, L""))) {
     CoTaskMemFree(filled.pszTitle);
@@ -156,7 +156,7 @@ HRESULT DatabasePropPage::FillPageInfo(PROPPAGEINFO* info) {
 }
 
 PageFrame* DatabasePropPage::CreatePageWindow(QWidget* parent, const QRect& rect) {
-  return new PageFrame(parent, rect, *this, m_spec.makeView, DocumentObject());
+  return new PageFrame(parent, rect, *this, m_recipe.makeView, DocumentObject());
 }
 
 } // namespace devicedb::ui

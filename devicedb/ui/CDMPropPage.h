@@ -21,7 +21,7 @@ class PageFrame;
 class PageView;
 
 /// What a concrete page is: its title, size, its server's document and its view.
-struct PageSpec {
+struct PageRecipe {
   const wchar_t* title;
   LONG width;
   LONG height;
@@ -82,20 +82,20 @@ class CDMPropPage : public com::ComObject<IPropertyPage> {
   QPointer<PageFrame> m_frame;
 };
 
-/// A page made from its spec.
+/// A page made from its recipe.
 class DatabasePropPage final : public CDMPropPage {
  public:
-  explicit DatabasePropPage(const PageSpec& spec);
+  explicit DatabasePropPage(const PageRecipe& recipe);
 
  private:
   HRESULT FillPageInfo(PROPPAGEINFO* info) override;
   PageFrame* CreatePageWindow(QWidget* parent, const QRect& rect) override;
 
-  const PageSpec& m_spec;
+  const PageRecipe& m_recipe;
 };
 
 /// The creator of the page of `Spec`, for a module's class table.
-template <const PageSpec& Spec>
+template <const PageRecipe& Spec>
 HRESULT CreatePage(REFIID iid, void** object) noexcept {
   if (!object) return E_POINTER;
   *object = nullptr;

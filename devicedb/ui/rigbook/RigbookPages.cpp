@@ -59,13 +59,13 @@ PageView* Make(CDMPropPage& page, QWidget* frame) {
   return new View(page, frame);
 }
 
-constexpr PageSpec kDevicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
+constexpr PageRecipe kDevicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
                                    &Make<CDeviceView>};
-constexpr PageSpec kVoicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
+constexpr PageRecipe kVoicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
                                   &Make<CVoiceView>};
-constexpr PageSpec kControllerPropPage{L"", 100, 100, IDatabaseSelf::kIid, &ManagerDocument,
+constexpr PageRecipe kControllerPropPage{L"", 100, 100, IDatabaseSelf::kIid, &ManagerDocument,
                                        &Make<CControllerView>};
-constexpr PageSpec kSysexPropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
+constexpr PageRecipe kSysexPropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
                                   &Make<CSysexView>};
 
 const com::ClassEntry kPages[] = {

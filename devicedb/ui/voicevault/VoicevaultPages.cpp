@@ -66,18 +66,18 @@ PageView* Make(CDMPropPage& page, QWidget* frame) {
 }
 
 constexpr IID kSelf = IVoicevaultSelf::kIid;
-constexpr PageSpec kVoicePage{L"Voice Select", 300, 300, kSelf, &VoiceDocument,
+constexpr PageRecipe kVoicePage{L"Voice Select", 300, 300, kSelf, &VoiceDocument,
                               &Make<voicevault::CVoiceView>};
-constexpr PageSpec kControllerPage{L"", 100, 100, kSelf, &VoiceDocument, &Make<CControllerView>};
-constexpr PageSpec kSysexPage{L"System Exclusive Template", 300, 300, kSelf, &VoiceDocument,
+constexpr PageRecipe kControllerPage{L"", 100, 100, kSelf, &VoiceDocument, &Make<CControllerView>};
+constexpr PageRecipe kSysexPage{L"System Exclusive Template", 300, 300, kSelf, &VoiceDocument,
                               &Make<CSysexView>};
-constexpr PageSpec kSysexDataPage{L"System Exclusive Data Select", 300, 280, kSelf,
+constexpr PageRecipe kSysexDataPage{L"System Exclusive Data Select", 300, 280, kSelf,
                                   &VoiceDocument, &Make<voicevault::CSysexDataView>};
-constexpr PageSpec kLetterPage{L"DISPLAY LETTER", 340, 100, kSelf, &VoiceDocument,
+constexpr PageRecipe kLetterPage{L"DISPLAY LETTER", 340, 100, kSelf, &VoiceDocument,
                                &Make<voicevault::CLetterDataView>};
-constexpr PageSpec kBitmapPage{L"DISPLAY BITMAP", 525, 250, kSelf, &VoiceDocument,
+constexpr PageRecipe kBitmapPage{L"DISPLAY BITMAP", 525, 250, kSelf, &VoiceDocument,
                                &Make<voicevault::CBitmapDataView>};
-constexpr PageSpec kPresetPage{L"A/D Preset", 100, 100, kSelf, &VoiceDocument,
+constexpr PageRecipe kPresetPage{L"A/D Preset", 100, 100, kSelf, &VoiceDocument,
                                &Make<voicevault::CADPresetView>};
 
 const com::ClassEntry kPages[] = {
