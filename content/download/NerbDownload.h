@@ -45,3 +45,43 @@ struct INerbDownloadProgress : IUnknown {
  protected:
   ~INerbDownloadProgress() = default;
 };
+
+struct IEnumGUID;
+
+/// The download manager: requests to the web service, synchronous or as background jobs.
+struct INerbDownloadMgr : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{CB3F554B-4D1F-4324-B62E-46C7D8989C91}");
+
+  virtual HRESULT Initialize(IUnknown* documentMgr) = 0;
+  virtual HRESULT Uninitialize() = 0;
+  virtual HRESULT DownloadServerConfig(const wchar_t* lastTimestamp, NERB_DOWNLOAD_MODE mode,
+                                       INerbDownloadProgress* progress, GUID* jobId) = 0;
+  virtual HRESULT DownloadPurchasedPkgList(NERB_DOWNLOAD_MODE mode, INerbDownloadProgress* progress,
+                                           GUID* jobId) = 0;
+  virtual HRESULT DownloadPkg(const wchar_t* pkgCode, const wchar_t* pkgFileName,
+                              NERB_DOWNLOAD_MODE mode, INerbDownloadProgress* progress,
+                              GUID* jobId) = 0;
+  virtual HRESULT DownloadPkgConfig(const wchar_t* pkgCode, NERB_PKG_CONFIG_MODE configMode,
+                                    NERB_DOWNLOAD_MODE mode, INerbDownloadProgress* progress,
+                                    GUID* jobId) = 0;
+  virtual HRESULT DownloadPkgCatUpdateList(const wchar_t* lastTimestamp, NERB_DOWNLOAD_MODE mode,
+                                           INerbDownloadProgress* progress, GUID* jobId) = 0;
+  virtual HRESULT DownloadPkgCatUpdate(const wchar_t* pkgCatUpdateFileName,
+                                       NERB_DOWNLOAD_MODE mode, INerbDownloadProgress* progress,
+                                       GUID* jobId) = 0;
+  virtual HRESULT DownloadStyleSheets(const wchar_t* lastXsltTimestamp,
+                                      const wchar_t* lastCssTimestamp, NERB_DOWNLOAD_MODE mode,
+                                      INerbDownloadProgress* progress, GUID* jobId) = 0;
+  virtual HRESULT EnumAsyncJobIDs(IEnumGUID** jobIds) = 0;
+  virtual HRESULT NotifyAsyncJobProgress(REFGUID jobId, INerbDownloadProgress* progress) = 0;
+  virtual HRESULT CheckAsyncJobCompletion(REFGUID jobId) = 0;
+  virtual HRESULT ProcessCompletedAsyncJob(REFGUID jobId, INerbDownloadProgress* progress) = 0;
+  virtual HRESULT CancelAsyncJob(REFGUID jobId) = 0;
+
+ protected:
+  ~INerbDownloadMgr() = default;
+};
+
+/// The download manager's class.
+inline constexpr CLSID kClsidDownloadMgr = com::GuidLiteral("{A7A7CC8C-8821-4115-93D9-23A15E363EC1}");
