@@ -6,11 +6,12 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Unknown.h"
 
-/// How a request runs: at once inside the call, or as a background transfer job.
-enum NERB_DOWNLOAD_MODE { NERB_DOWNLOAD_MODE_SYNC = 0, NERB_DOWNLOAD_MODE_ASYNC = 1 };
+/// How a request runs: at once inside the call, or as a background transfer job. Both modes
+/// are 32-bit like every interface enum, so a caller's out-of-range value is checked, not undefined.
+enum NERB_DOWNLOAD_MODE : int { NERB_DOWNLOAD_MODE_SYNC = 0, NERB_DOWNLOAD_MODE_ASYNC = 1 };
 
 /// Which package configuration is fetched.
-enum NERB_PKG_CONFIG_MODE { NERB_PKG_CONFIG_MODE_FREE = 0, NERB_PKG_CONFIG_MODE_PURCHASED = 1 };
+enum NERB_PKG_CONFIG_MODE : int { NERB_PKG_CONFIG_MODE_FREE = 0, NERB_PKG_CONFIG_MODE_PURCHASED = 1 };
 
 /// The caller's data sink: URL templates out, downloaded data in. A temporary file named in a
 /// call is deleted and a byte buffer freed when the call returns: the sink copies what it keeps.

@@ -34,8 +34,9 @@ TEST_F(CatalogConcurrency, WritersReadersAndFlushesShareTheStore) {
         com::ComPtr<schema::IXmlNode> xml;
         node->QueryInterface(schema::IID_IXmlNode, xml.PutVoid());
         const std::lock_guard<std::recursive_mutex> lock(xml->GetLock());
-        failures += xmlGetNoNsProp(xml->GetNode(), BAD_CAST "GUID") == nullptr;
-        xmlFree(xmlGetNoNsProp(xml->GetNode(), BAD_CAST "GUID"));
+        xmlChar* guid = xmlGetNoNsProp(xml->GetNode(), BAD_CAST "GUID");
+        failures += guid == nullptr;
+        xmlFree(guid);
       }
     }
   });

@@ -165,4 +165,15 @@ if args.cert:
 with open(args.port_file + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(args.port_file + ".tmp", args.port_file)
+
+
+def stop_with_the_test(test_pid):
+    # A test that dies without killing us (a sanitizer's abort) must not leave us holding its
+    # output pipe open: the test runner would wait for ever.
+    while os.getppid() == test_pid:
+        time.sleep(0.2)
+    os._exit(0)
+
+
+threading.Thread(target=stop_with_the_test, args=(os.getppid(),), daemon=True).start()
 server.serve_forever()
