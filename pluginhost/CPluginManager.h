@@ -138,6 +138,12 @@ class CPluginManager : public CObject,
   /// removed).
   void SendToCatalog(std::string_view text);
 
+  // ---- Transport (CPluginManagerDrain.cpp) --------------------------------------------------
+  /// The notes still sounding in the song's played-events queue become note-offs there.
+  void DrainEventQueue();
+  /// Sends the song's controller, program and like state in force before `tick` at `tick`.
+  void SendChaseEvents(LONG tick);
+
   // ---- For the entries ----------------------------------------------------------------------
   /// The placement of the entry's live window from the main frame (unchanged without one).
   void ReadWindowPlacement(const CPluginTable& entry, WindowPlacement& placement) const;

@@ -13,6 +13,7 @@
 // Lock order: the document's core section, then the song lock.
 
 #include "engine/transport/OutputRecords.h"
+#include "engine/transport/PlayerStages.h"
 #include "engine/transport/ScheduledEvent.h"
 #include "engine/transport/TransportPeers.h"
 #include "platform/sys/SysTypes.h"
@@ -145,6 +146,16 @@ class CTransport {
   void RunCountIn(std::int32_t recordStart);
   void SendChaseEvents(std::int32_t tick);
 
+  // ---- The player's entry points [any thread; they take the core section] ------------------
+  /// The notes still sounding in the played-events queue become note-offs there (at the
+  /// scheduled tick); the number drained.
+  std::uint32_t DrainEventQueue();
+  /// While running, the chase at `tick` goes out through the output records; while stopped,
+  /// at once through the song's live output.
+  void SendPlayerChase(std::int32_t tick);
+  /// The played-events queue and the plug-in stages.
+  PlayerStages& Stages() { return m_stages; }
+
  private:
   static void ThreadProc(CTransport* self);
   void RunEvent(std::uint32_t index);
@@ -169,6 +180,11 @@ class CTransport {
   void QueueTrackEvents(song::Position track, std::uint16_t index, std::int32_t from,
                         std::int32_t to);
   void SendDue(std::int32_t from, std::int32_t to);
+  /// The sounding notes end at `tick`, in the core's stream and in the played-events queue.
+  void FlushNotes(std::int32_t tick);
+  /// Whether a track's system-exclusive messages play (its gate word against the song's
+  /// merged-master flag).
+  bool SysExGateOpen(const song::SongTrackInfo& info) const;
   void Stamp(ScheduledEvent& e) const;
   int StartExternal(bool midiClock);
   void LocateFromCommand(std::int32_t tick);
@@ -205,6 +221,7 @@ class CTransport {
   std::int64_t m_midiDelay = 0;
 
   OutputRecords m_records;
+  PlayerStages m_stages{m_doc};
   /// Events taken from the song for the current windows, in time order from m_sendHead.
   std::vector<ScheduledEvent> m_sendQueue;
   std::size_t m_sendHead = 0;

@@ -5,6 +5,7 @@
 #include "engine/midi/ChaseState.h"
 #include "song/CTrack.h"
 #include "song/EventKinds.h"
+#include "song/PositionHandles.h"
 
 #include <algorithm>
 #include <mutex>
@@ -19,6 +20,10 @@ constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
 constexpr std::uint32_t kTrackSilent = 0x1;
 constexpr std::uint32_t kNotesSilent = 0x2;
 constexpr std::uint32_t kNoTranspose = 128;
+// The track word that gates a track's system-exclusive messages, and its two open values.
+constexpr std::size_t kSysExGateWord = 2;
+constexpr std::int32_t kSysExWhenSeparate = 1;
+constexpr std::int32_t kSysExWhenMerged = 17;
 
 using CoreSectionHold = std::lock_guard<std::recursive_mutex>;
 using song::Position;
@@ -76,9 +81,16 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_doc.BuildTrackIndexMap();
   SendTrackMixStates();
   ClearScheduleQueues();
+  m_stages.ClearPlayed();
+}
+
+void CTransport::FlushNotes(std::int32_t tick) {
+  m_records.FlushSoundingNotes(tick);
+  m_stages.DrainEventQueue(tick);
 }
 
 void CTransport::EndRun() {
+  m_stages.ClearPlayed();
   m_records.Clear();
   m_route.reset();
   ClearScheduleQueues();
@@ -147,7 +159,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
     };
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
       ScheduleRange(s, loop.end, sTime, RefTime(loop.end), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(loop.end);
+      FlushNotes(loop.end);
       ScheduleRange(loop.end, loop.end, RefTime(loop.end), RefTime(loop.end), kWindowStopPass, false);
       if (loop.start == 0 && !recording && internal) {
         // The song restarts from tick 0 through stop, locate and play once the core reaches
@@ -177,7 +189,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       std::int32_t to = 0;
       m_route->TakeItem(at, to);
       ScheduleRange(s, at, sTime, RefTime(at), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(at);
+      FlushNotes(at);
       ScheduleRange(at, at, RefTime(at), RefTime(at), kWindowStopPass, false);
       spend(at);
       ResetTrackCursors(to);
@@ -192,7 +204,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       m_route->NextItem();
       m_songEndTick = z;
       ScheduleRange(s, z, sTime, RefTime(z), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(z);
+      FlushNotes(z);
       m_records.SendControlRecord(z, kControlStop);
       m_scheduledTime += RefTime(z) - sTime;
       m_scheduledTick = z;
@@ -218,7 +230,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
     const std::int32_t e = s + remaining;
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
       ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(loop.end);
+      FlushNotes(loop.end);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
       ResetTrackCursors(loop.start);
@@ -238,7 +250,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
         continue;
       }
       ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(at);
+      FlushNotes(at);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
       ResetTrackCursors(to);
@@ -264,30 +276,42 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
 void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
                                std::int64_t toTime, std::uint32_t flags, bool masterOnly) {
   if (m_audio) m_audio->QueueSequencerEvent(fromTime);
-  if (flags & kWindowSongEvents) {
+  const std::uint32_t stageFlags = flags | kWindowSongEvents;
+  const std::size_t firstNew = m_sendQueue.size();
+  {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
-    const std::size_t firstNew = m_sendQueue.size();
-    QueueClicks(from, to);
+    if (flags & kWindowSongEvents) QueueClicks(from, to);
     std::uint16_t index = 0;
     for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next, ++index) {
       const song::CTrack& track = *m_doc.GetTrack(p);
       if (index > 0 && track.Info().kind != song::kTrackKindMidi) continue;
-      QueueTrackEvents(p, index, from, to);
+      const std::size_t trackFirst = m_sendQueue.size();
+      if (flags & kWindowSongEvents) QueueTrackEvents(p, index, from, to);
+      m_stages.Run(track.PluginManager(), kStageTrack, m_sendQueue, trackFirst, from, to, stageFlags, 0,
+                   index);
       if (masterOnly) break;
     }
+  }
+  m_stages.Run(m_doc.PluginManager(), kStageSong, m_sendQueue, firstNew, from, to, stageFlags, m_midiDelay, 0);
+  if (m_sendQueue.size() > firstNew) {
     // The window's events join the ones still waiting, in time order (equal ticks keep the
     // order they were taken in: clicks, then tracks in order).
-    std::stable_sort(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
-                     [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+    const auto byTick = [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; };
+    std::stable_sort(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
     std::inplace_merge(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendHead),
-                       m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
-                       [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+                       m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
   }
   SendDue(from, to);
   if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
   m_records.SendControlRecord(to, kControlNone);
   m_doc.SetCurrentSongTick(to);
   if (m_audio) m_audio->ScheduleWindow(fromTime, toTime, 1);
+}
+
+bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
+  const std::int32_t word = info.extWords[kSysExGateWord];
+  return (word == kSysExWhenSeparate && !m_doc.MergedMaster()) ||
+         (word == kSysExWhenMerged && m_doc.MergedMaster());
 }
 
 void CTransport::Stamp(ScheduledEvent& e) const {
@@ -299,6 +323,8 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
                                   std::int32_t to) {
   const song::CTrack& track = *m_doc.GetTrack(trackPos);
   const song::SongTrackInfo& info = track.Info();
+  const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
+  const bool sendsSysEx = index == 0 || SysExGateOpen(info);
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
     const song::CBlock& block = *track.Blocks().GetAt(b);
     const song::SongBlockInfo& bi = block.Info();
@@ -313,6 +339,8 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
       const std::int32_t tick = bi.start + d.time;
       if (tick >= to) break;
       if (tick < from || d.type == MPWAVE || d.type == MPNULL) continue;
+      const bool sysEx = d.type == MPSYS_EX1 || d.type == MPSYS_EX2;
+      if (sysEx && !sendsSysEx) continue;
       ScheduledEvent out;
       out.tick = tick;
       out.type = d.type;
@@ -321,6 +349,14 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
       out.length = d.length;
       out.port = info.port;
       out.trackIndex = index;
+      out.trackHandle = handle;
+      if (sysEx && index != 0) {
+        // A track's system-exclusive messages go out as the master track's.
+        const Position master = m_doc.GetFirstTrackPosition();
+        out.port = m_doc.GetTrack(master)->Info().port;
+        out.trackIndex = 0;
+        out.trackHandle = song::PositionHandles::HandleOf(master);
+      }
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
       Stamp(out);
       m_sendQueue.push_back(std::move(out));
@@ -341,10 +377,12 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
     beat += meter.ticksPerBeat;
     m = maps->meter.TickToMeasure(beat, &meter);
   }
+  const std::uint32_t master = song::PositionHandles::HandleOf(m_doc.GetFirstTrackPosition());
   while (beat < to) {
     const bool accent = m.beat == 1;
     ScheduledEvent on;
     on.tick = beat;
+    on.trackHandle = master;
     on.type = MPSEQSHORT;
     on.channel = static_cast<std::uint8_t>(click.word & 0x0F);
     on.port = port;
@@ -374,6 +412,7 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to) {
       ScheduledEvent& e = m_sendQueue[m_sendHead++];
       if (e.tick < a) e.tick = a;
       m_records.SendPlayerEvent(e);
+      m_stages.Played(e, a);
     }
     std::int32_t next = to;
     if (m_sendHead < m_sendQueue.size()) next = std::min(next, m_sendQueue[m_sendHead].tick);
@@ -473,6 +512,7 @@ void CTransport::SendChaseEvents(std::int32_t tick) {
       out.trackIndex = trackIndex;
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
       m_records.SendPlayerEvent(out);
+      m_stages.Played(out, tick);
     });
     std::stable_sort(events.begin(), events.end(),
                      [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) { return a.time < b.time; });
@@ -502,6 +542,7 @@ void CTransport::SendTrackMixStates() {
       words.push_back(state | transpose << 16);
     }
   }
+  m_stages.SetTrackStates(static_cast<std::uint32_t>(words.size()), words.data());
   if (ICoreMain* core = m_doc.Core())
     core->SetTrackStates(static_cast<LONG>(words.size()), reinterpret_cast<const DWORD*>(words.data()));
   if (m_audio) m_audio->SetTrackStates(static_cast<std::uint32_t>(words.size()), words.data());

@@ -94,6 +94,12 @@ void TransportServices::SetLocatePosition(std::int32_t tick) {
 void TransportServices::SetResumePosition(std::int32_t tick) {
   if (m_transport) m_transport->SetExternalStartTick(tick);
 }
+void TransportServices::DrainEventQueue() {
+  if (m_transport) m_transport->DrainEventQueue();
+}
+void TransportServices::SendChaseEvents(std::int32_t tick) {
+  if (m_transport) m_transport->SendPlayerChase(tick);
+}
 int TransportServices::LocateTo(std::int32_t tick, std::uint32_t) {
   return m_transport ? m_transport->LocateTo(tick) : 0;
 }

@@ -86,6 +86,13 @@ struct TransportRig {
     Run(kEventTick);
   }
   song::Position Track(std::int32_t index) { return doc.FindTrackPosition(index); }
+  /// Sets the word that lets track `index`'s system-exclusive messages play (1: while the
+  /// master track is not merged, 17: while it is, others: never).
+  void SetSysExGate(std::int32_t index, std::int32_t word) {
+    song::SongTrackInfo info = doc.GetTrack(Track(index))->Info();
+    info.extWords[2] = word;
+    ASSERT_NE(doc.SetTrackInfo(Track(index), info, true), nullptr);
+  }
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {
     const song::Position t = Track(index);
