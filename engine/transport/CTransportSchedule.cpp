@@ -67,6 +67,9 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_startRefTime = RefTime(tick);
   m_tickHorizon = 0;
   m_audioHorizon = 0;
+  m_audioWindowTime = m_startRefTime;
+  m_audioWindowTick = tick;
+  m_clipChannels.clear();
   m_recordStartTick = tick;
   m_midiDelay = player.midiToAudioDelay;
   try {
@@ -134,6 +137,7 @@ void CTransport::DoTimerTick() {
       ScheduleTicksAhead(kBatchTicks);
     else
       m_records.RetryPending();
+    if (m_audio && m_audioHorizon < position.time100ns + m_lookAhead) ScheduleAudioAhead(kBatchTime);
     return;
   }
   if (m_scheduledTime < position.time100ns + m_lookAhead)
@@ -229,7 +233,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
     const std::int32_t s = m_scheduledTick;
     const std::int32_t e = s + remaining;
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
-      ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents, false);
+      ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents | kWindowMidiOnly, false);
       FlushNotes(loop.end);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
@@ -249,7 +253,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
         m_route->NextItem();  // the end of the route does not stop an external clock
         continue;
       }
-      ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents, false);
+      ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents | kWindowMidiOnly, false);
       FlushNotes(at);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
@@ -262,7 +266,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       m_route->NextItem();
       continue;
     }
-    ScheduleRange(s, e, RefTime(s), RefTime(e), kWindowSongEvents, false);
+    ScheduleRange(s, e, RefTime(s), RefTime(e), kWindowSongEvents | kWindowMidiOnly, false);
     scheduled += RefTime(e) - RefTime(s);
     m_scheduledTick = e;
     remaining = 0;
@@ -275,15 +279,23 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
 
 void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
                                std::int64_t toTime, std::uint32_t flags, bool masterOnly) {
-  if (m_audio) m_audio->QueueSequencerEvent(fromTime);
+  const bool withAudio = m_audio && !(flags & kWindowMidiOnly);
+  flags &= ~std::uint32_t{kWindowMidiOnly};
+  if (withAudio) m_audio->QueueSequencerEvent(fromTime);
   const std::uint32_t stageFlags = flags | kWindowSongEvents;
   const std::size_t firstNew = m_sendQueue.size();
   {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
-    if (flags & kWindowSongEvents) QueueClicks(from, to);
+    if (flags & kWindowSongEvents) {
+      QueueClicks(from, to);
+      if (withAudio) QueueAudioClicks(from, to, fromTime);
+    }
     std::uint16_t index = 0;
     for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next, ++index) {
       const song::CTrack& track = *m_doc.GetTrack(p);
+      if (index > 0 && track.Info().kind == song::kTrackKindAudio && withAudio && (flags & kWindowSongEvents) &&
+          !masterOnly)
+        QueueTrackClips(p, from, to, fromTime, toTime);
       if (index > 0 && track.Info().kind != song::kTrackKindMidi) continue;
       const std::size_t trackFirst = m_sendQueue.size();
       if (flags & kWindowSongEvents) QueueTrackEvents(p, index, from, to);
@@ -305,7 +317,7 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
   if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
   m_records.SendControlRecord(to, kControlNone);
   m_doc.SetCurrentSongTick(to);
-  if (m_audio) m_audio->ScheduleWindow(fromTime, toTime, 1);
+  if (withAudio) m_audio->ScheduleWindow(fromTime, toTime, 1);
 }
 
 bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
@@ -364,22 +376,30 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
   }
 }
 
+void CTransport::ForEachBeat(std::int32_t from, std::int32_t to,
+                             const std::function<void(std::int32_t, bool, std::int32_t)>& beat) const {
+  song::MapPublisher::Reader maps = m_doc.ReadMaps();
+  song::CMeter meter;
+  song::MusicalPosition m = maps->meter.TickToMeasure(from, &meter);
+  std::int32_t at = maps->meter.MeasureToTick({m.measure, m.beat, 0});
+  if (at < from) {
+    at += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(at, &meter);
+  }
+  while (at < to) {
+    beat(at, m.beat == 1, meter.ticksPerBeat);
+    at += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(at, &meter);
+  }
+}
+
 void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
   const song::ClickSettings& click = m_doc.Player().click;
   std::int32_t port = -1;
   if (click.outputPort != 0xFFFFFFFFu)
     port = m_shell ? m_shell->DefaultMidiOutput() : static_cast<std::int32_t>(click.outputPort);
-  song::MapPublisher::Reader maps = m_doc.ReadMaps();
-  song::CMeter meter;
-  song::MusicalPosition m = maps->meter.TickToMeasure(from, &meter);
-  std::int32_t beat = maps->meter.MeasureToTick({m.measure, m.beat, 0});
-  if (beat < from) {
-    beat += meter.ticksPerBeat;
-    m = maps->meter.TickToMeasure(beat, &meter);
-  }
   const std::uint32_t master = song::PositionHandles::HandleOf(m_doc.GetFirstTrackPosition());
-  while (beat < to) {
-    const bool accent = m.beat == 1;
+  ForEachBeat(from, to, [&](std::int32_t beat, bool accent, std::int32_t ticksPerBeat) {
     ScheduledEvent on;
     on.tick = beat;
     on.trackHandle = master;
@@ -392,14 +412,12 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
     ScheduledEvent off = on;
     off.data[0] = 1;
     off.data[2] = 0;
-    off.tick = std::min(beat + meter.ticksPerBeat / 2, to - 1);
+    off.tick = std::min(beat + ticksPerBeat / 2, to - 1);
     Stamp(on);
     Stamp(off);
     m_sendQueue.push_back(std::move(on));
     m_sendQueue.push_back(std::move(off));
-    beat += meter.ticksPerBeat;
-    m = maps->meter.TickToMeasure(beat, &meter);
-  }
+  });
 }
 
 void CTransport::SendDue(std::int32_t from, std::int32_t to) {

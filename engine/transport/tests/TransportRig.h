@@ -44,6 +44,7 @@ struct TransportRig {
     ICoreMain* core = nullptr;       ///< null: the recording core
     std::int32_t deviceIndex = 0;    ///< of the song's one output port
     bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
+    ITransportAudio* audio = nullptr;  ///< the song's audio engine, or none
   };
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
@@ -51,7 +52,7 @@ struct TransportRig {
   TransportServices services{shell};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
-  CTransport transport{doc, nullptr, nullptr, CTransport::Options{setup.periodicTimer}};
+  CTransport transport{doc, setup.audio, nullptr, CTransport::Options{setup.periodicTimer}};
 
   TransportRig() : TransportRig(Setup{}) {}
   explicit TransportRig(Setup s) : setup(s) {
