@@ -109,11 +109,10 @@ bool TransportServices::CreateRecorder(std::uint32_t mode, std::uint32_t type) {
   if (!m_recorder) return false;
   // The armed audio tracks record beside the MIDI recorder; none armed (1) is no error.
   if (audioengine::CAudioEngine* engine = AudioEngineOf(*m_doc)) {
-    const int result = AudioTakes().Begin(*engine, *m_doc);
+    const int result = engine->BeginRecording(0, 0);
     if (result == 0) {
       m_doc->SetAudioRecording(true);
     } else if (result != 1) {
-      engine->EndRecording();
       m_recorder.reset();
       m_doc->ReportAudioError(static_cast<std::uint32_t>(result));
       return false;
