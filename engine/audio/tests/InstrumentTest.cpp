@@ -1,8 +1,10 @@
 // Song events reaching a software instrument through the engine's audio-clocked sequencer: the
 // instrument is a plug-in of the document's plug-in manager that keeps every event it is
 // handed, with the block it came in and its sample offset there.
+#include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "platform/com/ComObject.h"
+#include "song/PositionHandles.h"
 #include "platform/sys/CriticalSection.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/ManagerFactory.h"
@@ -18,12 +20,14 @@ namespace {
 struct Heard {
   int block;             ///< count of blocks rendered before it
   LONGLONG offset;       ///< samples from the block's start
-  BYTE controller;
+  BYTE data1;            ///< the controller or the note
+  DWORD status = MPCNTRL_CHNG;
   friend bool operator==(const Heard&, const Heard&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Heard& h) {
-  return out << "{block " << h.block << ", offset " << h.offset << ", controller " << int(h.controller) << "}";
+  return out << "{block " << h.block << ", offset " << h.offset << ", data " << int(h.data1) << ", status "
+             << h.status << "}";
 }
 
 /// An instrument that reads the block's events when it is handed the list and counts the
@@ -35,7 +39,7 @@ class FakeInstrument final : public com::ComObject<IMPFormatSelect, ISynthRender
     tagMPEVENT event{};
     for (HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPEVENT_ALL_MASK); SUCCEEDED(hr) && position != 0;
          hr = list->MPGetNext(&position, &event, &cursor, MPEVENT_ALL_MASK)) {
-      heard.push_back({rendered, event.rtTime, event.byPost1});
+      heard.push_back({rendered, event.rtTime, event.byPost1, event.eStatus});
     }
     return S_OK;
   }
@@ -58,21 +62,26 @@ class FakeInstrument final : public com::ComObject<IMPFormatSelect, ISynthRender
   SynthFormat lastFormat{};
 };
 
+/// Lists `instrument` as a connected instrument plug-in of `doc`'s plug-in manager.
+void AddInstrument(song::CVelmoDoc& doc, FakeInstrument* instrument) {
+  pluginhost::PluginTableInfo info;
+  info.type = 0x2;
+  info.timeFormat = MPTIME_MUSIC;
+  info.queueFlags = pluginhost::kQueueFlagsPlay;
+  info.processing = com::ComPtr<IMPFormatSelect>(instrument);
+  info.renderer = com::ComPtr<ISynthRender>(instrument);
+  pluginhost::CPluginManager* manager = doc.PluginManager();
+  auto* entry = new pluginhost::CPluginTable(manager);
+  entry->SetInfo(info);
+  manager->Plugins().AddTail(entry);
+}
+
 /// The engine over a document whose plug-in manager lists the fake instrument, the sequencer
 /// set up with it.
 class InstrumentRig {
  public:
   InstrumentRig() {
-    pluginhost::PluginTableInfo info;
-    info.type = 0x2;
-    info.timeFormat = MPTIME_MUSIC;
-    info.queueFlags = pluginhost::kQueueFlagsPlay;
-    info.processing = com::ComPtr<IMPFormatSelect>(instrument.Get());
-    info.renderer = com::ComPtr<ISynthRender>(instrument.Get());
-    pluginhost::CPluginManager* manager = rig.doc.PluginManager();
-    auto* entry = new pluginhost::CPluginTable(manager);
-    entry->SetInfo(info);
-    manager->Plugins().AddTail(entry);
+    AddInstrument(rig.doc, instrument.Get());
     // The device opens again: the new sequencer tells the instruments the format.
     rig.engine->OpenDevice();
     rig.AllTracksSound();
@@ -156,6 +165,50 @@ TEST(AudioEngineInstruments, WhileAPluginConnectsTheEventsGoWithTheNextBlock) {
   EXPECT_EQ(r.rig.engine->Sequencer()->SkippedBlocks(), 1u);
   ASSERT_EQ(r.rig.Block(), S_OK);
   EXPECT_EQ(r.instrument->heard, (std::vector<Heard>{{0, 0, 11}}));
+}
+
+TEST(AudioEngineInstruments, TheDocumentsTranspositionRepitchesAHeldNote) {
+  pluginhost::ScopedManagerFactory managers;
+  EngineEnvironment environment;
+  InstallAudioEngineFactory(&environment);
+  TestCore core;
+  CopyingMixer mixer;
+  auto instrument = com::MakeObject<FakeInstrument>();
+  {
+    song::CVelmoDoc doc;
+    doc.BuildTrackIndexMap();
+    AddInstrument(doc, instrument.Get());
+    doc.AttachCore(&core);
+    auto* link = dynamic_cast<CDocAudioEngine*>(doc.AudioEngine());
+    ASSERT_NE(link, nullptr);
+    CAudioEngine& engine = link->Engine();
+    engine.SetInputBuffers(&mixer, 2);
+    const std::vector<std::uint32_t> sounding(doc.GetTrackCount(), 0);
+    engine.SetTrackStates(static_cast<std::uint32_t>(sounding.size()), sounding.data());
+    engine.ResetPosition();
+    engine.QueueSequencerEvent(0);
+    tagMPEVENT note{};
+    note.eStatus = MPNOTE_ON;
+    note.dwTrackID = song::PositionHandles::HandleOf(doc.FindTrackPosition(1));
+    note.eTimeFormat = MPTIME_MUSIC;
+    note.lLength = 9600;
+    note.byPost1 = 60;
+    note.byPost2 = 100;
+    ASSERT_EQ(engine.SendMidiEvent(&note, kSeqTimed), 1);
+    engine.ScheduleWindow(0, 20'000'000, true);
+    while (engine.RenderTracks() && engine.RenderedBlocks() < engine.RingBlocks()) {
+    }
+    engine.SetModeFlags(kModeRunning | kModeStartCommand1);
+    float left[512], right[512];
+    float* outputs[2] = {left, right};
+    const auto block = [&] { return core.client->ProcessBlock(0, 0, nullptr, nullptr, 2, outputs, 1000, 0); };
+    ASSERT_EQ(block(), S_OK);
+    ASSERT_TRUE(doc.SetTranspose(5));
+    ASSERT_EQ(block(), S_OK);
+    EXPECT_EQ(instrument->heard, (std::vector<Heard>{{0, 0, 60, MPNOTE_ON}, {1, 0, 60, MPNOTE_OFF}, {1, 0, 65, MPNOTE_ON}}));
+    doc.AttachCore(nullptr);
+  }
+  InstallAudioEngineFactory(nullptr);
 }
 
 } // namespace
