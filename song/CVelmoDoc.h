@@ -497,6 +497,8 @@ class CVelmoDoc {
                      std::int64_t sourceEnd);
   int RunMixdown(bool run);
   IAudioEngineLink* AudioEngine() const { return m_audioEngine.get(); }
+  /// True when an audio track (kind 4) has its record switch set. Takes the lock exclusive.
+  bool HasArmedAudioTrack();
 
  private:
   friend class UndoApplier;
@@ -506,6 +508,9 @@ class CVelmoDoc {
   void SilenceOutputPort(std::int32_t portId);
   void ApplyEngineMonitorLevel();
   void ApplyEngineBlockFormat();
+  /// False (with "Audio Device is disabled") when the engine exists, an audio track is armed
+  /// and audio is off.
+  bool EngineMayRecordAudio();
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
