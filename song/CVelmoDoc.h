@@ -419,7 +419,8 @@ class CVelmoDoc {
   /// Collects into `list`, in time order, the controller, parameter, program, pressure and
   /// bend events before `position` of every MIDI track with a usable port, except `excluded`
   /// and, with `honourMute`, muted tracks; system-exclusive events only with `allowSysEx`,
-  /// and with `masterVolumeOnly` only master volume messages. Each carries its track's port
+  /// only from the track numbered 1 (17 with SysExChaseFromAccompaniment), and with
+  /// `masterVolumeOnly` only master volume messages. Each carries its track's port
   /// index and channel and its absolute time. True when anything was collected; false with an
   /// empty list when memory runs out. Takes the lock shared. [any thread]
   bool ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
@@ -441,6 +442,12 @@ class CVelmoDoc {
   bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
   /// The live output: its held notes and system-exclusive chunk size.
   hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
+
+  // ---- Host MIDI: chase source and the input thread's settings ------------------------------
+  /// Whether the chase takes system-exclusive state from the accompaniment set's first track
+  /// (number 17) instead of the song set's (number 1); off in a new document. [any thread]
+  void SetSysExChaseFromAccompaniment(bool on) { m_sysExChaseFromAccompaniment.store(on); }
+  bool SysExChaseFromAccompaniment() const { return m_sysExChaseFromAccompaniment.load(); }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
   /// Queues a machine-control record-ready track bitmap; false when out of memory.
@@ -609,6 +616,8 @@ class CVelmoDoc {
   std::deque<std::vector<std::uint8_t>> m_recordReady;
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
+  // Host MIDI: chase source and the input thread's settings.
+  std::atomic<bool> m_sysExChaseFromAccompaniment{false};
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };

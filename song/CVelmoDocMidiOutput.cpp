@@ -29,6 +29,11 @@ bool IsChaseType(std::uint32_t type) {
   }
 }
 
+/// System-exclusive state is chased from one track: the first of the song's MIDI set, or the
+/// first of the accompaniment set when the document says so.
+constexpr std::int32_t kSongSysExTrack = 1;
+constexpr std::int32_t kAccompanimentSysExTrack = 17;
+
 /// The universal real-time master volume message (without its leading 0xF0), any device.
 bool IsMasterVolume(const SongEventData& e) {
   return e.longData && e.longSize > 6 && e.longData[0] == 0x7F && e.longData[2] == 0x04 &&
@@ -83,6 +88,8 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
   list.clear();
   if (!m_midiOut) return false;
   SongLockHold hold(m_lock, CSongLock::Shared);
+  const std::int32_t sysExTrack =
+      m_sysExChaseFromAccompaniment.load() ? kAccompanimentSysExTrack : kSongSysExTrack;
   try {
     for (Position t = m_tracks.GetHeadPosition(); t; t = t->next) {
       const CTrack* track = m_tracks.GetAt(t);
@@ -91,6 +98,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
       if (t == excluded || info.kind != kTrackKindMidi || (honourMute && info.mute) ||
           !FindOutputPortIndex(info.port, port))
         continue;
+      const bool sysExTrackHere = allowSysEx && info.index == sysExTrack;
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
         const std::int32_t start = track->Blocks().GetAt(b)->Info().start;
         if (start >= position) continue;
@@ -99,7 +107,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
         for (Position e = events->Events().GetHeadPosition(); e; e = e->next) {
           const SongEventData& data = events->Events().GetAt(e)->Data();
           if (start + data.time >= position) break;
-          const bool sysEx = data.type == MPSYS_EX1 && allowSysEx && data.longData &&
+          const bool sysEx = data.type == MPSYS_EX1 && sysExTrackHere && data.longData &&
                              (!masterVolumeOnly || IsMasterVolume(data));
           if (!sysEx && !IsChaseType(data.type)) continue;
           hostmidi::ChaseEvent& c = list.emplace_back();
