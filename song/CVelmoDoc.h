@@ -12,6 +12,7 @@
 #include "devicedb/DeviceDatabase.h"
 #include "engine/midi/ChaseState.h"
 #include "engine/midi/HostMidiOutput.h"
+#include "engine/midi/InputSettings.h"
 #include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
@@ -19,6 +20,7 @@
 #include "song/AudioEngineLink.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
+#include "song/Published.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
@@ -346,7 +348,8 @@ class CVelmoDoc {
   ICoreMain* Core() const { return m_core; }
   const PlayerSettings& Player() const { return m_player; }
   /// The player settings as a stored song restores them: written in place, without setters,
-  /// broadcasts or calls to the core. [UI thread, not playing]
+  /// broadcasts or calls to the core; the writer then calls PublishInputSettings.
+  /// [UI thread, not playing]
   PlayerSettings& RestoredPlayer() { return m_player; }
   /// Copies the application's player settings, its ports mapped to the song's.
   void LoadSettingsFromApp();
@@ -448,6 +451,14 @@ class CVelmoDoc {
   /// (number 17) instead of the song set's (number 1); off in a new document. [any thread]
   void SetSysExChaseFromAccompaniment(bool on) { m_sysExChaseFromAccompaniment.store(on); }
   bool SysExChaseFromAccompaniment() const { return m_sysExChaseFromAccompaniment.load(); }
+  /// Copies the thru, filter, sync and remote-control settings out of the player settings
+  /// and publishes them for the input thread and the live output; every change of those
+  /// settings, and AttachCore, calls it. [UI thread]
+  void PublishInputSettings();
+  /// The published input settings, for a short read. [any thread, no lock, no allocation]
+  Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
+    return Published<hostmidi::InputSettings>::Reader(m_inputSettings);
+  }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
   /// Queues a machine-control record-ready track bitmap; false when out of memory.
@@ -618,6 +629,7 @@ class CVelmoDoc {
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
   // Host MIDI: chase source and the input thread's settings.
   std::atomic<bool> m_sysExChaseFromAccompaniment{false};
+  Published<hostmidi::InputSettings> m_inputSettings;
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };

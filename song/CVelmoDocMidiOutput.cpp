@@ -9,10 +9,6 @@
 namespace song {
 namespace {
 
-/// Filter words of the MIDI filter settings.
-constexpr std::size_t kOutputFilter = 0;
-constexpr std::size_t kThruFilter = 2;
-
 bool IsChaseType(std::uint32_t type) {
   switch (type) {
     case MPNRPN:
@@ -64,14 +60,14 @@ HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, b
   if (echo) {
     portId = m_currentPort.load();
     channel = static_cast<std::uint32_t>(m_currentChannel.load());
-    filter = m_player.filters.filters[kThruFilter];
+    filter = ReadInputSettings()->thruFilter;
   } else {
     SongLockHold hold(m_lock, CSongLock::Shared);
     SongTrackInfo info;
     if (!GetTrackInfo(track, info)) return S_OK;
     portId = info.port;
     channel = static_cast<std::uint32_t>(info.channel);
-    filter = m_player.filters.filters[kOutputFilter];
+    filter = ReadInputSettings()->outputFilter;
   }
   LONG port = 0;
   // Tracks without a device port play on the audio engine's soft synthesizer, which takes
@@ -137,7 +133,7 @@ bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolu
   if (!m_core) return false;
   std::vector<hostmidi::ChaseEvent> list;
   if (!ChaseCollect(position, list, !sendSysEx, excluded, honourMute, true)) return false;
-  const std::uint32_t filter = m_player.filters.filters[kOutputFilter];
+  const std::uint32_t filter = ReadInputSettings()->outputFilter;
   hostmidi::ChaseState chase(
       [&](const SongEventData& e, LONG port, std::uint32_t channel) {
         m_midiOutput.SendEvent(e, port, channel, filter);

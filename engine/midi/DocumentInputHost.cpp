@@ -3,33 +3,27 @@
 #include "song/PositionHandles.h"
 
 namespace hostmidi {
-namespace {
-
-/// Filter words of the MIDI filter settings.
-constexpr std::size_t kInputFilter = 1;
-constexpr std::size_t kThruFilter = 2;
-
-} // namespace
-
 void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
-  const song::PlayerSettings& player = m_doc.Player();
-  context.sync = player.sync;
-  context.remote = player.remote;
-  LONG remotePort = -1;
-  context.remotePortIndex =
-      m_doc.FindInputPortIndex(static_cast<std::int32_t>(player.remote.inputPort), remotePort)
-          ? remotePort
-          : -1;
-  context.inputFilter = player.filters.filters[kInputFilter];
+  {
+    const auto settings = m_doc.ReadInputSettings();
+    context.sync = settings->sync;
+    context.remote = settings->remote;
+    context.inputFilter = settings->inputFilter;
+    echo.thruOn = settings->thruOn;
+    echo.excludedChannel = settings->excludedChannel;
+    echo.thruFilter = settings->thruFilter;
+    LONG remotePort = -1;
+    context.remotePortIndex =
+        m_doc.FindInputPortIndex(static_cast<std::int32_t>(settings->remoteInputPort), remotePort)
+            ? remotePort
+            : -1;
+  }
   context.transportBits = m_doc.TransportBits();
   context.playPosition = m_doc.GetPlayPosition();
   song::CVelmoDoc& doc = m_doc;
   context.songEndTick = [&doc] { return doc.GetSongEndTick(); };
   context.refTimeToTick = [&doc](std::int64_t time) { return doc.RefTimeToTick(time); };
 
-  echo.thruOn = player.thru.words[0];
-  echo.excludedChannel = player.thru.words[1];
-  echo.thruFilter = player.filters.filters[kThruFilter];
   echo.masterTranspose = m_doc.MasterTranspose();
   LONG port = -1;
   std::uint32_t channel = 16;
