@@ -1,7 +1,5 @@
 #include "engine/midi/DocumentInputHost.h"
 
-#include "song/PositionHandles.h"
-
 namespace hostmidi {
 void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
   {
@@ -32,26 +30,8 @@ void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
   echo.echoChannel = channel;
 }
 
-void DocumentInputHost::QueueRecordEvent(const song::SongEventData& event, LONG port,
-                                         std::int32_t tick) {
-  tagMPEVENT e{};
-  e.eStatus = static_cast<_MPEVENT_TYPE>(event.type);
-  e.dwPortID = m_doc.InputPortId(port);
-  e.dwCh = event.channel & 0x0F;
-  {
-    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
-    e.dwTrackID = song::PositionHandles::HandleOf(m_doc.CurrentTrack());
-  }
-  e.rtTime = tick;
-  e.eTimeFormat = MPTIME_MUSIC;
-  if (event.type == MPSYS_EX1) {
-    e.dwSize = event.longSize;
-    e.pData = event.longData;
-  } else {
-    e.byPost1 = event.data[0];
-    e.byPost2 = event.data[1];
-  }
-  m_doc.QueueRecordEvent(e);  // copies the event and its data
+void DocumentInputHost::QueueRecordEvent(const tagMPEVENT& event) {
+  m_doc.QueueRecordEvent(event);
 }
 
 void DocumentInputHost::SignalTransport(std::uint32_t command) {
