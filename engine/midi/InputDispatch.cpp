@@ -71,7 +71,9 @@ InputDispatch::InputDispatch(song::CVelmoDoc* document, std::uint32_t nodes)
       m_pool(nodes),
       m_listA(document, kProcessingQueue, m_pool),
       m_listB(document, kProcessingQueue, m_pool),
-      m_trackInput(document, kProcessingQueue, m_pool),
+      // Edits in the track's pass are stamped with the current track (and port 1), so a
+      // plug-in may add to input that came from no song port.
+      m_trackInput(document, kPlainQueue, m_pool),
       m_due(document, kPlainQueue, m_pool),
       m_done(document, kPlainQueue, m_pool),
       m_noteOffs(document, kProcessingQueue, m_pool),
@@ -164,6 +166,7 @@ void InputDispatch::Dispatch(ICoreMain* core, LONGLONG from, LONGLONG now) {
   m_trackInput.SetEditTarget(1, trackId);
   m_trackInput.AppendFrom(m_listB);
   PrepareEach(trackPlugins, m_trackInput, Window(from, now, kStageInput | kStageThru));
+  m_trackInput.ClearPending();
   m_due.AppendFrom(m_trackInput);
   m_listB.ClearPending();
   if (pluginhost::CPluginManager* plugins = m_document ? m_document->PluginManager() : nullptr) {
