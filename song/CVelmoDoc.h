@@ -12,6 +12,7 @@
 #include "devicedb/DeviceDatabase.h"
 #include "engine/midi/ChaseState.h"
 #include "engine/midi/HostMidiOutput.h"
+#include "engine/midi/InputSettings.h"
 #include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
@@ -19,6 +20,7 @@
 #include "song/AudioEngineLink.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
+#include "song/Published.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
@@ -350,7 +352,8 @@ class CVelmoDoc {
   ICoreMain* Core() const { return m_core; }
   const PlayerSettings& Player() const { return m_player; }
   /// The player settings as a stored song restores them: written in place, without setters,
-  /// broadcasts or calls to the core. [UI thread, not playing]
+  /// broadcasts or calls to the core; the writer then calls PublishInputSettings.
+  /// [UI thread, not playing]
   PlayerSettings& RestoredPlayer() { return m_player; }
   /// Copies the application's player settings, its ports mapped to the song's.
   void LoadSettingsFromApp();
@@ -427,7 +430,8 @@ class CVelmoDoc {
   /// Collects into `list`, in time order, the controller, parameter, program, pressure and
   /// bend events before `position` of every MIDI track with a usable port, except `excluded`
   /// and, with `honourMute`, muted tracks; system-exclusive events only with `allowSysEx`,
-  /// and with `masterVolumeOnly` only master volume messages. Each carries its track's port
+  /// only from the track numbered 1 (17 with SysExChaseFromAccompaniment), and with
+  /// `masterVolumeOnly` only master volume messages. Each carries its track's port
   /// index and channel and its absolute time. True when anything was collected; false with an
   /// empty list when memory runs out. Takes the lock shared. [any thread]
   bool ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
@@ -449,6 +453,20 @@ class CVelmoDoc {
   bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
   /// The live output: its held notes and system-exclusive chunk size.
   hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
+
+  // ---- Host MIDI: chase source and the input thread's settings ------------------------------
+  /// Whether the chase takes system-exclusive state from the accompaniment set's first track
+  /// (number 17) instead of the song set's (number 1); off in a new document. [any thread]
+  void SetSysExChaseFromAccompaniment(bool on) { m_sysExChaseFromAccompaniment.store(on); }
+  bool SysExChaseFromAccompaniment() const { return m_sysExChaseFromAccompaniment.load(); }
+  /// Copies the thru, filter, sync and remote-control settings out of the player settings
+  /// and publishes them for the input thread and the live output; every change of those
+  /// settings, and AttachCore, calls it. [UI thread]
+  void PublishInputSettings();
+  /// The published input settings, for a short read. [any thread, no lock, no allocation]
+  Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
+    return Published<hostmidi::InputSettings>::Reader(m_inputSettings);
+  }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
   /// Queues a machine-control record-ready track bitmap; false when out of memory.
@@ -623,6 +641,9 @@ class CVelmoDoc {
   std::deque<std::vector<std::uint8_t>> m_recordReady;
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
+  // Host MIDI: chase source and the input thread's settings.
+  std::atomic<bool> m_sysExChaseFromAccompaniment{false};
+  Published<hostmidi::InputSettings> m_inputSettings;
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };
