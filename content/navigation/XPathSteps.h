@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 
 namespace navigation {
@@ -25,5 +26,11 @@ std::string QualifiedName(const xmlNode* element);
 /// The text content of the first child element of `parent` named `qualifiedName`; empty
 /// when there is none.
 std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName);
+
+/// The value of `element`'s attribute `name` (no namespace); none when it is missing.
+std::optional<std::string> AttributeOf(const xmlNode* element, const char* name);
+
+/// The text of a selected node (an attribute's value, an element's text content).
+std::string NodeText(const xmlNode* node);
 
 } // namespace navigation

@@ -53,7 +53,7 @@ bool MoveFileSilently(const std::string& destination, const std::string& source)
   if (destination.empty() || !FileExists(source)) return false;
   std::error_code error;
   if (SameFile(destination, source)) return true;
-  if (fs::is_regular_file(fs::symlink_status(destination, error))) fs::remove(destination, error);
+  // rename replaces an existing destination in one step, so a failed move keeps it.
   fs::rename(source, destination, error);
   if (!error) return true;
   if (error != std::errc::cross_device_link) return false;

@@ -28,8 +28,9 @@ bool FileExists(const std::string& path);
 /// Whether `FileExists` holds and the file's attributes can be read.
 bool PathExists(const std::string& path);
 
-/// Moves `source` to `destination`, removing an existing destination file first. False (and
-/// nothing touched) when the source is missing; false when the move fails.
+/// Moves `source` to `destination`, replacing an existing destination file in one step. False
+/// (and nothing touched) when the source is missing; false when the move fails, and then an
+/// existing destination stays as it was.
 bool MoveFileSilently(const std::string& destination, const std::string& source);
 
 /// Creates every missing folder along `path`, in order; the first failure ends the walk with
