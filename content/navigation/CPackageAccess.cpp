@@ -126,6 +126,22 @@ HRESULT CPackageAccess::IsPackageListed(const std::string& guid, bool& listed) {
 
 // ---- Package entries ----
 
+HRESULT CPackageAccess::ReadListedEntry(const std::string& guid, std::string& folder,
+                                        std::string& configurationFile) {
+  if (guid.empty()) return S_FALSE;
+  try {
+    const schema::XmlDocumentPtr list = PackageListDocument();
+    if (!list) return S_FALSE;
+    const xmlNodePtr entry = SelectPackageEntry(list, guid);
+    if (entry == nullptr) return S_FALSE;
+    folder = AttributeOf(entry, "installedPath").value_or("");
+    configurationFile = NodeText(schema::SelectSingleNode(entry, "NerbCMLFile/@file"));
+    return S_OK;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 HRESULT CPackageAccess::LookupPackageEntry(const std::string& guid, const std::string& displayFormat,
                                            PackageEntryRecord& record) {
   if (guid.empty()) return S_FALSE;
@@ -136,13 +152,9 @@ HRESULT CPackageAccess::LookupPackageEntry(const std::string& guid, const std::s
   }
   const std::string format = displayFormat.empty() ? kDefaultDisplayFormat : displayFormat;
   try {
-    const schema::XmlDocumentPtr list = PackageListDocument();
-    if (!list) return S_FALSE;
-    const xmlNodePtr entry = SelectPackageEntry(list, guid);
-    if (entry == nullptr) return S_FALSE;
     PackageEntryRecord found;
-    found.installedFolder = AttributeOf(entry, "installedPath").value_or("");
-    found.configurationFile = NodeText(schema::SelectSingleNode(entry, "NerbCMLFile/@file"));
+    const HRESULT listed = ReadListedEntry(guid, found.installedFolder, found.configurationFile);
+    if (listed != S_OK) return listed;
     found.displayFormat = format;
     found.layoutFileName = GetDisplayFormatLayoutFile(guid, format);
     com::ComPtr<IStream> member;

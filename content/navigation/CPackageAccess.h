@@ -69,6 +69,12 @@ class CPackageAccess : public PackageLayoutAccess, public PackageCodeLookup {
   void ReleasePackageList() { m_packageList.reset(); }
   /// Writes the empty package list file. The write's result.
   HRESULT CreateEmptyPackageList();
+  /// The installed folder and configuration file of the package's list entry, from the list
+  /// alone (its layout is not read). S_OK; S_FALSE when the GUID is empty, not listed or there
+  /// is no list.
+  HRESULT ReadListedEntry(const std::string& guid, std::string& folder, std::string& configurationFile);
+  /// Drops the cached entry of a package that was removed or installed again.
+  void ForgetPackageEntry(const std::string& guid) { m_entries.erase(guid); }
 
   // The operations, in slot order. Strings handed out are UTF-8; an empty text stands for a
   // null string.

@@ -25,6 +25,13 @@ bool IsDirectory(const std::string& path);
 /// Whether `path` can be opened as an existing file (a folder does not count).
 bool FileExists(const std::string& path);
 
+/// Whether `path` itself is a regular file (a link to one does not count).
+bool IsRegularFile(const std::string& path);
+
+/// Whether `path` lies below `folder` once both have their links and ".." resolved. False when
+/// either is empty or `path` is `folder` itself.
+bool IsPathInside(const std::string& path, const std::string& folder);
+
 /// Whether `FileExists` holds and the file's attributes can be read.
 bool PathExists(const std::string& path);
 
