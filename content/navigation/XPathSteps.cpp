@@ -58,13 +58,5 @@ std::string NodeText(const xmlNode* node) {
   return node ? Text(xmlNodeGetContent(node)) : std::string();
 }
 
-std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName) {
-  if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return {};
-  const xmlNodePtr child = schema::SelectSingleNode(entry, "./" + childName);
-  if (child == nullptr || child->children == nullptr) return {};
-  xmlChar* value = xmlNodeGetContent(child->children);
-  if (value == nullptr) return {};
-  return QualifiedName(entry) + "[" + childName + "=" + QuoteXPathLiteral(Text(value)) + "]";
-}
 
 } // namespace navigation

@@ -16,10 +16,6 @@ std::string QuoteXPathLiteral(const std::string& text);
 /// `*[@name=<literal>]` for the value of `entry`'s attribute `name`; empty without one.
 std::string MakeAttributeStep(const xmlNode* entry, const std::string& name);
 
-/// `<entry's name>[<childName>=<literal>]` for the text of `entry`'s first `childName`
-/// child; empty when there is no such child or it has no text.
-std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName);
-
 /// The element's name as written in the document ("Nerb:PackageNode").
 std::string QualifiedName(const xmlNode* element);
 
