@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,6 +47,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Settings and the data folder go to a scratch folder of their own.
   static char folder[] = "/tmp/zolm-bookkeeping-fuzz-XXXXXX";
   if (::mkdtemp(folder) == nullptr) std::abort();
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  });
   ::setenv("ZOLM_HOME", folder, 1);
   ::setenv("XDG_DATA_HOME", folder, 1);
   return 0;
