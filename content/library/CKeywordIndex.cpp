@@ -154,7 +154,8 @@ void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IX
         }
         keyword->Record().AddPackage(url, title);
       }
-      FileOrMerge(keyword->Record().Text(), std::move(keyword));
+      const std::u16string text = keyword->Record().Text();
+      FileOrMerge(text, std::move(keyword));
     });
   });
   m_changed = true;
