@@ -123,7 +123,7 @@ void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u1
     ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
       AddEntries(&text, &code, url, title, packageTitle, isBook, isPublicDomain);
     });
-  } catch (const std::exception&) {
+  } catch (...) {
   }
 }
 
@@ -178,7 +178,7 @@ bool CKeywordExtractor::ExtractFromSummary(schema::IXmlNode* summary,
     Walk(summary->GetNode(), description ? description->GetNode() : nullptr, packageGuid,
          packageTitle, {}, {}, isBook, isPublicDomain);
     return true;
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
 }
@@ -194,7 +194,7 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
                                                   "Nerb:Keyword[@ClassificationCode='Artist']")) {
       artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
     }
-  } catch (const std::exception&) {
+  } catch (...) {
   }
 }
 

@@ -31,7 +31,13 @@ std::u16string RepairedTitle(const std::u16string& url, xmlNodePtr summary,
     element = page.substr(hash + 1);
     page.resize(hash);
   }
-  return CombineTitles(FindSummaryTitle(summary, page, element), packageTitle);
+  std::u16string pageTitle;
+  try {
+    pageTitle = FindSummaryTitle(summary, page, element);
+  } catch (...) {
+    // A DOM failure (DomError, CNodeException) reads as a summary without that page.
+  }
+  return CombineTitles(pageTitle, packageTitle);
 }
 
 } // namespace

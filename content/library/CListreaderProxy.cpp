@@ -33,7 +33,7 @@ class OwnedBstr {
 };
 
 /// Runs `read` on the element of `node` under its lock; the empty text when there is no node
-/// or the read throws.
+/// or the read throws (the DOM raises DomError and CNodeException, which share no base).
 template <class F>
 std::u16string ReadNode(IUnknown* node, F&& read) {
   com::ComPtr<schema::IXmlNode> xml;
@@ -43,7 +43,7 @@ std::u16string ReadNode(IUnknown* node, F&& read) {
   try {
     std::lock_guard lock(xml->GetLock());
     return read(xml->GetNode());
-  } catch (const std::exception&) {
+  } catch (...) {
     return {};
   }
 }
@@ -206,7 +206,7 @@ std::u16string CListreaderProxy::GetPackagePrice(const std::u16string& guid) {
   try {
     PackageServerRequest request;
     return request.GetPackagePriceText(PackageCodeOf(guid));
-  } catch (const std::exception&) {
+  } catch (...) {
     return {};
   }
 }

@@ -36,7 +36,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* buffer) {
   try {
     static_cast<GrowableByteBuffer*>(buffer)->Append(data, size * count);
     return size * count;
-  } catch (const std::exception&) {
+  } catch (...) {
     return 0;
   }
 }
@@ -139,7 +139,7 @@ std::u16string PackageServerRequest::ParsePriceXml(const std::string& answer) {
             root, "/Nerb:ServerSearchResult/Nerb:Package/Nerb:PackagePrice[@Currency='USD']")) {
       return u"$" + Utf16(schema::CSchemaNode::NodeText(usd));
     }
-  } catch (const std::exception&) {
+  } catch (...) {
   }
   return {};
 }
