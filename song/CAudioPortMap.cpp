@@ -1,5 +1,9 @@
 #include "song/CAudioPortMap.h"
 
+#include "platform/com/TaskMemory.h"
+#include "platform/sys/CodePage.h"
+
+#include <cwchar>
 #include <limits>
 #include <new>
 
@@ -56,6 +60,57 @@ void CAudioPortMap::MergeFrom(const CAudioPortMap& other) {
 const CAudioPort* CAudioPortMap::Find(std::uint16_t id) const {
   auto it = m_ports.find(id);
   return it == m_ports.end() ? nullptr : it->second.get();
+}
+
+HRESULT MakeAudioPortTable(const CAudioPortMap* map, DWORD sampleRate, DWORD blockSize, AudioPortTableRecord* out) {
+  if (!out) return E_FAIL;
+  *out = AudioPortTableRecord{};
+  if (!map) return S_OK;
+  const auto count = static_cast<DWORD>(map->Ports().size());
+  auto* table = static_cast<AudioPortTable*>(CoTaskMemAlloc(sizeof(AudioPortTable)));
+  if (!table) return E_FAIL;
+  *table = AudioPortTable{};
+  table->count = count;
+  table->sampleRate = sampleRate;
+  table->blockSize = blockSize;
+  AudioPortTableRecord made{1, table};
+  table->entries = static_cast<AudioPortEntry*>(CoTaskMemAlloc(std::size_t{count} * sizeof(AudioPortEntry)));
+  if (!table->entries) {
+    FreeAudioPortTable(made);
+    return E_FAIL;
+  }
+  for (DWORD i = 0; i < count; ++i) table->entries[i] = AudioPortEntry{0, i};
+  for (const auto& [id, port] : map->Ports()) {
+    const AudioPortRecord& r = port->record;
+    // Ports are listed by their index; an index past the count has no entry.
+    if (r.index < count) table->entries[r.index].enabled = r.present != 0 && r.enabled != 0 ? 1 : 0;
+  }
+  if (count != 0) {
+    std::wstring name;
+    try {
+      name = sys::WideFromLegacy(map->Ports().begin()->second->record.name);
+    } catch (const std::bad_alloc&) {
+      FreeAudioPortTable(made);
+      return E_FAIL;
+    }
+    table->name = static_cast<OLECHAR*>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+    if (!table->name) {
+      FreeAudioPortTable(made);
+      return E_FAIL;
+    }
+    std::wmemcpy(table->name, name.c_str(), name.size() + 1);
+  }
+  *out = made;
+  return S_OK;
+}
+
+void FreeAudioPortTable(AudioPortTableRecord& record) {
+  if (record.table) {
+    CoTaskMemFree(record.table->name);
+    CoTaskMemFree(record.table->entries);
+    CoTaskMemFree(record.table);
+  }
+  record = AudioPortTableRecord{};
 }
 
 } // namespace song

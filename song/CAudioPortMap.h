@@ -4,6 +4,9 @@
 // from the device configuration; every song keeps copies and merges the live ports in when the
 // configuration changes, so stored ports keep their ids.
 
+#include "platform/com/HResult.h"
+#include "platform/com/WinTypes.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,9 +46,45 @@ class CAudioPortMap {
 
   std::size_t GetCount() const { return m_ports.size(); }
   const CAudioPort* Find(std::uint16_t id) const;
+  /// The ports by id, in id order.
+  const std::map<std::uint16_t, std::unique_ptr<CAudioPort>>& Ports() const { return m_ports; }
 
  private:
   std::map<std::uint16_t, std::unique_ptr<CAudioPort>> m_ports;
 };
+
+/// One port of the audio port table: 1 when the port is present and selected, and its index.
+struct AudioPortEntry {
+  DWORD enabled = 0;
+  DWORD index = 0;
+};
+
+/// The audio port table handed to plug-ins: 1, the first port's name, 3, the number of ports,
+/// the song's sample rate and block size, and one entry per port index. The name and the
+/// entries are task memory, as is the table itself.
+struct AudioPortTable {
+  DWORD kind = 1;
+  OLECHAR* name = nullptr;  ///< null when the map is empty
+  DWORD format = 3;
+  DWORD count = 0;
+  DWORD sampleRate = 0;
+  DWORD blockSize = 0;
+  AudioPortEntry* entries = nullptr;
+};
+
+/// What a plug-in asks for: no table (count 0), or one table (count 1).
+struct AudioPortTableRecord {
+  DWORD count = 0;
+  AudioPortTable* table = nullptr;
+};
+
+/// Fills `out` with the table of `map` (the song's audio input ports) at `sampleRate` and
+/// `blockSize`; the caller frees the table, its name and its entries with CoTaskMemFree.
+/// E_FAIL for a null record or when memory runs out (nothing is then left allocated); S_OK
+/// with count 0 and no table for a null map. [any thread]
+HRESULT MakeAudioPortTable(const CAudioPortMap* map, DWORD sampleRate, DWORD blockSize, AudioPortTableRecord* out);
+
+/// Frees a table MakeAudioPortTable made and empties the record. [any thread]
+void FreeAudioPortTable(AudioPortTableRecord& record);
 
 } // namespace song

@@ -18,6 +18,7 @@
 #include "song/DocumentFileState.h"
 #include "core/ICoreMain.h"
 #include "song/AudioEngineLink.h"
+#include "song/CAudioPortMap.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
 #include "song/Published.h"
@@ -517,6 +518,21 @@ class CVelmoDoc {
   IAudioEngineLink* AudioEngine() const { return m_audioEngine.get(); }
   /// True when an audio track (kind 4) has its record switch set. Takes the lock exclusive.
   bool HasArmedAudioTrack();
+  /// The application's live audio port maps (either may be null; they outlive the document),
+  /// from which the song's maps are made at once. [UI thread]
+  void SetAppAudioPortMaps(const CAudioPortMap* appOutput, const CAudioPortMap* appInput);
+  /// A new song map of that direction, a copy of the application's when it has one; false when
+  /// memory runs out (the song then has no map of that direction).
+  bool CreateAudioOutputPortMap();
+  bool CreateAudioInputPortMap();
+  /// Merges the application's maps into the song's (each only when both exist), then
+  /// broadcasts the audio port message.
+  void RefreshAudioPortMaps();
+  /// Broadcasts the audio port message {F021C160-59BE-11D5-9162-00E0297591A6} (dwValue 0).
+  void BroadcastAudioPortChange();
+  /// The song's audio port maps, or null.
+  const CAudioPortMap* AudioOutputPorts() const { return m_audioOut.get(); }
+  const CAudioPortMap* AudioInputPorts() const { return m_audioIn.get(); }
 
  private:
   friend class UndoApplier;
@@ -644,6 +660,10 @@ class CVelmoDoc {
   // Host MIDI: chase source and the input thread's settings.
   std::atomic<bool> m_sysExChaseFromAccompaniment{false};
   Published<hostmidi::InputSettings> m_inputSettings;
+  const CAudioPortMap* m_appAudioOut = nullptr;
+  const CAudioPortMap* m_appAudioIn = nullptr;
+  std::unique_ptr<CAudioPortMap> m_audioOut;
+  std::unique_ptr<CAudioPortMap> m_audioIn;
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };

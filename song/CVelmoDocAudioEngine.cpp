@@ -5,6 +5,8 @@
 #include "song/PositionHandles.h"
 
 #include <atomic>
+#include <memory>
+#include <new>
 
 namespace song {
 
@@ -19,6 +21,19 @@ constexpr std::uint32_t kMsgRecordInput = 1255;
 constexpr std::uint32_t kNoticeCode = 5;
 // {F021C163-59BE-11D5-9162-00E0297591A6}
 constexpr GUID kWaveRecordingMessage = {0xF021C163, 0x59BE, 0x11D5, {0x91, 0x62, 0x00, 0xE0, 0x29, 0x75, 0x91, 0xA6}};
+// {F021C160-59BE-11D5-9162-00E0297591A6}
+constexpr GUID kAudioPortMessage = {0xF021C160, 0x59BE, 0x11D5, {0x91, 0x62, 0x00, 0xE0, 0x29, 0x75, 0x91, 0xA6}};
+
+/// A new map, a copy of `app` when given; null when memory runs out.
+std::unique_ptr<CAudioPortMap> CopyOfAppMap(const CAudioPortMap* app) {
+  try {
+    auto map = std::make_unique<CAudioPortMap>();
+    if (app) map->CopyFrom(*app);
+    return map;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 } // namespace
 
@@ -172,6 +187,33 @@ bool CVelmoDoc::EngineMayRecordAudio() {
   ReportAudioError(kAudioDisabledCode);
   return false;
 }
+
+// ---- Audio port maps ------------------------------------------------------------------------
+
+void CVelmoDoc::SetAppAudioPortMaps(const CAudioPortMap* appOutput, const CAudioPortMap* appInput) {
+  m_appAudioOut = appOutput;
+  m_appAudioIn = appInput;
+  CreateAudioOutputPortMap();
+  CreateAudioInputPortMap();
+}
+
+bool CVelmoDoc::CreateAudioOutputPortMap() {
+  m_audioOut = CopyOfAppMap(m_appAudioOut);
+  return m_audioOut != nullptr;
+}
+
+bool CVelmoDoc::CreateAudioInputPortMap() {
+  m_audioIn = CopyOfAppMap(m_appAudioIn);
+  return m_audioIn != nullptr;
+}
+
+void CVelmoDoc::RefreshAudioPortMaps() {
+  if (m_appAudioOut && m_audioOut) m_audioOut->MergeFrom(*m_appAudioOut);
+  if (m_appAudioIn && m_audioIn) m_audioIn->MergeFrom(*m_appAudioIn);
+  BroadcastAudioPortChange();
+}
+
+void CVelmoDoc::BroadcastAudioPortChange() { Broadcast(kAudioPortMessage, _MPDATA_TYPE{}, 0, {}); }
 
 int CVelmoDoc::BeginMixdown() { return m_audioEngine ? m_audioEngine->BeginMixdown() : 0; }
 int CVelmoDoc::AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start,

@@ -1,6 +1,7 @@
 #include "engine/audio/CDocAudioEngine.h"
 
 #include "pluginhost/CPluginManager.h"
+#include "pluginhost/PluginApplication.h"
 #include "song/CVelmoDoc.h"
 
 namespace audioengine {
@@ -27,7 +28,16 @@ class CDocAudioEngine::PluginMixers final : public IMixerSource {
   IAudioMixerProcess* OpenDefault() override {
     pluginhost::CPluginManager* manager = m_document.PluginManager();
     if (!manager) return nullptr;
-    if (manager->OpenPluginByClsid(pluginhost::kMixerPluginClsid, false, false)) return manager->GetMixer();
+    if (IAudioMixerProcess* mixer = Open(pluginhost::kMixerPluginClsid)) return mixer;
+    // Else every registered audio mixer in turn, until one gives its mixer.
+    pluginhost::CPluginList* registered = pluginhost::GetPluginApplication().Enumerator();
+    if (!registered) return nullptr;
+    for (POSITION p = registered->GetHeadPosition(); p;) {
+      const pluginhost::CPluginTable* entry = registered->GetNext(p);
+      if (!entry || !(entry->NativeType() & kMixerNativeType) || entry->GetClsidString() == pluginhost::kMixerPluginClsid)
+        continue;
+      if (IAudioMixerProcess* mixer = Open(entry->GetClsidString())) return mixer;
+    }
     return nullptr;
   }
   bool CloseCurrent() override {
@@ -50,7 +60,8 @@ class CDocAudioEngine::PluginMixers final : public IMixerSource {
 
 CDocAudioEngine::CDocAudioEngine(song::CVelmoDoc& document, std::uint32_t sampleRate, std::uint32_t ringBlocks,
                                  const EngineEnvironment& environment)
-    : m_source(std::make_unique<PluginMixers>(document)),
+    : m_document(document),
+      m_source(std::make_unique<PluginMixers>(document)),
       m_mixer(*m_source,
               [&document](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
                 document.Services().PostNotify(message, wParam, lParam);
@@ -60,14 +71,24 @@ CDocAudioEngine::CDocAudioEngine(song::CVelmoDoc& document, std::uint32_t sample
 CDocAudioEngine::~CDocAudioEngine() = default;
 
 bool CDocAudioEngine::ConnectMixer() {
+  // A mixer already connected hears the song's ports anew from the application's.
+  const bool reconnect = m_mixer.Mixer() != nullptr;
+  if (reconnect) {
+    m_document.CreateAudioOutputPortMap();
+    m_document.CreateAudioInputPortMap();
+  }
   MixerFormat format;
   format.sampleRate = m_engine.SampleRate();
   format.blockSize = m_engine.BlockSize();
-  format.outputPorts = 2;
+  const song::CAudioPortMap* inputs = m_document.AudioInputPorts();
+  const song::CAudioPortMap* outputs = m_document.AudioOutputPorts();
+  format.inputPorts = inputs ? static_cast<std::uint32_t>(inputs->GetCount()) : 0;
+  format.outputPorts = outputs ? static_cast<std::uint32_t>(outputs->GetCount()) : 0;
   if (m_mixer.Connect(format))
     m_engine.SetInputBuffers(m_mixer.Mixer(), m_mixer.InputCount());
   else
     m_engine.SetInputBuffers(nullptr, 0);
+  if (reconnect) m_document.BroadcastAudioPortChange();
   return true;
 }
 

@@ -51,6 +51,7 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
  private:
   class PluginMixers;
 
+  song::CVelmoDoc& m_document;
   std::unique_ptr<IMixerSource> m_source;
   CAudioMixerConnection m_mixer;
   CAudioEngine m_engine;

@@ -1,6 +1,7 @@
 #include "engine/audio/CPluginConnection.h"
 
 #include "pluginhost/CPluginManager.h"
+#include "song/CVelmoDoc.h"
 
 namespace audioengine {
 
@@ -33,10 +34,11 @@ ULONG CPluginConnection::Release() {
 }
 
 HRESULT CPluginConnection::GetPortTable(void* table) {
-  if (!m_owner) return E_FAIL;
-  if (!table) return E_POINTER;
-  // The plug-in manager does not publish an audio port table yet.
-  return E_NOTIMPL;
+  if (!m_owner || !table) return E_FAIL;
+  const song::CVelmoDoc* document = m_owner->Document();
+  const song::PlayerSettings* player = document ? &document->Player() : nullptr;
+  return song::MakeAudioPortTable(document ? document->AudioInputPorts() : nullptr, player ? player->sampleRate : 0,
+                                  player ? player->audioBlockSize : 0, static_cast<song::AudioPortTableRecord*>(table));
 }
 
 HRESULT CPluginConnection::SetValue(DWORD value) {

@@ -41,7 +41,9 @@ struct IAudioDriverSink : IUnknown {
 struct IPluginConnection : IUnknown {
   using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{DE2B2C62-694C-11D5-876F-00B0D06FF8A4}");
-  /// The song's audio input port table; E_FAIL without an owner.
+  /// Fills `table` (a song::AudioPortTableRecord) with the owner's song's audio input port
+  /// table (count 0 without a song or map); the caller frees it (song::FreeAudioPortTable).
+  /// E_FAIL without an owner, for a null record or when memory runs out.
   virtual HRESULT GetPortTable(void* table) = 0;
   /// Stores the value word; S_OK.
   virtual HRESULT SetValue(DWORD value) = 0;

@@ -48,5 +48,41 @@ TEST(CAudioPortMap, MergeKeepsStoredIdsAndMarksMissingPortsAbsent) {
   EXPECT_FALSE(song.GetPortInfo(3, info)) << "index not below the port count";
 }
 
+TEST(AudioPortTable, ListsThePortsByIndexWithTheFirstPortsName) {
+  AudioPortTableRecord record{7, nullptr};
+  EXPECT_EQ(MakeAudioPortTable(nullptr, 44100, 512, nullptr), E_FAIL);
+  ASSERT_EQ(MakeAudioPortTable(nullptr, 44100, 512, &record), S_OK) << "a song without input ports";
+  EXPECT_EQ(record.count, 0u);
+  EXPECT_EQ(record.table, nullptr);
+
+  CAudioPortMap map;
+  map.AddPort(Port("Line In", 1));
+  map.AddPort(Port("Line In", 0, 0));  // gone from the device
+  map.AddPort(Port("Mic", 7));         // an index past the port count
+  ASSERT_EQ(MakeAudioPortTable(&map, 48000, 256, &record), S_OK);
+  ASSERT_EQ(record.count, 1u);
+  const AudioPortTable& table = *record.table;
+  EXPECT_EQ(table.kind, 1u);
+  EXPECT_EQ(std::wstring(table.name), L"Line In") << "the port with the lowest id";
+  EXPECT_EQ(table.format, 3u);
+  EXPECT_EQ(table.count, 3u);
+  EXPECT_EQ(table.sampleRate, 48000u);
+  EXPECT_EQ(table.blockSize, 256u);
+  const std::pair<DWORD, DWORD> expected[] = {{0, 0}, {1, 1}, {0, 2}};
+  for (DWORD i = 0; i < 3; ++i) {
+    EXPECT_EQ(table.entries[i].enabled, expected[i].first) << i;
+    EXPECT_EQ(table.entries[i].index, expected[i].second) << i;
+  }
+  FreeAudioPortTable(record);
+  EXPECT_EQ(record.table, nullptr);
+
+  CAudioPortMap empty;
+  ASSERT_EQ(MakeAudioPortTable(&empty, 44100, 512, &record), S_OK);
+  ASSERT_EQ(record.count, 1u);
+  EXPECT_EQ(record.table->count, 0u);
+  EXPECT_EQ(record.table->name, nullptr) << "no port, no name";
+  FreeAudioPortTable(record);
+}
+
 } // namespace
 } // namespace song

@@ -1,6 +1,8 @@
 // The document's engine calls with the engine factory installed, over the test core.
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/ManagerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,65 @@ TEST(DocumentAudioEngine, ArmedAudioTracksRecordOnlyWithAudioOn) {
     ASSERT_TRUE(doc.SetAudioMode(song::kAudioOn));
     EXPECT_TRUE(doc.StartRecorder());
     EXPECT_EQ(doc.StopRecorder(), 1);
+    doc.AttachCore(nullptr);
+  }
+  InstallAudioEngineFactory(nullptr);
+}
+
+std::unique_ptr<song::CAudioPort> Port(const std::string& name, std::uint32_t index) {
+  auto port = std::make_unique<song::CAudioPort>();
+  port->record.channels = 2;
+  port->record.index = index;
+  port->record.name = name;
+  port->record.present = port->record.enabled = 1;
+  return port;
+}
+
+TEST(DocumentAudioEngine, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputPorts) {
+  pluginhost::ScopedManagerFactory managers;
+  EngineEnvironment environment;
+  InstallAudioEngineFactory(&environment);
+  Services services;
+  TestCore core;
+  CopyingMixer mixer;
+  song::CAudioPortMap appInputs, appOutputs;
+  for (std::uint32_t i = 0; i < 3; ++i) appInputs.AddPort(Port("Card", i));
+  appOutputs.AddPort(Port("Card", 0));
+  {
+    song::CVelmoDoc doc(&services);
+    doc.SetAppAudioPortMaps(&appOutputs, &appInputs);
+    ASSERT_NE(doc.AudioInputPorts(), nullptr);
+    EXPECT_EQ(doc.AudioInputPorts()->GetCount(), 3u) << "the song's copy of the application's map";
+    pluginhost::PluginTableInfo info;
+    info.type = 0x1;
+    info.nativeType = pluginhost::kNativeAudioMixer;
+    info.mixer = com::ComPtr<IAudioMixerProcess>(&mixer);
+    auto* entry = new pluginhost::CPluginTable(doc.PluginManager());
+    entry->SetInfo(info);
+    doc.PluginManager()->Plugins().AddTail(entry);
+    doc.AttachCore(&core);
+    EXPECT_EQ(mixer.format, (std::vector<DWORD>{31, 44100, 0, 512, 0, 3, 0, 1, 0, 2, 0}));
+
+    CAudioEngine& engine = dynamic_cast<CDocAudioEngine*>(doc.AudioEngine())->Engine();
+    EXPECT_EQ(engine.ChannelCount(), 4u) << "one channel buffer per mixer input";
+    CPluginConnection* connection = engine.AddDriverSink(nullptr, nullptr, doc.PluginManager());
+    ASSERT_NE(connection, nullptr);
+    song::AudioPortTableRecord record;
+    ASSERT_EQ(connection->GetPortTable(&record), S_OK);
+    ASSERT_EQ(record.count, 1u);
+    EXPECT_EQ(record.table->count, 3u);
+    EXPECT_EQ(std::wstring(record.table->name), L"Card");
+    EXPECT_EQ(record.table->blockSize, 512u);
+    EXPECT_EQ(record.table->entries[2].enabled, 1u);
+    song::FreeAudioPortTable(record);
+    EXPECT_EQ(connection->GetPortTable(nullptr), E_FAIL);
+    engine.RemoveDriverSink(connection);
+    appInputs.AddPort(Port("Card", 3));
+    ASSERT_TRUE(doc.AudioEngine()->ConnectMixer());
+    EXPECT_EQ(mixer.format[5], 4u) << "a connected mixer hears the song's ports made anew";
+    auto* ownerless = new CPluginConnection(nullptr, nullptr, nullptr);
+    EXPECT_EQ(ownerless->GetPortTable(&record), E_FAIL) << "without an owner";
+    ownerless->Release();
     doc.AttachCore(nullptr);
   }
   InstallAudioEngineFactory(nullptr);

@@ -76,11 +76,16 @@ class CopyingMixer final : public IAudioMixerProcess {
   HRESULT GetInputInfo(DWORD, DWORD info[4]) override;
   HRESULT SetInputValue(DWORD, DWORD) override { return S_OK; }
   HRESULT Activate() override { return S_OK; }
-  HRESULT SetFormat(const DWORD*) override { return S_OK; }
+  HRESULT SetFormat(const DWORD* words) override {
+    format.assign(words, words + 11);
+    return S_OK;
+  }
   HRESULT Process(void* block) override;
   HRESULT Start() override { return S_OK; }
   HRESULT Stop() override { return S_OK; }
 
+  /// The eleven words of the last SetFormat.
+  std::vector<DWORD> format;
   /// Per channel, every block's samples one after the other.
   std::vector<std::vector<float>> channels;
   std::vector<float> clickLeft, mixdownLeft, mixdownRight;
