@@ -43,6 +43,10 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
     return m_engine.AddMixdownClip(clipId, name, start, sourceStart, sourceEnd);
   }
   int RunMixdown(bool run) override { return m_engine.RunMixdown(run); }
+  int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) override {
+    return m_engine.SendMidiEvent(&event, flags);
+  }
+  int FlushMidi(std::uint32_t flags) override { return m_engine.FlushMidi(flags); }
 
   CAudioEngine& Engine() { return m_engine; }
   CAudioMixerConnection& MixerConnection() { return m_mixer; }
