@@ -47,6 +47,9 @@ class IAudioEngineLink {
   virtual int AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start,
                              std::int64_t sourceStart, std::int64_t sourceEnd) = 0;
   virtual int RunMixdown(bool run) = 0;
+  /// The sequencer's sounding notes dispatched again through its track table (after the
+  /// master transposition changed).
+  virtual void RefreshSequencerPorts() = 0;
   /// Hands a copy of a live event to the soft-synthesizer sequencer at once: flags 4 for a
   /// track's own send, 2 for an echo of input. 1 when queued, 0 otherwise. [any thread]
   virtual int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) { return 0; }

@@ -322,6 +322,10 @@ class CVelmoDoc {
   /// queued notes. [any thread]
   std::int32_t MasterTranspose() const { return m_masterTranspose.load(); }
   void SetMasterTranspose(std::int32_t semitones) { m_masterTranspose.store(semitones); }
+  /// Set by the loader when it took a loaded song's first track into the master track; the
+  /// system-exclusive gate of the tracks reads it. [any thread]
+  bool MergedMaster() const { return m_mergedMaster.load(); }
+  void SetMergedMaster(bool merged) { m_mergedMaster.store(merged); }
 
   // ---- File -------------------------------------------------------------------------------
   /// The file the song came from or was saved as, its stored transport words and its
@@ -382,6 +386,10 @@ class CVelmoDoc {
   bool SetTransportState(std::uint32_t bits);
   /// Stops and waits until neither playing nor recording; returns at once without threads.
   void StopAndWait();
+  /// Turns the notes still sounding in the played-events queue into note-offs there.
+  void DrainEventQueue() { m_services->DrainEventQueue(); }
+  /// Sends the state in force before `tick` (controllers, programs and the like) at `tick`.
+  void SendChaseEvents(std::int32_t tick) { m_services->SendChaseEvents(tick); }
   int Locate(std::int32_t tick);
   /// The song position the core stands at (0 without a core).
   std::int32_t GetPlayPosition() const;
@@ -517,6 +525,8 @@ class CVelmoDoc {
                      std::int64_t sourceEnd);
   int RunMixdown(bool run);
   IAudioEngineLink* AudioEngine() const { return m_audioEngine.get(); }
+  /// True when an audio track (kind 4) has its record switch set. Takes the lock exclusive.
+  bool HasArmedAudioTrack();
 
  private:
   friend class UndoApplier;
@@ -526,6 +536,9 @@ class CVelmoDoc {
   void SilenceOutputPort(std::int32_t portId);
   void ApplyEngineMonitorLevel();
   void ApplyEngineBlockFormat();
+  /// False (with "Audio Device is disabled") when the engine exists, an audio track is armed
+  /// and audio is off.
+  bool EngineMayRecordAudio();
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
@@ -614,6 +627,7 @@ class CVelmoDoc {
 
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
+  std::atomic<bool> m_mergedMaster{false};
   DocumentFileState m_fileState;
   bool m_audioStretched = false;  ///< a clip was stretched by a tempo percentage
   const CMidiPortMap* m_appMidiOut = nullptr;

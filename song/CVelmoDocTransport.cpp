@@ -285,6 +285,8 @@ bool CVelmoDoc::SetTranspose(std::int32_t semitones) {
     m_player.transpose = value;
     SetMasterTranspose(value);
   }
+  // Notes the instruments hold sound at the new transposition.
+  if (m_audioEngine) m_audioEngine->RefreshSequencerPorts();
   NotifyWindow(kNotifyTranspose);
   Broadcast(MPMSG_TRANSPOSE_CHANGED, static_cast<_MPDATA_TYPE>(0), 0, {});
   return true;

@@ -48,6 +48,7 @@ class FakeEngine final : public song::IAudioEngineLink {
     return 0;
   }
   int RunMixdown(bool) override { return 0; }
+  void RefreshSequencerPorts() override {}
   int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) override {
     std::lock_guard<std::mutex> hold(m_log.lock);
     m_log.events.emplace_back(event, flags);
