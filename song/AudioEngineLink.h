@@ -5,6 +5,7 @@
 // has no engine and its audio calls answer as the engine's absence requires.
 
 #include "core/ICoreMain.h"
+#include "player/PlayerContract.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +50,12 @@ class IAudioEngineLink {
   /// The sequencer's sounding notes dispatched again through its track table (after the
   /// master transposition changed).
   virtual void RefreshSequencerPorts() = 0;
+  /// Hands a copy of a live event to the soft-synthesizer sequencer at once: flags 4 for a
+  /// track's own send, 2 for an echo of input. 1 when queued, 0 otherwise. [any thread]
+  virtual int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) { return 0; }
+  /// Releases the notes sounding from the sequencer's live lists (flags 2 and 4) or its timed
+  /// list (flag 1). [any thread]
+  virtual int FlushMidi(std::uint32_t flags) { return 0; }
 };
 
 class IAudioEngineFactory {

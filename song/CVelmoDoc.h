@@ -464,6 +464,16 @@ class CVelmoDoc {
   /// and publishes them for the input thread and the live output; every change of those
   /// settings, and AttachCore, calls it. [UI thread]
   void PublishInputSettings();
+  /// The soft-synthesizer sequencer's live lists: a track's own sends, echoes of input.
+  static constexpr std::uint32_t kSoftSynthSend = 4;
+  static constexpr std::uint32_t kSoftSynthEcho = 2;
+  /// Hands a live event to the audio engine's soft-synthesizer path with `flags` (4: a track's
+  /// own send, 2: an echo of input); false without an engine. Safe beside the engine's start
+  /// and release. [any thread]
+  bool SendToSoftSynth(const tagMPEVENT& event, std::uint32_t flags);
+  /// Releases the notes the engine's live lists sound (flags as FlushMidi); false without an
+  /// engine. [any thread]
+  bool FlushSoftSynth(std::uint32_t flags);
   /// The published input settings, for a short read. [any thread, no lock, no allocation]
   Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
     return Published<hostmidi::InputSettings>::Reader(m_inputSettings);
@@ -664,6 +674,11 @@ class CVelmoDoc {
   const CAudioPortMap* m_appAudioIn = nullptr;
   std::unique_ptr<CAudioPortMap> m_audioOut;
   std::unique_ptr<CAudioPortMap> m_audioIn;
+  /// The engine that live events from any thread reach; changed only under the lock, which a
+  /// sender holds while it hands one event over.
+  mutable std::mutex m_liveEngineLock;
+  IAudioEngineLink* m_liveEngine = nullptr;
+  void SetLiveAudioEngine(IAudioEngineLink* engine);
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };

@@ -59,6 +59,7 @@ bool CVelmoDoc::StartAudioEngine() {
   if (!factory) return false;
   m_audioEngine = factory->Create(*this, m_player.sampleRate, kRingBlocks);
   if (!m_audioEngine) return false;
+  SetLiveAudioEngine(m_audioEngine.get());
   ApplyEngineMonitorLevel();
   if (!m_audioEngine->ConnectCore(m_core) || !m_audioEngine->OpenDevice()) return false;
   m_player.audioBlockSize = m_audioEngine->BlockSize();
@@ -71,6 +72,7 @@ bool CVelmoDoc::StartAudioEngine() {
 
 int CVelmoDoc::ReleaseAudioEngine() {
   if (m_audioEngine) {
+    SetLiveAudioEngine(nullptr);
     m_audioEngine->StopStreaming();
     m_audioEngine->DisconnectCore();
     m_audioEngine.reset();

@@ -3,6 +3,8 @@
 // and silencing the notes held on a track's port.
 #include "song/CVelmoDoc.h"
 
+#include "song/PositionHandles.h"
+
 #include <algorithm>
 #include <new>
 
@@ -36,7 +38,48 @@ bool IsMasterVolume(const SongEventData& e) {
          e.longData[3] == 0x01;
 }
 
+/// The chase keys a track without a device port by a port of its own below 0, so its state
+/// folds apart from every other track's.
+LONG SoftSynthChasePort(std::size_t ordinal) { return -1 - static_cast<LONG>(ordinal); }
+
+/// A player event of `track` (its handle) on song port `portId` that points at the song
+/// event's data (nothing is copied).
+tagMPEVENT LiveEvent(const SongEventData& e, DWORD track, std::int32_t portId,
+                     std::uint32_t channel) {
+  tagMPEVENT m{};
+  m.eStatus = static_cast<_MPEVENT_TYPE>(e.type);
+  m.dwTrackID = track;
+  m.dwPortID = static_cast<DWORD>(portId);
+  m.dwCh = channel & 0x0F;
+  m.eTimeFormat = MPTIME_MUSIC;
+  if (e.type & MPEVENT_LONG_MASK) {
+    m.dwSize = e.longData ? e.longSize : 0;
+    m.pData = e.longData;
+  } else {
+    m.byPost1 = e.data[0];
+    m.byPost2 = e.data[1];
+    m.byPost3 = e.data[2];
+    m.byPost4 = e.data[3];
+  }
+  return m;
+}
+
 } // namespace
+
+void CVelmoDoc::SetLiveAudioEngine(IAudioEngineLink* engine) {
+  std::lock_guard<std::mutex> lock(m_liveEngineLock);
+  m_liveEngine = engine;
+}
+
+bool CVelmoDoc::SendToSoftSynth(const tagMPEVENT& event, std::uint32_t flags) {
+  std::lock_guard<std::mutex> lock(m_liveEngineLock);
+  return m_liveEngine && m_liveEngine->SendMidiEvent(event, flags) != 0;
+}
+
+bool CVelmoDoc::FlushSoftSynth(std::uint32_t flags) {
+  std::lock_guard<std::mutex> lock(m_liveEngineLock);
+  return m_liveEngine && m_liveEngine->FlushMidi(flags) != 0;
+}
 
 bool CVelmoDoc::FindOutputPortIndex(std::int32_t portId, LONG& index) const {
   if (portId <= 0 || portId > 0xFFFF) return false;
@@ -57,6 +100,7 @@ HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, b
   std::int32_t portId = 0;
   std::uint32_t channel = event.channel;
   std::uint32_t filter = 0;
+  DWORD trackId = 0;
   if (echo) {
     portId = m_currentPort.load();
     channel = static_cast<std::uint32_t>(m_currentChannel.load());
@@ -68,11 +112,14 @@ HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, b
     portId = info.port;
     channel = static_cast<std::uint32_t>(info.channel);
     filter = ReadInputSettings()->outputFilter;
+    trackId = PositionHandles::HandleOf(track);
   }
   LONG port = 0;
-  // Tracks without a device port play on the audio engine's soft synthesizer, which takes
-  // no live events yet.
-  if (FindOutputPortIndex(portId, port)) m_midiOutput.SendEvent(event, port, channel, filter);
+  if (FindOutputPortIndex(portId, port))
+    m_midiOutput.SendEvent(event, port, channel, filter);
+  else if (!echo)
+    // A track without a device port plays on the audio engine's soft synthesizer.
+    SendToSoftSynth(LiveEvent(event, trackId, portId, channel), kSoftSynthSend);
   return S_OK;
 }
 
@@ -87,13 +134,19 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
   const std::int32_t sysExTrack =
       m_sysExChaseFromAccompaniment.load() ? kAccompanimentSysExTrack : kSongSysExTrack;
   try {
-    for (Position t = m_tracks.GetHeadPosition(); t; t = t->next) {
+    std::size_t ordinal = 0;
+    for (Position t = m_tracks.GetHeadPosition(); t; t = t->next, ++ordinal) {
       const CTrack* track = m_tracks.GetAt(t);
       const SongTrackInfo& info = track->Info();
       LONG port = 0;
-      if (t == excluded || info.kind != kTrackKindMidi || (honourMute && info.mute) ||
-          !FindOutputPortIndex(info.port, port))
-        continue;
+      if (t == excluded || info.kind != kTrackKindMidi || (honourMute && info.mute)) continue;
+      // A usable port without a device is a soft-synthesizer track's.
+      if (!FindOutputPortIndex(info.port, port)) {
+        if (info.port <= 0 || info.port > 0xFFFF ||
+            !m_midiOut->IsPortUsable(static_cast<std::uint16_t>(info.port), kPortTypeVirtual))
+          continue;
+        port = SoftSynthChasePort(ordinal);
+      }
       const bool sysExTrackHere = allowSysEx && info.index == sysExTrack;
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
         const std::int32_t start = track->Blocks().GetAt(b)->Info().start;
@@ -110,6 +163,8 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
           c.time = start + data.time;
           c.port = port;
           c.channel = static_cast<std::uint32_t>(info.channel) & 0x0F;
+          c.trackId = PositionHandles::HandleOf(t);
+          c.portId = info.port;
           c.event = data;
           c.event.longData = nullptr;
           c.event.longSize = 0;
@@ -134,9 +189,23 @@ bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolu
   std::vector<hostmidi::ChaseEvent> list;
   if (!ChaseCollect(position, list, !sendSysEx, excluded, honourMute, true)) return false;
   const std::uint32_t filter = ReadInputSettings()->outputFilter;
+  // The soft-synthesizer tracks' chase ports name their tracks.
+  std::vector<const hostmidi::ChaseEvent*> softSynthTracks;
+  for (const hostmidi::ChaseEvent& c : list) {
+    if (c.port >= 0) continue;
+    const auto ordinal = static_cast<std::size_t>(-1 - c.port);
+    if (ordinal >= softSynthTracks.size()) softSynthTracks.resize(ordinal + 1, nullptr);
+    softSynthTracks[ordinal] = &c;
+  }
   hostmidi::ChaseState chase(
       [&](const SongEventData& e, LONG port, std::uint32_t channel) {
-        m_midiOutput.SendEvent(e, port, channel, filter);
+        if (port >= 0) {
+          m_midiOutput.SendEvent(e, port, channel, filter);
+          return;
+        }
+        // As SendEventToPort does for such a track: the engine takes the event unfiltered.
+        const hostmidi::ChaseEvent* track = softSynthTracks[static_cast<std::size_t>(-1 - port)];
+        SendToSoftSynth(LiveEvent(e, track->trackId, track->portId, channel), kSoftSynthSend);
       },
       skipVolume);
   try {
@@ -149,6 +218,7 @@ bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolu
 }
 
 void CVelmoDoc::SilenceTrack(Position track) {
+  FlushSoftSynth(kSoftSynthEcho);
   std::int32_t portId = 0;
   {
     SongLockHold hold(m_lock, CSongLock::Shared);

@@ -44,6 +44,10 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
   }
   int RunMixdown(bool run) override { return m_engine.RunMixdown(run); }
   void RefreshSequencerPorts() override { m_engine.RefreshSequencerPorts(); }
+  int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) override {
+    return m_engine.SendMidiEvent(&event, flags);
+  }
+  int FlushMidi(std::uint32_t flags) override { return m_engine.FlushMidi(flags); }
 
   CAudioEngine& Engine() { return m_engine; }
   CAudioMixerConnection& MixerConnection() { return m_mixer; }

@@ -19,8 +19,13 @@ namespace hostmidi {
 /// used), so a collected list stays valid after the song changes.
 struct ChaseEvent {
   std::int32_t time = 0;
+  /// The core's output port index; below 0 a track without a device port (its soft
+  /// synthesizer), one such port per track.
   LONG port = 0;
   std::uint32_t channel = 0;
+  /// The track's handle and song port id.
+  DWORD trackId = 0;
+  std::int32_t portId = 0;
   song::SongEventData event;
   std::vector<std::uint8_t> longData;
   /// The event, its long data pointing into `longData`.

@@ -16,6 +16,9 @@ class DocumentInputHost final : public IInputHost {
   void Snapshot(InputContext& context, EchoSettings& echo) override;
   /// Hands the event to CVelmoDoc::QueueRecordEvent (which copies it and its data).
   void QueueRecordEvent(const tagMPEVENT& event) override;
+  void EchoToSoftSynth(const tagMPEVENT& event) override {
+    m_doc.SendToSoftSynth(event, song::CVelmoDoc::kSoftSynthEcho);
+  }
   std::uint16_t InputPortId(LONG index) override { return m_doc.InputPortId(index); }
   song::CVelmoDoc* Document() override { return &m_doc; }
   void SignalTransport(std::uint32_t command) override;

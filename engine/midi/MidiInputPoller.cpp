@@ -77,6 +77,7 @@ bool MidiInputPoller::Offer(const core::CoreMidiEvent& record, const InputContex
 }
 
 void MidiInputPoller::Echo(const tagMPEVENT& e, const EchoSettings& echo) {
+  m_host.EchoToSoftSynth(e);
   if (echo.port < 0) return;
   song::SongEventData event;
   event.type = e.eStatus;

@@ -38,6 +38,9 @@ class IInputHost : public IInputActions {
   /// Hands one played event to the recorder (which drops it when none exists); its time is
   /// the song tick at which it arrived, its track the current track. [input thread]
   virtual void QueueRecordEvent(const tagMPEVENT& event) = 0;
+  /// Hands an echo to the audio engine's soft synthesizer as well (nothing without one).
+  /// [input thread]
+  virtual void EchoToSoftSynth(const tagMPEVENT& event) {}
   /// The song input port id of a core input port index; 0 when it names none. [input thread]
   virtual std::uint16_t InputPortId(LONG index) { return 0; }
   /// The document whose plug-ins, locks and current track the input stages use; null for
