@@ -3,6 +3,7 @@
 
 #include "song/EventKinds.h"
 
+#include <string>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -329,8 +330,11 @@ bool CVelmoDoc::DivideBlock(Position track, Position block, std::int32_t atTick)
     } else if (const SongWaveRecord* wave = event->Wave()) {
       const std::int64_t cutRef = TickToRefTime(atTick) - TickToRefTime(at);
       if (wave->clipStart + cutRef < wave->clipEnd) {
+        // The records point at a copy of the path: replacing the event frees its own.
+        const std::wstring path = wave->path ? wave->path : L"";
         SongWaveRecord head = *wave;
-        SongWaveRecord tail = *wave;
+        head.path = const_cast<OLECHAR*>(path.c_str());
+        SongWaveRecord tail = head;
         head.clipEnd = head.clipStart + (cutRef > 0 ? cutRef : 1);
         tail.clipStart = wave->clipStart + cutRef;
         SongEventData tailData = data;

@@ -359,8 +359,14 @@ void CVelmoDoc::StopAndWait() {
   SetTransportState(0);
   // Only a running transport thread clears the bits; without one there is nothing to wait for.
   if (!m_threadsRunning) return;
-  while (TransportBits() & (kPlaying | kRecording))
+  // A play queued behind the stop (a locate while playing queues stop, locate and play) starts
+  // the song again after the stop has run: each time the song is found playing, the stop is
+  // asked for again, so the wait ends with the transport stopped.
+  while (const std::uint32_t bits = TransportBits() & (kPlaying | kRecording)) {
+    if (bits & kRecording) SetTransportState(bits & ~kRecording);
+    if (TransportBits() & kPlaying) m_services->SignalTransportEvent(kEventStop);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 int CVelmoDoc::Locate(std::int32_t tick) {

@@ -1,7 +1,9 @@
 #include "engine/transport/CAudioTake.h"
 
 #include "engine/audio/UniqueFilePath.h"
+#include "engine/transport/TrackErase.h"
 #include "song/CSongLock.h"
+#include "song/PositionHandles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 namespace transport {
 namespace {
@@ -37,11 +40,28 @@ bool IsArmedAudioTrack(const song::CVelmoDoc& doc, song::Position track) {
          t->Info().extWords[1] != 0;
 }
 
+std::mutex g_liveLock;
+std::map<const song::CVelmoDoc*, CAudioTake*> g_live;
+
 } // namespace
 
-CAudioTake::CAudioTake(song::CVelmoDoc& doc) : m_doc(doc) {}
+CAudioTake::CAudioTake(song::CVelmoDoc& doc, AudioTakeType type) : m_doc(doc), m_type(type) {
+  if (m_type == kTakePunch) {
+    m_punchIn = doc.Player().record.punchIn;
+    m_punchOut = std::max(m_punchIn, doc.Player().record.punchOut);
+    m_punchInTime = doc.TickToRefTime(m_punchIn);
+    m_punchOutTime = doc.TickToRefTime(m_punchOut);
+  }
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  g_live[&doc] = this;
+}
 
 CAudioTake::~CAudioTake() {
+  {
+    std::lock_guard<std::mutex> hold(g_liveLock);
+    const auto it = g_live.find(&m_doc);
+    if (it != g_live.end() && it->second == this) g_live.erase(it);
+  }
   StopDiskThread();
   DiscardFiles();
   if (m_undoOpen) m_doc.EndUndo(true);
@@ -93,12 +113,34 @@ int CAudioTake::CreateFile(song::Position track, const song::SongTrackInfo& info
     std::filesystem::remove(file.path, ignored);
     return result;
   }
-  m_takes.push_back({track, nullptr, m_files.size(), 0, -1});
+  file.trackId = song::PositionHandles::HandleOf(track);
+  m_takes.push_back({track, nullptr, file.trackId, m_files.size(), 0, -1});
   m_files.push_back(std::move(file));
   return 0;
 }
 
 int CAudioTake::Start(const audioengine::TakeStart& start) {
+  const int opened = OpenFiles(start);
+  if (opened != 0) return opened;
+  // Song edits take the core section: outside the take's lock, which the transport thread
+  // takes under that section.
+  if (!PrepareTracks()) return Refuse(kAudioTakeFailed);
+  m_stop.store(false);
+  m_disk = std::thread([this] { DiskLoop(); });
+  m_running.store(true);
+  return kAudioTakeOk;
+}
+
+bool CAudioTake::PrepareTracks() {
+  bool ok = true;
+  for (const File& f : m_files) {
+    if (m_type == kTakeReplace) MarkTrackBlocks(m_doc, f.track, 1);
+    if (m_type == kTakePunch) ok = EraseTrackRange(m_doc, f.track, m_punchIn, m_punchOut, false) && ok;
+  }
+  return ok;
+}
+
+int CAudioTake::OpenFiles(const audioengine::TakeStart& start) {
   std::lock_guard<std::mutex> hold(m_lock);
   m_sampleRate = start.sampleRate;
   m_bitsPerSample = static_cast<int>(start.bitsPerSample);
@@ -119,10 +161,12 @@ int CAudioTake::Start(const audioengine::TakeStart& start) {
   if (m_files.empty()) return kAudioTakeNothingArmed;
   m_undoOpen = m_doc.BeginUndo(kRecordStepName);
   if (!m_undoOpen) return Refuse(kAudioTakeFailed);
-  m_stop.store(false);
-  m_disk = std::thread([this] { DiskLoop(); });
-  m_running.store(true);
   return kAudioTakeOk;
+}
+
+std::int32_t CAudioTake::StartTickOf(std::int64_t windowStart) const {
+  const std::int32_t tick = m_doc.RefTimeToTick(windowStart);
+  return m_type == kTakePunch ? std::max(tick, m_punchIn) : tick;
 }
 
 void CAudioTake::SetSongTime(std::int64_t songTime, std::int64_t windowEnd) {
@@ -145,7 +189,7 @@ void CAudioTake::AddWindow(std::int64_t start, std::int64_t end) {
   if (m_windows.empty()) {
     m_windows.push_back({start, end, 0, 0});
     m_current = 0;
-    const std::int32_t tick = m_doc.RefTimeToTick(start);
+    const std::int32_t tick = StartTickOf(start);
     for (Take& t : m_takes)
       if (t.window < 0) {
         t.window = 0;
@@ -238,6 +282,11 @@ void CAudioTake::AdvanceWindow() {
 int CAudioTake::IsReady() {
   std::lock_guard<std::mutex> hold(m_lock);
   if (m_newPass) return StartNewTakes() ? 1 : 0;
+  if (m_type == kTakePunch && m_current >= 0) {
+    // A punch take's blocks appear once the recording has reached the punch range.
+    const Window& w = m_windows[static_cast<std::size_t>(m_current)];
+    if (w.start + w.recorded - m_latency < m_punchInTime) return 1;
+  }
   bool ok = true;
   for (Take& t : m_takes)
     if (t.window == m_current && !t.block) ok = InsertTakeBlock(t) && ok;
@@ -255,7 +304,7 @@ bool CAudioTake::InsertTakeBlock(Take& take) {
 bool CAudioTake::StartNewTakes() {
   m_newPass = false;
   const Window& w = m_windows[static_cast<std::size_t>(m_current)];
-  const std::int32_t tick = m_doc.RefTimeToTick(w.start);
+  const std::int32_t tick = StartTickOf(w.start);
   bool ok = true;
   for (std::size_t i = 0; i < m_files.size(); ++i) {
     song::SongTrackInfo info;
@@ -271,10 +320,11 @@ bool CAudioTake::StartNewTakes() {
       ok = false;
       continue;
     }
-    Take take{track, nullptr, i, tick, m_current};
+    Take take{track, nullptr, song::PositionHandles::HandleOf(track), i, tick, m_current};
     ok = InsertTakeBlock(take) && ok;
     m_takes.push_back(take);
     m_files[i].track = track;
+    m_files[i].trackId = take.trackId;
   }
   return ok;
 }
@@ -283,7 +333,8 @@ int CAudioTake::IsIdle() {
   std::lock_guard<std::mutex> hold(m_lock);
   if (m_current < 0) return 1;
   const Window& w = m_windows[static_cast<std::size_t>(m_current)];
-  const std::int32_t tick = m_doc.RefTimeToTick(std::max<std::int64_t>(0, w.start + w.recorded - m_latency));
+  std::int32_t tick = m_doc.RefTimeToTick(std::max<std::int64_t>(0, w.start + w.recorded - m_latency));
+  if (m_type == kTakePunch) tick = std::min(tick, m_punchOut);
   for (const Take& t : m_takes)
     if (t.window == m_current && t.block) m_doc.SetBlockEndDirect(t.track, t.block, std::max(tick, t.startTick + 1));
   return 1;
@@ -298,19 +349,46 @@ void CAudioTake::StopDiskThread() {
 
 int CAudioTake::Finish() {
   StopDiskThread();
-  std::lock_guard<std::mutex> hold(m_lock);
-  // Blocks captured after the disk thread's last look still count.
-  while (static_cast<std::uint64_t>(m_samplesWritten / m_blockSize) < m_pendingBlocks.load()) AdvanceWindow();
-  ReportOverruns();
-  int result = 0;
-  for (File& f : m_files) {
-    if (!f.writer) continue;
-    const int closed = f.writer->Close();
-    if (result == 0) result = closed;
-    f.writer.reset();
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    // Blocks captured after the disk thread's last look still count.
+    while (static_cast<std::uint64_t>(m_samplesWritten / m_blockSize) < m_pendingBlocks.load()) AdvanceWindow();
+    ReportOverruns();
+    int result = 0;
+    for (File& f : m_files) {
+      if (!f.writer) continue;
+      const int closed = f.writer->Close();
+      if (result == 0) result = closed;
+      f.writer.reset();
+    }
+    if (result != 0) return result;
   }
-  if (result != 0) return result;
-  return InsertTakeEvents() ? 0 : kAudioTakeFailed;
+  const bool erased = m_type != kTakeReplace || EraseReplaced();
+  std::lock_guard<std::mutex> hold(m_lock);
+  return InsertTakeEvents() && erased ? 0 : kAudioTakeFailed;
+}
+
+bool CAudioTake::EraseReplaced() {
+  struct Range {
+    song::Position track;
+    std::int32_t from, to;
+  };
+  std::vector<Range> ranges;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const Take& t : m_takes) {
+      if (!t.track || !t.block || t.window < 0) continue;
+      const Window& w = m_windows[static_cast<std::size_t>(t.window)];
+      const std::int32_t end = m_doc.RefTimeToTick(std::max(w.start, w.start + w.recorded - m_latency));
+      ranges.push_back({t.track, t.startTick, end});
+    }
+  }
+  bool ok = true;
+  for (const Range& r : ranges) ok = EraseTrackRange(m_doc, r.track, r.from, r.to, true) && ok;
+  for (song::Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
+    if (p != m_doc.GetFirstTrackPosition() && m_doc.GetTrack(p)->Info().kind == song::kTrackKindAudio)
+      MarkTrackBlocks(m_doc, p, 0);
+  return ok;
 }
 
 bool CAudioTake::InsertTakeEvents() {
@@ -319,8 +397,15 @@ bool CAudioTake::InsertTakeEvents() {
     if (!t.track || !t.block || t.window < 0) continue;
     const Window& w = m_windows[static_cast<std::size_t>(t.window)];
     const std::wstring path = m_files[t.file].path.wstring();
-    song::SongWaveRecord wave{const_cast<OLECHAR*>(path.c_str()), w.recordedBefore + m_latency, 0};
+    const std::int64_t windowInFile = w.recordedBefore + m_latency;
+    song::SongWaveRecord wave{const_cast<OLECHAR*>(path.c_str()), windowInFile, 0};
     wave.clipEnd = std::min(wave.clipStart + w.recorded, m_recordedTime);
+    if (m_type == kTakePunch) {
+      // Only the stretch inside the punch range is kept.
+      wave.clipStart += std::max<std::int64_t>(0, m_punchInTime - w.start);
+      wave.clipEnd = std::min(wave.clipEnd, windowInFile + (m_punchOutTime - w.start));
+      if (wave.clipEnd <= wave.clipStart) continue;
+    }
     song::SongEventData data;
     data.type = MPWAVE;
     data.longSize = sizeof wave;
@@ -331,8 +416,40 @@ bool CAudioTake::InsertTakeEvents() {
   return ok;
 }
 
-int CAudioTake::RemoveClip(std::uint32_t, std::uint32_t) { return 0; }
-int CAudioTake::RekeyTrack(std::uint32_t, std::uint32_t) { return 0; }
+int CAudioTake::RemoveClip(std::uint32_t, std::uint32_t) { return 1; }
+
+int CAudioTake::RekeyTrack(std::uint32_t oldId, std::uint32_t newId) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  const song::Position track = newId ? song::PositionHandles::Resolve(newId) : nullptr;
+  for (Take& t : m_takes)
+    if (t.trackId == oldId) {
+      t.track = track;
+      t.trackId = track ? newId : 0;
+      if (!track) t.block = nullptr;
+    }
+  for (File& f : m_files)
+    if (f.trackId == oldId) {
+      f.track = track;
+      f.trackId = track ? newId : 0;
+    }
+  return 1;
+}
+
+void CAudioTake::MoveBlock(song::Position oldTrack, song::Position oldBlock, song::Position newTrack,
+                           song::Position newBlock) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  for (Take& t : m_takes)
+    if (t.track == oldTrack && t.block == oldBlock) {
+      t.track = newBlock ? newTrack : t.track;
+      t.trackId = song::PositionHandles::HandleOf(t.track);
+      t.block = newBlock;
+    }
+}
+
+void CAudioTake::MoveTrack(song::Position oldTrack, song::Position newTrack) {
+  const std::uint32_t oldId = song::PositionHandles::HandleOf(oldTrack);
+  RekeyTrack(oldId, newTrack ? song::PositionHandles::HandleOf(newTrack) : 0);
+}
 
 std::vector<std::filesystem::path> CAudioTake::Files() const {
   std::lock_guard<std::mutex> hold(m_lock);
@@ -342,8 +459,14 @@ std::vector<std::filesystem::path> CAudioTake::Files() const {
 }
 
 audioengine::IAudioTake* CAudioTakeFactory::CreateTake(song::CVelmoDoc& document, std::uint32_t recordType) {
-  if (recordType != 0) return nullptr;
-  return new (std::nothrow) CAudioTake(document);
+  if (recordType > kTakePunch) return nullptr;
+  return new (std::nothrow) CAudioTake(document, static_cast<AudioTakeType>(recordType));
+}
+
+CAudioTake* LiveTake(const song::CVelmoDoc& doc) {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  const auto it = g_live.find(&doc);
+  return it == g_live.end() ? nullptr : it->second;
 }
 
 CAudioTakeFactory& AudioTakes() {

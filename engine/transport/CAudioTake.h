@@ -35,9 +35,16 @@ enum AudioTakeResult : int {
 /// (wParam 0, lParam the code).
 inline constexpr std::uint32_t kMsgAudioDisk = 1259;
 
+/// Record types: overdubbing keeps what the armed tracks hold; replace silences their blocks
+/// while recording and erases what the takes cover at the end; punch in/out erases the punch
+/// range first and keeps only the part of each take inside it.
+enum AudioTakeType : std::uint32_t { kTakeOverdub = 0, kTakeReplace = 1, kTakePunch = 2 };
+
 class CAudioTake final : public audioengine::IAudioTake {
  public:
-  explicit CAudioTake(song::CVelmoDoc& doc);
+  /// A take of `doc` of record type `type`; a punch take reads the punch range now (its end
+  /// raised to its start when below).
+  explicit CAudioTake(song::CVelmoDoc& doc, AudioTakeType type = kTakeOverdub);
   /// Stops the disk thread, drops unclosed files and closes the undo step.
   ~CAudioTake() override;
   CAudioTake(const CAudioTake&) = delete;
@@ -62,8 +69,17 @@ class CAudioTake final : public audioengine::IAudioTake {
   void OnWindow(std::int64_t start, std::int64_t end) override;
   /// [audio thread; no allocation, no lock]
   void OnCaptureBlock(std::uint32_t count, float* const* inputs) override;
+  /// The engine's clip ids are its own; the takes follow their blocks through MoveBlock. 1.
   int RemoveClip(std::uint32_t trackId, std::uint32_t clipKey) override;
+  /// The file and the takes of the track with handle `oldId` go to the track `newId` (0: the
+  /// track is gone, its takes are dropped). 1.
   int RekeyTrack(std::uint32_t oldId, std::uint32_t newId) override;
+  /// Takes on `oldTrack`/`oldBlock` follow the block to `newTrack`/`newBlock` (null: deleted,
+  /// the take writes no event). [UI thread]
+  void MoveBlock(song::Position oldTrack, song::Position oldBlock, song::Position newTrack,
+                 song::Position newBlock);
+  /// Takes and the file of `oldTrack` follow it to `newTrack` (null: deleted). [UI thread]
+  void MoveTrack(song::Position oldTrack, song::Position newTrack);
 
   /// Captured blocks dropped because a writer's ring was full. [any thread]
   std::uint64_t Overruns() const { return m_overruns.load(); }
@@ -79,17 +95,25 @@ class CAudioTake final : public audioengine::IAudioTake {
   struct Take {
     song::Position track = nullptr;
     song::Position block = nullptr;
+    std::uint32_t trackId = 0;        ///< the track's handle
     std::size_t file = 0;             ///< index into m_files
     std::int32_t startTick = 0;
     std::ptrdiff_t window = -1;       ///< index into m_windows, -1 none yet
   };
   struct File {
     song::Position track = nullptr;         ///< the track its newest take is on
+    std::uint32_t trackId = 0;
     std::filesystem::path path;
     std::unique_ptr<audiofiles::CWaveWriter> writer;
   };
 
   int CreateFile(song::Position track, const song::SongTrackInfo& info, std::int32_t& counter);
+  int OpenFiles(const audioengine::TakeStart& start);
+  /// Replace: silences the armed tracks' blocks; punch: erases the punch range on them.
+  bool PrepareTracks();
+  /// Replace: erases what each take covers in the silenced blocks, then clears the marks.
+  bool EraseReplaced();
+  std::int32_t StartTickOf(std::int64_t windowStart) const;
   void DiskLoop();
   void AdvanceWindow();
   void AddWindow(std::int64_t start, std::int64_t end);
@@ -106,6 +130,9 @@ class CAudioTake final : public audioengine::IAudioTake {
   std::int64_t SamplesToTime(std::int64_t samples) const;
 
   song::CVelmoDoc& m_doc;
+  AudioTakeType m_type;
+  std::int32_t m_punchIn = 0, m_punchOut = 0;          ///< ticks
+  std::int64_t m_punchInTime = 0, m_punchOutTime = 0;  ///< reference time
   bool m_undoOpen = false;
   std::vector<File> m_files;
   std::vector<Window> m_windows;
@@ -141,5 +168,8 @@ class CAudioTakeFactory final : public audioengine::IAudioTakeFactory {
 
 /// The program's take factory. [UI thread]
 CAudioTakeFactory& AudioTakes();
+
+/// The take recording `doc` now, or null. [UI thread]
+CAudioTake* LiveTake(const song::CVelmoDoc& doc);
 
 } // namespace transport

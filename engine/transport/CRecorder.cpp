@@ -1,5 +1,7 @@
 #include "engine/transport/CRecorder.h"
 
+#include "engine/transport/TrackErase.h"
+
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
@@ -239,31 +241,6 @@ void CRecorder::MuteOldBlocks() {
   });
 }
 
-void CRecorder::EraseRange(Position track, std::int32_t from, std::int32_t to, bool markedOnly) {
-  if (!track || from >= to) return;
-  song::CTrack* t = m_doc.GetTrack(track);
-  const auto eligible = [&](const song::CBlock& b) {
-    return !b.IsLink() && (!markedOnly || b.Info().mute != 0);
-  };
-  for (const std::int32_t cut : {from, to}) {
-    for (Position b = t->Blocks().GetHeadPosition(); b; b = b->next) {
-      const song::CBlock& block = *t->Blocks().GetAt(b);
-      if (eligible(block) && block.Info().start < cut && block.Info().end > cut &&
-          m_doc.CanDivideBlock(block, cut)) {
-        m_doc.DivideBlock(track, b, cut);
-        break;  // one block crosses a cut at most once; the list changed
-      }
-    }
-  }
-  std::vector<Position> inside;
-  for (Position b = t->Blocks().GetHeadPosition(); b; b = b->next) {
-    const song::CBlock& block = *t->Blocks().GetAt(b);
-    if (eligible(block) && block.Info().start >= from && block.Info().end <= to) inside.push_back(b);
-  }
-  song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
-  for (Position b : inside) m_doc.DeleteBlock(track, b);
-}
-
 void CRecorder::EraseReplacedRanges() {
   std::vector<Take> recorded;
   ForEachEntry([&](Take& t) {
@@ -277,7 +254,7 @@ void CRecorder::EraseReplacedRanges() {
     const std::int32_t from = m_doc.MeasureToTick({s.measure, 1, 0});
     const bool endOnMeasure = e.beat == 1 && e.tick == 0;
     const std::int32_t to = m_doc.MeasureToTick({endOnMeasure ? e.measure : e.measure + 1, 1, 0});
-    EraseRange(t.track, from, to, true);
+    EraseTrackRange(m_doc, t.track, from, to, true);
   }
 }
 
@@ -312,15 +289,15 @@ CRealtimePunchRecorder::CRealtimePunchRecorder(song::CVelmoDoc& doc)
     : CRealtimeOverdubRecorder(doc) {
   m_punchIn = doc.Player().record.punchIn;
   m_punchOut = doc.Player().record.punchOut;
-  EraseRange(m_target.track, m_punchIn, m_punchOut, false);
+  EraseTrackRange(m_doc, m_target.track, m_punchIn, m_punchOut, false);
   for (const Take& t : m_armed)
-    if (t.track != m_target.track) EraseRange(t.track, m_punchIn, m_punchOut, false);
+    if (t.track != m_target.track) EraseTrackRange(m_doc, t.track, m_punchIn, m_punchOut, false);
 }
 
 void CRealtimePunchRecorder::OnCurrentTrackChanged(Position track) {
   const Position before = m_target.track;
   CRecorder::OnCurrentTrackChanged(track);
-  if (m_target.track != before) EraseRange(m_target.track, m_punchIn, m_punchOut, false);
+  if (m_target.track != before) EraseTrackRange(m_doc, m_target.track, m_punchIn, m_punchOut, false);
 }
 
 bool CRealtimePunchRecorder::PunchFilter(tagMPEVENT& event) const {
@@ -375,15 +352,15 @@ void CStepReplaceRecorder::OnCurrentTrackChanged(Position track) {
 CStepPunchRecorder::CStepPunchRecorder(song::CVelmoDoc& doc) : CStepOverdubRecorder(doc) {
   m_punchIn = doc.Player().record.punchIn;
   m_punchOut = doc.Player().record.punchOut;
-  EraseRange(m_target.track, m_punchIn, m_punchOut, false);
+  EraseTrackRange(m_doc, m_target.track, m_punchIn, m_punchOut, false);
   for (const Take& t : m_armed)
-    if (t.track != m_target.track) EraseRange(t.track, m_punchIn, m_punchOut, false);
+    if (t.track != m_target.track) EraseTrackRange(m_doc, t.track, m_punchIn, m_punchOut, false);
 }
 
 void CStepPunchRecorder::OnCurrentTrackChanged(Position track) {
   const Position before = m_target.track;
   CRecorder::OnCurrentTrackChanged(track);
-  if (m_target.track != before) EraseRange(m_target.track, m_punchIn, m_punchOut, false);
+  if (m_target.track != before) EraseTrackRange(m_doc, m_target.track, m_punchIn, m_punchOut, false);
 }
 
 void CStepPunchRecorder::KeepStepInPunchRange() {

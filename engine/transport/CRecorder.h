@@ -90,7 +90,6 @@ class CRecorder {
   template <class F>
   void ForEachEntry(F f);
   void MuteOldBlocks();
-  void EraseRange(song::Position track, std::int32_t from, std::int32_t to, bool markedOnly);
   void EraseReplacedRanges();
   void ClearBlockParameters();
   static bool IsArmedMidiTrack(const song::CVelmoDoc& doc, song::Position track);

@@ -22,7 +22,6 @@ constexpr std::uint32_t kStageNodes = 8192;
 // The played-events queue keeps the latest events up to this many; older ones are dropped.
 constexpr std::uint32_t kPlayedNodes = 4096;
 constexpr std::uint32_t kSoundingNotes = 1024;
-constexpr LONGLONG kNoEnd = std::numeric_limits<LONGLONG>::max();
 
 bool Qualifies(const CPluginTable& entry, DWORD typeBit) {
   return (entry.Type() & typeBit) != 0 && entry.Processing() != nullptr;
@@ -145,9 +144,14 @@ void PlayerStages::AppendNoteOff(const tagMPEVENT& sounding, LONGLONG time) {
 }
 
 void PlayerStages::EndSoundingBefore(std::int32_t tick) {
-  pluginhost::CNoteOffList& sounding = m_played.Sounding();
-  sounding.RemoveIf([&](const tagMPEVENT& s) {
-    if (s.eStatus != MPNOTE_ON || s.rtTime > tick) return false;
+  if (tick < m_nextEnd) return;  // no sounding note ends yet
+  m_nextEnd = kNoEnd;
+  m_played.Sounding().RemoveIf([&](const tagMPEVENT& s) {
+    if (s.eStatus != MPNOTE_ON) return false;
+    if (s.rtTime > tick) {
+      m_nextEnd = std::min(m_nextEnd, s.rtTime);
+      return false;
+    }
     AppendNoteOff(s, s.rtTime);
     return true;
   });
@@ -177,8 +181,10 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
     sounding.eStatus = event.length > 0 ? MPNOTE_ON : MPNULL;  // MPNULL: ends by its note-off
     sounding.rtTime = event.length > 0 ? LONGLONG{tick} + event.length : kNoEnd;
     sounding.byPost4 = 64;
-    if (m_played.Sounding().Add(sounding) && m_played.Tracks().Has(index))
-      m_played.Tracks().Raise(index, e.byPost2);
+    if (m_played.Sounding().Add(sounding)) {
+      m_nextEnd = std::min(m_nextEnd, sounding.rtTime);
+      if (m_played.Tracks().Has(index)) m_played.Tracks().Raise(index, e.byPost2);
+    }
   } else if (IsNoteOff(e)) {
     m_played.Sounding().RemoveNote(e.dwPortID, e.dwCh, e.byPost1);
     if (m_played.Tracks().Has(index)) m_played.Tracks().Lower(index, true);
@@ -194,6 +200,7 @@ std::uint32_t PlayerStages::DrainEventQueue(std::int32_t tick) {
     if (s.eStatus != MPNOTE_OFF) AppendNoteOff(s, std::min<LONGLONG>(s.rtTime, tick));
   }
   sounding.Clear();
+  m_nextEnd = kNoEnd;
   return count;
 }
 
@@ -201,6 +208,7 @@ void PlayerStages::ClearPlayed() {
   sys::CriticalSectionLock hold(m_played.Section());
   m_played.RemoveAll();
   m_played.Sounding().Clear();
+  m_nextEnd = kNoEnd;
 }
 
 void PlayerStages::SetTrackStates(std::uint32_t count, const std::uint32_t* words) {

@@ -16,6 +16,7 @@
 #include "pluginhost/CMPEventQueue.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace song {
@@ -69,6 +70,8 @@ class PlayerStages {
   pluginhost::EventNodePool m_playedPool;
   pluginhost::CMPEventQueue m_stage;
   pluginhost::CMPEventQueue m_played;
+  static constexpr LONGLONG kNoEnd = std::numeric_limits<LONGLONG>::max();
+  LONGLONG m_nextEnd = kNoEnd;  ///< the earliest end of a sounding note in the played queue
 };
 
 } // namespace transport

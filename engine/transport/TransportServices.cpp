@@ -42,11 +42,13 @@ void TransportServices::SendTrackMixStates(const std::vector<song::TrackMixState
 void TransportServices::ChaseEvents(song::Position track) { m_inner.ChaseEvents(track); }
 void TransportServices::NotifyTrackReplaced(song::Position oldTrack, song::Position newTrack) {
   if (m_recorder) m_recorder->ReplaceTrack(oldTrack, newTrack);
+  if (CAudioTake* take = m_doc ? LiveTake(*m_doc) : nullptr) take->MoveTrack(oldTrack, newTrack);
   m_inner.NotifyTrackReplaced(oldTrack, newTrack);
 }
 void TransportServices::NotifyBlockMoved(song::Position oldTrack, song::Position oldBlock,
                                          song::Position newTrack, song::Position newBlock) {
   if (m_recorder) m_recorder->MoveTrackPosition(oldTrack, oldBlock, newTrack, newBlock);
+  if (CAudioTake* take = m_doc ? LiveTake(*m_doc) : nullptr) take->MoveBlock(oldTrack, oldBlock, newTrack, newBlock);
   m_inner.NotifyBlockMoved(oldTrack, oldBlock, newTrack, newBlock);
 }
 void TransportServices::NotifyRecorderTrack(song::Position track) {

@@ -32,10 +32,10 @@ struct TakeFixture : ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
-  void Settings(std::uint32_t mode, const std::wstring& file) {
+  void Settings(std::uint32_t mode, const std::wstring& file, std::uint32_t type = 0) {
     song::RecordSettings settings = rig.doc.Player().record;
     settings.mode = mode;
-    settings.type = 0;
+    settings.type = type;
     settings.audioFolder = folder.wstring();
     settings.audioFileName = file;
     ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
@@ -92,10 +92,38 @@ struct TakeFixture : ::testing::Test {
     }
     FAIL() << "no notice of new takes";
   }
+  /// An audio block on track `index` from `start` playing [0, `length`) of "old.wav".
+  void AddOldAudio(std::int32_t index, std::int32_t start, std::int64_t length) {
+    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
+    song::SongBlockInfo info;
+    info.start = start;
+    info.end = start + rig.doc.RefTimeToTick(length);
+    const song::Position b = rig.doc.InsertBlock(rig.Track(index), info, true, 0);
+    ASSERT_NE(b, nullptr);
+    const std::wstring path = (folder / "old.wav").wstring();
+    song::SongWaveRecord wave{const_cast<OLECHAR*>(path.c_str()), 0, length};
+    song::SongEventData data;
+    data.type = MPWAVE;
+    data.longSize = sizeof wave;
+    data.longData = reinterpret_cast<std::uint8_t*>(&wave);
+    {
+      song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
+      ASSERT_TRUE(rig.doc.InsertEvent(rig.Track(index), b, data, true, 0));
+    }
+    rig.doc.EndUndo(true);
+  }
+  std::vector<std::uint32_t> BlockMarks(std::int32_t index) {
+    std::vector<std::uint32_t> out;
+    const song::CTrack* track = rig.doc.GetTrack(rig.Track(index));
+    for (song::Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+      out.push_back(track->Blocks().GetAt(b)->Info().mute);
+    return out;
+  }
   struct TakeEvent {
     std::int32_t track, blockStart;
     std::string file;
     std::int64_t clipStart, clipEnd;
+    friend bool operator==(const TakeEvent&, const TakeEvent&) = default;
   };
   std::vector<TakeEvent> TakeEvents() {
     std::vector<TakeEvent> out;
@@ -274,6 +302,71 @@ TEST_F(TakeFixture, BlocksAFullRingCannotHoldAreCountedReportedAndNotRecorded) {
   for (const auto& p : rig.shell.posted) reports += p.message == transport::kMsgAudioDisk && p.lParam == 128;
   EXPECT_EQ(reports, 1u) << "one message 1259 for the overrun";
   EXPECT_EQ(std::filesystem::file_size(take.Files().at(0)), 44u + 2u * kBlock * 2u) << "the two blocks kept";
+}
+
+TEST_F(TakeFixture, ReplaceSilencesTheOldAudioAndErasesWhatTheTakeCovers) {
+  ArmAudio(1, 0);
+  AddOldAudio(1, 3840, 4 * kSecond);  // 2 s .. 6 s
+  Settings(0, L"Voice.wav", transport::kTakeReplace);
+  transport::CAudioTake take(rig.doc, transport::kTakeReplace);
+  ASSERT_EQ(take.Start(Format()), 0);
+  EXPECT_EQ(BlockMarks(1), std::vector<std::uint32_t>{1}) << "the old block is not played meanwhile";
+  take.OnWindow(3 * kSecond, 4 * kSecond);
+  EXPECT_EQ(take.IsReady(), 1);
+  Capture(take, 0, 100);  // 1 s
+  ASSERT_EQ(take.Finish(), 0);
+  EXPECT_EQ(TakeEvents(), (std::vector<TakeEvent>{{1, 3840, "old.wav", 0, kSecond},
+                                                 {1, 5760, "Voice.wav", 0, kSecond},
+                                                 {1, 7680, "old.wav", 2 * kSecond, 4 * kSecond}}));
+  EXPECT_EQ(BlockMarks(1), (std::vector<std::uint32_t>{0, 0, 0}));
+  EXPECT_TRUE(rig.doc.Undo()) << "one undo restores the old audio";
+  EXPECT_EQ(TakeEvents(), (std::vector<TakeEvent>{{1, 3840, "old.wav", 0, 4 * kSecond}}));
+}
+
+TEST_F(TakeFixture, PunchKeepsOnlyTheRangeAndErasesItFirst) {
+  ArmAudio(1, 0);
+  AddOldAudio(1, 3840, 4 * kSecond);  // 2 s .. 6 s
+  song::RecordSettings settings = rig.doc.Player().record;
+  settings.type = transport::kTakePunch;
+  settings.punchIn = 4800;   // 2.5 s
+  settings.punchOut = 6720;  // 3.5 s
+  ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+  transport::CAudioTake take(rig.doc, transport::kTakePunch);
+  ASSERT_EQ(take.Start(Format()), 0);
+  EXPECT_EQ(TakeEvents(), (std::vector<TakeEvent>{{1, 3840, "old.wav", 0, kSecond / 2},
+                                                 {1, 6720, "old.wav", 3 * kSecond / 2, 4 * kSecond}}));
+  take.OnWindow(2 * kSecond, 4 * kSecond);
+  EXPECT_EQ(take.IsReady(), 1);
+  EXPECT_EQ(rig.doc.GetTrack(rig.Track(1))->Blocks().GetCount(), 2u) << "no take block before punch in";
+  Capture(take, 0, 200);  // 2 s
+  for (int i = 0; i < 5000 && rig.doc.GetTrack(rig.Track(1))->Blocks().GetCount() < 3; ++i) {
+    EXPECT_EQ(take.IsReady(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(take.Finish(), 0);
+  EXPECT_EQ(TakeEvents(), (std::vector<TakeEvent>{{1, 3840, "old.wav", 0, kSecond / 2},
+                                                 {1, 4800, "Voice.wav", kSecond / 2, 3 * kSecond / 2},
+                                                 {1, 6720, "old.wav", 3 * kSecond / 2, 4 * kSecond}}));
+}
+
+TEST_F(TakeFixture, ATakeFollowsItsBlockAndWritesNothingIntoADeletedOne) {
+  ArmAudio(1, 0);
+  ArmAudio(2, 1);
+  transport::CAudioTake take(rig.doc);
+  ASSERT_EQ(take.Start(Format()), 0);
+  take.OnWindow(2 * kSecond, 3 * kSecond);
+  EXPECT_EQ(take.IsReady(), 1);
+  Capture(take, 0, 50);
+  {
+    // The take block of track 2 is deleted while recording (the song tells the take).
+    const song::Position block = rig.doc.GetTrack(rig.Track(2))->Blocks().GetHeadPosition();
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(rig.doc.DeleteBlock(rig.Track(2), block));
+  }
+  ASSERT_EQ(take.Finish(), 0);
+  const std::vector<TakeEvent> events = TakeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].track, 1);
 }
 
 } // namespace

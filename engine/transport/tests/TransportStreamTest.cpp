@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,30 @@ TEST(TransportStream, StopLocateAndPlaySetTogetherRunInThatOrder) {
   std::vector<std::string> expected = {"command 0", "position 1920", "command 1"};
   EXPECT_EQ(rig.core.log, expected);
   EXPECT_TRUE(rig.doc.TransportBits() & song::kPlaying);
+}
+
+TEST(TransportStream, StopAndWaitEndsWhenAPlayIsQueuedBehindTheStop) {
+  TransportRig rig;
+  rig.Run(tp::kEventPlay);
+  ASSERT_TRUE(rig.doc.TransportBits() & song::kPlaying);
+  std::future<void> stopped;
+  {
+    // The thread is held in a command while a locate queues stop, locate and play and the
+    // stop-and-wait begins.
+    std::unique_lock<std::recursive_mutex> section(rig.doc.CoreSection());
+    rig.transport.SetPendingUiCommand(10);
+    rig.transport.SignalTransport(tp::kEventUiCommand);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(rig.doc.Locate(1920), 1);
+    stopped = std::async(std::launch::async, [&] { rig.doc.StopAndWait(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const bool ended = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  while (stopped.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    rig.transport.SignalTransport(tp::kEventStop);  // lets a failing wait end
+  EXPECT_TRUE(ended) << "the wait outlasted the queued play";
+  rig.Settle();
+  EXPECT_FALSE(rig.doc.TransportBits() & song::kPlaying);
 }
 
 TEST(TransportStream, Scenarios) {
