@@ -1,5 +1,7 @@
 #include "pluginhost/clients/CPluginWrapper.h"
 
+#include "pluginhost/clients/CMPGuards.h"
+
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "pluginhost/tests/SongFixture.h"
 #include "song/PositionHandles.h"
@@ -13,9 +15,9 @@ namespace {
 
 /// A song of two tracks with one block of notes 60..63 each and, on track 2, a link block to
 /// track 1's block; the program's client document connected to its player.
-class WrapperTest : public ::testing::Test {
+class SongClientTest : public ::testing::Test {
  protected:
-  WrapperTest() {
+  SongClientTest() {
     EXPECT_TRUE(home.Registered());
     home.ListPlugin(kWrapperPluginKeys[0], ClsidText(kClsidFullPlugin), 2, 0);
     EXPECT_TRUE(FillSong(doc, 2, 1, 4));
@@ -36,7 +38,7 @@ class WrapperTest : public ::testing::Test {
     EXPECT_EQ(client.GetInitialise()->MPConnect(manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags),
               S_OK);
   }
-  ~WrapperTest() override { client.GetInitialise()->MPDisconnect(); }
+  ~SongClientTest() override { client.GetInitialise()->MPDisconnect(); }
   song::Position Track(int index) { return doc.FindTrackPosition(index); }
   song::Position Block(int track, int index) { return doc.FindBlockPosition(Track(track), index); }
   /// The block's events as note@time.
@@ -73,7 +75,7 @@ using Notes = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(WrapperTest, RunsThePluginOverTheSelectedBlocksAsOneUndoStep) {
+TEST_F(SongClientTest, RunsThePluginOverTheSelectedBlocksAsOneUndoStep) {
   doc.SelectBlock(Track(1), Block(1, 0));
   doc.SelectBlock(Track(2), Block(2, 1));  // the link block: skipped
   CBlockPluginWrapper wrapper(&client, ClsidText(kClsidFullPlugin));
@@ -96,7 +98,7 @@ TEST_F(WrapperTest, RunsThePluginOverTheSelectedBlocksAsOneUndoStep) {
   EXPECT_EQ(NotesOf(1, 0), (Notes{"60@0", "61@3840", "62@7680", "63@11520"}));
 }
 
-TEST_F(WrapperTest, WithoutASelectionThePluginIsNeverCalled) {
+TEST_F(SongClientTest, WithoutASelectionThePluginIsNeverCalled) {
   CBlockPluginWrapper wrapper(&client, ClsidText(kClsidFullPlugin));
   CPluginItem* item = Connect(wrapper);
   ASSERT_NE(item, nullptr);
@@ -108,7 +110,7 @@ TEST_F(WrapperTest, WithoutASelectionThePluginIsNeverCalled) {
   EXPECT_EQ(client.ExclusiveHolds(), 0);
 }
 
-TEST_F(WrapperTest, EventVariantHandsOnlyTheSelectedEvents) {
+TEST_F(SongClientTest, EventVariantHandsOnlyTheSelectedEvents) {
   doc.SelectEvent(Track(2), Block(2, 0), doc.FindEventPosition(Track(2), Block(2, 0), 0));
   doc.SelectEvent(Track(2), Block(2, 0), doc.FindEventPosition(Track(2), Block(2, 0), 2));
   CEventPluginWrapper wrapper(&client, ClsidText(kClsidFullPlugin));
@@ -123,4 +125,47 @@ TEST_F(WrapperTest, EventVariantHandsOnlyTheSelectedEvents) {
   EXPECT_EQ(journal.find("visit 61@"), std::string::npos) << journal;
   EXPECT_NE(journal.find("visit 62@7680"), std::string::npos) << journal;
   EXPECT_EQ(NotesOf(2, 0), (Notes{"60@0", "61@3840", "62@7680", "63@11520"}));
+}
+
+TEST_F(SongClientTest, ClientDocumentCollectsTheSongsSelections) {
+  doc.SelectBlock(Track(1), Block(1, 0));
+  doc.SelectBlock(Track(2), Block(2, 0));
+  doc.SelectEvent(Track(2), Block(2, 0), doc.FindEventPosition(Track(2), Block(2, 0), 1));
+  EXPECT_EQ(client.ConnectionLevel(), 3);
+  CMPReadGuard read(&client);  // the song is read under a hold
+  ASSERT_TRUE(read.IsValid());
+  ASSERT_EQ(client.RebuildBlockIndex(), 2u);
+  const DWORD t1 = song::PositionHandles::HandleOf(Track(1));
+  const DWORD t2 = song::PositionHandles::HandleOf(Track(2));
+  EXPECT_EQ(client.SelectedBlocks()[0].track, t1);
+  EXPECT_EQ(client.SelectedBlocks()[0].block, song::PositionHandles::HandleOf(Block(1, 0)));
+  EXPECT_EQ(client.SelectedBlocks()[1].track, t2);
+  EXPECT_EQ(client.SelectedBlocks()[1].block, song::PositionHandles::HandleOf(Block(2, 0)));
+  ASSERT_TRUE(client.CollectSelectedEvents());
+  ASSERT_EQ(client.SelectedEvents().size(), 1u);
+  EXPECT_EQ(client.SelectedEvents()[0].track, t2);
+  ASSERT_EQ(client.SelectedEvents()[0].events.size(), 1u);
+  EXPECT_TRUE(client.IsEventSelected(t2, client.SelectedEvents()[0].block,
+                                     client.SelectedEvents()[0].events[0]));
+  // Marks go through the song: unmarking the first block leaves one selected block.
+  read.Release();
+  CMPWriteGuard write(&client, std::string_view("Unmark"));
+  ASSERT_TRUE(write.Held());
+  EXPECT_TRUE(client.UnmarkBlock(t1, song::PositionHandles::HandleOf(Block(1, 0))));
+  EXPECT_EQ(client.RebuildBlockIndex(), 1u);
+  EXPECT_TRUE(client.Unlock(1));
+  // The song's meter: 4/4 at 960 ticks per quarter gives 960-tick beats.
+  MeterInfo meter;
+  LONG beat = 0;
+  ASSERT_TRUE(client.GetMeterInfo(0, meter, beat));
+  EXPECT_EQ(meter.denominatorCode, 2u);
+  EXPECT_EQ(beat, 960);
+}
+
+TEST_F(SongClientTest, ClientDocumentRefusesOfflineOnTheSongsPlayer) {
+  COMPSDoc offline;
+  DWORD flags = 0;
+  EXPECT_EQ(offline.GetInitialise()->MPConnect(manager.GetUnknown(), nullptr, MPMODE_OFFLINE, 0, &flags),
+            E_FAIL);
+  EXPECT_FALSE(offline.IsConnected());
 }
