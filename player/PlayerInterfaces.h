@@ -4,6 +4,7 @@
 // task memory freed by the caller; returned interface pointers carry a reference unless the
 // method says otherwise.
 
+#include "platform/com/GdiTypes.h"
 #include "player/PlayerContract.h"
 
 struct IMPAsyncOutput;
@@ -247,4 +248,63 @@ struct IHostMessage : IUnknown {
 
  protected:
   ~IHostMessage() = default;
+};
+
+// ---- Records of the host services and parameters ----------------------------------------
+// Records with pointers are pointer-sized in memory (their sizes on 32-bit builds are given).
+
+/// IMixerHost::GetInputPorts / GetOutputPorts (16 bytes): 1, the first port's name (task
+/// memory, freed by the caller; null when the map is empty), 3, the number of ports.
+struct MPAUDIOPORTSUMMARY {
+  DWORD dwOne;
+  OLECHAR* pszFirstName;
+  DWORD dwThree;
+  DWORD cPorts;
+};
+
+/// One audio input port: 1 when it is usable, and its index.
+struct MPAUDIOPORTENTRY {
+  DWORD dwEnabled;
+  DWORD dwIndex;
+};
+
+/// The audio input ports (28 bytes): the summary, the song's sample rate and audio block size
+/// and one entry per port at the port's index (task memory).
+struct MPAUDIOPORTTABLE {
+  MPAUDIOPORTSUMMARY summary;
+  DWORD dwSampleRate;
+  DWORD dwBlockSize;
+  MPAUDIOPORTENTRY* pEntries;
+};
+
+/// MPPARAM_AUDIO_PORTS (8 bytes): the number of tables (0 or 1) and the table (task memory).
+struct MPAUDIOPORTS {
+  DWORD cTables;
+  MPAUDIOPORTTABLE* pTable;
+};
+
+/// MPPARAM_PLUGIN_WINDOW (16 bytes): the operation (1 open, 2 activate, 4 close, 8 move), the
+/// plug-in's class identifier text, the plug-in entry and a screen rectangle (may be null).
+struct MPPLUGINWINDOW {
+  DWORD dwOperation;
+  const OLECHAR* pszClsid;
+  void* pEntry;
+  RECT* pRect;
+};
+
+/// MPPARAM_UNDO_GROUP and MPPARAM_UNDO_GROUP_EX (8 bytes): the operation and the step name.
+struct MPUNDOGROUP {
+  DWORD dwOperation;
+  const OLECHAR* pszName;
+};
+
+/// The soft-synth host plug-in's query interface, asked by MPPARAM_SOFTSYNTH_QUERY.
+struct ISoftSynthAccess : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{FC1B24C5-000A-4C98-9612-345E1C865CB6}");
+  /// Answers `question` into `answer` (zero or nonzero).
+  virtual HRESULT Query(DWORD question, DWORD* answer) = 0;
+
+ protected:
+  ~ISoftSynthAccess() = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/com/WideText.h"
 #include "pluginhost/CatalogInterface.h"
 #include "pluginhost/PluginApplication.h"
+#include "pluginhost/access/AudioPortTable.h"
 #include "pluginhost/access/ManagerInterfaces.h"
 #include "song/CVelmoDoc.h"
 
@@ -264,6 +265,10 @@ HRESULT CPluginManager::LoadNativePlugins() {
 IAudioMixerProcess* CPluginManager::GetMixer() const {
   const CPluginTable* mixer = m_plugins.FindByType(~DWORD{0}, kNativeAudioMixer);
   return mixer ? mixer->Mixer() : nullptr;
+}
+
+HRESULT CPluginManager::GetPortTable(MPAUDIOPORTS* ports) {
+  return access::BuildAudioPortTable(m_document, ports);
 }
 
 HRESULT CPluginManager::SaveToStorage(IStorage* storage, bool save) {

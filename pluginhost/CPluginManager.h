@@ -34,6 +34,9 @@ namespace access {
 class ManagerInterfaces;
 }
 
+/// The soft-synth host plug-in's class identifier text.
+inline constexpr const char* kSoftSynthPluginClsid = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
+
 /// The mixer plug-in's class identifier text and the stream of its state in a project.
 inline constexpr const char* kMixerPluginClsid = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
 inline constexpr const wchar_t* kMixerStateStream = L"NerbMixer";
@@ -82,6 +85,12 @@ class CPluginManager : public CObject,
   CPluginList& Plugins() { return m_plugins; }
   const CPluginList& Plugins() const { return m_plugins; }
   CNerbParams& ProjectParameters() { return m_parameters; }
+  /// The interfaces beside the connection points and the time conversion.
+  access::ManagerInterfaces& Interfaces() { return *m_interfaces; }
+  /// The song's audio input ports for the mixer: count 0 or 1 and a table (task memory: the
+  /// table, its first name and its entries). E_FAIL for a null record or when memory runs
+  /// out; S_OK with no table without a document or input port map.
+  HRESULT GetPortTable(MPAUDIOPORTS* ports);
 
   // ---- Opening and closing ------------------------------------------------------------------
   /// Opens the enumerator entry with `listIndex`: a single-instance plug-in already held is

@@ -3,7 +3,17 @@
 // frame's plug-in windows. The program installs its own; tests install fakes that record the
 // calls. Without one there is no enumerator and no main frame, so every open request fails.
 
+#include "platform/com/Storage.h"
 #include "pluginhost/PluginTableInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace song {
+class CVelmoDoc;
+}
 
 namespace pluginhost {
 
@@ -29,6 +39,18 @@ class IPluginWindows {
   virtual bool SetPlacement(CPluginTable& entry, const WindowPlacement& placement) = 0;
 };
 
+/// Commands of the main frame that plug-ins run.
+enum class FrameCommand : int {
+  MidiDevices,       ///< the MIDI device settings
+  AudioDevices,      ///< the audio device settings
+  ResetAudioDevice,
+  Metronome,         ///< the metronome dialog
+  Close,             ///< a close request to the main window
+};
+
+/// The clients' time context: the on/off word and the two words beside it.
+using TimeContextWords = std::array<std::uint32_t, 3>;
+
 class IPluginApplication {
  public:
   virtual ~IPluginApplication() = default;
@@ -36,6 +58,36 @@ class IPluginApplication {
   virtual CPluginList* Enumerator() { return nullptr; }
   /// The main frame's plug-in windows, or null when there is no main frame. [UI thread]
   virtual IPluginWindows* MainFrame() { return nullptr; }
+
+  // ---- Shell services for the program's own plug-ins [UI thread] ---------------------------
+  /// Runs a main-frame command; false when there is no main frame.
+  virtual bool RunFrameCommand(FrameCommand command) { return false; }
+  /// Shows `text` as the status line of the start-up splash window.
+  virtual void ShowSplashStatus(std::wstring_view text) {}
+  /// The command line the program was started with (empty: none).
+  virtual std::wstring CommandLine() { return {}; }
+  /// The number of audio devices the device core reports; E_FAIL without a core.
+  virtual HRESULT CoreDeviceCount(DWORD* count) { return E_FAIL; }
+  /// The description of one of those devices into `info` of `size` bytes.
+  virtual HRESULT CoreDeviceInfo(DWORD index, void* info, DWORD size) { return E_FAIL; }
+  /// The key of the default MIDI output port.
+  virtual DWORD DefaultMidiOutputPort() { return 0; }
+  /// Loads a song from `stream` into `doc` (the current document); the caller holds the
+  /// song's lock exclusive.
+  virtual HRESULT LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) {
+    return E_NOTIMPL;
+  }
+  /// Saves (`save` nonzero) or loads the project exchange of `doc` in `storage`; the caller
+  /// holds the song's lock exclusive.
+  virtual HRESULT TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storage, DWORD save,
+                                         DWORD withSong) {
+    return E_NOTIMPL;
+  }
+  /// The application's copy of the last time context set through a player.
+  virtual TimeContextWords& TimeContextCopy() { return m_timeContext; }
+
+ private:
+  TimeContextWords m_timeContext{};
 };
 
 /// The installed application (a fallback without enumerator or frame until one is set).

@@ -43,6 +43,8 @@ class IAudioEngineLink {
   virtual int StopWaveRecording() = 0;
   /// The mixer's inputs off (false) or back on around a mixdown recording.
   virtual bool EnableAudioInputs(bool enable) = 0;
+  /// A change of the audio inputs (kind and index) reported by the mixer plug-in.
+  virtual HRESULT OnAudioInputsChanged(std::uint32_t kind, std::int32_t index) { return E_NOTIMPL; }
   virtual int BeginMixdown() = 0;
   virtual int AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start,
                              std::int64_t sourceStart, std::int64_t sourceEnd) = 0;

@@ -45,6 +45,8 @@ class CAudioPortMap {
   void MergeFrom(const CAudioPortMap& other);
 
   std::size_t GetCount() const { return m_ports.size(); }
+  /// Ports by id, in increasing id order.
+  const std::map<std::uint16_t, std::unique_ptr<CAudioPort>>& Ports() const { return m_ports; }
   const CAudioPort* Find(std::uint16_t id) const;
   /// The ports by id, in id order.
   const std::map<std::uint16_t, std::unique_ptr<CAudioPort>>& Ports() const { return m_ports; }

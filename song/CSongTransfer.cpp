@@ -3,8 +3,11 @@
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/StreamBytes.h"
-#include "song/CVelmoDoc.h"
+#include "platform/sys/CodePage.h"
+#include "player/TaskMemory.h"
+#include "pluginhost/clients/CMPGuards.h"
 #include "song/MPEventArchive.h"
+#include "song/SongInfo.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +15,8 @@
 #include <string>
 
 namespace song {
+
+using pluginclients::CMPReadGuard;
 
 namespace {
 
@@ -64,16 +69,8 @@ bool ReadStream(IStorage* storage, const std::wstring& name, F&& read) {
   }));
 }
 
-/// Writes one song event as a player event, freeing the copy's data whatever happens.
-void StoreSongEvent(CArchive& ar, const SongEventData& data, std::int64_t timeOffset,
-                    std::int64_t* clipLength) {
-  tagMPEVENT e;
-  if (!ToMPEvent(data, timeOffset, e)) {
-    ClearMPEvent(e);
-    throw std::bad_alloc();
-  }
-  if (clipLength && *clipLength < 0 && e.eStatus == MPWAVE)
-    *clipLength = e.MPWaveFile.rtSampleEnd - e.MPWaveFile.rtSampleStart;
+/// Writes one player event and frees its data whatever happens.
+void StoreAndClear(CArchive& ar, tagMPEVENT& e) {
   try {
     StoreMPEvent(ar, e);
   } catch (...) {
@@ -82,6 +79,24 @@ void StoreSongEvent(CArchive& ar, const SongEventData& data, std::int64_t timeOf
   }
   ClearMPEvent(e);
 }
+
+/// Frees what a block or track record read with names or extension objects holds.
+void DropRecord(_MPBLOCKINFO& info) {
+  player::TaskFree(info.pszName);
+  info.pszName = nullptr;
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  info.pUnkExtData = nullptr;
+}
+void DropRecord(_MPTRACKINFO& info) {
+  player::TaskFree(info.pszName);
+  info.pszName = nullptr;
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  info.pUnkExtData = nullptr;
+}
+
+constexpr DWORD kAllEvents = MPEVENT_ALL_MASK;
+constexpr DWORD kBlockWithName = MPINFO_NAME | 0x1F;
+constexpr DWORD kBlockWithExtData = MPINFO_EXTDATA | 0x1F;
 
 /// Reads `count` player events into `out`.
 void LoadEvents(CArchive& ar, std::uint32_t count, MPEventList& out) {
@@ -114,41 +129,60 @@ void MPEventList::Clear() {
 
 bool CSongTransfer::SaveBlocks(IStorage* root) {
   if (!m_doc || !root) return false;
-  SongLockHold hold(m_doc->Lock(), CSongLock::Shared);
+  CMPReadGuard guard(m_doc);
+  if (!guard.IsValid()) return false;
   struct Selected {
-    Position track;
-    Position block;
+    pluginclients::SelectedBlock at;
+    LONGLONG start;
   };
   std::vector<Selected> selected;
-  for (Position t = m_doc->GetFirstTrackPosition(); t; t = t->next)
-    for (Position b = m_doc->GetTrack(t)->Blocks().GetHeadPosition(); b; b = b->next)
-      if (m_doc->IsBlockSelected(b)) selected.push_back({t, b});
+  m_doc->RebuildBlockIndex();
+  for (const pluginclients::SelectedBlock& at : m_doc->SelectedBlocks()) {
+    _MPBLOCKINFO info{};
+    if (!m_doc->GetBlock(at.track, at.block, info, 0)) return false;
+    selected.push_back({at, info.rtStart});
+  }
   if (selected.empty()) return false;
-  std::stable_sort(selected.begin(), selected.end(), [&](const Selected& a, const Selected& b) {
-    return m_doc->GetBlock(a.track, a.block)->Info().start <
-           m_doc->GetBlock(b.track, b.block)->Info().start;
-  });
-  if (m_startTick == -1) m_startTick = m_doc->GetBlock(selected[0].track, selected[0].block)->Info().start;
+  std::stable_sort(selected.begin(), selected.end(),
+                   [](const Selected& a, const Selected& b) { return a.start < b.start; });
+  if (m_startTick == -1) m_startTick = static_cast<std::int32_t>(selected[0].start);
   com::ComPtr<IStorage> sub = CreateSub(root, L"VelmoBlock Transform File");
   if (!sub) return false;
   for (std::size_t i = 0; i < selected.size(); ++i) {
-    const CBlock* block = m_doc->GetBlock(selected[i].track, selected[i].block);
-    const CBlock* events = m_doc->ResolveEventBlock(selected[i].track, selected[i].block);
+    const DWORD track = selected[i].at.track;
+    const DWORD block = selected[i].at.block;
     std::int64_t clipLength = -1;
     std::uint32_t count = 0;
     const bool eventsOk = WriteStream(sub.Get(), Numbered(L"VelmoBlockEvent", i), [&](CArchive& ar) {
-      if (!events) return;
-      for (Position e = events->Events().GetHeadPosition(); e; e = e->next, ++count)
-        StoreSongEvent(ar, events->Events().GetAt(e)->Data(), 0, &clipLength);
+      DWORD event = 0;
+      DWORD cursor = 0;
+      tagMPEVENT e{};
+      for (BOOL ok = m_doc->GetFirstEvent(track, block, event, e, cursor, kAllEvents); ok && event;
+           ok = m_doc->GetNextEvent(track, block, event, e, cursor, kAllEvents), ++count) {
+        if (clipLength < 0 && e.eStatus == MPWAVE)
+          clipLength = e.MPWaveFile.rtSampleEnd - e.MPWaveFile.rtSampleStart;
+        StoreAndClear(ar, e);
+      }
     });
-    const std::int32_t trackIndex = m_doc->GetTrack(selected[i].track)->Info().index;
-    if (m_baseTrack == 0) m_baseTrack = trackIndex;
-    const SongBlockInfo& info = block->Info();
+    _MPBLOCKINFO info{};
+    _MPTRACKINFO trackInfo{};
+    const bool haveRecords = m_doc->GetBlock(track, block, info, kBlockWithName) &&
+                             m_doc->GetTrack(track, trackInfo, 31);
+    const std::string name = haveRecords && info.pszName ? sys::LegacyFromWide(info.pszName) : "";
+    DropRecord(info);
+    DropRecord(trackInfo);
+    const auto trackIndex = static_cast<std::int32_t>(trackInfo.dwTrackNumber);
+    if (haveRecords && m_baseTrack == 0) m_baseTrack = trackIndex;
     const bool infoOk = WriteStream(sub.Get(), Numbered(L"VelmoBlockInfo", i), [&](CArchive& ar) {
-      ar << info.start << info.end << info.name << trackIndex
-         << static_cast<std::int32_t>(clipLength >> 32) << static_cast<std::uint32_t>(clipLength)
-         << count;
+      if (!haveRecords) return;  // the stream stays empty and the copy goes on
+      const auto start = static_cast<std::int32_t>(info.rtStart);
+      const auto end = static_cast<std::int32_t>(info.rtStart + info.rtLength);
+      ar << start << end << name << trackIndex << static_cast<std::int32_t>(clipLength >> 32)
+         << static_cast<std::uint32_t>(clipLength) << count;
     });
+    _MPBLOCKINFO ext{};
+    m_doc->GetBlock(track, block, ext, kBlockWithExtData);
+    DropRecord(ext);  // the extension stream is a place holder: nothing is written into it
     const bool extOk = WriteStream(sub.Get(), Numbered(L"VelmoBlockExt", i), [](CArchive&) {});
     if (!eventsOk || !infoOk || !extOk) return false;
   }
@@ -203,21 +237,19 @@ bool CSongTransfer::LoadBlocks(IStorage* root, std::uint32_t flags) {
 bool CEventTransfer::CopyEvents(IStorage* root, std::uint32_t flags) {
   if (flags & 1) {
     if (!m_doc) return false;
-    SongLockHold hold(m_doc->Lock(), CSongLock::Shared);
-    const CBlock* owner = m_doc->GetBlock(m_track, m_block);
-    const CBlock* block = m_doc->ResolveEventBlock(m_track, m_block);
-    if (!owner || !block) return false;
+    CMPReadGuard guard(m_doc);
+    std::vector<DWORD> handles;
+    _MPBLOCKINFO owner{};
+    if (!guard.IsValid() || !m_doc->GetBlock(m_track, m_block, owner, 0) ||
+        !m_doc->CollectBlockEvents(m_track, m_block, handles))
+      return false;
     MPEventList collected;
-    for (Position e = block->Events().GetHeadPosition(); e; e = e->next) {
-      if (!m_doc->IsEventSelected(e)) continue;
-      tagMPEVENT me;
-      if (!ToMPEvent(block->Events().GetAt(e)->Data(), owner->Info().start, me)) {
-        ClearMPEvent(me);
-        return false;
-      }
+    for (DWORD handle : handles) {
+      tagMPEVENT me{};
+      if (!m_doc->GetEvent(m_track, m_block, handle, me, 0)) return false;
+      me.rtTime += owner.rtStart;  // song time: the copy's times count from the song start
       collected.Add(me);
     }
-    if (collected.Events().empty()) return false;
     m_events = std::move(collected);
   }
   com::ComPtr<IStorage> sub = CreateSub(root, GetTransferName());
@@ -265,27 +297,38 @@ std::vector<tagMPEVENT> CEventTransfer::EventsFromSelection() const {
 
 bool CEventTransfer::PasteEvents(IStorage* root, std::int32_t pasteTick) {
   if (!m_doc || !Load(root, 0)) return false;
-  const CBlock* block = m_doc->GetBlock(m_track, m_block);
-  if (!block) return false;
-  const std::int32_t start = block->Info().start;
-  for (const tagMPEVENT& e : EventsFromSelection()) {
-    const std::int64_t at = std::int64_t{pasteTick} + e.rtTime - start;
-    const std::int32_t time = static_cast<std::int32_t>(std::clamp<std::int64_t>(at, 0, INT32_MAX));
-    std::unique_ptr<CSongEvent> event = FromMPEvent(e, time);
-    if (event) m_doc->InsertEvent(m_track, m_block, event->Data(), false, 0);
+  CMPReadGuard guard(m_doc);
+  _MPBLOCKINFO block{};
+  if (!guard.IsValid() || !m_doc->GetBlock(m_track, m_block, block, 0)) return false;
+  for (tagMPEVENT e : EventsFromSelection()) {  // shallow: the data stays the transfer's
+    const std::int64_t at = std::int64_t{pasteTick} + e.rtTime - block.rtStart;
+    e.rtTime = std::clamp<std::int64_t>(at, 0, INT32_MAX);
+    e.eTimeFormat = MPTIME_MUSIC;
+    m_doc->InsertEvent(m_track, m_block, e, nullptr, false);
   }
   return true;
 }
 
-CSelectionTransfer::CSelectionTransfer(CVelmoDoc* doc) : CEventTransfer(doc, nullptr, nullptr) {
+CSelectionTransfer::CSelectionTransfer(COMPSDoc* doc) : CEventTransfer(doc, 0, 0) {
   if (!doc) return;
-  SongLockHold hold(doc->Lock(), CSongLock::Shared);
-  for (Position t = doc->GetFirstTrackPosition(); t; t = t->next) {
-    if (doc->GetTrack(t)->Info().kind != kTrackKindMidi) continue;
-    for (Position b = doc->GetTrack(t)->Blocks().GetHeadPosition(); b; b = b->next) {
-      if (!doc->GetBlock(t, b)->IsLink()) {
-        m_track = t;
-        m_block = b;
+  CMPReadGuard guard(doc);
+  if (!guard.IsValid()) return;
+  DWORD track = 0;
+  DWORD cursor = 0;
+  _MPTRACKINFO info{};
+  for (BOOL ok = doc->GetFirstTrack(track, info, cursor, 31); ok && track;
+       ok = doc->GetNextTrack(track, info, cursor, 31)) {
+    DropRecord(info);
+    if (info.dwKind != static_cast<DWORD>(kTrackKindMidi)) continue;
+    DWORD block = 0;
+    DWORD blockCursor = 0;
+    _MPBLOCKINFO b{};
+    for (BOOL more = doc->GetFirstBlock(track, block, b, blockCursor, 31); more && block;
+         more = doc->GetNextBlock(track, block, b, blockCursor, 31)) {
+      DropRecord(b);
+      if (b.dwKind != static_cast<DWORD>(kBlockKindLink)) {
+        m_track = track;
+        m_block = block;
         return;
       }
     }

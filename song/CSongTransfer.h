@@ -8,9 +8,12 @@
 //   "Velmo MstrTrk Transform"    events of the master track (CSelectionTransfer).
 // Times are ticks. Readers refuse missing or short streams; what they read is held by the
 // transfer object and placed into a song by its caller.
+//
+// A transfer reads and edits the song only through a connected player client document
+// (COMPSDoc): items are the player's handles and events are player events.
 
 #include "player/PlayerContract.h"
-#include "song/PosList.h"
+#include "pluginhost/clients/COMPSDoc.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +21,7 @@
 
 namespace song {
 
-class CVelmoDoc;
+using pluginclients::COMPSDoc;
 
 /// A list of player events that owns their long data and wave paths.
 class MPEventList {
@@ -50,7 +53,7 @@ struct CBlockClip {
 /// What every transfer holds: start tick, length and the song it works on.
 class CClipItem {
  public:
-  explicit CClipItem(CVelmoDoc* doc, std::int32_t startTick) : m_doc(doc), m_startTick(startTick) {}
+  explicit CClipItem(COMPSDoc* doc, std::int32_t startTick) : m_doc(doc), m_startTick(startTick) {}
   virtual ~CClipItem() = default;
   std::int32_t StartTick() const { return m_startTick; }
   void SetStartTick(std::int32_t tick) { m_startTick = tick; }
@@ -58,7 +61,7 @@ class CClipItem {
   void SetLength(std::int32_t length) { m_length = length; }
 
  protected:
-  CVelmoDoc* m_doc;
+  COMPSDoc* m_doc;
   std::int32_t m_startTick;
   std::int32_t m_length = 0;
 };
@@ -66,13 +69,13 @@ class CClipItem {
 /// Whole blocks: the song's selected blocks out, CBlockClip items in.
 class CSongTransfer : public CClipItem {
  public:
-  explicit CSongTransfer(CVelmoDoc* doc) : CClipItem(doc, -1) {}
+  explicit CSongTransfer(COMPSDoc* doc) : CClipItem(doc, -1) {}
   /// Base track index (0: the first copied block's track).
   void SetBaseTrackIndex(std::int32_t index) { m_baseTrack = index; }
   std::int32_t BaseTrackIndex() const { return m_baseTrack; }
 
   /// Writes the selected blocks, ordered by start, into `root`; false without a selection or
-  /// on any stream failure. Takes the song lock shared. [UI thread]
+  /// on any stream failure. Holds the song shared through the document. [UI thread]
   bool SaveBlocks(IStorage* root);
   /// Reads the blocks of `root`: flag bit 0 tests presence only, bit 1 skips the events.
   /// False when the storage or a stream is missing or short; the clips read so far are then
@@ -88,14 +91,14 @@ class CSongTransfer : public CClipItem {
 /// The events of one block.
 class CEventTransfer : public CClipItem {
  public:
-  /// Works on `track`/`block` of `doc` (null positions: none).
-  CEventTransfer(CVelmoDoc* doc, Position track, Position block)
+  /// Works on the block with handles `track`/`block` of `doc` (0: none).
+  CEventTransfer(COMPSDoc* doc, DWORD track, DWORD block)
       : CClipItem(doc, 0), m_track(track), m_block(block) {}
   virtual const wchar_t* GetTransferName() const { return L"Velmo Event Transform"; }
 
   /// With flag bit 0 collects the selected events of the transfer's block (song times), else
   /// writes the transfer's own list; then writes "Velmo Event". False without a document, a
-  /// block or events. Takes the song lock shared. [UI thread]
+  /// block or events. Holds the song shared through the document. [UI thread]
   bool CopyEvents(IStorage* root, std::uint32_t flags);
   /// Reads "Velmo Event" into the transfer's list; flag bit 0 tests presence only.
   bool Load(IStorage* root, std::uint32_t flags);
@@ -109,8 +112,8 @@ class CEventTransfer : public CClipItem {
   const MPEventList& Events() const { return m_events; }
 
  protected:
-  Position m_track;
-  Position m_block;
+  DWORD m_track;
+  DWORD m_block;
   std::int32_t m_reserved = 0;
   std::int32_t m_baseTime = 0;
   MPEventList m_events;
@@ -119,7 +122,7 @@ class CEventTransfer : public CClipItem {
 /// The events of the master track's first block.
 class CSelectionTransfer : public CEventTransfer {
  public:
-  explicit CSelectionTransfer(CVelmoDoc* doc);
+  explicit CSelectionTransfer(COMPSDoc* doc);
   const wchar_t* GetTransferName() const override { return L"Velmo MstrTrk Transform"; }
 };
 

@@ -303,6 +303,15 @@ class CVelmoDoc {
   // ---- Ports --------------------------------------------------------------------------------
   CMidiPortMap* MidiOutputPorts() { return m_midiOut.get(); }
   CMidiPortMap* MidiInputPorts() { return m_midiIn.get(); }
+  /// The application's MIDI output port map the song was made with, or null.
+  const CMidiPortMap* AppMidiOutputPorts() const { return m_appMidiOut; }
+  /// The song's copies of the audio device's input and output ports; null until the
+  /// application hands them over.
+  const CAudioPortMap* AudioInputPorts() const { return m_audioIn.get(); }
+  const CAudioPortMap* AudioOutputPorts() const { return m_audioOut.get(); }
+  /// Copies the application's audio port maps (null: the song has none of that direction);
+  /// false when memory runs out (the song then has none). [UI thread]
+  bool SetAudioPortMaps(const CAudioPortMap* input, const CAudioPortMap* output);
   /// Merges the application's maps into the song's and broadcasts MPMSG_PORTS_CHANGED.
   int RefreshPortMaps(const CMidiPortMap* appOutput, const CMidiPortMap* appInput);
 
@@ -396,6 +405,7 @@ class CVelmoDoc {
   std::int32_t GetPlayPosition() const;
   /// Freezes or releases the clock while playing; 0 when not playing, else 1.
   int Pause(bool on);
+  bool IsPaused() const { return m_paused; }
 
   // ---- Recording glue (CVelmoDocRecording.cpp) ---------------------------------------------
   /// Makes the recorder for the record settings; false on a punch range error or when it
@@ -516,6 +526,10 @@ class CVelmoDoc {
   /// The master output into a wave file: the mixer's inputs off while it runs.
   HRESULT StartWaveRecording(const std::filesystem::path& path);
   HRESULT StopWaveRecording();
+  /// Hands a change of the audio inputs to the engine; E_FAIL without an engine.
+  HRESULT OnAudioInputsChanged(std::uint32_t kind, std::int32_t index) {
+    return m_audioEngine ? m_audioEngine->OnAudioInputsChanged(kind, index) : E_FAIL;
+  }
   /// E_FAIL without an engine; with `flag` posts 1255 code 5.
   HRESULT PostEngineNotice(bool flag);
   /// The main window's handling of the engine's message 1259 (kind, code).
@@ -640,6 +654,8 @@ class CVelmoDoc {
 
   std::unique_ptr<CMidiPortMap> m_midiOut;
   std::unique_ptr<CMidiPortMap> m_midiIn;
+  std::unique_ptr<CAudioPortMap> m_audioIn;
+  std::unique_ptr<CAudioPortMap> m_audioOut;
 
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};

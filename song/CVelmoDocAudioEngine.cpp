@@ -224,4 +224,22 @@ int CVelmoDoc::AddMixdownClip(std::uint32_t clipId, const std::string& name, std
 }
 int CVelmoDoc::RunMixdown(bool run) { return m_audioEngine ? m_audioEngine->RunMixdown(run) : 0; }
 
+bool CVelmoDoc::SetAudioPortMaps(const CAudioPortMap* input, const CAudioPortMap* output) {
+  auto copy = [](const CAudioPortMap* from, std::unique_ptr<CAudioPortMap>& to) {
+    to.reset();
+    if (!from) return true;
+    try {
+      to = std::make_unique<CAudioPortMap>();
+      to->CopyFrom(*from);
+    } catch (const std::bad_alloc&) {
+      to.reset();
+      return false;
+    }
+    return true;
+  };
+  const bool in = copy(input, m_audioIn);
+  const bool out = copy(output, m_audioOut);
+  return in && out;
+}
+
 } // namespace song

@@ -71,6 +71,8 @@ class ISongServices {
   virtual void SetCoreTempo(std::uint32_t tempo) {}
   /// Recomputes the transport's automatic stop position.
   virtual void UpdateAutoStopTick() {}
+  /// Keeps playback going past the song end until the next stop.
+  virtual void DisableAutoStop() {}
 
   // ---- What the plug-in host calls for the plug-ins of this song ----------------------------
   /// Plays a player event that a plug-in sends at once on the song's output port

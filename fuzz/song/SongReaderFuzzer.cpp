@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   com::ComPtr<IStorage> root = com::ComPtr<IStorage>::Attach(raw);
   song::CSongTransfer blocks(nullptr);
   (void)blocks.LoadBlocks(root.Get(), 0);
-  song::CEventTransfer events(nullptr, nullptr, nullptr);
+  song::CEventTransfer events(nullptr, 0, 0);
   (void)events.Load(root.Get(), 0);
   song::CSelectionTransfer master(nullptr);
   (void)master.Load(root.Get(), 0);

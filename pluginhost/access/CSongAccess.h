@@ -41,6 +41,10 @@ class CSongAccess final : public ManagerPart<IMPSongData> {
   HRESULT MPGetUndoName(LPOLESTR* name, BOOL redo) override;
   HRESULT MPUndo(BOOL redo) override;
 
+  /// True when the calling thread holds the song through this player but not exclusive: it
+  /// must not ask for the exclusive lock (that would wait for its own release).
+  bool HoldsOnlyShared();
+
  private:
   enum class Direction { First, Next, Prev };
   HRESULT Walk(Direction direction, tagMPID* id, _MPDATA_TYPE type, void* info, DWORD* cursor,

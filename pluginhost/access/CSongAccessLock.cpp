@@ -16,6 +16,8 @@ HRESULT CSongAccess::MPLock(DWORD mode, LPCOLESTR undoName) {
   if (mode != song::CSongLock::Shared && mode != song::CSongLock::Exclusive) return E_INVALIDARG;
   const bool exclusive = mode == song::CSongLock::Exclusive;
   if (exclusive && !undoName) return E_POINTER;
+  // A thread that holds the song shared waits for ever for the exclusive lock.
+  if (exclusive && HoldsOnlyShared()) return E_FAIL;
   doc->Lock().Lock(static_cast<int>(mode));
   if (exclusive && !doc->BeginUndo(sys::LegacyFromWide(undoName))) {
     doc->Lock().Unlock();
@@ -55,6 +57,11 @@ HRESULT CSongAccess::MPUnlock(DWORD flags) {
   return result;
 }
 
+bool CSongAccess::HoldsOnlyShared() {
+  CVelmoDoc* doc = m_manager.Document();
+  return doc && ThreadHolds() && !doc->Lock().IsWriteLockedByCaller();
+}
+
 bool CSongAccess::ThreadHolds() {
   std::lock_guard hold(m_holdsMutex);
   return m_holds.count(std::this_thread::get_id()) != 0;
@@ -67,8 +74,7 @@ HRESULT CSongAccess::MPSelect(_MPDATA_TYPE type, DWORD op, DWORD mask, tagMPID* 
   if (type < MPDATA_TRACK || type > MPDATA_EVENT) return E_INVALIDARG;
   // Changing the current track takes the song exclusive, which a thread that holds it shared
   // would wait for for ever.
-  if (type == MPDATA_TRACK && op == 0 && ThreadHolds() && !doc->Lock().IsWriteLockedByCaller())
-    return E_FAIL;
+  if (type == MPDATA_TRACK && op == 0 && HoldsOnlyShared()) return E_FAIL;
   song::CPosObj target;
   if (id) {
     target.track = FindTrack(*doc, id->dwTrackID);
@@ -96,7 +102,7 @@ HRESULT CSongAccess::MPGetUndoName(LPOLESTR* name, BOOL redo) {
 
 HRESULT CSongAccess::MPUndo(BOOL redo) {
   CVelmoDoc* doc = m_manager.Document();
-  if (!doc) return E_FAIL;
+  if (!doc || HoldsOnlyShared()) return E_FAIL;
   return (redo ? doc->Redo() : doc->Undo()) ? S_OK : E_FAIL;
 }
 

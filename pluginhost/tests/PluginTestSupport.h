@@ -62,10 +62,19 @@ class FakeApplication final : public pluginhost::IPluginApplication {
   ~FakeApplication() override;
   pluginhost::CPluginList* Enumerator() override { return enumerator.get(); }
   pluginhost::IPluginWindows* MainFrame() override { return withFrame ? &frame : nullptr; }
+  bool RunFrameCommand(pluginhost::FrameCommand command) override {
+    commands.push_back(command);
+    return withFrame;
+  }
+  void ShowSplashStatus(std::wstring_view text) override { statusLines.emplace_back(text); }
+  std::wstring CommandLine() override { return commandLine; }
 
   std::unique_ptr<pluginhost::CPluginList> enumerator;
   FakeMainFrame frame;
   bool withFrame = true;
+  std::vector<pluginhost::FrameCommand> commands;
+  std::vector<std::wstring> statusLines;
+  std::wstring commandLine;
 
  private:
   pluginhost::IPluginApplication* m_previous;

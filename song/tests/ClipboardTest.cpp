@@ -2,6 +2,7 @@
 #include "song/IClipboard.h"
 #include "song/MPEventArchive.h"
 #include "song/tests/SongTestSupport.h"
+#include "song/tests/TransferClient.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,14 @@ TEST(Clipboard, BlocksOfTwoTracksPasteIntoAnotherSong) {
 
   com::ComPtr<IStorage> root = CreateMemoryStorage();
   ASSERT_TRUE(root);
-  CSongTransfer copy(&source);
+  TransferClient sourceClient(source);
+  CSongTransfer copy(&sourceClient.client);
   ASSERT_TRUE(copy.SaveBlocks(root.Get()));
   ASSERT_TRUE(format.CacheStorage(root.Get()));
 
   CVelmoDoc target;
-  CSongTransfer paste(&target);
+  TransferClient targetClient(target);
+  CSongTransfer paste(&targetClient.client);
   com::ComPtr<IStorage> offered = format.GetStorage();
   ASSERT_TRUE(offered);
   ASSERT_TRUE(paste.LoadBlocks(offered.Get(), 0));
@@ -140,10 +143,11 @@ TEST(Clipboard, BlocksOfTwoTracksPasteIntoAnotherSong) {
 
 TEST(Clipboard, NothingSelectedWritesNoBlocks) {
   CVelmoDoc doc;
+  TransferClient client(doc);
   com::ComPtr<IStorage> root = CreateMemoryStorage();
-  CSongTransfer copy(&doc);
+  CSongTransfer copy(&client.client);
   EXPECT_FALSE(copy.SaveBlocks(root.Get()));
-  CSongTransfer paste(&doc);
+  CSongTransfer paste(&client.client);
   EXPECT_FALSE(paste.LoadBlocks(root.Get(), 0));
 }
 
@@ -160,11 +164,12 @@ TEST(Clipboard, EventsPasteRelativeToTheEarliest) {
   const CBlock* block = doc.GetBlock(t1, from);
   doc.SelectEvent(t1, from, block->Events().GetHeadPosition());
   doc.SelectEvent(t1, from, block->Events().GetTailPosition());
+  TransferClient client(doc);
   com::ComPtr<IStorage> root = CreateMemoryStorage();
-  CEventTransfer copy(&doc, t1, from);
+  CEventTransfer copy(&client.client, H(t1), H(from));
   ASSERT_TRUE(copy.CopyEvents(root.Get(), 1));
 
-  CEventTransfer paste(&doc, t2, to);
+  CEventTransfer paste(&client.client, H(t2), H(to));
   ASSERT_TRUE(doc.BeginUndo("Paste"));
   {
     SongLockHold hold(doc.Lock(), CSongLock::Exclusive);
@@ -178,14 +183,17 @@ TEST(Clipboard, EventsPasteRelativeToTheEarliest) {
   EXPECT_EQ(pasted->Events().GetAt(pasted->Events().GetTailPosition())->Data().time, 820);
 
   // A paste before the block start clamps every event to block time 0.
-  CEventTransfer early(&doc, t2, to);
+  CEventTransfer early(&client.client, H(t2), H(to));
   ASSERT_TRUE(doc.BeginUndo("Paste"));
-  ASSERT_TRUE(early.PasteEvents(root.Get(), 0));
+  {
+    SongLockHold hold(doc.Lock(), CSongLock::Exclusive);
+    ASSERT_TRUE(early.PasteEvents(root.Get(), 0));
+  }
   doc.EndUndo(true);
   EXPECT_EQ(pasted->Events().GetAt(pasted->Events().GetHeadPosition())->Data().time, 0);
   EXPECT_EQ(pasted->Events().GetCount(), 4u);
 
   // The master track's transfer has its own storage name: it finds nothing here.
-  CSelectionTransfer master(&doc);
+  CSelectionTransfer master(&client.client);
   EXPECT_FALSE(master.Load(root.Get(), 1));
 }

@@ -6,8 +6,10 @@
 #include "song/SongArchive.h"
 #include "song/CSongTransfer.h"
 #include "song/IClipboard.h"
+#include "platform/com/WideText.h"
 #include "platform/storage/StorageApi.h"
 #include "song/tests/SongTestSupport.h"
+#include "song/tests/TransferClient.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,47 @@ struct SmallSong {
   }
 };
 
+/// The small song's two blocks (one a link) and its first event, copied through a player
+/// client connected to the song, in a new memory storage.
+com::ComPtr<IStorage> CopySmallSong() {
+  SmallSong song;
+  song.doc.SelectBlock(song.t1, song.block);
+  song.doc.SelectBlock(song.t2, song.link);
+  const CBlock* block = song.doc.GetBlock(song.t1, song.block);
+  song.doc.SelectEvent(song.t1, song.block, block->Events().GetHeadPosition());
+  TransferClient client(song.doc);
+  com::ComPtr<IStorage> root = CreateMemoryStorage();
+  CSongTransfer copy(&client.client);
+  CEventTransfer events(&client.client, H(song.t1), H(song.block));
+  if (!root || !copy.SaveBlocks(root.Get()) || !events.CopyEvents(root.Get(), 1)) return nullptr;
+  return root;
+}
+
+com::ComPtr<IStorage> OpenClipboardGolden() {
+  std::ifstream in(std::string(SONG_GOLDEN_DIR) + "/clipboard.golden", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  IStorage* raw = nullptr;
+  if (FAILED(storage::OpenStorageOnBytes(bytes, STGM_READ | STGM_SHARE_EXCLUSIVE, &raw))) return nullptr;
+  return com::ComPtr<IStorage>::Attach(raw);
+}
+
+/// The bytes of stream `name` in sub-storage `storage` of `root` (empty when missing).
+std::vector<std::uint8_t> StreamBytes(IStorage* root, const wchar_t* storage, const wchar_t* name) {
+  std::vector<std::uint8_t> bytes;
+  IStorage* sub = nullptr;
+  if (FAILED(root->OpenStorage(storage, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &sub)))
+    return bytes;
+  com::ComPtr<IStorage> held = com::ComPtr<IStorage>::Attach(sub);
+  IStream* raw = nullptr;
+  if (FAILED(sub->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &raw))) return bytes;
+  com::ComPtr<IStream> stream = com::ComPtr<IStream>::Attach(raw);
+  std::uint8_t chunk[4096];
+  ULONG read = 0;
+  while (SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0)
+    bytes.insert(bytes.end(), chunk, chunk + read);
+  return bytes;
+}
+
 } // namespace
 
 TEST(SongGolden, ArchiveFormsMatchTheGoldenFiles) {
@@ -128,34 +171,46 @@ TEST(SongGolden, GoldenSongLoadsBackUnchanged) {
 TEST(SongGolden, StoredClipboardStorageLoads) {
   const std::string path = std::string(SONG_GOLDEN_DIR) + "/clipboard.golden";
   if (std::getenv("UPDATE_GOLDEN")) {
-    SmallSong song;
-    song.doc.SelectBlock(song.t1, song.block);
-    song.doc.SelectBlock(song.t2, song.link);
-    com::ComPtr<IStorage> root = CreateMemoryStorage();
-    CSongTransfer copy(&song.doc);
-    ASSERT_TRUE(copy.SaveBlocks(root.Get()));
-    const CBlock* block = song.doc.GetBlock(song.t1, song.block);
-    song.doc.SelectEvent(song.t1, song.block, block->Events().GetHeadPosition());
-    CEventTransfer events(&song.doc, song.t1, song.block);
-    ASSERT_TRUE(events.CopyEvents(root.Get(), 1));
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(SUCCEEDED(storage::SaveStorageToBytes(root.Get(), bytes)));
+    ASSERT_TRUE(SUCCEEDED(storage::SaveStorageToBytes(CopySmallSong().Get(), bytes)));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  IStorage* raw = nullptr;
-  ASSERT_TRUE(SUCCEEDED(storage::OpenStorageOnBytes(bytes, STGM_READ | STGM_SHARE_EXCLUSIVE, &raw)));
-  com::ComPtr<IStorage> root = com::ComPtr<IStorage>::Attach(raw);
+  com::ComPtr<IStorage> root = OpenClipboardGolden();
+  ASSERT_TRUE(root);
   CSongTransfer blocks(nullptr);
   ASSERT_TRUE(blocks.LoadBlocks(root.Get(), 0));
   ASSERT_EQ(blocks.Clips().size(), 2u);
   EXPECT_EQ(blocks.Clips()[0].name, "Verse");
   EXPECT_EQ(blocks.Clips()[1].relativeStart, 3840);
   EXPECT_EQ(blocks.Clips()[1].events.Events().size(), 3u);  // the link block's target events
-  CEventTransfer events(nullptr, nullptr, nullptr);
+  CEventTransfer events(nullptr, 0, 0);
   ASSERT_TRUE(events.Load(root.Get(), 0));
   EXPECT_EQ(events.Events().Events().size(), 1u);
+}
+
+// A copy made now, through the player client, writes every stream of the stored clipboard
+// storage byte for byte.
+TEST(SongGolden, ClipboardStreamsMatchTheStoredOnes) {
+  com::ComPtr<IStorage> golden = OpenClipboardGolden();
+  ASSERT_TRUE(golden);
+  com::ComPtr<IStorage> copy = CopySmallSong();
+  ASSERT_TRUE(copy);
+  const struct {
+    const wchar_t* storage;
+    std::vector<const wchar_t*> streams;
+  } parts[] = {
+      {L"VelmoBlock Transform File",
+       {L"VelmoBlockHeader", L"VelmoBlockEvent0", L"VelmoBlockInfo0", L"VelmoBlockExt0",
+        L"VelmoBlockEvent1", L"VelmoBlockInfo1", L"VelmoBlockExt1"}},
+      {L"Velmo Event Transform", {L"Velmo Event"}},
+  };
+  for (const auto& part : parts) {
+    for (const wchar_t* stream : part.streams) {
+      SCOPED_TRACE(com::ToUtf8(stream));
+      const std::vector<std::uint8_t> expected = StreamBytes(golden.Get(), part.storage, stream);
+      ASSERT_FALSE(expected.empty() && std::wstring(stream).find(L"Ext") == std::wstring::npos);
+      EXPECT_EQ(FirstDifference(StreamBytes(copy.Get(), part.storage, stream), expected), -1);
+    }
+  }
 }

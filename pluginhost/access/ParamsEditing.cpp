@@ -1,0 +1,90 @@
+// Parameters that group edits into undo steps and act on plug-in windows.
+#include "platform/com/WideText.h"
+#include "platform/sys/CodePage.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/PluginApplication.h"
+#include "pluginhost/access/ParameterTable.h"
+#include "pluginhost/access/ParameterValue.h"
+#include "song/CVelmoDoc.h"
+
+namespace pluginhost::access {
+
+namespace {
+
+std::string StepName(const MPUNDOGROUP& group) {
+  return group.pszName ? sys::LegacyFromWide(group.pszName) : std::string();
+}
+
+/// The entry a client names, when it is one of the player's.
+CPluginTable* ListedEntry(CPluginManager& manager, void* handle) {
+  auto* entry = static_cast<CPluginTable*>(handle);
+  return entry && manager.Plugins().Find(entry) ? entry : nullptr;
+}
+
+} // namespace
+
+HRESULT SetUndoGroup(ParameterCall& call) {
+  const MPUNDOGROUP group = ReadField<MPUNDOGROUP>(call.value, 0);
+  if (group.dwOperation == 0) {
+    call.doc->EndUndo(true);
+    return S_OK;
+  }
+  return call.doc->BeginUndo(StepName(group)) ? S_OK : E_FAIL;
+}
+
+HRESULT SetUndoGroupEx(ParameterCall& call) {
+  const MPUNDOGROUP group = ReadField<MPUNDOGROUP>(call.value, 0);
+  switch (group.dwOperation) {
+    case 0: return call.doc->BeginUndo(StepName(group)) ? S_OK : E_FAIL;
+    case 1: call.doc->EndUndo(true); break;
+    case 2: call.doc->EndUndo(false); break;
+    default: break;
+  }
+  return S_OK;
+}
+
+HRESULT SetPluginWindow(ParameterCall& call) {
+  auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
+  CPluginManager& manager = call.manager;
+  IPluginWindows* frame = GetPluginApplication().MainFrame();
+  switch (request->dwOperation) {
+    case 1: {
+      if (!request->pszClsid) return E_FAIL;
+      const POSITION position =
+          manager.OpenPluginByClsid(com::ToUtf8(request->pszClsid), true, false);
+      if (!position) return E_FAIL;
+      CPluginTable* entry = manager.Plugins().GetAt(position);
+      request->pEntry = entry;
+      if (request->pRect) {
+        *request->pRect = RECT{};
+        WindowPlacement placement;
+        if (entry->Window() && frame && frame->GetPlacement(*entry, placement))
+          *request->pRect = RECT{placement.left, placement.top, placement.right, placement.bottom};
+      }
+      return S_OK;
+    }
+    case 2: {
+      CPluginTable* entry = ListedEntry(manager, request->pEntry);
+      return entry && entry->Window() && manager.ActivatePlugin(entry) ? S_OK : E_FAIL;
+    }
+    case 4: {
+      CPluginTable* entry = ListedEntry(manager, request->pEntry);
+      return entry && manager.ClosePlugin(entry) ? S_OK : E_FAIL;
+    }
+    case 8: {
+      CPluginTable* entry = ListedEntry(manager, request->pEntry);
+      WindowPlacement placement;
+      if (!entry || !entry->Window() || !request->pRect || !frame ||
+          !frame->GetPlacement(*entry, placement))
+        return E_FAIL;
+      placement.left = request->pRect->left;
+      placement.top = request->pRect->top;
+      placement.right = request->pRect->right;
+      placement.bottom = request->pRect->bottom;
+      return frame->SetPlacement(*entry, placement) ? S_OK : E_FAIL;
+    }
+    default: return E_FAIL;
+  }
+}
+
+} // namespace pluginhost::access
