@@ -6,6 +6,7 @@
 
 #include "content/download/HttpTarget.h"
 #include "content/download/NerbDownload.h"
+#include "content/web/WebClient.h"
 #include "platform/com/ComPtr.h"
 
 #include <chrono>
@@ -15,16 +16,18 @@
 
 namespace download {
 
+/// The settings value (section kDownloadSettingsSection) of a file of trusted certificates for
+/// https in place of the system's store; empty or absent: the system's store.
+inline constexpr const wchar_t* kCaFileValue = L"CAFile";
+
 /// The settings section and value of the receive time-out, in seconds.
 inline constexpr const wchar_t* kDownloadSettingsSection = L"Download";
 inline constexpr const wchar_t* kReceiveTimeoutValue = L"ReceiveTimeout";
 inline constexpr int kDefaultReceiveTimeoutSeconds = 30;
 
-/// "Zolm/<program version>/0".
-std::string BuildUserAgent();
-/// The Accept-Language value of a locale name: "en-gb, en" for "en_GB.UTF-8", "de" for "de",
-/// "" for "C", "POSIX" or "".
-std::string AcceptLanguageOfLocale(std::string_view localeName);
+// The user agent and Accept-Language helpers are the content side's shared ones.
+using web::AcceptLanguageOfLocale;
+using web::BuildUserAgent;
 
 class CHttpSession {
  public:
