@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -167,23 +168,26 @@ class TreeLevel {
   /// Inserts a copy of `node` before the first child whose key (then, for equal keys, title)
   /// sorts after the node's; at the end when there is none.
   xmlNodePtr InsertSorted(xmlNodePtr node) {
+    ListChildren();
     const SortTexts texts = TextsOf(node);
-    for (xmlNodePtr child = m_node->children; child; child = child->next) {
-      if (child->type != XML_ELEMENT_NODE) continue;
-      const SortTexts& other = CachedTextsOf(child);
-      const int byKey = std::strcoll(other.key.c_str(), texts.key.c_str());
-      if (byKey > 0 || (byKey == 0 && std::strcoll(other.title.c_str(), texts.title.c_str()) > 0)) {
-        return Added(InsertCopyBefore(child, node));
-      }
-    }
-    return Added(AppendCopy(m_node, node));
+    const auto after = [&](const Child& child) { return SortsAfter(child.texts, texts); };
+    // In children that are in order the first one after the node is found by halving.
+    const auto next = m_inOrder ? std::partition_point(m_children.begin(), m_children.end(),
+                                                       [&](const Child& child) { return !after(child); })
+                                : std::find_if(m_children.begin(), m_children.end(), after);
+    const std::size_t position = static_cast<std::size_t>(next - m_children.begin());
+    const xmlNodePtr copy = next == m_children.end() ? AppendCopy(m_node, node) : InsertCopyBefore(next->node, node);
+    Placed(position, copy);
+    return Added(copy);
   }
 
   /// Replaces the child `match` by a copy of `node` in its place.
   xmlNodePtr Replace(xmlNodePtr match, xmlNodePtr node) {
     const xmlNodePtr copy = InsertCopyBefore(match, node);
+    const std::optional<std::size_t> position = PositionOf(match);
     Forget(match);
     RemoveNode(match);
+    if (position) Placed(*position, copy);
     return Added(copy);
   }
 
@@ -191,13 +195,46 @@ class TreeLevel {
   struct SortTexts {
     std::string key, title;  // folded
   };
+  struct Child {
+    xmlNodePtr node;
+    SortTexts texts;
+  };
 
   static SortTexts TextsOf(xmlNodePtr node) { return {Folded(SortKeyOf(node)), Folded(ChildText(node, kTitle))}; }
 
-  const SortTexts& CachedTextsOf(xmlNodePtr child) {
-    auto found = m_texts.find(child);
-    if (found == m_texts.end()) found = m_texts.emplace(child, TextsOf(child)).first;
-    return found->second;
+  static bool SortsAfter(const SortTexts& a, const SortTexts& b) {
+    const int byKey = std::strcoll(a.key.c_str(), b.key.c_str());
+    return byKey > 0 || (byKey == 0 && std::strcoll(a.title.c_str(), b.title.c_str()) > 0);
+  }
+
+  /// The element children with their sort texts, listed on the first insertion.
+  void ListChildren() {
+    if (m_listed) return;
+    m_listed = true;
+    for (xmlNodePtr child = m_node->children; child; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      m_children.push_back({child, TextsOf(child)});
+      if (m_children.size() > 1 && SortsAfter(m_children[m_children.size() - 2].texts, m_children.back().texts)) {
+        m_inOrder = false;
+      }
+    }
+  }
+
+  std::optional<std::size_t> PositionOf(const xmlNode* child) const {
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [child](const Child& entry) { return entry.node == child; });
+    if (found == m_children.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - m_children.begin());
+  }
+
+  /// Lists the child `copy` that now stands at `position` among the element children.
+  void Placed(std::size_t position, xmlNodePtr copy) {
+    if (!m_listed) return;
+    const auto at = m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position), {copy, TextsOf(copy)});
+    if ((at != m_children.begin() && SortsAfter(std::prev(at)->texts, at->texts)) ||
+        (std::next(at) != m_children.end() && SortsAfter(at->texts, std::next(at)->texts))) {
+      m_inOrder = false;
+    }
   }
 
   xmlNodePtr Added(xmlNodePtr child) {
@@ -209,13 +246,17 @@ class TreeLevel {
   void Forget(xmlNodePtr child) {
     m_byCode.Remove(child);
     m_byTitle.Remove(child);
-    m_texts.erase(child);
+    if (const std::optional<std::size_t> position = PositionOf(child)) {
+      m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(*position));
+    }
   }
 
   xmlNodePtr m_node;
   ChildIndex m_byCode;
   ChildIndex m_byTitle;
-  std::unordered_map<const xmlNode*, SortTexts> m_texts;
+  std::vector<Child> m_children;  // element children in document order, once listed
+  bool m_listed = false;
+  bool m_inOrder = true;  // the listed children sort in order
 };
 
 } // namespace

@@ -192,6 +192,11 @@ TEST(CatalogMergeTest, LaterEntriesFindWhatEarlierOnesChanged) {
       {"packages are found in the group that duplicates were folded into",
        Group("Pop", Package("p1", "2004")) + Group("Pop", Package("p2", "2004")),
        Group("Pop", Package("p2", "2005")), "Pop(p1@2004 p2@2005 )"},
+      {"new groups go in order among each other", "", Group("C", "", "3") + Group("A", "", "1") + Group("B", "", "2"),
+       "A()B()C()"},
+      {"out of order, a group goes before the first that sorts after it",
+       Group("Abc", "", "3") + Group("Zed", "", "1"), Group("Mid", "", "2") + Group("Low", "", "0"),
+       "Low()Mid()Abc()Zed()"},
   };
   for (const auto& c : trees) {
     const XmlDocumentPtr catalog = Doc(c.catalog);
