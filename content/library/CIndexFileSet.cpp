@@ -80,10 +80,6 @@ void RenameLegacy(const std::string& path, const std::string& extension) {
 
 const char* IndexFileName(IndexFile file) { return kFiles[static_cast<std::size_t>(file)].name; }
 
-const wchar_t* IndexFileSetting(IndexFile file) {
-  return kFiles[static_cast<std::size_t>(file)].setting;
-}
-
 void CIndexFileSet::BuildPaths() {
   std::string folder = settings::GetPackageCatalogFolder();
   while (folder.size() > 1 && folder.back() == '/') {
