@@ -1,9 +1,12 @@
 #include "content/download/CDownloadMgr.h"
 
+#include "content/download/BackgroundJobs.h"
+#include "content/download/CAsyncJobList.h"
 #include "content/download/CServerUrl.h"
 #include "content/download/DownloadChecks.h"
 #include "content/download/DownloadError.h"
 #include "content/download/HttpSession.h"
+#include "content/download/JobFolders.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/Settings.h"
 
@@ -23,22 +26,6 @@ constexpr const char* kStyleSheetsText = "Downloading the latest title display s
 constexpr const wchar_t* kProcessingText = L"Processing Downloaded Data";
 
 constexpr const char* kServerConfigPath = "/server_configuration/index.html?languageid=%s&timestamp=%s";
-
-/// Runs a method's body: a raised DownloadError gives its code, anything else E_OUTOFMEMORY.
-template <class F>
-HRESULT Guarded(F&& body) noexcept {
-  try {
-    return body();
-  } catch (const DownloadError& error) {
-    return error.Code();
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
-}
-
-void Check(HRESULT result) {
-  if (FAILED(result)) RaiseError(result);
-}
 
 /// The URL of `serverCode`'s template with `count` placeholders, filled by `fill`.
 template <class Fill>
@@ -74,19 +61,31 @@ HRESULT CDownloadMgr::Initialize(IUnknown* documentMgr) {
     return E_UNEXPECTED;
   }
   m_sink = sink;
-  return S_OK;
+  return Guarded([] {
+    try {
+      ReconcileJobs();
+    } catch (const DownloadError& error) {
+      // Without the transfer service there are no jobs to reconcile.
+      if (error.Code() != E_NOINTERFACE) throw;
+    }
+    return S_OK;
+  });
 }
 
 HRESULT CDownloadMgr::Uninitialize() {
   m_sink = nullptr;
+  // Detaching is best effort: without the service there is nothing to detach.
+  (void)Guarded([] {
+    CBitsJobManager manager;
+    manager.DetachAllJobs();
+    return S_OK;
+  });
   return S_OK;
 }
 
 HRESULT CDownloadMgr::CheckRequest(NERB_DOWNLOAD_MODE mode, const GUID* jobId) const {
   if (!IsValidMode(mode, jobId)) return E_INVALIDARG;
   if (!m_sink) return E_UNEXPECTED;
-  // Background jobs are not run by this build yet.
-  if (mode == NERB_DOWNLOAD_MODE_ASYNC) return E_NOTIMPL;
   return S_OK;
 }
 
@@ -103,6 +102,30 @@ HRESULT CDownloadMgr::SyncDownload(CHttpTarget& target, const std::string& url,
   return S_OK;
 }
 
+HRESULT CDownloadMgr::AsyncDownload(const std::string& url, const char* description, GUID* jobId,
+                                    const JobRecordKind& kind, INerbDownloadProgress* notifySource) {
+  CAsyncJobList list;
+  OpenJobList(list);
+  com::ComPtr<IBackgroundCopyCallback> callback;
+  if (notifySource != nullptr) {
+    (void)notifySource->QueryInterface(IBackgroundCopyCallback::kIid, callback.PutVoid());
+  }
+  if (kind.find(list, jobId)) {
+    if (kind.takesCallback) {
+      CBitsJobManager manager;
+      manager.SetJobNotify(*jobId, callback.Get());
+    }
+    return S_FALSE;
+  }
+  std::string tempPath;
+  StartBackgroundJob(url, description, &tempPath, jobId, kind.takesCallback ? callback.Get() : nullptr);
+  kind.add(list, *jobId, com::FromUtf8(tempPath).c_str());
+  list.SaveList();
+  // A job the list could not record is cancelled by the next reconciliation.
+  if (list.IsDirty()) RaiseError(E_FAIL);
+  return S_OK;
+}
+
 HRESULT CDownloadMgr::DownloadServerConfig(const wchar_t* lastTimestamp, NERB_DOWNLOAD_MODE mode,
                                            INerbDownloadProgress* progress, GUID* jobId) {
   return Guarded([&] {
@@ -115,6 +138,13 @@ HRESULT CDownloadMgr::DownloadServerConfig(const wchar_t* lastTimestamp, NERB_DO
     url.SetUrlPlaceholder(0, URL_VALUE_SYSTEM_LANGUAGE);
     SetTextOrNull(url, 1, lastTimestamp);
     url.BuildUrl();
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      return AsyncDownload(url.Url(), kServerConfigText, jobId,
+                           {[](CAsyncJobList& list, GUID* id) { return list.FindServerConfigJob(id, nullptr); },
+                            [](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddServerConfigJob(id, temp);
+                            }});
+    }
     CFileTarget target;
     return SyncDownload(target, url.Url(), kServerConfigText, progress, [&](CHttpTarget& t) {
       return m_sink->ProcessServerConfig(WideName(t).c_str());
@@ -129,6 +159,13 @@ HRESULT CDownloadMgr::DownloadPurchasedPkgList(NERB_DOWNLOAD_MODE mode,
     const std::string url = TemplateUrl(m_sink.Get(), "PurchasedPackageList", 1, [](CServerUrl& u) {
       u.SetUrlPlaceholder(0, URL_VALUE_CUSTOMER_GUID);
     });
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      return AsyncDownload(url, kPurchasedListText, jobId,
+                           {[](CAsyncJobList& list, GUID* id) { return list.FindPurchasedPkgListJob(id, nullptr); },
+                            [](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddPurchasedPkgListJob(id, temp);
+                            }});
+    }
     CMemoryTarget target;
     return SyncDownload(target, url, kPurchasedListText, progress, [&](CHttpTarget&) {
       return m_sink->ProcessPurchasedPkgList(reinterpret_cast<const BYTE*>(target.Buffer().data()),
@@ -146,6 +183,13 @@ HRESULT CDownloadMgr::DownloadPkg(const wchar_t* pkgCode, const wchar_t* pkgFile
     const std::string url = TemplateUrl(m_sink.Get(), "PackageDownload", 1, [&](CServerUrl& u) {
       u.SetPlaceholder(0, std::wstring_view(pkgCode));
     });
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      return AsyncDownload(url, kPkgText, jobId,
+                           {[&](CAsyncJobList& list, GUID* id) { return list.FindPkgJob(id, pkgCode, nullptr, nullptr); },
+                            [&](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddPkgJob(id, pkgCode, pkgFileName, temp);
+                            }});
+    }
     CFileTarget target;
     return SyncDownload(target, url, kPkgText, progress, [&](CHttpTarget& t) {
       if (progress != nullptr) (void)progress->OnNotify(kProcessingText, 100, -1, -1, -1);
@@ -173,6 +217,16 @@ HRESULT CDownloadMgr::DownloadPkgConfig(const wchar_t* pkgCode, NERB_PKG_CONFIG_
             u.SetUrlPlaceholder(2, URL_VALUE_CUSTOMER_GUID);
           }
         });
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      const int configNumber = static_cast<int>(configMode);
+      return AsyncDownload(url, kPkgConfigText, jobId,
+                           {[&](CAsyncJobList& list, GUID* id) {
+                              return list.FindPkgConfigJob(id, pkgCode, configNumber, nullptr);
+                            },
+                            [&](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddPkgConfigJob(id, pkgCode, configNumber, temp);
+                            }});
+    }
     CFileTarget target;
     return SyncDownload(target, url, kPkgConfigText, progress, [&](CHttpTarget& t) {
       return m_sink->ProcessPkgConfig(WideName(t).c_str());
@@ -187,6 +241,13 @@ HRESULT CDownloadMgr::DownloadPkgCatUpdateList(const wchar_t* lastTimestamp, NER
     const std::string url = TemplateUrl(m_sink.Get(), "PackageCatalogUpdateList", 1, [&](CServerUrl& u) {
       SetTextOrNull(u, 0, lastTimestamp);
     });
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      return AsyncDownload(url, kCatUpdateListText, jobId,
+                           {[](CAsyncJobList& list, GUID* id) { return list.FindPkgCatUpdateListJob(id, nullptr); },
+                            [](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddPkgCatUpdateListJob(id, temp);
+                            }});
+    }
     CFileTarget target;
     return SyncDownload(target, url, kCatUpdateListText, progress, [&](CHttpTarget& t) {
       return m_sink->ProcessPkgCatUpdateList(WideName(t).c_str());
@@ -203,6 +264,18 @@ HRESULT CDownloadMgr::DownloadPkgCatUpdate(const wchar_t* pkgCatUpdateFileName,
     const std::string url = TemplateUrl(m_sink.Get(), "PackageCatalogUpdate", 1, [&](CServerUrl& u) {
       u.SetPlaceholder(0, std::wstring_view(pkgCatUpdateFileName));
     });
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) {
+      // The progress sink may also take the service's own notifications of the job.
+      return AsyncDownload(url, kCatUpdateText, jobId,
+                           {[&](CAsyncJobList& list, GUID* id) {
+                              return list.FindPkgCatUpdateJob(id, pkgCatUpdateFileName, nullptr);
+                            },
+                            [&](CAsyncJobList& list, const GUID& id, const wchar_t* temp) {
+                              list.AddPkgCatUpdateJob(id, pkgCatUpdateFileName, temp);
+                            },
+                            true},
+                           progress);
+    }
     CMemoryTarget target;
     return SyncDownload(target, url, kCatUpdateText, progress, [&](CHttpTarget&) {
       return m_sink->ProcessPkgCatUpdate(reinterpret_cast<const BYTE*>(target.Buffer().data()),
@@ -226,10 +299,13 @@ HRESULT CDownloadMgr::DownloadStyleSheets(const wchar_t* lastXsltTimestamp,
         SetTextOrNull(u, 2, timestamp);
       });
     };
+    const std::string xsltUrl = sheetUrl("XSLTStyleSheet", lastXsltTimestamp);
+    const std::string cssUrl = sheetUrl("CSSStyleSheet", lastCssTimestamp);
+    if (mode == NERB_DOWNLOAD_MODE_ASYNC) return AsyncStyleSheets(xsltUrl, cssUrl, jobId);
     CFileTarget xslt;
     CFileTarget css;
-    xslt.SetUrl(sheetUrl("XSLTStyleSheet", lastXsltTimestamp));
-    css.SetUrl(sheetUrl("CSSStyleSheet", lastCssTimestamp));
+    xslt.SetUrl(xsltUrl);
+    css.SetUrl(cssUrl);
     xslt.SetDescription(kStyleSheetsText);
     css.SetDescription(kStyleSheetsText);
     CHttpSession session;
@@ -246,17 +322,27 @@ HRESULT CDownloadMgr::DownloadStyleSheets(const wchar_t* lastXsltTimestamp,
   });
 }
 
-HRESULT CDownloadMgr::EnumAsyncJobIDs(IEnumGUID** jobIds) {
-  if (jobIds != nullptr) *jobIds = nullptr;
-  return E_NOTIMPL;
+HRESULT CDownloadMgr::AsyncStyleSheets(const std::string& xsltUrl, const std::string& cssUrl,
+                                       GUID* jobId) {
+  CAsyncJobList list;
+  OpenJobList(list);
+  if (list.FindStyleSheetsJob(jobId, nullptr, nullptr)) return S_FALSE;
+  const std::string xsltName = MakeJobTempFileName();
+  const std::string cssName = MakeJobTempFileName();
+  CBitsFilePair xslt;
+  xslt.SetRemoteUrl(xsltUrl.c_str());
+  xslt.SetLocalName(xsltName.c_str());
+  CBitsFilePair css;
+  css.SetRemoteUrl(cssUrl.c_str());
+  css.SetLocalName(cssName.c_str());
+  CBitsJobManager manager;
+  manager.AddJobFile(&xslt);
+  manager.AddJobFile(&css);
+  manager.CreateDownloadJob(kStyleSheetsText, jobId, nullptr);
+  list.AddStyleSheetsJob(*jobId, com::FromUtf8(xsltName).c_str(), com::FromUtf8(cssName).c_str());
+  list.SaveList();
+  if (list.IsDirty()) RaiseError(E_FAIL);
+  return S_OK;
 }
-
-HRESULT CDownloadMgr::NotifyAsyncJobProgress(REFGUID, INerbDownloadProgress*) { return E_NOTIMPL; }
-
-HRESULT CDownloadMgr::CheckAsyncJobCompletion(REFGUID) { return E_NOTIMPL; }
-
-HRESULT CDownloadMgr::ProcessCompletedAsyncJob(REFGUID, INerbDownloadProgress*) { return E_NOTIMPL; }
-
-HRESULT CDownloadMgr::CancelAsyncJob(REFGUID) { return E_NOTIMPL; }
 
 } // namespace download

@@ -3,6 +3,7 @@
 // the transfer and hands the data to the caller's data sink. Apartment-threaded: calls come on
 // the creating thread and the object takes no lock.
 
+#include "content/download/CAsyncJobList.h"
 #include "content/download/HttpTarget.h"
 #include "content/download/NerbDownload.h"
 #include "platform/com/ComObject.h"
@@ -50,6 +51,20 @@ class CDownloadMgr : public com::ComObject<INerbDownloadMgr> {
                        INerbDownloadProgress* progress, const HandOn& handOn);
   /// The checks every request shares after its own: mode, then a bound data sink.
   HRESULT CheckRequest(NERB_DOWNLOAD_MODE mode, const GUID* jobId) const;
+
+  /// How a background request finds an earlier job of its kind and key, and records a new one.
+  struct JobRecordKind {
+    std::function<bool(CAsyncJobList&, GUID*)> find;
+    std::function<void(CAsyncJobList&, const GUID&, const wchar_t* tempFileName)> add;
+    /// The job takes the service's notifications through the request's progress sink.
+    bool takesCallback = false;
+  };
+  /// Finds the recorded job of the request (S_FALSE, its id in `*jobId`) or starts a
+  /// one-file job for `url` and records it (S_OK).
+  HRESULT AsyncDownload(const std::string& url, const char* description, GUID* jobId,
+                        const JobRecordKind& kind, INerbDownloadProgress* notifySource = nullptr);
+  /// The one background job of both style sheets.
+  HRESULT AsyncStyleSheets(const std::string& xsltUrl, const std::string& cssUrl, GUID* jobId);
 
   com::ComPtr<INerbDownloadData> m_sink;
 };

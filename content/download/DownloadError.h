@@ -22,4 +22,22 @@ class DownloadError : public std::exception {
 /// Raises DownloadError(code).
 [[noreturn]] inline void RaiseError(HRESULT code) { throw DownloadError(code); }
 
+/// Raises a failed `result`; successes pass.
+inline void Check(HRESULT result) {
+  if (FAILED(result)) RaiseError(result);
+}
+
+/// Runs an interface method's body: a raised DownloadError gives its code, any other
+/// exception E_OUTOFMEMORY.
+template <class F>
+HRESULT Guarded(F&& body) noexcept {
+  try {
+    return body();
+  } catch (const DownloadError& error) {
+    return error.Code();
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
 } // namespace download

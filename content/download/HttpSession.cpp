@@ -236,6 +236,8 @@ HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders)
   curl_easy_setopt(c, CURLOPT_USERAGENT, m_userAgent.c_str());
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  const std::string caFile = settings::ReadSettingText(kDownloadSettingsSection, kCaFileValue, "");
+  if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kPieceBytes);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

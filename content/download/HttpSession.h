@@ -16,6 +16,10 @@
 
 namespace download {
 
+/// The settings value (section kDownloadSettingsSection) of a file of trusted certificates for
+/// https in place of the system's store; empty or absent: the system's store.
+inline constexpr const wchar_t* kCaFileValue = L"CAFile";
+
 /// The settings section and value of the receive time-out, in seconds.
 inline constexpr const wchar_t* kDownloadSettingsSection = L"Download";
 inline constexpr const wchar_t* kReceiveTimeoutValue = L"ReceiveTimeout";

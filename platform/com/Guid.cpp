@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/random.h>
 
 namespace com {
 
@@ -61,4 +62,23 @@ std::size_t std::hash<GUID>::operator()(const GUID& g) const noexcept {
   std::memcpy(&a, &g, 8);
   std::memcpy(&b, reinterpret_cast<const char*>(&g) + 8, 8);
   return std::hash<std::uint64_t>{}(a ^ (b * 0x9E3779B97F4A7C15ull));
+}
+
+HRESULT CoCreateGuid(GUID* guid) {
+  if (guid == nullptr) return E_INVALIDARG;
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof(bytes)) {
+    const ssize_t n = getrandom(bytes + got, sizeof(bytes) - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  // Version 4 (random), variant 1.
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+  guid->Data1 = static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+                static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+  guid->Data2 = static_cast<std::uint16_t>(bytes[4] << 8 | bytes[5]);
+  guid->Data3 = static_cast<std::uint16_t>(bytes[6] << 8 | bytes[7]);
+  for (int i = 0; i < 8; ++i) guid->Data4[i] = bytes[8 + i];
+  return S_OK;
 }

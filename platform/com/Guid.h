@@ -2,6 +2,7 @@
 // GUID: 128-bit class and interface identifiers, printed and parsed in the registry form
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (38 characters, upper case on output).
 
+#include "platform/com/HResult.h"
 #include "platform/com/WinTypes.h"
 
 #include <compare>
@@ -68,6 +69,10 @@ consteval GUID GuidLiteral(const char (&text)[39]) {
 }
 
 } // namespace com
+
+/// A new random GUID (version 4, from the kernel's random source) into `*guid`. E_INVALIDARG
+/// for a null `guid`. [any thread]
+HRESULT CoCreateGuid(GUID* guid);
 
 template <>
 struct std::hash<GUID> {

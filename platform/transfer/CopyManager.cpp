@@ -26,7 +26,7 @@ class CopyManager final : public com::ComObject<IBackgroundCopyManager> {
     if (type != BG_JOB_TYPE_DOWNLOAD) return E_NOTIMPL;
     return com::CallAtBorder([&]() -> HRESULT {
       JobRecord record;
-      record.id = NewGuid();
+      CoCreateGuid(&record.id);
       record.displayName = com::ToUtf8(displayName);
       const HRESULT hr = m_service->Add(record);
       if (FAILED(hr)) return hr;

@@ -86,7 +86,4 @@ class TransferService : public std::enable_shared_from_this<TransferService> {
   std::thread m_monitor;
 };
 
-/// A new random GUID (version 4). [any thread]
-GUID NewGuid();
-
 } // namespace transfer

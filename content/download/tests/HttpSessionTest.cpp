@@ -5,6 +5,7 @@
 #include "content/download/DownloadError.h"
 #include "content/download/HttpSession.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/WideText.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "platform/transfer/tests/HttpTestServer.h"
@@ -256,7 +257,7 @@ TEST_F(HttpSessionTest, HeadPassStatuses) {
   }
 }
 
-TEST_F(HttpSessionTest, HttpsWithAnUntrustedCertificateFails) {
+TEST_F(HttpSessionTest, HttpsIsVerifiedAndNeverRedirectedDownToHttp) {
   if (access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "openssl is missing (Debian package openssl)";
   const std::string cert = m_folder.Path() + "/cert.pem";
   const std::string key = m_folder.Path() + "/key.pem";
@@ -267,12 +268,27 @@ TEST_F(HttpSessionTest, HttpsWithAnUntrustedCertificateFails) {
   HttpTestServer secure(m_folder.Path() + "/served", m_folder.Path() + "/secure", 0, cert, key);
   std::filesystem::create_directories(m_folder.Path() + "/secure");
   ASSERT_TRUE(secure.Start());
-  CMemoryTarget target;
-  target.SetUrl(secure.Url("small.txt"));
-  CHttpSession session;
-  session.AddTarget(&target);
-  EXPECT_EQ(CodeOf([&] { return session.Run(); }), E_FAIL);
-  EXPECT_EQ(target.Received(), 0u);
+  const auto fetch = [](const std::string& url, CMemoryTarget& target) {
+    target.SetUrl(url);
+    CHttpSession session;
+    session.AddTarget(&target);
+    return CodeOf([&] { return session.Run(); });
+  };
+  CMemoryTarget untrusted;
+  EXPECT_EQ(fetch(secure.Url("small.txt"), untrusted), E_FAIL);
+  EXPECT_EQ(untrusted.Received(), 0u);
+
+  // Trusted through the settings' certificate file, the same request succeeds...
+  settings::WriteSetting(kDownloadSettingsSection, kCaFileValue, com::FromUtf8(cert).c_str());
+  CMemoryTarget trusted;
+  ASSERT_EQ(fetch(secure.Url("small.txt"), trusted), S_OK);
+  EXPECT_EQ(std::string(trusted.Buffer().begin(), trusted.Buffer().end()), "hello download");
+  // ...but a redirect from https down to http is refused before anything is asked there.
+  const std::size_t plainRequests = m_server->Requests().size();
+  CMemoryTarget down;
+  EXPECT_EQ(fetch(secure.Url("redirect/" + m_server->Url("small.txt")), down), E_FAIL);
+  EXPECT_EQ(down.Received(), 0u);
+  EXPECT_EQ(m_server->Requests().size(), plainRequests);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "content/download/CServerUrl.h"
 #include "content/download/DownloadError.h"
 #include "content/download/UrlEncoding.h"
+#include "content/download/tests/FakePackageStore.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
@@ -20,6 +21,11 @@
 namespace download {
 namespace {
 
+using testing::FakePackageStore;
+using testing::g_customer;
+using testing::g_guidCalls;
+using testing::g_installation;
+
 template <class F>
 HRESULT CodeOf(F&& action) {
   try {
@@ -29,34 +35,6 @@ HRESULT CodeOf(F&& action) {
   }
   return S_OK;
 }
-
-/// A package store that answers GetGuids with the test's strings (null: a failed call).
-const wchar_t* g_installation = L"{11111111-2222-3333-4444-555555555555}";
-const wchar_t* g_customer = L"NULL";
-int g_guidCalls = 0;
-
-class FakePackageStore : public com::ComObject<IPackageStore> {
- public:
-  HRESULT ReadDataFile(LPCWSTR, IStream**) override { return E_NOTIMPL; }
-  HRESULT WriteDataFile(LPCWSTR, IStream*, BOOL) override { return E_NOTIMPL; }
-  HRESULT OpenPackageMember(LPCWSTR, LPCWSTR, IStream**) override { return E_NOTIMPL; }
-  HRESULT VerifyPackage(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT UnusedSlot7() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot8() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot9() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot10() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot11() override { return E_NOTIMPL; }
-  HRESULT GetCustomerGuid(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT SetCustomerGuid(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT GetGuids(BSTR* installation, BSTR* customer) override {
-    ++g_guidCalls;
-    if (g_installation == nullptr) return E_FAIL;
-    *installation = SysAllocString(g_installation);
-    *customer = SysAllocString(g_customer);
-    return S_OK;
-  }
-  HRESULT ReadZippedDocument(LPCWSTR, IStream**) override { return E_NOTIMPL; }
-};
 
 /// A data sink that answers GetServerURL with the test's template (null: no string).
 class TemplateSink : public com::ComObject<INerbDownloadData> {

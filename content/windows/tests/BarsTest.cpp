@@ -150,5 +150,16 @@ TEST(AboutBox, VersionLinesComponentListAndClipboard) {
   CurrentModuleVersionSource() = saved;
 }
 
+TEST(AboutBox, VersionsComeFromTheNotesOfTheModulesBesideUs) {
+  ModuleVersionSource& notes = *CurrentModuleVersionSource();
+  const std::optional<FileVersions> paneward = notes.Read("Paneward.so");
+  ASSERT_TRUE(paneward);  // built beside the tests
+  EXPECT_EQ(VersionLine(paneward), "Version " ZOLM_PRODUCT_VERSION);
+  EXPECT_EQ(paneward->file, paneward->product);
+  EXPECT_FALSE(notes.Read("no-such-module.so"));
+  const std::string list = ComponentList(notes, "");
+  EXPECT_NE(list.find("Paneward.so - " ZOLM_PRODUCT_VERSION "\r\n"), std::string::npos) << list;
+}
+
 } // namespace
 } // namespace windows::testing

@@ -175,10 +175,18 @@ HRESULT CPanewardOb::LoadDockState(IStream* stream) {
   return S_OK;
 }
 
-HRESULT CPanewardOb::CreateDropDownMenu(IUnknown** menu, int) {
-  if (menu) *menu = nullptr;
-  // The drop-down history list is not built yet.
-  return E_FAIL;
+HRESULT CPanewardOb::CreateDropDownMenu(IUnknown** menu, int rightAligned) {
+  if (!menu) return E_POINTER;
+  *menu = nullptr;
+  CWMMainFrame* frame = m_mainFrame ? m_mainFrame->Frame() : nullptr;
+  if (!frame || !frame->InnerFrame()) return E_FAIL;
+  return com::CallAtBorder([&] {
+    auto* list = new CWMDropDownMenu(frame->InnerFrame(), this, &m_skin, rightAligned != 0);
+    auto* object = new CDropDownMenuOb(this, list);
+    object->AddRef();
+    *menu = static_cast<IUnknown*>(static_cast<IWMDropDownMenu*>(object));
+    return S_OK;
+  });
 }
 
 HRESULT CPanewardOb::ShowToolWindows(BOOL show) {

@@ -1,6 +1,7 @@
 #include "content/windows/ui/ModuleVersions.h"
 
 #include "platform/sys/ModulePath.h"
+#include "shared/files/FileVersion.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,17 +16,17 @@ std::string Dotted(const std::array<int, 4>& v) {
   return text;
 }
 
-// Until the stamped versions can be read, every file of ours beside this module carries the
-// version of the build that made it (all deliverables are built together).
-class BuildVersionSource final : public ModuleVersionSource {
+// Every file of ours carries the build's product version in its version note; the files are
+// looked for beside this module. The note holds one version, so file and product agree.
+class NoteVersionSource final : public ModuleVersionSource {
  public:
   std::optional<FileVersions> Read(const std::string& fileName) override {
     static int anchor = 0;
     const std::string folder = sys::FolderOf(sys::ModulePathOf(&anchor));
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(folder) / fileName, error)) return std::nullopt;
+    const auto note = files::ReadVersionNote((std::filesystem::path(folder) / fileName).string());
+    if (!note) return std::nullopt;
     FileVersions v;
-    v.file = {ZOLM_VERSION_MAJOR, ZOLM_VERSION_MINOR, 0, 0};
+    for (std::size_t i = 0; i < v.file.size(); ++i) v.file[i] = static_cast<int>((*note)[i]);
     v.product = v.file;
     return v;
   }
@@ -34,7 +35,7 @@ class BuildVersionSource final : public ModuleVersionSource {
 } // namespace
 
 std::shared_ptr<ModuleVersionSource>& CurrentModuleVersionSource() {
-  static std::shared_ptr<ModuleVersionSource> source = std::make_shared<BuildVersionSource>();
+  static std::shared_ptr<ModuleVersionSource> source = std::make_shared<NoteVersionSource>();
   return source;
 }
 

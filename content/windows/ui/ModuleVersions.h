@@ -1,8 +1,7 @@
 #pragma once
-// The versions the About box shows. Reading the version that our build stamps into each
-// deliverable belongs to the navigation manager's file functions, which are not part of this
-// build yet: until they are, ModuleVersionSource is the seam, and the stand-in reports the
-// build's own version for each of our files found beside this module. [UI thread]
+// The versions the About box shows: the product version note that our build stamps into each
+// deliverable (shared/files), read from the files beside this module. ModuleVersionSource is
+// replaceable so that tests can show any versions. [UI thread]
 
 #include <array>
 #include <memory>

@@ -362,4 +362,39 @@ void CSidePaneOb::Activate() {
   if (m_pane && m_pane->RolledUp()) m_pane->Unroll();
 }
 
+CDropDownMenuOb::CDropDownMenuOb(CPanewardOb* manager, CWMDropDownMenu* menu)
+    : m_manager(manager), m_menu(menu) {}
+
+CDropDownMenuOb::~CDropDownMenuOb() { delete m_menu.data(); }
+
+HRESULT CDropDownMenuOb::AddItem(int id, int state, BSTR text, BOOL redraw, BOOL scrollToEnd) {
+  if (!m_menu) return E_FAIL;
+  m_menu->AddItem(id, state, TextOf(text), redraw != 0, scrollToEnd != 0);
+  return S_OK;
+}
+
+HRESULT CDropDownMenuOb::SetItemState(int id, int state) {
+  if (!m_menu) return E_FAIL;
+  m_menu->SetItemState(id, state);
+  return S_OK;
+}
+
+HRESULT CDropDownMenuOb::Show(BOOL show) {
+  if (!m_menu) return E_FAIL;
+  m_menu->ShowMenu(show != 0);
+  return S_OK;
+}
+
+HRESULT CDropDownMenuOb::IsVisible(BOOL* visible) {
+  if (!visible) return E_POINTER;
+  *visible = m_menu && m_menu->isVisible() ? TRUE : FALSE;
+  return S_OK;
+}
+
+HRESULT CDropDownMenuOb::RemoveAllItems() {
+  if (!m_menu) return E_FAIL;
+  m_menu->RemoveAllItems();
+  return S_OK;
+}
+
 } // namespace windows

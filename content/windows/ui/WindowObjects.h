@@ -1,10 +1,11 @@
 #pragma once
-// The COM faces of the windows: the main frame with its frame-part interfaces, and the tool
-// window. Each starts with the one reference its creator hands out; the last Release
-// destroys a window that still exists. [UI thread]
+// The COM faces of the windows: the main frame with its frame-part interfaces, the tool
+// window, the side-bar pane and the drop-down list. Each starts with the one reference its
+// creator hands out; the last Release destroys a window that still exists. [UI thread]
 
 #include "content/windows/PanewardInterfaces.h"
 #include "content/windows/ui/CToolWnd.h"
+#include "content/windows/ui/CWMDropDownMenu.h"
 #include "content/windows/ui/CWMMainFrame.h"
 #include "content/windows/ui/CWMSidePane.h"
 
@@ -148,6 +149,24 @@ class CSidePaneOb final : public com::ComObject<IWMWindow>, public ListedWindow 
   QPointer<CWMSidePane> m_pane;
   QRect m_saved;
   int m_savedSide = 1;
+};
+
+/// The drop-down history list's face; the last Release destroys the list.
+class CDropDownMenuOb final : public com::ComObject<IWMDropDownMenu> {
+ public:
+  CDropDownMenuOb(CPanewardOb* manager, CWMDropDownMenu* menu);
+  ~CDropDownMenuOb() override;
+  CWMDropDownMenu* Menu() const { return m_menu.data(); }
+
+  HRESULT AddItem(int id, int state, BSTR text, BOOL redraw, BOOL scrollToEnd) override;
+  HRESULT SetItemState(int id, int state) override;
+  HRESULT Show(BOOL show) override;
+  HRESULT IsVisible(BOOL* visible) override;
+  HRESULT RemoveAllItems() override;
+
+ private:
+  com::ComPtr<CPanewardOb> m_manager;
+  QPointer<CWMDropDownMenu> m_menu;
 };
 
 /// Wide text of a BSTR as UTF-8, and UTF-8 as task-memory wide text.

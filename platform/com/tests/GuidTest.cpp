@@ -25,3 +25,16 @@ TEST(Guid, RefusesMalformedText) {
     EXPECT_FALSE(com::ParseGuid(text));
   }
 }
+
+TEST(Guid, CreatesDistinctRandomVersionFourGuids) {
+  GUID first;
+  GUID second;
+  ASSERT_EQ(CoCreateGuid(&first), S_OK);
+  ASSERT_EQ(CoCreateGuid(&second), S_OK);
+  EXPECT_NE(first, second);
+  for (const GUID& g : {first, second}) {
+    EXPECT_EQ(g.Data3 >> 12, 4);           // version 4
+    EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);    // variant 1
+  }
+  EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG);
+}
