@@ -1,7 +1,6 @@
 #include "content/library/CIndexFileSet.h"
 
 #include "content/library/SectionFile.h"
-#include "shared/files/FilePaths.h"
 #include "shared/settings/FileLocations.h"
 
 #include <fcntl.h>
