@@ -1,7 +1,6 @@
 #include "content/library/CIndexFileSet.h"
 
 #include "content/library/SectionFile.h"
-#include "shared/files/FilePaths.h"
 #include "shared/settings/FileLocations.h"
 
 #include <fcntl.h>
@@ -79,10 +78,6 @@ void RenameLegacy(const std::string& path, const std::string& extension) {
 } // namespace
 
 const char* IndexFileName(IndexFile file) { return kFiles[static_cast<std::size_t>(file)].name; }
-
-const wchar_t* IndexFileSetting(IndexFile file) {
-  return kFiles[static_cast<std::size_t>(file)].setting;
-}
 
 void CIndexFileSet::BuildPaths() {
   std::string folder = settings::GetPackageCatalogFolder();

@@ -28,9 +28,8 @@ enum class IndexFile : int {
 };
 inline constexpr std::size_t kIndexFileCount = 8;
 
-/// The file name of an index file ("PackageList.idx") and its FileLocations value name.
+/// The file name of an index file ("PackageList.idx").
 const char* IndexFileName(IndexFile file);
-const wchar_t* IndexFileSetting(IndexFile file);
 
 class CIndexFileSet {
  public:

@@ -70,10 +70,10 @@ HRESULT CKeywordObject::GetNextAssoc(BSTR* url, BSTR* title) {
   if (url == nullptr || title == nullptr || m_position >= m_iteration.size()) {
     return E_FAIL;
   }
-  const auto [urlNumber, titleNumber] = m_iteration[m_position++];
+  const std::pair<std::int32_t, std::int32_t> place = m_iteration[m_position++];
   return com::CallAtBorder([&] {
-    *url = ToBstr(TextOf(true, urlNumber));
-    *title = ToBstr(TextOf(false, titleNumber));
+    *url = ToBstr(TextOf(true, place.first));
+    *title = ToBstr(TextOf(false, place.second));
   });
 }
 

@@ -231,6 +231,10 @@ TEST_F(ExtractionTest, CatalogueReadersGiveTitleSummaryAndTreeTitle) {
   EXPECT_EQ(m_catalogue.GetPackageTreeTitle(kGuid16), u"Tree title");
   EXPECT_EQ(m_catalogue.GetPackageTreeTitle(u"{unknown}"), u"");
 
+  // No catalogue store is registered here: the proxy made by ProgID holds none.
+  CListreaderProxy unregistered;
+  EXPECT_FALSE(unregistered.HasStore());
+  EXPECT_EQ(unregistered.FlushFileChanges(), E_POINTER);
   CListreaderProxy empty{com::ComPtr<IListreader>()};
   EXPECT_EQ(empty.GetPackageTitle(kGuid16), u"");
   EXPECT_EQ(empty.PackageCount(), 0u);

@@ -87,7 +87,9 @@ TEST_F(KeywordTest, TextIsLowerCasedAndNullOutputsFail) {
   EXPECT_EQ(keyword->FindURL(Text(kPage).bstr, nullptr), E_FAIL);
   EXPECT_EQ(keyword->HasUrl(Text(kPage).bstr, nullptr), E_FAIL);
   EXPECT_EQ(keyword->SetKeyword(nullptr), S_OK);
-  ASSERT_EQ(keyword->GetKeyword(&text.bstr), S_OK);
+  Text empty;
+  ASSERT_EQ(keyword->GetKeyword(&empty.bstr), S_OK);
+  EXPECT_EQ(empty.Get(), u"");
 }
 
 TEST_F(KeywordTest, IterationGivesTextsAndNumbers) {
