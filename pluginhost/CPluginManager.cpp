@@ -5,6 +5,7 @@
 #include "platform/com/WideText.h"
 #include "pluginhost/CatalogInterface.h"
 #include "pluginhost/PluginApplication.h"
+#include "pluginhost/access/ManagerInterfaces.h"
 #include "song/CVelmoDoc.h"
 
 #include <string>
@@ -26,12 +27,26 @@ std::wstring StreamName(std::wstring_view prefix, int n) {
 
 } // namespace
 
-CPluginManager::CPluginManager() = default;
+CPluginManager::CPluginManager()
+    : m_interfaces(std::make_unique<access::ManagerInterfaces>(*this)) {}
 
 CPluginManager::CPluginManager(song::CVelmoDoc* document, DWORD identifier)
-    : m_document(document), m_identifier(identifier), m_connectionsEnabled(document != nullptr) {}
+    : m_document(document),
+      m_identifier(identifier),
+      m_connectionsEnabled(document != nullptr),
+      m_interfaces(std::make_unique<access::ManagerInterfaces>(*this)) {}
 
 CPluginManager::~CPluginManager() { m_plugins.RemoveAllEntries(); }
+
+namespace access {
+
+HRESULT ManagerQueryInterface(CPluginManager& manager, REFIID iid, void** object) {
+  return manager.QueryInterface(iid, object);
+}
+ULONG ManagerAddRef(CPluginManager& manager) { return manager.AddRef(); }
+ULONG ManagerRelease(CPluginManager& manager) { return manager.Release(); }
+
+} // namespace access
 
 // ---- IUnknown, IConnectionPointContainer ----------------------------------------------------
 
@@ -40,6 +55,8 @@ HRESULT CPluginManager::QueryInterface(REFIID iid, void** object) {
   *object = nullptr;
   if (iid == IID_IUnknown || iid == IID_IConnectionPointContainer)
     *object = static_cast<IConnectionPointContainer*>(this);
+  else if (IUnknown* part = m_interfaces->Find(iid))
+    *object = part;
   else if (iid == IMPTimeConvert::kIid)
     *object = static_cast<IMPTimeConvert*>(this);
   else

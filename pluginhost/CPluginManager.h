@@ -20,6 +20,7 @@
 #include "pluginhost/CPluginList.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ class CVelmoDoc;
 }
 
 namespace pluginhost {
+
+namespace access {
+class ManagerInterfaces;
+}
 
 /// The mixer plug-in's class identifier text and the stream of its state in a project.
 inline constexpr const char* kMixerPluginClsid = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
@@ -48,7 +53,9 @@ class CPluginManager : public CObject,
   ~CPluginManager() override;
 
   // ---- IUnknown, IConnectionPointContainer --------------------------------------------------
-  /// Answers IUnknown, IConnectionPointContainer and IMPTimeConvert.
+  /// Answers IUnknown, IConnectionPointContainer and, in this order, IMPSongData, IMPPorts,
+  /// IMPParameters, IHostDevices, IHostQuery, IHostProxyFactory, IMixerHost, IHostActions,
+  /// IHostMessage and IMPTimeConvert.
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;
   ULONG Release() override;
@@ -138,6 +145,12 @@ class CPluginManager : public CObject,
   /// removed).
   void SendToCatalog(std::string_view text);
 
+  // ---- Transport (CPluginManagerDrain.cpp) --------------------------------------------------
+  /// The notes still sounding in the song's played-events queue become note-offs there.
+  void DrainEventQueue();
+  /// Sends the song's controller, program and like state in force before `tick` at `tick`.
+  void SendChaseEvents(LONG tick);
+
   // ---- For the entries ----------------------------------------------------------------------
   /// The placement of the entry's live window from the main frame (unchanged without one).
   void ReadWindowPlacement(const CPluginTable& entry, WindowPlacement& placement) const;
@@ -161,6 +174,7 @@ class CPluginManager : public CObject,
   CNerbParams m_parameters;
   bool m_connectionsEnabled = true;
   std::atomic<ULONG> m_refs{1};
+  std::unique_ptr<access::ManagerInterfaces> m_interfaces;
   com::ConnectionPoint<IMPNotificationSink> m_notifySinks{*this};
   com::ConnectionPoint<IMPTimeSink> m_timeSinks{*this};
 };

@@ -46,6 +46,9 @@ class IAudioEngineLink {
   virtual int AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start,
                              std::int64_t sourceStart, std::int64_t sourceEnd) = 0;
   virtual int RunMixdown(bool run) = 0;
+  /// The sequencer's sounding notes dispatched again through its track table (after the
+  /// master transposition changed).
+  virtual void RefreshSequencerPorts() = 0;
 };
 
 class IAudioEngineFactory {

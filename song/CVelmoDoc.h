@@ -12,6 +12,7 @@
 #include "devicedb/DeviceDatabase.h"
 #include "engine/midi/ChaseState.h"
 #include "engine/midi/HostMidiOutput.h"
+#include "engine/midi/InputSettings.h"
 #include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
@@ -19,6 +20,7 @@
 #include "song/AudioEngineLink.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
+#include "song/Published.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
@@ -320,6 +322,10 @@ class CVelmoDoc {
   /// queued notes. [any thread]
   std::int32_t MasterTranspose() const { return m_masterTranspose.load(); }
   void SetMasterTranspose(std::int32_t semitones) { m_masterTranspose.store(semitones); }
+  /// Set by the loader when it took a loaded song's first track into the master track; the
+  /// system-exclusive gate of the tracks reads it. [any thread]
+  bool MergedMaster() const { return m_mergedMaster.load(); }
+  void SetMergedMaster(bool merged) { m_mergedMaster.store(merged); }
 
   // ---- File -------------------------------------------------------------------------------
   /// The file the song came from or was saved as, its stored transport words and its
@@ -346,7 +352,8 @@ class CVelmoDoc {
   ICoreMain* Core() const { return m_core; }
   const PlayerSettings& Player() const { return m_player; }
   /// The player settings as a stored song restores them: written in place, without setters,
-  /// broadcasts or calls to the core. [UI thread, not playing]
+  /// broadcasts or calls to the core; the writer then calls PublishInputSettings.
+  /// [UI thread, not playing]
   PlayerSettings& RestoredPlayer() { return m_player; }
   /// Copies the application's player settings, its ports mapped to the song's.
   void LoadSettingsFromApp();
@@ -379,6 +386,10 @@ class CVelmoDoc {
   bool SetTransportState(std::uint32_t bits);
   /// Stops and waits until neither playing nor recording; returns at once without threads.
   void StopAndWait();
+  /// Turns the notes still sounding in the played-events queue into note-offs there.
+  void DrainEventQueue() { m_services->DrainEventQueue(); }
+  /// Sends the state in force before `tick` (controllers, programs and the like) at `tick`.
+  void SendChaseEvents(std::int32_t tick) { m_services->SendChaseEvents(tick); }
   int Locate(std::int32_t tick);
   /// The song position the core stands at (0 without a core).
   std::int32_t GetPlayPosition() const;
@@ -419,7 +430,8 @@ class CVelmoDoc {
   /// Collects into `list`, in time order, the controller, parameter, program, pressure and
   /// bend events before `position` of every MIDI track with a usable port, except `excluded`
   /// and, with `honourMute`, muted tracks; system-exclusive events only with `allowSysEx`,
-  /// and with `masterVolumeOnly` only master volume messages. Each carries its track's port
+  /// only from the track numbered 1 (17 with SysExChaseFromAccompaniment), and with
+  /// `masterVolumeOnly` only master volume messages. Each carries its track's port
   /// index and channel and its absolute time. True when anything was collected; false with an
   /// empty list when memory runs out. Takes the lock shared. [any thread]
   bool ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
@@ -441,6 +453,20 @@ class CVelmoDoc {
   bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
   /// The live output: its held notes and system-exclusive chunk size.
   hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
+
+  // ---- Host MIDI: chase source and the input thread's settings ------------------------------
+  /// Whether the chase takes system-exclusive state from the accompaniment set's first track
+  /// (number 17) instead of the song set's (number 1); off in a new document. [any thread]
+  void SetSysExChaseFromAccompaniment(bool on) { m_sysExChaseFromAccompaniment.store(on); }
+  bool SysExChaseFromAccompaniment() const { return m_sysExChaseFromAccompaniment.load(); }
+  /// Copies the thru, filter, sync and remote-control settings out of the player settings
+  /// and publishes them for the input thread and the live output; every change of those
+  /// settings, and AttachCore, calls it. [UI thread]
+  void PublishInputSettings();
+  /// The published input settings, for a short read. [any thread, no lock, no allocation]
+  Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
+    return Published<hostmidi::InputSettings>::Reader(m_inputSettings);
+  }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
   /// Queues a machine-control record-ready track bitmap; false when out of memory.
@@ -489,6 +515,8 @@ class CVelmoDoc {
                      std::int64_t sourceEnd);
   int RunMixdown(bool run);
   IAudioEngineLink* AudioEngine() const { return m_audioEngine.get(); }
+  /// True when an audio track (kind 4) has its record switch set. Takes the lock exclusive.
+  bool HasArmedAudioTrack();
 
  private:
   friend class UndoApplier;
@@ -498,6 +526,9 @@ class CVelmoDoc {
   void SilenceOutputPort(std::int32_t portId);
   void ApplyEngineMonitorLevel();
   void ApplyEngineBlockFormat();
+  /// False (with "Audio Device is disabled") when the engine exists, an audio track is armed
+  /// and audio is off.
+  bool EngineMayRecordAudio();
 
   bool NotifyWindow(std::uint32_t code, std::intptr_t lParam = 0);
   std::uint16_t MapAppOutputPort(std::uint32_t appPort) const;
@@ -586,6 +617,7 @@ class CVelmoDoc {
 
   Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
+  std::atomic<bool> m_mergedMaster{false};
   DocumentFileState m_fileState;
   bool m_audioStretched = false;  ///< a clip was stretched by a tempo percentage
   const CMidiPortMap* m_appMidiOut = nullptr;
@@ -609,6 +641,9 @@ class CVelmoDoc {
   std::deque<std::vector<std::uint8_t>> m_recordReady;
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
+  // Host MIDI: chase source and the input thread's settings.
+  std::atomic<bool> m_sysExChaseFromAccompaniment{false};
+  Published<hostmidi::InputSettings> m_inputSettings;
   std::unique_ptr<IAudioEngineLink> m_audioEngine;
   PluginManagerPtr m_pluginManager;  ///< last: made once the rest of the document exists
 };

@@ -158,6 +158,21 @@ float CVelmoDoc::GetTrackMeterValue(Position track, std::uint32_t& source) {
   return 0.0f;
 }
 
+bool CVelmoDoc::HasArmedAudioTrack() {
+  SongLockHold exclusive(m_lock, CSongLock::Exclusive);
+  for (Position p = GetFirstTrackPosition(); p; p = p->next) {
+    const CTrack* track = GetTrack(p);
+    if (track && track->Info().kind == kTrackKindAudio && track->Info().extWords[1] != 0) return true;
+  }
+  return false;
+}
+
+bool CVelmoDoc::EngineMayRecordAudio() {
+  if (!m_audioEngine || (m_player.audioMode & kAudioOn) || !HasArmedAudioTrack()) return true;
+  ReportAudioError(kAudioDisabledCode);
+  return false;
+}
+
 int CVelmoDoc::BeginMixdown() { return m_audioEngine ? m_audioEngine->BeginMixdown() : 0; }
 int CVelmoDoc::AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start,
                               std::int64_t sourceStart, std::int64_t sourceEnd) {

@@ -28,6 +28,11 @@ std::uint16_t CVelmoDoc::InputPortId(LONG index) const {
   return it == m_inputIndex.end() ? 0 : it->second;
 }
 
+void CVelmoDoc::PublishInputSettings() {
+  m_inputSettings.Publish(
+      std::make_unique<hostmidi::InputSettings>(hostmidi::MakeInputSettings(m_player)));
+}
+
 bool CVelmoDoc::QueueRecordReady(std::vector<std::uint8_t> bitmap) {
   std::lock_guard<std::mutex> lock(m_recordReadyLock);
   try {

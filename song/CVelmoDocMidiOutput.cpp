@@ -9,10 +9,6 @@
 namespace song {
 namespace {
 
-/// Filter words of the MIDI filter settings.
-constexpr std::size_t kOutputFilter = 0;
-constexpr std::size_t kThruFilter = 2;
-
 bool IsChaseType(std::uint32_t type) {
   switch (type) {
     case MPNRPN:
@@ -28,6 +24,11 @@ bool IsChaseType(std::uint32_t type) {
       return false;
   }
 }
+
+/// System-exclusive state is chased from one track: the first of the song's MIDI set, or the
+/// first of the accompaniment set when the document says so.
+constexpr std::int32_t kSongSysExTrack = 1;
+constexpr std::int32_t kAccompanimentSysExTrack = 17;
 
 /// The universal real-time master volume message (without its leading 0xF0), any device.
 bool IsMasterVolume(const SongEventData& e) {
@@ -59,14 +60,14 @@ HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, b
   if (echo) {
     portId = m_currentPort.load();
     channel = static_cast<std::uint32_t>(m_currentChannel.load());
-    filter = m_player.filters.filters[kThruFilter];
+    filter = ReadInputSettings()->thruFilter;
   } else {
     SongLockHold hold(m_lock, CSongLock::Shared);
     SongTrackInfo info;
     if (!GetTrackInfo(track, info)) return S_OK;
     portId = info.port;
     channel = static_cast<std::uint32_t>(info.channel);
-    filter = m_player.filters.filters[kOutputFilter];
+    filter = ReadInputSettings()->outputFilter;
   }
   LONG port = 0;
   // Tracks without a device port play on the audio engine's soft synthesizer, which takes
@@ -83,6 +84,8 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
   list.clear();
   if (!m_midiOut) return false;
   SongLockHold hold(m_lock, CSongLock::Shared);
+  const std::int32_t sysExTrack =
+      m_sysExChaseFromAccompaniment.load() ? kAccompanimentSysExTrack : kSongSysExTrack;
   try {
     for (Position t = m_tracks.GetHeadPosition(); t; t = t->next) {
       const CTrack* track = m_tracks.GetAt(t);
@@ -91,6 +94,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
       if (t == excluded || info.kind != kTrackKindMidi || (honourMute && info.mute) ||
           !FindOutputPortIndex(info.port, port))
         continue;
+      const bool sysExTrackHere = allowSysEx && info.index == sysExTrack;
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
         const std::int32_t start = track->Blocks().GetAt(b)->Info().start;
         if (start >= position) continue;
@@ -99,7 +103,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
         for (Position e = events->Events().GetHeadPosition(); e; e = e->next) {
           const SongEventData& data = events->Events().GetAt(e)->Data();
           if (start + data.time >= position) break;
-          const bool sysEx = data.type == MPSYS_EX1 && allowSysEx && data.longData &&
+          const bool sysEx = data.type == MPSYS_EX1 && sysExTrackHere && data.longData &&
                              (!masterVolumeOnly || IsMasterVolume(data));
           if (!sysEx && !IsChaseType(data.type)) continue;
           hostmidi::ChaseEvent& c = list.emplace_back();
@@ -129,7 +133,7 @@ bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolu
   if (!m_core) return false;
   std::vector<hostmidi::ChaseEvent> list;
   if (!ChaseCollect(position, list, !sendSysEx, excluded, honourMute, true)) return false;
-  const std::uint32_t filter = m_player.filters.filters[kOutputFilter];
+  const std::uint32_t filter = ReadInputSettings()->outputFilter;
   hostmidi::ChaseState chase(
       [&](const SongEventData& e, LONG port, std::uint32_t channel) {
         m_midiOutput.SendEvent(e, port, channel, filter);

@@ -52,8 +52,10 @@ bool CVelmoDoc::StartRecorder() {
     ReportAudioError(kErrorPunchRange);
     return false;
   }
+  // Armed audio tracks need the audio device: refused before the recorder (and the takes it
+  // starts in the engine) is made.
+  if (!EngineMayRecordAudio()) return false;
   if (!m_services->CreateRecorder(r.mode, r.type)) return false;
-  // Audio recording joins once the audio engine exists; MIDI recording needs nothing more.
   m_recorderActive = true;
   return true;
 }

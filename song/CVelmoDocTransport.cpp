@@ -110,6 +110,7 @@ void CVelmoDoc::AttachCore(ICoreMain* core) {
   if (!core) return;
   m_hasNotifyWindow = true;
   LoadSettingsFromApp();
+  PublishInputSettings();
   const core::CoreSyncSettings sync = ToCore(m_player.sync);
   core->SetSyncSettings(&sync);
   core->SetAudioClockSync(0);
@@ -154,6 +155,7 @@ void CVelmoDoc::LoadSettingsFromApp() {
   SetAudioBufferSettings(app->audioBuffering);
   SetSampleRate(app->sampleRate);
   m_player.midiToAudioDelay = app->midiToAudioDelay;
+  PublishInputSettings();
 }
 
 // ---- Setters --------------------------------------------------------------------------------
@@ -161,6 +163,7 @@ void CVelmoDoc::LoadSettingsFromApp() {
 bool CVelmoDoc::SetThruSettings(const ThruSettings& thru) {
   if (!CheckTransportIdle(kPlaying, kStrBusy)) return false;
   m_player.thru = thru;
+  PublishInputSettings();
   Broadcast(MPMSG_THRU_CHANGED, static_cast<_MPDATA_TYPE>(0), 0, {});
   return true;
 }
@@ -168,6 +171,7 @@ bool CVelmoDoc::SetThruSettings(const ThruSettings& thru) {
 bool CVelmoDoc::SetMidiFilters(const MidiFilterSettings& filters) {
   if (!CheckTransportIdle(kPlaying, kStrBusy)) return false;
   m_player.filters = filters;
+  PublishInputSettings();
   if (m_currentTrack) SetCurrentTrack(m_currentTrack);  // re-applies the filters
   return true;
 }
@@ -184,6 +188,7 @@ bool CVelmoDoc::SetSyncSettings(const SyncSettings& sync) {
   const core::CoreSyncSettings record = ToCore(sync);
   if (FAILED(m_core->SetSyncSettings(&record))) return false;
   m_player.sync = sync;
+  PublishInputSettings();
   NotifyWindow(kNotifySync);
   return true;
 }
@@ -238,6 +243,7 @@ void CVelmoDoc::SetRemoteControlSettings(const RemoteControlSettings& remote) {
   m_player.remote.channel = remote.channel;
   m_player.remote.inputPort = MapAppInputPort(remote.inputPort);
   m_player.remote.assignments = remote.assignments;
+  PublishInputSettings();
 }
 
 bool CVelmoDoc::SetSampleRate(std::uint32_t hz) {
@@ -279,6 +285,8 @@ bool CVelmoDoc::SetTranspose(std::int32_t semitones) {
     m_player.transpose = value;
     SetMasterTranspose(value);
   }
+  // Notes the instruments hold sound at the new transposition.
+  if (m_audioEngine) m_audioEngine->RefreshSequencerPorts();
   NotifyWindow(kNotifyTranspose);
   Broadcast(MPMSG_TRANSPOSE_CHANGED, static_cast<_MPDATA_TYPE>(0), 0, {});
   return true;

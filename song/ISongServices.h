@@ -97,6 +97,10 @@ class ISongServices {
   virtual void SetResumePosition(std::int32_t tick) {}
   /// Sets the transport command (0-11; 12 none) that the interface command event (11) runs.
   virtual void SetCommandIndex(std::int32_t index) {}
+  /// The player's drain of its sounding notes into note-offs, and its chase at `tick` through
+  /// the transport's output (at once while stopped).
+  virtual void DrainEventQueue() {}
+  virtual void SendChaseEvents(std::int32_t tick) {}
   /// Locates a stopped transport at once.
   virtual int LocateTo(std::int32_t tick, std::uint32_t flag) { return 1; }
   /// Creates the recorder for a record mode (0 realtime, 1 step) and type (0 overdubbing,

@@ -21,6 +21,7 @@ struct ListNodeBase {
   ListNodeBase* prev = nullptr;
   ListNodeBase* next = nullptr;
   std::uint32_t handle = 0;  ///< 32-bit handle issued for this slot, 0 while none was asked for
+  std::uint64_t list = 0;    ///< identity of the list holding the slot, 0 while it is free
 };
 
 /// Names one slot of some list; null means none.
@@ -29,10 +30,13 @@ using Position = ListNodeBase*;
 /// Frees the 32-bit handle of a slot that goes away (PositionHandles.cpp).
 void RetireHandle(ListNodeBase* node);
 
+/// A new list identity, never 0 and never handed out twice. [any thread]
+std::uint64_t NextListIdentity();
+
 template <class T>
 class PosList {
  public:
-  PosList() = default;
+  PosList() : m_identity(NextListIdentity()) {}
   PosList(const PosList&) = delete;
   PosList& operator=(const PosList&) = delete;
   ~PosList() { DeleteAll(); }
@@ -87,11 +91,16 @@ class PosList {
     --m_count;
     std::unique_ptr<T> object = std::move(node->object);
     if (node->handle) RetireHandle(node);
+    node->list = 0;
     node->prev = nullptr;
     node->next = m_free;
     m_free = node;
     return object;
   }
+
+  /// True when `pos` is a slot holding an object of this list (constant time); a position of
+  /// another list, a freed slot and null give false.
+  bool Contains(Position pos) const { return pos && pos->list == m_identity; }
 
   /// The position of `object`, null when it is not in the list (linear).
   Position Find(const T* object) const {
@@ -119,6 +128,7 @@ class PosList {
     std::swap(m_tail, other.m_tail);
     std::swap(m_count, other.m_count);
     std::swap(m_free, other.m_free);
+    std::swap(m_identity, other.m_identity);
   }
 
   /// Deletes every object, empties the list and frees its slots.
@@ -139,12 +149,14 @@ class PosList {
   void Link(Node* node) {
     (node->prev ? node->prev->next : m_head) = node;
     (node->next ? node->next->prev : m_tail) = node;
+    node->list = m_identity;
     ++m_count;
   }
   Position m_head = nullptr;
   Position m_tail = nullptr;
   std::size_t m_count = 0;
   Node* m_free = nullptr;  ///< freed slots, linked through `next`
+  std::uint64_t m_identity;  ///< moves with the slots on Swap
 };
 
 } // namespace song

@@ -1,5 +1,6 @@
 #include "song/PositionHandles.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +73,11 @@ void RetireHandle(ListNodeBase* node) {
     t.free.push_back(index);
   }
   node->handle = 0;
+}
+
+std::uint64_t NextListIdentity() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace song

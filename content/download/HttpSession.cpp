@@ -2,9 +2,7 @@
 
 #include "content/download/DownloadError.h"
 #include "platform/com/WideText.h"
-#include "platform/sys/LanguageId.h"
 #include "shared/settings/Settings.h"
-#include "shared/version/ModuleVersion.h"
 
 #include <curl/curl.h>
 
@@ -58,18 +56,6 @@ struct ListDeleter {
 bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https://"; }
 
 } // namespace
-
-std::string BuildUserAgent() { return "Zolm/" + shared::GetModuleVersionString() + "/0"; }
-
-std::string AcceptLanguageOfLocale(std::string_view localeName) {
-  const std::string_view base = localeName.substr(0, localeName.find_first_of(".@"));
-  if (base.empty() || base == "C" || base == "POSIX") return {};
-  const auto underscore = base.find('_');
-  const std::string language = Lower(base.substr(0, underscore));
-  const std::string country =
-      underscore == std::string_view::npos ? std::string() : Lower(base.substr(underscore + 1));
-  return country.empty() ? language : language + "-" + country + ", " + language;
-}
 
 /// One request's state, seen by libcurl's callbacks.
 struct CHttpSession::Exchange {
@@ -202,7 +188,7 @@ struct CHttpSession::Exchange {
 CHttpSession::CHttpSession()
     : m_receiveTimeout(ReceiveTimeout()),
       m_userAgent(BuildUserAgent()),
-      m_acceptLanguage(AcceptLanguageOfLocale(sys::UserLocaleName())) {
+      m_acceptLanguage(web::UserAcceptLanguage()) {
   InitCurlOnce();
 }
 

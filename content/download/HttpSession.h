@@ -6,6 +6,7 @@
 
 #include "content/download/HttpTarget.h"
 #include "content/download/NerbDownload.h"
+#include "content/web/WebClient.h"
 #include "platform/com/ComPtr.h"
 
 #include <chrono>
@@ -24,11 +25,9 @@ inline constexpr const wchar_t* kDownloadSettingsSection = L"Download";
 inline constexpr const wchar_t* kReceiveTimeoutValue = L"ReceiveTimeout";
 inline constexpr int kDefaultReceiveTimeoutSeconds = 30;
 
-/// "Zolm/<program version>/0".
-std::string BuildUserAgent();
-/// The Accept-Language value of a locale name: "en-gb, en" for "en_GB.UTF-8", "de" for "de",
-/// "" for "C", "POSIX" or "".
-std::string AcceptLanguageOfLocale(std::string_view localeName);
+// The user agent and Accept-Language helpers are the content side's shared ones.
+using web::AcceptLanguageOfLocale;
+using web::BuildUserAgent;
 
 class CHttpSession {
  public:

@@ -4,6 +4,8 @@
 #include "content/navigation/BstrText.h"
 #include "content/navigation/CatalogMerge.h"
 #include "content/navigation/CatalogNodes.h"
+#include "content/navigation/StoreDocuments.h"
+#include "content/navigation/XPathSteps.h"
 #include "content/schema/DomError.h"
 #include "content/schema/IXmlNode.h"
 #include "content/schema/XPathSelect.h"
@@ -40,38 +42,9 @@ void Check(HRESULT hr, const char* what) {
 std::string ReadAll(IStream* stream) {
   if (stream == nullptr) throw schema::DomError(E_POINTER, "no catalogue update stream");
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ULONG read = 0;
-    Check(stream->Read(buffer, sizeof buffer, &read), "cannot read the catalogue update");
-    if (read == 0) return bytes;
-    bytes.append(buffer, read);
-  }
+  Check(ReadStreamText(stream, bytes), "cannot read the catalogue update");
+  return bytes;
 }
-
-std::optional<std::string> AttributeOf(const xmlNode* element, const char* name) {
-  xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
-  if (value == nullptr) return std::nullopt;
-  std::string text = reinterpret_cast<const char*>(value);
-  xmlFree(value);
-  return text;
-}
-
-/// A node the catalogue store handed out, with its lock held while the merge works on it.
-struct StoreNode {
-  com::ComPtr<schema::IXmlNode> object;
-  std::unique_lock<std::recursive_mutex> lock;
-
-  explicit StoreNode(const com::ComPtr<IUnknown>& unknown) {
-    if (unknown && SUCCEEDED(unknown.As(object)) && object) {
-      lock = std::unique_lock(object->GetLock());
-    } else {
-      object = nullptr;
-    }
-  }
-  xmlNodePtr Get() const { return object ? object->GetNode() : nullptr; }
-  explicit operator bool() const { return Get() != nullptr; }
-};
 
 } // namespace
 
@@ -103,11 +76,11 @@ class CPackageCatalogModel::Merge {
  private:
   bool Identity() const { return m_guid != nullptr; }
 
-  StoreNode TopLevelChild(const char* name) {
+  LockedNode TopLevelChild(const char* name) {
     OwnedBstr text(name);
     com::ComPtr<IUnknown> node;
     if (FAILED(m_catalog.GetTopLevelChild(text.Get(), node.Put()))) node = nullptr;
-    return StoreNode(node);
+    return LockedNode(node);
   }
 
   void Write(schema::IXmlNode* node) {
@@ -122,14 +95,14 @@ class CPackageCatalogModel::Merge {
   void MergeList(const CodeList& list) {
     const xmlNodePtr update = schema::SelectSingleNode(m_root, list.name);
     if (update == nullptr) return;
-    StoreNode catalog = TopLevelChild(list.name);
+    LockedNode catalog = TopLevelChild(list.name);
     if (catalog && MergeCodeList(catalog.Get(), update, list.key, m_time)) Write(catalog.object.Get());
   }
 
   void MergeDurireConfiguration() {
     const xmlNodePtr update = schema::SelectSingleNode(m_root, "Nerb:DurireConfiguration");
     if (update == nullptr) return;
-    StoreNode catalog = TopLevelChild("Nerb:DurireConfiguration");
+    LockedNode catalog = TopLevelChild("Nerb:DurireConfiguration");
     if (!catalog || catalog.Get()->parent == nullptr) return;
     if (!(ModificationTimeOr(catalog.Get(), kEpochTime) < ModificationTimeOr(update, m_time))) return;
     const xmlNodePtr parent = catalog.Get()->parent;
@@ -140,7 +113,7 @@ class CPackageCatalogModel::Merge {
   }
 
   /// Whether the catalogue's entry (absent: none) is to be replaced by the update's.
-  bool Newer(xmlNodePtr update, const StoreNode& catalog) const {
+  bool Newer(xmlNodePtr update, const LockedNode& catalog) const {
     const EntryTime updateTime = ModificationTimeOr(update, m_time);
     const EntryTime catalogTime = ModificationTimeOr(catalog.Get(), kZeroDate);
     return catalogTime < updateTime || (catalogTime == updateTime && Identity());
@@ -152,13 +125,13 @@ class CPackageCatalogModel::Merge {
     return SUCCEEDED(m_catalog.PackageExists(text.Get(), &exists)) && exists;
   }
 
-  StoreNode Entry(const std::string& guid, bool summary) {
+  LockedNode Entry(const std::string& guid, bool summary) {
     OwnedBstr text(guid);
     com::ComPtr<IUnknown> node;
     const HRESULT hr = summary ? m_catalog.GetPackageSummaryNode(text.Get(), node.Put())
                                : m_catalog.GetPackageNode(text.Get(), node.Put());
     if (FAILED(hr)) node = nullptr;
-    return StoreNode(node);
+    return LockedNode(node);
   }
 
   bool MergePackages() {
@@ -171,7 +144,7 @@ class CPackageCatalogModel::Merge {
       const std::optional<std::string> guid = AttributeOf(entry, "GUID");
       if (!guid) continue;
       if (Exists(*guid)) {
-        if (StoreNode catalog = Entry(*guid, false)) {
+        if (LockedNode catalog = Entry(*guid, false)) {
           if (Newer(entry, catalog)) {
             WriteUpdateEntry(entry);
           }
@@ -224,7 +197,7 @@ class CPackageCatalogModel::Merge {
     const std::string guid = SummaryGuid(entry);
     if (guid.empty()) return;
     if (Exists(guid)) {
-      StoreNode catalog = Entry(guid, true);
+      LockedNode catalog = Entry(guid, true);
       if (catalog && !Newer(entry, catalog)) return;
     }
     WriteUpdateEntry(entry);
@@ -233,14 +206,14 @@ class CPackageCatalogModel::Merge {
   void MergeTree() {
     const xmlNodePtr update = schema::SelectSingleNode(m_root, "Nerb:PackageTree");
     if (update == nullptr) return;
-    StoreNode catalog = TopLevelChild("Nerb:PackageTree");
+    LockedNode catalog = TopLevelChild("Nerb:PackageTree");
     if (catalog && MergePackageTree(catalog.Get(), update, m_time)) Write(catalog.object.Get());
   }
 
   void StampTop() {
     com::ComPtr<IUnknown> node;
     Check(m_catalog.GetTopNode(node.Put()), "the catalogue has no top node");
-    StoreNode top(node);
+    LockedNode top(node);
     if (top && ModificationTimeOr(top.Get(), kZeroDate) < m_time) WriteModificationTime(top.Get(), m_time);
   }
 

@@ -2,10 +2,15 @@
 
 #include "content/navigation/CatalogNodes.h"
 #include "content/navigation/XPathSteps.h"
+#include "content/schema/DomError.h"
 #include "content/schema/XPathSelect.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace navigation {
@@ -15,6 +20,7 @@ namespace {
 constexpr char kGroupNode[] = "Nerb:PackageGroupNode";
 constexpr char kTitle[] = "Nerb:Title";
 constexpr char kSortingKey[] = "Nerb:SortingKey";
+constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
 
 bool IsNamed(const xmlNode* node, const char* qualifiedName) {
   return node->type == XML_ELEMENT_NODE && QualifiedName(node) == qualifiedName;
@@ -30,20 +36,187 @@ std::string SortKeyOf(xmlNodePtr node) {
   return key.empty() ? ChildText(node, kTitle) : key;
 }
 
-/// Inserts a copy of `node` among `parent`'s children before the first child whose key (then,
-/// for equal keys, title) sorts after the node's; at the end when there is none.
-xmlNodePtr InsertSorted(xmlNodePtr parent, xmlNodePtr node) {
-  const std::string key = SortKeyOf(node);
-  const std::string title = ChildText(node, kTitle);
-  for (xmlNodePtr child = parent->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    const int byKey = CompareSortText(SortKeyOf(child), key);
-    if (byKey > 0 || (byKey == 0 && CompareSortText(ChildText(child, kTitle), title) > 0)) {
-      return InsertCopyBefore(child, node);
+std::string Text(xmlChar* owned) {
+  std::string text = owned ? reinterpret_cast<const char*>(owned) : "";
+  xmlFree(owned);
+  return text;
+}
+
+/// Whether `node` is the element `localName` of the namespace `namespaceUri`.
+bool HasName(const xmlNode* node, const xmlChar* namespaceUri, const char* localName) {
+  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && xmlStrEqual(node->name, BAD_CAST localName) &&
+         xmlStrEqual(node->ns->href, namespaceUri);
+}
+
+/// The keys by which a child is found.
+using KeysOf = std::function<std::vector<std::string>(const xmlNode* child)>;
+
+/// The element children of one catalogue node by key, each key's children in document order,
+/// kept current while the merge changes the node: the keyed form of selecting the children by
+/// an XPath step, built once per node.
+class ChildIndex {
+ public:
+  ChildIndex(xmlNodePtr parent, KeysOf keysOf) : m_keysOf(std::move(keysOf)) {
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      for (const std::string& key : m_keysOf(child)) m_children[key].push_back(child);
     }
   }
-  return AppendCopy(parent, node);
+
+  const std::vector<xmlNodePtr>& All(const std::string& key) const {
+    static const std::vector<xmlNodePtr> kNone;
+    const auto found = m_children.find(key);
+    return found == m_children.end() ? kNone : found->second;
+  }
+  xmlNodePtr First(const std::string& key) const {
+    const std::vector<xmlNodePtr>& children = All(key);
+    return children.empty() ? nullptr : children.front();
+  }
+
+  /// A child just linked in, anywhere among its siblings.
+  void Add(xmlNodePtr child) {
+    for (const std::string& key : m_keysOf(child)) {
+      std::vector<xmlNodePtr>& children = m_children[key];
+      children.insert(children.begin() + static_cast<std::ptrdiff_t>(PositionOf(children, child)), child);
+    }
+  }
+  /// A child about to be unlinked.
+  void Remove(const xmlNode* child) {
+    for (const std::string& key : m_keysOf(child)) {
+      std::vector<xmlNodePtr>& children = m_children[key];
+      children.erase(std::remove(children.begin(), children.end(), child), children.end());
+    }
+  }
+
+ private:
+  /// Where `child` goes among `children` (siblings in document order): before the first one
+  /// that follows it.
+  static std::size_t PositionOf(const std::vector<xmlNodePtr>& children, const xmlNode* child) {
+    if (children.empty()) return 0;
+    for (const xmlNode* next = child->next; next; next = next->next) {
+      const auto found = std::find(children.begin(), children.end(), next);
+      if (found != children.end()) return static_cast<std::size_t>(found - children.begin());
+    }
+    return children.size();
+  }
+
+  KeysOf m_keysOf;
+  std::unordered_map<std::string, std::vector<xmlNodePtr>> m_children;
+};
+
+/// The key of the step `*[@name=…]`: the attribute's value.
+KeysOf AttributeKey(const std::string& name) {
+  return [name](const xmlNode* child) {
+    std::vector<std::string> keys;
+    if (xmlChar* value = xmlGetNoNsProp(child, BAD_CAST name.c_str())) keys.push_back(Text(value));
+    return keys;
+  };
 }
+
+/// The keys of the step `Nerb:PackageGroupNode[Nerb:Title=…]`: every title's text of a group.
+std::vector<std::string> GroupTitles(const xmlNode* child) {
+  std::vector<std::string> keys;
+  if (!HasName(child, BAD_CAST kNerbNamespace, "PackageGroupNode")) return keys;
+  for (const xmlNode* title = child->children; title; title = title->next) {
+    if (!HasName(title, BAD_CAST kNerbNamespace, "Title")) continue;
+    std::string text = Text(xmlNodeGetContent(title));
+    if (std::find(keys.begin(), keys.end(), text) == keys.end()) keys.push_back(std::move(text));
+  }
+  return keys;
+}
+
+/// The text a title step of `entry` compares with: the first text of its first Nerb:Title;
+/// none when it has no title or the title is empty.
+std::optional<std::string> TitleValueOf(xmlNodePtr entry) {
+  if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return std::nullopt;
+  const xmlNodePtr child = schema::SelectSingleNode(entry, std::string("./") + kTitle);
+  if (child == nullptr || child->children == nullptr) return std::nullopt;
+  xmlChar* value = xmlNodeGetContent(child->children);
+  if (value == nullptr) return std::nullopt;
+  return Text(value);
+}
+
+/// Folds `nodes[1..]` into `nodes[0]` and removes them.
+void FoldInto(xmlNodePtr parent, const std::vector<xmlNodePtr>& nodes) {
+  const EntryTime time = ModificationTimeOr(parent, kEpochTime);
+  for (std::size_t i = 1; i < nodes.size(); ++i) MergePackageTree(nodes.front(), nodes[i], time);
+  for (std::size_t i = 1; i < nodes.size(); ++i) RemoveNode(nodes[i]);
+}
+
+/// One catalogue node of the package tree while the update's nodes of its level are merged
+/// into it: its children by PackageCode and by title, and their sort texts.
+class TreeLevel {
+ public:
+  explicit TreeLevel(xmlNodePtr node)
+      : m_node(node), m_byCode(node, AttributeKey("PackageCode")), m_byTitle(node, GroupTitles) {}
+
+  /// The first child whose PackageCode is `code`.
+  xmlNodePtr ByCode(const std::string& code) const { return m_byCode.First(code); }
+  /// The first group among the children with the title `title`.
+  xmlNodePtr ByTitle(const std::string& title) const { return m_byTitle.First(title); }
+
+  /// Folds the groups of one title into the first; returns whether there were two or more.
+  bool FoldDuplicates(const std::string& title) {
+    const std::vector<xmlNodePtr> nodes = m_byTitle.All(title);
+    if (nodes.size() < 2) return false;
+    for (std::size_t i = 1; i < nodes.size(); ++i) Forget(nodes[i]);
+    FoldInto(m_node, nodes);
+    return true;
+  }
+
+  /// Inserts a copy of `node` before the first child whose key (then, for equal keys, title)
+  /// sorts after the node's; at the end when there is none.
+  xmlNodePtr InsertSorted(xmlNodePtr node) {
+    const SortTexts texts = TextsOf(node);
+    for (xmlNodePtr child = m_node->children; child; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      const SortTexts& other = CachedTextsOf(child);
+      const int byKey = std::strcoll(other.key.c_str(), texts.key.c_str());
+      if (byKey > 0 || (byKey == 0 && std::strcoll(other.title.c_str(), texts.title.c_str()) > 0)) {
+        return Added(InsertCopyBefore(child, node));
+      }
+    }
+    return Added(AppendCopy(m_node, node));
+  }
+
+  /// Replaces the child `match` by a copy of `node` in its place.
+  xmlNodePtr Replace(xmlNodePtr match, xmlNodePtr node) {
+    const xmlNodePtr copy = InsertCopyBefore(match, node);
+    Forget(match);
+    RemoveNode(match);
+    return Added(copy);
+  }
+
+ private:
+  struct SortTexts {
+    std::string key, title;  // folded
+  };
+
+  static SortTexts TextsOf(xmlNodePtr node) { return {Folded(SortKeyOf(node)), Folded(ChildText(node, kTitle))}; }
+
+  const SortTexts& CachedTextsOf(xmlNodePtr child) {
+    auto found = m_texts.find(child);
+    if (found == m_texts.end()) found = m_texts.emplace(child, TextsOf(child)).first;
+    return found->second;
+  }
+
+  xmlNodePtr Added(xmlNodePtr child) {
+    m_byCode.Add(child);
+    m_byTitle.Add(child);
+    return child;
+  }
+
+  void Forget(xmlNodePtr child) {
+    m_byCode.Remove(child);
+    m_byTitle.Remove(child);
+    m_texts.erase(child);
+  }
+
+  xmlNodePtr m_node;
+  ChildIndex m_byCode;
+  ChildIndex m_byTitle;
+  std::unordered_map<const xmlNode*, SortTexts> m_texts;
+};
 
 } // namespace
 
@@ -58,14 +231,21 @@ bool MergeCodeList(xmlNodePtr catalogList, xmlNodePtr updateList, const std::str
   for (xmlNodePtr child = updateList->children; child; child = child->next) {
     if (child->type == XML_ELEMENT_NODE) entries.push_back(child);
   }
+  ChildIndex byKey(catalogList, AttributeKey(keyName));
   for (xmlNodePtr entry : entries) {
-    const xmlNodePtr match = schema::SelectSingleNode(catalogList, MakeAttributeStep(entry, keyName));
+    const std::optional<std::string> key = AttributeOf(entry, keyName.c_str());
+    // An entry without its key gives no step, which cannot select: the merge stops.
+    if (!key) throw schema::DomError(E_FAIL, "a code-list entry has no " + keyName);
+    const xmlNodePtr match = byKey.First(*key);
     const EntryTime time = ModificationTimeOr(entry, defaultTime);
     if (match != nullptr) {
       if (!(ModificationTimeOr(match, kEpochTime) < time)) continue;
+      byKey.Remove(match);
       RemoveNode(match);
     }
-    WriteModificationTime(AppendCopy(catalogList, entry), time);
+    const xmlNodePtr copy = AppendCopy(catalogList, entry);
+    WriteModificationTime(copy, time);
+    byKey.Add(copy);
     changed = true;
   }
   return changed;
@@ -73,27 +253,26 @@ bool MergeCodeList(xmlNodePtr catalogList, xmlNodePtr updateList, const std::str
 
 bool MergePackageTree(xmlNodePtr catalogNode, xmlNodePtr updateNode, const EntryTime& defaultTime) {
   bool changed = false;
+  TreeLevel level(catalogNode);
   for (xmlNodePtr node : schema::SelectNodes(updateNode, "Nerb:PackageGroupNode|Nerb:PackageNode")) {
     const bool group = IsNamed(node, kGroupNode);
     xmlNodePtr match = nullptr;
     if (group) {
-      const std::string step = MakeTitleStep(node, kTitle);
-      if (!step.empty()) {
-        if (MergeDuplicateNodes(catalogNode, step)) changed = true;
-        match = schema::SelectSingleNode(catalogNode, step);
+      if (const std::optional<std::string> title = TitleValueOf(node)) {
+        if (level.FoldDuplicates(*title)) changed = true;
+        match = level.ByTitle(*title);
       }
-    } else if (const std::string step = MakeAttributeStep(node, "PackageCode"); !step.empty()) {
-      match = schema::SelectSingleNode(catalogNode, step);
+    } else if (const std::optional<std::string> code = AttributeOf(node, "PackageCode")) {
+      match = level.ByCode(*code);
     }
     const EntryTime time = ModificationTimeOr(node, defaultTime);
     if (match == nullptr) {
-      WriteModificationTime(InsertSorted(catalogNode, node), time);
+      WriteModificationTime(level.InsertSorted(node), time);
       changed = true;
     } else if (group) {
       if (MergePackageTree(match, node, defaultTime)) changed = true;
     } else if (ModificationTimeOr(match, kEpochTime) < time) {
-      WriteModificationTime(InsertCopyBefore(match, node), time);
-      RemoveNode(match);
+      WriteModificationTime(level.Replace(match, node), time);
       changed = true;
     }
   }
@@ -101,11 +280,9 @@ bool MergePackageTree(xmlNodePtr catalogNode, xmlNodePtr updateNode, const Entry
 }
 
 bool MergeDuplicateNodes(xmlNodePtr parent, const std::string& path) {
-  const EntryTime time = ModificationTimeOr(parent, kEpochTime);
   const std::vector<xmlNodePtr> nodes = schema::SelectNodes(parent, path);
   if (nodes.size() < 2) return false;
-  for (std::size_t i = 1; i < nodes.size(); ++i) MergePackageTree(nodes.front(), nodes[i], time);
-  for (std::size_t i = 1; i < nodes.size(); ++i) RemoveNode(nodes[i]);
+  FoldInto(parent, nodes);
   return true;
 }
 

@@ -35,6 +35,14 @@ xmlNodePtr InsertCopyBefore(xmlNodePtr sibling, const xmlNode* source) {
   return Linked(copy, xmlAddPrevSibling(sibling, copy));
 }
 
+schema::XmlDocumentPtr CopyIntoNewDocument(const xmlNode* source) {
+  schema::XmlDocumentPtr document = schema::XmlDocument::CreateEmpty();
+  xmlNodePtr root = CopyFor(document->Get(), source);
+  xmlDocSetRootElement(document->Get(), root);
+  xmlReconciliateNs(document->Get(), root);
+  return document;
+}
+
 void RemoveNode(xmlNodePtr node) {
   xmlUnlinkNode(node);
   if (schema::XmlDocument* owner = schema::XmlDocument::Owning(node)) owner->KeepOrphan(node);

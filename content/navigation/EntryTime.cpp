@@ -1,15 +1,32 @@
 #include "content/navigation/EntryTime.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace navigation {
 
+bool TryParseEntryTime(const std::string& text, EntryTime& time) {
+  EntryTime parsed;
+  int milliseconds = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%d", &parsed.year, &parsed.month, &parsed.day,
+                  &parsed.hour, &parsed.minute, &parsed.second, &milliseconds) < 1) {
+    return false;
+  }
+  time = parsed;
+  return true;
+}
+
 EntryTime ParseEntryTime(const std::string& text) {
   EntryTime time;
-  int milliseconds = 0;
-  std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%d", &time.year, &time.month, &time.day,
-              &time.hour, &time.minute, &time.second, &milliseconds);
+  TryParseEntryTime(text, time);
   return time;
+}
+
+EntryTime LocalEntryTime(long long seconds) {
+  const std::time_t clock = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&clock, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 std::string FormatEntryTime(const EntryTime& time) {

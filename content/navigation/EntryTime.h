@@ -23,6 +23,12 @@ inline constexpr EntryTime kZeroDate{1899, 12, 30, 0, 0, 0};
 /// Parses the text form; fields the text does not yield keep the 1970-01-01 00:00:00 values.
 EntryTime ParseEntryTime(const std::string& text);
 
+/// ParseEntryTime into `time`; false (and `time` as it was) when the text yields no field.
+bool TryParseEntryTime(const std::string& text, EntryTime& time);
+
+/// The local date and time of a clock value in seconds.
+EntryTime LocalEntryTime(long long seconds);
+
 /// The text form "YYYY-MM-DDTHH:MM:SS.000".
 std::string FormatEntryTime(const EntryTime& time);
 

@@ -2,7 +2,6 @@
 
 #include "content/navigation/CatalogNodes.h"
 #include "content/navigation/XPathSteps.h"
-#include "content/schema/DomError.h"
 #include "content/schema/XPathSelect.h"
 
 namespace navigation {
@@ -30,12 +29,8 @@ bool Prune(xmlNodePtr node, const IsListedCode& isListed) {
 } // namespace
 
 schema::XmlDocumentPtr ListedPackagesTree(const xmlNode* packageTree, const IsListedCode& isListed) {
-  schema::XmlDocumentPtr document = schema::XmlDocument::CreateEmpty();
-  xmlNodePtr root = xmlDocCopyNode(const_cast<xmlNodePtr>(packageTree), document->Get(), 1);
-  if (root == nullptr) throw schema::DomError(E_OUTOFMEMORY, "cannot copy the package tree");
-  xmlDocSetRootElement(document->Get(), root);
-  xmlReconciliateNs(document->Get(), root);
-  Prune(root, isListed);
+  schema::XmlDocumentPtr document = CopyIntoNewDocument(packageTree);
+  Prune(xmlDocGetRootElement(document->Get()), isListed);
   return document;
 }
 

@@ -48,13 +48,15 @@ std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName) {
   return {};
 }
 
-std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName) {
-  if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return {};
-  const xmlNodePtr child = schema::SelectSingleNode(entry, "./" + childName);
-  if (child == nullptr || child->children == nullptr) return {};
-  xmlChar* value = xmlNodeGetContent(child->children);
-  if (value == nullptr) return {};
-  return QualifiedName(entry) + "[" + childName + "=" + QuoteXPathLiteral(Text(value)) + "]";
+std::optional<std::string> AttributeOf(const xmlNode* element, const char* name) {
+  xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
+  if (value == nullptr) return std::nullopt;
+  return Text(value);
 }
+
+std::string NodeText(const xmlNode* node) {
+  return node ? Text(xmlNodeGetContent(node)) : std::string();
+}
+
 
 } // namespace navigation

@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 
 namespace navigation {
@@ -15,15 +16,17 @@ std::string QuoteXPathLiteral(const std::string& text);
 /// `*[@name=<literal>]` for the value of `entry`'s attribute `name`; empty without one.
 std::string MakeAttributeStep(const xmlNode* entry, const std::string& name);
 
-/// `<entry's name>[<childName>=<literal>]` for the text of `entry`'s first `childName`
-/// child; empty when there is no such child or it has no text.
-std::string MakeTitleStep(xmlNodePtr entry, const std::string& childName);
-
 /// The element's name as written in the document ("Nerb:PackageNode").
 std::string QualifiedName(const xmlNode* element);
 
 /// The text content of the first child element of `parent` named `qualifiedName`; empty
 /// when there is none.
 std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName);
+
+/// The value of `element`'s attribute `name` (no namespace); none when it is missing.
+std::optional<std::string> AttributeOf(const xmlNode* element, const char* name);
+
+/// The text of a selected node (an attribute's value, an element's text content).
+std::string NodeText(const xmlNode* node);
 
 } // namespace navigation

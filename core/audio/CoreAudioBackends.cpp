@@ -4,6 +4,8 @@
 #include "platform/audio/JackAsioDriver.h"
 #include "platform/audio/OfflineBackend.h"
 
+#include <cstdlib>
+
 namespace core::audio {
 
 CoreAudioBackends SystemAudioBackends() {
@@ -12,6 +14,10 @@ CoreAudioBackends SystemAudioBackends() {
   static auto* const offline = new ::audio::OfflineBackend(*clock);
   static auto* const alsa = new ::audio::AlsaPcmBackend;
   static auto* const jack = new ::audio::JackDriverList;
+  // ZOLM_OFFLINE_WAVE names the wave file the offline device writes what it plays to (unset:
+  // none), read whenever a device is made, so that a song can be heard without a sound card.
+  const char* offlineWave = std::getenv("ZOLM_OFFLINE_WAVE");
+  offline->SetWavePath(offlineWave ? offlineWave : "");
   CoreAudioBackends backends;
   if (::audio::AlsaHasSoundCard())
     backends.pcm = {alsa, offline};

@@ -19,6 +19,7 @@ struct CoreAudioBackends {
 
 /// The system's: ALSA PCM and the offline device (the first playback device when the system
 /// has no sound card, else the last), and the JACK driver. The backends live for the process.
+/// The offline device writes what it plays to the wave file named by ZOLM_OFFLINE_WAVE.
 /// [any thread]
 CoreAudioBackends SystemAudioBackends();
 

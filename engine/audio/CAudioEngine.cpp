@@ -254,7 +254,7 @@ int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
   m_take.reset();
   if (!m_document || !m_environment.takes) return kEngineFailed;
   const song::PlayerSettings& player = m_document->Player();
-  m_take.reset(m_environment.takes->CreateTake(player.record.type));
+  m_take.reset(m_environment.takes->CreateTake(*m_document, player.record.type));
   if (!m_take) return kEngineFailed;
   TakeStart start;
   start.a = a;
@@ -267,7 +267,12 @@ int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
     start.startOffsetTime = (std::int64_t{m_format.deviceValue} + m_format.startOffset) *
                             audiofiles::kRefTimePerSecond / m_sampleRate;
   const int result = m_take->Start(start);
-  if (result == 0 && (m_document->TransportBits() & song::kPlaying) && m_sampleRate != 0) {
+  if (result != 0) {
+    // A take that did not start (nothing armed, or an error) never sees a captured block.
+    m_take.reset();
+    return result;
+  }
+  if ((m_document->TransportBits() & song::kPlaying) && m_sampleRate != 0) {
     const std::int64_t windowEnd = m_lastWindowEnd.load();
     const std::int64_t ahead = (m_playedSamples.load() - m_scheduledSamples.load()) *
                                audiofiles::kRefTimePerSecond / m_sampleRate;

@@ -158,6 +158,8 @@ class CAudioEngine {
   void SetMonitorLevel(bool enable, std::uint32_t level);
 
   // ---- Recording ----------------------------------------------------------------------------
+  /// Makes the document's take for its record type and starts it: the take's code (0
+  /// recording; otherwise the take is deleted again), 2 without a document, a factory or a take.
   int BeginRecording(std::uint32_t a, std::uint32_t b);
   int EndRecording();
   int IsRecorderReady();

@@ -43,6 +43,7 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
     return m_engine.AddMixdownClip(clipId, name, start, sourceStart, sourceEnd);
   }
   int RunMixdown(bool run) override { return m_engine.RunMixdown(run); }
+  void RefreshSequencerPorts() override { m_engine.RefreshSequencerPorts(); }
 
   CAudioEngine& Engine() { return m_engine; }
   CAudioMixerConnection& MixerConnection() { return m_mixer; }

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace song {
+class CVelmoDoc;
+}
+
 namespace audioengine {
 
 struct TakeStart {
@@ -37,12 +41,12 @@ class IAudioTake {
   virtual int RekeyTrack(std::uint32_t oldId, std::uint32_t newId) = 0;
 };
 
-/// Makes the take of record type 0 overdubbing, 1 replace, 2 punch in/out; null for another
-/// type or when none can be made.
+/// Makes the take of `document` of record type 0 overdubbing, 1 replace, 2 punch in/out; null
+/// for another type or when none can be made.
 class IAudioTakeFactory {
  public:
   virtual ~IAudioTakeFactory() = default;
-  virtual IAudioTake* CreateTake(std::uint32_t recordType) = 0;
+  virtual IAudioTake* CreateTake(song::CVelmoDoc& document, std::uint32_t recordType) = 0;
 };
 
 } // namespace audioengine

@@ -1,35 +1,27 @@
 #include "engine/midi/DocumentInputHost.h"
 
-#include "song/PositionHandles.h"
-
 namespace hostmidi {
-namespace {
-
-/// Filter words of the MIDI filter settings.
-constexpr std::size_t kInputFilter = 1;
-constexpr std::size_t kThruFilter = 2;
-
-} // namespace
-
 void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
-  const song::PlayerSettings& player = m_doc.Player();
-  context.sync = player.sync;
-  context.remote = player.remote;
-  LONG remotePort = -1;
-  context.remotePortIndex =
-      m_doc.FindInputPortIndex(static_cast<std::int32_t>(player.remote.inputPort), remotePort)
-          ? remotePort
-          : -1;
-  context.inputFilter = player.filters.filters[kInputFilter];
+  {
+    const auto settings = m_doc.ReadInputSettings();
+    context.sync = settings->sync;
+    context.remote = settings->remote;
+    context.inputFilter = settings->inputFilter;
+    echo.thruOn = settings->thruOn;
+    echo.excludedChannel = settings->excludedChannel;
+    echo.thruFilter = settings->thruFilter;
+    LONG remotePort = -1;
+    context.remotePortIndex =
+        m_doc.FindInputPortIndex(static_cast<std::int32_t>(settings->remoteInputPort), remotePort)
+            ? remotePort
+            : -1;
+  }
   context.transportBits = m_doc.TransportBits();
   context.playPosition = m_doc.GetPlayPosition();
   song::CVelmoDoc& doc = m_doc;
   context.songEndTick = [&doc] { return doc.GetSongEndTick(); };
   context.refTimeToTick = [&doc](std::int64_t time) { return doc.RefTimeToTick(time); };
 
-  echo.thruOn = player.thru.words[0];
-  echo.excludedChannel = player.thru.words[1];
-  echo.thruFilter = player.filters.filters[kThruFilter];
   echo.masterTranspose = m_doc.MasterTranspose();
   LONG port = -1;
   std::uint32_t channel = 16;
@@ -38,26 +30,8 @@ void DocumentInputHost::Snapshot(InputContext& context, EchoSettings& echo) {
   echo.echoChannel = channel;
 }
 
-void DocumentInputHost::QueueRecordEvent(const song::SongEventData& event, LONG port,
-                                         std::int32_t tick) {
-  tagMPEVENT e{};
-  e.eStatus = static_cast<_MPEVENT_TYPE>(event.type);
-  e.dwPortID = m_doc.InputPortId(port);
-  e.dwCh = event.channel & 0x0F;
-  {
-    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
-    e.dwTrackID = song::PositionHandles::HandleOf(m_doc.CurrentTrack());
-  }
-  e.rtTime = tick;
-  e.eTimeFormat = MPTIME_MUSIC;
-  if (event.type == MPSYS_EX1) {
-    e.dwSize = event.longSize;
-    e.pData = event.longData;
-  } else {
-    e.byPost1 = event.data[0];
-    e.byPost2 = event.data[1];
-  }
-  m_doc.QueueRecordEvent(e);  // copies the event and its data
+void DocumentInputHost::QueueRecordEvent(const tagMPEVENT& event) {
+  m_doc.QueueRecordEvent(event);
 }
 
 void DocumentInputHost::SignalTransport(std::uint32_t command) {

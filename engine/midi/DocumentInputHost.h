@@ -14,9 +14,10 @@ class DocumentInputHost final : public IInputHost {
   explicit DocumentInputHost(song::CVelmoDoc& doc) : m_doc(doc) {}
 
   void Snapshot(InputContext& context, EchoSettings& echo) override;
-  /// Hands the event to CVelmoDoc::QueueRecordEvent as a player event of the current track,
-  /// its time the song tick, its port the song's input port id.
-  void QueueRecordEvent(const song::SongEventData& event, LONG port, std::int32_t tick) override;
+  /// Hands the event to CVelmoDoc::QueueRecordEvent (which copies it and its data).
+  void QueueRecordEvent(const tagMPEVENT& event) override;
+  std::uint16_t InputPortId(LONG index) override { return m_doc.InputPortId(index); }
+  song::CVelmoDoc* Document() override { return &m_doc; }
   void SignalTransport(std::uint32_t command) override;
   void SetLocateTarget(std::int32_t tick) override;
   void SetStartPosition(std::int32_t tick) override;

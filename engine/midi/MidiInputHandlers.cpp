@@ -2,6 +2,8 @@
 
 #include "song/CVelmoDoc.h"
 
+#include <algorithm>
+
 namespace hostmidi {
 namespace {
 
@@ -157,7 +159,8 @@ bool HandleControllerCommand(const core::CoreMidiEvent& r, const InputContext& c
       (status & 0x0F) != (c.remote.channel & 0x0F))
     return false;
   const std::int32_t key = core::Data2Of(r.message) * 256 + core::Data1Of(r.message);
-  for (std::size_t i = 0; i < c.remote.assignments.size(); ++i) {
+  const std::size_t count = std::min<std::size_t>(c.remote.count, c.remote.assignments.size());
+  for (std::size_t i = 0; i < count; ++i) {
     if (static_cast<std::uint16_t>(c.remote.assignments[i]) != key) continue;
     if (!c.remote.on && i != 0) return false;
     a.SetCommandIndex(static_cast<std::int32_t>(i));

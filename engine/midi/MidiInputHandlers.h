@@ -5,6 +5,7 @@
 // signal it, or post a message to the main window, through IInputActions.
 
 #include "core/CoreRecords.h"
+#include "engine/midi/InputSettings.h"
 #include "engine/midi/RecordReadyBitmap.h"
 #include "song/PlayerSettings.h"
 
@@ -48,8 +49,8 @@ class IInputActions {
 /// What the handlers read of the song.
 struct InputContext {
   song::SyncSettings sync;
-  /// The remote-control settings, with the core's index of the remote input port.
-  song::RemoteControlSettings remote;
+  /// The remote-control table, with the core's index of the remote input port.
+  RemoteTable remote;
   LONG remotePortIndex = -1;
   std::uint32_t inputFilter = 0;
   std::uint32_t transportBits = 0;

@@ -341,16 +341,9 @@ std::vector<std::filesystem::path> CAudioTake::Files() const {
   return files;
 }
 
-int CAudioTakeFactory::Begin(audioengine::CAudioEngine& engine, song::CVelmoDoc& doc) {
-  m_starting = &doc;
-  const int result = engine.BeginRecording(0, 0);
-  m_starting = nullptr;
-  return result;
-}
-
-audioengine::IAudioTake* CAudioTakeFactory::CreateTake(std::uint32_t recordType) {
-  if (recordType != 0 || !m_starting) return nullptr;
-  return new (std::nothrow) CAudioTake(*m_starting);
+audioengine::IAudioTake* CAudioTakeFactory::CreateTake(song::CVelmoDoc& document, std::uint32_t recordType) {
+  if (recordType != 0) return nullptr;
+  return new (std::nothrow) CAudioTake(document);
 }
 
 CAudioTakeFactory& AudioTakes() {

@@ -132,18 +132,11 @@ class CAudioTake final : public audioengine::IAudioTake {
   std::thread m_disk;
 };
 
-/// Makes the takes the engine asks for: for the document whose recording Begin starts, record
-/// type 0 (overdubbing); null for the replace and punch types, which have no take yet.
-/// One object serves every engine of the program (EngineEnvironment::takes).
+/// Makes the takes the engines ask for, by record type. One object serves every engine of the
+/// program (EngineEnvironment::takes).
 class CAudioTakeFactory final : public audioengine::IAudioTakeFactory {
  public:
-  /// Starts `engine`'s audio recording for `doc`: the engine's BeginRecording code.
-  /// [UI thread]
-  int Begin(audioengine::CAudioEngine& engine, song::CVelmoDoc& doc);
-  audioengine::IAudioTake* CreateTake(std::uint32_t recordType) override;
-
- private:
-  song::CVelmoDoc* m_starting = nullptr;  ///< the document Begin runs for
+  audioengine::IAudioTake* CreateTake(song::CVelmoDoc& document, std::uint32_t recordType) override;
 };
 
 /// The program's take factory. [UI thread]

@@ -285,6 +285,7 @@ int CTransport::DoStop(LONG coreCommand) {
   CoreSectionHold section(m_doc.CoreSection());
   ICoreMain* core = m_doc.Core();
   if (core && TimerRunning()) {
+    m_stages.DrainEventQueue(m_scheduledTick);
     ScheduleRange(m_scheduledTick, m_scheduledTick, RefTime(m_scheduledTick),
                   RefTime(m_scheduledTick), kWindowStopPass, false);
     KillTimer();
@@ -312,6 +313,19 @@ int CTransport::DoStop(LONG coreCommand) {
   SetPlayingBit(false);
   PostTransportBits();
   return 1;
+}
+
+std::uint32_t CTransport::DrainEventQueue() {
+  CoreSectionHold section(m_doc.CoreSection());
+  return m_stages.DrainEventQueue(m_scheduledTick);
+}
+
+void CTransport::SendPlayerChase(std::int32_t tick) {
+  CoreSectionHold section(m_doc.CoreSection());
+  if (TimerRunning())
+    SendChaseEvents(tick);
+  else
+    m_doc.ChaseEvents(tick, true, false, nullptr, true);
 }
 
 int CTransport::DoLocate() {

@@ -13,6 +13,7 @@
 // Lock order: the document's core section, then the song lock.
 
 #include "engine/transport/OutputRecords.h"
+#include "engine/transport/PlayerStages.h"
 #include "engine/transport/ScheduledEvent.h"
 #include "engine/transport/TransportPeers.h"
 #include "platform/sys/SysTypes.h"
@@ -21,6 +22,8 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -50,6 +53,8 @@ enum WindowFlags : std::uint32_t {
   kWindowSongEvents = 0x1,
   kWindowStartPass = 0x10000,
   kWindowStopPass = 0x20000,
+  /// Internal: the window's MIDI only (under MIDI clock the audio has windows of its own).
+  kWindowMidiOnly = 0x80000000,
 };
 
 /// Song time of one scheduling batch (100-ns units) and of one batch under MIDI clock (ticks).
@@ -144,6 +149,19 @@ class CTransport {
                      std::int64_t toTime, std::uint32_t flags, bool masterOnly);
   void RunCountIn(std::int32_t recordStart);
   void SendChaseEvents(std::int32_t tick);
+  /// Under MIDI clock: the audio clicks and clips of the next `length` of song time, then the
+  /// engine's window; the audio window moves on.
+  void ScheduleAudioAhead(std::int64_t length);
+
+  // ---- The player's entry points [any thread; they take the core section] ------------------
+  /// The notes still sounding in the played-events queue become note-offs there (at the
+  /// scheduled tick); the number drained.
+  std::uint32_t DrainEventQueue();
+  /// While running, the chase at `tick` goes out through the output records; while stopped,
+  /// at once through the song's live output.
+  void SendPlayerChase(std::int32_t tick);
+  /// The played-events queue and the plug-in stages.
+  PlayerStages& Stages() { return m_stages; }
 
  private:
   static void ThreadProc(CTransport* self);
@@ -166,9 +184,22 @@ class CTransport {
   void EndRun();
   void StartAudioBlocks(std::uint32_t flags);
   void QueueClicks(std::int32_t from, std::int32_t to);
+  /// Calls `beat(tick, accent, ticksPerBeat)` for every beat start in [from, to).
+  void ForEachBeat(std::int32_t from, std::int32_t to,
+                   const std::function<void(std::int32_t, bool, std::int32_t)>& beat) const;
+  void QueueAudioClicks(std::int32_t from, std::int32_t to, std::int64_t fromTime);
+  void QueueTrackClips(song::Position track, std::int32_t from, std::int32_t to, std::int64_t fromTime,
+                       std::int64_t toTime);
+  /// 1 or 2 for a readable wave file, 0 otherwise (cached for the run).
+  std::uint32_t ClipChannels(const std::wstring& path);
   void QueueTrackEvents(song::Position track, std::uint16_t index, std::int32_t from,
                         std::int32_t to);
   void SendDue(std::int32_t from, std::int32_t to);
+  /// The sounding notes end at `tick`, in the core's stream and in the played-events queue.
+  void FlushNotes(std::int32_t tick);
+  /// Whether a track's system-exclusive messages play (its gate word against the song's
+  /// merged-master flag).
+  bool SysExGateOpen(const song::SongTrackInfo& info) const;
   void Stamp(ScheduledEvent& e) const;
   int StartExternal(bool midiClock);
   void LocateFromCommand(std::int32_t tick);
@@ -202,9 +233,14 @@ class CTransport {
   std::int32_t m_recordStartTick = 0;
   std::int32_t m_tickHorizon = 0;
   std::int64_t m_audioHorizon = 0;
+  std::int64_t m_audioWindowTime = 0;
+  std::int32_t m_audioWindowTick = 0;
+  std::uint32_t m_clickClipCounter = 0;
+  std::map<std::wstring, std::uint32_t> m_clipChannels;
   std::int64_t m_midiDelay = 0;
 
   OutputRecords m_records;
+  PlayerStages m_stages{m_doc};
   /// Events taken from the song for the current windows, in time order from m_sendHead.
   std::vector<ScheduledEvent> m_sendQueue;
   std::size_t m_sendHead = 0;

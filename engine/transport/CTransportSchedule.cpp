@@ -5,6 +5,7 @@
 #include "engine/midi/ChaseState.h"
 #include "song/CTrack.h"
 #include "song/EventKinds.h"
+#include "song/PositionHandles.h"
 
 #include <algorithm>
 #include <mutex>
@@ -19,6 +20,10 @@ constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
 constexpr std::uint32_t kTrackSilent = 0x1;
 constexpr std::uint32_t kNotesSilent = 0x2;
 constexpr std::uint32_t kNoTranspose = 128;
+// The track word that gates a track's system-exclusive messages, and its two open values.
+constexpr std::size_t kSysExGateWord = 2;
+constexpr std::int32_t kSysExWhenSeparate = 1;
+constexpr std::int32_t kSysExWhenMerged = 17;
 
 using CoreSectionHold = std::lock_guard<std::recursive_mutex>;
 using song::Position;
@@ -62,6 +67,9 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_startRefTime = RefTime(tick);
   m_tickHorizon = 0;
   m_audioHorizon = 0;
+  m_audioWindowTime = m_startRefTime;
+  m_audioWindowTick = tick;
+  m_clipChannels.clear();
   m_recordStartTick = tick;
   m_midiDelay = player.midiToAudioDelay;
   try {
@@ -76,9 +84,16 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_doc.BuildTrackIndexMap();
   SendTrackMixStates();
   ClearScheduleQueues();
+  m_stages.ClearPlayed();
+}
+
+void CTransport::FlushNotes(std::int32_t tick) {
+  m_records.FlushSoundingNotes(tick);
+  m_stages.DrainEventQueue(tick);
 }
 
 void CTransport::EndRun() {
+  m_stages.ClearPlayed();
   m_records.Clear();
   m_route.reset();
   ClearScheduleQueues();
@@ -122,6 +137,7 @@ void CTransport::DoTimerTick() {
       ScheduleTicksAhead(kBatchTicks);
     else
       m_records.RetryPending();
+    if (m_audio && m_audioHorizon < position.time100ns + m_lookAhead) ScheduleAudioAhead(kBatchTime);
     return;
   }
   if (m_scheduledTime < position.time100ns + m_lookAhead)
@@ -147,7 +163,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
     };
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
       ScheduleRange(s, loop.end, sTime, RefTime(loop.end), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(loop.end);
+      FlushNotes(loop.end);
       ScheduleRange(loop.end, loop.end, RefTime(loop.end), RefTime(loop.end), kWindowStopPass, false);
       if (loop.start == 0 && !recording && internal) {
         // The song restarts from tick 0 through stop, locate and play once the core reaches
@@ -177,7 +193,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       std::int32_t to = 0;
       m_route->TakeItem(at, to);
       ScheduleRange(s, at, sTime, RefTime(at), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(at);
+      FlushNotes(at);
       ScheduleRange(at, at, RefTime(at), RefTime(at), kWindowStopPass, false);
       spend(at);
       ResetTrackCursors(to);
@@ -192,7 +208,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       m_route->NextItem();
       m_songEndTick = z;
       ScheduleRange(s, z, sTime, RefTime(z), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(z);
+      FlushNotes(z);
       m_records.SendControlRecord(z, kControlStop);
       m_scheduledTime += RefTime(z) - sTime;
       m_scheduledTick = z;
@@ -217,8 +233,8 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
     const std::int32_t s = m_scheduledTick;
     const std::int32_t e = s + remaining;
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
-      ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(loop.end);
+      ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents | kWindowMidiOnly, false);
+      FlushNotes(loop.end);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
       ResetTrackCursors(loop.start);
@@ -237,8 +253,8 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
         m_route->NextItem();  // the end of the route does not stop an external clock
         continue;
       }
-      ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents, false);
-      m_records.FlushSoundingNotes(at);
+      ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents | kWindowMidiOnly, false);
+      FlushNotes(at);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
       ResetTrackCursors(to);
@@ -250,7 +266,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       m_route->NextItem();
       continue;
     }
-    ScheduleRange(s, e, RefTime(s), RefTime(e), kWindowSongEvents, false);
+    ScheduleRange(s, e, RefTime(s), RefTime(e), kWindowSongEvents | kWindowMidiOnly, false);
     scheduled += RefTime(e) - RefTime(s);
     m_scheduledTick = e;
     remaining = 0;
@@ -263,31 +279,51 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
 
 void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
                                std::int64_t toTime, std::uint32_t flags, bool masterOnly) {
-  if (m_audio) m_audio->QueueSequencerEvent(fromTime);
-  if (flags & kWindowSongEvents) {
+  const bool withAudio = m_audio && !(flags & kWindowMidiOnly);
+  flags &= ~std::uint32_t{kWindowMidiOnly};
+  if (withAudio) m_audio->QueueSequencerEvent(fromTime);
+  const std::uint32_t stageFlags = flags | kWindowSongEvents;
+  const std::size_t firstNew = m_sendQueue.size();
+  {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
-    const std::size_t firstNew = m_sendQueue.size();
-    QueueClicks(from, to);
+    if (flags & kWindowSongEvents) {
+      QueueClicks(from, to);
+      if (withAudio) QueueAudioClicks(from, to, fromTime);
+    }
     std::uint16_t index = 0;
     for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next, ++index) {
       const song::CTrack& track = *m_doc.GetTrack(p);
+      if (index > 0 && track.Info().kind == song::kTrackKindAudio && withAudio && (flags & kWindowSongEvents) &&
+          !masterOnly)
+        QueueTrackClips(p, from, to, fromTime, toTime);
       if (index > 0 && track.Info().kind != song::kTrackKindMidi) continue;
-      QueueTrackEvents(p, index, from, to);
+      const std::size_t trackFirst = m_sendQueue.size();
+      if (flags & kWindowSongEvents) QueueTrackEvents(p, index, from, to);
+      m_stages.Run(track.PluginManager(), kStageTrack, m_sendQueue, trackFirst, from, to, stageFlags, 0,
+                   index);
       if (masterOnly) break;
     }
+  }
+  m_stages.Run(m_doc.PluginManager(), kStageSong, m_sendQueue, firstNew, from, to, stageFlags, m_midiDelay, 0);
+  if (m_sendQueue.size() > firstNew) {
     // The window's events join the ones still waiting, in time order (equal ticks keep the
     // order they were taken in: clicks, then tracks in order).
-    std::stable_sort(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
-                     [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+    const auto byTick = [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; };
+    std::stable_sort(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
     std::inplace_merge(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendHead),
-                       m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(),
-                       [](const ScheduledEvent& a, const ScheduledEvent& b) { return a.tick < b.tick; });
+                       m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
   }
   SendDue(from, to);
   if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
   m_records.SendControlRecord(to, kControlNone);
   m_doc.SetCurrentSongTick(to);
-  if (m_audio) m_audio->ScheduleWindow(fromTime, toTime, 1);
+  if (withAudio) m_audio->ScheduleWindow(fromTime, toTime, 1);
+}
+
+bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
+  const std::int32_t word = info.extWords[kSysExGateWord];
+  return (word == kSysExWhenSeparate && !m_doc.MergedMaster()) ||
+         (word == kSysExWhenMerged && m_doc.MergedMaster());
 }
 
 void CTransport::Stamp(ScheduledEvent& e) const {
@@ -299,6 +335,8 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
                                   std::int32_t to) {
   const song::CTrack& track = *m_doc.GetTrack(trackPos);
   const song::SongTrackInfo& info = track.Info();
+  const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
+  const bool sendsSysEx = index == 0 || SysExGateOpen(info);
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
     const song::CBlock& block = *track.Blocks().GetAt(b);
     const song::SongBlockInfo& bi = block.Info();
@@ -313,6 +351,8 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
       const std::int32_t tick = bi.start + d.time;
       if (tick >= to) break;
       if (tick < from || d.type == MPWAVE || d.type == MPNULL) continue;
+      const bool sysEx = d.type == MPSYS_EX1 || d.type == MPSYS_EX2;
+      if (sysEx && !sendsSysEx) continue;
       ScheduledEvent out;
       out.tick = tick;
       out.type = d.type;
@@ -321,10 +361,35 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
       out.length = d.length;
       out.port = info.port;
       out.trackIndex = index;
+      out.trackHandle = handle;
+      if (sysEx && index != 0) {
+        // A track's system-exclusive messages go out as the master track's.
+        const Position master = m_doc.GetFirstTrackPosition();
+        out.port = m_doc.GetTrack(master)->Info().port;
+        out.trackIndex = 0;
+        out.trackHandle = song::PositionHandles::HandleOf(master);
+      }
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
       Stamp(out);
       m_sendQueue.push_back(std::move(out));
     }
+  }
+}
+
+void CTransport::ForEachBeat(std::int32_t from, std::int32_t to,
+                             const std::function<void(std::int32_t, bool, std::int32_t)>& beat) const {
+  song::MapPublisher::Reader maps = m_doc.ReadMaps();
+  song::CMeter meter;
+  song::MusicalPosition m = maps->meter.TickToMeasure(from, &meter);
+  std::int32_t at = maps->meter.MeasureToTick({m.measure, m.beat, 0});
+  if (at < from) {
+    at += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(at, &meter);
+  }
+  while (at < to) {
+    beat(at, m.beat == 1, meter.ticksPerBeat);
+    at += meter.ticksPerBeat;
+    m = maps->meter.TickToMeasure(at, &meter);
   }
 }
 
@@ -333,18 +398,11 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
   std::int32_t port = -1;
   if (click.outputPort != 0xFFFFFFFFu)
     port = m_shell ? m_shell->DefaultMidiOutput() : static_cast<std::int32_t>(click.outputPort);
-  song::MapPublisher::Reader maps = m_doc.ReadMaps();
-  song::CMeter meter;
-  song::MusicalPosition m = maps->meter.TickToMeasure(from, &meter);
-  std::int32_t beat = maps->meter.MeasureToTick({m.measure, m.beat, 0});
-  if (beat < from) {
-    beat += meter.ticksPerBeat;
-    m = maps->meter.TickToMeasure(beat, &meter);
-  }
-  while (beat < to) {
-    const bool accent = m.beat == 1;
+  const std::uint32_t master = song::PositionHandles::HandleOf(m_doc.GetFirstTrackPosition());
+  ForEachBeat(from, to, [&](std::int32_t beat, bool accent, std::int32_t ticksPerBeat) {
     ScheduledEvent on;
     on.tick = beat;
+    on.trackHandle = master;
     on.type = MPSEQSHORT;
     on.channel = static_cast<std::uint8_t>(click.word & 0x0F);
     on.port = port;
@@ -354,14 +412,12 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
     ScheduledEvent off = on;
     off.data[0] = 1;
     off.data[2] = 0;
-    off.tick = std::min(beat + meter.ticksPerBeat / 2, to - 1);
+    off.tick = std::min(beat + ticksPerBeat / 2, to - 1);
     Stamp(on);
     Stamp(off);
     m_sendQueue.push_back(std::move(on));
     m_sendQueue.push_back(std::move(off));
-    beat += meter.ticksPerBeat;
-    m = maps->meter.TickToMeasure(beat, &meter);
-  }
+  });
 }
 
 void CTransport::SendDue(std::int32_t from, std::int32_t to) {
@@ -374,6 +430,7 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to) {
       ScheduledEvent& e = m_sendQueue[m_sendHead++];
       if (e.tick < a) e.tick = a;
       m_records.SendPlayerEvent(e);
+      m_stages.Played(e, a);
     }
     std::int32_t next = to;
     if (m_sendHead < m_sendQueue.size()) next = std::min(next, m_sendQueue[m_sendHead].tick);
@@ -473,6 +530,7 @@ void CTransport::SendChaseEvents(std::int32_t tick) {
       out.trackIndex = trackIndex;
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
       m_records.SendPlayerEvent(out);
+      m_stages.Played(out, tick);
     });
     std::stable_sort(events.begin(), events.end(),
                      [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) { return a.time < b.time; });
@@ -502,6 +560,7 @@ void CTransport::SendTrackMixStates() {
       words.push_back(state | transpose << 16);
     }
   }
+  m_stages.SetTrackStates(static_cast<std::uint32_t>(words.size()), words.data());
   if (ICoreMain* core = m_doc.Core())
     core->SetTrackStates(static_cast<LONG>(words.size()), reinterpret_cast<const DWORD*>(words.data()));
   if (m_audio) m_audio->SetTrackStates(static_cast<std::uint32_t>(words.size()), words.data());

@@ -20,6 +20,11 @@ class EngineTransportAudio final : public ITransportAudio {
   void SetModeFlags(std::uint32_t flags) override { m_engine.SetModeFlags(flags); }
   void RenderTracks() override { m_engine.RenderTracks(); }
   void QueueSequencerEvent(std::int64_t startTime) override { m_engine.QueueSequencerEvent(startTime); }
+  int AddTrackClip(const audioengine::AudioClipRecord& clip) override { return m_engine.AddTrackClip(clip); }
+  void AddTrackControlEvent(std::uint32_t trackId, std::uint32_t clipId, std::int64_t time, int controller,
+                            int value) override {
+    m_engine.AddTrackControlEvent(trackId, clipId, time, controller, value);
+  }
   void ScheduleWindow(std::int64_t from, std::int64_t to, int recordFlag) override {
     m_engine.ScheduleWindow(from, to, recordFlag != 0);
   }

@@ -15,6 +15,7 @@ struct ScheduledEvent {
   std::int32_t length = 0;         ///< note length in ticks (0: waits for its note-off)
   std::int32_t port = 0;           ///< the song's output port id; -1 none
   std::uint16_t trackIndex = 0;    ///< index in track order, master 0
+  std::uint32_t trackHandle = 0;   ///< the track's handle as player events carry it; 0 none
   std::vector<std::uint8_t> longData;  ///< system-exclusive or meta bytes (copied)
 };
 

@@ -3,6 +3,8 @@
 // application shell. Both are optional (null: the song has no audio engine / no shell), so the
 // transport plays MIDI on its own and tests attach recording fakes.
 
+#include "engine/audio/CAudioEngine.h"
+
 #include <cstdint>
 
 namespace transport {
@@ -33,6 +35,12 @@ class ITransportAudio {
   virtual void RenderTracks() = 0;
   /// A scheduling window starts at `startTime` (100-ns units).
   virtual void QueueSequencerEvent(std::int64_t startTime) = 0;
+  /// A clip of the window about to be scheduled (its start counts from the window's start);
+  /// non-zero when the engine took it.
+  virtual int AddTrackClip(const audioengine::AudioClipRecord& clip) = 0;
+  /// A volume (7) or pan (10) point of a clip, `time` from the window's start.
+  virtual void AddTrackControlEvent(std::uint32_t trackId, std::uint32_t clipId, std::int64_t time,
+                                    int controller, int value) = 0;
   /// The window [from, to) of song time was scheduled; tells an active audio recorder.
   virtual void ScheduleWindow(std::int64_t from, std::int64_t to, int recordFlag) = 0;
   /// The count-in's reference-time length before recorded audio counts.

@@ -94,6 +94,12 @@ void TransportServices::SetLocatePosition(std::int32_t tick) {
 void TransportServices::SetResumePosition(std::int32_t tick) {
   if (m_transport) m_transport->SetExternalStartTick(tick);
 }
+void TransportServices::DrainEventQueue() {
+  if (m_transport) m_transport->DrainEventQueue();
+}
+void TransportServices::SendChaseEvents(std::int32_t tick) {
+  if (m_transport) m_transport->SendPlayerChase(tick);
+}
 int TransportServices::LocateTo(std::int32_t tick, std::uint32_t) {
   return m_transport ? m_transport->LocateTo(tick) : 0;
 }
@@ -103,11 +109,10 @@ bool TransportServices::CreateRecorder(std::uint32_t mode, std::uint32_t type) {
   if (!m_recorder) return false;
   // The armed audio tracks record beside the MIDI recorder; none armed (1) is no error.
   if (audioengine::CAudioEngine* engine = AudioEngineOf(*m_doc)) {
-    const int result = AudioTakes().Begin(*engine, *m_doc);
+    const int result = engine->BeginRecording(0, 0);
     if (result == 0) {
       m_doc->SetAudioRecording(true);
     } else if (result != 1) {
-      engine->EndRecording();
       m_recorder.reset();
       m_doc->ReportAudioError(static_cast<std::uint32_t>(result));
       return false;

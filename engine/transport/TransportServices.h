@@ -55,6 +55,8 @@ class TransportServices : public song::ISongServices {
   void SetLocatePosition(std::int32_t tick) override;
   void SetResumePosition(std::int32_t tick) override;
   int LocateTo(std::int32_t tick, std::uint32_t flag) override;
+  void DrainEventQueue() override;
+  void SendChaseEvents(std::int32_t tick) override;
   bool CreateRecorder(std::uint32_t mode, std::uint32_t type) override;
   void DeleteRecorder() override;
   void RecorderInput(const tagMPEVENT& event) override;

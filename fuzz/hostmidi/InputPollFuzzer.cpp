@@ -23,7 +23,7 @@ struct Host : hostmidi::IInputHost {
     e.echoChannel = 3;
     e.masterTranspose = 7;
   }
-  void QueueRecordEvent(const song::SongEventData&, LONG, std::int32_t) override {}
+  void QueueRecordEvent(const tagMPEVENT&) override {}
   void SignalTransport(std::uint32_t) override {}
   void SetLocateTarget(std::int32_t) override {}
   void SetStartPosition(std::int32_t) override {}

@@ -1,5 +1,8 @@
 #include "platform/archive/CArchive.h"
 
+#include "platform/com/WideText.h"
+#include "platform/sys/CodePage.h"
+
 #include <bit>
 #include <cstring>
 
@@ -135,6 +138,10 @@ void CArchive::ReadWideString(std::u16string& text) {
   bool wide = false;
   const std::uint64_t length = ReadLength(wide);
   if (!wide) Fail(CArchiveException::badClass, "a byte string where a wide string was expected");
+  ReadUnits(length, text);
+}
+
+void CArchive::ReadUnits(std::uint64_t length, std::u16string& text) {
   EnsureAvailable(length * 2, "a wide string of " + std::to_string(length) + " units");
   std::u16string value(length, u'\0');
   for (char16_t& unit : value) {
@@ -143,6 +150,19 @@ void CArchive::ReadWideString(std::u16string& text) {
     unit = static_cast<char16_t>(w);
   }
   text = std::move(value);
+}
+
+void CArchive::ReadString(std::u16string& text) {
+  bool wide = false;
+  const std::uint64_t length = ReadLength(wide);
+  if (wide) {
+    ReadUnits(length, text);
+    return;
+  }
+  EnsureAvailable(length, "a string of " + std::to_string(length) + " bytes");
+  std::string bytes(length, '\0');
+  Read(bytes.data(), bytes.size());
+  text = com::ToUtf16(sys::WideFromLegacy(bytes));
 }
 
 void CArchive::WriteCount(std::uint64_t count) {

@@ -98,6 +98,9 @@ class CArchive {
   void WriteWideString(std::u16string_view text);
   /// Reads a wide string; a byte string here is badClass.
   void ReadWideString(std::u16string& text);
+  /// Reads a string of either form: a wide string as its UTF-16 units, a byte string as text
+  /// of the legacy code page (sys::LegacyCodePage) converted to UTF-16.
+  void ReadString(std::u16string& text);
 
   /// The framework collections' element count.
   void WriteCount(std::uint64_t count);
@@ -151,6 +154,7 @@ class CArchive {
   void NeedLoading() const;
   void WriteLength(std::uint64_t length, bool wide);
   std::uint64_t ReadLength(bool& wide);
+  void ReadUnits(std::uint64_t length, std::u16string& text);
   void WriteReference(DWORD index, bool isClass);
   void WriteNewOrKnownClass(const CRuntimeClass* cls);
   /// Reads a tag: a class (returns it, *schema set), or an object reference / null (returns

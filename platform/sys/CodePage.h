@@ -19,4 +19,11 @@ std::wstring WideFromCodePage(std::string_view bytes, const std::string& codePag
 /// WideFromCodePage in LegacyCodePage(). [any thread]
 std::wstring WideFromLegacy(std::string_view bytes);
 
+/// The bytes of wide text in `codePage`; a character the code page does not hold becomes '?'.
+/// An unknown code page keeps the characters up to U+00FF as Latin-1 bytes. [any thread]
+std::string CodePageFromWide(std::wstring_view text, const std::string& codePage);
+
+/// CodePageFromWide in LegacyCodePage(). [any thread]
+std::string LegacyFromWide(std::wstring_view text);
+
 } // namespace sys

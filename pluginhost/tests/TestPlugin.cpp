@@ -6,6 +6,8 @@
 #include "platform/com/WideText.h"
 #include "pluginhost/CatalogInterface.h"
 #include "pluginhost/tests/TestPluginIds.h"
+#include "pluginhost/tests/TestSongClient.h"
+#include "pluginhost/tests/TestSongClientIds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -258,6 +260,7 @@ const com::ClassEntry kClasses[] = {
      &com::CreateInstanceOf<TestPlugin<3>>},
     {kClsidReferencePlugin, nullptr, nullptr, "Both", "Reference test plug-in",
      &com::CreateInstanceOf<TestPlugin<4>>},
+    {kClsidSongClient, nullptr, nullptr, "Both", "Song client test plug-in", &CreateSongClient},
 };
 
 } // namespace

@@ -49,11 +49,31 @@ bool PathExists(const std::string& path) {
   return FileExists(path) && ::stat(path.c_str(), &status) == 0;
 }
 
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+bool IsPathInside(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty()) return false;
+  std::error_code error;
+  const fs::path inner = fs::weakly_canonical(path, error);
+  if (error) return false;
+  const fs::path outer = fs::weakly_canonical(folder, error);
+  if (error) return false;
+  auto part = inner.begin();
+  for (auto folderPart = outer.begin(); folderPart != outer.end(); ++folderPart, ++part) {
+    if (folderPart->empty()) continue;  // the trailing '/' of a folder
+    if (part == inner.end() || *part != *folderPart) return false;
+  }
+  return part != inner.end() && !part->empty();
+}
+
 bool MoveFileSilently(const std::string& destination, const std::string& source) {
   if (destination.empty() || !FileExists(source)) return false;
   std::error_code error;
   if (SameFile(destination, source)) return true;
-  if (fs::is_regular_file(fs::symlink_status(destination, error))) fs::remove(destination, error);
+  // rename replaces an existing destination in one step, so a failed move keeps it.
   fs::rename(source, destination, error);
   if (!error) return true;
   if (error != std::errc::cross_device_link) return false;

@@ -25,11 +25,19 @@ bool IsDirectory(const std::string& path);
 /// Whether `path` can be opened as an existing file (a folder does not count).
 bool FileExists(const std::string& path);
 
+/// Whether `path` itself is a regular file (a link to one does not count).
+bool IsRegularFile(const std::string& path);
+
+/// Whether `path` lies below `folder` once both have their links and ".." resolved. False when
+/// either is empty or `path` is `folder` itself.
+bool IsPathInside(const std::string& path, const std::string& folder);
+
 /// Whether `FileExists` holds and the file's attributes can be read.
 bool PathExists(const std::string& path);
 
-/// Moves `source` to `destination`, removing an existing destination file first. False (and
-/// nothing touched) when the source is missing; false when the move fails.
+/// Moves `source` to `destination`, replacing an existing destination file in one step. False
+/// (and nothing touched) when the source is missing; false when the move fails, and then an
+/// existing destination stays as it was.
 bool MoveFileSilently(const std::string& destination, const std::string& source);
 
 /// Creates every missing folder along `path`, in order; the first failure ends the walk with

@@ -104,6 +104,7 @@ HRESULT LoadThruSettings(song::CVelmoDoc& doc, IStorage* storage, const Exchange
   if (!result || version != kThruVersion || bytes.size() != 16) return E_FAIL;
   if (ctx.appDefaultThru) *ctx.appDefaultThru = words;
   std::copy(words.begin(), words.end(), doc.RestoredPlayer().thru.words);
+  doc.PublishInputSettings();
   if (ctx.settings) ctx.settings->SetThruSettings(doc, words);
   return S_OK;
 }

@@ -160,6 +160,7 @@ HRESULT LoadSequenceHeader(song::CVelmoDoc& doc, IStorage* storage) {
   tempo.fixedTempo = static_cast<std::uint32_t>(fixed);
   doc.FileState().sequence = {currentIndex, userAudio};
   doc.RestoredPlayer() = std::move(s);
+  doc.PublishInputSettings();
   doc.SetMasterTranspose(transpose);
   doc.RestoreTempoSettings(tempo);
   return S_OK;

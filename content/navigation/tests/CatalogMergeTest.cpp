@@ -162,5 +162,44 @@ TEST(CatalogMergeTest, UnchangedTreeAndFoldingReportNoChange) {
   EXPECT_EQ(Shape(Root(catalog)), "Pop(p1@2004 )");
 }
 
+TEST(CatalogMergeTest, LaterEntriesFindWhatEarlierOnesChanged) {
+  const EntryTime time{2006, 2, 3, 0, 0, 0};
+  const std::string a2004 = "<Nerb:C Code=\"a\" ModificationTime=\"2004-01-01T00:00:00.000\"/>";
+  const std::string a2005 = "<Nerb:C Code=\"a\" ModificationTime=\"2005-01-01T00:00:00.000\"/>";
+  const struct {
+    const char* name;
+    std::string catalog, update, entries;
+  } lists[] = {
+      {"duplicate catalogue keys are matched in document order", a2004 + "<Nerb:C Code=\"b\"/>" + a2004,
+       a2005 + a2005, "b@<none> a@2005-01-01 a@2005-01-01"},
+      {"an entry the update added is matched by its repeat", a2004, a2005 + a2005, "a@2005-01-01"},
+  };
+  for (const auto& c : lists) {
+    const XmlDocumentPtr catalog = Doc(c.catalog);
+    const XmlDocumentPtr update = Doc(c.update);
+    EXPECT_TRUE(MergeCodeList(Root(catalog), Root(update), "Code", time)) << c.name;
+    EXPECT_EQ(Entries(Root(catalog), "Code"), c.entries) << c.name;
+  }
+
+  const struct {
+    const char* name;
+    std::string catalog, update, shape;
+  } trees[] = {
+      {"a replaced package is found again", Package("p1", "2004") + Package("p2", "2004"),
+       Package("p1", "2005") + Package("p1", "2007"), "p1@2007 p2@2004 "},
+      {"a group the update inserted takes the next group of its title", "",
+       Group("Pop", Package("a")) + Group("Pop", Package("b")), "Pop(a@<non b@2006 )"},
+      {"packages are found in the group that duplicates were folded into",
+       Group("Pop", Package("p1", "2004")) + Group("Pop", Package("p2", "2004")),
+       Group("Pop", Package("p2", "2005")), "Pop(p1@2004 p2@2005 )"},
+  };
+  for (const auto& c : trees) {
+    const XmlDocumentPtr catalog = Doc(c.catalog);
+    const XmlDocumentPtr update = Doc(c.update);
+    EXPECT_TRUE(MergePackageTree(Root(catalog), Root(update), {2006, 1, 1, 0, 0, 0})) << c.name;
+    EXPECT_EQ(Shape(Root(catalog)), c.shape) << c.name;
+  }
+}
+
 } // namespace
 } // namespace navigation

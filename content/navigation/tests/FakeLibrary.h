@@ -1,6 +1,6 @@
 #pragma once
-// A package library that records the packages reported new to the catalogue; every other
-// method answers E_NOTIMPL.
+// A package library that records the packages reported new to the catalogue and purchased and
+// gives every package code a GUID; every other method answers E_NOTIMPL.
 
 #include "content/library/ICrateshelfAccess.h"
 #include "platform/com/ComObject.h"
@@ -17,6 +17,15 @@ inline std::vector<std::string>& AddedToCatalog() {
   static std::vector<std::string> added;
   return added;
 }
+
+/// The GUIDs reported purchased by every FakeLibrary object, in order.
+inline std::vector<std::string>& Purchased() {
+  static std::vector<std::string> purchased;
+  return purchased;
+}
+
+/// The GUID the fake library gives a package code: "guid-of-" + code.
+inline std::string FakeGuidOf(const std::string& code) { return "guid-of-" + code; }
 
 class FakeLibrary final : public com::ComObject<ICrateshelfAccess> {
  public:
@@ -36,7 +45,11 @@ class FakeLibrary final : public com::ComObject<ICrateshelfAccess> {
   HRESULT GetLibraryPackage(BSTR guid, ILibraryPackage** libraryPackage) override { return E_NOTIMPL; }
   HRESULT PackageExists(BSTR guid, LONG* exists) override { return E_NOTIMPL; }
   HRESULT IsInstalled(BSTR guid, LONG* isInstalled) override { return E_NOTIMPL; }
-  HRESULT GetGuidFromPackageCode(BSTR packageCode, BSTR* guid) override { return E_NOTIMPL; }
+  HRESULT GetGuidFromPackageCode(BSTR packageCode, BSTR* guid) override {
+    const std::string code = com::ToUtf8(std::wstring_view(packageCode, SysStringLen(packageCode)));
+    *guid = SysAllocString(com::FromUtf8(FakeGuidOf(code)).c_str());
+    return S_OK;
+  }
   HRESULT GetPackageCodeFromGuid(BSTR guid, BSTR* packageCode) override { return E_NOTIMPL; }
   HRESULT GuidFromUrl(BSTR url, BSTR* guid) override { return E_NOTIMPL; }
   HRESULT GetUninstalledPackageURL(BSTR* url) override { return E_NOTIMPL; }
@@ -74,7 +87,10 @@ class FakeLibrary final : public com::ComObject<ICrateshelfAccess> {
   HRESULT DeregisterCrateshelfObserver(ICrateshelfObserver* observer) override { return E_NOTIMPL; }
   HRESULT NotifyPackagePlayed(ILibraryPackage* libraryPackage) override { return E_NOTIMPL; }
   HRESULT NotifyPackageInstalled(BSTR guid) override { return E_NOTIMPL; }
-  HRESULT NotifyPackagePurchased(BSTR guid) override { return E_NOTIMPL; }
+  HRESULT NotifyPackagePurchased(BSTR guid) override {
+    Purchased().push_back(com::ToUtf8(std::wstring_view(guid, SysStringLen(guid))));
+    return S_OK;
+  }
   HRESULT NotifyCatalogMergeBegin() override { return E_NOTIMPL; }
   HRESULT NotifyCatalogMergeEnd() override { return E_NOTIMPL; }
   HRESULT NotifyDownloadSessionBegin() override { return E_NOTIMPL; }

@@ -313,5 +313,27 @@ TEST(PackageDocuments, ContentModelsAcceptAlternativesAndMixedKinds) {
   }
 }
 
+TEST(PackageDocuments, TheServerConfigurationIsBoundAndValidated) {
+  CServerConfigurationType configuration;
+  configuration.AddModificationTime(kTime);
+  CServerURLListType list;
+  CServerURLType url;
+  url.AddServerURLCode(CNonEmptyStringValue("PackageDownload"));
+  url.AddURL(CNonEmptyStringValue("http://example.test/dl?code=%s"));
+  list.AddServerURL(url);
+  configuration.AddServerURLList(list);
+  CContentSchemaDocument document;
+  document.SetRootElementName("ServerConfiguration", kNerbNamespace);
+  CSchemaNode root(configuration);
+  EXPECT_NO_THROW(document.Validate(root));
+  EXPECT_NE(Walk("CServerConfigurationType", root.GetDocument()).find("PackageDownload"), std::string::npos);
+
+  // An entry without its URL is refused.
+  CSchemaNode bad(document.LoadFromMemory(
+      "<ServerConfiguration xmlns='urn:schemas-corvane:nerb' ModificationTime='2003-01-24T10:21:35.000'>"
+      "<ServerURLList><ServerURL ServerURLCode='PackageDownload'/></ServerURLList></ServerConfiguration>"));
+  EXPECT_THROW(document.Validate(bad), CNodeException);
+}
+
 } // namespace
 } // namespace schema

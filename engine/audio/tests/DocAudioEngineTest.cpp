@@ -54,5 +54,38 @@ TEST(DocumentAudioEngine, AttachingTheCoreStartsTheEngineAndDetachingReleasesIt)
   InstallAudioEngineFactory(nullptr);
 }
 
+TEST(DocumentAudioEngine, ArmedAudioTracksRecordOnlyWithAudioOn) {
+  EngineEnvironment environment;
+  InstallAudioEngineFactory(&environment);
+  Services services;
+  TestCore core;
+  {
+    song::CVelmoDoc doc(&services);
+    doc.AttachCore(&core);
+    ASSERT_NE(doc.AudioEngine(), nullptr);
+    EXPECT_FALSE(doc.HasArmedAudioTrack());
+    ASSERT_TRUE(doc.SetAudioMode(0));
+    EXPECT_TRUE(doc.StartRecorder()) << "nothing armed: MIDI recording needs no audio";
+    doc.StopRecorder();
+
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(3), info));
+    info.kind = song::kTrackKindAudio;
+    info.extWords[1] = 1;
+    ASSERT_TRUE(doc.BeginUndo("Arm"));
+    ASSERT_NE(doc.SetTrackInfo(doc.FindTrackPosition(3), info, true), nullptr);
+    doc.EndUndo(true);
+    EXPECT_TRUE(doc.HasArmedAudioTrack());
+    EXPECT_FALSE(doc.StartRecorder());
+    EXPECT_FALSE(doc.HasRecorder());
+    EXPECT_EQ(services.shown, (std::vector<std::uint32_t>{4017})) << "Audio Device is disabled";
+    ASSERT_TRUE(doc.SetAudioMode(song::kAudioOn));
+    EXPECT_TRUE(doc.StartRecorder());
+    EXPECT_EQ(doc.StopRecorder(), 1);
+    doc.AttachCore(nullptr);
+  }
+  InstallAudioEngineFactory(nullptr);
+}
+
 } // namespace
 } // namespace audioengine::testing

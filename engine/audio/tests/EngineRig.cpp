@@ -78,7 +78,6 @@ HRESULT CopyingMixer::GetInputInfo(DWORD, DWORD info[4]) {
 
 HRESULT CopyingMixer::Process(void* record) {
   auto* block = static_cast<AudioBlockRecord*>(record);
-  const std::size_t frames = 512;
   const AudioBusRecord& click = block->buses[kClickBus];
   const AudioBusRecord& mixdown = block->buses[kMixdownBus];
   if (keep) {
@@ -95,10 +94,12 @@ HRESULT CopyingMixer::Process(void* record) {
   // The master output: channel pair 0/1 plus the buses.
   for (std::size_t side = 0; side < 2 && side < block->outputCount; ++side) {
     float* out = block->outputs[side];
+    const float* clickSide = click.level != 0 ? (side == 0 ? click.left : click.right) : nullptr;
+    const float* mixdownSide = side == 0 ? mixdown.left : mixdown.right;
     for (std::size_t i = 0; i < frames; ++i) {
       float sum = side < block->channelCount ? block->channels[side].buffer[i] : 0.0f;
-      const float* bus = side == 0 ? mixdown.left : mixdown.right;
-      if (bus) sum += bus[i];
+      if (clickSide) sum += clickSide[i];
+      if (mixdownSide) sum += mixdownSide[i];
       out[i] = sum;
       float* copy = side == 0 ? block->recordLeft : block->recordRight;
       if (copy) copy[i] = sum;

@@ -7,6 +7,7 @@
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,7 +63,7 @@ class TestCore final : public song::testing::FakeCoreMain, public ICoreAudio {
 };
 
 /// A mixer that keeps what each block brought: its first channel pair, both buses, and the
-/// master output it writes (the sum of all channels and buses) into the device outputs and the
+/// master output it writes (channel pair 0/1 plus both buses) into the device outputs and the
 /// wave-record buffers.
 class CopyingMixer final : public IAudioMixerProcess {
  public:
@@ -84,7 +85,9 @@ class CopyingMixer final : public IAudioMixerProcess {
   std::vector<std::vector<float>> channels;
   std::vector<float> clickLeft, mixdownLeft, mixdownRight;
   std::vector<std::uintptr_t> clickLevels;
-  int blocks = 0;
+  std::atomic<int> blocks{0};
+  /// Samples per block: the engine's block size.
+  std::size_t frames = 512;
   /// False: only the master output is written (nothing is kept, nothing allocated).
   bool keep = true;
 };

@@ -93,7 +93,7 @@ TEST(AudioEngine, IdleBlocksMoveNoCounter) {
   PreRender(*rig.engine);
   for (int i = 0; i < 5; ++i) ASSERT_EQ(rig.Block(), S_OK);
   EXPECT_EQ(rig.engine->PlayedBlocks(), 0);
-  EXPECT_EQ(rig.mixer.blocks, 5) << "the mixer still gets every block";
+  EXPECT_EQ(rig.mixer.blocks.load(), 5) << "the mixer still gets every block";
 }
 
 TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
@@ -115,7 +115,7 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   EXPECT_EQ(messages[0].message, kMsgAudioDevice);
   EXPECT_EQ(messages[0].wParam, 0u);
   EXPECT_EQ(messages[0].lParam, kCodeUnderrun);
-  EXPECT_EQ(rig.mixer.blocks, 32) << "failed blocks reach no mixer: the core silences them";
+  EXPECT_EQ(rig.mixer.blocks.load(), 32) << "failed blocks reach no mixer: the core silences them";
   sys::UnregisterMessageTarget(environment.mainWindow);
 }
 

@@ -75,6 +75,41 @@ TEST(DocMidiInput, InputThreadRunsBesideInterfaceSendsAndTrackChanges) {
   EXPECT_TRUE(rig.core.input.empty());
 }
 
+TEST(DocMidiInput, SettingsChangeWhileTheInputThreadReadsThem) {
+  DocMidiRig rig;
+  rig.doc.SetCurrentTrack(rig.track1);
+  hostmidi::DocumentInputHost host(rig.doc);
+  hostmidi::MidiInputPoller poller(rig.core, rig.doc.MidiOutput(), host);
+  ASSERT_TRUE(poller.Start());
+  song::MidiFilterSettings filters;
+  song::ThruSettings thru;
+  song::RemoteControlSettings remote;
+  song::SyncSettings sync;
+  for (int i = 0; i < 200; ++i) {
+    rig.core.AddInput(core::ShortMessage(0x90, 60, 100));
+    filters.filters[2] = (i & 1) ? std::uint32_t{hostmidi::kFilterPitchBend} : 0u;
+    thru.words[1] = static_cast<std::uint32_t>(i % 17);
+    remote.assignments.assign(static_cast<std::size_t>(i % 40), std::int16_t(i));
+    sync.inputPort = static_cast<std::uint32_t>(i);
+    ASSERT_TRUE(rig.doc.SetMidiFilters(filters));
+    ASSERT_TRUE(rig.doc.SetThruSettings(thru));
+    rig.doc.SetRemoteControlSettings(remote);
+    ASSERT_TRUE(rig.doc.SetSyncSettings(sync));
+  }
+  // The last settings hold once the thread has seen them: notes are no longer echoed.
+  filters.filters[2] = hostmidi::kFilterNotes;
+  ASSERT_TRUE(rig.doc.SetMidiFilters(filters));
+  poller.Stop();
+  poller.Poll();
+  rig.doc.FlushMidiOutput();
+  rig.core.calls.clear();
+  rig.core.AddInput(core::ShortMessage(0x90, 62, 100));
+  poller.Poll();
+  EXPECT_TRUE(rig.core.calls.empty());
+  EXPECT_EQ(rig.doc.ReadInputSettings()->remote.count, hostmidi::RemoteTable::kCapacity)
+      << "a longer remote table is cut";
+}
+
 } // namespace
 
 namespace {

@@ -134,4 +134,25 @@ TEST(DocMidiOutput, ChaseSendsTheStateBeforeThePosition) {
   EXPECT_FALSE(rig.doc.ChaseCollect(200, list, false, rig.track2, true, true)) << "nothing left";
 }
 
+TEST(DocMidiOutput, SystemExclusiveStateComesFromTrackOneOrSeventeen) {
+  DocMidiRig rig;
+  const song::Position track17 = rig.Route(17, rig.portB, 4);
+  const std::vector<std::uint8_t> reset = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  rig.AddBlock(rig.track1, 0, {SysEx(0, reset)});
+  rig.AddBlock(rig.track2, 0, {SysEx(0, reset)});
+  rig.AddBlock(track17, 0, {SysEx(0, reset)});
+  const struct {
+    bool fromAccompaniment;
+    LONG expectedPort;
+  } cases[] = {{false, 3}, {true, 5}};
+  for (const auto& c : cases) {
+    rig.doc.SetSysExChaseFromAccompaniment(c.fromAccompaniment);
+    std::vector<hostmidi::ChaseEvent> list;
+    ASSERT_TRUE(rig.doc.ChaseCollect(100, list, false, nullptr, false, true));
+    ASSERT_EQ(list.size(), 1u) << "track 2's message is never chased";
+    EXPECT_EQ(list[0].port, c.expectedPort);
+    EXPECT_EQ(list[0].longData, reset);
+  }
+}
+
 } // namespace

@@ -19,7 +19,7 @@ struct Host : hostmidi::IInputHost {
   hostmidi::InputContext context;
   hostmidi::EchoSettings echo;
   std::mutex lock;
-  std::vector<std::pair<song::SongEventData, std::int32_t>> recorded;
+  std::vector<std::pair<tagMPEVENT, std::int32_t>> recorded;
   std::vector<std::vector<std::uint8_t>> recordedSysEx;
   std::atomic<int> signals{0};
 
@@ -27,10 +27,10 @@ struct Host : hostmidi::IInputHost {
     c = context;
     e = echo;
   }
-  void QueueRecordEvent(const song::SongEventData& e, LONG, std::int32_t tick) override {
+  void QueueRecordEvent(const tagMPEVENT& e) override {
     std::lock_guard<std::mutex> hold(lock);
-    recorded.emplace_back(e, tick);
-    if (e.type == MPSYS_EX1) recordedSysEx.emplace_back(e.longData, e.longData + e.longSize);
+    recorded.emplace_back(e, static_cast<std::int32_t>(e.rtTime));
+    if (e.eStatus == MPSYS_EX1) recordedSysEx.emplace_back(e.pData, e.pData + e.dwSize);
   }
   void SignalTransport(std::uint32_t) override { ++signals; }
   void SetLocateTarget(std::int32_t) override {}
@@ -70,7 +70,7 @@ TEST(MidiInputPoller, EchoesAndRecordsWhatNoHandlerTakes) {
     EXPECT_EQ(rig.core.calls[0].event.message, ShortMessage(c.expectedStatus, 60, 100));
     EXPECT_EQ(rig.core.calls[0].event.port, 2);
     ASSERT_EQ(rig.host.recorded.size(), 1u);
-    EXPECT_EQ(rig.host.recorded[0].first.data[0], 55) << "transposition undone";
+    EXPECT_EQ(rig.host.recorded[0].first.byPost1, 55) << "transposition undone";
     EXPECT_EQ(rig.host.recorded[0].second, 480);
     EXPECT_EQ(rig.host.signals.load(), 2) << "locate and play";
     EXPECT_TRUE(rig.core.input.empty()) << "every record is released";

@@ -68,7 +68,7 @@ struct EngineTake : ::testing::Test {
 };
 
 TEST_F(EngineTake, RecordsTheInputOfTheScheduledWindowsAfterTheCountIn) {
-  ASSERT_EQ(transport::AudioTakes().Begin(*rig.engine, rig.doc), 0);
+  ASSERT_EQ(rig.engine->BeginRecording(0, 0), 0);
   audio.SetModeFlags(transport::kAudioModeStart);
   audio.SetRecordRange(kSecond);  // 44100 samples: 87 blocks of 512 dropped
   audio.ScheduleWindow(2 * kSecond, 5 * kSecond, 1);
@@ -85,8 +85,12 @@ TEST_F(EngineTake, RecordsTheInputOfTheScheduledWindowsAfterTheCountIn) {
 
 TEST_F(EngineTake, StepRecordingIsRefused) {
   Settings(1);
-  EXPECT_EQ(transport::AudioTakes().Begin(*rig.engine, rig.doc), transport::kAudioTakeStepMode);
+  EXPECT_EQ(rig.engine->BeginRecording(0, 0), transport::kAudioTakeStepMode);
   EXPECT_TRUE(std::filesystem::is_empty(rig.folder));
+  // The refused take is gone: the audio thread hands it nothing, and nothing is left to end.
+  audio.SetModeFlags(transport::kAudioModeStart);
+  Capture(4);
+  EXPECT_EQ(rig.engine->EndRecording(), audioengine::kEngineFailed);
 }
 
 // The song's recording start and stop reach the engine through the transport's services.

@@ -44,6 +44,7 @@ struct TransportRig {
     ICoreMain* core = nullptr;       ///< null: the recording core
     std::int32_t deviceIndex = 0;    ///< of the song's one output port
     bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
+    ITransportAudio* audio = nullptr;  ///< the song's audio engine, or none
   };
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
@@ -51,7 +52,7 @@ struct TransportRig {
   TransportServices services{shell};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
-  CTransport transport{doc, nullptr, nullptr, CTransport::Options{setup.periodicTimer}};
+  CTransport transport{doc, setup.audio, nullptr, CTransport::Options{setup.periodicTimer}};
 
   TransportRig() : TransportRig(Setup{}) {}
   explicit TransportRig(Setup s) : setup(s) {
@@ -86,6 +87,13 @@ struct TransportRig {
     Run(kEventTick);
   }
   song::Position Track(std::int32_t index) { return doc.FindTrackPosition(index); }
+  /// Sets the word that lets track `index`'s system-exclusive messages play (1: while the
+  /// master track is not merged, 17: while it is, others: never).
+  void SetSysExGate(std::int32_t index, std::int32_t word) {
+    song::SongTrackInfo info = doc.GetTrack(Track(index))->Info();
+    info.extWords[2] = word;
+    ASSERT_NE(doc.SetTrackInfo(Track(index), info, true), nullptr);
+  }
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {
     const song::Position t = Track(index);

@@ -239,6 +239,7 @@ TEST(TransportStream, SystemExclusiveGoesInChunks) {
     sysEx.data.time = 480;
     sysEx.bytes.assign(c.size, 0x11);
     rig.Add(1, sysEx);
+    rig.SetSysExGate(1, 1);
     EventBuilder meta = EventBuilder::Meta(500, std::vector<std::uint8_t>(5000, 0x01));
     rig.Add(0, meta);
     PlayAndTick(rig, 0, 1);
@@ -256,6 +257,37 @@ TEST(TransportStream, SystemExclusiveGoesInChunks) {
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses[0], 0xF0);
     for (std::size_t i = 1; i < statuses.size(); ++i) EXPECT_EQ(statuses[i], 0xF7);
+  }
+}
+
+TEST(TransportStream, TrackWordGatesSystemExclusive) {
+  struct Case {
+    std::int32_t word;
+    bool merged;
+    bool sent;
+  } cases[] = {{1, false, true}, {1, true, false}, {17, true, true},
+               {17, false, false}, {0, false, false}, {2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.word) + (c.merged ? " merged" : " separate"));
+    TransportRig rig;
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
+    info.port = 7;  // no such output port: only the master's port gets it out
+    rig.doc.SetTrackInfo(rig.Track(1), info, false);
+    EventBuilder sysEx;
+    sysEx.data.type = MPSYS_EX1;
+    sysEx.data.time = 480;
+    sysEx.bytes = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    rig.Add(1, sysEx);
+    rig.SetSysExGate(1, c.word);
+    rig.doc.SetMergedMaster(c.merged);
+    PlayAndTick(rig, 0, 1);
+    std::lock_guard<std::recursive_mutex> hold(rig.core.lock);
+    const auto found = std::find_if(rig.core.records.begin(), rig.core.records.end(),
+                                    [](const RecordingCore::Record& r) { return r.Status() == 0xF0; });
+    ASSERT_EQ(found != rig.core.records.end(), c.sent);
+    if (c.sent) {
+      EXPECT_EQ(found->event.track, 0) << "sent as the master track's";
+    }
   }
 }
 

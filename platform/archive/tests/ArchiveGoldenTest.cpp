@@ -192,3 +192,23 @@ TEST(CArchiveGolden, CountsAroundTheEscapeAndIntegers) {
     EXPECT_TRUE(flag);
   });
 }
+
+TEST(CArchiveGolden, StringOfEitherFormReadsWideUnitsAndLegacyBytes) {
+  // A wide "ab", then the byte string "caf\xE9" of the legacy code page (CP1252 by default).
+  const std::vector<std::uint8_t> bytes{0xFF, 0xFE, 0xFF, 0x02, 'a', 0,   'b',
+                                        0,    0x04, 'c',  'a',  'f', 0xE9};
+  Load(bytes, [](CArchive& ar) {
+    std::u16string text;
+    ar.ReadString(text);
+    EXPECT_EQ(text, u"ab");
+    ar.ReadString(text);
+    EXPECT_EQ(text, u"caf\u00e9");
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+  });
+  // A byte length running past the end throws instead of reading.
+  const std::vector<std::uint8_t> truncated{0x05, 'a'};
+  archive::MemorySource source(truncated);
+  CArchive ar(source);
+  std::u16string text;
+  EXPECT_THROW(ar.ReadString(text), CArchiveException);
+}

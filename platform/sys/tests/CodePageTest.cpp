@@ -32,6 +32,26 @@ TEST(CodePage, LegacyCodePageIsASetting) {
   EXPECT_EQ(sys::WideFromLegacy("\x83\x5A"), L"\u30BB");
 }
 
+TEST(CodePage, WideTextBackToCodePageBytes) {
+  struct Case {
+    const char* codePage;
+    std::wstring text;
+    std::string expected;
+  } cases[] = {
+      {"CP1252", L"Caf\u00E9 \u20AC", "Caf\xE9 \x80"},
+      {"CP932", L"\u30BB", "\x83\x5A"},
+      {"CP1252", L"a\u30BBb", "a?b"},           // not in the code page
+      {"NO-SUCH-CODEPAGE", L"\u00E9\u30BB", "\xE9?"},  // Latin-1 fallback
+      {"CP1252", L"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    EXPECT_EQ(sys::CodePageFromWide(c.text, c.codePage), c.expected);
+  }
+  sys::test::ScopedEnv env("ZOLM_CODEPAGE", std::string("CP1252"));
+  EXPECT_EQ(sys::WideFromLegacy(sys::LegacyFromWide(L"Stra\u00DFe")), L"Stra\u00DFe");
+}
+
 TEST(Icon, CreatedAtItsSizeAndDestroyedOnce) {
   HICON icon = CreateIconFromPixels(16, 16, {0xFF000000u});
   ASSERT_NE(icon, nullptr);

@@ -98,6 +98,42 @@ TEST_F(FilePathsTest, MoveFileSilentlyReplacesTheDestinationAndNeedsTheSource) {
   EXPECT_EQ(ReadFile(At("to.txt")), "new");                      // destination untouched
 }
 
+TEST_F(FilePathsTest, AFailedMoveKeepsTheDestination) {
+  WriteFile(At("from.txt"), "new");
+  WriteFile(At("to/inner.txt"), "old");
+  EXPECT_FALSE(MoveFileSilently(At("to"), At("from.txt")));  // a folder is never replaced
+  EXPECT_EQ(ReadFile(At("to/inner.txt")), "old");
+  EXPECT_EQ(ReadFile(At("from.txt")), "new");
+}
+
+TEST_F(FilePathsTest, RegularFilesAndPathsInsideAFolder) {
+  WriteFile(At("data/a.dpk"), "a");
+  WriteFile(At("outside.dpk"), "o");
+  fs::create_directory_symlink(At(""), At("data/up"));
+  fs::create_symlink(At("outside.dpk"), At("data/link.dpk"));
+  EXPECT_TRUE(IsRegularFile(At("data/a.dpk")));
+  EXPECT_FALSE(IsRegularFile(At("data/link.dpk")));
+  EXPECT_FALSE(IsRegularFile(At("data")));
+  EXPECT_FALSE(IsRegularFile(""));
+  struct Case {
+    std::string path, folder;
+    bool inside;
+  };
+  const Case cases[] = {
+      {At("data/a.dpk"), At("data"), true},
+      {At("data/a.dpk"), At("data/"), true},
+      {At("data/sub/new.dpk"), At("data"), true},     // need not exist
+      {At("data/../outside.dpk"), At("data"), false},
+      {At("data/up/outside.dpk"), At("data"), false},  // through a link out of the folder
+      {At("data/link.dpk"), At("data"), false},        // the link's target lies outside
+      {At("database/a.dpk"), At("data"), false},       // a longer name is no sub-folder
+      {At("data"), At("data"), false},
+      {"", At("data"), false},
+      {At("data/a.dpk"), "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPathInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+}
+
 TEST_F(FilePathsTest, MakeTempFileNameCreatesNewEmptyFiles) {
   sys::test::ScopedEnv tmp("TMPDIR", m_folder.Path());
   const std::string first = MakeTempFileName();

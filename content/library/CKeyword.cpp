@@ -1,0 +1,146 @@
+#include "content/library/CKeyword.h"
+
+#include "content/library/CUrlTitleIndex.h"
+#include "content/library/LibraryText.h"
+#include "content/library/SectionFile.h"
+
+namespace library {
+
+namespace {
+
+int FindOrAddUrl(const std::u16string& text) {
+  CUrlTitleIndex* table = SharedUrlTitleTable();
+  if (table == nullptr) {
+    return -1;
+  }
+  const int found = table->FindUrl(text);
+  return found >= 0 ? found : table->AddUrl(text);
+}
+
+int FindOrAddTitle(const std::u16string& text) {
+  CUrlTitleIndex* table = SharedUrlTitleTable();
+  if (table == nullptr) {
+    return -1;
+  }
+  const int found = table->FindTitle(text);
+  return found >= 0 ? found : table->AddTitle(text);
+}
+
+int FindUrlNumber(const std::u16string& text) {
+  CUrlTitleIndex* table = SharedUrlTitleTable();
+  return table ? table->FindUrl(text) : -1;
+}
+
+int FindTitleNumber(const std::u16string& text) {
+  CUrlTitleIndex* table = SharedUrlTitleTable();
+  return table ? table->FindTitle(text) : -1;
+}
+
+std::u16string UrlText(int number) {
+  std::u16string text;
+  if (CUrlTitleIndex* table = SharedUrlTitleTable()) {
+    table->UrlAt(number, text);
+  }
+  return text;
+}
+
+std::u16string TitleText(int number) {
+  std::u16string text;
+  if (CUrlTitleIndex* table = SharedUrlTitleTable()) {
+    table->TitleAt(number, text);
+  }
+  return text;
+}
+
+} // namespace
+
+std::u16string PageUrlOf(const std::u16string& url, bool& hadHash) {
+  const std::size_t hash = url.rfind(u'#');
+  hadHash = hash != std::u16string::npos;
+  return hadHash ? url.substr(0, hash) : std::u16string();
+}
+
+void CKeyword::SetText(std::u16string_view text) { m_text = ToLower(text); }
+
+std::vector<std::pair<std::int32_t, std::int32_t>> CKeyword::Associations() const {
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (const auto& [url, title] : m_associations.InOrder()) {
+    pairs.emplace_back(*url, *title);
+  }
+  return pairs;
+}
+
+void CKeyword::SetAssociation(std::int32_t url, std::int32_t title) {
+  m_associations.Set(url, title);
+}
+
+void CKeyword::AddPackage(const std::u16string& url, const std::u16string& title) {
+  const int titleNumber = FindOrAddTitle(title);
+  m_associations.Set(FindOrAddUrl(url), titleNumber);
+  bool hadHash = false;
+  const std::u16string page = PageUrlOf(url, hadHash);
+  if (hadHash) {
+    m_associations.Set(FindOrAddUrl(page), titleNumber);
+  }
+}
+
+void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title) {
+  const int urlNumber = FindUrlNumber(url);
+  if (!m_associations.Contains(urlNumber)) {
+    m_associations.Set(urlNumber, FindTitleNumber(title));
+  }
+}
+
+bool CKeyword::FindExactOrContained(const std::u16string& url, std::u16string& title) const {
+  if (const std::int32_t* exact = m_associations.Find(FindUrlNumber(url))) {
+    title = TitleText(*exact);
+    return true;
+  }
+  for (const auto& [urlNumber, titleNumber] : m_associations.InOrder()) {
+    if (UrlText(*urlNumber).find(url) != std::u16string::npos) {
+      title = TitleText(*titleNumber);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CKeyword::FindURL(const std::u16string& url, std::u16string& title) const {
+  if (FindExactOrContained(url, title)) {
+    return true;
+  }
+  bool hadHash = false;
+  const std::u16string page = PageUrlOf(url, hadHash);
+  return hadHash && FindExactOrContained(page, title);
+}
+
+bool CKeyword::HasUrl(const std::u16string& url) const {
+  if (m_associations.Contains(FindUrlNumber(url))) {
+    return true;
+  }
+  bool hadHash = false;
+  const std::u16string page = PageUrlOf(url, hadHash);
+  return hadHash && m_associations.Contains(FindUrlNumber(page));
+}
+
+void CKeyword::Write(CArchive& ar) const {
+  WriteString(ar, m_text);
+  const auto pairs = m_associations.InOrder();
+  WriteU32(ar, static_cast<std::uint32_t>(pairs.size()));
+  for (const auto& [url, title] : pairs) {
+    WriteU32(ar, static_cast<std::uint32_t>(*url));
+    WriteU32(ar, static_cast<std::uint32_t>(*title));
+  }
+}
+
+void CKeyword::Read(CArchive& ar) {
+  SetText(ReadString(ar));
+  const std::uint32_t count = ReadU32Count(ar, 8);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto url = static_cast<std::int32_t>(ReadU32(ar));
+    const auto title = static_cast<std::int32_t>(ReadU32(ar));
+    m_associations.Set(url, title);
+  }
+}
+
+} // namespace library

@@ -1,0 +1,58 @@
+#pragma once
+// The record of one keyword: its lower-case text and its places, a map from URL number to
+// title number into the shared URL and title table, walked in the framework hash map's order.
+// Stored as String text, U32 m, m pairs (U32 URL number, U32 title number). [one thread at a
+// time]
+
+#include "content/library/BucketMap.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CArchive;
+
+namespace library {
+
+class CKeyword {
+ public:
+  const std::u16string& Text() const { return m_text; }
+  /// Sets the text, lower-cased.
+  void SetText(std::u16string_view text);
+
+  std::size_t Count() const { return m_associations.Size(); }
+  /// The (URL number, title number) pairs in walking order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> Associations() const;
+  /// Sets the title number of a URL number.
+  void SetAssociation(std::int32_t url, std::int32_t title);
+  bool HasAssociation(std::int32_t url) const { return m_associations.Contains(url); }
+
+  /// Adds a place by its texts (found or added in the shared table); a URL holding '#' also
+  /// files the URL up to its last '#' with the same title.
+  void AddPackage(const std::u16string& url, const std::u16string& title);
+  /// Merges a place given by texts that are only looked up, never added: a URL present here
+  /// keeps its title.
+  void MergePlace(const std::u16string& url, const std::u16string& title);
+  /// The title of `url`: exact, then the first URL containing it, then both again with the
+  /// URL up to its last '#'. False when nothing matched.
+  bool FindURL(const std::u16string& url, std::u16string& title) const;
+  /// Whether `url` (or the URL up to its last '#') is a place; no substring search.
+  bool HasUrl(const std::u16string& url) const;
+
+  /// The record's stored form.
+  void Write(CArchive& ar) const;
+  /// Reads a record, lower-casing its text and adding the pairs read.
+  void Read(CArchive& ar);
+
+ private:
+  bool FindExactOrContained(const std::u16string& url, std::u16string& title) const;
+
+  BucketMap<std::int32_t, std::int32_t> m_associations;
+  std::u16string m_text;
+};
+
+/// The URL up to (not including) its last '#', or empty when it holds none.
+std::u16string PageUrlOf(const std::u16string& url, bool& hadHash);
+
+} // namespace library

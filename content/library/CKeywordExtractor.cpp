@@ -1,0 +1,201 @@
+#include "content/library/CKeywordExtractor.h"
+
+#include "content/library/CArtistIndex.h"
+#include "content/library/CClassificationIndex.h"
+#include "content/library/CKeywordIndex.h"
+#include "content/library/LibraryText.h"
+#include "content/library/SplitIntoWords.h"
+#include "content/library/SummaryTitle.h"
+#include "content/schema/CSchemaNode.h"
+#include "content/schema/IXmlNode.h"
+#include "content/schema/XPathSelect.h"
+
+#include <exception>
+#include <mutex>
+#include <optional>
+
+namespace library {
+
+namespace {
+
+constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
+constexpr std::u16string_view kLegacyId = u"LegacyID";
+constexpr std::u16string_view kBookWords[] = {u"Book", u"Books", u"Method", u"Methods", u"Tutorial"};
+constexpr std::u16string_view kPublicDomainWords[] = {u"publicdomain", u"pd"};
+
+bool IsNerbElement(const xmlNode* node, const char* localName) {
+  return node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
+         xmlStrEqual(node->ns->href, BAD_CAST kNerbNamespace) &&
+         xmlStrEqual(node->name, BAD_CAST localName);
+}
+
+std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
+  xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  std::u16string text = Utf16(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+/// A keyword of `text` with one place; null when none could be made.
+com::ComPtr<CKeywordObject> MakeKeyword(std::u16string_view text, const std::u16string& url,
+                                        const std::u16string& title) {
+  try {
+    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
+    keyword->Record().AddPackage(url, title);
+    return keyword;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+/// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
+/// present and not LegacyID, in document order.
+template <class F>
+void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (!IsNerbElement(child, "Keyword")) {
+      continue;
+    }
+    const std::optional<std::u16string> code = AttributeOf(child, "ClassificationCode");
+    if (code && *code != kLegacyId) {
+      visit(Utf16(schema::CSchemaNode::NodeText(child)), *code);
+    }
+  }
+}
+
+} // namespace
+
+bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16string* code,
+                                   const std::u16string& url, const std::u16string& title,
+                                   const std::u16string& packageTitle, bool isBook,
+                                   bool isPublicDomain) {
+  m_keywords.Merge(MakeKeyword(title, url, title));
+  m_keywords.Merge(MakeKeyword(packageTitle, url, packageTitle));
+  const std::u16string combined = CombineTitles(title, packageTitle);
+  if (value != nullptr && code != nullptr) {
+    if (com::ComPtr<CKeywordObject> classified = MakeKeyword(*value, url, packageTitle)) {
+      m_classifications.AddKeyword(*code, classified);
+      m_keywords.Merge(classified);
+    }
+    std::vector<std::u16string> words = SplitIntoWords(*value);
+    if (isBook) {
+      words.insert(words.end(), std::begin(kBookWords), std::end(kBookWords));
+    }
+    if (isPublicDomain) {
+      words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
+    }
+    for (const std::u16string& word : words) {
+      if (!word.empty()) {
+        m_search.Merge(MakeKeyword(word, url, combined));
+      }
+    }
+  }
+  // The runs of letters and digits of the package title, in both indexes.
+  std::size_t start = 0;
+  while (start < packageTitle.size()) {
+    while (start < packageTitle.size() && !IsLetterOrDigit(packageTitle[start])) {
+      ++start;
+    }
+    std::size_t end = start;
+    while (end < packageTitle.size() && IsLetterOrDigit(packageTitle[end])) {
+      ++end;
+    }
+    if (end > start) {
+      const std::u16string run = ToLower(std::u16string_view(packageTitle).substr(start, end - start));
+      if (com::ComPtr<CKeywordObject> keyword = MakeKeyword(run, url, combined)) {
+        m_keywords.Merge(keyword);
+        m_search.Merge(keyword);
+      }
+    }
+    start = end;
+  }
+  return true;
+}
+
+void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
+                                           const std::u16string& title,
+                                           const std::u16string& packageTitle, bool isBook,
+                                           bool isPublicDomain) {
+  try {
+    ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
+      AddEntries(&text, &code, url, title, packageTitle, isBook, isPublicDomain);
+    });
+  } catch (...) {
+  }
+}
+
+void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
+                             const std::u16string& packageGuid, const std::u16string& packageTitle,
+                             std::u16string pageFile, std::u16string elementCode, bool isBook,
+                             bool isPublicDomain) {
+  const std::u16string title = ChildText(node, "Nerb:Title");
+  if (IsNerbElement(node, "PageSummary")) {
+    pageFile = AttributeOf(node, "FileName").value_or(std::u16string());
+  } else if (IsNerbElement(node, "ElementSummary") && !pageFile.empty()) {
+    elementCode = AttributeOf(node, "ElementCode").value_or(std::u16string());
+  }
+  bool handled = false;
+  if (!title.empty() && !pageFile.empty()) {
+    std::u16string url = u"x-nerb://package." + packageGuid + u"/" + pageFile;
+    if (!elementCode.empty()) {
+      url += u"#" + elementCode;
+    }
+    AddEntries(nullptr, nullptr, url, title, packageTitle, isBook, isPublicDomain);
+    ForEachClassifiedKeyword(node, [&](const std::u16string& text, const std::u16string& code) {
+      AddEntries(&text, &code, url, title, packageTitle, isBook, isPublicDomain);
+    });
+    if (description != nullptr) {
+      AddPackageKeywords(description, url, title, packageTitle, isBook, isPublicDomain);
+      handled = true;
+    }
+  }
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (IsNerbElement(child, "PageSummary") || IsNerbElement(child, "ElementSummary") ||
+        IsNerbElement(child, "PackageSummary") || IsNerbElement(child, "PackageLayoutSummary")) {
+      Walk(child, handled ? nullptr : description, packageGuid, packageTitle, pageFile,
+           elementCode, isBook, isPublicDomain);
+    }
+  }
+}
+
+bool CKeywordExtractor::ExtractFromSummary(schema::IXmlNode* summary,
+                                           schema::IXmlNode* description,
+                                           const std::u16string& packageGuid,
+                                           const std::u16string& packageTitle, bool isBook,
+                                           bool isPublicDomain) {
+  if (summary == nullptr) {
+    return true;
+  }
+  try {
+    std::lock_guard summaryLock(summary->GetLock());
+    std::unique_lock<std::recursive_mutex> descriptionLock;
+    if (description != nullptr) {
+      descriptionLock = std::unique_lock(description->GetLock());
+    }
+    Walk(summary->GetNode(), description ? description->GetNode() : nullptr, packageGuid,
+         packageTitle, {}, {}, isBook, isPublicDomain);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
+                                       const std::u16string& packageGuid, CArtistIndex& artists) {
+  if (description == nullptr) {
+    return;
+  }
+  try {
+    std::lock_guard lock(description->GetLock());
+    for (xmlNodePtr keyword : schema::SelectNodes(description->GetNode(),
+                                                  "Nerb:Keyword[@ClassificationCode='Artist']")) {
+      artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+    }
+  } catch (...) {
+  }
+}
+
+} // namespace library

@@ -1,0 +1,62 @@
+#pragma once
+// Turns a package's catalogue data into keyword entries: the titles of its pages and elements
+// and its classified keywords go to the keyword index, the classification index and the search
+// index; its Artist keywords go to the artist index. Places are
+// "x-nerb://package.<GUID>/<page file>" with "#<element code>" for an element.
+// [index engine thread; each target takes its own lock per operation]
+
+#include <libxml/tree.h>
+
+#include <string>
+
+namespace schema {
+struct IXmlNode;
+}
+
+namespace library {
+
+class CArtistIndex;
+class CClassificationIndex;
+class CKeywordIndex;
+
+class CKeywordExtractor {
+ public:
+  CKeywordExtractor(CClassificationIndex& classifications, CKeywordIndex& keywords,
+                    CKeywordIndex& search)
+      : m_classifications(classifications), m_keywords(keywords), m_search(search) {}
+
+  /// Walks the summary tree from `summary` (with the package description node, or null),
+  /// filing entries for every titled page and element. False when an XML failure ended the
+  /// walk (entries added so far stay). Takes the nodes' locks.
+  bool ExtractFromSummary(schema::IXmlNode* summary, schema::IXmlNode* description,
+                          const std::u16string& packageGuid, const std::u16string& packageTitle,
+                          bool isBook, bool isPublicDomain);
+
+  /// Files the entries of one place: the title and package title as keywords, the classified
+  /// value (when `value` and `code` are given) under its classification and its words (with
+  /// the book and public-domain words) in the search index, and the words of the package
+  /// title in both indexes.
+  bool AddEntries(const std::u16string* value, const std::u16string* code, const std::u16string& url,
+                  const std::u16string& title, const std::u16string& packageTitle, bool isBook,
+                  bool isPublicDomain);
+
+  /// AddEntries for each classified keyword of the description (LegacyID ones skipped).
+  void AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
+                          const std::u16string& title, const std::u16string& packageTitle,
+                          bool isBook, bool isPublicDomain);
+
+  /// Files each Artist keyword of the description, as it stands, under the package.
+  static void ExtractArtists(schema::IXmlNode* description, const std::u16string& packageGuid,
+                             CArtistIndex& artists);
+
+ private:
+  void Walk(xmlNodePtr node, xmlNodePtr description, const std::u16string& packageGuid,
+            const std::u16string& packageTitle, std::u16string pageFile,
+            std::u16string elementCode, bool isBook, bool isPublicDomain);
+
+  CClassificationIndex& m_classifications;
+  CKeywordIndex& m_keywords;
+  CKeywordIndex& m_search;
+};
+
+} // namespace library

@@ -1,0 +1,192 @@
+#include "content/library/CKeywordIndex.h"
+
+#include "content/library/CUrlTitleIndex.h"
+#include "content/library/LibraryText.h"
+#include "content/library/SearchMember.h"
+#include "content/library/SectionFile.h"
+#include "content/library/SummaryTitle.h"
+#include "content/schema/IXmlNode.h"
+
+namespace library {
+
+namespace {
+
+constexpr std::u16string_view kPackageUrlPrefix = u"x-nerb://package.";
+
+/// The title a place of a search member gets from the package summary: the page part of the
+/// URL (after the first '/' behind the package prefix) names the page and, after '#', the
+/// element.
+std::u16string RepairedTitle(const std::u16string& url, xmlNodePtr summary,
+                             const std::u16string& packageTitle) {
+  std::u16string page;
+  if (url.starts_with(kPackageUrlPrefix)) {
+    const std::size_t slash = url.find(u'/', kPackageUrlPrefix.size());
+    if (slash != std::u16string::npos) {
+      page = url.substr(slash + 1);
+    }
+  }
+  std::u16string element;
+  const std::size_t hash = page.find(u'#');
+  if (hash != std::u16string::npos) {
+    element = page.substr(hash + 1);
+    page.resize(hash);
+  }
+  std::u16string pageTitle;
+  try {
+    pageTitle = FindSummaryTitle(summary, page, element);
+  } catch (...) {
+    // A DOM failure (DomError, CNodeException) reads as a summary without that page.
+  }
+  return CombineTitles(pageTitle, packageTitle);
+}
+
+} // namespace
+
+void SerializeKeywordMap(CArchive& ar, KeywordMap& map) {
+  if (ar.IsStoring()) {
+    WriteU32(ar, static_cast<std::uint32_t>(map.size()));
+    for (const auto& [text, keyword] : map) {
+      keyword->Record().Write(ar);
+    }
+    return;
+  }
+  map.clear();
+  const std::uint32_t count = ReadU32Count(ar, 5);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    com::ComPtr<CKeywordObject> keyword = com::MakeObject<CKeywordObject>();
+    keyword->Record().Read(ar);
+    const std::u16string text = keyword->Record().Text();
+    map[text] = std::move(keyword);
+  }
+}
+
+void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword) {
+  auto it = m_keywords.find(text);
+  if (it == m_keywords.end()) {
+    m_keywords.emplace(text, std::move(keyword));
+  } else if (it->second.Get() != keyword.Get()) {
+    MergeKeyword(it->second->Record(), keyword.Get());
+  }
+}
+
+void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
+  if (!keyword) {
+    return;
+  }
+  std::lock_guard lock(m_lock);
+  const std::u16string text = keyword->Record().Text();
+  if (m_keywords.count(text) != 0 || IsAllAlphanumeric(text)) {
+    FileOrMerge(text, std::move(keyword));
+  }
+  m_changed = true;
+}
+
+com::ComPtr<CKeywordObject> CKeywordIndex::Lookup(const std::u16string& text) const {
+  std::lock_guard lock(m_lock);
+  auto it = m_keywords.find(text);
+  return it == m_keywords.end() ? nullptr : it->second;
+}
+
+std::size_t CKeywordIndex::Count() const {
+  std::lock_guard lock(m_lock);
+  return m_keywords.size();
+}
+
+void CKeywordIndex::Clear() {
+  std::lock_guard lock(m_lock);
+  m_keywords.clear();
+  m_changed = true;
+}
+
+bool CKeywordIndex::IsChanged() const {
+  std::lock_guard lock(m_lock);
+  return m_changed;
+}
+
+std::vector<std::u16string> CKeywordIndex::ListTexts() const {
+  std::lock_guard lock(m_lock);
+  std::vector<std::u16string> texts;
+  for (const auto& [text, keyword] : m_keywords) {
+    if (!text.empty()) {
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+void CKeywordIndex::MatchAll(std::map<std::u16string, std::u16string>& result) const {
+  std::lock_guard lock(m_lock);
+  bool first = true;
+  for (const auto& [text, keyword] : m_keywords) {
+    const CKeyword& record = keyword->Record();
+    if (first) {
+      CUrlTitleIndex* table = SharedUrlTitleTable();
+      for (const auto& [urlNumber, titleNumber] : record.Associations()) {
+        std::u16string url;
+        std::u16string title;
+        if (table != nullptr) {
+          table->UrlAt(urlNumber, url);
+          table->TitleAt(titleNumber, title);
+        }
+        if (!title.empty()) {
+          result.emplace(url, title);
+        }
+      }
+      first = false;
+      continue;
+    }
+    for (auto it = result.begin(); it != result.end();) {
+      it = record.HasUrl(it->first) ? std::next(it) : result.erase(it);
+    }
+  }
+}
+
+void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IXmlNode* summary,
+                                       const std::u16string& packageTitle) {
+  std::lock_guard lock(m_lock);
+  std::unique_lock<std::recursive_mutex> summaryLock;
+  xmlNodePtr summaryNode = nullptr;
+  if (summary != nullptr) {
+    summaryLock = std::unique_lock(summary->GetLock());
+    summaryNode = summary->GetNode();
+  }
+  const bool repair = summaryNode != nullptr && !packageTitle.empty();
+  ReadSectionFile(memberPath, [&](CArchive& ar) {
+    ReadSearchMember(ar, [&](SearchMemberEntry& entry) {
+      com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(entry.text);
+      for (auto& [url, title] : entry.places) {
+        if (repair && (title.empty() || title == url)) {
+          title = RepairedTitle(url, summaryNode, packageTitle);
+        }
+        keyword->Record().AddPackage(url, title);
+      }
+      const std::u16string text = keyword->Record().Text();
+      FileOrMerge(text, std::move(keyword));
+    });
+  });
+  m_changed = true;
+}
+
+void CKeywordIndex::Load(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  m_keywords.clear();
+  m_changed = true;
+  if (ReadSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); }) ==
+      SectionRead::Done) {
+    m_changed = false;
+  }
+}
+
+bool CKeywordIndex::Save(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  if (!m_changed) {
+    return true;
+  }
+  if (!WriteSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); })) {
+    return false;
+  }
+  m_changed = false;
+  return true;
+}
+
+} // namespace library

@@ -1,0 +1,60 @@
+#pragma once
+// A keyword index: keyword texts to keyword objects (binary order of UTF-16 units), stored as
+// U32 k and k keyword records in text order (KeywordsIndex.idx, SearchIndex.idx; also inside
+// GroupIndex.idx). Written only when changed. Every operation holds the index's recursive
+// lock. [any thread]
+
+#include "content/library/CKeywordObject.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace schema {
+struct IXmlNode;
+}
+
+namespace library {
+
+using KeywordMap = std::map<std::u16string, com::ComPtr<CKeywordObject>>;
+
+/// Writes a keyword map; reads one into `map` (emptied first), each record filed under its
+/// lower-cased text, a later record of the same text replacing the earlier one.
+void SerializeKeywordMap(CArchive& ar, KeywordMap& map);
+
+class CKeywordIndex {
+ public:
+  /// Files a new keyword whose text is all letters and digits, or merges the keyword into the
+  /// one filed under its text; a new keyword of other text is dropped. Marks the index changed.
+  void Merge(com::ComPtr<CKeywordObject> keyword);
+  /// The object filed under exactly `text`, or null.
+  com::ComPtr<CKeywordObject> Lookup(const std::u16string& text) const;
+  std::size_t Count() const;
+  void Clear();
+  bool IsChanged() const;
+  /// Every non-empty text, ascending.
+  std::vector<std::u16string> ListTexts() const;
+  /// The places (URL to title) of the first keyword, with a non-empty title, that every other
+  /// keyword has too (HasUrl). An empty index leaves `result` unchanged.
+  void MatchAll(std::map<std::u16string, std::u16string>& result) const;
+
+  /// Merges a package's search member (SearchIndex.edx) read from `memberPath`: each entry is
+  /// filed or merged without the alphanumeric test; with a summary node and a package title,
+  /// places whose title is empty or the URL itself get the title from the summary. Entries
+  /// before a read failure stay; the index is marked changed in any case.
+  void MergePackageMember(const std::string& memberPath, schema::IXmlNode* summary,
+                          const std::u16string& packageTitle);
+
+  void Load(const std::string& path);
+  bool Save(const std::string& path);
+
+ private:
+  void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
+
+  mutable std::recursive_mutex m_lock;
+  KeywordMap m_keywords;
+  bool m_changed = true;
+};
+
+} // namespace library

@@ -1,0 +1,214 @@
+#include "content/library/CListreaderProxy.h"
+
+#include "content/library/LibraryText.h"
+#include "content/library/PackageServerRequest.h"
+#include "content/library/SummaryTitle.h"
+#include "content/navigation/XPathSteps.h"
+#include "content/schema/CSchemaNode.h"
+#include "content/schema/IXmlNode.h"
+#include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
+#include "platform/com/ClassIds.h"
+#include "platform/com/ComRuntime.h"
+
+#include <exception>
+
+namespace library {
+
+namespace {
+
+/// A BSTR that frees itself.
+class OwnedBstr {
+ public:
+  explicit OwnedBstr(std::u16string_view text) : m_text(ToBstr(text)) {}
+  OwnedBstr() = default;
+  ~OwnedBstr() { SysFreeString(m_text); }
+  OwnedBstr(const OwnedBstr&) = delete;
+  OwnedBstr& operator=(const OwnedBstr&) = delete;
+  BSTR Get() const { return m_text; }
+  BSTR* Put() { return &m_text; }
+
+ private:
+  BSTR m_text = nullptr;
+};
+
+/// Runs `read` on the element of `node` under its lock; the empty text when there is no node
+/// or the read throws (the DOM raises DomError and CNodeException, which share no base).
+template <class F>
+std::u16string ReadNode(IUnknown* node, F&& read) {
+  com::ComPtr<schema::IXmlNode> xml;
+  if (node == nullptr || FAILED(node->QueryInterface(schema::IID_IXmlNode, xml.PutVoid()))) {
+    return {};
+  }
+  try {
+    std::lock_guard lock(xml->GetLock());
+    return read(xml->GetNode());
+  } catch (...) {
+    return {};
+  }
+}
+
+} // namespace
+
+CListreaderProxy::CListreaderProxy() {
+  CLSID clsid{};
+  if (SUCCEEDED(CLSIDFromProgID(L"Listreader.CatalogParser", &clsid))) {
+    CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IListreader, m_store.PutVoid());
+  }
+}
+
+CListreaderProxy::CListreaderProxy(com::ComPtr<IListreader> store) : m_store(std::move(store)) {}
+
+CListreaderProxy::~CListreaderProxy() {
+  if (m_store) {
+    m_store->FlushFileChanges();
+  }
+}
+
+HRESULT CListreaderProxy::FlushFileChanges() {
+  return m_store ? m_store->FlushFileChanges() : E_POINTER;
+}
+
+HRESULT CListreaderProxy::GetPackageGUIDFromID(BSTR packageCode, BSTR* guid) {
+  return m_store ? m_store->GetPackageGUIDFromID(packageCode, guid) : E_POINTER;
+}
+
+HRESULT CListreaderProxy::GetPackageIDFromGUID(BSTR guid, BSTR* packageCode) {
+  return m_store ? m_store->GetPackageIDFromGUID(guid, packageCode) : E_POINTER;
+}
+
+HRESULT CListreaderProxy::SortGuidList(VARIANT* guidList) {
+  return m_store ? m_store->SortGuidList(guidList) : E_POINTER;
+}
+
+HRESULT CListreaderProxy::GetTopLevelChild(BSTR nodeName, IUnknown** node) {
+  if (!m_store || node == nullptr) {
+    return E_POINTER;
+  }
+  return m_store->GetTopLevelChild(nodeName, node);
+}
+
+HRESULT CListreaderProxy::GetPackageNode(const std::u16string& guid, IUnknown** node) {
+  if (!m_store || node == nullptr) {
+    return E_POINTER;
+  }
+  *node = nullptr;
+  return com::CallAtBorder([&] { return m_store->GetPackageNode(OwnedBstr(guid).Get(), node); });
+}
+
+HRESULT CListreaderProxy::GetPackageSummaryNode(const std::u16string& guid, IUnknown** node) {
+  if (!m_store || node == nullptr) {
+    return E_POINTER;
+  }
+  *node = nullptr;
+  return com::CallAtBorder(
+      [&] { return m_store->GetPackageSummaryNode(OwnedBstr(guid).Get(), node); });
+}
+
+HRESULT CListreaderProxy::GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
+                                                    IUnknown** summaryNode) {
+  return m_store ? m_store->GetPackageAndSummaryNodes(guid, packageNode, summaryNode) : E_POINTER;
+}
+
+HRESULT CListreaderProxy::GetPackageStart(ULONG* index) {
+  if (!m_store || index == nullptr) {
+    return E_POINTER;
+  }
+  return m_store->GetPackageStart(index);
+}
+
+HRESULT CListreaderProxy::GetNextPackage(BSTR* packageCode, BSTR* guid, ULONG* index) {
+  if (!m_store || packageCode == nullptr || guid == nullptr || index == nullptr) {
+    return E_POINTER;
+  }
+  return m_store->GetNextPackage(packageCode, guid, index);
+}
+
+bool CListreaderProxy::PackageExists(const std::u16string& guid) {
+  if (!m_store || guid.empty()) {
+    return false;
+  }
+  LONG exists = FALSE;
+  const HRESULT hr =
+      com::CallAtBorder([&] { return m_store->PackageExists(OwnedBstr(guid).Get(), &exists); });
+  return SUCCEEDED(hr) && exists != FALSE;
+}
+
+ULONG CListreaderProxy::PackageCount() {
+  ULONG count = 0;
+  if (!m_store || FAILED(m_store->PackageCount(&count))) {
+    return 0;
+  }
+  return count;
+}
+
+void CListreaderProxy::Release() { m_store = nullptr; }
+
+std::u16string CListreaderProxy::GetPackageTitle(const std::u16string& guid) {
+  com::ComPtr<IUnknown> node;
+  if (FAILED(GetPackageNode(guid, node.Put()))) {
+    return {};
+  }
+  return ReadNode(node.Get(), [](xmlNodePtr package) { return ChildText(package, "Nerb:Title"); });
+}
+
+std::u16string CListreaderProxy::GetSummaryString(const std::u16string& guid) {
+  com::ComPtr<IUnknown> node;
+  if (FAILED(GetPackageNode(guid, node.Put()))) {
+    return {};
+  }
+  return ReadNode(node.Get(), [](xmlNodePtr package) {
+    bool found = false;
+    std::u16string summary = ChildText(package, "Nerb:Summary", &found);
+    if (found) {
+      return summary;
+    }
+    std::u16string line = ChildText(package, "Nerb:Title");
+    const std::u16string publisher = ChildText(package, "Nerb:Publisher");
+    if (!line.empty() && !publisher.empty()) {
+      line += u" - ";
+    }
+    return line + publisher;
+  });
+}
+
+std::u16string CListreaderProxy::PackageCodeOf(const std::u16string& guid) {
+  std::u16string code;
+  com::CallAtBorder([&] {
+    OwnedBstr found;
+    if (SUCCEEDED(GetPackageIDFromGUID(OwnedBstr(guid).Get(), found.Put()))) {
+      code = FromBstr(found.Get());
+    }
+  });
+  return code;
+}
+
+std::u16string CListreaderProxy::GetPackageTreeTitle(const std::u16string& guid) {
+  com::ComPtr<IUnknown> tree;
+  HRESULT hr = E_FAIL;
+  com::CallAtBorder([&] {
+    hr = GetTopLevelChild(OwnedBstr(u"Nerb:PackageTree").Get(), tree.Put());
+  });
+  if (FAILED(hr)) {
+    return {};
+  }
+  const std::u16string code = PackageCodeOf(guid);
+  return ReadNode(tree.Get(), [&](xmlNodePtr treeNode) {
+    // The code is quoted as an XPath literal, so a code with an apostrophe finds its title.
+    const std::string path = ".//Nerb:PackageNode[@PackageCode=" +
+                             navigation::QuoteXPathLiteral(Utf8(code)) + "]/Nerb:Title";
+    xmlNodePtr title = schema::SelectSingleNode(treeNode, path);
+    return title ? Utf16(schema::CSchemaNode::NodeText(title)) : std::u16string();
+  });
+}
+
+std::u16string CListreaderProxy::GetPackagePrice(const std::u16string& guid) {
+  try {
+    PackageServerRequest request;
+    return request.GetPackagePriceText(PackageCodeOf(guid));
+  } catch (...) {
+    return {};
+  }
+}
+
+} // namespace library

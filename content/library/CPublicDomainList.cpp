@@ -1,0 +1,86 @@
+#include "content/library/CPublicDomainList.h"
+
+#include "content/library/SectionFile.h"
+
+namespace library {
+
+namespace {
+constexpr std::u16string_view kVersion = u"PDList 1.0";
+constexpr std::u16string_view kPublicDomain = u"PD";
+constexpr std::u16string_view kNotPublicDomain = u"NonPD";
+constexpr std::u16string_view kEnd = u"End";
+
+void WriteSet(CArchive& ar, std::u16string_view name, const std::set<std::u16string>& set) {
+  WriteString(ar, name);
+  WriteU32(ar, static_cast<std::uint32_t>(set.size()));
+  for (const std::u16string& guid : set) {
+    WriteString(ar, guid);
+  }
+}
+
+/// Reads a set; a different name ends the set's read (false), the next part goes on from there.
+bool ReadSet(CArchive& ar, std::u16string_view name, std::set<std::u16string>& set) {
+  if (ReadString(ar) != name) {
+    return false;
+  }
+  const std::uint32_t count = ReadU32Count(ar, 1);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    set.insert(ReadString(ar));
+  }
+  return true;
+}
+} // namespace
+
+HRESULT CPublicDomainList::GetStatus(const std::u16string& guid, LONG& flag) const {
+  std::lock_guard lock(m_lock);
+  if (m_publicDomain.count(guid) != 0) {
+    flag = TRUE;
+    return S_OK;
+  }
+  if (m_notPublicDomain.count(guid) != 0) {
+    flag = FALSE;
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+void CPublicDomainList::SetStatus(const std::u16string& guid, bool publicDomain) {
+  std::lock_guard lock(m_lock);
+  (publicDomain ? m_publicDomain : m_notPublicDomain).insert(guid);
+}
+
+void CPublicDomainList::Clear() {
+  std::lock_guard lock(m_lock);
+  m_publicDomain.clear();
+  m_notPublicDomain.clear();
+}
+
+void CPublicDomainList::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    WriteString(ar, kVersion);
+    WriteSet(ar, kPublicDomain, m_publicDomain);
+    WriteSet(ar, kNotPublicDomain, m_notPublicDomain);
+    WriteString(ar, kEnd);
+    return;
+  }
+  if (ReadString(ar) != kVersion) {
+    return;
+  }
+  ReadSet(ar, kPublicDomain, m_publicDomain);
+  ReadSet(ar, kNotPublicDomain, m_notPublicDomain);
+  ReadString(ar);
+}
+
+void CPublicDomainList::Load(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  m_publicDomain.clear();
+  m_notPublicDomain.clear();
+  ReadSectionFile(path, [this](CArchive& ar) { Serialize(ar); });
+}
+
+bool CPublicDomainList::Save(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  return WriteSectionFile(path, [this](CArchive& ar) { Serialize(ar); });
+}
+
+} // namespace library

@@ -1,0 +1,37 @@
+#pragma once
+// Distinct texts numbered 0, 1, 2 ... in order of first addition, with the lookup from text to
+// number (binary order of UTF-16 units). Stored as U32 n and the n Strings by number.
+// [one thread at a time: owners lock around it]
+
+#include "platform/archive/CArchive.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace library {
+
+class CStringTable {
+ public:
+  /// The number of `text`, appending it when new.
+  int Add(const std::u16string& text);
+  /// The number of `text`, or -1.
+  int Find(const std::u16string& text) const;
+  /// The text of number `n`; empty when `n` lies outside 0 to Count()-1.
+  std::u16string GetAt(int n) const;
+  /// Copies the text of number `n`; false outside 0 to Count()-1.
+  bool At(int n, std::u16string& text) const;
+  int Count() const { return static_cast<int>(m_texts.size()); }
+  const std::vector<std::u16string>& Texts() const { return m_texts; }
+  void Clear();
+
+  /// Writes the table, or empties it and reads one. A text stored twice keeps both numbers;
+  /// lookups find the later one.
+  void Serialize(CArchive& ar);
+
+ private:
+  std::map<std::u16string, int> m_numbers;
+  std::vector<std::u16string> m_texts;
+};
+
+} // namespace library

@@ -1,0 +1,111 @@
+#include "content/library/CUrlTitleIndex.h"
+
+#include "content/library/SectionFile.h"
+
+#include <atomic>
+
+namespace library {
+
+namespace {
+std::atomic<CUrlTitleIndex*> g_sharedTable{nullptr};
+constexpr std::u16string_view kBegin = u"UATI 1.0 begin";
+constexpr std::u16string_view kEnd = u"UATI 1.0 end";
+} // namespace
+
+void SetSharedUrlTitleTable(CUrlTitleIndex* table) { g_sharedTable.store(table); }
+
+CUrlTitleIndex* SharedUrlTitleTable() { return g_sharedTable.load(); }
+
+int CUrlTitleIndex::AddUrl(const std::u16string& text) {
+  std::lock_guard lock(m_lock);
+  m_changed = true;
+  return m_urls.Add(text);
+}
+
+int CUrlTitleIndex::AddTitle(const std::u16string& text) {
+  std::lock_guard lock(m_lock);
+  m_changed = true;
+  return m_titles.Add(text);
+}
+
+int CUrlTitleIndex::FindUrl(const std::u16string& text) const {
+  std::lock_guard lock(m_lock);
+  return m_urls.Find(text);
+}
+
+int CUrlTitleIndex::FindTitle(const std::u16string& text) const {
+  std::lock_guard lock(m_lock);
+  return m_titles.Find(text);
+}
+
+bool CUrlTitleIndex::UrlAt(int index, std::u16string& text) const {
+  std::lock_guard lock(m_lock);
+  return m_urls.At(index, text);
+}
+
+bool CUrlTitleIndex::TitleAt(int index, std::u16string& text) const {
+  std::lock_guard lock(m_lock);
+  return m_titles.At(index, text);
+}
+
+std::vector<std::u16string> CUrlTitleIndex::CopyUrls() const {
+  std::lock_guard lock(m_lock);
+  return m_urls.Texts();
+}
+
+std::vector<std::u16string> CUrlTitleIndex::CopyTitles() const {
+  std::lock_guard lock(m_lock);
+  return m_titles.Texts();
+}
+
+void CUrlTitleIndex::Clear() {
+  std::lock_guard lock(m_lock);
+  m_urls.Clear();
+  m_titles.Clear();
+  m_changed = true;
+}
+
+bool CUrlTitleIndex::IsChanged() const {
+  std::lock_guard lock(m_lock);
+  return m_changed;
+}
+
+void CUrlTitleIndex::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    WriteString(ar, kBegin);
+    m_urls.Serialize(ar);
+    m_titles.Serialize(ar);
+    WriteString(ar, kEnd);
+    return;
+  }
+  if (ReadString(ar) != kBegin) {
+    return;
+  }
+  m_urls.Serialize(ar);
+  m_titles.Serialize(ar);
+  ReadString(ar);
+}
+
+void CUrlTitleIndex::Load(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  m_urls.Clear();
+  m_titles.Clear();
+  m_changed = true;
+  if (ReadSectionFile(path, [this](CArchive& ar) { Serialize(ar); }) == SectionRead::Done) {
+    m_changed = false;
+  }
+}
+
+bool CUrlTitleIndex::Save(const std::string& path) {
+  std::lock_guard lock(m_lock);
+  if (!m_changed) {
+    return true;
+  }
+  if (!WriteSectionFile(path, [this](CArchive& ar) { Serialize(ar); })) {
+    return false;
+  }
+  m_changed = false;
+  return true;
+}
+
+} // namespace library

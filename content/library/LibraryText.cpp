@@ -1,0 +1,86 @@
+#include "content/library/LibraryText.h"
+
+#include "platform/com/Bstr.h"
+#include "platform/com/WideText.h"
+
+#include <clocale>
+#include <locale.h>
+#include <new>
+#include <wctype.h>
+
+namespace library {
+
+namespace {
+
+/// The locale object of the library: the first UTF-8 locale the C library offers.
+locale_t LibraryLocale() {
+  static const locale_t locale = [] {
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      if (locale_t made = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) {
+        return made;
+      }
+    }
+    return newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+  }();
+  return locale;
+}
+
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+} // namespace
+
+std::u16string Utf16(std::string_view utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
+
+std::string Utf8(std::u16string_view text) { return com::ToUtf8(com::FromUtf16(text)); }
+
+std::u16string FromBstr(BSTR text) {
+  return text ? com::ToUtf16(std::wstring_view(text, SysStringLen(text))) : std::u16string();
+}
+
+BSTR ToBstr(std::u16string_view text) {
+  const std::wstring wide = com::FromUtf16(text);
+  BSTR made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  if (made == nullptr) {
+    throw std::bad_alloc();
+  }
+  return made;
+}
+
+std::u16string ToLower(std::u16string_view text) {
+  std::u16string lower(text);
+  const locale_t locale = LibraryLocale();
+  for (char16_t& unit : lower) {
+    if (!IsSurrogate(unit)) {
+      unit = static_cast<char16_t>(towlower_l(static_cast<wint_t>(unit), locale));
+    }
+  }
+  return lower;
+}
+
+bool IsLetterOrDigit(char16_t unit) {
+  return !IsSurrogate(unit) && iswalnum_l(static_cast<wint_t>(unit), LibraryLocale()) != 0;
+}
+
+bool IsAllAlphanumeric(std::u16string_view text) {
+  for (char16_t unit : text) {
+    if (!IsLetterOrDigit(unit)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::u16string CombineTitles(std::u16string_view pageTitle, std::u16string_view packageTitle) {
+  if (packageTitle.empty() || pageTitle.find(packageTitle) != std::u16string_view::npos) {
+    return std::u16string(pageTitle);
+  }
+  if (pageTitle.empty() || packageTitle.find(pageTitle) != std::u16string_view::npos) {
+    return std::u16string(packageTitle);
+  }
+  std::u16string combined(pageTitle);
+  combined += u" - ";
+  combined += packageTitle;
+  return combined;
+}
+
+} // namespace library

@@ -1,0 +1,42 @@
+#pragma once
+// The shared encodings of the index files and the reading and writing of one section file.
+// Strings are written in the wide form (FF FE FF, the length, UTF-16LE units) and read in
+// either form; U32 values are little-endian. A section is built in memory and written in one
+// go; reading takes the whole file and bounds every count by the bytes left.
+
+#include "platform/archive/CArchive.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace library {
+
+void WriteString(CArchive& ar, std::u16string_view text);
+std::u16string ReadString(CArchive& ar);
+void WriteU32(CArchive& ar, std::uint32_t value);
+std::uint32_t ReadU32(CArchive& ar);
+/// A U32 count of items of at least `minBytes` bytes each, checked against the bytes left.
+std::uint32_t ReadU32Count(CArchive& ar, std::uint32_t minBytes);
+/// A framework count (WORD, 0xFFFF escapes a DWORD) checked the same way.
+std::uint32_t ReadCount(CArchive& ar, std::uint32_t minBytes);
+
+/// How a section read ended.
+enum class SectionRead : int {
+  Missing, ///< the file could not be opened; nothing was read
+  Failed,  ///< the reader threw part-way (truncated or malformed data)
+  Done,    ///< the reader ran to its end
+};
+
+/// Reads the file at `path` with `read`. [any thread]
+SectionRead ReadSectionFile(const std::string& path, const std::function<void(CArchive&)>& read);
+
+/// Writes the bytes `write` stores to `path` (created or truncated), flushed to the disk.
+/// False when the file cannot be written. [any thread]
+bool WriteSectionFile(const std::string& path, const std::function<void(CArchive&)>& write);
+
+/// Writes `bytes` to `path` (created or truncated) and flushes them to the disk.
+bool WriteFileDurably(const std::string& path, std::string_view bytes);
+
+} // namespace library

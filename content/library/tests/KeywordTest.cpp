@@ -1,0 +1,231 @@
+// Keywords, classifications, keyword indexes and the small artist, book and public-domain
+// indexes, over a shared URL and title table.
+
+#include "content/library/CArtistIndex.h"
+#include "content/library/CClassificationIndex.h"
+#include "content/library/CKeywordIndex.h"
+#include "content/library/CPublicDomainList.h"
+#include "content/library/CUrlTitleIndex.h"
+#include "content/library/LibraryText.h"
+
+#include <gtest/gtest.h>
+
+namespace library {
+namespace {
+
+/// A BSTR that frees itself.
+struct Text {
+  explicit Text(std::u16string_view text) : bstr(ToBstr(text)) {}
+  Text() = default;
+  ~Text() { SysFreeString(bstr); }
+  std::u16string Get() const { return FromBstr(bstr); }
+  BSTR bstr = nullptr;
+};
+
+class KeywordTest : public ::testing::Test {
+ protected:
+  KeywordTest() { SetSharedUrlTitleTable(&m_table); }
+  ~KeywordTest() override { SetSharedUrlTitleTable(nullptr); }
+
+  static com::ComPtr<CKeywordObject> Keyword(std::u16string_view text, const std::u16string& url,
+                                             const std::u16string& title) {
+    auto keyword = CKeywordObject::CreateWithText(text);
+    keyword->Record().AddPackage(url, title);
+    return keyword;
+  }
+
+  static std::u16string TitleFor(CKeywordObject& keyword, std::u16string_view url) {
+    Text title;
+    return SUCCEEDED(keyword.FindURL(Text(url).bstr, &title.bstr)) ? title.Get() : u"<none>";
+  }
+
+  CUrlTitleIndex m_table;
+};
+
+constexpr char16_t kPage[] = u"x-nerb://package.{A}/page1.xml";
+constexpr char16_t kElement[] = u"x-nerb://package.{A}/page1.xml#E7";
+
+TEST_F(KeywordTest, PlaceOnAPageIsAlsoFiledUnderThePage) {
+  auto keyword = CKeywordObject::CreateWithText(u"x");
+  ASSERT_EQ(keyword->AddPackage(Text(kElement).bstr, Text(u"Title").bstr), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(keyword->GetPackageCount(&count), S_OK);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(TitleFor(*keyword, kPage), u"Title");
+  EXPECT_EQ(TitleFor(*keyword, kElement), u"Title");
+  // A tail of the stored URL finds it by the substring rule; HasUrl does no such search.
+  EXPECT_EQ(TitleFor(*keyword, u"page1.xml"), u"Title");
+  LONG found = TRUE;
+  ASSERT_EQ(keyword->HasUrl(Text(u"page1.xml").bstr, &found), S_OK);
+  EXPECT_EQ(found, FALSE);
+  ASSERT_EQ(keyword->HasUrl(Text(u"x-nerb://package.{A}/page1.xml#Other").bstr, &found), S_OK);
+  EXPECT_EQ(found, TRUE);
+  EXPECT_EQ(TitleFor(*keyword, u"x-nerb://package.{B}/page1.xml"), u"<none>");
+}
+
+TEST_F(KeywordTest, LastTitleWinsButAMergeNeverOverrides) {
+  auto keyword = Keyword(u"x", kPage, u"First");
+  keyword->Record().AddPackage(kPage, u"Second");
+  EXPECT_EQ(TitleFor(*keyword, kPage), u"Second");
+  auto other = Keyword(u"y", kPage, u"Third");
+  other->Record().AddPackage(u"x-nerb://package.{A}/page2.xml", u"Other page");
+  ASSERT_EQ(keyword->Add(other.Get()), S_OK);
+  EXPECT_EQ(TitleFor(*keyword, kPage), u"Second");
+  EXPECT_EQ(TitleFor(*keyword, u"x-nerb://package.{A}/page2.xml"), u"Other page");
+  EXPECT_EQ(keyword->Add(nullptr), E_FAIL);
+}
+
+TEST_F(KeywordTest, TextIsLowerCasedAndNullOutputsFail) {
+  auto keyword = CKeywordObject::CreateWithText(u"");
+  ASSERT_EQ(keyword->SetKeyword(Text(u"PIANO \u00c9TUDE").bstr), S_OK);
+  Text text;
+  ASSERT_EQ(keyword->GetKeyword(&text.bstr), S_OK);
+  EXPECT_EQ(text.Get(), u"piano \u00e9tude");
+  EXPECT_EQ(keyword->GetKeyword(nullptr), E_FAIL);
+  EXPECT_EQ(keyword->GetPackageCount(nullptr), E_FAIL);
+  EXPECT_EQ(keyword->MoreAvailable(nullptr), E_FAIL);
+  EXPECT_EQ(keyword->FindURL(Text(kPage).bstr, nullptr), E_FAIL);
+  EXPECT_EQ(keyword->HasUrl(Text(kPage).bstr, nullptr), E_FAIL);
+  EXPECT_EQ(keyword->SetKeyword(nullptr), S_OK);
+  ASSERT_EQ(keyword->GetKeyword(&text.bstr), S_OK);
+}
+
+TEST_F(KeywordTest, IterationGivesTextsAndNumbers) {
+  auto keyword = Keyword(u"x", kElement, u"Title");
+  ASSERT_EQ(keyword->ResetIterator(), S_OK);
+  LONG more = FALSE;
+  int seen = 0;
+  while (SUCCEEDED(keyword->MoreAvailable(&more)) && more) {
+    LONG url = -1;
+    LONG title = -1;
+    ASSERT_EQ(keyword->GetNextAssocIndices(&url, &title), S_OK);
+    EXPECT_EQ(title, m_table.FindTitle(u"Title"));
+    ++seen;
+  }
+  EXPECT_EQ(seen, 2);
+  LONG url = 0;
+  LONG title = 0;
+  EXPECT_EQ(keyword->GetNextAssocIndices(&url, &title), E_FAIL);
+
+  // A place added while no table is set has number -1: its numbers are refused.
+  SetSharedUrlTitleTable(nullptr);
+  auto orphan = Keyword(u"o", kPage, u"T");
+  orphan->ResetIterator();
+  EXPECT_EQ(orphan->GetNextAssocIndices(&url, &title), E_FAIL);
+  SetSharedUrlTitleTable(&m_table);
+}
+
+TEST_F(KeywordTest, ClassificationPositionsFollowTheTextOrderAfterReplace) {
+  CClassificationIndex index;
+  index.AddKeyword(u"Instrument", Keyword(u"piano", kPage, u"P"));
+  index.AddKeyword(u"Instrument", Keyword(u"guitar", kPage, u"G"));
+  // The same text again merges into the present keyword.
+  index.AddKeyword(u"Instrument", Keyword(u"piano", u"x-nerb://package.{B}/b.xml", u"B"));
+  EXPECT_EQ(index.GetCount(), 1);
+  EXPECT_TRUE(index.Lookup(u"Instrument", [&](CClassification& instrument) {
+    std::u16string text;
+    com::ComPtr<CKeywordObject> keyword;
+    ASSERT_TRUE(instrument.GetAt(1, text, keyword));
+    EXPECT_EQ(text, u"piano");
+    EXPECT_EQ(keyword->Record().Count(), 2u);
+    instrument.Replace(u"accordion", Keyword(u"accordion", kPage, u"A"));
+    ASSERT_TRUE(instrument.GetAt(0, text, keyword));
+    EXPECT_EQ(text, u"accordion");
+    EXPECT_FALSE(instrument.GetAt(3, text, keyword));
+  }));
+  EXPECT_FALSE(index.Lookup(u"Key", [](CClassification&) {}));
+}
+
+TEST_F(KeywordTest, LookupMarksTheClassificationIndexChanged) {
+  CClassificationIndex index;
+  const std::string path = ::testing::TempDir() + "/lookup-GroupIndex.idx";
+  index.AddKeyword(u"Key", Keyword(u"c", kPage, u"C"));
+  ASSERT_TRUE(index.Save(path));
+  EXPECT_FALSE(index.IsChanged());
+  index.Lookup(u"Key", [](CClassification&) {});
+  EXPECT_TRUE(index.IsChanged());
+}
+
+TEST_F(KeywordTest, IndexFilesOnlyAlphanumericNewKeywords) {
+  CKeywordIndex index;
+  index.Merge(Keyword(u"two words", kPage, u"T"));
+  EXPECT_EQ(index.Count(), 0u);
+  EXPECT_TRUE(index.IsChanged());
+  index.Merge(Keyword(u"", kPage, u"Empty"));
+  EXPECT_TRUE(index.Lookup(u""));
+  index.Merge(Keyword(u"Caf\u00e9", kPage, u"C"));
+  EXPECT_TRUE(index.Lookup(u"caf\u00e9"));
+  EXPECT_EQ(index.ListTexts(), std::vector<std::u16string>{u"caf\u00e9"});
+}
+
+TEST_F(KeywordTest, MatchAllKeepsCommonPlacesWithTitles) {
+  CKeywordIndex one;
+  auto first = Keyword(u"a", kElement, u"Element");
+  first->Record().AddPackage(u"x-nerb://package.{A}/untitled.xml", u"");
+  first->Record().AddPackage(u"x-nerb://package.{A}/page2.xml", u"Two");
+  one.Merge(first);
+  std::map<std::u16string, std::u16string> result;
+  one.MatchAll(result);
+  EXPECT_EQ(result.size(), 3u);
+  EXPECT_EQ(result.count(u"x-nerb://package.{A}/untitled.xml"), 0u);
+
+  // The second keyword holds the page only: the element URL stays (its page is there), the
+  // page URL stays, page2 goes.
+  CKeywordIndex two;
+  two.Merge(first);
+  two.Merge(Keyword(u"b", kPage, u"Page"));
+  result.clear();
+  two.MatchAll(result);
+  EXPECT_EQ(result.size(), 2u);
+  EXPECT_EQ(result[kElement], u"Element");
+  EXPECT_EQ(result.count(kPage), 1u);
+
+  CKeywordIndex empty;
+  result = {{u"kept", u"K"}};
+  empty.MatchAll(result);
+  EXPECT_EQ(result.size(), 1u);
+}
+
+TEST(LibraryText, CombineTitles) {
+  struct Case {
+    std::u16string page, package, combined;
+  };
+  const Case cases[] = {
+      {u"", u"Easy Tunes", u"Easy Tunes"},
+      {u"Easy Tunes", u"Easy Tunes", u"Easy Tunes"},
+      {u"Minuet", u"Easy Tunes", u"Minuet - Easy Tunes"},
+      {u"Minuet (Easy Tunes)", u"Easy Tunes", u"Minuet (Easy Tunes)"},
+      {u"Tunes", u"Easy Tunes", u"Easy Tunes"},
+      {u"Minuet", u"", u"Minuet"},
+      {u"minuet", u"Minuet", u"minuet - Minuet"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CombineTitles(c.page, c.package), c.combined);
+  }
+}
+
+TEST(SmallIndexes, ArtistsPublicDomainStatus) {
+  CArtistIndex artists;
+  artists.Add(u"{A}", u"Nina");
+  artists.Add(u"{A}", u"Nina");
+  artists.Add(u"{B}", u"Omar");
+  artists.Add(u"{B}", u"Nina");
+  EXPECT_EQ(artists.ArtistsOfPackage(u"{A}"), std::vector<std::u16string>{u"Nina"});
+  EXPECT_EQ(artists.ArtistsOfPackage(u"{B}"), (std::vector<std::u16string>{u"Nina", u"Omar"}));
+  EXPECT_EQ(artists.ArtistsOfPackage(u"{C}"), std::vector<std::u16string>{kUnknownArtist});
+
+  CPublicDomainList list;
+  LONG flag = 7;
+  EXPECT_EQ(list.GetStatus(u"{A}", flag), E_FAIL);
+  EXPECT_EQ(flag, 7);
+  list.SetStatus(u"{A}", true);
+  list.SetStatus(u"{A}", false);
+  EXPECT_EQ(list.GetStatus(u"{A}", flag), S_OK);
+  EXPECT_EQ(flag, TRUE);
+  list.SetStatus(u"{B}", false);
+  EXPECT_EQ(list.GetStatus(u"{B}", flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+}
+
+} // namespace
+} // namespace library

@@ -1,0 +1,112 @@
+// The audio side of the scheduling windows: the metronome's audio clicks, the clips and the
+// volume and pan points of the audio tracks, and the audio windows ahead under MIDI clock.
+#include "engine/transport/CTransport.h"
+
+#include "engine/audiofiles/AudioFile.h"
+#include "engine/audiofiles/WaveParser.h"
+#include "song/CTrack.h"
+#include "song/EventKinds.h"
+#include "platform/com/WideText.h"
+#include "song/PositionHandles.h"
+
+#include <algorithm>
+
+namespace transport {
+namespace {
+
+using song::Position;
+
+// The lengths of the two metronome samples (100-ns units).
+constexpr std::int64_t kAccentClickEnd = 370068;
+constexpr std::int64_t kClickEnd = 392063;
+constexpr std::uint8_t kVolumeController = 7;
+constexpr std::uint8_t kPanController = 10;
+
+} // namespace
+
+std::uint32_t CTransport::ClipChannels(const std::wstring& path) {
+  const auto known = m_clipChannels.find(path);
+  if (known != m_clipChannels.end()) return known->second;
+  std::uint32_t channels = 0;
+  if (std::unique_ptr<audiofiles::AudioFile> file = audiofiles::OpenAudioFile(std::filesystem::path(com::ToUtf8(path)))) {
+    audiofiles::WaveLayout layout;
+    std::string error;
+    if (audiofiles::ParseWave(*file, layout, error)) channels = layout.format.channels >= 2 ? 2 : 1;
+  }
+  m_clipChannels.emplace(path, channels);
+  return channels;
+}
+
+void CTransport::QueueAudioClicks(std::int32_t from, std::int32_t to, std::int64_t fromTime) {
+  if (!m_audio || m_doc.Player().click.monitorSwitch == 0) return;
+  ForEachBeat(from, to, [&](std::int32_t beat, bool accent, std::int32_t) {
+    audioengine::AudioClipRecord clip;
+    clip.clipId = ++m_clickClipCounter;
+    clip.name = accent ? "MetroH" : "MetroL";
+    clip.start = RefTime(beat) - fromTime;
+    clip.sourceEnd = accent ? kAccentClickEnd : kClickEnd;
+    clip.channels = 2;
+    m_audio->AddTrackClip(clip);
+  });
+}
+
+void CTransport::QueueTrackClips(Position trackPos, std::int32_t from, std::int32_t to,
+                                 std::int64_t fromTime, std::int64_t toTime) {
+  if (!m_audio) return;
+  const song::CTrack& track = *m_doc.GetTrack(trackPos);
+  const song::SongTrackInfo& info = track.Info();
+  const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
+  const std::int64_t length = toTime - fromTime;
+  std::uint32_t clipId = 0;
+  for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next, ++clipId) {
+    const song::CBlock& block = *track.Blocks().GetAt(b);
+    const song::BlockPlaybackState& state = block.PlaybackState();
+    if (state.wavePath.empty() || block.Info().mute != 0 || state.clipEnd <= state.clipStart) continue;
+    // Where in the file the window starts: the clip plays from the block's start.
+    const std::int64_t cursor = state.clipStart + fromTime - RefTime(block.Info().start);
+    if (cursor >= state.clipEnd || cursor + length <= state.clipStart) continue;
+    const std::uint32_t channels = ClipChannels(state.wavePath);
+    if (channels == 0) continue;
+    audioengine::AudioClipRecord clip;
+    clip.mixerTrackId = handle;
+    clip.outputIndex = static_cast<std::uint32_t>(std::max(0, info.port));
+    clip.trackKey = handle;
+    clip.clipId = clipId;
+    clip.name = com::ToUtf8(state.wavePath);
+    clip.start = std::max<std::int64_t>(0, state.clipStart - cursor);
+    clip.sourceStart = std::max(cursor, state.clipStart);
+    clip.sourceEnd = std::min(cursor + length, state.clipEnd);
+    clip.tail = std::max<std::int64_t>(0, cursor + length - state.clipEnd);
+    clip.channels = channels;
+    if (!m_audio->AddTrackClip(clip)) continue;
+    for (Position e = block.Events().GetHeadPosition(); e; e = e->next) {
+      const song::SongEventData& d = block.Events().GetAt(e)->Data();
+      const std::int32_t tick = block.Info().start + d.time;
+      if (tick >= to) break;
+      if (tick < from || d.type != MPCNTRL_CHNG) continue;
+      if (d.data[0] != kVolumeController && d.data[0] != kPanController) continue;
+      const std::int64_t at = std::clamp<std::int64_t>(RefTime(tick) - fromTime, 0, length - 1);
+      m_audio->AddTrackControlEvent(handle, clipId, at, d.data[0], d.data[1]);
+    }
+  }
+}
+
+void CTransport::ScheduleAudioAhead(std::int64_t length) {
+  if (!m_audio) return;
+  const std::int64_t fromTime = m_audioWindowTime;
+  const std::int64_t toTime = fromTime + length;
+  const std::int32_t from = m_audioWindowTick;
+  const std::int32_t to = std::max(from, TickAt(toTime));
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    QueueAudioClicks(from, to, fromTime);
+    for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
+      if (m_doc.GetTrack(p)->Info().kind == song::kTrackKindAudio) QueueTrackClips(p, from, to, fromTime, toTime);
+  }
+  m_audio->ScheduleWindow(fromTime, toTime, 1);
+  m_audioWindowTime = toTime;
+  m_audioWindowTick = to;
+  m_audioHorizon += length;
+}
+
+} // namespace transport

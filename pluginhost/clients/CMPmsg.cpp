@@ -1,0 +1,7 @@
+#include "pluginhost/clients/CMPmsg.h"
+
+namespace pluginclients {
+
+IMPLEMENT_DYNAMIC(CMPmsg, CObject)
+
+} // namespace pluginclients
