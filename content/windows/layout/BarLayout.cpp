@@ -66,6 +66,21 @@ std::vector<PanePlace> PlacePanes(const std::vector<int>& heights, const std::ve
   return places;
 }
 
+GripperLayout LayOutGripper(bool dockedTopOrBottom, int width, int height) {
+  GripperLayout g{};
+  if (dockedTopOrBottom) {
+    g.dragStrip = {0, 40, 20, height};
+    g.closeButton = {5, 6, 15, 16};
+    g.actionButton = {5, 19, 15, 29};
+    g.raisedBars = {{8, 38, 11, height - 10}, {12, 38, 15, height - 10}};
+  } else {
+    g.dragStrip = {0, 0, width - 40, 20};
+    g.closeButton = {width - 16, 5, width - 6, 15};
+    g.actionButton = {width - 30, 5, width - 20, 15};
+  }
+  return g;
+}
+
 int SideBarScrollMax(int totalHeight, int clientHeight) { return std::max(totalHeight - clientHeight, 0); }
 
 int ClampScroll(int position, int maximum) { return std::clamp(position, 0, std::max(maximum, 0)); }

@@ -52,6 +52,17 @@ int ClampScroll(int position, int maximum);
 /// Filled width of a busy indicator `width` wide at `percent`: truncated percent × 0.01 × width.
 int BusyFillWidth(int percent, int width);
 
+/// The gripper of a docked tool window in window coordinates (w × h): docked left or right,
+/// a drag strip along the top with the close and action buttons at its right end; docked top
+/// or bottom, a strip down the left side under the two buttons, with two raised bars.
+struct GripperLayout {
+  RECT dragStrip;
+  RECT closeButton;
+  RECT actionButton;
+  std::vector<RECT> raisedBars;  ///< empty when docked left or right
+};
+GripperLayout LayOutGripper(bool dockedTopOrBottom, int width, int height);
+
 /// Edge codes of a floating tool window's own resizing.
 enum class SizeEdge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
 

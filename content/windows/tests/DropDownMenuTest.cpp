@@ -3,7 +3,9 @@
 
 #include "content/windows/tests/WindowsFixture.h"
 
+#include <QFile>
 #include <QFocusEvent>
+#include <QTemporaryDir>
 
 namespace windows::testing {
 namespace {
@@ -179,6 +181,24 @@ TEST_F(DropDownMenu, FollowsTheInnerFrame) {
   raw->Release();
   EXPECT_EQ(static_cast<CDropDownMenuOb*>(right.Get())->Menu()->pos(),
             inner->mapToGlobal(QPoint(inner->width() - 284, 0)));
+}
+
+TEST_F(DropDownMenu, PaintsItsBackgroundAndTakesANewSkin) {
+  Add(1);
+  const QColor zolm = List()->grab().toImage().pixelColor(100, 45);
+  EXPECT_EQ(zolm, QColor(197, 203, 219));  // the Zolm skin's "dropmenuback"
+  QTemporaryDir dir;
+  QFile skin(dir.filePath("skin.xml"));
+  ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+  skin.write(R"(<s><COLOR elementType="dropmenuback" Color="10,20,30"/></s>)");
+  skin.close();
+  BSTR path = SysAllocString(com::FromUtf8(skin.fileName().toStdString()).c_str());
+  manager->LoadSkin(path);
+  SysFreeString(path);
+  const QImage shot = List()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(100, 45), QColor(10, 20, 30));
+  EXPECT_EQ(shot.pixelColor(0, 45), QColor(30, 40, 50));     // the left column, 20 lighter
+  EXPECT_EQ(shot.pixelColor(100, 59), QColor(246, 0, 10));   // the bottom row, 20 darker (wrapping)
 }
 
 } // namespace

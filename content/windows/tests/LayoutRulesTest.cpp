@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace windows {
 namespace {
 
@@ -111,6 +113,24 @@ TEST(BarLayout, DropDownHeightsAndArrows) {
     EXPECT_EQ(s.back, c.back) << c.current << "/" << c.count;
     EXPECT_EQ(s.forward, c.forward) << c.current << "/" << c.count;
   }
+}
+
+TEST(BarLayout, GripperOfADockedToolWindow) {
+  const auto same = [](const RECT& r, std::array<LONG, 4> expected) {
+    return r.left == expected[0] && r.top == expected[1] && r.right == expected[2] && r.bottom == expected[3];
+  };
+  const GripperLayout side = LayOutGripper(false, 200, 300);  // docked left or right
+  EXPECT_TRUE(same(side.dragStrip, {0, 0, 160, 20}));
+  EXPECT_TRUE(same(side.closeButton, {184, 5, 194, 15}));
+  EXPECT_TRUE(same(side.actionButton, {170, 5, 180, 15}));
+  EXPECT_TRUE(side.raisedBars.empty());
+  const GripperLayout top = LayOutGripper(true, 400, 120);  // docked top or bottom
+  EXPECT_TRUE(same(top.dragStrip, {0, 40, 20, 120}));
+  EXPECT_TRUE(same(top.closeButton, {5, 6, 15, 16}));
+  EXPECT_TRUE(same(top.actionButton, {5, 19, 15, 29}));
+  ASSERT_EQ(top.raisedBars.size(), 2u);
+  EXPECT_TRUE(same(top.raisedBars[0], {8, 38, 11, 110}));
+  EXPECT_TRUE(same(top.raisedBars[1], {12, 38, 15, 110}));
 }
 
 TEST(BarLayout, PanesScrollAndFill) {

@@ -1,6 +1,7 @@
 // Tool windows: default sizes, roll-up, host show states, close lock, own resizing, layouts.
 #include "WindowsFixture.h"
 
+#include "content/windows/layout/BarLayout.h"
 #include "content/windows/ui/WindowMessages.h"
 #include "platform/storage/MemoryStream.h"
 
@@ -122,6 +123,73 @@ TEST_F(ToolWindows, ReleasingTheLastReferenceDestroysTheWindow) {
   AddTool(1, 100, 100, 200, 300);
   tools.clear();
   EXPECT_EQ(sink->Codes(), std::vector<int>{});  // destroyed by its owner: no event 4
+}
+
+/// Docks `tool` in `area` of the inner frame.
+void Dock(CWMFrame* frame, CToolWnd* tool, Qt::DockWidgetArea area) {
+  tool->setAllowedAreas(Qt::AllDockWidgetAreas);
+  frame->addDockWidget(area, tool);
+  tool->setFloating(false);
+  QCoreApplication::processEvents();
+}
+
+TEST_F(ToolWindows, DockedTheGripperTakesTheCaptionsPlace) {
+  const struct {
+    const char* what;
+    Qt::DockWidgetArea area;
+    bool topOrBottom;
+  } cases[] = {{"left", Qt::LeftDockWidgetArea, false},
+               {"right", Qt::RightDockWidgetArea, false},
+               {"top", Qt::TopDockWidgetArea, true},
+               {"bottom", Qt::BottomDockWidgetArea, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CToolWnd* tool = AddTool(60, 100, 100, 200, 300);
+    Dock(Frame()->InnerFrame(), tool, c.area);
+    ASSERT_FALSE(tool->isFloating());
+    EXPECT_EQ(tool->DockedTopOrBottom(), c.topOrBottom);
+    EXPECT_FALSE(tool->CloseButton()->isVisibleTo(tool));
+    EXPECT_TRUE(tool->GripperCloseButton()->isVisibleTo(tool));
+    const GripperLayout gripper = LayOutGripper(c.topOrBottom, tool->width(), tool->height());
+    const QPoint closeAt = tool->GripperCloseButton()->mapTo(tool, QPoint(0, 0));
+    EXPECT_EQ(closeAt, QPoint(gripper.closeButton.left, gripper.closeButton.top));
+    const QPoint actionAt = tool->GripperActionButton()->mapTo(tool, QPoint(0, 0));
+    EXPECT_EQ(actionAt, QPoint(gripper.actionButton.left, gripper.actionButton.top));
+    // The title bar runs down the left side when docked top or bottom.
+    EXPECT_EQ(tool->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar), c.topOrBottom);
+    tool->setFloating(true);
+    EXPECT_TRUE(tool->CloseButton()->isVisibleTo(tool));
+    EXPECT_FALSE(tool->GripperCloseButton()->isVisibleTo(tool));
+    tools.clear();
+  }
+}
+
+TEST_F(ToolWindows, DockedPaintingShowsTheDockFrameAndTheRaisedBars) {
+  CToolWnd* tool = AddTool(61, 100, 100, 300, 200);
+  Dock(Frame()->InnerFrame(), tool, Qt::TopDockWidgetArea);
+  ASSERT_TRUE(tool->DockedTopOrBottom());
+  const QImage shot = tool->grab().toImage();
+  ASSERT_GT(shot.height(), 60);
+  const QColor light(192, 203, 217), dark(138, 138, 145);
+  EXPECT_EQ(shot.pixelColor(8, 50), light);   // the bars' lit left edges
+  EXPECT_EQ(shot.pixelColor(12, 50), light);
+  EXPECT_EQ(shot.pixelColor(10, 50), dark);   // and their shaded right edges
+  EXPECT_EQ(shot.pixelColor(14, 50), dark);
+}
+
+TEST_F(ToolWindows, GripperButtonsCloseWhateverTheLockAndFireTheAction) {
+  CToolWnd* tool = AddTool(62, 100, 100, 200, 300);
+  Dock(Frame()->InnerFrame(), tool, Qt::LeftDockWidgetArea);
+  sink->events.clear();
+  Click(tool->GripperActionButton());
+  ASSERT_EQ(sink->Codes(), std::vector<int>{5});
+  EXPECT_EQ(sink->events[0].second, reinterpret_cast<long>(tools[0].Get()));
+  ASSERT_EQ(tools[0]->SetCloseLock(1), S_OK);
+  Click(tool->GripperCloseButton());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(sink->Codes(), (std::vector<int>{5, 4}));
+  HWND handle = nullptr;
+  EXPECT_EQ(tools[0]->GetFrameHandle(&handle), E_FAIL);  // the window is gone
 }
 
 } // namespace

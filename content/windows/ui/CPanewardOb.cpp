@@ -121,6 +121,8 @@ HRESULT CPanewardOb::LoadSkin(BSTR path) {
     if (SUCCEEDED(window->GetFrameHandle(&frame)))
       sys::SendMessage(frame, ZolmSkinUpdateMessage(), 0, 0);
   }
+  std::erase_if(m_dropDowns, [](const QPointer<QWidget>& list) { return list.isNull(); });
+  for (const QPointer<QWidget>& list : m_dropDowns) qtwindow::SendToWidget(list.data(), ZolmSkinUpdateMessage(), 0, 0);
   return S_OK;
 }
 
@@ -182,6 +184,7 @@ HRESULT CPanewardOb::CreateDropDownMenu(IUnknown** menu, int rightAligned) {
   if (!frame || !frame->InnerFrame()) return E_FAIL;
   return com::CallAtBorder([&] {
     auto* list = new CWMDropDownMenu(frame->InnerFrame(), this, &m_skin, rightAligned != 0);
+    m_dropDowns.emplace_back(list);
     auto* object = new CDropDownMenuOb(this, list);
     object->AddRef();
     *menu = static_cast<IUnknown*>(static_cast<IWMDropDownMenu*>(object));

@@ -10,6 +10,9 @@
 
 #include "platform/com/ComObject.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <vector>
 
 namespace windows {
@@ -55,6 +58,7 @@ class CPanewardOb final : public com::ComObject<IPaneward, IPaneward2>, public W
   std::vector<IWMWindow*> m_allWindows;
   std::vector<ListedWindow*> m_windowMenu;
   std::vector<CToolWindowOb*> m_floating;
+  std::vector<QPointer<QWidget>> m_dropDowns;  ///< drop-down lists, re-skinned with the windows
 };
 
 } // namespace windows

@@ -22,9 +22,10 @@ CSideBar::CSideBar(QWidget* frame, int side, const CWMSkin* skin, std::function<
   m_scroll->setObjectName("CSideBar.ScrollBar");
   m_scroll->hide();
   connect(m_scroll, &QScrollBar::valueChanged, this, [this] { LayOutPanes(); });
+  m_toolTip = new CWMToolTip(this, "CSideBar.ToolTipCtrl");
   m_collapse = new CWMToggleButton(frame, this, side == 1 ? kCommandCollapseLeft : kCommandCollapseRight,
                                    side == 1 ? "Hide Navigator" : "Hide advanced controls",
-                                   side == 1 ? "Show Navigator" : "Show advanced controls");
+                                   side == 1 ? "Show Navigator" : "Show advanced controls", m_toolTip);
   m_collapse->setObjectName("CSideBar.CollapseButton");
   m_collapse->hide();
   SkinUpdated();

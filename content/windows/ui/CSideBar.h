@@ -37,6 +37,7 @@ class CSideBar final : public QWidget {
   void LayOutPanes();
   QScrollBar* ScrollBar() const { return m_scroll; }
   CWMToggleButton* CollapseTab() const { return m_collapse; }
+  CWMToolTip* ToolTip() const { return m_toolTip; }
   /// Places the collapse tab on the bar's inner edge.
   void PlaceCollapseTab();
   void SkinUpdated();
@@ -61,6 +62,7 @@ class CSideBar final : public QWidget {
   std::vector<QWidget*> m_panes;
   QScrollBar* m_scroll;
   CWMToggleButton* m_collapse;
+  CWMToolTip* m_toolTip;
 };
 
 } // namespace windows

@@ -42,11 +42,43 @@ QStyle* DockStyle() {
   return style;
 }
 
+const QColor kGripperLight(192, 203, 217);
+const QColor kGripperDark(138, 138, 145);
+constexpr int kGripperThickness = 20;
+
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+/// A gripper button: a small glyph in the gripper's dark colour, a cross for close, a
+/// triangle for the action.
+class GripperButton final : public CWMButton {
+ public:
+  GripperButton(QWidget* parent, int id) : CWMButton(parent, QRect(0, 0, 10, 10), id, std::string(), nullptr) {}
+
+ protected:
+  void DrawPicture(QPainter& painter) override {
+    painter.setPen(Pressed() ? kGripperLight : kGripperDark);
+    if (Id() == kCommandGripperClose) {
+      painter.drawLine(1, 1, width() - 2, height() - 2);
+      painter.drawLine(width() - 2, 1, 1, height() - 2);
+    } else {
+      const QPoint corners[] = {{1, 2}, {width() - 2, 2}, {width() / 2, height() - 3}};
+      painter.setBrush(painter.pen().color());
+      painter.drawPolygon(corners, 3);
+    }
+  }
+};
+
 } // namespace
 
 ToolCaption::ToolCaption(CToolWnd* owner) : QWidget(owner), m_owner(owner) {}
 
-QSize ToolCaption::sizeHint() const { return QSize(100, std::max(m_owner->CaptionHeight(), 1)); }
+QSize ToolCaption::sizeHint() const {
+  // A vertical title bar takes its width from the hint's width, a horizontal one its height.
+  if (!m_owner->isFloating()) {
+    return m_owner->DockedTopOrBottom() ? QSize(kGripperThickness, 100) : QSize(100, kGripperThickness);
+  }
+  return QSize(100, std::max(m_owner->CaptionHeight(), 1));
+}
 
 bool ToolCaption::event(QEvent* event) {
   if (event->type() == qtwindow::MessageEvent::EventType()) {
@@ -60,6 +92,25 @@ bool ToolCaption::event(QEvent* event) {
 void ToolCaption::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const FrameMetrics& m = m_owner->m_toolMetrics;
+  if (!m_owner->isFloating()) {
+    // The gripper lies over the docked frame's picture, drawn as for the whole window.
+    painter.translate(-pos());
+    m_owner->PaintDockedFrame(painter);
+    const GripperLayout gripper = LayOutGripper(m_owner->DockedTopOrBottom(), m_owner->width(), m_owner->height());
+    for (const RECT& bar : gripper.raisedBars) {
+      const QRect r = ToQRect(bar);
+      painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), kGripperLight);
+      painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), kGripperLight);
+      painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), kGripperDark);
+      painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kGripperDark);
+    }
+    if (!m_owner->DockedTopOrBottom()) {
+      const CWMTextStyle& style = m_owner->m_textStyle;
+      DrawSkinText(painter, m_owner->m_title, 4 * m[kLeftBorderWidth], 0, m_owner->width(), kGripperThickness,
+                   style.activeColor, style.fontType, style.fontSize, style.fontAntiAlias != 0, true);
+    }
+    return;
+  }
   if (!m_owner->m_toolPainter.Paint(painter, 0, 0, width(), std::max(height(), m[kTopBorderHeight]), true))
     painter.fillRect(rect(), QColor(192, 203, 217));
   const CWMTextStyle& style = m_owner->m_textStyle;
@@ -68,6 +119,18 @@ void ToolCaption::paintEvent(QPaintEvent*) {
 }
 
 void ToolCaption::resizeEvent(QResizeEvent*) { m_owner->LayOutButtons(width()); }
+
+void ToolCaption::mousePressEvent(QMouseEvent* event) {
+  // Docked, only the drag strip drags (the dock widget takes the ignored press).
+  if (!m_owner->isFloating()) {
+    const GripperLayout gripper = LayOutGripper(m_owner->DockedTopOrBottom(), m_owner->width(), m_owner->height());
+    if (!ToQRect(gripper.dragStrip).contains(mapTo(m_owner, event->position().toPoint()))) {
+      event->accept();
+      return;
+    }
+  }
+  event->ignore();
+}
 
 void ToolCaption::mouseDoubleClickEvent(QMouseEvent* event) {
   // Double-clicking the caption toggles docked and floating, as the dock kit does.
@@ -98,6 +161,8 @@ CToolWnd::CToolWnd(QMainWindow* frame, WindowEvents* events, const CWMSkin* skin
   m_rollUpButton = button(kCommandMinimize, "Minimize");
   m_maximizeButton = button(kCommandToolMaximize, "Maximize");
   m_restoreButton = button(kCommandToolMaximize, "Restore Down");
+  m_gripperClose = new GripperButton(m_caption, kCommandGripperClose);
+  m_gripperAction = new GripperButton(m_caption, kCommandAction);
   SkinUpdated();
   setTitleBarWidget(m_caption);
   auto* holder = new QWidget(this);
@@ -114,7 +179,65 @@ CToolWnd::CToolWnd(QMainWindow* frame, WindowEvents* events, const CWMSkin* skin
   setFloating(true);
   setGeometry(QRect(frame->mapToGlobal(rect.topLeft()), rect.size()));
   m_restoreButton->hide();
+  connect(this, &QDockWidget::topLevelChanged, this, [this] { OnDockStateChanged(); });
+  connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnDockStateChanged(); });
+  OnDockStateChanged();
   setVisible(!hidden);
+}
+
+bool CToolWnd::DockedTopOrBottom() const {
+  const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
+  if (!frame || isFloating()) return false;
+  const Qt::DockWidgetArea area = frame->dockWidgetArea(const_cast<CToolWnd*>(this));
+  return area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+}
+
+void CToolWnd::OnDockStateChanged() {
+  const bool floating = isFloating();
+  QDockWidget::DockWidgetFeatures f = features() & ~QDockWidget::DockWidgetVerticalTitleBar;
+  if (DockedTopOrBottom()) f |= QDockWidget::DockWidgetVerticalTitleBar;
+  setFeatures(f);
+  m_closeButton->setVisible(floating);
+  m_rollUpButton->setVisible(floating);
+  m_maximizeButton->setVisible(floating && !m_maximized);
+  m_restoreButton->setVisible(floating && m_maximized);
+  m_gripperClose->setVisible(!floating);
+  m_gripperAction->setVisible(!floating);
+  // Floating, the "toolframe" borders frame the content; docked, the gripper is all.
+  if (QLayout* layout = widget() ? widget()->layout() : nullptr) {
+    if (floating) {
+      layout->setContentsMargins(m_toolMetrics[kLeftBorderWidth] + 2, 2, m_toolMetrics[kRightBorderWidth] + 2,
+                                 m_toolMetrics[kBottomBorderHeight] + 2);
+    } else {
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+  }
+  m_caption->updateGeometry();
+  LayOutButtons(m_caption->width());
+  update();
+}
+
+void CToolWnd::PaintDockedFrame(QPainter& painter) {
+  CWMFramePainter& frame = DockedTopOrBottom() ? m_horzDockPainter : m_vertDockPainter;
+  if (!frame.Paint(painter, 0, 0, width(), height(), false)) painter.fillRect(rect(), kGripperLight);
+}
+
+void CToolWnd::CloseDocked() {
+  if (m_closing) return;
+  m_closing = true;
+  hide();
+  deleteLater();
+}
+
+void CToolWnd::paintEvent(QPaintEvent* event) {
+  if (isFloating()) {
+    QDockWidget::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  PaintDockedFrame(painter);
+  // The content covers its area; what it leaves is black.
+  if (widget()) painter.fillRect(widget()->geometry(), Qt::black);
 }
 
 CToolWnd::~CToolWnd() {
@@ -131,11 +254,22 @@ void CToolWnd::SkinUpdated() {
   m_rollUpButton->SetImages(m_skin->FindButton("floatmin"), kWhite);
   m_maximizeButton->SetImages(m_skin->FindButton("floatmax"), kWhite);
   m_restoreButton->SetImages(m_skin->FindButton("floatrestore"), kWhite);
+  const CWMFrameElement* horz = m_skin->FindFrame("horizdockframe");
+  m_horzDockPainter.Set(horz ? horz->bkImage : nullptr, horz ? horz->metrics : FrameMetrics{});
+  const CWMFrameElement* vert = m_skin->FindFrame("vertdockframe");
+  m_vertDockPainter.Set(vert ? vert->bkImage : nullptr, vert ? vert->metrics : FrameMetrics{});
   m_caption->updateGeometry();
   update();
 }
 
 void CToolWnd::LayOutButtons(int captionWidth) {
+  if (!isFloating()) {
+    const GripperLayout gripper = LayOutGripper(DockedTopOrBottom(), width(), height());
+    // The caption sits at the window's top-left corner: window and caption coordinates agree.
+    m_gripperClose->setGeometry(ToQRect(gripper.closeButton));
+    m_gripperAction->setGeometry(ToQRect(gripper.actionButton));
+    return;
+  }
   const int side = m_closeButton->width();
   const int right = captionWidth - m_toolMetrics[kRightBorderWidth] - 2;
   m_closeButton->move(right - side, 5);
@@ -224,6 +358,7 @@ void CToolWnd::TogglePin() {
 void CToolWnd::OnCommand(int id) {
   switch (id) {
     case kCommandClose: RequestClose(); break;
+    case kCommandGripperClose: CloseDocked(); break;
     case kCommandMinimize:
       if (!isFloating()) break;
       if (m_rolledUp) Unroll(false);

@@ -19,7 +19,9 @@ namespace windows {
 
 class CToolWnd;
 
-/// The skinned caption of a floating tool window (its title bar widget).
+/// The skinned caption of a tool window (its title bar widget): floating, the caption with
+/// its four buttons; docked, the gripper with its drag strip, close and action buttons, along
+/// the top (docked left or right) or down the left side (docked top or bottom).
 class ToolCaption final : public QWidget {
  public:
   explicit ToolCaption(CToolWnd* owner);
@@ -29,6 +31,7 @@ class ToolCaption final : public QWidget {
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -77,6 +80,11 @@ class CToolWnd final : public QDockWidget {
   /// The caption buttons (shown while floating).
   CWMImageButton* CloseButton() const { return m_closeButton; }
   CWMImageButton* RollUpButton() const { return m_rollUpButton; }
+  /// The gripper's buttons (shown while docked).
+  CWMButton* GripperCloseButton() const { return m_gripperClose; }
+  CWMButton* GripperActionButton() const { return m_gripperAction; }
+  /// Docked at the top or bottom of the inner frame (the gripper runs down the left side).
+  bool DockedTopOrBottom() const;
 
   /// The frame's own resizing, driven by the mouse near its edges.
   void BeginResize(SizeEdge edge, const QPoint& global);
@@ -88,10 +96,17 @@ class CToolWnd final : public QDockWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class ToolCaption;
   void LayOutButtons(int captionWidth);
+  /// Floating or docked, and where: shows the caption or the gripper and sets the margins.
+  void OnDockStateChanged();
+  /// The docked window's frame picture over the whole window (`painter` in its coordinates).
+  void PaintDockedFrame(QPainter& painter);
+  /// Hides the docked window in its dock and destroys it, whatever the close lock says.
+  void CloseDocked();
   void AllowDocking(bool allow);
   void PostToContent(unsigned message);
   bool EdgeAt(const QPoint& point, SizeEdge& edge) const;
@@ -106,7 +121,11 @@ class CToolWnd final : public QDockWidget {
   CWMImageButton* m_rollUpButton;
   CWMImageButton* m_maximizeButton;
   CWMImageButton* m_restoreButton;
+  CWMButton* m_gripperClose;
+  CWMButton* m_gripperAction;
   CWMFramePainter m_toolPainter;
+  CWMFramePainter m_horzDockPainter;
+  CWMFramePainter m_vertDockPainter;
   FrameMetrics m_toolMetrics{};
   CWMTextStyle m_textStyle;
   ToolSizeLimits m_limits;

@@ -11,7 +11,7 @@ namespace windows {
 
 CWMButton::CWMButton(QWidget* parent, const QRect& rect, int id, const std::string& text,
                      const CWMTextStyle* style)
-    : QWidget(parent), m_text(text), m_id(id) {
+    : QWidget(parent), m_text(text), m_id(id), m_toolTip(new CWMToolTip(this, "CWMButton.ToolTipCtrl")) {
   if (style) m_style = *style;
   setGeometry(rect);
   setMouseTracking(true);
@@ -25,7 +25,19 @@ void CWMButton::SetState(int state) {
   update();
 }
 
-void CWMButton::SetTooltipText(const std::string& text) { setToolTip(QString::fromStdString(text)); }
+void CWMButton::SetTooltipText(const std::string& text) {
+  m_tooltipText = text;
+  if (text.empty()) ToolTip()->Activate(false);
+  else ToolTip()->AddTool(this, text);
+}
+
+void CWMButton::RelayToToolTip(const QMouseEvent& event) {
+  if (!m_tooltipText.empty()) ToolTip()->RelayEvent(this, m_id, event);
+}
+
+void CWMButton::PopToolTip() {
+  if (!m_tooltipText.empty()) ToolTip()->Pop();
+}
 
 void CWMButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -34,6 +46,7 @@ void CWMButton::paintEvent(QPaintEvent*) {
 }
 
 void CWMButton::mousePressEvent(QMouseEvent* event) {
+  RelayToToolTip(*event);
   if (event->button() != Qt::LeftButton) return;
   m_pressed = true;
   update();
@@ -41,6 +54,7 @@ void CWMButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void CWMButton::mouseMoveEvent(QMouseEvent* event) {
+  RelayToToolTip(*event);
   // Qt keeps the mouse grabbed by the pressed button, as a capture would.
   const bool inside = rect().contains(event->position().toPoint());
   if (event->buttons() & Qt::LeftButton) {
@@ -56,6 +70,7 @@ void CWMButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CWMButton::mouseReleaseEvent(QMouseEvent* event) {
+  RelayToToolTip(*event);
   if (event->button() != Qt::LeftButton) return;
   if (!m_pressed) return;
   m_pressed = false;
@@ -71,8 +86,13 @@ void CWMButton::enterEvent(QEnterEvent*) {
 
 void CWMButton::leaveEvent(QEvent*) {
   m_hover = false;
+  PopToolTip();
   update();
 }
+
+void CWMButton::showEvent(QShowEvent*) { PopToolTip(); }
+
+void CWMButton::hideEvent(QHideEvent*) { PopToolTip(); }
 
 void CWMButton::SendClick() {
   if (m_state != 1) return;
@@ -135,9 +155,11 @@ void CWMTabButton::DrawText(QPainter& painter) {
                m_style.fontSize, m_style.fontAntiAlias != 0, true);
 }
 
-CWMToggleButton::CWMToggleButton(QWidget* parent, QWidget* target, int id, std::string offTip, std::string onTip)
+CWMToggleButton::CWMToggleButton(QWidget* parent, QWidget* target, int id, std::string offTip, std::string onTip,
+                                 CWMToolTip* toolTip)
     : CWMImageButton(parent, QRect(0, 0, 1, 1), id, std::string(), nullptr),
       m_target(target),
+      m_outsideToolTip(toolTip),
       m_offTip(std::move(offTip)),
       m_onTip(std::move(onTip)) {
   SetTooltipText(m_offTip);

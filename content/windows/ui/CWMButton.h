@@ -3,9 +3,11 @@
 // state that highlights and sends; 2 selected: shown pressed, never sends), a text in a text
 // style and a tooltip, and its variants that draw skin images, menu text, tab text or a
 // two-state picture. A click is sent as ZOLM_BUTTON_MSG (id, 0) to the parent, or to the
-// toggle's target, and waits for it. [UI thread]
+// toggle's target, and waits for it. A button with a tooltip text relays its mouse events
+// to its tooltip control ("CWMButton.ToolTipCtrl", or the toggle's outside one). [UI thread]
 
 #include "content/windows/skin/CWMSkin.h"
+#include "content/windows/ui/CWMToolTip.h"
 
 #include <QPointer>
 #include <QRegion>
@@ -25,7 +27,11 @@ class CWMButton : public QWidget {
   bool Hovered() const { return m_hover; }
   const std::string& Text() const { return m_text; }
   void SetText(const std::string& text) { m_text = text; }
+  /// Non-empty: the tooltip control shows `text` for this button; empty: no tip.
   void SetTooltipText(const std::string& text);
+  const std::string& TooltipText() const { return m_tooltipText; }
+  /// The control that shows this button's tip.
+  virtual CWMToolTip* ToolTip() const { return m_toolTip; }
   /// Sends the click on press (menu buttons) instead of on release.
   void SetSendOnPress(bool onPress) { m_sendOnPress = onPress; }
 
@@ -43,6 +49,8 @@ class CWMButton : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
   void SendClick();
 
@@ -50,11 +58,16 @@ class CWMButton : public QWidget {
   std::string m_text;
 
  private:
+  void RelayToToolTip(const QMouseEvent& event);
+  void PopToolTip();
+
   int m_id;
   int m_state = 1;
   bool m_hover = false;
   bool m_pressed = false;
   bool m_sendOnPress = false;
+  std::string m_tooltipText;
+  CWMToolTip* m_toolTip;
 };
 
 /// A button drawn from three images; its window is shaped by its up image.
@@ -102,12 +115,15 @@ class CWMTabButton : public CWMImageButton {
   bool m_rightAligned;
 };
 
-/// A side bar's collapse tab: over image while toggled on, else up; clicks go to its target.
+/// A side bar's collapse tab: over image while toggled on, else up; clicks go to its target;
+/// its tip is shown by the bar's tooltip control.
 class CWMToggleButton : public CWMImageButton {
  public:
-  CWMToggleButton(QWidget* parent, QWidget* target, int id, std::string offTip, std::string onTip);
+  CWMToggleButton(QWidget* parent, QWidget* target, int id, std::string offTip, std::string onTip,
+                  CWMToolTip* toolTip);
   void SetToggled(bool toggled);
   bool Toggled() const { return m_toggled; }
+  CWMToolTip* ToolTip() const override { return m_outsideToolTip ? m_outsideToolTip.data() : CWMImageButton::ToolTip(); }
 
  protected:
   const CWMImage* StateImage() const override;
@@ -115,6 +131,7 @@ class CWMToggleButton : public CWMImageButton {
 
  private:
   QPointer<QWidget> m_target;
+  QPointer<CWMToolTip> m_outsideToolTip;
   bool m_toggled = false;
   std::string m_offTip;
   std::string m_onTip;

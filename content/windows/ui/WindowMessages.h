@@ -23,6 +23,8 @@ inline constexpr int kCommandLock = 8029;
 inline constexpr int kCommandOnline = 8031;
 inline constexpr int kCommandCollapseLeft = 8034;
 inline constexpr int kCommandCollapseRight = 8035;
+/// The docked gripper's close button: closes whatever the close lock says.
+inline constexpr int kCommandGripperClose = 8104;
 
 /// The package library's update messages.
 inline constexpr UINT kLibraryUpdateComplete = 0x3402;
