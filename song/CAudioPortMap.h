@@ -48,8 +48,6 @@ class CAudioPortMap {
   /// Ports by id, in increasing id order.
   const std::map<std::uint16_t, std::unique_ptr<CAudioPort>>& Ports() const { return m_ports; }
   const CAudioPort* Find(std::uint16_t id) const;
-  /// The ports by id, in id order.
-  const std::map<std::uint16_t, std::unique_ptr<CAudioPort>>& Ports() const { return m_ports; }
 
  private:
   std::map<std::uint16_t, std::unique_ptr<CAudioPort>> m_ports;

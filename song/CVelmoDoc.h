@@ -554,9 +554,6 @@ class CVelmoDoc {
   void RefreshAudioPortMaps();
   /// Broadcasts the audio port message {F021C160-59BE-11D5-9162-00E0297591A6} (dwValue 0).
   void BroadcastAudioPortChange();
-  /// The song's audio port maps, or null.
-  const CAudioPortMap* AudioOutputPorts() const { return m_audioOut.get(); }
-  const CAudioPortMap* AudioInputPorts() const { return m_audioIn.get(); }
 
  private:
   friend class UndoApplier;
@@ -688,8 +685,6 @@ class CVelmoDoc {
   Published<hostmidi::InputSettings> m_inputSettings;
   const CAudioPortMap* m_appAudioOut = nullptr;
   const CAudioPortMap* m_appAudioIn = nullptr;
-  std::unique_ptr<CAudioPortMap> m_audioOut;
-  std::unique_ptr<CAudioPortMap> m_audioIn;
   /// The engine that live events from any thread reach; changed only under the lock, which a
   /// sender holds while it hands one event over.
   mutable std::mutex m_liveEngineLock;

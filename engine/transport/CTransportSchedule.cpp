@@ -22,6 +22,7 @@ constexpr std::uint32_t kNotesSilent = 0x2;
 constexpr std::uint32_t kNoTranspose = 128;
 // The track word that gates a track's system-exclusive messages, and its two open values.
 constexpr std::size_t kSysExGateWord = 2;
+constexpr std::int32_t kSysExWordUnset = 0;
 constexpr std::int32_t kSysExWhenSeparate = 1;
 constexpr std::int32_t kSysExWhenMerged = 17;
 
@@ -322,7 +323,9 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
 
 bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
   const std::int32_t word = info.extWords[kSysExGateWord];
-  return (word == kSysExWhenSeparate && !m_doc.MergedMaster()) ||
+  // Our song loaders leave the word 0: such a track is taken as one of a song whose master was
+  // not merged, so the system-exclusive messages of an imported file still play.
+  return ((word == kSysExWhenSeparate || word == kSysExWordUnset) && !m_doc.MergedMaster()) ||
          (word == kSysExWhenMerged && m_doc.MergedMaster());
 }
 

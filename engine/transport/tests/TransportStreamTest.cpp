@@ -291,7 +291,8 @@ TEST(TransportStream, TrackWordGatesSystemExclusive) {
     bool merged;
     bool sent;
   } cases[] = {{1, false, true}, {1, true, false}, {17, true, true},
-               {17, false, false}, {0, false, false}, {2, true, false}};
+               {17, false, false}, {0, false, true}, {0, true, false},
+               {2, false, false}, {2, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.word) + (c.merged ? " merged" : " separate"));
     TransportRig rig;
