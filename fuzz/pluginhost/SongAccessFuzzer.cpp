@@ -77,9 +77,7 @@ class Session {
 
   /// A record of `type` with fuzzed fields and valid pointers.
   void Record(_MPDATA_TYPE type) {
-    m_track = {};
-    m_block = {};
-    m_event = {};
+    Reset();
     if (type == MPDATA_TRACK) {
       m_track.dwKind = m_in.U8() % 6;
       m_track.dwFlags = m_in.U8();
@@ -118,6 +116,12 @@ class Session {
     if (type == MPDATA_BLOCK) return &m_block;
     return &m_event;
   }
+  /// Empty records for a read (a failed read leaves them so).
+  void Reset() {
+    m_track = {};
+    m_block = {};
+    m_event = {};
+  }
   /// Frees what a read handed out.
   void Clean(_MPDATA_TYPE type) {
     if (type == MPDATA_TRACK) {
@@ -129,9 +133,7 @@ class Session {
     } else if (type == MPDATA_EVENT) {
       ClearMPEvent(m_event);
     }
-    m_track = {};
-    m_block = {};
-    m_event = {};
+    Reset();
   }
 
   void Step() {
@@ -149,6 +151,7 @@ class Session {
         DWORD cursor = (m_in.U8() & 1) ? Handle() : 0;
         const DWORD filter = m_in.U32();
         const std::uint8_t how = m_in.U8() % 4;
+        Reset();
         if (how == 0) m_song->MPGetFirst(&id, type, Info(type), &cursor, filter);
         if (how == 1) m_song->MPGetNext(&id, type, Info(type), &cursor, filter);
         if (how == 2) m_song->MPGetPrev(&id, type, Info(type), &cursor, filter);
