@@ -2,48 +2,22 @@
 // The song that the end-to-end tests play through the real device core: track 1 a program
 // change, a system-exclusive message and a long note, track 2 notes on channel 2 across a
 // tempo change (120 to 240 beats per minute at tick 1920), and a note still sounding where
-// the tests stop. Also: registering the core module and finding the core under its key.
+// the tests stop.
 
+#include "core/tests/CoreModule.h"
 #include "engine/transport/tests/TransportRig.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/Guid.h"
-#include "platform/registry/Registry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <thread>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace transport::testing {
 
-inline std::string BinDir() {
-  const char* dir = std::getenv("ZOLM_BIN_DIR");
-  return dir ? dir : ZOLM_BIN_DIR;
-}
-
-/// Registers the zolmheart module with zolm-regsvr; false when that fails.
-inline bool RegisterCoreModule() {
-  const std::string module = BinDir() + "/zolmheart.so";
-  char resolved[PATH_MAX];
-  const std::string path = realpath(module.c_str(), resolved) ? resolved : module;
-  const std::string command = BinDir() + "/zolm-regsvr '" + path + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-/// The first core registered under the core key, created by its class id.
-inline com::ComPtr<ICoreMain> FindCore() {
-  com::ComPtr<ICoreMain> core;
-  for (const std::string& name : registry::SubkeyNames(HKEY_LOCAL_MACHINE, kCoreRegistryKey)) {
-    const std::optional<GUID> clsid = com::ParseGuid(name);
-    if (clsid && SUCCEEDED(com::CreateInstance(*clsid, core))) return core;
-  }
-  return core;
-}
+using core::testing::FindCore;
+using core::testing::RegisterCoreModule;
 
 /// True (with a message) when the machine is busier than its cores: the scheduler then wakes
 /// the clock and delivery threads tens of milliseconds late, and arrival times are not judged
