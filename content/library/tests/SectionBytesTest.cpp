@@ -89,8 +89,8 @@ TEST_F(SectionTest, FirstFormPackageRecordIsSizedFromTheFileSystem) {
   const std::string installed = PathOf("Installed.dpk");
   WriteBytes(installed, std::string(1234, 'p'));
   const std::u16string installedPath = Utf16(installed);
-  // The second section holds a first-form record (no marker, no size) and a second-form record of size 0
-  // whose path the file system does not reach.
+  // The second section holds a first-form record (no marker, no size) and a second-form
+  // record of size 0 whose path the file system does not reach.
   const std::string bytes = Count(1) + Wide(u"{I}") + Count(2) + Wide(u"{A}") +
                             Wide(installedPath) + Wide(u"{A}") + Wide(u"a.xml") + Wide(u"Sum A") +
                             Wide(u"{B}") + Wide(u"Package 2.0") + Wide(u"relative/b.dpk") +
