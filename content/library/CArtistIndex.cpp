@@ -115,14 +115,7 @@ void CArtistIndex::Load(const std::string& path) {
 
 bool CArtistIndex::Save(const std::string& path) {
   std::lock_guard lock(m_lock);
-  if (!m_changed) {
-    return true;
-  }
-  if (!WriteSectionFile(path, [this](CArchive& ar) { Serialize(ar); })) {
-    return false;
-  }
-  m_changed = false;
-  return true;
+  return SaveChangedSection(path, m_changed, [this](CArchive& ar) { Serialize(ar); });
 }
 
 } // namespace library

@@ -179,14 +179,8 @@ void CKeywordIndex::Load(const std::string& path) {
 
 bool CKeywordIndex::Save(const std::string& path) {
   std::lock_guard lock(m_lock);
-  if (!m_changed) {
-    return true;
-  }
-  if (!WriteSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); })) {
-    return false;
-  }
-  m_changed = false;
-  return true;
+  return SaveChangedSection(path, m_changed,
+                            [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); });
 }
 
 } // namespace library

@@ -89,4 +89,16 @@ bool WriteSectionFile(const std::string& path, const std::function<void(CArchive
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool SaveChangedSection(const std::string& path, bool& changed,
+                        const std::function<void(CArchive&)>& write) {
+  if (!changed) {
+    return true;
+  }
+  if (!WriteSectionFile(path, write)) {
+    return false;
+  }
+  changed = false;
+  return true;
+}
+
 } // namespace library

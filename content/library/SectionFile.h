@@ -36,6 +36,11 @@ SectionRead ReadSectionFile(const std::string& path, const std::function<void(CA
 /// False when the file cannot be written. [any thread]
 bool WriteSectionFile(const std::string& path, const std::function<void(CArchive&)>& write);
 
+/// Writes the section with `write` only when `changed`, and clears `changed` once it is
+/// written. True when nothing needed writing or the write succeeded. [any thread]
+bool SaveChangedSection(const std::string& path, bool& changed,
+                        const std::function<void(CArchive&)>& write);
+
 /// Writes `bytes` to `path` (created or truncated) and flushes them to the disk.
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
 
