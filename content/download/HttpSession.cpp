@@ -1,6 +1,7 @@
 #include "content/download/HttpSession.h"
 
 #include "content/download/DownloadError.h"
+#include "platform/transfer/HttpText.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/Settings.h"
 
@@ -20,23 +21,6 @@ constexpr long kConnectTimeoutMs = 20000;
 constexpr long kPieceBytes = 4096;
 constexpr long kMaxRedirects = 5;
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 std::chrono::milliseconds ReceiveTimeout() {
   const std::string text = settings::ReadSettingText(kDownloadSettingsSection, kReceiveTimeoutValue,
                                            std::to_string(kDefaultReceiveTimeoutSeconds));
@@ -52,8 +36,6 @@ struct CurlDeleter {
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-
-bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https://"; }
 
 } // namespace
 
@@ -86,17 +68,13 @@ struct CHttpSession::Exchange {
       lastModified.reset();
       return true;
     }
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = transfer::TrimSpace(line);
     if (trimmed.empty()) return EndOfHeaders();
     const auto colon = trimmed.find(':');
     if (colon == std::string_view::npos) return true;
-    const std::string name = Lower(Trim(trimmed.substr(0, colon)));
-    const std::string value(Trim(trimmed.substr(colon + 1)));
-    if (name == "content-length") {
-      std::uint64_t length = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-      if (ec == std::errc() && end == value.data() + value.size() && !value.empty()) contentLength = length;
-    }
+    const std::string name = transfer::LowerAscii(transfer::TrimSpace(trimmed.substr(0, colon)));
+    const std::string value(transfer::TrimSpace(trimmed.substr(colon + 1)));
+    if (name == "content-length") contentLength = transfer::ParseCount(value);
     if (name == "last-modified") {
       const std::time_t time = curl_getdate(value.c_str(), nullptr);
       if (time != -1) lastModified = time;
@@ -189,7 +167,7 @@ CHttpSession::CHttpSession()
     : m_receiveTimeout(ReceiveTimeout()),
       m_userAgent(BuildUserAgent()),
       m_acceptLanguage(web::UserAcceptLanguage()) {
-  InitCurlOnce();
+  transfer::InitCurlOnce();
 }
 
 HRESULT CHttpSession::ReportProgress(const CHttpTarget& target) {
@@ -228,7 +206,8 @@ HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders)
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, target.Url().c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(target.Url()) ? "https" : "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR,
+                   transfer::IsHttpsUrl(target.Url()) ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);

@@ -1,5 +1,7 @@
 #include "platform/transfer/HttpFetch.h"
 
+#include "platform/transfer/HttpText.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -18,30 +20,6 @@ namespace transfer {
 namespace {
 
 constexpr int kMaxRedirects = 5;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-std::optional<std::uint64_t> ParseCount(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 /// "bytes <first>-<last>/<total or *>".
 struct ContentRange {
@@ -82,8 +60,6 @@ std::string ValidatorOf(const std::string& etag, const std::string& lastModified
 std::string_view IfRangeValue(const std::string& validator) {
   return std::string_view(validator).substr(5);
 }
-
-bool IsHttps(const std::string& url) { return Lower(url.substr(0, 8)) == "https://"; }
 
 /// State of one request (one URL) of an attempt.
 class Exchange {
@@ -143,12 +119,12 @@ class Exchange {
       m_contentLength.reset();
       return true;
     }
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimSpace(line);
     if (trimmed.empty()) return Judge();
     const auto colon = trimmed.find(':');
     if (colon == std::string_view::npos) return true;
-    const std::string name = Lower(Trim(trimmed.substr(0, colon)));
-    const std::string_view value = Trim(trimmed.substr(colon + 1));
+    const std::string name = LowerAscii(TrimSpace(trimmed.substr(0, colon)));
+    const std::string_view value = TrimSpace(trimmed.substr(colon + 1));
     if (name == "etag") m_etag = value;
     if (name == "last-modified") m_lastModified = value;
     if (name == "content-range") m_contentRange = value;
@@ -361,7 +337,7 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
         return Failure(FetchOutcome::Fatal, BgHttpError(exchange.status), BG_ERROR_CONTEXT_REMOTE_FILE);
       }
       const std::string target = next;
-      if (redirects >= kMaxRedirects || !IsTransferUrl(target) || (IsHttps(url) && !IsHttps(target))) {
+      if (redirects >= kMaxRedirects || !IsTransferUrl(target) || (IsHttpsUrl(url) && !IsHttpsUrl(target))) {
         return Failure(FetchOutcome::Fatal, BG_E_REDIRECT_REFUSED, BG_ERROR_CONTEXT_REMOTE_FILE);
       }
       url = target;
@@ -393,7 +369,7 @@ std::string PartialPathOf(const std::string& localName) {
 }
 
 bool IsTransferUrl(const std::string& url) {
-  const std::string lower = Lower(url.substr(0, 8));
+  const std::string lower = LowerAscii(url.substr(0, 8));
   std::size_t hostStart = 0;
   if (lower.rfind("http://", 0) == 0) {
     hostStart = 7;
