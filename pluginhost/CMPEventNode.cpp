@@ -29,7 +29,14 @@ HRESULT CMPEventNode::SetEvent(const tagMPEVENT& from) {
   FreeData();
   tagMPEVENT copy = from;
   copy.pUnkExtData = nullptr;  // extension objects do not travel through queues
-  if (HasDataBlock(from.eStatus)) copy.pData = nullptr;
+  if (HasDataBlock(from.eStatus)) {
+    copy.pData = nullptr;
+  } else if ((from.eStatus & MPEVENT_LONG_MASK) && from.eStatus != MPWAVE) {
+    // A long kind the node does not know keeps no data: the pointer is the caller's, and a
+    // later reader frees the data of every long kind.
+    copy.pData = nullptr;
+    copy.dwSize = 0;
+  }
   if (from.eStatus == MPWAVE) copy.MPWaveFile.pzPath = nullptr;
   const HRESULT hr = CopyData(from, copy);
   if (FAILED(hr)) return hr;

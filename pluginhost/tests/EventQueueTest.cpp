@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace pluginhost;
@@ -272,4 +273,33 @@ TEST(IMPEventList, EditsRefusalsAndStaleItems) {
   queue.ClearPending();
   ASSERT_EQ(list->MPGetFirst(&position, &event, &cursor, MPEVENT_ALL_MASK), S_OK);
   EXPECT_EQ(position, 0u) << "deleted nodes are not listed";
+}
+
+TEST(CMPEventNode, CopiesTheDataOfKnownLongKindsAndKeepsNoneOfAnUnknownOne) {
+  BYTE bytes[3] = {0x43, 0x10, 0xF7};
+  struct Case {
+    DWORD kind;
+    bool keepsData;
+  } cases[] = {{MPSYS_EX1, true}, {MPMETA, true}, {0x12345678u, false},
+               {0x00400000u | MPSYS_EX2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    tagMPEVENT event{};
+    event.eStatus = static_cast<_MPEVENT_TYPE>(c.kind);
+    event.dwSize = sizeof bytes;
+    event.pData = bytes;
+    CMPEventNode node;
+    ASSERT_EQ(node.SetEvent(event), S_OK);
+    EXPECT_NE(node.event.pData, bytes) << "the caller's buffer is never kept";
+    EXPECT_EQ(node.event.pData != nullptr, c.keepsData);
+    tagMPEVENT out{};
+    ASSERT_EQ(node.GetEvent(out), S_OK);
+    if (c.keepsData) {
+      ASSERT_EQ(out.dwSize, sizeof bytes);
+      EXPECT_EQ(std::memcmp(out.pData, bytes, sizeof bytes), 0);
+    } else {
+      EXPECT_EQ(out.pData, nullptr);
+    }
+    ClearMPEvent(out);  // frees what a long kind carries: must not reach the caller's buffer
+  }
 }
