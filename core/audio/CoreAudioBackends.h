@@ -19,7 +19,8 @@ struct CoreAudioBackends {
 
 /// The system's: ALSA PCM and the offline device (the first playback device when the system
 /// has no sound card, else the last), and the JACK driver. The backends live for the process.
-/// The offline device writes what it plays to the wave file named by ZOLM_OFFLINE_WAVE.
+/// The offline device writes what it plays to the wave file named by ZOLM_OFFLINE_WAVE, and its
+/// input plays the wave file named by ZOLM_OFFLINE_INPUT.
 /// [any thread]
 CoreAudioBackends SystemAudioBackends();
 

@@ -110,6 +110,11 @@ std::unique_ptr<Factory> g_factory;
 
 } // namespace
 
+CAudioEngine* EngineOf(const song::CVelmoDoc& document) {
+  auto* link = dynamic_cast<CDocAudioEngine*>(document.AudioEngine());
+  return link ? &link->Engine() : nullptr;
+}
+
 void InstallAudioEngineFactory(const EngineEnvironment* environment) {
   auto next = environment ? std::make_unique<Factory>(*environment) : nullptr;
   song::SetAudioEngineFactory(next.get());

@@ -61,6 +61,9 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
   CAudioEngine m_engine;
 };
 
+/// The engine `document` holds now, or null (none, or one not made by this factory).
+CAudioEngine* EngineOf(const song::CVelmoDoc& document);
+
 /// Makes the engines of documents with `environment` from now on (it must outlive them); null
 /// environment uninstalls. [UI thread]
 void InstallAudioEngineFactory(const EngineEnvironment* environment);

@@ -1,7 +1,10 @@
 #pragma once
-// The host audio engine as the transport drives it: ITransportAudio over a CAudioEngine.
+// The host audio engine as the transport drives it: ITransportAudio over a CAudioEngine, either
+// a given one or the one the song holds at each call (the song makes and drops its engine as
+// its audio is switched on and off).
 
 #include "engine/audio/CAudioEngine.h"
+#include "engine/audio/CDocAudioEngine.h"
 #include "engine/transport/TransportPeers.h"
 
 namespace transport {
@@ -9,36 +12,66 @@ namespace transport {
 class EngineTransportAudio final : public ITransportAudio {
  public:
   /// `engine` must outlive this object.
-  explicit EngineTransportAudio(audioengine::CAudioEngine& engine) : m_engine(engine) {}
+  explicit EngineTransportAudio(audioengine::CAudioEngine& engine) : m_engine(&engine) {}
+  /// The engine of `song` at each call; none while the song has no audio engine. `song` must
+  /// outlive this object.
+  explicit EngineTransportAudio(const song::CVelmoDoc& song) : m_song(&song) {}
 
-  void ResetPosition() override { m_engine.ResetPosition(); }
-  int OpenDevice() override { return m_engine.OpenDevice(); }
-  int StartStreaming() override { return m_engine.StartStreaming(); }
-  void StopStreaming() override { m_engine.StopStreaming(); }
-  void RemoveAllTracks() override { m_engine.RemoveAllTracks(); }
-  void FlushMidi(std::uint32_t flags) override { m_engine.FlushMidi(flags); }
-  void SetModeFlags(std::uint32_t flags) override { m_engine.SetModeFlags(flags); }
-  void RenderTracks() override { m_engine.RenderTracks(); }
-  void QueueSequencerEvent(std::int64_t startTime) override { m_engine.QueueSequencerEvent(startTime); }
-  int AddTrackClip(const audioengine::AudioClipRecord& clip) override { return m_engine.AddTrackClip(clip); }
+  void ResetPosition() override {
+    if (audioengine::CAudioEngine* e = Engine()) e->ResetPosition();
+  }
+  int OpenDevice() override {
+    audioengine::CAudioEngine* e = Engine();
+    return e ? e->OpenDevice() : 0;
+  }
+  int StartStreaming() override {
+    audioengine::CAudioEngine* e = Engine();
+    return e ? e->StartStreaming() : 0;
+  }
+  void StopStreaming() override {
+    if (audioengine::CAudioEngine* e = Engine()) e->StopStreaming();
+  }
+  void RemoveAllTracks() override {
+    if (audioengine::CAudioEngine* e = Engine()) e->RemoveAllTracks();
+  }
+  void FlushMidi(std::uint32_t flags) override {
+    if (audioengine::CAudioEngine* e = Engine()) e->FlushMidi(flags);
+  }
+  void SetModeFlags(std::uint32_t flags) override {
+    if (audioengine::CAudioEngine* e = Engine()) e->SetModeFlags(flags);
+  }
+  void RenderTracks() override {
+    if (audioengine::CAudioEngine* e = Engine()) e->RenderTracks();
+  }
+  void QueueSequencerEvent(std::int64_t startTime) override {
+    if (audioengine::CAudioEngine* e = Engine()) e->QueueSequencerEvent(startTime);
+  }
+  int AddTrackClip(const audioengine::AudioClipRecord& clip) override {
+    audioengine::CAudioEngine* e = Engine();
+    return e ? e->AddTrackClip(clip) : 0;
+  }
   void AddTrackControlEvent(std::uint32_t trackId, std::uint32_t clipId, std::int64_t time, int controller,
                             int value) override {
-    m_engine.AddTrackControlEvent(trackId, clipId, time, controller, value);
+    if (audioengine::CAudioEngine* e = Engine()) e->AddTrackControlEvent(trackId, clipId, time, controller, value);
   }
   void ScheduleWindow(std::int64_t from, std::int64_t to, int recordFlag) override {
-    m_engine.ScheduleWindow(from, to, recordFlag != 0);
+    if (audioengine::CAudioEngine* e = Engine()) e->ScheduleWindow(from, to, recordFlag != 0);
   }
   /// The length goes to the engine as its low and high words.
   void SetRecordRange(std::int64_t countInLength) override {
     const auto bits = static_cast<std::uint64_t>(countInLength);
-    m_engine.SetRecordRange(static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
+    if (audioengine::CAudioEngine* e = Engine())
+      e->SetRecordRange(static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
   }
   void SetTrackStates(std::uint32_t count, const std::uint32_t* words) override {
-    m_engine.SetTrackStates(count, words);
+    if (audioengine::CAudioEngine* e = Engine()) e->SetTrackStates(count, words);
   }
 
  private:
-  audioengine::CAudioEngine& m_engine;
+  audioengine::CAudioEngine* Engine() const { return m_engine ? m_engine : audioengine::EngineOf(*m_song); }
+
+  audioengine::CAudioEngine* const m_engine = nullptr;
+  const song::CVelmoDoc* const m_song = nullptr;
 };
 
 } // namespace transport

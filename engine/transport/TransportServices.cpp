@@ -6,14 +6,6 @@
 #include "engine/transport/CTransport.h"
 
 namespace transport {
-namespace {
-
-audioengine::CAudioEngine* AudioEngineOf(song::CVelmoDoc& doc) {
-  auto* link = dynamic_cast<audioengine::CDocAudioEngine*>(doc.AudioEngine());
-  return link ? &link->Engine() : nullptr;
-}
-
-} // namespace
 
 TransportServices::TransportServices(song::ISongServices& inner) : m_inner(inner) {}
 
@@ -110,7 +102,7 @@ bool TransportServices::CreateRecorder(std::uint32_t mode, std::uint32_t type) {
   m_recorder = CRecorder::Create(*m_doc, mode, type);
   if (!m_recorder) return false;
   // The armed audio tracks record beside the MIDI recorder; none armed (1) is no error.
-  if (audioengine::CAudioEngine* engine = AudioEngineOf(*m_doc)) {
+  if (audioengine::CAudioEngine* engine = audioengine::EngineOf(*m_doc)) {
     const int result = engine->BeginRecording(0, 0);
     if (result == 0) {
       m_doc->SetAudioRecording(true);
@@ -123,7 +115,7 @@ bool TransportServices::CreateRecorder(std::uint32_t mode, std::uint32_t type) {
   return true;
 }
 void TransportServices::DeleteRecorder() {
-  audioengine::CAudioEngine* engine = m_doc ? AudioEngineOf(*m_doc) : nullptr;
+  audioengine::CAudioEngine* engine = m_doc ? audioengine::EngineOf(*m_doc) : nullptr;
   if (engine && m_doc->IsAudioRecording()) {
     m_doc->SetAudioRecording(false);
     const int result = engine->EndRecording();

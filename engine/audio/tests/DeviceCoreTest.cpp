@@ -9,6 +9,7 @@
 #include "platform/audio/JackAsioDriver.h"
 #include "platform/audio/OfflineBackend.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/TestFolder.h"
 #include "song/PositionHandles.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <span>
 #include <thread>
 
@@ -51,25 +51,6 @@ std::vector<std::int16_t> ReadWithSox(const std::string& wave, const std::string
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
-
-/// Sets an environment variable while it lives.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (m_old) setenv(m_name, m_old->c_str(), 1);
-    else unsetenv(m_name);
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
 
 /// The core's audio interface.
 com::ComPtr<ICoreAudio> AudioOf(ICoreMain* core) {
@@ -134,7 +115,7 @@ TEST(AudioEngineOnTheDeviceCore, ClicksAndAClipReachTheOfflineDeviceSampleExact)
   if (!SoxInstalled()) GTEST_SKIP() << "sox is not installed (package sox)";
   registry::testing::TestHome home;
   const std::string wave = home.PathOf("played.wav");
-  ScopedEnvironment offlineWave("ZOLM_OFFLINE_WAVE", wave);
+  sys::test::ScopedEnv offlineWave("ZOLM_OFFLINE_WAVE", wave);
   ASSERT_TRUE(core::testing::RegisterCoreModule());
   com::ComPtr<ICoreMain> core = core::testing::FindCore();
   ASSERT_TRUE(core) << com::LastLoadError();

@@ -3,6 +3,7 @@
 // (the test runs the ticks) and a recording device core.
 
 #include "engine/transport/CTransport.h"
+#include "engine/transport/EngineTransportAudio.h"
 #include "engine/transport/TransportServices.h"
 #include "engine/transport/tests/RecordingCore.h"
 #include "song/CMidiPortMap.h"
@@ -45,6 +46,7 @@ struct TransportRig {
     std::int32_t deviceIndex = 0;    ///< of the song's one output port
     bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
     ITransportAudio* audio = nullptr;  ///< the song's audio engine, or none
+    bool songAudio = false;          ///< true: the engine the song itself holds
   };
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
@@ -52,7 +54,9 @@ struct TransportRig {
   TransportServices services{shell};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
-  CTransport transport{doc, setup.audio, nullptr, CTransport::Options{setup.periodicTimer}};
+  EngineTransportAudio songAudio{doc};
+  CTransport transport{doc, setup.songAudio ? &songAudio : setup.audio, nullptr,
+                       CTransport::Options{setup.periodicTimer}};
 
   TransportRig() : TransportRig(Setup{}) {}
   explicit TransportRig(Setup s) : setup(s) {

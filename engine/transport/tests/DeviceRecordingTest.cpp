@@ -1,0 +1,197 @@
+// Audio recorded through the real device core, found under "Software\Corvane\Zolm\Core" and
+// loaded from the zolmheart module: the offline device's input plays a stereo wave file that
+// the test writes, at the device clock's pace, while the song records two armed audio tracks,
+// one per input channel, through its own audio engine. sox reads the two take files back.
+#include "core/tests/CoreModule.h"
+#include "engine/audio/CAudioDriverItem.h"
+#include "engine/audio/CDocAudioEngine.h"
+#include "engine/audio/tests/EngineRig.h"
+#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "engine/transport/CAudioTake.h"
+#include "engine/transport/tests/TransportRig.h"
+#include "platform/audio/OfflineBackend.h"
+#include "platform/audio/OfflineCapture.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using audioengine::testing::TestSample;
+using transport::testing::TransportRig;
+
+constexpr std::uint32_t kRate = 44100;
+constexpr std::size_t kInputFrames = 10 * kRate;
+/// How long the test records, by the wall clock.
+constexpr std::chrono::milliseconds kRecordTime{1500};
+
+/// The 16-bit samples of a mono file as sox decodes them.
+std::vector<std::int16_t> SoxSamples(const std::filesystem::path& wave) {
+  const std::vector<std::uint8_t> raw = audiofiles::testing::SoxRaw(wave);
+  std::vector<std::int16_t> out(raw.size() / 2);
+  std::memcpy(out.data(), raw.data(), out.size() * 2);
+  return out;
+}
+
+std::string SoxInfo(const std::filesystem::path& wave, const char* option) {
+  std::string out;
+  audiofiles::testing::RunCommand("sox --i " + std::string(option) + " " + audiofiles::testing::Quote(wave), &out);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+/// The input frame at which `samples` of `channel` start, or -1 when they are no unbroken
+/// stretch of the input.
+std::int64_t StretchOfInput(const std::vector<std::int16_t>& samples, int channel) {
+  if (samples.empty()) return -1;
+  for (std::size_t first = 0; first + samples.size() <= kInputFrames; ++first) {
+    if (TestSample(first, channel) != samples[0]) continue;
+    std::size_t k = 1;
+    while (k < samples.size() && TestSample(first + k, channel) == samples[k]) ++k;
+    if (k == samples.size()) return static_cast<std::int64_t>(first);
+  }
+  return -1;
+}
+
+struct Take {
+  std::filesystem::path file;
+  std::int64_t clipStart = 0, clipEnd = 0;
+};
+
+/// The take events of track `index`.
+std::vector<Take> TakesOf(song::CVelmoDoc& doc, std::int32_t index) {
+  std::vector<Take> out;
+  const song::CTrack* track = doc.GetTrack(doc.FindTrackPosition(index));
+  for (song::Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
+    const song::CBlock& block = *track->Blocks().GetAt(b);
+    for (song::Position e = block.Events().GetHeadPosition(); e; e = e->next)
+      if (const song::SongWaveRecord* wave = block.Events().GetAt(e)->Wave())
+        out.push_back({wave->path, wave->clipStart, wave->clipEnd});
+  }
+  return out;
+}
+
+TEST(DeviceRecording, TwoArmedTracksRecordTheOfflineInputsChannelsIntoTwoFiles) {
+  AUDIOFILES_REQUIRE_TOOL("sox");
+  registry::testing::TestHome home;
+  std::vector<std::int16_t> input;
+  for (std::size_t i = 0; i < kInputFrames; ++i) {
+    input.push_back(TestSample(i, 0));
+    input.push_back(TestSample(i, 1));
+  }
+  const std::string inputPath = home.PathOf("input.wav");
+  audioengine::testing::WriteWave(inputPath, 2, kRate, input);
+  sys::test::ScopedEnv offlineInput("ZOLM_OFFLINE_INPUT", inputPath);
+
+  ASSERT_TRUE(core::testing::RegisterCoreModule());
+  com::ComPtr<ICoreMain> core = core::testing::FindCore();
+  ASSERT_TRUE(core) << com::LastLoadError();
+  com::ComPtr<ICoreAudio> audio;
+  ASSERT_EQ(core->QueryInterface(IID_ICoreAudio, reinterpret_cast<void**>(audio.Put())), S_OK);
+  audioengine::CAudioDevSettings saved;
+  saved.mmeOutDevice = ::audio::kOfflineDeviceName;
+  saved.mmeInDevice = ::audio::kOfflineInputName;
+  saved.waveInEnabled = true;
+  saved.waveInChannels = 2;
+  audioengine::CAudioDriverItem driver(audio.Get(), &saved);
+  ASSERT_EQ(driver.OpenDevice(true), 1);
+  ASSERT_EQ(driver.Settings().mmeInDevice, ::audio::kOfflineInputName);
+
+  audioengine::EngineEnvironment environment;
+  environment.takes = &transport::AudioTakes();
+  audioengine::InstallAudioEngineFactory(&environment);
+  const std::filesystem::path folder = home.PathOf("takes");
+  std::filesystem::create_directories(folder);
+  {
+    TransportRig::Setup setup;
+    setup.core = core.Get();
+    setup.periodicTimer = true;
+    setup.songAudio = true;
+    TransportRig rig(setup);
+    audioengine::CAudioEngine* engine = audioengine::EngineOf(rig.doc);
+    ASSERT_NE(engine, nullptr);
+    // No mixer plug-in is registered here: the test's mixer takes the engine's blocks.
+    audioengine::testing::CopyingMixer mixer;
+    mixer.keep = false;
+    mixer.frames = engine->BlockSize();
+    engine->SetInputBuffers(&mixer, 4);
+    song::RecordSettings settings = rig.doc.Player().record;
+    settings.mode = 0;
+    settings.audioFolder = folder.wstring();
+    settings.audioFileName = L"Take.wav";
+    ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+    for (std::int32_t index : {1, 2}) {
+      song::SongTrackInfo info;
+      ASSERT_TRUE(rig.doc.GetTrackInfo(rig.Track(index), info));
+      info.kind = song::kTrackKindAudio;
+      info.extWords[1] = 1;
+      info.channel = index - 1;
+      ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(index), info, true), nullptr);
+    }
+
+    rig.transport.SetLeadIn({0, 0});  // recording starts with the song
+    ASSERT_TRUE(rig.doc.SetTransportState(song::kRecording | song::kPlaying));
+    // The user-interface thread's part: each notice of queued take work (1255, 3) has the
+    // engine's take make its blocks.
+    std::size_t handled = 0;
+    const auto handleNotices = [&] {
+      std::size_t seen = 0;
+      {
+        std::lock_guard<std::mutex> hold(rig.shell.mutex);
+        for (const auto& p : rig.shell.posted) seen += p.message == 1255 && p.wParam == 3;
+      }
+      for (; handled < seen; ++handled) EXPECT_EQ(rig.doc.IsEngineRecorderReady(), 1);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kRecordTime) {
+      handleNotices();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    handleNotices();
+    ASSERT_GT(handled, 0u) << "the take never started";
+    rig.doc.StopAndWait();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::vector<Take> left = TakesOf(rig.doc, 1);
+    const std::vector<Take> right = TakesOf(rig.doc, 2);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NE(left[0].file, right[0].file);
+    for (const Take* take : {&left[0], &right[0]}) {
+      SCOPED_TRACE(take->file.string());
+      EXPECT_EQ(SoxInfo(take->file, "-r"), "44100");
+      EXPECT_EQ(SoxInfo(take->file, "-c"), "1");
+      EXPECT_EQ(SoxInfo(take->file, "-b"), "16");
+    }
+    const std::vector<std::int16_t> leftSamples = SoxSamples(left[0].file);
+    const std::vector<std::int16_t> rightSamples = SoxSamples(right[0].file);
+    // The input arrives at the device clock's pace: never more audio than the time it took,
+    // and (on however busy a machine) most of the time recorded.
+    const double recorded = static_cast<double>(leftSamples.size()) / kRate;
+    EXPECT_LE(recorded, seconds + 0.05) << recorded << " s of audio in " << seconds << " s";
+    EXPECT_GE(recorded, std::chrono::duration<double>(kRecordTime).count() / 2) << recorded << " s of audio";
+    EXPECT_EQ(leftSamples.size(), rightSamples.size());
+    // Each file is one unbroken stretch of its channel, both the same stretch: no block was
+    // lost, repeated or swapped between the tracks.
+    const std::int64_t leftStart = StretchOfInput(leftSamples, 0);
+    const std::int64_t rightStart = StretchOfInput(rightSamples, 1);
+    EXPECT_GE(leftStart, 0) << "the left take is not a stretch of the input's left channel";
+    EXPECT_EQ(leftStart, rightStart);
+    // The take events play the files' recorded stretch (its start past the input's latency),
+    // the same on both tracks.
+    const double fileTime = static_cast<double>(leftSamples.size()) * 10'000'000.0 / kRate;
+    EXPECT_GE(left[0].clipStart, 0);
+    EXPECT_LT(left[0].clipStart, left[0].clipEnd);
+    EXPECT_LE(static_cast<double>(left[0].clipEnd), fileTime + 10'000'000.0 / kRate);
+    EXPECT_EQ(left[0].clipStart, right[0].clipStart);
+    EXPECT_EQ(left[0].clipEnd, right[0].clipEnd);
+  }
+  audioengine::InstallAudioEngineFactory(nullptr);
+  audio = nullptr;
+  core = nullptr;
+}
+
+} // namespace
