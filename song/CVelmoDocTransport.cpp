@@ -356,6 +356,9 @@ bool CVelmoDoc::SetTransportState(std::uint32_t bits) {
 
 void CVelmoDoc::StopAndWait() {
   SilenceOutputPort(m_currentPort);
+  // A play not started yet (a locate while playing queues stop, locate and play) would start
+  // the song again after the stop: it is taken back first.
+  m_services->CancelTransportEvent(kEventPlay);
   SetTransportState(0);
   // Only a running transport thread clears the bits; without one there is nothing to wait for.
   if (!m_threadsRunning) return;

@@ -94,6 +94,8 @@ class ISongServices {
   virtual void StopTransportThreads() {}
   /// Signals transport event `event` (1 stop, 3 locate, 4 play, 7 time-code play, 8 resume).
   virtual void SignalTransportEvent(std::uint32_t event) {}
+  /// Takes back transport event `event` while the transport thread has not taken it yet.
+  virtual void CancelTransportEvent(std::uint32_t event) {}
   /// Sets the positions the transport's locate (3) and resume (8) events use.
   virtual void SetLocatePosition(std::int32_t tick) {}
   virtual void SetResumePosition(std::int32_t tick) {}

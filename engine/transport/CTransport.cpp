@@ -81,6 +81,10 @@ std::uint32_t CTransport::SignalTransport(std::uint32_t index) {
   return m_events[index] ? static_cast<std::uint32_t>(sys::SetEvent(m_events[index])) : 0;
 }
 
+void CTransport::CancelTransport(std::uint32_t index) {
+  if (index < kEventCount && m_events[index]) sys::ResetEvent(m_events[index]);
+}
+
 void CTransport::ThreadProc(CTransport* self) {
   sys::HANDLE events[kEventCount];
   for (std::uint32_t i = 0; i < kEventCount; ++i) events[i] = self->m_events[i];

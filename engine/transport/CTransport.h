@@ -94,6 +94,8 @@ class CTransport {
   /// Sets event `index` when it is 0 .. 11 and the thread's events exist (the set result,
   /// 0 without them); an index out of range is returned unchanged. [any thread]
   std::uint32_t SignalTransport(std::uint32_t index);
+  /// Clears event `index` (0 .. 11) that the thread has not taken yet. [any thread]
+  void CancelTransport(std::uint32_t index);
   void SetLocateTarget(std::int32_t tick) { m_locateTarget.store(tick); }
   void SetExternalStartTick(std::int32_t tick) { m_externalStartTick.store(tick); }
   /// Stores a remote-control command for event 11. [any thread]

@@ -82,6 +82,9 @@ void TransportServices::StopTransportThreads() {
 void TransportServices::SignalTransportEvent(std::uint32_t event) {
   if (m_transport) m_transport->SignalTransport(event);
 }
+void TransportServices::CancelTransportEvent(std::uint32_t event) {
+  if (m_transport) m_transport->CancelTransport(event);
+}
 void TransportServices::SetLocatePosition(std::int32_t tick) {
   if (m_transport) m_transport->SetLocateTarget(tick);
 }

@@ -52,6 +52,7 @@ class TransportServices : public song::ISongServices {
   void StartTransportThreads() override;
   void StopTransportThreads() override;
   void SignalTransportEvent(std::uint32_t event) override;
+  void CancelTransportEvent(std::uint32_t event) override;
   void SetLocatePosition(std::int32_t tick) override;
   void SetResumePosition(std::int32_t tick) override;
   int LocateTo(std::int32_t tick, std::uint32_t flag) override;
