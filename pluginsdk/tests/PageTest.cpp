@@ -24,8 +24,9 @@ QApplication& App() {
   static char name[] = "zolm_pluginsdk_ui_tests";
   static char* argv[] = {name, nullptr};
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: input devices that Qt made for the wheel events would go after it at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 class TestView final : public pluginsdk::CBaseView {
