@@ -235,7 +235,7 @@ TEST(CExtDoc, AnswersEachInterfaceWithOneIdentity) {
   EXPECT_STREQ(f.doc->GetRuntimeClass()->m_lpszClassName, "CExtDoc");
 }
 
-TEST(CExtDoc, TakesTheTimeFromASecondThreadWhileTheFirstReadsIt) {
+TEST(CExtDocThreads, TakesTheTimeFromASecondThreadWhileTheFirstReadsIt) {
   Connection f;
   ASSERT_EQ(f.Connect(), S_OK);
   std::thread transport([&] {

@@ -5,6 +5,7 @@
 #include "pluginsdk/CBaseView.h"
 #include "pluginsdk/CPluginModuleApp.h"
 #include "pluginsdk/tests/FakePlayer.h"
+#include "pluginsdk/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,16 +19,6 @@
 namespace pluginsdktest {
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_pluginsdk_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: input devices that Qt made for the wheel events would go after it at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class TestView final : public pluginsdk::CBaseView {
  public:
