@@ -127,7 +127,11 @@ HRESULT CBasePropPage::Move(const RECT* rect) {
   if (!m_frame) return E_UNEXPECTED;
   if (!rect) return E_POINTER;
   m_frame->setGeometry(RectOf(*rect));
-  if (IsScrollingEnabled()) UpdateScrollBars();
+  // A hidden frame gets its resize event only when shown; the layout must follow at once.
+  if (IsScrollingEnabled())
+    UpdateScrollBars();
+  else
+    OnFrameResized();
   return S_OK;
 }
 

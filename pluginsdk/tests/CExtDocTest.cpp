@@ -158,6 +158,7 @@ TEST(CExtDoc, LivesByTheHostsReferencesOnly) {
   EXPECT_TRUE(destroyed);
   player = nullptr;
   EXPECT_EQ(com::g_moduleObjectCount.load(), objectsBefore);
+  EXPECT_EQ(com::ModuleCanUnload(), S_OK);
 }
 
 TEST(CExtDoc, ALastReleaseWhileConnectedDisconnectsFirst) {

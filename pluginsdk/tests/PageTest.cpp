@@ -238,6 +238,9 @@ TEST(CBasePropPage, ShowsBothBarsForALargerView) {
   h.page->GetScrollSizes(&total, nullptr);
   EXPECT_EQ(total.cx, 0);
   EXPECT_EQ(h.page->GetActiveView()->geometry(), QRect(0, 0, 640, 480)) << "fitted";
+  ASSERT_EQ(h.page->Move(&wide), S_OK);
+  EXPECT_EQ(h.page->GetActiveView()->geometry(), QRect(0, 0, 900, 700))
+      << "without scrolling the view fills the page";
 }
 
 TEST(CBasePropPage, WheelScrollsByLinesOrPagesUnlessTheBarIsNever) {
