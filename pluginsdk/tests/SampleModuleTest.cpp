@@ -145,8 +145,7 @@ bool IsLoaded(const std::string& path) {
 struct SampleHome {
   SampleHome() {
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(comtest::BinDir() + "/" + pluginsdksample::kSampleModule + ".so",
-                               module);
+    std::filesystem::copy_file(SAMPLE_MODULE, module);
     // zolm-regsvr has no Qt of its own: the module brings Qt's libraries in and takes them
     // out again, and one of their initialisers keeps a block that the leak checker of a
     // sanitizer build reports once they are gone. Our own code is checked in this process.
