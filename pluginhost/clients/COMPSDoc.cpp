@@ -1,7 +1,7 @@
 // COMPSDoc: the connection to the player, the sinks and the views.
 #include "pluginhost/clients/COMPSDoc.h"
 
-#include "platform/com/ConnectionPoints.h"
+#include "platform/com/SinkConnection.h"
 #include "platform/com/ModuleState.h"
 #include "pluginhost/clients/CMPmsg.h"
 
@@ -160,32 +160,6 @@ void ReleaseAndClear(T*& pointer) {
   pointer = nullptr;
 }
 
-HRESULT AdviseOn(IUnknown* player, REFIID iid, IUnknown* sink, DWORD& cookie) {
-  IConnectionPointContainer* container = QueryOrNull<IConnectionPointContainer>(player);
-  if (!container) return E_NOINTERFACE;
-  IConnectionPoint* point = nullptr;
-  HRESULT hr = container->FindConnectionPoint(iid, &point);
-  if (SUCCEEDED(hr) && point) {
-    hr = point->Advise(sink, &cookie);
-    point->Release();
-  }
-  container->Release();
-  return hr;
-}
-
-void UnadviseOn(IUnknown* player, REFIID iid, DWORD& cookie) {
-  if (!cookie) return;
-  if (IConnectionPointContainer* container = QueryOrNull<IConnectionPointContainer>(player)) {
-    IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(container->FindConnectionPoint(iid, &point)) && point) {
-      point->Unadvise(cookie);
-      point->Release();
-    }
-    container->Release();
-  }
-  cookie = 0;
-}
-
 } // namespace
 
 HRESULT COMPSDoc::Connect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
@@ -210,14 +184,16 @@ HRESULT COMPSDoc::Connect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE
 }
 
 void COMPSDoc::Advise(IUnknown* player) {
-  AdviseOn(player, IMPNotificationSink::kIid, static_cast<IMPNotificationSink*>(m_client),
-           m_notifyCookie);
-  AdviseOn(player, IMPTimeSink::kIid, static_cast<IMPTimeSink*>(m_client), m_timeCookie);
+  com::AdviseSink(player, IMPNotificationSink::kIid, static_cast<IMPNotificationSink*>(m_client),
+                  &m_notifyCookie);
+  com::AdviseSink(player, IMPTimeSink::kIid, static_cast<IMPTimeSink*>(m_client), &m_timeCookie);
 }
 
 void COMPSDoc::Unadvise() {
-  UnadviseOn(m_player, IMPNotificationSink::kIid, m_notifyCookie);
-  UnadviseOn(m_player, IMPTimeSink::kIid, m_timeCookie);
+  // A connection that was never made (cookie 0) is not asked to end.
+  if (m_notifyCookie) com::UnadviseSink(m_player, IMPNotificationSink::kIid, m_notifyCookie);
+  if (m_timeCookie) com::UnadviseSink(m_player, IMPTimeSink::kIid, m_timeCookie);
+  m_notifyCookie = m_timeCookie = 0;
 }
 
 void COMPSDoc::Disconnect() {
