@@ -4,7 +4,6 @@
 #include "platform/registry/Registry.h"
 
 #include <mutex>
-#include <random>
 #include <vector>
 
 namespace store {
@@ -96,13 +95,8 @@ HRESULT WriteCustomerGuid(std::string_view guid) {
 }
 
 std::string NewGuidText() {
-  std::random_device random;
   GUID guid{};
-  guid.Data1 = random();
-  guid.Data2 = static_cast<unsigned short>(random());
-  guid.Data3 = static_cast<unsigned short>((random() & 0x0FFF) | 0x4000);  // version 4
-  for (auto& byte : guid.Data4) byte = static_cast<unsigned char>(random());
-  guid.Data4[0] = static_cast<unsigned char>((guid.Data4[0] & 0x3F) | 0x80);  // RFC 4122 variant
+  CoCreateGuid(&guid);
   const std::string braced = com::GuidToString(guid);
   return braced.substr(1, braced.size() - 2);
 }
