@@ -58,6 +58,10 @@ class FakeChordPlayer final
   VARIANT Value(REFGUID key) const;
   /// Sends a notice to every advised notification sink.
   void Notify(REFGUID message);
+  /// Sends the song time to every advised time sink.
+  void SendTime(LONGLONG ticks) {
+    m_timeSinks.Broadcast([&](IMPTimeSink* sink) { sink->MPOnTime(ticks); });
+  }
   std::size_t NotifySinkCount();
   std::size_t TimeSinkCount();
 
