@@ -52,6 +52,7 @@ TEST(ChordFormModel, FollowsTheSongPosition) {
       {"first chord before the limit", {ChordEvent(3840, kC, kMajor), ChordEvent(7680, kF, kMajor)}, 100, "C", "F"},
       {"first chord after the limit", {ChordEvent(5000, kC, kMajor), ChordEvent(7680, kF, kMajor)}, 100, "", "C"},
       {"no chord events", {KeyEvent(0, 2)}, 100, "", ""},
+      {"a single chord", {ChordEvent(960, kC, kMajor)}, 100, "C", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
