@@ -24,13 +24,13 @@ namespace {
 using chordformtest::FakeChordPlayer;
 using sys::RecordedMessage;
 
-class DocumentTest : public ::testing::Test {
+class CFretchartDocumentTest : public ::testing::Test {
  protected:
-  DocumentTest() {
+  CFretchartDocumentTest() {
     view = sys::RegisterMessageTarget(target);
     document->SetView(view);
   }
-  ~DocumentTest() override {
+  ~CFretchartDocumentTest() override {
     document->SetView(nullptr);
     sys::UnregisterMessageTarget(view);
   }
@@ -63,7 +63,7 @@ class DocumentTest : public ::testing::Test {
   com::ComPtr<CFretchartDocument> document = com::MakeObject<CFretchartDocument>();
 };
 
-TEST_F(DocumentTest, ConnectsForPlayingOnlyAndTellsTheView) {
+TEST_F(CFretchartDocumentTest, ConnectsForPlayingOnlyAndTellsTheView) {
   EXPECT_EQ(Connect(MPMODE_INPUT), E_FAIL);
   EXPECT_FALSE(document->IsConnected());
   EXPECT_TRUE(target->Messages().empty()) << "a refused mode changes nothing";
@@ -81,7 +81,7 @@ TEST_F(DocumentTest, ConnectsForPlayingOnlyAndTellsTheView) {
                                                                Sent(WM_CHORDFORM_RELOAD, 1, 0)}));
 }
 
-TEST_F(DocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
+TEST_F(CFretchartDocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
   for (const IID& refused : {IMPTimeConvert::kIid, IMPTimeSink::kIid}) {
     SCOPED_TRACE(com::GuidToString(refused));
     player->refused = {refused};
@@ -93,12 +93,12 @@ TEST_F(DocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
   }
 }
 
-TEST_F(DocumentTest, DisconnectWithoutAConnectionStillTellsTheView) {
+TEST_F(CFretchartDocumentTest, DisconnectWithoutAConnectionStillTellsTheView) {
   EXPECT_EQ(document->MPDisconnect(), S_OK);
   EXPECT_EQ(target->Messages(), (std::vector<RecordedMessage>{Sent(WM_CHORDFORM_RELOAD, 1, 0)}));
 }
 
-TEST_F(DocumentTest, NoticesBecomeViewMessages) {
+TEST_F(CFretchartDocumentTest, NoticesBecomeViewMessages) {
   ASSERT_EQ(Connect(), S_OK);
   const struct {
     GUID notice;
@@ -131,7 +131,7 @@ TEST_F(DocumentTest, NoticesBecomeViewMessages) {
   document->MPDisconnect();
 }
 
-TEST_F(DocumentTest, TheFirstHostSettingNoticeAfterALoadReadsTheProjectValues) {
+TEST_F(CFretchartDocumentTest, TheFirstHostSettingNoticeAfterALoadReadsTheProjectValues) {
   ASSERT_EQ(Connect(), S_OK);
   ASSERT_EQ(LoadBytes(Saved()), S_OK);
   player->Notify(MPMSG_SETUP_SENT);
@@ -143,7 +143,7 @@ TEST_F(DocumentTest, TheFirstHostSettingNoticeAfterALoadReadsTheProjectValues) {
   document->MPDisconnect();
 }
 
-TEST_F(DocumentTest, StreamMatchesTheGoldenFileAndTracksChanges) {
+TEST_F(CFretchartDocumentTest, StreamMatchesTheGoldenFileAndTracksChanges) {
   EXPECT_EQ(document->IsDirty(), S_FALSE);
   document->SetSongChordForm(true);
   EXPECT_EQ(document->IsDirty(), S_OK);
@@ -171,7 +171,7 @@ TEST_F(DocumentTest, StreamMatchesTheGoldenFileAndTracksChanges) {
   EXPECT_TRUE(document->GetSongChordForm());
 }
 
-TEST_F(DocumentTest, BrokenStreamsChangeNothing) {
+TEST_F(CFretchartDocumentTest, BrokenStreamsChangeNothing) {
   const std::vector<std::uint8_t> good = Saved();
   document->SetSongChordForm(true);
   std::vector<std::uint8_t> otherSchema = good;
@@ -204,7 +204,7 @@ TEST_F(DocumentTest, BrokenStreamsChangeNothing) {
   CoTaskMemFree(pages.pElems);
 }
 
-TEST_F(DocumentTest, ReadsItsSettingsFromItsRegistryKey) {
+TEST_F(CFretchartDocumentTest, ReadsItsSettingsFromItsRegistryKey) {
   const std::string key =
       std::string(pluginsdk::kPluginsKey) + "\\" + com::GuidToString(kClsidFretchartDocument);
   EXPECT_FALSE(document->GetSongChordForm());
