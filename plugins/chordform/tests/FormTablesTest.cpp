@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace chordform {
 namespace {
 
@@ -34,7 +36,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(FormTables, GeneratorReproducesTheCheckedInSource) {
   const std::filesystem::path checkedIn = ZOLM_CHORDFORM_SOURCE_DIR "/FormTables.cpp";
   const std::filesystem::path fresh =
-      std::filesystem::path(::testing::TempDir()) / "FormTables.generated.cpp";
+      std::filesystem::path(::testing::TempDir()) /
+      ("FormTables." + std::to_string(getpid()) + ".cpp");
   const std::string command = std::string(ZOLM_CHORDFORM_GENERATOR) + " " + fresh.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string actual = ReadFile(fresh);
