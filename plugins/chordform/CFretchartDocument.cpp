@@ -27,17 +27,8 @@ std::string SettingsKey() {
 }
 
 template <class T>
-bool QueryInto(IUnknown* object, T*& field) {
-  void* out = nullptr;
-  if (FAILED(object->QueryInterface(T::kIid, &out)) || !out) return false;
-  field = static_cast<T*>(out);
-  return true;
-}
-
-template <class T>
-void ReleaseAndClear(T*& field) {
-  if (field) field->Release();
-  field = nullptr;
+bool Query(const com::ComPtr<IUnknown>& object, com::ComPtr<T>& field) {
+  return SUCCEEDED(object.As(field)) && field;
 }
 
 // The stream form: the class record, then the option (read only for the schema this version
@@ -73,11 +64,9 @@ HRESULT CFretchartDocument::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINIT
   if ((mode & MPMODE_PLAY) == 0) return E_FAIL;
   if (!player) return E_POINTER;
   if (m_host) return E_UNEXPECTED;  // a second connection would leak the first
-  player->AddRef();
-  m_host = player;
+  m_host = com::ComPtr<IUnknown>(player);
   const bool connected =
-      QueryInto(player, m_songData) && QueryInto(player, m_parameters) &&
-      QueryInto(player, m_timeConvert) &&
+      Query(m_host, m_songData) && Query(m_host, m_parameters) && Query(m_host, m_timeConvert) &&
       SUCCEEDED(Advise(IMPNotificationSink::kIid, static_cast<IMPNotificationSink*>(this),
                        m_notifyCookie)) &&
       SUCCEEDED(Advise(IMPTimeSink::kIid, static_cast<IMPTimeSink*>(this), m_timeCookie));
@@ -90,18 +79,18 @@ HRESULT CFretchartDocument::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINIT
 }
 
 HRESULT CFretchartDocument::MPDisconnect() {
-  ReleaseAndClear(m_songData);
-  ReleaseAndClear(m_parameters);
-  ReleaseAndClear(m_timeConvert);
+  m_songData = nullptr;
+  m_parameters = nullptr;
+  m_timeConvert = nullptr;
   Unadvise(IMPNotificationSink::kIid, m_notifyCookie);
   Unadvise(IMPTimeSink::kIid, m_timeCookie);
-  ReleaseAndClear(m_host);
+  m_host = nullptr;
   Send(WM_CHORDFORM_RELOAD, 1, 0);
   return S_OK;
 }
 
 HRESULT CFretchartDocument::Advise(REFIID sinkIid, IUnknown* sink, DWORD& cookie) {
-  const HRESULT hr = com::AdviseSink(m_host, sinkIid, sink, &cookie);
+  const HRESULT hr = com::AdviseSink(m_host.Get(), sinkIid, sink, &cookie);
   if (FAILED(hr)) return hr;
   CBaseDoc::Release();  // the point's reference would keep the document alive for ever
   return S_OK;
@@ -110,7 +99,7 @@ HRESULT CFretchartDocument::Advise(REFIID sinkIid, IUnknown* sink, DWORD& cookie
 void CFretchartDocument::Unadvise(REFIID sinkIid, DWORD& cookie) {
   if (!cookie) return;
   CBaseDoc::AddRef();  // the point releases the reference it believes it holds
-  if (FAILED(com::UnadviseSink(m_host, sinkIid, cookie))) CBaseDoc::Release();
+  if (FAILED(com::UnadviseSink(m_host.Get(), sinkIid, cookie))) CBaseDoc::Release();
   cookie = 0;
 }
 

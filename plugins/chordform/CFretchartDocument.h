@@ -11,6 +11,7 @@
 // Threads: MPConnect, MPDisconnect, MPNotify and the persistence calls come on the UI thread;
 // MPOnTime comes on the transport thread too and only posts a message.
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/PropertyPage.h"
 #include "platform/com/Stream.h"
 #include "platform/sys/MessageTarget.h"
@@ -77,9 +78,9 @@ class CFretchartDocument : public CBaseDoc,
   void SetView(sys::HWND view) { m_viewWindow.store(view); }
   /// True while the song, parameter and time conversion interfaces are all kept.
   bool IsConnected() const { return m_songData && m_parameters && m_timeConvert; }
-  IMPSongData* SongData() const { return m_songData; }
-  IMPParameters* Parameters() const { return m_parameters; }
-  IMPTimeConvert* TimeConvert() const { return m_timeConvert; }
+  IMPSongData* SongData() const { return m_songData.Get(); }
+  IMPParameters* Parameters() const { return m_parameters.Get(); }
+  IMPTimeConvert* TimeConvert() const { return m_timeConvert.Get(); }
   /// The user's choice to show the fingerings the song carries.
   bool GetSongChordForm() const { return m_songChordForm != 0; }
   /// Stores the choice and marks the document changed.
@@ -101,10 +102,10 @@ class CFretchartDocument : public CBaseDoc,
   HRESULT Advise(REFIID sinkIid, IUnknown* sink, DWORD& cookie);
   void Unadvise(REFIID sinkIid, DWORD& cookie);
 
-  IMPSongData* m_songData = nullptr;
-  IMPParameters* m_parameters = nullptr;
-  IMPTimeConvert* m_timeConvert = nullptr;
-  IUnknown* m_host = nullptr;
+  com::ComPtr<IMPSongData> m_songData;
+  com::ComPtr<IMPParameters> m_parameters;
+  com::ComPtr<IMPTimeConvert> m_timeConvert;
+  com::ComPtr<IUnknown> m_host;
   DWORD m_notifyCookie = 0;
   DWORD m_timeCookie = 0;
   bool m_loadedFromStream = false;

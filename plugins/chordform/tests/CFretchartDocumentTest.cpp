@@ -31,7 +31,7 @@ class CFretchartDocumentTest : public ::testing::Test {
     document->SetView(view);
   }
   ~CFretchartDocumentTest() override {
-    document->SetView(nullptr);
+    if (document) document->SetView(nullptr);
     sys::UnregisterMessageTarget(view);
   }
   HRESULT Connect(_MPINITIALISE_MODE mode = MPMODE_PLAY) {
@@ -81,7 +81,23 @@ TEST_F(CFretchartDocumentTest, ConnectsForPlayingOnlyAndTellsTheView) {
                                                                Sent(WM_CHORDFORM_RELOAD, 1, 0)}));
 }
 
+ULONG Refs(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+TEST_F(CFretchartDocumentTest, TheLastReleaseWhileConnectedDisconnects) {
+  const ULONG playerRefs = Refs(player->Unknown());
+  ASSERT_EQ(Connect(), S_OK);
+  EXPECT_GT(Refs(player->Unknown()), playerRefs);
+  document = nullptr;
+  EXPECT_EQ(player->NotifySinkCount(), 0u);
+  EXPECT_EQ(player->TimeSinkCount(), 0u);
+  EXPECT_EQ(Refs(player->Unknown()), playerRefs) << "every interface given back";
+}
+
 TEST_F(CFretchartDocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
+  const ULONG playerRefs = Refs(player->Unknown());
   for (const IID& refused : {IMPTimeConvert::kIid, IMPTimeSink::kIid}) {
     SCOPED_TRACE(com::GuidToString(refused));
     player->refused = {refused};
@@ -90,6 +106,7 @@ TEST_F(CFretchartDocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
     EXPECT_EQ(player->NotifySinkCount(), 0u);
     EXPECT_EQ(player->TimeSinkCount(), 0u);
     EXPECT_EQ(target->Messages().back(), Sent(WM_CHORDFORM_RELOAD, 1, 0));
+    EXPECT_EQ(Refs(player->Unknown()), playerRefs);
   }
 }
 

@@ -159,8 +159,8 @@ TEST(FormRules, FindsEachBrokenRule) {
                             [&](const std::string& f) { return f.find(c.what) != std::string::npos; }))
         << (faults.empty() ? "no fault" : faults.front());
   }
-  EXPECT_TRUE(testing::CheckForm(kLowForms[0], 0, 0, true, kLowForms[0]).size() > 0)
-      << "a high form equal to the low one";
+  EXPECT_EQ(testing::CheckForm(kHighForms[0], 0, 0, true, kHighForms[0]),
+            std::vector<std::string>{"the high form equals the low form"});
 }
 
 } // namespace
