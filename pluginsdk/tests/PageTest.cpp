@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace pluginsdktest {
 
 namespace {
@@ -41,6 +43,14 @@ class TestPage final : public pluginsdk::CBasePropPage {
 
  private:
   bool* m_destroyed;
+};
+
+/// A page whose view cannot be made.
+class FailingPage final : public pluginsdk::CBasePropPage {
+ public:
+  pluginsdk::ViewClass GetViewClass() override {
+    return [](QWidget*) -> pluginsdk::CBaseView* { throw std::bad_alloc(); };
+  }
 };
 
 class Doc final : public pluginsdk::CBaseDoc {};
@@ -115,6 +125,16 @@ TEST(CBasePropPage, ActivatesOnceAndRegistersItsViewWithTheDocument) {
   EXPECT_EQ(h.page->Move(&kRect), E_UNEXPECTED);
   EXPECT_EQ(h.page->TranslateAccelerator(nullptr), E_UNEXPECTED);
   EXPECT_EQ(h.page->Activate(nullptr, &kRect, FALSE), E_UNEXPECTED);
+}
+
+TEST(CBasePropPage, AViewThatCannotBeMadeLeavesNoWindow) {
+  App();
+  QWidget host;
+  com::ComPtr<FailingPage> page = com::MakeObject<FailingPage>();
+  EXPECT_EQ(page->Activate(Handle(host), &kRect, FALSE), E_OUTOFMEMORY);
+  EXPECT_EQ(page->GetWindow(), nullptr);
+  EXPECT_TRUE(host.findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(page->Deactivate(), E_UNEXPECTED);
 }
 
 TEST(CBasePropPage, TakesOneObjectWithDocumentAccessAndOneSite) {
