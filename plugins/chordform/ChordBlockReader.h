@@ -1,0 +1,38 @@
+#pragma once
+// Reads the events of the song's chord block through the player: the first block of the first
+// track with a part number (never the master track), meta events only, in song order.
+
+#include "player/PlayerContract.h"
+
+#include <cstdint>
+
+namespace chordform {
+
+class ChordBlockReader {
+ public:
+  /// Finds the chord block of `song` (may be null) and rewinds to its first event; false when
+  /// the song has none or a player call fails. Takes the shared song lock for the search.
+  /// [UI thread]
+  bool Find(IMPSongData* song);
+  /// Forgets the block.
+  void Clear();
+  /// True while a block is kept.
+  bool HasBlock() const { return m_song != nullptr; }
+  /// Rewinds to the first event of the kept block.
+  void Rewind();
+
+  /// Reads the next meta event into `event` (cleared first; the caller releases its long data
+  /// with ClearMPEvent) and its song time in ticks; false at the end, without a block, or when
+  /// the player fails. Needs the shared song lock. [UI thread]
+  bool Next(tagMPEVENT& event, std::int64_t& time);
+
+ private:
+  IMPSongData* m_song = nullptr;  // borrowed
+  tagMPID m_id{};
+  DWORD m_cursor = 0;
+  std::int64_t m_blockStart = 0;
+  bool m_started = false;
+  bool m_ended = false;
+};
+
+} // namespace chordform

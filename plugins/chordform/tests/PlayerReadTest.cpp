@@ -1,0 +1,92 @@
+// The chord timeline read through the program's own player from a Standard MIDI File imported
+// by the song reader: the chords on the first part track (never the master track), the key
+// and the song's capo. A stand-in device core reports the play position, as it does while the
+// song plays.
+#include "plugins/chordform/ChordFormModel.h"
+#include "plugins/chordform/ChordNames.h"
+#include "pluginhost/CPluginManager.h"
+#include "song/files/CFileManager.h"
+#include "song/files/tests/TestBytes.h"
+#include "song/tests/FakeCoreMain.h"
+
+#include <gtest/gtest.h>
+
+namespace chordform {
+namespace {
+
+using songfiles::testing::ByteVec;
+using songfiles::testing::SmfFile;
+
+// A sequencer-specific chord event (root byte, type, no bass) after `delta`.
+ByteVec ChordAt(ByteVec delta, std::uint8_t root, std::uint8_t type) {
+  songfiles::testing::Append(delta, {0xFF, 0x7F, 0x07, 0x43, 0x7B, 0x01, root, type, 0x7F, 0x7F});
+  return delta;
+}
+
+ByteVec Song() {
+  // 480 ticks a quarter in the file, 960 in the song: a 4/4 measure is 1920 here.
+  ByteVec conductor = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // 120 per minute
+                       0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};  // 4/4
+  songfiles::testing::Append(conductor, ChordAt({0x87, 0x40}, 0x36, 0));  // an A on the master track, beat 3
+  songfiles::testing::Append(conductor, {0x00, 0xFF, 0x2F, 0x00});
+  ByteVec part = {0x00, 0xFF, 0x59, 0x02, 0x01, 0x00,  // G major
+                  // capo information: capo 2
+                  0x00, 0xFF, 0x7F, 0x0C, 0x43, 0x7B, 0x10, 0x05, 0x00, 0x02, 0, 0, 0, 0, 0, 0,
+                  0x00, 0x90, 0x43, 0x40};
+  songfiles::testing::Append(part, ChordAt({0}, 0x35, 0));          // G at 0
+  songfiles::testing::Append(part, {0x8F, 0x00, 0x80, 0x43, 0x00});  // note off at 1920
+  songfiles::testing::Append(part, ChordAt({0}, 0x32, 19));         // D7 at measure 2
+  songfiles::testing::Append(part, ChordAt({0x8F, 0x00}, 0x33, 8));  // Em at measure 3
+  songfiles::testing::Append(part, {0x00, 0xFF, 0x2F, 0x00});
+  return SmfFile(1, 480, {conductor, part});
+}
+
+TEST(PlayerRead, FollowsTheChordsOfAnImportedSong) {
+  song::CVelmoDoc doc;
+  song::testing::FakeCoreMain core;
+  doc.AttachCore(&core);
+  songfiles::CFileManager files(&doc);
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0, subFrames = 0;
+  ASSERT_TRUE(files.ImportSong(Song(), type, smpte, subFrames)) << files.LastError();
+  pluginhost::CPluginManager manager(&doc, 0);
+  com::ComPtr<IMPSongData> songData;
+  com::ComPtr<IMPParameters> parameters;
+  com::ComPtr<IMPTimeConvert> timeConvert;
+  ASSERT_EQ(manager.QueryInterface(IMPSongData::kIid, songData.PutVoid()), S_OK);
+  ASSERT_EQ(manager.QueryInterface(IMPParameters::kIid, parameters.PutVoid()), S_OK);
+  ASSERT_EQ(manager.QueryInterface(IMPTimeConvert::kIid, timeConvert.PutVoid()), S_OK);
+
+  ChordFormModel model;
+  model.Connect(timeConvert.Get(), songData.Get(), parameters.Get(), true, true, false, 0);
+  ASSERT_TRUE(model.State().active);
+  EXPECT_EQ(model.State().songCapo, 2) << "from the song's capo information";
+  EXPECT_EQ(model.State().capo, 2);
+
+  // Played with capo 2 in G, the chords read two semitones lower: F, C7, Dm.
+  const struct {
+    std::int64_t position;
+    const char* now;
+    const char* next;
+  } stops[] = {{100, "F", "C7"}, {3840 + 100, "C7", "Dm"}, {2 * 3840 + 10, "Dm", ""}, {50, "F", "C7"}};
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.position);
+    core.position.ticks = static_cast<LONG>(stop.position);
+    model.FollowTime();
+    model.State().PrepareDisplay();
+    EXPECT_EQ(ChordName(model.State().Now().shownChord), stop.now);
+    EXPECT_EQ(ChordName(model.State().Next().shownChord), stop.next);
+    EXPECT_EQ(KeyName(model.State().playKey), "F");
+    EXPECT_EQ(KeyName(model.State().soundingKey), "G");
+  }
+  // The F of the open-position table, frets 1 1 2 3 3 1 with the index across, under capo 2.
+  const FretGrid& grid = model.State().Now().grid;
+  EXPECT_EQ(grid.baseFret, 2);
+  EXPECT_EQ(grid.strings[5].rows[0], 2);
+  EXPECT_EQ(grid.strings[0].rows[0], kBarreEnd);
+  model.Disconnect();
+  doc.AttachCore(nullptr);
+}
+
+} // namespace
+} // namespace chordform
