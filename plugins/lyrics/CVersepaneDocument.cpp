@@ -138,7 +138,9 @@ HRESULT CVersepaneDocument::Save(IStream* stream, BOOL clearDirty) {
     return E_FAIL;
   }
   sys::CriticalSectionLock hold(DocumentLock());
-  const BYTE state[2] = {static_cast<BYTE>(m_guitarView), static_cast<BYTE>(m_textSize)};
+  // A state loaded but not yet applied by a rebuild is still the user's: it is saved as it came.
+  const BYTE state[2] = {m_stateLoaded ? m_loadedGuitarView : static_cast<BYTE>(m_guitarView),
+                         m_stateLoaded ? m_loadedTextSize : static_cast<BYTE>(m_textSize)};
   ULONG written = 0;
   const HRESULT hr = stream->Write(state, sizeof state, &written);
   if (FAILED(hr) || written != sizeof state) return FAILED(hr) ? hr : STG_E_WRITEFAULT;

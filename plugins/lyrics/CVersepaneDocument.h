@@ -187,8 +187,8 @@ class CVersepaneDocument : public pluginsdk::CExtDoc,
   void PostNotice(UINT message, WPARAM wParam);
 
   // CVersepaneDocumentPage.cpp
-  /// Rebuild with the song lock and the document lock held.
-  bool RebuildHeld();
+  /// Rebuild with the document lock held and the song end read.
+  bool RebuildHeld(std::int64_t songEnd);
   void ReadSettings();
   std::int64_t ReadSongEnd();
   bool InterpretSong(bool freshlyLoaded);

@@ -16,13 +16,15 @@ constexpr DWORD kBlockFilter = 31;
 
 } // namespace
 
+// The song is read (under its shared lock) before the rest, which writes the capo to the
+// project store: the player refuses writes from a client that holds the song.
 bool CVersepaneDocument::Rebuild() {
-  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
+  const std::int64_t songEnd = ReadSongEnd();
   sys::CriticalSectionLock hold(DocumentLock());
-  return RebuildHeld();
+  return RebuildHeld(songEnd);
 }
 
-bool CVersepaneDocument::RebuildHeld() {
+bool CVersepaneDocument::RebuildHeld(std::int64_t songEnd) {
   m_metrics.leftMargin = 30;
   m_metrics.topMargin = 52;
   m_metrics.rightMargin = 32;
@@ -30,7 +32,7 @@ bool CVersepaneDocument::RebuildHeld() {
   m_metrics.clientWidth = m_clientWidth;
   const bool freshlyLoaded = m_stateLoaded;
   ReadSettings();
-  m_songEnd = ReadSongEnd();
+  m_songEnd = songEnd;
   m_metrics.songEnd = m_songEnd;
   m_displayTick = std::min<std::int64_t>(GetDisplayTime(), m_songEnd);
   bool result = InterpretSong(freshlyLoaded);
@@ -65,7 +67,9 @@ void CVersepaneDocument::ReadSettings() {
 // The end of the song: the latest block end over every track. (The end rather than the
 // length, so that a song whose blocks start late still plays to its last page.)
 std::int64_t CVersepaneDocument::ReadSongEnd() {
+  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
   std::int64_t end = 0;
+  if (!scope.IsOpen()) return end;
   DWORD trackCursor = 0;
   DWORD track = 0;
   _MPTRACKINFO trackInfo{};

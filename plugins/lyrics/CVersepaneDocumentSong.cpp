@@ -193,20 +193,24 @@ void CVersepaneDocument::QueueChange(const PendingChange& source, const PendingC
 }
 
 bool CVersepaneDocument::ProcessPendingChanges(int wholeRebuild, int* relevant) {
-  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
-  sys::CriticalSectionLock hold(DocumentLock());
-  if (m_resetPending || !m_changePending) return true;
   bool found = false;
-  PendingChange change;
-  while (m_pending.TakeFirst(change)) {
-    switch (change.kind) {
-      case MPDATA_TRACK: found |= ReadTrack(change.trackId); break;
-      case MPDATA_BLOCK: found |= ReadBlock(change.trackId, change.blockId); break;
-      case MPDATA_EVENT: found |= ReadEvent(change.trackId, change.blockId, change.eventId); break;
+  {
+    pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
+    sys::CriticalSectionLock hold(DocumentLock());
+    if (m_resetPending || !m_changePending) return true;
+    PendingChange change;
+    while (m_pending.TakeFirst(change)) {
+      switch (change.kind) {
+        case MPDATA_TRACK: found |= ReadTrack(change.trackId); break;
+        case MPDATA_BLOCK: found |= ReadBlock(change.trackId, change.blockId); break;
+        case MPDATA_EVENT: found |= ReadEvent(change.trackId, change.blockId, change.eventId); break;
+      }
     }
   }
   if (relevant) *relevant = found ? 1 : 0;
-  const bool result = wholeRebuild == 1 || found ? RebuildHeld() : true;
+  // The rebuild reads the song under a hold of its own and writes to the player.
+  const bool result = wholeRebuild == 1 || found ? Rebuild() : true;
+  sys::CriticalSectionLock hold(DocumentLock());
   m_changePending = false;
   return result;
 }
