@@ -12,6 +12,7 @@
 #include "plugins/lyrics/tests/LyricsTestSupport.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
+#include "song/tests/FakeCoreMain.h"
 #include "song/files/CFileManager.h"
 #include "song/files/tests/TestBytes.h"
 
@@ -96,6 +97,7 @@ std::string Bytes(IStream* stream) {
 class LyricsSong {
  public:
   explicit LyricsSong(std::uint8_t sharps = 0xFE, std::uint8_t minor = 1) {
+    song.AttachCore(&core);
     songfiles::CFileManager files(&song);
     std::int32_t type = 0;
     std::uint32_t smpte = 0;
@@ -113,6 +115,7 @@ class LyricsSong {
   ~LyricsSong() {
     doc->MPDisconnect();
     sys::UnregisterMessageTarget(view);
+    song.AttachCore(nullptr);
   }
   HRESULT Connect() {
     com::ComPtr<IMPInitialise> init;
@@ -129,6 +132,7 @@ class LyricsSong {
   std::vector<sys::RecordedMessage> Messages() const { return target->Messages(); }
 
   registry::testing::TestHome home;
+  song::testing::FakeCoreMain core;  ///< holds the song position (its clock)
   song::CVelmoDoc song;
   pluginhost::CPluginManager manager{&song, 0};
   com::ComPtr<IMPParameters> parameters;
@@ -392,4 +396,26 @@ TEST(VersepaneDocument, KeepsItsStateInTheRegistryAcrossSessions) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->back(), 2) << "a loaded state not yet applied is saved as it was";
   EXPECT_EQ((*again)[again->size() - 2], 1);
+}
+
+TEST(VersepaneDocument, FollowsThePositionAndStopsAtTheSongEnd) {
+  LyricsSong f;
+  ASSERT_TRUE(f.Open());
+  EXPECT_EQ(f.doc->UpdatePosition(), 0);
+  EXPECT_EQ(f.doc->DisplayTick(), 384) << "200 ms ahead at 120 beats a minute";
+  f.core.position.ticks = 1000000;
+  f.doc->UpdatePosition();
+  EXPECT_EQ(f.doc->DisplayTick(), f.doc->SongEnd()) << "never beyond the song's end";
+  EXPECT_EQ(f.doc->CurrentPage().TimeOnPage(f.doc->DisplayTick()), 0) << "the last page stays";
+  f.core.position.ticks = 0;
+  EXPECT_EQ(f.doc->UpdatePosition(), 1) << "time went back";
+  EXPECT_EQ(f.doc->CurrentLine(), 2) << "\"Hel/lo\" begins its two lines at 0";
+
+  // A larger text keeps the page and shows fewer lines.
+  const int lines = f.doc->LinesPerPage();
+  ASSERT_TRUE(f.doc->SetTextSize(0));
+  EXPECT_LT(f.doc->LinesPerPage(), lines);
+  EXPECT_GT(f.doc->CurrentPage().GetCount(), 0u);
+  ASSERT_TRUE(f.doc->OnPageMoved(200, 100));
+  EXPECT_EQ(f.doc->LinesPerPage(), 1);
 }
