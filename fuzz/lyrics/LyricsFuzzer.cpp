@@ -2,7 +2,7 @@
 // keys), the element parser and the page layout, in both code pages; and arbitrary bytes as
 // the saved state stream. Input: the first byte picks what runs, then records of a length
 // byte, a meta type and the payload.
-#include "platform/registry/tests/TestHome.h"
+#include "platform/registry/Registry.h"
 #include "platform/storage/MemoryStream.h"
 #include "plugins/lyrics/CLineIndex.h"
 #include "plugins/lyrics/CLyricPageLayout.h"
@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -56,7 +58,6 @@ void ReadAndLayOut(const std::uint8_t* data, std::size_t size, int codePage) {
 }
 
 void LoadState(const std::uint8_t* data, std::size_t size) {
-  static registry::testing::TestHome home;
   auto doc = com::MakeObject<lyrics::CVersepaneDocument>();
   com::ComPtr<IStream> stream;
   if (FAILED(storage::CreateMemoryStream(std::span(data, size), stream.Put()))) return;
@@ -64,6 +65,14 @@ void LoadState(const std::uint8_t* data, std::size_t size) {
 }
 
 } // namespace
+
+// The document reads and writes its saved state in the settings: they go to a scratch folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char folder[] = "/tmp/zolm-lyrics-fuzz-XXXXXX";
+  if (mkdtemp(folder)) setenv("ZOLM_HOME", folder, 1);
+  registry::ResetStore();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
