@@ -145,6 +145,17 @@ class CVersepaneDocument : public pluginsdk::CExtDoc,
   const PageMetrics& Metrics() const { return m_metrics; }
   DWORD SongInfoTime() const { return m_songInfoTime; }
   int LinesPerPage() const { return m_metrics.linesPerPage; }
+  /// The lyric and information line heights (pixels).
+  int GetLineHeight() const { return m_fonts.LineHeight(); }
+  int GetInfoLineHeight() const { return m_fonts.InfoLineHeight(); }
+  /// The client width less both margins.
+  int GetTextWidth() const { return m_clientWidth - m_metrics.leftMargin - m_metrics.rightMargin; }
+  /// The width of the widest chord text; lines are never laid narrower.
+  int GetChordSampleWidth() const { return m_metrics.chordSampleWidth; }
+  /// The smallest window that shows one line: the chord sample plus both side margins, one
+  /// line plus the top and bottom margins.
+  int GetMinWidth() const { return m_metrics.chordSampleWidth + m_metrics.leftMargin + m_metrics.rightMargin; }
+  int GetMinHeight() const { return GetLineHeight() + m_metrics.topMargin + m_metrics.bottomMargin; }
   int CurrentLine() const { return m_currentLine; }
   bool TwoPage() const { return m_twoPage; }
   std::int64_t SongEnd() const { return m_songEnd; }

@@ -401,6 +401,8 @@ TEST(VersepaneDocument, KeepsItsStateInTheRegistryAcrossSessions) {
 TEST(VersepaneDocument, FollowsThePositionAndStopsAtTheSongEnd) {
   LyricsSong f;
   ASSERT_TRUE(f.Open());
+  EXPECT_EQ(f.doc->GetMinWidth(), static_cast<int>(kChordSample.size()) * 8 + 30 + 32);
+  EXPECT_EQ(f.doc->GetMinHeight(), 16 + 12 + 12 + 52 + 11);
   EXPECT_EQ(f.doc->UpdatePosition(), 0);
   EXPECT_EQ(f.doc->DisplayTick(), 384) << "200 ms ahead at 120 beats a minute";
   f.core.position.ticks = 1000000;
