@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -420,4 +421,23 @@ TEST(VersepaneDocument, FollowsThePositionAndStopsAtTheSongEnd) {
   EXPECT_GT(f.doc->CurrentPage().GetCount(), 0u);
   ASSERT_TRUE(f.doc->OnPageMoved(200, 100));
   EXPECT_EQ(f.doc->LinesPerPage(), 1);
+}
+
+TEST(VersepaneDocument, TimeFromThePlayerThreadOnlyStoresAndPosts) {
+  LyricsSong f;
+  ASSERT_TRUE(f.Open());
+  com::ComPtr<IMPTimeSink> time;
+  ASSERT_EQ(f.doc.As(time), S_OK);
+  constexpr int kTicks = 2000;
+  std::thread transport([&] {
+    for (int i = 0; i < kTicks; ++i) time->MPOnTime(i);
+  });
+  for (int i = 0; i < 200; ++i) {
+    f.core.position.ticks = (i % 3) * 960;
+    f.doc->UpdatePosition();
+    f.doc->UpdateKeys();
+  }
+  transport.join();
+  EXPECT_EQ(f.doc->GetSongTime(), kTicks - 1);
+  EXPECT_EQ(f.target->WaitForMessages(kTicks, 1000).size(), std::size_t{kTicks});
 }
