@@ -145,6 +145,12 @@ class LyricsSong {
   com::ComPtr<CVersepaneDocument> doc = com::MakeObject<CVersepaneDocument>();
 };
 
+// The ids of the last event read (a copy: the notices below remove the item).
+tagMPID LastEventId(const CVersepaneDocument& doc) {
+  const SONGEVENTITEM& item = *doc.Events().GetAt(doc.Events().GetCount() - 1);
+  return {item.trackId, item.blockId, item.eventId};
+}
+
 tagMPMSG Change(_MPDATA_TYPE type, DWORD flags, tagMPID source, tagMPID destination) {
   tagMPMSG message = InitMPMsg();
   message.guidType = MPMSG_DATA_CHANGED;
@@ -225,9 +231,8 @@ TEST(VersepaneDocument, RefusesOtherModesAndCountsNothingTwiceOnReread) {
 TEST(VersepaneDocument, SongChangesPostOneNoticeAndMergeInTheQueue) {
   LyricsSong f;
   ASSERT_TRUE(f.Open());
-  const SONGEVENTITEM& lyric = *f.doc->Events().GetAt(f.doc->Events().GetCount() - 1);
-  const tagMPID block{lyric.trackId, lyric.blockId, 0};
-  const tagMPID event{lyric.trackId, lyric.blockId, lyric.eventId};
+  const tagMPID event = LastEventId(*f.doc);
+  const tagMPID block{event.dwTrackID, event.dwBlockID, 0};
 
   tagMPMSG blockChange = Change(MPDATA_BLOCK, MPFLAG_CHANGED, block, block);
   tagMPMSG eventChange = Change(MPDATA_EVENT, MPFLAG_CHANGED, event, event);
@@ -249,25 +254,24 @@ TEST(VersepaneDocument, SongChangesPostOneNoticeAndMergeInTheQueue) {
 TEST(VersepaneDocument, ATrackDeletionDropsTheChangesQueuedInsideIt) {
   LyricsSong f;
   ASSERT_TRUE(f.Open());
-  const SONGEVENTITEM& lyric = *f.doc->Events().GetAt(f.doc->Events().GetCount() - 1);
-  const tagMPID block{lyric.trackId, lyric.blockId, 0};
-  const tagMPID track{lyric.trackId, 0, 0};
+  const tagMPID lyric = LastEventId(*f.doc);
+  const tagMPID block{lyric.dwTrackID, lyric.dwBlockID, 0};
+  const tagMPID track{lyric.dwTrackID, 0, 0};
   tagMPMSG blockChange = Change(MPDATA_BLOCK, MPFLAG_CHANGED, block, block);
   tagMPMSG trackDeleted = Change(MPDATA_TRACK, MPFLAG_DELETED, track, {});
   f.doc->MPNotify(&blockChange);
   f.doc->MPNotify(&trackDeleted);
   EXPECT_TRUE(f.doc->PendingChanges().Empty());
   for (std::size_t i = 0; i < f.doc->Events().GetCount(); ++i)
-    EXPECT_NE(f.doc->Events().GetAt(i)->trackId, lyric.trackId);
+    EXPECT_NE(f.doc->Events().GetAt(i)->trackId, lyric.dwTrackID);
   EXPECT_EQ(f.Messages().size(), 1u);
 }
 
 TEST(VersepaneDocument, AHostSettingChangeEmptiesTheQueueAndResets) {
   LyricsSong f;
   ASSERT_TRUE(f.Open());
-  const SONGEVENTITEM& lyric = *f.doc->Events().GetAt(0);
-  tagMPMSG change = Change(MPDATA_EVENT, MPFLAG_CHANGED, {lyric.trackId, lyric.blockId, lyric.eventId},
-                           {lyric.trackId, lyric.blockId, lyric.eventId});
+  const tagMPID event = LastEventId(*f.doc);
+  tagMPMSG change = Change(MPDATA_EVENT, MPFLAG_CHANGED, event, event);
   f.doc->MPNotify(&change);
   tagMPMSG setup = InitMPMsg();
   setup.guidType = MPMSG_SETUP_SENT;
