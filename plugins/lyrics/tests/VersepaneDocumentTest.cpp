@@ -9,6 +9,7 @@
 #include "platform/sys/FakeMessageTarget.h"
 #include "player/ProjectValueKeys.h"
 #include "plugins/lyrics/ProjectValues.h"
+#include "plugins/lyrics/tests/LyricSongFixture.h"
 #include "plugins/lyrics/tests/LyricsTestSupport.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <set>
@@ -444,4 +446,39 @@ TEST(VersepaneDocument, TimeFromThePlayerThreadOnlyStoresAndPosts) {
   transport.join();
   EXPECT_EQ(f.doc->GetSongTime(), kTicks - 1);
   EXPECT_EQ(f.target->WaitForMessages(kTicks, 1000).size(), std::size_t{kTicks});
+}
+
+TEST(VersepaneDocument, ReadsTheLyricTrackOfTheCueFurtherPartsFirst) {
+  // A cue naming channel 3 and two tracks on channel word 2 with parts 5 and 20.
+  for (const bool lyricOnPart20 : {true, false}) {
+    SCOPED_TRACE(lyricOnPart20 ? "part 20 has lyrics" : "part 20 has none");
+    registry::testing::TestHome home;
+    song::testing::FakeCoreMain core;
+    song::CVelmoDoc song;
+    song.AttachCore(&core);
+    pluginhost::CPluginManager manager{&song, 0};
+    ASSERT_TRUE(song.BeginUndo("Lyric tracks"));
+    ASSERT_TRUE(lyricstest::PrepareTracks(song, 20, 5, 20, 2));
+    ASSERT_TRUE(lyricstest::AddTrackMeta(song, 0, 0, MetaData(0x07, "$:3,4:x:L1")));
+    ASSERT_TRUE(lyricstest::AddTrackMeta(song, 5, 0, MetaData(0x05, "five")));
+    ASSERT_TRUE(lyricstest::AddTrackMeta(song, 20, 0, MetaData(lyricOnPart20 ? 0x05 : 0x01, "twenty")));
+    song.EndUndo(true);
+    auto doc = com::MakeObject<CVersepaneDocument>();
+    com::ComPtr<IMPInitialise> init;
+    ASSERT_EQ(doc.As(init), S_OK);
+    DWORD flags = 0;
+    ASSERT_EQ(init->MPConnect(manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+    doc->ReadSongEvents();
+    EXPECT_EQ(doc->LyricChannel(), 2);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < doc->Events().GetCount(); ++i)
+      texts.emplace_back(doc->Events().GetAt(i)->Text());
+    std::sort(texts.begin(), texts.end());
+    const std::vector<std::string> expected = lyricOnPart20
+                                                  ? std::vector<std::string>{"$:3,4:x:L1", "twenty"}
+                                                  : std::vector<std::string>{"$:3,4:x:L1", "five", "twenty"};
+    EXPECT_EQ(texts, expected);
+    doc->MPDisconnect();
+    song.AttachCore(nullptr);
+  }
 }
