@@ -4,23 +4,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lyrics {
 
 class CLyricPageLayout;
-struct LAYOUTITEM;
 
-/// One line's first item.
+/// One line's first item, by its index in the layout (an index, not a pointer, so that an
+/// index left behind by a failed layout reads nothing freed).
 struct LINEINDEXENTRY {
-  const LAYOUTITEM* item = nullptr;  ///< into the layout; valid until it is laid out again
   std::size_t itemIndex = 0;
 };
 
 class CLineIndex {
  public:
-  /// One entry for each item whose line is beyond the line of the entry before. False when
-  /// memory runs out. [UI thread]
+  /// One entry for each item whose line is beyond the line of the entry before. The index
+  /// reads `layout` later, which must outlive it. False when memory runs out. [UI thread]
   bool Build(const CLyricPageLayout& layout);
   /// The 1-based line in force at `time`, judged by each line's first element time: 1 up to
   /// the first line's time, the number of lines after the last line's, otherwise the last
@@ -35,6 +35,10 @@ class CLineIndex {
   void RemoveAll() { m_entries.clear(); }
 
  private:
+  /// The time of the element of entry `line`'s item; nullopt when the layout no longer has it.
+  std::optional<std::int64_t> LineTime(std::size_t line) const;
+
+  const CLyricPageLayout* m_layout = nullptr;
   std::vector<LINEINDEXENTRY> m_entries;
 };
 

@@ -84,7 +84,7 @@ bool CLyricPageLayout::RelayoutAtLine(const LayoutContext& context, const CLineI
   int lineStart = pageStart;
   if (currentLine > 1)
     if (const LINEINDEXENTRY* entry = index.GetAt(static_cast<std::size_t>(currentLine - 1)))
-      lineStart = entry->item->elementIndex;
+      if (const int element = ElementIndexOf(entry->itemIndex); element >= 0) lineStart = element;
   if (!twoPage) {
     if (!LayoutPage(context, pageStart)) return false;
     if (TimeOnPage(displayTick) == 0) return true;
