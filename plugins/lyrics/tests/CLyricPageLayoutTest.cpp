@@ -153,3 +153,22 @@ TEST(CLineIndex, FindsTheLineInForce) {
   const std::pair<std::int64_t, int> cases[] = {{0, 1}, {100, 1}, {199, 1}, {200, 2}, {300, 3}, {999, 3}};
   for (const auto& [time, line] : cases) EXPECT_EQ(index.LineAt(time), line) << time;
 }
+
+TEST(CLyricPageLayout, RelayoutKeepsTheCurrentLineInView) {
+  Page page(1252, 2);
+  for (int i = 0; i < 4; ++i) AddLyric(page.events, i * 100, std::string(1, char('a' + i)) + "/");
+  ASSERT_TRUE(page.Build());
+  ASSERT_TRUE(page.layout.LayoutPageAt(page.Context(), 0, 150));
+  ASSERT_EQ(page.Items(), "1:c 2:d");
+  CLineIndex index;
+  ASSERT_TRUE(index.Build(page.layout));
+  // Kept from its own start when the time lies on it...
+  ASSERT_TRUE(page.layout.RelayoutAtLine(page.Context(), index, 2, false, 250));
+  EXPECT_EQ(page.Items(), "1:c 2:d");
+  // ...and from the current line in the two-page display.
+  ASSERT_TRUE(index.Build(page.layout));
+  ASSERT_TRUE(page.layout.RelayoutAtLine(page.Context(), index, 2, true, 250));
+  EXPECT_EQ(page.Items(), "1:d");
+  CLyricPageLayout empty;
+  EXPECT_FALSE(empty.RelayoutAtLine(page.Context(), index, 1, false, 0));
+}
