@@ -45,6 +45,11 @@ void CVersepaneDocument::SetViewWindow(sys::HWND window) {
   m_view = window;
 }
 
+void CVersepaneDocument::SetViewRepaint(IVersepaneViewRepaint* view) {
+  sys::CriticalSectionLock hold(DocumentLock());
+  m_repaint = view;
+}
+
 void CVersepaneDocument::SetTextSystem(IFontEnumerator* enumerator, ITextMeasure* measure) {
   sys::CriticalSectionLock hold(DocumentLock());
   m_enumerator = enumerator;
@@ -106,6 +111,9 @@ HRESULT CVersepaneDocument::MPNotify(tagMPMSG* message) {
     } else if (type == CHORD_CAPO) {
       PostNotice(kNoticeCapo, 0);
     }
+    // A notice may ask for a repaint; while a refresh is on its way, that refresh repaints.
+    if ((message->dwFlags & 0x80000000u) && m_repaint && !m_changePending && !m_resetPending)
+      m_repaint->InvalidateView();
   }
   return CExtDoc::MPNotify(message);
 }

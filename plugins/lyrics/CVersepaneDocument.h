@@ -48,6 +48,14 @@ enum : UINT {
 inline constexpr const char* kKaraokeStateKey = "SOFTWARE\\Corvane\\Zolm\\Karaoke";
 inline constexpr const char* kKaraokeStateValue = "Data";
 
+/// What the document asks of the lyrics view directly, on the UI thread.
+class IVersepaneViewRepaint {
+ public:
+  virtual ~IVersepaneViewRepaint() = default;
+  /// Marks the whole view for repainting, its background erased first. [UI thread]
+  virtual void InvalidateView() = 0;
+};
+
 class CVersepaneDocument : public pluginsdk::CExtDoc,
                            public ILyricElementSource,
                            public IPersistStream {
@@ -61,6 +69,9 @@ class CVersepaneDocument : public pluginsdk::CExtDoc,
   // ---- What the view hands the document ----------------------------------------------------
   /// The window the notices go to (null: none is posted). [UI thread]
   void SetViewWindow(sys::HWND window);
+  /// The view that a notice asking for a repaint (bit 31 of its flags) invalidates; not owned,
+  /// null when none. [UI thread]
+  void SetViewRepaint(IVersepaneViewRepaint* view);
   /// The font enumeration and text measuring of the view (not owned; null until a view
   /// exists, which makes font creation and so Rebuild fail). [UI thread]
   void SetTextSystem(IFontEnumerator* enumerator, ITextMeasure* measure);
@@ -223,6 +234,7 @@ class CVersepaneDocument : public pluginsdk::CExtDoc,
   // Connection and view.
   bool m_connected = false;
   sys::HWND m_view = nullptr;
+  IVersepaneViewRepaint* m_repaint = nullptr;
   IFontEnumerator* m_enumerator = nullptr;
   ITextMeasure* m_measure = nullptr;
   int m_clientWidth = 0;

@@ -312,6 +312,20 @@ TEST(VersepaneDocument, TicksAndProjectValuesPostTheirNotices) {
   std::vector<UINT> notices;
   for (const auto& m : f.Messages()) notices.push_back(m.message);
   EXPECT_EQ(notices, (std::vector<UINT>{kNoticeTick, kNoticeTranspose, kNoticeHighPosition, kNoticeCapo}));
+
+  struct CountingView final : IVersepaneViewRepaint {
+    void InvalidateView() override { ++invalidated; }
+    int invalidated = 0;
+  } view;
+  f.doc->SetViewRepaint(&view);
+  message.guidType = MPMSG_UNDO_CHANGED;
+  message.dwFlags = 0x80000000u;
+  f.doc->MPNotify(&message);
+  EXPECT_EQ(view.invalidated, 1) << "a notice with bit 31 asks for a repaint";
+  tagMPMSG change = Change(MPDATA_TRACK, MPFLAG_DELETED | 0x80000000u, {1, 0, 0}, {});
+  f.doc->MPNotify(&change);
+  EXPECT_EQ(view.invalidated, 1) << "not while a refresh is pending";
+  f.doc->SetViewRepaint(nullptr);
 }
 
 TEST(VersepaneDocument, CapoFollowsTheSongTranspositionAndTheArrows) {
