@@ -147,14 +147,14 @@ void CLyricElementList::ParseChar(std::string_view text, std::size_t& at, std::i
     at += 2;
     if (pair == kWideSpace) {
       if (m_insideRuby) {
-        if (!RubyEndsInSpaceMark()) Append(m_ruby, pair);
+        if (!RubyEndsInSpaceMark()) m_ruby.append(pair);
       } else {
         EndPending(time);
         if (!LastIsBlank()) InsertSorted(Make(time, kControlWideSpace, "  ", m_voicePart));
       }
       return;
     }
-    Append(target, pair);
+    target.append(pair);
     return;
   }
   const char c = text[at++];

@@ -86,7 +86,6 @@ class CLyricElementList {
   void ParseLyric(const SONGEVENTITEM& item);
   void ParseChar(std::string_view text, std::size_t& at, std::int64_t time);
   void ApplyVoiceCues(std::int64_t time);
-  void AddChord(const SONGEVENTITEM& item);
   void AddBreak(char mark, std::int64_t time);
   void AddSpace(std::int64_t time);
   void AddTabOrSpace(std::int64_t time);
@@ -94,7 +93,6 @@ class CLyricElementList {
   void OpenRuby(char bracket, std::int64_t time);
   void EndPending(std::int64_t time);
   bool RubyEndsInSpaceMark() const;
-  void Append(std::string& target, std::string_view bytes) { target.append(bytes); }
   /// Inserts after every element of an earlier or equal time; the index it took.
   std::size_t InsertSorted(LYRICELEMENT element);
   /// Inserts at `index`, moving the links that point at or behind it.

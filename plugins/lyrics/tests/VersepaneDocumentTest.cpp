@@ -336,6 +336,10 @@ TEST(VersepaneDocument, CapoFollowsTheSongTranspositionAndTheArrows) {
   EXPECT_EQ(capo, 1) << "E-flat major with an empty store";
   EXPECT_EQ(KeyName(f.doc->SoundingKey()), "Eb");
   EXPECT_EQ(KeyName(f.doc->PlayingKey()), "D");
+  EXPECT_EQ(f.doc->Elements().GetAt(0)->text, "Gm7");
+  ASSERT_TRUE(f.doc->SetGuitarView(1));
+  EXPECT_EQ(f.doc->Elements().GetAt(0)->text, "F#m7") << "guitar view: the shape under capo 1";
+  ASSERT_TRUE(f.doc->SetGuitarView(0));
 
   const LONG up2 = 2;
   ASSERT_EQ(f.parameters->MPSetParameter(MPPARAM_TRANSPOSE, 0, sizeof up2, &up2), S_OK);
