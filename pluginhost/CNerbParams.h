@@ -9,6 +9,7 @@
 #include "platform/archive/CObject.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Variant.h"
+#include "player/ProjectValues.h"
 
 #include <map>
 #include <string>
@@ -17,11 +18,7 @@
 namespace pluginhost {
 
 /// The record of a parameter request: the parameter's GUID, then its value.
-struct ParameterRecord {
-  GUID key;
-  VARIANT value;
-};
-static_assert(sizeof(ParameterRecord) == 32);
+using ParameterRecord = ProjectValueRecord;
 
 class CNerbParams : public CObject {
   DECLARE_SERIAL(CNerbParams)

@@ -1,33 +1,20 @@
 #include "plugins/chordform/ProjectValues.h"
 
-#include "platform/com/Variant.h"
 #include "player/ProjectValueKeys.h"
+#include "player/ProjectValues.h"
 
 namespace chordform {
 
 namespace {
 
-// The 32-byte record of MPPARAM_PROJECT_VALUE.
-struct ProjectValue {
-  GUID key;
-  VARIANT value;
-};
-static_assert(sizeof(ProjectValue) == 32);
-
-// The player copies its stored VARIANT into the record without a deep copy, so the record
-// is read and never cleared.
 std::optional<VARIANT> Read(IMPParameters* parameters, REFGUID key) {
-  if (!parameters) return std::nullopt;
-  ProjectValue record{key, {}};
-  if (FAILED(parameters->MPGetParameter(MPPARAM_PROJECT_VALUE, 0, nullptr, sizeof record, &record)))
-    return std::nullopt;
-  return record.value;
+  VARIANT value{};
+  if (FAILED(ReadProjectValue(parameters, key, value))) return std::nullopt;
+  return value;
 }
 
 bool Write(IMPParameters* parameters, REFGUID key, const VARIANT& value) {
-  if (!parameters) return false;
-  const ProjectValue record{key, value};
-  return SUCCEEDED(parameters->MPSetParameter(MPPARAM_PROJECT_VALUE, 0, sizeof record, &record));
+  return SUCCEEDED(WriteProjectValue(parameters, key, value));
 }
 
 } // namespace
