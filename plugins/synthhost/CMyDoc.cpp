@@ -29,7 +29,10 @@ com::ComPtr<IConnectionPoint> NotificationPoint(IUnknown* player) {
 
 CMyDoc::CMyDoc() : m_sampleRate(kDefaultSampleRate), m_blockSize(kDefaultBlockSize) {}
 
-CMyDoc::~CMyDoc() { MPDisconnect(); }
+CMyDoc::~CMyDoc() {
+  MPDisconnect();
+  for (SynthBuffer& buffer : m_buffers) CoTaskMemFree(buffer.data);
+}
 
 HRESULT CMyDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode, DWORD,
                           DWORD* queueFlags) {

@@ -12,7 +12,10 @@
 #include "platform/com/Stream.h"
 #include "player/AudioInterfaces.h"
 #include "player/PlayerInterfaces.h"
+#include "plugins/synthhost/DxiInterfaces.h"
 #include "plugins/synthhost/HostInterfaces.h"
+
+#include <list>
 
 #include <memory>
 #include <string>
@@ -29,7 +32,8 @@ inline constexpr CLSID kClsidPatchyardPage = com::GuidLiteral("{EC2899FF-FA59-4B
 
 class CMyDoc final
     : public com::ComObject<IMPInitialise, IMPPorts, ISpecifyPropertyPages, IPersistStream, IMPNotificationSink,
-                            IMPFormatSelect, ISynthDocAccess, ISynthRender, ISoftSynthAccess> {
+                            IMPFormatSelect, ISynthDocAccess, ISynthRender, ISynthTempoMap, ISynthTimeConverter,
+                            ISynthBufferAlloc, ISoftSynthAccess> {
  public:
   CMyDoc();
   ~CMyDoc() override;
@@ -70,6 +74,22 @@ class CMyDoc final
   HRESULT SetFormat(const SynthFormat* format) override;
   HRESULT Render(void* block) override;
 
+  // ISynthTempoMap: the song's tempo map through the player; defaults when not connected.
+  LONG TicksToMs(LONG ticks) override;
+  LONG MsToTicks(LONG milliseconds) override;
+  LONG TicksPerQuarter() override;
+  LONG TempoIndexAt(LONG tick) override;
+  LONG TempoCount() override;
+  HRESULT TempoAt(LONG index, LONG* tick, LONG* tempo) override;
+
+  // ISynthTimeConverter: ticks and samples at the host's sample rate.
+  HRESULT ConvertSynthTime(SynthTime* time, DWORD wanted) override;
+
+  // ISynthBufferAlloc: task-memory buffers kept until the host object goes.
+  HRESULT AllocBuffer(DWORD size, void** handle) override;
+  HRESULT CopyBuffer(void* source, DWORD size, void** handle) override;
+  HRESULT GetBuffer(void* handle, BYTE** data, DWORD* size) override;
+
   // ISoftSynthAccess: whether a loaded VST instrument is fed by the port.
   HRESULT Query(DWORD portId, DWORD* answer) override;
 
@@ -78,6 +98,8 @@ class CMyDoc final
   /// Loads the catalogue entry named `name` (any letter case) of the kinds in `kindMask`.
   bool CreateSynthByName(const std::string& name, DWORD kindMask);
 
+  /// The object's own IUnknown, the player of player-contract and DirectX instruments.
+  IUnknown* HostUnknown() { return static_cast<IMPInitialise*>(this); }
   /// The player's port interface, null when not connected.
   IMPPorts* PlayerPorts() const { return m_ports.Get(); }
   /// The player's output for this client, null when not connected.
@@ -99,6 +121,18 @@ class CMyDoc final
   std::unique_ptr<CSynthList> m_list;
   DWORD m_sampleRate;
   DWORD m_blockSize;
+
+  /// A buffer handed to an instrument; its address is the handle.
+  struct SynthBuffer {
+    void* data;
+    DWORD size;
+  };
+  /// Walks the tempo events of the song's first block; their count, and in `before` how many
+  /// lie before `tick`.
+  LONG CountTempoEvents(LONG tick, LONG* before);
+  SynthBuffer* FindBuffer(void* handle);
+
+  std::list<SynthBuffer> m_buffers;
 };
 
 } // namespace synthhost

@@ -5,6 +5,7 @@
 #include "platform/sys/CodePage.h"
 #include "player/TaskMemory.h"
 #include "plugins/synthhost/CMyDoc.h"
+#include "plugins/synthhost/ComInstrumentHosting.h"
 #include "plugins/synthhost/VstHosting.h"
 
 #include <cstring>
@@ -41,7 +42,12 @@ CSynthTable::CSynthTable(CMyDoc* owner, DWORD sampleRate, DWORD blockSize, vst2:
 
 CSynthTable::~CSynthTable() {
   CloseEditor();
-  if (m_info.kind == SYNTH_VSTI) UnloadVstInstrument(*this);
+  switch (m_info.kind) {
+    case SYNTH_VRIMI: UnloadVrimi(*this); break;
+    case SYNTH_VSTI: UnloadVstInstrument(*this); break;
+    case SYNTH_DXI: UnloadDxi(*this); break;
+    default: break;
+  }
 }
 
 void CSynthTable::Attach(CMyDoc* owner, DWORD sampleRate, DWORD blockSize, vst2::VstTimeInfo* timeInfo) {
@@ -51,44 +57,69 @@ void CSynthTable::Attach(CMyDoc* owner, DWORD sampleRate, DWORD blockSize, vst2:
   m_timeInfo = timeInfo;
 }
 
-bool CSynthTable::Connect(DWORD, _MPINITIALISE_MODE, bool registerPort) {
+bool CSynthTable::Connect(DWORD classContext, _MPINITIALISE_MODE mode, bool registerPort) {
   switch (m_info.kind) {
-    case SYNTH_VSTI:
-      return LoadVstInstrument(*this, registerPort);
-    default:
-      // Player-contract and DirectX instruments need component adapters this system has none of.
-      return false;
+    case SYNTH_VRIMI: return ConnectVrimi(*this, classContext, mode);
+    case SYNTH_VSTI: return LoadVstInstrument(*this, registerPort);
+    case SYNTH_DXI: return ConnectDxi(*this, classContext, registerPort);
+    default: return false;
   }
 }
 
-bool CSynthTable::IsLoaded() const { return m_vst.effect != nullptr; }
+bool CSynthTable::IsLoaded() const {
+  switch (m_info.kind) {
+    case SYNTH_VRIMI: return m_vrimi.instrument != nullptr;
+    case SYNTH_VSTI: return m_vst.effect != nullptr;
+    case SYNTH_DXI: return m_dxi.synth != nullptr;
+    default: return false;
+  }
+}
 
 HRESULT CSynthTable::DeliverEvents(IMPEventList* list, const void* window) {
-  if (!list || !(WindowFlags(window) & kWindowAudioBlock)) return S_OK;
-  if (m_info.kind == SYNTH_VSTI) return DeliverVstEvents(*this, list, window);
-  return S_OK;
+  if (!list || !(WindowFlags(window) & kWindowAudioBlock) || !IsLoaded()) return S_OK;
+  switch (m_info.kind) {
+    case SYNTH_VRIMI: return DeliverVrimiEvents(*this, list, const_cast<void*>(window));
+    case SYNTH_VSTI: return DeliverVstEvents(*this, list, window);
+    case SYNTH_DXI: return DeliverDxiEvents(*this, list, window);
+    default: return S_OK;
+  }
 }
 
 HRESULT CSynthTable::Render(const AudioBlockRecord& block, std::uint32_t& runningIndex) {
-  if (m_info.kind == SYNTH_VSTI) RenderVstInstrument(*this, block, runningIndex);
-  return S_OK;
+  if (!IsLoaded()) return S_OK;
+  switch (m_info.kind) {
+    case SYNTH_VRIMI: RenderVrimi(*this, block); return S_OK;
+    case SYNTH_VSTI: RenderVstInstrument(*this, block, runningIndex); return S_OK;
+    case SYNTH_DXI: return RenderDxi(*this, block, runningIndex);
+    default: return S_OK;
+  }
 }
 
 std::uint32_t CSynthTable::BuffersTaken() const {
-  return m_info.kind == SYNTH_VSTI ? static_cast<std::uint32_t>(m_vst.outputs.size()) : 0;
+  switch (m_info.kind) {
+    case SYNTH_VSTI: return static_cast<std::uint32_t>(m_vst.outputs.size());
+    case SYNTH_DXI: return IsLoaded() ? 2 : 0;
+    default: return 0;
+  }
 }
 
 HRESULT CSynthTable::SetFormat(DWORD sampleRate, DWORD blockSize) {
   std::lock_guard<std::mutex> hold(m_renderLock);
   m_sampleRate = sampleRate;
   m_blockSize = blockSize;
-  if (m_info.kind == SYNTH_VSTI) return SetVstFormat(*this);
-  return S_OK;
+  if (!IsLoaded()) return S_OK;
+  switch (m_info.kind) {
+    case SYNTH_VRIMI: return SetVrimiFormat(*this);
+    case SYNTH_VSTI: return SetVstFormat(*this);
+    case SYNTH_DXI: return SetDxiFormat(*this);
+    default: return S_OK;
+  }
 }
 
 HRESULT CSynthTable::SaveState(IStream* stream) {
   if (!stream) return E_POINTER;
   if (!IsLoaded()) return m_keptState.empty() ? S_OK : WriteAll(stream, m_keptState.data(), m_keptState.size());
+  if (m_info.kind == SYNTH_VRIMI) return PersistVrimi(stream, true);
   if (m_info.kind != SYNTH_VSTI || !(m_vst.effect->flags & vst2::effflag::kProgramChunks)) return S_OK;
   std::lock_guard<std::mutex> hold(m_renderLock);
   void* chunk = nullptr;
@@ -99,6 +130,7 @@ HRESULT CSynthTable::SaveState(IStream* stream) {
 
 HRESULT CSynthTable::LoadState(IStream* stream) {
   if (!stream) return E_POINTER;
+  if (m_info.kind == SYNTH_VRIMI && IsLoaded()) return PersistVrimi(stream, false);
   std::vector<BYTE> bytes;
   if (HRESULT hr = storage::ReadWholeStream(stream, bytes); FAILED(hr)) return hr;
   if (!IsLoaded()) {
@@ -111,6 +143,13 @@ HRESULT CSynthTable::LoadState(IStream* stream) {
   m_vst.effect->dispatcher(m_vst.effect, vst2::effSetChunk, kBankChunk, static_cast<intptr_t>(bytes.size()),
                            bytes.data(), 0.0f);
   return S_OK;
+}
+
+HRESULT CSynthTable::PersistVrimi(IStream* stream, bool save) {
+  com::ComPtr<IPersistStream> persist;
+  if (FAILED(m_vrimi.instrument.As(persist)) || !persist) return S_OK;
+  stream->Seek(0, STREAM_SEEK_SET, nullptr);
+  return save ? persist->Save(stream, TRUE) : persist->Load(stream);
 }
 
 HRESULT CSynthTable::RegisterPort() {

@@ -1,8 +1,7 @@
 #pragma once
 // CSynthTable: one software instrument, either a catalogue entry (nothing loaded, no owner) or
 // an entry of the loaded list, which owns the loaded instrument and its MIDI port in the song.
-// The entry dispatches on its kind to the VST 2 hosting; player-contract and DirectX kinds
-// are not loaded by this build and keep their description only.
+// The entry dispatches on its kind to the VST 2, player-contract or DirectX hosting.
 //
 // Archive form (class "CSynthTable", schema 1, versionable): 32-bit kind, display name,
 // 32-bit editor word, DLL path, 32-bit port id, port GUID text in braces, 44-byte editor
@@ -16,6 +15,7 @@
 #include "platform/com/Stream.h"
 #include "player/AudioBlock.h"
 #include "player/PlayerInterfaces.h"
+#include "plugins/synthhost/ComInstrumentState.h"
 #include "plugins/synthhost/SynthInfo.h"
 #include "plugins/synthhost/VstState.h"
 
@@ -68,7 +68,7 @@ class CSynthTable : public CObject {
   /// Renders one block into `block`'s buffers from `runningIndex`, which it advances by the
   /// buffers the instrument takes. [audio thread; no allocation]
   HRESULT Render(const AudioBlockRecord& block, std::uint32_t& runningIndex);
-  /// The buffers the instrument takes per block (VST: its outputs).
+  /// The buffers the instrument takes per block (VST: its outputs, DirectX: 2).
   std::uint32_t BuffersTaken() const;
   /// Stores rate and block size and applies them to a loaded instrument. [UI thread]
   HRESULT SetFormat(DWORD sampleRate, DWORD blockSize);
@@ -77,9 +77,10 @@ class CSynthTable : public CObject {
   BOOL OpenEditor(IUnknown* pageSite, bool show) { return FALSE; }
   void CloseEditor() {}
 
-  /// Writes the instrument's own settings into `stream` (a VST instrument's bank chunk when it
-  /// keeps its programs as chunks; for an unloaded entry the bytes it was read with). 0 when
-  /// there is nothing to write. [UI thread]
+  /// Writes the instrument's own settings into `stream`: a player-contract instrument's saved
+  /// state, a VST instrument's bank chunk when it keeps its programs as chunks, for an entry
+  /// that did not load the bytes it was read with. S_OK when there is nothing to write.
+  /// [UI thread]
   HRESULT SaveState(IStream* stream);
   /// Reads what SaveState wrote; an unloaded entry keeps the bytes for its next save.
   HRESULT LoadState(IStream* stream);
@@ -99,14 +100,21 @@ class CSynthTable : public CObject {
   /// Held by a format change or a state load; the audio thread only try-locks it.
   std::mutex& RenderLock() { return m_renderLock; }
   VstState& Vst() { return m_vst; }
+  VrimiState& Vrimi() { return m_vrimi; }
+  DxiState& Dxi() { return m_dxi; }
 
  private:
+  /// Saves or loads a player-contract instrument's own state from the stream's start.
+  HRESULT PersistVrimi(IStream* stream, bool save);
+
   CMyDoc* m_owner = nullptr;
   SynthInfo m_info;
   DWORD m_sampleRate = kDefaultSampleRate;
   DWORD m_blockSize = kDefaultBlockSize;
   vst2::VstTimeInfo* m_timeInfo;
   VstState m_vst;
+  VrimiState m_vrimi;
+  DxiState m_dxi;
   std::vector<BYTE> m_keptState;  ///< state of an entry that did not load, saved back as read
   std::mutex m_renderLock;
 };
