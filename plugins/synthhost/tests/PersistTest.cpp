@@ -194,5 +194,26 @@ TEST(SynthHostState, ABrokenStateAnswersEFailAndKeepsTheList) {
   EXPECT_NE(LoadState(*rig.doc, {1, 2, 3}), S_OK) << "not a compound file";
 }
 
+TEST(SynthHostState, TheToneGeneratorKeepsItsSettingsAsItsBankChunk) {
+  const std::string vst = std::string(ZOLM_BIN_DIR) + "/vst";
+  if (!std::filesystem::exists(vst + "/sonarchbinp1.tbl"))
+    GTEST_SKIP() << "no voice data (Debian fluid-soundfont-gm missing at build time)";
+  std::vector<std::uint8_t> first;
+  {
+    HostRig rig(HostRig::InFolder{vst});
+    ASSERT_EQ(rig.Connect(), S_OK);
+    ASSERT_TRUE(rig.doc->CreateSynthByName("sonarch", SYNTH_VSTI));
+    first = SaveState(*rig.doc);
+  }
+  const std::vector<std::uint8_t> chunk = StreamOf(first, L"SYNTHSTREAM-0");
+  EXPECT_TRUE(chunk.size() == 33 || chunk.size() == 5) << chunk.size() << " bytes";
+  HostRig rig(HostRig::InFolder{vst});
+  ASSERT_EQ(rig.Connect(), S_OK);
+  ASSERT_EQ(LoadState(*rig.doc, first), S_OK);
+  ASSERT_EQ(rig.doc->List()->GetCount(), 1);
+  EXPECT_TRUE(rig.doc->List()->At(0)->IsLoaded());
+  EXPECT_EQ(StreamOf(SaveState(*rig.doc), L"SYNTHSTREAM-0"), chunk);
+}
+
 } // namespace
 } // namespace synthhost::test
