@@ -3,6 +3,7 @@
 #include "platform/com/TaskMemory.h"
 #include "plugins/synthhost/CSynthList.h"
 #include "plugins/synthhost/CSynthTable.h"
+#include "plugins/synthhost/DefaultInstrument.h"
 #include "plugins/synthhost/tests/HostRig.h"
 #include "plugins/synthhost/tests/TestInstrumentLog.h"
 #include "shared/settings/Settings.h"
@@ -103,6 +104,15 @@ TEST(CMyDoc, UnconnectedCallsThatNeedNoListSucceed) {
   CLSID clsid{};
   EXPECT_EQ(rig.doc->GetClassID(&clsid), S_OK);
   EXPECT_EQ(clsid, kClsidPatchyard);
+}
+
+TEST(DefaultInstrument, IsStoredOnlyWhenNoneIs) {
+  HostRig rig;
+  ASSERT_TRUE(EnsureDefaultInstrument("Sonarch"));
+  EXPECT_EQ(settings::ReadSettingText(L"FileLocations", L"defaultvstplugin", "?"), "Sonarch");
+  settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"");
+  ASSERT_TRUE(EnsureDefaultInstrument("Sonarch"));
+  EXPECT_EQ(settings::ReadSettingText(L"FileLocations", L"defaultvstplugin", "?"), "") << "the user chose none";
 }
 
 } // namespace
