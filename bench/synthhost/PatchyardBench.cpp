@@ -18,18 +18,6 @@ namespace {
 constexpr int kEvents = 1000;
 constexpr int kFrames = 512;
 
-/// The engine's block record over `count` channels.
-struct Block {
-  explicit Block(std::size_t count) : samples(count, std::vector<float>(kFrames)), channels(count) {
-    for (std::size_t i = 0; i < count; ++i) channels[i].buffer = samples[i].data();
-    record.channelCount = count;
-    record.channels = channels.data();
-  }
-  std::vector<std::vector<float>> samples;
-  std::vector<AudioChannelRecord> channels;
-  AudioBlockRecord record;
-};
-
 void ThroughPatchyard(benchmark::State& state) {
   HostRig rig;
   if (rig.Connect() != S_OK || !rig.doc->CreateSynthByName("synth2", SYNTH_VSTI) ||
@@ -42,7 +30,7 @@ void ThroughPatchyard(benchmark::State& state) {
   for (int i = 0; i < kEvents; ++i)
     list.Add(ShortEvent(i % 2 ? MPNOTE_OFF : MPNOTE_ON, ports[i % 2], 0, i % kFrames, static_cast<BYTE>(i % 128), 90));
   BlockWindow window;
-  Block block(6);
+  TestBlock block(6);
   for (auto _ : state) {
     rig.doc->MPProcess(&list, &window);
     rig.doc->Render(&block.record);
@@ -85,7 +73,7 @@ void Direct(benchmark::State& state) {
     lists[k][0] = reinterpret_cast<void*>(static_cast<intptr_t>(events[k].size()));
     for (auto& e : events[k]) lists[k].push_back(&e);
   }
-  Block block(6);
+  TestBlock block(6);
   float* outputs[2][4] = {{block.samples[0].data(), block.samples[1].data()},
                           {block.samples[2].data(), block.samples[3].data(), block.samples[4].data(),
                            block.samples[5].data()}};

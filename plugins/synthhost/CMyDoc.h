@@ -9,11 +9,12 @@
 // other method on the UI thread.
 
 #include "platform/com/ComObject.h"
+#include "platform/com/PropertyPage.h"
 #include "platform/com/Stream.h"
 #include "player/AudioInterfaces.h"
 #include "player/PlayerInterfaces.h"
 #include "plugins/synthhost/DxiInterfaces.h"
-#include "plugins/synthhost/HostInterfaces.h"
+#include "plugins/synthhost/ISynthDocAccess.h"
 
 #include <list>
 

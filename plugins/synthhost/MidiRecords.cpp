@@ -1,22 +1,8 @@
 #include "plugins/synthhost/MidiRecords.h"
 
-namespace synthhost {
+#include "song/SongEventData.h"
 
-DWORD MPEventKindToStatus(DWORD kind) {
-  switch (kind) {
-    case MPNOTE_OFF: return 0x80;
-    case MPNOTE_ON: return 0x90;
-    case MPPOLY_AFTER: return 0xA0;
-    case MPCNTRL_CHNG: return 0xB0;
-    case MPPROG_CHNG: return 0xC0;
-    case MPAFTER_TOUCH: return 0xD0;
-    case MPPITCH_BEND: return 0xE0;
-    case MPSYS_EX1: return (kind & ~0xFFu) | 0xF0;
-    case MPSYS_EX2: return (kind & ~0xFFu) | 0xF7;
-    case MPMETA: return (kind & ~0xFFu) | 0xFF;
-    default: return kind & ~0xFFu;
-  }
-}
+namespace synthhost {
 
 int ConvertEventToMidiRecords(const tagMPEVENT& event, MidiRecord (&out)[kMaxMidiRecords]) {
   const auto ch = static_cast<std::uint8_t>(event.dwCh & 0x0F);
@@ -45,11 +31,11 @@ int ConvertEventToMidiRecords(const tagMPEVENT& event, MidiRecord (&out)[kMaxMid
     case MPPOLY_AFTER:
     case MPCNTRL_CHNG:
     case MPPITCH_BEND:
-      out[0] = {static_cast<std::uint8_t>(MPEventKindToStatus(event.eStatus) | ch), b1, b2};
+      out[0] = {static_cast<std::uint8_t>(song::EventTypeToStatus(event.eStatus) | ch), b1, b2};
       return 1;
     case MPPROG_CHNG:
     case MPAFTER_TOUCH:
-      out[0] = {static_cast<std::uint8_t>(MPEventKindToStatus(event.eStatus) | ch), b1, 0};
+      out[0] = {static_cast<std::uint8_t>(song::EventTypeToStatus(event.eStatus) | ch), b1, 0};
       return 1;
     default:
       return 0;

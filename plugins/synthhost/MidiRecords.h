@@ -24,9 +24,4 @@ inline constexpr int kMaxMidiRecords = 4;
 /// change and channel pressure carry one data byte: their second is 0. [any thread]
 int ConvertEventToMidiRecords(const tagMPEVENT& event, MidiRecord (&out)[kMaxMidiRecords]);
 
-/// The status byte of a player event kind: 0x80 ... 0xE0 for the short kinds, 0xF0 and 0xF7
-/// for the system-exclusive kinds with the higher bits kept, the kind with its low byte 0xFF
-/// for a meta event, any other kind with its low byte cleared.
-DWORD MPEventKindToStatus(DWORD kind);
-
 } // namespace synthhost

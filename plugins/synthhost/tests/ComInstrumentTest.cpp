@@ -165,17 +165,6 @@ SynthInfo Described(DWORD kind, REFCLSID clsid, const char* name) {
   return info;
 }
 
-struct Block {
-  explicit Block(std::size_t count) : samples(count, std::vector<float>(512, 0.0f)), channels(count) {
-    for (std::size_t i = 0; i < count; ++i) channels[i].buffer = samples[i].data();
-    record.channelCount = count;
-    record.channels = channels.data();
-  }
-  std::vector<std::vector<float>> samples;
-  std::vector<AudioChannelRecord> channels;
-  AudioBlockRecord record;
-};
-
 TEST(ComInstruments, APlayerContractInstrumentMixesSixteenChannelsIntoTheFirstBuffers) {
   Doubles doubles(false);
   HostRig rig;
@@ -204,7 +193,7 @@ TEST(ComInstruments, APlayerContractInstrumentMixesSixteenChannelsIntoTheFirstBu
 
   for (const std::size_t buffers : {16u, 8u}) {
     SCOPED_TRACE(buffers);
-    Block block(buffers);
+    TestBlock block(buffers);
     ASSERT_EQ(rig.doc->Render(&block.record), S_OK);
     for (std::size_t c = 0; c < buffers; ++c) EXPECT_FLOAT_EQ(block.samples[c][17], (c + 1) * 1000 / 32768.0f);
   }
@@ -247,13 +236,13 @@ TEST(ComInstruments, ADirectXInstrumentAfterATwoOutputVstWritesBuffersTwoAndThre
   EXPECT_EQ(program.time, 0u);
   EXPECT_EQ((std::vector<int>{program.status, program.data1, program.data2}), (std::vector<int>{0xC2, 7, 0}));
 
-  Block block(4);
+  TestBlock block(4);
   ASSERT_EQ(rig.doc->Render(&block.record), S_OK);
   EXPECT_EQ(block.samples[0][5], 20.0f);
   EXPECT_EQ(block.samples[1][5], 21.0f);
   EXPECT_EQ(block.samples[2][5], 0.5f);
   EXPECT_EQ(block.samples[3][5], -0.25f);
-  Block narrow(3);
+  TestBlock narrow(3);
   ASSERT_EQ(rig.doc->Render(&narrow.record), S_OK);
   EXPECT_EQ(narrow.samples[2][5], 0.5f) << "a missing right buffer leaves the left";
 

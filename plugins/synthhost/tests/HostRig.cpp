@@ -24,6 +24,12 @@ void SetVstFolder(const std::string& folder) {
 
 } // namespace
 
+TestBlock::TestBlock(std::size_t count, float fill) : samples(count, std::vector<float>(512, fill)), channels(count) {
+  for (std::size_t i = 0; i < count; ++i) channels[i].buffer = samples[i].data();
+  record.channelCount = count;
+  record.channels = channels.data();
+}
+
 HostRig::HostRig(const std::vector<std::string>& instruments) : folder(home.PathOf("vst")) {
   std::filesystem::create_directories(folder);
   for (const std::string& name : instruments) CopyInstrument(name, folder);

@@ -4,6 +4,7 @@
 
 #include "platform/registry/tests/TestHome.h"
 #include "plugins/synthhost/CMyDoc.h"
+#include "player/AudioBlock.h"
 #include "plugins/synthhost/tests/FakePlayer.h"
 
 #include <string>
@@ -15,6 +16,14 @@ namespace synthhost::test {
 std::string TestInstrumentPath(const std::string& name);
 /// Copies the test instrument `name` into `folder` as `fileName` (default: its own name).
 void CopyInstrument(const std::string& name, const std::string& folder, const std::string& fileName = {});
+
+/// The engine's block record over `count` channels of 512 frames, each filled with `fill`.
+struct TestBlock {
+  explicit TestBlock(std::size_t count, float fill = 0.0f);
+  std::vector<std::vector<float>> samples;
+  std::vector<AudioChannelRecord> channels;
+  AudioBlockRecord record;
+};
 
 class HostRig {
  public:

@@ -1,6 +1,7 @@
 // A song through the player's plug-in list, the audio-clocked sequencer and Patchyard into the
 // tone generator, on the device core's offline device: what the instrument writes into the
 // engine's channels equals, sample for sample, the tone generator fed the same events directly.
+#include "core/tests/ChildProcess.h"
 #include "core/tests/CoreModule.h"
 #include "engine/audio/CAudioDriverItem.h"
 #include "engine/audio/CAudioClockSequencer.h"
@@ -49,16 +50,6 @@ bool Registered(const std::string& module) {
   const std::string command = core::testing::ModuleBinDir() + "/zolm-regsvr '" +
                               std::filesystem::canonical(module).string() + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
-}
-
-template <class Done>
-bool WaitFor(Done done, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 intptr_t PlainHost(vst2::AEffect*, std::int32_t opcode, std::int32_t, intptr_t, void*, float) {
@@ -197,7 +188,7 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
     }
     engine->SetModeFlags(kModeRunning | kModeStartCommand1);
     const std::int64_t songBlocks = (SampleOf(1920) + kRate) / block + 8;
-    ASSERT_TRUE(WaitFor([&] { return engine->PlayedBlocks() >= songBlocks; }, 30.0))
+    ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() >= songBlocks; }, 30'000))
         << engine->PlayedBlocks() << " of " << songBlocks << " blocks played";
     engine->SetModeFlags(0);
     engine->StopStreaming();

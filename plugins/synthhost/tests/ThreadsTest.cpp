@@ -15,23 +15,12 @@
 namespace synthhost::test {
 namespace {
 
-struct Block {
-  explicit Block(std::size_t count) : samples(count, std::vector<float>(512, -1.0f)), channels(count) {
-    for (std::size_t i = 0; i < count; ++i) channels[i].buffer = samples[i].data();
-    record.channelCount = count;
-    record.channels = channels.data();
-  }
-  std::vector<std::vector<float>> samples;
-  std::vector<AudioChannelRecord> channels;
-  AudioBlockRecord record;
-};
-
 TEST(SynthHostThreads, AnInstrumentInAFormatChangeSkipsTheBlockAndKeepsItsBuffers) {
   HostRig rig;
   ASSERT_EQ(rig.Connect(), S_OK);
   ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
   ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
-  Block block(6);
+  TestBlock block(6, -1.0f);
   {
     std::lock_guard<std::mutex> changing(rig.doc->List()->At(0)->RenderLock());
     std::thread audio([&] { rig.doc->Render(&block.record); });
@@ -50,7 +39,7 @@ TEST(SynthHostThreads, TheListChangesWhileBlocksRender) {
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
   std::thread audio([&] {
-    Block block(6);
+    TestBlock block(6, -1.0f);
     FakeEventList list;
     list.Add(ShortEvent(MPNOTE_ON, 1, 0, 3, 60, 100));
     BlockWindow window;

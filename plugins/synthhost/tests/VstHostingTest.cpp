@@ -16,18 +16,6 @@ TestInstrumentLog& LogOf(CSynthTable* entry) {
   return *static_cast<TestInstrumentLog*>(entry->Vst().effect->object);
 }
 
-/// `count` engine channels of one 512-frame block, filled with -1 so that untouched ones show.
-struct Block {
-  explicit Block(std::size_t count) : samples(count, std::vector<float>(512, -1.0f)), channels(count) {
-    for (std::size_t i = 0; i < count; ++i) channels[i].buffer = samples[i].data();
-    record.channelCount = count;
-    record.channels = channels.data();
-  }
-  std::vector<std::vector<float>> samples;
-  std::vector<AudioChannelRecord> channels;
-  AudioBlockRecord record;
-};
-
 TEST(VstHosting, InstrumentsTakeConsecutiveBuffersAndFewerBuffersDoNoHarm) {
   HostRig rig;
   ASSERT_EQ(rig.Connect(), S_OK);
@@ -44,7 +32,7 @@ TEST(VstHosting, InstrumentsTakeConsecutiveBuffersAndFewerBuffersDoNoHarm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffers);
-    Block block(c.buffers);
+    TestBlock block(c.buffers, -1.0f);
     ASSERT_EQ(rig.doc->Render(&block.record), S_OK);
     for (std::size_t i = 0; i < c.buffers; ++i) {
       EXPECT_EQ(block.samples[i][0], c.expected[i]) << "buffer " << i;
@@ -156,7 +144,7 @@ TEST(VstHosting, TimeInfoAdvancesOncePerBlockAtTheHostRate) {
   ASSERT_EQ(rig.doc->SetFormat(&format), S_OK);
   ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
   ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
-  Block block(6);
+  TestBlock block(6, -1.0f);
   rig.doc->Render(&block.record);
   rig.doc->Render(&block.record);
   const vst2::VstTimeInfo* time = rig.doc->List()->TimeInfo();
