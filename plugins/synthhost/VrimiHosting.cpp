@@ -7,6 +7,7 @@
 #include "plugins/synthhost/CMyDoc.h"
 #include "plugins/synthhost/CSynthTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
