@@ -71,7 +71,9 @@ void SetParameter(vst2::AEffect* effect, int32_t index, float value) {
 }
 
 [[maybe_unused]] vst2::AEffect* Create(vst2::HostCallback) {
-  auto* self = new Instrument;
+  // A host never closes an effect without the magic, so that one is not allocated.
+  static Instrument refused;
+  auto* self = TEST_MAGIC == vst2::kEffectMagic ? new Instrument : &refused;
   vst2::AEffect& e = self->effect;
   e.magic = TEST_MAGIC;
   e.dispatcher = &Dispatcher;
