@@ -8,6 +8,7 @@
 #include "engine/audio/tests/EngineRig.h"
 #include "platform/audio/OfflineBackend.h"
 #include "platform/vst2/Vst2Types.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/ManagerFactory.h"
@@ -115,6 +116,9 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
   setenv("ZOLM_OFFLINE_WAVE", home.PathOf("played.wav").c_str(), 1);
   ASSERT_TRUE(core::testing::RegisterCoreModule());
   ASSERT_TRUE(Registered(core::testing::ModuleBinDir() + "/Patchyard.so"));
+  EXPECT_EQ(registry::ReadDword(HKEY_LOCAL_MACHINE,
+                                "Software\\Corvane\\Zolm\\PluginsNative\\{F4EB6540-9973-45FB-B903-28F612A63B56}", "Type"),
+            66u);
   // The default instrument from the default folder: "vst" beside the host module.
   settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
 
@@ -152,11 +156,12 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
     for (const auto& [id, p] : doc.MidiOutputPorts()->Ports())
       if (p->Settings().name == "Sonarch") port = id;
     ASSERT_NE(port, 0u) << "the default instrument made its port";
-    com::ComPtr<ISoftSynthAccess> access;
-    ASSERT_EQ(entry->Plugin()->QueryInterface(ISoftSynthAccess::kIid, access.PutVoid()), S_OK);
-    DWORD served = 0;
-    access->Query(port, &served);
-    EXPECT_EQ(served, TRUE);
+    // The player asks the host whether a soft synth serves the port (the request of the main program).
+    com::ComPtr<IMPParameters> parameters;
+    ASSERT_EQ(manager->GetUnknown()->QueryInterface(IMPParameters::kIid, parameters.PutVoid()), S_OK);
+    DWORD query[2] = {port, 0};
+    ASSERT_EQ(parameters->MPGetParameter(MPPARAM_SOFTSYNTH_QUERY, 0, nullptr, sizeof(query), query), S_OK);
+    EXPECT_EQ(query[1], 1u);
 
     auto engine = std::make_unique<CAudioEngine>(&doc, kRate, 64);
     ASSERT_EQ(engine->ConnectCore(core.Get()), 1);
