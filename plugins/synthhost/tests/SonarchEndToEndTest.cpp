@@ -136,6 +136,7 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
   pluginhost::ScopedManagerFactory managers;
   CopyingMixer mixer;
   std::int64_t rendered = 0;
+  std::int64_t idleBefore = 0;
   std::uint32_t block = 0;
   {
     song::CVelmoDoc doc;
@@ -191,6 +192,9 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
     engine->ScheduleWindow(0, 30'000'000, true);
     while (engine->RenderTracks() && engine->RenderedBlocks() < engine->RingBlocks()) {
     }
+    // The device already plays idle blocks (the instrument renders them too): the song starts
+    // in the first block after these.
+    idleBefore = mixer.blocks.load();
     engine->SetModeFlags(kModeRunning | kModeStartCommand1);
     const std::int64_t songBlocks = (SampleOf(1920) + kRate) / block + 8;
     ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() >= songBlocks; }, 30'000))
@@ -206,21 +210,16 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
   const std::vector<float>& right = mixer.channels[1];
   ASSERT_EQ(left.size(), static_cast<std::size_t>(rendered) * block);
 
-  // The blocks before the transport ran are silent; the song's first note starts in the first
-  // running block, so the first sound names it, give or take the note's attack.
-  std::size_t firstSound = 0;
-  while (firstSound < left.size() && left[firstSound] == 0.0f && right[firstSound] == 0.0f) ++firstSound;
-  ASSERT_LT(firstSound, left.size()) << "the instrument played";
   float peak = 0.0f;
   for (float v : left) peak = std::max(peak, std::abs(v));
   EXPECT_GT(peak, 0.01f) << "the song is heard, not a rounding residue";
-  const std::int64_t soundBlock = static_cast<std::int64_t>(firstSound / block);
+  // A block or two may still have taken the idle path while the start request was on its way.
   std::optional<std::int64_t> matched;
-  for (std::int64_t idle = soundBlock; idle >= 0 && idle >= soundBlock - 2 && !matched; --idle) {
+  for (std::int64_t idle = idleBefore; idle <= idleBefore + 3 && !matched; ++idle) {
     const auto direct = RenderDirectly(idle, rendered, block);
     if (direct.first == left && direct.second == right) matched = idle;
   }
-  EXPECT_TRUE(matched) << "no direct rendering equals what the host played (first sound at " << firstSound << ")";
+  EXPECT_TRUE(matched) << "no direct rendering equals what the host played (" << idleBefore << " idle blocks)";
 }
 
 } // namespace
