@@ -44,7 +44,11 @@ class CSynthList::AudioScope {
   Snapshot* m_snapshot;
 };
 
-CSynthList::CSynthList(CMyDoc* owner) : m_owner(owner), m_timeInfo(InitialVstTimeInfo()) {
+CSynthList::CSynthList(CMyDoc* owner)
+    : m_owner(owner),
+      m_timeInfo(InitialVstTimeInfo()),
+      m_sampleRate(owner ? owner->SampleRate() : kDefaultSampleRate),
+      m_blockSize(owner ? owner->BlockSize() : kDefaultBlockSize) {
   m_live.store(new Snapshot);
 }
 
@@ -113,13 +117,14 @@ void CSynthList::RenderAll(const AudioBlockRecord& block) {
   }
   // One block passed for every instrument, at the rate the host runs.
   if (!scope.Get()->entries.empty()) {
-    const CSynthTable* first = scope.Get()->entries.front();
-    m_timeInfo.sampleRate = static_cast<double>(first->SampleRate());
-    m_timeInfo.samplePos += static_cast<double>(first->BlockSize());
+    m_timeInfo.sampleRate = static_cast<double>(m_sampleRate.load(std::memory_order_relaxed));
+    m_timeInfo.samplePos += static_cast<double>(m_blockSize.load(std::memory_order_relaxed));
   }
 }
 
 HRESULT CSynthList::SetFormatAll(DWORD sampleRate, DWORD blockSize) {
+  m_sampleRate.store(sampleRate, std::memory_order_relaxed);
+  m_blockSize.store(blockSize, std::memory_order_relaxed);
   HRESULT result = S_OK;
   for (const auto& entry : m_entries)
     if (FAILED(entry->SetFormat(sampleRate, blockSize))) result = E_FAIL;

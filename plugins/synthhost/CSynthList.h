@@ -82,6 +82,9 @@ class CSynthList {
   std::atomic<Snapshot*> m_live{nullptr};
   std::atomic<Snapshot*> m_inUse{nullptr};  ///< the snapshot the audio thread reads now
   vst2::VstTimeInfo m_timeInfo;
+  /// The host's format as the list last applied it, for the time info. [written UI, read audio]
+  std::atomic<DWORD> m_sampleRate;
+  std::atomic<DWORD> m_blockSize;
 };
 
 } // namespace synthhost
