@@ -168,6 +168,8 @@ HRESULT CSynthList::Load(IStorage* storage) {
   const archive::Result result = archive::Guard([&] {
     archive::StreamSource source(table.Get());
     CArchive ar(source);
+    // Every entry read is owned by the list: a reference to one read before would make two.
+    ar.AllowObjectReferences(false);
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
       // Each entry needs at least its class reference and its fixed-size fields.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -163,10 +164,18 @@ TEST(SynthHostState, ABrokenStateAnswersEFailAndKeepsTheList) {
 
   // A table whose count promises more entries than it holds, and one cut inside an entry.
   std::vector<std::uint8_t> table = StreamOf(good, L"SYNTHTABLE");
+  // The first entry, then a reference to it as the second (two owners of one entry).
+  const std::uint8_t laterClass[] = {0x01, 0x80};
+  const auto second = std::search(table.begin() + 19, table.end(), std::begin(laterClass), std::end(laterClass));
+  ASSERT_NE(second, table.end());
+  std::vector<std::uint8_t> twice = {0x02, 0x00};
+  twice.insert(twice.end(), table.begin() + 2, second);
+  twice.insert(twice.end(), {0x02, 0x00});
   const std::vector<std::vector<std::uint8_t>> broken = {
       {0x05, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0B, 0x00},
       std::vector<std::uint8_t>(table.begin(), table.begin() + 30),
       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},  // a 32-bit count far past the stream
+      twice,
   };
   for (const auto& bytes : broken) {
     com::ComPtr<IStream> memory;
