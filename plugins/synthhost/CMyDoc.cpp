@@ -40,6 +40,8 @@ HRESULT CMyDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE
   *queueFlags = mode == MPMODE_PLAY ? (*queueFlags & kAudioBlockQueue) : 0;
   if (*queueFlags == 0) return E_FAIL;
   if (!player) return E_POINTER;
+  // A second connection replaces the first: its instruments and interfaces go first.
+  if (m_player) MPDisconnect();
   return com::CallAtBorder([&]() -> HRESULT {
     m_player = com::ComPtr<IUnknown>(player);
     m_async = async;
