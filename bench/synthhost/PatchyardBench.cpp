@@ -29,7 +29,7 @@ void ThroughPatchyard(benchmark::State& state) {
   FakeEventList list;
   for (int i = 0; i < kEvents; ++i)
     list.Add(ShortEvent(i % 2 ? MPNOTE_OFF : MPNOTE_ON, ports[i % 2], 0, i % kFrames, static_cast<BYTE>(i % 128), 90));
-  BlockWindow window;
+  pluginhost::MPWINDOW window = AudioBlockWindow();
   TestBlock block(6);
   for (auto _ : state) {
     rig.doc->MPProcess(&list, &window);

@@ -11,9 +11,7 @@ namespace {
 
 TEST(SynthHostAllocation, DeliveryAndRenderAllocateNothing) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2", "synth4"}));
   const DWORD port = rig.doc->List()->At(0)->Info().portId;
   FakeEventList list;
   for (int i = 0; i < 40; ++i) list.Add(ShortEvent(MPNOTE_ON, port, 0, i, static_cast<BYTE>(40 + i), 90));
@@ -25,7 +23,7 @@ TEST(SynthHostAllocation, DeliveryAndRenderAllocateNothing) {
   AudioBlockRecord block;
   block.channelCount = 6;
   block.channels = channels.data();
-  BlockWindow window;
+  pluginhost::MPWINDOW window = AudioBlockWindow();
 
   sys::test::g_allocationCount = 0;
   sys::test::g_countAllocations = true;

@@ -184,7 +184,7 @@ TEST(ComInstruments, APlayerContractInstrumentMixesSixteenChannelsIntoTheFirstBu
 
   FakeEventList list;
   list.Add(ShortEvent(MPNOTE_ON, 99, 0, 0, 60, 100));
-  BlockWindow window;
+  pluginhost::MPWINDOW window = AudioBlockWindow();
   rig.doc->MPProcess(&list, &window);
   EXPECT_EQ(g_seen.processCalls, 1) << "the whole list, whatever its ports";
   DWORD answer = 7;
@@ -213,8 +213,7 @@ TEST(ComInstruments, APlayerContractInstrumentWithoutAKnownTimeFormatIsRefused) 
 TEST(ComInstruments, ADirectXInstrumentAfterATwoOutputVstWritesBuffersTwoAndThree) {
   Doubles doubles(true);
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2"}));
   ASSERT_TRUE(rig.doc->List()->Create(Described(SYNTH_DXI, kClsidFakeFilter, "dxi"), 44100, 512));
   EXPECT_TRUE(g_seen.started);
   const DWORD port = rig.doc->List()->At(1)->Info().portId;
@@ -227,7 +226,7 @@ TEST(ComInstruments, ADirectXInstrumentAfterATwoOutputVstWritesBuffersTwoAndThre
   list.Add(ShortEvent(MPNOTE_ON, port, 2, 100, 60, 100));
   list.Add(ShortEvent(MPNOTE_ON, port + 1, 0, 10, 61, 100));  // another port
   list.Add(ShortEvent(MPPROG_CHNG, port, 2, 200, 7, 55));
-  BlockWindow window;
+  pluginhost::MPWINDOW window = AudioBlockWindow();
   rig.doc->MPProcess(&list, &window);
   ASSERT_EQ(g_seen.midi.size(), 2u);
   const DxiMidiRecord note = g_seen.midi[0], program = g_seen.midi[1];

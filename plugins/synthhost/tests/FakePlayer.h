@@ -90,17 +90,6 @@ class FakeEventList final : public IMPEventList {
   HRESULT At(DWORD index, DWORD* position, tagMPEVENT* event, DWORD* cursor, DWORD filter);
 };
 
-/// The window record of an audio block (flags word 2 at byte 24).
-struct BlockWindow {
-  LONGLONG from = 0;
-  LONGLONG thru = 0;
-  DWORD timeFormat = MPTIME_MUSIC;
-  DWORD context = 0;
-  DWORD flags = 2;
-  DWORD extra = 0;
-};
-static_assert(sizeof(BlockWindow) == 32);
-
 /// A short event of `kind` on `port` and `channel` at `frame` with four data bytes.
 tagMPEVENT ShortEvent(_MPEVENT_TYPE kind, DWORD port, DWORD channel, LONGLONG frame, BYTE b1, BYTE b2 = 0,
                       BYTE b3 = 0, BYTE b4 = 0);

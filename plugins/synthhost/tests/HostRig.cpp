@@ -1,5 +1,6 @@
 #include "plugins/synthhost/tests/HostRig.h"
 
+#include "plugins/synthhost/SynthInfo.h"
 #include "shared/settings/Settings.h"
 
 #include <filesystem>
@@ -37,6 +38,19 @@ HostRig::HostRig(const std::vector<std::string>& instruments) : folder(home.Path
 }
 
 HostRig::HostRig(const InFolder& vstFolder) : folder(vstFolder.path) { SetVstFolder(folder); }
+
+bool HostRig::ConnectWith(const std::vector<std::string>& instruments) {
+  if (Connect() != S_OK) return false;
+  for (const std::string& name : instruments)
+    if (!doc->CreateSynthByName(name, SYNTH_VSTI)) return false;
+  return true;
+}
+
+pluginhost::MPWINDOW AudioBlockWindow() {
+  pluginhost::MPWINDOW window;
+  window.stageFlags = 2;
+  return window;
+}
 
 HRESULT HostRig::Connect() {
   DWORD flags = 119;

@@ -5,6 +5,7 @@
 #include "platform/registry/tests/TestHome.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "player/AudioBlock.h"
+#include "pluginhost/CMPEventQueue.h"
 #include "plugins/synthhost/tests/FakePlayer.h"
 
 #include <string>
@@ -16,6 +17,9 @@ namespace synthhost::test {
 std::string TestInstrumentPath(const std::string& name);
 /// Copies the test instrument `name` into `folder` as `fileName` (default: its own name).
 void CopyInstrument(const std::string& name, const std::string& folder, const std::string& fileName = {});
+
+/// The player's window record of an audio block (stage flags 2).
+pluginhost::MPWINDOW AudioBlockWindow();
 
 /// The engine's block record over `count` channels of 512 frames, each filled with `fill`.
 struct TestBlock {
@@ -36,6 +40,8 @@ class HostRig {
   explicit HostRig(const InFolder& vstFolder);
   /// Connects in mode 1 with queue flags 119; the result of MPConnect.
   HRESULT Connect();
+  /// Connects and loads the named VST instruments in order; true when all of it worked.
+  bool ConnectWith(const std::vector<std::string>& instruments);
 
   registry::testing::TestHome home;
   std::string folder;

@@ -47,8 +47,7 @@ TEST(CMyDoc, EdgeCases) {
       {"no queue flags", Connecting(MPMODE_PLAY, 0, true, E_POINTER, 0)},
       {"instruments before any format are made at 44100 Hz in 512-frame blocks",
        [](HostRig& rig) {
-         ASSERT_EQ(rig.Connect(), S_OK);
-         ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+         ASSERT_TRUE(rig.ConnectWith({"synth2"}));
          EXPECT_EQ(LogOf(rig, 0).sampleRate, 44100.0f);
          EXPECT_EQ(LogOf(rig, 0).blockSize, 512);
        }},
@@ -59,22 +58,20 @@ TEST(CMyDoc, EdgeCases) {
          format.words[3] = 128;
          EXPECT_EQ(rig.doc->SetFormat(&format), E_FAIL);
          EXPECT_EQ(rig.doc->SetFormat(nullptr), E_POINTER);
-         ASSERT_EQ(rig.Connect(), S_OK);
-         ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+         ASSERT_TRUE(rig.ConnectWith({"synth2"}));
          EXPECT_EQ(LogOf(rig, 0).sampleRate, 22050.0f);
          EXPECT_EQ(LogOf(rig, 0).blockSize, 128);
        }},
       {"an event list whose window lacks the audio block flag is ignored",
        [](HostRig& rig) {
-         ASSERT_EQ(rig.Connect(), S_OK);
-         ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+         ASSERT_TRUE(rig.ConnectWith({"synth2"}));
          FakeEventList list;
          list.Add(ShortEvent(MPNOTE_ON, rig.doc->List()->At(0)->Info().portId, 0, 0, 60, 100));
-         BlockWindow window;
-         window.flags = 0x4;
+         pluginhost::MPWINDOW window = AudioBlockWindow();
+         window.stageFlags = 0x4;
          EXPECT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
          EXPECT_EQ(LogOf(rig, 0).eventCount, 0);
-         window.flags = 0x2;
+         window.stageFlags = 0x2;
          EXPECT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
          EXPECT_EQ(LogOf(rig, 0).eventCount, 1);
        }},
@@ -82,7 +79,7 @@ TEST(CMyDoc, EdgeCases) {
       {"unconnected, what needs the list fails and the block calls succeed",
        [](HostRig& rig) {
          AudioBlockRecord block;
-         BlockWindow window;
+         pluginhost::MPWINDOW window = AudioBlockWindow();
          DWORD answer = 5;
          com::ComPtr<IStream> stream;
          ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);

@@ -101,9 +101,7 @@ TEST(SynthHostState, SaveLoadSaveGivesTheSameBytesPortsAndGuids) {
 
 TEST(SynthHostState, TheTableStreamHasItsArchiveForm) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2", "synth4"}));
   const std::vector<std::uint8_t> state = SaveState(*rig.doc);
   const std::string guid2 = com::GuidToString(rig.doc->List()->At(0)->Info().portGuid);
   const std::string guid4 = com::GuidToString(rig.doc->List()->At(1)->Info().portGuid);
@@ -158,8 +156,7 @@ TEST(SynthHostState, ABrokenStateAnswersEFailAndKeepsTheList) {
   std::vector<Loaded> saved;
   const std::vector<std::uint8_t> good = SavedThree(saved);
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2"}));
   const std::vector<Loaded> before = Entries(*rig.doc);
 
   // A table whose count promises more entries than it holds, and one cut inside an entry.
@@ -210,8 +207,7 @@ TEST(SynthHostState, TheToneGeneratorKeepsItsSettingsAsItsBankChunk) {
   std::vector<std::uint8_t> first;
   {
     HostRig rig(HostRig::InFolder{vst});
-    ASSERT_EQ(rig.Connect(), S_OK);
-    ASSERT_TRUE(rig.doc->CreateSynthByName("sonarch", SYNTH_VSTI));
+    ASSERT_TRUE(rig.ConnectWith({"sonarch"}));
     first = SaveState(*rig.doc);
   }
   const std::vector<std::uint8_t> chunk = StreamOf(first, L"SYNTHSTREAM-0");

@@ -17,9 +17,7 @@ namespace {
 
 TEST(SynthHostThreads, AnInstrumentInAFormatChangeSkipsTheBlockAndKeepsItsBuffers) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2", "synth4"}));
   TestBlock block(6, -1.0f);
   {
     std::lock_guard<std::mutex> changing(rig.doc->List()->At(0)->RenderLock());
@@ -34,15 +32,14 @@ TEST(SynthHostThreads, AnInstrumentInAFormatChangeSkipsTheBlockAndKeepsItsBuffer
 
 TEST(SynthHostThreads, TheListChangesWhileBlocksRender) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2"}));
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
   std::thread audio([&] {
     TestBlock block(6, -1.0f);
     FakeEventList list;
     list.Add(ShortEvent(MPNOTE_ON, 1, 0, 3, 60, 100));
-    BlockWindow window;
+    pluginhost::MPWINDOW window = AudioBlockWindow();
     while (!stop.load()) {
       rig.doc->MPProcess(&list, &window);
       rig.doc->Render(&block.record);

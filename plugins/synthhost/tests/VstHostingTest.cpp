@@ -18,9 +18,7 @@ TestInstrumentLog& LogOf(CSynthTable* entry) {
 
 TEST(VstHosting, InstrumentsTakeConsecutiveBuffersAndFewerBuffersDoNoHarm) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth4", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2", "synth4"}));
   const struct {
     std::size_t buffers;
     std::vector<float> expected;  // the first sample of every buffer
@@ -44,9 +42,7 @@ TEST(VstHosting, InstrumentsTakeConsecutiveBuffersAndFewerBuffersDoNoHarm) {
 
 TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2", "synth2"}));
   CSynthTable* first = rig.doc->List()->At(0);
   CSynthTable* second = rig.doc->List()->At(1);
   const DWORD port = first->Info().portId;
@@ -64,7 +60,7 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   VstParamRecord outside = MakeVstParamRecord(8, 0.25f);  // the instrument has parameters 0 to 7
   list.Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&five), reinterpret_cast<BYTE*>(&five) + 44));
   list.Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&outside), reinterpret_cast<BYTE*>(&outside) + 44));
-  BlockWindow window;
+  pluginhost::MPWINDOW window = AudioBlockWindow();
   ASSERT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
 
   const TestInstrumentLog& log = LogOf(first);
@@ -92,7 +88,7 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   EXPECT_EQ(LogOf(second).eventCount, 1) << "the note of the second port only";
 
   // A window that is not the audio block's is ignored.
-  window.flags = 0x4;
+  window.stageFlags = 0x4;
   list.events.clear();
   list.data.clear();
   ASSERT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
@@ -101,8 +97,7 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
 
 TEST(VstHosting, AValueAutomatedTwiceSendsOneParameterRecord) {
   HostRig rig;
-  ASSERT_EQ(rig.Connect(), S_OK);
-  ASSERT_TRUE(rig.doc->CreateSynthByName("synth2", SYNTH_VSTI));
+  ASSERT_TRUE(rig.ConnectWith({"synth2"}));
   CSynthTable* entry = rig.doc->List()->At(0);
   vst2::AEffect* effect = entry->Vst().effect;
   VstHostCallback(effect, vst2::audioMasterAutomate, 3, 0, nullptr, 0.75f);
