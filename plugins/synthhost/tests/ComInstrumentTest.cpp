@@ -3,6 +3,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "platform/storage/MemoryStream.h"
 #include "plugins/synthhost/CSynthCatalog.h"
 #include "plugins/synthhost/CSynthList.h"
 #include "plugins/synthhost/CSynthTable.h"
@@ -28,12 +29,30 @@ struct Seen {
   IUnknown* host = nullptr;
   std::vector<DxiMidiRecord> midi;
   bool started = false, stopped = false, detached = false;
+  std::string loadedState;  ///< what the player-contract double's Load read
 };
 Seen g_seen;
 
 class FakeVrimi final
-    : public com::ComObject<IMPInitialise, IMPFormatSelect, IMediaObject, IMediaObjectInPlace> {
+    : public com::ComObject<IMPInitialise, IMPFormatSelect, IMediaObject, IMediaObjectInPlace, IPersistStream> {
  public:
+  HRESULT GetClassID(CLSID* clsid) override {
+    *clsid = kClsidFakeVrimi;
+    return S_OK;
+  }
+  HRESULT IsDirty() override { return S_FALSE; }
+  HRESULT Load(IStream* stream) override {
+    char text[32] = {};
+    ULONG read = 0;
+    stream->Read(text, sizeof(text) - 1, &read);
+    g_seen.loadedState.assign(text, read);
+    return S_OK;
+  }
+  HRESULT Save(IStream* stream, BOOL) override {
+    ULONG written = 0;
+    return stream->Write("vrimi settings", 14, &written);
+  }
+  HRESULT GetSizeMax(ULONGLONG*) override { return E_NOTIMPL; }
   HRESULT MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALISE_MODE, DWORD, DWORD*) override {
     g_seen.host = player;
     return S_OK;
@@ -197,6 +216,20 @@ TEST(ComInstruments, APlayerContractInstrumentMixesSixteenChannelsIntoTheFirstBu
     ASSERT_EQ(rig.doc->Render(&block.record), S_OK);
     for (std::size_t c = 0; c < buffers; ++c) EXPECT_FLOAT_EQ(block.samples[c][17], (c + 1) * 1000 / 32768.0f);
   }
+}
+
+TEST(ComInstruments, APlayerContractInstrumentKeepsItsOwnStateInItsStream) {
+  Doubles doubles(false);
+  HostRig rig;
+  ASSERT_EQ(rig.Connect(), S_OK);
+  ASSERT_TRUE(rig.doc->List()->Create(Described(SYNTH_VRIMI, kClsidFakeVrimi, "vrimi"), 44100, 512));
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  ULONG written = 0;
+  stream->Write("xx", 2, &written);  // the state is written from the stream's start
+  ASSERT_EQ(rig.doc->List()->At(0)->SaveState(stream.Get()), S_OK);
+  ASSERT_EQ(rig.doc->List()->At(0)->LoadState(stream.Get()), S_OK);
+  EXPECT_EQ(g_seen.loadedState, "vrimi settings");
 }
 
 TEST(ComInstruments, APlayerContractInstrumentWithoutAKnownTimeFormatIsRefused) {
