@@ -1,0 +1,68 @@
+// Discovery of VST instruments: what is refused, what is never loaded, and how names are found.
+#include "plugins/synthhost/CSynthCatalog.h"
+#include "plugins/synthhost/tests/HostRig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace synthhost::test {
+namespace {
+
+TEST(SynthCatalog, ListsOnlyModulesThatLoadAsInstruments) {
+  const struct {
+    const char* name;
+    bool listed;
+  } cases[] = {
+      {"noentry", false},   {"badmagic", false}, {"category0", false},
+      {"category1", false}, {"synth2", true},    {"synth4", true},  // category 3, "VSTPluginMain"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostRig rig(std::vector<std::string>{c.name});
+    CSynthCatalog catalog(rig.folder);
+    SynthInfo found;
+    EXPECT_EQ(catalog.FindByName(c.name, SYNTH_VSTI, found), c.listed);
+    if (c.listed) {
+      EXPECT_EQ(found.dllPath, rig.folder + "/" + c.name + ".so");
+    }
+  }
+}
+
+TEST(SynthCatalog, AScratchFolderListsNoHiddenOrForeignFile) {
+  HostRig rig(std::vector<std::string>{"synth2"});
+  CopyInstrument("synth4", rig.folder, ".hidden.so");
+  CopyInstrument("synth4", rig.folder, "synth4.so.txt");
+  std::filesystem::create_directories(rig.folder + "/folder.so");
+  std::ofstream(rig.folder + "/notes.so") << "not a module";
+  EXPECT_EQ(CSynthCatalog::VstCandidates(rig.folder),
+            (std::vector<std::string>{rig.folder + "/notes.so", rig.folder + "/synth2.so"}));
+  CSynthCatalog catalog(rig.folder);
+  ASSERT_EQ(catalog.Entries().size(), 1u);
+  EXPECT_EQ(catalog.Entries()[0].name, "synth2");
+}
+
+TEST(SynthCatalog, FindsNamesInAnyLetterCaseAndIndexesByKind) {
+  HostRig rig(std::vector<std::string>{"synth2", "synth4"});
+  CSynthCatalog catalog(rig.folder);
+  SynthInfo found;
+  ASSERT_TRUE(catalog.FindByName("SYNTH4", SYNTH_VSTI, found));
+  EXPECT_EQ(found.name, "synth4");
+  EXPECT_FALSE(catalog.FindByName("synth4", SYNTH_DXI | SYNTH_VRIMI, found));
+  ASSERT_TRUE(catalog.FindByIndex(1, found, SYNTH_VSTI));
+  EXPECT_EQ(found.name, "synth4");
+  EXPECT_FALSE(catalog.FindByIndex(2, found, SYNTH_VSTI));
+}
+
+TEST(SynthCatalog, AnEmptySettingScansTheDefaultFoldersNotTheCurrentOne) {
+  const std::vector<std::string> folders = CSynthCatalog::VstFolders("");
+  ASSERT_GE(folders.size(), 3u);
+  EXPECT_EQ(folders.back(), "/usr/lib/vst");
+  const std::string current = std::filesystem::current_path().string();
+  for (const std::string& folder : folders) EXPECT_NE(folder, current);
+  EXPECT_EQ(CSynthCatalog::VstFolders("/somewhere"), std::vector<std::string>{"/somewhere"});
+}
+
+} // namespace
+} // namespace synthhost::test

@@ -1,0 +1,96 @@
+// A VST 2 instrument module for the host's tests, built in variants: its entry point name
+// (TEST_ENTRY, none when undefined), the magic it answers (TEST_MAGIC), its category
+// (TEST_CATEGORY) and its output count (TEST_OUTPUTS). Output i of every block holds
+// TEST_OUTPUTS * 10 + i; the events of the last block and the parameter calls are logged.
+#include "platform/vst2/Vst2Types.h"
+#include "plugins/synthhost/tests/TestInstrumentLog.h"
+
+#include <cstring>
+
+namespace {
+
+using synthhost::test::TestInstrumentLog;
+
+// The log comes first: the effect's object pointer is also the log's address.
+struct Instrument {
+  TestInstrumentLog log;
+  vst2::AEffect effect{};
+};
+
+intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t value, void* ptr, float opt) {
+  auto* self = static_cast<Instrument*>(effect->object);
+  switch (opcode) {
+    case vst2::effClose:
+      delete self;
+      return 0;
+    case vst2::effSetSampleRate:
+      self->log.sampleRate = opt;
+      return 0;
+    case vst2::effSetBlockSize:
+      self->log.blockSize = static_cast<int32_t>(value);
+      return 0;
+    case vst2::effGetPlugCategory:
+      return TEST_CATEGORY;
+    case vst2::effProcessEvents: {
+      const auto* list = static_cast<const vst2::VstEvents*>(ptr);
+      self->log.eventCount = 0;
+      for (int i = 0; i < list->numEvents && i < TestInstrumentLog::kMaxEvents; ++i) {
+        const vst2::VstEvent* e = list->events[i];
+        TestInstrumentLog::Event& out = self->log.events[self->log.eventCount++];
+        std::memset(&out, 0, sizeof(out));
+        out.type = e->type;
+        out.deltaFrames = e->deltaFrames;
+        if (e->type == vst2::kMidiType) {
+          std::memcpy(out.bytes, reinterpret_cast<const vst2::VstMidiEvent*>(e)->midiData, 3);
+          out.length = 3;
+        } else {
+          const auto* sysex = reinterpret_cast<const vst2::VstMidiSysexEvent*>(e);
+          out.length = sysex->dumpBytes;
+          std::memcpy(out.bytes, sysex->sysexDump, sysex->dumpBytes < 8 ? sysex->dumpBytes : 8);
+        }
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void ProcessReplacing(vst2::AEffect* effect, float**, float** outputs, int32_t frames) {
+  auto* self = static_cast<Instrument*>(effect->object);
+  ++self->log.processCalls;
+  for (int i = 0; i < effect->numOutputs; ++i)
+    for (int f = 0; f < frames; ++f) outputs[i][f] = static_cast<float>(TEST_OUTPUTS * 10 + i);
+}
+
+void SetParameter(vst2::AEffect* effect, int32_t index, float value) {
+  auto* self = static_cast<Instrument*>(effect->object);
+  ++self->log.parameterCalls;
+  self->log.lastParameter = index;
+  self->log.lastValue = value;
+}
+
+[[maybe_unused]] vst2::AEffect* Create(vst2::HostCallback) {
+  // A host never closes an effect without the magic, so that one is not allocated.
+  static Instrument refused;
+  auto* self = TEST_MAGIC == vst2::kEffectMagic ? new Instrument : &refused;
+  vst2::AEffect& e = self->effect;
+  e.magic = TEST_MAGIC;
+  e.dispatcher = &Dispatcher;
+  e.processReplacing = &ProcessReplacing;
+  e.setParameter = &SetParameter;
+  e.numParams = 8;
+  e.numOutputs = TEST_OUTPUTS;
+  e.numInputs = 2;
+  e.flags = vst2::effflag::kCanReplacing | vst2::effflag::kIsSynth;
+  e.object = self;
+  return &e;
+}
+
+} // namespace
+
+// The entry point under its exported name (an assembler label: "main" cannot name it in C++).
+#ifdef TEST_ENTRY
+extern "C" __attribute__((visibility("default"))) vst2::AEffect* TestEntry(vst2::HostCallback host) __asm__(TEST_ENTRY);
+vst2::AEffect* TestEntry(vst2::HostCallback host) { return Create(host); }
+#endif
