@@ -44,3 +44,26 @@ function(zolm_add_resource_library target module)
   add_custom_target(${target}_${module}_rcc DEPENDS ${output})
   add_dependencies(${target} ${target}_${module}_rcc)
 endfunction()
+
+# zolm_paint_pictures(generator SOURCE file.cpp DIRECTORY dir FILES <type>/<id> ...)
+# Pictures painted at build time: the program `generator`, built from SOURCE with Qt Gui, is
+# run as `generator <dir>` and writes each listed file below `dir`. The files are marked as
+# generated, so that zolm_add_plugin(RESOURCES ... RESOURCE_BASE dir) and
+# zolm_add_resource_library(FILES ... BASE dir) in the same folder take them.
+function(zolm_paint_pictures generator)
+  cmake_parse_arguments(A "" "SOURCE;DIRECTORY" "FILES" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
+  add_executable(${generator} ${A_SOURCE})
+  target_link_libraries(${generator} PRIVATE Qt6::Gui)
+  zolm_warnings(${generator})
+  set(outputs "")
+  foreach(file IN LISTS A_FILES)
+    list(APPEND outputs ${A_DIRECTORY}/${file})
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:${generator}> ${A_DIRECTORY}
+    DEPENDS ${generator}
+    COMMENT "Painting the pictures of ${generator}")
+  set_source_files_properties(${outputs} PROPERTIES GENERATED TRUE)
+  add_custom_target(${generator}_pictures DEPENDS ${outputs})
+endfunction()
