@@ -130,7 +130,7 @@ int MixerSession::FindEffect(const GUID& classId) const {
 
 int MixerSession::InputUnitCount() const { return static_cast<int>(m_parameters.inputUnitCount); }
 int MixerSession::MaxInputUnitCount() const { return static_cast<int>(m_parameters.maxInputUnitCount); }
-void MixerSession::SetInputUnitCount(int count) { m_parameters.inputUnitCount = static_cast<DWORD>(count); }
+void MixerSession::SetInputUnitCount(int count) { m_parameters.inputUnitCount = count; }
 
 LONG MixerSession::FirstAvailablePort(PortSide side) const { return m_ports.FirstAvailable(side); }
 PortSetInfo MixerSession::PortSet(PortSide side) const { return m_ports.Info(side); }

@@ -10,6 +10,7 @@
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/MixerOwner.h"
 #include "plugins/mixer/MixerPortSets.h"
+#include "plugins/mixer/MixerSettingsRecords.h"
 #include "devicedb/DeviceDatabase.h"
 #include "player/AudioInterfaces.h"
 #include "player/PlayerInterfaces.h"
@@ -29,13 +30,6 @@ class MixerViewSink {
 
  protected:
   ~MixerViewSink() = default;
-};
-
-/// The document's parameter block: CH unit count and its bound.
-struct DocumentParameters {
-  DWORD mixerId = 0;
-  DWORD inputUnitCount = 98;
-  DWORD maxInputUnitCount = 128;
 };
 
 /// The "AudioMix Setup" profile values.

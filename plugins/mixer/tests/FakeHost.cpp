@@ -7,7 +7,7 @@
 
 namespace mixertest {
 
-HRESULT FakeMixerHost::Summary(void* record, const char* name) {
+HRESULT FakeMixerHost::Summary(void* record, const std::string& name) {
   if (!record) return E_FAIL;
   const std::wstring wide = com::FromUtf8(name);
   auto* text = static_cast<OLECHAR*>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));

@@ -6,6 +6,7 @@
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
 
+#include <string>
 #include <vector>
 
 namespace mixertest {
@@ -16,9 +17,10 @@ class FakeMixerHost final : public com::ComObject<IMixerHost> {
   std::vector<DWORD> outputAvailable = std::vector<DWORD>(8, 1);
   std::vector<GUID> effects;
   std::vector<std::pair<DWORD, LONG>> inputNotices;
+  std::string deviceName = "Fake";  ///< the port sets are "<device> In 1" and "<device> Out 1"
 
-  HRESULT GetInputPorts(void* record) override { return Summary(record, "Fake In 1"); }
-  HRESULT GetOutputPorts(void* record) override { return Summary(record, "Fake Out 1"); }
+  HRESULT GetInputPorts(void* record) override { return Summary(record, deviceName + " In 1"); }
+  HRESULT GetOutputPorts(void* record) override { return Summary(record, deviceName + " Out 1"); }
   HRESULT HasInputPort(DWORD id, DWORD* exists) override { return Has(inputAvailable, id, exists); }
   HRESULT HasOutputPort(DWORD id, DWORD* exists) override { return Has(outputAvailable, id, exists); }
   HRESULT GetDeviceCount(DWORD* count) override;
@@ -32,7 +34,7 @@ class FakeMixerHost final : public com::ComObject<IMixerHost> {
   }
 
  private:
-  HRESULT Summary(void* record, const char* name);
+  HRESULT Summary(void* record, const std::string& name);
   static HRESULT Has(const std::vector<DWORD>& list, DWORD id, DWORD* exists) {
     if (!exists) return E_FAIL;
     *exists = id < list.size() ? list[id] : 0;
@@ -59,6 +61,22 @@ class FakePlayer final : public com::ComObject<IHostDevices> {
   }
 
  private:
+  com::ComPtr<IMixerHost> m_host;
+};
+
+/// A player that answers every interface of `inner` (the plug-in host's player) but the
+/// mixer host, which `host` answers.
+class PlayerWithMixerHost final : public com::ComObject<IUnknown> {
+ public:
+  PlayerWithMixerHost(IUnknown* inner, IMixerHost* host) : m_inner(inner), m_host(host) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown) return ComObject::QueryInterface(iid, object);
+    if (iid == IMixerHost::kIid) return m_host->QueryInterface(iid, object);
+    return m_inner->QueryInterface(iid, object);
+  }
+
+ private:
+  IUnknown* m_inner;
   com::ComPtr<IMixerHost> m_host;
 };
 
