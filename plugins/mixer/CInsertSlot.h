@@ -9,8 +9,15 @@
 #include "platform/dmo/EffectParameters.h"
 
 #include <string>
+#include <vector>
 
 namespace mixer {
+
+/// One step of a preset edit: delete the preset `name`, or save the effect's state under it.
+struct PresetEdit {
+  bool remove = false;
+  std::string name;
+};
 
 class CMixerUnit;
 class MixerOwner;
@@ -52,6 +59,21 @@ class CInsertSlot {
   /// converted.
   int GetClassIdString(std::string& text, bool plain) const;
 
+  /// The presets file: the mixer's folder and "amixfx.stg"; empty without an owner.
+  std::string GetPresetFilePath() const;
+  /// The names of the presets stored for this effect's class; `names` stays as it was when
+  /// the file or the class's storages are missing.
+  void EnumPresets(std::vector<std::string>& names) const;
+  /// Loads the effect's state from the preset `name`; false when any step fails.
+  bool LoadPreset(const std::string& name);
+  /// Applies `edits` in order (creating the file and storages as needed) and compacts the
+  /// file when a preset was saved. The last saved name, or "".
+  std::string EditPresets(const std::vector<PresetEdit>& edits);
+  /// Rewrites the presets file without the space freed by deletions: the content is copied
+  /// into a temporary file beside it, which is renamed over it. False when any step fails
+  /// (the file stays as it was).
+  bool CompactPresetFile() const;
+
   IMixInsert* Insert() const { return m_insert.Get(); }
   IEffectParameters* Parameters() const { return m_parameters.Get(); }
   const GUID& ClassId() const { return m_classId; }
@@ -61,6 +83,8 @@ class CInsertSlot {
  private:
   void TakeInterfaces();
   std::wstring StreamName(bool perSlot) const;
+  /// The two storage names under which this effect's presets sit.
+  bool PresetStorageNames(std::string& outer, std::string& inner) const;
 
   com::ComPtr<IEffectParameters> m_parameters;
   com::ComPtr<IPersistStream> m_persistence;
