@@ -38,11 +38,13 @@ bool CMixerUnit::Attach(CMixer& controller, int kind, int index) {
     SetPartner(m_internalPartner.get(), true);
     LinkBuses(1);
   }
+  if (index != -1) CreateAutomationTrack(GUID{});
   return true;
 }
 
 void CMixerUnit::Detach() {
   for (auto& slot : m_inserts) slot.reset();
+  DeleteAutomationTrack();
   m_internalPartner.reset();
   m_bus = nullptr;
   m_partner = nullptr;
@@ -342,5 +344,45 @@ std::string CMixerUnit::GetStorageName() const {
 }
 
 std::string CMixerUnit::GetDisplayName() const { return GetStorageName(); }
+
+void CMixerUnit::CreateAutomationTrack(const GUID& identity) {
+  if (m_index == -1 || !m_controller) return;
+  const std::string display = GetDisplayName();
+  const std::wstring name = L"[A]" + std::wstring(display.begin(), display.end()) + L" (Mixer)";
+  DeleteAutomationTrack();
+  DWORD id = 0;
+  GUID guid = identity;
+  if (FAILED(Owner().RegisterAutomationPort(&id, &guid, name)) || id == 0) return;
+  m_automationId = id;
+  m_automationGuid = guid;
+  Owner().MapPortToUnit(id, this);
+}
+
+void CMixerUnit::DeleteAutomationTrack() {
+  if (m_index == -1 || m_automationId == 0 || !m_controller) return;
+  Owner().RemoveAutomationPort(m_automationId);
+  Owner().UnmapPort(m_automationId);
+  m_automationId = 0;
+}
+
+void CMixerUnit::ApplyEvent(const tagMPEVENT& event) {
+  if (event.eStatus != MPCNTRL_CHNG || event.dwCh >= 16) return;
+  const int value = event.byPost2;
+  const int send = static_cast<int>(event.dwCh);
+  const bool eff = m_kind == kUnitEff;
+  const bool ch = m_kind == kUnitCh;
+  switch (event.byPost1) {
+    case 7: SetFader(value); break;
+    case 8: if (m_kind == kUnitMaster) SetBalance(value); break;
+    case 10: if (ch || m_kind == kUnitBus) SetPan(value); break;
+    case 16: if (eff) SetPanLeft(value); break;
+    case 17: if (eff) SetPanRight(value); break;
+    case 18: if (eff) SetGain(value); break;
+    case 83: SetMute(value >= 64, true); break;
+    case 91: if (eff || ch) SetSendLevel(kUnitEff, send, value); break;
+    case 92: if (eff || ch) SetSendLevel(kUnitAux, send, value); break;
+    default: break;
+  }
+}
 
 }  // namespace mixer

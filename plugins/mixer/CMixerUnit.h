@@ -11,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 
 #include "platform/com/Storage.h"
+#include "player/PlayerContract.h"
 
 #include <array>
 #include <memory>
@@ -131,6 +132,16 @@ class CMixerUnit {
   /// 1 (and "This operation is locked." shown) when any of `bits` is locked.
   int IsLocked(int bits) const;
 
+  /// Registers the unit's automation port "[A]<display name> (Mixer)" with `identity` (all
+  /// zero for a new unit), replacing the port it had. Internal partners have none.
+  void CreateAutomationTrack(const GUID& identity);
+  void DeleteAutomationTrack();
+  DWORD AutomationId() const { return m_automationId; }
+  const GUID& AutomationGuid() const { return m_automationGuid; }
+  /// Sets a parameter from a played control change of the unit's port (controllers 7, 8, 10,
+  /// 16, 17, 18, 83, 91, 92 on channels below 16). [player thread]
+  void ApplyEvent(const tagMPEVENT& event);
+
   /// "CH1", "EFF2", "MASTER": the display name and the fixed storage name.
   std::string GetDisplayName() const;
   std::string GetStorageName() const;
@@ -182,6 +193,8 @@ class CMixerUnit {
   float m_peak = 0.0f;
   float m_heldPeak = 0.0f;
   int m_locks = 0;
+  DWORD m_automationId = 0;
+  GUID m_automationGuid{};
 };
 
 }  // namespace mixer

@@ -65,7 +65,7 @@ HRESULT CMixerUnit::SaveTo(IStorage* storage) const {
       ar.Write(s.name.data(), kUnitNameBytes);
       ar << (inputValid ? inputs.name : std::string()) << (inputValid ? s.input : -1);
       ar << (outputValid ? outputs.name : std::string()) << (outputValid ? s.output : -1);
-      ar << com::GuidToString(GUID{});
+      ar << com::GuidToString(m_automationGuid);
     });
   }
   if (com::ComPtr<IStorage> effects = CreateChildStorage(storage, name + "FX"))
@@ -126,6 +126,7 @@ HRESULT CMixerUnit::LoadFrom(IStorage* storage) {
                  ? outputIndex
                  : -1;
   Apply(s);
+  CreateAutomationTrack(com::ParseGuid(automation).value_or(GUID{}));
   if (com::ComPtr<IStorage> effects = OpenChildStorage(storage, name + "FX"))
     for (const auto& slot : m_inserts)
       if (slot) slot->LoadFromStorage(effects.Get(), true);

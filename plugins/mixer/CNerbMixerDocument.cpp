@@ -72,7 +72,9 @@ HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
 
 void CNerbMixerDocument::OnHostMessage(const tagMPMSG& message) {
   if (!m_session.Mixer()) return;
-  if (message.guidType == MPMSG_UNDO_CHANGED) {
+  if (message.guidType == MPMSG_PORTS_CHANGED) {
+    m_session.RebuildRemoteMap();
+  } else if (message.guidType == MPMSG_UNDO_CHANGED) {
     PostUpdate(kAllUnitKinds, -1);
   } else if (message.guidType == MPMSG_AUDIO_PORTS_CHANGED) {
     m_session.RefreshPortSet(kOutputSide);
@@ -116,22 +118,20 @@ HRESULT CNerbMixerDocument::MPOnTime(LONGLONG time) {
 HRESULT CNerbMixerDocument::FormatSlot3(IMPEventList* list, void* window) {
   const DWORD queue = window ? *reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(window) + 24) : 0;
   if (queue & 4) return ApplyTrackControlChanges(list);
+  if (queue & 0x20) {
+    bool moved = false;
+    const HRESULT hr = m_session.ApplyRemoteEvents(list, moved);
+    if (moved) PostUpdate(kAllUnitKinds, -1);
+    return hr;
+  }
   return CExtDoc::FormatSlot3(list, window);
 }
 
 HRESULT CNerbMixerDocument::ApplyTrackControlChanges(IMPEventList* list) {
-  // Units register no automation ports yet, so no played control change belongs to one; the
-  // list is still walked so that a broken list is reported.
-  if (!list) return E_POINTER;
-  DWORD position = 0, cursor = 0;
-  tagMPEVENT event{};
-  HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPCNTRL_CHNG);
-  while (hr == S_OK) {
-    ClearMPEvent(event);
-    hr = list->MPGetNext(&position, &event, &cursor, MPCNTRL_CHNG);
-  }
-  ClearMPEvent(event);
-  return FAILED(hr) && hr != MPE_NO_ITEM ? E_FAIL : S_OK;
+  bool applied = false;
+  const HRESULT hr = m_session.ApplyTrackControlChanges(list, applied);
+  if (applied) PostUpdate(kAllUnitKinds, -1);
+  return hr;
 }
 
 HRESULT CNerbMixerDocument::Activate() {

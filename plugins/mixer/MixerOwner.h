@@ -9,6 +9,8 @@
 
 namespace mixer {
 
+class CMixerUnit;
+
 /// One side's audio port set as the host last reported it.
 struct PortSetInfo {
   std::string name;        ///< the set's name (its first port's), empty when none
@@ -42,6 +44,16 @@ class MixerOwner {
   virtual DWORD AskPairing(DWORD operation) = 0;
   /// Shows a message box with `text` (an OK button). [UI thread]
   virtual void ShowMessage(const char* text) = 0;
+  /// Asks the song for a MIDI port named `name` for a unit's automation: the port id into
+  /// *portId, the identity passed in and given back in *identity. E_NOTIMPL without the song's
+  /// port interface. [UI thread]
+  virtual HRESULT RegisterAutomationPort(DWORD* portId, GUID* identity, const std::wstring& name) = 0;
+  /// Removes the song's port `portId`. [UI thread]
+  virtual HRESULT RemoveAutomationPort(DWORD portId) = 0;
+  /// Routes played events of `portId` to `unit` (replacing an entry), or stops routing them.
+  /// [UI thread]
+  virtual void MapPortToUnit(DWORD portId, CMixerUnit* unit) = 0;
+  virtual void UnmapPort(DWORD portId) = 0;
   /// The folder of the mixer's own files, with a trailing separator. [any thread]
   virtual std::string ModuleFolder() const = 0;
 

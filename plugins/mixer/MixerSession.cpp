@@ -2,8 +2,10 @@
 
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
+#include "player/TaskMemory.h"
 
 #include <algorithm>
 
@@ -36,6 +38,7 @@ HRESULT MixerSession::ConnectServices(IUnknown* player) {
   if (!player || FAILED(player->QueryInterface(IHostDevices::kIid, m_hostDevices.PutVoid())))
     return E_FAIL;
   GetDeviceDatabase(player);
+  player->QueryInterface(IMPPorts::kIid, m_songPorts.PutVoid());
   try {
     m_mixer = std::make_unique<CMixer>();
     if (FAILED(m_mixer->CreateEngine(*this))) {
@@ -54,6 +57,7 @@ HRESULT MixerSession::ConnectServices(IUnknown* player) {
 
 void MixerSession::ReleaseServices() {
   m_mixer.reset();
+  m_songPorts = nullptr;
   m_mixerHost = nullptr;
   if (m_database && m_ownsDatabase) m_database->Terminate();
   m_database = nullptr;
@@ -144,8 +148,70 @@ void MixerSession::ShowMessage(const char* text) {
 }
 
 void MixerSession::OnMixerSetup() {
+  RebuildRemoteMap();
   RefreshPortSet(kOutputSide);
   RefreshPortSet(kInputSide);
+}
+
+void MixerSession::RebuildRemoteMap() {
+  if (m_mixer) m_remoteMap.Init(*m_mixer, m_moduleFolder + "amixrc.stg", MidiPorts());
+}
+
+std::vector<MidiPortName> MixerSession::MidiPorts() const {
+  std::vector<MidiPortName> ports;
+  MPPORTLIST list{};
+  if (!m_songPorts || FAILED(m_songPorts->MPGetPorts(FALSE, &list))) return ports;
+  for (DWORD i = 0; i < list.cPorts && list.pPorts; ++i) {
+    const MPPORTINFO& port = list.pPorts[i];
+    ports.push_back({port.dwPortID, port.pszName ? com::ToUtf8(port.pszName) : std::string()});
+    player::TaskFree(port.pszName);
+  }
+  player::TaskFree(list.pPorts);
+  return ports;
+}
+
+// ---- Automation ------------------------------------------------------------------------
+
+HRESULT MixerSession::RegisterAutomationPort(DWORD* portId, GUID* identity, const std::wstring& name) {
+  if (!m_songPorts) return E_NOTIMPL;
+  OLECHAR* text = player::TaskStrDup(name);
+  if (!text) return E_OUTOFMEMORY;
+  const HRESULT hr = m_songPorts->MPGetPortInfo(portId, identity, &text);
+  player::TaskFree(text);
+  return hr;
+}
+
+HRESULT MixerSession::RemoveAutomationPort(DWORD portId) {
+  return m_songPorts ? m_songPorts->MPRemovePort(portId) : E_NOTIMPL;
+}
+
+void MixerSession::MapPortToUnit(DWORD portId, CMixerUnit* unit) {
+  std::lock_guard guard(m_unitsByPortLock);
+  m_unitsByPort[portId] = unit;
+}
+
+void MixerSession::UnmapPort(DWORD portId) {
+  std::lock_guard guard(m_unitsByPortLock);
+  m_unitsByPort.erase(portId);
+}
+
+HRESULT MixerSession::ApplyTrackControlChanges(IMPEventList* list, bool& applied) {
+  if (!list) return E_POINTER;
+  std::lock_guard guard(m_unitsByPortLock);
+  DWORD position = 0, cursor = 0;
+  tagMPEVENT event{};
+  HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPCNTRL_CHNG);
+  while (hr == S_OK && position != 0) {
+    auto unit = m_unitsByPort.find(event.dwPortID);
+    if (unit != m_unitsByPort.end() && unit->second) {
+      unit->second->ApplyEvent(event);
+      applied = true;
+    }
+    ClearMPEvent(event);
+    hr = list->MPGetNext(&position, &event, &cursor, MPCNTRL_CHNG);
+  }
+  ClearMPEvent(event);
+  return FAILED(hr) ? E_FAIL : S_OK;
 }
 
 // ---- Unit operations -------------------------------------------------------------------

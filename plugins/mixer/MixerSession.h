@@ -8,6 +8,7 @@
 // Threads: Process comes on the host's audio thread; everything else on the UI thread.
 #include "plugins/mixer/BlockTranslator.h"
 #include "plugins/mixer/CMixer.h"
+#include "plugins/mixer/CRemoteMap.h"
 #include "plugins/mixer/MixerOwner.h"
 #include "plugins/mixer/MixerPortSets.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
@@ -16,6 +17,8 @@
 #include "player/PlayerInterfaces.h"
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 
 namespace mixer {
@@ -105,6 +108,23 @@ class MixerSession final : public MixerOwner {
   DocumentParameters& Parameters() { return m_parameters; }
   bool IsModified() const { return m_modified; }
 
+  // ---- Automation ports and played control changes.
+  /// Hands every played control change of a unit's port to the unit. Sets `applied` when
+  /// one was. E_POINTER without a list, E_FAIL when it cannot be read. [player thread]
+  HRESULT ApplyTrackControlChanges(IMPEventList* list, bool& applied);
+  /// Rebuilds the remote control map from "amixrc.stg" and the application's MIDI ports.
+  void RebuildRemoteMap();
+  /// Received control changes that move assigned parameters (consumed from the list).
+  /// [player thread]
+  HRESULT ApplyRemoteEvents(IMPEventList* list, bool& applied) { return m_remoteMap.ApplyEvents(list, applied); }
+  const CRemoteMap& RemoteMap() const { return m_remoteMap; }
+  /// The application's MIDI ports (not only the song's).
+  std::vector<MidiPortName> MidiPorts() const;
+  HRESULT RegisterAutomationPort(DWORD* portId, GUID* identity, const std::wstring& name) override;
+  HRESULT RemoveAutomationPort(DWORD portId) override;
+  void MapPortToUnit(DWORD portId, CMixerUnit* unit) override;
+  void UnmapPort(DWORD portId) override;
+
   // ---- MixerOwner.
   int InputUnitCount() const override;
   int MaxInputUnitCount() const override;
@@ -126,9 +146,13 @@ class MixerSession final : public MixerOwner {
   com::ComPtr<IDeviceDatabase> m_database;
   bool m_ownsDatabase = false;
   com::ComPtr<IMixerHost> m_mixerHost;
+  com::ComPtr<IMPPorts> m_songPorts;
+  std::mutex m_unitsByPortLock;  // held briefly by the UI and the player thread
+  std::unordered_map<DWORD, CMixerUnit*> m_unitsByPort;
   std::unique_ptr<CMixer> m_mixer;
   MixerPortSets m_ports;
   BlockTranslator m_translator;
+  CRemoteMap m_remoteMap;
   DocumentParameters m_parameters;
   MixerOptions m_options;
   int m_meterKindMask = 0;

@@ -4,6 +4,7 @@
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/MixerOwner.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ class FakeMixerOwner : public mixer::MixerOwner {
   DWORD AskPairing(DWORD) override { return 0; }
   void ShowMessage(const char* text) override { messages.emplace_back(text); }
   std::string ModuleFolder() const override { return folder; }
+  HRESULT RegisterAutomationPort(DWORD* portId, GUID* identity, const std::wstring& name) override {
+    *portId = ++lastPort;
+    if (*identity == GUID{}) identity->Data1 = lastPort;
+    portNames[lastPort] = name;
+    return S_OK;
+  }
+  HRESULT RemoveAutomationPort(DWORD portId) override {
+    portNames.erase(portId);
+    return S_OK;
+  }
+  void MapPortToUnit(DWORD portId, mixer::CMixerUnit* unit) override { unitsByPort[portId] = unit; }
+  void UnmapPort(DWORD portId) override { unitsByPort.erase(portId); }
+  DWORD lastPort = 0;
+  std::map<DWORD, std::wstring> portNames;
+  std::map<DWORD, mixer::CMixerUnit*> unitsByPort;
   std::string folder;
 };
 
