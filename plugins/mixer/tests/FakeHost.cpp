@@ -31,6 +31,19 @@ HRESULT FakeMixerHost::GetDeviceInfo(DWORD index, void* info, DWORD) {
   return S_OK;
 }
 
+HRESULT FakePlayer::MPGetPorts(BOOL, MPPORTLIST* list) {
+  if (!list) return E_POINTER;
+  list->cPorts = static_cast<DWORD>(midiPorts.size());
+  list->pPorts = static_cast<MPPORTINFO*>(CoTaskMemAlloc(sizeof(MPPORTINFO) * (midiPorts.size() + 1)));
+  for (std::size_t i = 0; i < midiPorts.size(); ++i) {
+    const std::wstring& name = midiPorts[i].second;
+    auto* text = static_cast<OLECHAR*>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+    std::memcpy(text, name.c_str(), (name.size() + 1) * sizeof(OLECHAR));
+    list->pPorts[i] = {midiPorts[i].first, GUID{}, text};
+  }
+  return S_OK;
+}
+
 DatabaseCalls& FakeDatabaseCalls() {
   static DatabaseCalls calls;
   return calls;

@@ -42,10 +42,29 @@ class FakeMixerHost final : public com::ComObject<IMixerHost> {
   }
 };
 
-/// A player object with the device interface (no song database) and, when given, the mixer
-/// host.
-class FakePlayer final : public com::ComObject<IHostDevices> {
+/// A player object with the device interface (no song database), the port interface (every
+/// port asked for gets the next id; `midiPorts` are the application's ports) and, when
+/// given, the mixer host.
+class FakePlayer final : public com::ComObject<IHostDevices, IMPPorts> {
  public:
+  std::vector<std::pair<DWORD, std::wstring>> midiPorts;
+  std::vector<DWORD> removedPorts;
+  DWORD lastPort = 100;
+
+  HRESULT MPGetPorts(BOOL song, MPPORTLIST* list) override;
+  HRESULT MPGetPortInfo(DWORD* portId, GUID* portGuid, LPOLESTR* name) override {
+    if (!portId || !portGuid || !name) return E_POINTER;
+    *portId = ++lastPort;
+    return S_OK;
+  }
+  HRESULT MPRemovePort(DWORD portId) override {
+    removedPorts.push_back(portId);
+    return S_OK;
+  }
+  HRESULT MPReserved(DWORD) override { return E_NOTIMPL; }
+  /// The player's own IUnknown.
+  IUnknown* Unknown() { return static_cast<IHostDevices*>(this); }
+
   explicit FakePlayer(IMixerHost* host) : m_host(host) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (iid == IMixerHost::kIid && m_host) return m_host->QueryInterface(iid, object);

@@ -42,7 +42,7 @@ struct SessionRig {
 
   void Start(DWORD chUnits = 8) {
     session.Parameters().inputUnitCount = chUnits;
-    ASSERT_EQ(session.ConnectServices(player.Get()), S_OK);
+    ASSERT_EQ(session.ConnectServices(player->Unknown()), S_OK);
     ASSERT_EQ(session.SetFormat(kHostFormat), S_OK);
     ASSERT_EQ(session.Activate(), S_OK);
   }
@@ -66,13 +66,13 @@ TEST(MixerSession, ConnectNeedsTheHostsDeviceAndMixerInterfaces) {
   EngineClassRegistration registration;
   MixerSession session(nullptr, "/tmp/");
   com::ComPtr<FakePlayer> noMixerHost = com::MakeObject<FakePlayer>(nullptr);
-  EXPECT_EQ(session.ConnectServices(noMixerHost.Get()), E_FAIL);
+  EXPECT_EQ(session.ConnectServices(noMixerHost->Unknown()), E_FAIL);
   com::ComPtr<FakeMixerHost> host = com::MakeObject<FakeMixerHost>();
   EXPECT_EQ(session.ConnectServices(host.Get()), E_FAIL) << "no IHostDevices";
   com::ComPtr<FakePlayer> player = com::MakeObject<FakePlayer>(host.Get());
-  EXPECT_EQ(session.ConnectServices(player.Get()), S_OK) << "no database is no failure";
+  EXPECT_EQ(session.ConnectServices(player->Unknown()), S_OK) << "no database is no failure";
   EXPECT_EQ(session.DeviceDatabase(), nullptr);
-  EXPECT_EQ(session.ConnectServices(player.Get()), S_OK) << "a second connect starts clean";
+  EXPECT_EQ(session.ConnectServices(player->Unknown()), S_OK) << "a second connect starts clean";
 }
 
 TEST(MixerSession, OpensTheRegisteredDatabaseManagerAndTerminatesIt) {
@@ -85,11 +85,11 @@ TEST(MixerSession, OpensTheRegisteredDatabaseManagerAndTerminatesIt) {
                         "Software\\Corvane\\Zolm\\DatabaseManager\\" + com::GuidToString(kFakeDatabaseClsid),
                         "", "Rigbook");
   FakeDatabaseCalls() = {};
-  ASSERT_EQ(rig.session.ConnectServices(rig.player.Get()), S_OK);
+  ASSERT_EQ(rig.session.ConnectServices(rig.player->Unknown()), S_OK);
   EXPECT_NE(rig.session.DeviceDatabase(), nullptr);
   EXPECT_TRUE(rig.session.OwnsDatabase());
   EXPECT_EQ(FakeDatabaseCalls().initialized, 1);
-  EXPECT_EQ(FakeDatabaseCalls().site, static_cast<IUnknown*>(static_cast<IHostDevices*>(rig.player.Get())));
+  EXPECT_EQ(FakeDatabaseCalls().site, rig.player->Unknown());
   rig.session.ReleaseServices();
   EXPECT_EQ(FakeDatabaseCalls().terminated, 1);
   CoRevokeClassObject(cookie);
