@@ -5,6 +5,7 @@
 // memory-bandwidth floor of the same mixing). Both are warm; the ratio mixer / loop is
 // printed as a counter and should stay within 3.
 #include "plugins/mixer/CMixer.h"
+#include "plugins/mixer/StandaloneMixerOwner.h"
 #include "mixengine/CMixEngine.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
@@ -24,27 +25,6 @@ constexpr int kFrames = 512;
 constexpr int kRate = 48000;
 // Blocks between meter reads: ten reads a second.
 constexpr int kMeterEvery = kRate / kFrames / 10;
-
-// The document's side of the controller with 8 device inputs and outputs.
-class BenchOwner final : public mixer::MixerOwner {
- public:
-  int InputUnitCount() const override { return kTracks; }
-  int MaxInputUnitCount() const override { return 128; }
-  void SetInputUnitCount(int) override {}
-  LONG FirstAvailablePort(mixer::PortSide) const override { return 0; }
-  mixer::PortSetInfo PortSet(mixer::PortSide) const override { return {"Bench", 8, 8}; }
-  int FindEffect(const GUID&) const override { return -1; }
-  void SetModified(bool) override {}
-  void PostUpdate(int, int) override {}
-  void OnMixerSetup() override {}
-  DWORD AskPairing(DWORD) override { return 0; }
-  void ShowMessage(const char*) override {}
-  HRESULT RegisterAutomationPort(DWORD*, GUID*, const std::wstring&) override { return E_NOTIMPL; }
-  HRESULT RemoveAutomationPort(DWORD) override { return E_NOTIMPL; }
-  void MapPortToUnit(DWORD, mixer::CMixerUnit*) override {}
-  void UnmapPort(DWORD) override {}
-  std::string ModuleFolder() const override { return "/tmp/"; }
-};
 
 struct Buffers {
   explicit Buffers(int count) : data(static_cast<std::size_t>(count), std::vector<float>(kFrames)) {
@@ -74,7 +54,7 @@ void MixerBlockAgainstSummingLoop(benchmark::State& state) {
   DWORD cookie = 0;
   CoRegisterClassObject(CLSID_MixEngine, com::MakeClassFactory<mixengine::CMixEngine>().Get(),
                         CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-  BenchOwner owner;
+  mixer::StandaloneMixerOwner owner(kTracks, kOutputs);
   mixer::CMixer mixer;
   mixer.CreateEngine(owner);
   MixEngineConfig config;
