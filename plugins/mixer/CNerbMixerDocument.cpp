@@ -140,6 +140,48 @@ HRESULT CNerbMixerDocument::Activate() {
   return hr;
 }
 
+// ---- Song and host operations ---------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kClickBit = 0x20;
+
+}  // namespace
+
+bool CNerbMixerDocument::SetAudioEnabled(bool on) {
+  const DWORD value = on ? 1 : 0;
+  return GetParameters() &&
+         SUCCEEDED(GetParameters()->MPSetParameter(MPPARAM_TIME_CONTEXT_ON, 0, sizeof value, &value));
+}
+
+DWORD CNerbMixerDocument::IsAudioEnabled() const {
+  DWORD value = 0;
+  LONGLONG changed = 0;
+  if (!GetParameters() ||
+      FAILED(GetParameters()->MPGetParameter(MPPARAM_TIME_CONTEXT_ON, 0, &changed, sizeof value, &value)))
+    return 0;
+  return value;
+}
+
+bool CNerbMixerDocument::SetClickEnabled(bool on) { return SetTransportFlags(kClickBit, on); }
+
+bool CNerbMixerDocument::IsClickEnabled() {
+  DWORD flags = 0;
+  return GetTransportFlags(flags) && (flags & kClickBit) != 0;
+}
+
+bool CNerbMixerDocument::LockSong(const wchar_t* undoName) {
+  return GetSongData() && SUCCEEDED(GetSongData()->MPLock(0, undoName));
+}
+
+bool CNerbMixerDocument::UnlockSong(DWORD flags) {
+  return GetSongData() && SUCCEEDED(GetSongData()->MPUnlock(flags));
+}
+
+void CNerbMixerDocument::SendEvents(tagMPEVENT& event, _MPASYNC_MODE mode) {
+  if (GetAsyncOutput()) GetAsyncOutput()->MPOutput(&event, mode);
+}
+
 // ---- Windows ---------------------------------------------------------------------------
 
 void CNerbMixerDocument::CreateNotifyWindow() {

@@ -98,6 +98,22 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool IsAudioRecordingDebugDisabled() const { return m_debug.disableAudioRecording; }
   bool IsAboutMenuEnabled() const { return m_debug.enableAboutMenu; }
 
+  // ---- Song and host operations of the mixer window
+  /// The host's audio switch (a 4-byte on/off project parameter). True on success.
+  bool SetAudioEnabled(bool on);
+  /// The audio switch; 0 without a player.
+  DWORD IsAudioEnabled() const;
+  /// The metronome click (transport bit 0x20).
+  bool SetClickEnabled(bool on);
+  bool IsClickEnabled();
+  /// Takes the song lock shared with `undoName` (may be null), and releases it.
+  bool LockSong(const wchar_t* undoName);
+  bool UnlockSong(DWORD flags);
+  /// Sends `event` through the host's output; nothing without one.
+  void SendEvents(tagMPEVENT& event, _MPASYNC_MODE mode);
+  /// The mixer's folder (in $ZOLM_HOME) followed by `name`.
+  std::string MakeModuleFilePath(const std::string& name) const { return m_session.ModuleFolder() + name; }
+
   // ---- Windows
   /// The window that receives redraw requests; null (the default) drops them.
   void SetPageFrame(sys::HWND frame) { m_pageFrame = frame; }

@@ -263,3 +263,19 @@ TEST(Fadeboard, RegistersTheDocumentAsTheAudioMixer) {
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, key));
   dlclose(handle);
 }
+
+TEST(CNerbMixerDocument, SongOperationsGoThroughThePlayer) {
+  DocumentRig rig;
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  EXPECT_EQ(doc->IsAudioEnabled(), 0u) << "no player";
+  EXPECT_FALSE(doc->LockSong(nullptr));
+  rig.Start(*doc);
+  EXPECT_EQ(doc->MakeModuleFilePath("amixrc.stg"), rig.home.Folder() + "/amixrc.stg");
+  ASSERT_TRUE(doc->SetClickEnabled(true));
+  EXPECT_TRUE(doc->IsClickEnabled());
+  ASSERT_TRUE(doc->SetClickEnabled(false));
+  EXPECT_FALSE(doc->IsClickEnabled());
+  ASSERT_TRUE(doc->LockSong(nullptr));
+  EXPECT_TRUE(doc->UnlockSong(0));
+  doc->MPDisconnect();
+}
