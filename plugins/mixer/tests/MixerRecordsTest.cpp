@@ -1,6 +1,7 @@
 // The mixer's records: their stream bytes, round trips, the group events kept per group (and
 // read from the shared form), and streams that name another class or end early.
 #include "plugins/mixer/MixerGroupRecords.h"
+#include "plugins/mixer/MixerPartRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/MixerStorage.h"
 
@@ -237,4 +238,52 @@ TEST(MixerRecords, BrokenStreamsAreRefused) {
   schemaRead.volume = 55;
   EXPECT_EQ(schemaRead.LoadFromStorage(root.Get(), "Schema2"), S_OK);
   EXPECT_EQ(schemaRead.volume, 55);
+}
+
+TEST(MixerRecords, PartRecordsStoreTheirFields) {
+  com::ComPtr<IStorage> root = NewRoot();
+  CBackingPartInfo backing;
+  EXPECT_EQ(backing.HasChannel(0), 0) << "an empty list";
+  backing.channels = {3, 7, 11};
+  ASSERT_EQ(backing.SaveToStorage(root.Get(), "BackingPartInfo"), S_OK);
+  const std::vector<std::uint8_t> bytes = StreamBytes(root.Get(), "BackingPartInfo");
+  const std::size_t tag = 6 + std::strlen("CBackingPartInfo");
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + tag, bytes.begin() + tag + 16),
+            (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 11, 0, 0, 0}));
+  CBackingPartInfo backingRead;
+  backingRead.Reset();
+  ASSERT_EQ(backingRead.LoadFromStorage(root.Get(), "BackingPartInfo"), S_OK);
+  EXPECT_EQ(backingRead.channels, backing.channels);
+  EXPECT_EQ(backingRead.HasChannel(7), 1);
+
+  CGuidePartInfo guide;
+  guide.channel = 4;
+  ASSERT_EQ(guide.SaveToStorage(root.Get(), "GuidePartInfo0"), S_OK);
+  const std::vector<std::uint8_t> guideBytes = StreamBytes(root.Get(), "GuidePartInfo0");
+  EXPECT_EQ(std::vector<std::uint8_t>(guideBytes.end() - 7, guideBytes.end()),
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0})) << "an unset voice: kind 0, three zero bytes";
+  guide.voice.Event().eStatus = MPPATCH;
+  guide.voice.Event().byPost3 = 255;
+  ASSERT_EQ(guide.SaveToStorage(root.Get(), "GuidePartInfo0"), S_OK);
+  CGuidePartInfo guideRead;
+  ASSERT_EQ(guideRead.LoadFromStorage(root.Get(), "GuidePartInfo0"), S_OK);
+  EXPECT_EQ(guideRead.channel, 4);
+  EXPECT_EQ(guideRead.voice.Event().eStatus, MPPATCH);
+  EXPECT_EQ(guideRead.voice.Event().byPost3, 255);
+
+  CRecAudioPartInfo rec;
+  rec.partnerGroup = 33;
+  CGuidePartPickup pickup;
+  pickup.channel = 2;
+  pickup.trackId = 9;
+  pickup.savedName = "Melody";
+  ASSERT_EQ(rec.SaveToStorage(root.Get(), "RecAudioPartInfo0"), S_OK);
+  ASSERT_EQ(pickup.SaveToStorage(root.Get(), "MelodyPickup0"), S_OK);
+  CRecAudioPartInfo recRead;
+  CGuidePartPickup pickupRead;
+  ASSERT_EQ(recRead.LoadFromStorage(root.Get(), "RecAudioPartInfo0"), S_OK);
+  ASSERT_EQ(pickupRead.LoadFromStorage(root.Get(), "MelodyPickup0"), S_OK);
+  EXPECT_EQ(recRead.partnerGroup, 33);
+  EXPECT_EQ(pickupRead.savedName, "Melody");
+  EXPECT_EQ(pickupRead.trackId, 0u) << "the track id is not stored";
 }
