@@ -2,7 +2,7 @@
 // The group records of the track map: a MIDI group per channel with its set-up events, and an
 // audio group per audio track slot.
 #include "plugins/mixer/CMixerObject.h"
-#include "plugins/mixer/MPEventHolder.h"
+#include "plugins/mixer/MPRecordBoxes.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ class CSerialEventInfo : public CMixerObject {
   void Reset();
 
   LONGLONG time = 0;
-  MPEventHolder event;
+  CMPEventBox event;
 };
 
 /// One MIDI channel's group.

@@ -2,7 +2,7 @@
 // The part records of the track map: guide parts, the backing part, playback and recording
 // audio parts, the master part and the pickups.
 #include "plugins/mixer/CMixerObject.h"
-#include "plugins/mixer/MPEventHolder.h"
+#include "plugins/mixer/MPRecordBoxes.h"
 
 #include <cstdint>
 #include <list>
@@ -27,7 +27,7 @@ class CGuidePartInfo : public CMixerObject {
   std::int32_t volume = 100;
   std::int32_t userVolume = 0;
   std::int32_t meterTime = 0;
-  MPEventHolder voice;
+  CMPEventBox voice;
 };
 
 /// The backing part: the channels fed only by accompaniment or recording-set tracks.
