@@ -2,43 +2,17 @@
 // IPersistStream::Load, then read by LoadDeferredSettings on an unconnected document, and
 // as the storage that the controller's LoadState and the records read. Every read must end
 // in a state or a clear failure.
-#include "plugins/mixer/CMixer.h"
+#include "fuzz/mixer/FuzzController.h"
 #include "plugins/mixer/CNerbMixerDocument.h"
 #include "plugins/mixer/MixerGroupRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
-#include "plugins/mixer/StandaloneMixerOwner.h"
-#include "mixengine/CMixEngine.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComRuntime.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
 
 #include <span>
 
-namespace {
-
-struct Controller {
-  Controller() : owner(8, 8) {
-    CoRegisterClassObject(CLSID_MixEngine, com::MakeClassFactory<mixengine::CMixEngine>().Get(),
-                          CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    mixer.CreateEngine(owner);
-    MixEngineConfig config;
-    config.mask = kMixConfigRate | kMixConfigBlockSize | kMixConfigInputs | kMixConfigOutputs;
-    config.sampleRate = 48000;
-    config.blockSize = 64;
-    config.inputCount = 8;
-    config.outputCount = 8;
-    mixer.InitializeEngine(&config);
-  }
-  DWORD cookie = 0;
-  mixer::StandaloneMixerOwner owner;
-  mixer::CMixer mixer;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Controller controller;
+  static mixerfuzz::FuzzController controller(false);
   const std::span<const std::uint8_t> bytes(data, size);
 
   com::ComPtr<IStream> stream;

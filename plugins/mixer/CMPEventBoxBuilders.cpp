@@ -55,23 +55,16 @@ void CMPEventBox::SetMasterVolume(BYTE value, LONGLONG time) {
   SetData(data, sizeof data);
 }
 
-void CMPEventBox::SetQeltPartBankMsb(BYTE part, BYTE value, LONGLONG time) {
-  const BYTE data[] = {0x43, 0x10, 0x4C, 0x08, part, 0x01, value, 0xF7};
+// The tone generator's part parameters: 1 bank select MSB, 2 bank select LSB, 3 program.
+void CMPEventBox::SetQeltPart(BYTE part, BYTE parameter, BYTE value, LONGLONG time) {
+  const BYTE data[] = {0x43, 0x10, 0x4C, 0x08, part, parameter, value, 0xF7};
   Start(MPSYS_EX1, 0, time);
   SetData(data, sizeof data);
 }
 
-void CMPEventBox::SetQeltPartBankLsb(BYTE part, BYTE value, LONGLONG time) {
-  const BYTE data[] = {0x43, 0x10, 0x4C, 0x08, part, 0x02, value, 0xF7};
-  Start(MPSYS_EX1, 0, time);
-  SetData(data, sizeof data);
-}
-
-void CMPEventBox::SetQeltPartProgram(BYTE part, BYTE value, LONGLONG time) {
-  const BYTE data[] = {0x43, 0x10, 0x4C, 0x08, part, 0x03, value, 0xF7};
-  Start(MPSYS_EX1, 0, time);
-  SetData(data, sizeof data);
-}
+void CMPEventBox::SetQeltPartBankMsb(BYTE part, BYTE value, LONGLONG time) { SetQeltPart(part, 1, value, time); }
+void CMPEventBox::SetQeltPartBankLsb(BYTE part, BYTE value, LONGLONG time) { SetQeltPart(part, 2, value, time); }
+void CMPEventBox::SetQeltPartProgram(BYTE part, BYTE value, LONGLONG time) { SetQeltPart(part, 3, value, time); }
 
 void CMPEventBox::SetBankMsb(DWORD channel, BYTE value, LONGLONG time) { SetControl(channel, 0, value, 0, time); }
 

@@ -1,6 +1,7 @@
 #include "plugins/mixer/CRemoteMap.h"
 
 #include "plugins/mixer/CMixer.h"
+#include "plugins/mixer/ControlChangeWalk.h"
 #include "plugins/mixer/MixerStorage.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/MemoryStream.h"
@@ -186,26 +187,18 @@ bool CRemoteMap::ApplyTo(const Target& target, BYTE value) {
 HRESULT CRemoteMap::ApplyEvents(IMPEventList* list, bool& changed) {
   if (!list) return E_POINTER;
   std::lock_guard guard(m_indexLock);
-  DWORD position = 0, cursor = 0;
-  tagMPEVENT event{};
-  HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPCNTRL_CHNG);
-  while (hr == S_OK && position != 0) {
+  return ForEachControlChange(list, [&](const tagMPEVENT& event, DWORD position) {
+    if (!m_index) return;
+    const std::uint64_t key = Key(event.dwPortID, static_cast<BYTE>(event.dwCh & 15), event.byPost1);
+    auto range = std::equal_range(m_index->begin(), m_index->end(), Target{key, nullptr, 0, 0},
+                                  [](const Target& a, const Target& b) { return a.key < b.key; });
     bool acted = false;
-    if (m_index) {
-      const std::uint64_t key = Key(event.dwPortID, static_cast<BYTE>(event.dwCh & 15), event.byPost1);
-      auto range = std::equal_range(m_index->begin(), m_index->end(), Target{key, nullptr, 0, 0},
-                                    [](const Target& a, const Target& b) { return a.key < b.key; });
-      for (auto it = range.first; it != range.second; ++it) acted = ApplyTo(*it, event.byPost2) || acted;
-    }
-    ClearMPEvent(event);
-    if (acted) {
-      changed = true;
-      list->MPDeleteEvent(position);
-    }
-    hr = list->MPGetNext(&position, &event, &cursor, MPCNTRL_CHNG);
-  }
-  ClearMPEvent(event);
-  return FAILED(hr) && hr != MPE_NO_ITEM ? E_FAIL : S_OK;
+    for (auto it = range.first; it != range.second; ++it) acted = ApplyTo(*it, event.byPost2) || acted;
+    if (!acted) return;
+    changed = true;
+    // Taken out of the list so that it is not played on.
+    list->MPDeleteEvent(position);
+  });
 }
 
 }  // namespace mixer

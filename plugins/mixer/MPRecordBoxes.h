@@ -95,6 +95,7 @@ class CMPEventBox {
  private:
   void Start(_MPEVENT_TYPE kind, DWORD channel, LONGLONG time);
   void SetData(const BYTE* bytes, DWORD size);
+  void SetQeltPart(BYTE part, BYTE parameter, BYTE value, LONGLONG time);
   bool DataIs(const BYTE* bytes, DWORD size) const;
 
   tagMPEVENT m_event;

@@ -1,5 +1,7 @@
 #include "plugins/mixer/MixerSession.h"
 
+#include "plugins/mixer/ControlChangeWalk.h"
+
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
@@ -198,20 +200,12 @@ void MixerSession::UnmapPort(DWORD portId) {
 HRESULT MixerSession::ApplyTrackControlChanges(IMPEventList* list, bool& applied) {
   if (!list) return E_POINTER;
   std::lock_guard guard(m_unitsByPortLock);
-  DWORD position = 0, cursor = 0;
-  tagMPEVENT event{};
-  HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPCNTRL_CHNG);
-  while (hr == S_OK && position != 0) {
+  return ForEachControlChange(list, [&](const tagMPEVENT& event, DWORD) {
     auto unit = m_unitsByPort.find(event.dwPortID);
-    if (unit != m_unitsByPort.end() && unit->second) {
-      unit->second->ApplyEvent(event);
-      applied = true;
-    }
-    ClearMPEvent(event);
-    hr = list->MPGetNext(&position, &event, &cursor, MPCNTRL_CHNG);
-  }
-  ClearMPEvent(event);
-  return FAILED(hr) ? E_FAIL : S_OK;
+    if (unit == m_unitsByPort.end() || !unit->second) return;
+    unit->second->ApplyEvent(event);
+    applied = true;
+  });
 }
 
 // ---- Unit operations -------------------------------------------------------------------
