@@ -12,7 +12,8 @@ namespace mixer {
 
 class BlockTranslator {
  public:
-  /// Sizes the track array for up to `maxChannels` engine channels. [UI thread]
+  /// Sizes the track array for up to `maxChannels` engine channels; only grows. [UI thread,
+  /// while no block runs]
   void Prepare(std::size_t maxChannels);
   /// The engine's record for `host`'s block. Channels beyond the prepared count are left out
   /// and counted. [audio thread]

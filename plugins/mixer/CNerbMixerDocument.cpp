@@ -134,12 +134,6 @@ HRESULT CNerbMixerDocument::ApplyTrackControlChanges(IMPEventList* list) {
   return hr;
 }
 
-HRESULT CNerbMixerDocument::Activate() {
-  const HRESULT hr = m_session.Activate();
-  if (SUCCEEDED(hr) && hr != S_FALSE) m_modified = false;
-  return hr;
-}
-
 // ---- Song and host operations ---------------------------------------------------------
 
 namespace {

@@ -69,7 +69,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   }
   HRESULT GetInputInfo(DWORD input, DWORD info[4]) override { return m_session.GetInputInfo(input, info); }
   HRESULT SetInputValue(DWORD input, DWORD value) override { return m_session.SetInputLocks(input, value); }
-  HRESULT Activate() override;
+  HRESULT Activate() override { return m_session.Activate(); }
   HRESULT SetFormat(const DWORD format[11]) override { return m_session.SetFormat(format); }
   HRESULT Process(void* block) override { return m_session.Process(block); }
   HRESULT Start() override { return m_session.StopSources(); }
@@ -148,7 +148,6 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   sys::HWND m_pageFrame = nullptr;
   bool m_displayFlagA = false;  // guarded by the document lock
   bool m_displayFlagB = false;
-  bool m_modified = false;
 };
 
 }  // namespace mixer

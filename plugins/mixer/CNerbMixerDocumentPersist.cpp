@@ -48,7 +48,7 @@ HRESULT CNerbMixerDocument::Save(IStream* stream, BOOL clearDirty) {
     return E_FAIL;
   SaveInto(root.Get());
   if (FAILED(root->Commit(0))) return E_FAIL;
-  if (clearDirty) m_modified = false;
+  if (clearDirty) m_session.SetModified(false);
   return S_OK;
 }
 
@@ -84,7 +84,7 @@ int CNerbMixerDocument::LoadDeferredSettings() {
   // Opened read-write as every mixer element is; nothing is committed back into the stream.
   if (SUCCEEDED(hr)) hr = storage::StgOpenStorageOnStream(kept.Get(), kOpenMode, root.Put());
   if (SUCCEEDED(hr)) hr = LoadFrom(root.Get());
-  m_modified = false;
+  m_session.SetModified(false);
   if (FAILED(hr)) {
     sys::CriticalSectionLock lock(DocumentLock());
     m_currentSettings.ResetSwitches();

@@ -31,6 +31,8 @@ void MixerOptions::Load() {
 MixerSession::MixerSession(MixerViewSink* views, std::string moduleFolder)
     : m_views(views), m_moduleFolder(std::move(moduleFolder)) {
   m_options.Load();
+  // Sized once for the most CH units a document allows, so that no block waits on a resize.
+  m_translator.Prepare(static_cast<std::size_t>(m_parameters.maxInputUnitCount));
 }
 
 MixerSession::~MixerSession() { ReleaseServices(); }

@@ -55,6 +55,7 @@ HRESULT MixerSession::SetInputLocks(DWORD input, DWORD bits) {
 HRESULT MixerSession::Activate() {
   if (!m_mixer) return S_FALSE;
   const HRESULT hr = m_mixer->Setup();
+  // Before streaming starts: a larger CH count than the constructor allowed for.
   m_translator.Prepare(static_cast<std::size_t>(std::max(MaxInputUnitCount(), InputUnitCount())));
   ApplyPortAvailability();
   return hr;
@@ -76,7 +77,6 @@ HRESULT MixerSession::SetFormat(const DWORD format[11]) {
   RefreshPortSet(kOutputSide);
   m_ports.SetPortCount(kInputSide, format[5]);
   RefreshPortSet(kInputSide);
-  m_translator.Prepare(static_cast<std::size_t>(std::max(MaxInputUnitCount(), InputUnitCount())));
   PostUpdate(kAllUnitKinds, -1);
   return hr;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -41,16 +42,21 @@ TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
 
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
+    std::atomic<int> failures{0};
     std::thread audio([&] {
       BlockBuffers buffers;
       while (!stop.load()) {
         for (int i = 0; i < kFrames; ++i) buffers.inputs[0][i] = 0.2f * std::sin(0.03f * i);
-        if (FAILED(mixer.ProcessBlock(&buffers.block))) break;
+        if (FAILED(mixer.ProcessBlock(&buffers.block))) failures.fetch_add(1);
         blocks.fetch_add(1);
       }
     });
     int segment = 0, held = 0;
-    for (int round = 0; round < 200; ++round) {
+    // At least 200 rounds, and on until the audio thread has run a few blocks beside them
+    // (a loaded machine may start it late); a few seconds at the most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int round = 0; round < 200 || (blocks.load() < 20 && std::chrono::steady_clock::now() < deadline);
+         ++round) {
       ch0->SetFader(round % 128);
       mixer.SetLink(kUnitCh, 2, round % 2 == 0);
       if (withLv2 && round % 20 == 0)
@@ -62,6 +68,7 @@ TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
     stop.store(true);
     audio.join();
     EXPECT_GT(blocks.load(), 0);
+    EXPECT_EQ(failures.load(), 0);
     EXPECT_GE(segment, 0);
   }
   if (bridge) dlclose(bridge);
