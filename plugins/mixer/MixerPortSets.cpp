@@ -59,6 +59,16 @@ LONG MixerPortSets::FindPortByName(PortSide side, const std::string& name, LONG 
   return set.name == name && InRange(set, index) ? index : -1;
 }
 
+LONG MixerPortSets::GetPortName(PortSide side, LONG index, std::string& name) const {
+  const PortSet& set = Side(side);
+  if (!InRange(set, index)) {
+    name.clear();
+    return -1;
+  }
+  name = set.name;
+  return index;
+}
+
 LONG MixerPortSets::FirstAvailable(PortSide side) const {
   const PortSet& set = Side(side);
   for (std::size_t i = 0; i < set.available.size(); ++i)

@@ -35,6 +35,8 @@ class MixerPortSets {
 
   /// `index` when `name` is `side`'s name and the index is in range, else -1.
   LONG FindPortByName(PortSide side, const std::string& name, LONG index) const;
+  /// `side`'s name and `index` when the index is in range, else an empty name and -1.
+  LONG GetPortName(PortSide side, LONG index, std::string& name) const;
   /// The lowest available channel of `side`, -1 when none.
   LONG FirstAvailable(PortSide side) const;
   const PortSet& Side(PortSide side) const { return side == kOutputSide ? m_output : m_input; }

@@ -8,6 +8,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
@@ -187,4 +188,33 @@ TEST(MixerSession, HostProcessingBeforeConnectingIsRefused) {
   EXPECT_EQ(session.SetFormat(kHostFormat), E_NOTIMPL);
   EXPECT_EQ(session.Process(&block.record), E_NOTIMPL);
   EXPECT_EQ(session.StopEngine(), E_NOTIMPL);
+}
+
+TEST(MixerSession, PortSetsAnswerByNameAndIndexWithinTheirLists) {
+  SessionRig rig;
+  rig.Start();
+  const MixerPortSets& ports = rig.session.Ports();
+  EXPECT_EQ(ports.Side(kOutputSide).available.size(), 8u) << "as many entries as the format's outputs";
+  EXPECT_EQ(ports.FindPortByName(kInputSide, "Fake In 1", 7), 7);
+  EXPECT_EQ(ports.FindPortByName(kInputSide, "Fake In 1", 8), -1);
+  EXPECT_EQ(ports.FindPortByName(kInputSide, "fake in 1", 1), -1) << "names compare byte for byte";
+  std::string name = "kept?";
+  EXPECT_EQ(ports.GetPortName(kOutputSide, 3, name), 3);
+  EXPECT_EQ(name, "Fake Out 1");
+  EXPECT_EQ(ports.GetPortName(kOutputSide, -1, name), -1);
+  EXPECT_EQ(name, "");
+}
+
+TEST(MixerSession, ReadsTheAudioMixSetupProfile) {
+  registry::testing::TestHome home;
+  registry::Profile profile;
+  profile.WriteProfileInt("AudioMix Setup", "LevelMeter", 5);
+  profile.WriteProfileInt("AudioMix Setup", "PairOp", 1);
+  MixerSession on(nullptr, "/tmp/");
+  EXPECT_EQ(on.Options().levelMeter, 1) << "any positive value reads as 1";
+  EXPECT_EQ(on.Options().pairOp, 1);
+  EXPECT_EQ(on.Options().prmInsIntvl, 10);
+  profile.WriteProfileInt("AudioMix Setup", "LevelMeter", 0);
+  MixerSession off(nullptr, "/tmp/");
+  EXPECT_EQ(off.Options().levelMeter, 0);
 }
