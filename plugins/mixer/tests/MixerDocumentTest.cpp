@@ -2,12 +2,14 @@
 // interface, the saved state (its tree read by an outside reader, and loaded back on another
 // document), the settings in the registry, and the module's registration.
 #include "plugins/mixer/CNerbMixerDocument.h"
+#include "plugins/mixer/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/FakeMessageTarget.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
 #include "pluginhost/tests/PluginTestSupport.h"
@@ -277,5 +279,44 @@ TEST(CNerbMixerDocument, SongOperationsGoThroughThePlayer) {
   EXPECT_FALSE(doc->IsClickEnabled());
   ASSERT_TRUE(doc->LockSong(nullptr));
   EXPECT_TRUE(doc->UnlockSong(0));
+  doc->MPDisconnect();
+}
+
+TEST(CNerbMixerDocument, NoticesAndPlayedListsReachTheUnitsAndThePage) {
+  DocumentRig rig;
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  rig.Start(*doc);
+  auto page = std::make_shared<sys::FakeMessageTarget>();
+  sys::HWND frame = sys::RegisterMessageTarget(page);
+  doc->SetPageFrame(frame);
+
+  tagMPMSG transport = InitMPMsg();
+  transport.guidType = MPMSG_TRANSPORT_CHANGED;
+  transport.dwFlags = 2;
+  ASSERT_EQ(doc->MPNotify(&transport), S_OK);
+  EXPECT_TRUE(doc->DisplayFlagA());
+  EXPECT_FALSE(doc->DisplayFlagB());
+
+  tagMPMSG undo = InitMPMsg();
+  undo.guidType = MPMSG_UNDO_CHANGED;
+  ASSERT_EQ(doc->MPNotify(&undo), S_OK);
+  ASSERT_FALSE(page->Messages().empty());
+  EXPECT_EQ(page->Messages().back(), (sys::RecordedMessage{kPageUpdate, 31, static_cast<LPARAM>(-1), false}));
+
+  // A played list of the watched queue (flag bit 2 in the queue word at byte 24).
+  CMixerUnit* ch = doc->Session().Mixer()->FindUnit(kUnitCh, 1);
+  ASSERT_NE(ch->AutomationId(), 0u) << "the host's player gave the unit a port";
+  com::ComPtr<FakeEventList> played = com::MakeObject<FakeEventList>();
+  played->AddControl(ch->AutomationId(), 0, 7, 33);
+  played->AddControl(ch->AutomationId() + 1000, 0, 7, 99);  // no unit's port
+  BYTE queue[32] = {};
+  queue[24] = 4;
+  const std::size_t before = page->Messages().size();
+  ASSERT_EQ(doc->FormatSlot3(played.Get(), queue), S_OK);
+  EXPECT_EQ(ch->GetFader(), 33);
+  EXPECT_EQ(page->Messages().size(), before + 1);
+
+  doc->SetPageFrame(nullptr);
+  sys::UnregisterMessageTarget(frame);
   doc->MPDisconnect();
 }
