@@ -8,10 +8,12 @@
 
 #include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/FakeMessageTarget.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
+#include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "song/CVelmoDoc.h"
 
@@ -319,4 +321,44 @@ TEST(CNerbMixerDocument, NoticesAndPlayedListsReachTheUnitsAndThePage) {
   doc->SetPageFrame(nullptr);
   sys::UnregisterMessageTarget(frame);
   doc->MPDisconnect();
+}
+
+TEST(Fadeboard, TheHostOpensItAsTheSongsAudioMixer) {
+  registry::testing::TestHome home;
+  std::vector<void*> modules;
+  for (const char* name : {"zolmblend.so", "Fadeboard.so"}) {
+    void* handle = dlopen((std::string(ZOLM_BIN_DIR) + "/" + name).c_str(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    ASSERT_EQ(reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"))(), S_OK) << name;
+    modules.push_back(handle);
+  }
+  {
+    pluginhosttest::FakeApplication app;
+    app.enumerator = std::make_unique<pluginhost::CPluginEnumrater>();
+    pluginhosttest::RecordingSongServices services;
+    song::CVelmoDoc song{&services};
+    pluginhost::CPluginManager manager{&song, 0};
+    ASSERT_TRUE(manager.OpenPluginByClsid(pluginhost::kMixerPluginClsid, false, false));
+    IAudioMixerProcess* mixer = manager.GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    DWORD version[3] = {};
+    ASSERT_EQ(mixer->GetVersion(version), S_OK);
+    EXPECT_EQ(version[0], 0x01000000u);
+    ASSERT_EQ(mixer->SetFormat(kHostFormat), S_OK);
+    ASSERT_EQ(mixer->Activate(), S_OK);
+    AudioMixerInfo info{};
+    ASSERT_EQ(mixer->GetInfo(&info), S_OK);
+    EXPECT_EQ(info.inputCount, 98u) << "a new document's CH units";
+    CoTaskMemFree(info.name);
+    BlockBuffers buffers;
+    AudioBlockRecord record;
+    record.inputCount = 8;
+    record.inputs = buffers.inputPointers.data();
+    record.outputCount = 8;
+    record.outputs = buffers.outputPointers.data();
+    EXPECT_EQ(mixer->Process(&record), S_OK);
+    EXPECT_EQ(mixer->Stop(), S_OK);
+  }
+  CoFreeUnusedLibraries();
+  for (void* handle : modules) dlclose(handle);
 }
