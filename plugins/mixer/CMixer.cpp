@@ -85,6 +85,7 @@ void CMixer::CreateUnits(int kind, int count) {
 
 HRESULT CMixer::CreateAllUnits() {
   if (!m_engine) return E_NOTIMPL;
+  m_owner->OnUnitsReplacing();
   try {
     const int fixed[][2] = {{kUnitMaster, 1}, {kUnitAux, 4}, {kUnitBus, 4}, {kUnitEff, 4}};
     for (const auto& [kind, count] : fixed) CreateUnits(kind, count);

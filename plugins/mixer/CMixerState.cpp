@@ -52,6 +52,7 @@ HRESULT CMixer::LoadState(IStorage* storage) {
     if (FAILED(unit.LoadFrom(mixer.Get()))) result = E_FAIL;
   });
   m_created = true;
+  m_owner->OnMixerSetup();
   return result;
 }
 

@@ -92,6 +92,15 @@ void CRemoteMap::Init(const CMixer& mixer, const std::string& path, const std::v
   // The old index is freed here, outside the lock.
 }
 
+void CRemoteMap::Clear() {
+  std::unique_ptr<Index> old;
+  {
+    std::lock_guard guard(m_indexLock);
+    m_index.swap(old);
+  }
+  m_groups.clear();
+}
+
 void CRemoteMap::BuildDefaults(const CMixer& mixer) {
   m_groups.clear();
   for (int kind : kTableKinds) {

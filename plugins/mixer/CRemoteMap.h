@@ -45,6 +45,8 @@ class CRemoteMap {
   /// A missing or broken file, storage or stream keeps the defaults for what it lacks.
   /// [UI thread]
   void Init(const CMixer& mixer, const std::string& path, const std::vector<MidiPortName>& ports);
+  /// Drops the index (no control change moves anything until the next Init). [UI thread]
+  void Clear();
   /// Applies the list's control changes to their targets; an event that moved something is
   /// deleted from the list. Sets `changed` when anything moved. S_OK; E_POINTER without a
   /// list; E_FAIL when the list cannot be read. [player thread]

@@ -38,8 +38,12 @@ class MixerOwner {
   virtual void SetModified(bool modified) = 0;
   /// Asks the page to redraw units of the kinds in `code` (index -1: all of them). [any thread]
   virtual void PostUpdate(int code, int index) = 0;
-  /// Called by every controller set-up: rebuild the remote control map and the ports. [UI thread]
+  /// Called by every controller set-up and after a stored state was loaded: rebuild the
+  /// remote control map and the ports. [UI thread]
   virtual void OnMixerSetup() = 0;
+  /// Called before the controller destroys its units to create them anew: drop everything
+  /// that points at units from other threads. [UI thread]
+  virtual void OnUnitsReplacing() = 0;
   /// The pairing question for a link request; 0 resets the pair. [UI thread]
   virtual DWORD AskPairing(DWORD operation) = 0;
   /// Shows a message box with `text` (an OK button). [UI thread]

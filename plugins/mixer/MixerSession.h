@@ -135,6 +135,7 @@ class MixerSession final : public MixerOwner {
   void SetModified(bool modified) override { m_modified = modified; }
   void PostUpdate(int code, int index) override;
   void OnMixerSetup() override;
+  void OnUnitsReplacing() override { m_remoteMap.Clear(); }
   DWORD AskPairing(DWORD) override { return 0; }
   void ShowMessage(const char* text) override;
   std::string ModuleFolder() const override { return m_moduleFolder; }

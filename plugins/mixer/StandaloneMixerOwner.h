@@ -19,6 +19,7 @@ class StandaloneMixerOwner final : public MixerOwner {
   void SetModified(bool) override {}
   void PostUpdate(int, int) override {}
   void OnMixerSetup() override {}
+  void OnUnitsReplacing() override {}
   DWORD AskPairing(DWORD) override { return 0; }
   void ShowMessage(const char*) override {}
   HRESULT RegisterAutomationPort(DWORD*, GUID*, const std::wstring&) override { return E_NOTIMPL; }

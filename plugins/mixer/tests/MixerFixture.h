@@ -36,6 +36,8 @@ class FakeMixerOwner : public mixer::MixerOwner {
   void SetModified(bool on) override { modified = on; }
   void PostUpdate(int code, int index) override { posts.emplace_back(code, index); }
   void OnMixerSetup() override { ++setups; }
+  void OnUnitsReplacing() override { ++replacements; }
+  int replacements = 0;
   DWORD AskPairing(DWORD) override { return 0; }
   void ShowMessage(const char* text) override { messages.emplace_back(text); }
   std::string ModuleFolder() const override { return folder; }

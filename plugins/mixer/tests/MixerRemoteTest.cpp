@@ -173,6 +173,14 @@ TEST_F(RemoteMapFile, AStoredPortIsRemappedByNameAndOneControllerMovesTwoFaders)
   list->AddControl(2, 2, 21, 63);
   ASSERT_EQ(map.ApplyEvents(list.Get(), changed), S_OK);
   EXPECT_EQ(rig.mixer.FindUnit(kUnitCh, 2)->GetMute(), 0);
+
+  map.Clear();
+  list = com::MakeObject<FakeEventList>();
+  list->AddControl(2, 0, 20, 11);
+  changed = false;
+  ASSERT_EQ(map.ApplyEvents(list.Get(), changed), S_OK);
+  EXPECT_FALSE(changed) << "a cleared map moves nothing";
+  EXPECT_EQ(rig.mixer.FindUnit(kUnitCh, 0)->GetFader(), 90);
 }
 
 TEST_F(RemoteMapFile, BrokenStreamsKeepTheirDefaults) {

@@ -58,8 +58,11 @@ TEST(CMixerState, SaveAndLoadGiveEqualSettings) {
   ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
 
   MixerRig loaded(4);
+  const int replacements = loaded.owner.replacements;
   ASSERT_EQ(loaded.mixer.LoadState(root.Get()), S_OK);
   EXPECT_EQ(loaded.owner.inputUnits, 8);
+  EXPECT_EQ(loaded.owner.replacements, replacements + 1) << "told before the units go";
+  EXPECT_EQ(loaded.owner.setups, 2) << "maps rebuilt over the new units";
   const auto before = CollectAll(saved.mixer);
   const auto after = CollectAll(loaded.mixer);
   ASSERT_EQ(before.size(), after.size());
