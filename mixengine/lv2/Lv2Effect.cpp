@@ -36,6 +36,7 @@ Lv2Effect::Lv2Effect(const Lv2PluginInfo& info) : m_info(info) {
     }
     Control c;
     c.port = p;
+    if (const LilvNode* symbol = lilv_port_get_symbol(plugin, port)) c.symbol = lilv_node_as_string(symbol);
     LilvNode* name = lilv_port_get_name(plugin, port);
     std::snprintf(c.info.name, sizeof c.info.name, "%s", name ? lilv_node_as_string(name) : "");
     lilv_node_free(name);
@@ -238,6 +239,7 @@ HRESULT Lv2Effect::SetParam(DWORD index, float value) {
   if (index >= m_controls.size() || std::isnan(value)) return E_INVALIDARG;
   const Control& c = m_controls[index];
   c.value->store(std::clamp(value, c.info.minimum, c.info.maximum));
+  m_dirty.store(true);
   return S_OK;
 }
 

@@ -5,16 +5,19 @@
 // parameters: set from any thread, they reach the plug-in at the next processed block.
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/Stream.h"
 #include "platform/dmo/EffectParameters.h"
 #include "platform/dmo/MediaObject.h"
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lv2bridge {
 
-class Lv2Effect final : public com::ComObject<IMediaObject, IMediaObjectInPlace, IEffectParameters> {
+class Lv2Effect final
+    : public com::ComObject<IMediaObject, IMediaObjectInPlace, IEffectParameters, IPersistStream> {
  public:
   /// An effect for `info` (one of the catalog's plug-ins). [UI thread]
   explicit Lv2Effect(const Lv2PluginInfo& info);
@@ -46,11 +49,22 @@ class Lv2Effect final : public com::ComObject<IMediaObject, IMediaObjectInPlace,
   HRESULT GetParam(DWORD index, float* value) override;
   HRESULT SetParam(DWORD index, float value) override;
 
+  // The effect's state: its control inputs by port symbol (Lv2EffectState.cpp). A stored
+  // symbol the plug-in lacks is passed over; a value is limited to its port's range.
+  HRESULT GetClassID(CLSID* classId) override;
+  /// S_OK when a control changed since the last save that cleared the flag, else S_FALSE.
+  HRESULT IsDirty() override;
+  /// E_FAIL for a stream whose counts or lengths run past its end (nothing is changed then).
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULONGLONG* size) override;
+
  private:
   ~Lv2Effect() override;
 
   struct Control {
     std::uint32_t port = 0;
+    std::string symbol;
     EffectParamInfo info{};
     std::unique_ptr<std::atomic<float>> value;  ///< set by any thread
     float portValue = 0.0f;                     ///< what the plug-in reads
@@ -71,6 +85,7 @@ class Lv2Effect final : public com::ComObject<IMediaObject, IMediaObjectInPlace,
   std::vector<std::uint32_t> m_audioIn;
   std::vector<std::uint32_t> m_audioOut;
   std::vector<float> m_portBuffers;  ///< channels x 2 x kChunk floats
+  std::atomic<bool> m_dirty{false};
 };
 
 } // namespace lv2bridge

@@ -6,6 +6,8 @@
 #include "platform/dmo/EffectParameters.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/storage/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -107,5 +109,55 @@ TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
     ASSERT_EQ(engine->Process(&block.record), S_OK);
     const float gain = std::pow(10.0f, c.gainDb / 20.0f);
     for (int i = 0; i < kFrames; i += 17) ASSERT_NEAR(out.data[0][i], gain * input[i], 1e-5f) << i;
+  }
+}
+
+TEST_F(Lv2Bridge, EffectStateKeepsControlInputsByPortSymbol) {
+  ASSERT_EQ(m_register(), S_OK);
+  const CLSID amp = lv2bridge::ClassIdForUri(kAmpUri);
+  com::ComPtr<IPersistStream> state;
+  ASSERT_EQ(CoCreateInstance(amp, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, state.PutVoid()), S_OK);
+  com::ComPtr<IEffectParameters> params;
+  ASSERT_EQ(state->QueryInterface(IID_IEffectParameters, params.PutVoid()), S_OK);
+  CLSID id{};
+  ASSERT_EQ(state->GetClassID(&id), S_OK);
+  EXPECT_EQ(id, amp);
+  EXPECT_EQ(state->IsDirty(), S_FALSE);
+  ASSERT_EQ(params->SetParam(0, -12.5f), S_OK);
+  EXPECT_EQ(state->IsDirty(), S_OK);
+
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  ASSERT_EQ(state->Save(stream.Get(), TRUE), S_OK);
+  EXPECT_EQ(state->IsDirty(), S_FALSE);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(storage::ReadWholeStream(stream.Get(), bytes), S_OK);
+  ULONGLONG size = 0;
+  ASSERT_EQ(state->GetSizeMax(&size), S_OK);
+  EXPECT_EQ(size, bytes.size());
+  // count 1, the symbol "gain", the value.
+  ASSERT_EQ(bytes.size(), 4u + 2 + 4 + 4);
+  EXPECT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 10), "gain");
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    HRESULT result;
+    float gain;
+  } cases[] = {
+      {"the saved state", bytes, S_OK, -12.5f},
+      {"an unknown symbol is passed over", {1, 0, 0, 0, 3, 0, 'x', 'y', 'z', 0, 0, 0x80, 0x3F}, S_OK, 0.0f},
+      {"a count past the end", {200, 0, 0, 0, 4, 0}, E_FAIL, 0.0f},
+      {"a symbol length past the end", {1, 0, 0, 0, 0xFF, 0xFF, 'g'}, E_FAIL, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(params->SetParam(0, 0.0f), S_OK);
+    com::ComPtr<IStream> in;
+    ASSERT_EQ(storage::CreateMemoryStream(c.bytes, in.Put()), S_OK);
+    EXPECT_EQ(state->Load(in.Get()), c.result);
+    float gain = 99.0f;
+    params->GetParam(0, &gain);
+    EXPECT_FLOAT_EQ(gain, c.gain);
   }
 }

@@ -1,0 +1,153 @@
+#pragma once
+// CNerbMixerDocument: the mixer plug-in's document and the object the host creates for its
+// audio mixer. Over the framework's player connection it exposes the mixer interface that the
+// host's audio engine drives, IPersistStream for the mixer's state in the project, and the
+// private marker IMixerIdentity. Everything one connection owns lives in its MixerSession;
+// work the host triggers on other threads reaches the windows as posted messages.
+//
+// Threads: the connection, notices, the mixer interface and persistence come on the UI
+// thread; MPOnTime also on the transport thread; Process on the audio thread; the event
+// lists on the player's threads.
+#include "plugins/mixer/MixerSession.h"
+#include "plugins/mixer/MixerSettingsRecords.h"
+#include "plugins/mixer/MixerSwitchesRegistry.h"
+#include "platform/sys/MessageTarget.h"
+#include "player/AudioInterfaces.h"
+#include "pluginsdk/CExtDoc.h"
+
+#include <memory>
+
+namespace mixer {
+
+/// The mixer's private marker interface; nothing calls it.
+struct IMixerIdentity : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{5777FFDA-A090-4E4A-A533-4263613544F8}");
+
+ protected:
+  ~IMixerIdentity() = default;
+};
+
+/// Messages the document posts to its notification window.
+inline constexpr UINT kNotifySongTime = 0x40B;
+inline constexpr UINT kNotifyPortsChanged = 0x40C;
+inline constexpr UINT kNotifyDisplayOff = sys::WM_USER + 22;
+inline constexpr UINT kNotifyAudioPortsChanged = 0x41A;
+/// The page frame's redraw request: wParam the kind mask, lParam the unit index or -1.
+inline constexpr UINT kPageUpdate = sys::WM_USER + 1;
+/// The queue flags the mixer accepts of those the host offers.
+inline constexpr DWORD kAcceptedQueueFlags = 0xB5;
+
+class CNerbMixerDocument : public pluginsdk::CExtDoc,
+                           public IAudioMixerProcess,
+                           public IPersistStream,
+                           public IMixerIdentity,
+                           private MixerViewSink {
+  DECLARE_DYNCREATE(CNerbMixerDocument)
+  ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IAudioMixerProcess, IPersistStream, IMixerIdentity)
+
+ public:
+  CNerbMixerDocument();
+
+  // ---- Player connection
+  /// Narrows the offered queue flags to 0xB5 (E_FAIL when none remain), connects the base,
+  /// then the session; any failure after the base connection disconnects again.
+  HRESULT MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
+                    DWORD timeContext, DWORD* queueFlags) override;
+  HRESULT MPDisconnect() override;
+  HRESULT MPNotify(tagMPMSG* message) override;
+  HRESULT MPOnTime(LONGLONG time) override;
+  /// Bit 2 of the queue word: played track control changes go to the units' automation.
+  HRESULT FormatSlot3(IMPEventList* list, void* window) override;
+  using pluginsdk::CExtDoc::SetFormat;
+
+  // ---- IAudioMixerProcess (forwarded to the session)
+  HRESULT GetVersion(DWORD version[3]) override { return m_session.GetVersion(version); }
+  HRESULT GetInfo(AudioMixerInfo* info) override { return m_session.GetInfo(info); }
+  HRESULT SetInputState(DWORD input, DWORD selector, const DWORD record[2]) override {
+    return m_session.SetInputState(input, selector, record);
+  }
+  HRESULT GetInputInfo(DWORD input, DWORD info[4]) override { return m_session.GetInputInfo(input, info); }
+  HRESULT SetInputValue(DWORD input, DWORD value) override { return m_session.SetInputLocks(input, value); }
+  HRESULT Activate() override { return m_session.Activate(); }
+  HRESULT SetFormat(const DWORD format[11]) override { return m_session.SetFormat(format); }
+  HRESULT Process(void* block) override { return m_session.Process(block); }
+  HRESULT Start() override { return m_session.StopSources(); }
+  HRESULT Stop() override { return m_session.StopEngine(); }
+
+  // ---- IPersistStream
+  HRESULT GetClassID(CLSID* classId) override;
+  /// Always S_OK: the mixer always asks to be saved.
+  HRESULT IsDirty() override { return S_OK; }
+  /// Keeps a clone of `stream`; it is read by LoadDeferredSettings.
+  HRESULT Load(IStream* stream) override;
+  /// One compound file: "DOCPARAMS", MIXER0, the track map's streams and "SettingInfo".
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULONGLONG* size) override;
+
+  /// Reads the stream kept by Load. 1 when it loaded; 0 without one or when it failed, in
+  /// which case the switches go back to their defaults. The kept stream is released.
+  int LoadDeferredSettings();
+  bool HasKeptSettings() const { return m_keptStream != nullptr; }
+
+  // ---- Settings
+  void GetCurrentSettings(CSettingInfosCurrent& settings) const;
+  void SetCurrentSettings(const CSettingInfosCurrent& settings);
+  MixerSwitches GetDefaultSettings() const;
+  void SetDefaultSettings(const MixerSwitches& switches);
+  bool IsAudioRecordingDebugDisabled() const { return m_debug.disableAudioRecording; }
+  bool IsAboutMenuEnabled() const { return m_debug.enableAboutMenu; }
+
+  // ---- Song and host operations of the mixer window
+  /// The host's audio switch (a 4-byte on/off project parameter). True on success.
+  bool SetAudioEnabled(bool on);
+  /// The audio switch; 0 without a player.
+  DWORD IsAudioEnabled() const;
+  /// The metronome click (transport bit 0x20).
+  bool SetClickEnabled(bool on);
+  bool IsClickEnabled();
+  /// Takes the song lock shared with `undoName` (may be null), and releases it.
+  bool LockSong(const wchar_t* undoName);
+  bool UnlockSong(DWORD flags);
+  /// Sends `event` through the host's output; nothing without one.
+  void SendEvents(tagMPEVENT& event, _MPASYNC_MODE mode);
+  /// The mixer's folder (in $ZOLM_HOME) followed by `name`.
+  std::string MakeModuleFilePath(const std::string& name) const { return m_session.ModuleFolder() + name; }
+
+  // ---- Windows
+  /// The window that receives redraw requests; null (the default) drops them.
+  void SetPageFrame(sys::HWND frame) { m_pageFrame = frame; }
+  sys::HWND NotifyWindow() const { return m_notifyWindow; }
+  /// The two display flags of the host's transport notice.
+  bool DisplayFlagA() const;
+  bool DisplayFlagB() const;
+
+  MixerSession& Session() { return m_session; }
+
+ protected:
+  ~CNerbMixerDocument() override;
+
+ private:
+  void PostUpdate(int code, int index) override;
+  void ShowMessage(const char* text) override;
+  void OnHostMessage(const tagMPMSG& message);
+  void SetDisplayFlags(DWORD word);
+  void CreateNotifyWindow();
+  void DestroyNotifyWindow();
+  void PostToNotifyWindow(UINT message, WPARAM wParam = 0);
+  HRESULT SaveInto(IStorage* storage);
+  HRESULT LoadFrom(IStorage* storage);
+  HRESULT ApplyTrackControlChanges(IMPEventList* list);
+
+  MixerSession m_session;
+  com::ComPtr<IStream> m_keptStream;
+  CMixerSwitchesHolder m_defaultSwitches;
+  CSettingInfosCurrent m_currentSettings;
+  DebugSwitches m_debug;
+  sys::HWND m_notifyWindow = nullptr;
+  sys::HWND m_pageFrame = nullptr;
+  bool m_displayFlagA = false;  // guarded by the document lock
+  bool m_displayFlagB = false;
+};
+
+}  // namespace mixer

@@ -1,0 +1,29 @@
+#pragma once
+// The mixer's settings in the registry: the user's default switches (HKEY_CURRENT_USER) and
+// the machine's two debug switches (HKEY_LOCAL_MACHINE), both under the plug-in's key.
+#include "plugins/mixer/MixerSettingsRecords.h"
+
+#include <string>
+
+namespace mixer {
+
+/// The mixer document's class.
+inline constexpr CLSID CLSID_NerbMixerDocument = com::GuidLiteral("{F4A32D01-0208-4A94-8078-8F8A590AB1DD}");
+
+/// "Software\Corvane\Zolm\Plugins\{F4A32D01-...}".
+std::string MixerSettingsKey();
+
+/// The built-in defaults overlaid with the user's values that can be read (the balance
+/// limited to 127).
+MixerSwitches ReadDefaultSwitches();
+/// Writes the four one-byte values, creating the key when needed. False on failure.
+bool WriteDefaultSwitches(const MixerSwitches& switches);
+
+struct DebugSwitches {
+  bool disableAudioRecording = false;
+  bool enableAboutMenu = false;
+};
+/// Both 0 when the key or a value is missing.
+DebugSwitches ReadDebugSwitches();
+
+}  // namespace mixer

@@ -1,0 +1,84 @@
+// The mixer's real-time paths allocate nothing: this binary counts every operator new while a
+// few hundred host blocks run through the session (block translation, the controller's
+// try-lock, the engine) with sends, a linked pair, meters and the extra buses, and while
+// played control changes reach the units' automation and the remote control map.
+#include "plugins/mixer/MixerSession.h"
+#include "plugins/mixer/tests/FakeEventList.h"
+#include "plugins/mixer/tests/FakeHost.h"
+#include "plugins/mixer/tests/MixerFixture.h"
+
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/CountingNew.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mixer;
+using namespace mixertest;
+
+TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
+  registry::testing::TestHome home;
+  EngineClassRegistration registration;
+  com::ComPtr<FakeMixerHost> host = com::MakeObject<FakeMixerHost>();
+  com::ComPtr<FakePlayer> player = com::MakeObject<FakePlayer>(host.Get());
+  MixerSession session(nullptr, home.Folder() + "/");
+  session.Parameters().inputUnitCount = 16;
+  ASSERT_EQ(session.ConnectServices(player->Unknown()), S_OK);
+  const DWORD format[11] = {31, kRate, 0, kFrames, 0, 8, 0, 8, 0, 2, 0};
+  ASSERT_EQ(session.SetFormat(format), S_OK);
+  ASSERT_EQ(session.Activate(), S_OK);
+  CMixer& mixer = *session.Mixer();
+  mixer.SetLink(kUnitCh, 2, true);
+  const DWORD input0[2] = {0, 1};
+  const DWORD on[2] = {1, 0};
+  session.SetInputState(0, kInputAssign, input0);
+  session.SetInputState(0, kInputSwitch, on);
+  mixer.FindUnit(kUnitCh, 0)->SetSendLevel(kUnitEff, 1, 90);
+  mixer.FindUnit(kUnitCh, 3)->SetSendLevel(kUnitAux, 0, 60);
+  session.SetMeterKind(kAllUnitKinds, true);
+
+  BlockBuffers buffers;
+  std::vector<std::vector<float>> tracks(16, std::vector<float>(kFrames, 0.1f));
+  std::vector<AudioChannelRecord> channels;
+  for (auto& t : tracks) channels.push_back({0, t.data(), 0});
+  std::vector<float> click(kFrames, 0.05f);
+  AudioBusRecord buses[kAudioBusCount] = {{0, click.data(), click.data(), 100}, {}};
+  std::vector<float> recordLeft(kFrames), recordRight(kFrames);
+  AudioBlockRecord record;
+  record.inputCount = 8;
+  record.inputs = buffers.inputPointers.data();
+  record.outputCount = 8;
+  record.outputs = buffers.outputPointers.data();
+  record.channelCount = channels.size();
+  record.channels = channels.data();
+  record.buses = buses;
+  record.recordLeft = recordLeft.data();
+  record.recordRight = recordRight.data();
+
+  com::ComPtr<FakeEventList> played = com::MakeObject<FakeEventList>();
+  played->AddControl(mixer.FindUnit(kUnitCh, 5)->AutomationId(), 0, 7, 80);
+  played->AddControl(mixer.FindUnit(kUnitCh, 5)->AutomationId(), 0, 83, 10);
+  for (int i = 0; i < kFrames; ++i) buffers.inputs[0][i] = 0.3f * std::sin(0.01f * i);
+  ASSERT_EQ(session.Process(&record), S_OK);  // the first block warms up
+
+  sys::test::g_allocationCount = 0;
+  sys::test::g_countAllocations = true;
+  HRESULT worst = S_OK;
+  for (int block = 0; block < 300; ++block) {
+    const HRESULT hr = session.Process(&record);
+    if (FAILED(hr)) worst = hr;
+    if (block % 50 == 0) {
+      bool applied = false;
+      session.ApplyTrackControlChanges(played.Get(), applied);
+      session.ApplyRemoteEvents(played.Get(), applied);
+    }
+  }
+  sys::test::g_countAllocations = false;
+  EXPECT_EQ(worst, S_OK);
+  EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
+  EXPECT_EQ(mixer.FindUnit(kUnitCh, 5)->GetFader(), 80);
+  float peak = 0;
+  for (float v : buffers.outputs[0]) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.01f);
+}

@@ -1,0 +1,75 @@
+// The controller under two threads: the host's audio thread processes blocks while the UI
+// thread moves faders, links and unlinks pairs, swaps an LV2 insert and reads meters. Run
+// under ThreadSanitizer in the tsan build.
+#include "plugins/mixer/tests/MixerFixture.h"
+
+#include "mixengine/lv2/Lv2Catalog.h"
+#include "platform/com/ComModule.h"
+#include "platform/registry/tests/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <thread>
+
+using namespace mixer;
+using namespace mixertest;
+
+TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
+  registry::testing::TestHome home;
+  const bool withLv2 = std::filesystem::exists("/usr/lib/lv2/amp-swh.lv2");
+  void* bridge = nullptr;
+  if (withLv2) {
+    setenv("LV2_PATH", "/usr/lib/lv2", 1);
+    bridge = dlopen((std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so").c_str(), RTLD_NOW);
+    ASSERT_NE(bridge, nullptr) << dlerror();
+    ASSERT_EQ(reinterpret_cast<DllRegisterServerFunction>(dlsym(bridge, "DllRegisterServer"))(), S_OK);
+  }
+  const CLSID amp = lv2bridge::ClassIdForUri("http://plugin.org.uk/swh-plugins/amp");
+  {
+    MixerRig rig(8);
+    rig.owner.effects = {amp};
+    CMixer& mixer = rig.mixer;
+    CMixerUnit* ch0 = mixer.FindUnit(kUnitCh, 0);
+    ch0->SetInput(0, 1, true);
+    ch0->SetInputOn(true);
+    mixer.SetMeterTypes(kAllUnitKinds);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> failures{0};
+    std::thread audio([&] {
+      BlockBuffers buffers;
+      while (!stop.load()) {
+        for (int i = 0; i < kFrames; ++i) buffers.inputs[0][i] = 0.2f * std::sin(0.03f * i);
+        if (FAILED(mixer.ProcessBlock(&buffers.block))) failures.fetch_add(1);
+        blocks.fetch_add(1);
+      }
+    });
+    int segment = 0, held = 0;
+    // At least 200 rounds, and on until the audio thread has run a few blocks beside them
+    // (a loaded machine may start it late); a few seconds at the most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int round = 0; round < 200 || (blocks.load() < 20 && std::chrono::steady_clock::now() < deadline);
+         ++round) {
+      ch0->SetFader(round % 128);
+      mixer.SetLink(kUnitCh, 2, round % 2 == 0);
+      if (withLv2 && round % 20 == 0)
+        ch0->SetInsert(1, round % 40 == 0 ? InsertSlotDescriptor{1, 0, amp} : InsertSlotDescriptor{});
+      mixer.GetChannelMeter(0, segment, held);
+      int l = 0, r = 0, lh = 0, rh = 0;
+      mixer.GetMasterMeter(l, r, lh, rh);
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GE(segment, 0);
+  }
+  if (bridge) dlclose(bridge);
+}
