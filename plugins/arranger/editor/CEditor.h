@@ -1,0 +1,128 @@
+#pragma once
+// CEditor: the arranger's door to the host song. It holds no copy of the song: every read,
+// change, lock and time conversion is forwarded to the player interfaces of the song link, and
+// all times it hands out are ticks counted from measure 1, beat 1, tick 0 of the song, whatever
+// origin the host uses. It also keeps the list of blocks the user chose as the melody.
+
+#include "player/PlayerContract.h"
+#include "player/PlayerInterfaces.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arranger {
+
+/// One selected melody block (host ids).
+struct _SEL_BLOCK_INFO {
+  DWORD trackId = 0;
+  DWORD blockId = 0;
+};
+
+/// A position: measure and beat from 1, tick within the beat from 0.
+struct _EDT_MEAS {
+  std::int32_t measure = 1;
+  std::int32_t beat = 1;
+  std::int32_t tick = 0;
+};
+
+/// One measure: start tick (editor time), ticks per measure and beat, meter.
+struct _EDT_MEASINFO {
+  std::uint32_t start = 0;
+  std::uint32_t measureLength = 0;
+  std::uint32_t beatLength = 0;
+  std::uint8_t numerator = 2;
+  std::uint8_t denominatorExponent = 2;
+};
+
+/// The player interfaces through which an editor reaches the song (not owned).
+struct SongLink {
+  IMPSongData* song = nullptr;
+  IMPTimeConvert* time = nullptr;
+  IMPParameters* parameters = nullptr;
+};
+
+class CEditor {
+ public:
+  CEditor() = default;
+  virtual ~CEditor();
+  CEditor(const CEditor&) = delete;
+  CEditor& operator=(const CEditor&) = delete;
+
+  /// Connects (or, with an empty link, disconnects) the song. [UI thread]
+  void SetSongLink(const SongLink& link) { m_link = link; }
+  /// The song interface; null without a song link.
+  IMPSongData* GetSongData() const { return m_link.song; }
+
+  // Walks and reads; each returns non-zero on success and clears the record before the host
+  // fills it. Events with a data block hand it to the caller (free with CoTaskMemFree).
+  int GetFirstTrk(DWORD* trackId, _MPTRACKINFO* info, DWORD* cursor, DWORD filter);
+  int GetNextTrk(DWORD* trackId, _MPTRACKINFO* info, DWORD* cursor, DWORD filter);
+  int GetTrk(DWORD trackId, _MPTRACKINFO* info);
+  int GetFirstBlk(DWORD trackId, DWORD* blockId, _MPBLOCKINFO* info, DWORD* cursor, DWORD filter);
+  int GetNextBlk(DWORD trackId, DWORD* blockId, _MPBLOCKINFO* info, DWORD* cursor, DWORD filter);
+  int GetBlk(DWORD trackId, DWORD blockId, _MPBLOCKINFO* info);
+  int GetFirstEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, tagMPEVENT* event, DWORD* cursor,
+                   DWORD filter);
+  int GetNextEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, tagMPEVENT* event, DWORD* cursor,
+                  DWORD filter);
+  int GetEvnt(DWORD trackId, DWORD blockId, DWORD eventId, tagMPEVENT* event);
+  /// Inserts an event; the caller holds the song exclusively (an edit step).
+  int InsertEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, const tagMPEVENT& event);
+  int DeleteEvnt(DWORD trackId, DWORD blockId, DWORD eventId);
+
+  /// Opens an exclusive song lock whose undo step carries `name`; pair with EndEdit. [UI thread]
+  int BeginEdit(const std::wstring& name);
+  /// Closes the edit step opened by BeginEdit.
+  void EndEdit();
+
+  /// The id of the first track and of its first block (the master block); 0 when missing.
+  bool GetMasterBlock(DWORD* trackId, DWORD* blockId, _MPBLOCKINFO* info = nullptr);
+
+  /// Tick (editor time) to measure, beat, tick; measure 1, beat 1, tick 0 on failure.
+  void TimeToMeas(std::int64_t tick, _EDT_MEAS* meas);
+  /// Measure, beat, tick to a tick (editor time); 0 on failure.
+  std::int64_t MeasToTime(_EDT_MEAS meas);
+  /// The measure's start, lengths and meter; the defaults (2/4, lengths 0) on failure.
+  void GetMeasInfo(std::uint32_t measure, _EDT_MEASINFO* info);
+  /// The host's tick of measure 1, beat 1, tick 0.
+  int GetSongOrigin(std::int64_t* origin);
+  /// Ticks per quarter note of the song; 480 when the host does not say.
+  std::uint32_t GetTimeBase();
+  /// End of the master block; 0 when none.
+  std::int64_t GetMasterEnd();
+  /// Largest block end over every track after the first; 0 when none.
+  std::int64_t GetTrkEnd();
+  /// The larger of GetMasterEnd and GetTrkEnd (no style blocks are laid yet).
+  std::int64_t GetSongEnd();
+
+  /// The blocks the user chose as the melody, in order.
+  std::vector<_SEL_BLOCK_INFO>& GetSelBlockList() { return m_selectedBlocks; }
+
+ private:
+  SongLink m_link;
+  std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
+  std::wstring m_undoName;
+  int m_openEdits = 0;
+};
+
+/// Holds the song lock shared (mode 0) for its lifetime; no-op without a song interface.
+class SharedSongLock {
+ public:
+  explicit SharedSongLock(IMPSongData* song) : m_song(song) {
+    if (m_song && FAILED(m_song->MPLock(0, nullptr))) m_song = nullptr;
+  }
+  ~SharedSongLock() {
+    if (m_song) m_song->MPUnlock(0);
+  }
+  SharedSongLock(const SharedSongLock&) = delete;
+  SharedSongLock& operator=(const SharedSongLock&) = delete;
+
+ private:
+  IMPSongData* m_song;
+};
+
+/// Frees the data block of an event that carries one and leaves it without.
+void FreeEventData(tagMPEVENT& event);
+
+} // namespace arranger
