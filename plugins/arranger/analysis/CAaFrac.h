@@ -90,5 +90,7 @@ CAaFrac FracSum(const CAaFrac& a, const CAaFrac& b);
 CAaFrac Reduced(std::uint32_t n, std::uint32_t d);
 /// True when a < b by value (cross-multiplied in 64 bits).
 bool FracLess(const CAaFrac& a, const CAaFrac& b);
+/// True when a <= b by value.
+inline bool FracLessOrEqual(const CAaFrac& a, const CAaFrac& b) { return !FracLess(b, a); }
 
 } // namespace arranger
