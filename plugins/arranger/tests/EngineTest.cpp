@@ -1,0 +1,214 @@
+// The engine and the job through the real song structure analysis and chord rule libraries:
+// the fourteen steps on the job thread, key sources, staleness between runs, the melody range
+// limit, and the properties of the chosen chords.
+#include "plugins/arranger/analysis/CAAJob.h"
+#include "plugins/arranger/analysis/CAaEngine.h"
+#include "plugins/arranger/analysis/ChordTones.h"
+#include "plugins/arranger/tests/ArrangerSong.h"
+#include "plugins/arranger/tests/FakeJobPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace arranger;
+using arrangertest::ArrangerSong;
+using arrangertest::FakeJobPanel;
+
+namespace {
+
+constexpr std::int64_t kBar = 3840;
+
+/// A 16-measure tune in C major, quarter notes, outlining I IV V I per phrase.
+void WriteTune(ArrangerSong& s, DWORD block, int measures = 16, int transpose = 0) {
+  static constexpr int kPhrase[4][4] = {{60, 64, 67, 64}, {65, 69, 72, 69}, {67, 71, 74, 71}, {72, 67, 64, 60}};
+  for (int m = 0; m < measures; ++m)
+    for (int q = 0; q < 4; ++q)
+      s.AddNote(block, m * kBar + q * 960, kPhrase[m % 4][q] + transpose, 900);
+}
+
+struct JobOutcome {
+  int result;
+  int step;
+};
+
+JobOutcome RunJob(CAaEngine& engine, FakeJobPanel& panel) {
+  panel.report.step = -1;
+  panel.report.result = 0;
+  CAAJobWnd window;
+  window.Start(&panel, &engine, nullptr);
+  EXPECT_TRUE(window.Create());
+  const int result = window.Wait(10000);
+  window.Finish();
+  return {result, panel.report.step};
+}
+
+/// Checks what every arrangement must give: spans that do not overlap and, outside mode 0,
+/// chosen candidates of value 1 or more whose chords hold the tones of their slots.
+void CheckChosenChords(CAaEngine& engine, int mode) {
+  const std::vector<CAaChdSpan*>* selected = nullptr;
+  ASSERT_TRUE(engine.GetSelectBoxPtrList(&selected));
+  ASSERT_FALSE(selected->empty());
+  for (std::size_t i = 1; i < selected->size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      const CAaChdSpan& a = *(*selected)[i];
+      const CAaChdSpan& b = *(*selected)[j];
+      EXPECT_TRUE(FracLessOrEqual(a.End(), b.start) || FracLessOrEqual(b.End(), a.start))
+          << "spans " << i << " and " << j << " overlap";
+    }
+  if (mode == 0) return;
+  for (const CAaChdSpan* span : *selected) {
+    const CAaChdCandidate& c = *span->chosen;
+    if (c.value < 1) continue;
+    const CAaFrac l = c.ChordLength();
+    CAaFrac slot = c.start;
+    for (const CAaChdSymbol& chord : c.chords) {
+      const PitchSet tones = engine.GetChdDetPtr()->BoxToneSet(slot, FracSum(slot, l));
+      EXPECT_TRUE(IsChordToneSet(tones, chord.root, 0, chord.type));
+      if (mode == 2 && chord.keyArea->minor == 0) {
+        const int degree = (chord.root - chord.keyArea->tonic + 12) % 12;
+        EXPECT_TRUE((degree == 0 && chord.type == 0) || (degree == 5 && chord.type == 0) ||
+                    (degree == 7 && chord.type == 19))
+            << "only I, IV and V7 in major";
+      }
+      slot.Add(l);
+    }
+  }
+}
+
+} // namespace
+
+TEST(CAaEngine, JobRunsItsFourteenStepsAndChoosesChords) {
+  ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 16 * kBar);
+  WriteTune(s, block);
+  s.SelectMelody({block});
+  for (int mode = 0; mode <= 7; ++mode) {
+    SCOPED_TRACE(mode);
+    AA_INFO options;
+    options.values[AA_INFO::kDetectionMode] = mode;
+    CAaEngine engine(&s.editor, &options);
+    FakeJobPanel panel;
+    const JobOutcome run = RunJob(engine, panel);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.step, kLastJobStep);
+    EXPECT_EQ(panel.preparedStart, 1u);
+    EXPECT_EQ(panel.preparedEnd, 16u);
+    EXPECT_EQ(engine.CheckKeyNG(), 0);
+    EXPECT_EQ(engine.CheckSceneNG(), 0);
+    EXPECT_EQ(engine.LastOptions()[AA_INFO::kDetectionMode], mode);
+    CheckChosenChords(engine, mode);
+  }
+}
+
+TEST(CAaEngine, KeySourceFollowsTheKeySignaturesOrTheAnalysis) {
+  ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 16 * kBar);
+  WriteTune(s, block, 16, 7);  // the tune in G
+  s.SelectMelody({block});
+  AA_INFO options;
+  options.values[AA_INFO::kKeySource] = 1;
+  {
+    CAaEngine engine(&s.editor, &options);
+    FakeJobPanel panel;
+    CAAJobWnd window;
+    window.Start(&panel, &engine, nullptr);
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ(window.Wait(10000), 0);
+    window.Finish();
+    EXPECT_EQ(window.KeySignatureAnswer(), 1) << "no key signature: the analysis gives the key";
+    EXPECT_EQ(engine.CheckKeyNG(), 0);
+  }
+  s.AddKeySignature(0, 2, false);  // D major, as written, though the tune is in G
+  CAaEngine engine(&s.editor, &options);
+  FakeJobPanel panel;
+  ASSERT_EQ(RunJob(engine, panel).result, 0);
+  ASSERT_EQ(engine.GetKeyPtr()->Areas().size(), 1u);
+  EXPECT_EQ(engine.GetKeyPtr()->Areas()[0]->tonic, 2);
+  EXPECT_EQ(engine.GetKeyPtr()->Areas()[0]->endMeasure, 17u);
+}
+
+TEST(CAaEngine, OnlyTheChangedModeRerunsDetectionAndAssignment) {
+  ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 8 * kBar);
+  WriteTune(s, block, 8);
+  s.SelectMelody({block});
+  AA_INFO options;
+  CAaEngine engine(&s.editor, &options);
+  FakeJobPanel panel;
+  ASSERT_EQ(RunJob(engine, panel).result, 0);
+  options.values[AA_INFO::kBlocksUnchanged] = 1;
+  options.values[AA_INFO::kKeysUnchanged] = 1;
+  options.values[AA_INFO::kMelodyUnchanged] = 1;
+  const CAaScore* score = engine.GetScorePtr();
+  const CAaKeyKadra* keys = engine.GetKeyPtr();
+  const CAaSceneKadra* scenes = engine.GetScenePtr();
+  const CAaChdNoteDetector* notes = engine.GetChdNoteDetPtr();
+  const CAaChdDetector* detector = engine.GetChdDetPtr();
+  ASSERT_EQ(RunJob(engine, panel).result, 0);
+  EXPECT_EQ(engine.GetChdDetPtr(), detector) << "nothing changed: nothing reruns";
+  options.values[AA_INFO::kDetectionMode] = 3;
+  ASSERT_EQ(RunJob(engine, panel).result, 0);
+  EXPECT_EQ(engine.GetScorePtr(), score);
+  EXPECT_EQ(engine.GetKeyPtr(), keys);
+  EXPECT_EQ(engine.GetScenePtr(), scenes);
+  EXPECT_EQ(engine.GetChdNoteDetPtr(), notes);
+  // Detection ran again: in a major key the table rows of mode 3 are minor chords only.
+  int tableCandidates = 0;
+  for (const auto& c : engine.GetChdDetPtr()->Candidates()) {
+    if (c->value < 1) continue;
+    ++tableCandidates;
+    for (const CAaChdSymbol& chord : c->chords) EXPECT_TRUE(chord.type == 8 || chord.type == 10);
+  }
+  EXPECT_GT(tableCandidates, 0);
+}
+
+TEST(CAaEngine, EmptyMelodyStopsAfterTheScoreCheck) {
+  ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 4 * kBar);
+  s.SelectMelody({block});
+  AA_INFO options;
+  CAaEngine engine(&s.editor, &options);
+  FakeJobPanel panel;
+  const JobOutcome run = RunJob(engine, panel);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.step, 0);
+}
+
+TEST(CAaEngine, MelodiesOfAThousandMeasuresAreNotAnalysed) {
+  for (const int span : {999, 1000}) {
+    SCOPED_TRACE(span);
+    ArrangerSong s;
+    const DWORD block = s.AddBlock(0, (span + 1) * kBar);
+    s.AddNote(block, 0, 60, 960);
+    s.AddNote(block, span * kBar, 62, 960);
+    s.SelectMelody({block});
+    AA_INFO options;
+    CAaEngine engine(&s.editor, &options);
+    FakeJobPanel panel;
+    CAAJobWnd window;
+    window.Start(&panel, &engine, nullptr);
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ(window.NotStarted(), span >= 1000);
+    EXPECT_EQ(engine.GetEndMeasure() - engine.GetStartMeasure(), static_cast<std::uint32_t>(span));
+    const int result = window.Wait(span >= 1000 ? 50 : 60000);
+    window.Finish();
+    if (span >= 1000) EXPECT_EQ(result, 1) << "the wait runs out, the job never ran";
+    else EXPECT_EQ(panel.report.step >= 5, true);
+  }
+}
+
+TEST(CAaEngine, RefusedPreparationLeavesTheJobUnrun) {
+  ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 4 * kBar);
+  WriteTune(s, block, 4);
+  s.SelectMelody({block});
+  AA_INFO options;
+  CAaEngine engine(&s.editor, &options);
+  FakeJobPanel panel;
+  panel.prepare = false;
+  CAAJobWnd window;
+  window.Start(&panel, &engine, nullptr);
+  ASSERT_TRUE(window.Create());
+  EXPECT_TRUE(window.NotStarted());
+  EXPECT_EQ(window.Wait(20), 1);
+  EXPECT_EQ(panel.report.step, -1);
+}
