@@ -48,12 +48,18 @@ class ComObject : public First, public Rest... {
   ULONG AddRef() override { return m_refs.fetch_add(1, std::memory_order_relaxed) + 1; }
   ULONG Release() override {
     const ULONG left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) delete this;
+    if (left == 0) FinalRelease();
     return left;
   }
 
  protected:
   virtual ~ComObject() { g_moduleObjectCount.fetch_sub(1, std::memory_order_acq_rel); }
+
+  /// Runs when the last reference has gone; the default deletes the object. An object that
+  /// must call out before it goes (and may be called back) overrides it: it may AddRef again,
+  /// do that work and Release, and the Release that brings the count back to 0 runs this
+  /// again. Every path must end in `delete this` or leave a reference whose release does.
+  virtual void FinalRelease() { delete this; }
 
  private:
   template <class I, class... More>

@@ -112,3 +112,24 @@ struct IPropertyPage : IUnknown {
 
 inline constexpr IID IID_IPropertyPage = IPropertyPage::kIid;
 inline constexpr IID IID_IPropertyPageSite = IPropertyPageSite::kIid;
+
+/// A counted array of identifiers; `pElems` is task memory owned by the receiver.
+struct CAUUID {
+  ULONG cElems = 0;
+  GUID* pElems = nullptr;
+};
+
+/// An object that names the property pages which edit it. [UI thread]
+struct ISpecifyPropertyPages : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{B196B28B-BAB4-101A-B69C-00AA00341D07}");
+
+  /// Fills `pages` with the class ids of the object's pages (the array is task memory that the
+  /// caller frees with CoTaskMemFree).
+  virtual HRESULT GetPages(CAUUID* pages) = 0;
+
+ protected:
+  ~ISpecifyPropertyPages() = default;
+};
+
+inline constexpr IID IID_ISpecifyPropertyPages = ISpecifyPropertyPages::kIid;

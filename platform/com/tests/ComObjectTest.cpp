@@ -52,3 +52,45 @@ TEST(ComObject, AnswersListedInterfacesTheirBasesAndIUnknown) {
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(com::g_moduleObjectCount.load(), before);
 }
+
+namespace {
+
+/// Calls out once when its last reference goes: the call takes and drops a reference of its
+/// own, as a sink list does when it lets go of the object.
+class Farewell : public com::ComObject<IDemo> {
+ public:
+  Farewell(int* farewells, bool* destroyed) : m_farewells(farewells), m_destroyed(destroyed) {}
+  ~Farewell() override { *m_destroyed = true; }
+  int Value() override { return *m_farewells; }
+
+ protected:
+  void FinalRelease() override {
+    if (m_saidFarewell) return ComObject::FinalRelease();
+    m_saidFarewell = true;
+    AddRef();
+    ++*m_farewells;
+    AddRef();   // the callee's own reference ...
+    Release();  // ... given back while the object is still alive
+    Release();
+  }
+
+ private:
+  int* m_farewells;
+  bool* m_destroyed;
+  bool m_saidFarewell = false;
+};
+
+} // namespace
+
+TEST(ComObject, FinalReleaseMayCallOutBeforeTheObjectGoes) {
+  int farewells = 0;
+  bool destroyed = false;
+  const long before = com::g_moduleObjectCount.load();
+  {
+    com::ComPtr<Farewell> object = com::MakeObject<Farewell>(&farewells, &destroyed);
+    EXPECT_EQ(farewells, 0);
+  }
+  EXPECT_EQ(farewells, 1);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(com::g_moduleObjectCount.load(), before);
+}

@@ -1,5 +1,6 @@
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"
+#include "platform/com/SinkConnection.h"
 #include "platform/com/tests/TestInterfaces.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,25 @@ TEST(ConnectionPoint, HeldPointKeepsItsObjectAlive) {
   EXPECT_EQ(point->Advise(sink.Get(), &cookie), S_OK);
   point = nullptr;
   EXPECT_TRUE(destroyed);
+}
+
+TEST(SinkConnection, AdvisesAndUnadvisesThroughTheContainer) {
+  Fixture f;
+  com::ComPtr<Listener> listener = com::MakeObject<Listener>();
+  DWORD cookie = 0;
+  ASSERT_EQ(com::AdviseSink(f.keyboard.Get(), INoteSink::kIid, listener.Get(), &cookie), S_OK);
+  EXPECT_NE(cookie, 0u);
+  f.keyboard->Play(60);
+  EXPECT_EQ(com::UnadviseSink(f.keyboard.Get(), INoteSink::kIid, cookie), S_OK);
+  f.keyboard->Play(62);
+  EXPECT_EQ(listener->heard, std::vector<int>{60});
+  EXPECT_EQ(com::UnadviseSink(f.keyboard.Get(), INoteSink::kIid, cookie), CONNECT_E_NOCONNECTION);
+
+  DWORD untouched = 7;
+  EXPECT_EQ(com::AdviseSink(f.keyboard.Get(), IID_IUnknown, listener.Get(), &untouched),
+            CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(com::AdviseSink(listener.Get(), INoteSink::kIid, listener.Get(), &untouched),
+            E_NOINTERFACE);
+  EXPECT_EQ(com::AdviseSink(f.keyboard.Get(), INoteSink::kIid, nullptr, &untouched), E_POINTER);
+  EXPECT_EQ(untouched, 7u);
 }

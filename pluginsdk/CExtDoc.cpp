@@ -1,0 +1,149 @@
+// CExtDoc: the connection to the player and the client interfaces.
+#include "pluginsdk/CExtDoc.h"
+
+#include "platform/com/SinkConnection.h"
+#include "platform/com/TaskMemory.h"
+
+namespace pluginsdk {
+
+IMPLEMENT_DYNCREATE(CExtDoc, CBaseDoc)
+
+namespace {
+
+template <class T>
+HRESULT QueryInto(IUnknown* object, T*& field) {
+  void* out = nullptr;
+  const HRESULT hr = object->QueryInterface(T::kIid, &out);
+  if (FAILED(hr) || !out) return E_FAIL;
+  field = static_cast<T*>(out);
+  return S_OK;
+}
+
+template <class T>
+void ReleaseAndClear(T*& field) {
+  if (field) field->Release();
+  field = nullptr;
+}
+
+} // namespace
+
+CExtDoc::CExtDoc(const CLSID& pageClass) : m_pageClass(pageClass) {}
+
+void CExtDoc::FinalRelease() {
+  // The player's connection points hold the sinks without counting them: a document that
+  // went while advised would be called after it was freed. The disconnection takes and gives
+  // back references of its own, so it runs under one taken here; the release at its end comes
+  // back here, not connected, and deletes the document.
+  if (IsConnected() && !m_finalDisconnect) {
+    m_finalDisconnect = true;
+    CBaseDoc::AddRef();
+    MPDisconnect();
+    CBaseDoc::Release();
+    return;
+  }
+  CBaseDoc::FinalRelease();
+}
+
+HRESULT CExtDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
+                           DWORD, DWORD*) {
+  if ((mode & MPMODE_PLAY) == 0) return E_FAIL;
+  if (!player) return E_POINTER;
+  // A second connection would leak the first one's references and advise the sinks twice.
+  if (IsConnected()) return E_UNEXPECTED;
+  player->AddRef();
+  m_player = player;
+  if (async) async->AddRef();
+  m_asyncOutput = async;
+  const bool connected =
+      SUCCEEDED(QueryInto(player, m_songData)) && SUCCEEDED(QueryInto(player, m_parameters)) &&
+      SUCCEEDED(QueryInto(player, m_timeConvert)) && SUCCEEDED(QueryInto(player, m_ports)) &&
+      SUCCEEDED(AdviseUncounted(IMPNotificationSink::kIid,
+                                static_cast<IMPNotificationSink*>(this), m_notifyCookie)) &&
+      SUCCEEDED(AdviseUncounted(IMPTimeSink::kIid, static_cast<IMPTimeSink*>(this),
+                                m_timeCookie));
+  if (connected) return S_OK;
+  MPDisconnect();
+  return E_FAIL;
+}
+
+HRESULT CExtDoc::MPDisconnect() {
+  ReleaseAndClear(m_songData);
+  ReleaseAndClear(m_parameters);
+  ReleaseAndClear(m_ports);
+  ReleaseAndClear(m_timeConvert);
+  UnadviseUncounted(IMPNotificationSink::kIid, m_notifyCookie);
+  UnadviseUncounted(IMPTimeSink::kIid, m_timeCookie);
+  ReleaseAndClear(m_asyncOutput);
+  ReleaseAndClear(m_player);
+  return S_OK;
+}
+
+HRESULT CExtDoc::AdviseUncounted(REFIID sinkIid, IUnknown* sink, DWORD& cookie) {
+  const HRESULT hr = com::AdviseSink(m_player, sinkIid, sink, &cookie);
+  if (FAILED(hr)) return hr;
+  CBaseDoc::Release();  // the point's reference: it never ends with the document's last
+  return S_OK;
+}
+
+void CExtDoc::UnadviseUncounted(REFIID sinkIid, DWORD& cookie) {
+  if (!cookie) return;
+  if (m_player) {
+    // The point releases the reference it believes it holds.
+    CBaseDoc::AddRef();
+    if (FAILED(com::UnadviseSink(m_player, sinkIid, cookie))) CBaseDoc::Release();
+  }
+  cookie = 0;
+}
+
+HRESULT CExtDoc::MPNotify(tagMPMSG*) { return S_OK; }
+
+HRESULT CExtDoc::MPOnTime(LONGLONG time) {
+  sys::CriticalSectionLock hold(DocumentLock());
+  m_songTime = time;
+  return S_OK;
+}
+
+HRESULT CExtDoc::GetPages(CAUUID* pages) {
+  if (!pages) return E_POINTER;
+  pages->cElems = 1;
+  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+  if (!pages->pElems) return E_OUTOFMEMORY;
+  pages->pElems[0] = m_pageClass;
+  return S_OK;
+}
+
+HRESULT CExtDoc::GetFormats(DWORD* current, DWORD* preferred, DWORD* accepted) {
+  if (!current || !preferred || !accepted) return E_POINTER;
+  *current = MPTIME_MUSIC;
+  *preferred = MPTIME_MUSIC;
+  *accepted = MPTIME_REFERENCE | MPTIME_MUSIC | MPTIME_SAMPLES;
+  return S_OK;
+}
+
+HRESULT CExtDoc::SetFormat(DWORD format) {
+  sys::CriticalSectionLock hold(DocumentLock());
+  m_timeFormat = format;
+  return S_OK;
+}
+
+HRESULT CExtDoc::FormatSlot3(IMPEventList*, void*) { return S_OK; }
+
+HRESULT CExtDoc::MPProcess(IMPEventList* list, void* window) { return FormatSlot3(list, window); }
+
+HRESULT CExtDoc::MPGetFormats(DWORD* current, DWORD* preferred, DWORD* accepted) {
+  return GetFormats(current, preferred, accepted);
+}
+
+HRESULT CExtDoc::MPSetFormat(DWORD format) { return SetFormat(format); }
+
+LONGLONG CExtDoc::GetSongTime() const {
+  sys::CriticalSectionLock hold(DocumentLock());
+  return m_songTime;
+}
+
+DWORD CExtDoc::GetTimeFormat() const {
+  sys::CriticalSectionLock hold(DocumentLock());
+  return m_timeFormat;
+}
+
+} // namespace pluginsdk
