@@ -3,8 +3,8 @@
 // limit, and the properties of the chosen chords.
 #include "plugins/arranger/analysis/CAAJob.h"
 #include "plugins/arranger/analysis/CAaEngine.h"
-#include "plugins/arranger/analysis/ChordTones.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
+#include "plugins/arranger/tests/ArrangementChecks.h"
 #include "plugins/arranger/tests/FakeJobPanel.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,9 @@
 using namespace arranger;
 using arrangertest::ArrangerSong;
 using arrangertest::FakeJobPanel;
+using arrangertest::CheckChosenChords;
+using arrangertest::JobOutcome;
+using arrangertest::RunJob;
 
 namespace {
 
@@ -23,55 +26,6 @@ void WriteTune(ArrangerSong& s, DWORD block, int measures = 16, int transpose = 
   for (int m = 0; m < measures; ++m)
     for (int q = 0; q < 4; ++q)
       s.AddNote(block, m * kBar + q * 960, kPhrase[m % 4][q] + transpose, 900);
-}
-
-struct JobOutcome {
-  int result;
-  int step;
-};
-
-JobOutcome RunJob(CAaEngine& engine, FakeJobPanel& panel) {
-  panel.report.step = -1;
-  panel.report.result = 0;
-  CAAJobWnd window;
-  window.Start(&panel, &engine, nullptr);
-  EXPECT_TRUE(window.Create());
-  const int result = window.Wait(10000);
-  window.Finish();
-  return {result, panel.report.step};
-}
-
-/// Checks what every arrangement must give: spans that do not overlap and, outside mode 0,
-/// chosen candidates of value 1 or more whose chords hold the tones of their slots.
-void CheckChosenChords(CAaEngine& engine, int mode) {
-  const std::vector<CAaChdSpan*>* selected = nullptr;
-  ASSERT_TRUE(engine.GetSelectBoxPtrList(&selected));
-  ASSERT_FALSE(selected->empty());
-  for (std::size_t i = 1; i < selected->size(); ++i)
-    for (std::size_t j = 0; j < i; ++j) {
-      const CAaChdSpan& a = *(*selected)[i];
-      const CAaChdSpan& b = *(*selected)[j];
-      EXPECT_TRUE(FracLessOrEqual(a.End(), b.start) || FracLessOrEqual(b.End(), a.start))
-          << "spans " << i << " and " << j << " overlap";
-    }
-  if (mode == 0) return;
-  for (const CAaChdSpan* span : *selected) {
-    const CAaChdCandidate& c = *span->chosen;
-    if (c.value < 1) continue;
-    const CAaFrac l = c.ChordLength();
-    CAaFrac slot = c.start;
-    for (const CAaChdSymbol& chord : c.chords) {
-      const PitchSet tones = engine.GetChdDetPtr()->BoxToneSet(slot, FracSum(slot, l));
-      EXPECT_TRUE(IsChordToneSet(tones, chord.root, 0, chord.type));
-      if (mode == 2 && chord.keyArea->minor == 0) {
-        const int degree = (chord.root - chord.keyArea->tonic + 12) % 12;
-        EXPECT_TRUE((degree == 0 && chord.type == 0) || (degree == 5 && chord.type == 0) ||
-                    (degree == 7 && chord.type == 19))
-            << "only I, IV and V7 in major";
-      }
-      slot.Add(l);
-    }
-  }
 }
 
 } // namespace
