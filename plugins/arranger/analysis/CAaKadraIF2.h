@@ -28,13 +28,15 @@ class CAaKadraIF2 : public CObject {
   const NoteList& InputNotes() const { return m_inputNotes; }
   /// How many times the library was called.
   int CallCount() const { return m_calls; }
+  /// Appends the key areas and scenes of one region's answer, offset to the region's first
+  /// measure `start`; a key area after a gap that holds a note starts at the gap.
+  void ReadResult(const KadraResult& result, std::uint32_t start);
 
  private:
   /// Builds the input notes of region [start, end); false when there is none.
   bool MakeInputNotes(std::uint32_t start, std::uint32_t end, std::uint32_t numerator,
                       std::int64_t* ticksPerBeat, bool* onlyRests);
   void CallLibrary(std::uint32_t start, std::uint32_t numerator, std::int64_t ticksPerBeat);
-  void ReadResult(const KadraResult& result, std::uint32_t start);
   bool GapHoldsNote(std::uint32_t from, std::uint32_t to) const;
 
   const CAaScore* m_score;
