@@ -6,6 +6,7 @@
 // track and the key of the song.
 
 #include "plugins/arranger/editor/CEditor.h"
+#include "plugins/arranger/editor/ChordEvent.h"
 #include "pluginsdk/CExtDoc.h"
 
 #include <cstdint>
@@ -30,12 +31,7 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
     std::int64_t time;
     std::uint32_t code;
   };
-  struct ChordAt {
-    std::int64_t start = 0;
-    std::uint32_t code = 0;
-    std::int64_t nextStart = 0;
-    std::uint32_t nextCode = 0;
-  };
+  using ChordAt = ChordInForce;
   struct FoundChord {
     std::uint8_t root = 0, type = 0, bassRoot = 127, bassType = 127;
   };

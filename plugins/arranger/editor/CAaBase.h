@@ -3,6 +3,7 @@
 // that answers which chord sounds at a time and which comes next.
 
 #include "player/PlayerContract.h"
+#include "plugins/arranger/editor/ChordEvent.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,13 +19,7 @@ class CAaBase {
     std::int64_t time;
     DWORD eventId;
   };
-  /// The chord in force and the next one.
-  struct ChordAt {
-    std::int64_t start = 0;
-    std::uint32_t code = 0;
-    std::int64_t nextStart = 0;
-    std::uint32_t nextCode = 0;
-  };
+  using ChordAt = ChordInForce;
 
   virtual ~CAaBase() = default;
   /// Keeps the editor and builds the index; nothing without an editor. [UI thread]

@@ -15,6 +15,14 @@ inline constexpr std::uint32_t kNoChordCode = 0x227F7F;
 /// Bytes of the chord event data the arranger writes.
 inline constexpr std::size_t kChordEventBytes = 8;
 
+/// The chord sounding at a time (from its start) and the next chord (from its start).
+struct ChordInForce {
+  std::int64_t start = 0;
+  std::uint32_t code = 0;
+  std::int64_t nextStart = 0;
+  std::uint32_t nextCode = 0;
+};
+
 /// True for chord event data: at least 8 bytes beginning 0x7F 0x43 0x7B 0x01.
 bool IsChordEventData(const std::uint8_t* data, std::size_t size);
 /// Pitch class of a root byte (letter low nibble 1..7, accidental high nibble, 3 natural); 0 for

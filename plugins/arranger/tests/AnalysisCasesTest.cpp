@@ -60,6 +60,20 @@ CAaSceneKadra OneScene(std::uint32_t start, std::uint32_t end) {
   return scenes;
 }
 
+/// A detector over `measures` measures of whole notes in C major, one scene, no chord boxes;
+/// the tests lay their spans into it by hand.
+struct SpanFixture {
+  explicit SpanFixture(std::uint32_t measures)
+      : scenes(OneScene(1, measures + 1)), score(MakeScore(WholeNotes(1, static_cast<int>(measures)))) {
+    keys.Append(std::make_unique<CAaKeyArea>(1, measures + 1, 0, 0));
+  }
+  CAaKeyKadra keys;
+  CAaSceneKadra scenes;
+  std::unique_ptr<CAaScore> score;
+  ChordBoxList boxes;
+  CAaChdDetector detector{score.get(), &boxes, &keys, &scenes};
+};
+
 } // namespace
 
 TEST(CAaKadraIF2, LeadingRestTiedNotesAndTheRegionsOfAMeterChange) {
@@ -220,13 +234,9 @@ TEST(CAaChdDetector, ThreeFourRefusesShortSlotsAndAWindowPastTheSceneIsNotTried)
 }
 
 TEST(CAaAutoAssigner, ChoicesAtPhraseBoundariesAndTheSelection) {
-  CAaKeyKadra keys;
-  keys.Append(std::make_unique<CAaKeyArea>(1, 17, 0, 0));
-  const CAaSceneKadra scenes = OneScene(1, 17);
-  auto score = MakeScore(WholeNotes(1, 16));
-  ChordBoxList boxes;
-  CAaChdDetector detector(score.get(), &boxes, &keys, &scenes);
-  const CAaKeyArea* key = keys.Areas()[0].get();
+  SpanFixture f(16);
+  CAaChdDetector& detector = f.detector;
+  const CAaKeyArea* key = f.keys.Areas()[0].get();
   std::vector<std::unique_ptr<CAaChdCandidate>> owned;
   const auto candidate = [&](CAaFrac start, CAaFrac length, int value, std::vector<std::pair<int, int>> chords) {
     owned.push_back(std::make_unique<CAaChdCandidate>(start, length, value));
@@ -264,16 +274,12 @@ TEST(CAaAutoAssigner, ChoicesAtPhraseBoundariesAndTheSelection) {
 }
 
 TEST(CAaAutoAssigner, SelectedSpansDoNotOverlap) {
-  CAaKeyKadra keys;
-  keys.Append(std::make_unique<CAaKeyArea>(1, 9, 0, 0));
-  const CAaSceneKadra scenes = OneScene(1, 9);
-  auto score = MakeScore(WholeNotes(1, 8));
-  ChordBoxList boxes;
-  CAaChdDetector detector(score.get(), &boxes, &keys, &scenes);
+  SpanFixture f(8);
+  CAaChdDetector& detector = f.detector;
   std::vector<std::unique_ptr<CAaChdCandidate>> owned;
   const auto span = [&](CAaFrac start, CAaFrac length, int chords) {
     owned.push_back(std::make_unique<CAaChdCandidate>(start, length, 1));
-    for (int i = 0; i < chords; ++i) owned.back()->chords.emplace_back(0, 0, keys.Areas()[0].get());
+    for (int i = 0; i < chords; ++i) owned.back()->chords.emplace_back(0, 0, f.keys.Areas()[0].get());
     detector.Spans().push_back(std::make_unique<CAaChdSpan>(start, length));
     detector.Spans().back()->candidates = {owned.back().get()};
     return detector.Spans().back().get();
