@@ -1,6 +1,9 @@
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "pluginhost/clients/CMPmsg.h"
 #include "pluginsdk/CMPLockScope.h"
 
 #include <algorithm>
@@ -40,6 +43,14 @@ HRESULT CAutoAccompDocument::MPDisconnect() {
   while (m_openEdits > 0) EndEdit();
   m_editor.SetSongLink({});
   return CExtDoc::MPDisconnect();
+}
+
+HRESULT CAutoAccompDocument::MPNotify(tagMPMSG* message) {
+  if (message) {
+    const pluginclients::CMPmsg wrapped(*message);
+    m_editor.OnSongChange(&wrapped);
+  }
+  return CExtDoc::MPNotify(message);
 }
 
 BOOL CAutoAccompDocument::BeginEdit(const std::wstring& name) {
@@ -95,6 +106,53 @@ BOOL CAutoAccompDocument::MeasureToTime(DWORD measure, DWORD beat, DWORD tick, s
 BOOL CAutoAccompDocument::GetTicksPerQuarter(DWORD& value) {
   value = m_editor.GetTimeBase();
   return TRUE;
+}
+
+BOOL CAutoAccompDocument::GetTimeResolution(DWORD context, DWORD& ticksPerQuarter) {
+  return GetTimeConvert() &&
+         SUCCEEDED(GetTimeConvert()->MPGetResolution(static_cast<_MPTIME_FORMAT>(context), &ticksPerQuarter));
+}
+
+BOOL CAutoAccompDocument::ConvertTime(std::int64_t time, DWORD fromFormat, DWORD fromContext, std::int64_t& out,
+                                      DWORD toFormat, DWORD toContext) {
+  LONGLONG result = 0;
+  if (!GetTimeConvert() ||
+      FAILED(GetTimeConvert()->MPConvertTime(time, static_cast<_MPTIME_FORMAT>(fromFormat), fromContext, &result,
+                                             static_cast<_MPTIME_FORMAT>(toFormat), toContext)))
+    return FALSE;
+  out = result;
+  return TRUE;
+}
+
+BOOL CAutoAccompDocument::GetParameter(REFGUID parameter, std::int64_t position, DWORD size, void* value) {
+  LONGLONG change = 0;
+  return GetParameters() && SUCCEEDED(GetParameters()->MPGetParameter(parameter, position, &change, size, value));
+}
+
+BOOL CAutoAccompDocument::SetParameter(REFGUID parameter, std::int64_t position, DWORD size, const void* value) {
+  return GetParameters() && SUCCEEDED(GetParameters()->MPSetParameter(parameter, position, size, value));
+}
+
+template <class Visit> bool CAutoAccompDocument::WithPorts(BOOL song, Visit visit) {
+  MPPORTLIST list{};
+  if (!GetPorts() || FAILED(GetPorts()->MPGetPorts(song, &list))) return false;
+  visit(list);
+  for (DWORD i = 0; list.pPorts && i < list.cPorts; ++i) CoTaskMemFree(list.pPorts[i].pszName);
+  CoTaskMemFree(list.pPorts);
+  return true;
+}
+
+BOOL CAutoAccompDocument::GetPortCounts(DWORD& applicationPorts, DWORD& songPorts) {
+  if (!WithPorts(TRUE, [&](const MPPORTLIST& l) { songPorts = l.cPorts; })) return FALSE;
+  return WithPorts(FALSE, [&](const MPPORTLIST& l) { applicationPorts = l.cPorts; }) ? TRUE : FALSE;
+}
+
+BOOL CAutoAccompDocument::GetPortName(DWORD index, std::string& name, DWORD& portId, int selector) {
+  return WithPorts(selector == 0 ? TRUE : FALSE, [&](const MPPORTLIST& l) {
+    if (index >= l.cPorts || !l.pPorts) return;
+    name = l.pPorts[index].pszName ? com::ToUtf8(l.pPorts[index].pszName) : std::string();
+    portId = l.pPorts[index].dwPortID;
+  }) ? TRUE : FALSE;
 }
 
 std::int64_t CAutoAccompDocument::ToTicks(DWORD format, std::int64_t time) {

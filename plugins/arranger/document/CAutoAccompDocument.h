@@ -41,6 +41,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   HRESULT MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode, DWORD timeContext,
                     DWORD* queueFlags) override;
   HRESULT MPDisconnect() override;
+  /// Hands every notification, wrapped in a CMPmsg, to the editor. [UI thread]
+  HRESULT MPNotify(tagMPMSG* message) override;
 
   CEditor& GetEditor() { return m_editor; }
 
@@ -63,10 +65,15 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   BOOL MeasureToTime(DWORD measure, DWORD beat, DWORD tick, std::int64_t& time);
   /// Ticks per quarter note; 480 when the host does not say. Always TRUE.
   BOOL GetTicksPerQuarter(DWORD& value);
+  BOOL GetTimeResolution(DWORD context, DWORD& ticksPerQuarter);
+  BOOL ConvertTime(std::int64_t time, DWORD fromFormat, DWORD fromContext, std::int64_t& out, DWORD toFormat,
+                   DWORD toContext);
   /// Reference time (format 1) to music ticks; music time unchanged; any other format 0.
   std::int64_t ToTicks(DWORD format, std::int64_t time);
 
   // ---- Parameters ---------------------------------------------------------------------------
+  BOOL GetParameter(REFGUID parameter, std::int64_t position, DWORD size, void* value);
+  BOOL SetParameter(REFGUID parameter, std::int64_t position, DWORD size, const void* value);
   BOOL SetTransportState(DWORD word);
   BOOL IsPlaying();
   BOOL IsRecording();
@@ -75,6 +82,13 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   /// The meter record (first word, numerator, denominator exponent) in force at the tick.
   BOOL GetMeterAt(std::int64_t tick, DWORD (&meter)[3]);
 
+  // ---- Ports --------------------------------------------------------------------------------
+  /// The number of ports of the application's list (0) and of the song's list (1).
+  BOOL GetPortCounts(DWORD& applicationPorts, DWORD& songPorts);
+  /// Name and id of port `index` of the song's list (selector 0) or the application's (else);
+  /// an index past the end leaves both unchanged and still succeeds.
+  BOOL GetPortName(DWORD index, std::string& name, DWORD& portId, int selector);
+
   // ---- Selection ----------------------------------------------------------------------------
   BOOL CountSelectedBlocks(DWORD& count);
   BOOL SelectEvent(DWORD track, DWORD block, DWORD eventId);
@@ -82,6 +96,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   void AddSelectedEvent(DWORD track, DWORD block, DWORD eventId);
   BOOL IsEventSelected(DWORD eventId) const;
   BOOL HasSelectedEvents() const { return !m_selection.empty(); }
+  /// The selected events by (block id, track id).
+  const std::map<std::pair<DWORD, DWORD>, std::set<DWORD>>& SelectedEvents() const { return m_selection; }
 
   // ---- Chords and key -----------------------------------------------------------------------
   /// Rebuilds the chord list from the master block. [UI thread]
@@ -102,6 +118,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
  private:
   /// The key from the chord found over the first selected melody block's notes.
   void KeyFromFirstChord();
+  /// Calls `visit(list)` on a port list of the host and frees it afterwards.
+  template <class Visit> bool WithPorts(BOOL song, Visit visit);
 
   CEditor m_editor;
   std::vector<ChordElement> m_chords;

@@ -34,6 +34,7 @@ void CAaBase::InitEvent() {
   for (int ok = m_editor->GetFirstEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK);
        ok && eventId != 0;
        ok = m_editor->GetNextEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK)) {
+    if ((event.dwState & MPSTATE_SELECTED) && m_selectionSink) m_selectionSink(track, block, eventId);
     if (event.eStatus == MPMETA && IsChordEvent(event.pData, event.dwSize)) {
       const Entry entry{event.rtTime, eventId};
       const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry.time,

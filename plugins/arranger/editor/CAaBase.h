@@ -6,6 +6,7 @@
 #include "plugins/arranger/editor/ChordEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace arranger {
@@ -30,6 +31,10 @@ class CAaBase {
   /// The chord sounding at `time` and the next; false when an event cannot be read or there
   /// is no song. [UI thread]
   bool GetChord(std::int64_t time, ChordAt* out);
+  /// Called for every selected event the index walk meets (the document's selection record).
+  void SetSelectionSink(std::function<void(DWORD track, DWORD block, DWORD eventId)> sink) {
+    m_selectionSink = std::move(sink);
+  }
   /// The chord event test.
   virtual bool IsChordEvent(const BYTE* data, DWORD size) const;
   const std::vector<Entry>& Entries() const { return m_entries; }
@@ -41,6 +46,7 @@ class CAaBase {
   std::vector<Entry> m_entries;
   DWORD m_track = 0;
   DWORD m_block = 0;
+  std::function<void(DWORD, DWORD, DWORD)> m_selectionSink;
 };
 
 } // namespace arranger

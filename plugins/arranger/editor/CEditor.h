@@ -5,6 +5,7 @@
 // origin the host uses. It also keeps the list of blocks the user chose as the melody.
 
 #include "player/PlayerContract.h"
+#include "platform/archive/CObject.h"
 #include "player/PlayerInterfaces.h"
 
 #include <cstdint>
@@ -70,6 +71,34 @@ class CEditor {
   /// Inserts an event; the caller holds the song exclusively (an edit step).
   int InsertEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, const tagMPEVENT& event);
   int DeleteEvnt(DWORD trackId, DWORD blockId, DWORD eventId);
+  /// Writes only the extension data (field mask 2) of a track, block or event.
+  int SetTrk(DWORD* trackId, const _MPTRACKINFO& info);
+  int SetBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info);
+  int SetEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, const tagMPEVENT& event);
+  int InsertTrk(DWORD* trackId, const _MPTRACKINFO& info);
+  int DeleteTrk(DWORD trackId);
+  int InsertBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info);
+  int DeleteBlk(DWORD trackId, DWORD blockId);
+
+  /// The id of the first track (of every kind) whose number is `number`; 0 when none.
+  DWORD GetTrkPos(DWORD number);
+  /// As GetTrkPos over MIDI tracks only.
+  DWORD FindTrkNo(DWORD number);
+  /// The id of the track's first block; 0 when none.
+  DWORD GetHeadBlkPos(DWORD trackId);
+  /// The track's number; 0 when it cannot be read.
+  DWORD GetTrkNo(DWORD trackId);
+  /// The song position in ticks; 0 when the host does not say.
+  std::int64_t GetSongPos();
+  /// Stops the transport when it plays; starts it when it does not.
+  void Stop();
+  void Play();
+
+  /// Keeps the selected-block list in step with a change message (a CMPmsg); other objects
+  /// and other messages are ignored. [UI thread]
+  void OnSongChange(const CObject* message);
+  /// The track the last "track inserted" message named.
+  DWORD GetInsertedTrack() const { return m_insertedTrack; }
 
   /// Opens an exclusive song lock whose undo step carries `name`; pair with EndEdit. [UI thread]
   int BeginEdit(const std::wstring& name);
@@ -100,7 +129,11 @@ class CEditor {
   std::vector<_SEL_BLOCK_INFO>& GetSelBlockList() { return m_selectedBlocks; }
 
  private:
+  DWORD FindTrack(DWORD number, DWORD filter);
+  bool Transport(bool play);
+
   SongLink m_link;
+  DWORD m_insertedTrack = 0;
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::wstring m_undoName;
   int m_openEdits = 0;

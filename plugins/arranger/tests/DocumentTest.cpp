@@ -168,3 +168,34 @@ TEST_F(DocumentTest, ArrangedChordsAreWrittenFoundAndUndoneAsOne) {
   lookup.InitEvent();
   EXPECT_TRUE(lookup.Entries().empty()) << "one undo removes every written chord";
 }
+
+TEST_F(DocumentTest, PortsAndTransportThroughThePlayer) {
+  DWORD application = 0, songPorts = 0;
+  ASSERT_TRUE(doc->GetPortCounts(application, songPorts));
+  std::string name = "unchanged";
+  DWORD id = 77;
+  EXPECT_TRUE(doc->GetPortName(songPorts + 5, name, id, 0)) << "past the end still succeeds";
+  EXPECT_EQ(name, "unchanged");
+  EXPECT_EQ(id, 77u);
+  EXPECT_FALSE(doc->IsPlaying());
+  DWORD tpq = 0;
+  EXPECT_TRUE(doc->GetTicksPerQuarter(tpq));
+  EXPECT_EQ(tpq, 960u);
+  EXPECT_EQ(doc->ToTicks(MPTIME_SAMPLES, 100), 0);
+  EXPECT_EQ(doc->ToTicks(MPTIME_MUSIC, 100), 100);
+}
+
+TEST(CAutoAccompDocument, WithoutAPlayerEveryServiceFails) {
+  com::ComPtr<CAutoAccompDocument> doc = com::MakeObject<CAutoAccompDocument>();
+  DWORD tpq = 0;
+  EXPECT_TRUE(doc->GetTicksPerQuarter(tpq));
+  EXPECT_EQ(tpq, 480u);
+  EXPECT_FALSE(doc->BeginEdit(L"x"));
+  EXPECT_FALSE(doc->IsPlaying());
+  CAutoAccompDocument::ChordAt at;
+  EXPECT_FALSE(doc->GetChordAt(0, at));
+  DWORD count = 5;
+  EXPECT_FALSE(doc->CountSelectedBlocks(count));
+  doc->DetectSongKey();
+  EXPECT_EQ(doc->GetSongKey().sharpsOrFlats, 0);
+}

@@ -1,6 +1,8 @@
 // The editor's time origin and measure information against a host that counts its ticks from
 // another origin than measure 1, and the song end through the real player.
 #include "platform/com/ComObject.h"
+#include "pluginhost/clients/CMPmsg.h"
+#include "plugins/arranger/analysis/CAaFrac.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
 
@@ -93,4 +95,49 @@ TEST(CEditor, SongEndIsTheLongestBlock) {
   s.AddBlock(0, 15360);
   EXPECT_EQ(s.editor.GetTrkEnd(), 15360);
   EXPECT_EQ(s.editor.GetSongEnd(), std::max<std::int64_t>(15360, masterEnd));
+}
+
+TEST(CEditor, ChangeMessagesKeepTheSelectedBlocks) {
+  CEditor editor;
+  editor.GetSelBlockList() = {{1, 10}, {1, 11}, {2, 20}};
+  const auto send = [&](_MPDATA_TYPE type, DWORD flags, tagMPID src, tagMPID dst = {}) {
+    tagMPMSG msg = InitMPMsg();
+    msg.guidType = MPMSG_DATA_CHANGED;
+    msg.eType = type;
+    msg.dwFlags = flags;
+    msg.SrcId = src;
+    msg.DstId = dst;
+    const pluginclients::CMPmsg wrapped(msg);
+    editor.OnSongChange(&wrapped);
+  };
+  using Blocks = std::vector<std::pair<DWORD, DWORD>>;
+  const auto blocks = [&] {
+    Blocks out;
+    for (const auto& b : editor.GetSelBlockList()) out.emplace_back(b.trackId, b.blockId);
+    return out;
+  };
+  send(MPDATA_BLOCK, MPFLAG_DELETED, {1, 99, 0});
+  EXPECT_EQ(blocks(), (Blocks{{1, 10}, {1, 11}, {2, 20}})) << "a block not selected";
+  send(MPDATA_BLOCK, MPFLAG_CHANGED | 0x10, {1, 11, 0}, {1, 12, 0});
+  EXPECT_EQ(blocks(), (Blocks{{1, 10}, {1, 12}, {2, 20}})) << "a moved block keeps its place";
+  send(MPDATA_TRACK, MPFLAG_DELETED, {1, 0, 0});
+  EXPECT_EQ(blocks(), (Blocks{{2, 20}}));
+  send(MPDATA_TRACK, MPFLAG_INSERTED, {}, {7, 0, 0});
+  EXPECT_EQ(editor.GetInsertedTrack(), 7u);
+  const CAaFrac notAMessage;
+  editor.OnSongChange(&notAMessage);
+  send(MPDATA_BLOCK, MPFLAG_DELETED, {2, 20, 0});
+  EXPECT_TRUE(editor.GetSelBlockList().empty()) << "deleting the last selected block";
+}
+
+TEST(CEditor, LookupsByTrackNumber) {
+  arrangertest::ArrangerSong s;
+  const DWORD block = s.AddBlock(0, 3840);
+  const DWORD number = s.editor.GetTrkNo(s.melodyTrack);
+  EXPECT_EQ(s.editor.GetTrkPos(number), s.melodyTrack);
+  EXPECT_EQ(s.editor.FindTrkNo(number), s.melodyTrack);
+  EXPECT_EQ(s.editor.GetTrkPos(12345), 0u);
+  EXPECT_EQ(s.editor.FindTrkNo(12345), 0u);
+  EXPECT_EQ(s.editor.GetHeadBlkPos(s.melodyTrack), block);
+  EXPECT_EQ(s.editor.GetSongPos(), 0);
 }
