@@ -17,6 +17,9 @@ void CAAJob::SetJobParams(void* jobWindow, IAAJobPanel* panel, CAaEngine* engine
 
 void CAAJob::Resume() {
   if (m_thread.joinable()) return;
+  // The flag is cleared before the thread starts, so that a stop asked for while it starts
+  // up is not lost.
+  m_stop = false;
   m_thread = std::thread([this] { m_exitCode = Run(); });
 }
 
@@ -27,8 +30,7 @@ void CAAJob::StopAndJoin() {
 
 int CAAJob::Run() {
   if (!m_panel || !m_engine || !m_jobWindow) return 1;
-  m_stop = false;
-  if (!m_ready) return 0;
+  if (!m_ready || m_stop) return 0;
   CAaEngine& e = *m_engine;
   JobReport& report = m_panel->Report();
   int result = 0;

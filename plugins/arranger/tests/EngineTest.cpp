@@ -166,3 +166,20 @@ TEST(CAaEngine, RefusedPreparationLeavesTheJobUnrun) {
   EXPECT_EQ(window.Wait(20), 1);
   EXPECT_EQ(panel.report.step, -1);
 }
+
+TEST(CAAJob, MissingParametersOrAStopEndTheJobUnrun) {
+  FakeJobPanel panel;
+  AA_INFO options;
+  CAaEngine engine(nullptr, &options);
+  CAAJob missing;
+  missing.SetJobParams(nullptr, &panel, &engine, nullptr);
+  EXPECT_EQ(missing.Run(), 1);
+  int window = 0;
+  CAAJob stopped;
+  stopped.SetJobParams(&window, &panel, &engine, nullptr);
+  stopped.StopJob();
+  EXPECT_EQ(stopped.Run(), 0);
+  EXPECT_EQ(panel.report.step, -1) << "no step ran";
+  stopped.StopAndJoin();
+  EXPECT_FALSE(stopped.Started());
+}
