@@ -14,10 +14,7 @@ constexpr std::uint8_t kTempoType = 0x51;
 
 } // namespace
 
-CAaBlockAnalyzer::CAaBlockAnalyzer(CEditor* editor)
-    : m_editor(editor), m_score(std::make_unique<CAaScore>()) {
-  m_score->SetTicksPerQuarter(960);
-}
+CAaBlockAnalyzer::CAaBlockAnalyzer(CEditor* editor) : m_editor(editor) { InitScore(); }
 
 std::uint32_t CAaBlockAnalyzer::MeasureOf(std::int64_t tick) {
   _EDT_MEAS meas;
@@ -144,9 +141,10 @@ void CAaBlockAnalyzer::SetEvtBoxList() {
       break;
     }
     const CAaEvent& next = *m_events[i + 1];
-    if (next.time == current.time) continue;
-    m_boxes.push_back(std::make_unique<CAaEventBox>(current.time, std::min(end, next.time), &current));
-    if (end < next.time) m_boxes.push_back(std::make_unique<CAaEventBox>(end, next.time));
+    if (CheckSameStartEvent(current, next)) continue;
+    m_boxes.push_back(std::make_unique<CAaEventBox>(
+        current.time, CheckEventOnEvent(current, next) ? next.time : end, &current));
+    if (CheckRestExist(current, next)) m_boxes.push_back(std::make_unique<CAaEventBox>(end, next.time));
   }
 }
 
@@ -154,7 +152,7 @@ void CAaBlockAnalyzer::SetMeterData(std::uint32_t first, std::uint32_t last) {
   for (std::uint32_t m = first; m <= last && m_editor; ++m) {
     _EDT_MEASINFO info;
     m_editor->GetMeasInfo(m, &info);
-    const std::uint32_t denominator = 1u << info.denominatorExponent;
+    const std::uint32_t denominator = GetDenominator(info.denominatorExponent);
     const auto& meters = m_score->Meters();
     if (meters.empty() || !meters.back()->meter.EqualND(info.numerator, denominator))
       m_score->AddMeter(std::make_unique<CAaMeter>(m, info.numerator, denominator));
@@ -179,14 +177,14 @@ void CAaBlockAnalyzer::AddBoxToScore(const CAaEventBox& box) {
   // Bar-line splitting: a piece ends at each bar line it crosses (an end exactly on the next
   // bar line does not cross it).
   std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
-  std::int64_t start = box.start;
-  while (true) {
-    const std::int64_t barLine = GetMeasEndTime(start);
-    if (box.end <= barLine || barLine <= start) break;
-    pieces.emplace_back(start, barLine);
-    start = barLine;
+  CAaEventBox piece(box);
+  while (CheckOverMeas(piece)) {
+    const std::int64_t barLine = GetMeasEndTime(piece.start);
+    if (barLine <= piece.start) break;
+    pieces.emplace_back(piece.start, barLine);
+    piece.start = barLine;
   }
-  pieces.emplace_back(start, box.end);
+  pieces.emplace_back(piece.start, box.end);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     auto note = MakeNewNote(box, pieces[i].first, pieces[i].second);
     if (pieces.size() > 1) note->tieMark = i == 0 ? kTieFirst : i + 1 == pieces.size() ? kTieLast : kTieMiddle;
@@ -203,9 +201,39 @@ void CAaBlockAnalyzer::SetEvtToScore() {
   for (const auto& box : m_boxes) AddBoxToScore(*box);
 }
 
-void CAaBlockAnalyzer::MakeScore() {
+bool CAaBlockAnalyzer::CheckOverMeas(const CAaEventBox& box) {
+  const std::uint32_t startMeasure = MeasureOf(box.start);
+  _EDT_MEAS end;
+  if (m_editor) m_editor->TimeToMeas(box.end, &end);
+  const auto endMeasure = static_cast<std::uint32_t>(std::max(1, end.measure));
+  if (endMeasure == startMeasure) return false;
+  if (endMeasure == startMeasure + 1 && end.beat == 1 && end.tick == 0) return false;
+  return endMeasure > startMeasure;
+}
+
+std::size_t CAaBlockAnalyzer::GetStartPosition(std::int64_t t) const {
+  for (std::size_t i = 0; i < m_events.size(); ++i)
+    if (GetEventEndTime(*m_events[i]) > t) return i;
+  return m_events.empty() ? 0 : m_events.size() - 1;
+}
+
+std::size_t CAaBlockAnalyzer::GetEndPosition(std::size_t position, std::int64_t t) const {
+  for (std::size_t i = position; i < m_events.size(); ++i)
+    if (m_events[i]->time >= t) return i;
+  return m_events.empty() ? 0 : m_events.size() - 1;
+}
+
+std::int64_t CAaBlockAnalyzer::GetEvtLengthInArea(const CAaEvent& e, std::int64_t a, std::int64_t b) {
+  return std::max<std::int64_t>(0, std::min(b, GetEventEndTime(e)) - std::max(a, e.time));
+}
+
+void CAaBlockAnalyzer::InitScore() {
   m_score = std::make_unique<CAaScore>();
   m_score->SetTicksPerQuarter(960);
+}
+
+void CAaBlockAnalyzer::MakeScore() {
+  InitScore();
   QuantizeAttackTime();
   QuantizeGateTime();
   SetEvtBoxList();

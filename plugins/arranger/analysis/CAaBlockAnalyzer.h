@@ -67,6 +67,30 @@ class CAaBlockAnalyzer : public CObject {
 
   /// Quantises, boxes and fills a new score from the events.
   void MakeScore();
+  /// Replaces the score by an empty one of 960 ticks per quarter.
+  void InitScore();
+  void RemoveAllEventObj() { m_events.clear(); }
+  void RemoveAllEventBoxObj() { m_boxes.clear(); }
+
+  // Small queries of the exported interface, on events in time order.
+  /// 2 to the power `exponent` (a meter denominator given as an exponent).
+  static std::uint32_t GetDenominator(std::uint32_t exponent) { return exponent < 32 ? 1u << exponent : 0; }
+  static std::int64_t GetEventStartTime(const CAaEvent& e) { return e.time; }
+  static std::int64_t GetEventEndTime(const CAaEvent& e) { return e.time + e.length; }
+  /// True when b starts before a ends.
+  static bool CheckEventOnEvent(const CAaEvent& a, const CAaEvent& b) { return b.time < GetEventEndTime(a); }
+  static bool CheckSameStartEvent(const CAaEvent& a, const CAaEvent& b) { return a.time == b.time; }
+  /// True when a ends before b starts.
+  static bool CheckRestExist(const CAaEvent& a, const CAaEvent& b) { return GetEventEndTime(a) < b.time; }
+  static bool CheckSameEvent(const CAaEventBox& a, const CAaEventBox& b) { return a.event == b.event; }
+  /// The position of the first event that ends after t (the last position when none does).
+  std::size_t GetStartPosition(std::int64_t t) const;
+  /// From `position`, the first event that starts at or after t (the last when none does).
+  std::size_t GetEndPosition(std::size_t position, std::int64_t t) const;
+  /// Ticks of the event inside [a, b).
+  static std::int64_t GetEvtLengthInArea(const CAaEvent& e, std::int64_t a, std::int64_t b);
+  /// True when the box crosses a bar line (an end exactly on the next bar line does not).
+  bool CheckOverMeas(const CAaEventBox& box);
 
   /// Key areas of the master block's key signatures, in time order.
   std::vector<std::unique_ptr<CAaKeyArea>> ReadKeySignatures();

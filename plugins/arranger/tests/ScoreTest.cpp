@@ -186,3 +186,26 @@ TEST(CAaTempo, CombinesTheThreeBytes) {
   EXPECT_EQ(tempo.microsecondsPerQuarter, 500000u);
   EXPECT_EQ(tempo.BeatsPerMinute(), 120u);
 }
+
+TEST(CAaBlockAnalyzer, EventQueriesOfTheExportedInterface) {
+  ArrangerSong s;
+  CAaBlockAnalyzer analyzer(&s.editor);
+  analyzer.AddNote(0, 60, 960, true);
+  analyzer.AddNote(480, 62, 960, true);
+  analyzer.AddNote(1920, 64, 960, true);
+  const auto& e = analyzer.GetEventPtrList();
+  EXPECT_TRUE(CAaBlockAnalyzer::CheckEventOnEvent(*e[0], *e[1]));
+  EXPECT_TRUE(CAaBlockAnalyzer::CheckRestExist(*e[1], *e[2]));
+  EXPECT_FALSE(CAaBlockAnalyzer::CheckSameStartEvent(*e[0], *e[1]));
+  EXPECT_EQ(CAaBlockAnalyzer::GetEvtLengthInArea(*e[1], 960, 3840), 480);
+  EXPECT_EQ(CAaBlockAnalyzer::GetEvtLengthInArea(*e[2], 0, 960), 0);
+  EXPECT_EQ(analyzer.GetStartPosition(1000), 1u);
+  EXPECT_EQ(analyzer.GetStartPosition(9999), 2u) << "none ends later: the last";
+  EXPECT_EQ(analyzer.GetEndPosition(0, 500), 2u);
+  EXPECT_EQ(CAaBlockAnalyzer::GetDenominator(3), 8u);
+  EXPECT_EQ(CAaBlockAnalyzer::GetDenominator(0), 1u);
+  EXPECT_FALSE(analyzer.CheckOverMeas(CAaEventBox(2880, 3840)));
+  EXPECT_TRUE(analyzer.CheckOverMeas(CAaEventBox(2880, 3841)));
+  analyzer.AddNote(100, 65, 200, false);
+  EXPECT_EQ(e[1]->pitch, 65) << "a later block's note goes before the first later event";
+}
