@@ -13,6 +13,7 @@ namespace arrangertest {
 struct JobOutcome {
   int result;
   int step;
+  int keySignatureAnswer;
 };
 
 inline JobOutcome RunJob(arranger::CAaEngine& engine, FakeJobPanel& panel) {
@@ -23,7 +24,7 @@ inline JobOutcome RunJob(arranger::CAaEngine& engine, FakeJobPanel& panel) {
   EXPECT_TRUE(window.Create());
   const int result = window.Wait(10000);
   window.Finish();
-  return {result, panel.report.step};
+  return {result, panel.report.step, window.KeySignatureAnswer()};
 }
 
 /// Checks what every arrangement must give: spans that do not overlap and, outside mode 0,

@@ -67,13 +67,18 @@ TEST(CAaEngine, KeySourceFollowsTheKeySignaturesOrTheAnalysis) {
   {
     CAaEngine engine(&s.editor, &options);
     FakeJobPanel panel;
-    CAAJobWnd window;
-    window.Start(&panel, &engine, nullptr);
-    ASSERT_TRUE(window.Create());
-    EXPECT_EQ(window.Wait(10000), 0);
-    window.Finish();
-    EXPECT_EQ(window.KeySignatureAnswer(), 1) << "no key signature: the analysis gives the key";
+    const JobOutcome run = RunJob(engine, panel);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.keySignatureAnswer, 1) << "no key signature: the analysis gives the key";
     EXPECT_EQ(engine.CheckKeyNG(), 0);
+  }
+  {
+    ArrangerSong c;
+    SelectTune(c, 8);
+    c.AddKeySignature(0, 0, false);
+    CAaEngine engine(&c.editor, &options);
+    FakeJobPanel panel;
+    EXPECT_EQ(RunJob(engine, panel).keySignatureAnswer, 2) << "the only key signature is C major";
   }
   s.AddKeySignature(0, 2, false);  // D major, as written, though the tune is in G
   CAaEngine engine(&s.editor, &options);
