@@ -56,12 +56,7 @@ bool CAaBlockAnalyzer::ReadBlock(DWORD trackId, DWORD blockId, bool first) {
   _MPBLOCKINFO block{};
   if (!m_editor->GetTrk(trackId, &track) || !m_editor->GetBlk(trackId, blockId, &block))
     return false;
-  DWORD eventId = 0;
-  DWORD cursor = 0;
-  tagMPEVENT event{};
-  for (int ok = m_editor->GetFirstEvnt(trackId, blockId, &eventId, &event, &cursor, MPEVENT_ALL_MASK);
-       ok && eventId != 0;
-       ok = m_editor->GetNextEvnt(trackId, blockId, &eventId, &event, &cursor, MPEVENT_ALL_MASK)) {
+  m_editor->ForEachEvent(trackId, blockId, MPEVENT_ALL_MASK, [&](DWORD, const tagMPEVENT& event) {
     int key = -1, velocity = 0;
     std::int64_t length = 0;
     if (event.eStatus == MPNOTE_ON) {
@@ -76,13 +71,11 @@ bool CAaBlockAnalyzer::ReadBlock(DWORD trackId, DWORD blockId, bool first) {
                                          (std::uint32_t{event.pData[7]} << 24));
     }
     const std::int64_t time = event.rtTime + block.rtStart;
-    FreeEventData(event);
-    if (time < 0) break;
-    if (key < 0 || length < kMinimumNoteTicks || velocity == 0) continue;
-    const int pitch = std::clamp(key + static_cast<int>(track.lTranspose), 0, 127);
-    AddNote(time, pitch, length, first);
-  }
-  FreeEventData(event);
+    if (time < 0) return false;
+    if (key >= 0 && length >= kMinimumNoteTicks && velocity != 0)
+      AddNote(time, std::clamp(key + static_cast<int>(track.lTranspose), 0, 127), length, first);
+    return true;
+  });
   return true;
 }
 
@@ -255,19 +248,12 @@ template <class Visit> void CAaBlockAnalyzer::WalkMasterMeta(Visit visit) {
   _MPBLOCKINFO block{};
   if (!m_editor || !m_editor->GetMasterBlock(&trackId, &blockId, &block)) return;
   SharedSongLock lock(m_editor->GetSongData());
-  DWORD eventId = 0, cursor = 0;
-  tagMPEVENT event{};
-  for (int ok = m_editor->GetFirstEvnt(trackId, blockId, &eventId, &event, &cursor, MPEVENT_LONG_MASK);
-       ok && eventId != 0;
-       ok = m_editor->GetNextEvnt(trackId, blockId, &eventId, &event, &cursor, MPEVENT_LONG_MASK)) {
+  m_editor->ForEachEvent(trackId, blockId, MPEVENT_LONG_MASK, [&](DWORD, const tagMPEVENT& event) {
     const std::int64_t time = event.rtTime + block.rtStart;
-    if (time < 0) {
-      FreeEventData(event);
-      break;
-    }
+    if (time < 0) return false;
     if (event.eStatus == MPMETA && event.pData) visit(time, event.pData, event.dwSize);
-    FreeEventData(event);
-  }
+    return true;
+  });
 }
 
 KeyAreaList CAaBlockAnalyzer::ReadKeySignatures() {

@@ -44,19 +44,16 @@ int WriteChords(CEditor& editor, const std::vector<CAaChdSpan*>& spans, std::int
   if (!editor.GetMasterBlock(&track, &block, &master)) return 0;
   // User chords in the melody range stay; only the key chord seed makes way.
   bool seedFound = false;
-  DWORD eventId = 0, cursor = 0;
-  tagMPEVENT event{};
   bool userChords = false;
-  for (int ok = editor.GetFirstEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK);
-       ok && eventId != 0; ok = editor.GetNextEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK)) {
+  editor.ForEachEvent(track, block, MPEVENT_LONG_MASK, [&](DWORD eventId, const tagMPEVENT& event) {
     const std::int64_t time = event.rtTime + master.rtStart;
     if (event.eStatus == MPMETA && IsChordEventData(event.pData, event.dwSize) && time >= startTick &&
         time < endTick) {
       if (eventId == seedEventId) seedFound = true;
       else userChords = true;
     }
-    FreeEventData(event);
-  }
+    return true;
+  });
   if (userChords) return 0;
   const std::vector<ChordToWrite> chords = ChordsOfSpans(editor, spans);
   if (chords.empty()) return 0;

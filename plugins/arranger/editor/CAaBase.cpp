@@ -29,11 +29,7 @@ void CAaBase::InitEvent() {
   if (!m_editor->GetMasterBlock(&track, &block)) return;
   m_track = track;
   m_block = block;
-  DWORD eventId = 0, cursor = 0;
-  tagMPEVENT event{};
-  for (int ok = m_editor->GetFirstEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK);
-       ok && eventId != 0;
-       ok = m_editor->GetNextEvnt(track, block, &eventId, &event, &cursor, MPEVENT_LONG_MASK)) {
+  m_editor->ForEachEvent(track, block, MPEVENT_LONG_MASK, [&](DWORD eventId, const tagMPEVENT& event) {
     if ((event.dwState & MPSTATE_SELECTED) && m_selectionSink) m_selectionSink(track, block, eventId);
     if (event.eStatus == MPMETA && IsChordEvent(event.pData, event.dwSize)) {
       const Entry entry{event.rtTime, eventId};
@@ -41,8 +37,8 @@ void CAaBase::InitEvent() {
                                        [](std::int64_t t, const Entry& e) { return t < e.time; });
       m_entries.insert(at, entry);
     }
-    FreeEventData(event);
-  }
+    return true;
+  });
 }
 
 bool CAaBase::CodeOf(const Entry& entry, std::uint32_t* code) {

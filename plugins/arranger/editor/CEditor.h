@@ -43,6 +43,9 @@ struct SongLink {
   IMPParameters* parameters = nullptr;
 };
 
+/// Frees the data block of an event that carries one and leaves it without.
+void FreeEventData(tagMPEVENT& event);
+
 class CEditor {
  public:
   CEditor() = default;
@@ -105,6 +108,19 @@ class CEditor {
   /// Closes the edit step opened by BeginEdit.
   void EndEdit();
 
+  /// Calls `visit(eventId, event)` for every event of the filter in the block, in the host's
+  /// order, and frees each event's data block afterwards; `visit` returns false to stop.
+  template <class Visit> void ForEachEvent(DWORD trackId, DWORD blockId, DWORD filter, Visit visit) {
+    DWORD eventId = 0, cursor = 0;
+    tagMPEVENT event{};
+    for (int ok = GetFirstEvnt(trackId, blockId, &eventId, &event, &cursor, filter); ok && eventId != 0;
+         ok = GetNextEvnt(trackId, blockId, &eventId, &event, &cursor, filter)) {
+      const bool more = visit(eventId, event);
+      FreeEventData(event);
+      if (!more) break;
+    }
+  }
+
   /// The id of the first track and of its first block (the master block); 0 when missing.
   bool GetMasterBlock(DWORD* trackId, DWORD* blockId, _MPBLOCKINFO* info = nullptr);
 
@@ -154,8 +170,5 @@ class SharedSongLock {
  private:
   IMPSongData* m_song;
 };
-
-/// Frees the data block of an event that carries one and leaves it without.
-void FreeEventData(tagMPEVENT& event);
 
 } // namespace arranger
