@@ -1,6 +1,7 @@
 // CBasePropPage: the page object and its IPropertyPage methods.
 #include "pluginsdk/CBasePropPage.h"
 
+#include "platform/com/Border.h"
 #include "pluginsdk/CBaseView.h"
 #include "pluginsdk/internal/PageFrame.h"
 
@@ -69,19 +70,23 @@ HRESULT CBasePropPage::Activate(HWND parent, const RECT* rect, BOOL) {
   if (!rect) return E_POINTER;
   auto* parentWidget = reinterpret_cast<QWidget*>(parent);
   if (!parentWidget) return E_UNEXPECTED;
-  auto* frame = new internal::PageFrame(*this, parentWidget);
-  m_frame = frame;
-  frame->setGeometry(RectOf(*rect));
-  if (ViewClass create = GetViewClass()) frame->SetView(create(frame));
-  const int width = rect->right - rect->left;
-  const int height = rect->bottom - rect->top;
-  if (IsScrollingEnabled())
-    SetScrollSizes(width, height, width, height, true);
-  else
-    OnFrameResized();
-  if (CBaseView* view = frame->View()) view->show();
-  frame->show();
-  return S_OK;
+  const HRESULT hr = com::CallAtBorder([&] {
+    auto* frame = new internal::PageFrame(*this, parentWidget);
+    m_frame = frame;
+    frame->setGeometry(RectOf(*rect));
+    if (ViewClass create = GetViewClass()) frame->SetView(create(frame));
+    const int width = rect->right - rect->left;
+    const int height = rect->bottom - rect->top;
+    if (IsScrollingEnabled())
+      SetScrollSizes(width, height, width, height, true);
+    else
+      OnFrameResized();
+    if (CBaseView* view = frame->View()) view->show();
+    frame->show();
+  });
+  // A view that could not be made leaves no half-built window behind.
+  if (FAILED(hr)) delete m_frame.data();
+  return hr;
 }
 
 HRESULT CBasePropPage::Deactivate() {
@@ -127,7 +132,11 @@ HRESULT CBasePropPage::Move(const RECT* rect) {
   if (!m_frame) return E_UNEXPECTED;
   if (!rect) return E_POINTER;
   m_frame->setGeometry(RectOf(*rect));
-  if (IsScrollingEnabled()) UpdateScrollBars();
+  // A hidden frame gets its resize event only when shown; the layout must follow at once.
+  if (IsScrollingEnabled())
+    UpdateScrollBars();
+  else
+    OnFrameResized();
   return S_OK;
 }
 

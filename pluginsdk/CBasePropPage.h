@@ -24,6 +24,7 @@
 #include "pluginsdk/IBaseDocAccess.h"
 
 #include <QPointer>
+#include <QSize>
 
 class QScrollBar;
 class QWidget;

@@ -20,6 +20,13 @@ CMPLockScope::~CMPLockScope() {
   if (m_song) m_song->Release();
 }
 
+void CMPLockScope::Attach(IMPSongData* song) {
+  End(0);
+  if (song) song->AddRef();
+  if (m_song) m_song->Release();
+  m_song = song;
+}
+
 bool CMPLockScope::Begin(DWORD mode, const char* name) {
   if (!m_song || m_open) return false;
   const std::wstring wide = name ? sys::WideFromLegacy(name) : std::wstring();

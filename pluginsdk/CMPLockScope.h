@@ -23,6 +23,9 @@ class CMPLockScope {
   CMPLockScope(const CMPLockScope&) = delete;
   CMPLockScope& operator=(const CMPLockScope&) = delete;
 
+  /// Ends an open scope (End(0)), then keeps `song` (may be null) with a reference in place of
+  /// the interface held, without opening.
+  void Attach(IMPSongData* song);
   /// Takes the song lock in `mode` (IMPSongData::MPLock with `name` as wide text, none for a
   /// null name) when an interface is held and the scope is not open; true when the scope is
   /// open afterwards because of this call.

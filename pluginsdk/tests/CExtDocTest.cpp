@@ -158,6 +158,7 @@ TEST(CExtDoc, LivesByTheHostsReferencesOnly) {
   EXPECT_TRUE(destroyed);
   player = nullptr;
   EXPECT_EQ(com::g_moduleObjectCount.load(), objectsBefore);
+  EXPECT_EQ(com::ModuleCanUnload(), S_OK);
 }
 
 TEST(CExtDoc, ALastReleaseWhileConnectedDisconnectsFirst) {
@@ -235,7 +236,7 @@ TEST(CExtDoc, AnswersEachInterfaceWithOneIdentity) {
   EXPECT_STREQ(f.doc->GetRuntimeClass()->m_lpszClassName, "CExtDoc");
 }
 
-TEST(CExtDoc, TakesTheTimeFromASecondThreadWhileTheFirstReadsIt) {
+TEST(CExtDocThreads, TakesTheTimeFromASecondThreadWhileTheFirstReadsIt) {
   Connection f;
   ASSERT_EQ(f.Connect(), S_OK);
   std::thread transport([&] {

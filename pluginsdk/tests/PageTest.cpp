@@ -5,6 +5,7 @@
 #include "pluginsdk/CBaseView.h"
 #include "pluginsdk/CPluginModuleApp.h"
 #include "pluginsdk/tests/FakePlayer.h"
+#include "pluginsdk/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,19 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace pluginsdktest {
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_pluginsdk_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: input devices that Qt made for the wheel events would go after it at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class TestView final : public pluginsdk::CBaseView {
  public:
@@ -50,6 +43,14 @@ class TestPage final : public pluginsdk::CBasePropPage {
 
  private:
   bool* m_destroyed;
+};
+
+/// A page whose view cannot be made.
+class FailingPage final : public pluginsdk::CBasePropPage {
+ public:
+  pluginsdk::ViewClass GetViewClass() override {
+    return [](QWidget*) -> pluginsdk::CBaseView* { throw std::bad_alloc(); };
+  }
 };
 
 class Doc final : public pluginsdk::CBaseDoc {};
@@ -124,6 +125,16 @@ TEST(CBasePropPage, ActivatesOnceAndRegistersItsViewWithTheDocument) {
   EXPECT_EQ(h.page->Move(&kRect), E_UNEXPECTED);
   EXPECT_EQ(h.page->TranslateAccelerator(nullptr), E_UNEXPECTED);
   EXPECT_EQ(h.page->Activate(nullptr, &kRect, FALSE), E_UNEXPECTED);
+}
+
+TEST(CBasePropPage, AViewThatCannotBeMadeLeavesNoWindow) {
+  App();
+  QWidget host;
+  com::ComPtr<FailingPage> page = com::MakeObject<FailingPage>();
+  EXPECT_EQ(page->Activate(Handle(host), &kRect, FALSE), E_OUTOFMEMORY);
+  EXPECT_EQ(page->GetWindow(), nullptr);
+  EXPECT_TRUE(host.findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(page->Deactivate(), E_UNEXPECTED);
 }
 
 TEST(CBasePropPage, TakesOneObjectWithDocumentAccessAndOneSite) {
@@ -247,6 +258,9 @@ TEST(CBasePropPage, ShowsBothBarsForALargerView) {
   h.page->GetScrollSizes(&total, nullptr);
   EXPECT_EQ(total.cx, 0);
   EXPECT_EQ(h.page->GetActiveView()->geometry(), QRect(0, 0, 640, 480)) << "fitted";
+  ASSERT_EQ(h.page->Move(&wide), S_OK);
+  EXPECT_EQ(h.page->GetActiveView()->geometry(), QRect(0, 0, 900, 700))
+      << "without scrolling the view fills the page";
 }
 
 TEST(CBasePropPage, WheelScrollsByLinesOrPagesUnlessTheBarIsNever) {

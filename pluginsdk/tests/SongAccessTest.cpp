@@ -274,12 +274,25 @@ TEST(CMPLockScope, LocksOnceAndUnlocksOnce) {
   EXPECT_EQ(player->unlocks, 2) << "the destructor ends an open scope";
   EXPECT_EQ(player->lockNames.back(), L"<null>");
 
+  {
+    com::ComPtr<FakePlayer> other = com::MakeObject<FakePlayer>();
+    pluginsdk::CMPLockScope moved(player.Get(), 1, "First");
+    moved.Attach(other.Get());
+    EXPECT_FALSE(moved.IsOpen());
+    EXPECT_EQ(player->unlocks, 3) << "attaching ends the open scope on the first song";
+    EXPECT_EQ(Refs(player.Get()), refs);
+    EXPECT_TRUE(moved.Begin(1, "Second"));
+    moved.End(1);
+    EXPECT_EQ(other->unlocks, 1);
+  }
+  EXPECT_EQ(player->unlocks, 3);
+
   player->answer = E_FAIL;
   {
     pluginsdk::CMPLockScope refused(player.Get(), 1, "Refused");
     EXPECT_FALSE(refused.IsOpen());
   }
-  EXPECT_EQ(player->unlocks, 2) << "a scope whose lock failed never unlocks";
+  EXPECT_EQ(player->unlocks, 3) << "a scope whose lock failed never unlocks";
   EXPECT_EQ(Refs(player.Get()), refs);
 }
 
