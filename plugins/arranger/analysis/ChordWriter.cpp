@@ -57,8 +57,10 @@ int WriteChords(CEditor& editor, const std::vector<CAaChdSpan*>& spans, std::int
   if (userChords) return 0;
   const std::vector<ChordToWrite> chords = ChordsOfSpans(editor, spans);
   if (chords.empty()) return 0;
-  if (seedFound && !editor.DeleteEvnt(track, block, seedEventId)) return 0;
-  int written = 0;
+  // All or nothing: the chords go in first; when one cannot be inserted, or the seed cannot be
+  // removed, the chords already inserted are taken out again.
+  std::vector<DWORD> inserted;
+  bool failed = false;
   for (const ChordToWrite& chord : chords) {
     auto data = ChordEventData(chord.rootByte, chord.type);
     tagMPEVENT e{};
@@ -67,8 +69,19 @@ int WriteChords(CEditor& editor, const std::vector<CAaChdSpan*>& spans, std::int
     e.eTimeFormat = MPTIME_MUSIC;
     e.dwSize = static_cast<DWORD>(data.size());
     e.pData = data.data();
-    if (editor.InsertEvnt(track, block, nullptr, e)) ++written;
+    DWORD id = 0;
+    if (!editor.InsertEvnt(track, block, &id, e)) {
+      failed = true;
+      break;
+    }
+    inserted.push_back(id);
   }
+  if (!failed && seedFound) failed = !editor.DeleteEvnt(track, block, seedEventId);
+  if (failed) {
+    for (DWORD id : inserted) editor.DeleteEvnt(track, block, id);
+    return 0;
+  }
+  const int written = static_cast<int>(inserted.size());
   return written;
 }
 

@@ -31,7 +31,8 @@ std::int64_t TickOfPosition(CEditor& editor, const CAaFrac& position);
 /// Writes the chords into the master block. The caller holds the song exclusively in its edit
 /// step (so one undo removes them all). [startTick, endTick) is the melody range; `seedEventId`
 /// names the key chord seed (0 for none). Returns the number of events written; 0 when user
-/// chords are in the range or nothing could be written. [UI thread]
+/// chords are in the range or not every chord could be written (the song is then as it was).
+/// [UI thread]
 int WriteChords(CEditor& editor, const std::vector<CAaChdSpan*>& spans, std::int64_t startTick,
                 std::int64_t endTick, DWORD seedEventId = 0);
 

@@ -137,16 +137,22 @@ TEST_F(DocumentTest, ArrangedChordsAreWrittenFoundAndUndoneAsOne) {
   const std::vector<ChordToWrite> expected = ChordsOfSpans(editor, *spans);
   ASSERT_FALSE(expected.empty());
 
+  AddChord(0, 0x31, 0);  // the key chord seed
+  CAaBase seeded;
+  seeded.Attach(&editor);
+  ASSERT_EQ(seeded.Entries().size(), 1u);
+  const DWORD seed = seeded.Entries()[0].eventId;
+
   const std::size_t steps = song.doc.UndoStepCount();
   ASSERT_TRUE(doc->BeginEdit(L"Chord writing"));
-  const int written = WriteChords(editor, *spans, 0, 8 * kBar);
+  const int written = WriteChords(editor, *spans, 0, 8 * kBar, seed);
   doc->EndEdit();
   EXPECT_EQ(written, static_cast<int>(expected.size()));
   EXPECT_EQ(song.doc.UndoStepCount(), steps + 1);
 
   CAaBase lookup;
   lookup.Attach(&editor);
-  ASSERT_EQ(lookup.Entries().size(), expected.size());
+  ASSERT_EQ(lookup.Entries().size(), expected.size()) << "the seed made way";
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     CAaBase::ChordAt at;
@@ -166,7 +172,11 @@ TEST_F(DocumentTest, ArrangedChordsAreWrittenFoundAndUndoneAsOne) {
 
   ASSERT_EQ(song.song->MPUndo(FALSE), S_OK);
   lookup.InitEvent();
-  EXPECT_TRUE(lookup.Entries().empty()) << "one undo removes every written chord";
+  ASSERT_EQ(lookup.Entries().size(), 1u) << "one undo removes every written chord";
+  CAaBase::ChordAt back;
+  ASSERT_TRUE(lookup.GetChord(0, &back));
+  EXPECT_EQ(back.start, 0);
+  EXPECT_EQ(back.code, 0x00007F7Fu) << "and brings the seed back";
 }
 
 TEST_F(DocumentTest, PortsAndTransportThroughThePlayer) {
