@@ -35,7 +35,7 @@ CAutoAccompDocument::~CAutoAccompDocument() { m_editor.SetSongLink({}); }
 HRESULT CAutoAccompDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
                                        DWORD timeContext, DWORD* queueFlags) {
   const HRESULT hr = CExtDoc::MPConnect(player, async, mode, timeContext, queueFlags);
-  if (SUCCEEDED(hr)) m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters()});
+  if (SUCCEEDED(hr)) m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters(), GetPorts(), GetAsyncOutput()});
   return hr;
 }
 

@@ -83,6 +83,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   BOOL GetMeterAt(std::int64_t tick, DWORD (&meter)[3]);
 
   // ---- Ports --------------------------------------------------------------------------------
+  /// Sends the event at once through the host's output (port by channel, see CEditor::SendEvnt).
+  BOOL SendEvent(const tagMPEVENT& event, DWORD mode) { return m_editor.SendEvnt(event, mode) ? TRUE : FALSE; }
   /// The number of ports of the application's list (0) and of the song's list (1).
   BOOL GetPortCounts(DWORD& applicationPorts, DWORD& songPorts);
   /// Name and id of port `index` of the song's list (selector 0) or the application's (else);

@@ -41,6 +41,8 @@ struct SongLink {
   IMPSongData* song = nullptr;
   IMPTimeConvert* time = nullptr;
   IMPParameters* parameters = nullptr;
+  IMPPorts* ports = nullptr;
+  IMPAsyncOutput* output = nullptr;
 };
 
 /// Frees the data block of an event that carries one and leaves it without.
@@ -97,6 +99,14 @@ class CEditor {
   void Stop();
   void Play();
 
+  /// The port of the accompaniment track that plays `channel`; 0 for none.
+  DWORD GetChPort(DWORD channel) const { return channel < 16 ? m_channelPorts[channel] : 0; }
+  /// Sends one event at once through the host's output (`mode` 1: to the port); the port is
+  /// that of the accompaniment track of the event's channel when one plays it. [any thread]
+  int SendEvnt(const tagMPEVENT& event, DWORD mode = MPSENDTOPORT);
+  /// The name of the song port `portId`; "NONE" for 0 or a port the song does not have.
+  std::string GetPortName(DWORD portId);
+
   /// Keeps the selected-block list in step with a change message (a CMPmsg); other objects
   /// and other messages are ignored. [UI thread]
   void OnSongChange(const CObject* message);
@@ -150,6 +160,7 @@ class CEditor {
 
   SongLink m_link;
   DWORD m_insertedTrack = 0;
+  DWORD m_channelPorts[16] = {};
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::wstring m_undoName;
   int m_openEdits = 0;

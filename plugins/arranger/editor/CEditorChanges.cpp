@@ -2,6 +2,8 @@
 // the host's change messages as far as they touch the selected melody blocks.
 #include "plugins/arranger/editor/CEditor.h"
 
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
 #include "pluginhost/clients/CMPmsg.h"
 
 #include <algorithm>
@@ -122,6 +124,26 @@ bool CEditor::Transport(bool play) {
 void CEditor::Stop() { Transport(false); }
 
 void CEditor::Play() { Transport(true); }
+
+int CEditor::SendEvnt(const tagMPEVENT& event, DWORD mode) {
+  if (!m_link.output) return 0;
+  tagMPEVENT out = event;
+  const DWORD port = GetChPort(out.dwCh);
+  if (port != 0 && port != out.dwPortID) out.dwPortID = port;
+  return SUCCEEDED(m_link.output->MPOutput(&out, static_cast<_MPASYNC_MODE>(mode))) ? 1 : 0;
+}
+
+std::string CEditor::GetPortName(DWORD portId) {
+  std::string name = "NONE";
+  MPPORTLIST list{};
+  if (portId == 0 || !m_link.ports || FAILED(m_link.ports->MPGetPorts(TRUE, &list))) return name;
+  for (DWORD i = 0; list.pPorts && i < list.cPorts; ++i) {
+    if (list.pPorts[i].dwPortID == portId && list.pPorts[i].pszName) name = com::ToUtf8(list.pPorts[i].pszName);
+    CoTaskMemFree(list.pPorts[i].pszName);
+  }
+  CoTaskMemFree(list.pPorts);
+  return name;
+}
 
 void CEditor::OnSongChange(const CObject* message) {
   const auto* wrapped = dynamic_cast<const pluginclients::CMPmsg*>(message);

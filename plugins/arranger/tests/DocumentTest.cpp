@@ -209,3 +209,40 @@ TEST(CAutoAccompDocument, WithoutAPlayerEveryServiceFails) {
   doc->DetectSongKey();
   EXPECT_EQ(doc->GetSongKey().sharpsOrFlats, 0);
 }
+
+namespace {
+
+/// The host's output, recording what it is given.
+class RecordingOutput final : public com::ComObject<IMPAsyncOutput> {
+ public:
+  HRESULT MPOutput(tagMPEVENT* event, _MPASYNC_MODE mode) override {
+    sent.push_back(*event);
+    modes.push_back(mode);
+    return S_OK;
+  }
+  std::vector<tagMPEVENT> sent;
+  std::vector<_MPASYNC_MODE> modes;
+};
+
+} // namespace
+
+TEST(CAutoAccompDocument, EventsGoOutThroughTheHostsOutput) {
+  ArrangerSong song;
+  com::ComPtr<RecordingOutput> output = com::MakeObject<RecordingOutput>();
+  com::ComPtr<CAutoAccompDocument> doc = com::MakeObject<CAutoAccompDocument>();
+  DWORD flags = 0;
+  ASSERT_EQ(doc->MPConnect(song.manager.GetUnknown(), output.Get(), MPMODE_PLAY, 0, &flags), S_OK);
+  tagMPEVENT note{};
+  note.eStatus = MPNOTE_ON;
+  note.dwCh = 9;
+  note.dwPortID = 3;
+  note.byPost1 = 60;
+  ASSERT_TRUE(doc->SendEvent(note, MPSENDTOPORT));
+  ASSERT_EQ(output->sent.size(), 1u);
+  EXPECT_EQ(output->sent[0].dwPortID, 3u) << "no accompaniment track plays the channel";
+  EXPECT_EQ(output->modes[0], MPSENDTOPORT);
+  EXPECT_EQ(doc->GetEditor().GetPortName(0), "NONE");
+  EXPECT_EQ(doc->GetEditor().GetPortName(0xFFFF), "NONE");
+  doc->MPDisconnect();
+  EXPECT_FALSE(doc->SendEvent(note, MPSENDTOPORT));
+}
