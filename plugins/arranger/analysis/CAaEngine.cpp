@@ -3,6 +3,8 @@
 #include "plugins/arranger/editor/CEditor.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace arranger {
 
@@ -92,8 +94,43 @@ void CAaEngine::DoReadBlockData() {
 }
 
 void CAaEngine::DoStyleRead() {
-  // Scenes from style blocks need the song's style block list; without style blocks laid over
-  // the song there is nothing to read and the scene object stays as it is.
+  if (!BlocksWanted() || !m_editor || !m_analyzer || m_editor->GetStyleBlocks().empty()) return;
+  const auto& blocks = m_editor->GetStyleBlocks();
+  const CAaScore& score = *m_analyzer->GetScorePtr();
+  const std::uint32_t first = score.GetFirstMeasure();
+  const std::uint32_t last = score.GetLastMeasure();
+  RemoveScenePtr();
+  m_scenes = std::make_unique<CAaSceneKadra>();
+  if (last < first) return;
+  // Per measure of the melody, the block that starts in it (the last of several).
+  std::vector<int> startingBlock(last - first + 1, -1);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    _EDT_MEAS start;
+    m_editor->TimeToMeas(blocks[i].start, &start);
+    const auto m = static_cast<std::uint32_t>(start.measure);
+    if (m >= first && m <= last) startingBlock[m - first] = static_cast<int>(i);
+  }
+  SceneList& scenes = m_scenes->Scenes();
+  for (std::uint32_t m = first; m <= last; ++m) {
+    const int index = startingBlock[m - first];
+    if (index < 0) continue;
+    const StyleBlockSpan& block = blocks[static_cast<std::size_t>(index)];
+    _EDT_MEAS end;
+    m_editor->TimeToMeas(block.end, &end);
+    const auto endMeasure = static_cast<std::uint32_t>(end.measure) + (end.beat == 1 && end.tick == 0 ? 0 : 1);
+    std::string name = block.sectionName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("fill") == std::string::npos) {
+      scenes.push_back(std::make_unique<CAaSceneItem>(m, endMeasure, 0, 0, -1));
+    } else if (!scenes.empty()) {
+      scenes.back()->endMeasure = endMeasure;
+      scenes.back()->fillMark = 1;
+    } else {
+      scenes.push_back(std::make_unique<CAaSceneItem>(m, endMeasure, 0, 0, 1));
+    }
+  }
+  for (std::size_t i = 0; i + 1 < scenes.size(); ++i) scenes[i]->endMeasure = scenes[i + 1]->startMeasure;
+  if (!scenes.empty()) scenes.back()->endMeasure = last + 1;
 }
 
 void CAaEngine::DoKeySignatureRead() {

@@ -77,7 +77,8 @@ class CAaEngine : public CObject {
 
   /// Stage 1: reads the selected melody blocks into a score when the melody is stale. [UI thread]
   void DoReadBlockData();
-  /// Scenes from the song's style blocks (none are laid by this library). [job thread]
+  /// Scenes from the style blocks laid over the song, when they are the scene source.
+  /// [job thread]
   void DoStyleRead();
   void DoKeySignatureRead();
   void DoKeyKadra();

@@ -36,6 +36,13 @@ struct _EDT_MEASINFO {
   std::uint8_t denominatorExponent = 2;
 };
 
+/// Where a style block lies over the song and which section of its style it plays.
+struct StyleBlockSpan {
+  std::int64_t start = 0; ///< editor ticks
+  std::int64_t end = 0;
+  std::string sectionName; ///< such as "Main A", "Fill In AB"
+};
+
 /// The player interfaces through which an editor reaches the song (not owned).
 struct SongLink {
   IMPSongData* song = nullptr;
@@ -151,6 +158,9 @@ class CEditor {
   /// The larger of GetMasterEnd and GetTrkEnd (no style blocks are laid yet).
   std::int64_t GetSongEnd();
 
+  /// The style blocks laid over the song, in start order (none until styles are laid).
+  std::vector<StyleBlockSpan>& GetStyleBlocks() { return m_styleBlocks; }
+
   /// The blocks the user chose as the melody, in order.
   std::vector<_SEL_BLOCK_INFO>& GetSelBlockList() { return m_selectedBlocks; }
 
@@ -162,6 +172,7 @@ class CEditor {
   DWORD m_insertedTrack = 0;
   DWORD m_channelPorts[16] = {};
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
+  std::vector<StyleBlockSpan> m_styleBlocks;
   std::wstring m_undoName;
   int m_openEdits = 0;
 };

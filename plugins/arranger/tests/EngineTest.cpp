@@ -188,3 +188,34 @@ TEST(CAAJob, MissingParametersOrAStopEndTheJobUnrun) {
   stopped.StopAndJoin();
   EXPECT_FALSE(stopped.Started());
 }
+
+TEST(CAaEngine, ScenesFromTheStyleBlocks) {
+  ArrangerSong s;
+  SelectTune(s, 16);
+  s.editor.GetStyleBlocks() = {{0, 2 * kBar, "Intro A"},
+                               {2 * kBar, 6 * kBar, "Main A"},
+                               {6 * kBar, 7 * kBar + 960, "Fill In AB"},
+                               {7 * kBar + 960, 16 * kBar, "Main B"}};
+  AA_INFO options;
+  options.values[AA_INFO::kSceneSource] = 1;
+  CAaEngine engine(&s.editor, &options);
+  FakeJobPanel panel;
+  ASSERT_EQ(RunJob(engine, panel).result, 0);
+  struct Expected {
+    std::uint32_t start, end;
+    int fill;
+  } expected[] = {{1, 3, -1}, {3, 8, 1}, {8, 17, -1}};
+  const SceneList& scenes = engine.GetScenePtr()->Scenes();
+  ASSERT_EQ(scenes.size(), std::size(expected));
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scenes[i]->startMeasure, expected[i].start);
+    EXPECT_EQ(scenes[i]->endMeasure, expected[i].end);
+    EXPECT_EQ(scenes[i]->fillMark, expected[i].fill);
+    EXPECT_EQ(scenes[i]->sectionType, 0);
+  }
+  s.editor.GetStyleBlocks().clear();
+  CAaEngine without(&s.editor, &options);
+  EXPECT_EQ(RunJob(without, panel).result, 1) << "scenes from style blocks, and none laid";
+  EXPECT_EQ(panel.report.step, 7);
+}
