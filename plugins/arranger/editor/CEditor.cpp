@@ -243,6 +243,12 @@ std::int64_t CEditor::GetTrkEnd() {
   return static_cast<std::uint32_t>(end);
 }
 
-std::int64_t CEditor::GetSongEnd() { return std::max(GetMasterEnd(), GetTrkEnd()); }
+std::int64_t CEditor::GetStyleEnd() const {
+  std::int64_t end = 0;
+  for (const StyleBlockSpan& block : m_styleBlocks) end = std::max(end, block.end);
+  return end;
+}
+
+std::int64_t CEditor::GetSongEnd() { return std::max({GetMasterEnd(), GetTrkEnd(), GetStyleEnd()}); }
 
 } // namespace arranger

@@ -155,7 +155,9 @@ class CEditor {
   std::int64_t GetMasterEnd();
   /// Largest block end over every track after the first; 0 when none.
   std::int64_t GetTrkEnd();
-  /// The larger of GetMasterEnd and GetTrkEnd (no style blocks are laid yet).
+  /// Largest end of the style blocks; 0 for none.
+  std::int64_t GetStyleEnd() const;
+  /// The largest of GetMasterEnd, GetTrkEnd and GetStyleEnd.
   std::int64_t GetSongEnd();
 
   /// The style blocks laid over the song, in start order (none until styles are laid).

@@ -95,6 +95,8 @@ TEST(CEditor, SongEndIsTheLongestBlock) {
   s.AddBlock(0, 15360);
   EXPECT_EQ(s.editor.GetTrkEnd(), 15360);
   EXPECT_EQ(s.editor.GetSongEnd(), std::max<std::int64_t>(15360, masterEnd));
+  s.editor.GetStyleBlocks() = {{0, 20000, "Main A"}};
+  EXPECT_EQ(s.editor.GetSongEnd(), std::max<std::int64_t>(20000, masterEnd));
 }
 
 TEST(CEditor, ChangeMessagesKeepTheSelectedBlocks) {
