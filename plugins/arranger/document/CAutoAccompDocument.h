@@ -1,0 +1,137 @@
+#pragma once
+// CAutoAccompDocument: the arranger's plug-in document. It owns the editor, connects it to the
+// player interfaces the host hands over, and offers the song services the editor, the panel
+// and the chord lookup reach the song through beyond the plain walks: edit steps, the time
+// origin, transport, position and meter, the host's selection, the chord events of the master
+// track and the key of the song.
+
+#include "plugins/arranger/editor/CEditor.h"
+#include "plugins/arranger/editor/ChordEvent.h"
+#include "pluginsdk/CExtDoc.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace arranger {
+
+/// The key of the song as a key-signature event stores it.
+struct SongKey {
+  std::int8_t sharpsOrFlats = 0; ///< -7 .. +7
+  std::uint8_t minor = 0;
+};
+
+class CAutoAccompDocument : public pluginsdk::CExtDoc {
+ public:
+  /// One chord of the master track: its time and its packed chord.
+  struct ChordElement {
+    std::int64_t time;
+    std::uint32_t code;
+  };
+  using ChordAt = ChordInForce;
+  struct FoundChord {
+    std::uint8_t root = 0, type = 0, bassRoot = 127, bassType = 127;
+  };
+
+  CAutoAccompDocument();
+
+  HRESULT MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode, DWORD timeContext,
+                    DWORD* queueFlags) override;
+  HRESULT MPDisconnect() override;
+  /// Hands every notification, wrapped in a CMPmsg, to the editor. [UI thread]
+  HRESULT MPNotify(tagMPMSG* message) override;
+
+  CEditor& GetEditor() { return m_editor; }
+
+  // ---- Edit steps and plain access ----------------------------------------------------------
+  /// Opens an exclusive song lock with an undo step named `name`. [UI thread]
+  BOOL BeginEdit(const std::wstring& name);
+  /// Closes the step opened by BeginEdit with the unlock flags.
+  BOOL EndEdit(DWORD flags = 0);
+  /// Inserts an event under its own exclusive lock scope. [UI thread]
+  BOOL InsertEvent(DWORD track, DWORD block, const tagMPEVENT& event);
+  BOOL GetEvent(DWORD track, DWORD block, DWORD eventId, tagMPEVENT& event);
+  /// The largest track number among the MIDI tracks; 0 for none.
+  DWORD GetHighestTrackNumber();
+
+  // ---- Time ---------------------------------------------------------------------------------
+  BOOL GetSongOrigin(std::int64_t& origin);
+  /// Editor time to measure, beat, tick (the origin added).
+  BOOL TimeToMeasure(std::int64_t time, DWORD& measure, DWORD& beat, DWORD& tick);
+  /// Measure, beat, tick to editor time (the origin subtracted when known).
+  BOOL MeasureToTime(DWORD measure, DWORD beat, DWORD tick, std::int64_t& time);
+  /// Ticks per quarter note; 480 when the host does not say. Always TRUE.
+  BOOL GetTicksPerQuarter(DWORD& value);
+  BOOL GetTimeResolution(DWORD context, DWORD& ticksPerQuarter);
+  BOOL ConvertTime(std::int64_t time, DWORD fromFormat, DWORD fromContext, std::int64_t& out, DWORD toFormat,
+                   DWORD toContext);
+  /// Reference time (format 1) to music ticks; music time unchanged; any other format 0.
+  std::int64_t ToTicks(DWORD format, std::int64_t time);
+
+  // ---- Parameters ---------------------------------------------------------------------------
+  BOOL GetParameter(REFGUID parameter, std::int64_t position, DWORD size, void* value);
+  BOOL SetParameter(REFGUID parameter, std::int64_t position, DWORD size, const void* value);
+  BOOL SetTransportState(DWORD word);
+  BOOL IsPlaying();
+  BOOL IsRecording();
+  BOOL GetSongPosition(std::int64_t& tick);
+  BOOL SetSongPosition(std::int64_t tick);
+  /// The meter record (first word, numerator, denominator exponent) in force at the tick.
+  BOOL GetMeterAt(std::int64_t tick, DWORD (&meter)[3]);
+
+  // ---- Ports --------------------------------------------------------------------------------
+  /// Sends the event at once through the host's output (port by channel, see CEditor::SendEvnt).
+  BOOL SendEvent(const tagMPEVENT& event, DWORD mode) { return m_editor.SendEvnt(event, mode) ? TRUE : FALSE; }
+  /// The number of ports of the application's list (0) and of the song's list (1).
+  BOOL GetPortCounts(DWORD& applicationPorts, DWORD& songPorts);
+  /// Name and id of port `index` of the song's list (selector 0) or the application's (else);
+  /// an index past the end leaves both unchanged and still succeeds.
+  BOOL GetPortName(DWORD index, std::string& name, DWORD& portId, int selector);
+
+  // ---- Selection ----------------------------------------------------------------------------
+  BOOL CountSelectedBlocks(DWORD& count);
+  BOOL SelectEvent(DWORD track, DWORD block, DWORD eventId);
+  /// Marks an event as selected (once per event of the master block).
+  void AddSelectedEvent(DWORD track, DWORD block, DWORD eventId);
+  BOOL IsEventSelected(DWORD eventId) const;
+  BOOL HasSelectedEvents() const { return !m_selection.empty(); }
+  /// The selected events by (block id, track id).
+  const std::map<std::pair<DWORD, DWORD>, std::set<DWORD>>& SelectedEvents() const { return m_selection; }
+
+  // ---- Chords and key -----------------------------------------------------------------------
+  /// Rebuilds the chord list from the master block. [UI thread]
+  void ReadChordEvents();
+  const std::vector<ChordElement>& ChordList() const { return m_chords; }
+  /// The chord in force at `tick` and the next one.
+  BOOL GetChordAt(std::int64_t tick, ChordAt& out);
+  /// The last chord event strictly between a and b on the master track; FALSE when none.
+  BOOL FindChordEvent(std::int64_t a, std::int64_t b, FoundChord& out);
+  /// Finds the song key: the last key signature up to measure 2 beat 1 (else the first later
+  /// one), else the key of the chord over the melody.
+  void DetectSongKey();
+  const SongKey& GetSongKey() const { return m_songKey; }
+
+ protected:
+  ~CAutoAccompDocument() override;
+
+ private:
+  /// The key from the chord found over the first selected melody block's notes.
+  void KeyFromFirstChord();
+  /// Calls `visit(list)` on a port list of the host and frees it afterwards.
+  template <class Visit> bool WithPorts(BOOL song, Visit visit);
+
+  CEditor m_editor;
+  std::vector<ChordElement> m_chords;
+  std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
+  SongKey m_songKey;
+  int m_openEdits = 0;
+};
+
+/// The key signature (sharps positive, flats negative) of the major or minor key whose tonic
+/// is `pitchClass`, on the side with fewer accidentals.
+std::int8_t KeySignatureOfTonic(int pitchClass, bool minor);
+
+} // namespace arranger
