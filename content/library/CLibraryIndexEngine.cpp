@@ -134,7 +134,10 @@ bool CLibraryIndexEngine::Rebuild() {
     std::lock_guard lock(m_packageListLock);
     CPackageList& list = m_sections.packageList;
     list.SetPackageStore(m_store.Get());
-    list.ImportPackageListXml();
+    // Without a readable package list nothing is installed, yet the catalogue still counts.
+    if (!list.ImportPackageListXml()) {
+      list.UpdateCatalogueOnly();
+    }
     installed = list.Added();
     catalogued = list.NewlySeen();
     records.resize(installed.size());
