@@ -41,9 +41,9 @@ class IndexEngineTest : public LibraryFixture {
               "<Nerb:PackageLayoutSummary FileName=\"l.xml\"><Nerb:PageSummary FileName=\"p1.xml\">"
               "<Nerb:Title>Verse</Nerb:Title></Nerb:PageSummary></Nerb:PackageLayoutSummary>");
     Catalogue(kCatalogued, "CD_S2", "Blue Moon", "Don't stop-me now");
-    const std::string folder = MakePackage(
-        "autumn", {{"SearchIndex.edx", SearchMemberBytes(u"harmony", u"x-nerb://package." +
-                                                                         Utf16(kInstalled) + u"/p1.xml")}});
+    const std::string folder = InstalledPackage(
+        "autumn", "AB_S1", "Purchased",
+        {{"SearchIndex.edx", SearchMemberBytes(u"harmony", u"x-nerb://package." + Utf16(kInstalled) + u"/p1.xml")}});
     WritePackageList({{kInstalled, folder}});
   }
 

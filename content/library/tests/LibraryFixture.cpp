@@ -76,9 +76,19 @@ LibraryFixture::~LibraryFixture() {
 void LibraryFixture::Catalogue(const std::string& guid, const std::string& code, const std::string& title,
                                const std::string& summaryText, const std::string& extra,
                                const std::string& summaryChildren) {
-  WriteCatalogNode(PackageNodeXml(guid, code, title, {}, "<Nerb:Summary>" + summaryText + "</Nerb:Summary>" + extra));
+  WriteCatalogNode(PackageNodeXml(guid, code, title, {{"PC", "layout.xml"}}, "<Nerb:Summary>" + summaryText + "</Nerb:Summary>" + extra));
   WriteCatalogNode("<Nerb:PackageSummary GUID=\"" + guid + "\" PackageCode=\"" + code + "\">" + summaryChildren +
                    "</Nerb:PackageSummary>");
+}
+
+std::string LibraryFixture::InstalledPackage(const std::string& name, const std::string& code,
+                                             const std::string& mode, std::vector<TestMember> members) {
+  members.push_back({"layout.xml", "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree>"
+                                   "<Nerb:PageNode FileName=\"p1.xml\"/></Nerb:PageTree></Nerb:PackageLayout>"});
+  const std::string folder = MakePackage(name, std::move(members));
+  store::testing::WriteBytes(folder + "/cml.xml",
+                             "<NerbPackageConfiguration PackageCode=\"" + code + "\" Mode=\"" + mode + "\"/>");
+  return folder;
 }
 
 com::ComPtr<CrateshelfAccess> LibraryFixture::MakeLibrary() {

@@ -15,6 +15,7 @@
 namespace library::testing {
 
 using catalog::testing::Bstr;
+using navigation::testing::TestMember;
 
 /// Records every progress value it is given.
 class RecordingReporter final : public CStatusReporter {
@@ -79,10 +80,15 @@ class LibraryFixture : public navigation::testing::BookkeepingFixture {
   LibraryFixture();
   ~LibraryFixture() override;
 
-  /// A catalogued package {guid, code, title, summary line, extra children}.
+  /// A catalogued package {guid, code, title, summary line, extra children of the package
+  /// node, children of its summary node}, laid out in display format "PC" by "layout.xml".
   void Catalogue(const std::string& guid, const std::string& code, const std::string& title,
                  const std::string& summaryText, const std::string& extra = "",
                  const std::string& summaryChildren = "");
+  /// A package folder `name` with the layout "layout.xml" (first page "p1.xml") and its
+  /// configuration file (the package list's "<folder>/cml.xml") in `mode`; returns the folder.
+  std::string InstalledPackage(const std::string& name, const std::string& code, const std::string& mode,
+                               std::vector<TestMember> members = {});
   /// A new library object over the fixture's stores, made the process's coclass object.
   com::ComPtr<CrateshelfAccess> MakeLibrary();
 
