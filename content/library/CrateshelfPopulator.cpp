@@ -102,9 +102,9 @@ HRESULT CrateshelfAccess::HintToObtainPackages(IStringList* guids) {
         break;
       }
     }
-    VARIANT list = MakeStringArray(texts);
-    if (SUCCEEDED(parts->catalogue.SortGuidList(&list))) {
-      texts = ReadStringArray(list);
+    VARIANT list = MakeStringArray(texts, VT_ARRAY | VT_VARIANT);
+    if (SUCCEEDED(parts->catalogue.SortGuidList(&list)) && (list.vt & VT_ARRAY) != 0) {
+      texts = ReadVariantTexts(list.parray);
     }
     VariantClear(&list);
     for (const std::u16string& guid : texts) {

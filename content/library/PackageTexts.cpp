@@ -38,20 +38,24 @@ std::u16string MakeSortableName(std::u16string_view name) {
 }
 
 std::vector<std::u16string> ReadStringArray(const VARIANT& value) {
-  std::vector<std::u16string> strings;
-  if (value.vt != (VT_ARRAY | VT_BSTR) || value.parray == nullptr) {
-    return strings;
+  if (value.vt != (VT_ARRAY | VT_BSTR)) {
+    return {};
   }
+  return ReadVariantTexts(value.parray);
+}
+
+std::vector<std::u16string> ReadVariantTexts(SAFEARRAY* array) {
+  std::vector<std::u16string> strings;
   LONG lower = 0;
   LONG upper = -1;
-  if (FAILED(SafeArrayGetLBound(value.parray, 1, &lower)) ||
-      FAILED(SafeArrayGetUBound(value.parray, 1, &upper))) {
+  if (array == nullptr || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+      FAILED(SafeArrayGetUBound(array, 1, &upper))) {
     return strings;
   }
   const LONG count = upper - lower + 1;
   for (LONG index = 0; index < count; ++index) {
     VARIANT element{};
-    if (SUCCEEDED(SafeArrayGetElement(value.parray, &index, &element))) {
+    if (SUCCEEDED(SafeArrayGetElement(array, &index, &element))) {
       strings.push_back(element.vt == VT_BSTR ? FromBstr(element.bstrVal) : std::u16string());
       VariantClear(&element);
     }
@@ -84,7 +88,7 @@ std::u16string BookKeyFromPackageCode(std::u16string_view code) {
   return std::u16string(code.substr(first + 1, second - first - 1));
 }
 
-VARIANT MakeStringArray(const std::vector<std::u16string>& strings) {
+VARIANT MakeStringArray(const std::vector<std::u16string>& strings, VARTYPE tag) {
   // The elements are variants, as readers of these arrays expect; the tag names the strings.
   SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(strings.size()));
   if (array == nullptr) {
@@ -101,7 +105,7 @@ VARIANT MakeStringArray(const std::vector<std::u16string>& strings) {
     }
   }
   VARIANT value{};
-  value.vt = VT_ARRAY | VT_BSTR;
+  value.vt = tag;
   value.parray = array;
   return value;
 }

@@ -18,6 +18,9 @@ std::u16string MakeSortableName(std::u16string_view name);
 /// index 0 up to the first dimension's count); empty for any other value. [any thread]
 std::vector<std::u16string> ReadStringArray(const VARIANT& value);
 
+/// The strings of a one-dimensional array of string variants (null: none). [any thread]
+std::vector<std::u16string> ReadVariantTexts(SAFEARRAY* array);
+
 /// ReadStringArray joined with `separator` between neighbours. [any thread]
 std::u16string JoinStringArray(const VARIANT& value, std::u16string_view separator);
 
@@ -25,8 +28,10 @@ std::u16string JoinStringArray(const VARIANT& value, std::u16string_view separat
 /// empty without both. [any thread]
 std::u16string BookKeyFromPackageCode(std::u16string_view code);
 
-/// A VT_ARRAY|VT_BSTR value of `strings` (each element a variant holding the string); throws
-/// std::bad_alloc when it cannot be made. [any thread]
-VARIANT MakeStringArray(const std::vector<std::u16string>& strings);
+/// A value tagged `tag` holding an array of `strings`, each element a variant holding the
+/// string: the package properties' VT_ARRAY|VT_BSTR form by default, VT_ARRAY|VT_VARIANT for
+/// readers that go by the tag. Throws std::bad_alloc when it cannot be made. [any thread]
+VARIANT MakeStringArray(const std::vector<std::u16string>& strings,
+                        VARTYPE tag = VT_ARRAY | VT_BSTR);
 
 } // namespace library
