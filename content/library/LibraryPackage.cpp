@@ -230,16 +230,20 @@ HRESULT LibraryPackage::GetPriceFromServer(BSTR* price) {
       return hr;
     }
   }
-  std::u16string value;
+  std::optional<std::u16string> value;
   {
     std::lock_guard lock(m_lock);
-    value = m_properties[kPropertyPrice];
+    const auto [entry, added] = m_properties.try_emplace(kPropertyPrice);
+    if (!added) {
+      value = entry->second;
+    }
   }
-  if (value.empty()) {
+  if (!value) {
+    // A price the populator did not set reads as the null string, and stays empty.
     *price = nullptr;
     return S_OK;
   }
-  return HandOutText(value, price);
+  return HandOutText(*value, price);
 }
 
 HRESULT LibraryPackage::SortableFirstName(HRESULT (LibraryPackage::*getter)(VARIANT*), BSTR* name) {
