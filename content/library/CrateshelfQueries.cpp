@@ -316,25 +316,18 @@ HRESULT CrateshelfAccess::GetPackagesMatchingKeywordList(LONG all, LONG sortOrde
   }
   std::lock_guard lock(m_queryLock);
   return com::CallAtBorder([&] {
-    CKeywordIndex matched;
+    // Every word must match: one the index does not know leaves nothing.
     keywords->Reset();
-    for (const std::u16string& item : ReadList(keywords)) {
-      com::ComPtr<CKeywordObject> found = parts->engine->SearchIndex().Lookup(ToLower(item));
-      if (!found) {
-        // Every word must match: one the index does not know leaves nothing.
-        matched.Clear();
-        break;
-      }
-      matched.Merge(CKeywordObject::CreateFromRecord(found->Record()));
+    std::vector<std::u16string> words = ReadList(keywords);
+    for (std::u16string& word : words) {
+      word = ToLower(word);
     }
     com::ComPtr<IPackageResultList> list = CreatePackageResultList(sortOrder, ascending != 0);
     if (!list) {
       return E_FAIL;
     }
     std::map<std::u16string, std::u16string> places;
-    if (matched.Count() > 0) {
-      matched.MatchAll(places);
-    }
+    parts->engine->SearchIndex().MatchTexts(words, places);
     for (const auto& [url, title] : places) {
       const std::u16string guid = GuidOfUrl(url);
       if (guid.empty() || IsSuperseded(*parts, guid) || !PassesFilter(*parts, guid, all)) {
