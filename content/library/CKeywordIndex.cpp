@@ -169,13 +169,15 @@ void CKeywordIndex::MatchRecords(const std::vector<const CKeyword*>& records,
 
 void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IXmlNode* summary,
                                        const std::u16string& packageTitle) {
-  std::lock_guard lock(m_lock);
+  // The node's document lock comes before the index lock, as where keywords are extracted
+  // from a summary, so that the two orders never meet.
   std::unique_lock<std::recursive_mutex> summaryLock;
   xmlNodePtr summaryNode = nullptr;
   if (summary != nullptr) {
     summaryLock = std::unique_lock(summary->GetLock());
     summaryNode = summary->GetNode();
   }
+  std::lock_guard lock(m_lock);
   const bool repair = summaryNode != nullptr && !packageTitle.empty();
   ReadSectionFile(memberPath, [&](CArchive& ar) {
     ReadSearchMember(ar, [&](SearchMemberEntry& entry) {

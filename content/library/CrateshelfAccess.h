@@ -180,6 +180,10 @@ class CrateshelfAccess final : public com::ComObject<ICrateshelfAccess, ILibrary
   HRESULT FindBookInfo(Parts& parts, const std::u16string& guid, std::u16string& title,
                        std::u16string& chapter);
   std::u16string ServerUrlFor(Parts& parts, const std::string& code, const std::u16string& packageCode);
+  /// Reads a text from the bookkeeping access (under its lock) for `key` and hands it out;
+  /// the read's result, or E_OUTOFMEMORY. E_FAIL when not ready or for a null output.
+  using BookkeepingRead = HRESULT (*)(Parts& parts, const std::string& key, std::string& text);
+  HRESULT HandOutBookkeepingText(BSTR key, BSTR* out, BookkeepingRead read);
 
   mutable std::mutex m_partsLock;
   std::shared_ptr<Parts> m_parts;

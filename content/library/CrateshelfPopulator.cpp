@@ -8,6 +8,7 @@
 #include "content/library/NodeRead.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/PackageTexts.h"
+#include "content/library/StringList.h"
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/CSchemaNode.h"
@@ -90,18 +91,7 @@ HRESULT CrateshelfAccess::HintToObtainPackages(IStringList* guids) {
     return S_OK;
   }
   com::CallAtBorder([&] {
-    std::vector<std::u16string> texts;
-    LONG more = FALSE;
-    while (SUCCEEDED(guids->MoreAvailable(&more)) && more != FALSE) {
-      OwnedBstr item;
-      if (FAILED(guids->CurrentItem(item.Put()))) {
-        break;
-      }
-      texts.push_back(item.Text());
-      if (FAILED(guids->Next())) {
-        break;
-      }
-    }
+    std::vector<std::u16string> texts = ReadRemainingStrings(guids);
     VARIANT list = MakeStringArray(texts, VT_ARRAY | VT_VARIANT);
     if (SUCCEEDED(parts->catalogue.SortGuidList(&list)) && (list.vt & VT_ARRAY) != 0) {
       texts = ReadVariantTexts(list.parray);
@@ -394,37 +384,32 @@ HRESULT CrateshelfAccess::GetBookTitle(BSTR guid, BSTR* bookTitle) {
   return GetBookInfo(guid, bookTitle, chapter.Put());
 }
 
-HRESULT CrateshelfAccess::GetFirstPageURL(BSTR guid, BSTR* url) {
+HRESULT CrateshelfAccess::HandOutBookkeepingText(BSTR key, BSTR* out, BookkeepingRead read) {
   const std::shared_ptr<Parts> parts = Ready();
-  if (!parts || url == nullptr) {
+  if (!parts || out == nullptr) {
     return E_FAIL;
   }
   return com::CallAtBorder([&] {
-    std::string first;
+    std::string text;
     HRESULT hr = E_FAIL;
     {
       std::lock_guard lock(parts->bookkeepingLock);
-      hr = parts->layoutParser.GetFirstPageURL(Utf8(FromBstr(guid)), first);
+      hr = read(*parts, Utf8(FromBstr(key)), text);
     }
-    const HRESULT made = HandOutText(Utf16(first), url);
+    const HRESULT made = HandOutText(Utf16(text), out);
     return FAILED(made) ? made : hr;
   });
 }
 
+HRESULT CrateshelfAccess::GetFirstPageURL(BSTR guid, BSTR* url) {
+  return HandOutBookkeepingText(guid, url, [](Parts& parts, const std::string& key, std::string& text) {
+    return parts.layoutParser.GetFirstPageURL(key, text);
+  });
+}
+
 HRESULT CrateshelfAccess::GetServerURL(BSTR lookup, BSTR* url) {
-  const std::shared_ptr<Parts> parts = Ready();
-  if (!parts || url == nullptr) {
-    return E_FAIL;
-  }
-  return com::CallAtBorder([&] {
-    std::string address;
-    HRESULT hr = E_FAIL;
-    {
-      std::lock_guard lock(parts->bookkeepingLock);
-      hr = parts->bookkeeping.GetServerURL(Utf8(FromBstr(lookup)), address);
-    }
-    const HRESULT made = HandOutText(Utf16(address), url);
-    return FAILED(made) ? made : hr;
+  return HandOutBookkeepingText(lookup, url, [](Parts& parts, const std::string& key, std::string& text) {
+    return parts.bookkeeping.GetServerURL(key, text);
   });
 }
 

@@ -24,23 +24,6 @@ constexpr LONG kIncludeUnpurchased = 1;
 constexpr LONG kIncludeOwned = 2;
 constexpr LONG kIncludeCatalogueOnly = 4 | 8;
 
-/// Every string of the list, from its cursor on, until a call fails.
-std::vector<std::u16string> ReadList(IStringList* list) {
-  std::vector<std::u16string> items;
-  LONG more = FALSE;
-  while (SUCCEEDED(list->MoreAvailable(&more)) && more != FALSE) {
-    OwnedBstr item;
-    if (FAILED(list->CurrentItem(item.Put()))) {
-      break;
-    }
-    items.push_back(item.Text());
-    if (FAILED(list->Next())) {
-      break;
-    }
-  }
-  return items;
-}
-
 /// The GUID part of a package URL: after the prefix's length, up to the next '/'.
 std::u16string GuidOfUrl(std::u16string_view url) {
   if (url.size() <= kPackageUrlPrefix.size()) {
@@ -318,7 +301,7 @@ HRESULT CrateshelfAccess::GetPackagesMatchingKeywordList(LONG all, LONG sortOrde
   return com::CallAtBorder([&] {
     // Every word must match: one the index does not know leaves nothing.
     keywords->Reset();
-    std::vector<std::u16string> words = ReadList(keywords);
+    std::vector<std::u16string> words = ReadRemainingStrings(keywords);
     for (std::u16string& word : words) {
       word = ToLower(word);
     }
@@ -432,11 +415,7 @@ HRESULT CrateshelfAccess::GetArtists(BSTR guid, IStringList** artists) {
     return E_FAIL;
   }
   return com::CallAtBorder([&] {
-    com::ComPtr<StringList> list = com::MakeObject<StringList>();
-    for (std::u16string& artist : parts->engine->ArtistIndex().ArtistsOfPackage(FromBstr(guid))) {
-      list->Append(com::FromUtf16(artist));
-    }
-    *artists = list.Detach();
+    return StringList::CreateFrom(parts->engine->ArtistIndex().ArtistsOfPackage(FromBstr(guid)), artists);
   });
 }
 
@@ -586,13 +565,8 @@ HRESULT CrateshelfAccess::GetKeywordList(IStringList** keywords) {
   if (!parts || keywords == nullptr) {
     return E_FAIL;
   }
-  return com::CallAtBorder([&] {
-    com::ComPtr<StringList> list = com::MakeObject<StringList>();
-    for (const std::u16string& word : parts->engine->SearchIndex().ListTexts()) {
-      list->Append(com::FromUtf16(word));
-    }
-    *keywords = list.Detach();
-  });
+  return com::CallAtBorder(
+      [&] { return StringList::CreateFrom(parts->engine->SearchIndex().ListTexts(), keywords); });
 }
 
 HRESULT CrateshelfAccess::GetKeywordCount(LONG* count) {

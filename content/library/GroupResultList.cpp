@@ -140,17 +140,11 @@ HRESULT GroupResultList::GroupNamesOf(BSTR guid, bool book, INT groupSongsBy,
       return hr;
     }
     LONG more = FALSE;
-    HRESULT step = artists->MoreAvailable(&more);
-    if (FAILED(step)) {
+    if (const HRESULT step = artists->MoreAvailable(&more); FAILED(step)) {
       return step;
     }
-    while (SUCCEEDED(step) && more != FALSE) {
-      OwnedBstr artist;
-      if (FAILED(artists->CurrentItem(artist.Put())) || FAILED(artists->Next())) {
-        break;
-      }
-      names.push_back(artist.Text());
-      step = artists->MoreAvailable(&more);
+    for (std::u16string& artist : ReadRemainingStrings(artists.Get())) {
+      names.push_back(std::move(artist));
     }
   } else {
     names.push_back(kSheetMusicGroup);
