@@ -30,8 +30,20 @@ com::ComPtr<IPackageStore> SystemPackageStore() {
   return store;
 }
 
+/// The process's one library object. The package objects in its cache hold it as their
+/// populator, so releasing it alone would not end it: at the end of the process the holder
+/// runs Cleanup first, which stops the worker thread and empties the cache.
+struct SharedHolder {
+  ~SharedHolder() {
+    if (access) {
+      access->Cleanup();
+    }
+  }
+  com::ComPtr<CrateshelfAccess> access;
+};
+
 std::mutex g_sharedLock;
-com::ComPtr<CrateshelfAccess> g_shared;
+SharedHolder g_shared;
 
 } // namespace
 
@@ -366,18 +378,18 @@ HRESULT CreateSharedCrateshelf(REFIID iid, void** object) noexcept {
   *object = nullptr;
   return com::CallAtBorder([&] {
     std::lock_guard lock(g_sharedLock);
-    if (!g_shared) {
-      g_shared = com::MakeObject<CrateshelfAccess>();
+    if (!g_shared.access) {
+      g_shared.access = com::MakeObject<CrateshelfAccess>();
     }
-    return g_shared->QueryInterface(iid, object);
+    return g_shared.access->QueryInterface(iid, object);
   });
 }
 
 void SetSharedCrateshelf(com::ComPtr<CrateshelfAccess> access) {
   com::ComPtr<CrateshelfAccess> previous;
   std::lock_guard lock(g_sharedLock);
-  previous = std::move(g_shared);
-  g_shared = std::move(access);
+  previous = std::move(g_shared.access);
+  g_shared.access = std::move(access);
 }
 
 } // namespace library
