@@ -96,8 +96,8 @@ Setup& Library() {
     com::ComPtr<IClassFactory> factory = com::MakeClassFactory<store::CSecurityOb>();
     CoRegisterClassObject(store::kClsidSecurityOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                           &cookie);
-    made.store = com::ComPtr<IPackageStore>(com::MakeObject<store::CSecurityOb>().Detach());
-    made.catalogue = com::ComPtr<IListreader>(com::MakeObject<catalog::CatalogParser>().Detach());
+    made.store = com::ComPtr<IPackageStore>(com::MakeObject<store::CSecurityOb>().Get());
+    made.catalogue = com::ComPtr<IListreader>(com::MakeObject<catalog::CatalogParser>().Get());
     for (int n = 0; n < kPackages; ++n) {
       const std::vector<std::string> words = WordsOf(n);
       const std::string guid = GuidText(n);

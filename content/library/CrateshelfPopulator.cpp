@@ -74,7 +74,7 @@ HRESULT CrateshelfAccess::GetLibraryPackage(BSTR guid, ILibraryPackage** library
     com::ComPtr<ILibraryPackage> made;
     // Filled outside the cache lock: population calls back into this object.
     if (parts->catalogue.PackageExists(key)) {
-      made = com::ComPtr<ILibraryPackage>(com::MakeObject<LibraryPackage>().Detach());
+      made = com::ComPtr<ILibraryPackage>(com::MakeObject<LibraryPackage>().Get());
       made->Initialise(this, guid);
     }
     std::lock_guard lock(m_cacheLock);

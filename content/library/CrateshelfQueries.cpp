@@ -266,7 +266,7 @@ HRESULT CrateshelfAccess::GetQueryGroups(BSTR handle, IGroupResultList** resultL
     return E_FAIL;
   }
   return com::CallAtBorder([&] {
-    com::ComPtr<IGroupResultList> groups(com::MakeObject<GroupResultList>().Detach());
+    com::ComPtr<IGroupResultList> groups(com::MakeObject<GroupResultList>().Get());
     com::ComPtr<IPackageResultList> packages;
     HRESULT hr = GetQueryPackages(handle, packages.Put());
     if (SUCCEEDED(hr) && packages) {

@@ -33,7 +33,7 @@ com::ComPtr<ICrateshelfAccess> SharedLibraryAccess() {
 com::ComPtr<IPackageResultList> CreatePackageResultList(LONG sortOrder, bool ascending) {
   try {
     return com::ComPtr<IPackageResultList>(
-        com::MakeObject<PackageResultList>(sortOrder, ascending).Detach());
+        com::MakeObject<PackageResultList>(sortOrder, ascending).Get());
   } catch (...) {
     return nullptr;
   }

@@ -56,7 +56,7 @@ HRESULT GatedCatalogue::GetPackageAndSummaryNodes(BSTR guid, IUnknown** package,
 }
 
 LibraryFixture::LibraryFixture() : m_gated(com::MakeObject<GatedCatalogue>(m_catalog)) {
-  com::ComPtr<IClassFactory> factory(com::MakeObject<com::ClassFactory>(&CreateSharedCrateshelf).Detach());
+  com::ComPtr<IClassFactory> factory(com::MakeObject<com::ClassFactory>(&CreateSharedCrateshelf).Get());
   EXPECT_EQ(CoRegisterClassObject(kCrateshelfClassId, factory.Get(), CLSCTX_INPROC_SERVER,
                                   REGCLS_MULTIPLEUSE, &m_cookie),
             S_OK);
@@ -115,7 +115,7 @@ com::ComPtr<IStringList> ListOf(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
     list->Append(com::FromUtf8(text));
   }
-  return com::ComPtr<IStringList>(list.Detach());
+  return com::ComPtr<IStringList>(list.Get());
 }
 
 } // namespace library::testing

@@ -37,7 +37,7 @@ class SilentPopulator final : public com::ComObject<ILibraryPackagePopulator> {
 
 /// A played package with the flags set: song or book.
 com::ComPtr<ILibraryPackage> PlayedPackage(const std::string& guid, bool book) {
-  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Detach());
+  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Get());
   package->Initialise(com::MakeObject<SilentPopulator>().Get(), Bstr(guid));
   package->SetProperty(kPropertyPublicDomain, Bstr("0"));
   package->SetProperty(kPropertySong, Bstr(book ? "0" : "1"));
@@ -191,7 +191,7 @@ TEST_F(LibraryObjectTest, PlayedPackagesGoToTheMostRecentlyUsedLists) {
   EXPECT_EQ(played[1], book);
 
   // A package whose flags cannot be read records nothing.
-  com::ComPtr<ILibraryPackage> unread(com::MakeObject<LibraryPackage>().Detach());
+  com::ComPtr<ILibraryPackage> unread(com::MakeObject<LibraryPackage>().Get());
   unread->Initialise(com::MakeObject<SilentPopulator>().Get(), Bstr("{U}"));
   EXPECT_EQ(m_library->NotifyPackagePlayed(unread.Get()), E_FAIL);
   EXPECT_EQ(UsageList(ContentUsageKind::Played)[0], songs[5]);

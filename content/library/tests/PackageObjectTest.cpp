@@ -44,7 +44,7 @@ class RecordingPopulator final : public com::ComObject<ILibraryPackagePopulator>
 /// A package with the GUID and the numbered properties given (nullopt: left absent).
 com::ComPtr<ILibraryPackage> PackageWith(const std::string& guid,
                                          std::vector<std::pair<INT, std::optional<std::string>>> properties) {
-  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Detach());
+  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Get());
   package->Initialise(com::MakeObject<RecordingPopulator>().Get(), Bstr(guid));
   for (const auto& [key, value] : properties) {
     if (value) {
@@ -125,7 +125,7 @@ TEST(LibraryPackage, GettersOverPresentAbsentAndOddProperties) {
 
 TEST(LibraryPackage, KeywordPropertiesPriceAndRefresh) {
   com::ComPtr<RecordingPopulator> populator = com::MakeObject<RecordingPopulator>();
-  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Detach());
+  com::ComPtr<ILibraryPackage> package(com::MakeObject<LibraryPackage>().Get());
   EXPECT_EQ(package->Initialise(nullptr, Bstr("{P}")), E_FAIL);
   ASSERT_EQ(package->Initialise(populator.Get(), Bstr("{P}")), S_OK);
   EXPECT_EQ(populator->m_packageInfo, 1);
@@ -155,7 +155,7 @@ TEST(LibraryPackage, KeywordPropertiesPriceAndRefresh) {
   EXPECT_EQ(populator->m_packageInfo, 2);
   EXPECT_EQ(package->GetSortableFirstArtistName(text.Put()), S_OK);
 
-  com::ComPtr<ILibraryPackage> loose(com::MakeObject<LibraryPackage>().Detach());
+  com::ComPtr<ILibraryPackage> loose(com::MakeObject<LibraryPackage>().Get());
   EXPECT_EQ(loose->RefreshPropertyCache(), S_OK);
   EXPECT_EQ(loose->GetPackageCode(text.Put()), E_FAIL);
 }
