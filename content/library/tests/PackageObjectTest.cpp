@@ -292,6 +292,17 @@ TEST_F(ResultListTest, PopulatorFillsTheNumberedAndKeywordProperties) {
   com::ComPtr<ILibraryPackage> song = Package(kSong1);
   EXPECT_EQ(Key(song.Get(), kPropertyTitle), "One");
   EXPECT_EQ(Key(song.Get(), kPropertyPackageCode), "S1_S1");
+  // Not installed: no layout, so the first page is the empty value; no book, so an empty book
+  // name and chapter 0, and the tree title alone as the list title (none in this tree).
+  EXPECT_EQ(Key(song.Get(), kPropertyFirstPageUrl), "");
+  EXPECT_EQ(Key(song.Get(), kPropertyListTitle), "");
+  {
+    OwnedBstr bookName;
+    INT chapter = -1;
+    ASSERT_EQ(song->GetBookInfo(bookName.Put(), &chapter), S_OK);
+    EXPECT_EQ(bookName.Text(), u"");
+    EXPECT_EQ(chapter, 0);
+  }
   // The server templates are filled by plain substitution: only %s and %% mean anything.
   EXPECT_EQ(Key(song.Get(), kPropertyPurchaseUrl), "http://shop/cart?c=S1_S1&n=%d%n");
   EXPECT_EQ(Key(song.Get(), kPropertyWebsiteUrl), "http://shop/get/S1_S1/%");
