@@ -168,6 +168,10 @@ class CrateshelfAccess final : public com::ComObject<ICrateshelfAccess, ILibrary
   // Query helpers (CrateshelfQueries.cpp).
   QueryState* FindQuery(BSTR handle);
   void DropGroupCache(const std::u16string& handle);
+  /// Runs `change` on the query of `handle` under the query lock and drops its cached groups;
+  /// `missing` for an unknown handle, E_FAIL when not ready.
+  template <class Change>
+  HRESULT ChangeQuery(BSTR handle, HRESULT missing, Change&& change);
   HRESULT ListPackages(Parts& parts, LONG flags, LONG sortOrder, bool ascending, bool sheets,
                        bool books, IPackageResultList** resultList);
   bool IsSuperseded(Parts& parts, const std::u16string& guid);

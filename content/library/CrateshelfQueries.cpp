@@ -62,111 +62,81 @@ HRESULT CrateshelfAccess::RegisterHandle(BSTR handle) {
   return S_OK;
 }
 
-HRESULT CrateshelfAccess::SetFilterKeywordList(BSTR handle, IStringList* keywords) {
+template <class Change>
+HRESULT CrateshelfAccess::ChangeQuery(BSTR handle, HRESULT missing, Change&& change) {
   if (!Ready()) {
     return E_FAIL;
   }
   std::lock_guard lock(m_queryLock);
   QueryState* query = FindQuery(handle);
   if (query == nullptr) {
-    return E_FAIL;
+    return missing;
   }
+  // A grouped answer is built again once any of its settings changed.
   DropGroupCache(FromBstr(handle));
-  query->keywords = com::ComPtr<IStringList>(keywords);
-  return S_OK;
+  return change(*query);
+}
+
+HRESULT CrateshelfAccess::SetFilterKeywordList(BSTR handle, IStringList* keywords) {
+  return ChangeQuery(handle, E_FAIL, [&](QueryState& query) {
+    query.keywords = com::ComPtr<IStringList>(keywords);
+    return S_OK;
+  });
 }
 
 HRESULT CrateshelfAccess::ClearFilterKeywordList(BSTR handle) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  std::lock_guard lock(m_queryLock);
-  QueryState* query = FindQuery(handle);
-  if (query == nullptr) {
-    return E_FAIL;
-  }
-  DropGroupCache(FromBstr(handle));
-  query->keywords = nullptr;
-  return S_OK;
+  return ChangeQuery(handle, E_FAIL, [](QueryState& query) {
+    query.keywords = nullptr;
+    return S_OK;
+  });
 }
 
 HRESULT CrateshelfAccess::AddFilterKeyword(BSTR handle, BSTR keyword) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  std::lock_guard lock(m_queryLock);
-  QueryState* query = FindQuery(handle);
-  if (query == nullptr) {
-    return S_OK;
-  }
-  DropGroupCache(FromBstr(handle));
-  if (!query->keywords) {
-    const HRESULT hr = StringList::Create(query->keywords.Put());
-    if (FAILED(hr)) {
-      return hr;
+  return ChangeQuery(handle, S_OK, [&](QueryState& query) {
+    if (!query.keywords) {
+      const HRESULT hr = StringList::Create(query.keywords.Put());
+      if (FAILED(hr)) {
+        return hr;
+      }
     }
-  }
-  return query->keywords->Add(keyword);
+    return query.keywords->Add(keyword);
+  });
 }
 
 HRESULT CrateshelfAccess::SetQueryFilterFlags(BSTR handle, LONG flags) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  std::lock_guard lock(m_queryLock);
-  if (QueryState* query = FindQuery(handle)) {
-    DropGroupCache(FromBstr(handle));
-    query->filterFlags = flags;
-  }
-  return S_OK;
+  return ChangeQuery(handle, S_OK, [&](QueryState& query) {
+    query.filterFlags = flags;
+    return S_OK;
+  });
 }
 
 HRESULT CrateshelfAccess::SetQuerySortOrder(BSTR handle, LONG sortOrder, LONG ascending) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  if (sortOrder < 0 || sortOrder > 5) {
+  if (Ready() && (sortOrder < 0 || sortOrder > 5)) {
     return E_INVALIDARG;
   }
-  std::lock_guard lock(m_queryLock);
-  QueryState* query = FindQuery(handle);
-  if (query == nullptr) {
-    return E_FAIL;
-  }
-  DropGroupCache(FromBstr(handle));
-  query->sortOrder = sortOrder;
-  query->ascending = ascending != 0;
-  return S_OK;
+  return ChangeQuery(handle, E_FAIL, [&](QueryState& query) {
+    query.sortOrder = sortOrder;
+    query.ascending = ascending != 0;
+    return S_OK;
+  });
 }
 
 HRESULT CrateshelfAccess::SetQueryContentType(BSTR handle, LONG sheets, LONG books) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  std::lock_guard lock(m_queryLock);
-  if (QueryState* query = FindQuery(handle)) {
-    DropGroupCache(FromBstr(handle));
-    query->sheets = sheets != 0;
-    query->books = books != 0;
-  }
-  return S_OK;
+  return ChangeQuery(handle, S_OK, [&](QueryState& query) {
+    query.sheets = sheets != 0;
+    query.books = books != 0;
+    return S_OK;
+  });
 }
 
 HRESULT CrateshelfAccess::SetGroupSongsBy(BSTR handle, LONG groupSongsBy) {
-  if (!Ready()) {
-    return E_FAIL;
-  }
-  if (groupSongsBy != 0 && groupSongsBy != 1) {
+  if (Ready() && groupSongsBy != 0 && groupSongsBy != 1) {
     return E_INVALIDARG;
   }
-  std::lock_guard lock(m_queryLock);
-  QueryState* query = FindQuery(handle);
-  if (query == nullptr) {
-    return E_FAIL;
-  }
-  DropGroupCache(FromBstr(handle));
-  query->groupSongsBy = groupSongsBy;
-  return S_OK;
+  return ChangeQuery(handle, E_FAIL, [&](QueryState& query) {
+    query.groupSongsBy = groupSongsBy;
+    return S_OK;
+  });
 }
 
 bool CrateshelfAccess::IsSuperseded(Parts& parts, const std::u16string& guid) {
