@@ -67,7 +67,8 @@ void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeyword
   if (it == m_keywords.end()) {
     m_keywords.emplace(text, std::move(keyword));
   } else if (it->second.Get() != keyword.Get()) {
-    MergeKeyword(it->second->Record(), keyword.Get());
+    // Both records number their places in the one shared table: merged by number.
+    it->second->Record().MergeRecord(keyword->Record());
   }
 }
 
