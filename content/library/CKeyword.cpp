@@ -91,6 +91,14 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
   }
 }
 
+void CKeyword::MergeRecord(const CKeyword& other) {
+  for (const auto& [url, title] : other.m_associations.InOrder()) {
+    if (!m_associations.Contains(*url)) {
+      m_associations.Set(*url, *title);
+    }
+  }
+}
+
 bool CKeyword::FindExactOrContained(const std::u16string& url, std::u16string& title) const {
   if (const std::int32_t* exact = m_associations.Find(FindUrlNumber(url))) {
     title = TitleText(*exact);

@@ -34,6 +34,8 @@ class CKeyword {
   /// Merges a place given by texts that are only looked up, never added: a URL present here
   /// keeps its title.
   void MergePlace(const std::u16string& url, const std::u16string& title);
+  /// MergePlace for every place of `other`, a record over the same table, by number.
+  void MergeRecord(const CKeyword& other);
   /// The title of `url`: exact, then the first URL containing it, then both again with the
   /// URL up to its last '#'. False when nothing matched.
   bool FindURL(const std::u16string& url, std::u16string& title) const;

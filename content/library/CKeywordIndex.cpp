@@ -7,6 +7,8 @@
 #include "content/library/SummaryTitle.h"
 #include "content/schema/IXmlNode.h"
 
+#include <set>
+
 namespace library {
 
 namespace {
@@ -65,7 +67,8 @@ void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeyword
   if (it == m_keywords.end()) {
     m_keywords.emplace(text, std::move(keyword));
   } else if (it->second.Get() != keyword.Get()) {
-    MergeKeyword(it->second->Record(), keyword.Get());
+    // Both records number their places in the one shared table: merged by number.
+    it->second->Record().MergeRecord(keyword->Record());
   }
 }
 
@@ -116,12 +119,36 @@ std::vector<std::u16string> CKeywordIndex::ListTexts() const {
 
 void CKeywordIndex::MatchAll(std::map<std::u16string, std::u16string>& result) const {
   std::lock_guard lock(m_lock);
-  bool first = true;
+  std::vector<const CKeyword*> records;
   for (const auto& [text, keyword] : m_keywords) {
-    const CKeyword& record = keyword->Record();
+    records.push_back(&keyword->Record());
+  }
+  MatchRecords(records, result);
+}
+
+bool CKeywordIndex::MatchTexts(const std::vector<std::u16string>& texts,
+                               std::map<std::u16string, std::u16string>& result) const {
+  std::lock_guard lock(m_lock);
+  const std::set<std::u16string> distinct(texts.begin(), texts.end());
+  std::vector<const CKeyword*> records;
+  for (const std::u16string& text : distinct) {
+    const auto found = m_keywords.find(text);
+    if (found == m_keywords.end()) {
+      return false;
+    }
+    records.push_back(&found->second->Record());
+  }
+  MatchRecords(records, result);
+  return true;
+}
+
+void CKeywordIndex::MatchRecords(const std::vector<const CKeyword*>& records,
+                                 std::map<std::u16string, std::u16string>& result) {
+  bool first = true;
+  for (const CKeyword* record : records) {
     if (first) {
       CUrlTitleIndex* table = SharedUrlTitleTable();
-      for (const auto& [urlNumber, titleNumber] : record.Associations()) {
+      for (const auto& [urlNumber, titleNumber] : record->Associations()) {
         std::u16string url;
         std::u16string title;
         if (table != nullptr) {
@@ -136,20 +163,22 @@ void CKeywordIndex::MatchAll(std::map<std::u16string, std::u16string>& result) c
       continue;
     }
     for (auto it = result.begin(); it != result.end();) {
-      it = record.HasUrl(it->first) ? std::next(it) : result.erase(it);
+      it = record->HasUrl(it->first) ? std::next(it) : result.erase(it);
     }
   }
 }
 
 void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IXmlNode* summary,
                                        const std::u16string& packageTitle) {
-  std::lock_guard lock(m_lock);
+  // The node's document lock comes before the index lock, as where keywords are extracted
+  // from a summary, so that the two orders never meet.
   std::unique_lock<std::recursive_mutex> summaryLock;
   xmlNodePtr summaryNode = nullptr;
   if (summary != nullptr) {
     summaryLock = std::unique_lock(summary->GetLock());
     summaryNode = summary->GetNode();
   }
+  std::lock_guard lock(m_lock);
   const bool repair = summaryNode != nullptr && !packageTitle.empty();
   ReadSectionFile(memberPath, [&](CArchive& ar) {
     ReadSearchMember(ar, [&](SearchMemberEntry& entry) {

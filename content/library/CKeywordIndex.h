@@ -38,6 +38,10 @@ class CKeywordIndex {
   /// The places (URL to title) of the first keyword, with a non-empty title, that every other
   /// keyword has too (HasUrl). An empty index leaves `result` unchanged.
   void MatchAll(std::map<std::u16string, std::u16string>& result) const;
+  /// MatchAll over the keywords filed under `texts` (each taken once, in text order), read
+  /// under the index lock. False, with `result` unchanged, when a text is not filed.
+  bool MatchTexts(const std::vector<std::u16string>& texts,
+                  std::map<std::u16string, std::u16string>& result) const;
 
   /// Merges a package's search member (SearchIndex.edx) read from `memberPath`: each entry is
   /// filed or merged without the alphanumeric test; with a summary node and a package title,
@@ -51,6 +55,9 @@ class CKeywordIndex {
 
  private:
   void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
+  /// The places of the first record, with a non-empty title, that every other record has.
+  static void MatchRecords(const std::vector<const CKeyword*>& records,
+                           std::map<std::u16string, std::u16string>& result);
 
   mutable std::recursive_mutex m_lock;
   KeywordMap m_keywords;

@@ -1,6 +1,8 @@
 #include "content/library/CListreaderProxy.h"
 
 #include "content/library/LibraryText.h"
+#include "content/library/NodeRead.h"
+#include "content/library/OwnedBstr.h"
 #include "content/library/PackageServerRequest.h"
 #include "content/library/SummaryTitle.h"
 #include "content/navigation/XPathSteps.h"
@@ -14,41 +16,6 @@
 #include <exception>
 
 namespace library {
-
-namespace {
-
-/// A BSTR that frees itself.
-class OwnedBstr {
- public:
-  explicit OwnedBstr(std::u16string_view text) : m_text(ToBstr(text)) {}
-  OwnedBstr() = default;
-  ~OwnedBstr() { SysFreeString(m_text); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  BSTR Get() const { return m_text; }
-  BSTR* Put() { return &m_text; }
-
- private:
-  BSTR m_text = nullptr;
-};
-
-/// Runs `read` on the element of `node` under its lock; the empty text when there is no node
-/// or the read throws (the DOM raises DomError and CNodeException, which share no base).
-template <class F>
-std::u16string ReadNode(IUnknown* node, F&& read) {
-  com::ComPtr<schema::IXmlNode> xml;
-  if (node == nullptr || FAILED(node->QueryInterface(schema::IID_IXmlNode, xml.PutVoid()))) {
-    return {};
-  }
-  try {
-    std::lock_guard lock(xml->GetLock());
-    return read(xml->GetNode());
-  } catch (...) {
-    return {};
-  }
-}
-
-} // namespace
 
 CListreaderProxy::CListreaderProxy() {
   CLSID clsid{};

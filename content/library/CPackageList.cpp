@@ -115,6 +115,10 @@ void CPackageList::StartElement(
     record.configurationFile = m_currentConfigurationFile;
     record.guid = m_currentGuid;
     record.installedPath = m_currentInstalledPath;
+    // The size is taken now, so that the next import finds the package unchanged; a record
+    // left at 0 until the next load would be indexed again at every pass.
+    bool reached = false;
+    record.installedSize = ReportedInstalledSize(record.installedPath, reached);
     record.summary = m_catalogue.GetSummaryString(m_currentGuid);
     m_installed.Set(m_currentGuid, std::move(record));
     m_added.push_back(m_currentGuid);

@@ -1,11 +1,12 @@
 #pragma once
-// Distinct texts numbered 0, 1, 2 ... in order of first addition, with the lookup from text to
-// number (binary order of UTF-16 units). Stored as U32 n and the n Strings by number.
+// Distinct texts numbered 0, 1, 2 ... in order of first addition, with a hashed lookup from
+// text to number (the texts are long URLs that share their prefix, which an ordered lookup
+// would compare again at every step). Stored as U32 n and the n Strings by number.
 // [one thread at a time: owners lock around it]
 
 #include "platform/archive/CArchive.h"
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class CStringTable {
   void Serialize(CArchive& ar);
 
  private:
-  std::map<std::u16string, int> m_numbers;
+  std::unordered_map<std::u16string, int> m_numbers;
   std::vector<std::u16string> m_texts;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
+#include "platform/sys/MessageTarget.h"
 
 struct ILibraryPackage;
 struct IPackageResultList;
@@ -12,8 +13,6 @@ struct IGroupResultList;
 struct IKeyword;
 struct IStringList;
 struct ICrateshelfObserver;
-struct HWND__;
-using HWND = HWND__*;
 
 /// The class of the package library object ("Crateshelf.CrateshelfAccess").
 inline constexpr CLSID kCrateshelfClassId = com::GuidLiteral("{18E79234-5B45-4FA4-B436-F7D925E5530A}");
@@ -31,8 +30,8 @@ struct ICrateshelfAccess : IUnknown {
   virtual HRESULT UpdateSynchronous() = 0;
   virtual HRESULT NotifyUpdateComplete() = 0;
   virtual HRESULT SuspendUpdates(LONG suspendUpdates) = 0;
-  virtual HRESULT AddNotifyee(HWND window) = 0;
-  virtual HRESULT RemoveNotifyee(HWND window) = 0;
+  virtual HRESULT AddNotifyee(sys::HWND window) = 0;
+  virtual HRESULT RemoveNotifyee(sys::HWND window) = 0;
   virtual HRESULT AssignStatusReporter(VARIANT statusReporter) = 0;
   virtual HRESULT HintToObtainPackages(IStringList* guids) = 0;
   virtual HRESULT GetLibraryPackage(BSTR guid, ILibraryPackage** libraryPackage) = 0;

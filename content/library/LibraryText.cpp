@@ -46,6 +46,21 @@ BSTR ToBstr(std::u16string_view text) {
   return made;
 }
 
+std::u16string FromBstrUpToNull(BSTR text) {
+  const std::u16string full = FromBstr(text);
+  return full.substr(0, full.find(u'\0'));
+}
+
+HRESULT HandOutText(std::u16string_view text, BSTR* out) {
+  const std::wstring wide = com::FromUtf16(text);
+  BSTR made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  if (made == nullptr) {
+    return E_OUTOFMEMORY;
+  }
+  *out = made;
+  return S_OK;
+}
+
 std::u16string ToLower(std::u16string_view text) {
   std::u16string lower(text);
   const locale_t locale = LibraryLocale();
@@ -59,6 +74,10 @@ std::u16string ToLower(std::u16string_view text) {
 
 bool IsLetterOrDigit(char16_t unit) {
   return !IsSurrogate(unit) && iswalnum_l(static_cast<wint_t>(unit), LibraryLocale()) != 0;
+}
+
+bool IsLetter(char16_t unit) {
+  return !IsSurrogate(unit) && iswalpha_l(static_cast<wint_t>(unit), LibraryLocale()) != 0;
 }
 
 bool IsAllAlphanumeric(std::u16string_view text) {

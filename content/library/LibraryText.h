@@ -4,6 +4,7 @@
 // UTF-8 locale object of the library's own, never the process locale. [any thread]
 
 #include "platform/com/Bstr.h"
+#include "platform/com/HResult.h"
 
 #include <string>
 #include <string_view>
@@ -19,12 +20,18 @@ std::string Utf8(std::u16string_view text);
 std::u16string FromBstr(BSTR text);
 BSTR ToBstr(std::u16string_view text);
 
+/// The text of a BSTR up to its first null character.
+std::u16string FromBstrUpToNull(BSTR text);
+/// A new BSTR of the text in *out: S_OK, or E_OUTOFMEMORY with *out untouched.
+HRESULT HandOutText(std::u16string_view text, BSTR* out);
 /// The text with every unit lower-cased by the library's locale (surrogates unchanged).
 std::u16string ToLower(std::u16string_view text);
 
 /// Whether the unit is a letter or a digit by the library's locale.
 bool IsLetterOrDigit(char16_t unit);
 
+/// Whether the unit is a letter by the library's locale.
+bool IsLetter(char16_t unit);
 /// True when every unit is a letter or a digit; true for the empty text.
 bool IsAllAlphanumeric(std::u16string_view text);
 

@@ -15,4 +15,9 @@ bool IsWordDelimiter(char16_t unit);
 /// The words of `text`; no empty words; a word that occurs twice is listed twice. [any thread]
 std::vector<std::u16string> SplitIntoWords(std::u16string_view text);
 
+/// The search words of a catalogue summary line: the maximal runs of letters and apostrophes,
+/// lower-cased, in text order (so "stop-me" gives "stop" and "me", "Don't" gives "don't").
+/// [any thread]
+std::vector<std::u16string> SplitSummaryWords(std::u16string_view text);
+
 } // namespace library

@@ -19,6 +19,37 @@ HRESULT StringList::Create(IStringList** list) {
   });
 }
 
+HRESULT StringList::CreateFrom(const std::vector<std::u16string>& texts, IStringList** list) {
+  if (list == nullptr) {
+    return E_POINTER;
+  }
+  *list = nullptr;
+  return com::CallAtBorder([&] {
+    com::ComPtr<StringList> made = com::MakeObject<StringList>();
+    for (const std::u16string& text : texts) {
+      made->m_strings.push_back(com::FromUtf16(text));
+    }
+    *list = made.Detach();
+  });
+}
+
+std::vector<std::u16string> ReadRemainingStrings(IStringList* list) {
+  std::vector<std::u16string> items;
+  LONG more = FALSE;
+  while (SUCCEEDED(list->MoreAvailable(&more)) && more != FALSE) {
+    BSTR item = nullptr;
+    if (FAILED(list->CurrentItem(&item))) {
+      break;
+    }
+    items.push_back(item ? com::ToUtf16(std::wstring_view(item, SysStringLen(item))) : std::u16string());
+    SysFreeString(item);
+    if (FAILED(list->Next())) {
+      break;
+    }
+  }
+  return items;
+}
+
 HRESULT StringList::Reset() {
   m_cursor = 0;
   return S_OK;

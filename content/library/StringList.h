@@ -14,6 +14,8 @@ class StringList final : public com::ComObject<IStringList> {
  public:
   /// A new empty list with one reference in `list`. E_POINTER for null, E_OUTOFMEMORY.
   static HRESULT Create(IStringList** list);
+  /// A new list of `texts`, in order, with one reference in `list`. E_POINTER, E_OUTOFMEMORY.
+  static HRESULT CreateFrom(const std::vector<std::u16string>& texts, IStringList** list);
 
   HRESULT Reset() override;
   HRESULT MoreAvailable(LONG* moreAvailable) override;
@@ -30,5 +32,9 @@ class StringList final : public com::ComObject<IStringList> {
   std::vector<std::wstring> m_strings;
   std::size_t m_cursor = 0;
 };
+
+/// The strings of `list` from its cursor on (MoreAvailable, CurrentItem, Next), until a call
+/// fails. [any thread]
+std::vector<std::u16string> ReadRemainingStrings(IStringList* list);
 
 } // namespace library

@@ -65,9 +65,10 @@ constexpr ULONG FixedSizeOf(VARTYPE vt) {
 constexpr bool IsObjectVarType(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
 
 /// Whether `vt` belongs to the VARIANT subset: the fixed-size types, VT_EMPTY, VT_NULL,
-/// VT_BSTR, VT_UNKNOWN, VT_DISPATCH, and VT_ARRAY over a fixed-size type, VT_BSTR or
-/// VT_VARIANT.
+/// VT_BSTR, VT_UNKNOWN, VT_DISPATCH, VT_ARRAY over a fixed-size type, VT_BSTR or
+/// VT_VARIANT, and the untyped pointer VT_BYREF (no base type).
 constexpr bool IsSupportedVarType(VARTYPE vt) {
+  if (vt == VT_BYREF) return true;
   if (vt & VT_ARRAY) {
     const auto base = static_cast<VARTYPE>(vt & ~VT_ARRAY);
     return base == VT_BSTR || base == VT_VARIANT || FixedSizeOf(base) != 0;

@@ -3,8 +3,10 @@
 // words, 8 bytes of value). A VARIANT owns its string, array or object reference; VariantClear
 // frees it. Supported types: VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4,
 // VT_INT, VT_UINT, VT_I8, VT_UI8, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BOOL, VT_ERROR, VT_BSTR,
-// VT_UNKNOWN, VT_DISPATCH, and VT_ARRAY with a fixed-size, VT_BSTR or VT_VARIANT base type. VT_BYREF and
-// other types are rejected with DISP_E_BADVARTYPE. A VT_DISPATCH value is an object that
+// VT_UNKNOWN, VT_DISPATCH, VT_ARRAY with a fixed-size, VT_BSTR or VT_VARIANT base type, and
+// VT_BYREF alone: an untyped pointer in `byref` that the VARIANT neither owns nor frees (how a
+// caller hands an object of its own by address). VT_BYREF with a base type and other types
+// are rejected with DISP_E_BADVARTYPE. A VT_DISPATCH value is an object that
 // answers IID_IDispatch; it is held through punkVal like a VT_UNKNOWN value (an IDispatch is
 // an IUnknown), since nothing here calls its dispatch methods.
 
@@ -38,6 +40,7 @@ struct VARIANT {
     BSTR bstrVal;
     IUnknown* punkVal;
     SAFEARRAY* parray;
+    void* byref;
   };
 };
 /// The scripting interface a VT_DISPATCH value answers.
@@ -69,5 +72,5 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
 /// for the conversions and the text forms. DISP_E_TYPEMISMATCH when there is no conversion
 /// (VT_NULL to anything, objects and errors to other types, unparsable text),
 /// DISP_E_OVERFLOW when the value does not fit, DISP_E_BADVARTYPE for a type outside the
-/// subset. On failure `dest` is unchanged. [any thread]
+/// subset or a VT_BYREF pointer. On failure `dest` is unchanged. [any thread]
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt);

@@ -274,6 +274,8 @@ HRESULT Convert(const VARIANT& source, USHORT flags, VARTYPE vt, VARIANT& result
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt) {
   if (!dest || !source) return E_INVALIDARG;
   if (!com::IsSupportedVarType(vt) || !com::IsSupportedVarType(source->vt)) return DISP_E_BADVARTYPE;
+  // A pointer has no value to convert, and nothing converts into one.
+  if (vt == VT_BYREF || source->vt == VT_BYREF) return DISP_E_BADVARTYPE;
   VARIANT result;
   const HRESULT hr = Convert(*source, flags, vt, result);
   if (FAILED(hr)) return hr;

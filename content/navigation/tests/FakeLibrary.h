@@ -38,8 +38,8 @@ class FakeLibrary final : public com::ComObject<ICrateshelfAccess> {
   HRESULT UpdateSynchronous() override { return E_NOTIMPL; }
   HRESULT NotifyUpdateComplete() override { return E_NOTIMPL; }
   HRESULT SuspendUpdates(LONG suspendUpdates) override { return E_NOTIMPL; }
-  HRESULT AddNotifyee(HWND window) override { return E_NOTIMPL; }
-  HRESULT RemoveNotifyee(HWND window) override { return E_NOTIMPL; }
+  HRESULT AddNotifyee(sys::HWND window) override { return E_NOTIMPL; }
+  HRESULT RemoveNotifyee(sys::HWND window) override { return E_NOTIMPL; }
   HRESULT AssignStatusReporter(VARIANT statusReporter) override { return E_NOTIMPL; }
   HRESULT HintToObtainPackages(IStringList* guids) override { return E_NOTIMPL; }
   HRESULT GetLibraryPackage(BSTR guid, ILibraryPackage** libraryPackage) override { return E_NOTIMPL; }

@@ -235,6 +235,25 @@ TEST(Variant, CopyAndClearOwnStringsObjectsAndArrays) {
   EXPECT_EQ(VariantClear(nullptr), E_INVALIDARG);
 }
 
+TEST(Variant, ByReferencePointerIsCopiedAndClearedWithoutOwnership) {
+  int owned = 7;
+  VARIANT pointer{};
+  pointer.vt = VT_BYREF;
+  pointer.byref = &owned;
+  Var copy = I4(1);
+  ASSERT_EQ(VariantCopy(&copy, &pointer), S_OK);
+  EXPECT_EQ(copy.vt, VT_BYREF);
+  EXPECT_EQ(copy.byref, &owned);
+  // Clearing forgets the pointer and frees nothing behind it.
+  EXPECT_EQ(VariantClear(&pointer), S_OK);
+  EXPECT_EQ(pointer.vt, VT_EMPTY);
+  EXPECT_EQ(owned, 7);
+  Var converted = I4(2);
+  EXPECT_EQ(VariantChangeType(&converted, &copy, 0, VT_I4), DISP_E_BADVARTYPE);
+  EXPECT_EQ(VariantChangeType(&converted, &converted, 0, VT_BYREF), DISP_E_BADVARTYPE);
+  EXPECT_TRUE(Same(converted, I4(2)));
+}
+
 TEST(SafeArray, VectorOfFlagsWithBoundsAndAccess) {
   SAFEARRAY* flags = SafeArrayCreateVector(VT_BOOL, 0, 16);
   ASSERT_NE(flags, nullptr);

@@ -1,0 +1,68 @@
+// The module "Crateshelf": registered, handing every creation the one library object, and
+// serving the package result list.
+#include "content/catalog/tests/CatalogFixture.h"
+#include "content/library/ICrateshelfAccess.h"
+#include "content/library/IPackageResultList.h"
+#include "platform/com/ClassIds.h"
+#include "platform/com/ComModule.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace library {
+namespace {
+
+using CrateshelfModule = catalog::testing::CatalogFixture;
+
+void Register(const char* name) {
+  const std::string module = std::string(ZOLM_BIN_DIR) + "/" + name;
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << ::dlerror();
+  auto registerServer = reinterpret_cast<DllRegisterServerFunction>(::dlsym(handle, "DllRegisterServer"));
+  ASSERT_NE(registerServer, nullptr);
+  ASSERT_EQ(registerServer(), S_OK);
+  ::dlclose(handle);
+}
+
+TEST_F(CrateshelfModule, RegistersTheClassesAndSharesOneLibrary) {
+  Register("Listreader.so");
+  Register("Crateshelf.so");
+  const std::string key = "Software\\Classes\\CLSID\\" + com::GuidToString(kCrateshelfClassId);
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", "ThreadingModel"), "Free");
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key, ""), "CrateshelfAccess Class");
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(L"Crateshelf.CrateshelfAccess", &clsid), S_OK);
+  EXPECT_EQ(clsid, kCrateshelfClassId);
+  ASSERT_EQ(CLSIDFromProgID(L"PackageResultList.PackageResultList.1", &clsid), S_OK);
+  EXPECT_EQ(clsid, kClsidPackageResultList);
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER,
+                                 "Software\\Classes\\CLSID\\" + com::GuidToString(kClsidPackageResultList) +
+                                     "\\InprocServer32",
+                                 "ThreadingModel"),
+            "Single");
+
+  com::ComPtr<ICrateshelfAccess> first;
+  com::ComPtr<ICrateshelfAccess> second;
+  ASSERT_EQ(com::CreateInstance(kCrateshelfClassId, first, CLSCTX_ALL), S_OK);
+  ASSERT_EQ(com::CreateInstance(kCrateshelfClassId, second, CLSCTX_ALL), S_OK);
+  EXPECT_EQ(first.Get(), second.Get());
+  ASSERT_EQ(first->UpdateSynchronous(), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(second->GetGroupCount(&count), S_OK);
+  EXPECT_EQ(count, 2);  // "All Content" and "Installed Content"
+
+  com::ComPtr<IPackageResultList> list;
+  ASSERT_EQ(com::CreateInstance(kClsidPackageResultList, list), S_OK);
+  INT guids = -1;
+  ASSERT_EQ(list->GetCount(&guids), S_OK);
+  EXPECT_EQ(guids, 0);
+
+  ASSERT_EQ(first->Cleanup(), S_OK);
+  EXPECT_EQ(second->Update(), E_FAIL);
+}
+
+} // namespace
+} // namespace library
