@@ -2,6 +2,7 @@
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/access/ManagerInterfaces.h"
 #include "pluginhost/tests/PluginTestSupport.h"
+#include "platform/registry/tests/TestHome.h"
 #include "player/TaskMemory.h"
 #include "song/CAudioPortMap.h"
 #include "song/CVelmoDoc.h"
@@ -36,6 +37,7 @@ song::CAudioPortMap InputPorts() {
 } // namespace
 
 TEST(HostServices, EdgeCases) {
+  registry::testing::TestHome home;  // no device database registered
   FakeApplication app;
   RecordingSongServices services;
   song::CVelmoDoc doc{&services};
