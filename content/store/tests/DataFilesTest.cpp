@@ -7,6 +7,7 @@
 #include "content/store/tests/TestPackage.h"
 #include "platform/storage/MemoryStream.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -212,10 +213,15 @@ TEST_F(DataFiles, AWriterKilledMidWriteLeavesTheOldFileIntact) {
 }
 
 TEST_F(DataFiles, TwoThreadsOnOneObjectNeverOverlap) {
+  constexpr int kChunks = 4;  // of the store's 64 KiB copy steps
   std::atomic<int> inside{0};
   std::atomic<int> most{0};
-  auto slowStream = [&] {
-    return com::ComPtr<IStream>(new ScriptedStream(4 * 64 * 1024, [&] {
+  std::atomic<int> running{-1};
+  std::array<std::atomic<int>, 2> reads{};
+  auto slowStream = [&](int id) {
+    return com::ComPtr<IStream>(new ScriptedStream(kChunks * 64 * 1024, [&, id] {
+      running = id;
+      ++reads[id];
       most = std::max(most.load(), ++inside);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       --inside;
@@ -224,19 +230,21 @@ TEST_F(DataFiles, TwoThreadsOnOneObjectNeverOverlap) {
   std::atomic<bool> firstDone{false};
   bool readWaited = false;
   std::thread first([&] {
-    m_store->WriteDataFile(Wide(PathOf("one.xml")).c_str(), slowStream().Get(), TRUE);
+    m_store->WriteDataFile(Wide(PathOf("one.xml")).c_str(), slowStream(0).Get(), TRUE);
     firstDone = true;
   });
   std::thread second([&] {
-    m_store->WriteDataFile(Wide(PathOf("two.xml")).c_str(), slowStream().Get(), TRUE);
+    m_store->WriteDataFile(Wide(PathOf("two.xml")).c_str(), slowStream(1).Get(), TRUE);
   });
   std::thread reader([&] {
     while (inside.load() == 0 && !firstDone) std::this_thread::yield();
+    const int during = running.load();
     WriteBytes(PathOf("three.xml"), "3");
     com::ComPtr<IStream> stream;
     m_store->ReadDataFile(Wide(PathOf("three.xml")).c_str(), stream.Put());
-    // A read that began while a write ran comes back only after that write is done.
-    readWaited = inside.load() == 0;
+    // A read that began while a write ran comes back only after that write read its whole
+    // stream (the other write may have begun since).
+    readWaited = during < 0 || reads[during].load() >= kChunks;
   });
   first.join();
   second.join();
