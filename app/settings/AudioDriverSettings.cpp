@@ -35,6 +35,9 @@ void WriteMask(registry::Profile& p, const char* prefix, LONG channels,
 } // namespace
 
 LONG FirstRunAudioMode() {
+  // The question asks no server to start; its "no server" lines are no news to the user.
+  jack_set_error_function([](const char*) {});
+  jack_set_info_function([](const char*) {});
   jack_status_t status{};
   jack_client_t* client = jack_client_open("zolm-probe", JackNoStartServer, &status);
   if (!client) return 1;

@@ -1,0 +1,34 @@
+#pragma once
+// The application's windows in Qt: the main frame of the first song and the splash window.
+
+#include "app/CVelmoApp.h"
+
+#include <memory>
+
+namespace app {
+
+class CMainFrame;
+
+class QtAppShell final : public IAppShell {
+ public:
+  QtAppShell();
+  ~QtAppShell() override;
+  /// The application the frame serves; set before start-up.
+  void SetApp(CVelmoApp* app) { m_app = app; }
+  CMainFrame* Frame() const { return m_frame.get(); }
+
+  void ShowSplashStatus(std::string_view text) override;
+  bool CreateMainFrame(song::CVelmoDoc& doc) override;
+  sys::HWND MainWindow() override;
+  void FinishStartup(bool shown) override;
+  void RaiseMainWindow() override;
+  /// Destroys the frame. [UI thread]
+  void DestroyFrame();
+
+ private:
+  CVelmoApp* m_app = nullptr;
+  std::unique_ptr<CMainFrame> m_frame;
+  sys::HWND m_handle = nullptr;
+};
+
+} // namespace app
