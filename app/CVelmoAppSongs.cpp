@@ -3,6 +3,7 @@
 #include "app/CVelmoApp.h"
 
 #include "app/AppStrings.h"
+#include "app/CommandLine.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/sys/MessageBox.h"
@@ -56,12 +57,8 @@ void CVelmoApp::ShowSplashStatus(std::wstring_view text) {
 }
 
 std::wstring CVelmoApp::CommandLine() {
-  std::string line;
-  for (const std::string& argument : m_arguments) {
-    if (!line.empty()) line += ' ';
-    line += argument.find(' ') == std::string::npos ? argument : '"' + argument + '"';
-  }
-  return com::FromUtf8(line);
+  // Relative paths as the folder the program was started in resolves them.
+  return com::FromUtf8(JoinCommandLine(m_arguments, m_folder));
 }
 
 HRESULT CVelmoApp::LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) {
