@@ -21,10 +21,8 @@ class ToneMapItem final : public CStoreItem {
   void Serialize(CArchive& ar) override { entry.Serialize(ar); }
 };
 
-com::ComPtr<IStorage> OpenRoot(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
+com::ComPtr<IStorage> OpenRoot(std::span<const std::uint8_t> bytes) {
   com::ComPtr<IStorage> root;
-  if (FAILED(storage::ReadFileContent(path, bytes))) return root;
   storage::OpenStorageOnBytes(bytes, kOpenMode, root.Put());
   return root;
 }
@@ -54,20 +52,29 @@ bool CSystemStore::SaveToneMaps(IStorage* storage) {
 }
 
 bool CSystemStore::Load(const std::string& folder, bool hasMainWindow) {
-  com::ComPtr<IStorage> root = OpenRoot(folder + kFileName);
+  std::vector<std::uint8_t> bytes;
+  if (FAILED(storage::ReadFileContent(folder + kFileName, bytes))) return LoadFromRoot(nullptr, hasMainWindow);
+  return LoadFromBytes(bytes, hasMainWindow);
+}
+
+bool CSystemStore::LoadFromBytes(std::span<const std::uint8_t> bytes, bool hasMainWindow) {
+  return LoadFromRoot(OpenRoot(bytes).Get(), hasMainWindow);
+}
+
+bool CSystemStore::LoadFromRoot(IStorage* root, bool hasMainWindow) {
   if (!root) {
     AddDefaultToneMaps();
     if (hasMainWindow) CollectShortcutCommands(nullptr, true);
     return false;
   }
-  m_layouts.Load(project::OpenChildStorage(root.Get(), CWindowLayoutList::kName).Get());
+  m_layouts.Load(project::OpenChildStorage(root, CWindowLayoutList::kName).Get());
 
   m_toneMaps.Entries().clear();
-  if (!LoadToneMaps(project::OpenChildStorage(root.Get(), L"Tone Map").Get()))
+  if (!LoadToneMaps(project::OpenChildStorage(root, L"Tone Map").Get()))
     AddDefaultToneMaps();
 
   m_groups.clear();
-  com::ComPtr<IStorage> accel = project::OpenChildStorage(root.Get(), kShortcutListName);
+  com::ComPtr<IStorage> accel = project::OpenChildStorage(root, kShortcutListName);
   const bool groupsRead = accel && ReadStoreItems(accel.Get(), m_groups, [] {
     return std::make_unique<CShortcutGroup>();
   });

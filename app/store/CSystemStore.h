@@ -10,6 +10,7 @@
 #include "engine/midi/CToneMapEntry.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class CSystemStore {
   /// false. A list that reads only in part keeps what it read; the shortcuts then get the
   /// default keys, the tone maps the defaults after them. [UI thread]
   bool Load(const std::string& folder, bool hasMainWindow = true);
+  /// Loads the lists from the bytes of a system.stg, as Load does from the file.
+  bool LoadFromBytes(std::span<const std::uint8_t> bytes, bool hasMainWindow = true);
   /// Writes the three lists to `folder` + "system.stg", replacing the file as a whole (the old
   /// file stays when any step fails before the rename). True only when the file was written
   /// and every shortcut group was in it. [UI thread]
@@ -82,6 +85,7 @@ class CSystemStore {
   void ScanMenuLevel(const std::vector<MenuItem>& items, CShortcutGroup& group,
                      const std::string& prefix);
   void AddDefaultToneMaps();
+  bool LoadFromRoot(IStorage* root, bool hasMainWindow);
   bool LoadToneMaps(IStorage* storage);
   bool SaveToneMaps(IStorage* storage);
 
