@@ -65,6 +65,7 @@ void CVelmoApp::CreateObjects() {
 
 bool CVelmoApp::InitInstance() {
   if (!SingleInstanceStep()) return false;
+  m_shell.CreateSplash();
   m_profile.SetRegistryKey("Corvane");
   m_profile.SetProfileName("Zolm");
   if (FAILED(CoInitialize(nullptr))) return false;

@@ -42,6 +42,8 @@ inline constexpr const char* kSoftSynthHostClsid = "{F4EB6540-9973-45FB-B903-28F
 class IAppShell {
  public:
   virtual ~IAppShell() = default;
+  /// Shows the splash window (when the skin has a splash picture).
+  virtual void CreateSplash() {}
   /// The splash window's status line.
   virtual void ShowSplashStatus(std::string_view text) {}
   virtual void CloseSplash() {}

@@ -1,20 +1,68 @@
 #include "app/ui/QtAppShell.h"
 
 #include "app/settings/MachineSettings.h"
+#include "app/SplashSkin.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CSplashWnd.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <iostream>
 
 namespace app {
 
 QtAppShell::QtAppShell() = default;
 QtAppShell::~QtAppShell() = default;
 
+namespace {
+
+/// While the splash shows, a click or key press anywhere closes it and goes no further.
+class SplashInput final : public QObject {
+ public:
+  SplashInput(QtAppShell& shell, const QWidget& splash) : m_shell(shell), m_splash(splash) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!m_splash.isVisible()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::KeyPress:
+        m_shell.CloseSplash();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QtAppShell& m_shell;
+  const QWidget& m_splash;
+};
+
+} // namespace
+
+void QtAppShell::CreateSplash() {
+  if (m_splash) return;
+  const std::string image = FindSplashImage(ReadMachineSetting("Installation", "Skin"));
+  if (image.empty()) return;
+  auto splash = std::make_unique<CSplashWnd>(QString::fromStdString(image));
+  if (!splash->IsValid()) return;
+  m_splash = std::move(splash);
+  m_splashInput = std::make_unique<SplashInput>(*this, *m_splash);
+  QCoreApplication::instance()->installEventFilter(m_splashInput.get());
+  m_splash->show();
+  m_splash->repaint();
+}
+
 void QtAppShell::ShowSplashStatus(std::string_view text) {
-  if (m_frame) m_frame->SetStatusText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+  const std::string line(text);
+  if (m_splash && m_splash->isVisible()) m_splash->SetStatus(line);
+  if (m_frame) m_frame->SetStatusText(QString::fromStdString(line));
+}
+
+void QtAppShell::CloseSplash() {
+  if (!m_splash) return;
+  QCoreApplication::instance()->removeEventFilter(m_splashInput.get());
+  m_splash->CloseSplash();
 }
 
 bool QtAppShell::CreateMainFrame(song::CVelmoDoc&) {
@@ -38,6 +86,9 @@ void QtAppShell::RaiseMainWindow() {
 }
 
 void QtAppShell::DestroyFrame() {
+  CloseSplash();
+  m_splashInput.reset();
+  m_splash.reset();
   m_frame.reset();
   m_handle = nullptr;
 }

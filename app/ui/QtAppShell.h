@@ -5,9 +5,12 @@
 
 #include <memory>
 
+class QObject;
+
 namespace app {
 
 class CMainFrame;
+class CSplashWnd;
 
 class QtAppShell final : public IAppShell {
  public:
@@ -17,7 +20,9 @@ class QtAppShell final : public IAppShell {
   void SetApp(CVelmoApp* app) { m_app = app; }
   CMainFrame* Frame() const { return m_frame.get(); }
 
+  void CreateSplash() override;
   void ShowSplashStatus(std::string_view text) override;
+  void CloseSplash() override;
   bool CreateMainFrame(song::CVelmoDoc& doc) override;
   sys::HWND MainWindow() override;
   void FinishStartup(bool shown) override;
@@ -28,6 +33,8 @@ class QtAppShell final : public IAppShell {
  private:
   CVelmoApp* m_app = nullptr;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<CSplashWnd> m_splash;
+  std::unique_ptr<QObject> m_splashInput;
   sys::HWND m_handle = nullptr;
 };
 
