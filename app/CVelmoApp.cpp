@@ -26,6 +26,8 @@ namespace {
 /// The folder system.stg lives in, with a trailing separator.
 std::string StoreFolder() { return registry::ZolmHome() + "/"; }
 
+constexpr DWORD kHandOverWaitMs = 30000;
+
 void ReportStartupFailure(const char* text) {
   sys::HEVENTLOG source = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
   const char* strings[] = {text};
@@ -45,9 +47,10 @@ bool CVelmoApp::SingleInstanceStep() {
   const sys::InstanceRole role = m_instance->Acquire();
   if (role == sys::InstanceRole::First) return true;
   if (role == sys::InstanceRole::Second) {
-    // An empty line only brings the running copy to the front.
+    // An empty line only brings the running copy to the front. A first copy that is still
+    // starting answers once its start-up is done; a loaded machine gets half a minute.
     const std::string line = JoinCommandLine(m_arguments, m_folder);
-    if (m_instance->HandOverCommandLine(line) == sys::HandOverResult::Delivered) {
+    if (m_instance->HandOverCommandLine(line, kHandOverWaitMs) == sys::HandOverResult::Delivered) {
       m_handedOver = true;
       return false;
     }
