@@ -3,6 +3,7 @@
 #include "app/settings/MachineSettings.h"
 #include "app/SplashSkin.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CSplashWnd.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,17 @@ void QtAppShell::RaiseMainWindow() {
   }, Qt::QueuedConnection);
 }
 
+void QtAppShell::StartWatcher() {
+  if (!m_watcher) m_watcher = std::make_unique<CModalDlgCheck>();
+  m_watcher->Start();
+}
+
+void QtAppShell::StopWatcher() {
+  if (m_watcher) m_watcher->RequestStop();
+}
+
 void QtAppShell::DestroyFrame() {
+  m_watcher.reset();
   CloseSplash();
   m_splashInput.reset();
   m_splash.reset();

@@ -11,6 +11,7 @@ namespace app {
 
 class CMainFrame;
 class CSplashWnd;
+class CModalDlgCheck;
 
 class QtAppShell final : public IAppShell {
  public:
@@ -27,6 +28,10 @@ class QtAppShell final : public IAppShell {
   sys::HWND MainWindow() override;
   void FinishStartup(bool shown) override;
   void RaiseMainWindow() override;
+  void StartWatcher() override;
+  void StopWatcher() override;
+  /// The modal-window watch, or null before start-up made it.
+  CModalDlgCheck* Watcher() const { return m_watcher.get(); }
   /// Destroys the frame. [UI thread]
   void DestroyFrame();
 
@@ -35,6 +40,7 @@ class QtAppShell final : public IAppShell {
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<QObject> m_splashInput;
+  std::unique_ptr<CModalDlgCheck> m_watcher;
   sys::HWND m_handle = nullptr;
 };
 
