@@ -246,6 +246,8 @@ int CVelmoApp::ExitInstance() {
     m_comInitialised = false;
   }
   RemoveRegisteredTempFiles(m_tempMaps, m_tempFolder);
+  if (m_projectAudio) m_projectAudio->RemoveRegisteredTempFiles();
+  m_projectAudio.reset();
   return 0;
 }
 

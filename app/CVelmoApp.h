@@ -18,6 +18,7 @@
 #include "pluginhost/PluginApplication.h"
 #include "song/CAudioPortMap.h"
 #include "song/CMidiPortMap.h"
+#include "song/project/ProjectAudio.h"
 
 #include <map>
 #include <memory>
@@ -89,6 +90,16 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Creates a song document (empty, or loaded from `path` when given) with its transport;
   /// null when the file cannot be read. [UI thread]
   song::CVelmoDoc* CreateSongDocument(const std::string& path = {});
+  /// The opening road: cleans the path (one leading double quote skipped, cut at the last
+  /// one), makes it absolute with its links resolved, tells the file type and creates the
+  /// song (a project's audio is copied to the temporary folder). An open copy of the same file
+  /// is replaced. 0 when done, 1 for a file of unknown type, E_FAIL when loading failed; `out`
+  /// is the new song or null. [UI thread]
+  HRESULT OpenSongFile(const std::string& path, song::CVelmoDoc** out);
+  /// Closes a song (not the last one); the next song becomes current. [UI thread]
+  void CloseSong(song::CVelmoDoc* doc);
+  /// The open songs, in order of opening.
+  std::vector<song::CVelmoDoc*> Songs() const;
   /// Makes `doc` the current song and moves the core to it. [UI thread]
   void SetCurrentDocument(song::CVelmoDoc* doc);
   song::CVelmoDoc* CurrentDocument() const { return m_current; }
@@ -183,6 +194,7 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CVelmoDoc* m_current = nullptr;
   std::vector<InstrumentName> m_instruments;
   std::vector<std::map<std::string, std::string>> m_tempMaps;
+  std::unique_ptr<project::ProjectAudio> m_projectAudio;
   std::string m_tempFolder;
 
   std::mutex m_pendingLock;  ///< guards the lines between the listener and the UI thread

@@ -10,6 +10,11 @@
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/files/CFileManager.h"
+#include "song/files/FileProbe.h"
+#include "song/project/ProjectFile.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <iostream>
 
@@ -32,6 +37,70 @@ song::CVelmoDoc* CVelmoApp::CreateSongDocument(const std::string& path) {
   m_songs.push_back(std::move(session));
   SetCurrentDocument(&doc);
   return &doc;
+}
+
+namespace {
+
+/// The path as the opening road takes it: quotes removed, at most 259 characters.
+std::string CleanPath(const std::string& path) {
+  std::string clean = path.substr(0, 259);
+  if (!clean.empty() && clean.front() == '"') clean.erase(0, 1);
+  if (const std::size_t quote = clean.rfind('"'); quote != std::string::npos) clean.erase(quote);
+  return clean;
+}
+
+} // namespace
+
+HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) {
+  if (out) *out = nullptr;
+  // Symbolic links are this system's shortcuts: the song opens from the file they lead to.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(CleanPath(path), error);
+  songfiles::SongFileInfo info;
+  if (error || !songfiles::GetFileInfo(full, info)) return 1;
+  song::CVelmoDoc* found = nullptr;
+  for (song::CVelmoDoc* doc : Songs())
+    if (doc->FileState().pathName == full.wstring()) found = doc;
+  song::CVelmoDoc* created = nullptr;
+  if (info.type >= 1 && info.type <= 5) {
+    created = CreateSongDocument(full.string());
+    if (!created) return E_FAIL;
+  } else if (info.type == project::kProjectType) {
+    if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
+    auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
+    project::SongStorageContext context;
+    context.appOutputPorts = &m_midiOut;
+    if (FAILED(project::LoadProjectFile(*session->doc, full.wstring(), *m_projectAudio, context))) return E_FAIL;
+    if (project::WavePathMap* map = m_projectAudio->GetWavePathMap()) {
+      std::map<std::string, std::string>& copies = m_tempMaps.emplace_back();
+      for (const auto& [from, to] : *map) copies[com::ToUtf8(from)] = com::ToUtf8(to);
+    }
+    session->doc->SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
+    created = session->doc.get();
+    m_songs.push_back(std::move(session));
+    SetCurrentDocument(created);
+  } else {
+    return 0;
+  }
+  created->FileState().pathName = full.wstring();
+  if (found && found != created) CloseSong(found);
+  if (out) *out = created;
+  return 0;
+}
+
+void CVelmoApp::CloseSong(song::CVelmoDoc* doc) {
+  if (m_songs.size() < 2) return;
+  const auto at = std::find_if(m_songs.begin(), m_songs.end(), [doc](const auto& s) { return s->doc.get() == doc; });
+  if (at == m_songs.end()) return;
+  if (m_current == doc) SetCurrentDocument(nullptr);
+  m_songs.erase(at);
+  if (!m_current) SetCurrentDocument(m_songs.back()->doc.get());
+}
+
+std::vector<song::CVelmoDoc*> CVelmoApp::Songs() const {
+  std::vector<song::CVelmoDoc*> songs;
+  for (const auto& session : m_songs) songs.push_back(session->doc.get());
+  return songs;
 }
 
 void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {

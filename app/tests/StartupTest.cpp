@@ -131,6 +131,42 @@ TEST(Startup, AMidiFileOfTheCommandLineBecomesTheFirstSongAndPlays) {
   velmo.ExitInstance();
 }
 
+TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {
+  StartupRig rig({});
+  const std::string abc = rig.home.PathOf("tune.abc"), mid = rig.home.PathOf("tune.mid");
+  std::ofstream(abc) << "X:1\nT:t\nM:4/4\nL:1/4\nK:C\nC D E F|\n";
+  test::RunCommand("abc2midi '" + abc + "' -o '" + mid + "' >/dev/null 2>&1");
+  if (!std::filesystem::exists(mid)) GTEST_SKIP() << "abc2midi is not installed";
+  std::filesystem::create_symlink(mid, rig.home.PathOf("link.mid"));
+  std::ofstream(rig.home.PathOf("notes.txt")) << "not a song";
+  CVelmoApp velmo(rig.shell, {}, Folder());
+  ASSERT_TRUE(velmo.InitInstance());
+  struct Case {
+    std::string path;
+    HRESULT result;
+    bool opens;
+  } cases[] = {
+      {"\"" + mid + "\"", S_OK, true},
+      {rig.home.PathOf("link.mid"), S_OK, true},
+      {rig.home.PathOf("sub/../tune.mid"), S_OK, true},
+      {rig.home.PathOf("notes.txt"), 1, false},
+      {rig.home.PathOf("missing.mid"), 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::filesystem::create_directories(rig.home.PathOf("sub"));
+    song::CVelmoDoc* doc = nullptr;
+    EXPECT_EQ(velmo.OpenSongFile(c.path, &doc), c.result);
+    ASSERT_EQ(doc != nullptr, c.opens);
+    if (!doc) continue;
+    EXPECT_EQ(doc->FileState().pathName, std::filesystem::canonical(mid).wstring());
+    EXPECT_EQ(SongNotes(*doc).size(), 4u);
+    EXPECT_EQ(velmo.CurrentDocument(), doc);
+    EXPECT_EQ(velmo.Songs().size(), 2u) << "the open copy of the same file was replaced";
+  }
+  velmo.ExitInstance();
+}
+
 TEST(Startup, ASecondStartHandsItsArgumentsOverAndEnds) {
   StartupRig rig({});
   CVelmoApp first(rig.shell, {}, Folder());

@@ -76,7 +76,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
     const QString path = url.toLocalFile();
     if (path.isEmpty() || QFileInfo(path).suffix().compare("wav", Qt::CaseInsensitive) == 0) continue;
-    if (song::CVelmoDoc* doc = m_app.CreateSongDocument(path.toStdString())) m_app.SetCurrentDocument(doc);
+    song::CVelmoDoc* doc = nullptr;
+    m_app.OpenSongFile(path.toStdString(), &doc);
     break;
   }
   event->acceptProposedAction();
