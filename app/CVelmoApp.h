@@ -130,6 +130,18 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Opens the configured audio device; 1 when one is usable.
   int LoadAudioIoSettings();
   void SaveAudioIoSettings();
+  /// Device events: arrival (0x8000) and removal (0x8004) of a device.
+  static constexpr std::uint32_t kDeviceArrival = 0x8000;
+  static constexpr std::uint32_t kDeviceRemoval = 0x8004;
+  /// A device came or went: after a removal (or an audio change) the port selection is saved
+  /// first; then the devices are refreshed. [UI thread]
+  void OnDeviceChange(std::uint32_t event, bool audioChanged);
+  /// Empties the MIDI maps after an arrival or removal (and the audio maps when audio
+  /// changed); with `reload` rebuilds them (a removal without asking the core again) and hands
+  /// them to every song. [UI thread]
+  void RefreshDevices(bool reload, std::uint32_t event, bool audioChanged);
+  /// The system is about to sleep: the song stops, audio goes off and the ports close. [UI thread]
+  void OnSuspend();
   void SetDefaultPorts(std::int32_t inputKey, std::int32_t outputKey);
   void GetDefaultMidiDevices(std::int32_t& inputKey, std::int32_t& outputKey) const;
   void SelectDefaultMidiDevices();

@@ -184,6 +184,46 @@ void CVelmoApp::SaveAudioIoSettings() {
   m_profile.WriteProfileString(kMidiSetup, "Midi Out Default Dev", m_defaultOutputName.c_str());
 }
 
+void CVelmoApp::OnDeviceChange(std::uint32_t event, bool audioChanged) {
+  if (event == kDeviceRemoval || audioChanged) SaveAudioIoSettings();
+  RefreshDevices(true, event, audioChanged);
+}
+
+void CVelmoApp::RefreshDevices(bool reload, std::uint32_t event, bool audioChanged) {
+  const bool midiChanged = event == kDeviceArrival || event == kDeviceRemoval;
+  if (midiChanged) {
+    CloseMidiInPorts();
+    m_midiIn.RemoveAll();
+    CloseMidiOutPorts();
+    m_midiOut.RemoveAll();
+  }
+  if (audioChanged) {
+    m_audioIn.RemoveAll();
+    m_audioOut.RemoveAll();
+  }
+  if (reload) {
+    if (midiChanged) {
+      ReadMidiPortDefaults(event == kDeviceRemoval, true);
+      if (m_store) hostmidi::ApplyToneMaps(m_store->ToneMaps(), m_midiOut);
+    }
+    if (audioChanged && m_coreAudio) LoadAudioIoSettings();
+  }
+  for (auto& session : m_songs) {
+    if (midiChanged) session->doc->RefreshPortMaps(&m_midiOut, &m_midiIn);
+    session->doc->RefreshAudioPortMaps();
+  }
+  if (midiChanged && m_current) m_current->SetSyncSettings(m_current->Player().sync);
+}
+
+void CVelmoApp::OnSuspend() {
+  if (m_current) m_current->StopAndWait();
+  if (m_settings.audioMode & 1u) {
+    m_settings.audioMode &= ~1u;
+    if (m_current) m_current->SetAudioMode(m_settings.audioMode);
+  }
+  RefreshDevices(false, kDeviceRemoval, true);
+}
+
 void CVelmoApp::SetDefaultPorts(std::int32_t inputKey, std::int32_t outputKey) {
   m_defaultInput = inputKey;
   m_defaultOutput = outputKey;

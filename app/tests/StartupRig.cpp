@@ -4,6 +4,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
@@ -24,16 +25,17 @@ void Log(std::string entry) {
 /// A device core without devices that logs the set-up calls of start-up.
 class LoggingCore final : public com::ComObject<ICoreMain> {
  public:
-  HRESULT GetMidiOutCount(LONG* count) override { return *count = 0, S_OK; }
-  HRESULT GetMidiOutName(LONG, LPOLESTR*) override { return E_FAIL; }
-  HRESULT GetMidiInCount(LONG* count) override { return *count = 0, S_OK; }
-  HRESULT GetMidiInName(LONG, LPOLESTR*) override { return E_FAIL; }
+  // Two devices each way, named "In 0", "In 1", "Out 0", "Out 1".
+  HRESULT GetMidiOutCount(LONG* count) override { return *count = 2, S_OK; }
+  HRESULT GetMidiOutName(LONG i, LPOLESTR* name) override { return Name(L"Out ", i, name); }
+  HRESULT GetMidiInCount(LONG* count) override { return *count = 2, S_OK; }
+  HRESULT GetMidiInName(LONG i, LPOLESTR* name) override { return Name(L"In ", i, name); }
   HRESULT SetMidiOutPortCount(LONG) override { return S_OK; }
-  HRESULT OpenMidiOut(LONG) override { return S_OK; }
-  HRESULT CloseMidiOut(LONG) override { return S_OK; }
+  HRESULT OpenMidiOut(LONG i) override { return Log("core OpenMidiOut " + std::to_string(i)), S_OK; }
+  HRESULT CloseMidiOut(LONG i) override { return Log("core CloseMidiOut " + std::to_string(i)), S_OK; }
   HRESULT SetMidiInPortCount(LONG) override { return S_OK; }
-  HRESULT OpenMidiIn(LONG) override { return S_OK; }
-  HRESULT CloseMidiIn(LONG) override { return S_OK; }
+  HRESULT OpenMidiIn(LONG i) override { return Log("core OpenMidiIn " + std::to_string(i)), S_OK; }
+  HRESULT CloseMidiIn(LONG i) override { return Log("core CloseMidiIn " + std::to_string(i)), S_OK; }
   HRESULT GetMidiSettings(core::CoreMidiSettings* s) override { return *s = {}, S_OK; }
   HRESULT SetMidiSettings(const core::CoreMidiSettings* s) override {
     Log("core SetMidiSettings " + std::to_string(s->scheduledRecords));
@@ -86,6 +88,14 @@ class LoggingCore final : public com::ComObject<ICoreMain> {
   HRESULT SetTrackState(LONG, LONG) override { return S_OK; }
   HRESULT SetTrackTranspose(LONG, LONG) override { return S_OK; }
   HRESULT SetMasterTranspose(LONG) override { return S_OK; }
+
+ private:
+  static HRESULT Name(const std::wstring& prefix, LONG i, LPOLESTR* name) {
+    const std::wstring text = prefix + std::to_wstring(i);
+    *name = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, *name);
+    return S_OK;
+  }
 };
 
 /// A plug-in that logs its connection.

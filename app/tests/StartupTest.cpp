@@ -131,6 +131,26 @@ TEST(Startup, AMidiFileOfTheCommandLineBecomesTheFirstSongAndPlays) {
   velmo.ExitInstance();
 }
 
+TEST(Ports, FirstRunOpensTheFirstInputAndARemovalEmptiesTheMapsUntilTheNextArrival) {
+  StartupRig rig({});
+  CVelmoApp velmo(rig.shell, {}, Folder());
+  ASSERT_TRUE(velmo.InitInstance());
+  const std::vector<std::string> calls = rig.log.Entries();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "core OpenMidiIn 0"), 1);
+  for (const std::string& call : calls) EXPECT_NE(call.rfind("core OpenMidiOut", 0), 0u) << call;
+  EXPECT_EQ(velmo.MidiInputPorts().Count(), 2u);
+  velmo.OnDeviceChange(CVelmoApp::kDeviceRemoval, false);
+  EXPECT_EQ(velmo.MidiInputPorts().Count(), 0u);
+  EXPECT_EQ(velmo.MidiOutputPorts().Count(), 0u);
+  EXPECT_TRUE(rig.log.HasInOrder({"core OpenMidiIn 0", "core CloseMidiIn 0"}));
+  velmo.OnDeviceChange(CVelmoApp::kDeviceArrival, false);
+  EXPECT_EQ(velmo.MidiInputPorts().Count(), 2u);
+  EXPECT_TRUE(rig.log.HasInOrder({"core CloseMidiIn 0", "core OpenMidiIn 0"})) << "the saved selection reopens";
+  velmo.ExitInstance();
+  EXPECT_EQ(velmo.Profile().GetProfileString("MIDI Setup\\In Driver", "0"), "In 0");
+  EXPECT_EQ(velmo.Profile().GetProfileInt("MIDI Setup", "Out", 9), 0u);
+}
+
 TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {
   StartupRig rig({});
   const std::string abc = rig.home.PathOf("tune.abc"), mid = rig.home.PathOf("tune.mid");

@@ -5,6 +5,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CSplashWnd.h"
+#include "app/ui/SystemWatch.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -77,6 +78,7 @@ sys::HWND QtAppShell::MainWindow() { return m_handle; }
 
 void QtAppShell::FinishStartup(bool shown) {
   if (m_frame) m_frame->FinishStartup(shown);
+  if (m_app && !m_system) m_system = std::make_unique<SystemWatch>(*m_app);
 }
 
 void QtAppShell::RaiseMainWindow() {
@@ -92,10 +94,13 @@ void QtAppShell::StartWatcher() {
 }
 
 void QtAppShell::StopWatcher() {
+  // Shutdown: no more device or session events reach the application.
+  m_system.reset();
   if (m_watcher) m_watcher->RequestStop();
 }
 
 void QtAppShell::DestroyFrame() {
+  m_system.reset();
   m_watcher.reset();
   CloseSplash();
   m_splashInput.reset();

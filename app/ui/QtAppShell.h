@@ -12,6 +12,7 @@ namespace app {
 class CMainFrame;
 class CSplashWnd;
 class CModalDlgCheck;
+class SystemWatch;
 
 class QtAppShell final : public IAppShell {
  public:
@@ -41,6 +42,7 @@ class QtAppShell final : public IAppShell {
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<QObject> m_splashInput;
   std::unique_ptr<CModalDlgCheck> m_watcher;
+  std::unique_ptr<SystemWatch> m_system;
   sys::HWND m_handle = nullptr;
 };
 
