@@ -20,6 +20,14 @@ std::string_view AppString(std::uint32_t id) {
              "previously. It will not function correctly if\nanother instance is running - "
              "please check.\n\nDo you still want to start the application?";
     case kStrAppTitle: return "Tunelark";
+    // The song's own messages.
+    case 3011: return "Some Link Blocks may be deleted.\nOK?";
+    case 3031: return "Unable to edit some events";
+    case 3032: return "Unable to edit Link Block";
+    case 3033: return "Unable to execute during record or playback.";
+    case 3035: return "Unable to edit";
+    case 4007: return "Failed to undo";
+    case 4008: return "Failed to redo";
     default: return {};
   }
 }

@@ -35,14 +35,18 @@ void WriteMask(registry::Profile& p, const char* prefix, LONG channels,
 } // namespace
 
 LONG FirstRunAudioMode() {
-  // The question asks no server to start; its "no server" lines are no news to the user.
+  // The question asks no server to start; its "no server" lines are no news to the user, so
+  // the library's messages are silent while it is asked.
+  void (*const error)(const char*) = jack_error_callback;
+  void (*const info)(const char*) = jack_info_callback;
   jack_set_error_function([](const char*) {});
   jack_set_info_function([](const char*) {});
   jack_status_t status{};
   jack_client_t* client = jack_client_open("zolm-probe", JackNoStartServer, &status);
-  if (!client) return 1;
-  jack_client_close(client);
-  return 0;
+  if (client) jack_client_close(client);
+  jack_set_error_function(error);
+  jack_set_info_function(info);
+  return client ? 0 : 1;
 }
 
 audioengine::CAudioDevSettings LoadAudioDriverSettings(const registry::Profile& p,

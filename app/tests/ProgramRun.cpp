@@ -26,10 +26,24 @@ ProgramRun::ProgramRun(std::string home, std::map<std::string, std::string> envi
 }
 
 ProgramRun::~ProgramRun() {
-  if (m_pid > 0) {
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
+  if (m_pid > 0) m_launched.push_back(m_pid);
+  for (pid_t pid : m_launched) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
   }
+}
+
+pid_t ProgramRun::Launch(const std::string& program, const std::vector<std::string>& arguments) {
+  const pid_t pid = Spawn(program, arguments);
+  if (pid > 0) m_launched.push_back(pid);
+  return pid;
+}
+
+int ProgramRun::Stop(pid_t pid, int signal, std::chrono::seconds timeout) {
+  ::kill(pid, signal);
+  const int status = Wait(pid, timeout);
+  std::erase(m_launched, pid);
+  return status;
 }
 
 pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments) {

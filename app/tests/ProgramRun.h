@@ -30,6 +30,13 @@ class ProgramRun {
   int RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout);
   /// Sends SIGTERM and waits up to `timeout`; the exit status, or -1 (killed).
   int Terminate(std::chrono::seconds timeout);
+  /// Starts another program (a JACK server, a recorder) in the run's environment; it is
+  /// killed when the run ends unless it was stopped before. [test thread]
+  pid_t Launch(const std::string& program, const std::vector<std::string>& arguments);
+  /// Sends `signal` to a launched program and waits up to `timeout`; its status, or -1.
+  int Stop(pid_t pid, int signal, std::chrono::seconds timeout);
+  /// Adds a variable to the environment of the programs started from now on.
+  void SetEnvironment(const std::string& name, const std::string& value) { m_environment[name] = value; }
 
  private:
   pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments);
@@ -37,6 +44,7 @@ class ProgramRun {
   std::string m_home;
   std::map<std::string, std::string> m_environment;
   pid_t m_pid = -1;
+  std::vector<pid_t> m_launched;
 };
 
 /// True when the build folder holds the module `name` (".so" added).

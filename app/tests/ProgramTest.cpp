@@ -17,9 +17,13 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <thread>
 
+#include <csignal>
+
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -123,23 +127,9 @@ double Goertzel(const std::vector<double>& mono, std::size_t first, std::size_t 
   return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
-  for (const char* module : {"Sonarch", "Patchyard", "Fadeboard"})
-    if (!test::ModuleBuilt(module))
-      GTEST_SKIP() << module << " is not built here: the song cannot be played through it";
-  sys::test::TestFolder home;
-  const std::string abc = home.Path() + "/tune.abc", mid = home.Path() + "/tune.mid";
-  // A4 (440 Hz) for two beats, then E5 (659 Hz).
-  std::ofstream(abc) << "X:1\nT:t\nM:4/4\nL:1/4\nQ:1/4=120\nK:C\nA2 e2|A2 e2|\n";
-  test::RunCommand("abc2midi '" + abc + "' -o '" + mid + "' >/dev/null 2>&1");
-  if (!std::filesystem::exists(mid)) GTEST_SKIP() << "abc2midi is not installed";
-  const std::string wave = home.Path() + "/played.wav";
-  ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
-  ASSERT_TRUE(run.Install({"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "zolmcatalog"}));
-  ASSERT_TRUE(run.Start({mid}));
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
-
+/// Checks a capture of the tune: not silent, not clipping, with energy at the first note's
+/// fundamental (440 Hz) well above two frequencies no note of the tune has.
+void ExpectTheTuneIn(const std::string& wave) {
   int channels = 0, rate = 0;
   const std::vector<std::int16_t> samples = ReadWave(wave, channels, rate);
   ASSERT_FALSE(samples.empty()) << "no wave capture at " << wave;
@@ -164,6 +154,75 @@ TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
   const double fundamental = Goertzel(mono, first, span, 440, rate);
   for (double off : {311.0, 523.0})
     EXPECT_GT(fundamental, 4 * Goertzel(mono, first, span, off, rate)) << "at " << off << " Hz";
+}
+
+/// The tune (A4 again and again, so that a recording that starts late still hears it) as a
+/// MIDI file made by abc2midi; empty without it.
+std::string MakeTune(const std::string& folder) {
+  const std::string abc = folder + "/tune.abc", mid = folder + "/tune.mid";
+  std::ofstream(abc) << "X:1\nT:t\nM:4/4\nL:1/4\nQ:1/4=120\nK:C\nA2 A2|A2 A2|A2 A2|A2 A2|\n";
+  test::RunCommand("abc2midi '" + abc + "' -o '" + mid + "' >/dev/null 2>&1");
+  return std::filesystem::exists(mid) ? mid : std::string();
+}
+
+const std::vector<std::string> kPlayModules = {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard",
+                                                "zolmcatalog"};
+
+std::string MissingPlayComponent() {
+  for (const char* module : {"Sonarch", "Patchyard", "Fadeboard"})
+    if (!test::ModuleBuilt(module)) return module;
+  return {};
+}
+
+TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
+  if (const std::string missing = MissingPlayComponent(); !missing.empty())
+    GTEST_SKIP() << missing << " is not built here: the song cannot be played through it";
+  sys::test::TestFolder home;
+  const std::string mid = MakeTune(home.Path());
+  if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
+  const std::string wave = home.Path() + "/played.wav";
+  ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
+  ASSERT_TRUE(run.Install(kPlayModules));
+  ASSERT_TRUE(run.Start({mid}));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
+  ExpectTheTuneIn(wave);
+}
+
+TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
+  if (const std::string missing = MissingPlayComponent(); !missing.empty())
+    GTEST_SKIP() << missing << " is not built here: the song cannot be played through it";
+  if (!std::filesystem::exists("/usr/bin/jackd") || !std::filesystem::exists("/usr/bin/jack_rec"))
+    GTEST_SKIP() << "jackd or jack_rec is not installed";
+  sys::test::TestFolder home;
+  const std::string mid = MakeTune(home.Path());
+  if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
+  ProgramRun run(home.Path());
+  const std::string server = "zolm-app-" + std::to_string(::getpid());
+  run.SetEnvironment("JACK_DEFAULT_SERVER", server);
+  run.SetEnvironment("JACK_NO_AUDIO_RESERVATION", "1");
+  ASSERT_TRUE(run.Install(kPlayModules));
+  const pid_t jackd = run.Launch("/usr/bin/jackd", {"-n", server, "-d", "dummy", "-r", "44100", "-p", "512"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(run.Start({mid}));
+  // The program's output ports, once its JACK client is there.
+  std::string ports;
+  for (int i = 0; i < 100 && ports.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string list = test::RunCommand("JACK_DEFAULT_SERVER=" + server + " jack_lsp -p 2>/dev/null");
+    std::istringstream lines(list);
+    std::string name, properties;
+    while (std::getline(lines, name) && std::getline(lines, properties))
+      if (properties.find("output") != std::string::npos && name.rfind("system:", 0) != 0)
+        ports += " '" + name + "'";
+  }
+  ASSERT_FALSE(ports.empty()) << "the program made no JACK output port";
+  const std::string wave = home.Path() + "/recorded.wav";
+  test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 8 jack_rec -f '" + wave + "' -d 6 -b 16" + ports +
+                   " >/dev/null 2>&1");
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
+  run.Stop(jackd, SIGTERM, std::chrono::seconds(10));
+  ExpectTheTuneIn(wave);
 }
 
 } // namespace
