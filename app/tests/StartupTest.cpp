@@ -57,6 +57,22 @@ TEST(Startup, WithoutTheCatalogueFailsWithTwoEventLogRecords) {
   velmo.ExitInstance();
 }
 
+TEST(Startup, TheFirstCoreClassThatCanBeCreatedBecomesTheCore) {
+  StartupRig rig({});
+  // Listed before the logging core, but no module serves it.
+  registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Core\\{00000000-0000-0000-0000-000000000001}",
+                       "Type", 0);
+  registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Core\\not a class id", "Type", 0);
+  const std::vector<std::string> cores = registry::SubkeyNames(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Core");
+  ASSERT_EQ(cores.size(), 3u);
+  EXPECT_NE(cores.back(), "{00000000-0000-0000-0000-000000000001}") << "the failing class is tried first";
+  CVelmoApp velmo(rig.shell, {}, Folder());
+  ASSERT_TRUE(velmo.InitInstance());
+  EXPECT_NE(velmo.Core(), nullptr);
+  EXPECT_TRUE(rig.log.HasInOrder({"core SetMidiSettings 1024"}));
+  velmo.ExitInstance();
+}
+
 TEST(Startup, WithoutACoreGoesOnWithoutCoreCalls) {
   StartupRig rig({.core = false});
   CVelmoApp velmo(rig.shell, {}, Folder());
