@@ -4,6 +4,7 @@
 #include "app/crash/CCrashHandler.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "abort") == 0) std::abort();
-  volatile int* nowhere = nullptr;
+  // A real fault: a store to an address no page maps (not null, which the sanitizers report
+  // themselves before the fault happens).
+  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
   *nowhere = 1;
   return 0;
 }

@@ -22,8 +22,8 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "zolm_app_ui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  return *application;
+  static QApplication application(argc, argv);
+  return application;
 }
 
 TEST(KeyMapping, StoredKeysAndQtKeysMapBothWays) {
