@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "abort") == 0) std::abort();
   // A real fault: a store to an address no page maps (not null, which the sanitizers report
-  // themselves before the fault happens).
-  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+  // themselves before the fault happens), computed at run time so the compiler keeps it.
+  volatile int* nowhere = reinterpret_cast<volatile int*>(static_cast<std::uintptr_t>(argc) * 8);
   *nowhere = 1;
   return 0;
 }
