@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -23,9 +24,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "abort") == 0) std::abort();
-  // A real fault: a store to an address no page maps (not null, which the sanitizers report
-  // themselves before the fault happens), computed at run time so the compiler keeps it.
-  volatile int* nowhere = reinterpret_cast<volatile int*>(static_cast<std::uintptr_t>(argc) * 8);
-  *nowhere = 1;
+  // A real fault: a store into a page without access (not through null, which the sanitizers
+  // report themselves before the fault happens).
+  void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) return 4;
+  *static_cast<volatile int*>(page) = 1;
   return 0;
 }
