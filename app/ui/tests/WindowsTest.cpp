@@ -1,10 +1,15 @@
 // The program's windows on the offscreen platform: keys and placements in Qt's terms, the
 // modal-window watch, and message boxes asked for off the user-interface thread.
+#include "app/CVelmoApp.h"
+#include "app/settings/MachineSettings.h"
 #include "app/store/CShortcutGroup.h"
+#include "app/ui/CMainFrame.h"
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/QtMessageBoxService.h"
 #include "app/ui/WindowPlacementMapping.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,6 +99,32 @@ TEST(CModalDlgCheck, FloatingBarsLeaveWhileAModalDialogIsUp) {
   EXPECT_TRUE(shownBar.isVisible());
   EXPECT_TRUE(shownBar.testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_FALSE(closedBar.isVisible()) << "a bar the user had closed stays closed";
+}
+
+TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
+  App();
+  registry::testing::TestHome home;
+  struct Case {
+    const char* value;
+    bool shown;
+  } cases[] = {{nullptr, false}, {"mapleton", true}, {"Mapleton", false}, {"mapleton ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(none)");
+    if (c.value) registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", c.value);
+    EXPECT_EQ(IsSequencerWindowShown(), c.shown);
+  }
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  CMainFrame hidden(velmo, false);
+  EXPECT_FALSE(hidden.isVisible());
+  EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::Tool));
+  hidden.FinishStartup(false);
+  EXPECT_FALSE(hidden.isEnabled());
+  EXPECT_NE(hidden.Handle(), nullptr) << "still reachable by its messages";
+  CMainFrame shown(velmo, true);
+  EXPECT_TRUE(shown.isVisible());
+  shown.FinishStartup(true);
+  EXPECT_TRUE(shown.isEnabled());
 }
 
 TEST(QtMessageBoxService, AnOkBoxOffTheInterfaceThreadReturnsAtOnce) {
