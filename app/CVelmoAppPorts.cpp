@@ -8,6 +8,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
+#include "song/CVelmoDoc.h"
 
 #include <algorithm>
 
@@ -227,6 +228,18 @@ void CVelmoApp::OnSuspend() {
 void CVelmoApp::SetDefaultPorts(std::int32_t inputKey, std::int32_t outputKey) {
   m_defaultInput = inputKey;
   m_defaultOutput = outputKey;
+  if (outputKey != -1 && m_current) {
+    // Every MIDI track of the current song plays on the default output.
+    song::SongLockHold hold(m_current->Lock(), song::CSongLock::Exclusive);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(m_current->GetTrackCount()); ++i) {
+      const song::Position track = m_current->FindTrackPosition(i);
+      song::SongTrackInfo info;
+      if (!m_current->GetTrackInfo(track, info) || info.kind != song::kTrackKindMidi || info.port == outputKey)
+        continue;
+      info.port = outputKey;
+      m_current->SetTrackInfo(track, info, false);
+    }
+  }
   m_defaultInputName = PortName(&m_midiIn, inputKey, false);
   m_defaultOutputName = m_current ? PortName(m_current->MidiOutputPorts(), outputKey, false) : std::string();
 }

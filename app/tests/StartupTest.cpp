@@ -162,6 +162,18 @@ TEST(Ports, FirstRunOpensTheFirstInputAndARemovalEmptiesTheMapsUntilTheNextArriv
   velmo.OnDeviceChange(CVelmoApp::kDeviceArrival, false);
   EXPECT_EQ(velmo.MidiInputPorts().Count(), 2u);
   EXPECT_TRUE(rig.log.HasInOrder({"core CloseMidiIn 0", "core OpenMidiIn 0"})) << "the saved selection reopens";
+  // A default output moves every MIDI track of the current song to it.
+  velmo.SetDefaultPorts(-1, 2);
+  song::CVelmoDoc& doc = *velmo.CurrentDocument();
+  int midiTracks = 0;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(doc.GetTrackCount()); ++i) {
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(i), info));
+    if (info.kind != song::kTrackKindMidi) continue;
+    ++midiTracks;
+    EXPECT_EQ(info.port, 2) << "track " << i;
+  }
+  EXPECT_GT(midiTracks, 0);
   velmo.ExitInstance();
   EXPECT_EQ(velmo.Profile().GetProfileString("MIDI Setup\\In Driver", "0"), "In 0");
   EXPECT_EQ(velmo.Profile().GetProfileInt("MIDI Setup", "Out", 9), 0u);
