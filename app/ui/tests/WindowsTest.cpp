@@ -4,6 +4,7 @@
 #include "app/settings/MachineSettings.h"
 #include "app/store/CShortcutGroup.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/QtMessageBoxService.h"
@@ -13,6 +14,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +130,36 @@ TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
   EXPECT_TRUE(shown.isVisible());
   shown.FinishStartup(true);
   EXPECT_TRUE(shown.isEnabled());
+}
+
+TEST(CShortcutKeyDlg, ASecondCommandTakesSpaceShowingWhoHadItAndOkSavesBoth) {
+  App();
+  registry::testing::TestHome home;
+  CSystemStore store;
+  store.Load(home.Folder() + "/");
+  CShortcutKeyDlg dialog(store);
+  auto* categories = dialog.findChild<QListWidget*>("13018");
+  auto* commands = dialog.findChild<QTreeWidget*>("13019");
+  auto* capture = dialog.findChild<QLineEdit*>("13020");
+  auto* assigned = dialog.findChild<QLabel*>("13022");
+  ASSERT_TRUE(categories && commands && capture && assigned);
+  const QList<QListWidgetItem*> transport = categories->findItems("Transport Bar", Qt::MatchExactly);
+  ASSERT_EQ(transport.size(), 1);
+  categories->setCurrentItem(transport.front());
+  const QList<QTreeWidgetItem*> record = commands->findItems("Record", Qt::MatchExactly, 0);
+  ASSERT_EQ(record.size(), 1);
+  commands->setCurrentItem(record.front());
+  QTest::keyClick(capture, Qt::Key_Space);
+  EXPECT_EQ(assigned->text(), "Play Stop");
+  EXPECT_EQ(record.front()->text(1), "Space");
+  dialog.Apply(home.Folder() + "/");
+  EXPECT_EQ(store.TranslateAccelerator(0, 32), 50012) << "both are in the table; the first acts";
+  std::size_t spaces = 0;
+  for (const Accelerator& a : store.AcceleratorTable()) spaces += a.key == 32;
+  EXPECT_EQ(spaces, 2u);
+  CSystemStore reloaded;
+  reloaded.Load(home.Folder() + "/");
+  EXPECT_EQ(reloaded.AcceleratorTable(), store.AcceleratorTable()) << "saved at once";
 }
 
 TEST(QtMessageBoxService, AnOkBoxOffTheInterfaceThreadReturnsAtOnce) {
