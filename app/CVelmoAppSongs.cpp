@@ -137,7 +137,11 @@ HRESULT CVelmoApp::LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWO
   files.SetTempFolder(m_tempFolder);
   std::int32_t type = 0;
   std::uint32_t smpte = 0, subFrames = 0;
-  return files.ImportSong(bytes, type, smpte, subFrames) ? S_OK : E_FAIL;
+  if (!files.ImportSong(bytes, type, smpte, subFrames)) return E_FAIL;
+  // A file names device ports only; its MIDI tracks play on the default output (the soft-synth
+  // host's port after start-up).
+  if (&doc == m_current && m_defaultOutput != -1) SetDefaultPorts(m_defaultInput, m_defaultOutput);
+  return S_OK;
 }
 
 int CVelmoApp::ShowMessage(std::uint32_t stringId, std::uint32_t type) {

@@ -15,7 +15,9 @@ std::string Bin(const std::string& name) { return std::string(ZOLM_BIN_DIR) + "/
 
 } // namespace
 
-bool ModuleBuilt(const std::string& name) { return std::filesystem::exists(Bin(name + ".so")); }
+bool ModuleBuilt(const std::string& name) {
+  return std::filesystem::exists(Bin(name + ".so")) || std::filesystem::exists(Bin("vst/" + name + ".so"));
+}
 
 ProgramRun::ProgramRun(std::string home, std::map<std::string, std::string> environment)
     : m_home(std::move(home)), m_environment(std::move(environment)) {
@@ -70,16 +72,26 @@ int ProgramRun::Wait(pid_t pid, std::chrono::seconds timeout) {
   return -1;
 }
 
-bool ProgramRun::Install(const std::vector<std::string>& modules) {
-  for (const std::string& module : modules) {
-    if (!ModuleBuilt(module)) continue;
-    const pid_t pid = Spawn(Bin("zolm-regsvr"), {Bin(module + ".so")});
-    const int status = Wait(pid, std::chrono::seconds(60));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  }
-  const pid_t pid = Spawn(Bin("zolm-install-values"), {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
-  const int status = Wait(pid, std::chrono::seconds(60));
+bool ProgramRun::RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
+  const int status = Wait(Spawn(Bin(tool), arguments), std::chrono::seconds(120));
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ProgramRun::Install(const std::vector<std::string>& modules) {
+  for (const std::string& module : modules)
+    if (ModuleBuilt(module) && !RunTool("zolm-regsvr", {Bin(module + ".so")})) return false;
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
+}
+
+bool ProgramRun::InstallAll() {
+  std::vector<std::string> modules;
+  for (const auto& file : std::filesystem::directory_iterator(ZOLM_BIN_DIR))
+    if (file.path().extension() == ".so") modules.push_back(file.path().string());
+  modules.insert(modules.begin(), "--if-changed");
+  if (modules.size() > 1 && !RunTool("zolm-regsvr", modules)) return false;
+  if (std::filesystem::exists(Bin("zolm-default-instrument")) && !RunTool("zolm-default-instrument", {"Sonarch"}))
+    return false;
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
 }
 
 bool ProgramRun::Start(const std::vector<std::string>& arguments) {

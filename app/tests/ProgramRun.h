@@ -23,6 +23,9 @@ class ProgramRun {
   /// Registers the modules of the build folder named in `modules` (those built) and writes the
   /// installation values; false when a step fails.
   bool Install(const std::vector<std::string>& modules);
+  /// What scripts/run installs: every module of the build folder, the default instrument
+  /// (when the tool for it is built) and the installation values; false when a step fails.
+  bool InstallAll();
   /// Starts Zolm with `arguments`. [test thread]
   bool Start(const std::vector<std::string>& arguments);
   /// Runs Zolm (a second copy while one runs) with `arguments` to its end; its exit status (-1 when it did not end
@@ -40,6 +43,8 @@ class ProgramRun {
 
  private:
   pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments);
+  /// Runs a tool of the build folder to its end; true when it ended with 0.
+  bool RunTool(const std::string& tool, const std::vector<std::string>& arguments);
   int Wait(pid_t pid, std::chrono::seconds timeout);
   std::string m_home;
   std::map<std::string, std::string> m_environment;
@@ -47,7 +52,7 @@ class ProgramRun {
   std::vector<pid_t> m_launched;
 };
 
-/// True when the build folder holds the module `name` (".so" added).
+/// True when the build folder holds the module `name` (".so" added; instruments in "vst/").
 bool ModuleBuilt(const std::string& name);
 
 } // namespace app::test

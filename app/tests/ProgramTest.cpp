@@ -165,9 +165,6 @@ std::string MakeTune(const std::string& folder) {
   return std::filesystem::exists(mid) ? mid : std::string();
 }
 
-const std::vector<std::string> kPlayModules = {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard",
-                                                "zolmcatalog"};
-
 std::string MissingPlayComponent() {
   for (const char* module : {"Sonarch", "Patchyard", "Fadeboard"})
     if (!test::ModuleBuilt(module)) return module;
@@ -182,7 +179,7 @@ TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
   if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
   const std::string wave = home.Path() + "/played.wav";
   ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
-  ASSERT_TRUE(run.Install(kPlayModules));
+  ASSERT_TRUE(run.InstallAll());
   ASSERT_TRUE(run.Start({mid}));
   std::this_thread::sleep_for(std::chrono::seconds(5));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
@@ -201,7 +198,7 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   const std::string server = "zolm-app-" + std::to_string(::getpid());
   run.SetEnvironment("JACK_DEFAULT_SERVER", server);
   run.SetEnvironment("JACK_NO_AUDIO_RESERVATION", "1");
-  ASSERT_TRUE(run.Install(kPlayModules));
+  ASSERT_TRUE(run.InstallAll());
   const pid_t jackd = run.Launch("/usr/bin/jackd", {"-n", server, "-d", "dummy", "-r", "44100", "-p", "512"});
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(run.Start({mid}));

@@ -32,6 +32,7 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "zolm_app_ui_tests";
   static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication application(argc, argv);
   return application;
 }
@@ -149,7 +150,9 @@ TEST(CShortcutKeyDlg, ASecondCommandTakesSpaceShowingWhoHadItAndOkSavesBoth) {
   const QList<QTreeWidgetItem*> record = commands->findItems("Record", Qt::MatchExactly, 0);
   ASSERT_EQ(record.size(), 1);
   commands->setCurrentItem(record.front());
-  QTest::keyClick(capture, Qt::Key_Space);
+  // What the capture field hands on for a press of Space (its key mapping is tested above;
+  // a key event here would leave Qt a keyboard device that outlives the application).
+  dialog.OnKeyCaptured(FVIRTKEY | FNOINVERT, 32);
   EXPECT_EQ(assigned->text(), "Play Stop");
   EXPECT_EQ(record.front()->text(1), "Space");
   dialog.Apply(home.Folder() + "/");
