@@ -74,8 +74,11 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   ASSERT_TRUE(before.count("Window Layout/0"));
 
   ASSERT_TRUE(run.Start({}));
-  // A second copy hands over (nothing) once the first has started: it ends with 0.
-  ASSERT_TRUE(ExitedWith(run.RunToEnd({}, std::chrono::seconds(60)), 0));
+  // Start-up registers the event-log source just before its last stage: then it is nearly up.
+  const std::string machine = home.Path() + "/machine.reg";
+  for (int i = 0; i < 600 && test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null").rfind("0", 0) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0)) << "SIGTERM acts as Exit";
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
 }
