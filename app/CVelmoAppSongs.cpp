@@ -1,0 +1,157 @@
+// CVelmoApp: song documents, the current song, songs handed over as streams, and the shell
+// services every song calls.
+#include "app/CVelmoApp.h"
+
+#include "app/AppStrings.h"
+#include "app/CommandLine.h"
+#include "platform/com/WideText.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/sys/MessageBox.h"
+#include "pluginhost/CPluginEnumrater.h"
+#include "pluginhost/CPluginManager.h"
+#include "song/files/CFileManager.h"
+#include "song/files/FileProbe.h"
+#include "song/project/ProjectFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <iostream>
+
+namespace app {
+
+song::CVelmoDoc* CVelmoApp::CreateSongDocument(const std::string& path) {
+  auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
+  song::CVelmoDoc& doc = *session->doc;
+  doc.SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
+  if (!path.empty()) {
+    songfiles::CFileManager files(&doc);
+    files.SetTempFolder(m_tempFolder);
+    std::int32_t type = 0;
+    std::uint32_t smpte = 0, subFrames = 0;
+    if (!files.ImportSongFile(path, type, smpte, subFrames)) {
+      std::cerr << "Zolm: " << path << ": " << files.LastError() << "\n";
+      return nullptr;
+    }
+  }
+  m_songs.push_back(std::move(session));
+  SetCurrentDocument(&doc);
+  return &doc;
+}
+
+namespace {
+
+/// The path as the opening road takes it: quotes removed, at most 259 characters.
+std::string CleanPath(const std::string& path) {
+  std::string clean = path.substr(0, 259);
+  if (!clean.empty() && clean.front() == '"') clean.erase(0, 1);
+  if (const std::size_t quote = clean.rfind('"'); quote != std::string::npos) clean.erase(quote);
+  return clean;
+}
+
+} // namespace
+
+HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) {
+  if (out) *out = nullptr;
+  // Symbolic links are this system's shortcuts: the song opens from the file they lead to.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(CleanPath(path), error);
+  songfiles::SongFileInfo info;
+  if (error || !songfiles::GetFileInfo(full, info)) return 1;
+  song::CVelmoDoc* found = nullptr;
+  for (song::CVelmoDoc* doc : Songs())
+    if (doc->FileState().pathName == full.wstring()) found = doc;
+  song::CVelmoDoc* created = nullptr;
+  if (info.type >= 1 && info.type <= 5) {
+    created = CreateSongDocument(full.string());
+    if (!created) return E_FAIL;
+  } else if (info.type == project::kProjectType) {
+    if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
+    auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
+    project::SongStorageContext context;
+    context.appOutputPorts = &m_midiOut;
+    if (FAILED(project::LoadProjectFile(*session->doc, full.wstring(), *m_projectAudio, context))) return E_FAIL;
+    if (project::WavePathMap* map = m_projectAudio->GetWavePathMap()) {
+      std::map<std::string, std::string>& copies = m_tempMaps.emplace_back();
+      for (const auto& [from, to] : *map) copies[com::ToUtf8(from)] = com::ToUtf8(to);
+    }
+    session->doc->SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
+    created = session->doc.get();
+    m_songs.push_back(std::move(session));
+    SetCurrentDocument(created);
+  } else {
+    return 0;
+  }
+  created->FileState().pathName = full.wstring();
+  if (found && found != created) CloseSong(found);
+  if (out) *out = created;
+  return 0;
+}
+
+void CVelmoApp::CloseSong(song::CVelmoDoc* doc) {
+  if (m_songs.size() < 2) return;
+  const auto at = std::find_if(m_songs.begin(), m_songs.end(), [doc](const auto& s) { return s->doc.get() == doc; });
+  if (at == m_songs.end()) return;
+  if (m_current == doc) SetCurrentDocument(nullptr);
+  m_songs.erase(at);
+  if (!m_current) SetCurrentDocument(m_songs.back()->doc.get());
+}
+
+std::vector<song::CVelmoDoc*> CVelmoApp::Songs() const {
+  std::vector<song::CVelmoDoc*> songs;
+  for (const auto& session : m_songs) songs.push_back(session->doc.get());
+  return songs;
+}
+
+void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {
+  if (doc == m_current) return;
+  if (m_current) m_current->AttachCore(nullptr);
+  m_current = doc;
+  if (m_current) m_current->AttachCore(m_core.Get());
+}
+
+void CVelmoApp::OpenHandedOverCommandLine(const std::string& line) {
+  if (m_current && m_current->PluginManager()) m_current->PluginManager()->SendToCatalog(line);
+}
+
+std::vector<std::string> CVelmoApp::TakePendingCommandLines() {
+  std::lock_guard<std::mutex> hold(m_pendingLock);
+  return std::exchange(m_pendingLines, {});
+}
+
+pluginhost::CPluginList* CVelmoApp::Enumerator() { return m_enumerator.get(); }
+
+void CVelmoApp::ShowSplashStatus(std::wstring_view text) {
+  m_shell.ShowSplashStatus(com::ToUtf8(text));
+}
+
+std::wstring CVelmoApp::CommandLine() {
+  // Relative paths as the folder the program was started in resolves them.
+  return com::FromUtf8(JoinCommandLine(m_arguments, m_folder));
+}
+
+HRESULT CVelmoApp::LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) {
+  std::vector<std::uint8_t> bytes;
+  if (!stream || FAILED(storage::ReadWholeStream(stream, bytes))) return E_FAIL;
+  songfiles::CFileManager files(&doc);
+  files.SetTempFolder(m_tempFolder);
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0, subFrames = 0;
+  if (!files.ImportSong(bytes, type, smpte, subFrames)) return E_FAIL;
+  // A file names device ports only; its MIDI tracks play on the default output (the soft-synth
+  // host's port after start-up).
+  if (&doc == m_current && m_defaultOutput != -1) SetDefaultPorts(m_defaultInput, m_defaultOutput);
+  return S_OK;
+}
+
+int CVelmoApp::ShowMessage(std::uint32_t stringId, std::uint32_t type) {
+  const std::string_view own = AppString(stringId);
+  return sys::MessageBox(stringId, own.empty() ? "Message " + std::to_string(stringId) : std::string(own),
+                         AppTitle(), type);
+}
+
+bool CVelmoApp::PostNotify(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  return sys::PostMessage(m_shell.MainWindow(), message, wParam, lParam) != FALSE;
+}
+
+} // namespace app

@@ -1,0 +1,114 @@
+#include "app/tests/ProgramRun.h"
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace app::test {
+
+namespace {
+
+std::string Bin(const std::string& name) { return std::string(ZOLM_BIN_DIR) + "/" + name; }
+
+} // namespace
+
+bool ModuleBuilt(const std::string& name) {
+  return std::filesystem::exists(Bin(name + ".so")) || std::filesystem::exists(Bin("vst/" + name + ".so"));
+}
+
+ProgramRun::ProgramRun(std::string home, std::map<std::string, std::string> environment)
+    : m_home(std::move(home)), m_environment(std::move(environment)) {
+  m_environment["ZOLM_HOME"] = m_home;
+  m_environment["XDG_RUNTIME_DIR"] = m_home;
+  m_environment["TMPDIR"] = m_home;
+  m_environment["QT_QPA_PLATFORM"] = "offscreen";
+}
+
+ProgramRun::~ProgramRun() {
+  if (m_pid > 0) m_launched.push_back(m_pid);
+  for (pid_t pid : m_launched) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+pid_t ProgramRun::Launch(const std::string& program, const std::vector<std::string>& arguments) {
+  const pid_t pid = Spawn(program, arguments);
+  if (pid > 0) m_launched.push_back(pid);
+  return pid;
+}
+
+int ProgramRun::Stop(pid_t pid, int signal, std::chrono::seconds timeout) {
+  ::kill(pid, signal);
+  const int status = Wait(pid, timeout);
+  std::erase(m_launched, pid);
+  return status;
+}
+
+pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (const auto& [name, value] : m_environment) ::setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+int ProgramRun::Wait(pid_t pid, std::chrono::seconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+bool ProgramRun::RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
+  const int status = Wait(Spawn(Bin(tool), arguments), std::chrono::seconds(120));
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ProgramRun::Install(const std::vector<std::string>& modules) {
+  for (const std::string& module : modules)
+    if (ModuleBuilt(module) && !RunTool("zolm-regsvr", {Bin(module + ".so")})) return false;
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
+}
+
+bool ProgramRun::InstallAll() {
+  std::vector<std::string> modules;
+  for (const auto& file : std::filesystem::directory_iterator(ZOLM_BIN_DIR))
+    if (file.path().extension() == ".so") modules.push_back(file.path().string());
+  modules.insert(modules.begin(), "--if-changed");
+  if (modules.size() > 1 && !RunTool("zolm-regsvr", modules)) return false;
+  if (std::filesystem::exists(Bin("zolm-default-instrument")) && !RunTool("zolm-default-instrument", {"Sonarch"}))
+    return false;
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
+}
+
+bool ProgramRun::Start(const std::vector<std::string>& arguments) {
+  m_pid = Spawn(Bin("Zolm"), arguments);
+  return m_pid > 0;
+}
+
+int ProgramRun::RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout) {
+  return Wait(Spawn(Bin("Zolm"), arguments), timeout);
+}
+
+int ProgramRun::Terminate(std::chrono::seconds timeout) {
+  if (m_pid <= 0) return -1;
+  ::kill(m_pid, SIGTERM);
+  const int status = Wait(m_pid, timeout);
+  m_pid = -1;
+  return status;
+}
+
+} // namespace app::test

@@ -1,0 +1,229 @@
+// The Zolm program as scripts/run starts it: the system store through a start and SIGTERM, and
+// a MIDI file played on the offline audio device with every real component.
+#include "app/store/CSystemStore.h"
+#include "app/tests/ProgramRun.h"
+#include "app/tests/StoreTestSupport.h"
+#include "platform/com/WideText.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "song/project/StorageIo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <thread>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+using test::ProgramRun;
+
+/// Every stream of system.stg by "storage/stream".
+std::map<std::string, std::vector<std::uint8_t>> StoreStreams(const std::string& path) {
+  std::map<std::string, std::vector<std::uint8_t>> streams;
+  std::vector<std::uint8_t> bytes;
+  com::ComPtr<IStorage> root;
+  if (FAILED(storage::ReadFileContent(path, bytes)) ||
+      FAILED(storage::OpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root.Put())))
+    return streams;
+  for (const wchar_t* list : {L"Accel", L"Window Layout"}) {
+    com::ComPtr<IStorage> child = project::OpenChildStorage(root.Get(), list);
+    for (unsigned i = 0; child && i < CountStreams(child.Get()); ++i) {
+      com::ComPtr<IStream> stream = project::OpenChildStream(child.Get(), std::to_wstring(i).c_str());
+      std::vector<std::uint8_t> data;
+      if (stream && project::ReadWholeStream(stream.Get(), data))
+        streams[com::ToUtf8(list) + "/" + std::to_string(i)] = std::move(data);
+    }
+  }
+  return streams;
+}
+
+bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
+  sys::test::TestFolder home;
+  ProgramRun run(home.Path());
+  ASSERT_TRUE(run.Install({"zolmcatalog"}));
+  {
+    CSystemStore store;
+    store.Load(home.Path() + "/");
+    CShortcutList list;
+    store.CopyShortcutList(list);
+    for (auto& group : list)
+      if (CShortcut* e = group->FindByCommand(32808)) e->key = 'D', e->flags = FVIRTKEY | FNOINVERT | FALT;
+    store.ReplaceShortcutList(list);
+    auto layout = std::make_unique<CWindowLayout>();
+    layout->name = "Practice";
+    layout->mainPlacement = {44, 0, 1, -1, -1, -1, -1, 40, 30, 840, 630};
+    store.Layouts().layouts.push_back(std::move(layout));
+    ASSERT_TRUE(store.Save(home.Path() + "/"));
+  }
+  const auto before = StoreStreams(home.Path() + "/system.stg");
+  ASSERT_TRUE(before.count("Window Layout/0"));
+
+  ASSERT_TRUE(run.Start({}));
+  // Start-up registers the event-log source just before its last stage: then it is nearly up.
+  const std::string machine = home.Path() + "/machine.reg";
+  for (int i = 0; i < 600 && test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null").rfind("0", 0) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0)) << "SIGTERM acts as Exit";
+  EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
+}
+
+TEST(Program, WithoutTheCatalogueStartupFails) {
+  sys::test::TestFolder home;
+  ProgramRun run(home.Path());
+  ASSERT_TRUE(run.Install({}));
+  EXPECT_TRUE(ExitedWith(run.RunToEnd({}, std::chrono::seconds(60)), 1));
+}
+
+/// Samples of a 16-bit PCM wave file, channels interleaved; empty when it is no such file.
+std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate) {
+  std::vector<std::uint8_t> bytes;
+  if (FAILED(storage::ReadFileContent(path, bytes)) || bytes.size() < 44) return {};
+  std::uint16_t format = 0, bits = 0, ch = 0;
+  std::uint32_t sampleRate = 0;
+  std::memcpy(&format, &bytes[20], 2);
+  std::memcpy(&ch, &bytes[22], 2);
+  std::memcpy(&sampleRate, &bytes[24], 4);
+  std::memcpy(&bits, &bytes[34], 2);
+  if (format != 1 || bits != 16) return {};
+  channels = ch;
+  rate = static_cast<int>(sampleRate);
+  // The data chunk follows the chunks after "fmt ".
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, &bytes[at + 4], 4);
+    if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      const std::size_t end = std::min(bytes.size(), at + 8 + size);
+      std::vector<std::int16_t> samples((end - at - 8) / 2);
+      std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
+      return samples;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+/// The power of `frequency` in the mono mix of `samples` from `first` for `count` frames.
+double Goertzel(const std::vector<double>& mono, std::size_t first, std::size_t count, double frequency, int rate) {
+  const double w = 2 * std::numbers::pi * frequency / rate, c = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (std::size_t i = first; i < first + count && i < mono.size(); ++i) {
+    const double s = mono[i] + c * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  return s1 * s1 + s2 * s2 - c * s1 * s2;
+}
+
+/// Checks a capture of the tune: not silent, not clipping, with energy at the first note's
+/// fundamental (440 Hz) well above two frequencies no note of the tune has.
+void ExpectTheTuneIn(const std::string& wave) {
+  int channels = 0, rate = 0;
+  const std::vector<std::int16_t> samples = ReadWave(wave, channels, rate);
+  ASSERT_FALSE(samples.empty()) << "no wave capture at " << wave;
+  std::vector<double> mono(samples.size() / channels);
+  std::size_t clipped = 0;
+  double peak = 0;
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    for (int c = 0; c < channels; ++c) {
+      const std::int16_t s = samples[i * channels + c];
+      clipped += s == 32767 || s == -32768;
+      mono[i] += s / 32768.0 / channels;
+    }
+    peak = std::max(peak, std::abs(mono[i]));
+  }
+  EXPECT_GT(peak, 0.01) << "the capture is silent";
+  EXPECT_LT(clipped, mono.size() / 1000) << "the capture clips";
+  // The first sounding frame, then the first note's half second.
+  std::size_t first = 0;
+  while (first < mono.size() && std::abs(mono[first]) < peak / 20) ++first;
+  const std::size_t span = static_cast<std::size_t>(rate) / 2;
+  ASSERT_LT(first + span, mono.size());
+  const double fundamental = Goertzel(mono, first, span, 440, rate);
+  for (double off : {311.0, 523.0})
+    EXPECT_GT(fundamental, 4 * Goertzel(mono, first, span, off, rate)) << "at " << off << " Hz";
+}
+
+/// The tune (A4 again and again, so that a recording that starts late still hears it) as a
+/// MIDI file made by abc2midi; empty without it.
+std::string MakeTune(const std::string& folder) {
+  const std::string abc = folder + "/tune.abc", mid = folder + "/tune.mid";
+  std::ofstream(abc) << "X:1\nT:t\nM:4/4\nL:1/4\nQ:1/4=120\nK:C\nA2 A2|A2 A2|A2 A2|A2 A2|\n";
+  test::RunCommand("abc2midi '" + abc + "' -o '" + mid + "' >/dev/null 2>&1");
+  return std::filesystem::exists(mid) ? mid : std::string();
+}
+
+std::string MissingPlayComponent() {
+  for (const char* module : {"Sonarch", "Patchyard", "Fadeboard"})
+    if (!test::ModuleBuilt(module)) return module;
+  return {};
+}
+
+TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
+  if (const std::string missing = MissingPlayComponent(); !missing.empty())
+    GTEST_SKIP() << missing << " is not built here: the song cannot be played through it";
+  sys::test::TestFolder home;
+  const std::string mid = MakeTune(home.Path());
+  if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
+  const std::string wave = home.Path() + "/played.wav";
+  ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
+  ASSERT_TRUE(run.InstallAll());
+  ASSERT_TRUE(run.Start({mid}));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
+  ExpectTheTuneIn(wave);
+}
+
+TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
+  if (const std::string missing = MissingPlayComponent(); !missing.empty())
+    GTEST_SKIP() << missing << " is not built here: the song cannot be played through it";
+  if (!std::filesystem::exists("/usr/bin/jackd") || !std::filesystem::exists("/usr/bin/jack_rec"))
+    GTEST_SKIP() << "jackd or jack_rec is not installed";
+  sys::test::TestFolder home;
+  const std::string mid = MakeTune(home.Path());
+  if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
+  ProgramRun run(home.Path());
+  const std::string server = "zolm-app-" + std::to_string(::getpid());
+  run.SetEnvironment("JACK_DEFAULT_SERVER", server);
+  run.SetEnvironment("JACK_NO_AUDIO_RESERVATION", "1");
+  ASSERT_TRUE(run.InstallAll());
+  const pid_t jackd = run.Launch("/usr/bin/jackd", {"-n", server, "-d", "dummy", "-r", "44100", "-p", "512"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(run.Start({mid}));
+  // The program's output ports, once its JACK client is there.
+  std::string ports;
+  for (int i = 0; i < 100 && ports.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string list = test::RunCommand("JACK_DEFAULT_SERVER=" + server + " jack_lsp -p 2>/dev/null");
+    std::istringstream lines(list);
+    std::string name, properties;
+    while (std::getline(lines, name) && std::getline(lines, properties))
+      if (properties.find("output") != std::string::npos && name.rfind("system:", 0) != 0)
+        ports += " '" + name + "'";
+  }
+  ASSERT_FALSE(ports.empty()) << "the program made no JACK output port";
+  const std::string wave = home.Path() + "/recorded.wav";
+  test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 8 jack_rec -f '" + wave + "' -d 6 -b 16" + ports +
+                   " >/dev/null 2>&1");
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
+  run.Stop(jackd, SIGTERM, std::chrono::seconds(10));
+  ExpectTheTuneIn(wave);
+}
+
+} // namespace
+} // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+// The start-up tests' rig: a scratch settings home with the installation values, a device core
+// that logs the calls start-up makes, and plug-ins registered in process under their class
+// ids (the soft-synth host logs its connection; the catalogue is the real one).
+
+#include "app/CVelmoApp.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FakeEventLog.h"
+#include "platform/sys/FakeMessageBoxService.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace app::test {
+
+/// The calls of the components, in order ("core SetClockResolution 960", "connect host", ...).
+class CallLog {
+ public:
+  void Add(std::string entry);
+  std::vector<std::string> Entries() const;
+  /// True when `wanted` occur in this order (others may lie between).
+  bool HasInOrder(const std::vector<std::string>& wanted) const;
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_entries;
+};
+
+/// A shell without windows that records the splash lines.
+class FakeShell final : public IAppShell {
+ public:
+  std::vector<std::string> splash;
+  int raised = 0;
+  bool finished = false;
+  void ShowSplashStatus(std::string_view text) override { splash.emplace_back(text); }
+  void FinishStartup(bool) override { finished = true; }
+  void RaiseMainWindow() override { ++raised; }
+};
+
+struct StartupRig {
+  struct Components {
+    bool core = true;
+    bool softSynthHost = true;
+    bool catalogue = true;
+  };
+  explicit StartupRig(Components components);
+  ~StartupRig();
+
+  registry::testing::TestHome home;
+  // The instance lock and socket, and the temporary folder, belong to this test alone.
+  sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
+  sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
+  CallLog log;
+  sys::FakeEventLog events;
+  sys::ScopedEventLogSink eventSink{events};
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService boxService{boxes};
+  FakeShell shell;
+
+ private:
+  std::vector<DWORD> m_cookies;
+};
+
+} // namespace app::test

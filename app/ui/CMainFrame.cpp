@@ -1,0 +1,86 @@
+#include "app/ui/CMainFrame.h"
+
+#include "app/CVelmoApp.h"
+#include "platform/qtwindow/WindowHandle.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace app {
+
+CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) {
+  setObjectName("CMainFrame");
+  setWindowTitle("Tunelark");
+  if (!shown) setWindowFlag(Qt::Tool);
+  for (int i = 0; i < 4; ++i) {
+    m_panes[i] = new QLabel(this);
+    m_panes[i]->setMinimumWidth(i == 0 ? 200 : 125);
+    statusBar()->addWidget(m_panes[i], i == 0 ? 1 : 0);
+  }
+  statusBar()->setObjectName("59393");
+  setAcceptDrops(true);
+  if (shown) show();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
+
+void CMainFrame::FinishStartup(bool shown) {
+  if (shown) return;
+  hide();
+  setEnabled(false);
+}
+
+void CMainFrame::Raise() {
+  if (!m_shown) return;
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void CMainFrame::SetStatusText(const QString& text) { m_panes[0]->setText(text); }
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == qtwindow::MessageEvent::EventType()) {
+    auto* message = static_cast<qtwindow::MessageEvent*>(event);
+    if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
+    message->result = 0;
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::OnOpenHandedOverCommandLine() {
+  for (const std::string& line : m_app.TakePendingCommandLines()) m_app.OpenHandedOverCommandLine(line);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Closing the frame ends the program, as the Exit command does.
+  event->accept();
+  QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  // The first dropped file that is not a wave file opens as a song; the rest is ignored.
+  for (const QUrl& url : event->mimeData()->urls()) {
+    const QString path = url.toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).suffix().compare("wav", Qt::CaseInsensitive) == 0) continue;
+    song::CVelmoDoc* doc = nullptr;
+    m_app.OpenSongFile(path.toStdString(), &doc);
+    break;
+  }
+  event->acceptProposedAction();
+}
+
+} // namespace app

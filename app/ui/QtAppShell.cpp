@@ -1,0 +1,112 @@
+#include "app/ui/QtAppShell.h"
+
+#include "app/settings/MachineSettings.h"
+#include "app/SplashSkin.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CModalDlgCheck.h"
+#include "app/ui/CSplashWnd.h"
+#include "app/ui/SystemWatch.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+
+namespace app {
+
+QtAppShell::QtAppShell() = default;
+QtAppShell::~QtAppShell() = default;
+
+namespace {
+
+/// While the splash shows, a click or key press anywhere closes it and goes no further.
+class SplashInput final : public QObject {
+ public:
+  SplashInput(QtAppShell& shell, const QWidget& splash) : m_shell(shell), m_splash(splash) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!m_splash.isVisible()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::KeyPress:
+        m_shell.CloseSplash();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QtAppShell& m_shell;
+  const QWidget& m_splash;
+};
+
+} // namespace
+
+void QtAppShell::CreateSplash() {
+  if (m_splash) return;
+  const std::string image = FindSplashImage(ReadMachineSetting("Installation", "Skin"));
+  if (image.empty()) return;
+  auto splash = std::make_unique<CSplashWnd>(QString::fromStdString(image));
+  if (!splash->IsValid()) return;
+  m_splash = std::move(splash);
+  m_splashInput = std::make_unique<SplashInput>(*this, *m_splash);
+  QCoreApplication::instance()->installEventFilter(m_splashInput.get());
+  m_splash->show();
+  m_splash->repaint();
+}
+
+void QtAppShell::ShowSplashStatus(std::string_view text) {
+  const std::string line(text);
+  if (m_splash && m_splash->isVisible()) m_splash->SetStatus(line);
+  if (m_frame) m_frame->SetStatusText(QString::fromStdString(line));
+}
+
+void QtAppShell::CloseSplash() {
+  if (!m_splash) return;
+  QCoreApplication::instance()->removeEventFilter(m_splashInput.get());
+  m_splash->CloseSplash();
+}
+
+bool QtAppShell::CreateMainFrame(song::CVelmoDoc&) {
+  if (!m_app) return false;
+  m_frame = std::make_unique<CMainFrame>(*m_app, IsSequencerWindowShown());
+  m_handle = m_frame->Handle();
+  return true;
+}
+
+sys::HWND QtAppShell::MainWindow() { return m_handle; }
+
+void QtAppShell::FinishStartup(bool shown) {
+  if (m_frame) m_frame->FinishStartup(shown);
+  if (m_app && !m_system) m_system = std::make_unique<SystemWatch>(*m_app);
+}
+
+void QtAppShell::RaiseMainWindow() {
+  // Called on the hand-over listener's thread: the frame is raised on its own.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [this] {
+    if (m_frame) m_frame->Raise();
+  }, Qt::QueuedConnection);
+}
+
+void QtAppShell::StartWatcher() {
+  if (!m_watcher) m_watcher = std::make_unique<CModalDlgCheck>();
+  m_watcher->Start();
+}
+
+void QtAppShell::StopWatcher() {
+  // Shutdown: no more device or session events reach the application.
+  m_system.reset();
+  if (m_watcher) m_watcher->RequestStop();
+}
+
+void QtAppShell::DestroyFrame() {
+  m_system.reset();
+  m_watcher.reset();
+  CloseSplash();
+  m_splashInput.reset();
+  m_splash.reset();
+  m_frame.reset();
+  m_handle = nullptr;
+}
+
+} // namespace app

@@ -1,0 +1,192 @@
+// The program's windows on the offscreen platform: keys and placements in Qt's terms, the
+// modal-window watch, and message boxes asked for off the user-interface thread.
+#include "app/CVelmoApp.h"
+#include "app/settings/MachineSettings.h"
+#include "app/store/CShortcutGroup.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CShortcutKeyDlg.h"
+#include "app/ui/CModalDlgCheck.h"
+#include "app/ui/KeyMapping.h"
+#include "app/ui/QtMessageBoxService.h"
+#include "app/ui/WindowPlacementMapping.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace app {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "zolm_app_ui_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(argc, argv);
+  return application;
+}
+
+TEST(KeyMapping, StoredKeysAndQtKeysMapBothWays) {
+  App();
+  const std::uint8_t v = FVIRTKEY | FNOINVERT;
+  struct Case {
+    std::uint8_t flags;
+    std::uint16_t key;
+    QKeyCombination qt;
+  } cases[] = {
+      {v | FCONTROL, 'Z', QKeyCombination(Qt::ControlModifier, Qt::Key_Z)},
+      {v, 32, QKeyCombination(Qt::Key_Space)},
+      {v | FSHIFT, 117, QKeyCombination(Qt::ShiftModifier, Qt::Key_F6)},
+      {v, 111, QKeyCombination(Qt::KeypadModifier, Qt::Key_Slash)},
+      {v, 191, QKeyCombination(Qt::Key_Slash)},
+      {v, 109, QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus)},
+      {v, 98, QKeyCombination(Qt::KeypadModifier, Qt::Key_2)},
+      {v | kExtendedKey, 46, QKeyCombination(Qt::Key_Delete)},
+      {v | FALT, '7', QKeyCombination(Qt::AltModifier, Qt::Key_7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(ToQtKey(c.flags, c.key), c.qt);
+    std::uint8_t flags = 0;
+    std::uint16_t key = 0;
+    ASSERT_TRUE(FromQtKey(c.qt, flags, key));
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(flags, c.flags);
+  }
+  std::uint8_t flags;
+  std::uint16_t key;
+  EXPECT_FALSE(FromQtKey(QKeyCombination(Qt::Key_VolumeUp), flags, key));
+}
+
+TEST(WindowPlacementMapping, ANormalRectangleBecomesTheGeometryAndBack) {
+  App();
+  QWidget window;
+  pluginhost::WindowPlacement placement;
+  placement.showCommand = kShowNormal;
+  placement.left = 40, placement.top = 30, placement.right = 840, placement.bottom = 630;
+  ApplyPlacement(window, placement);
+  EXPECT_EQ(window.geometry(), QRect(40, 30, 800, 600));
+  const pluginhost::WindowPlacement read = PlacementOf(window);
+  EXPECT_EQ(read.left, 40);
+  EXPECT_EQ(read.right, 840);
+  EXPECT_EQ(read.bottom, 630);
+  EXPECT_EQ(read.showCommand, kShowNormal);
+}
+
+TEST(CModalDlgCheck, FloatingBarsLeaveWhileAModalDialogIsUp) {
+  App();
+  QWidget shownBar, closedBar;
+  shownBar.show();
+  CModalDlgCheck watch;
+  watch.AddToolBar(&shownBar);
+  watch.AddToolBar(&closedBar);
+  QDialog dialog;
+  dialog.setModal(true);
+  dialog.show();
+  QApplication::processEvents();
+  watch.Check();
+  EXPECT_TRUE(watch.IsModalDialogUp());
+  EXPECT_FALSE(shownBar.isVisible());
+  dialog.close();
+  QApplication::processEvents();
+  watch.Check();
+  EXPECT_FALSE(watch.IsModalDialogUp());
+  EXPECT_TRUE(shownBar.isVisible());
+  EXPECT_TRUE(shownBar.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(closedBar.isVisible()) << "a bar the user had closed stays closed";
+}
+
+TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
+  App();
+  registry::testing::TestHome home;
+  struct Case {
+    const char* value;
+    bool shown;
+  } cases[] = {{nullptr, false}, {"mapleton", true}, {"Mapleton", false}, {"mapleton ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(none)");
+    if (c.value) registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", c.value);
+    EXPECT_EQ(IsSequencerWindowShown(), c.shown);
+  }
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  CMainFrame hidden(velmo, false);
+  EXPECT_FALSE(hidden.isVisible());
+  EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::Tool));
+  hidden.FinishStartup(false);
+  EXPECT_FALSE(hidden.isEnabled());
+  EXPECT_NE(hidden.Handle(), nullptr) << "still reachable by its messages";
+  CMainFrame shown(velmo, true);
+  EXPECT_TRUE(shown.isVisible());
+  shown.FinishStartup(true);
+  EXPECT_TRUE(shown.isEnabled());
+}
+
+TEST(CShortcutKeyDlg, ASecondCommandTakesSpaceShowingWhoHadItAndOkSavesBoth) {
+  App();
+  registry::testing::TestHome home;
+  CSystemStore store;
+  store.Load(home.Folder() + "/");
+  CShortcutKeyDlg dialog(store);
+  auto* categories = dialog.findChild<QListWidget*>("13018");
+  auto* commands = dialog.findChild<QTreeWidget*>("13019");
+  auto* capture = dialog.findChild<QLineEdit*>("13020");
+  auto* assigned = dialog.findChild<QLabel*>("13022");
+  ASSERT_TRUE(categories && commands && capture && assigned);
+  const QList<QListWidgetItem*> transport = categories->findItems("Transport Bar", Qt::MatchExactly);
+  ASSERT_EQ(transport.size(), 1);
+  categories->setCurrentItem(transport.front());
+  const QList<QTreeWidgetItem*> record = commands->findItems("Record", Qt::MatchExactly, 0);
+  ASSERT_EQ(record.size(), 1);
+  commands->setCurrentItem(record.front());
+  // What the capture field hands on for a press of Space (its key mapping is tested above;
+  // a key event here would leave Qt a keyboard device that outlives the application).
+  dialog.OnKeyCaptured(FVIRTKEY | FNOINVERT, 32);
+  EXPECT_EQ(assigned->text(), "Play Stop");
+  EXPECT_EQ(record.front()->text(1), "Space");
+  dialog.Apply(home.Folder() + "/");
+  EXPECT_EQ(store.TranslateAccelerator(0, 32), 50012) << "both are in the table; the first acts";
+  std::size_t spaces = 0;
+  for (const Accelerator& a : store.AcceleratorTable()) spaces += a.key == 32;
+  EXPECT_EQ(spaces, 2u);
+  CSystemStore reloaded;
+  reloaded.Load(home.Folder() + "/");
+  EXPECT_EQ(reloaded.AcceleratorTable(), store.AcceleratorTable()) << "saved at once";
+}
+
+TEST(QtMessageBoxService, AnOkBoxOffTheInterfaceThreadReturnsAtOnce) {
+  App();
+  QtMessageBoxService service;
+  int answer = 0;
+  std::thread worker([&] {
+    answer = service.Show({4009, "No audio", "Tunelark", sys::MB_OK});
+    QMetaObject::invokeMethod(&App(), [] {
+      // Close the box the worker asked for once it shows.
+      QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->inherits("QMessageBox")) w->close();
+      });
+    }, Qt::QueuedConnection);
+  });
+  worker.join();
+  EXPECT_EQ(answer, sys::IDOK) << "the worker did not wait for the box";
+  QTimer::singleShot(200, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QMessageBox")) w->close();
+  });
+  QTest::qWait(400);
+}
+
+} // namespace
+} // namespace app

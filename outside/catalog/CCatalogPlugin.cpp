@@ -1,0 +1,113 @@
+#include "outside/catalog/CCatalogPlugin.h"
+
+#include "app/CommandLine.h"
+#include "platform/com/ClassIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/sys/MessageBox.h"
+#include "player/PlayerContract.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace outside {
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension;
+}
+
+} // namespace
+
+bool IsStandardMidiFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  return file.read(magic, 4) && std::string_view(magic, 4) == "MThd";
+}
+
+HRESULT CCatalogPlugin::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALISE_MODE, DWORD,
+                                  DWORD*) {
+  if (!player) return E_POINTER;
+  m_player = com::ComPtr<IUnknown>(player);
+  player->QueryInterface(IHostActions::kIid, m_host.PutVoid());
+  CLSID pageManager{};
+  if (SUCCEEDED(CLSIDFromProgID(kPageManagerProgId, &pageManager)))
+    com::CreateInstance(pageManager, m_pageManager, CLSCTX_INPROC_SERVER);
+  if (!m_pageManager)
+    std::cerr << "Zolm: the document and page manager (Leafwarden.LeafwardenOb) is not installed;"
+                 " page files cannot be shown\n";
+  if (m_host) {
+    LPOLESTR text = nullptr;
+    if (SUCCEEDED(m_host->GetCommandLine(&text)) && text) {
+      const std::string line = com::ToUtf8(text);
+      CoTaskMemFree(text);
+      HandleCommandLine(line, true);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CCatalogPlugin::MPDisconnect() {
+  m_pageManager = nullptr;
+  m_host = nullptr;
+  m_player = nullptr;
+  return S_OK;
+}
+
+HRESULT CCatalogPlugin::PassCommandLine(LPCOLESTR text) {
+  if (!text) return E_POINTER;
+  HandleCommandLine(com::ToUtf8(text), false);
+  return S_OK;
+}
+
+void CCatalogPlugin::HandleCommandLine(std::string_view line, bool startup) {
+  for (const std::string& argument : app::SplitCommandLine(line)) {
+    const std::string extension = LowerExtension(argument);
+    if (extension == ".dcf" || extension == ".zolm" || extension == ".dpk") {
+      if (!m_pageManager) std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
+      continue;
+    }
+    if (!IsStandardMidiFile(argument)) continue;
+    if (LoadMidiFile(argument, !startup && m_songReplaced) && startup) Play();
+  }
+}
+
+bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
+  if (!m_host) return false;
+  if (ask && sys::MessageBox(0, "Replace the current song with " + path + "?", "Tunelark",
+                             sys::MB_YESNO | sys::MB_ICONQUESTION) != sys::IDYES)
+    return false;
+  std::vector<std::uint8_t> bytes;
+  com::ComPtr<IStream> stream;
+  if (FAILED(storage::ReadFileContent(path, bytes)) ||
+      FAILED(storage::CreateMemoryStream(bytes, stream.Put()))) {
+    std::cerr << "Zolm: " << path << ": the file cannot be read\n";
+    return false;
+  }
+  // Flag 0: the file's tracks replace the song's.
+  if (FAILED(m_host->LoadSongFromStream(stream.Get(), 0))) {
+    std::cerr << "Zolm: " << path << ": not a song the program can read\n";
+    return false;
+  }
+  m_songReplaced = true;
+  return true;
+}
+
+void CCatalogPlugin::Play() {
+  com::ComPtr<IMPParameters> parameters;
+  if (!m_player || FAILED(m_player->QueryInterface(IMPParameters::kIid, parameters.PutVoid())) || !parameters)
+    return;
+  const DWORD play = 1;
+  parameters->MPSetParameter(MPPARAM_TRANSPORT, 0, sizeof play, &play);
+}
+
+} // namespace outside

@@ -1,0 +1,49 @@
+#pragma once
+// The catalogue plug-in in its least form: the plug-in the program loads last at start-up.
+// It hosts the document and page manager ("Leafwarden.LeafwardenOb") when one is registered,
+// and handles the program's command line and every line handed over by a second start: page
+// files (.dcf, .zolm, .dpk) go to the page manager, a Standard MIDI File goes to the host as
+// a song stream (replacing the song's tracks; a handed-over file asks first unless the song is
+// still the start-up one), and a MIDI file of the program's own command line then plays.
+
+#include "platform/com/ComObject.h"
+#include "player/PlayerInterfaces.h"
+#include "pluginhost/CatalogInterface.h"
+
+#include <string>
+#include <string_view>
+
+namespace outside {
+
+/// The catalogue plug-in's class.
+inline constexpr CLSID CLSID_CatalogPlugin = com::GuidLiteral("{9AF712E1-C939-11D5-AA3A-00E0180EE84A}");
+/// The page manager's ProgID.
+inline constexpr const wchar_t* kPageManagerProgId = L"Leafwarden.LeafwardenOb";
+
+class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogCommandLine> {
+ public:
+  HRESULT MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
+                    DWORD timeContext, DWORD* queueFlags) override;
+  HRESULT MPDisconnect() override;
+  HRESULT PassCommandLine(LPCOLESTR text) override;
+
+  /// True when a page manager was created.
+  bool HostsPageManager() const { return static_cast<bool>(m_pageManager); }
+
+ private:
+  /// Handles every argument of `line`; `startup` for the program's own command line.
+  void HandleCommandLine(std::string_view line, bool startup);
+  /// Hands one MIDI file to the host; true when it was loaded.
+  bool LoadMidiFile(const std::string& path, bool ask);
+  void Play();
+
+  com::ComPtr<IUnknown> m_player;
+  com::ComPtr<IHostActions> m_host;
+  com::ComPtr<IUnknown> m_pageManager;
+  bool m_songReplaced = false;  ///< the song is no longer the start-up one
+};
+
+/// True when the file at `path` begins as a Standard MIDI File ("MThd").
+bool IsStandardMidiFile(const std::string& path);
+
+} // namespace outside
