@@ -42,13 +42,22 @@ function(zolm_add_library name)
   zolm_warnings(${name})
 endfunction()
 
-# zolm_add_module(name SOURCES ... [LIBS ...])
+# Where the modules that only tests load are built (zolm_add_module TEST).
+set(ZOLM_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/testmodules)
+
+# zolm_add_module(name [TEST] SOURCES ... [LIBS ...])
 # A shared module (.so) that exports C entry points (COM servers, plug-ins, plain libraries).
+# TEST: a module only tests load, built into ZOLM_TEST_MODULE_DIR instead of bin.
 function(zolm_add_module name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "TEST" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                         VISIBILITY_INLINES_HIDDEN ON)
+  if(A_TEST)
+    # A test's module stays out of bin: whatever registers the program's modules from there
+    # (scripts/run) must not register a test's stand-ins under the real class ids.
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ZOLM_TEST_MODULE_DIR})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
@@ -75,7 +84,8 @@ function(zolm_add_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZOLM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    ZOLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    ZOLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    ZOLM_TEST_MODULE_DIR="${ZOLM_TEST_MODULE_DIR}")
   zolm_warnings(${name})
   set(serial FALSE)
   if(A_SERIAL)

@@ -30,9 +30,10 @@ void RegisterClass(const std::string& clsid, const char* name, const char* subke
   if (subkey) registry::WriteString(HKEY_CURRENT_USER, key + "\\" + subkey, "", value);
 }
 
-std::string BinFolder() {
+/// The folder of the test plug-in module.
+std::string ModuleFolder() {
   char resolved[PATH_MAX];
-  return realpath(comtest::BinDir().c_str(), resolved) ? resolved : comtest::BinDir();
+  return realpath(comtest::TestModuleDir().c_str(), resolved) ? resolved : comtest::TestModuleDir();
 }
 
 } // namespace
@@ -63,12 +64,12 @@ TEST(CPluginEnumrater, ReadsTheThreeKeysIntoOneIndexedList) {
     std::string clsid, name, folder;
     DWORD type, nativeType;
   } expected[] = {
-      {ClsidText(kClsidFullPlugin), "Full test plug-in", BinFolder(), 66, 0},
+      {ClsidText(kClsidFullPlugin), "Full test plug-in", ModuleFolder(), 66, 0},
       // Subkeys of one key come in the registry's order; duplicates across keys stay.
       {kLocalOnly, "Local server", "/usr/lib/zolm", 18, 0},
-      {ClsidText(kClsidFullPlugin), "Full test plug-in", BinFolder(), 322, 0x80000002},
+      {ClsidText(kClsidFullPlugin), "Full test plug-in", ModuleFolder(), 322, 0x80000002},
       {kHelpDir, "With help", "/usr/share/doc/zolm/help.txt", 0, 0},
-      {ClsidText(kClsidPlainPlugin), "Plain test plug-in", BinFolder(), 2, 0x10},
+      {ClsidText(kClsidPlainPlugin), "Plain test plug-in", ModuleFolder(), 2, 0x10},
   };
   ASSERT_EQ(plugins.GetCount(), static_cast<int>(std::size(expected)));
   POSITION p = plugins.GetHeadPosition();

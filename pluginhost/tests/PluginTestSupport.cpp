@@ -16,7 +16,7 @@ namespace pluginhosttest {
 std::string ClsidText(REFCLSID clsid) { return com::GuidToString(clsid); }
 
 PluginHome::PluginHome() {
-  const std::string path = comtest::BinDir() + "/zolm_pluginhost_testplugin.so";
+  const std::string path = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
   char resolved[PATH_MAX];
   const std::string module = realpath(path.c_str(), resolved) ? resolved : path;
   const comtest::CommandResult result =

@@ -29,7 +29,7 @@ namespace {
 const std::string kClassKey = "CLSID\\" + com::GuidToString(kClsidModuleObject);
 
 std::string ModulePath() {
-  const std::string path = comtest::BinDir() + "/zolm_com_testmodule.so";
+  const std::string path = comtest::TestModuleDir() + "/zolm_com_testmodule.so";
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? resolved : path;
 }

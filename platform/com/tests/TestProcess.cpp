@@ -22,4 +22,6 @@ std::string BinDir() {
   return dir ? dir : ZOLM_BIN_DIR;
 }
 
+std::string TestModuleDir() { return ZOLM_TEST_MODULE_DIR; }
+
 } // namespace comtest

@@ -14,5 +14,7 @@ CommandResult RunCommand(const std::string& command);
 
 /// The folder with the built programs and modules.
 std::string BinDir();
+/// The folder of the modules only tests load.
+std::string TestModuleDir();
 
 } // namespace comtest
