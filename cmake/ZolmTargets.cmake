@@ -91,8 +91,12 @@ function(zolm_add_test name)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
+  # Settings live in a home of the build's own unless a test makes its own: tests never read
+  # or write the user's settings, nor see the modules registered there.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "unit;${A_LABELS}" ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    PROPERTIES LABELS "unit;${A_LABELS}"
+      ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+      ENVIRONMENT_MODIFICATION "ZOLM_HOME=set:${CMAKE_BINARY_DIR}/testhome"
       RUN_SERIAL ${serial})
 endfunction()
 

@@ -8,15 +8,10 @@
 
 namespace registry::testing {
 
-TestHome::TestHome() {
-  ::setenv("ZOLM_HOME", Folder().c_str(), 1);
-  ResetStore();
-}
+TestHome::TestHome() : m_home("ZOLM_HOME", m_folder.Path()) { ResetStore(); }
 
-TestHome::~TestHome() {
-  ResetStore();
-  ::unsetenv("ZOLM_HOME");
-}
+// The store is reset before the home it read goes back to the one before (the member's end).
+TestHome::~TestHome() { ResetStore(); }
 
 std::string TestHome::Read(const std::string& name) const { return ReadFileBytes(PathOf(name)); }
 

@@ -8,7 +8,8 @@
 
 namespace registry::testing {
 
-/// Points ZOLM_HOME at a new temporary folder and resets the store while it lives.
+/// Points ZOLM_HOME at a new temporary folder and resets the store while it lives; the home
+/// before it comes back afterwards.
 class TestHome {
  public:
   TestHome();
@@ -30,6 +31,7 @@ class TestHome {
 
  private:
   sys::test::TestFolder m_folder;
+  sys::test::ScopedEnv m_home;
 };
 
 /// The bytes of the file at `path` ("" when missing).
