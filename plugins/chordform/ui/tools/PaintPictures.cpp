@@ -14,9 +14,9 @@
 
 namespace {
 
-const QColor kPanel(40, 44, 52);
-const QColor kFieldBox(226, 230, 236);
-const QColor kLabel(200, 204, 212);
+const QColor kPanel(236, 240, 246);
+const QColor kFieldBox(252, 252, 253);
+const QColor kLabel(70, 76, 88);
 const QColor kWood(92, 64, 40);
 const QColor kFretWire(170, 170, 176);
 const QColor kStringWire(222, 214, 196);
@@ -89,8 +89,8 @@ QImage BoardTop(const QRect& area, const QRect& bar, const QColor& colour) {
 enum class Look { Normal, Pressed, Disabled };
 
 QColor FaceOf(Look look) {
-  return look == Look::Pressed ? QColor(255, 255, 255) : look == Look::Disabled ? QColor(96, 100, 108)
-                                                                                 : QColor(200, 204, 212);
+  return look == Look::Pressed ? QColor(20, 24, 30) : look == Look::Disabled ? QColor(176, 180, 188)
+                                                                             : QColor(80, 86, 98);
 }
 
 QImage Arrow(bool up, Look look) {
@@ -109,7 +109,7 @@ QImage Switch(const QString& text, Look look) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(FaceOf(look), 1.5));
-  painter.setBrush(look == Look::Pressed ? QColor(90, 96, 108) : QColor(60, 64, 74));
+  painter.setBrush(look == Look::Pressed ? QColor(200, 206, 216) : QColor(246, 248, 250));
   painter.drawRoundedRect(QRectF(1, 1, 62, 18), 8, 8);
   QFont font("DejaVu Sans");
   font.setPixelSize(11);
