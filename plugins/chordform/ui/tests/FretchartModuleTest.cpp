@@ -16,12 +16,11 @@
 #include "plugins/chordform/FingeringForm.h"
 #include "plugins/chordform/FretGrid.h"
 #include "plugins/chordform/FretchartIds.h"
+#include "plugins/chordform/tests/ImportedSong.h"
 #include "pluginsdk/PluginRegistration.h"
 #include "pluginsdk/tests/TestApplication.h"
 #include "shared/chords/MusicSpelling.h"
 #include "song/CVelmoDoc.h"
-#include "song/files/CFileManager.h"
-#include "song/files/tests/TestBytes.h"
 #include "song/tests/FakeCoreMain.h"
 
 #include <QImage>
@@ -29,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +35,7 @@
 namespace chordform {
 namespace {
 
+using chordformtest::ChordAt;
 using songfiles::testing::ByteVec;
 
 const std::string kPluginKey =
@@ -209,11 +208,6 @@ TEST(FretchartModule, RegistersForTheHostAndUnregistersOnce) {
 constexpr std::uint8_t kC = 0x31, kG = 0x35, kA = 0x36;
 constexpr std::uint8_t kMajor = 0, kSeventh = 19, kMinor = 8;
 
-ByteVec ChordAt(ByteVec delta, std::uint8_t root, std::uint8_t type) {
-  songfiles::testing::Append(delta, {0xFF, 0x7F, 0x07, 0x43, 0x7B, 0x01, root, type, 0x7F, 0x7F});
-  return delta;
-}
-
 /// C, G7 and Am at 0, 3840 and 7680 (a measure each) on the first part track, capo 0.
 ByteVec Song() {
   // 480 ticks a quarter in the file, 960 in the song.
@@ -261,7 +255,6 @@ QPoint DotCentre(QPoint board, int string, int row) {
 /// each fingered cell's centre, the window picture's pixel there elsewhere.
 void ExpectBoard(const QImage& grabbed, const QImage& window, QPoint board, const FretGrid& grid) {
   const QColor dot(204, 153, 51);
-  if (const char* folder = std::getenv("FRETCHART_GRAB_FOLDER")) grabbed.save(QString(folder) + "/board.png");
   for (int row = 0; row < kGridRows; ++row)
     for (int string = 0; string < kStringCount; ++string) {
       const QPoint at = DotCentre(board, string, row) - QPoint(7, 0);
@@ -285,10 +278,8 @@ TEST(FretchartModule, OpensOnAnImportedSongAndShowsTheBoardsAsTheSongMoves) {
   song::CVelmoDoc doc{&services};
   song::testing::FakeCoreMain core;
   doc.AttachCore(&core);
-  songfiles::CFileManager files(&doc);
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0, subFrames = 0;
-  ASSERT_TRUE(files.ImportSong(Song(), type, smpte, subFrames)) << files.LastError();
+  std::string error;
+  ASSERT_TRUE(chordformtest::ImportSong(doc, Song(), error)) << error;
   pluginhost::CPluginManager manager(&doc, 0);
   pluginhost::NotifyForwarder forwarder(&manager);
   doc.AddObserver(&forwarder);
