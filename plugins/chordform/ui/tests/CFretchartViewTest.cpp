@@ -81,6 +81,20 @@ class Hosted {
   com::ComPtr<CMainFrame> page = com::MakeObject<CMainFrame>();
 };
 
+/// The number of pixels of the view's child at layout position `positionId` that differ from
+/// the window picture under it.
+int DrawnPixels(CFretchartView& view, int positionId) {
+  const std::optional<QPoint> at = ReadLayoutPoint(positionId);
+  QWidget* child = at ? view.childAt(*at + QPoint(1, 1)) : nullptr;
+  if (!child) return -1;
+  const QImage grabbed = child->grab().toImage();
+  const QImage under = Skin()->background.copy(child->geometry());
+  int drawn = 0;
+  for (int y = 0; y < grabbed.height(); ++y)
+    for (int x = 0; x < grabbed.width(); ++x) drawn += grabbed.pixel(x, y) != under.pixel(x, y);
+  return drawn;
+}
+
 TEST(CMainFrame, GivesItsPageInfoAndRefusesToOpenWithoutASkin) {
   {
     Hosted hosted;
@@ -198,9 +212,13 @@ TEST(CFretchartView, MessagesBeforeAConnectionDoNothingAndTimeMovesTheBoards) {
   EXPECT_FALSE(hosted.State().active);
   EXPECT_FALSE(view.CapoArrow(true).isEnabled());
   EXPECT_FALSE(view.HighSwitch().isEnabled());
+  for (int field : {layout::kKeyField, layout::kCapoField, layout::kChordName, layout::kNowFret})
+    EXPECT_EQ(DrawnPixels(view, field), 0) << "nothing shown in " << field;
 
   hosted.Connect();
   ASSERT_TRUE(view.Connected());
+  for (int field : {layout::kKeyField, layout::kCapoField, layout::kChordName, layout::kNowFret})
+    EXPECT_GT(DrawnPixels(view, field), 10) << "text in " << field;
   EXPECT_EQ(hosted.State().Now().time, 0);
   hosted.player->positionTicks = 4000;
   hosted.document->MPOnTime(4000);
