@@ -4,9 +4,8 @@
 // song plays.
 #include "plugins/chordform/ChordFormModel.h"
 #include "plugins/chordform/ChordNames.h"
+#include "plugins/chordform/tests/ImportedSong.h"
 #include "pluginhost/CPluginManager.h"
-#include "song/files/CFileManager.h"
-#include "song/files/tests/TestBytes.h"
 #include "song/tests/FakeCoreMain.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +16,7 @@ namespace {
 using songfiles::testing::ByteVec;
 using songfiles::testing::SmfFile;
 
-// A sequencer-specific chord event (root byte, type, no bass) after `delta`.
-ByteVec ChordAt(ByteVec delta, std::uint8_t root, std::uint8_t type) {
-  songfiles::testing::Append(delta, {0xFF, 0x7F, 0x07, 0x43, 0x7B, 0x01, root, type, 0x7F, 0x7F});
-  return delta;
-}
+using chordformtest::ChordAt;
 
 ByteVec Song() {
   // 480 ticks a quarter in the file, 960 in the song: a 4/4 measure is 1920 here.
@@ -45,10 +40,8 @@ TEST(PlayerRead, FollowsTheChordsOfAnImportedSong) {
   song::CVelmoDoc doc;
   song::testing::FakeCoreMain core;
   doc.AttachCore(&core);
-  songfiles::CFileManager files(&doc);
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0, subFrames = 0;
-  ASSERT_TRUE(files.ImportSong(Song(), type, smpte, subFrames)) << files.LastError();
+  std::string error;
+  ASSERT_TRUE(chordformtest::ImportSong(doc, Song(), error)) << error;
   pluginhost::CPluginManager manager(&doc, 0);
   com::ComPtr<IMPSongData> songData;
   com::ComPtr<IMPParameters> parameters;

@@ -1,0 +1,37 @@
+#include "plugins/chordform/ui/PictureWnd.h"
+
+#include "plugins/chordform/ui/ChordFormSkin.h"
+
+#include <QPainter>
+
+namespace chordform {
+
+PictureWnd::PictureWnd(QWidget* parent) : QWidget(parent) {
+  // Every pixel is painted here: the window picture under the child, then its content.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool PictureWnd::Create(int positionId, QSize size) {
+  const std::optional<QPoint> position = ReadLayoutPoint(positionId);
+  if (!position) return false;
+  m_placement = QRect(*position, size);
+  setGeometry(m_placement);
+  show();
+  return true;
+}
+
+bool PictureWnd::CreateSized(int positionId, int sizeId) {
+  const std::optional<QPoint> size = ReadLayoutPoint(sizeId);
+  return size && Create(positionId, QSize(size->x(), size->y()));
+}
+
+void PictureWnd::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (const ChordFormSkin* skin = Skin())
+    painter.drawImage(QPoint(0, 0), skin->background, QRect(m_placement.topLeft(), size()));
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  Draw(dc);
+}
+
+} // namespace chordform
