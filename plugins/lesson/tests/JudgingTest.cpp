@@ -1,0 +1,123 @@
+#include "plugins/lesson/tests/LessonFixture.h"
+
+#include "plugins/lesson/LessonIds.h"
+
+namespace lessontest {
+namespace {
+
+using lesson::CGuide;
+
+class JudgingTest : public LessonTest {
+protected:
+  com::ComPtr<lesson::CEKB_Doc> doc = NewDoc();
+  std::unique_ptr<TestView> view = std::make_unique<TestView>();
+  std::shared_ptr<sys::FakeMessageTarget> window = std::make_shared<sys::FakeMessageTarget>();
+  sys::HWND hwnd = sys::RegisterMessageTarget(window);
+
+  ~JudgingTest() override { sys::UnregisterMessageTarget(hwnd); }
+
+  void Start(std::vector<tagMPEVENT> rightHand, UINT modeButton) {
+    player->AddTrack(1, 1, 1, std::move(rightHand));
+    StartLesson(*doc, *view, -1, 1, -1);
+    sys::CriticalSectionLock hold(doc->LessonLock());
+    view->guide.SetWindow(hwnd);
+    view->guide.SetButtonChecked(modeButton, true);
+    view->guide.OnModeButton(modeButton);
+    tagMPMSG playing = InitMPMsg();
+    view->guide.OnLessonNotify(2, &playing);
+  }
+  void Time(LONGLONG t) { doc->MPOnTime(t); }
+  void Press(BYTE note, LONGLONG at, BYTE velocity = 100) {
+    player->position = at;  // the song position; input time is 10 ticks before it
+    FakeEventList list({Note(note, at, 0, velocity, 0)});
+    auto w = Window(lesson::kBatchInput);
+    doc->MPProcess(&list, &w);
+  }
+  int Stops() const {
+    int n = 0;
+    for (const auto& m : window->Messages()) n += m.wParam == lesson::kCmdStop;
+    return n;
+  }
+  bool Lit(BYTE note) const {
+    for (const tagMPEVENT& e : view->guide.LitKeys())
+      if (lesson::IsNoteOn(e) && e.byPost1 == note) return true;
+    return false;
+  }
+};
+
+TEST_F(JudgingTest, TimingPracticePassesWithAPressInTime) {
+  struct Case {
+    LONGLONG press;  // 0: none
+    bool stops;
+  } cases[] = {{0, true}, {9131, false}, {9719, false}, {9129, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    doc->MPDisconnect();
+    doc = nullptr;  // the lesson name goes with the old document
+    doc = NewDoc();
+    view = std::make_unique<TestView>();
+    player->tracks.resize(1);
+    window = std::make_shared<sys::FakeMessageTarget>();
+    sys::UnregisterMessageTarget(hwnd);
+    hwnd = sys::RegisterMessageTarget(window);
+    Start({Note(60, 9600)}, lesson::kCmdTimingButton);
+    for (LONGLONG t = 8000; t < 9720; t += 50) {
+      Time(t);
+      if (c.press && t <= c.press && c.press < t + 50) {
+        Time(c.press);
+        Press(60, c.press);
+      }
+    }
+    EXPECT_EQ(Stops(), 0) << "before 9720 nothing stops";
+    Time(9720);
+    EXPECT_EQ(Stops(), c.stops ? 1 : 0);
+  }
+}
+
+TEST_F(JudgingTest, EarlyNotesLightFromHalfTheirTime) {
+  Start({Note(60, 2000)}, lesson::kCmdTimingButton);
+  Time(999);
+  EXPECT_FALSE(Lit(60));
+  Time(1000);
+  EXPECT_TRUE(Lit(60));
+}
+
+TEST_F(JudgingTest, KeyPracticeWaitsForTheWholeChordAndResumesOnItsLastNote) {
+  Start({Note(60, 9600), Note(64, 9650)}, lesson::kCmdKeysButton);
+  for (LONGLONG t = 8000; t <= 9800; t += 40) Time(t);
+  EXPECT_GE(Stops(), 1);
+  const int stops = Stops();
+  for (LONGLONG t = 9800; t <= 9900; t += 40) Time(9800);
+  EXPECT_EQ(Stops(), stops) << "the song waits for the chord once";
+  EXPECT_EQ(view->guide.Running(), 0);
+  Press(60, 9800);
+  EXPECT_EQ(view->guide.Running(), 0) << "one note of the chord is still missing";
+  Press(64, 9800);
+  EXPECT_EQ(view->guide.Running(), 1);
+  int plays = 0;
+  for (const auto& m : window->Messages()) plays += m.wParam == lesson::kCmdPlay;
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(JudgingTest, KeyPracticeWithholdsTheKeyboardsNotesButItsEndKeys) {
+  Start({Note(60, 9600)}, lesson::kCmdKeysButton);
+  FakeEventList list({Note(21, 100, 240, 100, 1), Note(108, 100, 240, 100, 1), Note(107, 100, 240, 100, 1)});
+  auto w = Window(lesson::kBatchSong);
+  ASSERT_EQ(doc->MPProcess(&list, &w), S_OK);
+  std::vector<int> sounding;
+  for (const tagMPEVENT& e : list.Remaining()) sounding.push_back(e.byPost1);
+  EXPECT_EQ(sounding, (std::vector<int>{21, 108}));
+}
+
+TEST_F(JudgingTest, WindowTestsRefuseNegativeAndUnjudgedTimes) {
+  EXPECT_EQ(lesson::CGuide_Point::InWindow(100, 200, 50, 150, 0), 1);
+  EXPECT_EQ(lesson::CGuide_Point::InWindow(100, 200, 50, 150, 200), 0) << "at the judging start";
+  EXPECT_EQ(lesson::CGuide_Point::InWindow(-1, 200, 50, 150, 0), 0);
+  EXPECT_EQ(lesson::CGuide_Point::InWindow(100, 200, 150, 50, 0), 0);
+  EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 200, 50, 150, 150, 0, lesson::LESSON_KEYS, 120), 1)
+      << "a note of the chord waited for";
+  EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 200, 50, 150, 150, 0, lesson::LESSON_TIMING, 120), 0);
+}
+
+} // namespace
+} // namespace lessontest
