@@ -48,10 +48,7 @@ void CGuide_Point::AddLitKey(const tagMPEVENT* note) {
   for (tagMPEVENT& e : lit) {
     if (IsNoteOn(e)) continue;
     e = *note;
-    tagMPEVENT copy = *note;
-    m_guide->UnlightKey(&copy);
-    copy = *note;
-    m_guide->LightKey(&copy);
+    Relight(*note, false);
     return;
   }
 }
@@ -84,6 +81,34 @@ void CGuide_Point::JudgeAll(CGuide* guide) {
   }
 }
 
+void CGuide_Point::LightChord(LessonNoteRef& ref, const tagMPEVENT& note, LONGLONG& litChord) {
+  // Only one chord per slot lights at a time: the first note sets the slot's lit chord, the
+  // notes within a chord span after it join it.
+  const LONGLONG t = note.rtTime;
+  if (litChord == 0 || litChord == t) {
+    AddLitKey(&note);
+    ref.light = 1;
+    litChord = t;
+  }
+  if (t > litChord && t < litChord + m_guide->m_chordSpan) {
+    AddLitKey(&note);
+    ref.light = 1;
+  }
+}
+
+void CGuide_Point::Relight(const tagMPEVENT& note, bool lampOnly) {
+  tagMPEVENT copy = note;
+  if (lampOnly) m_guide->UnlightLamp(&copy);
+  else m_guide->UnlightKey(&copy);
+  copy = note;
+  m_guide->LightKey(&copy);
+}
+
+void CGuide_Point::UnlightNote(const tagMPEVENT& note) {
+  tagMPEVENT copy = note;
+  m_guide->UnlightKey(&copy);
+}
+
 void CGuide_Point::RestoreRemovedLitKey(bool lampOnly) {
   if (m_removedLitKey.byPost1 == 0) return;
   for (tagMPEVENT& lit : m_guide->m_litKeys) {
@@ -105,7 +130,7 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
   for (int i = 0; i < count; ++i) {
     LessonNoteRef& ref = list[i];
     if (ref.eventIndex >= notes->events.size()) continue;
-    tagMPEVENT note = notes->events[ref.eventIndex];
+    const tagMPEVENT& note = notes->events[ref.eventIndex];
     const LONGLONG t = note.rtTime;
     const int n = note.byPost1;
     const LONGLONG ahead = LightAhead(t);
@@ -128,30 +153,14 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
         if (t - g.m_reserveOffset >= g.m_lastPress) {
           g.StopToWait();
           chord = t;
-          g.UnlightKey(&note);
-          note = notes->events[ref.eventIndex];
-          g.LightKey(&note);
+          Relight(notes->events[ref.eventIndex], false);
         } else {
           litChord = 0;
         }
       }
     }
-    if (!ref.light && inLight) {
-      if (litChord == 0 || litChord == t) {
-        AddLitKey(&notes->events[ref.eventIndex]);
-        ref.light = 1;
-        litChord = t;
-      }
-      if (t > litChord && t < litChord + g.m_chordSpan) {
-        AddLitKey(&notes->events[ref.eventIndex]);
-        ref.light = 1;
-      }
-    }
-    if (g.m_running == 0 && ref.light) {
-      note = notes->events[ref.eventIndex];
-      g.UnlightLamp(&note);
-      g.LightKey(&note);
-    }
+    if (!ref.light && inLight) LightChord(ref, notes->events[ref.eventIndex], litChord);
+    if (g.m_running == 0 && ref.light) Relight(notes->events[ref.eventIndex], true);
     if (g.m_lastRelease != 0) {
       for (tagMPEVENT& lit : g.m_litKeys) {
         if (!IsNoteOn(lit) || lit.rtTime < m_now) continue;
@@ -185,8 +194,7 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
       chord = 0;
     }
     if (ref.light && !inLight) {
-      note = notes->events[ref.eventIndex];
-      g.UnlightKey(&note);
+      UnlightNote(notes->events[ref.eventIndex]);
       ref.light = 0;
     }
     RestoreRemovedLitKey(false);
@@ -203,7 +211,7 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
   for (int i = 0; i < count; ++i) {
     LessonNoteRef& ref = list[i];
     if (ref.eventIndex >= notes->events.size()) continue;
-    tagMPEVENT note = notes->events[ref.eventIndex];
+    const tagMPEVENT& note = notes->events[ref.eventIndex];
     const LONGLONG t = note.rtTime;
     const int n = note.byPost1;
     const LONGLONG ahead = LightAhead(t);
@@ -227,29 +235,13 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
       }
       if (added != held) {
         g.StopToWait();
-        g.UnlightKey(&note);
-        note = notes->events[ref.eventIndex];
-        g.LightKey(&note);
+        Relight(notes->events[ref.eventIndex], false);
       } else if (litChord < g.m_pending[0].rtTime + g.m_chordSpan) {
         litChord = 0;
       }
     }
-    if (!ref.light && inLight) {
-      if (litChord == 0 || litChord == t) {
-        AddLitKey(&notes->events[ref.eventIndex]);
-        ref.light = 1;
-        litChord = t;
-      }
-      if (t > litChord && t < litChord + g.m_chordSpan) {
-        AddLitKey(&notes->events[ref.eventIndex]);
-        ref.light = 1;
-      }
-    }
-    if (g.m_running == 0 && ref.light) {
-      note = notes->events[ref.eventIndex];
-      g.UnlightKey(&note);
-      g.LightKey(&note);
-    }
+    if (!ref.light && inLight) LightChord(ref, notes->events[ref.eventIndex], litChord);
+    if (g.m_running == 0 && ref.light) Relight(notes->events[ref.eventIndex], false);
     if (g.m_lastRelease != 0) {
       for (tagMPEVENT& lit : g.m_litKeys) {
         if (!IsNoteOn(lit) || lit.rtTime < m_now) continue;
@@ -271,8 +263,7 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
       chord = 0;
     }
     if (ref.light && !inLight) {
-      note = notes->events[ref.eventIndex];
-      g.UnlightKey(&note);
+      UnlightNote(notes->events[ref.eventIndex]);
       ref.light = 0;
     }
     RestoreRemovedLitKey(true);

@@ -46,6 +46,10 @@ private:
   void JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int count, DWORD slot);
   LONGLONG LightAhead(LONGLONG noteTime) const;
   void RestoreRemovedLitKey(bool lampOnly);
+  void LightChord(LessonNoteRef& ref, const tagMPEVENT& note, LONGLONG& litChord);
+  /// Puts the key's lamp (lampOnly) or the whole key out and lights it again.
+  void Relight(const tagMPEVENT& note, bool lampOnly);
+  void UnlightNote(const tagMPEVENT& note);
 
   CGuide* m_guide = nullptr;
   LONGLONG m_now = 0;

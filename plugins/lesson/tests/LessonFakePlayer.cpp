@@ -20,6 +20,8 @@ tagMPEVENT Note(BYTE note, LONGLONG time, LONG length, BYTE velocity, DWORD chan
 }
 
 HRESULT FakeOutput::MPOutput(tagMPEVENT* event, _MPASYNC_MODE) {
+  ++count;
+  if (!record) return S_OK;
   SentEvent sent{event->eStatus, event->dwPortID, event->dwCh, {}};
   if (event->eStatus & MPEVENT_LONG_MASK) {
     sent.bytes.push_back(0xF0);
@@ -256,6 +258,12 @@ void FakeEventList::Reset(std::vector<tagMPEVENT> events) {
   entries.reserve(events.size() + 256);  // inserts during a batch allocate nothing
   for (const tagMPEVENT& e : events) entries.push_back({e});
   m_originalCount = events.size();
+  deletes = 0;
+}
+
+void FakeEventList::Rewind() {
+  entries.resize(m_originalCount);
+  for (Entry& e : entries) e.deleted = false;
   deletes = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/com/Variant.h"
 #include "player/PlayerContract.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct SentEvent {
 class FakeOutput final : public com::ComObject<IMPAsyncOutput> {
 public:
   HRESULT MPOutput(tagMPEVENT* event, _MPASYNC_MODE mode) override;
+  /// False: events are only counted (for tests that watch allocations).
+  std::atomic<bool> record{true};
+  std::atomic<long> count{0};
   std::vector<SentEvent> Sent();
   void Clear();
 
@@ -145,6 +149,8 @@ public:
   std::vector<tagMPEVENT> Remaining() const;
   std::vector<tagMPEVENT> Inserted() const;
   void Reset(std::vector<tagMPEVENT> events);
+  /// The batch as it came: deletions undone, insertions dropped; allocates nothing.
+  void Rewind();
 
   HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG AddRef() override { return 1; }
