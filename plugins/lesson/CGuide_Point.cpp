@@ -104,6 +104,16 @@ void CGuide_Point::Relight(const tagMPEVENT& note, bool lampOnly) {
   m_guide->LightKey(&copy);
 }
 
+void CGuide_Point::RelightFromNow(bool lampOnly) {
+  // After a key release: the lit keys still ahead come back on.
+  for (tagMPEVENT& lit : m_guide->m_litKeys) {
+    if (!IsNoteOn(lit) || lit.rtTime < m_now) continue;
+    if (lampOnly) m_guide->UnlightLamp(&lit);
+    else m_guide->UnlightKey(&lit);
+    m_guide->LightKey(&lit);
+  }
+}
+
 void CGuide_Point::UnlightNote(const tagMPEVENT& note) {
   tagMPEVENT copy = note;
   m_guide->UnlightKey(&copy);
@@ -162,11 +172,7 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
     if (!ref.light && inLight) LightChord(ref, notes->events[ref.eventIndex], litChord);
     if (g.m_running == 0 && ref.light) Relight(notes->events[ref.eventIndex], true);
     if (g.m_lastRelease != 0) {
-      for (tagMPEVENT& lit : g.m_litKeys) {
-        if (!IsNoteOn(lit) || lit.rtTime < m_now) continue;
-        g.UnlightKey(&lit);
-        g.LightKey(&lit);
-      }
+      RelightFromNow(false);
       if (g.m_lastRelease > t - g.m_reserveOffset && g.m_lastRelease < t)
         for (tagMPEVENT& lit : g.m_litKeys)
           if (IsNoteOn(lit)) g.UnlightKey(&lit);
@@ -243,11 +249,7 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
     if (!ref.light && inLight) LightChord(ref, notes->events[ref.eventIndex], litChord);
     if (g.m_running == 0 && ref.light) Relight(notes->events[ref.eventIndex], false);
     if (g.m_lastRelease != 0) {
-      for (tagMPEVENT& lit : g.m_litKeys) {
-        if (!IsNoteOn(lit) || lit.rtTime < m_now) continue;
-        g.UnlightLamp(&lit);
-        g.LightKey(&lit);
-      }
+      RelightFromNow(true);
       g.m_lastRelease = 0;
     }
     if (ref.stop && !inStop) {

@@ -50,6 +50,8 @@ private:
   /// Puts the key's lamp (lampOnly) or the whole key out and lights it again.
   void Relight(const tagMPEVENT& note, bool lampOnly);
   void UnlightNote(const tagMPEVENT& note);
+  /// Re-lights every lit key whose note is not before now.
+  void RelightFromNow(bool lampOnly);
 
   CGuide* m_guide = nullptr;
   LONGLONG m_now = 0;

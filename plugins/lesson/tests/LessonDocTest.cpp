@@ -244,6 +244,7 @@ TEST_F(LessonTest, SongBatchesGiveThePartsToTheLessonOnce) {
   auto window = Window(lesson::kBatchSong);
   ASSERT_EQ(doc->MPProcess(&list, &window), S_OK);
   EXPECT_EQ(list.deletes, 2);
+  EXPECT_EQ(view.keyboard.partEvents, 2) << "each part note reaches the keyboard once";
   ASSERT_EQ(list.Remaining().size(), 1u);
   EXPECT_EQ(list.Remaining()[0].byPost1, 64);
 

@@ -15,12 +15,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
 namespace lessontest {
 
 inline constexpr DWORD kKeyboardPort = 7;
+
+/// Counts what the document and the guide hand the on-screen keyboard.
+class CountingKeyboard final : public lesson::LessonKeyboard {
+public:
+  std::atomic<int> partEvents{0};
+  std::atomic<int> lit{0};
+  void OnTime(LONGLONG) override {}
+  void OnPartEvent(DWORD, DWORD, tagMPEVENT*) override { ++partEvents; }
+  void OnLessonNotify(int, const tagMPMSG&) override {}
+  void SetLessonMode(DWORD) override {}
+  void SetGuideLit(int, int on) override { lit += on ? 1 : -1; }
+  void ClearKeys(int, int) override {}
+};
 
 class TestView final : public lesson::LessonView {
 public:
@@ -29,7 +43,8 @@ public:
   void PassNoteToDialog(const tagMPEVENT&) override {}
   lesson::CGuide& Guide() override { return guide; }
   lesson::CGrade& Grade() override { return grade; }
-  lesson::LessonKeyboard* Keyboard() override { return nullptr; }
+  lesson::LessonKeyboard* Keyboard() override { return &keyboard; }
+  CountingKeyboard keyboard;
   lesson::CGuide guide;
   lesson::CGrade grade;
 };

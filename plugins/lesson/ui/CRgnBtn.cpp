@@ -179,9 +179,11 @@ void CRgnBtn::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (m_disabled) return;
-  m_captured = true;
+  StartTracking();
   OnPress(event->modifiers(), at);
 }
+
+void CRgnBtn::StartTracking() { m_captured = true; }
 
 void CRgnBtn::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
@@ -196,18 +198,10 @@ int CRgnClickButton::CurrentState() const {
   return m_pressed ? kLookPressed : kLookNormal;
 }
 
-void CRgnClickButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const QPoint at = event->position().toPoint();
-  if (!HitTest(at)) {
-    Forward(event);
-    return;
-  }
-  if (m_disabled) return;
+void CRgnClickButton::StartTracking() {
   m_tracking = true;
   m_pressed = true;
   setFocus(Qt::MouseFocusReason);
-  OnPress(event->modifiers(), at);
 }
 
 void CRgnClickButton::mouseMoveEvent(QMouseEvent* event) {

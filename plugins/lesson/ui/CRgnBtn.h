@@ -74,6 +74,8 @@ protected:
   /// Posts the press or release to the sibling below the point, else to the owner.
   void Forward(QMouseEvent* event) const;
   void Click() const;
+  /// A press on the enabled button begins: the base captures the mouse.
+  virtual void StartTracking();
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -100,7 +102,7 @@ public:
   bool IsPressed() const { return m_pressed; }
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override;
+  void StartTracking() override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
