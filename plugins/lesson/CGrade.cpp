@@ -6,7 +6,10 @@
 
 namespace lesson {
 
-CGrade::CGrade() { m_played.reserve(kPlayedNoteCapacity); }
+CGrade::CGrade() {
+  m_played.reserve(kPlayedNoteCapacity);
+  m_button.toolTip = kStrScoreSelectPart;
+}
 
 int CGrade::Attach(CEKB_Doc* document, LessonView* view, CPlayerAccess* access) {
   m_doc = document;

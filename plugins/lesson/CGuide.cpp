@@ -15,7 +15,10 @@ DWORD Slot(DWORD channel) { return channel % kChannelSlots; }
 
 } // namespace
 
-CGuide::CGuide() { m_judge.Attach(this); }
+CGuide::CGuide() {
+  m_judge.Attach(this);
+  m_timingButton.toolTip = m_keysButton.toolTip = kStrSelectPart;
+}
 
 int CGuide::Attach(CEKB_Doc* document, LessonView* view, CPlayerAccess* access) {
   m_doc = document;

@@ -6,6 +6,7 @@
 #include "platform/sys/tests/MutexHolder.h"
 #include "player/ProjectValueKeys.h"
 #include "plugins/lesson/LessonIds.h"
+#include "plugins/lesson/LessonNotice.h"
 
 namespace lessontest {
 namespace {
@@ -252,6 +253,29 @@ TEST_F(LessonTest, SongBatchesGiveThePartsToTheLessonOnce) {
   list.Reset({Note(60, 1000, 240, 100, 2)});
   ASSERT_EQ(doc->MPProcess(&list, &window), S_OK);
   EXPECT_EQ(list.deletes, 0) << "while reloading, batches pass untouched";
+}
+
+} // namespace
+} // namespace lessontest
+
+namespace lessontest {
+namespace {
+
+TEST(LessonNotice, PostedBlocksReachTheWindowAndFailedOnesAreFreed) {
+  auto target = std::make_shared<sys::FakeMessageTarget>();
+  const sys::HWND window = sys::RegisterMessageTarget(target);
+  tagMPMSG message = InitMPMsg();
+  message.dwValue = 0x11;
+  ASSERT_TRUE(lesson::PostNoticeBlock(window, 8, message));
+  const auto posted = target->Messages();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].message, lesson::WM_COMMAND);
+  EXPECT_EQ(posted[0].wParam, lesson::kCmdNotice);
+  auto block = lesson::TakeNoticeBlock(posted[0].lParam);
+  EXPECT_EQ(block->code, 8);
+  EXPECT_EQ(block->message.dwValue, 0x11u);
+  sys::UnregisterMessageTarget(window);
+  EXPECT_FALSE(lesson::PostNoticeBlock(window, 8, message)) << "the window has gone";
 }
 
 } // namespace
