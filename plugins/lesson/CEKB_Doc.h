@@ -194,7 +194,7 @@ private:
   BOOL m_scoring = FALSE;
   DWORD m_resolution = 0;
   int m_transpose = 0;
-  int m_guideChannel = -1;
+  std::atomic<int> m_guideChannel{-1};
   int m_keyLightChannel = -1;
   std::atomic<DWORD> m_transportState{0};
   std::atomic<bool> m_reloading{false};

@@ -7,6 +7,7 @@
 // toggle with a checked state. [UI thread]
 
 #include "platform/com/GdiTypes.h"
+#include "plugins/lesson/ui/PictureSession.h"
 #include "shared/pictures/CPngImage.h"
 
 #include <QRegion>
@@ -86,6 +87,7 @@ protected:
   bool m_disabled = false;
 
 private:
+  PictureSession m_session;
   pictures::CPngImage m_picture;
   QPoint m_rows[6];
   QRect m_bounds;

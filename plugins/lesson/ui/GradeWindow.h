@@ -6,6 +6,7 @@
 
 #include "plugins/lesson/ui/CRgnBtn.h"
 #include "plugins/lesson/ui/CommandTarget.h"
+#include "plugins/lesson/ui/PictureSession.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,7 @@ private:
   CEKB_Doc& m_doc;
   CGrade& m_grade;
   CRgnPushButton m_button;
+  PictureSession m_session;
   pictures::CPngImage m_digits[10];
   pictures::CPngImage m_blank;
   CommandTarget m_commands;
