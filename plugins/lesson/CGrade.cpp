@@ -71,7 +71,7 @@ void CGrade::OnScoreButton(bool checked) {
   const DWORD resolution = m_doc->Resolution();
   m_tolerance = static_cast<int>(resolution / 16 + resolution / 8);
   m_played.clear();
-  if (m_shownScore != -1) m_shownScore = -1;
+  m_shownScore = -1;
   SetScoring(1);
   m_state = 2;
 }

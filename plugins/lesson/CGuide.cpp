@@ -214,7 +214,7 @@ void CGuide::ResetLessonState() {
   m_pressTable.fill(tagMPEVENT{});
   for (LONGLONG& t : m_litChordTime) t = 0;
   m_judgingStart = 0;
-  m_resumedByKey = m_sounded_ = 0;
+  m_resumedByKey = m_soundedByKey = 0;
   m_lastReservedCopy = -1;
 }
 

@@ -140,7 +140,7 @@ private:
   int m_playing = 0;
   EventTable m_pressTable{};
   int m_resumedByKey = 0;
-  int m_sounded_ = 0;
+  int m_soundedByKey = 0;
   int m_loop = 0;
   LONGLONG m_loopStart = 0;
   LONGLONG m_loopEnd = 0;

@@ -83,8 +83,8 @@ void CGuide::AfterTimingInput(DWORD cursor, tagMPEVENT* event) {
   if (!event || m_resumedByKey != 1 || m_lastReservedCopy < 0) return;
   const int last = std::min(m_lastReservedCopy, kTableSize - 1);
   if (IsKeyPress(*event)) {
-    if (m_sounded_) return;
-    m_sounded_ = 1;
+    if (m_soundedByKey) return;
+    m_soundedByKey = 1;
     for (int i = 0; i <= last; ++i) {
       const tagMPEVENT& reserved = m_reserved[i];
       if (reserved.rtTime + m_stopOffset > m_now) continue;
@@ -108,7 +108,7 @@ void CGuide::AfterTimingInput(DWORD cursor, tagMPEVENT* event) {
     m_pressTable[i] = tagMPEVENT{};
   }
   m_resumedByKey = 0;
-  m_sounded_ = 0;
+  m_soundedByKey = 0;
 }
 
 void CGuide::KeyInputKeys(tagMPEVENT* event) {
