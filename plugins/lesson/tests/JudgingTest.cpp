@@ -121,3 +121,32 @@ TEST_F(JudgingTest, WindowTestsRefuseNegativeAndUnjudgedTimes) {
 
 } // namespace
 } // namespace lessontest
+
+namespace lessontest {
+namespace {
+
+TEST_F(JudgingTest, AKeyPressAfterAStopSoundsTheChordUntilItsRelease) {
+  Start({Note(60, 9600, 240, 100)}, lesson::kCmdTimingButton);
+  for (LONGLONG t = 8000; t <= 9720; t += 40) Time(t);
+  Time(9720);
+  ASSERT_EQ(view->guide.Running(), 0) << "stopped for the note";
+  player->position = 9720;
+  auto w = Window(lesson::kBatchInput);
+  FakeEventList press({Note(50, 0, 0, 90, 0)});
+  ASSERT_EQ(doc->MPProcess(&press, &w), S_OK);
+  EXPECT_EQ(view->guide.Running(), 1) << "any key starts the song again";
+  EXPECT_EQ(press.deletes, 1) << "the player's own key is not heard";
+  const auto sounded = press.Inserted();
+  ASSERT_EQ(sounded.size(), 1u);
+  EXPECT_EQ(sounded[0].byPost1, 60);
+  EXPECT_EQ(sounded[0].byPost2, 98) << "100 scaled by 9720 over the note's end 9840";
+  FakeEventList release({Note(50, 0, 0, 0, 0)});
+  ASSERT_EQ(doc->MPProcess(&release, &w), S_OK);
+  std::vector<int> ended;
+  for (const tagMPEVENT& e : release.Inserted())
+    if (e.byPost1 == 60) ended.push_back(e.byPost2);
+  EXPECT_EQ(ended, (std::vector<int>{0})) << "the release ends the sounded note";
+}
+
+} // namespace
+} // namespace lessontest
