@@ -114,6 +114,17 @@ void CGuide_Point::RelightFromNow(bool lampOnly) {
   }
 }
 
+void CGuide_Point::TakeLitKey(const tagMPEVENT& expected, bool lampOut) {
+  // The entry goes, but its key may still be needed by another lit note: RestoreRemovedLitKey.
+  for (tagMPEVENT& lit : m_guide->m_litKeys) {
+    if (!IsNoteOn(lit) || !SameNote(lit, expected)) continue;
+    m_removedLitKey = lit;
+    if (lampOut) m_guide->UnlightLamp(&lit);
+    lit = tagMPEVENT{};
+    return;
+  }
+}
+
 void CGuide_Point::UnlightNote(const tagMPEVENT& note) {
   tagMPEVENT copy = note;
   m_guide->UnlightKey(&copy);
@@ -189,12 +200,7 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
           r = tagMPEVENT{};
           break;
         }
-      for (tagMPEVENT& lit : g.m_litKeys)
-        if (IsNoteOn(lit) && SameNote(lit, expected)) {
-          m_removedLitKey = lit;
-          lit = tagMPEVENT{};
-          break;
-        }
+      TakeLitKey(expected, false);
       ref.stop = 0;
       g.m_lastPress = 0;
       chord = 0;
@@ -254,13 +260,7 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
     }
     if (ref.stop && !inStop) {
       const tagMPEVENT& expected = notes->events[ref.eventIndex];
-      for (tagMPEVENT& lit : g.m_litKeys)
-        if (IsNoteOn(lit) && SameNote(lit, expected)) {
-          m_removedLitKey = lit;
-          g.UnlightLamp(&lit);
-          lit = tagMPEVENT{};
-          break;
-        }
+      TakeLitKey(expected, true);
       ref.stop = 0;
       chord = 0;
     }

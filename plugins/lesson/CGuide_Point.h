@@ -50,6 +50,9 @@ private:
   /// Puts the key's lamp (lampOnly) or the whole key out and lights it again.
   void Relight(const tagMPEVENT& note, bool lampOnly);
   void UnlightNote(const tagMPEVENT& note);
+  /// Moves the lit entry of `expected` into the removed-lit-key record (its lamp out first
+  /// with `lampOut`).
+  void TakeLitKey(const tagMPEVENT& expected, bool lampOut);
   /// Re-lights every lit key whose note is not before now.
   void RelightFromNow(bool lampOnly);
 
