@@ -34,14 +34,22 @@ class CGrade {
 public:
   CGrade();
 
+  /// Links the document, the view and the player access. Returns 1. [UI thread]
   int Attach(CEKB_Doc* document, LessonView* view, CPlayerAccess* access);
-  /// The window that runs the count-up (null: none).
+  /// The window that runs the count-up (null: none; the score then shows at once).
   void SetWindow(sys::HWND window) { m_window = window; }
+  /// Reads the part channels: the button is enabled when a part is chosen. [UI thread]
   void Initialize();
+  /// A lesson notice; playing stopped (3) ends a take. [UI thread]
   void OnLessonNotify(int code, const tagMPMSG* message);
+  /// Keeps the last positive song position. [transport thread, UI thread]
   void OnTime(LONGLONG time);
+  /// Records a key press of the player while a take runs and the song plays.
+  /// [MIDI input thread]
   void OnPartEvent(DWORD batchKind, DWORD cursor, tagMPEVENT* event);
+  /// A lesson mode excludes taking a score: the button is disabled. [UI thread]
   void SetLessonMode(DWORD mode);
+  /// Scoring on or off, told to the document (and so to the guide). [UI thread]
   void SetScoring(int on);
   /// The button was clicked, its checked state toggled: `checked` is the new state.
   /// Starting stops and locates the player: call it without the lesson lock; it takes the

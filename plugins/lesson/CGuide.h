@@ -47,12 +47,25 @@ public:
   /// Reads the settings, the part channels and the song's channel marks; builds the note
   /// lists. [UI thread]
   void Initialize();
+  /// A lesson notice: parts changed (1), playing started/stopped (2, 3), loop on/off (8, 9),
+  /// song data or transpose changed (10). [UI thread]
   void OnLessonNotify(int code, const tagMPMSG* message);
+  /// The song position (ticks): follows locates and jumps, and judges while playing.
+  /// [transport thread, UI thread]
   void OnTime(LONGLONG time);
+  /// One event of a batch: a part's song note (kBatchSong), put back into the batch as the
+  /// mode wants, or a key of the player (kBatchInput). [transport thread, MIDI input thread]
   void OnPartEvent(DWORD batchKind, DWORD cursor, tagMPEVENT* event);
+  /// Timing practice, after OnPartEvent for an input event: the key itself is not heard; a
+  /// key that restarted the song sounds the chord waited for until it is released.
+  /// [MIDI input thread]
   void AfterTimingInput(DWORD cursor, tagMPEVENT* event);
+  /// The score window takes a score (on) or ends: the mode buttons are disabled meanwhile.
   void SetScoring(int on);
+  /// The keyboard's kind and key count: the range judged (61, 76 or 88 keys of kind 1); a
+  /// change switches the mode off. [UI thread]
   void SetKeyboard(int kind, int count);
+  /// Around a change of the parts: 0 reads everything again. [UI thread]
   void SuspendForPartChange(int on);
   /// A mode button was clicked (kCmdTimingButton or kCmdKeysButton), its checked state
   /// already toggled by the button. [UI thread]
@@ -61,10 +74,16 @@ public:
   void LampsOff();
 
   // ---- Used by the judge ------------------------------------------------------------------
+  /// Stops the song to wait for the player (posts 5017).
   void StopToWait();
+  /// Goes on from the current time (posts 5016); notes up to it are no longer judged.
   void Resume();
+  /// Lights the note's key on the instrument (lamp and a velocity-2 note on the guide
+  /// channel) and on the on-screen keyboard; `note` is changed to what was sent.
   void LightKey(tagMPEVENT* note);
+  /// The same with velocity 0 and the lamp out.
   void UnlightKey(tagMPEVENT* note);
+  /// UnlightKey without the on-screen keyboard.
   void UnlightLamp(tagMPEVENT* note);
 
   // ---- What the window shows and the tests read ----------------------------------------------
