@@ -279,8 +279,8 @@ void CGuide::OnLessonNotify(int code, const tagMPMSG*) {
   }
   switch (code) {
     case 1:
+      RebuildNoteLists();  // the judging pass of the re-evaluation walks the new parts
       ReevaluateParts();
-      RebuildNoteLists();
       break;
     case 2:
       m_playing = 1;

@@ -150,3 +150,41 @@ TEST_F(JudgingTest, AKeyPressAfterAStopSoundsTheChordUntilItsRelease) {
 
 } // namespace
 } // namespace lessontest
+
+namespace lessontest {
+namespace {
+
+TEST_F(JudgingTest, KeyCountsChooseTheJudgedRange) {
+  Start({Note(60, 9600)}, lesson::kCmdKeysButton);
+  struct Case {
+    int kind, count, lowest, highest;
+  } cases[] = {{1, 61, 36, 96}, {1, 49, 36, 96}, {1, 76, 28, 103}, {3, 88, 28, 103}, {1, 88, 21, 108}};
+  sys::CriticalSectionLock hold(doc->LessonLock());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.count);
+    view->guide.SetKeyboard(c.kind, c.count);
+    EXPECT_EQ(view->guide.LowestNote(), c.lowest);
+    EXPECT_EQ(view->guide.HighestNote(), c.highest);
+    EXPECT_EQ(view->guide.LessonMode(), lesson::LESSON_OFF) << "a new keyboard ends the mode";
+  }
+}
+
+TEST_F(JudgingTest, RemovingTheLastPartSwitchesTheModeOff) {
+  Start({Note(60, 9600)}, lesson::kCmdTimingButton);
+  sys::CriticalSectionLock hold(doc->LessonLock());
+  ASSERT_EQ(view->guide.LessonMode(), lesson::LESSON_TIMING);
+  tagMPMSG parts = InitMPMsg();
+  view->guide.OnLessonNotify(3, &parts);  // stopped: buttons show their tool tips again
+  doc->SetPartChannels(-1, -1, -1, -1);
+  view->guide.OnLessonNotify(1, &parts);
+  EXPECT_EQ(view->guide.LessonMode(), lesson::LESSON_OFF);
+  EXPECT_EQ(doc->GetLessonMode(), lesson::LESSON_OFF);
+  for (const lesson::ButtonState* b : {&view->guide.TimingButton(), &view->guide.KeysButton()}) {
+    EXPECT_TRUE(b->disabled);
+    EXPECT_FALSE(b->checked);
+    EXPECT_STREQ(lesson::LessonString(b->toolTip), "Select Part");
+  }
+}
+
+} // namespace
+} // namespace lessontest
