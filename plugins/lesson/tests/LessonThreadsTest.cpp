@@ -22,6 +22,8 @@ TEST_F(LessonTest, LessonThreadsShareTheStateSafely) {
     view.guide.OnModeButton(lesson::kCmdKeysButton);
   }
   std::atomic<bool> stop{false};
+  std::atomic<int> songPasses{0};
+  std::atomic<int> inputPasses{0};
   std::thread transport([&] {
     FakeEventList list;
     auto window = Window(lesson::kBatchSong);
@@ -29,6 +31,7 @@ TEST_F(LessonTest, LessonThreadsShareTheStateSafely) {
       doc->MPOnTime(t);
       list.Reset({Note(60, t, 100, 90, 1), Note(21, t, 100, 90, 1)});
       doc->MPProcess(&list, &window);
+      ++songPasses;
     }
   });
   std::thread input([&] {
@@ -37,10 +40,12 @@ TEST_F(LessonTest, LessonThreadsShareTheStateSafely) {
     for (int i = 0; !stop; ++i) {
       list.Reset({Note(BYTE(48 + i % 24), 0, 0, BYTE(i % 2 ? 0 : 80), 0)});
       doc->MPProcess(&list, &window);
+      ++inputPasses;
     }
   });
   const int codes[] = {2, 3, 8, 9, 1, 2};
-  for (int round = 0; round < 200; ++round) {
+  // Notices keep coming until both player threads have been through many passes.
+  for (int round = 0; round < 200 || songPasses < 500 || inputPasses < 500; ++round) {
     tagMPMSG message = InitMPMsg();
     doc->HandleNotice(codes[round % 6], message);
     message.guidType = MPMSG_UNDO_CHANGED;
