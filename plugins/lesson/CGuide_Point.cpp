@@ -125,9 +125,14 @@ void CGuide_Point::TakeLitKey(const tagMPEVENT& expected, bool lampOut) {
   }
 }
 
-void CGuide_Point::UnlightNote(const tagMPEVENT& note) {
-  tagMPEVENT copy = note;
-  m_guide->UnlightKey(&copy);
+void CGuide_Point::LeaveLight(LessonNoteRef& ref, const tagMPEVENT& note, bool inLight,
+                              bool lampOnly) {
+  if (ref.light && !inLight) {
+    tagMPEVENT copy = note;
+    m_guide->UnlightKey(&copy);
+    ref.light = 0;
+  }
+  RestoreRemovedLitKey(lampOnly);
 }
 
 void CGuide_Point::RestoreRemovedLitKey(bool lampOnly) {
@@ -205,11 +210,7 @@ void CGuide_Point::JudgeTiming(const NoteBuffer* notes, LessonNoteRef* list, int
       g.m_lastPress = 0;
       chord = 0;
     }
-    if (ref.light && !inLight) {
-      UnlightNote(notes->events[ref.eventIndex]);
-      ref.light = 0;
-    }
-    RestoreRemovedLitKey(false);
+    LeaveLight(ref, notes->events[ref.eventIndex], inLight, false);
   }
 }
 
@@ -264,11 +265,7 @@ void CGuide_Point::JudgeKeys(const NoteBuffer* notes, LessonNoteRef* list, int c
       ref.stop = 0;
       chord = 0;
     }
-    if (ref.light && !inLight) {
-      UnlightNote(notes->events[ref.eventIndex]);
-      ref.light = 0;
-    }
-    RestoreRemovedLitKey(true);
+    LeaveLight(ref, notes->events[ref.eventIndex], inLight, true);
   }
 }
 

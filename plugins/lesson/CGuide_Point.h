@@ -49,7 +49,9 @@ private:
   void LightChord(LessonNoteRef& ref, const tagMPEVENT& note, LONGLONG& litChord);
   /// Puts the key's lamp (lampOnly) or the whole key out and lights it again.
   void Relight(const tagMPEVENT& note, bool lampOnly);
-  void UnlightNote(const tagMPEVENT& note);
+  /// The last steps for a note: its key goes out once it left the light window, and a key
+  /// taken out of the table that another lit note needs comes back on.
+  void LeaveLight(LessonNoteRef& ref, const tagMPEVENT& note, bool inLight, bool lampOnly);
   /// Moves the lit entry of `expected` into the removed-lit-key record (its lamp out first
   /// with `lampOut`).
   void TakeLitKey(const tagMPEVENT& expected, bool lampOut);
