@@ -188,3 +188,39 @@ TEST_F(JudgingTest, RemovingTheLastPartSwitchesTheModeOff) {
 
 } // namespace
 } // namespace lessontest
+
+namespace lessontest {
+namespace {
+
+TEST_F(JudgingTest, ChangedSongDataRewindsToTheStartOrTheLoop) {
+  struct Case {
+    bool loop;
+    LONGLONG locatedTo;
+    int stops;
+  } cases[] = {{false, 0, 1}, {true, 3840, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    doc->MPDisconnect();
+    doc = nullptr;
+    doc = NewDoc();
+    view = std::make_unique<TestView>();
+    player->tracks.resize(1);
+    player->locates.clear();
+    player->loopStart = 3840;
+    player->loopEnd = 7680;
+    window = std::make_shared<sys::FakeMessageTarget>();
+    sys::UnregisterMessageTarget(hwnd);
+    hwnd = sys::RegisterMessageTarget(window);
+    Start({Note(60, 9600)}, lesson::kCmdTimingButton);
+    sys::CriticalSectionLock hold(doc->LessonLock());
+    tagMPMSG message = InitMPMsg();
+    if (c.loop) view->guide.OnLessonNotify(8, &message);
+    view->guide.OnLessonNotify(10, &message);
+    EXPECT_EQ(view->guide.LessonMode(), lesson::LESSON_OFF);
+    EXPECT_EQ(player->locates, (std::vector<LONGLONG>{c.locatedTo}));
+    EXPECT_EQ(Stops(), c.stops);
+  }
+}
+
+} // namespace
+} // namespace lessontest
