@@ -1,0 +1,268 @@
+#include "plugins/lesson/ui/CRgnBtn.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace lesson {
+
+int StateRows(UINT stateMask, int height, int rows[6]) {
+  int present = 0;
+  for (int state = 0; state < 6; ++state) present += (stateMask >> (7 - state)) & 1;
+  if (present == 0) return 0;
+  const int rowHeight = height / present;
+  int next = 0;
+  for (int state = 0; state < 6; ++state) {
+    if ((stateMask >> (7 - state)) & 1) rows[state] = rowHeight * next++;
+    else rows[state] = state == 0 ? 0 : rows[state - 1];
+  }
+  return rowHeight;
+}
+
+BOOL CRgnBtn::Create(QWidget* parent, const char* windowName) {
+  if (!parent) return FALSE;
+  m_owner = parent;
+  setParent(parent);
+  setObjectName(windowName ? windowName : "CRgnBtn");
+  m_bounds = QRect(0, 0, 1, 1);
+  m_region = QRegion(m_bounds);
+  setGeometry(m_bounds);
+  setCursor(Qt::ArrowCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  hide();
+  return TRUE;
+}
+
+BOOL CRgnBtn::SetShape(int x, int y, Callback callback, const POINT* points, int pointCount,
+                       int shapeKind, UINT commandId, UINT pictureId, UINT stateMask, int isPng,
+                       const char* module) {
+  m_region = QRegion();
+  m_hasRegion = false;
+  m_picture.Release();
+  if (isPng != 0 && isPng != 1) return FALSE;
+  const char* type = isPng ? pictures::kPngResourceType : pictures::BitmapResourceType();
+  if (!m_picture.LoadFromResource(module ? module : kLessonModule, pictureId, type)) return FALSE;
+  m_callback = std::move(callback);
+  int rows[6];
+  const int rowHeight = StateRows(stateMask, m_picture.GetHeight(), rows);
+  if (rowHeight == 0) return FALSE;
+  for (int state = 0; state < 6; ++state) m_rows[state] = QPoint(0, rows[state]);
+
+  QPolygon corners;
+  if (pointCount == 0 || !points) {
+    corners << QPoint(0, 0) << QPoint(0, rowHeight) << QPoint(m_picture.GetWidth(), rowHeight)
+            << QPoint(m_picture.GetWidth(), 0);
+  } else {
+    for (int i = 0; i < pointCount; ++i) corners << QPoint(points[i].x, points[i].y);
+    switch (shapeKind) {
+      case 0: m_region = QRegion(corners, Qt::OddEvenFill); break;
+      case 1: {
+        if (pointCount != 3) return FALSE;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(corners[0]), QPointF(corners[1])), points[2].x / 2.0,
+                            points[2].y / 2.0);
+        m_region = QRegion(path.toFillPolygon().toPolygon());
+        corners.remove(2);  // the third point is the rounding, not a corner
+        break;
+      }
+      case 2:
+        if (pointCount != 2) return FALSE;
+        m_region = QRegion(QRect(corners[0], corners[1]).normalized(), QRegion::Ellipse);
+        break;
+      default: return FALSE;
+    }
+    m_hasRegion = true;
+  }
+  m_command = commandId;
+  const QRect extent = corners.boundingRect();
+  const int minX = extent.left();
+  const int minY = extent.top();
+  const int maxX = std::max_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.x() < b.x(); })->x();
+  const int maxY = std::max_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+  m_bounds = QRect(QPoint(x + minX, y + minY), QSize(maxX - minX, maxY - minY));
+  setGeometry(m_bounds);
+  raise();
+  hide();
+  return TRUE;
+}
+
+void CRgnBtn::SetToolTip(const char* text) { setToolTip(text ? QString::fromUtf8(text) : QString()); }
+void CRgnBtn::UpdateToolTip(const char* text) { SetToolTip(text); }
+void CRgnBtn::RemoveToolTip() { setToolTip(QString()); }
+
+BOOL CRgnBtn::ShowButton() {
+  show();
+  return TRUE;
+}
+
+BOOL CRgnBtn::HideButton() {
+  hide();
+  return TRUE;
+}
+
+void CRgnBtn::Disable() {
+  if (m_disabled) return;
+  m_disabled = true;
+  update();
+}
+
+void CRgnBtn::Enable() {
+  if (!m_disabled) return;
+  m_disabled = false;
+  update();
+}
+
+void CRgnBtn::OnPress(Qt::KeyboardModifiers, QPoint) {
+  if (!m_disabled) update();
+}
+
+void CRgnBtn::OnRelease(Qt::KeyboardModifiers, QPoint) {
+  if (!m_disabled) update();
+}
+
+void CRgnBtn::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (m_hasRegion) painter.setClipRegion(m_region);
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  const QPoint row = m_rows[CurrentState()];
+  m_picture.Draw(&dc, 0, 0, m_bounds.width(), m_bounds.height(), row.x(), row.y(), m_bounds.width(),
+                 m_bounds.height());
+}
+
+bool CRgnBtn::HitTest(QPoint at) const {
+  if (m_hasRegion ? !m_region.contains(at) : !rect().contains(at)) return false;
+  const QWidget* parent = parentWidget();
+  if (!parent) return true;
+  const QWidget* under = parent->childAt(mapToParent(at));
+  while (under && under->parentWidget() != parent) under = under->parentWidget();
+  return !under || under == this || under->parentWidget() == parent;
+}
+
+void CRgnBtn::Forward(QMouseEvent* event) const {
+  QWidget* parent = parentWidget();
+  QWidget* target = nullptr;
+  if (parent) {
+    const QPoint inParent = mapToParent(event->position().toPoint());
+    const QObjectList& siblings = parent->children();
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    // Children are kept bottom to top: the windows below this one come before it.
+    for (auto it = self; it != siblings.begin();) {
+      --it;
+      auto* sibling = qobject_cast<QWidget*>(*it);
+      if (sibling && sibling->isVisible() && sibling->geometry().contains(inParent)) {
+        target = sibling;
+        break;
+      }
+    }
+  }
+  if (!target) target = m_owner;
+  if (!target) return;
+  const QPointF global = event->globalPosition();
+  const QPointF local = target->mapFromGlobal(global);
+  QCoreApplication::postEvent(target, new QMouseEvent(event->type(), local, global, event->button(),
+                                                      event->buttons(), event->modifiers()));
+}
+
+void CRgnBtn::Click() const {
+  if (m_owner && m_callback) m_callback(m_command);
+}
+
+void CRgnBtn::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint at = event->position().toPoint();
+  if (!HitTest(at)) {
+    Forward(event);
+    return;
+  }
+  if (m_disabled) return;
+  StartTracking();
+  OnPress(event->modifiers(), at);
+}
+
+void CRgnBtn::StartTracking() { m_captured = true; }
+
+void CRgnBtn::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (!m_disabled && m_captured) {
+    OnRelease(event->modifiers(), event->position().toPoint());
+    m_captured = false;
+  }
+}
+
+int CRgnClickButton::CurrentState() const {
+  if (m_disabled) return kLookDisabled;
+  return m_pressed ? kLookPressed : kLookNormal;
+}
+
+void CRgnClickButton::StartTracking() {
+  m_tracking = true;
+  m_pressed = true;
+  setFocus(Qt::MouseFocusReason);
+}
+
+void CRgnClickButton::mouseMoveEvent(QMouseEvent* event) {
+  const bool held = event->buttons() & Qt::LeftButton;
+  if (held && !m_tracking) return;
+  const QPoint at = event->position().toPoint();
+  if (!HitTest(at)) {
+    if (held && m_tracking && m_pressed) {
+      m_pressed = false;
+      OnRelease(event->modifiers(), at);
+    }
+  } else if (!m_disabled && held && m_tracking && !m_pressed) {
+    m_pressed = true;
+    OnPress(event->modifiers(), at);
+  }
+}
+
+void CRgnClickButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint at = event->position().toPoint();
+  if (!HitTest(at)) {
+    if (m_pressed) {
+      m_pressed = false;
+      OnRelease(event->modifiers(), at);
+    }
+    if (m_tracking) m_tracking = false;  // the capture ends with the release: no click
+    else Forward(event);
+    return;
+  }
+  if (m_disabled) return;
+  if (m_pressed) {
+    m_pressed = false;
+    OnReleasedInside();
+    OnRelease(event->modifiers(), at);
+  }
+  if (!m_tracking) {
+    Forward(event);
+    return;
+  }
+  m_tracking = false;
+  Click();
+}
+
+void CRgnClickButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (m_pressed) {
+    m_pressed = false;
+    OnRelease(Qt::NoModifier, QPoint());
+  }
+  m_tracking = false;
+}
+
+void CRgnPushButton::SetChecked(bool checked) {
+  m_checked = checked;
+  update();
+}
+
+int CRgnPushButton::CurrentState() const {
+  if (m_disabled) return m_checked ? kLookDisabledChecked : kLookDisabled;
+  if (m_checked) return m_pressed ? kLookCheckedPressed : kLookChecked;
+  return m_pressed ? kLookPressed : kLookNormal;
+}
+
+} // namespace lesson

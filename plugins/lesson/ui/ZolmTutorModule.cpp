@@ -1,0 +1,63 @@
+// The module zolmtutor: the lesson document's class, its registration as a plug-in with its
+// help file, and the module's application (resource library "zolmtutorRes.rcc").
+#include "platform/registry/Registry.h"
+#include "plugins/lesson/CEKB_Doc.h"
+#include "plugins/lesson/LessonIds.h"
+#include "pluginsdk/CPluginModuleApp.h"
+#include "pluginsdk/PluginRegistration.h"
+
+namespace lesson {
+
+namespace {
+
+constexpr const char* kQuickHelpsKey = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
+constexpr const char* kHelpFile = "zolmtutor.chm";
+constexpr const char* kDocClassText = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
+
+class LessonApp final : public pluginsdk::CPluginModuleApp {
+public:
+  LessonApp() : CPluginModuleApp(kLessonModuleName) {}
+  std::string GetResourceModuleName() override { return "zolmtutorRes.rcc"; }
+
+private:
+  static constexpr const char* kLessonModuleName = "zolmtutor";
+};
+
+const com::ClassEntry kClasses[] = {
+    {kClsidLessonDoc, nullptr, nullptr, "Both", "Keyboard Lesson Plugin",
+     &com::CreateInstanceOf<CEKB_Doc>},
+};
+
+const pluginsdk::PluginEntry kPlugins[] = {
+    {kClsidLessonDoc, pluginsdk::PluginList::Plugins, 18, 0},
+};
+
+} // namespace
+
+} // namespace lesson
+
+ZOLM_PLUGIN_APP(lesson::LessonApp)
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(lesson::kClasses, clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  const HRESULT hr = pluginsdk::PluginRegisterServer(
+      lesson::kClasses, lesson::kPlugins, reinterpret_cast<const void*>(&DllRegisterServer));
+  if (FAILED(hr)) return hr;
+  return registry::WriteString(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey, lesson::kDocClassText,
+                               lesson::kHelpFile) == ERROR_SUCCESS
+             ? S_OK
+             : SELFREG_E_CLASS;
+}
+
+extern "C" HRESULT DllUnregisterServer() {
+  const HRESULT hr = pluginsdk::PluginUnregisterServer(lesson::kClasses, lesson::kPlugins);
+  const LONG help = registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey,
+                                          lesson::kDocClassText);
+  if (FAILED(hr)) return hr;
+  return help == ERROR_SUCCESS || help == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+}
