@@ -1,0 +1,19 @@
+#include "controls/transport/PanelServices.h"
+
+#include "pluginsdk/CPluginModuleApp.h"
+
+#include <QWidget>
+
+namespace transport {
+
+bool ParentIsPlaying(const QWidget* widget) {
+  const auto* state = dynamic_cast<const PlaybackState*>(widget ? widget->parentWidget() : nullptr);
+  return state && state->IsPlaying();
+}
+
+const char* ResourceModule() {
+  const pluginsdk::CPluginModuleApp* app = pluginsdk::ModuleApp();
+  return app ? app->ModuleName().c_str() : "Deckbar";
+}
+
+} // namespace transport
