@@ -1,5 +1,6 @@
 #include "controls/transport/CLocationDisplay.h"
 
+#include "controls/transport/PanelServices.h"
 #include "controls/transport/internal/DigitsFromRight.h"
 #include "shared/pictures/PictureText.h"
 
@@ -126,14 +127,13 @@ int CLocationDisplay::ParseLocationNumber(const char* text) {
 }
 
 void CLocationDisplay::AddToolTip(const char* text) {
-  const QString tip = QString::fromLocal8Bit(text ? text : "");
-  setToolTip(tip);
+  SetToolTipOf(*this, text);
   m_measureField.AddToolTip(text);
   m_beatField.AddToolTip(text);
 }
 
 void CLocationDisplay::RemoveToolTip() {
-  setToolTip(QString());
+  SetToolTipOf(*this, nullptr);
   m_measureField.RemoveToolTip();
   m_beatField.RemoveToolTip();
 }

@@ -49,9 +49,9 @@ BOOL CPictureSlider::Create(const QRect& rect, QWidget* parent, UINT id, UINT ch
   return TRUE;
 }
 
-void CPictureSlider::AddToolTip(const char* text) { setToolTip(QString::fromLocal8Bit(text ? text : "")); }
+void CPictureSlider::AddToolTip(const char* text) { SetToolTipOf(*this, text); }
 
-void CPictureSlider::RemoveToolTip() { setToolTip(QString()); }
+void CPictureSlider::RemoveToolTip() { SetToolTipOf(*this, nullptr); }
 
 void CPictureSlider::SetToolTipText(const char* text) { AddToolTip(text); }
 

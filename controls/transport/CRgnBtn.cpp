@@ -197,9 +197,9 @@ void CRgnBtn::paintEvent(QPaintEvent*) {
   Draw(m_bDisabled ? 2 : (m_bPressed ? 1 : 0), &dc);
 }
 
-void CRgnBtn::AddToolTip(const char* text) { setToolTip(QString::fromLocal8Bit(text ? text : "")); }
+void CRgnBtn::AddToolTip(const char* text) { SetToolTipOf(*this, text); }
 
-void CRgnBtn::RemoveToolTip() { setToolTip(QString()); }
+void CRgnBtn::RemoveToolTip() { SetToolTipOf(*this, nullptr); }
 
 void CRgnBtn::SetToolTipText(const char* text) { AddToolTip(text); }
 

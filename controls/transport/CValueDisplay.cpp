@@ -1,5 +1,6 @@
 #include "controls/transport/CValueDisplay.h"
 
+#include "controls/transport/PanelServices.h"
 #include "shared/pictures/PictureText.h"
 
 #include <QCoreApplication>
@@ -77,9 +78,9 @@ void CValueDisplay::OnBlink() {
 
 void CValueDisplay::DrawTextNow() { repaint(); }
 
-void CValueDisplay::AddToolTip(const char* text) { setToolTip(QString::fromLocal8Bit(text ? text : "")); }
+void CValueDisplay::AddToolTip(const char* text) { SetToolTipOf(*this, text); }
 
-void CValueDisplay::RemoveToolTip() { setToolTip(QString()); }
+void CValueDisplay::RemoveToolTip() { SetToolTipOf(*this, nullptr); }
 
 void CValueDisplay::SetToolTipText(const char* text) { AddToolTip(text); }
 

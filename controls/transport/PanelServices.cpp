@@ -1,6 +1,7 @@
 #include "controls/transport/PanelServices.h"
 
 #include "pluginsdk/CPluginModuleApp.h"
+#include "shared/pictures/PictureText.h"
 
 #include <QWidget>
 
@@ -9,6 +10,10 @@ namespace transport {
 bool ParentIsPlaying(const QWidget* widget) {
   const auto* state = dynamic_cast<const PlaybackState*>(widget ? widget->parentWidget() : nullptr);
   return state && state->IsPlaying();
+}
+
+void SetToolTipOf(QWidget& widget, const char* text) {
+  widget.setToolTip(text ? pictures::TextFromLegacy(text) : QString());
 }
 
 const char* ResourceModule() {

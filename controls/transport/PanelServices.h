@@ -29,6 +29,9 @@ class PlaybackState {
 /// tell.
 bool ParentIsPlaying(const QWidget* widget);
 
+/// Gives `widget` the tip `text` (legacy code-page bytes; null or empty: no tip).
+void SetToolTipOf(QWidget& widget, const char* text);
+
 /// The module whose pictures and strings the widgets load: the module application's, else
 /// "Deckbar".
 const char* ResourceModule();
