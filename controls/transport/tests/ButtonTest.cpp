@@ -6,6 +6,7 @@
 #include "controls/transport/CRgnRepeatButton.h"
 #include "controls/transport/CRgnSpeedButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -56,7 +57,6 @@ const pictures::CPngImage& Strip() {
 template <class Button>
 struct ButtonFixture {
   explicit ButtonFixture(UINT command = 7) {
-    transporttest::App();
     EXPECT_TRUE(button.Create(&panel, "CRgnPushButton"));
     EXPECT_TRUE(button.Setup(50, 20, panel.Callback(), kTriangle, 3, kShapePolygon, command, &Strip(), 0xE0));
     panel.show();
@@ -114,14 +114,17 @@ TEST(CRgnPushButton, DisabledIgnoresClicksButPassesMisses) {
   EXPECT_EQ(f.button.grab().toImage().pixelColor(5, 5), QColor(Qt::blue)) << "the disabled picture";
 }
 
+/// The clock outlives the button's timer.
+struct ClockHolder {
+  timers::ManualClock clock;
+};
+
 template <class Button>
-struct HeldFixture : ButtonFixture<Button> {
+struct HeldFixture : ClockHolder, ButtonFixture<Button> {
   HeldFixture() {
     this->panel.clock = &clock;
-    auto timer = std::make_unique<timers::ManualTimer>(clock);
-    this->button.UseTimer(std::move(timer));
+    this->button.UseTimer(std::make_unique<timers::ManualTimer>(clock));
   }
-  timers::ManualClock clock;
 };
 
 std::vector<std::int64_t> Times(const std::vector<Panel::Sent>& sent, UINT command) {
@@ -179,7 +182,6 @@ TEST(CRgnAccelButton, StepsAtTheSlowRateThenSendsTheMainCommand) {
 }
 
 TEST(CRgnBtn, StateStripIsCutByTheMask) {
-  transporttest::App();
   Panel panel;
   CRgnBtn button;
   ASSERT_TRUE(button.Create(&panel));
@@ -194,7 +196,6 @@ TEST(CRgnBtn, StateStripIsCutByTheMask) {
 }
 
 TEST(CRgnBtn, SetupFailsOnAMissingStateOrAWrongShape) {
-  transporttest::App();
   Panel panel;
   CRgnBtn button;
   ASSERT_TRUE(button.Create(&panel));
@@ -212,7 +213,6 @@ TEST(CRgnBtn, SetupFailsOnAMissingStateOrAWrongShape) {
 }
 
 TEST(CRgnSpeedButton, CaptionNamesFullHalfOrThePercentage) {
-  transporttest::App();
   CRgnSpeedButton button;
   EXPECT_EQ(button.Caption(), QStringLiteral("Full"));
   button.SetSpeed(50);

@@ -208,8 +208,8 @@ TEST(CValueDisplay, DisabledWhiteTextDrawsAsDarkGrey) {
 }
 
 TEST(CValueDisplay, BlinksEveryHalfSecondUntilStopped) {
+  timers::ManualClock clock;  // outlives the field's timer
   LocationFixture f;
-  timers::ManualClock clock;
   CLocationField& field = f.display.MeasureField();
   field.UseTimer(std::make_unique<timers::ManualTimer>(clock));
   field.SetBlink(TRUE);

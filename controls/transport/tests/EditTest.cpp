@@ -4,6 +4,7 @@
 
 #include "controls/transport/CInplaceEdit.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTest>

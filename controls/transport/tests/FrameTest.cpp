@@ -8,6 +8,7 @@
 #include "controls/transport/CBaseFrame.h"
 #include "controls/transport/CBaseView.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -24,7 +25,6 @@ int Extent(const QWidget& widget) { return widget.style()->pixelMetric(QStyle::P
 /// A frame of 200 x 100 with a view.
 struct FrameFixture {
   FrameFixture() {
-    transporttest::App();
     frame = new CBaseFrame(&host);
     frame->resize(200, 100);
     view = new QWidget;
@@ -145,7 +145,6 @@ class TestApp : public CBaseCtrlApp {
 };
 
 TEST(CBaseCtrlApp, StartFailsWithoutATemplateAndASecondTemplateReplacesTheFirst) {
-  transporttest::App();
   TestApp none;
   none.makeTemplate = false;
   EXPECT_FALSE(none.InitInstance());
@@ -195,7 +194,6 @@ TEST(CBaseCtrlApp, FrameFillsTheControlAndFollowsItsSize) {
 }
 
 TEST(CBaseCtrl, AnswersSafeForEveryInterfaceAndWritesBothValues) {
-  transporttest::App();
   CBaseCtrl control;
   CLSID id{};
   EXPECT_EQ(control.GetClassID(&id), E_FAIL);

@@ -4,6 +4,7 @@
 
 #include "controls/transport/CPictureSlider.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 
