@@ -30,13 +30,25 @@ struct EditFixture {
   CPictureEdit edit;
 };
 
-TEST(CPictureEdit, RightAlignedTextStaysFlushWhileTyping) {
-  EditFixture f(ES_RIGHT);
-  for (const char* typed : {"1", "2", "3"}) {
-    QTest::keyClicks(&f.edit, QString::fromLatin1(typed));
-    EXPECT_EQ(f.TextEnd(), 100) << "after " << f.edit.Text();
+TEST(CPictureEdit, AlignedTextStaysInPlaceWhileTyping) {
+  struct Case {
+    DWORD style;
+    const char* what;
+  };
+  for (const Case& c : {Case{ES_RIGHT, "right"}, Case{ES_CENTER, "centred"}, Case{0, "left"}}) {
+    SCOPED_TRACE(c.what);
+    EditFixture f(c.style);
+    for (const char* typed : {"1", "2", "3"}) {
+      QTest::keyClicks(&f.edit, QString::fromLatin1(typed));
+      const int w = f.Width(f.edit.Text().c_str());
+      const int expected = c.style == ES_RIGHT ? 100 - w : c.style == ES_CENTER ? (100 - w) / 2 : 0;
+      EXPECT_EQ(f.edit.TextOrigin(), expected) << "after " << f.edit.Text();
+    }
+    EXPECT_EQ(f.edit.Text(), "123");
   }
-  EXPECT_EQ(f.edit.Text(), "123");
+  EditFixture centred(ES_CENTER, 20);
+  QTest::keyClicks(&centred.edit, QStringLiteral("1234567890"));
+  EXPECT_EQ(centred.TextEnd(), 20) << "a centred text that no longer fits ends at the edge";
 }
 
 TEST(CPictureEdit, TypingPastTheEdgeKeepsTheCaretThereAndHomeScrollsBackInStepsOfA) {
