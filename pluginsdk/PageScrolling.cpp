@@ -2,6 +2,7 @@
 #include "pluginsdk/CBasePropPage.h"
 
 #include "pluginsdk/CBaseView.h"
+#include "pluginsdk/ScrollRules.h"
 #include "pluginsdk/internal/PageFrame.h"
 
 #include <QScrollBar>
@@ -16,7 +17,6 @@ constexpr int kModeOff = 0;
 constexpr int kModeAlways = 2;
 constexpr int kModeNever = 3;
 constexpr int kModeDisabled = 4;
-constexpr int kWheelDelta = 120;
 
 } // namespace
 
@@ -173,29 +173,13 @@ void CBasePropPage::OnFrameResized() {
 int CBasePropPage::ScrollByCode(int code, int thumbPosition, int bar) {
   QScrollBar* scrollBar = GetScrollBar(bar);
   if (!scrollBar) return 0;
-  const int page = std::max(1, scrollBar->pageStep());
-  int position = scrollBar->value();
-  switch (code) {
-    case SB_LINEUP: position -= 1; break;
-    case SB_LINEDOWN: position += 1; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumbPosition; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = scrollBar->maximum(); break;
-    default: break;
-  }
-  position = std::clamp(position, scrollBar->minimum(), scrollBar->maximum());
+  const int position = ScrollPositionByCode(*scrollBar, code, thumbPosition);
   scrollBar->setValue(position);
   return position;
 }
 
 int CBasePropPage::GetWheelScrollAmount(int bar, int delta, int lines) const {
-  const int page = BarPage(bar);
-  if (lines == -1) return delta <= 0 ? page : -page;
-  const int amount = -delta * lines / kWheelDelta;
-  return std::clamp(amount, -page, page);
+  return WheelScrollAmount(BarPage(bar), delta, lines);
 }
 
 bool CBasePropPage::OnMouseWheel(int delta) {

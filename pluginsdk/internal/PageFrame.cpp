@@ -2,6 +2,7 @@
 
 #include "pluginsdk/CBasePropPage.h"
 #include "pluginsdk/CBaseView.h"
+#include "pluginsdk/ScrollRules.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -14,20 +15,6 @@ namespace {
 
 /// The page's background.
 const QColor kBackground(221, 227, 239);
-
-/// The scroll code of a slider action, or -1 for none.
-int CodeOf(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-    default: return -1;
-  }
-}
 
 } // namespace
 
@@ -49,7 +36,7 @@ void PageFrame::Connect(QScrollBar* bar, int which) {
   // The bar has moved its slider by its own rule when the action arrives, but its value is
   // still the old one: the page's rule replaces that slider position before the bar applies it.
   connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, which](int action) {
-    const int code = CodeOf(action);
+    const int code = ScrollCodeOfAction(action);
     if (code < 0) return;
     bar->setSliderPosition(m_page.ScrollByCode(code, bar->sliderPosition(), which));
   });

@@ -1,0 +1,319 @@
+#include "controls/transport/CRgnBtn.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+#include <climits>
+
+namespace transport {
+
+namespace {
+
+constexpr BYTE kStateBits[3] = {kStateNormal, kStatePressed, kStateDisabled};
+constexpr int kPictureKindPng = 1;
+
+int CountStates(BYTE mask) {
+  return static_cast<int>(std::count_if(std::begin(kStateBits), std::end(kStateBits),
+                                        [mask](BYTE bit) { return (mask & bit) != 0; }));
+}
+
+/// The first state (0 normal, 1 pressed, 2 disabled) whose bit `mask` sets, or -1.
+int FirstState(BYTE mask) {
+  for (int state = 0; state < 3; ++state) {
+    if (mask & kStateBits[state]) return state;
+  }
+  return -1;
+}
+
+} // namespace
+
+CRgnBtn::CRgnBtn() = default;
+
+CRgnBtn::~CRgnBtn() = default;
+
+BOOL CRgnBtn::Create(QWidget* owner, const char* name) {
+  if (!owner) return FALSE;
+  m_pOwner = owner;
+  setParent(owner);
+  setObjectName(QString::fromLatin1(name ? name : "CRgnBtn"));
+  setAttribute(Qt::WA_NoSystemBackground);
+  setCursor(Qt::ArrowCursor);
+  m_rcPlace = QRect(0, 0, 1, 1);
+  m_rgn = QRegion(0, 0, 1, 1);
+  m_hasRegion = true;
+  setGeometry(m_rcPlace);
+  hide();
+  return TRUE;
+}
+
+void CRgnBtn::ReleaseAll() {
+  m_rgn = QRegion();
+  m_hasRegion = false;
+  for (pictures::CPngImage& image : m_images) image.Release();
+}
+
+BOOL CRgnBtn::Setup(int x, int y, CommandCallback callback, const POINT* points, int count,
+                    int shape, UINT command, UINT pictureId, BYTE stateMask, int pictureKind) {
+  ReleaseAll();
+  if (pictureId != 0 && !LoadStatePictures(pictureId, stateMask, pictureKind, 0)) return FALSE;
+  return FinishSetup(x, y, std::move(callback), points, count, shape, command, stateMask);
+}
+
+BOOL CRgnBtn::Setup(int x, int y, CommandCallback callback, const POINT* points, int count,
+                    int shape, UINT command, const pictures::CPngImage* picture, BYTE stateMask) {
+  ReleaseAll();
+  if (picture && !SplitStatePictures(picture, stateMask, 0)) return FALSE;
+  return FinishSetup(x, y, std::move(callback), points, count, shape, command, stateMask);
+}
+
+BOOL CRgnBtn::FinishSetup(int x, int y, CommandCallback callback, const POINT* points, int count,
+                          int shape, UINT command, BYTE stateMask) {
+  m_pfnCommand = std::move(callback);
+  QRect place;
+  if (count > 0) {
+    if (!points || !BuildOutline(points, count, shape)) return FALSE;
+    int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
+    for (int i = 0; i < count; ++i) {
+      minX = std::min<int>(minX, points[i].x);
+      minY = std::min<int>(minY, points[i].y);
+      maxX = std::max<int>(maxX, points[i].x);
+      maxY = std::max<int>(maxY, points[i].y);
+    }
+    place = QRect(x + minX, y + minY, maxX - minX, maxY - minY);
+  } else {
+    // No outline: the extent of one state picture, the first that the mask names.
+    const int state = FirstState(stateMask);
+    if (state < 0) return FALSE;
+    place = QRect(x, y, m_images[state].GetWidth(), m_images[state].GetHeight());
+  }
+  m_nCommand = command;
+  m_rcPlace = place;
+  setGeometry(place);
+  raise();
+  show();
+  return TRUE;
+}
+
+BOOL CRgnBtn::BuildOutline(const POINT* points, int count, int shape) {
+  switch (shape) {
+    case kShapePolygon: {
+      QPolygon polygon;
+      for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+      m_rgn = QRegion(polygon, Qt::OddEvenFill);
+      break;
+    }
+    case kShapeRoundRect: {
+      if (count != 3) return FALSE;
+      const QRect box(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1));
+      QPainterPath path;
+      path.addRoundedRect(box, points[2].x / 2.0, points[2].y / 2.0);
+      m_rgn = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+      break;
+    }
+    case kShapeEllipse: {
+      if (count != 2) return FALSE;
+      m_rgn = QRegion(QRect(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1)),
+                      QRegion::Ellipse);
+      break;
+    }
+    default: return FALSE;
+  }
+  m_hasRegion = true;
+  return TRUE;
+}
+
+BOOL CRgnBtn::LoadStatePictures(UINT pictureId, BYTE stateMask, int pictureKind, int redraw) {
+  if (CountStates(stateMask) == 0) return FALSE;
+  pictures::CPngImage strip;
+  const char* type = pictureKind == kPictureKindPng ? pictures::kPngResourceType
+                                                    : pictures::BitmapResourceType();
+  if (!strip.LoadFromResource(ResourceModule(), pictureId, type)) return FALSE;
+  return SplitStatePictures(&strip, stateMask, redraw);
+}
+
+BOOL CRgnBtn::SplitStatePictures(const pictures::CPngImage* picture, BYTE stateMask, int redraw) {
+  const int states = CountStates(stateMask);
+  if (states == 0 || !picture || picture->GetWidth() <= 0) return FALSE;
+  const int slice = picture->GetHeight() / states;
+  int top = 0;
+  for (int state = 0; state < 3; ++state) {
+    if (!(stateMask & kStateBits[state])) continue;
+    const RECT area{0, top, picture->GetWidth(), top + slice};
+    if (!m_images[state].LoadFromImage(picture, &area)) return FALSE;
+    top += slice;
+  }
+  if (redraw == 1) {
+    Enable();
+    Paint();
+  }
+  return TRUE;
+}
+
+BOOL CRgnBtn::Show() {
+  show();
+  return TRUE;
+}
+
+BOOL CRgnBtn::Hide() {
+  hide();
+  return TRUE;
+}
+
+BOOL CRgnBtn::Enable() {
+  if (m_bDisabled) {
+    m_bDisabled = false;
+    Paint();
+  }
+  return TRUE;
+}
+
+BOOL CRgnBtn::Disable() {
+  if (!m_bDisabled) {
+    m_bDisabled = true;
+    Paint();
+  }
+  return TRUE;
+}
+
+void CRgnBtn::Draw(int state, pictures::HDC dc) {
+  if (!dc || !dc->painter || state < 0 || state > 2) return;
+  QPainter& painter = *dc->painter;
+  painter.save();
+  if (m_hasRegion) painter.setClipRegion(m_rgn);
+  m_images[state].Draw(dc, 0, 0, width(), height());
+  painter.restore();
+}
+
+void CRgnBtn::Paint() { update(); }
+
+void CRgnBtn::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  Draw(m_bDisabled ? 2 : (m_bPressed ? 1 : 0), &dc);
+}
+
+void CRgnBtn::AddToolTip(const char* text) { SetToolTipOf(*this, text); }
+
+void CRgnBtn::RemoveToolTip() { SetToolTipOf(*this, nullptr); }
+
+void CRgnBtn::SetToolTipText(const char* text) { AddToolTip(text); }
+
+BOOL CRgnBtn::HitTest(int x, int y) const {
+  const QPoint point(x, y);
+  if (m_hasRegion ? !m_rgn.contains(point) : !rect().contains(point)) return FALSE;
+  // Buttons may overlap with their rectangles: the widget under the point must be this one or
+  // a sibling, so that only the outline decides.
+  if (!m_pOwner) return TRUE;
+  const QWidget* under = m_pOwner->childAt(mapTo(m_pOwner, point));
+  return under == this || (under && under->parentWidget() == parentWidget());
+}
+
+void CRgnBtn::SendCommand(UINT command) {
+  if (m_pOwner && m_pfnCommand) m_pfnCommand(command);
+}
+
+void CRgnBtn::PassToOwner(const QMouseEvent* event) {
+  if (!m_pOwner) return;
+  const QPointF at = mapTo(m_pOwner, event->position().toPoint());
+  QCoreApplication::postEvent(m_pOwner, new QMouseEvent(event->type(), at, event->globalPosition(),
+                                                        event->button(), event->buttons(),
+                                                        event->modifiers()));
+}
+
+void CRgnBtn::OnButtonDown(Qt::KeyboardModifiers, int, int) {
+  if (!m_bDisabled) Paint();
+}
+
+void CRgnBtn::OnButtonUp(Qt::KeyboardModifiers, int, int) { Paint(); }
+
+void CRgnBtn::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (!HitTest(event->position())) {
+    PassToOwner(event);
+    return;
+  }
+  if (m_bDisabled) return;
+  m_bPressed = true;
+  OnButtonDown(event->modifiers(), event->position().x(), event->position().y());
+}
+
+void CRgnBtn::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (!m_bPressed && !HitTest(event->position())) {
+    PassToOwner(event);
+    return;
+  }
+  if (m_bDisabled || !m_bPressed) return;
+  m_bPressed = false;
+  OnButtonUp(event->modifiers(), event->position().x(), event->position().y());
+}
+
+void CRgnBtn::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (!m_bDisabled && m_bPressed) {
+    m_bPressed = false;
+    OnButtonUp(Qt::NoModifier, 0, 0);
+  }
+}
+
+// ---- CRgnPushButton ------------------------------------------------------------------------
+
+void CRgnPushButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_bTracking = false;
+  if (!HitTest(event->position())) {
+    PassToOwner(event);
+    return;
+  }
+  if (m_bDisabled) return;
+  m_bTracking = true;
+  m_bPressed = true;
+  setFocus(Qt::MouseFocusReason);
+  Paint();
+}
+
+void CRgnPushButton::mouseMoveEvent(QMouseEvent* event) {
+  const bool leftDown = event->buttons() & Qt::LeftButton;
+  if (!leftDown || !m_bTracking) return;
+  const bool over = HitTest(event->position());
+  if (!over && m_bPressed) {
+    m_bPressed = false;
+    Paint();
+  } else if (over && !m_bDisabled && !m_bPressed) {
+    m_bPressed = true;
+    Paint();
+  }
+}
+
+void CRgnPushButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const bool over = HitTest(event->position());
+  if (over && m_bDisabled) return;
+  if (m_bPressed) {
+    m_bPressed = false;
+    Paint();
+  }
+  if (!m_bTracking) {
+    PassToOwner(event);
+    return;
+  }
+  m_bTracking = false;
+  if (over) SendCommand(ReleaseCommand());
+}
+
+void CRgnPushButton::CancelMode() {
+  if (m_bPressed) {
+    m_bPressed = false;
+    Paint();
+  }
+  m_bTracking = false;
+}
+
+void CRgnPushButton::focusOutEvent(QFocusEvent* event) { QWidget::focusOutEvent(event); }
+
+} // namespace transport
