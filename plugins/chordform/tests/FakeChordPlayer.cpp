@@ -160,7 +160,7 @@ HRESULT FakeChordPlayer::Walk(tagMPID* id, _MPDATA_TYPE type, void* info, DWORD*
   event.eTimeFormat = MPTIME_MUSIC;
   event.dwSize = static_cast<DWORD>(source.data.size());
   event.pData = static_cast<BYTE*>(CoTaskMemAlloc(source.data.size()));
-  std::memcpy(event.pData, source.data.data(), source.data.size());
+  if (!source.data.empty()) std::memcpy(event.pData, source.data.data(), source.data.size());
   id->dwEventID = index + 1;
   *cursor = index + 1 < events.size() ? index + 1 : 0;
   return S_OK;
