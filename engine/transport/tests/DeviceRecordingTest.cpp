@@ -110,11 +110,12 @@ TEST(DeviceRecording, TwoArmedTracksRecordTheOfflineInputsChannelsIntoTwoFiles) 
     setup.core = core.Get();
     setup.periodicTimer = true;
     setup.songAudio = true;
+    // No mixer plug-in is registered here: the test's mixer takes the engine's blocks. It
+    // outlives the song, whose engine stops it when the song goes.
+    audioengine::testing::CopyingMixer mixer;
     TransportRig rig(setup);
     audioengine::CAudioEngine* engine = audioengine::EngineOf(rig.doc);
     ASSERT_NE(engine, nullptr);
-    // No mixer plug-in is registered here: the test's mixer takes the engine's blocks.
-    audioengine::testing::CopyingMixer mixer;
     mixer.keep = false;
     mixer.frames = engine->BlockSize();
     engine->SetInputBuffers(&mixer, 4);

@@ -177,7 +177,7 @@ HRESULT LessonFakePlayer::Step(tagMPID* id, _MPDATA_TYPE type, void* info, DWORD
     if (e.event.eStatus & MPEVENT_LONG_MASK) {
       out->dwSize = static_cast<DWORD>(e.data.size());
       out->pData = static_cast<BYTE*>(CoTaskMemAlloc(e.data.size() ? e.data.size() : 1));
-      std::memcpy(out->pData, e.data.data(), e.data.size());
+      if (!e.data.empty()) std::memcpy(out->pData, e.data.data(), e.data.size());
     }
     id->dwEventID = e.id;
     *cursor = i + 1 < block->events.size() ? static_cast<DWORD>(i + 2) : 0;

@@ -265,7 +265,8 @@ TEST(Fadeboard, RegistersTheDocumentAsTheAudioMixer) {
             module);
   ASSERT_EQ(unreg(), S_OK);
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, key));
-  dlclose(handle);
+  // The module stays loaded, as the program keeps it: unloading a module that links Qt leaves
+  // Qt's own small allocations behind, which the leak checker would report.
 }
 
 TEST(CNerbMixerDocument, SongOperationsGoThroughThePlayer) {
