@@ -1,0 +1,220 @@
+// The lyric page drawn offscreen in a host window over the real player: colours before and
+// after the wipe, a locate back, page turns and the two-page display, ruby, the no-data
+// message, the song information page's time and the panels.
+#include "plugins/lyrics/tests/ui/VersepaneViewHarness.h"
+
+#include "plugins/lyrics/ui/CLyricPanels.h"
+#include "plugins/lyrics/ui/VersepaneResources.h"
+#include "shared/timers/WidgetTimer.h"
+
+#include <QImage>
+
+#include <optional>
+
+using namespace lyrics;
+using namespace lyricstest;
+
+namespace {
+
+const QColor kMale(51, 153, 204);
+const QColor kWipe(204, 204, 204);
+
+constexpr int kBeat = 960;
+constexpr int kStep = 2 * kBeat;  // between two lyric texts
+
+// A karaoke chunk: the lyric cue, the male voice cue, then each lyric text two beats apart.
+ByteVec Karaoke(const std::vector<std::string>& lyrics, const char* language = "L1") {
+  ByteVec karaoke;
+  Meta(karaoke, 0, 0x07, std::string("$:1:x:") + language);
+  Meta(karaoke, 0, 0x07, "&m");
+  for (std::size_t i = 0; i < lyrics.size(); ++i) {
+    if (i == 0) {
+      Meta(karaoke, 0, 0x05, lyrics[i]);
+    } else {
+      TwoQuarters(karaoke);
+      MetaAfterDelta(karaoke, 0x05, lyrics[i]);
+    }
+  }
+  End(karaoke);
+  return karaoke;
+}
+
+ByteVec Song(const std::vector<std::string>& lyrics, const char* language = "L1") {
+  ByteVec info;
+  Meta(info, 0, 0x01, std::string("Kvln:") + language + ":My Title:Comp:Lyr::Perf");
+  End(info);
+  ByteVec notes;
+  Event(notes, 0, {0x90, 60, 100});
+  notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
+  End(notes);
+  return KvFile(notes, info, Karaoke(lyrics, language));
+}
+
+// The first item of the current page whose element is a syllable at `time`.
+const LAYOUTITEM* SyllableAt(const CVersepaneDocument& doc, std::int64_t time, const CLyricPageLayout& page) {
+  for (std::size_t i = 0; i < page.GetCount(); ++i) {
+    const LAYOUTITEM* item = page.GetAt(i);
+    const LYRICELEMENT* element = doc.Elements().GetAt(static_cast<std::size_t>(item->elementIndex));
+    if (element && element->time == time && element->type == kElementText && item->charCount != 0) return item;
+  }
+  return nullptr;
+}
+
+// A pixel of exactly `colour` inside the item's lyric row, if the text drew one.
+std::optional<QPoint> PixelOf(const QImage& image, const LAYOUTITEM& item, int rowHeight, const QColor& colour) {
+  for (int y = item.y; y < item.y + rowHeight; ++y) {
+    for (int x = item.x; x < item.x + item.width; ++x) {
+      if (image.pixelColor(x, y) == colour) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+bool RowHas(const QImage& image, const QRect& box, const QColor& colour) {
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (image.pixelColor(x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+TEST(VersepaneView, SyllablesTakeTheWipeColourWhenReachedAndLoseItOnALocateBack) {
+  ViewHarness h(Song({"One ", "Two ", "Three/"}));
+  ASSERT_TRUE(h.View()->DataValid());
+  const LAYOUTITEM* two = SyllableAt(*h.doc, kStep, h.doc->CurrentPage());
+  ASSERT_NE(two, nullptr);
+  const int row = h.doc->Fonts().Lyric().lyric;
+
+  h.Locate(0);
+  const std::optional<QPoint> at = PixelOf(h.View()->grab().toImage(), *two, row, kMale);
+  ASSERT_TRUE(at) << "the syllable is drawn in the male colour before its time";
+
+  h.Locate(kStep);
+  EXPECT_EQ(h.Pixel(at->x(), at->y()), kWipe) << "reached: the wipe colour";
+
+  h.Locate(kStep - 1);
+  EXPECT_EQ(h.Pixel(at->x(), at->y()), kMale) << "a locate back restores the voice colour at once";
+}
+
+TEST(VersepaneView, PastThePageTheNextPageIsDrawnAndFourLinesShowTwoPages) {
+  std::vector<std::string> lyrics;
+  for (int i = 0; i < 12; ++i) lyrics.push_back("Line" + std::to_string(i) + "/");
+  ViewHarness h(Song(lyrics));
+  // A page of exactly four lines.
+  const int height = 52 + 11 + 4 * h.doc->GetLineHeight() + 2;
+  const RECT rect{0, 0, 600, height};
+  ASSERT_EQ(h.page->Move(&rect), S_OK);
+  h.Settle();
+  ASSERT_EQ(h.doc->LinesPerPage(), 4);
+  h.Locate(0);
+
+  // The fourth line sings: the next page's first line shows on top, the current page's last
+  // two lines below.
+  const std::int64_t fourth = 3 * kStep;
+  h.Locate(fourth);
+  ASSERT_TRUE(h.doc->TwoPage());
+  const QImage image = h.View()->grab().toImage();
+  const LAYOUTITEM* nextFirst = SyllableAt(*h.doc, 4 * kStep, h.doc->NextPage());
+  ASSERT_NE(nextFirst, nullptr);
+  const int row = h.doc->Fonts().Lyric().lyric;
+  EXPECT_TRUE(PixelOf(image, *nextFirst, row, kMale)) << "the next page's first line on top";
+  const LAYOUTITEM* third = SyllableAt(*h.doc, 2 * kStep, h.doc->CurrentPage());
+  const LAYOUTITEM* fourthItem = SyllableAt(*h.doc, fourth, h.doc->CurrentPage());
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(fourthItem, nullptr);
+  EXPECT_TRUE(PixelOf(image, *third, row, kWipe)) << "the current page's third line stays";
+  EXPECT_TRUE(PixelOf(image, *fourthItem, row, kWipe)) << "and its fourth";
+  const LAYOUTITEM* second = SyllableAt(*h.doc, kStep, h.doc->CurrentPage());
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(RowHas(image, QRect(second->x, second->y, second->width, row), kWipe)) << "the second line is empty";
+
+  // Past the page's last item the next page's first syllable is drawn.
+  h.Locate(4 * kStep);
+  const LAYOUTITEM* first = SyllableAt(*h.doc, 4 * kStep, h.doc->CurrentPage());
+  ASSERT_NE(first, nullptr) << "the page turned";
+  EXPECT_TRUE(PixelOf(h.View()->grab().toImage(), *first, row, kWipe));
+}
+
+TEST(VersepaneView, JapaneseRubyIsDrawnAboveItsWord) {
+  // "漢[かん]" in code page 932.
+  ViewHarness h(Song({"\x8A\xBF[\x82\xA9\x82\xF1]/"}, "JP"));
+  ASSERT_TRUE(h.View()->DataValid());
+  h.Locate(0);
+  const CLyricPageLayout& page = h.doc->CurrentPage();
+  const LAYOUTITEM* word = nullptr;
+  const LAYOUTITEM* ruby = nullptr;
+  for (std::size_t i = 0; i < page.GetCount(); ++i) {
+    const LYRICELEMENT* element = h.doc->Elements().GetAt(static_cast<std::size_t>(page.GetAt(i)->elementIndex));
+    if (element->type == kElementRuby) ruby = page.GetAt(i);
+    if (element->type == kElementText && page.GetAt(i)->charCount != 0) word = page.GetAt(i);
+  }
+  ASSERT_NE(word, nullptr);
+  ASSERT_NE(ruby, nullptr);
+  EXPECT_LT(ruby->y, word->y) << "the ruby row is above the word";
+  const QImage image = h.View()->grab().toImage();
+  EXPECT_TRUE(PixelOf(image, *ruby, h.doc->Fonts().Lyric().ruby, kWipe)) << "ruby pixels drawn";
+  EXPECT_TRUE(PixelOf(image, *word, h.doc->Fonts().Lyric().lyric, kWipe));
+}
+
+TEST(VersepaneView, ASongWithoutLyricsShowsTheNoDataMessage) {
+  ByteVec notes;
+  Event(notes, 0, {0x90, 60, 100});
+  notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
+  End(notes);
+  ByteVec file = songfiles::testing::SmfHeader(0, 1, 480);
+  songfiles::testing::Append(file, songfiles::testing::Chunk("MTrk", notes));
+  ViewHarness h(file);
+  EXPECT_FALSE(h.View()->DataValid());
+  const QColor nonLyric(93, 93, 171);
+  const QImage image = h.View()->grab().toImage();
+  EXPECT_TRUE(RowHas(image, QRect(30, 52, 540, 200), nonLyric)) << "the message in the non-lyric colour";
+}
+
+TEST(VersepaneView, SongInformationShowsForItsTimeOrForever) {
+  {
+    ViewHarness h(Song({"One/"}), {3000});
+    EXPECT_TRUE(h.View()->InfoVisible()) << "shown after loading";
+    timers::ManualClock clock;
+    h.View()->SetInfoTimer(std::make_unique<timers::ManualTimer>(clock));
+    h.View()->OnNotice(kNoticeReset, 0);  // starts the page again on the manual clock
+    ASSERT_TRUE(h.View()->InfoVisible());
+    clock.Advance(2999);
+    EXPECT_TRUE(h.View()->InfoVisible());
+    clock.Advance(1);
+    EXPECT_FALSE(h.View()->InfoVisible()) << "hidden after 3 s";
+  }
+  {
+    ViewHarness h(Song({"One/"}), {0xFFFFFFFF});
+    h.Locate(kBeat);
+    EXPECT_TRUE(h.View()->InfoVisible()) << "-1 never hides";
+    const QColor spoken(102, 102, 102);
+    EXPECT_TRUE(RowHas(h.View()->grab().toImage(), QRect(30, 52, 540, 200), spoken)) << "drawn in the spoken colour";
+  }
+  {
+    ViewHarness h(Song({"One/"}));
+    EXPECT_FALSE(h.View()->InfoVisible()) << "0 never shows";
+  }
+}
+
+TEST(VersepaneView, GuitarViewCommandShowsTheCapoAndPlayPanels) {
+  ViewHarness h(Song({"One/"}));
+  CCapoPanel* capo = h.View()->findChild<CCapoPanel*>(QStringLiteral("1003"));
+  ASSERT_NE(capo, nullptr);
+  EXPECT_FALSE(capo->isVisible());
+  h.View()->OnCommand(kCommandGuitarView);
+  EXPECT_EQ(h.doc->GuitarView(), 1);
+  EXPECT_TRUE(capo->isVisible());
+  h.View()->OnCommand(kCommandTextLarge);
+  EXPECT_EQ(h.doc->TextSize(), 0);
+}
+
+TEST(VersepaneView, KeyNameIsRedAtTranspositionZero) {
+  ViewHarness h(Song({"One/"}));
+  CKeyPanel* key = h.View()->findChild<CKeyPanel*>(QStringLiteral("1002"));
+  ASSERT_NE(key, nullptr);
+  key->Redraw();
+  EXPECT_TRUE(RowHas(key->grab().toImage(), QRect(32, 1, 39, 16), QColor(204, 0, 0)));
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A lyrics page in a host window, offscreen: a Kv song imported by the program's song-file
+// reader into the real player, the document connected to it, the property page given the
+// document and activated under a host widget. Locate moves the song and delivers the time as
+// the player's transport does; Pixel reads the view's picture.
+
+#include "plugins/lyrics/CVersepaneDocument.h"
+#include "plugins/lyrics/DisplaySettings.h"
+#include "plugins/lyrics/tests/KvSmfBytes.h"
+#include "plugins/lyrics/ui/CMainFrame.h"
+#include "plugins/lyrics/ui/CVersepaneView.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginsdk/tests/TestApplication.h"
+#include "song/CVelmoDoc.h"
+#include "song/files/CFileManager.h"
+#include "song/tests/FakeCoreMain.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace lyricstest {
+
+/// Settings written before the document reads them.
+struct ViewSettings {
+  DWORD songInfoMs = 0;
+};
+
+class ViewHarness {
+ public:
+  explicit ViewHarness(const ByteVec& file, ViewSettings settings = {}, SIZE size = {600, 300}) {
+    registry::WriteDword(HKEY_LOCAL_MACHINE, std::string(lyrics::kVersepaneSettingsKey) + "\\DisplayOffset",
+                         "DisplayOffset", 0);
+    registry::WriteDword(HKEY_LOCAL_MACHINE, std::string(lyrics::kVersepaneSettingsKey) + "\\SongInfo", "SongInfo",
+                         settings.songInfoMs);
+    song.AttachCore(&core);
+    songfiles::CFileManager files(&song);
+    std::int32_t type = 0;
+    std::uint32_t smpte = 0;
+    std::uint32_t subFrames = 0;
+    EXPECT_TRUE(files.ImportSong(file, type, smpte, subFrames)) << files.LastError();
+    doc = com::MakeObject<lyrics::CVersepaneDocument>();
+    com::ComPtr<IMPInitialise> init;
+    EXPECT_EQ(doc.As(init), S_OK);
+    DWORD queueFlags = 119;
+    EXPECT_EQ(init->MPConnect(manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &queueFlags), S_OK);
+    page = com::MakeObject<lyrics::CMainFrame>();
+    com::ComPtr<IUnknown> object;
+    EXPECT_EQ(doc.As(object), S_OK);
+    IUnknown* objects[] = {object.Get()};
+    EXPECT_EQ(page->SetObjects(1, objects), S_OK);
+    PROPPAGEINFO info{};
+    EXPECT_EQ(page->GetPageInfo(&info), S_OK);
+    CoTaskMemFree(info.pszHelpFile);
+    host.resize(size.cx, size.cy);
+    host.show();
+    const RECT rect{0, 0, size.cx, size.cy};
+    EXPECT_EQ(page->Activate(reinterpret_cast<HWND>(&host), &rect, FALSE), S_OK);
+    Settle();
+  }
+  ~ViewHarness() {
+    page->Deactivate();
+    page->SetObjects(0, nullptr);
+    doc->MPDisconnect();
+    song.AttachCore(nullptr);
+  }
+  ViewHarness(const ViewHarness&) = delete;
+  ViewHarness& operator=(const ViewHarness&) = delete;
+
+  lyrics::CVersepaneView* View() const { return dynamic_cast<lyrics::CVersepaneView*>(page->GetActiveView()); }
+
+  /// Moves the song to `ticks` and delivers the time; the view handles the tick.
+  void Locate(std::int64_t ticks) {
+    core.position.ticks = static_cast<std::int32_t>(ticks);
+    com::ComPtr<IMPTimeSink> time;
+    EXPECT_EQ(doc.As(time), S_OK);
+    time->MPOnTime(ticks);
+    Settle();
+  }
+  void Settle() { QApplication::processEvents(); }
+
+  /// The view's pixel as the screen shows it.
+  QColor Pixel(int x, int y) const { return View()->grab().toImage().pixelColor(x, y); }
+
+  QApplication& app = pluginsdktest::App();  ///< first: the widgets below need it
+  registry::testing::TestHome home;
+  song::testing::FakeCoreMain core;
+  song::CVelmoDoc song;
+  pluginhost::CPluginManager manager{&song, 0};
+  com::ComPtr<lyrics::CVersepaneDocument> doc;
+  com::ComPtr<lyrics::CMainFrame> page;
+  QWidget host;
+};
+
+} // namespace lyricstest
