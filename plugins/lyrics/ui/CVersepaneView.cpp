@@ -3,6 +3,8 @@
 #include "plugins/lyrics/CodePageText.h"
 #include "plugins/lyrics/SongInfoText.h"
 #include "plugins/lyrics/ui/CLyricPanels.h"
+#include "plugins/lyrics/ui/CRepeatButton.h"
+#include "plugins/lyrics/ui/CSwBtn.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "pluginsdk/CBasePropPage.h"
 
@@ -105,6 +107,7 @@ CVersepaneView::CVersepaneView(QWidget* parent)
   m_keyPanel = new CKeyPanel(*this, *m_doc);
   m_capoPanel = new CCapoPanel(*this, *m_doc);
   m_playPanel = new CPlayPanel(*this, *m_doc);
+  CreateControlBar();
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_target = std::make_shared<ViewNoticeTarget>(this);
   m_window = sys::RegisterMessageTarget(m_target);
@@ -151,21 +154,81 @@ void CVersepaneView::SetDataValid(bool valid) {
   m_playPanel->SetLive(live);
 }
 
+// The control bar: the high/low switch, the panels and the arrows beside the capo and play panels.
+void CVersepaneView::CreateControlBar() {
+  constexpr WORD kSwitchStates = 0xAF00;
+  constexpr WORD kArrowStates = 0xA800;
+  constexpr RECT kSwitchHits[6] = {{2, 1, 46, 20}, {2, 1, 46, 20}, {2, 1, 46, 20},
+                                   {2, 1, 46, 20}, {3, 2, 47, 21}, {3, 3, 47, 21}};
+  m_switch = new CSwBtn;
+  const bool made = m_switch->Create(261, 11, 1001, this, "OnPushHiLowBtn") &&
+                    m_switch->Init(3056, [this](int, int, int) { m_doc->WriteHighPosition(!m_doc->HighPosition()); },
+                                   kSwitchStates, FALSE) &&
+                    m_switch->SetBackground(3059, RGB(221, 228, 240), nullptr) &&
+                    m_switch->SetHitRects(kSwitchStates, kSwitchHits, 6);
+  if (!made) throw std::runtime_error("the high/low switch cannot be made");
+  struct ArrowPlace {
+    int id;
+    int x;
+    int y;
+    UINT picture;
+  };
+  constexpr ArrowPlace kArrows[4] = {{1004, 153, 13, 3057}, {1005, 153, 22, 3058}, {1007, 242, 13, 3057}, {1008, 242, 22, 3058}};
+  for (std::size_t i = 0; i < m_arrows.size(); ++i) {
+    auto* arrow = new CRepeatButton;
+    m_arrows[i] = arrow;
+    const ArrowPlace& place = kArrows[i];
+    if (!arrow->Create(place.x, place.y, place.id, this) ||
+        !arrow->InitRepeat(place.picture, [this](int id, int step, int) { OnArrow(id, step, false); },
+                           [this](int id, int step, int) { OnArrow(id, step, true); }, kArrowStates, FALSE)) {
+      throw std::runtime_error("an arrow button cannot be made");
+    }
+  }
+}
+
+void CVersepaneView::OnArrow(int id, int step, bool release) {
+  const int sign = id == 1005 || id == 1008 ? -1 : 1;
+  const bool capo = id == 1004 || id == 1005;
+  // The release only writes and re-spells; the steps came with the repeats.
+  const int move = release ? 0 : sign * step;
+  const bool ok = capo ? m_doc->StepCapo(move, release) : m_doc->StepPlayingKey(move, release);
+  if (!ok) SetDataValid(false);
+  if (release) {
+    InvalidateView();
+  } else {
+    m_capoPanel->Redraw();
+    m_playPanel->Redraw();
+  }
+}
+
 void CVersepaneView::ShowControls() {
+  UpdateEnableStates();
   const bool guitar = m_doc->GuitarView() == 1;
   m_keyPanel->show();
   m_capoPanel->setVisible(guitar);
   m_playPanel->setVisible(guitar);
+  m_switch->setVisible(guitar);
+  for (CRepeatButton* arrow : m_arrows) arrow->setVisible(guitar);
+}
+
+void CVersepaneView::UpdateEnableStates() {
+  if (m_doc->GuitarView() != 1) return;
+  const bool chords = m_doc->Elements().HasChords();
+  m_switch->setEnabled(chords && m_dataValid);
+  for (CRepeatButton* arrow : m_arrows) arrow->setEnabled(chords && m_dataValid && !m_doc->HighPosition());
 }
 
 void CVersepaneView::RedrawPanels() {
+  if (m_switch->isVisible()) m_switch->Redraw();
+  for (CRepeatButton* arrow : m_arrows) {
+    if (arrow->isVisible()) arrow->Redraw();
+  }
   for (CLyricPanel* panel : std::initializer_list<CLyricPanel*>{m_keyPanel, m_capoPanel, m_playPanel}) {
     if (panel->isVisible()) panel->Redraw();
   }
 }
 
-// The high/low switch is not built yet: the document's high position shows on the panels.
-void CVersepaneView::UpdateSwitchState() {}
+void CVersepaneView::UpdateSwitchState() { m_switch->SetOn(m_doc->HighPosition(), TRUE); }
 
 void CVersepaneView::InvalidateView() { Redraw(Compose::Full); }
 

@@ -28,6 +28,8 @@ namespace lyrics {
 class CKeyPanel;
 class CCapoPanel;
 class CPlayPanel;
+class CRepeatButton;
+class CSwBtn;
 class ViewNoticeTarget;
 struct LAYOUTITEM;
 
@@ -51,6 +53,9 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   void SetDataValid(bool valid);
   void ShowControls();
   void RedrawPanels();
+  /// The high/low switch and the arrows (capo up, capo down, play up, play down).
+  CSwBtn* Switch() const { return m_switch; }
+  CRepeatButton* Arrow(int index) const { return m_arrows[static_cast<std::size_t>(index)]; }
   void InvalidateView() override;
 
   /// Replaces the timer that ends the information page (tests drive a manual clock).
@@ -86,7 +91,10 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   QRect TextArea() const;
   QRect ItemRect(const LAYOUTITEM& item, int rowHeight) const;
   int TextWidth() const;
+  void CreateControlBar();
   void UpdateSwitchState();
+  void UpdateEnableStates();
+  void OnArrow(int id, int step, bool release);
 
   CVersepaneDocument* m_doc = nullptr;
   QtTextSystem m_text;
@@ -98,6 +106,8 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   CKeyPanel* m_keyPanel = nullptr;
   CCapoPanel* m_capoPanel = nullptr;
   CPlayPanel* m_playPanel = nullptr;
+  CSwBtn* m_switch = nullptr;
+  std::array<CRepeatButton*, 4> m_arrows{};  ///< capo up, capo down, play up, play down
   bool m_initialised = false;
   bool m_dataValid = true;
   bool m_infoVisible = false;
