@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace lyricstest {
 
@@ -47,6 +48,39 @@ inline ByteVec KvFile(const ByteVec& notes, const ByteVec& info, const ByteVec& 
   songfiles::testing::Append(file, songfiles::testing::Chunk("KvIH", info));
   songfiles::testing::Append(file, songfiles::testing::Chunk("KvKM", karaoke));
   return file;
+}
+
+/// Beats of the song (ticks) and the distance between two lyric texts of LyricSong.
+inline constexpr int kBeat = 960;
+inline constexpr int kStep = 2 * kBeat;
+
+/// A karaoke chunk: the lyric cue, the male voice cue, then each lyric text two beats apart.
+inline ByteVec Karaoke(const std::vector<std::string>& lyrics, const char* language = "L1") {
+  ByteVec karaoke;
+  Meta(karaoke, 0, 0x07, std::string("$:1:x:") + language);
+  Meta(karaoke, 0, 0x07, "&m");
+  for (std::size_t i = 0; i < lyrics.size(); ++i) {
+    if (i == 0) {
+      Meta(karaoke, 0, 0x05, lyrics[i]);
+    } else {
+      TwoQuarters(karaoke);
+      MetaAfterDelta(karaoke, 0x05, lyrics[i]);
+    }
+  }
+  End(karaoke);
+  return karaoke;
+}
+
+/// A song of one note and `lyrics` (language "L1" or "JP") with its information text.
+inline ByteVec LyricSong(const std::vector<std::string>& lyrics, const char* language = "L1") {
+  ByteVec info;
+  Meta(info, 0, 0x01, std::string("Kvln:") + language + ":My Title:Comp:Lyr::Perf");
+  End(info);
+  ByteVec notes;
+  Event(notes, 0, {0x90, 60, 100});
+  notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
+  End(notes);
+  return KvFile(notes, info, Karaoke(lyrics, language));
 }
 
 } // namespace lyricstest

@@ -19,11 +19,38 @@
 #include "song/tests/FakeCoreMain.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lyricstest {
+
+/// The default colours of the male voice and of the wipe.
+inline const QColor kMale(51, 153, 204);
+inline const QColor kWipe(204, 204, 204);
+
+/// The first item of the current page whose element is a syllable at `time`.
+inline const lyrics::LAYOUTITEM* SyllableAt(const lyrics::CVersepaneDocument& doc, std::int64_t time, const lyrics::CLyricPageLayout& page) {
+  for (std::size_t i = 0; i < page.GetCount(); ++i) {
+    const lyrics::LAYOUTITEM* item = page.GetAt(i);
+    const lyrics::LYRICELEMENT* element = doc.Elements().GetAt(static_cast<std::size_t>(item->elementIndex));
+    if (element && element->time == time && element->type == lyrics::kElementText && item->charCount != 0) return item;
+  }
+  return nullptr;
+}
+
+/// A pixel of exactly `colour` inside the item's lyric row, if the text drew one.
+inline std::optional<QPoint> PixelOf(const QImage& image, const lyrics::LAYOUTITEM& item, int rowHeight, const QColor& colour) {
+  for (int y = item.y; y < item.y + rowHeight; ++y) {
+    for (int x = item.x; x < item.x + item.width; ++x) {
+      if (image.pixelColor(x, y) == colour) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
 
 /// Settings written before the document reads them.
 struct ViewSettings {

@@ -16,60 +16,6 @@ using namespace lyricstest;
 
 namespace {
 
-const QColor kMale(51, 153, 204);
-const QColor kWipe(204, 204, 204);
-
-constexpr int kBeat = 960;
-constexpr int kStep = 2 * kBeat;  // between two lyric texts
-
-// A karaoke chunk: the lyric cue, the male voice cue, then each lyric text two beats apart.
-ByteVec Karaoke(const std::vector<std::string>& lyrics, const char* language = "L1") {
-  ByteVec karaoke;
-  Meta(karaoke, 0, 0x07, std::string("$:1:x:") + language);
-  Meta(karaoke, 0, 0x07, "&m");
-  for (std::size_t i = 0; i < lyrics.size(); ++i) {
-    if (i == 0) {
-      Meta(karaoke, 0, 0x05, lyrics[i]);
-    } else {
-      TwoQuarters(karaoke);
-      MetaAfterDelta(karaoke, 0x05, lyrics[i]);
-    }
-  }
-  End(karaoke);
-  return karaoke;
-}
-
-ByteVec Song(const std::vector<std::string>& lyrics, const char* language = "L1") {
-  ByteVec info;
-  Meta(info, 0, 0x01, std::string("Kvln:") + language + ":My Title:Comp:Lyr::Perf");
-  End(info);
-  ByteVec notes;
-  Event(notes, 0, {0x90, 60, 100});
-  notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
-  End(notes);
-  return KvFile(notes, info, Karaoke(lyrics, language));
-}
-
-// The first item of the current page whose element is a syllable at `time`.
-const LAYOUTITEM* SyllableAt(const CVersepaneDocument& doc, std::int64_t time, const CLyricPageLayout& page) {
-  for (std::size_t i = 0; i < page.GetCount(); ++i) {
-    const LAYOUTITEM* item = page.GetAt(i);
-    const LYRICELEMENT* element = doc.Elements().GetAt(static_cast<std::size_t>(item->elementIndex));
-    if (element && element->time == time && element->type == kElementText && item->charCount != 0) return item;
-  }
-  return nullptr;
-}
-
-// A pixel of exactly `colour` inside the item's lyric row, if the text drew one.
-std::optional<QPoint> PixelOf(const QImage& image, const LAYOUTITEM& item, int rowHeight, const QColor& colour) {
-  for (int y = item.y; y < item.y + rowHeight; ++y) {
-    for (int x = item.x; x < item.x + item.width; ++x) {
-      if (image.pixelColor(x, y) == colour) return QPoint(x, y);
-    }
-  }
-  return std::nullopt;
-}
-
 bool RowHas(const QImage& image, const QRect& box, const QColor& colour) {
   for (int y = box.top(); y <= box.bottom(); ++y) {
     for (int x = box.left(); x <= box.right(); ++x) {
@@ -82,7 +28,7 @@ bool RowHas(const QImage& image, const QRect& box, const QColor& colour) {
 } // namespace
 
 TEST(VersepaneView, SyllablesTakeTheWipeColourWhenReachedAndLoseItOnALocateBack) {
-  ViewHarness h(Song({"One ", "Two ", "Three/"}));
+  ViewHarness h(LyricSong({"One ", "Two ", "Three/"}));
   ASSERT_TRUE(h.View()->DataValid());
   const LAYOUTITEM* two = SyllableAt(*h.doc, kStep, h.doc->CurrentPage());
   ASSERT_NE(two, nullptr);
@@ -102,7 +48,7 @@ TEST(VersepaneView, SyllablesTakeTheWipeColourWhenReachedAndLoseItOnALocateBack)
 TEST(VersepaneView, PastThePageTheNextPageIsDrawnAndFourLinesShowTwoPages) {
   std::vector<std::string> lyrics;
   for (int i = 0; i < 12; ++i) lyrics.push_back("Line" + std::to_string(i) + "/");
-  ViewHarness h(Song(lyrics));
+  ViewHarness h(LyricSong(lyrics));
   // A page of exactly four lines.
   const int height = 52 + 11 + 4 * h.doc->GetLineHeight() + 2;
   const RECT rect{0, 0, 600, height};
@@ -140,7 +86,7 @@ TEST(VersepaneView, PastThePageTheNextPageIsDrawnAndFourLinesShowTwoPages) {
 
 TEST(VersepaneView, JapaneseRubyIsDrawnAboveItsWord) {
   // "漢[かん]" in code page 932.
-  ViewHarness h(Song({"\x8A\xBF[\x82\xA9\x82\xF1]/"}, "JP"));
+  ViewHarness h(LyricSong({"\x8A\xBF[\x82\xA9\x82\xF1]/"}, "JP"));
   ASSERT_TRUE(h.View()->DataValid());
   h.Locate(0);
   const CLyricPageLayout& page = h.doc->CurrentPage();
@@ -175,7 +121,7 @@ TEST(VersepaneView, ASongWithoutLyricsShowsTheNoDataMessage) {
 
 TEST(VersepaneView, SongInformationShowsForItsTimeOrForever) {
   {
-    ViewHarness h(Song({"One/"}), {3000});
+    ViewHarness h(LyricSong({"One/"}), {3000});
     EXPECT_TRUE(h.View()->InfoVisible()) << "shown after loading";
     timers::ManualClock clock;
     h.View()->SetInfoTimer(std::make_unique<timers::ManualTimer>(clock));
@@ -187,20 +133,20 @@ TEST(VersepaneView, SongInformationShowsForItsTimeOrForever) {
     EXPECT_FALSE(h.View()->InfoVisible()) << "hidden after 3 s";
   }
   {
-    ViewHarness h(Song({"One/"}), {0xFFFFFFFF});
+    ViewHarness h(LyricSong({"One/"}), {0xFFFFFFFF});
     h.Locate(kBeat);
     EXPECT_TRUE(h.View()->InfoVisible()) << "-1 never hides";
     const QColor spoken(102, 102, 102);
     EXPECT_TRUE(RowHas(h.View()->grab().toImage(), QRect(30, 52, 540, 200), spoken)) << "drawn in the spoken colour";
   }
   {
-    ViewHarness h(Song({"One/"}));
+    ViewHarness h(LyricSong({"One/"}));
     EXPECT_FALSE(h.View()->InfoVisible()) << "0 never shows";
   }
 }
 
 TEST(VersepaneView, GuitarViewCommandShowsTheCapoAndPlayPanels) {
-  ViewHarness h(Song({"One/"}));
+  ViewHarness h(LyricSong({"One/"}));
   CCapoPanel* capo = h.View()->findChild<CCapoPanel*>(QStringLiteral("1003"));
   ASSERT_NE(capo, nullptr);
   EXPECT_FALSE(capo->isVisible());
@@ -212,7 +158,7 @@ TEST(VersepaneView, GuitarViewCommandShowsTheCapoAndPlayPanels) {
 }
 
 TEST(VersepaneView, KeyNameIsRedAtTranspositionZero) {
-  ViewHarness h(Song({"One/"}));
+  ViewHarness h(LyricSong({"One/"}));
   CKeyPanel* key = h.View()->findChild<CKeyPanel*>(QStringLiteral("1002"));
   ASSERT_NE(key, nullptr);
   key->Redraw();
