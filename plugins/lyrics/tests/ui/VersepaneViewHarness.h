@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginManager.h"
+#include "pluginhost/NotifyForwarder.h"
 #include "pluginsdk/tests/TestApplication.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
@@ -65,6 +66,7 @@ class ViewHarness {
     registry::WriteDword(HKEY_LOCAL_MACHINE, std::string(lyrics::kVersepaneSettingsKey) + "\\SongInfo", "SongInfo",
                          settings.songInfoMs);
     song.AttachCore(&core);
+    song.AddObserver(&forwarder);
     songfiles::CFileManager files(&song);
     std::int32_t type = 0;
     std::uint32_t smpte = 0;
@@ -93,6 +95,7 @@ class ViewHarness {
     page->Deactivate();
     page->SetObjects(0, nullptr);
     doc->MPDisconnect();
+    song.RemoveObserver(&forwarder);
     song.AttachCore(nullptr);
   }
   ViewHarness(const ViewHarness&) = delete;
@@ -118,6 +121,7 @@ class ViewHarness {
   song::testing::FakeCoreMain core;
   song::CVelmoDoc song;
   pluginhost::CPluginManager manager{&song, 0};
+  pluginhost::NotifyForwarder forwarder{&manager};  ///< the song's messages to the plug-ins
   com::ComPtr<lyrics::CVersepaneDocument> doc;
   com::ComPtr<lyrics::CMainFrame> page;
   QWidget host;

@@ -4,7 +4,10 @@
 #include "plugins/lyrics/tests/ui/VersepaneViewHarness.h"
 
 #include "plugins/lyrics/ui/CLyricPanels.h"
+#include "plugins/lyrics/ui/CRepeatButton.h"
+#include "plugins/lyrics/ui/CSwBtn.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
+#include "player/ProjectValueKeys.h"
 #include "shared/timers/WidgetTimer.h"
 
 #include <QImage>
@@ -163,4 +166,76 @@ TEST(VersepaneView, KeyNameIsRedAtTranspositionZero) {
   ASSERT_NE(key, nullptr);
   key->Redraw();
   EXPECT_TRUE(RowHas(key->grab().toImage(), QRect(32, 1, 39, 16), QColor(204, 0, 0)));
+}
+
+namespace {
+
+// LyricSong with a Gm7 chord at the start, so that the capo and play panels show values.
+ByteVec SongWithChord() {
+  ByteVec info;
+  Meta(info, 0, 0x01, "Kvln:L1:My Title:Comp:Lyr::Perf");
+  End(info);
+  ByteVec notes;
+  Event(notes, 0, {0xFF, 0x7F, 0x07, 0x43, 0x7B, 0x01, 0x35, 0x0A, 0x7F, 0x7F});
+  Event(notes, 0, {0x90, 60, 100});
+  notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
+  End(notes);
+  return KvFile(notes, info, Karaoke({"One/"}));
+}
+
+// True when a pixel of the rectangle is darker than `below` (0..255).
+bool HasDarker(const QImage& image, const QRect& box, int below) {
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (image.pixelColor(x, y).value() < below) return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+TEST(VersepaneView, CapoPanelShowsTheFretLowAndAHalfStrengthZeroHigh) {
+  ViewHarness h(SongWithChord());
+  ASSERT_TRUE(h.doc->Elements().HasChords());
+  h.View()->OnCommand(kCommandGuitarView);
+  ASSERT_TRUE(h.doc->StepCapo(7 - h.doc->Capo(), false));
+  CCapoPanel* capo = h.View()->findChild<CCapoPanel*>(QStringLiteral("1003"));
+  ASSERT_NE(capo, nullptr);
+  ASSERT_TRUE(capo->IsLive());
+  capo->Redraw();
+  const QRect text(QPoint(40, 1), QPoint(66, 16));
+  const QImage low = capo->grab().toImage();
+  EXPECT_TRUE(RowHas(low, text, QColor(51, 51, 51))) << "full strength on the active label";
+  EXPECT_EQ(low.pixelColor(2, 2), QColor(214, 224, 240)) << "the active label";
+
+  h.doc->WriteHighPosition(TRUE);
+  // The program's main window broadcasts the project value's notice to the plug-ins.
+  tagMPMSG notice{};
+  notice.guidType = CHORD_HIGH_POSITION;
+  h.manager.FireNotify(&notice);
+  h.Settle();
+  ASSERT_TRUE(h.doc->HighPosition()) << "the host's notice came back";
+  capo->Redraw();
+  const QImage high = capo->grab().toImage();
+  EXPECT_EQ(high.pixelColor(2, 2), QColor(200, 200, 204)) << "the grey label";
+  EXPECT_FALSE(RowHas(high, text, QColor(51, 51, 51))) << "half transparent";
+  EXPECT_TRUE(HasDarker(high, text, 160)) << "but drawn";
+  EXPECT_FALSE(h.View()->Arrow(0)->isEnabled()) << "the arrows are off in high position";
+  EXPECT_TRUE(h.View()->Switch()->IsOn());
+}
+
+TEST(VersepaneView, KeyNameIsDarkGreyOnceTransposed) {
+  ViewHarness h(LyricSong({"One/"}));
+  com::ComPtr<IMPParameters> parameters;
+  ASSERT_EQ(h.manager.QueryInterface(IMPParameters::kIid, parameters.PutVoid()), S_OK);
+  LONG semitones = 2;
+  ASSERT_EQ(parameters->MPSetParameter(MPPARAM_TRANSPOSE, 0, sizeof semitones, &semitones), S_OK);
+  h.Settle();
+  ASSERT_EQ(h.doc->Transposition(), 2);
+  CKeyPanel* key = h.View()->findChild<CKeyPanel*>(QStringLiteral("1002"));
+  key->Redraw();
+  const QImage image = key->grab().toImage();
+  EXPECT_TRUE(RowHas(image, QRect(32, 1, 39, 16), QColor(51, 51, 51)));
+  EXPECT_FALSE(RowHas(image, QRect(32, 1, 39, 16), QColor(204, 0, 0)));
 }
