@@ -134,11 +134,20 @@ TEST(VersepaneView, SongInformationShowsForItsTimeOrForever) {
     EXPECT_TRUE(h.View()->InfoVisible());
     clock.Advance(1);
     EXPECT_FALSE(h.View()->InfoVisible()) << "hidden after 3 s";
+
+    h.View()->OnNotice(kNoticeReset, 0);
+    ASSERT_TRUE(h.View()->InfoVisible());
+    h.song.SetTransportBits(song::kPlaying);
+    h.Locate(kBeat);
+    EXPECT_FALSE(h.View()->InfoVisible()) << "hidden when playback starts";
+    h.song.SetTransportBits(0);  // stopped again: the song's end does not wait for playback
   }
   {
     ViewHarness h(LyricSong({"One/"}), {0xFFFFFFFF});
+    h.song.SetTransportBits(song::kPlaying);
     h.Locate(kBeat);
-    EXPECT_TRUE(h.View()->InfoVisible()) << "-1 never hides";
+    EXPECT_TRUE(h.View()->InfoVisible()) << "-1 never hides, even while playing";
+    h.song.SetTransportBits(0);
     const QColor spoken(102, 102, 102);
     EXPECT_TRUE(RowHas(h.View()->grab().toImage(), QRect(30, 52, 540, 200), spoken)) << "drawn in the spoken colour";
   }
