@@ -18,6 +18,12 @@ constexpr WORD kFirstStateBit = 0x8000;
 
 bool Named(WORD mask, int state) { return (mask & (kFirstStateBit >> state)) != 0; }
 
+int StateCount(WORD mask) {
+  int count = 0;
+  for (int state = 0; state < kDrawStateCount; ++state) count += Named(mask, state) ? 1 : 0;
+  return count;
+}
+
 QRect RectOf(const RECT& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
 
 // Label bytes are in the legacy code page; only 932 has double-byte characters.
@@ -68,8 +74,7 @@ bool CImageButton::ComputeRows(WORD mask, int rowHeight, Rows& rows) {
 BOOL CImageButton::SetImage(UINT pictureId, WORD stateMask) {
   if (m_main.GetWidth() != 0) return FALSE;
   if (!m_main.LoadFromResource(kVersepaneModule, pictureId, pictures::kPngResourceType)) return FALSE;
-  int states = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) states += Named(stateMask, state) ? 1 : 0;
+  const int states = StateCount(stateMask);
   if (states == 0) {
     m_main.Release();
     return FALSE;
@@ -151,9 +156,7 @@ int CImageButton::FitText(const std::string& text, const QRect& rect) {
 BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD stateMask, const RECT* rects, int count,
                             UINT align, COLORREF colour, float alphaEnabled, float alphaDisabled, BOOL* truncated,
                             BOOL redraw) {
-  int needed = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) needed += Named(stateMask, state) ? 1 : 0;
-  if (!font || !rects || needed > count) {
+  if (!font || !rects || StateCount(stateMask) > count) {
     m_labelOn = false;
     m_labelPresent.fill(false);
     m_fitted.fill(-1);
@@ -184,9 +187,7 @@ BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD sta
 
 BOOL CImageButton::SetHitRects(WORD stateMask, const RECT* rects, int count) {
   m_hitPresent.fill(false);
-  int needed = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) needed += Named(stateMask, state) ? 1 : 0;
-  if (count == 0 || !rects || needed > count) return FALSE;
+  if (count == 0 || !rects || StateCount(stateMask) > count) return FALSE;
   int next = 0;
   for (int state = 0; state < kDrawStateCount; ++state) {
     if (!Named(stateMask, state)) continue;

@@ -2,12 +2,12 @@
 
 #include "plugins/lyrics/CVersepaneDocument.h"
 #include "plugins/lyrics/ChordDisplay.h"
+#include "plugins/lyrics/ui/QtTextSystem.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/PictureText.h"
 
 #include <QPainter>
 
-#include <stdexcept>
 
 namespace lyrics {
 
@@ -15,12 +15,6 @@ namespace {
 
 constexpr COLORREF kDarkGrey = RGB(51, 51, 51);
 constexpr COLORREF kKeyRed = RGB(204, 0, 0);
-
-QImage LoadOrThrow(unsigned id) {
-  QImage picture = VersepanePicture(id);
-  if (picture.isNull()) throw std::runtime_error("missing picture " + std::to_string(id));
-  return picture;
-}
 
 // The panel font from the module's strings: height, weight, character set and face.
 QFont PanelFont() {
@@ -30,14 +24,12 @@ QFont PanelFont() {
   return font;
 }
 
-QColor ColourOf(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
-
 } // namespace
 
 CLyricPanel::CLyricPanel(QWidget& owner, CVersepaneDocument& document, int id, const QRect& rect,
                          unsigned activePicture, unsigned inactivePicture)
-    : QWidget(&owner), m_document(document), m_active(LoadOrThrow(activePicture)),
-      m_inactive(LoadOrThrow(inactivePicture)), m_font(PanelFont()) {
+    : QWidget(&owner), m_document(document), m_active(RequiredPicture(activePicture)),
+      m_inactive(RequiredPicture(inactivePicture)), m_font(PanelFont()) {
   setObjectName(QString::number(id));
   setGeometry(rect);
   m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 #include "plugins/lyrics/ui/CLyricPanels.h"
 #include "plugins/lyrics/ui/CRepeatButton.h"
 #include "plugins/lyrics/ui/CSwBtn.h"
+#include "plugins/lyrics/ui/QtTextSystem.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "pluginsdk/CBasePropPage.h"
 
@@ -35,8 +36,6 @@ constexpr FramePieces kLyricsFrame = {{3043, 3044, 3045, 3046, 3047, 3048, 3049,
                                       {3070, 3071, 3072, 0, 0, 0, 3073, 3064}};
 constexpr FramePieces kGuitarFrame = {{3040, 3041, 3042, 3063, 3062, 3048, 3061, 3060},
                                       {3065, 3066, 3067, 0, 0, 0, 3068, 3069}};
-
-QColor ColourOf(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
 
 // The colour of a voice part (0 chord, 1 male, 2 female, 3 chorus, 4 solo, 5 mixed, 6 spoken,
 // anything else non-lyric).
@@ -99,8 +98,7 @@ CVersepaneView::CVersepaneView(QWidget* parent)
     for (const auto& ids : {frame->pieces, frame->overlays}) {
       for (UINT id : ids) {
         if (id == 0 || !m_pieces[id - kFirstPicture].isNull()) continue;
-        m_pieces[id - kFirstPicture] = VersepanePicture(id);
-        if (m_pieces[id - kFirstPicture].isNull()) throw std::runtime_error("missing picture " + std::to_string(id));
+        m_pieces[id - kFirstPicture] = RequiredPicture(id);
       }
     }
   }

@@ -31,6 +31,11 @@ QString TextFromCodePage(std::string_view bytes, int codePage) {
   return QString::fromStdWString(sys::WideFromCodePage(bytes, IconvName(codePage)));
 }
 
+QColor ColourOf(std::uint32_t colour) {
+  // The layout of COLORREF: red in the low byte, then green and blue.
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 bool QtTextSystem::EnumerateFonts(CFontCandidateList& fonts) {
   const QStringList families = QFontDatabase::families();
   if (families.isEmpty()) return false;

@@ -7,6 +7,7 @@
 
 #include "plugins/lyrics/ITextMeasure.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -22,6 +23,9 @@ int CodePageOfCharSet(std::uint8_t charSet);
 
 /// `bytes` of `codePage` (1252 or 932) as text; bytes that do not convert become U+FFFD.
 QString TextFromCodePage(std::string_view bytes, int codePage);
+
+/// A settings colour as the toolkit's.
+QColor ColourOf(std::uint32_t colour);
 
 class QtTextSystem final : public IFontEnumerator, public ITextMeasure {
  public:

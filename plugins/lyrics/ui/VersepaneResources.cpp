@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace lyrics {
@@ -41,6 +43,12 @@ QImage VersepanePicture(UINT id) {
   pictures::CPngImage picture;
   if (!picture.LoadFromResource(kVersepaneModule, id, pictures::kPngResourceType)) return {};
   return picture.Image();
+}
+
+QImage RequiredPicture(UINT id) {
+  QImage picture = VersepanePicture(id);
+  if (picture.isNull()) throw std::runtime_error("missing picture " + std::to_string(id));
+  return picture;
 }
 
 } // namespace lyrics

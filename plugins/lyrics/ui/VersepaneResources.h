@@ -36,4 +36,8 @@ QString VersepaneString(UINT id);
 /// neither has it.
 QImage VersepanePicture(UINT id);
 
+/// VersepanePicture, throwing std::runtime_error when the picture is missing: windows that
+/// cannot show without it fail their creation.
+QImage RequiredPicture(UINT id);
+
 } // namespace lyrics
