@@ -72,6 +72,10 @@ class CImageButton : public QWidget {
   BOOL SetHitRects(WORD stateMask, const RECT* rects, int count);
   void SetTabStop(BOOL tabStop);
   void SetKeyCallback(ButtonKeyCallback callback) { m_keyCallback = std::move(callback); }
+  /// Shows `text` as the button's tool tip (replacing the one shown before); RemoveToolTip
+  /// takes it away.
+  void SetToolTip(const QString& text) { setToolTip(text); }
+  void RemoveToolTip() { setToolTip(QString()); }
   /// Draws the current state now (when the button is visible).
   void Redraw();
   void SetFlags(DWORD value, DWORD mask);

@@ -80,6 +80,7 @@ class ViewNoticeTarget final : public sys::MessageTarget {
     QCoreApplication::postEvent(m_view, new NoticeEvent(message, wParam));
     return true;
   }
+  // The document only posts; a sent notice is handled like a posted one and answers 0.
   sys::LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) override {
     Post(message, wParam, lParam);
     return 0;

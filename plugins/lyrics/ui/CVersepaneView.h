@@ -33,9 +33,6 @@ class CSwBtn;
 class ViewNoticeTarget;
 struct LAYOUTITEM;
 
-/// Timer that ends the song information page.
-inline constexpr int kInfoTimerId = 1001;
-
 class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewRepaint {
  public:
   /// Loads the frame pictures and creates the panels; throws std::runtime_error when a
@@ -63,8 +60,6 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
 
   bool DataValid() const { return m_dataValid; }
   bool InfoVisible() const { return m_infoVisible; }
-  /// The window's message-target id.
-  sys::HWND Window() const { return m_window; }
   CVersepaneDocument* Document() const { return m_doc; }
 
  protected:
@@ -102,7 +97,7 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   QImage m_picture;  ///< what the window shows
   std::shared_ptr<ViewNoticeTarget> m_target;
   sys::HWND m_window = nullptr;
-  std::unique_ptr<timers::WidgetTimer> m_infoTimer;
+  std::unique_ptr<timers::WidgetTimer> m_infoTimer;  ///< ends the song information page
   CKeyPanel* m_keyPanel = nullptr;
   CCapoPanel* m_capoPanel = nullptr;
   CPlayPanel* m_playPanel = nullptr;
