@@ -39,19 +39,23 @@ HRESULT CMainFrame::GetPageInfo(PROPPAGEINFO* info) {
     info->size = SIZE{window->width(), window->height()};
     return S_OK;
   }
-  pluginsdk::IBaseDocAccess* access = nullptr;
-  if (QueryDocAccess(&access)) {
-    pluginsdk::CBaseDoc* document = nullptr;
-    if (SUCCEEDED(access->GetDocument(&document))) m_document = dynamic_cast<CVersepaneDocument*>(document);
-    access->Release();
-  }
+  TakeDocument();
   info->size = kDefaultVersepanePageSize;
   return S_OK;
+}
+
+void CMainFrame::TakeDocument() {
+  pluginsdk::IBaseDocAccess* access = nullptr;
+  if (!QueryDocAccess(&access)) return;
+  pluginsdk::CBaseDoc* document = nullptr;
+  if (SUCCEEDED(access->GetDocument(&document))) m_document = dynamic_cast<CVersepaneDocument*>(document);
+  access->Release();
 }
 
 HRESULT CMainFrame::Move(const RECT* rect) {
   const HRESULT hr = CBasePropPage::Move(rect);
   if (FAILED(hr)) return hr;
+  if (!m_document) TakeDocument();
   if (m_document) m_document->OnPageMoved(rect->right - rect->left, rect->bottom - rect->top);
   return S_OK;
 }

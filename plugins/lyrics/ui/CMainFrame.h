@@ -29,6 +29,9 @@ class CMainFrame final : public pluginsdk::CBasePropPage {
   CVersepaneDocument* Document() const { return m_document; }
 
  private:
+  /// The document of the object the page was given, when it is the lyrics document.
+  void TakeDocument();
+
   CVersepaneDocument* m_document = nullptr;
 };
 

@@ -377,7 +377,7 @@ void CVersepaneView::DrawLyricPage(QPainter& painter) {
 }
 
 void CVersepaneView::WipeStep() {
-  if (!m_dataValid || m_infoVisible) return;
+  if (!m_dataValid || m_infoVisible || m_picture.isNull()) return;
   const CLyricPageLayout& page = m_doc->CurrentPage();
   QRegion changed;
   QPainter painter(&m_picture);
