@@ -5,6 +5,7 @@
 // state. Subclasses give the press and release behaviour (CRepeatButton, CSwBtn). The button
 // paints when its state changes and when its owner calls Redraw. [UI thread]
 
+#include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/CPngImage.h"
 
 #include <QFont>
@@ -128,6 +129,7 @@ class CImageButton : public QWidget {
   static bool ComputeRows(WORD mask, int rowHeight, Rows& rows);
   void DrawStrip(QPainter& painter, const pictures::CPngImage& strip, const Rows& rows, DrawState state, float alpha);
 
+  PictureSession m_session;
   bool m_created = false;
   int m_id = 0;
   QPoint m_createdAt;

@@ -3,6 +3,8 @@
 // right part. A panel draws only when the view asks it to (Redraw) and keeps showing that
 // picture until the next request. [UI thread]
 
+#include "plugins/lyrics/ui/VersepaneResources.h"
+
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -26,6 +28,7 @@ class CLyricPanel : public QWidget {
   virtual void Compose(QPainter& painter) = 0;
   void paintEvent(QPaintEvent* event) override;
 
+  PictureSession m_session;
   CVersepaneDocument& m_document;
   QImage m_active;
   QImage m_inactive;

@@ -14,6 +14,7 @@
 
 #include "plugins/lyrics/CVersepaneDocument.h"
 #include "plugins/lyrics/ui/QtTextSystem.h"
+#include "plugins/lyrics/ui/VersepaneResources.h"
 #include "pluginsdk/CBaseView.h"
 #include "shared/timers/WidgetTimer.h"
 
@@ -91,6 +92,7 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   void UpdateEnableStates();
   void OnArrow(int id, int step, bool release);
 
+  PictureSession m_session;
   CVersepaneDocument* m_doc = nullptr;
   QtTextSystem m_text;
   std::array<QImage, 35> m_pieces;  ///< the frame pictures by id - 3039

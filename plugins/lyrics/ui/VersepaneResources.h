@@ -3,6 +3,7 @@
 // and the ids of its menu and commands. [UI thread]
 
 #include "platform/com/WinTypes.h"
+#include "shared/pictures/GdiPlusSession.h"
 
 #include <QImage>
 #include <QString>
@@ -27,6 +28,16 @@ inline constexpr UINT kCommandTextLarge = 32770;
 inline constexpr UINT kCommandTextMedium = 32771;
 inline constexpr UINT kCommandTextSmall = 32772;
 inline constexpr UINT kCommandGuitarView = 32773;
+
+/// Keeps the picture layer's session open while a window that holds pictures lives; declare
+/// it before the pictures so that it opens first and closes last.
+class PictureSession {
+ public:
+  PictureSession() { pictures::StartGdiPlus(); }
+  ~PictureSession() { pictures::StopGdiPlus(); }
+  PictureSession(const PictureSession&) = delete;
+  PictureSession& operator=(const PictureSession&) = delete;
+};
 
 /// String `id` of the module's table ("" for an unknown id): the resource library's text when
 /// it holds one, else the built-in one.

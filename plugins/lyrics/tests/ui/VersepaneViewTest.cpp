@@ -124,9 +124,9 @@ TEST(VersepaneView, ASongWithoutLyricsShowsTheNoDataMessage) {
 
 TEST(VersepaneView, SongInformationShowsForItsTimeOrForever) {
   {
+    timers::ManualClock clock;  // outlives the view's timer on it
     ViewHarness h(LyricSong({"One/"}), {3000});
     EXPECT_TRUE(h.View()->InfoVisible()) << "shown after loading";
-    timers::ManualClock clock;
     h.View()->SetInfoTimer(std::make_unique<timers::ManualTimer>(clock));
     h.View()->OnNotice(kNoticeReset, 0);  // starts the page again on the manual clock
     ASSERT_TRUE(h.View()->InfoVisible());
