@@ -541,8 +541,7 @@ void CVersepaneView::OnCommand(UINT id) {
   InvalidateView();
 }
 
-void CVersepaneView::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
+void CVersepaneView::FillPopupMenu(QMenu& menu) {
   QMenu* sizes = menu.addMenu(VersepaneString(kMenuPopup));
   auto* group = new QActionGroup(sizes);
   for (UINT id : {kCommandTextLarge, kCommandTextMedium, kCommandTextSmall}) {
@@ -556,6 +555,11 @@ void CVersepaneView::contextMenuEvent(QContextMenuEvent* event) {
   guitar->setCheckable(true);
   guitar->setChecked(m_doc->GuitarView() == 1);
   guitar->setObjectName(QString::number(kCommandGuitarView));
+}
+
+void CVersepaneView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  FillPopupMenu(menu);
   menu.exec(event->globalPos());
 }
 

@@ -20,6 +20,8 @@
 
 #include <QImage>
 
+class QMenu;
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -48,6 +50,9 @@ class CVersepaneView final : public pluginsdk::CBaseView, public IVersepaneViewR
   void OnNotice(UINT message, WPARAM wParam);
   /// The popup menu's commands (32770 to 32773).
   void OnCommand(UINT id);
+  /// The popup menu: the text sizes (the current one marked) and the guitar view (checked
+  /// when on), each action named by its command id.
+  void FillPopupMenu(QMenu& menu);
   void SetDataValid(bool valid);
   void ShowControls();
   void RedrawPanels();

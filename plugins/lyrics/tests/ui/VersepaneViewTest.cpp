@@ -10,7 +10,9 @@
 #include "player/ProjectValueKeys.h"
 #include "shared/timers/WidgetTimer.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 
 #include <optional>
 
@@ -167,6 +169,20 @@ TEST(VersepaneView, GuitarViewCommandShowsTheCapoAndPlayPanels) {
   EXPECT_TRUE(capo->isVisible());
   h.View()->OnCommand(kCommandTextLarge);
   EXPECT_EQ(h.doc->TextSize(), 0);
+}
+
+TEST(VersepaneView, PopupMenuMarksTheTextSizeAndGuitarViewAndRunsItsCommands) {
+  ViewHarness h(LyricSong({"One/"}));
+  QMenu menu;
+  h.View()->FillPopupMenu(menu);
+  auto action = [&](UINT id) { return menu.findChild<QAction*>(QString::number(id)); };
+  ASSERT_NE(action(kCommandTextMedium), nullptr);
+  EXPECT_TRUE(action(kCommandTextMedium)->isChecked()) << "medium is the default size";
+  EXPECT_FALSE(action(kCommandTextSmall)->isChecked());
+  EXPECT_FALSE(action(kCommandGuitarView)->isChecked());
+  EXPECT_EQ(action(kCommandGuitarView)->text(), QStringLiteral("Guitar View (&G)"));
+  action(kCommandTextSmall)->trigger();
+  EXPECT_EQ(h.doc->TextSize(), 2);
 }
 
 TEST(VersepaneView, KeyNameIsRedAtTranspositionZero) {
