@@ -185,6 +185,30 @@ TEST(VersepaneView, PopupMenuMarksTheTextSizeAndGuitarViewAndRunsItsCommands) {
   EXPECT_EQ(h.doc->TextSize(), 2);
 }
 
+TEST(VersepaneView, TheControlBarsChildrenSitInTheirPlaces) {
+  ViewHarness h(LyricSong({"One/"}));
+  h.View()->OnCommand(kCommandGuitarView);
+  const struct {
+    int id;
+    QRect place;
+  } children[] = {
+      {1001, QRect(261, 11, 48, 23)}, {1002, QRect(9, 13, 72, 18)},  {1003, QRect(86, 13, 68, 18)},
+      {1004, QRect(153, 13, 17, 9)},  {1005, QRect(153, 22, 17, 9)}, {1006, QRect(175, 13, 68, 18)},
+      {1007, QRect(242, 13, 17, 9)},  {1008, QRect(242, 22, 17, 9)},
+  };
+  for (const auto& child : children) {
+    SCOPED_TRACE(child.id);
+    QWidget* widget = h.View()->findChild<QWidget*>(QString::number(child.id));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), child.place);
+    EXPECT_TRUE(widget->isVisible()) << "all eight show in guitar view";
+  }
+  EXPECT_EQ(h.View()->Switch()->windowTitle(), QStringLiteral("OnPushHiLowBtn"));
+  h.View()->OnCommand(kCommandGuitarView);
+  EXPECT_FALSE(h.View()->Switch()->isVisible()) << "lyrics only: the switch hides";
+  EXPECT_TRUE(h.View()->findChild<QWidget*>(QStringLiteral("1002"))->isVisible()) << "the key panel stays";
+}
+
 TEST(VersepaneView, KeyNameIsRedAtTranspositionZero) {
   ViewHarness h(LyricSong({"One/"}));
   CKeyPanel* key = h.View()->findChild<CKeyPanel*>(QStringLiteral("1002"));
