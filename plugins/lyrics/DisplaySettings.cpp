@@ -1,16 +1,13 @@
 #include "plugins/lyrics/DisplaySettings.h"
 
 #include "plugins/lyrics/CodePageText.h"
-#include "platform/registry/Registry.h"
+#include "plugins/lyrics/RegistryValues.h"
 
 #include <charconv>
 
 namespace lyrics {
 
 namespace {
-
-// Values longer than the 255 characters a setting may hold count as missing.
-constexpr std::size_t kLongestString = 255;
 
 std::string Key(std::string_view subkey) {
   std::string key = kVersepaneSettingsKey;
@@ -19,13 +16,11 @@ std::string Key(std::string_view subkey) {
 }
 
 DWORD ReadNumber(std::string_view subkey, std::string_view name, DWORD fallback) {
-  return registry::ReadDword(HKEY_LOCAL_MACHINE, Key(subkey), name).value_or(fallback);
+  return ReadRegDword(HKEY_LOCAL_MACHINE, Key(subkey), name, fallback);
 }
 
 std::string ReadText(std::string_view subkey, std::string_view name) {
-  std::optional<std::string> text = registry::ReadString(HKEY_LOCAL_MACHINE, Key(subkey), name);
-  if (!text || text->size() > kLongestString) return {};
-  return *text;
+  return ReadRegString(HKEY_LOCAL_MACHINE, Key(subkey), name);
 }
 
 // The low byte of the decimal number that `text` begins with (0 for none).

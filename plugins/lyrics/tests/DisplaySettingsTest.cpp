@@ -1,5 +1,6 @@
 // The registry settings: colour strings, numbers read as unsigned, fonts by language.
 #include "plugins/lyrics/DisplaySettings.h"
+#include "plugins/lyrics/RegistryValues.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -58,4 +59,17 @@ TEST(DisplaySettings, ReadsTheValuesUnderThePluginKey) {
   FontSizes untouched{1, 2, 3};
   ReadFontSizes(437, 0, untouched);
   EXPECT_EQ(untouched.lyric, 1);
+}
+
+TEST(RegistryValues, AStringOfAnotherTypeOrTooLongForItsBufferIsMissing) {
+  registry::testing::TestHome home;
+  const std::string key = kVersepaneSettingsKey;
+  registry::WriteDword(HKEY_LOCAL_MACHINE, key, "Number", 5);
+  registry::WriteString(HKEY_LOCAL_MACHINE, key, "Fits", std::string(259, 'a'));
+  registry::WriteString(HKEY_LOCAL_MACHINE, key, "TooLong", std::string(260, 'a'));
+  EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, key, "Number"), "");
+  EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, key, "Fits").size(), 259u) << "with its zero, 260 bytes";
+  EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, key, "TooLong"), "") << "not cut";
+  EXPECT_EQ(ReadRegDword(HKEY_LOCAL_MACHINE, key, "Fits", 7), 7u);
+  EXPECT_EQ(ReadRegDword(HKEY_LOCAL_MACHINE, key, "Number", 7), 5u);
 }

@@ -9,13 +9,13 @@
 #include "platform/sys/FakeMessageTarget.h"
 #include "player/ProjectValueKeys.h"
 #include "plugins/lyrics/ProjectValues.h"
+#include "plugins/lyrics/tests/KvSmfBytes.h"
 #include "plugins/lyrics/tests/LyricSongFixture.h"
 #include "plugins/lyrics/tests/LyricsTestSupport.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"
 #include "song/files/CFileManager.h"
-#include "song/files/tests/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +28,8 @@
 
 using namespace lyrics;
 using namespace lyricstest;
-using songfiles::testing::ByteVec;
 
 namespace {
-
-// One event of a track chunk: delta time 0 or `delta`, then the bytes.
-void Event(ByteVec& track, std::uint8_t delta, std::initializer_list<std::uint8_t> bytes) {
-  track.push_back(delta);
-  track.insert(track.end(), bytes);
-}
-
-// A meta event with a text body.
-void Meta(ByteVec& track, std::uint8_t delta, std::uint8_t type, const std::string& body) {
-  track.push_back(delta);
-  track.push_back(0xFF);
-  track.push_back(type);
-  track.push_back(static_cast<std::uint8_t>(body.size()));
-  track.insert(track.end(), body.begin(), body.end());
-}
-
-void End(ByteVec& track) { Event(track, 0, {0xFF, 0x2F, 0x00}); }
 
 // Format 0 with a key signature (sharps byte, minor byte) at 0, a Kv information chunk and a
 // karaoke chunk. Division 480: deltas of 0x83 0x60 are a quarter, 960 ticks of the song.
@@ -60,7 +42,7 @@ ByteVec KvSong(std::uint8_t sharps, std::uint8_t minor) {
   Meta(karaoke, 0, 0x07, "$:1:x:L1");
   Meta(karaoke, 0, 0x05, "{#title=Tag}");
   Meta(karaoke, 0, 0x05, "Hel/lo");
-  karaoke.insert(karaoke.end(), {0x83, 0x60});
+  Quarter(karaoke);
   karaoke.insert(karaoke.end(), {0xFF, 0x07, 0x02, '&', 'm'});
   Meta(karaoke, 0, 0x05, "^^a\\^b");
   karaoke.insert(karaoke.end(), {0x83, 0x60});
@@ -72,11 +54,7 @@ ByteVec KvSong(std::uint8_t sharps, std::uint8_t minor) {
   Event(notes, 0, {0x90, 60, 100});
   notes.insert(notes.end(), {0x87, 0x40, 0x80, 60, 0});
   End(notes);
-  ByteVec file = songfiles::testing::SmfHeader(0, 1, 480);
-  songfiles::testing::Append(file, songfiles::testing::Chunk("MTrk", notes));
-  songfiles::testing::Append(file, songfiles::testing::Chunk("KvIH", info));
-  songfiles::testing::Append(file, songfiles::testing::Chunk("KvKM", karaoke));
-  return file;
+  return KvFile(notes, info, karaoke);
 }
 
 std::string GoldenPath(const std::string& name) { return std::string(ZOLM_TEST_DATA) + "/" + name; }

@@ -1,0 +1,377 @@
+#include "plugins/lyrics/ui/CImageButton.h"
+
+#include "plugins/lyrics/CodePageText.h"
+#include "plugins/lyrics/ui/VersepaneResources.h"
+#include "platform/sys/CodePage.h"
+#include "shared/pictures/PictureText.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace lyrics {
+
+namespace {
+
+constexpr WORD kFirstStateBit = 0x8000;
+
+bool Named(WORD mask, int state) { return (mask & (kFirstStateBit >> state)) != 0; }
+
+int StateCount(WORD mask) {
+  int count = 0;
+  for (int state = 0; state < kDrawStateCount; ++state) count += Named(mask, state) ? 1 : 0;
+  return count;
+}
+
+QRect RectOf(const RECT& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
+
+// Label bytes are in the legacy code page; only 932 has double-byte characters.
+int LabelCodePage() { return sys::LegacyCodePage() == "CP932" ? kCodePageJapanese : kCodePageWestern; }
+
+} // namespace
+
+CImageButton::CImageButton() {
+  m_rows.fill(-1);
+  m_underRows.fill(-1);
+  m_fitted.fill(-1);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CImageButton::~CImageButton() = default;
+
+BOOL CImageButton::Create(int x, int y, int id, QWidget* owner, const char* name) {
+  if (m_created || !owner) return FALSE;
+  setParent(owner);
+  setObjectName(QString::number(id));
+  setWindowTitle(QString::fromLatin1(name ? name : "Knobby"));
+  setCursor(Qt::ArrowCursor);
+  setGeometry(x, y, 0, 0);
+  m_id = id;
+  m_createdAt = QPoint(x, y);
+  m_created = true;
+  show();
+  return TRUE;
+}
+
+BOOL CImageButton::Init(UINT pictureId, ButtonCallback notify, WORD stateMask, BOOL tabStop) {
+  if (!notify) return FALSE;
+  m_notify = std::move(notify);
+  SetTabStop(tabStop);
+  m_flags &= ~(kButtonOn | kButtonFocused | kButtonDisabled | kButtonPressed);
+  return SetImage(pictureId, stateMask);
+}
+
+bool CImageButton::ComputeRows(WORD mask, int rowHeight, Rows& rows) {
+  rows.fill(-1);
+  int row = 0;
+  for (int state = 0; state < kDrawStateCount; ++state) {
+    if (Named(mask, state)) rows[state] = rowHeight * row++;
+  }
+  return row != 0;
+}
+
+BOOL CImageButton::SetImage(UINT pictureId, WORD stateMask) {
+  if (m_main.GetWidth() != 0) return FALSE;
+  if (!m_main.LoadFromResource(kVersepaneModule, pictureId, pictures::kPngResourceType)) return FALSE;
+  const int states = StateCount(stateMask);
+  if (states == 0) {
+    m_main.Release();
+    return FALSE;
+  }
+  m_rowHeight = m_main.GetHeight() / states;
+  ComputeRows(stateMask, m_rowHeight, m_rows);
+  m_buttonWidth = m_main.GetWidth();
+  resize(m_buttonWidth, m_rowHeight);
+  return TRUE;
+}
+
+BOOL CImageButton::SetUnderImage(UINT pictureId, WORD stateMask, float alpha) {
+  if (pictureId == 0) {
+    m_under.Release();
+    m_underRows.fill(-1);
+    return TRUE;
+  }
+  if (m_under.GetWidth() != 0) return FALSE;
+  if (!m_under.LoadFromResource(kVersepaneModule, pictureId, pictures::kPngResourceType)) return FALSE;
+  if (!ComputeRows(stateMask, m_rowHeight, m_underRows)) {
+    m_under.Release();
+    return FALSE;
+  }
+  m_underAlpha = alpha;
+  return TRUE;
+}
+
+BOOL CImageButton::SetBackground(UINT pictureId, COLORREF transparent, const POINT* origin) {
+  if (pictureId == 0) {
+    m_background = QImage();
+    m_key = {0, 1.0f};
+    return TRUE;
+  }
+  if (!m_background.isNull()) {
+    m_key = {transparent, 0.0f};
+    return TRUE;
+  }
+  pictures::CPngImage picture;
+  if (!picture.LoadFromResource(kVersepaneModule, pictureId, pictures::kPngResourceType)) return FALSE;
+  const QPoint at = origin ? QPoint(origin->x, origin->y) : m_createdAt;
+  if (!picture.Image().rect().contains(at) || width() <= 0 || height() <= 0) return FALSE;
+  QImage snapshot(size(), QImage::Format_ARGB32_Premultiplied);
+  snapshot.fill(Qt::transparent);
+  {
+    QPainter painter(&snapshot);
+    painter.drawImage(QPoint(0, 0), picture.Image(), QRect(at, size()));
+  }
+  m_background = snapshot;
+  m_key = {transparent, 0.0f};
+  return TRUE;
+}
+
+int CImageButton::FitText(const std::string& text, const QRect& rect) {
+  if (rect.isEmpty()) return -1;
+  const QFontMetrics metrics(m_labelFont);
+  auto measure = [&](std::size_t bytes) {
+    const QString shown = pictures::TextFromLegacy(text.substr(0, bytes).c_str());
+    return QSize(metrics.horizontalAdvance(shown) + 1, metrics.height() + 1);
+  };
+  QSize whole = measure(text.size());
+  if (whole.width() <= rect.width()) {
+    m_fittedSize = whole;
+    return static_cast<int>(text.size());
+  }
+  const int codePage = LabelCodePage();
+  std::size_t fits = 0;
+  m_fittedSize = QSize(0, whole.height());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t next = at + CharLength(codePage, text, at);
+    const QSize size = measure(next);
+    if (size.width() > rect.width()) break;
+    fits = next;
+    m_fittedSize = size;
+    at = next;
+  }
+  return static_cast<int>(fits);
+}
+
+BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD stateMask, const RECT* rects, int count,
+                            UINT align, COLORREF colour, float alphaEnabled, float alphaDisabled, BOOL* truncated,
+                            BOOL redraw) {
+  if (!font || !rects || StateCount(stateMask) > count) {
+    m_labelOn = false;
+    m_labelPresent.fill(false);
+    m_fitted.fill(-1);
+    return FALSE;
+  }
+  m_labelFont = *font;
+  m_labelPresent.fill(false);
+  m_fitted.fill(-1);
+  bool cut = false;
+  int next = 0;
+  for (int state = 0; state < kDrawStateCount; ++state) {
+    if (!Named(stateMask, state)) continue;
+    m_labelRects[state] = RectOf(rects[next++]);
+    m_labelPresent[state] = true;
+    m_fitted[state] = FitText(text, m_labelRects[state]);
+    if (m_fitted[state] != static_cast<int>(text.size())) cut = true;
+  }
+  m_label = text;
+  m_align = align;
+  m_labelColour = colour;
+  m_alphaEnabled = alphaEnabled;
+  m_alphaDisabled = alphaDisabled;
+  m_labelOn = true;
+  if (truncated) *truncated = cut ? TRUE : FALSE;
+  if (redraw) Redraw();
+  return TRUE;
+}
+
+BOOL CImageButton::SetHitRects(WORD stateMask, const RECT* rects, int count) {
+  m_hitPresent.fill(false);
+  if (count == 0 || !rects || StateCount(stateMask) > count) return FALSE;
+  int next = 0;
+  for (int state = 0; state < kDrawStateCount; ++state) {
+    if (!Named(stateMask, state)) continue;
+    m_hitRects[state] = RectOf(rects[next++]);
+    m_hitPresent[state] = true;
+  }
+  return TRUE;
+}
+
+void CImageButton::SetTabStop(BOOL tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void CImageButton::SetFlags(DWORD value, DWORD mask) { m_flags = value | (m_flags & ~mask); }
+
+BOOL CImageButton::Destroy() {
+  m_main.Release();
+  m_under.Release();
+  m_background = QImage();
+  m_created = false;
+  hide();
+  return TRUE;
+}
+
+DrawState CImageButton::GetDrawState() const {
+  const bool on = (m_flags & kButtonOn) != 0;
+  if (m_flags & kButtonDisabled) return on ? kDrawDisabledOn : kDrawDisabled;
+  if (m_flags & kButtonPressed) return on ? kDrawPressedOn : kDrawPressed;
+  const bool focused = (m_flags & kButtonFocused) != 0;
+  if (on) return focused ? kDrawOnFocused : kDrawOn;
+  return focused ? kDrawFocused : kDrawNormal;
+}
+
+DrawState CImageButton::GetStateRow(DrawState state, ButtonLayer layer) const {
+  auto present = [&](DrawState s) {
+    switch (layer) {
+      case ButtonLayer::Main: return m_rows[s] >= 0;
+      case ButtonLayer::Under: return m_underRows[s] >= 0;
+      case ButtonLayer::Label: return m_labelPresent[s];
+      case ButtonLayer::HitRect: return m_hitPresent[s];
+    }
+    return false;
+  };
+  if (present(state)) return state;
+  static constexpr std::array<std::array<DrawState, 3>, kDrawStateCount> kFallbacks = {{
+      {kDrawFocused, kDrawNormal, kDrawNormal},
+      {kDrawNormal, kDrawNormal, kDrawNormal},
+      {kDrawOnFocused, kDrawNormal, kDrawNormal},
+      {kDrawOn, kDrawNormal, kDrawNormal},
+      {kDrawDisabledOn, kDrawNormal, kDrawNormal},
+      {kDrawDisabled, kDrawNormal, kDrawNormal},
+      {kDrawPressedOn, kDrawOnFocused, kDrawOn},
+      {kDrawPressed, kDrawFocused, kDrawNormal},
+  }};
+  for (DrawState fallback : kFallbacks[state]) {
+    if (fallback != kDrawNormal && present(fallback)) return fallback;
+  }
+  return kDrawNormal;
+}
+
+void CImageButton::DrawStrip(QPainter& painter, const pictures::CPngImage& strip, const Rows& rows, DrawState state,
+                             float alpha) {
+  const int offset = rows[state];
+  if (strip.GetWidth() == 0 || offset < 0) return;
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  strip.Draw(&dc, 0, 0, m_buttonWidth, m_rowHeight, 0, offset, m_buttonWidth, m_rowHeight, alpha, &m_key, 1);
+}
+
+void CImageButton::Paint(DrawState state, QImage& target) {
+  QImage canvas(size(), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  if (!m_background.isNull()) painter.drawImage(0, 0, m_background);
+  DrawStrip(painter, m_under, m_underRows, GetStateRow(state, ButtonLayer::Under), m_underAlpha);
+  DrawStrip(painter, m_main, m_rows, GetStateRow(state, ButtonLayer::Main), 1.0f);
+  if (m_labelOn) {
+    const DrawState labelState = GetStateRow(state, ButtonLayer::Label);
+    QRect box = m_labelRects[labelState];
+    const int fitted = m_fitted[labelState];
+    if (m_labelPresent[labelState] && fitted > 0) {
+      if (m_align & kLabelCentreVertically) {
+        box = QRect(box.left(), box.top() + (box.height() - m_fittedSize.height()) / 2, box.width(), m_fittedSize.height());
+      }
+      pictures::DeviceContext dc{&painter, m_labelFont, m_labelColour, TRANSPARENT};
+      const RECT rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+      const int align = (m_align & kLabelRight) ? 2 : (m_align & kLabelCentre) ? 1 : 0;
+      const std::string shown = m_label.substr(0, static_cast<std::size_t>(fitted));
+      pictures::DrawTextInRect(&dc, shown.c_str(), &rect, align, IsEnabled() ? m_alphaEnabled : m_alphaDisabled);
+    }
+  }
+  painter.end();
+  target = canvas;
+}
+
+void CImageButton::Redraw() {
+  if (!m_created) return;
+  Paint(GetDrawState(), m_picture);
+  update();
+}
+
+void CImageButton::Notify(int value, int extra) {
+  if (m_notify) m_notify(m_id, value, extra);
+}
+
+void CImageButton::CancelPress() {
+  m_captured = false;
+  m_pressSource = 0;
+  if (m_flags & (kButtonFocused | kButtonPressed)) {
+    m_flags &= ~(kButtonFocused | kButtonPressed);
+    Redraw();
+  }
+}
+
+void CImageButton::CancelPressAndCapture() {
+  CancelPress();
+  releaseMouse();
+}
+
+bool CImageButton::HitTest(const QPoint& point) const {
+  const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
+  const QRect hit = m_hitPresent[state] ? m_hitRects[state] : QRect();
+  return hit.isEmpty() ? rect().contains(point) : hit.contains(point);
+}
+
+void CImageButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !IsEnabled()) return;
+  const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
+  if (m_hitPresent[state] && !m_hitRects[state].isEmpty() && !m_hitRects[state].contains(event->position().toPoint())) {
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  m_captured = true;
+  OnPress();
+  MarkPress(0x1, true);
+}
+
+void CImageButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_captured || !IsEnabled()) return;
+  SetFlags(HitTest(event->position().toPoint()) ? kButtonPressed : 0, kButtonPressed);
+  Redraw();
+}
+
+void CImageButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_captured || !IsEnabled()) return;
+  // Where the button is let go counts as the last move.
+  mouseMoveEvent(event);
+  MarkPress(0x1, false);
+  OnRelease();
+  m_captured = false;
+}
+
+void CImageButton::keyPressEvent(QKeyEvent* event) {
+  if (!IsEnabled()) return;
+  if (m_keyCallback) m_keyCallback(0x100, m_id, event->key(), event->isAutoRepeat() ? 2 : 1, 0);
+  QWidget::keyPressEvent(event);
+}
+
+void CImageButton::keyReleaseEvent(QKeyEvent* event) {
+  if (!IsEnabled()) return;
+  if (m_keyCallback) m_keyCallback(0x101, m_id, event->key(), 1, 0);
+  QWidget::keyReleaseEvent(event);
+}
+
+void CImageButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  m_flags |= kButtonFocused;
+  Redraw();
+}
+
+void CImageButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  CancelPressAndCapture();
+}
+
+void CImageButton::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) {
+    SetFlags(isEnabled() ? 0 : kButtonDisabled, kButtonDisabled);
+    Redraw();
+  }
+}
+
+void CImageButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, m_picture);
+}
+
+} // namespace lyrics
