@@ -32,6 +32,9 @@ void DocTransportAudio::RenderTracks() {
 void DocTransportAudio::QueueSequencerEvent(std::int64_t startTime) {
   if (auto* e = Engine()) e->QueueSequencerEvent(startTime);
 }
+int DocTransportAudio::SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) {
+  return Engine() ? Engine()->SendMidiEvent(&event, flags) : 0;
+}
 int DocTransportAudio::AddTrackClip(const audioengine::AudioClipRecord& clip) {
   return Engine() ? Engine()->AddTrackClip(clip) : 0;
 }

@@ -26,6 +26,7 @@ class DocTransportAudio final : public transport::ITransportAudio {
   void SetModeFlags(std::uint32_t flags) override;
   void RenderTracks() override;
   void QueueSequencerEvent(std::int64_t startTime) override;
+  int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) override;
   int AddTrackClip(const audioengine::AudioClipRecord& clip) override;
   void AddTrackControlEvent(std::uint32_t trackId, std::uint32_t clipId, std::int64_t time,
                             int controller, int value) override;

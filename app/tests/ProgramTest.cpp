@@ -138,16 +138,19 @@ void ExpectTheTuneIn(const std::string& wave) {
   ASSERT_FALSE(samples.empty()) << "no wave capture at " << wave;
   std::vector<double> mono(samples.size() / channels);
   std::size_t clipped = 0;
-  double peak = 0;
+  double peak = 0, loudest = 0;
   for (std::size_t i = 0; i < mono.size(); ++i) {
     for (int c = 0; c < channels; ++c) {
       const std::int16_t s = samples[i * channels + c];
       clipped += s == 32767 || s == -32768;
       mono[i] += s / 32768.0 / channels;
+      loudest = std::max(loudest, std::abs(s / 32768.0));
     }
     peak = std::max(peak, std::abs(mono[i]));
   }
-  EXPECT_GT(peak, 0.01) << "the capture is silent";
+  // Silence is judged on the loudest channel: an instrument panned to one side is heard, though
+  // the mono mix halves it.
+  EXPECT_GT(loudest, 0.01) << "the capture is silent";
   EXPECT_LT(clipped, mono.size() / 1000) << "the capture clips";
   // The first sounding frame, then the first note's half second.
   std::size_t first = 0;
@@ -172,9 +175,7 @@ std::string MakeTune(const std::string& folder) {
 std::string MissingPlayComponent() {
   for (const char* module : {"Sonarch", "Patchyard", "Fadeboard"})
     if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
-  // The program runs the song through the soft-synth host and the mixer, but the host's
-  // instruments still render silence there.
-  return "the soft-synth host's instruments are silent in the program";
+  return {};
 }
 
 TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
@@ -209,15 +210,25 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(run.Start({mid}));
   // The program's output ports, once its JACK client is there.
-  std::string ports;
-  for (int i = 0; i < 100 && ports.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto outputPorts = [&] {
+    std::string ports;
     const std::string list = test::RunCommand("JACK_DEFAULT_SERVER=" + server + " jack_lsp -p 2>/dev/null");
     std::istringstream lines(list);
     std::string name, properties;
     while (std::getline(lines, name) && std::getline(lines, properties))
       if (properties.find("output") != std::string::npos && name.rfind("system:", 0) != 0)
         ports += " '" + name + "'";
+    return ports;
+  };
+  // Start-up opens the device, then closes and opens it again around the engine stage: the
+  // ports are taken once they have stayed for a second, so the recorder does not connect to
+  // ports that are about to go.
+  std::string ports;
+  for (int i = 0, steady = 0; i < 200 && steady < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string now = outputPorts();
+    steady = !now.empty() && now == ports ? steady + 1 : 0;
+    ports = now;
   }
   ASSERT_FALSE(ports.empty()) << "the program made no JACK output port";
   const std::string wave = home.Path() + "/recorded.wav";

@@ -196,9 +196,13 @@ class CTransport {
   std::uint32_t ClipChannels(const std::wstring& path);
   void QueueTrackEvents(song::Position track, std::uint16_t index, std::int32_t from,
                         std::int32_t to);
-  void SendDue(std::int32_t from, std::int32_t to);
-  /// The sounding notes end at `tick`, in the core's stream and in the played-events queue.
-  void FlushNotes(std::int32_t tick);
+  /// Sends the queued events due in [from, to) to the core; with `toInstruments` a copy of
+  /// each also goes to the audio engine's sequencer, timed in the window being scheduled.
+  void SendDue(std::int32_t from, std::int32_t to, bool toInstruments);
+  /// The sounding notes end at `tick`, in the core's stream and in the played-events queue;
+  /// with `toInstruments` also the notes of the software instruments, at the end of the
+  /// audio scheduled so far.
+  void FlushNotes(std::int32_t tick, bool toInstruments);
   /// Whether a track's system-exclusive messages play (its gate word against the song's
   /// merged-master flag).
   bool SysExGateOpen(const song::SongTrackInfo& info) const;

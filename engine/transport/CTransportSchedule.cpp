@@ -3,6 +3,7 @@
 #include "engine/transport/CTransport.h"
 
 #include "engine/midi/ChaseState.h"
+#include "engine/transport/PlayerEvent.h"
 #include "song/CTrack.h"
 #include "song/EventKinds.h"
 #include "song/PositionHandles.h"
@@ -88,9 +89,12 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_stages.ClearPlayed();
 }
 
-void CTransport::FlushNotes(std::int32_t tick) {
+void CTransport::FlushNotes(std::int32_t tick, bool toInstruments) {
   m_records.FlushSoundingNotes(tick);
   m_stages.DrainEventQueue(tick);
+  // The sequencer keeps the instruments' sounding notes itself (with or without a length):
+  // they end where the audio scheduled so far ends, with all notes off after them.
+  if (toInstruments && m_audio) m_audio->FlushMidi(audioengine::kSeqTimed);
 }
 
 void CTransport::EndRun() {
@@ -164,7 +168,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
     };
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
       ScheduleRange(s, loop.end, sTime, RefTime(loop.end), kWindowSongEvents, false);
-      FlushNotes(loop.end);
+      FlushNotes(loop.end, true);
       ScheduleRange(loop.end, loop.end, RefTime(loop.end), RefTime(loop.end), kWindowStopPass, false);
       if (loop.start == 0 && !recording && internal) {
         // The song restarts from tick 0 through stop, locate and play once the core reaches
@@ -194,7 +198,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       std::int32_t to = 0;
       m_route->TakeItem(at, to);
       ScheduleRange(s, at, sTime, RefTime(at), kWindowSongEvents, false);
-      FlushNotes(at);
+      FlushNotes(at, true);
       ScheduleRange(at, at, RefTime(at), RefTime(at), kWindowStopPass, false);
       spend(at);
       ResetTrackCursors(to);
@@ -209,7 +213,7 @@ void CTransport::ScheduleAhead(std::int64_t length) {
       m_route->NextItem();
       m_songEndTick = z;
       ScheduleRange(s, z, sTime, RefTime(z), kWindowSongEvents, false);
-      FlushNotes(z);
+      FlushNotes(z, true);
       m_records.SendControlRecord(z, kControlStop);
       m_scheduledTime += RefTime(z) - sTime;
       m_scheduledTick = z;
@@ -235,7 +239,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
     const std::int32_t e = s + remaining;
     if (loop.on && loop.start < loop.end && s <= loop.end && loop.end < e) {
       ScheduleRange(s, loop.end, RefTime(s), RefTime(loop.end), kWindowSongEvents | kWindowMidiOnly, false);
-      FlushNotes(loop.end);
+      FlushNotes(loop.end, false);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
       ResetTrackCursors(loop.start);
@@ -255,7 +259,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
         continue;
       }
       ScheduleRange(s, at, RefTime(s), RefTime(at), kWindowSongEvents | kWindowMidiOnly, false);
-      FlushNotes(at);
+      FlushNotes(at, false);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
       ResetTrackCursors(to);
@@ -314,7 +318,7 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
     std::inplace_merge(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendHead),
                        m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
   }
-  SendDue(from, to);
+  SendDue(from, to, withAudio);
   if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
   m_records.SendControlRecord(to, kControlNone);
   m_doc.SetCurrentSongTick(to);
@@ -423,7 +427,7 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
   });
 }
 
-void CTransport::SendDue(std::int32_t from, std::int32_t to) {
+void CTransport::SendDue(std::int32_t from, std::int32_t to, bool toInstruments) {
   // Tick by tick from `from` to `to` - 1: first the note-offs due, then the events due. Ticks
   // where nothing is due are skipped; the records are the same.
   std::int32_t a = from;
@@ -433,6 +437,7 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to) {
       ScheduledEvent& e = m_sendQueue[m_sendHead++];
       if (e.tick < a) e.tick = a;
       m_records.SendPlayerEvent(e);
+      if (toInstruments) m_audio->SendMidiEvent(ToInstrumentEvent(e), audioengine::kSeqTimed);
       m_stages.Played(e, a);
     }
     std::int32_t next = to;

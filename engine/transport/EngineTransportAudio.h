@@ -46,6 +46,10 @@ class EngineTransportAudio final : public ITransportAudio {
   void QueueSequencerEvent(std::int64_t startTime) override {
     if (audioengine::CAudioEngine* e = Engine()) e->QueueSequencerEvent(startTime);
   }
+  int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) override {
+    audioengine::CAudioEngine* e = Engine();
+    return e ? e->SendMidiEvent(&event, flags) : 0;
+  }
   int AddTrackClip(const audioengine::AudioClipRecord& clip) override {
     audioengine::CAudioEngine* e = Engine();
     return e ? e->AddTrackClip(clip) : 0;

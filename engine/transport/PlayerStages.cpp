@@ -1,6 +1,7 @@
 // The track and song plug-in stages of a scheduling window and the played-events queue.
 #include "engine/transport/PlayerStages.h"
 
+#include "engine/transport/PlayerEvent.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
 #include "song/CVelmoDoc.h"
@@ -30,23 +31,6 @@ bool Qualifies(const CPluginTable& entry, DWORD typeBit) {
 bool IsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 != 0; }
 bool IsNoteOff(const tagMPEVENT& e) {
   return e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0);
-}
-
-void ToPlayerEvent(const ScheduledEvent& e, DWORD trackHandle, tagMPEVENT& out) {
-  out = tagMPEVENT{};
-  out.eStatus = static_cast<_MPEVENT_TYPE>(e.type);
-  out.dwPortID = static_cast<DWORD>(e.port);
-  out.dwCh = e.channel;
-  out.dwTrackID = trackHandle;
-  out.rtTime = e.tick;
-  out.eTimeFormat = MPTIME_MUSIC;
-  if (pluginhost::HasDataBlock(e.type)) {
-    out.dwSize = static_cast<DWORD>(e.longData.size());
-    out.pData = const_cast<BYTE*>(e.longData.data());  // SetEvent copies it
-  } else {
-    out.lLength = e.length;
-    std::memcpy(&out.byPost1, e.data, 4);
-  }
 }
 
 } // namespace
@@ -88,8 +72,7 @@ bool PlayerStages::Fill(const std::vector<ScheduledEvent>& events, std::size_t f
   for (std::size_t i = first; i < events.size(); ++i) {
     const ScheduledEvent& e = events[i];
     CMPEventNode* node = m_stage.NewNode();
-    tagMPEVENT event;
-    ToPlayerEvent(e, e.trackHandle, event);
+    const tagMPEVENT event = ToPlayerEvent(e);
     if (!node || FAILED(node->SetEvent(event))) {
       if (node) m_stage.FreeNode(node);
       m_stage.RemoveAll();
@@ -166,8 +149,7 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
     if (CMPEventNode* oldest = m_played.TakeHead()) m_played.FreeNode(oldest);
     node = m_played.NewNode();
   }
-  tagMPEVENT e;
-  ToPlayerEvent(event, event.trackHandle, e);
+  tagMPEVENT e = ToPlayerEvent(event);
   e.rtTime = tick;
   if (!node) return;
   if (FAILED(node->SetEvent(e))) {

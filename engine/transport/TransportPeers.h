@@ -35,6 +35,9 @@ class ITransportAudio {
   virtual void RenderTracks() = 0;
   /// A scheduling window starts at `startTime` (100-ns units).
   virtual void QueueSequencerEvent(std::int64_t startTime) = 0;
+  /// A copy of a song event for the software instruments, flags as the sequencer takes them
+  /// (kSeqTimed: at its tick in the window being scheduled); non-zero when the engine took it.
+  virtual int SendMidiEvent(const tagMPEVENT& event, std::uint32_t flags) = 0;
   /// A clip of the window about to be scheduled (its start counts from the window's start);
   /// non-zero when the engine took it.
   virtual int AddTrackClip(const audioengine::AudioClipRecord& clip) = 0;

@@ -30,10 +30,16 @@ class RecordingAudio final : public tp::ITransportAudio {
   int StartStreaming() override { return 1; }
   void StopStreaming() override {}
   void RemoveAllTracks() override {}
-  void FlushMidi(std::uint32_t) override {}
+  void FlushMidi(std::uint32_t flags) override { Log("flush " + std::to_string(flags)); }
   void SetModeFlags(std::uint32_t) override {}
   void RenderTracks() override {}
-  void QueueSequencerEvent(std::int64_t) override {}
+  void QueueSequencerEvent(std::int64_t start) override { Log("base " + std::to_string(start)); }
+  int SendMidiEvent(const tagMPEVENT& e, std::uint32_t flags) override {
+    Log("midi " + std::to_string(flags) + " " + std::to_string(e.eStatus) + " " + std::to_string(e.rtTime) + " " +
+        std::to_string(e.byPost1) + " " + std::to_string(e.byPost2) + " len " + std::to_string(e.lLength) +
+        " track " + std::to_string(e.dwTrackID));
+    return 1;
+  }
   int AddTrackClip(const audioengine::AudioClipRecord& c) override {
     Log("clip " + std::to_string(c.trackKey) + " " + std::to_string(c.clipId) + " " +
         std::filesystem::path(c.name).filename().string() + " " + std::to_string(c.start) + " " +
@@ -172,6 +178,36 @@ TEST_F(AudioScheduleFixture, AudioClicksFollowTheBeatsWhenSwitchedOn) {
                                                           "clip 0 3 MetroL 0 0-392063 +0 ch2",
                                                           "clip 0 4 MetroL 0 0-392063 +0 ch2",
                                                           "clip 0 5 MetroH 0 0-370068 +0 ch2"}));
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, SongEventsReachTheInstrumentsTimedInTheirWindow) {
+  rig.Add(1, EventBuilder::Note(480, 60, 240));
+  Play(2);
+  const std::string note = "midi 1 " + std::to_string(MPNOTE_ON) + " 480 60 100 len 240 track " +
+                           std::to_string(Handle(1));
+  const std::vector<std::string> calls = audio.Calls();
+  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  ASSERT_LT(at(note), static_cast<std::ptrdiff_t>(calls.size())) << "the note reached the instruments";
+  EXPECT_LT(at("base 0"), at(note)) << "after its window's start";
+  EXPECT_LT(at(note), at("window 0-5000000")) << "before its window is scheduled";
+  // The metronome's clicks reach them as the notes they stand for.
+  const std::string master = " len 0 track " + std::to_string(Handle(0));
+  EXPECT_LT(at("midi 1 " + std::to_string(MPNOTE_ON) + " 0 32 127" + master), at("window 0-5000000"));
+  EXPECT_LT(at("midi 1 " + std::to_string(MPNOTE_OFF) + " 480 32 0" + master), at("window 0-5000000"));
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, TheInstrumentsNotesEndAtTheLoopEnd) {
+  rig.doc.SetLoop(1, 960, 1920);
+  rig.Add(1, EventBuilder::Note(1500, 60, 2000));  // sounds past the loop end
+  Play(4);
+  const std::vector<std::string> calls = audio.Calls();
+  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  ASSERT_LT(at("flush 1"), static_cast<std::ptrdiff_t>(calls.size()));
+  EXPECT_GT(at("flush 1"), at("window 5000000-10000000")) << "once the window up to the loop end is scheduled";
   rig.doc.SetTransportState(0);
   rig.Settle();
 }

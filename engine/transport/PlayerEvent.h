@@ -1,0 +1,19 @@
+#pragma once
+// The player event record of a scheduled event: what the plug-in stages, the played-events
+// queue and the audio engine's sequencer are handed.
+
+#include "engine/transport/ScheduledEvent.h"
+#include "player/PlayerContract.h"
+
+namespace transport {
+
+/// The event as a player event at its tick (music time). A data block points into
+/// `e.longData`, so the record must not outlive `e` (the queues copy it).
+tagMPEVENT ToPlayerEvent(const ScheduledEvent& e);
+
+/// The event as the software instruments take it: a metronome click (MPSEQSHORT, sub-kind 0
+/// or 1 in data byte 1) becomes the note-on or note-off it stands for, its note and velocity
+/// moved down one byte; every other event is its player event.
+tagMPEVENT ToInstrumentEvent(const ScheduledEvent& e);
+
+} // namespace transport
