@@ -26,6 +26,7 @@ CNerbMixerDocument::CNerbMixerDocument() : m_session(this, ModuleFolderPath()) {
   m_defaultSwitches.switches = ReadDefaultSwitches();
   m_currentSettings.switches = m_defaultSwitches.switches;
   m_debug = ReadDebugSwitches();
+  m_trackMap.SetHost(this);
 }
 
 CNerbMixerDocument::~CNerbMixerDocument() { DestroyNotifyWindow(); }

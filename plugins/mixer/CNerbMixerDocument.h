@@ -8,6 +8,7 @@
 // Threads: the connection, notices, the mixer interface and persistence come on the UI
 // thread; MPOnTime also on the transport thread; Process on the audio thread; the event
 // lists on the player's threads.
+#include "plugins/mixer/CTrackMap.h"
 #include "plugins/mixer/MixerSession.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
@@ -33,6 +34,8 @@ inline constexpr UINT kNotifySongTime = 0x40B;
 inline constexpr UINT kNotifyPortsChanged = 0x40C;
 inline constexpr UINT kNotifyDisplayOff = sys::WM_USER + 22;
 inline constexpr UINT kNotifyAudioPortsChanged = 0x41A;
+/// Record-arm changes wait in the retry queue.
+inline constexpr UINT kNotifyRetryTrackParams = 0x415;
 /// The page frame's redraw request: wParam the kind mask, lParam the unit index or -1.
 inline constexpr UINT kPageUpdate = sys::WM_USER + 1;
 /// The queue flags the mixer accepts of those the host offers.
@@ -42,7 +45,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
                            public IAudioMixerProcess,
                            public IPersistStream,
                            public IMixerIdentity,
-                           private MixerViewSink {
+                           private MixerViewSink,
+                           private TrackMapHost {
   DECLARE_DYNCREATE(CNerbMixerDocument)
   ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IAudioMixerProcess, IPersistStream, IMixerIdentity)
 
@@ -124,6 +128,23 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
 
   MixerSession& Session() { return m_session; }
 
+  // ---- Track map (each operation opens its own undo step)
+  /// Reads the song into the map: 1 when it fits the layout.
+  int LoadTrackMap();
+  int ReloadTrackMap();
+  int UnloadTrackMap();
+  /// MIDI part kind 1 guide part (index in its list), 2 backing part (index -1).
+  int SetMidiPartMute(int kind, int index, int on);
+  /// Switching a solo on clears every other part's solo.
+  int SetMidiPartSolo(int kind, int index, int on);
+  /// Puts the recording set first (on) or last in the source priority.
+  int SetRecordingFirst(bool on);
+  int IsRecordingFirst() const;
+  /// Applies the queued record-arm changes once the song has stopped; 1 while some remain.
+  int RetryQueuedTrackParams();
+  /// The map, for reading; the caller holds the document lock.
+  CTrackMap& TrackMap() { return m_trackMap; }
+
  protected:
   ~CNerbMixerDocument() override;
 
@@ -138,8 +159,29 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   HRESULT SaveInto(IStorage* storage);
   HRESULT LoadFrom(IStorage* storage);
   HRESULT ApplyTrackControlChanges(IMPEventList* list);
+  template <class F>
+  int InSongStep(const char* name, F&& change);
+
+  // TrackMapHost
+  bool FirstTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) override;
+  bool NextTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) override;
+  bool ReadTrack(DWORD track, _MPTRACKINFO& info) override;
+  bool SetTrackFlag(DWORD track, int bit, bool on) override;
+  bool GetRecordArm(DWORD track, DWORD& value) override;
+  bool SetRecordArm(DWORD track, DWORD value) override;
+  void SendChannelVolume(DWORD port, DWORD channel, BYTE value) override;
+  int SongChannelVolume(DWORD port, DWORD channel) override;
+  bool TrackNumber(DWORD track, DWORD& number);
+  bool WriteRecordArm(DWORD track, DWORD value);
+
+  struct ArmRetry {
+    DWORD track;
+    DWORD value;
+  };
 
   MixerSession m_session;
+  CTrackMap m_trackMap;
+  std::vector<ArmRetry> m_armRetries;  // guarded by the document lock
   com::ComPtr<IStream> m_keptStream;
   CMixerSwitchesHolder m_defaultSwitches;
   CSettingInfosCurrent m_currentSettings;

@@ -34,6 +34,7 @@ HRESULT CNerbMixerDocument::SaveInto(IStorage* storage) {
   // itself.
   m_session.Parameters().Save(storage);
   if (CMixer* mixer = m_session.Mixer()) mixer->SaveState(storage);
+  m_trackMap.SaveToStorage(storage);
   CSettingInfosCurrent settings;
   GetCurrentSettings(settings);
   settings.SaveToStorage(storage, kSettingStream);
@@ -66,6 +67,10 @@ HRESULT CNerbMixerDocument::GetSizeMax(ULONGLONG* size) {
 HRESULT CNerbMixerDocument::LoadFrom(IStorage* storage) {
   HRESULT hr = m_session.Parameters().Load(storage);
   if (SUCCEEDED(hr) && m_session.Mixer()) hr = m_session.Mixer()->LoadState(storage);
+  if (SUCCEEDED(hr)) {
+    hr = m_trackMap.LoadFromStorage(storage);
+    if (FAILED(hr)) m_trackMap.Reset();
+  }
   if (SUCCEEDED(hr)) {
     CSettingInfosCurrent settings;
     GetCurrentSettings(settings);

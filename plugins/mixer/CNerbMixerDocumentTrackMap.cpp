@@ -1,0 +1,187 @@
+// The document's side of the track map: the song calls the map makes through the player
+// connection, the record-arm retry queue, and the part operations, each in an undo step of
+// its own name (the song lock first, then the document lock).
+#include "plugins/mixer/CNerbMixerDocument.h"
+
+#include "pluginsdk/CMPLockScope.h"
+
+namespace mixer {
+
+namespace {
+
+constexpr DWORD kTrackReadMask = 0x1000001F;
+constexpr DWORD kFlagsReadMask = 0x1F;
+constexpr DWORD kSoloMask = 0x1000;
+constexpr DWORD kMuteMask = 0x2000;
+constexpr BYTE kVolumeController = 7;
+
+/// The record-arm parameter's record: the value and the track's number.
+struct TrackValueRecord {
+  std::int32_t value = 0;
+  DWORD trackNumber = 0;
+};
+
+}  // namespace
+
+// ---- TrackMapHost -------------------------------------------------------------------------
+
+bool CNerbMixerDocument::FirstTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) {
+  return GetFirstTrk(track, info, cursor, kTrackReadMask);
+}
+
+bool CNerbMixerDocument::NextTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) {
+  return GetNextTrk(track, info, cursor, kTrackReadMask);
+}
+
+bool CNerbMixerDocument::ReadTrack(DWORD track, _MPTRACKINFO& info) { return GetTrk(track, info, kTrackReadMask); }
+
+bool CNerbMixerDocument::SetTrackFlag(DWORD track, int bit, bool on) {
+  _MPTRACKINFO info{};
+  if (!GetTrk(track, info, kFlagsReadMask)) return false;
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  info.pUnkExtData = nullptr;
+  const DWORD flag = 1u << bit;
+  if (((info.dwFlags & flag) != 0) == on) return true;
+  info.dwFlags = on ? (info.dwFlags | flag) : (info.dwFlags & ~flag);
+  return SetTrk(track, info, bit == 1 ? kMuteMask : kSoloMask);
+}
+
+bool CNerbMixerDocument::TrackNumber(DWORD track, DWORD& number) {
+  _MPTRACKINFO info{};
+  if (!GetTrk(track, info, kFlagsReadMask)) return false;
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  number = info.dwTrackNumber;
+  return true;
+}
+
+bool CNerbMixerDocument::GetRecordArm(DWORD track, DWORD& value) {
+  TrackValueRecord record;
+  LONGLONG changed = 0;
+  if (!GetParameters() || !TrackNumber(track, record.trackNumber) ||
+      FAILED(GetParameters()->MPGetParameter(MPPARAM_TRACK_VALUE, 0, &changed, sizeof record, &record)))
+    return false;
+  value = static_cast<DWORD>(record.value);
+  return true;
+}
+
+bool CNerbMixerDocument::WriteRecordArm(DWORD track, DWORD value) {
+  TrackValueRecord record;
+  record.value = static_cast<std::int32_t>(value);
+  return GetParameters() && TrackNumber(track, record.trackNumber) &&
+         SUCCEEDED(GetParameters()->MPSetParameter(MPPARAM_TRACK_VALUE, 0, sizeof record, &record));
+}
+
+bool CNerbMixerDocument::SetRecordArm(DWORD track, DWORD value) {
+  DWORD current = 0;
+  if (GetRecordArm(track, current) && (current == value || WriteRecordArm(track, value))) return true;
+  // The host refuses the change while the song plays: it is kept and tried again.
+  if (!m_notifyWindow) return false;
+  m_armRetries.push_back({track, value});
+  PostToNotifyWindow(kNotifyRetryTrackParams);
+  return true;
+}
+
+int CNerbMixerDocument::RetryQueuedTrackParams() {
+  sys::CriticalSectionLock lock(DocumentLock());
+  DWORD transport = 0;
+  const bool playing = GetTransportFlags(transport) && (transport & 1);
+  for (auto it = m_armRetries.begin(); it != m_armRetries.end();) {
+    if (playing) {
+      ++it;
+      continue;
+    }
+    DWORD current = 0;
+    if (GetRecordArm(it->track, current) && current != it->value) WriteRecordArm(it->track, it->value);
+    it = m_armRetries.erase(it);
+  }
+  return m_armRetries.empty() ? 0 : 1;
+}
+
+void CNerbMixerDocument::SendChannelVolume(DWORD port, DWORD channel, BYTE value) {
+  CMPEventBox box;
+  box.SetControl(channel, kVolumeController, value, 0, 0);
+  box.Event().dwPortID = port;
+  SendEvents(box.Event(), MPSENDTOPORT);
+}
+
+int CNerbMixerDocument::SongChannelVolume(DWORD, DWORD) { return -1; }
+
+// ---- Operations ---------------------------------------------------------------------------
+
+template <class F>
+int CNerbMixerDocument::InSongStep(const char* name, F&& change) {
+  pluginsdk::CMPLockScope scope(GetSongData(), 1, name);
+  int result = 0;
+  {
+    sys::CriticalSectionLock lock(DocumentLock());
+    result = change();
+  }
+  // A failed change still closes its step: the entry it leaves changes nothing.
+  scope.End(1);
+  return result;
+}
+
+int CNerbMixerDocument::LoadTrackMap() {
+  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong(); });
+}
+
+int CNerbMixerDocument::ReloadTrackMap() {
+  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.ReloadFromSong(); });
+}
+
+int CNerbMixerDocument::UnloadTrackMap() {
+  return InSongStep("NerbMixer Unloading TrackMap", [&] {
+    m_trackMap.Reset();
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::SetMidiPartMute(int kind, int index, int on) {
+  return InSongStep("Trackmute change", [&] {
+    const int old = m_trackMap.GetPartMute(kind, index);
+    if (m_trackMap.SetPartMute(kind, index, on)) return 1;
+    m_trackMap.SetPartMute(kind, index, old);
+    return 0;
+  });
+}
+
+int CNerbMixerDocument::SetMidiPartSolo(int kind, int index, int on) {
+  return InSongStep("Tracksolo change", [&] {
+    const int old = m_trackMap.GetPartSolo(kind, index);
+    if (!m_trackMap.SetPartSolo(kind, index, on)) {
+      m_trackMap.SetPartSolo(kind, index, old);
+      return 0;
+    }
+    if (!on) return 1;
+    for (int i = 0; i < m_trackMap.GetGuidePartCount(); ++i)
+      if (i != index && m_trackMap.GetPartSolo(kGuidePart, i)) m_trackMap.SetPartSolo(kGuidePart, i, 0);
+    for (int i = 0; i < m_trackMap.GetPlayAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kPlayAudioPart, i, 0);
+    for (int i = 0; i < m_trackMap.GetRecAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kRecAudioPart, i, 0);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::SetRecordingFirst(bool on) {
+  return InSongStep("Priority change", [&] {
+    const std::vector<std::int32_t>& old = m_trackMap.SourcePriority();
+    if (old.size() != 3) return 0;
+    std::vector<std::int32_t> others;
+    for (std::int32_t entry : old) {
+      if (entry < 1 || entry > 3) return 0;
+      if (entry != 3) others.push_back(entry);
+    }
+    std::vector<std::int32_t> priority;
+    if (on) priority.push_back(3);
+    priority.insert(priority.end(), others.begin(), others.end());
+    if (!on) priority.push_back(3);
+    return m_trackMap.SetSourcePriority(priority);
+  });
+}
+
+int CNerbMixerDocument::IsRecordingFirst() const {
+  sys::CriticalSectionLock lock(DocumentLock());
+  const auto& priority = m_trackMap.SourcePriority();
+  return priority.size() == 3 && priority[0] == 3 ? 1 : 0;
+}
+
+}  // namespace mixer

@@ -1,0 +1,224 @@
+#pragma once
+// CTrackMap: the mixer's model of the song as parts. It reads the song's numbered tracks
+// (0 control; 1-16 song, 17-32 accompaniment, 49-64 recording MIDI sets; 33-48 playback,
+// 65-80 recording and 81-96 partner audio tracks), groups them by MIDI channel and audio slot,
+// builds the parts the mixer shows (guide parts, the backing part, playback and recording
+// audio parts, the master part) and carries part settings back onto the song's tracks.
+//
+// Threads: the map has no lock of its own; the document calls it under its lock on the UI
+// thread.
+#include "plugins/mixer/MixerGroupRecords.h"
+#include "plugins/mixer/MixerPartRecords.h"
+#include "plugins/mixer/MixerSettingsRecords.h"
+#include "plugins/mixer/TrackMapHost.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace mixer {
+
+/// One song track as the map last read it.
+struct TrackMapEntry {
+  DWORD trackId = 0;
+  CMPTrackInfoBox info;
+
+  DWORD Kind() const { return info.Info().dwKind; }
+  DWORD Flags() const { return info.Info().dwFlags; }
+  DWORD Port() const { return info.Info().dwPortID; }
+  DWORD Channel() const { return info.Info().dwCh; }
+  DWORD Number() const { return info.Info().dwTrackNumber; }
+  bool IsNamed() const { return info.HasName(); }
+  std::string Name() const;
+};
+
+/// Track number ranges of the layout.
+bool IsSongMidiNumber(DWORD number);
+bool IsAccompanimentNumber(DWORD number);
+bool IsRecordingMidiNumber(DWORD number);
+bool IsMidiNumber(DWORD number);
+bool IsPlaybackAudioNumber(DWORD number);
+bool IsRecordingAudioNumber(DWORD number);
+bool IsPartnerAudioNumber(DWORD number);
+bool IsAudioNumber(DWORD number);
+
+/// MIDI part kinds of the per-part operations, and the audio ones.
+inline constexpr int kGuidePart = 1;
+inline constexpr int kBackingPart = 2;
+inline constexpr int kPlayAudioPart = 1;
+inline constexpr int kRecAudioPart = 2;
+
+/// The track number of audio group `group` (0-47).
+std::int32_t AudioGroupNumber(int group);
+
+inline constexpr int kMidiGroupCount = 16;
+inline constexpr int kAudioGroupCount = 48;
+inline constexpr int kRecSetupCount = 16;
+
+class CTrackMap : public CMixerObject {
+  DECLARE_SERIAL(CTrackMap)
+
+ public:
+  CTrackMap();
+  ~CTrackMap() override;
+  void SetHost(TrackMapHost* host) { m_host = host; }
+
+  // ---- Loading from the song
+  /// Reads the tracks, checks the layout, assigns the groups and builds the parts. 1 when the
+  /// song fits the layout; 0 leaves groups and parts as they were (the track list is re-read).
+  int LoadFromSong();
+  /// The same, updating the parts that exist in place of building them afresh.
+  int ReloadFromSong();
+  /// Re-reads one track and updates what it feeds. 1 or 0.
+  int UpdateTrack(DWORD track);
+  /// Back to the constructed state.
+  void Reset();
+  void ReadSongTracks();
+  void ReadSongTrack(DWORD track);
+  int ValidateLayout() const;
+  void AssignGroups();
+  /// The MIDI source in force for `group`: 1, 2, 3 or 0 for none.
+  int EvaluateSources(const CMIDIGroupInfo& group) const;
+
+  // ---- Look-ups
+  std::size_t EntryCount() const { return m_entries.size(); }
+  const TrackMapEntry* EntryAt(std::size_t index) const;
+  const TrackMapEntry* FindEntry(DWORD track) const;
+  const TrackMapEntry* FindEntryByNumber(DWORD number) const;
+  /// The first entry whose number lies in [first, last] and whose channel is `channel`.
+  const TrackMapEntry* FindSourceEntry(DWORD channel, DWORD first, DWORD last) const;
+  std::int32_t CurrentTrackNumber() const { return m_currentTrackNumber; }
+  DWORD ControlTrack() const;
+
+  CMIDIGroupInfo& GetMidiGroup(int index) { return m_midiGroups[static_cast<std::size_t>(index)]; }
+  CAudioGroupInfo& GetAudioGroup(int index) { return m_audioGroups[static_cast<std::size_t>(index)]; }
+  CMIDIGroupInfo* FindMidiGroupByTrack(DWORD track, bool named);
+  CAudioGroupInfo* FindAudioGroupByTrack(DWORD track, bool named);
+  /// The track of the source in force for the group of `channel`, 0 when none.
+  DWORD SoundingTrack(int channel) const;
+  /// The port of that track, 0 when none.
+  DWORD GetGroupPort(int channel) const;
+  /// The port of the track numbered `slot`, 0 when none.
+  DWORD GetSlotPort(DWORD slot) const;
+  /// 1 song MIDI or accompaniment, 3 recording MIDI only, 2 playback audio, 4 recording audio, 0.
+  int GetSongKind() const;
+  int CountSongPartGroups() const { return CountNamedSources(0); }
+  int CountAccompanimentGroups() const { return CountNamedSources(1); }
+  int CountUserGroups() const { return CountNamedSources(2); }
+
+  // ---- Parts
+  void BuildParts();
+  void UpdateParts();
+  int PartsBuilt() const { return m_partsBuilt; }
+  int GetGuidePartCount() const { return static_cast<int>(m_guideParts.size()); }
+  int GetBackingChannelCount() const { return static_cast<int>(m_backing.channels.size()); }
+  int GetPlayAudioPartCount() const { return static_cast<int>(m_playParts.size()); }
+  int GetRecAudioPartCount() const { return static_cast<int>(m_recParts.size()); }
+  CGuidePartInfo* GetGuidePart(int index);
+  CPlayAudioPartInfo* GetPlayAudioPart(int index);
+  CRecAudioPartInfo* GetRecAudioPart(int index);
+  CBackingPartInfo& GetBackingPart() { return m_backing; }
+  CMasterPartInfo& GetMasterPart() { return m_master; }
+  int FindGuidePartByChannel(int channel) const;
+  int HasGuidePartForChannel(int channel) const { return FindGuidePartByChannel(channel) >= 0 ? 1 : 0; }
+  int IsBackingChannel(int channel) const { return m_backing.HasChannel(channel); }
+  int IsFreeChannel(int channel) const;
+  const std::vector<std::int32_t>& FreeChannels() const { return m_freeChannels; }
+  const std::vector<std::int32_t>& PartnerGroups() const { return m_partnerGroups; }
+  const std::vector<std::int32_t>& FreeAudioGroups() const { return m_freeAudioGroups; }
+
+  /// Replaces the source priority: 1 accepted; 0 for an entry outside 1-3 or a repeated one.
+  int SetSourcePriority(const std::vector<std::int32_t>& priority);
+  const std::vector<std::int32_t>& SourcePriority() const { return m_priority; }
+
+  /// Follow a change of a track's mute (switch 2) or solo (switch 1) made in the song.
+  void OnTrackSwitch2Changed(DWORD track);
+  void OnTrackSwitch1Changed(DWORD track);
+
+  // ---- Part settings (1 done, 0 no such part or a song call failed)
+  int GetPartMute(int kind, int index);
+  int SetPartMute(int kind, int index, int value);
+  int GetPartSolo(int kind, int index);
+  int SetPartSolo(int kind, int index, int value);
+  int SetPartVolume(int kind, int index, int value);
+  int GetPartVolume(int kind, int index);
+  int SetAudioPartMute(int kind, int index, int value);
+  int SetAudioPartSolo(int kind, int index, int value);
+  int SetMasterMute(int value);
+  int GetMasterMute() const { return m_master.mute; }
+  int SetGroupMuteState(int channel, int value);
+  int SetGroupSoloState(int channel, int value);
+  int SetGroupVolumeState(int channel, int value, int changed);
+  int SetAudioGroupMuteState(int group, int value);
+  int SetAudioGroupSoloState(int group, int value);
+
+  // ---- Switches
+  std::int32_t pickupIndication = 0;
+  std::int32_t midiRecording = 0;
+  std::int32_t audioRecording = 0;
+  std::int32_t inputMode = 1;
+  /// Which group of a stereo recording pair carries the record flag: 1 the second, 0 the first.
+  std::int32_t pairTarget = 1;
+  int IsLoaded() const { return m_loaded; }
+
+  // ---- Stored state
+  void Serialize(CArchive& archive) override;
+  /// "Trackmap" and the records' streams beside it in `storage`.
+  HRESULT SaveToStorage(IStorage* storage);
+  HRESULT LoadFromStorage(IStorage* storage);
+
+ private:
+  using CMixerObject::LoadFromStorage;
+  using CMixerObject::SaveToStorage;
+
+  int LoadParts(bool build);
+  HRESULT LoadPickups(IStorage* storage);
+  void AssignMidiGroup(int channel);
+  void BindSourceTracks(CMIDIGroupInfo& group, DWORD channel) const;
+  void BindAudioTrack(CAudioGroupInfo& group) const;
+  void RefreshMidiGroup(int channel);
+  void AssignAudioGroups();
+  void RefreshAudioGroup(CAudioGroupInfo& group, const TrackMapEntry& entry);
+  void ReleaseTrack(DWORD track);
+  int CountNamedSources(int source) const;
+  bool IsGuideCandidate(const CMIDIGroupInfo& group) const;
+  bool FeedsBacking(const CMIDIGroupInfo& group) const;
+  void AddGuidePart(int channel);
+  void AddBackingChannel(int channel);
+  void AddFreeChannel(int channel);
+  void AddAudioPart(int group);
+  void BuildMidiParts();
+  void BuildAudioParts();
+  void UpdateMidiParts();
+  void UpdateAudioParts();
+  void ReapplyMutes(int exceptChannel);
+  void FollowTrackSwitch(DWORD track, int bit);
+  int DefaultGroupVolume(int channel) const;
+  int SetBackingVolume(int value);
+
+  TrackMapHost* m_host = nullptr;
+  std::int32_t m_currentTrackNumber = -1;
+  std::vector<std::unique_ptr<TrackMapEntry>> m_entries;
+  std::array<CMIDIGroupInfo, kMidiGroupCount> m_midiGroups;
+  std::array<CAudioGroupInfo, kAudioGroupCount> m_audioGroups;
+  std::vector<std::unique_ptr<CGuidePartInfo>> m_guideParts;
+  CBackingPartInfo m_backing;
+  std::vector<std::int32_t> m_freeChannels;
+  std::vector<std::unique_ptr<CPlayAudioPartInfo>> m_playParts;
+  std::vector<std::unique_ptr<CRecAudioPartInfo>> m_recParts;
+  std::vector<std::int32_t> m_partnerGroups;
+  std::vector<std::int32_t> m_freeAudioGroups;
+  CMasterPartInfo m_master;
+  std::int32_t m_partsBuilt = 0;
+  std::int32_t m_loaded = 0;
+  std::vector<std::int32_t> m_priority;
+  std::vector<std::unique_ptr<CGuidePartPickup>> m_melodyPickups;
+  CGuidePartPickup m_rightPickup;
+  CGuidePartPickup m_leftPickup;
+  std::vector<std::unique_ptr<CGuidePartPickup>> m_userPickups;
+  std::array<CRecSetupInfo, kRecSetupCount> m_recSetups;
+  CAudioTemplate m_template;
+  std::array<CInputAudioChInfo, kRecSetupCount> m_inputChannels;
+};
+
+}  // namespace mixer

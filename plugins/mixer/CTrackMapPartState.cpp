@@ -1,0 +1,196 @@
+// The track map's part settings: mute, solo and volume of the parts, carried onto the groups
+// and from there onto the song's tracks.
+#include "plugins/mixer/CTrackMap.h"
+
+#include <algorithm>
+
+namespace mixer {
+
+namespace {
+
+constexpr int kMaxVolume = 127;
+
+}  // namespace
+
+// ---- Groups -------------------------------------------------------------------------------
+
+int CTrackMap::SetGroupMuteState(int channel, int value) {
+  if (channel < 0 || channel >= kMidiGroupCount) return 0;
+  CMIDIGroupInfo& group = m_midiGroups[channel];
+  group.mute = value;
+  const bool effective = m_master.mute || value;
+  const DWORD sounding = SoundingTrack(channel);
+  bool ok = true;
+  // The sounding track takes the mute; the group's other named tracks stay muted.
+  for (DWORD track : group.namedTracks)
+    if (track && m_host) ok = m_host->SetTrackFlag(track, 1, track == sounding ? effective : true) && ok;
+  return ok ? 1 : 0;
+}
+
+int CTrackMap::SetGroupSoloState(int channel, int value) {
+  if (channel < 0 || channel >= kMidiGroupCount) return 0;
+  CMIDIGroupInfo& group = m_midiGroups[channel];
+  group.solo = value;
+  const bool effective = !m_master.mute && value;
+  const DWORD sounding = SoundingTrack(channel);
+  bool ok = true;
+  for (DWORD track : group.namedTracks)
+    if (track && m_host) ok = m_host->SetTrackFlag(track, 0, track == sounding && effective) && ok;
+  return ok ? 1 : 0;
+}
+
+int CTrackMap::SetGroupVolumeState(int channel, int value, int changed) {
+  if (channel < 0 || channel >= kMidiGroupCount) return 0;
+  CMIDIGroupInfo& group = m_midiGroups[channel];
+  group.volume = std::min(value, kMaxVolume);
+  group.userVolume = changed;
+  const DWORD port = GetGroupPort(channel);
+  if (port && m_host) m_host->SendChannelVolume(port, static_cast<DWORD>(channel), static_cast<BYTE>(group.volume));
+  return 1;
+}
+
+int CTrackMap::SetAudioGroupMuteState(int g, int value) {
+  if (g < 0 || g >= kAudioGroupCount) return 0;
+  CAudioGroupInfo& group = m_audioGroups[g];
+  group.mute = value;
+  if (group.namedTrack && m_host) m_host->SetTrackFlag(group.namedTrack, 1, value != 0);
+  return 1;
+}
+
+int CTrackMap::SetAudioGroupSoloState(int g, int value) {
+  if (g < 0 || g >= kAudioGroupCount) return 0;
+  CAudioGroupInfo& group = m_audioGroups[g];
+  group.solo = value;
+  if (group.namedTrack && m_host) m_host->SetTrackFlag(group.namedTrack, 0, value != 0);
+  return 1;
+}
+
+// ---- MIDI parts ---------------------------------------------------------------------------
+
+int CTrackMap::GetPartMute(int kind, int index) {
+  if (kind == kBackingPart) return m_backing.mute;
+  const CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  return part ? part->mute : 0;
+}
+
+int CTrackMap::SetPartMute(int kind, int index, int value) {
+  if (kind == kBackingPart) {
+    m_backing.mute = value;
+    bool ok = true;
+    for (std::int32_t channel : m_backing.channels) ok = SetGroupMuteState(channel, value) && ok;
+    if (!value) SetBackingVolume(m_backing.volumeScale);
+    return ok ? 1 : 0;
+  }
+  CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  part->mute = value;
+  const int ok = SetGroupMuteState(part->channel, value);
+  if (!value && !part->userVolume) {
+    const int volume = DefaultGroupVolume(part->channel);
+    if (volume >= 0) {
+      SetGroupVolumeState(part->channel, volume, 0);
+      part->volume = m_midiGroups[part->channel].volume;
+    }
+  }
+  return ok;
+}
+
+int CTrackMap::GetPartSolo(int kind, int index) {
+  const CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  return part ? part->solo : 0;
+}
+
+int CTrackMap::SetPartSolo(int kind, int index, int value) {
+  CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  const int was = part->solo;
+  part->solo = value;
+  const int ok = SetGroupSoloState(part->channel, value);
+  if (was && !value) ReapplyMutes(part->channel);
+  return ok;
+}
+
+int CTrackMap::GetPartVolume(int kind, int index) {
+  if (kind == kBackingPart) return m_backing.volumeScale;
+  const CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  return part ? part->volume : 0;
+}
+
+int CTrackMap::SetPartVolume(int kind, int index, int value) {
+  if (kind == kBackingPart) return SetBackingVolume(value);
+  CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  part->volume = std::min(value, kMaxVolume);
+  part->userVolume = 1;
+  return SetGroupVolumeState(part->channel, part->volume, 1);
+}
+
+int CTrackMap::SetBackingVolume(int value) {
+  m_backing.volumeScale = value;
+  for (std::int32_t channel : m_backing.channels) {
+    const DWORD port = GetGroupPort(channel);
+    const int song = m_host && port ? m_host->SongChannelVolume(port, static_cast<DWORD>(channel)) : -1;
+    const int sent = std::min(kMaxVolume, song >= 0 ? song * value / 100 : value);
+    CMIDIGroupInfo& group = m_midiGroups[channel];
+    group.volume = sent;
+    group.userVolume = 0;
+    if (m_host) m_host->SendChannelVolume(port, static_cast<DWORD>(channel), static_cast<BYTE>(sent));
+  }
+  return 1;
+}
+
+int CTrackMap::SetMasterMute(int value) {
+  m_master.mute = value;
+  if (value) {
+    for (int c = 0; c < kMidiGroupCount; ++c) {
+      const CMIDIGroupInfo& group = m_midiGroups[c];
+      if (!SetGroupMuteState(c, group.mute) || !SetGroupSoloState(c, group.solo)) return 0;
+    }
+    return 1;
+  }
+  for (int i = 0; i < GetGuidePartCount(); ++i) {
+    SetPartMute(kGuidePart, i, m_guideParts[static_cast<std::size_t>(i)]->mute);
+    SetPartSolo(kGuidePart, i, m_guideParts[static_cast<std::size_t>(i)]->solo);
+  }
+  SetPartMute(kBackingPart, -1, m_backing.mute);
+  return 1;
+}
+
+// ---- Audio parts --------------------------------------------------------------------------
+
+int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
+  if (kind == kPlayAudioPart) {
+    CPlayAudioPartInfo* part = GetPlayAudioPart(index);
+    if (!part) return 0;
+    part->mute = value;
+    return SetAudioGroupMuteState(part->group, value);
+  }
+  CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part) return 0;
+  part->mute = value;
+  const int ok = SetAudioGroupMuteState(part->group, value);
+  if (part->partnerGroup >= 0) SetAudioGroupMuteState(part->partnerGroup, value);
+  return ok;
+}
+
+int CTrackMap::SetAudioPartSolo(int kind, int index, int value) {
+  if (kind == kPlayAudioPart) {
+    CPlayAudioPartInfo* part = GetPlayAudioPart(index);
+    if (!part) return 0;
+    const int was = part->solo;
+    part->solo = value;
+    const int ok = SetAudioGroupSoloState(part->group, value);
+    if (was && !value) ReapplyMutes(-1);
+    return ok;
+  }
+  CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part) return 0;
+  const int was = part->solo;
+  part->solo = value;
+  const int ok = SetAudioGroupSoloState(part->group, value);
+  if (part->partnerGroup >= 0) SetAudioGroupSoloState(part->partnerGroup, value);
+  if (was && !value) ReapplyMutes(-1);
+  return ok;
+}
+
+}  // namespace mixer

@@ -1,0 +1,33 @@
+#pragma once
+// TrackMapHost: what the track map needs of its document to read and change the song. The
+// document implements it over its player connection; every call comes with the document
+// lock held, on the UI thread.
+#include "player/PlayerContract.h"
+
+namespace mixer {
+
+class TrackMapHost {
+ public:
+  /// Song tracks in list order, read with the name (mask 0x1000001F); false at the end or on
+  /// failure. The caller owns the name and the extension reference of `info`.
+  virtual bool FirstTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) = 0;
+  virtual bool NextTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) = 0;
+  /// One track, read the same way.
+  virtual bool ReadTrack(DWORD track, _MPTRACKINFO& info) = 0;
+  /// Sets the track's flag bit `bit` (0 solo, 1 mute) to `on`; true without a write when it
+  /// already has that value.
+  virtual bool SetTrackFlag(DWORD track, int bit, bool on) = 0;
+  /// The track's record-arm parameter.
+  virtual bool GetRecordArm(DWORD track, DWORD& value) = 0;
+  /// Sets the record-arm parameter, or queues it for a retry when the host refuses it now.
+  virtual bool SetRecordArm(DWORD track, DWORD value) = 0;
+  /// Sends a control change 7 with `value` on `port` and `channel`.
+  virtual void SendChannelVolume(DWORD port, DWORD channel, BYTE value) = 0;
+  /// The volume the song itself last sent on `port` and `channel`; -1 when not known.
+  virtual int SongChannelVolume(DWORD port, DWORD channel) = 0;
+
+ protected:
+  ~TrackMapHost() = default;
+};
+
+}  // namespace mixer
