@@ -15,6 +15,7 @@
 #include "platform/sys/MessageTarget.h"
 #include "player/AudioInterfaces.h"
 #include "pluginsdk/CExtDoc.h"
+#include "pluginsdk/CMPLockScope.h"
 
 #include <memory>
 
@@ -133,10 +134,15 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int LoadTrackMap();
   int ReloadTrackMap();
   int UnloadTrackMap();
+  /// Follow a track's mute or solo switch changed in the song.
+  int OnTrackMuteChanged(DWORD track);
+  int OnTrackSoloChanged(DWORD track);
   /// MIDI part kind 1 guide part (index in its list), 2 backing part (index -1).
   int SetMidiPartMute(int kind, int index, int on);
   /// Switching a solo on clears every other part's solo.
   int SetMidiPartSolo(int kind, int index, int on);
+  /// Arming a guide part disarms every other one.
+  int SetMidiPartRecArm(int kind, int index, int on);
   /// Puts the recording set first (on) or last in the source priority.
   int SetRecordingFirst(bool on);
   int IsRecordingFirst() const;
@@ -159,8 +165,14 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   HRESULT SaveInto(IStorage* storage);
   HRESULT LoadFrom(IStorage* storage);
   HRESULT ApplyTrackControlChanges(IMPEventList* list);
+  /// Runs `change` inside the undo step `name`: the song lock first, then the document lock.
+  /// A failed change still closes its step; the entry it leaves changes nothing.
   template <class F>
-  int InSongStep(const char* name, F&& change);
+  auto InSongStep(const char* name, F&& change) {
+    pluginsdk::CMPLockScope scope(GetSongData(), 1, name);
+    sys::CriticalSectionLock lock(DocumentLock());
+    return change();
+  }
 
   // TrackMapHost
   bool FirstTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) override;

@@ -88,7 +88,7 @@ int CNerbMixerDocument::LoadDeferredSettings() {
   HRESULT hr = kept->Seek(0, STREAM_SEEK_SET, nullptr);
   // Opened read-write as every mixer element is; nothing is committed back into the stream.
   if (SUCCEEDED(hr)) hr = storage::StgOpenStorageOnStream(kept.Get(), kOpenMode, root.Put());
-  if (SUCCEEDED(hr)) hr = LoadFrom(root.Get());
+  if (SUCCEEDED(hr)) hr = InSongStep("NerbMixer Loading TrackMap", [&] { return LoadFrom(root.Get()); });
   m_session.SetModified(false);
   if (FAILED(hr)) {
     sys::CriticalSectionLock lock(DocumentLock());

@@ -3,8 +3,6 @@
 // its own name (the song lock first, then the document lock).
 #include "plugins/mixer/CNerbMixerDocument.h"
 
-#include "pluginsdk/CMPLockScope.h"
-
 namespace mixer {
 
 namespace {
@@ -47,10 +45,10 @@ bool CNerbMixerDocument::SetTrackFlag(DWORD track, int bit, bool on) {
 }
 
 bool CNerbMixerDocument::TrackNumber(DWORD track, DWORD& number) {
-  _MPTRACKINFO info{};
-  if (!GetTrk(track, info, kFlagsReadMask)) return false;
-  if (info.pUnkExtData) info.pUnkExtData->Release();
-  number = info.dwTrackNumber;
+  // The parameter is keyed by the track's number as the map last read it.
+  const TrackMapEntry* entry = m_trackMap.FindEntry(track);
+  if (!entry) return false;
+  number = entry->Number();
   return true;
 }
 
@@ -108,25 +106,26 @@ int CNerbMixerDocument::SongChannelVolume(DWORD, DWORD) { return -1; }
 
 // ---- Operations ---------------------------------------------------------------------------
 
-template <class F>
-int CNerbMixerDocument::InSongStep(const char* name, F&& change) {
-  pluginsdk::CMPLockScope scope(GetSongData(), 1, name);
-  int result = 0;
-  {
-    sys::CriticalSectionLock lock(DocumentLock());
-    result = change();
-  }
-  // A failed change still closes its step: the entry it leaves changes nothing.
-  scope.End(1);
-  return result;
-}
-
 int CNerbMixerDocument::LoadTrackMap() {
   return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong(); });
 }
 
 int CNerbMixerDocument::ReloadTrackMap() {
   return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.ReloadFromSong(); });
+}
+
+int CNerbMixerDocument::OnTrackMuteChanged(DWORD track) {
+  return InSongStep("NerbMixer Loading TrackMap", [&] {
+    m_trackMap.OnTrackSwitch2Changed(track);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::OnTrackSoloChanged(DWORD track) {
+  return InSongStep("NerbMixer Loading TrackMap", [&] {
+    m_trackMap.OnTrackSwitch1Changed(track);
+    return 1;
+  });
 }
 
 int CNerbMixerDocument::UnloadTrackMap() {
@@ -157,6 +156,22 @@ int CNerbMixerDocument::SetMidiPartSolo(int kind, int index, int on) {
       if (i != index && m_trackMap.GetPartSolo(kGuidePart, i)) m_trackMap.SetPartSolo(kGuidePart, i, 0);
     for (int i = 0; i < m_trackMap.GetPlayAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kPlayAudioPart, i, 0);
     for (int i = 0; i < m_trackMap.GetRecAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kRecAudioPart, i, 0);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::SetMidiPartRecArm(int kind, int index, int on) {
+  return InSongStep("Trackrec change", [&] {
+    CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+    if (!part) return 0;
+    const int old = part->recordArm;
+    if (!m_trackMap.SetPartRecord(kind, index, on)) {
+      m_trackMap.SetPartRecord(kind, index, old);
+      return 0;
+    }
+    if (on)
+      for (int i = 0; i < m_trackMap.GetGuidePartCount(); ++i)
+        if (i != index && m_trackMap.GetGuidePart(i)->recordArm) m_trackMap.SetPartRecord(kGuidePart, i, 0);
     return 1;
   });
 }

@@ -141,6 +141,9 @@ class CTrackMap : public CMixerObject {
   int GetPartSolo(int kind, int index);
   int SetPartSolo(int kind, int index, int value);
   int SetPartVolume(int kind, int index, int value);
+  /// A guide part's record arm reads as set only while its recording-set track is current.
+  int GetPartRecord(int kind, int index);
+  int SetPartRecord(int kind, int index, int value);
   int GetPartVolume(int kind, int index);
   int SetAudioPartMute(int kind, int index, int value);
   int SetAudioPartSolo(int kind, int index, int value);
@@ -149,6 +152,7 @@ class CTrackMap : public CMixerObject {
   int SetGroupMuteState(int channel, int value);
   int SetGroupSoloState(int channel, int value);
   int SetGroupVolumeState(int channel, int value, int changed);
+  int SetGroupRecordState(int channel, int value);
   int SetAudioGroupMuteState(int group, int value);
   int SetAudioGroupSoloState(int group, int value);
 

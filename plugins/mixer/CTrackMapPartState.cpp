@@ -49,6 +49,18 @@ int CTrackMap::SetGroupVolumeState(int channel, int value, int changed) {
   return 1;
 }
 
+int CTrackMap::SetGroupRecordState(int channel, int value) {
+  if (channel < 0 || channel >= kMidiGroupCount || !m_host) return 0;
+  CMIDIGroupInfo& group = m_midiGroups[channel];
+  group.recordArm = value;
+  const DWORD target = group.namedTracks[2] ? group.namedTracks[2] : group.presentTracks[2];
+  DWORD current = 0;
+  if (!target || !m_host->GetRecordArm(target, current)) return 0;
+  if ((current != 0) == (value != 0)) return 1;
+  if (!value) group.ClearEvents();
+  return m_host->SetRecordArm(target, value ? 1 : 0) ? 1 : 0;
+}
+
 int CTrackMap::SetAudioGroupMuteState(int g, int value) {
   if (g < 0 || g >= kAudioGroupCount) return 0;
   CAudioGroupInfo& group = m_audioGroups[g];
@@ -108,6 +120,24 @@ int CTrackMap::SetPartSolo(int kind, int index, int value) {
   const int ok = SetGroupSoloState(part->channel, value);
   if (was && !value) ReapplyMutes(part->channel);
   return ok;
+}
+
+int CTrackMap::GetPartRecord(int kind, int index) {
+  const CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  // A guide part reads as armed only while its recording-set track is the current track.
+  const CMIDIGroupInfo& group = m_midiGroups[part->channel];
+  for (DWORD track : {group.namedTracks[2], group.presentTracks[2]})
+    if (const TrackMapEntry* e = FindEntry(track))
+      if (static_cast<std::int32_t>(e->Number()) == m_currentTrackNumber) return part->recordArm;
+  return 0;
+}
+
+int CTrackMap::SetPartRecord(int kind, int index, int value) {
+  CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  part->recordArm = value;
+  return SetGroupRecordState(part->channel, value);
 }
 
 int CTrackMap::GetPartVolume(int kind, int index) {

@@ -1,0 +1,240 @@
+// The track map over songs of the mixer's layout on the plug-in host's real player: the
+// layout check, the groups and their sounding track, the parts, mutes and solos carried onto
+// the song's tracks, the record-arm retry, the undo steps and the saved form.
+#include "plugins/mixer/tests/DocumentRig.h"
+
+#include "platform/storage/MemoryStream.h"
+#include "song/CTrack.h"
+
+#include <gtest/gtest.h>
+
+using namespace mixer;
+using namespace mixertest;
+
+namespace {
+
+/// Keeps the name of the undo step open while the song changes.
+struct StepWatcher : song::ISongObserver {
+  explicit StepWatcher(song::CVelmoDoc& doc) : song(doc) { song.AddObserver(this); }
+  ~StepWatcher() override { song.RemoveObserver(this); }
+  void OnSongMessage(const tagMPMSG&) override {
+    std::string name;
+    if (song.UndoDepth() > 0 && song.GetUndoStepName(static_cast<std::int32_t>(song.UndoStepCount()) - 1, name))
+      last = name;
+  }
+  song::CVelmoDoc& song;
+  std::string last;
+};
+
+struct TrackMapRig : DocumentRig {
+  com::ComPtr<CNerbMixerDocument> doc = NewDocument();
+  StepWatcher steps{song};
+
+  explicit TrackMapRig(int last = 96) {
+    MakeLayoutSong(last);
+    Start(*doc);
+  }
+  CTrackMap& Map() { return doc->TrackMap(); }
+  DWORD Id(int number) { return Map().FindEntryByNumber(static_cast<DWORD>(number))->trackId; }
+  int Mute(int number) { return Track(number).Info().mute; }
+  /// The step open during the last change of the song.
+  std::string UndoName() { return steps.last; }
+};
+
+}  // namespace
+
+TEST(CTrackMap, TheLayoutDecidesWhetherASongLoads) {
+  TrackMapRig rig(80);  // no partner tracks: they may be missing
+  rig.SetTrack(1, "Piano");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  EXPECT_EQ(rig.Map().GetGuidePartCount(), 1);
+
+  // A MIDI track among the partner numbers breaks the layout; the groups and parts stay.
+  rig.MakeLayoutSong(96);
+  rig.SetTrack(85, "", -1, song::kTrackKindMidi);
+  EXPECT_EQ(rig.doc->ReloadTrackMap(), 0);
+  EXPECT_EQ(rig.Map().GetGuidePartCount(), 1);
+  EXPECT_EQ(rig.Map().GetMidiGroup(0).name, "Piano");
+}
+
+TEST(CTrackMap, ThePriorityChoosesTheSoundingTrack) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Song");   // channel 0, source 1
+  rig.SetTrack(17, "Acmp");  // source 2
+  rig.SetTrack(49, "User");  // source 3
+  rig.SetTrack(50, "Only user");  // channel 1: only its recording-set track is named
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+
+  struct Case {
+    std::vector<std::int32_t> priority;
+    int channel0, channel1;  // the sounding track's number, 0 none
+  };
+  const Case cases[] = {{{3, 2, 1}, 49, 50}, {{1, 3, 2}, 1, 0}, {{2, 1, 3}, 17, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(map.SetSourcePriority(c.priority), 1);
+    EXPECT_EQ(map.SoundingTrack(0), c.channel0 ? rig.Id(c.channel0) : 0u) << c.priority[0];
+    EXPECT_EQ(map.SoundingTrack(1), c.channel1 ? rig.Id(c.channel1) : 0u) << c.priority[0];
+  }
+  EXPECT_EQ(map.SetSourcePriority({1, 1, 2}), 0);
+  EXPECT_EQ(map.SetSourcePriority({0, 1, 2}), 0);
+  EXPECT_EQ(map.SourcePriority(), (std::vector<std::int32_t>{2, 1, 3}));
+  EXPECT_EQ(rig.doc->SetRecordingFirst(true), 1);
+  EXPECT_EQ(map.SourcePriority(), (std::vector<std::int32_t>{3, 2, 1}));
+  EXPECT_EQ(rig.UndoName(), "Priority change");
+}
+
+TEST(CTrackMap, GroupsBecomeGuidePartsBackingChannelsOrFree) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Melody");   // channel 0: guide part
+  rig.SetTrack(18, "Bass");    // channel 1: accompaniment only
+  rig.SetTrack(19, "Drums");   // channel 2: accompaniment only
+  rig.SetTrack(36, "Vocal");   // playback audio group 3
+  rig.SetTrack(66, "Mic");     // recording audio group 17
+  rig.SetTrack(82, "Mic R");   // its partner, group 33
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  EXPECT_EQ(map.GetGuidePartCount(), 1);
+  EXPECT_EQ(map.GetBackingPart().channels, (std::list<std::int32_t>{1, 2}));
+  EXPECT_EQ(map.FreeChannels().size(), 13u);
+  EXPECT_EQ(map.GetMidiGroup(0).guideRole, 5);
+  EXPECT_EQ(map.GetMidiGroup(1).guideRole, 0);
+  ASSERT_EQ(map.GetPlayAudioPartCount(), 1);
+  EXPECT_EQ(map.GetPlayAudioPart(0)->group, 3);
+  ASSERT_EQ(map.GetRecAudioPartCount(), 1);
+  EXPECT_EQ(map.GetRecAudioPart(0)->partnerGroup, 33);
+  EXPECT_EQ(map.GetSongKind(), 1);
+  EXPECT_EQ(map.GetMasterPart().name, "Master     ");
+
+  // A name on channel 1's song track turns the backing channel into a guide part; the
+  // partner losing its name leaves the recording part without one.
+  rig.SetTrack(2, "Bass line");
+  rig.SetTrack(82, "");
+  ASSERT_EQ(rig.doc->ReloadTrackMap(), 1);
+  EXPECT_EQ(map.GetGuidePartCount(), 2);
+  EXPECT_EQ(map.GetBackingPart().channels, (std::list<std::int32_t>{2}));
+  EXPECT_EQ(map.GetRecAudioPart(0)->partnerGroup, -1);
+}
+
+TEST(CTrackMap, AGuideMuteMutesEveryNamedTrackAndUnmutesOnlyTheSoundingOne) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Song");
+  rig.SetTrack(17, "Acmp");
+  rig.SetTrack(49, "User");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  ASSERT_EQ(rig.doc->SetMidiPartMute(kGuidePart, 0, 1), 1);
+  EXPECT_EQ(rig.UndoName(), "Trackmute change");
+  EXPECT_EQ(rig.Mute(1) + rig.Mute(17) + rig.Mute(49), 3);
+  ASSERT_EQ(rig.doc->SetMidiPartMute(kGuidePart, 0, 0), 1);
+  EXPECT_EQ(rig.Mute(49), 0);  // the sounding track under {3, 2, 1}
+  EXPECT_EQ(rig.Mute(1) + rig.Mute(17), 2);
+  EXPECT_EQ(rig.doc->SetMidiPartMute(kGuidePart, 5, 1), 0);
+}
+
+TEST(CTrackMap, TheBackingPartMutesOnlyWithAllItsTracks) {
+  TrackMapRig rig;
+  rig.SetTrack(18, "Bass");
+  rig.SetTrack(19, "Drums");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  rig.SetTrack(18, "Bass", 1);
+  rig.doc->OnTrackMuteChanged(rig.Id(18));
+
+  EXPECT_EQ(map.GetBackingPart().mute, 0);
+  rig.SetTrack(19, "Drums", 1);
+  rig.doc->OnTrackMuteChanged(rig.Id(19));
+  EXPECT_EQ(map.GetBackingPart().mute, 1);
+
+  // While the master mute is on, the song's switches are not followed.
+  map.SetMasterMute(1);
+  rig.SetTrack(19, "Drums", 0);
+  rig.doc->OnTrackMuteChanged(rig.Id(19));
+  EXPECT_EQ(map.GetMidiGroup(2).mute, 1);
+}
+
+TEST(CTrackMap, SoloingAGuidePartClearsTheOtherSolos) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "One");
+  rig.SetTrack(2, "Two");
+  rig.SetTrack(66, "Mic");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  ASSERT_EQ(map.SetAudioPartSolo(kRecAudioPart, 0, 1), 1);
+  ASSERT_EQ(rig.doc->SetMidiPartSolo(kGuidePart, 0, 1), 1);
+  EXPECT_EQ(rig.UndoName(), "Tracksolo change");
+  ASSERT_EQ(rig.doc->SetMidiPartSolo(kGuidePart, 1, 1), 1);
+  EXPECT_EQ(map.GetPartSolo(kGuidePart, 0), 0);
+  EXPECT_EQ(map.GetRecAudioPart(0)->solo, 0);
+  EXPECT_EQ(rig.Track(2).Info().solo, 1);
+  EXPECT_EQ(rig.Track(1).Info().solo, 0);
+  EXPECT_EQ(rig.Track(66).Info().solo, 0);
+}
+
+TEST(CTrackMap, AnArmRefusedDuringPlaybackIsAppliedAfterStop) {
+  TrackMapRig rig;
+  rig.SetTrack(49, "Take");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  rig.song.SetTransportBits(song::kPlaying);
+  ASSERT_EQ(rig.doc->SetMidiPartRecArm(kGuidePart, 0, 1), 1);
+  EXPECT_EQ(rig.Track(49).Info().extWords[1], 0);
+  EXPECT_EQ(rig.doc->RetryQueuedTrackParams(), 1);  // still playing: kept
+  rig.song.SetTransportBits(0);
+  EXPECT_EQ(rig.doc->RetryQueuedTrackParams(), 0);
+  EXPECT_EQ(rig.Track(49).Info().extWords[1], 1);
+  ASSERT_EQ(rig.doc->SetMidiPartRecArm(kGuidePart, 0, 0), 1);
+  EXPECT_EQ(rig.UndoName(), "Trackrec change");
+  EXPECT_EQ(rig.Track(49).Info().extWords[1], 0);
+}
+
+TEST(CTrackMap, TheSavedFormReadsBackAndSavesTheSameBytes) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Melody");
+  rig.SetTrack(18, "Bass");
+  rig.SetTrack(66, "Mic");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  rig.doc->TrackMap().SetPartVolume(kGuidePart, 0, 200);
+
+  com::ComPtr<IStream> first, second;
+  ASSERT_EQ(storage::CreateMemoryStream(first.Put()), S_OK);
+  ASSERT_EQ(rig.doc->Save(first.Get(), FALSE), S_OK);
+  const std::vector<std::uint8_t> bytes = Bytes(first.Get());
+
+  const std::string tree = OlefileTree(bytes);
+  for (const char* name : {"Trackmap", "MIDIGroupInfo0", "MIDIGroupInfo15", "AudioGroupInfo47",
+                           "GuidePartInfo0", "BackingPartInfo", "RecAudioPartInfo0", "MasterPartInfo",
+                           "RightPickup", "RecSetupInfo15", "AudioTemplate", "InputAudioChInfo15",
+                           "SettingInfo"})
+    EXPECT_NE(tree.find(std::string(name) + "\n"), std::string::npos) << name;
+
+  // The class header, then the 14 fields with each counted list followed by its words.
+  const std::string fields = OlefileRun(bytes, R"py(d = o.openstream('Trackmap').read()
+tag, schema, n = struct.unpack_from('<HHH', d, 0)
+print(hex(tag), schema, d[6:6+n].decode())
+w = list(struct.unpack_from('<%dI' % ((len(d) - 6 - n) // 4), d, 6 + n))
+print(w[:8])
+i = 8
+for _ in range(4):
+    c = w[i]; print(w[i+1:i+1+c]); i += 1 + c
+print(w[i:]))py");
+  EXPECT_EQ(fields,
+            "0xffff 1 CTrackMap\n[0, 0, 0, 1, 0, 1, 0, 1]\n"
+            "[2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]\n[]\n"
+            "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, "
+            "25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47]\n"
+            "[3, 2, 1]\n[0, 0]\n");
+
+  // Loaded into a second document on the same song, it saves the same bytes.
+  com::ComPtr<CNerbMixerDocument> other = rig.NewDocument();
+  rig.Start(*other);
+  ASSERT_EQ(first->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+  ASSERT_EQ(other->Load(first.Get()), S_OK);
+  ASSERT_EQ(other->LoadDeferredSettings(), 1);
+  EXPECT_EQ(other->TrackMap().IsLoaded(), 1);
+  ASSERT_EQ(other->TrackMap().GetGuidePartCount(), 1);
+  EXPECT_EQ(other->TrackMap().GetGuidePart(0)->volume, 127);
+  EXPECT_EQ(other->TrackMap().GetMidiGroup(0).namedTracks[0], rig.Id(1));
+  ASSERT_EQ(storage::CreateMemoryStream(second.Put()), S_OK);
+  ASSERT_EQ(other->Save(second.Get(), FALSE), S_OK);
+  EXPECT_EQ(Bytes(second.Get()), bytes);
+  other->MPDisconnect();
+}
