@@ -63,6 +63,7 @@ HRESULT CNerbMixerDocument::MPDisconnect() {
 
 HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
   if (message) {
+    RouteHostMessage(*message);
     OnHostMessage(*message);
     if (message->guidType == MPMSG_PORTS_CHANGED) PostToNotifyWindow(kNotifyPortsChanged, 0xFFFF);
     if (message->guidType == MPMSG_AUDIO_PORTS_CHANGED) PostToNotifyWindow(kNotifyAudioPortsChanged);
@@ -181,11 +182,22 @@ void CNerbMixerDocument::SendEvents(tagMPEVENT& event, _MPASYNC_MODE mode) {
 
 void CNerbMixerDocument::CreateNotifyWindow() {
   m_notifyWindow = sys::RegisterMessageTarget(std::make_shared<DroppingTarget>());
+  m_ownNotifyWindow = true;
 }
 
 void CNerbMixerDocument::DestroyNotifyWindow() {
-  if (m_notifyWindow) sys::UnregisterMessageTarget(m_notifyWindow);
+  if (m_notifyWindow && m_ownNotifyWindow) sys::UnregisterMessageTarget(m_notifyWindow);
   m_notifyWindow = nullptr;
+  m_ownNotifyWindow = false;
+}
+
+void CNerbMixerDocument::SetNotifyWindow(sys::HWND window) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  DestroyNotifyWindow();
+  if (window)
+    m_notifyWindow = window;
+  else
+    CreateNotifyWindow();
 }
 
 void CNerbMixerDocument::PostToNotifyWindow(UINT message, WPARAM wParam) {

@@ -37,6 +37,26 @@ inline constexpr UINT kNotifyDisplayOff = sys::WM_USER + 22;
 inline constexpr UINT kNotifyAudioPortsChanged = 0x41A;
 /// Record-arm changes wait in the retry queue.
 inline constexpr UINT kNotifyRetryTrackParams = 0x415;
+/// The track map's messages: a track's solo or mute switch changed (wParam the track), the
+/// two unnamed host broadcasts, the current track changed (wParam the source track), a
+/// song-stored setting changed (wParam its key index), tracks wait in the pending list, all
+/// tracks need a refresh, the map needs a reload, a recording switch changed.
+inline constexpr UINT kNotifyTrackSolo = sys::WM_USER + 13;
+inline constexpr UINT kNotifyTrackMute = sys::WM_USER + 14;
+inline constexpr UINT kNotify1039 = sys::WM_USER + 15;
+inline constexpr UINT kNotifyCurrentTrack = sys::WM_USER + 16;
+inline constexpr UINT kNotifySettingChanged = sys::WM_USER + 17;
+inline constexpr UINT kNotifyPendingTracks = sys::WM_USER + 18;
+inline constexpr UINT kNotifyRefreshAll = sys::WM_USER + 19;
+inline constexpr UINT kNotifyReload = sys::WM_USER + 20;
+inline constexpr UINT kNotifyRecordingSwitch = sys::WM_USER + 25;
+inline constexpr UINT kNotify1051 = sys::WM_USER + 27;
+
+/// The song-stored settings' keys {FA390001-4A88-11D8-A6E0-003031800E36} and the 16 after it.
+inline constexpr GUID kSettingsKeyBase = com::GuidLiteral("{FA390001-4A88-11D8-A6E0-003031800E36}");
+inline constexpr int kSettingsKeyCount = 17;
+/// The key's position in the family, or -1.
+int SettingsKeyIndex(const GUID& key);
 /// The page frame's redraw request: wParam the kind mask, lParam the unit index or -1.
 inline constexpr UINT kPageUpdate = sys::WM_USER + 1;
 /// The queue flags the mixer accepts of those the host offers.
@@ -148,6 +168,18 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int IsRecordingFirst() const;
   /// Applies the queued record-arm changes once the song has stopped; 1 while some remain.
   int RetryQueuedTrackParams();
+  // ---- Host messages for the mixer window
+  /// The window that receives the track map's messages; null goes back to dropping them.
+  void SetNotifyWindow(sys::HWND window);
+  /// Turns a host broadcast into messages for the notification window. [UI thread]
+  void RouteHostMessage(const tagMPMSG& message);
+  bool IsReloadPending() const;
+  bool IsUpdateBlocked() const;
+  std::vector<DWORD> PendingTracks() const;
+  /// Updates the pending tracks in order until one fails; the list ends empty. 1 when all
+  /// succeeded.
+  int UpdatePendingTracks();
+
   /// The map, for reading; the caller holds the document lock.
   CTrackMap& TrackMap() { return m_trackMap; }
 
@@ -186,6 +218,13 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);
 
+  void RouteTrackChange(const tagMPMSG& message);
+  void RouteBlockChange(const tagMPMSG& message);
+  void PostNotify(UINT message, DWORD value);
+  void RequestTrackUpdate(UINT message, DWORD track);
+  void RequestFullReload();
+  void RequestControlTrackUpdate(DWORD track);
+
   struct ArmRetry {
     DWORD track;
     DWORD value;
@@ -194,6 +233,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   MixerSession m_session;
   CTrackMap m_trackMap;
   std::vector<ArmRetry> m_armRetries;  // guarded by the document lock
+  std::vector<DWORD> m_pendingTracks;  // guarded by the document lock
+  bool m_reloadPending = false;
+  bool m_updateSuppressed = false;
+  bool m_ownNotifyWindow = false;
   com::ComPtr<IStream> m_keptStream;
   CMixerSwitchesHolder m_defaultSwitches;
   CSettingInfosCurrent m_currentSettings;

@@ -111,7 +111,10 @@ int CNerbMixerDocument::LoadTrackMap() {
 }
 
 int CNerbMixerDocument::ReloadTrackMap() {
-  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.ReloadFromSong(); });
+  return InSongStep("NerbMixer Loading TrackMap", [&] {
+    m_reloadPending = m_updateSuppressed = false;
+    return m_trackMap.ReloadFromSong();
+  });
 }
 
 int CNerbMixerDocument::OnTrackMuteChanged(DWORD track) {
@@ -131,6 +134,8 @@ int CNerbMixerDocument::OnTrackSoloChanged(DWORD track) {
 int CNerbMixerDocument::UnloadTrackMap() {
   return InSongStep("NerbMixer Unloading TrackMap", [&] {
     m_trackMap.Reset();
+    m_reloadPending = m_updateSuppressed = false;
+    m_pendingTracks.clear();
     return 1;
   });
 }

@@ -75,6 +75,8 @@ class CTrackMap : public CMixerObject {
   void Reset();
   void ReadSongTracks();
   void ReadSongTrack(DWORD track);
+  /// Drops the entry of a track the song deleted.
+  void RemoveEntry(DWORD track);
   int ValidateLayout() const;
   void AssignGroups();
   /// The MIDI source in force for `group`: 1, 2, 3 or 0 for none.
@@ -164,6 +166,8 @@ class CTrackMap : public CMixerObject {
   /// Which group of a stereo recording pair carries the record flag: 1 the second, 0 the first.
   std::int32_t pairTarget = 1;
   int IsLoaded() const { return m_loaded; }
+  /// The song-content kind the host last announced.
+  std::int32_t songContentKind = 0;
 
   // ---- Stored state
   void Serialize(CArchive& archive) override;

@@ -130,6 +130,12 @@ void CTrackMap::ReadSongTrack(DWORD track) {
   m_entries.insert(at, std::move(entry));
 }
 
+void CTrackMap::RemoveEntry(DWORD track) {
+  m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                 [&](const auto& e) { return e->trackId == track; }),
+                  m_entries.end());
+}
+
 int CTrackMap::ValidateLayout() const {
   auto present = [&](DWORD first, DWORD last, DWORD kind) {
     for (DWORD n = first; n <= last; ++n) {

@@ -4,6 +4,7 @@
 #include "plugins/mixer/tests/DocumentRig.h"
 
 #include "platform/storage/MemoryStream.h"
+#include "platform/sys/FakeMessageTarget.h"
 #include "song/CTrack.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +238,92 @@ print(w[i:]))py");
   ASSERT_EQ(other->Save(second.Get(), FALSE), S_OK);
   EXPECT_EQ(Bytes(second.Get()), bytes);
   other->MPDisconnect();
+}
+
+namespace {
+
+tagMPMSG TrackChange(DWORD track, DWORD fields) {
+  tagMPMSG message{};
+  message.guidType = MPMSG_DATA_CHANGED;
+  message.eType = MPDATA_TRACK;
+  message.dwFlags = MPFLAG_CHANGED | fields;
+  message.SrcId.dwTrackID = track;
+  return message;
+}
+
+struct NotifyRig : TrackMapRig {
+  std::shared_ptr<sys::FakeMessageTarget> target = std::make_shared<sys::FakeMessageTarget>();
+  sys::HWND window = sys::RegisterMessageTarget(target);
+
+  NotifyRig() { doc->SetNotifyWindow(window); }
+  ~NotifyRig() {
+    doc->SetNotifyWindow(nullptr);
+    sys::UnregisterMessageTarget(window);
+  }
+  /// The track map's messages posted so far.
+  std::vector<UINT> Posted() {
+    std::vector<UINT> codes;
+    for (const auto& m : target->Messages())
+      if (m.message >= kNotifyTrackSolo && m.message <= kNotify1051) codes.push_back(m.message);
+    return codes;
+  }
+  void Send(const tagMPMSG& message) {
+    tagMPMSG copy = message;
+    doc->MPNotify(&copy);
+  }
+};
+
+}  // namespace
+
+TEST(CNerbMixerDocumentMessages, TrackChangesAreCoalesced) {
+  NotifyRig rig;
+  // Before the parts exist a change asks for one full reload.
+  rig.Send(TrackChange(5, 0x200));
+  rig.Send(TrackChange(6, 0x200));
+  EXPECT_EQ(rig.Posted(), (std::vector<UINT>{kNotifyReload}));
+  EXPECT_TRUE(rig.doc->IsReloadPending());
+
+  rig.SetTrack(1, "Melody");
+  rig.SetTrack(2, "Bass");
+  ASSERT_EQ(rig.doc->ReloadTrackMap(), 1);
+  EXPECT_FALSE(rig.doc->IsUpdateBlocked());
+  const DWORD one = rig.Id(1), two = rig.Id(2), three = rig.Id(3);
+  for (DWORD track : {one, two, two, three}) rig.Send(TrackChange(track, 0x200));
+  EXPECT_EQ(rig.Posted(), (std::vector<UINT>{kNotifyReload, kNotifyPendingTracks}));
+  EXPECT_EQ(rig.doc->PendingTracks(), (std::vector<DWORD>{one, two, three}));
+
+  rig.SetTrack(2, "Bass line");
+  EXPECT_EQ(rig.doc->UpdatePendingTracks(), 1);
+  EXPECT_TRUE(rig.doc->PendingTracks().empty());
+  EXPECT_EQ(rig.doc->TrackMap().GetMidiGroup(1).name, "Bass line");
+
+  // A refresh of all tracks silences every single update until the window reloads.
+  rig.Send(TrackChange(one, 0x100));
+  rig.Send(TrackChange(one, 0x2000));
+  rig.Send(TrackChange(two, 0x200));
+  EXPECT_EQ(rig.Posted(), (std::vector<UINT>{kNotifyReload, kNotifyPendingTracks, kNotifyRefreshAll}));
+  EXPECT_TRUE(rig.doc->IsUpdateBlocked());
+}
+
+TEST(CNerbMixerDocumentMessages, SwitchesSettingsAndBlockChangesAreRouted) {
+  NotifyRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  rig.Send(TrackChange(rig.Id(1), 0x2000 | 0x1000));
+  tagMPMSG setting{};
+  setting.guidType = kSettingsKeyBase;
+  setting.guidType.Data1 += 16;
+  rig.Send(setting);
+  // A block change on a track other than the control track posts nothing; on it, an update.
+  tagMPMSG block{};
+  block.guidType = MPMSG_DATA_CHANGED;
+  block.eType = MPDATA_BLOCK;
+  block.dwFlags = MPFLAG_INSERTED;
+  block.SrcId.dwTrackID = rig.Id(4);
+  rig.Send(block);
+  block.SrcId.dwTrackID = rig.Id(0);
+  rig.Send(block);
+  EXPECT_EQ(rig.Posted(), (std::vector<UINT>{kNotifyTrackMute, kNotifyTrackSolo, kNotifySettingChanged,
+                                             kNotifyPendingTracks}));
+  EXPECT_EQ(rig.target->Messages()[2].wParam, 16u);
+  EXPECT_EQ(SettingsKeyIndex(MPMSG_DATA_CHANGED), -1);
 }
