@@ -13,6 +13,7 @@
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "platform/sys/MessageTarget.h"
+#include "platform/com/Variant.h"
 #include "player/AudioInterfaces.h"
 #include "pluginsdk/CExtDoc.h"
 #include "pluginsdk/CMPLockScope.h"
@@ -180,6 +181,18 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   /// succeeded.
   int UpdatePendingTracks();
 
+  // ---- Song-stored settings (key index 0-16)
+  /// Writes the mixer's value of the key when the song holds another one. 1 when they match
+  /// afterwards.
+  int StoreSetting(int index);
+  /// Applies the song's value of the key in its undo step: 1 when it matched or applied as
+  /// given; 0 when missing, of the wrong type or corrected.
+  int LoadSetting(int index);
+  /// Load, else store (and the keys that follow it); 0 for the keys only written.
+  int SyncSetting(int index);
+  int SyncAllSettings();
+  int StoreAllSettings();
+
   /// The map, for reading; the caller holds the document lock.
   CTrackMap& TrackMap() { return m_trackMap; }
 
@@ -218,6 +231,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);
 
+  bool GetSongSetting(const GUID& key, VARIANT& value);
+  bool SetSongSetting(const GUID& key, const VARIANT& value);
+  int SelectSongCurrentTrack(ULONG value);
   void RouteTrackChange(const tagMPMSG& message);
   void RouteBlockChange(const tagMPMSG& message);
   void PostNotify(UINT message, DWORD value);

@@ -90,6 +90,7 @@ class CTrackMap : public CMixerObject {
   /// The first entry whose number lies in [first, last] and whose channel is `channel`.
   const TrackMapEntry* FindSourceEntry(DWORD channel, DWORD first, DWORD last) const;
   std::int32_t CurrentTrackNumber() const { return m_currentTrackNumber; }
+  void SetCurrentTrackNumber(std::int32_t number) { m_currentTrackNumber = number; }
   DWORD ControlTrack() const;
 
   CMIDIGroupInfo& GetMidiGroup(int index) { return m_midiGroups[static_cast<std::size_t>(index)]; }
@@ -151,12 +152,29 @@ class CTrackMap : public CMixerObject {
   int SetAudioPartSolo(int kind, int index, int value);
   int SetMasterMute(int value);
   int GetMasterMute() const { return m_master.mute; }
+  /// Group-level setters: the group first, then the part that shows it.
+  int SetGroupMute(int channel, int value);
+  int SetGroupSolo(int channel, int value);
+  int SetGroupVolume(int channel, int value);
+  int SetGroupRecord(int channel, int value);
+  int SetAudioGroupMute(int group, int value);
+  int SetAudioGroupSolo(int group, int value);
+  int SetAudioGroupVolume(int group, int value);
+  int SetAudioGroupRecord(int group, int value);
+  int SetMasterPartVolume(int value);
   int SetGroupMuteState(int channel, int value);
   int SetGroupSoloState(int channel, int value);
   int SetGroupVolumeState(int channel, int value, int changed);
   int SetGroupRecordState(int channel, int value);
   int SetAudioGroupMuteState(int group, int value);
   int SetAudioGroupSoloState(int group, int value);
+  int SetAudioGroupRecordState(int group, int value);
+
+  // ---- Pickups
+  const std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() const { return m_melodyPickups; }
+  std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() { return m_melodyPickups; }
+  CGuidePartPickup& RightPickup() { return m_rightPickup; }
+  CGuidePartPickup& LeftPickup() { return m_leftPickup; }
 
   // ---- Switches
   std::int32_t pickupIndication = 0;
@@ -203,6 +221,9 @@ class CTrackMap : public CMixerObject {
   void FollowTrackSwitch(DWORD track, int bit);
   int DefaultGroupVolume(int channel) const;
   int SetBackingVolume(int value);
+  template <class F>
+  int SetAudioGroupValue(int group, int value, F&& setState, std::int32_t CPlayAudioPartInfo::*playField,
+                         std::int32_t CRecAudioPartInfo::*recField);
 
   TrackMapHost* m_host = nullptr;
   std::int32_t m_currentTrackNumber = -1;

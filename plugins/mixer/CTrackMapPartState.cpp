@@ -77,6 +77,108 @@ int CTrackMap::SetAudioGroupSoloState(int g, int value) {
   return 1;
 }
 
+int CTrackMap::SetAudioGroupRecordState(int g, int value) {
+  if (g < 0 || g >= kAudioGroupCount || !m_host) return 0;
+  CAudioGroupInfo& group = m_audioGroups[g];
+  group.recordArm = value;
+  return group.namedTrack && m_host->SetRecordArm(group.namedTrack, value ? 1 : 0) ? 1 : 0;
+}
+
+int CTrackMap::SetGroupMute(int channel, int value) {
+  if (!SetGroupMuteState(channel, value)) return 0;
+  if (CGuidePartInfo* part = GetGuidePart(FindGuidePartByChannel(channel))) {
+    part->mute = value;
+  } else if (IsBackingChannel(channel)) {
+    if (std::all_of(m_backing.channels.begin(), m_backing.channels.end(),
+                    [&](std::int32_t c) { return m_midiGroups[c].mute == value; }))
+      m_backing.mute = value;
+  }
+  return 1;
+}
+
+int CTrackMap::SetGroupSolo(int channel, int value) {
+  if (!SetGroupSoloState(channel, value)) return 0;
+  if (CGuidePartInfo* part = GetGuidePart(FindGuidePartByChannel(channel))) part->solo = value;
+  return 1;
+}
+
+int CTrackMap::SetGroupVolume(int channel, int value) {
+  if (CGuidePartInfo* part = GetGuidePart(FindGuidePartByChannel(channel))) {
+    if (part->volume == value) return 1;
+    part->volume = std::min(value, kMaxVolume);
+    part->userVolume = 1;
+    return SetGroupVolumeState(channel, part->volume, 1);
+  }
+  if (IsBackingChannel(channel)) return SetGroupVolumeState(channel, value, 0);
+  return 1;
+}
+
+int CTrackMap::SetGroupRecord(int channel, int value) {
+  if (!SetGroupRecordState(channel, value)) return 0;
+  if (CGuidePartInfo* part = GetGuidePart(FindGuidePartByChannel(channel))) part->recordArm = value;
+  return 1;
+}
+
+namespace {
+
+/// The part of `parts` showing audio group `g` as its own group.
+template <class Part>
+Part* PartOfGroup(std::vector<std::unique_ptr<Part>>& parts, int g) {
+  for (auto& part : parts)
+    if (part->group == g) return part.get();
+  return nullptr;
+}
+
+}  // namespace
+
+template <class F>
+int CTrackMap::SetAudioGroupValue(int g, int value, F&& setState, std::int32_t CPlayAudioPartInfo::*playField,
+                                  std::int32_t CRecAudioPartInfo::*recField) {
+  if (!setState(g, value)) return 0;
+  if (CPlayAudioPartInfo* part = playField ? PartOfGroup(m_playParts, g) : nullptr) (*part).*playField = value;
+  if (CRecAudioPartInfo* part = PartOfGroup(m_recParts, g)) {
+    (*part).*recField = value;
+    if (part->partnerGroup >= 0) setState(part->partnerGroup, value);
+  }
+  return 1;
+}
+
+int CTrackMap::SetAudioGroupMute(int g, int value) {
+  return SetAudioGroupValue(g, value, [&](int group, int v) { return SetAudioGroupMuteState(group, v); },
+                            &CPlayAudioPartInfo::mute, &CRecAudioPartInfo::mute);
+}
+
+int CTrackMap::SetAudioGroupSolo(int g, int value) {
+  return SetAudioGroupValue(g, value, [&](int group, int v) { return SetAudioGroupSoloState(group, v); },
+                            &CPlayAudioPartInfo::solo, &CRecAudioPartInfo::solo);
+}
+
+int CTrackMap::SetAudioGroupVolume(int g, int value) {
+  return SetAudioGroupValue(
+      g, value,
+      [&](int group, int v) {
+        if (group < 0 || group >= kAudioGroupCount) return 0;
+        m_audioGroups[group].volume = v;
+        return 1;
+      },
+      &CPlayAudioPartInfo::volume, &CRecAudioPartInfo::volume);
+}
+
+int CTrackMap::SetAudioGroupRecord(int g, int value) {
+  // Only stereo pairs are armed: the pair target names the group that carries the flag.
+  for (auto& part : m_recParts) {
+    if (part->group != g || part->partnerGroup < 0) continue;
+    part->recordArm = value;
+    if (SetAudioGroupRecordState(pairTarget ? part->partnerGroup : part->group, value)) return 1;
+  }
+  return 0;
+}
+
+int CTrackMap::SetMasterPartVolume(int value) {
+  m_master.volume = value;
+  return 1;
+}
+
 // ---- MIDI parts ---------------------------------------------------------------------------
 
 int CTrackMap::GetPartMute(int kind, int index) {
