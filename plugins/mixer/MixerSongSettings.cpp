@@ -1,5 +1,6 @@
 #include "plugins/mixer/MixerSongSettings.h"
 
+#include "plugins/mixer/MixerLookupTables.h"
 #include "platform/sys/CodePage.h"
 
 #include <cstring>
@@ -140,16 +141,10 @@ const char* SettingLoadStep(int index) {
 }
 
 LanguageInfo LookupLanguage(const std::string& code) {
-  static const struct {
-    const char* code;
-    int charset, codePage;
-    const char* font;
-  } kLanguages[] = {{"L1", 0, 1252, "Arial"},      {"JP", 128, 932, "MS UI Gothic"}, {"KR", 129, 949, "GulimChe"},
-                    {"HZ", 134, 936, "SimSun"},    {"B5", 136, 950, "MingLiU"},      {"CY", 204, 1251, "Arial"},
-                    {"VN", 163, 1258, "Tahoma"}};
-  for (const auto& l : kLanguages)
-    if (code == l.code) return {l.charset, l.codePage, l.font};
-  return {};
+  const CLanguageFontTable table;
+  const CLanguageFontTable::Entry* entry = table.GetEntryOf(code.c_str());
+  if (!entry) return {};
+  return {entry->charset, static_cast<int>(entry->codePage), entry->faceName};
 }
 
 std::string PickupDescription(CTrackMap& map, const LanguageInfo& language) {
