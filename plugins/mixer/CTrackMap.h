@@ -11,6 +11,7 @@
 #include "plugins/mixer/MixerPartRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/TrackMapHost.h"
+#include "platform/sys/MultimediaTimer.h"
 
 #include <array>
 #include <memory>
@@ -176,6 +177,15 @@ class CTrackMap : public CMixerObject {
   CGuidePartPickup& RightPickup() { return m_rightPickup; }
   CGuidePartPickup& LeftPickup() { return m_leftPickup; }
 
+  // ---- Meters
+  /// The meter of a MIDI part: its channel's level, 0 while muted and not soloed; the
+  /// level then falls by the steps since the part's last reading. The backing part answers
+  /// its highest channel. Each answer raises the master's MIDI level. [allocates nothing]
+  int GetPartLevel(int kind, int index);
+  /// The millisecond clock of the meters.
+  using MillisecondClock = DWORD (*)();
+  void SetClock(MillisecondClock clock) { m_clock = clock; }
+
   // ---- Switches
   std::int32_t pickupIndication = 0;
   std::int32_t midiRecording = 0;
@@ -226,6 +236,7 @@ class CTrackMap : public CMixerObject {
                          std::int32_t CRecAudioPartInfo::*recField);
 
   TrackMapHost* m_host = nullptr;
+  MillisecondClock m_clock = &sys::timeGetTime;
   std::int32_t m_currentTrackNumber = -1;
   std::vector<std::unique_ptr<TrackMapEntry>> m_entries;
   std::array<CMIDIGroupInfo, kMidiGroupCount> m_midiGroups;

@@ -13,7 +13,6 @@ IMPLEMENT_SERIAL(CTrackMap, CMixerObject, kRecordSchema)
 
 namespace {
 
-constexpr DWORD kTrackReadMask = 0x1000001F;
 constexpr DWORD kKindMidi = 2;
 constexpr DWORD kKindAudio = 4;
 

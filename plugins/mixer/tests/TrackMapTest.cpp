@@ -327,3 +327,39 @@ TEST(CNerbMixerDocumentMessages, SwitchesSettingsAndBlockChangesAreRouted) {
   EXPECT_EQ(rig.target->Messages()[2].wParam, 16u);
   EXPECT_EQ(SettingsKeyIndex(MPMSG_DATA_CHANGED), -1);
 }
+
+namespace {
+
+DWORD g_now = 1000;
+DWORD TestClock() { return g_now; }
+
+}  // namespace
+
+TEST(CTrackMap, MetersFallOneStepPerFifteenMilliseconds) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Melody");
+  rig.SetTrack(18, "Bass");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  map.SetClock(&TestClock);
+  map.GetMidiGroup(0).meterLevel = 100;
+  map.GetMidiGroup(1).meterLevel = 60;
+  EXPECT_EQ(map.GetPartLevel(kGuidePart, 0), 100);
+  EXPECT_EQ(map.GetMidiGroup(0).meterLevel, 100 - 1000 / 15);  // no reading since time 0
+  map.GetMidiGroup(0).meterLevel = 100;
+  g_now += 14;
+  EXPECT_EQ(map.GetPartLevel(kGuidePart, 0), 100);
+  EXPECT_EQ(map.GetMidiGroup(0).meterLevel, 100);
+  g_now += 150;
+  EXPECT_EQ(map.GetPartLevel(kGuidePart, 0), 100);
+  EXPECT_EQ(map.GetMidiGroup(0).meterLevel, 90);
+  EXPECT_EQ(map.GetMasterPart().meterPeak, 100);
+
+  // A muted part reads 0; the backing part reads its loudest channel.
+  map.GetGuidePart(0)->mute = 1;
+  EXPECT_EQ(map.GetPartLevel(kGuidePart, 0), 0);
+  EXPECT_EQ(map.GetPartLevel(kBackingPart, -1), 60);
+  g_now -= 100;  // a clock that went backwards clears the level
+  map.GetPartLevel(kBackingPart, -1);
+  EXPECT_EQ(map.GetMidiGroup(1).meterLevel, 0);
+}
