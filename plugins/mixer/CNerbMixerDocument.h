@@ -9,6 +9,7 @@
 // thread; MPOnTime also on the transport thread; Process on the audio thread; the event
 // lists on the player's threads.
 #include "plugins/mixer/CTrackMap.h"
+#include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
@@ -169,6 +170,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int IsRecordingFirst() const;
   /// Applies the queued record-arm changes once the song has stopped; 1 while some remain.
   int RetryQueuedTrackParams();
+  // ---- MIDI volume tracking
+  /// Reads the song's MIDI ports and which of them the soft synthesizer serves. [UI thread]
+  bool LoadMidiPorts();
+
   // ---- Host messages for the mixer window
   /// The window that receives the track map's messages; null goes back to dropping them.
   void SetNotifyWindow(sys::HWND window);
@@ -231,6 +236,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);
 
+  bool IsSoftSynthPort(DWORD port);
   bool GetSongSetting(const GUID& key, VARIANT& value);
   bool SetSongSetting(const GUID& key, const VARIANT& value);
   int SelectSongCurrentTrack(ULONG value);
@@ -248,6 +254,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
 
   MixerSession m_session;
   CTrackMap m_trackMap;
+  MidiVolumeTracker m_volumes;  // guarded by the document lock
   std::vector<ArmRetry> m_armRetries;  // guarded by the document lock
   std::vector<DWORD> m_pendingTracks;  // guarded by the document lock
   bool m_reloadPending = false;

@@ -3,6 +3,8 @@
 // its own name (the song lock first, then the document lock).
 #include "plugins/mixer/CNerbMixerDocument.h"
 
+#include "player/TaskMemory.h"
+
 namespace mixer {
 
 namespace {
@@ -102,7 +104,35 @@ void CNerbMixerDocument::SendChannelVolume(DWORD port, DWORD channel, BYTE value
   SendEvents(box.Event(), MPSENDTOPORT);
 }
 
-int CNerbMixerDocument::SongChannelVolume(DWORD, DWORD) { return -1; }
+int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {
+  const int index = m_volumes.FindPort(port);
+  return index < 0 ? -1 : m_volumes.SongChannelVolume(index, static_cast<int>(channel & 0xF));
+}
+
+bool CNerbMixerDocument::IsSoftSynthPort(DWORD port) {
+  struct {
+    DWORD port;
+    DWORD answer;
+  } query{port, 0};
+  LONGLONG changed = 0;
+  return GetParameters() &&
+         SUCCEEDED(GetParameters()->MPGetParameter(MPPARAM_SOFTSYNTH_QUERY, 0, &changed, sizeof query, &query)) &&
+         query.answer == 1;
+}
+
+bool CNerbMixerDocument::LoadMidiPorts() {
+  MPPORTLIST list{};
+  std::vector<MidiVolumeTracker::Port> ports;
+  const bool read = GetSongPorts(list);
+  for (DWORD i = 0; read && i < list.cPorts; ++i) {
+    ports.push_back({list.pPorts[i].dwPortID, IsSoftSynthPort(list.pPorts[i].dwPortID), {}});
+    player::TaskFree(list.pPorts[i].pszName);
+  }
+  if (read) player::TaskFree(list.pPorts);
+  sys::CriticalSectionLock lock(DocumentLock());
+  m_volumes.Load(std::move(ports));
+  return read;
+}
 
 // ---- Operations ---------------------------------------------------------------------------
 
