@@ -19,7 +19,9 @@
 #include "pluginsdk/CExtDoc.h"
 #include "pluginsdk/CMPLockScope.h"
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace mixer {
 
@@ -165,6 +167,18 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetMidiPartSolo(int kind, int index, int on);
   /// Arming a guide part disarms every other one.
   int SetMidiPartRecArm(int kind, int index, int on);
+  /// Audio kind 1 playback part, 2 recording part.
+  int SetAudioPartMute(int kind, int index, int on);
+  /// Switching a solo on clears every guide part's and every other audio part's solo.
+  int SetAudioPartSolo(int kind, int index, int on);
+  /// No undo step; refused for a recording part without a partner.
+  int SetAudioPartRecArm(int kind, int index, int on);
+  int SetMasterMute(int on);
+  int SetMidiPartVolume(int kind, int index, int volume);
+  /// 1 when the part had a volume of the user's and went back to the device's default.
+  int RestoreMidiPartVolume(int kind, int index);
+  int SetAudioPartVolume(int kind, int index, int volume);
+  int SetMasterVolume(int volume);
   /// Puts the recording set first (on) or last in the source priority.
   int SetRecordingFirst(bool on);
   int IsRecordingFirst() const;
@@ -240,6 +254,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool GetSongSetting(const GUID& key, VARIANT& value);
   bool SetSongSetting(const GUID& key, const VARIANT& value);
   int SelectSongCurrentTrack(ULONG value);
+  template <class ReadOld, class Write, class Then>
+  int ChangePart(const char* step, std::initializer_list<int> writeBack, ReadOld&& get, Write&& set, Then&& after);
+  void ClearSolosBut(int kind, int index, bool audio);
   void RouteTrackChange(const tagMPMSG& message);
   void RouteBlockChange(const tagMPMSG& message);
   void PostNotify(UINT message, DWORD value);

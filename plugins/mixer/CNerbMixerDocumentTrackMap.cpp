@@ -170,64 +170,6 @@ int CNerbMixerDocument::UnloadTrackMap() {
   });
 }
 
-int CNerbMixerDocument::SetMidiPartMute(int kind, int index, int on) {
-  return InSongStep("Trackmute change", [&] {
-    const int old = m_trackMap.GetPartMute(kind, index);
-    if (m_trackMap.SetPartMute(kind, index, on)) return 1;
-    m_trackMap.SetPartMute(kind, index, old);
-    return 0;
-  });
-}
-
-int CNerbMixerDocument::SetMidiPartSolo(int kind, int index, int on) {
-  return InSongStep("Tracksolo change", [&] {
-    const int old = m_trackMap.GetPartSolo(kind, index);
-    if (!m_trackMap.SetPartSolo(kind, index, on)) {
-      m_trackMap.SetPartSolo(kind, index, old);
-      return 0;
-    }
-    if (!on) return 1;
-    for (int i = 0; i < m_trackMap.GetGuidePartCount(); ++i)
-      if (i != index && m_trackMap.GetPartSolo(kGuidePart, i)) m_trackMap.SetPartSolo(kGuidePart, i, 0);
-    for (int i = 0; i < m_trackMap.GetPlayAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kPlayAudioPart, i, 0);
-    for (int i = 0; i < m_trackMap.GetRecAudioPartCount(); ++i) m_trackMap.SetAudioPartSolo(kRecAudioPart, i, 0);
-    return 1;
-  });
-}
-
-int CNerbMixerDocument::SetMidiPartRecArm(int kind, int index, int on) {
-  return InSongStep("Trackrec change", [&] {
-    CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
-    if (!part) return 0;
-    const int old = part->recordArm;
-    if (!m_trackMap.SetPartRecord(kind, index, on)) {
-      m_trackMap.SetPartRecord(kind, index, old);
-      return 0;
-    }
-    if (on)
-      for (int i = 0; i < m_trackMap.GetGuidePartCount(); ++i)
-        if (i != index && m_trackMap.GetGuidePart(i)->recordArm) m_trackMap.SetPartRecord(kGuidePart, i, 0);
-    return 1;
-  });
-}
-
-int CNerbMixerDocument::SetRecordingFirst(bool on) {
-  return InSongStep("Priority change", [&] {
-    const std::vector<std::int32_t>& old = m_trackMap.SourcePriority();
-    if (old.size() != 3) return 0;
-    std::vector<std::int32_t> others;
-    for (std::int32_t entry : old) {
-      if (entry < 1 || entry > 3) return 0;
-      if (entry != 3) others.push_back(entry);
-    }
-    std::vector<std::int32_t> priority;
-    if (on) priority.push_back(3);
-    priority.insert(priority.end(), others.begin(), others.end());
-    if (!on) priority.push_back(3);
-    return m_trackMap.SetSourcePriority(priority);
-  });
-}
-
 int CNerbMixerDocument::IsRecordingFirst() const {
   sys::CriticalSectionLock lock(DocumentLock());
   const auto& priority = m_trackMap.SourcePriority();

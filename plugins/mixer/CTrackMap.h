@@ -149,6 +149,15 @@ class CTrackMap : public CMixerObject {
   int GetPartRecord(int kind, int index);
   int SetPartRecord(int kind, int index, int value);
   int GetPartVolume(int kind, int index);
+  /// Back to the device's default volume when the user had set one: 1 when it restored.
+  int RestorePartVolume(int kind, int index);
+  int GetAudioPartMute(int kind, int index);
+  int GetAudioPartSolo(int kind, int index);
+  int GetAudioPartVolume(int kind, int index);
+  int SetAudioPartVolume(int kind, int index, int value);
+  /// A recording part is armed only as a stereo pair: on the group the pair target names.
+  int GetAudioPartRecord(int kind, int index);
+  int SetAudioPartRecord(int kind, int index, int value);
   int SetAudioPartMute(int kind, int index, int value);
   int SetAudioPartSolo(int kind, int index, int value);
   int SetMasterMute(int value);

@@ -271,6 +271,19 @@ int CTrackMap::SetBackingVolume(int value) {
   return 1;
 }
 
+int CTrackMap::RestorePartVolume(int kind, int index) {
+  CGuidePartInfo* part = kind == kGuidePart ? GetGuidePart(index) : nullptr;
+  if (!part || !part->userVolume) return 0;
+  const DWORD port = GetGroupPort(part->channel);
+  const int song = m_host ? m_host->SongChannelVolume(port, static_cast<DWORD>(part->channel)) : -1;
+  const int value = song >= 0 ? song : 100;
+  if (m_host) m_host->SendChannelVolume(port, static_cast<DWORD>(part->channel), static_cast<BYTE>(value));
+  CMIDIGroupInfo& group = m_midiGroups[static_cast<std::size_t>(part->channel)];
+  group.volume = part->volume = value;
+  group.userVolume = part->userVolume = 0;
+  return 1;
+}
+
 int CTrackMap::SetMasterMute(int value) {
   m_master.mute = value;
   if (value) {
@@ -289,6 +302,61 @@ int CTrackMap::SetMasterMute(int value) {
 }
 
 // ---- Audio parts --------------------------------------------------------------------------
+
+namespace {
+
+/// The stored field of an audio part, 0 for a part that does not exist.
+template <class Map>
+int AudioPartField(Map& map, int kind, int index, std::int32_t CPlayAudioPartInfo::*play,
+                   std::int32_t CRecAudioPartInfo::*rec) {
+  if (kind == kPlayAudioPart) {
+    const CPlayAudioPartInfo* part = map.GetPlayAudioPart(index);
+    return part && play ? (*part).*play : 0;
+  }
+  const CRecAudioPartInfo* part = kind == kRecAudioPart ? map.GetRecAudioPart(index) : nullptr;
+  return part ? (*part).*rec : 0;
+}
+
+}  // namespace
+
+int CTrackMap::GetAudioPartMute(int kind, int index) {
+  return AudioPartField(*this, kind, index, &CPlayAudioPartInfo::mute, &CRecAudioPartInfo::mute);
+}
+
+int CTrackMap::GetAudioPartSolo(int kind, int index) {
+  return AudioPartField(*this, kind, index, &CPlayAudioPartInfo::solo, &CRecAudioPartInfo::solo);
+}
+
+int CTrackMap::GetAudioPartVolume(int kind, int index) {
+  return AudioPartField(*this, kind, index, &CPlayAudioPartInfo::volume, &CRecAudioPartInfo::volume);
+}
+
+int CTrackMap::GetAudioPartRecord(int kind, int index) {
+  return AudioPartField(*this, kind, index, nullptr, &CRecAudioPartInfo::recordArm);
+}
+
+int CTrackMap::SetAudioPartVolume(int kind, int index, int value) {
+  if (kind == kPlayAudioPart) {
+    CPlayAudioPartInfo* part = GetPlayAudioPart(index);
+    if (!part) return 0;
+    part->volume = value;
+    m_audioGroups[static_cast<std::size_t>(part->group)].volume = value;
+    return 1;
+  }
+  CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part) return 0;
+  part->volume = value;
+  m_audioGroups[static_cast<std::size_t>(part->group)].volume = value;
+  if (part->partnerGroup >= 0) m_audioGroups[static_cast<std::size_t>(part->partnerGroup)].volume = value;
+  return 1;
+}
+
+int CTrackMap::SetAudioPartRecord(int kind, int index, int value) {
+  CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part || part->partnerGroup < 0) return 0;
+  part->recordArm = value;
+  return SetAudioGroupRecordState(pairTarget ? part->partnerGroup : part->group, value);
+}
 
 int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
   if (kind == kPlayAudioPart) {

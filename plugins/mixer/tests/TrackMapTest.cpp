@@ -5,6 +5,10 @@
 
 #include "platform/storage/MemoryStream.h"
 #include "platform/sys/FakeMessageTarget.h"
+#include "plugins/mixer/MixerSongSettings.h"
+#include "player/ProjectValues.h"
+
+#include <functional>
 #include "song/CTrack.h"
 
 #include <gtest/gtest.h>
@@ -362,4 +366,48 @@ TEST(CTrackMap, MetersFallOneStepPerFifteenMilliseconds) {
   g_now -= 100;  // a clock that went backwards clears the level
   map.GetPartLevel(kBackingPart, -1);
   EXPECT_EQ(map.GetMidiGroup(1).meterLevel, 0);
+}
+
+TEST(CNerbMixerDocumentParts, EachChangeOpensItsStepAndWritesTheSongBack) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Melody");
+  rig.SetTrack(36, "Vocal");
+  rig.SetTrack(66, "Mic");  // no partner
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  com::ComPtr<IMPParameters> parameters;
+  ASSERT_EQ(rig.player->QueryInterface(IMPParameters::kIid, reinterpret_cast<void**>(parameters.Put())), S_OK);
+  CNerbMixerDocument& doc = *rig.doc;
+
+  struct Case {
+    const char* step;
+    std::function<int()> change;
+    int key;  // the song-stored setting written back
+  };
+  const Case cases[] = {
+      {"Trackmute change", [&] { return doc.SetMidiPartMute(kGuidePart, 0, 1); }, 6},
+      {"Trackmute change", [&] { return doc.SetAudioPartMute(kPlayAudioPart, 0, 1); }, 10},
+      {"Tracksolo change", [&] { return doc.SetAudioPartSolo(kPlayAudioPart, 0, 1); }, 11},
+      {"Tracksolo change", [&] { return doc.SetMidiPartSolo(kGuidePart, 0, 1); }, 7},
+  };
+  for (const Case& c : cases) {
+    rig.steps.last.clear();
+    EXPECT_EQ(c.change(), 1) << c.step;
+    EXPECT_EQ(rig.UndoName(), c.step);
+    VARIANT value{};
+    EXPECT_EQ(ReadProjectValue(parameters.Get(), SettingsKey(c.key), value), S_OK) << c.key;
+  }
+  // The MIDI solo cleared the audio part's solo.
+  EXPECT_EQ(doc.TrackMap().GetPlayAudioPart(0)->solo, 0);
+  EXPECT_EQ(rig.Track(36).Info().solo, 0);
+
+  // A volume the user set goes back to the default once; then there is nothing to restore.
+  EXPECT_EQ(doc.SetMidiPartVolume(kGuidePart, 0, 90), 1);
+  EXPECT_EQ(doc.RestoreMidiPartVolume(kGuidePart, 0), 1);
+  EXPECT_EQ(doc.TrackMap().GetGuidePart(0)->volume, 100);
+  EXPECT_EQ(doc.RestoreMidiPartVolume(kGuidePart, 0), 0);
+
+  // A recording part without a partner cannot be armed.
+  EXPECT_EQ(doc.SetAudioPartRecArm(kRecAudioPart, 0, 1), 0);
+  EXPECT_EQ(doc.TrackMap().GetRecAudioPart(0)->recordArm, 0);
+  EXPECT_EQ(doc.TrackMap().SetAudioGroupRecord(16, 1), 0);
 }
