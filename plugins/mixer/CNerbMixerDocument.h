@@ -179,6 +179,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int RestoreMidiPartVolume(int kind, int index);
   int SetAudioPartVolume(int kind, int index, int volume);
   int SetMasterVolume(int volume);
+  /// Installs an audio input template as the recording inputs.
+  int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// Switching off disarms every recording part.
+  int SetAudioRecordingEnabled(bool on);
   /// Puts the recording set first (on) or last in the source priority.
   int SetRecordingFirst(bool on);
   int IsRecordingFirst() const;
@@ -246,6 +250,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool GetRecordArm(DWORD track, DWORD& value) override;
   bool SetRecordArm(DWORD track, DWORD value) override;
   void SendChannelVolume(DWORD port, DWORD channel, BYTE value) override;
+  bool RenameTrack(DWORD track, const std::string& name, bool& changed) override;
+  bool InsertAudioTrack(DWORD port, DWORD channelWord) override;
+  void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
   int SongChannelVolume(DWORD port, DWORD channel) override;
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);

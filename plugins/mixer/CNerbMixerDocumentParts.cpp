@@ -145,6 +145,23 @@ int CNerbMixerDocument::SetMasterVolume(int volume) {
       Setter([&](int v) { return m_trackMap.SetMasterPartVolume(v); }, volume), kNothing);
 }
 
+int CNerbMixerDocument::SetAudioTemplate(const std::string& name, const AudioInputSetting& setting) {
+  return InSongStep("NerbMixer Create Track", [&] { return m_trackMap.SetAudioTemplate(name, setting); });
+}
+
+int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {
+  const int result = InSongStep("NerbMixer Create Track", [&] {
+    m_currentSettings.switches.audioRecording = on ? 1 : 0;
+    m_trackMap.SetAudioRecordingEnabled(on ? 1 : 0);
+    if (!on)
+      for (int i = 0; i < m_trackMap.GetRecAudioPartCount(); ++i) m_trackMap.SetAudioPartRecord(kRecAudioPart, i, 0);
+    StoreSetting(kAudioArmKey);
+    if (!m_reloadPending && !m_updateSuppressed) PostToNotifyWindow(kNotifyRecordingSwitch);
+    return 1;
+  });
+  return result;
+}
+
 int CNerbMixerDocument::SetRecordingFirst(bool on) {
   return InSongStep("Priority change", [&] {
     const std::vector<std::int32_t>& old = m_trackMap.SourcePriority();

@@ -3,6 +3,7 @@
 // its own name (the song lock first, then the document lock).
 #include "plugins/mixer/CNerbMixerDocument.h"
 
+#include "platform/sys/CodePage.h"
 #include "player/TaskMemory.h"
 
 namespace mixer {
@@ -14,6 +15,7 @@ constexpr DWORD kFlagsReadMask = 0x1F;
 constexpr DWORD kSoloMask = 0x1000;
 constexpr DWORD kMuteMask = 0x2000;
 constexpr BYTE kVolumeController = 7;
+constexpr DWORD kNameMask = 0x200;
 
 /// The record-arm parameter's record: the value and the track's number.
 struct TrackValueRecord {
@@ -102,6 +104,33 @@ void CNerbMixerDocument::SendChannelVolume(DWORD port, DWORD channel, BYTE value
   box.SetControl(channel, kVolumeController, value, 0, 0);
   box.Event().dwPortID = port;
   SendEvents(box.Event(), MPSENDTOPORT);
+}
+
+bool CNerbMixerDocument::RenameTrack(DWORD track, const std::string& name, bool& changed) {
+  changed = false;
+  _MPTRACKINFO info{};
+  if (!GetTrk(track, info, kTrackReadMask)) return false;
+  CMPTrackInfoBox box;
+  box.Assign(info);
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  player::TaskFree(info.pszName);
+  // Compared byte for byte in the song's code page.
+  const OLECHAR* old = box.Info().pszName;
+  if ((old ? sys::LegacyFromWide(old) : std::string()) == name) return true;
+  box.SetName(sys::WideFromLegacy(name).c_str());
+  if (!SetTrk(track, box.Info(), kNameMask)) return false;
+  changed = true;
+  return true;
+}
+
+bool CNerbMixerDocument::InsertAudioTrack(DWORD port, DWORD channelWord) {
+  _MPTRACKINFO info{};
+  info.dwKind = 4;
+  info.dwPortID = port;
+  info.dwCh = channelWord;
+  info.dwTrackNumber = 0x7FFFFFFF;  // placed by the host
+  DWORD track = 0;
+  return InsertTrk(track, info);
 }
 
 int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {

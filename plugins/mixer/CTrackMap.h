@@ -180,6 +180,25 @@ class CTrackMap : public CMixerObject {
   int SetAudioGroupSoloState(int group, int value);
   int SetAudioGroupRecordState(int group, int value);
 
+  // ---- Recording inputs
+  /// One recording input as a template lays it out.
+  struct InputDescriptor {
+    std::string name;
+    std::int32_t recordingChannel = -1;
+    std::int32_t partnerChannel = -1;
+    std::int32_t templateEntry = -1;
+    std::int32_t stereo = 0;
+  };
+  /// Installs the template and lays its used channels onto the recording inputs. 1.
+  int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  const CAudioTemplate& AudioTemplate() const { return m_template; }
+  int SetupRecordingInputs(const std::array<InputDescriptor, kRecSetupCount>& inputs);
+  int ClearRecordingInputs();
+  /// Switching on inserts the missing partner tracks of the named recording tracks.
+  void SetAudioRecordingEnabled(int on);
+  const CRecSetupInfo& RecSetup(int input) const { return m_recSetups[static_cast<std::size_t>(input)]; }
+  const CInputAudioChInfo& InputChannel(int input) const { return m_inputChannels[static_cast<std::size_t>(input)]; }
+
   // ---- Pickups
   const std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() const { return m_melodyPickups; }
   std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() { return m_melodyPickups; }

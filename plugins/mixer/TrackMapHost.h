@@ -4,6 +4,8 @@
 // lock held, on the UI thread.
 #include "player/PlayerContract.h"
 
+#include <string>
+
 namespace mixer {
 
 class TrackMapHost {
@@ -23,6 +25,12 @@ class TrackMapHost {
   virtual bool SetRecordArm(DWORD track, DWORD value) = 0;
   /// Sends a control change 7 with `value` on `port` and `channel`.
   virtual void SendChannelVolume(DWORD port, DWORD channel, BYTE value) = 0;
+  /// Renames the track; `changed` tells whether its name was different. False on failure.
+  virtual bool RenameTrack(DWORD track, const std::string& name, bool& changed) = 0;
+  /// Inserts an audio track on `port` with `channelWord`, placed by the host.
+  virtual bool InsertAudioTrack(DWORD port, DWORD channelWord) = 0;
+  /// Asks the mixer window to update the map from the track.
+  virtual void RequestTrackRefresh(DWORD track) = 0;
   /// The volume the song itself last sent on `port` and `channel`; -1 when not known.
   virtual int SongChannelVolume(DWORD port, DWORD channel) = 0;
 

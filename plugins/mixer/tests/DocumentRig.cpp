@@ -35,11 +35,12 @@ song::CTrack& DocumentRig::Track(int number) {
   return *song.GetTrack(p);
 }
 
-void DocumentRig::SetTrack(int number, const std::string& name, int mute, int kind) {
+void DocumentRig::SetTrack(int number, const std::string& name, int mute, int kind, int channel) {
   song::SongTrackInfo info = Track(number).Info();
   info.name = name;
   if (mute >= 0) info.mute = mute;
   if (kind >= 0) info.kind = kind;
+  if (channel >= 0) info.channel = channel;
   song::Position p = song.GetFirstTrackPosition();
   for (int i = 0; i < number; ++i) p = p->next;
   ASSERT_NE(song.SetTrackInfo(p, info, false), nullptr);

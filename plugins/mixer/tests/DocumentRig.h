@@ -48,7 +48,7 @@ struct DocumentRig {
   /// The track numbered `number`.
   song::CTrack& Track(int number);
   /// Changes the song's track `number` (through the song, as the user would).
-  void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1);
+  void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };
 
 /// The whole content of `stream`.

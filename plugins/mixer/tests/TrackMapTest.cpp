@@ -411,3 +411,33 @@ TEST(CNerbMixerDocumentParts, EachChangeOpensItsStepAndWritesTheSongBack) {
   EXPECT_EQ(doc.TrackMap().GetRecAudioPart(0)->recordArm, 0);
   EXPECT_EQ(doc.TrackMap().SetAudioGroupRecord(16, 1), 0);
 }
+
+TEST(CTrackMap, ATemplateBecomesTheRecordingInputs) {
+  TrackMapRig rig;
+  for (int k = 0; k < 3; ++k) {
+    rig.SetTrack(65 + k, "", -1, -1, 34 + 2 * k);
+    rig.SetTrack(81 + k, k == 1 ? "TempZolmM" : "", -1, -1, 66 + 2 * k);
+  }
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  AudioInputSetting setting;
+  setting.monitor = 1;
+  setting.channels = {{0, 1, "Vox"}, {1, 1, "Keys"}, {1, 1, ""}, {0, 0, "off"}, {0, 1, "Bass"}};
+  ASSERT_EQ(rig.doc->SetAudioTemplate("Studio", setting), 1);
+  CTrackMap& map = rig.Map();
+  const struct {
+    std::int32_t recording, partner, entry;
+    const char* name;
+  } expected[] = {{34, 66, 0, "Vox"}, {36, 68, 1, "Keys"}, {38, 70, 4, "Bass"}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(map.RecSetup(k).recordingChannel, expected[k].recording);
+    EXPECT_EQ(map.RecSetup(k).partnerChannel, expected[k].partner);
+    EXPECT_EQ(map.RecSetup(k).templateEntry, expected[k].entry);
+    EXPECT_EQ(map.InputChannel(k).valid, 1);
+    EXPECT_EQ(rig.Track(65 + k).Info().name, expected[k].name);
+    EXPECT_EQ(rig.Track(81 + k).Info().name, "TempZolmM");
+  }
+  EXPECT_EQ(map.RecSetup(3).recordingChannel, -1);
+  EXPECT_EQ(map.InputChannel(3).valid, 0);
+  EXPECT_EQ(map.AudioTemplate().name, "Studio");
+  EXPECT_EQ(map.inputMode, 1);
+}
