@@ -181,6 +181,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetMasterVolume(int volume);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
+  int ApplyPickupNames();
   /// Switching off disarms every recording part.
   int SetAudioRecordingEnabled(bool on);
   /// Puts the recording set first (on) or last in the source priority.
@@ -252,6 +254,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   void SendChannelVolume(DWORD port, DWORD channel, BYTE value) override;
   bool RenameTrack(DWORD track, const std::string& name, bool& changed) override;
   bool InsertAudioTrack(DWORD port, DWORD channelWord) override;
+  void ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) override;
   void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
   int SongChannelVolume(DWORD port, DWORD channel) override;
   bool TrackNumber(DWORD track, DWORD& number);

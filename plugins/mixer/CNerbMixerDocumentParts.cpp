@@ -9,6 +9,7 @@ namespace {
 
 // The song-stored settings each change writes back.
 constexpr int kPriorityKey = 0;
+constexpr int kPickupKey = 1;
 constexpr int kMidiVolumeKey = 5;
 constexpr int kMidiMuteKey = 6;
 constexpr int kMidiSoloKey = 7;
@@ -160,6 +161,14 @@ int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {
     return 1;
   });
   return result;
+}
+
+int CNerbMixerDocument::ApplyPickupNames() {
+  return InSongStep("NerbMixer Setup pickup info", [&] {
+    m_trackMap.ApplyPickups(nullptr);
+    StoreSetting(kPickupKey);
+    return 1;
+  });
 }
 
 int CNerbMixerDocument::SetRecordingFirst(bool on) {

@@ -16,6 +16,13 @@ constexpr DWORD kSoloMask = 0x1000;
 constexpr DWORD kMuteMask = 0x2000;
 constexpr BYTE kVolumeController = 7;
 constexpr DWORD kNameMask = 0x200;
+constexpr DWORD kBlockReadMask = 0x1F;
+
+void ReleaseBlockRead(_MPBLOCKINFO& info) {
+  if (info.pUnkExtData) info.pUnkExtData->Release();
+  player::TaskFree(info.pszName);
+  info = _MPBLOCKINFO{};
+}
 
 /// The record-arm parameter's record: the value and the track's number.
 struct TrackValueRecord {
@@ -131,6 +138,23 @@ bool CNerbMixerDocument::InsertAudioTrack(DWORD port, DWORD channelWord) {
   info.dwTrackNumber = 0x7FFFFFFF;  // placed by the host
   DWORD track = 0;
   return InsertTrk(track, info);
+}
+
+void CNerbMixerDocument::ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) {
+  DWORD block = 0, blockCursor = 0;
+  _MPBLOCKINFO blockInfo{};
+  for (bool b = GetFirstBlk(track, block, blockInfo, &blockCursor, kBlockReadMask); b;
+       b = GetNextBlk(track, block, blockInfo, &blockCursor, kBlockReadMask)) {
+    ReleaseBlockRead(blockInfo);
+    DWORD event = 0, eventCursor = 0;
+    tagMPEVENT e{};
+    for (bool ok = GetFirstEvnt(track, block, event, e, &eventCursor, MPEVENT_ALL_MASK); ok;
+         ok = GetNextEvnt(track, block, event, e, &eventCursor, MPEVENT_ALL_MASK)) {
+      visit(e);
+      ClearMPEvent(e);
+    }
+    ClearMPEvent(e);
+  }
 }
 
 int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {

@@ -33,6 +33,11 @@ struct TrackMapEntry {
   std::string Name() const;
 };
 
+/// The melody channels (0-15) of a "$LYRC:1,3,5:..." cue point's data (its type byte first).
+std::vector<std::int32_t> ParseMelodyPickups(const BYTE* data, std::size_t size);
+/// The right and left channels of a hand-pickup sequencer-specific event; false for others.
+bool ParseHandPickups(const BYTE* data, std::size_t size, std::int32_t& right, std::int32_t& left);
+
 /// Track number ranges of the layout.
 bool IsSongMidiNumber(DWORD number);
 bool IsAccompanimentNumber(DWORD number);
@@ -200,6 +205,13 @@ class CTrackMap : public CMixerObject {
   const CInputAudioChInfo& InputChannel(int input) const { return m_inputChannels[static_cast<std::size_t>(input)]; }
 
   // ---- Pickups
+  /// Reads the control track's pickup meta events, then prunes, adds and names the pickups;
+  /// `users` (may be null) replaces the user pickups.
+  void ApplyPickups(const std::vector<std::unique_ptr<CGuidePartPickup>>* users);
+  void ReadPickupMeta();
+  /// Stores the right/left indication switch; a change applies the pickups again.
+  void SetPickupIndicationEnabled(int on);
+  const std::vector<std::unique_ptr<CGuidePartPickup>>& UserPickups() const { return m_userPickups; }
   const std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() const { return m_melodyPickups; }
   std::vector<std::unique_ptr<CGuidePartPickup>>& MelodyPickups() { return m_melodyPickups; }
   CGuidePartPickup& RightPickup() { return m_rightPickup; }
@@ -235,6 +247,13 @@ class CTrackMap : public CMixerObject {
   using CMixerObject::LoadFromStorage;
   using CMixerObject::SaveToStorage;
 
+  struct OldPickups {
+    std::vector<std::unique_ptr<CGuidePartPickup>> melody, user;
+    CGuidePartPickup right, left;
+  };
+  void NamePickup(CGuidePartPickup& pickup, const std::string& label, int role, const OldPickups& old);
+  void CleanUpPickup(const CGuidePartPickup& old);
+  CMIDIGroupInfo* GroupOfChannel(std::int32_t channel);
   int LoadParts(bool build);
   HRESULT LoadPickups(IStorage* storage);
   void AssignMidiGroup(int channel);

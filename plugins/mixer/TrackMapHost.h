@@ -4,6 +4,7 @@
 // lock held, on the UI thread.
 #include "player/PlayerContract.h"
 
+#include <functional>
 #include <string>
 
 namespace mixer {
@@ -31,6 +32,8 @@ class TrackMapHost {
   virtual bool InsertAudioTrack(DWORD port, DWORD channelWord) = 0;
   /// Asks the mixer window to update the map from the track.
   virtual void RequestTrackRefresh(DWORD track) = 0;
+  /// Every event of every block of `track`.
+  virtual void ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) = 0;
   /// The volume the song itself last sent on `port` and `channel`; -1 when not known.
   virtual int SongChannelVolume(DWORD port, DWORD channel) = 0;
 

@@ -24,6 +24,7 @@ void DocumentRig::MakeLayoutSong(int last) {
     info.channel = n ? (n - 1) % 16 : 0;
     info.index = n;
     track->SetTrackInfo(info, false);
+    if (n == 0) track->AddMasterDefaults();
     ASSERT_NE(song.AddTrackAtEnd(std::move(track)), nullptr);
   }
   song.RenumberTracks();

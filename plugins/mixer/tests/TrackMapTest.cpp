@@ -441,3 +441,45 @@ TEST(CTrackMap, ATemplateBecomesTheRecordingInputs) {
   EXPECT_EQ(map.AudioTemplate().name, "Studio");
   EXPECT_EQ(map.inputMode, 1);
 }
+
+TEST(CTrackMap, PickupMetaEventsNameTheirTracks) {
+  EXPECT_EQ(ParseMelodyPickups(reinterpret_cast<const BYTE*>("\x07$LyRc:1,3,5,17:x"), 17),
+            (std::vector<std::int32_t>{0, 2, 4}));
+  EXPECT_TRUE(ParseMelodyPickups(reinterpret_cast<const BYTE*>("\x07$LYRX:1"), 8).empty());
+  std::int32_t right = 0, left = 0;
+  const BYTE hands[] = {127, 0x43, 0x7B, 0x0C, 4, 4};
+  ASSERT_TRUE(ParseHandPickups(hands, sizeof hands, right, left));
+  EXPECT_EQ(right, 3);
+  EXPECT_EQ(left, -1);
+
+  TrackMapRig rig;
+  for (int n : {1, 3, 5}) rig.SetTrack(n, "Part " + std::to_string(n));
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 1, "meta");
+    const DWORD control = rig.doc->TrackMap().ControlTrack();
+    _MPBLOCKINFO block{};
+    DWORD blockId = 0, cursor = 0;
+    ASSERT_TRUE(rig.doc->GetFirstBlk(control, blockId, block, &cursor, 0x1F));  // the master defaults
+    if (block.pUnkExtData) block.pUnkExtData->Release();
+    std::string cue = "\x07$LYRC:1,3,5:x";
+    tagMPEVENT meta{};
+    meta.eStatus = MPMETA;
+    meta.eTimeFormat = MPTIME_MUSIC;
+    meta.dwSize = static_cast<DWORD>(cue.size());
+    meta.pData = reinterpret_cast<BYTE*>(cue.data());
+    ASSERT_TRUE(rig.doc->InsertEvnt(control, blockId, meta, nullptr));
+  }
+  ASSERT_EQ(rig.doc->ApplyPickupNames(), 1);
+  EXPECT_EQ(rig.Track(1).Info().name, "Melody(1)");
+  EXPECT_EQ(rig.Track(3).Info().name, "Melody(2)");
+  EXPECT_EQ(rig.Track(5).Info().name, "Melody(3)");
+  EXPECT_EQ(rig.doc->TrackMap().GetMidiGroup(2).guideRole, 1);
+
+  // Without the meta event the pickups go and the names come back.
+  rig.song.GetTrack(rig.song.GetFirstTrackPosition())->Clear(true);
+  ASSERT_EQ(rig.doc->ApplyPickupNames(), 1);
+  EXPECT_EQ(rig.Track(1).Info().name, "Part 1");
+  EXPECT_EQ(rig.Track(5).Info().name, "Part 5");
+  EXPECT_EQ(rig.doc->TrackMap().GetMidiGroup(2).guideRole, 0);
+}
