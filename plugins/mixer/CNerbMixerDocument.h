@@ -181,6 +181,11 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetMasterVolume(int volume);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
+  /// recording-set track.
+  int SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// A recording-set track for `channel` with the voice's set-up events.
+  int CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
   /// Switching off disarms every recording part.
@@ -254,7 +259,14 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   void SendChannelVolume(DWORD port, DWORD channel, BYTE value) override;
   bool RenameTrack(DWORD track, const std::string& name, bool& changed) override;
   bool InsertAudioTrack(DWORD port, DWORD channelWord) override;
-  void ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) override;
+  void ForEachTrackEvent(DWORD track, const std::function<void(LONGLONG, const tagMPEVENT&)>& visit) override;
+  bool FirstMeasure(LONGLONG& start, LONGLONG& length) override;
+  bool WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) override;
+  bool DeleteVoiceEvents(DWORD track) override;
+  template <class Visit>
+  bool ForEachBlock(DWORD track, Visit&& visit);
+  template <class Visit>
+  void ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit);
   void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
   int SongChannelVolume(DWORD port, DWORD channel) override;
   bool TrackNumber(DWORD track, DWORD& number);

@@ -163,6 +163,25 @@ int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {
   return result;
 }
 
+int CNerbMixerDocument::SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program,
+                                         const std::string& name) {
+  return InSongStep("Trackrec change", [&] {
+    CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+    if (!part) return 0;
+    int result = m_trackMap.SetGroupVoice(part->channel, msb, lsb, program);
+    const CMIDIGroupInfo& group = m_trackMap.GetMidiGroup(part->channel);
+    const DWORD track = group.namedTracks[2] ? group.namedTracks[2] : group.presentTracks[2];
+    bool changed = false;
+    if (!name.empty()) result = track && RenameTrack(track, name, changed) ? 1 : 0;
+    return result;
+  });
+}
+
+int CNerbMixerDocument::CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name) {
+  return InSongStep("NerbMixer Create Track",
+                    [&] { return m_trackMap.CreatePartTrack(channel, msb, lsb, program, name); });
+}
+
 int CNerbMixerDocument::ApplyPickupNames() {
   return InSongStep("NerbMixer Setup pickup info", [&] {
     m_trackMap.ApplyPickups(nullptr);

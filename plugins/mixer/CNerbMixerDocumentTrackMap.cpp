@@ -17,6 +17,7 @@ constexpr DWORD kMuteMask = 0x2000;
 constexpr BYTE kVolumeController = 7;
 constexpr DWORD kNameMask = 0x200;
 constexpr DWORD kBlockReadMask = 0x1F;
+constexpr DWORD kStartMask = 0x10;
 
 void ReleaseBlockRead(_MPBLOCKINFO& info) {
   if (info.pUnkExtData) info.pUnkExtData->Release();
@@ -140,21 +141,101 @@ bool CNerbMixerDocument::InsertAudioTrack(DWORD port, DWORD channelWord) {
   return InsertTrk(track, info);
 }
 
-void CNerbMixerDocument::ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) {
-  DWORD block = 0, blockCursor = 0;
-  _MPBLOCKINFO blockInfo{};
-  for (bool b = GetFirstBlk(track, block, blockInfo, &blockCursor, kBlockReadMask); b;
-       b = GetNextBlk(track, block, blockInfo, &blockCursor, kBlockReadMask)) {
-    ReleaseBlockRead(blockInfo);
-    DWORD event = 0, eventCursor = 0;
-    tagMPEVENT e{};
-    for (bool ok = GetFirstEvnt(track, block, event, e, &eventCursor, MPEVENT_ALL_MASK); ok;
-         ok = GetNextEvnt(track, block, event, e, &eventCursor, MPEVENT_ALL_MASK)) {
-      visit(e);
-      ClearMPEvent(e);
-    }
+template <class Visit>
+bool CNerbMixerDocument::ForEachBlock(DWORD track, Visit&& visit) {
+  DWORD block = 0, cursor = 0;
+  _MPBLOCKINFO info{};
+  for (bool b = GetFirstBlk(track, block, info, &cursor, kBlockReadMask); b;
+       b = GetNextBlk(track, block, info, &cursor, kBlockReadMask)) {
+    const LONGLONG start = info.rtStart;
+    ReleaseBlockRead(info);
+    if (!visit(block, start)) return false;
+  }
+  return true;
+}
+
+template <class Visit>
+void CNerbMixerDocument::ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit) {
+  DWORD event = 0, cursor = 0;
+  tagMPEVENT e{};
+  for (bool ok = GetFirstEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK); ok;
+       ok = GetNextEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK)) {
+    visit(event, e);
     ClearMPEvent(e);
   }
+  ClearMPEvent(e);
+}
+
+void CNerbMixerDocument::ForEachTrackEvent(DWORD track,
+                                           const std::function<void(LONGLONG, const tagMPEVENT&)>& visit) {
+  ForEachBlock(track, [&](DWORD block, LONGLONG start) {
+    ForEachBlockEvent(track, block, [&](DWORD, const tagMPEVENT& e) { visit(start, e); });
+    return true;
+  });
+}
+
+bool CNerbMixerDocument::FirstMeasure(LONGLONG& start, LONGLONG& length) {
+  LONGLONG second = 0;
+  if (!MeasureToTime(1, 1, 0, start) || !MeasureToTime(2, 1, 0, second)) return false;
+  length = second - start;
+  return true;
+}
+
+bool CNerbMixerDocument::WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) {
+  // The first block: the smallest start, the first one on equal starts.
+  DWORD first = 0;
+  LONGLONG firstStart = 0;
+  ForEachBlock(track, [&](DWORD block, LONGLONG start) {
+    if (!first || start < firstStart) first = block, firstStart = start;
+    return true;
+  });
+  if (!first) {
+    if (!create) return false;
+    _MPBLOCKINFO info{};
+    info.dwKind = 2;
+    info.rtLength = 1;
+    info.eTimeFormat = MPTIME_MUSIC;
+    if (!InsertBlk(track, first, info)) return false;
+  } else if (firstStart != 0) {
+    // Moved to 0 with every event moved later by the old start: nothing moves in the song.
+    _MPBLOCKINFO info{};
+    info.eTimeFormat = MPTIME_MUSIC;
+    if (!SetBlk(track, first, info, kStartMask)) return false;
+    std::vector<std::pair<DWORD, LONGLONG>> moves;
+    ForEachBlockEvent(track, first, [&](DWORD id, const tagMPEVENT& e) { moves.emplace_back(id, e.rtTime); });
+    for (auto [id, time] : moves) {
+      tagMPEVENT e{};
+      e.rtTime = time + firstStart;
+      e.eTimeFormat = MPTIME_MUSIC;
+      if (!SetEvnt(track, first, id, e, kStartMask)) return false;
+    }
+  }
+  bool ok = true;
+  for (const tagMPEVENT* event : events) {
+    bool present = false;
+    ForEachBlockEvent(track, first, [&](DWORD, const tagMPEVENT& e) {
+      CMPEventBox box;
+      box.Assign(e);
+      present = present || (e.rtTime == event->rtTime && e.dwCh == event->dwCh && box.Compare(*event) == 0);
+    });
+    if (!present && !InsertEvnt(track, first, *event, nullptr)) ok = false;
+  }
+  return ok;
+}
+
+bool CNerbMixerDocument::DeleteVoiceEvents(DWORD track) {
+  bool ok = true;
+  ForEachBlock(track, [&](DWORD block, LONGLONG) {
+    std::vector<DWORD> voice;
+    ForEachBlockEvent(track, block, [&](DWORD id, const tagMPEVENT& e) {
+      if (e.eStatus == MPPATCH || e.eStatus == MPPROG_CHNG ||
+          (e.eStatus == MPCNTRL_CHNG && (e.byPost1 == 0 || e.byPost1 == 32)))
+        voice.push_back(id);
+    });
+    for (DWORD id : voice) ok = DeleteEvnt(track, block, id) && ok;
+    return true;
+  });
+  return ok;
 }
 
 int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {

@@ -204,6 +204,21 @@ class CTrackMap : public CMixerObject {
   const CRecSetupInfo& RecSetup(int input) const { return m_recSetups[static_cast<std::size_t>(input)]; }
   const CInputAudioChInfo& InputChannel(int input) const { return m_inputChannels[static_cast<std::size_t>(input)]; }
 
+  // ---- Set-up events (a part's voice at the start of its tracks)
+  using SetupEventList = std::vector<std::unique_ptr<CSerialEventInfo>>;
+  /// Bank select MSB and LSB and the program at half the first measure, after a GM system on
+  /// at its start and the tone generator's at a quarter when asked. 0 without measure times.
+  int MakeSetupEvents(SetupEventList& list, int channel, BYTE msb, BYTE lsb, BYTE program, bool systemOn);
+  /// The first measure's events of the track but its notes.
+  int GatherSetupEvents(DWORD track, SetupEventList& list);
+  /// The voice the track's first measure sets; 1 when it sets a program.
+  int VoiceOfTrack(DWORD track, int channel, BYTE& msb, BYTE& lsb, BYTE& program);
+  int WriteSetupEvents(DWORD track, const SetupEventList& list, bool create);
+  /// Names the recording-set track of `channel` and writes the voice into it.
+  int CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// Rewrites the voice of every track of the group that sets one.
+  int SetGroupVoice(int channel, BYTE msb, BYTE lsb, BYTE program);
+
   // ---- Pickups
   /// Reads the control track's pickup meta events, then prunes, adds and names the pickups;
   /// `users` (may be null) replaces the user pickups.

@@ -67,7 +67,7 @@ bool ParseHandPickups(const BYTE* data, std::size_t size, std::int32_t& right, s
 void CTrackMap::ReadPickupMeta() {
   const DWORD control = ControlTrack();
   if (!control || !m_host) return;
-  m_host->ForEachTrackEvent(control, [&](const tagMPEVENT& e) {
+  m_host->ForEachTrackEvent(control, [&](LONGLONG, const tagMPEVENT& e) {
     if (e.eStatus != MPMETA || !e.pData) return;
     if (m_melodyPickups.empty())
       for (std::int32_t channel : ParseMelodyPickups(e.pData, e.dwSize)) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mixer {
 
@@ -32,8 +33,16 @@ class TrackMapHost {
   virtual bool InsertAudioTrack(DWORD port, DWORD channelWord) = 0;
   /// Asks the mixer window to update the map from the track.
   virtual void RequestTrackRefresh(DWORD track) = 0;
-  /// Every event of every block of `track`.
-  virtual void ForEachTrackEvent(DWORD track, const std::function<void(const tagMPEVENT&)>& visit) = 0;
+  /// Every event of every block of `track` with its block's start (music time).
+  virtual void ForEachTrackEvent(DWORD track, const std::function<void(LONGLONG, const tagMPEVENT&)>& visit) = 0;
+  /// The music time of measure 1 and the length of the first measure.
+  virtual bool FirstMeasure(LONGLONG& start, LONGLONG& length) = 0;
+  /// Inserts `events` (music times) into the track's first block, moved to start at 0 with its
+  /// events kept in place; an event the block holds already at that time is not inserted
+  /// again. `create` makes a block for a track without one. False when a step failed.
+  virtual bool WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) = 0;
+  /// Deletes the track's bank select, program change and patch events.
+  virtual bool DeleteVoiceEvents(DWORD track) = 0;
   /// The volume the song itself last sent on `port` and `channel`; -1 when not known.
   virtual int SongChannelVolume(DWORD port, DWORD channel) = 0;
 

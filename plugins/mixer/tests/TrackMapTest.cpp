@@ -9,6 +9,8 @@
 #include "player/ProjectValues.h"
 
 #include <functional>
+#include <algorithm>
+#include <tuple>
 #include "song/CTrack.h"
 
 #include <gtest/gtest.h>
@@ -482,4 +484,54 @@ TEST(CTrackMap, PickupMetaEventsNameTheirTracks) {
   EXPECT_EQ(rig.Track(1).Info().name, "Part 1");
   EXPECT_EQ(rig.Track(5).Info().name, "Part 5");
   EXPECT_EQ(rig.doc->TrackMap().GetMidiGroup(2).guideRole, 0);
+}
+
+namespace {
+
+/// The first-measure events of track `number` as {time, kind, program or controller}.
+std::vector<std::tuple<LONGLONG, DWORD, int>> SetupEventsOf(TrackMapRig& rig, int number) {
+  pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+  CTrackMap::SetupEventList list;
+  rig.Map().GatherSetupEvents(rig.Id(number), list);
+  std::vector<std::tuple<LONGLONG, DWORD, int>> out;
+  for (const auto& r : list) out.emplace_back(r->time, r->event.Event().eStatus, r->event.Event().byPost1);
+  // Events of one time come in the host's order.
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(CTrackMap, SetupEventsAreWrittenOnceAndUndoneWithTheVoice) {
+  TrackMapRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  ASSERT_EQ(rig.doc->CreatePartTrack(0, 0, 0, 5, "Take"), 1);
+  EXPECT_EQ(rig.Track(49).Info().name, "Take");
+  LONGLONG start = 0, second = 0;
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    ASSERT_TRUE(rig.doc->MeasureToTime(1, 1, 0, start));
+    ASSERT_TRUE(rig.doc->MeasureToTime(2, 1, 0, second));
+  }
+  const LONGLONG length = second - start;
+  using Row = std::tuple<LONGLONG, DWORD, int>;
+  const std::vector<Row> made = {{0, MPSYS_EX1, 0},          {length / 4, MPSYS_EX1, 0}, {length / 2, MPCNTRL_CHNG, 0},
+                                 {length / 2, MPCNTRL_CHNG, 32}, {length / 2, MPPROG_CHNG, 5}};
+  ASSERT_TRUE(std::is_sorted(made.begin(), made.end()));
+  EXPECT_EQ(SetupEventsOf(rig, 49), made);
+
+  // Written a second time, nothing is inserted.
+  ASSERT_EQ(rig.doc->CreatePartTrack(0, 0, 0, 5, "Take"), 1);
+  EXPECT_EQ(SetupEventsOf(rig, 49).size(), made.size());
+
+  // A voice change rewrites the voice; undoing it brings the old one back.
+  ASSERT_EQ(rig.doc->ReloadTrackMap(), 1);
+  ASSERT_EQ(rig.Map().GetGuidePartCount(), 1);
+  ASSERT_EQ(rig.doc->SetMidiPartVoice(kGuidePart, 0, 0, 0, 24, ""), 1);
+  std::vector<Row> changed = SetupEventsOf(rig, 49);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_NE(std::find(changed.begin(), changed.end(), Row{length / 2, MPPROG_CHNG, 24}), changed.end());
+  EXPECT_EQ(std::find(changed.begin(), changed.end(), Row{length / 2, MPPROG_CHNG, 5}), changed.end());
+  ASSERT_TRUE(rig.song.Undo());
+  EXPECT_EQ(SetupEventsOf(rig, 49), made);
 }
