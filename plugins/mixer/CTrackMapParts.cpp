@@ -27,6 +27,17 @@ void InsertByKey(std::vector<std::unique_ptr<Part>>& list, std::unique_ptr<Part>
   list.insert(at, std::move(part));
 }
 
+/// A playback or recording part showing `group`, with its name, mute and solo.
+template <class Part>
+std::unique_ptr<Part> NewAudioPart(const CAudioGroupInfo& group) {
+  auto part = std::make_unique<Part>();
+  part->group = group.index;
+  part->name = group.name;
+  part->mute = group.mute;
+  part->solo = group.solo;
+  return part;
+}
+
 }  // namespace
 
 bool CTrackMap::IsGuideCandidate(const CMIDIGroupInfo& g) const {
@@ -160,22 +171,14 @@ void CTrackMap::UpdateMidiParts() {
 void CTrackMap::AddAudioPart(int g) {
   CAudioGroupInfo& group = m_audioGroups[g];
   if (g < 16) {
-    auto part = std::make_unique<CPlayAudioPartInfo>();
-    part->group = g;
-    part->name = group.name;
-    part->mute = group.mute;
-    part->solo = group.solo;
+    auto part = NewAudioPart<CPlayAudioPartInfo>(group);
     group.volume = part->volume;
     group.recordArm = 0;
     InsertByKey(m_playParts, std::move(part), g, &CPlayAudioPartInfo::group);
     return;
   }
   if (g < 32) {
-    auto part = std::make_unique<CRecAudioPartInfo>();
-    part->group = g;
-    part->name = group.name;
-    part->mute = group.mute;
-    part->solo = group.solo;
+    auto part = NewAudioPart<CRecAudioPartInfo>(group);
     part->inputMode = inputMode;
     group.volume = part->volume;
     group.recordArm = group.inputMode = 0;

@@ -1,5 +1,6 @@
 #include "plugins/mixer/MidiVolumeTracker.h"
 
+#include "plugins/mixer/ControlChangeWalk.h"
 #include "plugins/mixer/MixerLookupTables.h"
 
 #include <algorithm>
@@ -44,21 +45,6 @@ tagMPEVENT LongEvent(const tagMPEVENT& from, BYTE* data, DWORD size, DWORD port,
   e.dwSize = size;
   e.pData = data;
   return e;
-}
-
-/// Walks `list` with `filter`, handing each event to `visit`; the list's copies are freed.
-template <class Visit>
-HRESULT WalkList(IMPEventList* list, DWORD filter, Visit&& visit) {
-  DWORD position = 0, cursor = 0;
-  tagMPEVENT event{};
-  HRESULT hr = list->MPGetFirst(&position, &event, &cursor, filter);
-  while (hr == S_OK && position != 0) {
-    visit(event, position);
-    ClearMPEvent(event);
-    hr = list->MPGetNext(&position, &event, &cursor, filter);
-  }
-  ClearMPEvent(event);
-  return FAILED(hr) ? E_FAIL : S_OK;
 }
 
 }  // namespace
@@ -168,7 +154,7 @@ HRESULT MidiVolumeTracker::InsertDrumPartMessages(IMPEventList* list, const tagM
 HRESULT MidiVolumeTracker::RewriteEventList(IMPEventList* list, CTrackMap& map) {
   if (!list || m_ports.empty()) return E_FAIL;
   SetPortFilter(list);
-  return WalkList(list, kRewriteFilter, [&](tagMPEVENT& e, DWORD position) {
+  return ForEachListEvent(list, kRewriteFilter, [&](tagMPEVENT& e, DWORD position) {
     if (RewriteEvent(e, map)) list->MPSetEvent(position, &e);
     const int port = FindPort(e.dwPortID);
     InsertMasterVolumeAfterSystemOn(list, e, port, map);
@@ -179,7 +165,7 @@ HRESULT MidiVolumeTracker::RewriteEventList(IMPEventList* list, CTrackMap& map) 
 HRESULT MidiVolumeTracker::WatchEventList(IMPEventList* list, CTrackMap& map) {
   if (!list || m_ports.empty()) return E_FAIL;
   SetPortFilter(list);
-  return WalkList(list, kWatchFilter, [&](tagMPEVENT& e, DWORD) {
+  return ForEachListEvent(list, kWatchFilter, [&](tagMPEVENT& e, DWORD) {
     if (e.eStatus != MPNOTE_ON) return;
     CMIDIGroupInfo& group = map.GetMidiGroup(static_cast<int>(e.dwCh & 0xF));
     if (group.meterLevel < e.byPost2) group.meterLevel = e.byPost2;

@@ -4,6 +4,7 @@
 #include "song/CTrack.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 
 namespace mixertest {
@@ -54,8 +55,10 @@ std::vector<std::uint8_t> Bytes(IStream* stream) {
 }
 
 std::string OlefileRun(const std::vector<std::uint8_t>& file, const std::string& script) {
-  const std::string path = ::testing::TempDir() + "/mixer-state.stg";
-  const std::string code = ::testing::TempDir() + "/mixer-state.py";
+  // Tests run in parallel processes: each file is the process's own.
+  const std::string stem = ::testing::TempDir() + "/mixer-state-" + std::to_string(getpid());
+  const std::string path = stem + ".stg";
+  const std::string code = stem + ".py";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                 static_cast<std::streamsize>(file.size()));
   std::ofstream(code) << "import olefile, struct, sys\no = olefile.OleFileIO(sys.argv[1])\n" << script << "\n";
