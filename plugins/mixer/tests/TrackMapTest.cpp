@@ -4,6 +4,8 @@
 #include "plugins/mixer/tests/DocumentRig.h"
 
 #include "platform/storage/MemoryStream.h"
+#include "platform/storage/StorageApi.h"
+#include "plugins/mixer/MixerStorage.h"
 #include "platform/sys/FakeMessageTarget.h"
 #include "plugins/mixer/MixerSongSettings.h"
 #include "player/ProjectValues.h"
@@ -534,4 +536,58 @@ TEST(CTrackMap, SetupEventsAreWrittenOnceAndUndoneWithTheVoice) {
   EXPECT_EQ(std::find(changed.begin(), changed.end(), Row{length / 2, MPPROG_CHNG, 5}), changed.end());
   ASSERT_TRUE(rig.song.Undo());
   EXPECT_EQ(SetupEventsOf(rig, 49), made);
+}
+
+namespace {
+
+com::ComPtr<IStorage> NewStorage(com::ComPtr<IStream>& stream) {
+  com::ComPtr<IStorage> root;
+  EXPECT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  EXPECT_EQ(storage::StgCreateDocfileOnStream(stream.Get(), kCreateMode, root.Put()), S_OK);
+  return root;
+}
+
+}  // namespace
+
+TEST(CTrackMapStorage, OtherSchemasAddNoPartsAndAPickupWithoutTrackStopsTheRest) {
+  com::ComPtr<IStream> stream;
+  com::ComPtr<IStorage> root = NewStorage(stream);
+  // A "Trackmap" of schema 2 that claims five guide parts.
+  std::vector<std::uint8_t> bytes = {0xFF, 0xFF, 2, 0, 9, 0};
+  for (char c : std::string("CTrackMap")) bytes.push_back(static_cast<std::uint8_t>(c));
+  for (std::uint32_t word : {0u, 0u, 0u, 1u, 0u, 5u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+  com::ComPtr<IStream> trackmap = CreateChildStream(root.Get(), "Trackmap");
+  ULONG written = 0;
+  ASSERT_EQ(trackmap->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written), S_OK);
+  trackmap = nullptr;
+  CTrackMap map;
+  EXPECT_EQ(map.LoadFromStorage(root.Get()), S_OK);
+  EXPECT_EQ(map.GetGuidePartCount(), 0);
+
+  // A melody pickup whose group has no named track stops the loading of the pickups there.
+  CTrackMap saved;
+  saved.MelodyPickups().push_back(std::make_unique<CGuidePartPickup>());
+  saved.MelodyPickups().back()->channel = 5;
+  saved.RightPickup().channel = 3;
+  saved.RightPickup().trackId = 77;
+  com::ComPtr<IStream> second;
+  com::ComPtr<IStorage> other = NewStorage(second);
+  ASSERT_EQ(saved.SaveToStorage(other.Get()), S_OK);
+  CTrackMap loaded;
+  ASSERT_EQ(loaded.LoadFromStorage(other.Get()), S_OK);
+  ASSERT_EQ(loaded.MelodyPickups().size(), 1u);
+  EXPECT_EQ(loaded.MelodyPickups()[0]->channel, 5);
+  EXPECT_EQ(loaded.RightPickup().channel, -1);
+
+  // A part count beyond any song is a broken stream.
+  bytes[6 + 9 + 5 * 4] = 200;
+  bytes[6 + 9 + 5 * 4 + 1] = 1;
+  bytes[2] = 1;
+  com::ComPtr<IStream> third;
+  com::ComPtr<IStorage> broken = NewStorage(third);
+  trackmap = CreateChildStream(broken.Get(), "Trackmap");
+  ASSERT_EQ(trackmap->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written), S_OK);
+  trackmap = nullptr;
+  EXPECT_EQ(CTrackMap().LoadFromStorage(broken.Get()), E_FAIL);
 }
