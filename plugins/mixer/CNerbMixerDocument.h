@@ -186,6 +186,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
   /// A recording-set track for `channel` with the voice's set-up events.
   int CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// Before recording: the armed guide part's set-up events into its recording track, then
+  /// the partner tracks' recordings into their recording tracks.
+  int MergeSetupInfoEvent();
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
   /// Switching off disarms every recording part.
@@ -263,6 +266,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool FirstMeasure(LONGLONG& start, LONGLONG& length) override;
   bool WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) override;
   bool DeleteVoiceEvents(DWORD track) override;
+  bool MoveTrackBlocks(DWORD from, DWORD to) override;
   template <class Visit>
   bool ForEachBlock(DWORD track, Visit&& visit);
   template <class Visit>

@@ -182,6 +182,14 @@ int CNerbMixerDocument::CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE pr
                     [&] { return m_trackMap.CreatePartTrack(channel, msb, lsb, program, name); });
 }
 
+int CNerbMixerDocument::MergeSetupInfoEvent() {
+  return InSongStep("NerbMixer Merge Setup Info Event", [&] {
+    const int setup = m_trackMap.MergeSetupInfoEvents();
+    const int partners = m_trackMap.MergePartnerRecordings();
+    return partners && setup ? 1 : 0;
+  });
+}
+
 int CNerbMixerDocument::ApplyPickupNames() {
   return InSongStep("NerbMixer Setup pickup info", [&] {
     m_trackMap.ApplyPickups(nullptr);

@@ -145,8 +145,9 @@ template <class Visit>
 bool CNerbMixerDocument::ForEachBlock(DWORD track, Visit&& visit) {
   DWORD block = 0, cursor = 0;
   _MPBLOCKINFO info{};
-  for (bool b = GetFirstBlk(track, block, info, &cursor, kBlockReadMask); b;
-       b = GetNextBlk(track, block, info, &cursor, kBlockReadMask)) {
+  // An identifier of 0 ends a walk.
+  for (bool b = GetFirstBlk(track, block, info, &cursor, kBlockReadMask) && block; b;
+       b = GetNextBlk(track, block, info, &cursor, kBlockReadMask) && block) {
     const LONGLONG start = info.rtStart;
     ReleaseBlockRead(info);
     if (!visit(block, start)) return false;
@@ -158,8 +159,8 @@ template <class Visit>
 void CNerbMixerDocument::ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit) {
   DWORD event = 0, cursor = 0;
   tagMPEVENT e{};
-  for (bool ok = GetFirstEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK); ok;
-       ok = GetNextEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK)) {
+  for (bool ok = GetFirstEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK) && event; ok;
+       ok = GetNextEvnt(track, block, event, e, &cursor, MPEVENT_ALL_MASK) && event) {
     visit(event, e);
     ClearMPEvent(e);
   }
@@ -221,6 +222,29 @@ bool CNerbMixerDocument::WriteTrackEvents(DWORD track, const std::vector<const t
     if (!present && !InsertEvnt(track, first, *event, nullptr)) ok = false;
   }
   return ok;
+}
+
+bool CNerbMixerDocument::MoveTrackBlocks(DWORD from, DWORD to) {
+  std::vector<DWORD> blocks;
+  ForEachBlock(from, [&](DWORD block, LONGLONG) {
+    blocks.push_back(block);
+    return true;
+  });
+  for (DWORD block : blocks) {
+    _MPBLOCKINFO info{};
+    if (!GetBlk(from, block, info, kBlockReadMask)) return false;
+    if (info.pUnkExtData) info.pUnkExtData->Release();
+    info.pUnkExtData = nullptr;
+    info.pszName = nullptr;
+    DWORD copy = 0;
+    if (!InsertBlk(to, copy, info)) return false;
+    bool ok = true;
+    ForEachBlockEvent(from, block, [&](DWORD, const tagMPEVENT& e) { ok = InsertEvnt(to, copy, e, nullptr) && ok; });
+    if (!ok) return false;
+  }
+  for (DWORD block : blocks)
+    if (!DeleteBlk(from, block)) return false;
+  return true;
 }
 
 bool CNerbMixerDocument::DeleteVoiceEvents(DWORD track) {

@@ -216,6 +216,14 @@ class CTrackMap : public CMixerObject {
   int WriteSetupEvents(DWORD track, const SetupEventList& list, bool create);
   /// Names the recording-set track of `channel` and writes the voice into it.
   int CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// The group's set-up events from its first track that has some (recording set,
+  /// accompaniment, song), else made for its channel; and the name of its first named track.
+  int RefreshSetupInfo(int channel);
+  /// Writes the set-up events of the first armed group into its recording-set track.
+  int MergeSetupInfoEvents();
+  /// Moves the partner track's recordings of every armed stereo recording part into its
+  /// recording track; 1 when every move succeeded.
+  int MergePartnerRecordings();
   /// Rewrites the voice of every track of the group that sets one.
   int SetGroupVoice(int channel, BYTE msb, BYTE lsb, BYTE program);
 

@@ -57,7 +57,10 @@ int CTrackMap::SetGroupRecordState(int channel, int value) {
   DWORD current = 0;
   if (!target || !m_host->GetRecordArm(target, current)) return 0;
   if ((current != 0) == (value != 0)) return 1;
-  if (!value) group.ClearEvents();
+  if (value)
+    RefreshSetupInfo(channel);
+  else
+    group.ClearEvents();
   return m_host->SetRecordArm(target, value ? 1 : 0) ? 1 : 0;
 }
 

@@ -105,4 +105,45 @@ int CTrackMap::SetGroupVoice(int channel, BYTE msb, BYTE lsb, BYTE program) {
   return result;
 }
 
+int CTrackMap::RefreshSetupInfo(int channel) {
+  if (channel < 0 || channel >= kMidiGroupCount) return 0;
+  CMIDIGroupInfo& group = m_midiGroups[static_cast<std::size_t>(channel)];
+  group.ClearEvents();
+  for (int source : {2, 1, 0})
+    if (group.events.empty() && group.presentTracks[source]) GatherSetupEvents(group.presentTracks[source], group.events);
+  if (group.events.empty())
+    MakeSetupEvents(group.events, channel, static_cast<DWORD>(channel) == kDrumChannel ? kDrumBank : 0, 0, 0,
+                    channel == 0 && GetSongKind() != 1);
+  for (int source : {2, 1, 0})
+    if (const TrackMapEntry* e = FindEntry(group.namedTracks[source])) {
+      group.setupSourceName = e->Name();
+      break;
+    }
+  return 1;
+}
+
+int CTrackMap::MergeSetupInfoEvents() {
+  for (CMIDIGroupInfo& group : m_midiGroups) {
+    if (!group.recordArm) continue;
+    const DWORD track = group.presentTracks[2];
+    if (!FindEntry(track) || !m_host) return 0;
+    bool changed = false;
+    if (!group.namedTracks[2] && !group.setupSourceName.empty()) m_host->RenameTrack(track, group.setupSourceName, changed);
+    return group.events.empty() ? 1 : WriteSetupEvents(track, group.events, true);
+  }
+  return 1;
+}
+
+int CTrackMap::MergePartnerRecordings() {
+  if (!pairTarget || !m_host) return 1;
+  int result = 1;
+  for (const auto& part : m_recParts) {
+    if (!part->recordArm || part->partnerGroup < 0) continue;
+    const DWORD own = m_audioGroups[static_cast<std::size_t>(part->group)].namedTrack;
+    const DWORD partner = m_audioGroups[static_cast<std::size_t>(part->partnerGroup)].namedTrack;
+    if (!own || !partner || !m_host->MoveTrackBlocks(partner, own)) result = 0;
+  }
+  return result;
+}
+
 }  // namespace mixer

@@ -41,6 +41,9 @@ class TrackMapHost {
   /// events kept in place; an event the block holds already at that time is not inserted
   /// again. `create` makes a block for a track without one. False when a step failed.
   virtual bool WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) = 0;
+  /// Copies every block of `from` with its events into `to`, in song order, then deletes the
+  /// blocks of `from` (its name stays). False when a step failed.
+  virtual bool MoveTrackBlocks(DWORD from, DWORD to) = 0;
   /// Deletes the track's bank select, program change and patch events.
   virtual bool DeleteVoiceEvents(DWORD track) = 0;
   /// The volume the song itself last sent on `port` and `channel`; -1 when not known.

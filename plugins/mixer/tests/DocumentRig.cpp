@@ -31,11 +31,13 @@ void DocumentRig::MakeLayoutSong(int last) {
   song.RenumberTracks();
 }
 
-song::CTrack& DocumentRig::Track(int number) {
+song::Position DocumentRig::PositionOf(int number) {
   song::Position p = song.GetFirstTrackPosition();
   for (int i = 0; i < number; ++i) p = p->next;
-  return *song.GetTrack(p);
+  return p;
 }
+
+song::CTrack& DocumentRig::Track(int number) { return *song.GetTrack(PositionOf(number)); }
 
 void DocumentRig::SetTrack(int number, const std::string& name, int mute, int kind, int channel) {
   song::SongTrackInfo info = Track(number).Info();
@@ -43,9 +45,7 @@ void DocumentRig::SetTrack(int number, const std::string& name, int mute, int ki
   if (mute >= 0) info.mute = mute;
   if (kind >= 0) info.kind = kind;
   if (channel >= 0) info.channel = channel;
-  song::Position p = song.GetFirstTrackPosition();
-  for (int i = 0; i < number; ++i) p = p->next;
-  ASSERT_NE(song.SetTrackInfo(p, info, false), nullptr);
+  ASSERT_NE(song.SetTrackInfo(PositionOf(number), info, false), nullptr);
 }
 
 std::vector<std::uint8_t> Bytes(IStream* stream) {

@@ -45,8 +45,9 @@ struct DocumentRig {
   /// layout (MIDI 1-32 and 49-64 on the channel of their number, audio 33-48 and 65-96), all
   /// unnamed.
   void MakeLayoutSong(int last = 96);
-  /// The track numbered `number`.
+  /// The track numbered `number` and its place in the song.
   song::CTrack& Track(int number);
+  song::Position PositionOf(int number);
   /// Changes the song's track `number` (through the song, as the user would).
   void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };

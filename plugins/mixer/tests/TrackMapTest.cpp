@@ -591,3 +591,27 @@ TEST(CTrackMapStorage, OtherSchemasAddNoPartsAndAPickupWithoutTrackStopsTheRest)
   trackmap = nullptr;
   EXPECT_EQ(CTrackMap().LoadFromStorage(broken.Get()), E_FAIL);
 }
+
+TEST(CTrackMap, APartnerRecordingMovesIntoItsRecordingTrack) {
+  TrackMapRig rig;
+  rig.SetTrack(65, "Mic", -1, -1, 34);
+  rig.SetTrack(81, "TempZolmM", -1, -1, 66);
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  ASSERT_EQ(rig.Map().GetRecAudioPart(0)->partnerGroup, 32);
+  ASSERT_EQ(rig.doc->SetAudioPartRecArm(kRecAudioPart, 0, 1), 1);
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 1, "recorded");
+    _MPBLOCKINFO block{};
+    block.dwKind = 2;
+    block.rtStart = 1920;
+    block.rtLength = 960;
+    block.eTimeFormat = MPTIME_MUSIC;
+    DWORD id = 0;
+    ASSERT_TRUE(rig.doc->InsertBlk(rig.Id(81), id, block));
+  }
+  ASSERT_EQ(rig.doc->MergeSetupInfoEvent(), 1);
+  song::SongLockHold hold(rig.song.Lock(), song::CSongLock::Shared);
+  EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(65)), 1u);
+  EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(81)), 0u);
+  EXPECT_EQ(rig.Track(81).Info().name, "TempZolmM");
+}
