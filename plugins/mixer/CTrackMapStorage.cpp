@@ -45,42 +45,39 @@ void AppendReset(std::vector<std::unique_ptr<Record>>& list, DWORD count) {
   for (DWORD i = 0; i < count; ++i) list.push_back(std::make_unique<Record>());
 }
 
-/// Saves each record of `list` under `base` and its index; the first failure ends the walk.
-template <class Record>
-HRESULT SaveEach(IStorage* storage, const char* base, std::vector<std::unique_ptr<Record>>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i]) {
-      const HRESULT hr = list[i]->SaveToStorage(storage, Numbered(base, i).c_str());
-      if (FAILED(hr)) return hr;
+/// A record of a list of owned records (null for an empty slot) or of a fixed array.
+template <class T>
+T* RecordOf(std::unique_ptr<T>& slot) {
+  return slot.get();
+}
+template <class T>
+T* RecordOf(T& record) {
+  return &record;
+}
+
+/// Saves each record under `base` and its index (empty slots write nothing); the first
+/// failure ends the walk.
+template <class Records>
+HRESULT SaveEach(IStorage* storage, const char* base, Records& records) {
+  std::size_t i = 0;
+  for (auto& slot : records) {
+    if (auto* record = RecordOf(slot))
+      if (const HRESULT hr = record->SaveToStorage(storage, Numbered(base, i).c_str()); FAILED(hr)) return hr;
+    ++i;
+  }
+  return S_OK;
+}
+
+/// Resets each record and reads it from its stream.
+template <class Records>
+HRESULT LoadEach(IStorage* storage, const char* base, Records& records) {
+  std::size_t i = 0;
+  for (auto& slot : records) {
+    if (auto* record = RecordOf(slot)) {
+      record->Reset();
+      if (const HRESULT hr = record->LoadFromStorage(storage, Numbered(base, i).c_str()); FAILED(hr)) return hr;
     }
-  return S_OK;
-}
-
-template <class Record, std::size_t N>
-HRESULT SaveEach(IStorage* storage, const char* base, std::array<Record, N>& records) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const HRESULT hr = records[i].SaveToStorage(storage, Numbered(base, i).c_str());
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
-
-template <class Record>
-HRESULT LoadEach(IStorage* storage, const char* base, std::vector<std::unique_ptr<Record>>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i]->Reset();
-    const HRESULT hr = list[i]->LoadFromStorage(storage, Numbered(base, i).c_str());
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
-
-template <class Record, std::size_t N>
-HRESULT LoadEach(IStorage* storage, const char* base, std::array<Record, N>& records) {
-  for (std::size_t i = 0; i < N; ++i) {
-    records[i].Reset();
-    const HRESULT hr = records[i].LoadFromStorage(storage, Numbered(base, i).c_str());
-    if (FAILED(hr)) return hr;
+    ++i;
   }
   return S_OK;
 }
