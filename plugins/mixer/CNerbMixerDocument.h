@@ -191,6 +191,17 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int MergeSetupInfoEvent();
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
+  /// Switching off disarms every guide part.
+  int SetMidiRecordingEnabled(bool on);
+  int DisarmAudioRecording();
+  /// The right/left indication switch; a change names the pickups again.
+  int SetPickupIndication(bool on);
+  /// Empties the guide part's named recording-set track (its name cleared, its blocks gone).
+  int DeleteMidiRecording(int kind, int index);
+  /// 1 when the part's recording can be deleted: a named recording-set track only.
+  int CanDeleteMidiRecording(int kind, int index) const;
+  /// Empties the recording part's named track and its partner's.
+  int DeleteAudioRecording(int kind, int index);
   /// Switching off disarms every recording part.
   int SetAudioRecordingEnabled(bool on);
   /// Puts the recording set first (on) or last in the source priority.
@@ -277,6 +288,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool WriteRecordArm(DWORD track, DWORD value);
 
   bool IsSoftSynthPort(DWORD port);
+  int DeleteTrackBlocks(DWORD track, bool clearName);
   bool GetSongSetting(const GUID& key, VARIANT& value);
   bool SetSongSetting(const GUID& key, const VARIANT& value);
   int SelectSongCurrentTrack(ULONG value);

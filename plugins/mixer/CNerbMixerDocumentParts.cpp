@@ -3,6 +3,8 @@
 // setter fails; then the part state is written into the song inside the same step.
 #include "plugins/mixer/CNerbMixerDocument.h"
 
+#include "player/TaskMemory.h"
+
 namespace mixer {
 
 namespace {
@@ -148,6 +150,79 @@ int CNerbMixerDocument::SetMasterVolume(int volume) {
 
 int CNerbMixerDocument::SetAudioTemplate(const std::string& name, const AudioInputSetting& setting) {
   return InSongStep("NerbMixer Create Track", [&] { return m_trackMap.SetAudioTemplate(name, setting); });
+}
+
+int CNerbMixerDocument::SetMidiRecordingEnabled(bool on) {
+  return InSongStep("NerbMixer Create Track", [&] {
+    m_currentSettings.switches.midiRecording = on ? 1 : 0;
+    m_trackMap.midiRecording = on ? 1 : 0;
+    if (!on)
+      for (int i = 0; i < m_trackMap.GetGuidePartCount(); ++i) m_trackMap.SetPartRecord(kGuidePart, i, 0);
+    StoreSetting(kMidiArmKey);
+    if (!m_reloadPending && !m_updateSuppressed) PostToNotifyWindow(kNotifyRecordingSwitch);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::DisarmAudioRecording() {
+  return InSongStep("NerbMixer Create Track", [&] {
+    for (int i = 0; i < m_trackMap.GetRecAudioPartCount(); ++i) m_trackMap.SetAudioPartRecord(kRecAudioPart, i, 0);
+    StoreSetting(kAudioArmKey);
+    if (!m_reloadPending && !m_updateSuppressed) PostToNotifyWindow(kNotifyRecordingSwitch);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::SetPickupIndication(bool on) {
+  return InSongStep("NerbMixer Setup pickup info", [&] {
+    m_currentSettings.switches.rightLeftIndication = on ? 1 : 0;
+    m_trackMap.SetPickupIndicationEnabled(on ? 1 : 0);
+    return 1;
+  });
+}
+
+int CNerbMixerDocument::DeleteTrackBlocks(DWORD track, bool clearName) {
+  bool changed = false;
+  if (clearName && !RenameTrack(track, std::string(), changed)) return 0;
+  DWORD block = 0, cursor = 0;
+  _MPBLOCKINFO info{};
+  while (GetFirstBlk(track, block, info, &cursor, 0x1F) && block) {
+    if (info.pUnkExtData) info.pUnkExtData->Release();
+    player::TaskFree(info.pszName);
+    info = _MPBLOCKINFO{};
+    cursor = 0;
+    if (!DeleteBlk(track, block)) return 0;
+  }
+  return 1;
+}
+
+int CNerbMixerDocument::DeleteMidiRecording(int kind, int index) {
+  return InSongStep("delete recording data", [&] {
+    const CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+    if (!part) return 0;
+    const DWORD track = m_trackMap.GetMidiGroup(part->channel).namedTracks[2];
+    return track ? DeleteTrackBlocks(track, true) : 1;
+  });
+}
+
+int CNerbMixerDocument::CanDeleteMidiRecording(int kind, int index) const {
+  sys::CriticalSectionLock lock(DocumentLock());
+  CTrackMap& map = const_cast<CTrackMap&>(m_trackMap);
+  const CGuidePartInfo* part = kind == kGuidePart ? map.GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  const CMIDIGroupInfo& group = map.GetMidiGroup(part->channel);
+  return group.namedTracks[2] && !group.namedTracks[0] && !group.namedTracks[1] ? 1 : 0;
+}
+
+int CNerbMixerDocument::DeleteAudioRecording(int kind, int index) {
+  return InSongStep("delete recording data", [&] {
+    const CRecAudioPartInfo* part = kind == kRecAudioPart ? m_trackMap.GetRecAudioPart(index) : nullptr;
+    if (!part || part->partnerGroup < 0) return 0;
+    int result = 1;
+    for (int g : {part->group, part->partnerGroup})
+      if (const DWORD track = m_trackMap.GetAudioGroup(g).namedTrack) result = DeleteTrackBlocks(track, true) && result;
+    return result;
+  });
 }
 
 int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {

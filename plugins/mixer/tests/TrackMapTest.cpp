@@ -615,3 +615,22 @@ TEST(CTrackMap, APartnerRecordingMovesIntoItsRecordingTrack) {
   EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(81)), 0u);
   EXPECT_EQ(rig.Track(81).Info().name, "TempZolmM");
 }
+
+TEST(CNerbMixerDocumentParts, DeletingAGuideRecordingEmptiesItsTrack) {
+  TrackMapRig rig;
+  rig.SetTrack(2, "Song part");  // channel 1 also has a named song track
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  ASSERT_EQ(rig.doc->CreatePartTrack(0, 0, 0, 5, "Take"), 1);
+  ASSERT_EQ(rig.doc->CreatePartTrack(1, 0, 0, 5, "Take 2"), 1);
+  ASSERT_EQ(rig.doc->ReloadTrackMap(), 1);
+  ASSERT_EQ(rig.Map().GetGuidePartCount(), 2);
+  EXPECT_EQ(rig.doc->CanDeleteMidiRecording(kGuidePart, 0), 1);
+  EXPECT_EQ(rig.doc->CanDeleteMidiRecording(kGuidePart, 1), 0);
+  rig.steps.last.clear();
+  ASSERT_EQ(rig.doc->DeleteMidiRecording(kGuidePart, 0), 1);
+  EXPECT_EQ(rig.UndoName(), "delete recording data");
+  EXPECT_EQ(rig.Track(49).Info().name, "");
+  song::SongLockHold hold(rig.song.Lock(), song::CSongLock::Shared);
+  EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(49)), 0u);
+  EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(50)), 1u);
+}
