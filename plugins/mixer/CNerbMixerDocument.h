@@ -191,6 +191,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int MergeSetupInfoEvent();
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
+  /// Makes the guide part's recording-set track the song's current track.
+  int SelectGuidePartTrack(int kind, int index);
   /// Switching off disarms every guide part.
   int SetMidiRecordingEnabled(bool on);
   int DisarmAudioRecording();
@@ -292,6 +294,7 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool GetSongSetting(const GUID& key, VARIANT& value);
   bool SetSongSetting(const GUID& key, const VARIANT& value);
   int SelectSongCurrentTrack(ULONG value);
+  bool SelectTrack(DWORD track);
   template <class ReadOld, class Write, class Then>
   int ChangePart(const char* step, std::initializer_list<int> writeBack, ReadOld&& get, Write&& set, Then&& after);
   void ClearSolosBut(int kind, int index, bool audio);

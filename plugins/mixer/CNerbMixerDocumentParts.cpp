@@ -12,6 +12,7 @@ namespace {
 // The song-stored settings each change writes back.
 constexpr int kPriorityKey = 0;
 constexpr int kPickupKey = 1;
+constexpr int kCurrentTrackKey = 2;
 constexpr int kMidiVolumeKey = 5;
 constexpr int kMidiMuteKey = 6;
 constexpr int kMidiSoloKey = 7;
@@ -221,6 +222,18 @@ int CNerbMixerDocument::DeleteAudioRecording(int kind, int index) {
     int result = 1;
     for (int g : {part->group, part->partnerGroup})
       if (const DWORD track = m_trackMap.GetAudioGroup(g).namedTrack) result = DeleteTrackBlocks(track, true) && result;
+    return result;
+  });
+}
+
+int CNerbMixerDocument::SelectGuidePartTrack(int kind, int index) {
+  return InSongStep("select track change", [&] {
+    const CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+    if (!part) return 0;
+    const CMIDIGroupInfo& group = m_trackMap.GetMidiGroup(part->channel);
+    const DWORD track = group.namedTracks[2] ? group.namedTracks[2] : group.presentTracks[2];
+    const int result = track && SelectTrack(track) ? 1 : 0;
+    StoreSetting(kCurrentTrackKey);
     return result;
   });
 }

@@ -79,11 +79,16 @@ int CNerbMixerDocument::SelectSongCurrentTrack(ULONG value) {
     if (!number) return 0;
   }
   const TrackMapEntry* entry = m_trackMap.FindEntryByNumber(number);
-  if (!entry || !GetSongData()) return 0;
-  tagMPID id{entry->trackId, 0, 0};
-  if (FAILED(GetSongData()->MPSelect(MPDATA_TRACK, 0, kSelectMask, &id, 0, 0, kSelectTimeFormat))) return 0;
-  m_trackMap.SetCurrentTrackNumber(static_cast<std::int32_t>(number));
-  return 1;
+  return entry && SelectTrack(entry->trackId) ? 1 : 0;
+}
+
+bool CNerbMixerDocument::SelectTrack(DWORD track) {
+  const TrackMapEntry* entry = m_trackMap.FindEntry(track);
+  if (!entry || !GetSongData()) return false;
+  tagMPID id{track, 0, 0};
+  if (FAILED(GetSongData()->MPSelect(MPDATA_TRACK, 0, kSelectMask, &id, 0, 0, kSelectTimeFormat))) return false;
+  m_trackMap.SetCurrentTrackNumber(static_cast<std::int32_t>(entry->Number()));
+  return true;
 }
 
 int CNerbMixerDocument::SyncSetting(int index) {

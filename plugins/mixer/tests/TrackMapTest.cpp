@@ -634,3 +634,19 @@ TEST(CNerbMixerDocumentParts, DeletingAGuideRecordingEmptiesItsTrack) {
   EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(49)), 0u);
   EXPECT_EQ(rig.song.GetTrackBlockCount(rig.PositionOf(50)), 1u);
 }
+
+TEST(CNerbMixerDocumentParts, SelectingAGuidePartMakesItsRecordingTrackCurrent) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Melody");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  ASSERT_EQ(rig.doc->SelectGuidePartTrack(kGuidePart, 0), 1);
+  EXPECT_EQ(rig.song.CurrentTrack(), rig.PositionOf(49));
+  EXPECT_EQ(rig.Map().CurrentTrackNumber(), 49);
+  // The song keeps the channel of a recording-set track as its current track (key 2).
+  com::ComPtr<IMPParameters> parameters;
+  ASSERT_EQ(rig.player->QueryInterface(IMPParameters::kIid, reinterpret_cast<void**>(parameters.Put())), S_OK);
+  VARIANT value{};
+  ASSERT_EQ(ReadProjectValue(parameters.Get(), SettingsKey(2), value), S_OK);
+  EXPECT_EQ(value.vt, VT_UI4);
+  EXPECT_EQ(value.ulVal, 1u);
+}
