@@ -2,6 +2,8 @@
 // part of an empty song, the two system-on messages) inside the first measure of its tracks.
 #include "plugins/mixer/CTrackMap.h"
 
+#include <algorithm>
+
 namespace mixer {
 
 namespace {
@@ -53,6 +55,12 @@ int CTrackMap::VoiceOfTrack(DWORD track, int channel, BYTE& msb, BYTE& lsb, BYTE
   program = kNoProgram;
   SetupEventList list;
   if (!track || !GatherSetupEvents(track, list)) return 0;
+  // Bank selects sent at the time of a program change belong to it, whatever order the host
+  // gives events of one time.
+  auto rank = [](const CSerialEventInfo& r) { return r.event.Event().eStatus == MPPROG_CHNG ? 1 : 0; };
+  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+    return a->time != b->time ? a->time < b->time : rank(*a) < rank(*b);
+  });
   for (const auto& record : list) {
     const tagMPEVENT& e = record->event.Event();
     if (e.eStatus == MPPATCH) {

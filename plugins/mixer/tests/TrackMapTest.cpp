@@ -534,6 +534,15 @@ TEST(CTrackMap, SetupEventsAreWrittenOnceAndUndoneWithTheVoice) {
   ASSERT_FALSE(changed.empty());
   EXPECT_NE(std::find(changed.begin(), changed.end(), Row{length / 2, MPPROG_CHNG, 24}), changed.end());
   EXPECT_EQ(std::find(changed.begin(), changed.end(), Row{length / 2, MPPROG_CHNG, 5}), changed.end());
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    BYTE msb = 0, lsb = 0, program = 0;
+    ASSERT_EQ(rig.Map().VoiceOfTrack(rig.Id(49), 0, msb, lsb, program), 1);
+    EXPECT_EQ(program, 24);
+    EXPECT_EQ(rig.Map().VoiceOfTrack(rig.Id(58), 9, msb, lsb, program), 0);  // the drum channel
+    EXPECT_EQ(msb, 127);
+    EXPECT_EQ(program, 255);
+  }
   ASSERT_TRUE(rig.song.Undo());
   EXPECT_EQ(SetupEventsOf(rig, 49), made);
 }
