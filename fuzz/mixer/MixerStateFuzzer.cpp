@@ -4,6 +4,7 @@
 // in a state or a clear failure.
 #include "fuzz/mixer/FuzzController.h"
 #include "plugins/mixer/CNerbMixerDocument.h"
+#include "plugins/mixer/CTrackMap.h"
 #include "plugins/mixer/MixerGroupRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "platform/storage/MemoryStream.h"
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (FAILED(storage::OpenStorageOnBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root.Put()))) return 0;
   controller.owner.SetInputUnitCount(8);
   controller.mixer.LoadState(root.Get());
+  mixer::CTrackMap map;
+  map.LoadFromStorage(root.Get());
   mixer::CMIDIGroupInfo group;
   group.LoadFromStorage(root.Get(), "MIDIGroupInfo0");
   mixer::CAudioTemplate audio;

@@ -26,6 +26,7 @@ CNerbMixerDocument::CNerbMixerDocument() : m_session(this, ModuleFolderPath()) {
   m_defaultSwitches.switches = ReadDefaultSwitches();
   m_currentSettings.switches = m_defaultSwitches.switches;
   m_debug = ReadDebugSwitches();
+  m_trackMap.SetHost(this);
 }
 
 CNerbMixerDocument::~CNerbMixerDocument() { DestroyNotifyWindow(); }
@@ -46,6 +47,7 @@ HRESULT CNerbMixerDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async,
       return E_FAIL;
     }
     if (!m_notifyWindow) CreateNotifyWindow();
+    LoadMidiPorts();
   } catch (const std::bad_alloc&) {
     MPDisconnect();
     return E_FAIL;
@@ -54,6 +56,10 @@ HRESULT CNerbMixerDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async,
 }
 
 HRESULT CNerbMixerDocument::MPDisconnect() {
+  {
+    sys::CriticalSectionLock lock(DocumentLock());
+    m_volumes.Clear();
+  }
   DestroyNotifyWindow();
   m_session.ReleaseServices();
   m_keptStream = nullptr;
@@ -62,6 +68,7 @@ HRESULT CNerbMixerDocument::MPDisconnect() {
 
 HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
   if (message) {
+    RouteHostMessage(*message);
     OnHostMessage(*message);
     if (message->guidType == MPMSG_PORTS_CHANGED) PostToNotifyWindow(kNotifyPortsChanged, 0xFFFF);
     if (message->guidType == MPMSG_AUDIO_PORTS_CHANGED) PostToNotifyWindow(kNotifyAudioPortsChanged);
@@ -73,6 +80,7 @@ HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
 void CNerbMixerDocument::OnHostMessage(const tagMPMSG& message) {
   if (!m_session.Mixer()) return;
   if (message.guidType == MPMSG_PORTS_CHANGED) {
+    LoadMidiPorts();
     m_session.RebuildRemoteMap();
   } else if (message.guidType == MPMSG_UNDO_CHANGED) {
     PostUpdate(kAllUnitKinds, -1);
@@ -117,7 +125,16 @@ HRESULT CNerbMixerDocument::MPOnTime(LONGLONG time) {
 
 HRESULT CNerbMixerDocument::FormatSlot3(IMPEventList* list, void* window) {
   const DWORD queue = window ? *reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(window) + 24) : 0;
-  if (queue & 4) return ApplyTrackControlChanges(list);
+  if (queue & 1) {
+    sys::CriticalSectionLock lock(DocumentLock());
+    return m_volumes.RewriteEventList(list, m_trackMap);
+  }
+  if (queue & 4) {
+    const HRESULT hr = ApplyTrackControlChanges(list);
+    sys::CriticalSectionLock lock(DocumentLock());
+    m_volumes.WatchEventList(list, m_trackMap);
+    return hr;
+  }
   if (queue & 0x20) {
     bool moved = false;
     const HRESULT hr = m_session.ApplyRemoteEvents(list, moved);
@@ -180,11 +197,22 @@ void CNerbMixerDocument::SendEvents(tagMPEVENT& event, _MPASYNC_MODE mode) {
 
 void CNerbMixerDocument::CreateNotifyWindow() {
   m_notifyWindow = sys::RegisterMessageTarget(std::make_shared<DroppingTarget>());
+  m_ownNotifyWindow = true;
 }
 
 void CNerbMixerDocument::DestroyNotifyWindow() {
-  if (m_notifyWindow) sys::UnregisterMessageTarget(m_notifyWindow);
+  if (m_notifyWindow && m_ownNotifyWindow) sys::UnregisterMessageTarget(m_notifyWindow);
   m_notifyWindow = nullptr;
+  m_ownNotifyWindow = false;
+}
+
+void CNerbMixerDocument::SetNotifyWindow(sys::HWND window) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  DestroyNotifyWindow();
+  if (window)
+    m_notifyWindow = window;
+  else
+    CreateNotifyWindow();
 }
 
 void CNerbMixerDocument::PostToNotifyWindow(UINT message, WPARAM wParam) {

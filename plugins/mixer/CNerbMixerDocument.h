@@ -8,14 +8,20 @@
 // Threads: the connection, notices, the mixer interface and persistence come on the UI
 // thread; MPOnTime also on the transport thread; Process on the audio thread; the event
 // lists on the player's threads.
+#include "plugins/mixer/CTrackMap.h"
+#include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "platform/sys/MessageTarget.h"
+#include "platform/com/Variant.h"
 #include "player/AudioInterfaces.h"
 #include "pluginsdk/CExtDoc.h"
+#include "pluginsdk/CMPLockScope.h"
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace mixer {
 
@@ -33,6 +39,28 @@ inline constexpr UINT kNotifySongTime = 0x40B;
 inline constexpr UINT kNotifyPortsChanged = 0x40C;
 inline constexpr UINT kNotifyDisplayOff = sys::WM_USER + 22;
 inline constexpr UINT kNotifyAudioPortsChanged = 0x41A;
+/// Record-arm changes wait in the retry queue.
+inline constexpr UINT kNotifyRetryTrackParams = 0x415;
+/// The track map's messages: a track's solo or mute switch changed (wParam the track), the
+/// two unnamed host broadcasts, the current track changed (wParam the source track), a
+/// song-stored setting changed (wParam its key index), tracks wait in the pending list, all
+/// tracks need a refresh, the map needs a reload, a recording switch changed.
+inline constexpr UINT kNotifyTrackSolo = sys::WM_USER + 13;
+inline constexpr UINT kNotifyTrackMute = sys::WM_USER + 14;
+inline constexpr UINT kNotify1039 = sys::WM_USER + 15;
+inline constexpr UINT kNotifyCurrentTrack = sys::WM_USER + 16;
+inline constexpr UINT kNotifySettingChanged = sys::WM_USER + 17;
+inline constexpr UINT kNotifyPendingTracks = sys::WM_USER + 18;
+inline constexpr UINT kNotifyRefreshAll = sys::WM_USER + 19;
+inline constexpr UINT kNotifyReload = sys::WM_USER + 20;
+inline constexpr UINT kNotifyRecordingSwitch = sys::WM_USER + 25;
+inline constexpr UINT kNotify1051 = sys::WM_USER + 27;
+
+/// The song-stored settings' keys {FA390001-4A88-11D8-A6E0-003031800E36} and the 16 after it.
+inline constexpr GUID kSettingsKeyBase = com::GuidLiteral("{FA390001-4A88-11D8-A6E0-003031800E36}");
+inline constexpr int kSettingsKeyCount = 17;
+/// The key's position in the family, or -1.
+int SettingsKeyIndex(const GUID& key);
 /// The page frame's redraw request: wParam the kind mask, lParam the unit index or -1.
 inline constexpr UINT kPageUpdate = sys::WM_USER + 1;
 /// The queue flags the mixer accepts of those the host offers.
@@ -42,7 +70,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
                            public IAudioMixerProcess,
                            public IPersistStream,
                            public IMixerIdentity,
-                           private MixerViewSink {
+                           private MixerViewSink,
+                           private TrackMapHost {
   DECLARE_DYNCREATE(CNerbMixerDocument)
   ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IAudioMixerProcess, IPersistStream, IMixerIdentity)
 
@@ -124,6 +153,95 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
 
   MixerSession& Session() { return m_session; }
 
+  // ---- Track map (each operation opens its own undo step)
+  /// Reads the song into the map: 1 when it fits the layout.
+  int LoadTrackMap();
+  int ReloadTrackMap();
+  int UnloadTrackMap();
+  /// Follow a track's mute or solo switch changed in the song.
+  int OnTrackMuteChanged(DWORD track);
+  int OnTrackSoloChanged(DWORD track);
+  /// MIDI part kind 1 guide part (index in its list), 2 backing part (index -1).
+  int SetMidiPartMute(int kind, int index, int on);
+  /// Switching a solo on clears every other part's solo.
+  int SetMidiPartSolo(int kind, int index, int on);
+  /// Arming a guide part disarms every other one.
+  int SetMidiPartRecArm(int kind, int index, int on);
+  /// Audio kind 1 playback part, 2 recording part.
+  int SetAudioPartMute(int kind, int index, int on);
+  /// Switching a solo on clears every guide part's and every other audio part's solo.
+  int SetAudioPartSolo(int kind, int index, int on);
+  /// No undo step; refused for a recording part without a partner.
+  int SetAudioPartRecArm(int kind, int index, int on);
+  int SetMasterMute(int on);
+  int SetMidiPartVolume(int kind, int index, int volume);
+  /// 1 when the part had a volume of the user's and went back to the device's default.
+  int RestoreMidiPartVolume(int kind, int index);
+  int SetAudioPartVolume(int kind, int index, int volume);
+  int SetMasterVolume(int volume);
+  /// Installs an audio input template as the recording inputs.
+  int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
+  /// recording-set track.
+  int SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// A recording-set track for `channel` with the voice's set-up events.
+  int CreatePartTrack(int channel, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
+  /// Before recording: the armed guide part's set-up events into its recording track, then
+  /// the partner tracks' recordings into their recording tracks.
+  int MergeSetupInfoEvent();
+  /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
+  int ApplyPickupNames();
+  /// Makes the guide part's recording-set track the song's current track.
+  int SelectGuidePartTrack(int kind, int index);
+  /// Switching off disarms every guide part.
+  int SetMidiRecordingEnabled(bool on);
+  int DisarmAudioRecording();
+  /// The right/left indication switch; a change names the pickups again.
+  int SetPickupIndication(bool on);
+  /// Empties the guide part's named recording-set track (its name cleared, its blocks gone).
+  int DeleteMidiRecording(int kind, int index);
+  /// 1 when the part's recording can be deleted: a named recording-set track only.
+  int CanDeleteMidiRecording(int kind, int index) const;
+  /// Empties the recording part's named track and its partner's.
+  int DeleteAudioRecording(int kind, int index);
+  /// Switching off disarms every recording part.
+  int SetAudioRecordingEnabled(bool on);
+  /// Puts the recording set first (on) or last in the source priority.
+  int SetRecordingFirst(bool on);
+  int IsRecordingFirst() const;
+  /// Applies the queued record-arm changes once the song has stopped; 1 while some remain.
+  int RetryQueuedTrackParams();
+  // ---- MIDI volume tracking
+  /// Reads the song's MIDI ports and which of them the soft synthesizer serves. [UI thread]
+  bool LoadMidiPorts();
+
+  // ---- Host messages for the mixer window
+  /// The window that receives the track map's messages; null goes back to dropping them.
+  void SetNotifyWindow(sys::HWND window);
+  /// Turns a host broadcast into messages for the notification window. [UI thread]
+  void RouteHostMessage(const tagMPMSG& message);
+  bool IsReloadPending() const;
+  bool IsUpdateBlocked() const;
+  std::vector<DWORD> PendingTracks() const;
+  /// Updates the pending tracks in order until one fails; the list ends empty. 1 when all
+  /// succeeded.
+  int UpdatePendingTracks();
+
+  // ---- Song-stored settings (key index 0-16)
+  /// Writes the mixer's value of the key when the song holds another one. 1 when they match
+  /// afterwards.
+  int StoreSetting(int index);
+  /// Applies the song's value of the key in its undo step: 1 when it matched or applied as
+  /// given; 0 when missing, of the wrong type or corrected.
+  int LoadSetting(int index);
+  /// Load, else store (and the keys that follow it); 0 for the keys only written.
+  int SyncSetting(int index);
+  int SyncAllSettings();
+  int StoreAllSettings();
+
+  /// The map, for reading; the caller holds the document lock.
+  CTrackMap& TrackMap() { return m_trackMap; }
+
  protected:
   ~CNerbMixerDocument() override;
 
@@ -138,8 +256,68 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   HRESULT SaveInto(IStorage* storage);
   HRESULT LoadFrom(IStorage* storage);
   HRESULT ApplyTrackControlChanges(IMPEventList* list);
+  /// Runs `change` inside the undo step `name`: the song lock first, then the document lock.
+  /// A failed change still closes its step; the entry it leaves changes nothing.
+  template <class F>
+  auto InSongStep(const char* name, F&& change) {
+    pluginsdk::CMPLockScope scope(GetSongData(), 1, name);
+    sys::CriticalSectionLock lock(DocumentLock());
+    return change();
+  }
+
+  // TrackMapHost
+  bool FirstTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) override;
+  bool NextTrack(DWORD& track, _MPTRACKINFO& info, DWORD* cursor) override;
+  bool ReadTrack(DWORD track, _MPTRACKINFO& info) override;
+  bool SetTrackFlag(DWORD track, int bit, bool on) override;
+  bool GetRecordArm(DWORD track, DWORD& value) override;
+  bool SetRecordArm(DWORD track, DWORD value) override;
+  void SendChannelVolume(DWORD port, DWORD channel, BYTE value) override;
+  bool RenameTrack(DWORD track, const std::string& name, bool& changed) override;
+  bool InsertAudioTrack(DWORD port, DWORD channelWord) override;
+  void ForEachTrackEvent(DWORD track, const std::function<void(LONGLONG, const tagMPEVENT&)>& visit) override;
+  bool FirstMeasure(LONGLONG& start, LONGLONG& length) override;
+  bool WriteTrackEvents(DWORD track, const std::vector<const tagMPEVENT*>& events, bool create) override;
+  bool DeleteVoiceEvents(DWORD track) override;
+  bool MoveTrackBlocks(DWORD from, DWORD to) override;
+  template <class Visit>
+  bool ForEachBlock(DWORD track, Visit&& visit);
+  template <class Visit>
+  void ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit);
+  void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
+  int SongChannelVolume(DWORD port, DWORD channel) override;
+  bool TrackNumber(DWORD track, DWORD& number);
+  bool WriteRecordArm(DWORD track, DWORD value);
+
+  bool IsSoftSynthPort(DWORD port);
+  int DeleteTrackBlocks(DWORD track, bool clearName);
+  bool GetSongSetting(const GUID& key, VARIANT& value);
+  bool SetSongSetting(const GUID& key, const VARIANT& value);
+  int SelectSongCurrentTrack(ULONG value);
+  bool SelectTrack(DWORD track);
+  template <class ReadOld, class Write, class Then>
+  int ChangePart(const char* step, std::initializer_list<int> writeBack, ReadOld&& get, Write&& set, Then&& after);
+  void ClearSolosBut(int kind, int index, bool audio);
+  void RouteTrackChange(const tagMPMSG& message);
+  void RouteBlockChange(const tagMPMSG& message);
+  void PostNotify(UINT message, DWORD value);
+  void RequestTrackUpdate(UINT message, DWORD track);
+  void RequestFullReload();
+  void RequestControlTrackUpdate(DWORD track);
+
+  struct ArmRetry {
+    DWORD track;
+    DWORD value;
+  };
 
   MixerSession m_session;
+  CTrackMap m_trackMap;
+  MidiVolumeTracker m_volumes;  // guarded by the document lock
+  std::vector<ArmRetry> m_armRetries;  // guarded by the document lock
+  std::vector<DWORD> m_pendingTracks;  // guarded by the document lock
+  bool m_reloadPending = false;
+  bool m_updateSuppressed = false;
+  bool m_ownNotifyWindow = false;
   com::ComPtr<IStream> m_keptStream;
   CMixerSwitchesHolder m_defaultSwitches;
   CSettingInfosCurrent m_currentSettings;

@@ -34,6 +34,7 @@ HRESULT CNerbMixerDocument::SaveInto(IStorage* storage) {
   // itself.
   m_session.Parameters().Save(storage);
   if (CMixer* mixer = m_session.Mixer()) mixer->SaveState(storage);
+  m_trackMap.SaveToStorage(storage);
   CSettingInfosCurrent settings;
   GetCurrentSettings(settings);
   settings.SaveToStorage(storage, kSettingStream);
@@ -67,6 +68,10 @@ HRESULT CNerbMixerDocument::LoadFrom(IStorage* storage) {
   HRESULT hr = m_session.Parameters().Load(storage);
   if (SUCCEEDED(hr) && m_session.Mixer()) hr = m_session.Mixer()->LoadState(storage);
   if (SUCCEEDED(hr)) {
+    hr = m_trackMap.LoadFromStorage(storage);
+    if (FAILED(hr)) m_trackMap.Reset();
+  }
+  if (SUCCEEDED(hr)) {
     CSettingInfosCurrent settings;
     GetCurrentSettings(settings);
     hr = settings.LoadFromStorage(storage, kSettingStream);
@@ -83,7 +88,7 @@ int CNerbMixerDocument::LoadDeferredSettings() {
   HRESULT hr = kept->Seek(0, STREAM_SEEK_SET, nullptr);
   // Opened read-write as every mixer element is; nothing is committed back into the stream.
   if (SUCCEEDED(hr)) hr = storage::StgOpenStorageOnStream(kept.Get(), kOpenMode, root.Put());
-  if (SUCCEEDED(hr)) hr = LoadFrom(root.Get());
+  if (SUCCEEDED(hr)) hr = InSongStep("NerbMixer Loading TrackMap", [&] { return LoadFrom(root.Get()); });
   m_session.SetModified(false);
   if (FAILED(hr)) {
     sys::CriticalSectionLock lock(DocumentLock());

@@ -2,6 +2,7 @@
 // interface, the saved state (its tree read by an outside reader, and loaded back on another
 // document), the settings in the registry, and the module's registration.
 #include "plugins/mixer/CNerbMixerDocument.h"
+#include "plugins/mixer/tests/DocumentRig.h"
 #include "plugins/mixer/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
 #include "plugins/mixer/tests/MixerFixture.h"
@@ -29,31 +30,6 @@ using namespace mixertest;
 
 namespace {
 
-constexpr DWORD kHostFormat[11] = {31, kRate, 0, kFrames, 0, 8, 0, 8, 0, 2, 0};
-
-struct DocumentRig {
-  registry::testing::TestHome home;
-  EngineClassRegistration registration;
-  pluginhosttest::FakeApplication app;
-  pluginhosttest::RecordingSongServices services;
-  song::CVelmoDoc song{&services};
-  pluginhost::CPluginManager manager{&song, 0};
-  com::ComPtr<FakeMixerHost> host = com::MakeObject<FakeMixerHost>();
-  com::ComPtr<PlayerWithMixerHost> player =
-      com::MakeObject<PlayerWithMixerHost>(static_cast<IUnknown*>(static_cast<IMPTimeConvert*>(&manager)), host.Get());
-
-  com::ComPtr<CNerbMixerDocument> NewDocument() { return com::MakeObject<CNerbMixerDocument>(); }
-
-  /// Connects `doc` and runs the host's start: format, activation.
-  void Start(CNerbMixerDocument& doc, DWORD chUnits = 8) {
-    DWORD flags = 0x77;
-    doc.Session().Parameters().inputUnitCount = static_cast<std::int32_t>(chUnits);
-    ASSERT_EQ(doc.MPConnect(player.Get(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
-    ASSERT_EQ(doc.SetFormat(kHostFormat), S_OK);
-    ASSERT_EQ(doc.Activate(), S_OK);
-  }
-};
-
 std::vector<UnitSettings> CollectAll(const CMixer& mixer) {
   std::vector<UnitSettings> all;
   mixer.ForEachUnit([&](CMixerUnit& unit) {
@@ -61,30 +37,6 @@ std::vector<UnitSettings> CollectAll(const CMixer& mixer) {
     unit.Collect(all.back());
   });
   return all;
-}
-
-std::vector<std::uint8_t> Bytes(IStream* stream) {
-  std::vector<std::uint8_t> bytes;
-  EXPECT_EQ(storage::ReadWholeStream(stream, bytes), S_OK);
-  return bytes;
-}
-
-// Lists a compound file's streams with python3-olefile, one path a line.
-std::string OlefileTree(const std::vector<std::uint8_t>& file) {
-  const std::string path = ::testing::TempDir() + "/mixer-state.stg";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
-  const std::string command =
-      "/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
-      "print('\\n'.join('/'.join(e) for e in o.listdir(streams=True, storages=True)))\" " + path;
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  std::remove(path.c_str());
-  return out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // few hundred host blocks run through the session (block translation, the controller's
 // try-lock, the engine) with sends, a linked pair, meters and the extra buses, and while
 // played control changes reach the units' automation and the remote control map.
+#include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
 #include "plugins/mixer/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
@@ -81,4 +82,34 @@ TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
   float peak = 0;
   for (float v : buffers.outputs[0]) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.01f);
+}
+
+TEST(MixerRealTime, VolumeTrackingAndMetersAllocateNothing) {
+  CTrackMap map;
+  map.GetBackingPart().channels = {1, 2};
+  map.GetBackingPart().volumeScale = 150;
+  MidiVolumeTracker tracker;
+  tracker.Load({{1, false, {}}});
+  com::ComPtr<FakeEventList> list = com::MakeObject<FakeEventList>();
+  for (DWORD c = 0; c < 16; ++c) list->AddControl(1, c, 7, 100);
+  list->AddSysEx(1, {0x7F, 0x7F, 0x04, 0x01, 0x00, 100, 0xF7});
+  tagMPEVENT note{};
+  note.eStatus = MPNOTE_ON;
+  note.dwPortID = 1;
+  note.byPost2 = 90;
+  list->Add(note, {});
+  map.GetMasterPart().volume = 57;  // the master volume gets rewritten
+  ASSERT_EQ(tracker.RewriteEventList(list.Get(), map), S_OK);  // warms the tables
+
+  sys::test::g_allocationCount = 0;
+  sys::test::g_countAllocations = true;
+  for (int i = 0; i < 100; ++i) {
+    tracker.RewriteEventList(list.Get(), map);
+    tracker.WatchEventList(list.Get(), map);
+    map.GetPartLevel(kBackingPart, -1);
+  }
+  sys::test::g_countAllocations = false;
+  EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
+  EXPECT_EQ(list->events[1].byPost2, 127);
+  EXPECT_EQ(map.GetMidiGroup(0).meterLevel, 90);
 }

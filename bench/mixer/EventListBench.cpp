@@ -1,0 +1,84 @@
+// The mixer's two handlers of the player's outgoing event lists (the rewrite of volumes and
+// master volumes, and the watch that raises the meters) over 10,000 events of a 16-channel
+// song, beside a plain walk of the same list with the same filter in the same run. The
+// ratio handler / walk is printed as a counter.
+#include "plugins/mixer/MidiVolumeTracker.h"
+#include "plugins/mixer/tests/FakeEventList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kEvents = 10000;
+constexpr DWORD kPort = 1;
+constexpr DWORD kWalkFilter = MPSYS_EX1 | MPSYS_EX2 | MPPROG_CHNG | MPCNTRL_CHNG | MPPATCH | MPNOTE_ON | MPNOTE_OFF;
+
+com::ComPtr<mixertest::FakeEventList> SongList() {
+  auto list = com::MakeObject<mixertest::FakeEventList>();
+  for (int i = 0; i < kEvents; ++i) {
+    const DWORD channel = static_cast<DWORD>(i % 16);
+    tagMPEVENT e{};
+    e.dwPortID = kPort;
+    e.dwCh = channel;
+    e.rtTime = i * 10;
+    switch (i % 10) {
+      case 0: list->AddControl(kPort, channel, 7, 100); continue;
+      case 1: list->AddControl(kPort, channel, 10, 64); continue;
+      case 2: e.eStatus = MPPROG_CHNG; e.byPost1 = static_cast<BYTE>(i % 128); break;
+      case 3: list->AddSysEx(kPort, {0x7F, 0x7F, 0x04, 0x01, 0x00, 100, 0xF7}); continue;
+      default: e.eStatus = i % 2 ? MPNOTE_OFF : MPNOTE_ON; e.byPost1 = 60; e.byPost2 = 90; break;
+    }
+    list->Add(e, {});
+  }
+  return list;
+}
+
+double WalkSeconds(IMPEventList* list) {
+  const auto start = std::chrono::steady_clock::now();
+  DWORD position = 0, cursor = 0;
+  tagMPEVENT event{};
+  for (HRESULT hr = list->MPGetFirst(&position, &event, &cursor, kWalkFilter); hr == S_OK && position;
+       hr = list->MPGetNext(&position, &event, &cursor, kWalkFilter)) {
+    benchmark::DoNotOptimize(event.byPost2);
+    ClearMPEvent(event);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <class Handler>
+void HandlerAgainstPlainWalk(benchmark::State& state, Handler&& handler) {
+  mixer::CTrackMap map;
+  map.GetBackingPart().channels = {1, 2, 3, 4, 5, 6};
+  map.GetBackingPart().volumeScale = 80;
+  mixer::MidiVolumeTracker tracker;
+  tracker.Load({{kPort, false, {}}});
+  auto list = SongList();
+  double handled = 0, walked = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    handler(tracker, list.Get(), map);
+    handled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    walked += WalkSeconds(list.Get());
+  }
+  state.counters["handler/walk"] = walked > 0 ? handled / walked : 0;
+}
+
+void RewriteEventList(benchmark::State& state) {
+  HandlerAgainstPlainWalk(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
+    benchmark::DoNotOptimize(t.RewriteEventList(l, m));
+  });
+}
+
+void WatchEventList(benchmark::State& state) {
+  HandlerAgainstPlainWalk(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
+    benchmark::DoNotOptimize(t.WatchEventList(l, m));
+  });
+}
+
+}  // namespace
+
+BENCHMARK(RewriteEventList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WatchEventList)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
