@@ -79,8 +79,8 @@ CMPEventNode* CMPEventQueue::TakeHead() {
 }
 
 void CMPEventQueue::RemoveAll() {
-  m_sounding.ClearRequest();
   sys::CriticalSectionLock lock(m_section);
+  m_sounding.ClearRequest();
   while (CMPEventNode* node = m_head) {
     Unlink(node);
     m_pool.Give(node);

@@ -72,6 +72,8 @@ void CAudioClockSequencer::AddWindow(std::int64_t start, std::int64_t end) {
 
 void CAudioClockSequencer::Reset() {
   if (m_timed) {
+    // The audio thread schedules the sounding notes under the queue's section.
+    sys::CriticalSectionLock lock(m_timed->Section());
     m_timed->RemoveAll();
     m_timed->Sounding().Clear();
   }
