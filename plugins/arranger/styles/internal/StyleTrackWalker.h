@@ -37,6 +37,8 @@ class StyleTrackWalker {
   /// `runningStatus` false makes a data byte where a status is expected an error.
   StyleTrackWalker(std::span<const std::uint8_t> file, std::uint32_t begin, std::uint32_t end,
                    bool runningStatus = true);
+  /// The status whose data bytes may follow without one (a walk resumed inside a track).
+  void SetRunningStatus(std::uint8_t status) { m_runningStatus = status; }
 
   /// The next event; End at the end of the range; Error (with Error()) for an undefined
   /// status, a data byte without running status, or an event or varlen past the end.
