@@ -168,8 +168,9 @@ bool CStylePlayer::ReadPass(std::span<const BYTE> file, DWORD begin, DWORD end, 
       continue;
     }
     const int channel = event.status & 15;
-    const BYTE first = data[0];
-    const BYTE second = event.dataLength > 1 ? data[1] : 0;
+    // MIDI data bytes carry 7 bits; a set high bit in a broken file is dropped.
+    const BYTE first = data[0] & 0x7F;
+    const BYTE second = event.dataLength > 1 ? data[1] & 0x7F : 0;
     switch (event.ChannelKind()) {
       case 0x90:
         if (second > 0) {
