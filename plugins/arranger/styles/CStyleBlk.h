@@ -77,7 +77,7 @@ class CStyleBlk : public CStylePlayer {
   void OnPlayStart(DWORD time, IMPEventList* sink) override;
   bool IsFirstBlock() override;
   /// Stores or loads the block with its whole section (throws the archive's exceptions).
-  virtual void Serialize(CArchive& ar);
+  void Serialize(CArchive& ar) override;
 
  private:
   struct LastEvent {
