@@ -28,7 +28,9 @@ std::int8_t KeySignatureOfTonic(int pitchClass, bool minor) {
   return kMajor[minor ? (tonic + 3) % 12 : tonic];
 }
 
-CAutoAccompDocument::CAutoAccompDocument() = default;
+CAutoAccompDocument::CAutoAccompDocument() {
+  m_styles.SetReservedIds([this](std::uint32_t id) { return m_markers.IsIdInSong(id); });
+}
 
 CAutoAccompDocument::~CAutoAccompDocument() { m_editor.SetSongLink({}); }
 
@@ -49,6 +51,8 @@ HRESULT CAutoAccompDocument::MPNotify(tagMPMSG* message) {
   if (message) {
     const pluginclients::CMPmsg wrapped(*message);
     m_editor.OnSongChange(&wrapped);
+    m_markers.OnSongChange(&wrapped);
+    RefreshStyleSpans();
   }
   return CExtDoc::MPNotify(message);
 }

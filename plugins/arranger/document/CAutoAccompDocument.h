@@ -7,7 +7,11 @@
 
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "plugins/arranger/styles/StyleBlockList.h"
+#include "plugins/arranger/styles/StyleMarkers.h"
 #include "pluginsdk/CExtDoc.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <map>
@@ -45,6 +49,20 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   HRESULT MPNotify(tagMPMSG* message) override;
 
   CEditor& GetEditor() { return m_editor; }
+
+  // ---- Style blocks (CAutoAccompDocumentStyles.cpp) -----------------------------------------
+  /// The style blocks of the song.
+  StyleBlockList& GetStyles() { return m_styles; }
+  StyleMarkers& GetMarkers() { return m_markers; }
+  /// Adds a loaded block at `time` with a new id; inside an open edit step its marker goes into
+  /// the master block in that step, so that undo and redo hide and show it. Its index, or -1.
+  /// [UI thread]
+  int AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block);
+  /// Deletes the marker of `block` inside the caller's edit step; the host's message then hides
+  /// the block. FALSE when the block is not in the list. [UI thread]
+  BOOL RemoveAtStyle(CStyleBlk* block);
+  /// Sets the times of `block` and rewrites its marker inside the caller's edit step.
+  BOOL StyleMove(CStyleBlk* block, DWORD start, DWORD end);
 
   // ---- Edit steps and plain access ----------------------------------------------------------
   /// Opens an exclusive song lock with an undo step named `name`. [UI thread]
@@ -123,7 +141,12 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   /// Calls `visit(list)` on a port list of the host and frees it afterwards.
   template <class Visit> bool WithPorts(BOOL song, Visit visit);
 
+  /// Hands the shown blocks' spans to the editor (the analysis reads scenes from them).
+  void RefreshStyleSpans();
+
   CEditor m_editor;
+  StyleBlockList m_styles;
+  StyleMarkers m_markers{m_editor, m_styles};
   std::vector<ChordElement> m_chords;
   std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
   SongKey m_songKey;
