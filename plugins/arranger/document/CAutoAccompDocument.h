@@ -5,14 +5,18 @@
 // origin, transport, position and meter, the host's selection, the chord events of the master
 // track and the key of the song.
 
+#include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "plugins/arranger/styles/StyleBlockHost.h"
 #include "plugins/arranger/styles/StyleBlockList.h"
 #include "plugins/arranger/styles/StyleMarkers.h"
 #include "pluginsdk/CExtDoc.h"
 
 #include <memory>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -28,7 +32,7 @@ struct SongKey {
   std::uint8_t minor = 0;
 };
 
-class CAutoAccompDocument : public pluginsdk::CExtDoc {
+class CAutoAccompDocument : public pluginsdk::CExtDoc, public StyleBlockHost {
  public:
   /// One chord of the master track: its time and its packed chord.
   struct ChordElement {
@@ -63,6 +67,41 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   BOOL RemoveAtStyle(CStyleBlk* block);
   /// Sets the times of `block` and rewrites its marker inside the caller's edit step.
   BOOL StyleMove(CStyleBlk* block, DWORD start, DWORD end);
+  /// A new empty block bound to this document.
+  std::unique_ptr<CStyleBlk> NewStyle() { return std::make_unique<CStyleBlk>(this); }
+
+  // ---- Accompaniment tracks and live playback (CAutoAccompDocumentPlayback.cpp) ------------
+  /// Claims tracks 25 to 32 for the parts (names, channel tables, channel map).
+  BOOL SetUpAccompTracks();
+  AccompTracks& GetAccompTracks() { return m_accompTracks; }
+  /// Whether an arrangement is present (nothing sounds while it is not).
+  void SetArrangementPresent(bool present) { m_arrangementPresent = present; }
+  /// Plays the style blocks into one event window of the player: starts them at the first
+  /// window and after a jump, then renders the window's ticks. Allocates nothing.
+  /// [playback thread]
+  HRESULT ProcessEventWindow(IMPEventList* list, void* window);
+  /// Ends the notes of every playing block (the transport stopped). [playback thread]
+  void StopAccompaniment(IMPEventList* list);
+
+  // StyleBlockHost
+  bool IsArrangementPresent() const override { return m_arrangementPresent; }
+  bool IsNoteTrackingOff(DWORD channel) const override;
+  void TrackNote(DWORD channel, BYTE note, bool on) override;
+  bool GetChordAt(std::int64_t tick, ChordInForce* chord) override;
+  DWORD GetSysExTrack() const override { return m_editor.GetSysExTrk(); }
+  DWORD GetDefaultPort() const override { return m_editor.GetDefaultPort(); }
+  DWORD GetChannelTrack(DWORD channel) const override { return m_editor.GetChTrk(channel); }
+  DWORD GetChannelPort(DWORD channel) const override { return m_editor.GetChPort(channel); }
+  bool IsFirstBlock(const CStyleBlk* block) const override { return block && m_styles.FirstBlock() == block; }
+  std::int64_t GetSongEnd() override { return m_songEnd; }
+  std::string GetPortName(DWORD portId) override { return m_editor.GetPortName(portId); }
+  DWORD FindTrackNumber(DWORD number) override { return m_editor.FindTrkNo(number); }
+  void SendNow(const tagMPEVENT& event) override { m_editor.SendEvnt(event); }
+  /// Whether the style playback holds `note` sounding on `channel` (8 to 15) while the part is off.
+  bool IsNoteTracked(DWORD channel, BYTE note) const;
+  /// Part switch B of `channel` 8 to 15.
+  void SetPartSwitch(DWORD channel, bool on);
+
 
   // ---- Edit steps and plain access ----------------------------------------------------------
   /// Opens an exclusive song lock with an undo step named `name`. [UI thread]
@@ -135,7 +174,12 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
  protected:
   ~CAutoAccompDocument() override;
 
+ protected:
+  HRESULT FormatSlot3(IMPEventList* list, void* window) override { return ProcessEventWindow(list, window); }
+
  private:
+  /// The chord of the chord list at `tick`; the last chord lasts to `songEnd`.
+  void ChordOfList(std::int64_t tick, std::int64_t songEnd, ChordAt* out) const;
   /// The key from the chord found over the first selected melody block's notes.
   void KeyFromFirstChord();
   /// Calls `visit(list)` on a port list of the host and frees it afterwards.
@@ -147,6 +191,13 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   CEditor m_editor;
   StyleBlockList m_styles;
   StyleMarkers m_markers{m_editor, m_styles};
+  AccompTracks m_accompTracks{m_editor};
+  bool m_arrangementPresent = true;
+  std::uint8_t m_partSwitchesB = 0xFF; // bit 0 = channel 8
+  std::array<std::array<std::uint32_t, 128>, 8> m_noteTables{};
+  std::atomic<std::int64_t> m_songEnd{0};
+  bool m_windowsRunning = false;
+  std::int64_t m_nextWindow = 0;
   std::vector<ChordElement> m_chords;
   std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
   SongKey m_songKey;

@@ -4,7 +4,10 @@
 
 namespace arranger {
 
-void CAutoAccompDocument::RefreshStyleSpans() { m_editor.GetStyleBlocks() = m_styles.Spans(); }
+void CAutoAccompDocument::RefreshStyleSpans() {
+  m_editor.GetStyleBlocks() = m_styles.Spans();
+  m_songEnd = m_editor.GetSongEnd();
+}
 
 int CAutoAccompDocument::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block) {
   const int index = m_styles.AddStyle(time, std::move(block), true);

@@ -149,7 +149,7 @@ void StyleBlockList::RunStyles(DWORD from, DWORD to, IMPEventList* sink) {
       } else {
         block->Render(from, to, sink, TRUE);
       }
-    } else if (from <= top && top < to) {
+    } else if (from <= top && top <= to) {
       block->Play(top, sink, TRUE, IsFirstBlockAt(block.get(), from) ? TRUE : FALSE);
       if (to >= end) {
         block->Render(top, end - 1, sink, TRUE);
