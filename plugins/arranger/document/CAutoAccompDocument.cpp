@@ -29,6 +29,7 @@ std::int8_t KeySignatureOfTonic(int pitchClass, bool minor) {
 }
 
 CAutoAccompDocument::CAutoAccompDocument() {
+  m_settings.partSwitchesA = m_settings.partSwitchesB = 0xFF; // every part on
   m_styles.SetReservedIds([this](std::uint32_t id) { return m_markers.IsIdInSong(id); });
 }
 

@@ -5,6 +5,8 @@
 // origin, transport, position and meter, the host's selection, the chord events of the master
 // track and the key of the song.
 
+#include "platform/com/Stream.h"
+#include "plugins/arranger/document/CAaDocSettings.h"
 #include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/ChordEvent.h"
@@ -32,7 +34,12 @@ struct SongKey {
   std::uint8_t minor = 0;
 };
 
-class CAutoAccompDocument : public pluginsdk::CExtDoc, public StyleBlockHost {
+/// The class id the document reports for its stored settings.
+inline constexpr CLSID kClsidAutoAccompDocument = com::GuidLiteral("{C161B357-8A71-4E6D-817F-8DC86DF7B756}");
+
+class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, public StyleBlockHost {
+  ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IPersistStream)
+
  public:
   /// One chord of the master track: its time and its packed chord.
   struct ChordElement {
@@ -74,8 +81,21 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public StyleBlockHost {
   /// Claims tracks 25 to 32 for the parts (names, channel tables, channel map).
   BOOL SetUpAccompTracks();
   AccompTracks& GetAccompTracks() { return m_accompTracks; }
-  /// Whether an arrangement is present (nothing sounds while it is not).
-  void SetArrangementPresent(bool present) { m_arrangementPresent = present; }
+  /// Whether an arrangement is present (nothing sounds while it is not); under the lock the
+  /// playback passes take. [UI thread]
+  void SetArrangementPresent(bool present);
+  /// The arrangement settings (read and changed on the UI thread).
+  const CAaDocSettings& GetSettings() const { return m_settings; }
+
+  // ---- IPersistStream: the settings record (CAutoAccompDocumentSettings.cpp) ----------------
+  HRESULT GetClassID(CLSID* clsid) override;
+  /// S_OK: the settings are always saved.
+  HRESULT IsDirty() override { return S_OK; }
+  /// Reads a settings record; the document's settings change only when the whole read succeeded.
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  /// The bytes Save writes.
+  HRESULT GetSizeMax(ULONGLONG* size) override;
   /// Plays the style blocks into one event window of the player: starts them at the first
   /// window and after a jump, then renders the window's ticks. Allocates nothing.
   /// [playback thread]
@@ -84,7 +104,7 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public StyleBlockHost {
   void StopAccompaniment(IMPEventList* list);
 
   // StyleBlockHost
-  bool IsArrangementPresent() const override { return m_arrangementPresent; }
+  bool IsArrangementPresent() const override { return m_settings.arrangementPresent != 0; }
   bool IsNoteTrackingOff(DWORD channel) const override;
   void TrackNote(DWORD channel, BYTE note, bool on) override;
   bool GetChordAt(std::int64_t tick, ChordInForce* chord) override;
@@ -192,8 +212,7 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public StyleBlockHost {
   StyleBlockList m_styles;
   StyleMarkers m_markers{m_editor, m_styles};
   AccompTracks m_accompTracks{m_editor};
-  bool m_arrangementPresent = true;
-  std::uint8_t m_partSwitchesB = 0xFF; // bit 0 = channel 8
+  CAaDocSettings m_settings;
   std::array<std::array<std::uint32_t, 128>, 8> m_noteTables{};
   std::atomic<std::int64_t> m_songEnd{0};
   bool m_windowsRunning = false;

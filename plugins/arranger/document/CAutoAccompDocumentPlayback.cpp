@@ -23,13 +23,17 @@ BOOL CAutoAccompDocument::SetUpAccompTracks() {
 }
 
 bool CAutoAccompDocument::IsNoteTrackingOff(DWORD channel) const {
-  return IsAccompChannel(channel) && ((m_partSwitchesB >> (channel - kFirstAccompChannel)) & 1);
+  return m_settings.GetPartSwitchB(static_cast<int>(channel)) != 0;
 }
 
 void CAutoAccompDocument::SetPartSwitch(DWORD channel, bool on) {
-  if (!IsAccompChannel(channel)) return;
-  const auto bit = static_cast<std::uint8_t>(1u << (channel - kFirstAccompChannel));
-  m_partSwitchesB = on ? (m_partSwitchesB | bit) : (m_partSwitchesB & ~bit);
+  std::lock_guard guard(m_styles.Lock());
+  m_settings.SetPartSwitchB(static_cast<int>(channel), on ? 1 : 0);
+}
+
+void CAutoAccompDocument::SetArrangementPresent(bool present) {
+  std::lock_guard guard(m_styles.Lock());
+  m_settings.SetArrangementPresent(present ? 1 : 0);
 }
 
 void CAutoAccompDocument::TrackNote(DWORD channel, BYTE note, bool on) {

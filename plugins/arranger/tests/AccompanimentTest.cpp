@@ -58,6 +58,7 @@ class Accompaniment : public testing::Test {
     EXPECT_TRUE(block->LoadSection(&file, 0, 0, 8 * kBar, doc->GetEditor().GetTimeBase(), tracks, ports, 1.0));
     block->SetShown(true);
     CStyleBlk* raw = block.get();
+    doc->SetArrangementPresent(true);
     EXPECT_TRUE(doc->BeginEdit(L"Style block new preparation"));
     doc->AddStyle(0, std::move(block));
     doc->EndEdit();
