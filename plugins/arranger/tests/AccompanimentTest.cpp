@@ -15,6 +15,9 @@
 
 #include "platform/sys/tests/CountingNew.h"
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +160,39 @@ TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
   doc->StopAccompaniment(&sink);
   EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
   EXPECT_GT(sink.NoteOns().size(), 100u);
+}
+
+TEST_F(Accompaniment, WindowsPlayWhileTheUserInterfaceAddsMovesAndRemovesBlocks) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  LayMainA();
+  CStyleFile file;
+  ASSERT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", 960));
+  std::atomic<bool> done{false};
+  std::thread playback([&] {
+    RecordingEventList sink;
+    sink.events.reserve(1 << 16);
+    LONGLONG from = 0;
+    while (!done) {
+      const LONGLONG range[4] = {from, from + 99, 0, 0};
+      doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
+      from = from + 100 >= 8 * kBar ? 0 : from + 100;
+      if (sink.events.size() > 60000) sink.events.clear();
+    }
+    doc->StopAccompaniment(&sink);
+  });
+  for (int round = 0; round < 50; ++round) {
+    auto block = doc->NewStyle();
+    ASSERT_TRUE(block->LoadSection(&file, 1, 2 * kBar, 4 * kBar, 960, nullptr, nullptr, 1.0));
+    block->SetShown(true);
+    CStyleBlk* raw = block.get();
+    doc->AddStyle(2 * kBar, std::move(block));
+    doc->StyleMove(raw, 3 * kBar, 5 * kBar);
+    auto removed = doc->GetStyles().RemoveAt(doc->GetStyles().Find(raw));
+    EXPECT_EQ(removed.get(), raw);
+  }
+  done = true;
+  playback.join();
+  EXPECT_EQ(doc->GetStyles().Size(), 1);
 }
 
 } // namespace
