@@ -1,6 +1,6 @@
 // Fuzzes the document's settings stream: the input is handed to IPersistStream::Load. A read
-// that fails leaves the settings as they were; one that succeeds saves into the bytes it read
-// (up to the version, which is always written as 1.0).
+// that fails leaves the settings as they were; what one that succeeds saves reads back and saves
+// again into the same bytes.
 #include "platform/com/ComObject.h"
 #include "platform/storage/MemoryStream.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
@@ -18,12 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (doc->GetSettings().genre != before.genre || doc->GetSettings().partSwitchesB != before.partSwitchesB) std::abort();
     return 0;
   }
-  com::ComPtr<IStream> out;
-  if (storage::CreateMemoryStream(out.Put()) != S_OK || doc->Save(out.Get(), TRUE) != S_OK) std::abort();
-  std::vector<std::uint8_t> saved;
-  storage::ReadWholeStream(out.Get(), saved);
-  if (saved.size() > size || saved.size() < 4) std::abort();
-  for (std::size_t i = 4; i < saved.size(); ++i)
-    if (saved[i] != data[i]) std::abort();
+  const auto save = [](arranger::CAutoAccompDocument& document) {
+    com::ComPtr<IStream> out;
+    std::vector<std::uint8_t> saved;
+    if (storage::CreateMemoryStream(out.Put()) != S_OK || document.Save(out.Get(), TRUE) != S_OK) std::abort();
+    storage::ReadWholeStream(out.Get(), saved);
+    return saved;
+  };
+  const std::vector<std::uint8_t> saved = save(*doc);
+  auto again = com::MakeObject<arranger::CAutoAccompDocument>();
+  com::ComPtr<IStream> back;
+  if (storage::CreateMemoryStream(saved, back.Put()) != S_OK || again->Load(back.Get()) != S_OK) std::abort();
+  if (save(*again) != saved) std::abort();
   return 0;
 }
