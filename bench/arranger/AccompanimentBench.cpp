@@ -5,6 +5,7 @@
 #include "plugins/arranger/styles/CStyleFile.h"
 #include "plugins/arranger/styles/StyleBlockList.h"
 #include "plugins/arranger/tests/FakeBlockHost.h"
+#include "plugins/arranger/tests/RecordingEventList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,26 +16,6 @@ using namespace arranger;
 constexpr DWORD kMeasures = 90;
 constexpr DWORD kWindowTicks = 96; // 50 ms at 120 beats per minute, 960 ticks per quarter
 constexpr double kWindowSeconds = 0.05;
-
-/// Counts what the blocks send.
-class CountingEventList final : public IMPEventList {
- public:
-  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT MPSetWindow(MPFILTERLIST*, MPFILTERLIST*) override { return E_NOTIMPL; }
-  HRESULT MPGetFirst(DWORD*, tagMPEVENT*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetNext(DWORD*, tagMPEVENT*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetPrev(DWORD*, tagMPEVENT*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetEvent(DWORD, tagMPEVENT*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPSetEvent(DWORD, const tagMPEVENT*) override { return E_NOTIMPL; }
-  HRESULT MPDeleteEvent(DWORD) override { return E_NOTIMPL; }
-  HRESULT MPInsertEvent(DWORD, const tagMPEVENT*) override {
-    ++events;
-    return S_OK;
-  }
-  long events = 0;
-};
 
 void BM_AccompanimentWindows(benchmark::State& state) {
   arrangertest::FakeBlockHost host;
@@ -55,7 +36,8 @@ void BM_AccompanimentWindows(benchmark::State& state) {
     list.AddStyle(top, std::move(block), true);
   }
   host.firstBlock = list.FirstBlock();
-  CountingEventList sink;
+  arrangertest::RecordingEventList sink;
+  sink.keep = false;
   long windows = 0;
   for (auto _ : state) {
     list.StartStyles(0, &sink, true);
@@ -68,7 +50,7 @@ void BM_AccompanimentWindows(benchmark::State& state) {
   state.counters["window_seconds"] = kWindowSeconds;
   state.counters["seconds_per_window"] =
       benchmark::Counter(static_cast<double>(windows), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["events"] = static_cast<double>(sink.events);
+  state.counters["events"] = static_cast<double>(sink.count);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "plugins/arranger/styles/StyleBlockHost.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace arranger {
 
@@ -261,11 +262,9 @@ void CStyleBlk::CopyFrom(const CStyleBlk* source, DWORD top, DWORD end) {
   m_channelMap = source->m_channelMap;
   m_trackIds = source->m_trackIds;
   m_tables = source->m_tables;
-  for (int channel = 0; channel < 16; ++channel) {
-    m_setup[channel].insert(m_setup[channel].end(), source->m_setup[channel].begin(), source->m_setup[channel].end());
-    m_pattern[channel].insert(m_pattern[channel].end(), source->m_pattern[channel].begin(),
-                              source->m_pattern[channel].end());
-  }
+  for (const auto& [to, from] : {std::pair{&m_setup, &source->m_setup}, std::pair{&m_pattern, &source->m_pattern}})
+    for (int channel = 0; channel < 16; ++channel)
+      (*to)[channel].insert((*to)[channel].end(), (*from)[channel].begin(), (*from)[channel].end());
 }
 
 } // namespace arranger

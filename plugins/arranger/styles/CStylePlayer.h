@@ -140,6 +140,8 @@ class CStylePlayer : public CObject {
   void ResetCursors(DWORD position);
   void StartNote(DWORD tick, int part, const StylePlayerEvent& stored, IMPEventList* sink);
   void Retrigger(DWORD tick, IMPEventList* sink);
+  /// An event of `kind` at `tick` on the channel, port and track of `part`.
+  tagMPEVENT PartEvent(_MPEVENT_TYPE kind, int part, DWORD tick) const;
   void SendNote(IMPEventList* sink, _MPEVENT_TYPE kind, int part, int note, int velocity, DWORD tick);
   void SendStored(IMPEventList* sink, const StylePlayerEvent& stored, DWORD tick);
   double m_volumeFactor = 1.0;

@@ -85,7 +85,7 @@ void CStylePlayer::SendStored(IMPEventList* sink, const StylePlayerEvent& stored
   Output(sink, event);
 }
 
-void CStylePlayer::SendNote(IMPEventList* sink, _MPEVENT_TYPE kind, int part, int note, int velocity, DWORD tick) {
+tagMPEVENT CStylePlayer::PartEvent(_MPEVENT_TYPE kind, int part, DWORD tick) const {
   tagMPEVENT event{};
   const int destination = m_channelMap[part];
   event.eStatus = kind;
@@ -93,7 +93,11 @@ void CStylePlayer::SendNote(IMPEventList* sink, _MPEVENT_TYPE kind, int part, in
   event.dwPortID = destination < 16 ? m_portIds[destination] : 0;
   event.dwTrackID = destination < 16 ? m_trackIds[destination] : 0;
   event.rtTime = tick;
-  event.lLength = 0;
+  return event;
+}
+
+void CStylePlayer::SendNote(IMPEventList* sink, _MPEVENT_TYPE kind, int part, int note, int velocity, DWORD tick) {
+  tagMPEVENT event = PartEvent(kind, part, tick);
   event.byPost1 = static_cast<BYTE>(note);
   event.byPost2 = static_cast<BYTE>(velocity);
   event.byPost3 = kind == MPNOTE_ON ? kReleaseVelocity : 0;
@@ -168,13 +172,7 @@ void CStylePlayer::Retrigger(DWORD tick, IMPEventList* sink) {
     const StylePartTable& table = m_tables[part];
     if (table.table == 0) continue;
     auto glide = [&] {
-      tagMPEVENT event{};
-      const int destination = m_channelMap[part];
-      event.eStatus = MPCNTRL_CHNG;
-      event.dwCh = static_cast<DWORD>(destination);
-      event.dwPortID = destination < 16 ? m_portIds[destination] : 0;
-      event.dwTrackID = destination < 16 ? m_trackIds[destination] : 0;
-      event.rtTime = tick;
+      tagMPEVENT event = PartEvent(MPCNTRL_CHNG, part, tick);
       event.byPost1 = kPortamentoControl;
       event.byPost2 = slot.sounding;
       Output(sink, event);

@@ -1,6 +1,6 @@
 #pragma once
 // An event list that records what a style player inserts (long data copied), for tests that
-// look at the events a section sends.
+// look at the events a section sends; with `keep` false it only counts them (the benchmark).
 
 #include "player/PlayerContract.h"
 
@@ -27,6 +27,8 @@ class RecordingEventList final : public IMPEventList {
   HRESULT MPSetEvent(DWORD, const tagMPEVENT*) override { return E_NOTIMPL; }
   HRESULT MPDeleteEvent(DWORD) override { return E_NOTIMPL; }
   HRESULT MPInsertEvent(DWORD, const tagMPEVENT* event) override {
+    ++count;
+    if (!keep) return S_OK;
     RecordedEvent& recorded = events.emplace_back();
     recorded.event = *event;
     if ((event->eStatus & MPEVENT_LONG_MASK) && event->pData) {
@@ -45,6 +47,8 @@ class RecordingEventList final : public IMPEventList {
   }
 
   std::vector<RecordedEvent> events;
+  bool keep = true;
+  long count = 0;
 };
 
 } // namespace arrangertest
