@@ -28,7 +28,10 @@ std::int8_t KeySignatureOfTonic(int pitchClass, bool minor) {
   return kMajor[minor ? (tonic + 3) % 12 : tonic];
 }
 
-CAutoAccompDocument::CAutoAccompDocument() = default;
+CAutoAccompDocument::CAutoAccompDocument() {
+  m_settings.partSwitchesA = m_settings.partSwitchesB = 0xFF; // every part on
+  m_styles.SetReservedIds([this](std::uint32_t id) { return m_markers.IsIdInSong(id); });
+}
 
 CAutoAccompDocument::~CAutoAccompDocument() { m_editor.SetSongLink({}); }
 
@@ -49,6 +52,8 @@ HRESULT CAutoAccompDocument::MPNotify(tagMPMSG* message) {
   if (message) {
     const pluginclients::CMPmsg wrapped(*message);
     m_editor.OnSongChange(&wrapped);
+    m_markers.OnSongChange(&wrapped);
+    RefreshStyleSpans();
   }
   return CExtDoc::MPNotify(message);
 }
@@ -248,27 +253,29 @@ void CAutoAccompDocument::ReadChordEvents() {
 
 BOOL CAutoAccompDocument::GetChordAt(std::int64_t tick, ChordAt& out) {
   if (!GetSongData()) return FALSE;
+  ChordOfList(tick, m_editor.GetSongEnd(), &out);
+  return TRUE;
+}
+
+void CAutoAccompDocument::ChordOfList(std::int64_t tick, std::int64_t songEnd, ChordAt* out) const {
   if (m_chords.empty()) {
-    out = {0, kNoChordCode, m_editor.GetSongEnd(), kNoChordCode};
-    return TRUE;
-  }
-  if (m_chords.back().time <= tick) {
-    out = {m_chords.back().time, m_chords.back().code, m_editor.GetSongEnd(), m_chords.back().code};
-    return TRUE;
+    *out = {0, kNoChordCode, songEnd, kNoChordCode};
+    return;
   }
   // The list is compared on the low 32 bits of the times, unsigned.
   const auto low = [](std::int64_t t) { return static_cast<std::uint32_t>(t); };
-  const auto next = std::find_if(m_chords.begin(), m_chords.end(),
-                                 [&](const ChordElement& e) { return low(e.time) > low(tick); });
+  const auto next = m_chords.back().time <= tick
+                        ? m_chords.end()
+                        : std::find_if(m_chords.begin(), m_chords.end(),
+                                       [&](const ChordElement& e) { return low(e.time) > low(tick); });
   if (next == m_chords.end()) {
-    out = {m_chords.back().time, m_chords.back().code, m_editor.GetSongEnd(), m_chords.back().code};
-    return TRUE;
+    *out = {m_chords.back().time, m_chords.back().code, songEnd, m_chords.back().code};
+    return;
   }
-  out.nextStart = next->time;
-  out.nextCode = next->code;
-  out.start = next == m_chords.begin() ? 0 : std::prev(next)->time;
-  out.code = next == m_chords.begin() ? kNoChordCode : std::prev(next)->code;
-  return TRUE;
+  out->nextStart = next->time;
+  out->nextCode = next->code;
+  out->start = next == m_chords.begin() ? 0 : std::prev(next)->time;
+  out->code = next == m_chords.begin() ? kNoChordCode : std::prev(next)->code;
 }
 
 BOOL CAutoAccompDocument::FindChordEvent(std::int64_t a, std::int64_t b, FoundChord& out) {

@@ -5,10 +5,20 @@
 // origin, transport, position and meter, the host's selection, the chord events of the master
 // track and the key of the song.
 
+#include "platform/com/Stream.h"
+#include "plugins/arranger/document/CAaDocSettings.h"
+#include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "plugins/arranger/styles/StyleBlockHost.h"
+#include "plugins/arranger/styles/StyleBlockList.h"
+#include "plugins/arranger/styles/StyleMarkers.h"
 #include "pluginsdk/CExtDoc.h"
 
+#include <memory>
+
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -24,7 +34,12 @@ struct SongKey {
   std::uint8_t minor = 0;
 };
 
-class CAutoAccompDocument : public pluginsdk::CExtDoc {
+/// The class id the document reports for its stored settings.
+inline constexpr CLSID kClsidAutoAccompDocument = com::GuidLiteral("{C161B357-8A71-4E6D-817F-8DC86DF7B756}");
+
+class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, public StyleBlockHost {
+  ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IPersistStream)
+
  public:
   /// One chord of the master track: its time and its packed chord.
   struct ChordElement {
@@ -45,6 +60,68 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
   HRESULT MPNotify(tagMPMSG* message) override;
 
   CEditor& GetEditor() { return m_editor; }
+
+  // ---- Style blocks (CAutoAccompDocumentStyles.cpp) -----------------------------------------
+  /// The style blocks of the song.
+  StyleBlockList& GetStyles() { return m_styles; }
+  StyleMarkers& GetMarkers() { return m_markers; }
+  /// Adds a loaded block at `time` with a new id; inside an open edit step its marker goes into
+  /// the master block in that step, so that undo and redo hide and show it. Its index, or -1.
+  /// [UI thread]
+  int AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block);
+  /// Deletes the marker of `block` inside the caller's edit step; the host's message then hides
+  /// the block. FALSE when the block is not in the list. [UI thread]
+  BOOL RemoveAtStyle(CStyleBlk* block);
+  /// Sets the times of `block` and rewrites its marker inside the caller's edit step.
+  BOOL StyleMove(CStyleBlk* block, DWORD start, DWORD end);
+  /// A new empty block bound to this document.
+  std::unique_ptr<CStyleBlk> NewStyle() { return std::make_unique<CStyleBlk>(this); }
+
+  // ---- Accompaniment tracks and live playback (CAutoAccompDocumentPlayback.cpp) ------------
+  /// Claims tracks 25 to 32 for the parts (names, channel tables, channel map).
+  BOOL SetUpAccompTracks();
+  AccompTracks& GetAccompTracks() { return m_accompTracks; }
+  /// Whether an arrangement is present (nothing sounds while it is not); under the lock the
+  /// playback passes take. [UI thread]
+  void SetArrangementPresent(bool present);
+  /// The arrangement settings (read and changed on the UI thread).
+  const CAaDocSettings& GetSettings() const { return m_settings; }
+
+  // ---- IPersistStream: the settings record (CAutoAccompDocumentSettings.cpp) ----------------
+  HRESULT GetClassID(CLSID* clsid) override;
+  /// S_OK: the settings are always saved.
+  HRESULT IsDirty() override { return S_OK; }
+  /// Reads a settings record; the document's settings change only when the whole read succeeded.
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  /// The bytes Save writes.
+  HRESULT GetSizeMax(ULONGLONG* size) override;
+  /// Plays the style blocks into one event window of the player: starts them at the first
+  /// window and after a jump, then renders the window's ticks. Allocates nothing.
+  /// [playback thread]
+  HRESULT ProcessEventWindow(IMPEventList* list, void* window);
+  /// Ends the notes of every playing block (the transport stopped). [playback thread]
+  void StopAccompaniment(IMPEventList* list);
+
+  // StyleBlockHost
+  bool IsArrangementPresent() const override { return m_settings.arrangementPresent != 0; }
+  bool IsNoteTrackingOff(DWORD channel) const override;
+  void TrackNote(DWORD channel, BYTE note, bool on) override;
+  bool GetChordAt(std::int64_t tick, ChordInForce* chord) override;
+  DWORD GetSysExTrack() const override { return m_editor.GetSysExTrk(); }
+  DWORD GetDefaultPort() const override { return m_editor.GetDefaultPort(); }
+  DWORD GetChannelTrack(DWORD channel) const override { return m_editor.GetChTrk(channel); }
+  DWORD GetChannelPort(DWORD channel) const override { return m_editor.GetChPort(channel); }
+  bool IsFirstBlock(const CStyleBlk* block) const override { return block && m_styles.FirstBlock() == block; }
+  std::int64_t GetSongEnd() override { return m_songEnd; }
+  std::string GetPortName(DWORD portId) override { return m_editor.GetPortName(portId); }
+  DWORD FindTrackNumber(DWORD number) override { return m_editor.FindTrkNo(number); }
+  void SendNow(const tagMPEVENT& event) override { m_editor.SendEvnt(event); }
+  /// Whether the style playback holds `note` sounding on `channel` (8 to 15) while the part is off.
+  bool IsNoteTracked(DWORD channel, BYTE note) const;
+  /// Part switch B of `channel` 8 to 15.
+  void SetPartSwitch(DWORD channel, bool on);
+
 
   // ---- Edit steps and plain access ----------------------------------------------------------
   /// Opens an exclusive song lock with an undo step named `name`. [UI thread]
@@ -117,13 +194,29 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc {
  protected:
   ~CAutoAccompDocument() override;
 
+ protected:
+  HRESULT FormatSlot3(IMPEventList* list, void* window) override { return ProcessEventWindow(list, window); }
+
  private:
+  /// The chord of the chord list at `tick`; the last chord lasts to `songEnd`.
+  void ChordOfList(std::int64_t tick, std::int64_t songEnd, ChordAt* out) const;
   /// The key from the chord found over the first selected melody block's notes.
   void KeyFromFirstChord();
   /// Calls `visit(list)` on a port list of the host and frees it afterwards.
   template <class Visit> bool WithPorts(BOOL song, Visit visit);
 
+  /// Hands the shown blocks' spans to the editor (the analysis reads scenes from them).
+  void RefreshStyleSpans();
+
   CEditor m_editor;
+  StyleBlockList m_styles;
+  StyleMarkers m_markers{m_editor, m_styles};
+  AccompTracks m_accompTracks{m_editor};
+  CAaDocSettings m_settings;
+  std::array<std::array<std::uint32_t, 128>, 8> m_noteTables{};
+  std::atomic<std::int64_t> m_songEnd{0};
+  bool m_windowsRunning = false;
+  std::int64_t m_nextWindow = 0;
   std::vector<ChordElement> m_chords;
   std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
   SongKey m_songKey;

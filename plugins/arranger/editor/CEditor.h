@@ -8,7 +8,9 @@
 #include "platform/archive/CObject.h"
 #include "player/PlayerInterfaces.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,8 @@ class CEditor {
   void SetSongLink(const SongLink& link) { m_link = link; }
   /// The song interface; null without a song link.
   IMPSongData* GetSongData() const { return m_link.song; }
+  /// The parameter interface; null without a song link.
+  IMPParameters* GetParameters() const { return m_link.parameters; }
 
   // Walks and reads; each returns non-zero on success and clears the record before the host
   // fills it. Events with a data block hand it to the caller (free with CoTaskMemFree).
@@ -108,6 +112,21 @@ class CEditor {
 
   /// The port of the accompaniment track that plays `channel`; 0 for none.
   DWORD GetChPort(DWORD channel) const { return channel < 16 ? m_channelPorts[channel] : 0; }
+  /// The accompaniment track that plays `channel`; 0 for none.
+  DWORD GetChTrk(DWORD channel) const { return channel < 16 ? m_channelTracks[channel] : 0; }
+  void SetChTrk(DWORD channel, DWORD trackId) {
+    if (channel < 16) m_channelTracks[channel] = trackId;
+  }
+  void SetChPort(DWORD channel, DWORD portId) {
+    if (channel < 16) m_channelPorts[channel] = portId;
+  }
+  void ClearChTrks() { std::fill(std::begin(m_channelTracks), std::end(m_channelTracks), 0); }
+  void ClearChPorts() { std::fill(std::begin(m_channelPorts), std::end(m_channelPorts), 0); }
+  /// Port and track of the styles' system-exclusive data; 0 for none.
+  DWORD GetDefaultPort() const { return m_defaultPort; }
+  void SetDefaultPort(DWORD portId) { m_defaultPort = portId; }
+  DWORD GetSysExTrk() const { return m_sysExTrack; }
+  void SetSysExTrk(DWORD trackId) { m_sysExTrack = trackId; }
   /// Sends one event at once through the host's output (`mode` 1: to the port); the port is
   /// that of the accompaniment track of the event's channel when one plays it. [any thread]
   int SendEvnt(const tagMPEVENT& event, DWORD mode = MPSENDTOPORT);
@@ -173,6 +192,9 @@ class CEditor {
   SongLink m_link;
   DWORD m_insertedTrack = 0;
   DWORD m_channelPorts[16] = {};
+  DWORD m_channelTracks[16] = {};
+  DWORD m_defaultPort = 0;
+  DWORD m_sysExTrack = 0;
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::vector<StyleBlockSpan> m_styleBlocks;
   std::wstring m_undoName;

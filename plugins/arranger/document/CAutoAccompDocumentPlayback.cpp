@@ -1,0 +1,75 @@
+// The document's live accompaniment: the player's event windows drive the style blocks on the
+// accompaniment tracks, and the blocks reach the song's chords, tracks and part switches here.
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+
+namespace arranger {
+
+namespace {
+
+/// The leading fields of the window record the player hands to MPProcess: the window's first
+/// and last tick.
+struct EventWindow {
+  LONGLONG from;
+  LONGLONG thru;
+};
+
+bool IsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
+
+} // namespace
+
+BOOL CAutoAccompDocument::SetUpAccompTracks() {
+  m_songEnd = m_editor.GetSongEnd();
+  return m_accompTracks.SetUpAccompTracks() ? TRUE : FALSE;
+}
+
+bool CAutoAccompDocument::IsNoteTrackingOff(DWORD channel) const {
+  return m_settings.GetPartSwitchB(static_cast<int>(channel)) != 0;
+}
+
+void CAutoAccompDocument::SetPartSwitch(DWORD channel, bool on) {
+  std::lock_guard guard(m_styles.Lock());
+  m_settings.SetPartSwitchB(static_cast<int>(channel), on ? 1 : 0);
+}
+
+void CAutoAccompDocument::SetArrangementPresent(bool present) {
+  std::lock_guard guard(m_styles.Lock());
+  m_settings.SetArrangementPresent(present ? 1 : 0);
+}
+
+void CAutoAccompDocument::TrackNote(DWORD channel, BYTE note, bool on) {
+  if (IsAccompChannel(channel)) m_noteTables[channel - kFirstAccompChannel][note & 127] = on ? 1 : 0;
+}
+
+bool CAutoAccompDocument::IsNoteTracked(DWORD channel, BYTE note) const {
+  return IsAccompChannel(channel) && m_noteTables[channel - kFirstAccompChannel][note & 127] != 0;
+}
+
+bool CAutoAccompDocument::GetChordAt(std::int64_t tick, ChordInForce* chord) {
+  ChordOfList(tick, m_songEnd, chord);
+  return true;
+}
+
+HRESULT CAutoAccompDocument::ProcessEventWindow(IMPEventList* list, void* window) {
+  if (!list || !window) return E_POINTER;
+  const auto* range = static_cast<const EventWindow*>(window);
+  if (range->from < 0 || range->thru < range->from) return S_OK;
+  const auto from = static_cast<DWORD>(range->from);
+  const auto thru = static_cast<DWORD>(range->thru);
+  if (!m_windowsRunning || range->from != m_nextWindow) {
+    // The first window, or a jump: blocks that sound stop, those covering the new place start.
+    if (m_windowsRunning) m_styles.StopStyles(list);
+    CStyleBlk::ResetControllerCache();
+    m_styles.StartStyles(from, list, true);
+    m_windowsRunning = true;
+  }
+  m_styles.RunStyles(from, thru, list);
+  m_nextWindow = range->thru + 1;
+  return S_OK;
+}
+
+void CAutoAccompDocument::StopAccompaniment(IMPEventList* list) {
+  m_styles.StopStyles(list);
+  m_windowsRunning = false;
+}
+
+} // namespace arranger

@@ -1,0 +1,33 @@
+// The document's side of the style blocks: adding, removing and moving blocks together with
+// their markers in the song.
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+
+namespace arranger {
+
+void CAutoAccompDocument::RefreshStyleSpans() {
+  m_editor.GetStyleBlocks() = m_styles.Spans();
+  m_songEnd = m_editor.GetSongEnd();
+}
+
+int CAutoAccompDocument::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block) {
+  const int index = m_styles.AddStyle(time, std::move(block), true);
+  if (index >= 0 && m_openEdits > 0) m_markers.InsertMarker(*m_styles.At(index));
+  RefreshStyleSpans();
+  return index;
+}
+
+BOOL CAutoAccompDocument::RemoveAtStyle(CStyleBlk* block) {
+  if (m_styles.Find(block) < 0) return FALSE;
+  m_markers.DeleteMarker(*block);
+  return TRUE;
+}
+
+BOOL CAutoAccompDocument::StyleMove(CStyleBlk* block, DWORD start, DWORD end) {
+  if (!block || start >= end) return FALSE;
+  m_styles.StyleMove(block, start, end);
+  m_markers.UpdateMarker(*block);
+  RefreshStyleSpans();
+  return TRUE;
+}
+
+} // namespace arranger

@@ -1,0 +1,174 @@
+#include "plugins/arranger/styles/StyleBlockList.h"
+
+#include <algorithm>
+
+namespace arranger {
+
+std::uint32_t StyleIdSequence(int n) {
+  std::uint32_t x = 0;
+  std::uint32_t value = 0;
+  for (int i = 0; i < n; ++i) {
+    x = x * 214013u + 2531011u;
+    value = (x >> 16) & 0x7FFF;
+  }
+  return value;
+}
+
+StyleBlockList::StyleBlockList() = default;
+
+StyleBlockList::~StyleBlockList() { RemoveStyle(); }
+
+void StyleBlockList::RemoveStyle() {
+  std::vector<std::unique_ptr<CStyleBlk>> old;
+  {
+    std::lock_guard guard(m_lock);
+    old.swap(m_blocks);
+    m_ids.clear();
+  }
+  // The blocks are destroyed outside the lock: playback never waits for their lists to be freed.
+}
+
+std::uint32_t StyleBlockList::NewStyleId() const {
+  std::uint32_t x = 0;
+  // 32768 values cycle within 2^32 steps; every id taken leaves the loop bounded by the ids in use.
+  for (std::uint64_t step = 0; step < (std::uint64_t{1} << 32); ++step) {
+    x = x * 214013u + 2531011u;
+    const std::uint32_t id = (x >> 16) & 0x7FFF;
+    if (!m_ids.contains(id) && !(m_reserved && m_reserved(id))) return id;
+  }
+  return 0;
+}
+
+int StyleBlockList::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block, bool newId) {
+  if (!block) return -1;
+  if (newId) block->SetBlockId(NewStyleId());
+  CStyleBlk* raw = block.get();
+  std::lock_guard guard(m_lock);
+  int at = static_cast<int>(m_blocks.size()) - 1;
+  while (at >= 0 && m_blocks[at]->GetTimeTop() > time) --at;
+  if (at < 0) raw->SetShown(true);
+  m_blocks.insert(m_blocks.begin() + (at + 1), std::move(block));
+  if (newId) m_ids[raw->GetBlockId()] = raw;
+  return at + 1;
+}
+
+std::unique_ptr<CStyleBlk> StyleBlockList::RemoveAt(int index) {
+  if (index < 0 || index >= Size()) return nullptr;
+  std::lock_guard guard(m_lock);
+  std::unique_ptr<CStyleBlk> block = std::move(m_blocks[index]);
+  m_blocks.erase(m_blocks.begin() + index);
+  if (m_blocks.empty()) m_blocks.shrink_to_fit();
+  return block;
+}
+
+int StyleBlockList::GetCountStyle() const {
+  int count = 0;
+  ForEachShown([&](const CStyleBlk&) { ++count; });
+  return count;
+}
+
+CStyleBlk* StyleBlockList::At(int index) const { return index >= 0 && index < Size() ? m_blocks[index].get() : nullptr; }
+
+int StyleBlockList::Find(const CStyleBlk* block) const {
+  for (int i = 0; i < Size(); ++i)
+    if (m_blocks[i].get() == block) return i;
+  return -1;
+}
+
+CStyleBlk* StyleBlockList::FindById(std::uint32_t id) const {
+  const auto it = m_ids.find(id);
+  return it == m_ids.end() ? nullptr : it->second;
+}
+
+std::int64_t StyleBlockList::GetStyleEnd() const {
+  std::int64_t end = 0;
+  ForEachShown([&](const CStyleBlk& block) { end = std::max<std::int64_t>(end, block.GetTimeEnd()); });
+  return end;
+}
+
+std::vector<StyleBlockSpan> StyleBlockList::Spans() const {
+  std::vector<StyleBlockSpan> spans;
+  ForEachShown([&](const CStyleBlk& block) {
+    spans.push_back({static_cast<std::int64_t>(block.GetTimeTop()), static_cast<std::int64_t>(block.GetTimeEnd()),
+                     block.GetSectionName()});
+  });
+  return spans;
+}
+
+bool StyleBlockList::StyleMove(CStyleBlk* block, DWORD start, DWORD end) {
+  if (!block || start >= end) return false;
+  std::lock_guard guard(m_lock);
+  block->SetTime(start, end);
+  return true;
+}
+
+CStyleBlk* StyleBlockList::DivideStyle(CStyleBlk* block, DWORD time) {
+  if (Find(block) < 0 || time <= block->GetTimeTop() || time >= block->GetTimeEnd()) return nullptr;
+  auto copy = std::make_unique<CStyleBlk>(block->GetHost());
+  copy->CopyFrom(block, time, static_cast<DWORD>(block->GetTimeEnd()));
+  copy->SetShown(true);
+  CStyleBlk* raw = copy.get();
+  AddStyle(time, std::move(copy), true);
+  StyleMove(block, static_cast<DWORD>(block->GetTimeTop()), time);
+  return raw;
+}
+
+bool StyleBlockList::SetShownById(std::uint32_t id, bool shown) {
+  CStyleBlk* block = FindById(id);
+  if (!block) return false;
+  std::lock_guard guard(m_lock);
+  block->SetShown(shown);
+  return true;
+}
+
+bool StyleBlockList::IsFirstBlockAt(const CStyleBlk* block, DWORD time) const {
+  return block == FirstBlock() && time < block->GetTimeEnd();
+}
+
+void StyleBlockList::StartStyles(DWORD time, IMPEventList* sink, bool sendSetup) {
+  std::lock_guard guard(m_lock);
+  for (const auto& block : m_blocks) {
+    if (!block->IsShown() || time < block->GetTimeTop() || time >= block->GetTimeEnd()) continue;
+    block->Play(time, sink, sendSetup ? TRUE : FALSE, IsFirstBlockAt(block.get(), time) ? TRUE : FALSE);
+    if (time > block->GetTimeTop()) block->Render(static_cast<DWORD>(block->GetTimeTop()), time - 1, sink, FALSE);
+    block->SetPlaying(true);
+  }
+}
+
+void StyleBlockList::RunStyles(DWORD from, DWORD to, IMPEventList* sink) {
+  std::lock_guard guard(m_lock);
+  for (const auto& block : m_blocks) {
+    if (!block->IsShown()) continue;
+    const auto top = static_cast<DWORD>(block->GetTimeTop());
+    const auto end = static_cast<DWORD>(block->GetTimeEnd());
+    if (block->IsPlaying()) {
+      if (to >= end) {
+        if (from < end) block->Render(from, end - 1, sink, TRUE);
+        block->Stop(end - 1, sink);
+        block->SetPlaying(false);
+      } else {
+        block->Render(from, to, sink, TRUE);
+      }
+    } else if (from <= top && top <= to) {
+      block->Play(top, sink, TRUE, IsFirstBlockAt(block.get(), from) ? TRUE : FALSE);
+      if (to >= end) {
+        block->Render(top, end - 1, sink, TRUE);
+        block->Stop(end - 1, sink);
+      } else {
+        block->Render(top, to, sink, TRUE);
+        block->SetPlaying(true);
+      }
+    }
+  }
+}
+
+void StyleBlockList::StopStyles(IMPEventList* sink) {
+  std::lock_guard guard(m_lock);
+  for (const auto& block : m_blocks) {
+    if (!block->IsShown() || !block->IsPlaying()) continue;
+    block->Stop(static_cast<DWORD>(block->GetTimeEnd()), sink);
+    block->SetPlaying(false);
+  }
+}
+
+} // namespace arranger

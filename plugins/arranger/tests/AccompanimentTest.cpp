@@ -1,0 +1,198 @@
+// Live accompaniment through the real player: a default song with the chords C, Am, F, G7 one
+// per measure, tracks 25 to 32 claimed for the parts, a "Main A" block of our 4/4 style laid
+// over 8 measures, and the player's event windows played into a recording list. A counting
+// operator new shows that the windows allocate nothing.
+#include "platform/com/ComPtr.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "player/ProjectValues.h"
+#include "platform/com/SafeArray.h"
+#include "pluginhost/NotifyForwarder.h"
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/styles/CStyleFile.h"
+#include "plugins/arranger/tests/ArrangerSong.h"
+#include "plugins/arranger/tests/RecordingEventList.h"
+
+#include "platform/sys/tests/CountingNew.h"
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace arranger;
+using arrangertest::ArrangerSong;
+using arrangertest::RecordingEventList;
+
+constexpr DWORD kBar = 3840;
+constexpr int kChordRoots[4] = {0, 9, 5, 7}; // C, Am, F, G7
+
+class Accompaniment : public testing::Test {
+ protected:
+  Accompaniment() {
+    DWORD flags = 0;
+    EXPECT_EQ(doc->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+    song.doc.AddObserver(&forwarder);
+    const BYTE roots[4] = {0x31, 0x36, 0x34, 0x35};
+    const int types[4] = {0, 8, 0, 19};
+    for (int measure = 0; measure < 8; ++measure) {
+      const auto data = ChordEventData(roots[measure % 4], types[measure % 4]);
+      song.AddMeta(measure * kBar, std::vector<BYTE>(data.begin(), data.end()));
+    }
+    doc->ReadChordEvents();
+  }
+  ~Accompaniment() override {
+    song.doc.RemoveObserver(&forwarder);
+    doc->MPDisconnect();
+  }
+
+  /// Lays "Main A" of our 4/4 style over measures 1 to 8 in one edit step.
+  CStyleBlk* LayMainA() {
+    CStyleFile file;
+    EXPECT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", doc->GetEditor().GetTimeBase()));
+    DWORD tracks[16] = {}, ports[16] = {};
+    for (DWORD channel = 0; channel < 16; ++channel) {
+      tracks[channel] = doc->GetEditor().GetChTrk(channel);
+      ports[channel] = doc->GetEditor().GetChPort(channel);
+    }
+    auto block = doc->NewStyle();
+    EXPECT_TRUE(block->LoadSection(&file, 0, 0, 8 * kBar, doc->GetEditor().GetTimeBase(), tracks, ports, 1.0));
+    block->SetShown(true);
+    CStyleBlk* raw = block.get();
+    doc->SetArrangementPresent(true);
+    EXPECT_TRUE(doc->BeginEdit(L"Style block new preparation"));
+    doc->AddStyle(0, std::move(block));
+    doc->EndEdit();
+    return raw;
+  }
+
+  /// Plays 8 measures in windows of `window` ticks.
+  RecordingEventList PlayWindows(DWORD window = 480) {
+    RecordingEventList sink;
+    sink.events.reserve(20000);
+    for (DWORD from = 0; from < 8 * kBar; from += window) {
+      const LONGLONG range[4] = {from, from + window - 1, 0, 0};
+      doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
+    }
+    doc->StopAccompaniment(&sink);
+    return sink;
+  }
+
+  ArrangerSong song;
+  pluginhost::NotifyForwarder forwarder{&song.manager};
+  com::ComPtr<CAutoAccompDocument> doc = com::MakeObject<CAutoAccompDocument>();
+};
+
+TEST_F(Accompaniment, SetUpNamesTracks25To32AndPublishesTheChannelMap) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  for (DWORD channel = 8; channel < 16; ++channel) {
+    const DWORD track = doc->GetEditor().GetChTrk(channel);
+    ASSERT_NE(track, 0u) << channel;
+    _MPTRACKINFO info{};
+    DWORD id = 0, cursor = 0;
+    std::string name;
+    SharedSongLock lock(doc->GetEditor().GetSongData());
+    for (int ok = doc->GetEditor().GetFirstTrk(&id, &info, &cursor, 0x1000001F); ok && id;
+         ok = doc->GetEditor().GetNextTrk(&id, &info, &cursor, 0x1000001F)) {
+      if (id == track) {
+        name = info.pszName ? com::ToUtf8(info.pszName) : "";
+        EXPECT_EQ(info.dwTrackNumber, channel + 17);
+      }
+      CoTaskMemFree(info.pszName);
+    }
+    EXPECT_EQ(name, PartName(channel));
+  }
+  VARIANT map{};
+  ASSERT_EQ(ReadProjectValue(doc->GetEditor().GetParameters(), kChannelMapKey, map), S_OK);
+  ASSERT_EQ(map.vt, VT_ARRAY | VT_UI1);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(map.parray, &data), S_OK);
+  const auto* bytes = static_cast<const BYTE*>(data);
+  for (int n = 17; n <= 32; ++n) EXPECT_EQ(bytes[n - 17], n >= 25 ? n - 16 : 0) << n;
+  SafeArrayUnaccessData(map.parray);
+}
+
+TEST_F(Accompaniment, WindowsPlayEveryPartOnItsTrackFollowingTheChords) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  CStyleBlk* block = LayMainA();
+  const RecordingEventList sink = PlayWindows();
+  std::array<int, 16> notes{};
+  for (const auto& e : sink.events) {
+    if (e.event.eStatus != MPNOTE_ON) continue;
+    const DWORD channel = e.event.dwCh;
+    ASSERT_GE(channel, 8u);
+    ++notes[channel];
+    EXPECT_EQ(e.event.dwTrackID, doc->GetEditor().GetChTrk(channel));
+    StylePartTable table;
+    block->GetPartTable(static_cast<int>(channel), &table);
+    EXPECT_GE(e.event.byPost1, table.lowLimit);
+    EXPECT_LE(e.event.byPost1, table.highLimit);
+    if (channel == 10 && e.event.rtTime % kBar == 0) {
+      EXPECT_EQ(e.event.byPost1 % 12, kChordRoots[(e.event.rtTime / kBar) % 4]) << e.event.rtTime;
+    }
+  }
+  for (DWORD channel = 8; channel < 16; ++channel) EXPECT_GT(notes[channel], 0) << channel;
+}
+
+TEST_F(Accompaniment, MutedPartAndNoArrangementSendNoNotes) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  CStyleBlk* block = LayMainA();
+  block->SetMute(10, 1);
+  for (const auto& e : PlayWindows().events) EXPECT_FALSE(e.event.eStatus == MPNOTE_ON && e.event.dwCh == 10);
+  doc->SetArrangementPresent(false);
+  EXPECT_TRUE(PlayWindows().events.empty());
+}
+
+TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  LayMainA();
+  RecordingEventList sink;
+  sink.events.reserve(100000);
+  sys::test::g_allocationCount = 0;
+  sys::test::g_countAllocations = true;
+  for (DWORD i = 0; i < 300; ++i) {
+    const LONGLONG range[4] = {LONGLONG{i} * 100, LONGLONG{i} * 100 + 99, 0, 0};
+    doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
+  }
+  sys::test::g_countAllocations = false;
+  doc->StopAccompaniment(&sink);
+  EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
+  EXPECT_GT(sink.NoteOns().size(), 100u);
+}
+
+TEST_F(Accompaniment, WindowsPlayWhileTheUserInterfaceAddsMovesAndRemovesBlocks) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  LayMainA();
+  CStyleFile file;
+  ASSERT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", 960));
+  std::atomic<bool> done{false};
+  std::thread playback([&] {
+    RecordingEventList sink;
+    sink.events.reserve(1 << 16);
+    LONGLONG from = 0;
+    while (!done) {
+      const LONGLONG range[4] = {from, from + 99, 0, 0};
+      doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
+      from = from + 100 >= 8 * kBar ? 0 : from + 100;
+      if (sink.events.size() > 60000) sink.events.clear();
+    }
+    doc->StopAccompaniment(&sink);
+  });
+  for (int round = 0; round < 50; ++round) {
+    auto block = doc->NewStyle();
+    ASSERT_TRUE(block->LoadSection(&file, 1, 2 * kBar, 4 * kBar, 960, nullptr, nullptr, 1.0));
+    block->SetShown(true);
+    CStyleBlk* raw = block.get();
+    doc->AddStyle(2 * kBar, std::move(block));
+    doc->StyleMove(raw, 3 * kBar, 5 * kBar);
+    auto removed = doc->GetStyles().RemoveAt(doc->GetStyles().Find(raw));
+    EXPECT_EQ(removed.get(), raw);
+  }
+  done = true;
+  playback.join();
+  EXPECT_EQ(doc->GetStyles().Size(), 1);
+}
+
+} // namespace
