@@ -173,17 +173,4 @@ HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CP
   return S_OK;
 }
 
-bool IsContainedMemberPath(std::string_view path) {
-  if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
-  if (path.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    auto end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 } // namespace navigation

@@ -67,8 +67,4 @@ bool GetQueryValue(std::string_view key, std::string_view url, std::string& valu
 HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CPackageAccess* access,
                         std::string& combined);
 
-/// Whether a member path, after the parse, names a place inside its package: not empty, no
-/// leading separator, no NUL and no ".." segment with either separator.
-bool IsContainedMemberPath(std::string_view path);
-
 } // namespace navigation

@@ -2,6 +2,7 @@
 // relative-URL rule.
 
 #include "content/navigation/ContentUrl.h"
+#include "content/navigation/PathContainment.h"
 #include "content/navigation/NavigatorQuery.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibrary.h"

@@ -1,5 +1,6 @@
 #include "content/navigation/ContentUrl.h"
 
+#include "content/navigation/PathContainment.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakePackageAccess.h"
 
