@@ -1,8 +1,8 @@
 // The navigation dispatcher over real bookkeeping, with a recording host, shell and sinks.
 #include "content/navigation/CNavigationDispatcher.h"
 
-#include "content/navigation/tests/BookkeepingFixture.h"
 #include "content/navigation/tests/FakeLibrary.h"
+#include "content/navigation/tests/PagedPackageFixture.h"
 #include "content/navigation/tests/RecordingEventSink.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr char kGuid[] = "{D15EA5E0-0000-4000-8000-00000000000A}";
-constexpr char kLayout[] =
-    "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree><Nerb:PageNode FileName=\"p1.xml\"/>"
-    "<Nerb:PageNode FileName=\"p2.xml\"/></Nerb:PageTree></Nerb:PackageLayout>";
+using testing::kGuid;
+using testing::Page;
 
 /// A package library that answers IsBook and the add-to-cart query.
 class ShopLibrary final : public testing::FakeLibrary {
@@ -31,14 +29,9 @@ class ShopLibrary final : public testing::FakeLibrary {
   }
 };
 
-class DispatcherTest : public testing::BookkeepingFixture, public DispatchHost, public ShellOpener {
+class DispatcherTest : public testing::PagedPackageFixture, public DispatchHost, public ShellOpener {
  protected:
   DispatcherTest() {
-    const std::string folder = MakePackage("Pages", {{"layout-pc.xml", kLayout}, {"p1.xml", "<p/>"}, {"p2.xml", "<q/>"}});
-    WritePackageList({{kGuid, folder}});
-    WriteCatalogNode(PackageNodeXml(kGuid, "PG", "Pages", {{"PC", "layout-pc.xml"}}));
-    m_access = MakeAccess();
-    m_parser.SetPackageAccess(m_access.get());
     DWORD cookie = 0;
     m_source->sinks.Advise(m_sink.Get(), &cookie);
     m_dispatcher = std::make_unique<CNavigationDispatcher>(*this, m_events, *m_access, m_parser, *this, "/opt/zolm/modules");
@@ -62,11 +55,7 @@ class DispatcherTest : public testing::BookkeepingFixture, public DispatchHost, 
     if (cancel) m_log.push_back("cancel");
     return m_log;
   }
-  static std::string Page(const std::string& name) { return std::string("x-nerb://package.") + kGuid + "/" + name; }
-
   Log m_log;
-  std::unique_ptr<CPackageAccess> m_access;
-  CPackageLayoutParser m_parser;
   com::ComPtr<ShopLibrary> m_library = com::MakeObject<ShopLibrary>();
   com::ComPtr<testing::EventSource> m_source = com::MakeObject<testing::EventSource>();
   com::ComPtr<testing::RecordingEventSink> m_sink = com::MakeObject<testing::RecordingEventSink>(m_log);
