@@ -173,4 +173,18 @@ HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CP
   return S_OK;
 }
 
+std::string WithListedGuidCase(const std::string& url, CPackageAccess& access) {
+  if (ClassifyContentScheme(url) != ContentScheme::Nerb) return url;
+  const std::size_t hostStart = std::string_view(kNerbPrefix).size();
+  const std::size_t hostEnd = std::min(url.find_first_of("/?#", hostStart), url.size());
+  const std::size_t dot = url.find('.', hostStart);
+  if (dot == std::string::npos || dot >= hostEnd) return url;
+  const std::string_view guid = std::string_view(url).substr(dot + 1, hostEnd - dot - 1);
+  std::string listed, configurationFile;
+  for (int index = 0; access.GetPackageListEntry(index, listed, configurationFile) == S_OK; ++index) {
+    if (EqualsIgnoringCase(listed, guid)) return url.substr(0, dot + 1) + listed + url.substr(hostEnd);
+  }
+  return url;
+}
+
 } // namespace navigation

@@ -67,4 +67,9 @@ bool GetQueryValue(std::string_view key, std::string_view url, std::string& valu
 HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CPackageAccess* access,
                         std::string& combined);
 
+/// `url` with the package GUID of its host written as the package list lists it, for URLs whose
+/// host a browser engine lower-cased; an x-nerb URL whose GUID matches no listed one, or any
+/// other URL, comes back unchanged. [one thread at a time with `access`]
+std::string WithListedGuidCase(const std::string& url, CPackageAccess& access);
+
 } // namespace navigation

@@ -34,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   navigation::GetQueryValue("handle", url, value);
   navigation::ApplyNavigatorQuery(url, library, handle);
   navigation::CombineXNerbUrl("x-nerb://package.{G}/p.xml", url, access, combined);
+  navigation::WithListedGuidCase(url, *access);
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace navigation {
 namespace {
 
@@ -151,6 +153,23 @@ TEST_F(ContentUrlTest, CombinesGuidlessUrlsWithThePagesGuid) {
     EXPECT_EQ(CombineXNerbUrl(c.base, c.relative, &m_access, combined), c.result) << c.relative;
     EXPECT_EQ(combined, c.combined) << c.relative;
   }
+}
+
+TEST_F(ContentUrlTest, RestoresTheListedCaseOfALowerCasedGuid) {
+  const std::string listed = kGuid;
+  std::string lower = listed;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const struct {
+    std::string url, expected;
+  } cases[] = {
+      {"x-nerb://package." + lower + "/pages/P1.xml", "x-nerb://package." + listed + "/pages/P1.xml"},
+      {"x-nerb://stylesheets." + lower + "/Stylesheet.xsl?a=" + lower, "x-nerb://stylesheets." + listed + "/Stylesheet.xsl?a=" + lower},
+      {"x-nerb://package.{unlisted}/p.xml", "x-nerb://package.{unlisted}/p.xml"},
+      {"x-nerb://stylesheets/Stylesheet.xsl", "x-nerb://stylesheets/Stylesheet.xsl"},
+      {"x-nerb://package/a.b/c", "x-nerb://package/a.b/c"},
+      {"x-nerblib://navigator/p.html", "x-nerblib://navigator/p.html"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithListedGuidCase(c.url, m_access), c.expected) << c.url;
 }
 
 TEST(ContentUrl, MemberPathsMustStayInsideThePackage) {
