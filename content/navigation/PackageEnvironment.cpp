@@ -3,6 +3,7 @@
 #include "content/navigation/CPackageAccess.h"
 
 #include "content/navigation/CatalogNodes.h"
+#include "content/navigation/PathContainment.h"
 #include "content/navigation/PermittedHost.h"
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
@@ -30,25 +31,14 @@ constexpr char kLayoutPrefsName[] = "LayoutPrefs.xml";
 /// The "LayoutPrefs" folder setting.
 std::string LayoutPrefsFolder() { return settings::ReadSettingText(L"FileLocations", L"LayoutPrefs", ""); }
 
-/// Whether a file name asked for by a page stays inside its folder: not absolute, no ".."
-/// segment (either separator counts).
-bool StaysInFolder(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 HRESULT OpenLayoutPrefsFile(const std::string& fileName, IStream** stream) {
   const std::string folder = LayoutPrefsFolder();
-  if (folder.empty() || !StaysInFolder(fileName)) return E_FAIL;
+  if (folder.empty() || !IsContainedMemberPath(fileName)) return E_FAIL;
   std::string path = folder;
   if (!path.ends_with('/')) path += '/';
   for (char c : fileName) path += c == '\\' ? '/' : c;
+  // A link inside the folder must not lead out of it.
+  if (files::FileExists(path) && !RealPathLiesInside(path, folder)) return E_FAIL;
   return files::OpenFileStream(path, stream);
 }
 

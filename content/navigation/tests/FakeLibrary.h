@@ -27,7 +27,7 @@ inline std::vector<std::string>& Purchased() {
 /// The GUID the fake library gives a package code: "guid-of-" + code.
 inline std::string FakeGuidOf(const std::string& code) { return "guid-of-" + code; }
 
-class FakeLibrary final : public com::ComObject<ICrateshelfAccess> {
+class FakeLibrary : public com::ComObject<ICrateshelfAccess> {
  public:
   HRESULT NotifyPackageAddedToCatalog(BSTR guid) override {
     AddedToCatalog().push_back(com::ToUtf8(std::wstring_view(guid, SysStringLen(guid))));

@@ -1,0 +1,31 @@
+#pragma once
+// What the navigation manager asks of its HTML view. [UI thread]
+
+#include <string>
+
+namespace navigation {
+
+inline constexpr char kHomePageUrl[] = "x-nerblib://navigator/PlayerDefault.html";
+inline constexpr char kLoadingPageUrl[] = "x-nerblib://navigator/PlayerLoading.html";
+
+class BrowserView {
+ public:
+  /// Starts a navigation to `url` without asking the manager's sinks and without waiting.
+  virtual void Navigate(const std::string& url) = 0;
+  /// Navigates to `url` and waits (a bounded time) until it has loaded; false when it did not.
+  virtual bool NavigateAndWait(const std::string& url) = 0;
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  virtual void Stop() = 0;
+  /// Reloads the page; the manager's dispatcher may veto it.
+  virtual void Refresh() = 0;
+  virtual bool CanGoBack() const = 0;
+  virtual bool CanGoForward() const = 0;
+  /// The address of the page shown.
+  virtual std::string LocationURL() const = 0;
+
+ protected:
+  ~BrowserView() = default;
+};
+
+} // namespace navigation
