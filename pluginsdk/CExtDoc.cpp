@@ -1,31 +1,12 @@
 // CExtDoc: the connection to the player and the client interfaces.
 #include "pluginsdk/CExtDoc.h"
 
+#include "platform/com/InterfaceFields.h"
 #include "platform/com/SinkConnection.h"
-#include "platform/com/TaskMemory.h"
 
 namespace pluginsdk {
 
 IMPLEMENT_DYNCREATE(CExtDoc, CBaseDoc)
-
-namespace {
-
-template <class T>
-HRESULT QueryInto(IUnknown* object, T*& field) {
-  void* out = nullptr;
-  const HRESULT hr = object->QueryInterface(T::kIid, &out);
-  if (FAILED(hr) || !out) return E_FAIL;
-  field = static_cast<T*>(out);
-  return S_OK;
-}
-
-template <class T>
-void ReleaseAndClear(T*& field) {
-  if (field) field->Release();
-  field = nullptr;
-}
-
-} // namespace
 
 CExtDoc::CExtDoc(const CLSID& pageClass) : m_pageClass(pageClass) {}
 
@@ -55,8 +36,8 @@ HRESULT CExtDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALIS
   if (async) async->AddRef();
   m_asyncOutput = async;
   const bool connected =
-      SUCCEEDED(QueryInto(player, m_songData)) && SUCCEEDED(QueryInto(player, m_parameters)) &&
-      SUCCEEDED(QueryInto(player, m_timeConvert)) && SUCCEEDED(QueryInto(player, m_ports)) &&
+      SUCCEEDED(com::QueryInto(player, m_songData)) && SUCCEEDED(com::QueryInto(player, m_parameters)) &&
+      SUCCEEDED(com::QueryInto(player, m_timeConvert)) && SUCCEEDED(com::QueryInto(player, m_ports)) &&
       SUCCEEDED(AdviseUncounted(IMPNotificationSink::kIid,
                                 static_cast<IMPNotificationSink*>(this), m_notifyCookie)) &&
       SUCCEEDED(AdviseUncounted(IMPTimeSink::kIid, static_cast<IMPTimeSink*>(this),
@@ -67,14 +48,14 @@ HRESULT CExtDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALIS
 }
 
 HRESULT CExtDoc::MPDisconnect() {
-  ReleaseAndClear(m_songData);
-  ReleaseAndClear(m_parameters);
-  ReleaseAndClear(m_ports);
-  ReleaseAndClear(m_timeConvert);
+  com::ReleaseAndClear(m_songData);
+  com::ReleaseAndClear(m_parameters);
+  com::ReleaseAndClear(m_ports);
+  com::ReleaseAndClear(m_timeConvert);
   UnadviseUncounted(IMPNotificationSink::kIid, m_notifyCookie);
   UnadviseUncounted(IMPTimeSink::kIid, m_timeCookie);
-  ReleaseAndClear(m_asyncOutput);
-  ReleaseAndClear(m_player);
+  com::ReleaseAndClear(m_asyncOutput);
+  com::ReleaseAndClear(m_player);
   return S_OK;
 }
 
@@ -104,12 +85,7 @@ HRESULT CExtDoc::MPOnTime(LONGLONG time) {
 }
 
 HRESULT CExtDoc::GetPages(CAUUID* pages) {
-  if (!pages) return E_POINTER;
-  pages->cElems = 1;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (!pages->pElems) return E_OUTOFMEMORY;
-  pages->pElems[0] = m_pageClass;
-  return S_OK;
+  return ListOnePage(pages, m_pageClass);
 }
 
 HRESULT CExtDoc::GetFormats(DWORD* current, DWORD* preferred, DWORD* accepted) {

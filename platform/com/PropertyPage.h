@@ -10,6 +10,7 @@
 // pointer fields are pointer-sized, so `cb` is sizeof(PROPPAGEINFO) here.
 
 #include "platform/com/GdiTypes.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/Unknown.h"
 
 struct HWND__;
@@ -118,6 +119,18 @@ struct CAUUID {
   ULONG cElems = 0;
   GUID* pElems = nullptr;
 };
+
+/// Fills `pages` with the one page `page` (task memory the caller frees). E_POINTER without
+/// `pages`; E_OUTOFMEMORY, with no pages, when the list cannot be made.
+inline HRESULT ListOnePage(CAUUID* pages, const CLSID& page) {
+  if (!pages) return E_POINTER;
+  pages->cElems = 0;
+  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+  if (!pages->pElems) return E_OUTOFMEMORY;
+  pages->pElems[0] = page;
+  pages->cElems = 1;
+  return S_OK;
+}
 
 /// An object that names the property pages which edit it. [UI thread]
 struct ISpecifyPropertyPages : IUnknown {

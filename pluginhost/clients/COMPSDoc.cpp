@@ -1,6 +1,7 @@
 // COMPSDoc: the connection to the player, the sinks and the views.
 #include "pluginhost/clients/COMPSDoc.h"
 
+#include "platform/com/InterfaceFields.h"
 #include "platform/com/SinkConnection.h"
 #include "platform/com/ModuleState.h"
 #include "pluginhost/clients/CMPmsg.h"
@@ -154,12 +155,6 @@ T* QueryOrNull(IUnknown* object) {
   return static_cast<T*>(out);
 }
 
-template <class T>
-void ReleaseAndClear(T*& pointer) {
-  if (pointer) pointer->Release();
-  pointer = nullptr;
-}
-
 } // namespace
 
 HRESULT COMPSDoc::Connect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
@@ -197,13 +192,13 @@ void COMPSDoc::Unadvise() {
 }
 
 void COMPSDoc::Disconnect() {
-  ReleaseAndClear(m_song);
-  ReleaseAndClear(m_params);
-  ReleaseAndClear(m_time);
-  ReleaseAndClear(m_async);
+  com::ReleaseAndClear(m_song);
+  com::ReleaseAndClear(m_params);
+  com::ReleaseAndClear(m_time);
+  com::ReleaseAndClear(m_async);
   if (m_player) Unadvise();
   OnDisconnect();
-  ReleaseAndClear(m_player);
+  com::ReleaseAndClear(m_player);
   m_notifyCookie = 0;
   m_timeCookie = 0;
 }

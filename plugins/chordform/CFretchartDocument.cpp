@@ -5,7 +5,6 @@
 #include "platform/archive/MemoryBytes.h"
 #include "platform/archive/StreamBytes.h"
 #include "platform/com/SinkConnection.h"
-#include "platform/com/TaskMemory.h"
 #include "platform/registry/Registry.h"
 #include "player/ProjectValueKeys.h"
 #include "plugins/chordform/FretchartIds.h"
@@ -104,12 +103,7 @@ void CFretchartDocument::Unadvise(REFIID sinkIid, DWORD& cookie) {
 }
 
 HRESULT CFretchartDocument::GetPages(CAUUID* pages) {
-  if (!pages) return E_POINTER;
-  pages->cElems = 1;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (!pages->pElems) return E_OUTOFMEMORY;
-  pages->pElems[0] = kClsidFretchartPage;
-  return S_OK;
+  return ListOnePage(pages, kClsidFretchartPage);
 }
 
 HRESULT CFretchartDocument::MPNotify(tagMPMSG* message) {

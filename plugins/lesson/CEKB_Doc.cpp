@@ -1,7 +1,6 @@
 // CEKB_Doc: construction, settings, the part state and the notices' dispatch.
 #include "plugins/lesson/CEKB_Doc.h"
 
-#include "platform/com/TaskMemory.h"
 #include "plugins/lesson/CGrade.h"
 #include "plugins/lesson/CGuide.h"
 #include "plugins/lesson/LessonIds.h"
@@ -169,12 +168,7 @@ BOOL CEKB_Doc::DeleteBatchEvent(DWORD cursor) {
 }
 
 HRESULT CEKB_Doc::GetPages(CAUUID* pages) {
-  if (!pages) return E_POINTER;
-  pages->cElems = 1;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (!pages->pElems) return E_OUTOFMEMORY;
-  pages->pElems[0] = kClsidLessonPage;
-  return S_OK;
+  return ListOnePage(pages, kClsidLessonPage);
 }
 
 HRESULT CEKB_Doc::MPGetFormats(DWORD* current, DWORD* second, DWORD* options) {

@@ -2,6 +2,7 @@
 // part priority shared with the mixer plug-in.
 #include "plugins/lesson/CEKB_Doc.h"
 
+#include "platform/com/InterfaceFields.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/SinkConnection.h"
 #include "platform/com/Variant.h"
@@ -26,22 +27,6 @@ static_assert(sizeof(ProjectValueRecord) == 32);
 /// input events.
 constexpr DWORD kDroppedQueueFlags = 0xC6;
 
-template <class T>
-HRESULT QueryInto(IUnknown* object, T*& field) {
-  void* out = nullptr;
-  const HRESULT hr = object->QueryInterface(T::kIid, &out);
-  if (FAILED(hr)) return hr;
-  if (!out) return E_NOINTERFACE;
-  field = static_cast<T*>(out);
-  return S_OK;
-}
-
-template <class T>
-void ReleaseAndClear(T*& field) {
-  if (field) field->Release();
-  field = nullptr;
-}
-
 } // namespace
 
 HRESULT CEKB_Doc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
@@ -59,10 +44,10 @@ HRESULT CEKB_Doc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALI
   m_player = player;
   if (async) async->AddRef();
   m_output = async;
-  HRESULT hr = QueryInto(player, m_songData);
-  if (SUCCEEDED(hr)) hr = QueryInto(player, m_parameters);
-  if (SUCCEEDED(hr)) hr = QueryInto(player, m_timeConvert);
-  if (SUCCEEDED(hr)) hr = QueryInto(player, m_ports);
+  HRESULT hr = com::QueryInto(player, m_songData);
+  if (SUCCEEDED(hr)) hr = com::QueryInto(player, m_parameters);
+  if (SUCCEEDED(hr)) hr = com::QueryInto(player, m_timeConvert);
+  if (SUCCEEDED(hr)) hr = com::QueryInto(player, m_ports);
   if (SUCCEEDED(hr)) {
     hr = com::AdviseSink(player, IMPNotificationSink::kIid,
                          static_cast<IMPNotificationSink*>(this), &m_notifyCookie);
@@ -119,10 +104,10 @@ HRESULT CEKB_Doc::MPDisconnect() {
 }
 
 void CEKB_Doc::ReleaseConnection() {
-  ReleaseAndClear(m_ports);
-  ReleaseAndClear(m_parameters);
-  ReleaseAndClear(m_songData);
-  ReleaseAndClear(m_timeConvert);
+  com::ReleaseAndClear(m_ports);
+  com::ReleaseAndClear(m_parameters);
+  com::ReleaseAndClear(m_songData);
+  com::ReleaseAndClear(m_timeConvert);
   for (DWORD* cookie : {&m_notifyCookie, &m_timeCookie}) {
     if (*cookie == 0) continue;
     const IID& iid = cookie == &m_notifyCookie ? IMPNotificationSink::kIid : IMPTimeSink::kIid;
@@ -130,8 +115,8 @@ void CEKB_Doc::ReleaseConnection() {
     if (FAILED(com::UnadviseSink(m_player, iid, *cookie))) CBaseDoc::Release();
     *cookie = 0;
   }
-  ReleaseAndClear(m_output);
-  ReleaseAndClear(m_player);
+  com::ReleaseAndClear(m_output);
+  com::ReleaseAndClear(m_player);
 }
 
 int CEKB_Doc::ReadTranspose() {

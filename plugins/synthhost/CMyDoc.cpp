@@ -91,13 +91,7 @@ HRESULT CMyDoc::MPRemovePort(DWORD portId) { return m_ports ? m_ports->MPRemoveP
 HRESULT CMyDoc::MPReserved(DWORD value) { return m_ports ? m_ports->MPReserved(value) : E_FAIL; }
 
 HRESULT CMyDoc::GetPages(CAUUID* pages) {
-  if (!pages) return E_POINTER;
-  pages->cElems = 0;
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-  if (!pages->pElems) return E_OUTOFMEMORY;
-  pages->pElems[0] = kClsidPatchyardPage;
-  pages->cElems = 1;
-  return S_OK;
+  return ListOnePage(pages, kClsidPatchyardPage);
 }
 
 HRESULT CMyDoc::GetClassID(CLSID* clsid) {
