@@ -1,6 +1,7 @@
 #include "app/tests/ProgramRun.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -48,10 +49,15 @@ int ProgramRun::Stop(pid_t pid, int signal, std::chrono::seconds timeout) {
   return status;
 }
 
-pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments) {
+pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   for (const auto& [name, value] : m_environment) ::setenv(name.c_str(), value.c_str(), 1);
+  if (tool) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -73,7 +79,7 @@ int ProgramRun::Wait(pid_t pid, std::chrono::seconds timeout) {
 }
 
 bool ProgramRun::RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
-  const int status = Wait(Spawn(Bin(tool), arguments), std::chrono::seconds(120));
+  const int status = Wait(Spawn(Bin(tool), arguments, true), std::chrono::seconds(120));
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

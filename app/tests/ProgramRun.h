@@ -42,7 +42,9 @@ class ProgramRun {
   void SetEnvironment(const std::string& name, const std::string& value) { m_environment[name] = value; }
 
  private:
-  pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments);
+  /// `tool`: an installing tool, whose leaks under a sanitizer are not the program's (modules
+  /// that link Qt leave Qt's own allocations behind when they are unloaded).
+  pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool = false);
   /// Runs a tool of the build folder to its end; true when it ended with 0.
   bool RunTool(const std::string& tool, const std::vector<std::string>& arguments);
   int Wait(pid_t pid, std::chrono::seconds timeout);
