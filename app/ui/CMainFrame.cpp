@@ -1,6 +1,7 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CVelmoApp.h"
+#include "app/ui/AcceleratorFilter.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -25,6 +27,8 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   }
   statusBar()->setObjectName("59393");
   setAcceptDrops(true);
+  InstallMenuCommands();
+  BuildMenus();
   if (shown) show();
 }
 
@@ -33,6 +37,7 @@ CMainFrame::~CMainFrame() = default;
 sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 
 void CMainFrame::FinishStartup(bool shown) {
+  BuildMenus();  // the plug-ins are registered by now
   if (shown) return;
   hide();
   setEnabled(false);
