@@ -2,6 +2,8 @@
 
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
+#include "app/ui/FrameSongState.h"
+#include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCloseEvent>
@@ -27,6 +29,13 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   }
   statusBar()->setObjectName("59393");
   setAcceptDrops(true);
+  m_songState = new FrameSongState([this] { return Song(); }, this);
+  InstallTransportCommands(m_commands, {[this] { return Song(); },
+                                        [this] { return m_songState->BackLocation(); },
+                                        [this](std::uint32_t mode) {
+                                          m_app.Settings().sync.syncSource =
+                                              static_cast<LONG>(mode);
+                                        }});
   InstallMenuCommands();
   BuildMenus();
   if (shown) show();
@@ -55,8 +64,10 @@ void CMainFrame::SetStatusText(const QString& text) { m_panes[0]->setText(text);
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == qtwindow::MessageEvent::EventType()) {
     auto* message = static_cast<qtwindow::MessageEvent*>(event);
-    if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
     message->result = 0;
+    if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
+    else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
+      message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
   }
   return QMainWindow::event(event);

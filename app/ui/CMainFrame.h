@@ -23,6 +23,7 @@ class CVelmoDoc;
 namespace app {
 
 class AcceleratorFilter;
+class FrameSongState;
 class CVelmoApp;
 
 class CMainFrame final : public QMainWindow {
@@ -55,6 +56,8 @@ class CMainFrame final : public QMainWindow {
   int TranslateUserAccelerator(QObject* target, QEvent* event);
   /// Stops playback and recording of the current song and waits for the end.
   void StopCurrentSong();
+  /// The song state the frame follows (position timer, back location, transport bars).
+  FrameSongState& SongState() { return *m_songState; }
   /// The first audio-mixer command of the View menu (0: none).
   std::uint16_t FirstMixerCommand() const { return m_firstMixerCommand; }
 
@@ -69,6 +72,7 @@ class CMainFrame final : public QMainWindow {
   void InstallMenuCommands();
 
   CommandDispatcher m_commands;
+  FrameSongState* m_songState = nullptr;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
