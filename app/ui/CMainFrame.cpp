@@ -3,6 +3,7 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/FrameSongState.h"
+#include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
@@ -17,6 +18,12 @@
 #include <QUrl>
 
 namespace app {
+
+namespace {
+
+constexpr const char* kBarLayoutName = "ToolBar\\";
+
+} // namespace
 
 CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) {
   setObjectName("CMainFrame");
@@ -47,6 +54,7 @@ sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 
 void CMainFrame::FinishStartup(bool shown) {
   BuildMenus();  // the plug-ins are registered by now
+  LoadBarState(*this, m_app.Profile(), kBarLayoutName);
   if (shown) return;
   hide();
   setEnabled(false);
@@ -79,6 +87,7 @@ void CMainFrame::OnOpenHandedOverCommandLine() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Closing the frame ends the program, as the Exit command does.
+  SaveBarState(*this, m_app.Profile(), kBarLayoutName);
   event->accept();
   QMainWindow::closeEvent(event);
 }
