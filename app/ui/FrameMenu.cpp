@@ -10,31 +10,12 @@ namespace app {
 
 namespace {
 
-MenuItem Item(std::string text, std::uint16_t command) { return {std::move(text), command, {}}; }
-MenuItem Separator() { return {}; }
-MenuItem Popup(std::string text, std::vector<MenuItem> items) {
-  return {std::move(text), 0, std::move(items)};
-}
-
 QString TextBeforeTab(const QString& text) {
   const qsizetype tab = text.indexOf('\t');
   return tab < 0 ? text : text.left(tab);
 }
 
 } // namespace
-
-const std::vector<MenuItem>& ContextMenuTable() {
-  static const std::vector<MenuItem> menu = {Popup(
-      "Popup",
-      {Item("&Arrow", 32809), Item("&Pencil", 32810), Item("&Eraser", 32811),
-       Item("&Scissors", 32812), Item("&Glue", 32813), Item("A&udition", 32814), Separator(),
-       Popup("View", {Item("Start Wave Editor", 33110)}), Separator(), Item("Cu&t", 57635),
-       Item("&Copy", 57634), Item("&Paste", 57637), Item("&Delete", 57632), Separator(),
-       Item("Rename Block", 33118), Item("Create Link Block", 32786),
-       Item("Delete Event of Displayed Parameter", 33329), Item("Block Color...", 33114),
-       Separator()})};
-  return menu;
-}
 
 std::uint16_t CommandOf(const QAction* action) {
   return action ? static_cast<std::uint16_t>(action->data().toUInt()) : 0;

@@ -24,10 +24,6 @@ class CommandDispatcher;
 inline constexpr std::uint16_t kUndoCommand = 57643;
 inline constexpr std::uint16_t kRedoCommand = 57644;
 
-/// The context menu (menu 150): one pop-up "Popup" with the tools, the "View" pop-up at
-/// position 7, the clipboard commands and the block commands.
-const std::vector<MenuItem>& ContextMenuTable();
-
 /// The command id an action carries (0 for separators and pop-ups).
 std::uint16_t CommandOf(const QAction* action);
 /// A new action for `command` under `text` in `menu` (not yet placed).

@@ -8,11 +8,13 @@
 #include "app/ui/PluginMenus.h"
 
 #include <QAction>
+#include "app/ui/tests/TestApp.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -21,14 +23,7 @@
 namespace app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_app_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
+using testing::App;
 
 std::vector<std::uint16_t> Commands(const QMenu* menu) {
   std::vector<std::uint16_t> ids;
@@ -211,6 +206,14 @@ TEST(CommandDispatcher, RangesAndUpdateHandlersDecide) {
   EXPECT_EQ(ran, (std::vector<std::uint16_t>{500, 1}));
 }
 
+/// Presses and releases `key` on `target`.
+void PressKey(QWidget* target, Qt::Key key, const QString& text) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
 TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   App();
   CommandDispatcher dispatcher;
@@ -231,12 +234,12 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   other->setFocusPolicy(Qt::StrongFocus);
   window.show();
   other->setFocus();
-  QTest::keyClick(other, Qt::Key_Space);
+  PressKey(other, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
-  QTest::keyClick(other, Qt::Key_A);
+  PressKey(other, Qt::Key_A, "a");
   EXPECT_EQ(played, 1);
   edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_Space);
+  PressKey(edit, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
   EXPECT_EQ(edit->text(), " ");
   qApp->removeEventFilter(&filter);

@@ -6,6 +6,8 @@
 #include "app/ui/TransportCommands.h"
 #include "song/CVelmoDoc.h"
 
+#include "app/ui/tests/TestApp.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -13,14 +15,7 @@
 namespace app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_app_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
+using testing::App;
 
 TEST(NotePalette, CommandsGiveTheirLengths) {
   struct Case {

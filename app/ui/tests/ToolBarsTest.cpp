@@ -7,6 +7,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include "app/ui/tests/TestApp.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -15,14 +17,7 @@
 namespace app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_app_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
+using testing::App;
 
 class RecordingBar final : public CTbToolBar {
  public:
