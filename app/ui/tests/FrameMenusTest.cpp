@@ -3,6 +3,7 @@
 #include "app/store/CommandTables.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/CommandText.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/PluginMenus.h"
@@ -243,6 +244,28 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   EXPECT_EQ(played, 1);
   EXPECT_EQ(edit->text(), " ");
   qApp->removeEventFilter(&filter);
+}
+
+} // namespace
+} // namespace app
+
+namespace app {
+namespace {
+
+TEST(CommandText, ShortNamesAndTheClearText) {
+  struct Case {
+    const char* commandString;
+    const char* shortName;
+  };
+  for (const Case c : {Case{"Play\nPlay\nTransport Bar", "Play"}, Case{"Status only", ""},
+                       Case{"Status\nShort", "Short"}, Case{"\n\nCategory", ""}}) {
+    SCOPED_TRACE(c.commandString);
+    EXPECT_EQ(MakeTooltipText(c.commandString), c.shortName);
+  }
+  EXPECT_EQ(LoadTooltipText(50012), "Play Stop");
+  EXPECT_EQ(LoadTooltipText(1), "");
+  EXPECT_EQ(ClearCommandText("Clear", ""), "Clear : ---");
+  EXPECT_EQ(ClearCommandText("Clear", "/home/u/songs/Default.mid"), "Clear : Default.mid");
 }
 
 } // namespace
