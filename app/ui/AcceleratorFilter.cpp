@@ -15,6 +15,10 @@ namespace app {
 namespace {
 
 bool KeepsItsKeys(const QObject* target) {
+  // A widget that takes text input (a web page's focused field among them) says so by the
+  // input-method attribute.
+  const auto* widget = qobject_cast<const QWidget*>(target);
+  if (widget && widget->testAttribute(Qt::WA_InputMethodEnabled)) return true;
   return qobject_cast<const QLineEdit*>(target) || qobject_cast<const QTextEdit*>(target) ||
          qobject_cast<const QPlainTextEdit*>(target) ||
          qobject_cast<const QAbstractSpinBox*>(target);

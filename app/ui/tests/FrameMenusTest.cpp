@@ -243,6 +243,11 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   PressKey(edit, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
   EXPECT_EQ(edit->text(), " ");
+  // A widget that takes text input by the input method (a web page's field) keeps its keys too.
+  other->setAttribute(Qt::WA_InputMethodEnabled);
+  other->setFocus();
+  PressKey(other, Qt::Key_Space, " ");
+  EXPECT_EQ(played, 1);
   qApp->removeEventFilter(&filter);
 }
 
