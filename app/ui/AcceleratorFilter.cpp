@@ -45,8 +45,12 @@ int AcceleratorFilter::TranslateUserAccelerator(QObject* target, QEvent* event) 
 
 bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
   // Only the widget a key press is delivered to, not each parent it propagates through.
+  // Only where Qt delivers the key first (the focus widget, or the window without one), not
+  // each parent it propagates to when the receiver ignores it.
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  if (QApplication::focusWidget() && watched != QApplication::focusWidget()) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  const auto* widget = static_cast<const QWidget*>(watched);
+  if (focus ? widget != focus : !widget->isWindow()) return false;
   return TranslateUserAccelerator(watched, event) == 1;
 }
 

@@ -234,12 +234,16 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   auto* other = new QWidget(&window);
   other->setFocusPolicy(Qt::StrongFocus);
   window.show();
+  window.activateWindow();
+  QApplication::processEvents();
   other->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), other);
   PressKey(other, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
   PressKey(other, Qt::Key_A, "a");
   EXPECT_EQ(played, 1);
   edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
   PressKey(edit, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
   EXPECT_EQ(edit->text(), " ");
@@ -248,6 +252,11 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   other->setFocus();
   PressKey(other, Qt::Key_Space, " ");
   EXPECT_EQ(played, 1);
+  // Without a focus widget the keys Qt delivers to the window count.
+  other->clearFocus();
+  other->setAttribute(Qt::WA_InputMethodEnabled, false);
+  PressKey(&window, Qt::Key_Space, " ");
+  EXPECT_EQ(played, 2);
   qApp->removeEventFilter(&filter);
 }
 
