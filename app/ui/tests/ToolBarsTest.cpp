@@ -1,8 +1,10 @@
 // The frame's tool bars: floating with and without a caption, the layout kept in the profile,
-// and which transport bars the registered controls give.
+// and which transport bars the registered controls give; where the window commands put the
+// windows.
 #include "app/ui/CTbToolBar.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportBarRegistry.h"
+#include "app/ui/WindowArrangement.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -124,6 +126,34 @@ TEST(TransportBarRegistry, BarTypesAndTheLastOfEachType) {
   const std::map<std::uint8_t, std::string> bars = ReadTransportBars();
   EXPECT_EQ(bars, (std::map<std::uint8_t, std::string>{{0, "{B}"}, {1, "{D}"}, {2, "{E}"}}));
   EXPECT_EQ(TransportBarControlId(1), 112);
+}
+
+} // namespace
+} // namespace app
+
+namespace app {
+namespace {
+
+TEST(WindowArrangement, CascadeAndTileGeometry) {
+  const std::vector<QRect> cascade = CascadeRects(QSize(1000, 700), 3, {4, 4, 20});
+  ASSERT_EQ(cascade.size(), 4u);
+  EXPECT_EQ(cascade[0], QRect(0, 0, 900, 630));
+  EXPECT_EQ(cascade[1], QRect(20, 24, 900, 630));
+  EXPECT_EQ(cascade[3].topLeft(), QPoint(60, 72)) << "the main window comes last";
+
+  struct Case {
+    bool horizontally;
+    QRect main;
+    QRect third;
+  };
+  for (const Case c : {Case{true, QRect(0, 0, 1000, 175), QRect(0, 525, 1000, 175)},
+                       Case{false, QRect(0, 0, 250, 700), QRect(750, 0, 250, 700)}}) {
+    SCOPED_TRACE(c.horizontally);
+    const std::vector<QRect> tiles = TileRects(QSize(1000, 700), 3, c.horizontally);
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles[0], c.main);
+    EXPECT_EQ(tiles[3], c.third);
+  }
 }
 
 } // namespace
