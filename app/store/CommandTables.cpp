@@ -118,6 +118,19 @@ const std::map<std::uint16_t, std::string>& CommandStrings() {
 
 } // namespace
 
+const std::vector<MenuItem>& ContextMenuTable() {
+  static const std::vector<MenuItem> menu = {Popup(
+      "Popup",
+      {Item("&Arrow", 32809), Item("&Pencil", 32810), Item("&Eraser", 32811),
+       Item("&Scissors", 32812), Item("&Glue", 32813), Item("A&udition", 32814), Separator(),
+       Popup("View", {Item("Start Wave Editor", 33110)}), Separator(), Item("Cu&t", 57635),
+       Item("&Copy", 57634), Item("&Paste", 57637), Item("&Delete", 57632), Separator(),
+       Item("Rename Block", 33118), Item("Create Link Block", 32786),
+       Item("Delete Event of Displayed Parameter", 33329), Item("Block Color...", 33114),
+       Separator()})};
+  return menu;
+}
+
 std::optional<std::string_view> CommandString(std::uint16_t command) {
   const auto& strings = CommandStrings();
   const auto found = strings.find(command);

@@ -1,7 +1,7 @@
 #pragma once
-// The program's built-in command tables: the sequencer frame's menu bar (menu 128), the
-// command strings of the commands that can take a shortcut without a menu item, and the
-// default keys (accelerators 128).
+// The program's built-in command tables: the sequencer frame's menu bar (menu 128) and context
+// menu (menu 150), the command strings of the commands that can take a shortcut without a
+// menu item, and the default keys (accelerators 128).
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,10 @@ struct MenuItem {
 /// The menu bar of the sequencer frame, top-level popups in order: File, Edit, View,
 /// Insert, Setup, Plug-in, Window, Help.
 const std::vector<MenuItem>& MainMenu();
+
+/// The context menu (menu 150): one pop-up "Popup" with the tools, the "View" pop-up at
+/// position 7, the clipboard commands and the block commands.
+const std::vector<MenuItem>& ContextMenuTable();
 
 /// The command string of `command`: status prompt, "\n", shortcut name, "\n", group; none
 /// when the command has no string.

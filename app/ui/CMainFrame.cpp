@@ -1,6 +1,10 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CVelmoApp.h"
+#include "app/ui/AcceleratorFilter.h"
+#include "app/ui/FrameSongState.h"
+#include "app/ui/ToolBarLayout.h"
+#include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCloseEvent>
@@ -8,11 +12,18 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
 
 namespace app {
+
+namespace {
+
+constexpr const char* kBarLayoutName = "ToolBar\\";
+
+} // namespace
 
 CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) {
   setObjectName("CMainFrame");
@@ -25,6 +36,15 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   }
   statusBar()->setObjectName("59393");
   setAcceptDrops(true);
+  m_songState = new FrameSongState([this] { return Song(); }, this);
+  InstallTransportCommands(m_commands, {[this] { return Song(); },
+                                        [this] { return m_songState->BackLocation(); },
+                                        [this](std::uint32_t mode) {
+                                          m_app.Settings().sync.syncSource =
+                                              static_cast<LONG>(mode);
+                                        }});
+  InstallMenuCommands();
+  BuildMenus();
   if (shown) show();
 }
 
@@ -33,6 +53,8 @@ CMainFrame::~CMainFrame() = default;
 sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 
 void CMainFrame::FinishStartup(bool shown) {
+  BuildMenus();  // the plug-ins are registered by now
+  LoadBarState(*this, m_app.Profile(), kBarLayoutName);
   if (shown) return;
   hide();
   setEnabled(false);
@@ -50,8 +72,10 @@ void CMainFrame::SetStatusText(const QString& text) { m_panes[0]->setText(text);
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == qtwindow::MessageEvent::EventType()) {
     auto* message = static_cast<qtwindow::MessageEvent*>(event);
-    if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
     message->result = 0;
+    if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
+    else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
+      message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
   }
   return QMainWindow::event(event);
@@ -63,6 +87,7 @@ void CMainFrame::OnOpenHandedOverCommandLine() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Closing the frame ends the program, as the Exit command does.
+  SaveBarState(*this, m_app.Profile(), kBarLayoutName);
   event->accept();
   QMainWindow::closeEvent(event);
 }

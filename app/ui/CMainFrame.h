@@ -7,12 +7,23 @@
 
 #include <QMainWindow>
 
+#include "app/ui/CommandDispatcher.h"
 #include "platform/sys/MessageTarget.h"
 
+#include <cstdint>
+#include <memory>
+
 class QLabel;
+class QMenu;
+
+namespace song {
+class CVelmoDoc;
+}
 
 namespace app {
 
+class AcceleratorFilter;
+class FrameSongState;
 class CVelmoApp;
 
 class CMainFrame final : public QMainWindow {
@@ -30,6 +41,26 @@ class CMainFrame final : public QMainWindow {
   /// The text of status-bar pane 0.
   void SetStatusText(const QString& text);
 
+  // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
+  /// The frame's command map: menus, bars and shortcuts dispatch through it.
+  CommandDispatcher& Commands() { return m_commands; }
+  /// The frame's song: the application's current song, or null.
+  song::CVelmoDoc* Song() const;
+  /// Builds the menu bar (menu 128) with the registered plug-ins; again after a plug-in change.
+  void BuildMenus();
+  /// The context menu (menu 150) with the plug-ins, jobs and effects, ready to show. The frame
+  /// keeps it until the next call.
+  QMenu* BuildContextMenu();
+  /// 1 when `event` was a key of the store's accelerator table and its command ran for
+  /// `target`; 0 otherwise (no table, a text field's key, or not a shortcut).
+  int TranslateUserAccelerator(QObject* target, QEvent* event);
+  /// Stops playback and recording of the current song and waits for the end.
+  void StopCurrentSong();
+  /// The song state the frame follows (position timer, back location, transport bars).
+  FrameSongState& SongState() { return *m_songState; }
+  /// The first audio-mixer command of the View menu (0: none).
+  std::uint16_t FirstMixerCommand() const { return m_firstMixerCommand; }
+
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -38,6 +69,13 @@ class CMainFrame final : public QMainWindow {
 
  private:
   void OnOpenHandedOverCommandLine();
+  void InstallMenuCommands();
+
+  CommandDispatcher m_commands;
+  FrameSongState* m_songState = nullptr;
+  AcceleratorFilter* m_accelerators = nullptr;
+  std::unique_ptr<QMenu> m_contextMenu;
+  std::uint16_t m_firstMixerCommand = 0;
 
   CVelmoApp& m_app;
   bool m_shown;

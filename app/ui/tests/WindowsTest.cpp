@@ -12,6 +12,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include "app/ui/tests/TestApp.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -28,14 +30,7 @@
 namespace app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "zolm_app_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
+using testing::App;
 
 TEST(KeyMapping, StoredKeysAndQtKeysMapBothWays) {
   App();

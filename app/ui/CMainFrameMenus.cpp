@@ -1,0 +1,101 @@
+// The command side of the frame: the menu bar and the context menu with their plug-in parts,
+// the texts they show, and the user's shortcuts.
+#include "app/CSongLockGuard.h"
+#include "app/CVelmoApp.h"
+#include "app/ui/AcceleratorFilter.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/FrameMenu.h"
+#include "app/ui/FramePlugins.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+namespace {
+
+constexpr int kViewMenu = 2;
+
+} // namespace
+
+song::CVelmoDoc* CMainFrame::Song() const { return m_app.CurrentDocument(); }
+
+void CMainFrame::InstallMenuCommands() {
+  m_commands.On(kUndoCommand, [this](std::uint16_t) {
+    if (song::CVelmoDoc* doc = Song()) doc->Undo();
+  });
+  m_commands.On(kRedoCommand, [this](std::uint16_t) {
+    if (song::CVelmoDoc* doc = Song()) doc->Redo();
+  });
+  m_commands.On(57665, [this](std::uint16_t) { close(); });
+  m_accelerators = new AcceleratorFilter(
+      [this](std::uint8_t flags, std::uint16_t key) -> std::uint16_t {
+        CSystemStore* store = m_app.SystemStore();
+        return store ? store->TranslateAccelerator(flags, key) : 0;
+      },
+      m_commands, this);
+  qApp->installEventFilter(m_accelerators);
+}
+
+int CMainFrame::TranslateUserAccelerator(QObject* target, QEvent* event) {
+  return m_accelerators ? m_accelerators->TranslateUserAccelerator(target, event) : 0;
+}
+
+void CMainFrame::StopCurrentSong() {
+  if (song::CVelmoDoc* doc = Song()) doc->StopAndWait();
+}
+
+static MenuTextSource TextSource(CVelmoApp& app) {
+  MenuTextSource source;
+  source.shortcutText = [&app](std::uint16_t command) {
+    CSystemStore* store = app.SystemStore();
+    return store ? store->GetShortcutText(command) : std::string();
+  };
+  source.stepName = [&app](bool redo, std::string& name) {
+    song::CVelmoDoc* doc = app.CurrentDocument();
+    CSongLockGuard guard(doc, 0);
+    return doc && (redo ? doc->GetRedoName(name) : doc->GetUndoName(name));
+  };
+  return source;
+}
+
+void CMainFrame::BuildMenus() {
+  menuBar()->clear();
+  FillMenuBar(menuBar(), MainMenu(), m_commands);
+  std::vector<QMenu*> popups;
+  for (QAction* action : menuBar()->actions()) popups.push_back(action->menu());
+  song::CVelmoDoc* doc = Song();
+  const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
+  const PluginLoaded loaded = LoadedIn(doc ? doc->PluginManager() : nullptr);
+  m_firstMixerCommand = CompleteMainMenu(popups, entries, loaded);
+  for (QMenu* popup : popups) RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
+    // The mixer pop-up's checks follow the song each time the View menu opens.
+    QObject::connect(view, &QMenu::aboutToShow, view, [this, view, entries] {
+      QMenu* mixers = PopupAt(view, 0);
+      if (mixers && m_firstMixerCommand && CommandOf(ActionAt(mixers, 0)) == m_firstMixerCommand) {
+        song::CVelmoDoc* song = Song();
+        UpdateMixerChecks(mixers, entries, LoadedIn(song ? song->PluginManager() : nullptr));
+      }
+    });
+  }
+}
+
+QMenu* CMainFrame::BuildContextMenu() {
+  m_contextMenu = std::make_unique<QMenu>();
+  FillMenu(m_contextMenu.get(), ContextMenuTable(), m_commands);
+  QMenu* popup = PopupAt(m_contextMenu.get(), 0);
+  song::CVelmoDoc* doc = Song();
+  const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
+  BuildPluginMenu(PopupAt(popup, 7), entries, true, 0, 0,
+                  LoadedIn(doc ? doc->PluginManager() : nullptr));
+  BuildJobMenu(popup->addMenu(QStringLiteral("MIDI Plug-in Job")), entries, false);
+  BuildJobMenu(popup->addMenu(QStringLiteral("Audio Plug-in Job")), entries, true);
+  popup->addMenu(QStringLiteral("Effect"));
+  RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  return popup;
+}
+
+} // namespace app

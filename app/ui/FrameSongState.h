@@ -1,0 +1,63 @@
+#pragma once
+// FrameSongState: how the frame follows its song while it plays. The song's state messages
+// (1254), the queued work (1255), the remote-control transport commands (1581) and the
+// plug-ins' posted player messages (1582) arrive here; the 20 ms position timer runs while the
+// song plays and hands the play position to the plug-ins and the transport bars.
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace song {
+class CVelmoDoc;
+}
+
+namespace app {
+
+inline constexpr std::uint32_t kMsgSongState = 1254;
+inline constexpr std::uint32_t kMsgQueuedWork = 1255;
+inline constexpr std::uint32_t kMsgRemoteTransport = 1581;
+inline constexpr std::uint32_t kMsgPostedPlayerMessage = 1582;
+
+class FrameSongState final : public QObject {
+ public:
+  /// A transport bar's view of the song: (code, value) of every state message, then code 8 with
+  /// the position and code 9 with the tempo on each position update.
+  using TransportListener = std::function<void(std::uint32_t code, std::intptr_t value)>;
+
+  /// `song` gives the frame's song (null: none).
+  FrameSongState(std::function<song::CVelmoDoc*()> song, QObject* parent = nullptr);
+
+  /// Handles one of the frame's private messages; false for another message. [UI thread]
+  bool HandleMessage(std::uint32_t message, std::uintptr_t code, std::intptr_t value);
+  /// Reads the play position and hands it to the plug-ins and the transport bars. [UI thread]
+  void UpdatePosition();
+
+  /// Where the remote-control transport commands go (the song's transport).
+  void SetRemoteCommandHandler(std::function<void(std::uint32_t)> handler) {
+    m_remoteCommand = std::move(handler);
+  }
+  void AddTransportListener(TransportListener listener) { m_listeners.push_back(std::move(listener)); }
+  /// The last located position (0 until the song was first located).
+  std::int32_t BackLocation() const { return m_backLocation; }
+  bool PositionTimerRunning() const { return m_positionTimer.isActive(); }
+  /// The position handed out by the last update.
+  std::int32_t LastPosition() const { return m_lastPosition; }
+
+ private:
+  void OnSongState(std::uint32_t code, std::intptr_t value);
+  void OnTransportBits(std::uint32_t bits);
+  void Tell(std::uint32_t code, std::intptr_t value);
+
+  std::function<song::CVelmoDoc*()> m_song;
+  QTimer m_positionTimer;
+  std::vector<TransportListener> m_listeners;
+  std::function<void(std::uint32_t)> m_remoteCommand;
+  std::int32_t m_backLocation = 0;
+  std::int32_t m_lastPosition = 0;
+};
+
+} // namespace app
