@@ -1,6 +1,8 @@
 #pragma once
 // What the navigation manager asks of its HTML view. [UI thread]
 
+#include "platform/com/WinTypes.h"
+
 #include <string>
 
 namespace navigation {
@@ -23,9 +25,27 @@ class BrowserView {
   virtual bool CanGoForward() const = 0;
   /// The address of the page shown.
   virtual std::string LocationURL() const = 0;
+  /// Whether a page is loading.
+  virtual bool IsBusy() const = 0;
 
  protected:
   ~BrowserView() = default;
+};
+
+/// What the view reports to the navigation manager that created it.
+class CBrowserViewCallback {
+ public:
+  /// A navigation about to start; set *cancel to stop it. `fromStartPage`: the view shows the
+  /// home or the loading page.
+  virtual void OnBeforeNavigate(const std::string& url, BOOL* cancel, bool fromStartPage) = 0;
+  /// The page `url` has loaded.
+  virtual void OnNavigateComplete(const std::string& url) = 0;
+  virtual void OnProgressChange(LONG progress, LONG progressMax) = 0;
+  /// The page asked to show or hide its package details.
+  virtual void OnTogglePackageDetails() = 0;
+
+ protected:
+  ~CBrowserViewCallback() = default;
 };
 
 } // namespace navigation

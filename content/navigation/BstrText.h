@@ -32,4 +32,12 @@ class OwnedBstr {
   BSTR m_text = nullptr;
 };
 
+/// The UTF-8 text of a BSTR (a null BSTR is empty).
+inline std::string BstrText(BSTR text) {
+  return text ? com::ToUtf8(std::wstring_view(text, SysStringLen(text))) : std::string();
+}
+
+/// A new BSTR of `text` for an out argument; the caller frees it.
+inline BSTR NewBstr(const std::string& text) { return SysAllocString(com::FromUtf8(text).c_str()); }
+
 } // namespace navigation

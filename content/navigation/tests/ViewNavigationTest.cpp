@@ -32,6 +32,7 @@ class ViewNavigationTest : public testing::PagedPackageFixture, public BrowserVi
   bool CanGoBack() const override { return m_canGoBack; }
   bool CanGoForward() const override { return m_canGoForward; }
   std::string LocationURL() const override { return {}; }
+  bool IsBusy() const override { return false; }
 
   Log Take() { return std::exchange(m_log, {}); }
 

@@ -1,0 +1,192 @@
+#include "content/navigation/CPathwardenOb.h"
+
+#include "content/library/ICrateshelfAccess.h"
+#include "content/navigation/BstrText.h"
+#include "content/navigation/ContentUrl.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/sys/ModulePath.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace navigation {
+namespace {
+
+constexpr char kDownloadPrefix[] = "download://";
+
+com::ComPtr<ICrateshelfAccess> CreateSystemLibrary() {
+  com::ComPtr<ICrateshelfAccess> library;
+  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL))) library = nullptr;
+  return library;
+}
+
+com::ComPtr<IPackageStore> CreateSystemStore() {
+  com::ComPtr<IPackageStore> store;
+  if (FAILED(com::CreateInstance(store::kClsidSecurityOb, store, CLSCTX_ALL))) store = nullptr;
+  return store;
+}
+
+} // namespace
+
+PathwardenServices PathwardenServices::System() {
+  PathwardenServices services;
+  services.access = std::make_unique<CPackageAccess>();
+  services.catalog = CPackageCatalogModel::CreateCatalogStore();
+  services.store = CreateSystemStore();
+  services.newLibrary = &CreateSystemLibrary;
+  services.moduleFolder = std::filesystem::path(sys::ModulePathOf(kDownloadPrefix)).parent_path().string();
+  return services;
+}
+
+CPathwardenOb::CPathwardenOb() : CPathwardenOb(PathwardenServices::System()) {}
+
+CPathwardenOb::CPathwardenOb(PathwardenServices services)
+    : m_access(std::move(services.access)),
+      m_store(std::move(services.store)),
+      m_newLibrary(std::move(services.newLibrary)),
+      m_catalogModel(std::move(services.catalog)),
+      m_navigation(m_events, *m_access, m_parser),
+      m_dispatcher(*this, m_events, *m_access, m_parser,
+                   services.shell ? *services.shell : static_cast<ShellOpener&>(*this),
+                   std::move(services.moduleFolder)),
+      m_createView(std::move(services.createView)) {
+  m_access->SetPackageStore(m_store.Get());
+  m_catalogModel.SetPackageStore(m_store.Get());
+  m_parser.SetPackageAccess(m_access.get());
+  m_treeSource.SetPackageAccess(m_access.get());
+  m_catalogModel.SetPackageAccess(m_access.get());
+}
+
+CPathwardenOb::~CPathwardenOb() {
+  m_catalogModel.DeletePendingFiles();
+  if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
+}
+
+// ---- Navigation ------------------------------------------------------------------------------
+
+HRESULT CPathwardenOb::Navigate(BSTR url) { return m_navigation.Navigate(BstrText(url)); }
+
+HRESULT CPathwardenOb::GetLocationURL(BSTR* url) {
+  if (!url) return E_POINTER;
+  BrowserView* view = m_navigation.View();
+  if (!view) return S_FALSE;
+  *url = NewBstr(view->LocationURL());
+  return S_OK;
+}
+
+HRESULT CPathwardenOb::GetHtmlDocument(IUnknown** document) {
+  if (!document) return E_POINTER;
+  *document = nullptr;
+  return m_navigation.View() ? E_NOTIMPL : S_FALSE;
+}
+
+HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
+  if (m_navigation.View() || !m_createView) return S_FALSE;
+  HWND window = nullptr;
+  BrowserView* view = m_createView(parent, *this, &window);
+  if (!view) return S_FALSE;
+  if (viewWindow) *viewWindow = window;
+  m_navigation.SetView(view);
+  view->Navigate(kHomePageUrl);
+  return S_OK;
+}
+
+HRESULT CPathwardenOb::DestroyView() {
+  m_navigation.SetView(nullptr);
+  m_store = nullptr;
+  m_access->SetPackageStore(nullptr);
+  m_catalogModel.SetPackageStore(nullptr);
+  return S_OK;
+}
+
+HRESULT CPathwardenOb::GetCommandState(int* flags) {
+  if (!flags) return E_POINTER;
+  return m_navigation.GetCommandState(flags);
+}
+
+HRESULT CPathwardenOb::ExecCommand(int command, BSTR argument) {
+  return m_navigation.ExecCommand(command, BstrText(argument));
+}
+
+HRESULT CPathwardenOb::GetBusy(BOOL* busy) {
+  if (!busy) return E_POINTER;
+  BrowserView* view = m_navigation.View();
+  if (!view) return E_FAIL;
+  *busy = view->IsBusy() ? TRUE : FALSE;
+  return S_OK;
+}
+
+HRESULT CPathwardenOb::SetViewState(int state) {
+  m_navigation.SetViewState(state);
+  return S_OK;
+}
+
+HRESULT CPathwardenOb::RequestDownload(BSTR packageGUID) { return RequestDownload(BstrText(packageGUID)); }
+
+HRESULT CPathwardenOb::FireEvent(int code) { return m_events.FireNavEvent(code); }
+
+HRESULT CPathwardenOb::GetNextPageURL(BSTR url, BSTR* next) {
+  if (!next) return E_POINTER;
+  std::string page;
+  const HRESULT hr = m_dispatcher.GetNextPageURL(BstrText(url), page);
+  if (SUCCEEDED(hr)) *next = NewBstr(page);
+  return hr;
+}
+
+// ---- Printing (not built) --------------------------------------------------------------------
+
+HRESULT CPathwardenOb::PrintPage() { return E_NOTIMPL; }
+
+HRESULT CPathwardenOb::PrintPreviewPage() { return E_FAIL; }
+
+HRESULT CPathwardenOb::PrintPackage(IUnknown*) { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+
+HRESULT CPathwardenOb::PrintSetup() { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+
+// ---- View callbacks --------------------------------------------------------------------------
+
+void CPathwardenOb::OnBeforeNavigate(const std::string& url, BOOL* cancel, bool fromStartPage) {
+  m_dispatcher.OnBeforeNavigate(url, cancel, fromStartPage);
+}
+
+void CPathwardenOb::OnNavigateComplete(const std::string& url) { m_navigation.OnNavigateComplete(url); }
+
+void CPathwardenOb::OnProgressChange(LONG progress, LONG progressMax) {
+  m_events.FireProgressChange(progress, progressMax);
+}
+
+void CPathwardenOb::OnTogglePackageDetails() { m_events.FireNavEvent(kNavEventTogglePackageDetails); }
+
+// ---- Dispatch host ---------------------------------------------------------------------------
+
+void CPathwardenOb::NavigateView(const std::string& url) {
+  if (BrowserView* view = m_navigation.View()) view->Navigate(url);
+}
+
+void CPathwardenOb::ShowPageMissing() {
+  NavigateView("res://" + sys::ModulePathOf(kDownloadPrefix) + "/PageMissing.html");
+}
+
+HRESULT CPathwardenOb::RequestDownload(const std::string& packageGuid) {
+  std::string packageId;
+  m_access->GetPackageIDFromGuid(packageGuid, packageId);
+  BOOL cancel = FALSE;
+  return m_events.FireBeforeNavigate(kDownloadPrefix + packageId, &cancel);
+}
+
+ICrateshelfAccess* CPathwardenOb::Library() {
+  if (!m_library) m_library = NewLibrary();
+  return m_library.Get();
+}
+
+com::ComPtr<ICrateshelfAccess> CPathwardenOb::NewLibrary() {
+  return m_newLibrary ? m_newLibrary() : com::ComPtr<ICrateshelfAccess>();
+}
+
+std::string CPathwardenOb::CurrentPackageGuid() {
+  ContentUrlParts parts;
+  if (ParseNerbURL(m_navigation.CurrentURL(), parts, m_access.get()) != S_OK) return {};
+  return parts.packageGuid;
+}
+
+} // namespace navigation

@@ -1,0 +1,145 @@
+#pragma once
+// The navigation manager's COM object: it owns the package bookkeeping readers, the layout
+// parser, the catalogue model, the dispatcher and the navigation events, and drives the HTML
+// view (an interface here) for its hosts through IPathwarden; hosts listen through its
+// connection point for IPathwardenEventSink. [UI thread]
+
+#include "content/download/NerbDownload.h"
+#include "content/navigation/BrowserView.h"
+#include "content/navigation/CNavTreeSource.h"
+#include "content/navigation/CNavigationDispatcher.h"
+#include "content/navigation/CPackageAccess.h"
+#include "content/navigation/CPackageCatalogModel.h"
+#include "content/navigation/CPackageLayoutParser.h"
+#include "content/navigation/IPathwarden.h"
+#include "content/navigation/NavigationEvents.h"
+#include "content/navigation/ViewNavigation.h"
+#include "content/store/IPackageStore.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/ConnectionPointContainerImpl.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct ICrateshelfAccess;
+
+namespace navigation {
+
+/// Creates the view inside `parent` for `callback`; writes its window to *window. Null when
+/// the view cannot be made.
+using ViewFactory = std::function<BrowserView*(HWND parent, CBrowserViewCallback& callback, HWND* window)>;
+
+/// What the object is built from; the defaults are the system's own components.
+struct PathwardenServices {
+  /// The package bookkeeping readers (default: over the registered catalogue store).
+  std::unique_ptr<CPackageAccess> access;
+  /// The catalogue store of the catalogue model (default: the registered one).
+  com::ComPtr<IListreader> catalog;
+  /// The package store (default: "security.SecurityOb"; null when it cannot be made).
+  com::ComPtr<IPackageStore> store;
+  /// A new package library instance; null when it cannot be made.
+  std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary;
+  /// The view maker; none: CreateView makes no view.
+  ViewFactory createView;
+  /// Opens web and help links outside the program; none: they are not opened.
+  ShellOpener* shell = nullptr;
+  /// The folder of the help pages.
+  std::string moduleFolder;
+
+  /// The system's components, as the registered class creates them.
+  static PathwardenServices System();
+};
+
+class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerImpl, IPathwarden>,
+                            public CBrowserViewCallback,
+                            private DispatchHost,
+                            private ShellOpener {
+ public:
+  CPathwardenOb();
+  explicit CPathwardenOb(PathwardenServices services);
+
+  // ---- IPathwarden --------------------------------------------------------------------------
+  HRESULT Navigate(BSTR url) override;
+  HRESULT GetLocationURL(BSTR* url) override;
+  HRESULT GetCurrentPackageGUID(BSTR* guid) override;
+  HRESULT IsCurrentPackagePD(BOOL* isPD) override;
+  HRESULT GetCurrentPackageID(BSTR* packageID) override;
+  /// E_NOTIMPL with a view: the view interface offers no page document.
+  HRESULT GetHtmlDocument(IUnknown** document) override;
+  HRESULT CreateView(HWND parent, HWND* viewWindow) override;
+  HRESULT DestroyView() override;
+  HRESULT GetCommandState(int* flags) override;
+  HRESULT ExecCommand(int command, BSTR argument) override;
+  HRESULT GetDurireBaseURL(BSTR* url) override;
+  HRESULT GetCustomerGUID(BSTR* guid) override;
+  HRESULT GetComponentList(schema::IXmlNode** list) override;
+  HRESULT GetComponentConfiguration(BSTR componentGUID, schema::IXmlNode** configuration) override;
+  /// Page printing is not built: E_NOTIMPL.
+  HRESULT PrintPage() override;
+  /// Print preview is not offered: E_FAIL.
+  HRESULT PrintPreviewPage() override;
+  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  HRESULT PrintPackage(IUnknown* unused) override;
+  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  HRESULT PrintSetup() override;
+  HRESULT GetBusy(BOOL* busy) override;
+  HRESULT GetInstalledPackageAt(int index, BSTR* packageCode, BOOL* purchased) override;
+  HRESULT GetServerConfigurationStamps(BSTR* modificationTime, BSTR* catalogueUpdateDate) override;
+  HRESULT GetStyleSheetTimes(BSTR* xslTime, BSTR* cssTime) override;
+  HRESULT DeletePackageConfigurations() override;
+  HRESULT SetViewState(int state) override;
+  HRESULT RequestDownload(BSTR packageGUID) override;
+  HRESULT SetDownloadManager(IUnknown* manager) override;
+  HRESULT GetPackageTitleFromCode(BSTR packageCode, BSTR* title) override;
+  /// The installed folder's result; E_NOTIMPL when the folder is missing (no prompt is built).
+  HRESULT EnsurePackageMedia(BSTR packageGUID) override;
+  HRESULT IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTime, BOOL* needed) override;
+  HRESULT FireEvent(int code) override;
+  HRESULT GetNextPageURL(BSTR url, BSTR* next) override;
+
+  // ---- CBrowserViewCallback -----------------------------------------------------------------
+  void OnBeforeNavigate(const std::string& url, BOOL* cancel, bool fromStartPage) override;
+  void OnNavigateComplete(const std::string& url) override;
+  void OnProgressChange(LONG progress, LONG progressMax) override;
+  void OnTogglePackageDetails() override;
+  /// The view's secure-lock state; events 3 and 4 on a change.
+  void SetSecureState(int state) { m_events.SetSecureState(state); }
+
+  /// The download manager set by the host (null: none).
+  INerbDownloadMgr* DownloadManager() const { return m_downloadManager.Get(); }
+
+ protected:
+  /// Deletes the catalogue model's pending files and ends the package library of the process.
+  ~CPathwardenOb() override;
+
+ private:
+  // ---- DispatchHost -------------------------------------------------------------------------
+  void NavigateView(const std::string& url) override;
+  void ShowPageMissing() override;
+  HRESULT RequestDownload(const std::string& packageGuid) override;
+  ICrateshelfAccess* Library() override;
+  com::ComPtr<ICrateshelfAccess> NewLibrary() override;
+  // ---- ShellOpener (used when the services give none) ---------------------------------------
+  void Open(const std::string&) override {}
+
+  /// The package GUID of the current URL; empty when it is no package page.
+  std::string CurrentPackageGuid();
+
+  com::ConnectionPoint<IPathwardenEventSink> m_sinks{*this};
+  std::unique_ptr<CPackageAccess> m_access;
+  com::ComPtr<IPackageStore> m_store;
+  CPackageLayoutParser m_parser;
+  CNavTreeSource m_treeSource;
+  com::ComPtr<ICrateshelfAccess> m_library;
+  std::function<com::ComPtr<ICrateshelfAccess>()> m_newLibrary;
+  CPackageCatalogModel m_catalogModel;
+  NavigationEvents m_events{m_sinks};
+  ViewNavigation m_navigation;
+  CNavigationDispatcher m_dispatcher;
+  ViewFactory m_createView;
+  com::ComPtr<INerbDownloadMgr> m_downloadManager;
+};
+
+} // namespace navigation

@@ -1,0 +1,222 @@
+// The navigation manager object: its connection point, the view it creates through the view
+// factory, the answers without a view, the current package and the package library it makes.
+#include "content/navigation/CPathwardenOb.h"
+
+#include "content/navigation/BstrText.h"
+#include "content/navigation/tests/FakeLibrary.h"
+#include "content/navigation/tests/PagedPackageFixture.h"
+#include "content/navigation/tests/RecordingEventSink.h"
+
+#include <gtest/gtest.h>
+
+namespace navigation {
+namespace {
+
+using Log = std::vector<std::string>;
+using testing::Page;
+
+/// A package library that answers IsPD and counts the Cleanup calls of every instance.
+class CountingLibrary final : public testing::FakeLibrary {
+ public:
+  explicit CountingLibrary(int& cleanups) : m_cleanups(cleanups) {}
+  HRESULT Cleanup() override {
+    ++m_cleanups;
+    return S_OK;
+  }
+  HRESULT IsPD(BSTR guid, LONG* isPublicDomain) override {
+    *isPublicDomain = BstrText(guid) == testing::kGuid;
+    return S_OK;
+  }
+
+ private:
+  int& m_cleanups;
+};
+
+/// A view that records what it is asked into the test's log.
+class FakeView final : public BrowserView {
+ public:
+  explicit FakeView(Log& log) : m_log(log) {}
+  void Navigate(const std::string& url) override { m_log.push_back("go " + url); }
+  bool NavigateAndWait(const std::string& url) override {
+    m_log.push_back("wait " + url);
+    return true;
+  }
+  void GoBack() override { m_log.push_back("back"); }
+  void GoForward() override { m_log.push_back("forward"); }
+  void Stop() override { m_log.push_back("stop"); }
+  void Refresh() override { m_log.push_back("refresh"); }
+  bool CanGoBack() const override { return false; }
+  bool CanGoForward() const override { return false; }
+  std::string LocationURL() const override { return "x-nerb://here"; }
+  bool IsBusy() const override { return true; }
+
+ private:
+  Log& m_log;
+};
+
+class PathwardenObTest : public testing::PagedPackageFixture {
+ protected:
+  PathwardenObTest() {
+    com::ComPtr<IConnectionPointContainer> container;
+    EXPECT_EQ(m_object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
+    com::ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()), S_OK);
+    DWORD cookie = 0;
+    EXPECT_EQ(point->Advise(m_sink.Get(), &cookie), S_OK);
+  }
+
+  PathwardenServices Services() {
+    PathwardenServices services;
+    services.access = MakeAccess();
+    services.catalog = m_catalog;
+    services.store = m_packages;
+    services.newLibrary = [this]() -> com::ComPtr<ICrateshelfAccess> {
+      ++m_librariesMade;
+      if (!m_libraryAvailable) return {};
+      return com::ComPtr<ICrateshelfAccess>(com::MakeObject<CountingLibrary>(m_cleanups).Get());
+    };
+    services.createView = [this](HWND, CBrowserViewCallback& callback, HWND* window) -> BrowserView* {
+      ++m_viewsMade;
+      m_callback = &callback;
+      *window = reinterpret_cast<HWND>(&m_view);
+      return m_viewCreatable ? &m_view : nullptr;
+    };
+    return services;
+  }
+
+  void AttachView() {
+    HWND window = nullptr;
+    ASSERT_EQ(m_object->CreateView(nullptr, &window), S_OK);
+    EXPECT_EQ(window, reinterpret_cast<HWND>(&m_view));
+    EXPECT_EQ(Take(), Log{"go x-nerblib://navigator/PlayerDefault.html"});
+  }
+
+  Log Take() { return std::exchange(m_log, {}); }
+
+  Log m_log;
+  FakeView m_view{m_log};
+  bool m_viewCreatable = true;
+  bool m_libraryAvailable = true;
+  int m_viewsMade = 0;
+  int m_librariesMade = 0;
+  int m_cleanups = 0;
+  CBrowserViewCallback* m_callback = nullptr;
+  com::ComPtr<testing::RecordingEventSink> m_sink = com::MakeObject<testing::RecordingEventSink>(m_log);
+  com::ComPtr<CPathwardenOb> m_object = com::MakeObject<CPathwardenOb>(Services());
+};
+
+TEST_F(PathwardenObTest, WithoutAViewTheViewMethodsAnswerAndDoNothing) {
+  OwnedBstr url("x-nerb://a");
+  OwnedBstr out;
+  int flags = -1;
+  BOOL busy = FALSE;
+  IUnknown* document = nullptr;
+  const struct {
+    const char* method;
+    HRESULT result, expected;
+  } cases[] = {
+      {"Navigate", m_object->Navigate(url.Get()), S_FALSE},
+      {"GetLocationURL", m_object->GetLocationURL(out.Out()), S_FALSE},
+      {"GetCommandState", m_object->GetCommandState(&flags), S_FALSE},
+      {"ExecCommand 1", m_object->ExecCommand(kCommandNextPage, nullptr), S_FALSE},
+      {"ExecCommand 8192", m_object->ExecCommand(kCommandSuppressCatalogUpdateEvents, nullptr), S_OK},
+      {"GetBusy", m_object->GetBusy(&busy), E_FAIL},
+      {"GetHtmlDocument", m_object->GetHtmlDocument(&document), S_FALSE},
+      {"PrintPage", m_object->PrintPage(), E_NOTIMPL},
+      {"PrintPreviewPage", m_object->PrintPreviewPage(), E_FAIL},
+      {"PrintPackage", m_object->PrintPackage(nullptr), E_FAIL},
+      {"PrintSetup", m_object->PrintSetup(), E_FAIL},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.method;
+  EXPECT_EQ(flags, -1);
+  EXPECT_EQ(Take(), Log{});
+}
+
+TEST_F(PathwardenObTest, CreateViewMakesOneViewAndShowsTheHomePage) {
+  AttachView();
+  HWND window = nullptr;
+  EXPECT_EQ(m_object->CreateView(nullptr, &window), S_FALSE);
+  EXPECT_EQ(m_viewsMade, 1);
+  BOOL busy = FALSE;
+  EXPECT_EQ(m_object->GetBusy(&busy), S_OK);
+  EXPECT_TRUE(busy);
+  OwnedBstr location;
+  EXPECT_EQ(m_object->GetLocationURL(location.Out()), S_OK);
+  EXPECT_EQ(location.Text(), "x-nerb://here");
+  EXPECT_EQ(m_object->DestroyView(), S_OK);
+  EXPECT_EQ(m_object->GetBusy(&busy), E_FAIL);
+}
+
+TEST_F(PathwardenObTest, AViewThatCannotBeMadeLeavesNone) {
+  m_viewCreatable = false;
+  HWND window = nullptr;
+  EXPECT_EQ(m_object->CreateView(nullptr, &window), S_FALSE);
+  OwnedBstr url("x-nerb://a");
+  EXPECT_EQ(m_object->Navigate(url.Get()), S_FALSE);
+}
+
+TEST_F(PathwardenObTest, NavigationsGoThroughTheSinksAndWaitForAReadyView) {
+  AttachView();
+  OwnedBstr first("x-nerb://a"), second("x-nerb://b");
+  EXPECT_EQ(m_object->Navigate(first.Get()), S_OK);
+  m_object->SetViewState(0);
+  m_object->Navigate(second.Get());
+  EXPECT_EQ(m_object->FireEvent(kNavEventContentChanged), S_OK);
+  m_callback->OnTogglePackageDetails();
+  m_object->SetViewState(1);
+  EXPECT_EQ(Take(), (Log{"before x-nerb://a", "go x-nerb://a", "go x-nerblib://navigator/PlayerLoading.html",
+                         "event 1", "before x-nerb://b", "go x-nerb://b"}));
+  m_callback->OnTogglePackageDetails();
+  m_callback->OnProgressChange(1, 2);
+  EXPECT_EQ(Take(), (Log{"event 7", "progress 1/2"}));
+}
+
+TEST_F(PathwardenObTest, TheCurrentPackageComesFromTheLastCompletedPage) {
+  AttachView();
+  OwnedBstr guid;
+  m_callback->OnNavigateComplete(kHomePageUrl);
+  EXPECT_EQ(m_object->GetCurrentPackageGUID(guid.Out()), S_FALSE);
+  m_callback->OnNavigateComplete(Page("p1.xml"));
+  Take();
+  EXPECT_EQ(m_object->GetCurrentPackageGUID(guid.Out()), S_OK);
+  EXPECT_EQ(guid.Text(), testing::kGuid);
+  int flags = 0;
+  EXPECT_EQ(m_object->GetCommandState(&flags), S_OK);
+  EXPECT_EQ(flags, 496 | kCommandNextPage);
+  EXPECT_EQ(m_object->ExecCommand(kCommandNextPage, nullptr), S_OK);
+  EXPECT_EQ(Take(), Log{"go " + Page("p2.xml")});
+  EXPECT_EQ(m_object->PrintPackage(nullptr), E_NOTIMPL);
+  OwnedBstr page(Page("p1.xml")), next;
+  EXPECT_EQ(m_object->GetNextPageURL(page.Get(), next.Out()), S_OK);
+  EXPECT_EQ(next.Text(), Page("p2.xml"));
+}
+
+TEST_F(PathwardenObTest, RequestDownloadOffersTheSinksAndNeverNavigates) {
+  AttachView();
+  OwnedBstr guid(testing::kGuid);
+  EXPECT_EQ(m_object->RequestDownload(guid.Get()), S_OK);
+  const Log log = Take();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("before download://", 0), 0u) << log[0];
+  m_sink->beforeResult = E_FAIL;
+  EXPECT_EQ(m_object->RequestDownload(guid.Get()), E_FAIL);
+}
+
+TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEndedAtTheLast) {
+  AttachView();
+  m_callback->OnNavigateComplete(Page("p1.xml"));
+  BOOL isPD = FALSE;
+  m_libraryAvailable = false;
+  EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), E_FAIL);
+  m_libraryAvailable = true;
+  EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
+  EXPECT_TRUE(isPD);
+  EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
+  EXPECT_EQ(m_librariesMade, 2);
+  m_object = nullptr;
+  EXPECT_EQ(m_librariesMade, 3) << "destruction ends the process's package library through a new instance";
+  EXPECT_EQ(m_cleanups, 1);
+}
+
+} // namespace
+} // namespace navigation
