@@ -12,6 +12,7 @@
 #include "content/navigation/CPackageCatalogModel.h"
 #include "content/navigation/CPackageLayoutParser.h"
 #include "content/navigation/IPathwarden.h"
+#include "content/navigation/IPathwardenInstaller.h"
 #include "content/navigation/NavigationEvents.h"
 #include "content/navigation/ViewNavigation.h"
 #include "content/store/IPackageStore.h"
@@ -52,7 +53,8 @@ struct PathwardenServices {
   static PathwardenServices System();
 };
 
-class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerImpl, IPathwarden>,
+class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerImpl, IPathwarden,
+                                                  IPathwardenInstaller, INerbDownloadData>,
                             public CBrowserViewCallback,
                             private DispatchHost,
                             private ShellOpener {
@@ -99,6 +101,30 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT FireEvent(int code) override;
   HRESULT GetNextPageURL(BSTR url, BSTR* next) override;
 
+  // ---- IPathwardenInstaller -----------------------------------------------------------------
+  HRESULT InstallPackage(BSTR packageFolder) override;
+  HRESULT InstallPackageConfiguration(BSTR packageGUID, IStream* configuration) override;
+  HRESULT RemovePackage(BSTR packageGUID) override;
+  /// Not built yet: E_NOTIMPL (ok, when given, FALSE).
+  HRESULT InstallPackageIfValid(BSTR packageFolder, BSTR packageGUID, BOOL* ok) override;
+
+  // ---- INerbDownloadData --------------------------------------------------------------------
+  HRESULT GetServerURL(const wchar_t* serverCode, BSTR* urlTemplate) override;
+  /// Installs the downloaded server configuration. S_OK.
+  HRESULT ProcessServerConfig(const wchar_t* tempFile) override;
+  /// Not supported: E_FAIL.
+  HRESULT ProcessPurchasedPkgList(const BYTE* data, ULONG size) override;
+  /// Moves the download to `packageFile` and installs it. InstallPackage's result.
+  HRESULT ProcessPkg(const wchar_t* tempFile, const wchar_t* packageFile) override;
+  /// Accepts a downloaded configuration; a newly purchased installed package is opened.
+  HRESULT ProcessPkgConfig(const wchar_t* tempFile) override;
+  /// Not supported: E_FAIL.
+  HRESULT ProcessPkgCatUpdateList(const wchar_t* tempFile) override;
+  /// Unpacks a zipped catalogue update (through a private temporary file) and merges it.
+  HRESULT ProcessPkgCatUpdate(const BYTE* data, ULONG size) override;
+  /// Replaces each received page style sheet by renaming the download over it. S_OK.
+  HRESULT ProcessStyleSheets(const wchar_t* xsltTempFile, const wchar_t* cssTempFile) override;
+
   // ---- CBrowserViewCallback -----------------------------------------------------------------
   void OnBeforeNavigate(const std::string& url, BOOL* cancel, bool fromStartPage) override;
   void OnNavigateComplete(const std::string& url) override;
@@ -123,6 +149,11 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   com::ComPtr<ICrateshelfAccess> NewLibrary() override;
   // ---- ShellOpener (used when the services give none) ---------------------------------------
   void Open(const std::string&) override {}
+
+  /// Empties the page cache, drops the held package list and fires event 1 (unless `fire` is false).
+  void ContentChanged(bool fire = true);
+  /// Navigates (asking the sinks) to the first page of a package, or its second for a non-book.
+  void OpenPackage(const std::string& guid, bool book);
 
   /// The package GUID of the current URL; empty when it is no package page.
   std::string CurrentPackageGuid();
