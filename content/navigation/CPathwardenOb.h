@@ -13,6 +13,7 @@
 #include "content/navigation/CPackageLayoutParser.h"
 #include "content/navigation/IPathwarden.h"
 #include "content/navigation/IPathwardenInstaller.h"
+#include "content/navigation/IPathwardenTree.h"
 #include "content/navigation/NavigationEvents.h"
 #include "content/navigation/ViewNavigation.h"
 #include "content/store/IPackageStore.h"
@@ -54,7 +55,8 @@ struct PathwardenServices {
 };
 
 class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerImpl, IPathwarden,
-                                                  IPathwardenInstaller, INerbDownloadData>,
+                                                  IPathwardenTree, IPathwardenInstaller, INerbDownloadData,
+                                                  IPathwardenUrlPolicy>,
                             public CBrowserViewCallback,
                             private DispatchHost,
                             private ShellOpener {
@@ -100,6 +102,12 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTime, BOOL* needed) override;
   HRESULT FireEvent(int code) override;
   HRESULT GetNextPageURL(BSTR url, BSTR* next) override;
+
+  // ---- IPathwardenTree, IPathwardenUrlPolicy -------------------------------------------------
+  HRESULT GetRootNode(int kind, INavTreeNode** root) override;
+  HRESULT GetChildNode(BSTR packageGUID, BSTR displayFormat, int kind, INavTreeNode** node) override;
+  HRESULT IsPermittedURL(BSTR url, BOOL* permitted) override;
+  HRESULT Reserved(BSTR, BSTR) override { return E_NOTIMPL; }
 
   // ---- IPathwardenInstaller -----------------------------------------------------------------
   HRESULT InstallPackage(BSTR packageFolder) override;

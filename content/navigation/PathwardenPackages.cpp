@@ -1,4 +1,4 @@
-// CPathwardenOb: the IPathwarden questions about packages, answered by the bookkeeping readers,
+// CPathwardenOb: the IPathwarden, tree and URL-policy questions about packages, answered by the bookkeeping readers,
 // the catalogue model, the package store and the package library.
 #include "content/navigation/CPathwardenOb.h"
 
@@ -160,6 +160,20 @@ HRESULT CPathwardenOb::IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTi
   bool update = true;
   const HRESULT hr = m_catalogModel.IsPackageUpdateNeeded(guid, time, update);
   *needed = update ? TRUE : FALSE;
+  return hr;
+}
+
+HRESULT CPathwardenOb::GetRootNode(int kind, INavTreeNode** root) { return m_treeSource.GetRootNode(kind, root); }
+
+HRESULT CPathwardenOb::GetChildNode(BSTR packageGUID, BSTR displayFormat, int kind, INavTreeNode** node) {
+  return m_treeSource.GetChildNode(BstrText(packageGUID), BstrText(displayFormat), kind, node);
+}
+
+HRESULT CPathwardenOb::IsPermittedURL(BSTR url, BOOL* permitted) {
+  if (!permitted) return E_POINTER;
+  bool allowed = false;
+  const HRESULT hr = m_access->IsPermittedURL(BstrText(url), allowed);
+  *permitted = allowed ? TRUE : FALSE;
   return hr;
 }
 

@@ -3,6 +3,7 @@
 #include "content/navigation/CPathwardenOb.h"
 
 #include "content/navigation/tests/PathwardenObFixture.h"
+#include "platform/com/Guid.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,25 @@ TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEnd
   m_object = nullptr;
   EXPECT_EQ(m_librariesMade, 3) << "destruction ends the process's package library through a new instance";
   EXPECT_EQ(m_cleanups, 1);
+}
+
+TEST_F(PathwardenObTest, AnswersItsInterfacesAndForwardsTheTreeAndTheUrlPolicy) {
+  for (const IID& iid : {IID_IPathwarden, IPathwardenTree::kIid, IPathwardenInstaller::kIid,
+                         INerbDownloadData::kIid, IPathwardenUrlPolicy::kIid, IID_IConnectionPointContainer}) {
+    com::ComPtr<IUnknown> part;
+    EXPECT_EQ(m_object->QueryInterface(iid, part.PutVoid()), S_OK) << com::GuidToString(iid);
+  }
+  CNavTreeSource source;
+  source.SetPackageAccess(m_access.get());
+  com::ComPtr<INavTreeNode> node;
+  for (int kind : {0, 2}) EXPECT_EQ(m_object->GetRootNode(kind, node.Put()), source.GetRootNode(kind, node.Put())) << kind;
+  OwnedBstr guid(testing::kGuid), format("PC");
+  EXPECT_EQ(m_object->GetChildNode(guid.Get(), format.Get(), 0, node.Put()), S_OK);
+  EXPECT_NE(node.Get(), nullptr);
+  OwnedBstr url("http://shop.example/");
+  BOOL permitted = TRUE;
+  EXPECT_EQ(m_object->IsPermittedURL(url.Get(), &permitted), S_FALSE) << "the catalogue lists no domains";
+  EXPECT_FALSE(permitted);
 }
 
 } // namespace
