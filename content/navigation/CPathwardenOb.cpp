@@ -43,6 +43,7 @@ CPathwardenOb::CPathwardenOb() : CPathwardenOb(PathwardenServices::System()) {}
 CPathwardenOb::CPathwardenOb(PathwardenServices services)
     : m_access(std::move(services.access)),
       m_store(std::move(services.store)),
+      m_catalogProxy(com::ComPtr<IListreader>(m_access->CatalogStore())),
       m_newLibrary(std::move(services.newLibrary)),
       m_catalogModel(std::move(services.catalog)),
       m_navigation(m_events, *m_access, m_parser),

@@ -5,6 +5,7 @@
 // connection point for IPathwardenEventSink. [UI thread]
 
 #include "content/download/NerbDownload.h"
+#include "content/library/CListreaderProxy.h"
 #include "content/navigation/BrowserView.h"
 #include "content/navigation/CNavTreeSource.h"
 #include "content/navigation/CNavigationDispatcher.h"
@@ -113,7 +114,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT InstallPackage(BSTR packageFolder) override;
   HRESULT InstallPackageConfiguration(BSTR packageGUID, IStream* configuration) override;
   HRESULT RemovePackage(BSTR packageGUID) override;
-  /// Not built yet: E_NOTIMPL (ok, when given, FALSE).
+  /// S_FALSE (nothing installed) when the catalogue lists the GUID; event 1 either way.
   HRESULT InstallPackageIfValid(BSTR packageFolder, BSTR packageGUID, BOOL* ok) override;
 
   // ---- INerbDownloadData --------------------------------------------------------------------
@@ -169,6 +170,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   com::ConnectionPoint<IPathwardenEventSink> m_sinks{*this};
   std::unique_ptr<CPackageAccess> m_access;
   com::ComPtr<IPackageStore> m_store;
+  library::CListreaderProxy m_catalogProxy;
   CPackageLayoutParser m_parser;
   CNavTreeSource m_treeSource;
   com::ComPtr<ICrateshelfAccess> m_library;

@@ -72,9 +72,15 @@ HRESULT CPathwardenOb::RemovePackage(BSTR packageGUID) {
   return hr;
 }
 
-HRESULT CPathwardenOb::InstallPackageIfValid(BSTR, BSTR, BOOL* ok) {
-  if (ok) *ok = FALSE;
-  return E_NOTIMPL;
+HRESULT CPathwardenOb::InstallPackageIfValid(BSTR packageFolder, BSTR packageGUID, BOOL* ok) {
+  // GUIDs are ASCII: widening each byte gives the catalogue's text; other input matches nothing.
+  const std::string guid = BstrText(packageGUID);
+  const HRESULT hr = m_catalogProxy.PackageExists(std::u16string(guid.begin(), guid.end()))
+                         ? S_FALSE
+                         : m_catalogModel.InstallFromManifest(BstrText(packageFolder), nullptr, false, false);
+  m_events.FireNavEvent(kNavEventContentChanged);
+  if (ok) *ok = SUCCEEDED(hr) ? TRUE : FALSE;
+  return hr;
 }
 
 // ---- INerbDownloadData -----------------------------------------------------------------------

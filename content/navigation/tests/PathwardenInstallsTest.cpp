@@ -43,7 +43,24 @@ TEST_F(PathwardenInstalls, UnsupportedDownloadDataIsRefused) {
   const BYTE byte = 0;
   EXPECT_EQ(m_object->ProcessPurchasedPkgList(&byte, 1), E_FAIL);
   EXPECT_EQ(m_object->ProcessPkgCatUpdateList(L"x"), E_FAIL);
-  EXPECT_EQ(m_object->InstallPackageIfValid(nullptr, nullptr, nullptr), E_NOTIMPL);
+}
+
+TEST_F(PathwardenInstalls, InstallPackageIfValidInstallsOnlyWhatTheCatalogueLacks) {
+  const struct {
+    const char* guid;
+    bool succeeds;
+  } cases[] = {
+      {testing::kGuid, true},                                  // listed: S_FALSE, nothing installed
+      {"{00000000-0000-4000-8000-000000000001}", false},       // unlisted, and its folder is missing
+  };
+  for (const auto& c : cases) {
+    OwnedBstr folder((std::filesystem::path(m_data.Path()) / "no-such-package").string()), guid(c.guid);
+    BOOL ok = !c.succeeds;
+    const HRESULT hr = m_object->InstallPackageIfValid(folder.Get(), guid.Get(), &ok);
+    EXPECT_EQ(hr == S_FALSE, c.succeeds) << c.guid;
+    EXPECT_EQ(ok, c.succeeds ? TRUE : FALSE) << c.guid;
+    EXPECT_EQ(Take(), Log{"event 1"}) << c.guid;
+  }
 }
 
 TEST_F(PathwardenInstalls, ACatalogueUpdateLeavesNoTemporaryFileAndHonoursTheSuppression) {
