@@ -50,7 +50,8 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
       m_dispatcher(*this, m_events, *m_access, m_parser,
                    services.shell ? *services.shell : static_cast<ShellOpener&>(*this),
                    std::move(services.moduleFolder)),
-      m_createView(std::move(services.createView)) {
+      m_createView(std::move(services.createView)),
+      m_askForMedia(std::move(services.askForMedia)) {
   m_access->SetPackageStore(m_store.Get());
   m_catalogModel.SetPackageStore(m_store.Get());
   m_parser.SetPackageAccess(m_access.get());

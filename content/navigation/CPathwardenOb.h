@@ -46,6 +46,9 @@ struct PathwardenServices {
   std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary;
   /// The view maker; none: CreateView makes no view.
   ViewFactory createView;
+  /// Asks the user (OK and Cancel) to insert the medium of a missing package folder; true for
+  /// OK. None: the user is not asked and the folder counts as missing.
+  std::function<bool(const std::string& text, const std::string& caption)> askForMedia;
   /// Opens web and help links outside the program; none: they are not opened.
   ShellOpener* shell = nullptr;
   /// The folder of the help pages.
@@ -98,7 +101,8 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT RequestDownload(BSTR packageGUID) override;
   HRESULT SetDownloadManager(IUnknown* manager) override;
   HRESULT GetPackageTitleFromCode(BSTR packageCode, BSTR* title) override;
-  /// The installed folder's result; E_NOTIMPL when the folder is missing (no prompt is built).
+  /// Asks for the medium while the package's installed folder is missing (until the user
+  /// cancels); the result of looking the folder up, S_OK also after a cancel.
   HRESULT EnsurePackageMedia(BSTR packageGUID) override;
   HRESULT IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTime, BOOL* needed) override;
   HRESULT FireEvent(int code) override;
@@ -180,6 +184,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   ViewNavigation m_navigation;
   CNavigationDispatcher m_dispatcher;
   ViewFactory m_createView;
+  std::function<bool(const std::string&, const std::string&)> m_askForMedia;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
 };
 

@@ -13,6 +13,10 @@
 namespace navigation {
 namespace {
 
+constexpr char kMediaMissingText[] =
+    "This title cannot be found at the location %s. If it is on a CD or removeable disk please insert that disk now.";
+constexpr char kMediaMissingCaption[] = "Title Missing";
+
 BSTR NewOptionalBstr(const std::optional<std::string>& text) { return text ? NewBstr(*text) : nullptr; }
 
 /// Hands `node` out through `out` with its reference.
@@ -144,8 +148,15 @@ HRESULT CPathwardenOb::EnsurePackageMedia(BSTR packageGUID) {
   std::string folder, configuration;
   const HRESULT hr = m_access->GetPackageEntry(BstrText(packageGUID), folder, configuration);
   if (hr != S_OK) return hr;
+  std::string text = kMediaMissingText;
+  for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + folder.size()))
+    text.replace(at, 2, folder);
   std::error_code error;
-  return std::filesystem::is_directory(folder, error) ? hr : E_NOTIMPL;
+  while (!std::filesystem::is_directory(folder, error)) {
+    if (!m_askForMedia || !m_askForMedia(text, kMediaMissingCaption)) break;
+    m_access->ReleasePackageList();  // read again: the medium may hold a changed list
+  }
+  return hr;
 }
 
 HRESULT CPathwardenOb::IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTime, BOOL* needed) {

@@ -84,6 +84,10 @@ class PathwardenObFixture : public PagedPackageFixture {
       if (!m_libraryAvailable) return {};
       return com::ComPtr<ICrateshelfAccess>(com::MakeObject<CountingLibrary>(m_cleanups, m_log).Get());
     };
+    services.askForMedia = [this](const std::string& text, const std::string& caption) {
+      m_log.push_back(caption + ": " + text);
+      return m_mediaAnswers-- > 0;
+    };
     services.createView = [this](HWND, CBrowserViewCallback& callback, HWND* window) -> BrowserView* {
       ++m_viewsMade;
       m_callback = &callback;
@@ -109,6 +113,7 @@ class PathwardenObFixture : public PagedPackageFixture {
   int m_viewsMade = 0;
   int m_librariesMade = 0;
   int m_cleanups = 0;
+  int m_mediaAnswers = 0;  ///< how many prompts for a medium the user answers with OK
   CBrowserViewCallback* m_callback = nullptr;
   com::ComPtr<RecordingEventSink> m_sink = com::MakeObject<RecordingEventSink>(m_log);
   com::ComPtr<CPathwardenOb> m_object = com::MakeObject<CPathwardenOb>(Services());

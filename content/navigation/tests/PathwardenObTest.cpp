@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace navigation {
 namespace {
 
@@ -126,6 +128,21 @@ TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEnd
   m_object = nullptr;
   EXPECT_EQ(m_librariesMade, 3) << "destruction ends the process's package library through a new instance";
   EXPECT_EQ(m_cleanups, 1);
+}
+
+TEST_F(PathwardenObTest, EnsurePackageMediaAsksUntilTheFolderIsThereOrTheUserCancels) {
+  OwnedBstr guid(testing::kGuid);
+  EXPECT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK);
+  EXPECT_EQ(Take(), Log{}) << "an existing folder asks nothing";
+
+  std::string folder, configuration;
+  ASSERT_EQ(m_access->GetPackageEntry(testing::kGuid, folder, configuration), S_OK);
+  std::filesystem::remove_all(folder);
+  m_mediaAnswers = 1;
+  EXPECT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK) << "a cancel still succeeds";
+  const std::string prompt = "Title Missing: This title cannot be found at the location " + folder +
+                             ". If it is on a CD or removeable disk please insert that disk now.";
+  EXPECT_EQ(Take(), (Log{prompt, prompt}));
 }
 
 TEST_F(PathwardenObTest, AnswersItsInterfacesAndForwardsTheTreeAndTheUrlPolicy) {
