@@ -5,10 +5,10 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/tests/ModuleRegistration.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace catalog::testing {
 namespace {
@@ -16,13 +16,7 @@ namespace {
 using ListreaderModule = CatalogFixture;
 
 TEST_F(ListreaderModule, RegistersBothClassesAndServesTheStore) {
-  const std::string module = std::string(ZOLM_BIN_DIR) + "/Listreader.so";
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<DllRegisterServerFunction>(::dlsym(handle, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-  ::dlclose(handle);
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("Listreader.so"), "");
 
   const std::string key = "Software\\Classes\\CLSID\\" + com::GuidToString(kClsidCatalogParser);
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", "ThreadingModel"), "Both");

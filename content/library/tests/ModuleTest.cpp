@@ -4,32 +4,21 @@
 #include "content/library/ICrateshelfAccess.h"
 #include "content/library/IPackageResultList.h"
 #include "platform/com/ClassIds.h"
-#include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/tests/ModuleRegistration.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace library {
 namespace {
 
 using CrateshelfModule = catalog::testing::CatalogFixture;
 
-void Register(const char* name) {
-  const std::string module = std::string(ZOLM_BIN_DIR) + "/" + name;
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<DllRegisterServerFunction>(::dlsym(handle, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-  ::dlclose(handle);
-}
-
 TEST_F(CrateshelfModule, RegistersTheClassesAndSharesOneLibrary) {
-  Register("Listreader.so");
-  Register("Crateshelf.so");
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("Listreader.so"), "");
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("Crateshelf.so"), "");
   const std::string key = "Software\\Classes\\CLSID\\" + com::GuidToString(kCrateshelfClassId);
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", "ThreadingModel"), "Free");
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key, ""), "CrateshelfAccess Class");

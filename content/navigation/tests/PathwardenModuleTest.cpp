@@ -4,32 +4,22 @@
 #include "content/navigation/IPathwarden.h"
 #include "content/navigation/IPathwardenEventSink.h"
 #include "platform/com/ClassIds.h"
-#include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/tests/ModuleRegistration.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace navigation {
 namespace {
 
 using PathwardenModule = catalog::testing::CatalogFixture;
 
-void Register(const char* name) {
-  const std::string module = std::string(ZOLM_BIN_DIR) + "/" + name;
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<DllRegisterServerFunction>(::dlsym(handle, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-  ::dlclose(handle);
-}
-
 TEST_F(PathwardenModule, ServesTheManagerByItsProgId) {
-  for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Pathwarden.so"}) Register(module);
+  for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Pathwarden.so"})
+    ASSERT_EQ(registry::testing::RegisterBuiltModule(module), "");
   const std::string key = "Software\\Classes\\CLSID\\" + com::GuidToString(kClsidPathwardenOb);
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
   CLSID clsid{};

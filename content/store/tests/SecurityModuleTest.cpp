@@ -7,12 +7,12 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/tests/ModuleRegistration.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace store {
 namespace {
@@ -21,13 +21,7 @@ TEST(SecurityModule, RegistersBothClassesAndServesTheStore) {
   sys::test::TestFolder temp;
   sys::test::ScopedEnv tmpdir("TMPDIR", temp.Path());
   registry::testing::TestHome home;
-  const std::string module = std::string(ZOLM_BIN_DIR) + "/security.so";
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<DllRegisterServerFunction>(::dlsym(handle, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-  ::dlclose(handle);
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("security.so"), "");
 
   const std::string key = "Software\\Classes\\CLSID\\" + com::GuidToString(kClsidSecurityOb) + "\\InprocServer32";
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key, "ThreadingModel"), "Both");
