@@ -41,9 +41,24 @@ class CBaseDoc : public com::ComObject<IBaseDocAccess>, public CObject {
  protected:
   ~CBaseDoc() override = default;
 
+  /// For FinalRelease of a document whose sinks the player's connection points hold without
+  /// counting them (one released while advised would be called after it was freed): while
+  /// `connected`, runs `disconnect` under a reference of its own and answers true; the release
+  /// at its end comes back to FinalRelease, not connected, and deletes the document. Else false.
+  template <class Disconnect>
+  bool DisconnectBeforeDeletion(bool connected, Disconnect disconnect) {
+    if (!connected || m_finalDisconnect) return false;
+    m_finalDisconnect = true;
+    CBaseDoc::AddRef();
+    disconnect();
+    CBaseDoc::Release();
+    return true;
+  }
+
  private:
   mutable sys::CriticalSection m_lock;
   CBaseView* m_pageView = nullptr;
+  bool m_finalDisconnect = false;
 };
 
 namespace internal {

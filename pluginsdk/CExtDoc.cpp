@@ -11,18 +11,7 @@ IMPLEMENT_DYNCREATE(CExtDoc, CBaseDoc)
 CExtDoc::CExtDoc(const CLSID& pageClass) : m_pageClass(pageClass) {}
 
 void CExtDoc::FinalRelease() {
-  // The player's connection points hold the sinks without counting them: a document that
-  // went while advised would be called after it was freed. The disconnection takes and gives
-  // back references of its own, so it runs under one taken here; the release at its end comes
-  // back here, not connected, and deletes the document.
-  if (IsConnected() && !m_finalDisconnect) {
-    m_finalDisconnect = true;
-    CBaseDoc::AddRef();
-    MPDisconnect();
-    CBaseDoc::Release();
-    return;
-  }
-  CBaseDoc::FinalRelease();
+  if (!DisconnectBeforeDeletion(IsConnected(), [this] { MPDisconnect(); })) CBaseDoc::FinalRelease();
 }
 
 HRESULT CExtDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,

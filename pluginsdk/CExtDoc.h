@@ -196,7 +196,6 @@ class CExtDoc : public CBaseDoc,
   LONGLONG m_songTime = 0;          // guarded by the document lock
   DWORD m_timeFormat = MPTIME_MUSIC;  // guarded by the document lock
   CLSID m_pageClass;
-  bool m_finalDisconnect = false;
 };
 
 } // namespace pluginsdk

@@ -46,16 +46,7 @@ CFretchartDocument::CFretchartDocument() {
 }
 
 void CFretchartDocument::FinalRelease() {
-  // The connection points do not count their reference on the document (see Advise): a
-  // document released while connected disconnects under a reference of its own first.
-  if (m_host && !m_finalDisconnect) {
-    m_finalDisconnect = true;
-    CBaseDoc::AddRef();
-    MPDisconnect();
-    CBaseDoc::Release();
-    return;
-  }
-  CBaseDoc::FinalRelease();
+  if (!DisconnectBeforeDeletion(m_host != nullptr, [this] { MPDisconnect(); })) CBaseDoc::FinalRelease();
 }
 
 HRESULT CFretchartDocument::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALISE_MODE mode,

@@ -112,7 +112,6 @@ class CFretchartDocument : public CBaseDoc,
   bool m_dirty = false;
   DWORD m_songChordForm = 0;
   std::atomic<sys::HWND> m_viewWindow{nullptr};
-  bool m_finalDisconnect = false;
 };
 
 } // namespace chordform

@@ -41,16 +41,7 @@ CEKB_Doc::~CEKB_Doc() {
 }
 
 void CEKB_Doc::FinalRelease() {
-  // The player's connection points hold the sinks without counting them: a document that
-  // went while advised would be called after it was freed.
-  if (m_player && !m_finalDisconnect) {
-    m_finalDisconnect = true;
-    CBaseDoc::AddRef();
-    MPDisconnect();
-    CBaseDoc::Release();
-    return;
-  }
-  CBaseDoc::FinalRelease();
+  if (!DisconnectBeforeDeletion(m_player != nullptr, [this] { MPDisconnect(); })) CBaseDoc::FinalRelease();
 }
 
 void CEKB_Doc::LoadSettings() {

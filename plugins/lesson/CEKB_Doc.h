@@ -210,7 +210,6 @@ private:
   std::atomic<bool> m_closing{false};
   bool m_savedStatePending = false;
   bool m_dirty = false;
-  bool m_finalDisconnect = false;
   mutable sys::CriticalSection m_lessonLock;
 };
 
