@@ -18,6 +18,9 @@ constexpr std::uint8_t kKeySignatureType = 0x59;
 
 bool IsMinorChordType(int type) { return type >= 8 && type <= 18; }
 
+/// The name by which connected arrangers of one user know each other: the module's name.
+constexpr const char* kInstanceName = "Bandkit";
+
 } // namespace
 
 std::int8_t KeySignatureOfTonic(int pitchClass, bool minor) {
@@ -37,9 +40,20 @@ CAutoAccompDocument::~CAutoAccompDocument() { m_editor.SetSongLink({}); }
 
 HRESULT CAutoAccompDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
                                        DWORD timeContext, DWORD* queueFlags) {
+  if (!TakeInstanceName()) return E_FAIL;
   const HRESULT hr = CExtDoc::MPConnect(player, async, mode, timeContext, queueFlags);
   if (SUCCEEDED(hr)) m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters(), GetPorts(), GetAsyncOutput()});
   return hr;
+}
+
+bool CAutoAccompDocument::TakeInstanceName() {
+  // A document that connects again keeps its own name rather than meeting itself as a rival.
+  if (m_instanceName) return true;
+  bool existed = false;
+  auto name = sys::NamedMutex::Create(kInstanceName, &existed);
+  if (!name || existed) return false;
+  m_instanceName = std::move(name);
+  return true;
 }
 
 HRESULT CAutoAccompDocument::MPDisconnect() {

@@ -6,6 +6,7 @@
 // track and the key of the song.
 
 #include "platform/com/Stream.h"
+#include "platform/sys/NamedMutex.h"
 #include "plugins/arranger/document/CAaDocSettings.h"
 #include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/CEditor.h"
@@ -53,6 +54,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
 
   CAutoAccompDocument();
 
+  /// Connects to the song. Only one arranger of the user is connected at a time: the first to
+  /// connect holds the name "Bandkit" until it is deleted, and every other fails with E_FAIL.
   HRESULT MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode, DWORD timeContext,
                     DWORD* queueFlags) override;
   HRESULT MPDisconnect() override;
@@ -207,6 +210,9 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
 
   /// Hands the shown blocks' spans to the editor (the analysis reads scenes from them).
   void RefreshStyleSpans();
+  /// Takes the arranger's instance name unless this document holds it already; false while
+  /// another arranger holds it.
+  bool TakeInstanceName();
 
   CEditor m_editor;
   StyleBlockList m_styles;
@@ -221,6 +227,7 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
   SongKey m_songKey;
   int m_openEdits = 0;
+  std::unique_ptr<sys::NamedMutex> m_instanceName; ///< held from the first connection on
 };
 
 /// The key signature (sharps positive, flats negative) of the major or minor key whose tonic

@@ -246,3 +246,23 @@ TEST(CAutoAccompDocument, EventsGoOutThroughTheHostsOutput) {
   doc->MPDisconnect();
   EXPECT_FALSE(doc->SendEvent(note, MPSENDTOPORT));
 }
+
+TEST(CAutoAccompDocument, OneArrangerOfTheUserIsConnectedAtATime) {
+  ArrangerSong song;
+  DWORD flags = 0;
+  com::ComPtr<CAutoAccompDocument> first = com::MakeObject<CAutoAccompDocument>();
+  com::ComPtr<CAutoAccompDocument> second = com::MakeObject<CAutoAccompDocument>();
+  ASSERT_EQ(first->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  EXPECT_EQ(second->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), E_FAIL);
+  EXPECT_FALSE(second->IsConnected()) << "a refused arranger is left unconnected";
+
+  // Disconnecting keeps the name: the first may connect again, the second still may not.
+  ASSERT_EQ(first->MPDisconnect(), S_OK);
+  EXPECT_EQ(second->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), E_FAIL);
+  ASSERT_EQ(first->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  ASSERT_EQ(first->MPDisconnect(), S_OK);
+
+  first = nullptr;  // the name goes with the document
+  EXPECT_EQ(second->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  second->MPDisconnect();
+}
