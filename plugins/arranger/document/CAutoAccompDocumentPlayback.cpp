@@ -55,12 +55,21 @@ HRESULT CAutoAccompDocument::ProcessEventWindow(IMPEventList* list, void* window
   if (range->from < 0 || range->thru < range->from) return S_OK;
   const auto from = static_cast<DWORD>(range->from);
   const auto thru = static_cast<DWORD>(range->thru);
-  if (!m_windowsRunning || range->from != m_nextWindow) {
-    // The first window, or a jump: blocks that sound stop, those covering the new place start.
-    if (m_windowsRunning) m_styles.StopStyles(list);
-    CStyleBlk::ResetControllerCache();
+  ResendRequest& resend = m_editor.Resend();
+  if (!m_windowsRunning) {
+    // Playback starts: the channels get the whole state in force here, then the blocks that
+    // cover the place start.
+    resend.RequestFull();
+    m_styles.ChaseStyles(from, list, true, resend.Take());
     m_styles.StartStyles(from, list, true);
     m_windowsRunning = true;
+  } else if (range->from != m_nextWindow) {
+    // A jump: blocks that sound stop, those covering the new place start.
+    m_styles.StopStyles(list);
+    CStyleBlk::ResetControllerCache();
+    m_styles.StartStyles(from, list, true);
+  } else if (resend.IsPending()) {
+    m_styles.ChaseStyles(from, list, true, resend.Take());
   }
   m_styles.RunStyles(from, thru, list);
   m_nextWindow = range->thru + 1;

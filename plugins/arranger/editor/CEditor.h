@@ -7,6 +7,7 @@
 #include "player/PlayerContract.h"
 #include "platform/archive/CObject.h"
 #include "player/PlayerInterfaces.h"
+#include "plugins/arranger/editor/ResendRequest.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -185,6 +186,9 @@ class CEditor {
   /// The blocks the user chose as the melody, in order.
   std::vector<_SEL_BLOCK_INFO>& GetSelBlockList() { return m_selectedBlocks; }
 
+  /// What the style playback must send again on the accompaniment channels.
+  ResendRequest& Resend() { return m_resend; }
+
  private:
   DWORD FindTrack(DWORD number, DWORD filter);
   bool Transport(bool play);
@@ -197,6 +201,7 @@ class CEditor {
   DWORD m_sysExTrack = 0;
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::vector<StyleBlockSpan> m_styleBlocks;
+  ResendRequest m_resend;
   std::wstring m_undoName;
   int m_openEdits = 0;
 };

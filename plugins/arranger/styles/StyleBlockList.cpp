@@ -162,6 +162,16 @@ void StyleBlockList::RunStyles(DWORD from, DWORD to, IMPEventList* sink) {
   }
 }
 
+bool StyleBlockList::ChaseStyles(DWORD time, IMPEventList* sink, bool reset, const ResendState& state) {
+  std::lock_guard guard(m_lock);
+  if (reset) CStyleBlk::ResetControllerCache();
+  for (const auto& block : m_blocks) {
+    if (time < block->GetTimeTop() || time > block->GetTimeEnd()) continue;
+    return block->Chase(time, sink, state.channels.data(), state.kinds, state.controllers.data()) != FALSE;
+  }
+  return false;
+}
+
 void StyleBlockList::StopStyles(IMPEventList* sink) {
   std::lock_guard guard(m_lock);
   for (const auto& block : m_blocks) {

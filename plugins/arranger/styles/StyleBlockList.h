@@ -79,6 +79,11 @@ class StyleBlockList {
   void RunStyles(DWORD from, DWORD to, IMPEventList* sink);
   /// Ends the notes of every playing block. [transport thread]
   void StopStyles(IMPEventList* sink);
+  /// Sends the state in force at `time` that `state` asks for, through the first block (shown
+  /// or not) whose span covers the time; with `reset` the blocks' controller cache is reset
+  /// first. A null `sink` sends at once through the block's host. True when a block sent it.
+  /// [transport or UI thread]
+  bool ChaseStyles(DWORD time, IMPEventList* sink, bool reset, const ResendState& state);
 
   /// The lock the playback passes and the list's changes take.
   std::mutex& Lock() { return m_lock; }

@@ -145,6 +145,42 @@ TEST_F(Accompaniment, MutedPartAndNoArrangementSendNoNotes) {
   EXPECT_TRUE(PlayWindows().events.empty());
 }
 
+TEST_F(Accompaniment, ARequestedResendSendsTheStateInForceAtTheNextWindow) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  LayMainA();
+  RecordingEventList sink;
+  auto play = [&](DWORD from) {
+    const LONGLONG range[4] = {from, from + 479, 0, 0};
+    doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
+  };
+  auto controlsAt = [&](DWORD time) {
+    std::vector<tagMPEVENT> found;
+    for (const auto& e : sink.events)
+      if (e.event.eStatus == MPCNTRL_CHNG && e.event.rtTime == time) found.push_back(e.event);
+    return found;
+  };
+  play(0);
+  std::array<int, 16> volumesAtStart{};
+  for (const tagMPEVENT& e : controlsAt(0))
+    if (e.byPost1 == 7) ++volumesAtStart[e.dwCh];
+  for (DWORD channel = 8; channel < 16; ++channel) EXPECT_EQ(volumesAtStart[channel], 1) << channel;
+
+  for (DWORD from = 480; from < 4 * 480; from += 480) play(from);
+  EXPECT_TRUE(controlsAt(4 * 480).empty());
+  BYTE volumeOnly[128] = {};
+  volumeOnly[7] = 1;
+  doc->GetEditor().Resend().Request(10, 1, MPCNTRL_CHNG, volumeOnly);
+  play(4 * 480);
+  const auto chased = controlsAt(4 * 480);
+  ASSERT_FALSE(chased.empty());
+  for (const tagMPEVENT& e : chased) {
+    EXPECT_EQ(e.dwCh, 10u);
+    EXPECT_EQ(e.byPost1, 7);
+  }
+  EXPECT_FALSE(doc->GetEditor().Resend().IsPending()) << "the window took the request";
+  doc->StopAccompaniment(&sink);
+}
+
 TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
   ASSERT_TRUE(doc->SetUpAccompTracks());
   LayMainA();
