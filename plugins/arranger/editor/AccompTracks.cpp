@@ -1,10 +1,9 @@
 #include "plugins/arranger/editor/AccompTracks.h"
 
 #include "platform/com/SafeArray.h"
-#include "platform/com/TaskMemory.h"
-#include "platform/com/WideText.h"
 #include "player/ProjectValues.h"
 #include "plugins/arranger/editor/CEditor.h"
+#include "plugins/arranger/editor/TrackWalk.h"
 
 #include <string>
 #include <utility>
@@ -17,26 +16,7 @@ namespace {
 constexpr std::string_view kPartNames[8] = {"Vusk_Rhythm1", "Vusk_Rhythm2", "Vusk_Bass",    "Vusk_Chord1",
                                             "Vusk_Chord2",  "Vusk_Pad",     "Vusk_Phrase1", "Vusk_Phrase2"};
 constexpr DWORD kFirstNumber = 17;
-constexpr DWORD kAllTracksWithNames = 0x1000001F;
-constexpr DWORD kMidiTracksWithNames = 0x10000002;
 constexpr DWORD kNameAndChannel = 0x220;
-
-/// The channel a track number 17 to 32 is meant for; 16 for none (17 to 24).
-DWORD ChannelOfNumber(DWORD number) { return number >= 25 && number <= 32 ? number - 17 : 16; }
-
-/// Walks every track of `filter`, its name decoded; `visit(id, info, name)`.
-template <class Visit> bool ForEachTrack(CEditor& editor, DWORD filter, Visit visit) {
-  DWORD id = 0, cursor = 0;
-  _MPTRACKINFO info{};
-  if (!editor.GetFirstTrk(&id, &info, &cursor, filter)) return false;
-  do {
-    const std::string name = info.pszName ? com::ToUtf8(info.pszName) : std::string();
-    CoTaskMemFree(info.pszName);
-    info.pszName = nullptr;
-    visit(id, info, name);
-  } while (editor.GetNextTrk(&id, &info, &cursor, filter) && id != 0);
-  return true;
-}
 
 } // namespace
 
@@ -50,8 +30,7 @@ bool AccompTracks::CheckChannelFree(DWORD channel) {
   bool free = true;
   SharedSongLock lock(m_editor.GetSongData());
   const bool walked = ForEachTrack(m_editor, kMidiTracksWithNames, [&](DWORD, const _MPTRACKINFO& info, const std::string& name) {
-    const DWORD n = info.dwTrackNumber;
-    if (!name.empty() && ((n >= 1 && n <= 16) || (n >= 49 && n <= 64)) && info.dwCh == channel) free = false;
+    if (!name.empty() && IsUserTrackNumber(info.dwTrackNumber) && info.dwCh == channel) free = false;
   });
   if (!walked) return false;
   m_free[channel] = free;
@@ -96,24 +75,36 @@ bool AccompTracks::SetUpAccompTracks() {
     m_editor.SetChPort(channel, m_ports[n - kFirstNumber]);
     m_numbers[channel] = n;
   }
-  // System-exclusive data goes to the first ordinary track, on the port of the lowest part.
-  DWORD sysExTrack = 0;
+  if (!FindSysExTrackAndDefaultPort() || !UpdateTrackInfo(false)) {
+    PublishChannelMap(true);
+    return false;
+  }
+  return PublishChannelMap(false);
+}
+
+bool AccompTracks::FindSysExTrackAndDefaultPort() {
+  DWORD sysExTrack = 0, firstPort = 0;
   {
     SharedSongLock lock(m_editor.GetSongData());
-    ForEachTrack(m_editor, kMidiTracksWithNames, [&](DWORD id, const _MPTRACKINFO& info, const std::string&) {
-      if (!sysExTrack && info.dwTrackNumber > 0) sysExTrack = id;
-    });
+    if (!ForEachTrack(m_editor, kMidiTracks, [&](DWORD id, const _MPTRACKINFO& info, const std::string&) {
+          if (!sysExTrack && info.dwTrackNumber > 0) {
+            sysExTrack = id;
+            firstPort = info.dwPortID;
+          }
+        }))
+      return false;
   }
   m_editor.SetSysExTrk(sysExTrack);
   DWORD defaultPort = 0;
   for (DWORD channel = 0; channel < 16 && !defaultPort; ++channel)
     if (m_editor.GetChTrk(channel)) defaultPort = m_editor.GetChPort(channel);
-  m_editor.SetDefaultPort(defaultPort);
-  if (!sysExTrack || !UpdateTrackInfo(false)) {
-    PublishChannelMap(true);
-    return false;
+  if (!defaultPort && !m_editor.GetSelBlockList().empty()) {
+    SharedSongLock lock(m_editor.GetSongData());
+    _MPTRACKINFO info{};
+    if (m_editor.GetTrk(m_editor.GetSelBlockList().front().trackId, &info)) defaultPort = info.dwPortID;
   }
-  return PublishChannelMap(false);
+  m_editor.SetDefaultPort(defaultPort ? defaultPort : firstPort);
+  return sysExTrack != 0;
 }
 
 bool AccompTracks::ResetAccompTracks() {
