@@ -51,6 +51,28 @@ bool ReadStyleMarker(const tagMPEVENT& event, std::uint32_t* id, std::uint32_t* 
   return true;
 }
 
+bool IsMelodyMarker(const tagMPEVENT& event) {
+  static constexpr BYTE kCueText[7] = {0x07, '$', 'L', 'y', 'r', 'c', ':'};
+  return event.eStatus == MPMETA && event.pData && event.dwSize >= 9 &&
+         std::memcmp(event.pData, kCueText, sizeof kCueText) == 0;
+}
+
+bool ParseMelodyMarker(const tagMPEVENT& event, int* channel) {
+  if (!IsMelodyMarker(event)) return false;
+  int number = 0, digits = 0;
+  for (DWORD at = 7; at < event.dwSize; ++at) {
+    const BYTE c = event.pData[at];
+    if (c == ':') {
+      if (digits == 0 || number < 1 || number > 16) return false;
+      *channel = number - 1;
+      return true;
+    }
+    if (c < '0' || c > '9' || ++digits > 2) return false;
+    number = number * 10 + (c - '0');
+  }
+  return false;
+}
+
 bool StyleMarkers::MasterBlock(DWORD* track, DWORD* block) { return m_editor.GetMasterBlock(track, block); }
 
 bool StyleMarkers::InsertMarker(const CStyleBlk& block) {
@@ -159,11 +181,14 @@ void StyleMarkers::Resync() {
   };
   std::unordered_map<std::uint32_t, Seen> seen; // style id -> the marker's place
   std::unordered_map<DWORD, std::uint32_t> markers;
+  tagMPID melodyMarker{};
   {
     SharedSongLock lock(m_editor.GetSongData());
     m_editor.ForEachEvent(track, master, MPEVENT_LONG_MASK, [&](DWORD eventId, const tagMPEVENT& event) {
       std::uint32_t id = 0, length = 0;
-      if (ReadStyleMarker(event, &id, &length)) {
+      if (IsMelodyMarker(event)) {
+        melodyMarker = {track, master, eventId};
+      } else if (ReadStyleMarker(event, &id, &length)) {
         markers[eventId] = id;
         seen.try_emplace(id, Seen{event.rtTime, length});
       }
@@ -183,6 +208,7 @@ void StyleMarkers::Resync() {
       m_blocks.StyleMove(block, static_cast<DWORD>(place.time), static_cast<DWORD>(place.time + place.length));
   }
   m_markers = std::move(markers);
+  m_melodyMarker = melodyMarker;
 }
 
 } // namespace arranger

@@ -27,6 +27,13 @@ std::array<BYTE, kStyleMarkerBytes> StyleMarkerData(std::uint32_t id, std::uint3
 /// style id and length.
 bool ReadStyleMarker(const tagMPEVENT& event, std::uint32_t* id, std::uint32_t* length);
 
+/// True when `event` is the melody marker: a cue-point meta event (at least 9 bytes) whose
+/// text starts "$Lyrc:".
+bool IsMelodyMarker(const tagMPEVENT& event);
+/// The melody channel (0 to 15) a melody marker names ("$Lyrc:<1 to 16>:"); false for another
+/// event, an empty number, a number of 0 or above 16, or no closing ":".
+bool ParseMelodyMarker(const tagMPEVENT& event, int* channel);
+
 class StyleMarkers {
  public:
   StyleMarkers(CEditor& editor, StyleBlockList& blocks) : m_editor(editor), m_blocks(blocks) {}
@@ -45,12 +52,16 @@ class StyleMarkers {
   bool IsIdInSong(std::uint32_t id) const;
   /// Empties the marker map.
   void Clear() { m_markers.clear(); }
+  /// The melody marker of the master block seen last; all 0 when there is none.
+  const tagMPID& GetMelodyMarker() const { return m_melodyMarker; }
+  void SetMelodyMarker(const tagMPID& id) { m_melodyMarker = id; }
 
   /// Brings the blocks in line with the markers after a change message about an event of the
   /// master block. [UI thread]
   void OnSongChange(const CObject* message);
   /// Reads the master block's markers: a block whose marker is gone is hidden, a block whose
-  /// marker is there is shown and takes the marker's time and length. Event handles change
+  /// marker is there is shown and takes the marker's time and length; the melody marker is
+  /// the last one found, or none. Event handles change
   /// when the host re-homes events (an edit step closing, undo, redo), so the markers are
   /// matched by the style id they carry, not by event id.
   void Resync();
@@ -62,6 +73,7 @@ class StyleMarkers {
   CEditor& m_editor;
   StyleBlockList& m_blocks;
   std::unordered_map<DWORD, std::uint32_t> m_markers; // event id -> style id
+  tagMPID m_melodyMarker{};
 };
 
 } // namespace arranger

@@ -128,3 +128,47 @@ TEST_F(StyleMarkers, NewIdsSkipIdsThatMarkersInTheSongCarry) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<BYTE> CueText(const std::string& text) {
+  std::vector<BYTE> bytes(text.size() + 1, 0x07); // the cue-point type, then the text
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
+  return bytes;
+}
+
+TEST(MelodyMarker, NamesAChannelFrom1To16) {
+  const struct {
+    const char* text;
+    int channel; // -1: refused
+  } cases[] = {{"$Lyrc:1:", 0},    {"$Lyrc:16:", 15}, {"$Lyrc:3:rest", 2}, {"$Lyrc:0:", -1},
+               {"$Lyrc:17:", -1},  {"$Lyrc::", -1},   {"$Lyrc:3", -1},     {"$Lyrc:1a:", -1},
+               {"$Lyrc:123:", -1}, {"$Lyrx:3:", -1}};
+  for (const auto& c : cases) {
+    std::vector<BYTE> bytes = CueText(c.text);
+    tagMPEVENT event{};
+    event.eStatus = MPMETA;
+    event.dwSize = static_cast<DWORD>(bytes.size());
+    event.pData = bytes.data();
+    int channel = -1;
+    EXPECT_EQ(ParseMelodyMarker(event, &channel), c.channel >= 0) << c.text;
+    if (c.channel >= 0) {
+      EXPECT_EQ(channel, c.channel) << c.text;
+    }
+  }
+}
+
+TEST_F(StyleMarkers, TheMelodyMarkerIsKeptWhileItIsInTheMasterBlock) {
+  ASSERT_TRUE(song.AddMeta(0, CueText("$Lyrc:4:")));
+  const tagMPID kept = doc->GetMarkers().GetMelodyMarker();
+  EXPECT_EQ(kept.dwTrackID, song.master.dwTrackID);
+  ASSERT_NE(kept.dwEventID, 0u);
+
+  ASSERT_TRUE(song.Edit([&] {
+    tagMPID id = kept;
+    ASSERT_EQ(song.song->MPDelete(MPDATA_EVENT, &id), S_OK);
+  }));
+  EXPECT_EQ(doc->GetMarkers().GetMelodyMarker().dwEventID, 0u);
+}
+
+} // namespace
