@@ -251,18 +251,23 @@ BOOL CAutoAccompDocument::IsEventSelected(DWORD eventId) const {
 }
 
 void CAutoAccompDocument::ReadChordEvents() {
-  m_chords.clear();
+  // The list is read into a new vector and swapped in under the lock the playback passes hold
+  // while the style blocks look chords up, so a window never sees it half rewritten.
+  std::vector<ChordElement> chords;
   DWORD track = 0, block = 0;
-  if (!m_editor.GetMasterBlock(&track, &block)) return;
-  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
-  DWORD eventId = 0, cursor = 0;
-  tagMPEVENT event{};
-  for (bool ok = GetFirstEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK); ok && eventId != 0;
-       ok = GetNextEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK)) {
-    if (event.eStatus == MPMETA && IsChordEventData(event.pData, event.dwSize))
-      m_chords.push_back({event.rtTime, PackChordCode(event.pData)});
-    FreeEventData(event);
+  if (m_editor.GetMasterBlock(&track, &block)) {
+    pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
+    DWORD eventId = 0, cursor = 0;
+    tagMPEVENT event{};
+    for (bool ok = GetFirstEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK); ok && eventId != 0;
+         ok = GetNextEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK)) {
+      if (event.eStatus == MPMETA && IsChordEventData(event.pData, event.dwSize))
+        chords.push_back({event.rtTime, PackChordCode(event.pData)});
+      FreeEventData(event);
+    }
   }
+  std::lock_guard guard(m_styles.Lock());
+  m_chords.swap(chords);
 }
 
 BOOL CAutoAccompDocument::GetChordAt(std::int64_t tick, ChordAt& out) {
