@@ -164,6 +164,10 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
 
   // ---- Ports --------------------------------------------------------------------------------
   /// Sends the event at once through the host's output (port by channel, see CEditor::SendEvnt).
+  /// Sends at once the state that `state` asks for, in force at the song position, through the
+  /// first style block covering it (the blocks' controller cache reset first). TRUE when a
+  /// block sent it. [UI thread]
+  BOOL ChaseAtSongPos(const ResendState& state);
   BOOL SendEvent(const tagMPEVENT& event, DWORD mode) { return m_editor.SendEvnt(event, mode) ? TRUE : FALSE; }
   /// The number of ports of the application's list (0) and of the song's list (1).
   BOOL GetPortCounts(DWORD& applicationPorts, DWORD& songPorts);

@@ -76,6 +76,12 @@ HRESULT CAutoAccompDocument::ProcessEventWindow(IMPEventList* list, void* window
   return S_OK;
 }
 
+BOOL CAutoAccompDocument::ChaseAtSongPos(const ResendState& state) {
+  const std::int64_t position = m_editor.GetSongPos();
+  if (position < 0 || position > 0xFFFFFFFF) return FALSE;
+  return m_styles.ChaseStyles(static_cast<DWORD>(position), nullptr, true, state) ? TRUE : FALSE;
+}
+
 void CAutoAccompDocument::StopAccompaniment(IMPEventList* list) {
   m_styles.StopStyles(list);
   m_windowsRunning = false;

@@ -2,6 +2,7 @@
 // per measure, tracks 25 to 32 claimed for the parts, a "Main A" block of our 4/4 style laid
 // over 8 measures, and the player's event windows played into a recording list. A counting
 // operator new shows that the windows allocate nothing.
+#include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
@@ -179,6 +180,47 @@ TEST_F(Accompaniment, ARequestedResendSendsTheStateInForceAtTheNextWindow) {
   }
   EXPECT_FALSE(doc->GetEditor().Resend().IsPending()) << "the window took the request";
   doc->StopAccompaniment(&sink);
+}
+
+namespace {
+
+/// The host's output, recording what it is given.
+class RecordingOutput final : public com::ComObject<IMPAsyncOutput> {
+ public:
+  HRESULT MPOutput(tagMPEVENT* event, _MPASYNC_MODE) override {
+    sent.push_back(*event);
+    return S_OK;
+  }
+  std::vector<tagMPEVENT> sent;
+};
+
+} // namespace
+
+TEST_F(Accompaniment, AChaseWithoutAnEventListSendsTheAskedStateAtOnce) {
+  com::ComPtr<RecordingOutput> output = com::MakeObject<RecordingOutput>();
+  doc->MPDisconnect();
+  DWORD flags = 0;
+  ASSERT_EQ(doc->MPConnect(song.manager.GetUnknown(), output.Get(), MPMODE_PLAY, 0, &flags), S_OK);
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  EXPECT_FALSE(doc->ChaseAtSongPos(ResendState{})) << "no block covers the song position";
+  LayMainA();
+  EXPECT_TRUE(doc->ChaseAtSongPos(ResendState{}));
+
+  ResendState state;
+  state.channels[10] = 1;
+  state.kinds = MPCNTRL_CHNG | MPPROG_CHNG;
+  state.controllers.fill(1);
+  state.controllers[7] = 0;
+  ASSERT_TRUE(doc->GetStyles().ChaseStyles(2 * kBar, nullptr, true, state));
+  ASSERT_FALSE(output->sent.empty());
+  bool program = false;
+  for (const tagMPEVENT& e : output->sent) {
+    EXPECT_EQ(e.dwCh, 10u);
+    EXPECT_EQ(e.dwPortID, doc->GetEditor().GetChPort(10));
+    EXPECT_FALSE(e.eStatus == MPCNTRL_CHNG && e.byPost1 == 7) << "the volume was not asked for";
+    program = program || e.eStatus == MPPROG_CHNG;
+  }
+  EXPECT_TRUE(program);
 }
 
 TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
