@@ -186,6 +186,36 @@ class CEditor {
   /// The blocks the user chose as the melody, in order.
   std::vector<_SEL_BLOCK_INFO>& GetSelBlockList() { return m_selectedBlocks; }
 
+  // The melody: the blocks the arranger harmonises, found by the song's melody marker, by the
+  // first named user track, or by channel.
+  /// Empties the selected blocks and clears the melody flag.
+  void ClearSelection();
+  /// Selects every block of the named user track (number 1 to 16, a note in its first block)
+  /// on the lowest channel, the first found among equal channels.
+  void FindMelodyTrack();
+  /// Clears the chord flag, the selection and `melodyMarker`, then walks the master block: a
+  /// chord event sets the chord flag; a melody marker at measure 1, beat 1, tick 0 selects the
+  /// blocks of its channel and becomes `melodyMarker`.
+  void ScanMasterBlock(tagMPID* melodyMarker);
+  /// Selects every block of the first user track (number 1 to 15) on `channel` that holds a
+  /// note in its first block.
+  void SelectChannelBlocks(DWORD channel);
+  /// The selection by channel 0 to 6 in order; true when something was selected.
+  bool SelectMelodyByChannel();
+  /// Rebuilds the list of user tracks (number 1 to 15) holding none of the selected blocks.
+  void CollectOtherTracks();
+  const std::vector<DWORD>& GetOtherTracks() const { return m_otherTracks; }
+  /// True when a user track numbered 1 to 15 has a name.
+  bool HasNamedUserTrack();
+  /// True when the track's first block holds an event of `filter`.
+  bool TrackHasEvent(DWORD trackId, DWORD filter);
+  /// True when the selected blocks hold a note.
+  bool CheckMelody();
+  /// The measures of the first and the last note of the selected blocks; false without notes.
+  bool GetMelodyRange(std::int32_t* firstMeasure, std::int32_t* lastMeasure);
+  bool HasMelody() const { return m_melodyFlag; }
+  bool HasChords() const { return m_chordFlag; }
+
   /// What the style playback must send again on the accompaniment channels.
   ResendRequest& Resend() { return m_resend; }
 
@@ -202,6 +232,9 @@ class CEditor {
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::vector<StyleBlockSpan> m_styleBlocks;
   ResendRequest m_resend;
+  bool m_melodyFlag = false;
+  bool m_chordFlag = false;
+  std::vector<DWORD> m_otherTracks;
   std::wstring m_undoName;
   int m_openEdits = 0;
 };
