@@ -205,6 +205,20 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   HRESULT FormatSlot3(IMPEventList* list, void* window) override { return ProcessEventWindow(list, window); }
 
  private:
+  /// The editor's state as stored after the settings record: the accompaniment tracks by
+  /// number, the play switch and the shown style blocks.
+  struct EditorState {
+    std::array<DWORD, 16> trackNumbers{};
+    std::int32_t playSwitch = 1;
+    std::vector<std::unique_ptr<CStyleBlk>> blocks;
+  };
+  /// Writes the settings record, then the editor's state while a song is connected.
+  void StoreDocument(CArchive& ar);
+  void StoreEditorState(CArchive& ar);
+  void LoadEditorState(CArchive& ar, EditorState* state);
+  /// Puts a whole loaded editor state in place.
+  void ApplyEditorState(EditorState state);
+
   /// The chord of the chord list at `tick`; the last chord lasts to `songEnd`.
   void ChordOfList(std::int64_t tick, std::int64_t songEnd, ChordAt* out) const;
   /// The key from the chord found over the first selected melody block's notes.

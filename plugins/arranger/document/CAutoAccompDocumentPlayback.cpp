@@ -61,13 +61,13 @@ HRESULT CAutoAccompDocument::ProcessEventWindow(IMPEventList* list, void* window
     // cover the place start.
     resend.RequestFull();
     m_styles.ChaseStyles(from, list, true, resend.Take());
-    m_styles.StartStyles(from, list, true);
+    m_styles.StartStyles(from, list, m_editor.GetPlaySwitch() != 0);
     m_windowsRunning = true;
   } else if (range->from != m_nextWindow) {
     // A jump: blocks that sound stop, those covering the new place start.
     m_styles.StopStyles(list);
     CStyleBlk::ResetControllerCache();
-    m_styles.StartStyles(from, list, true);
+    m_styles.StartStyles(from, list, m_editor.GetPlaySwitch() != 0);
   } else if (resend.IsPending()) {
     m_styles.ChaseStyles(from, list, true, resend.Take());
   }

@@ -1,4 +1,6 @@
-// The document's persistence: the settings record through IPersistStream.
+// The document's persistence through IPersistStream: the settings record, then the editor's
+// state (accompaniment tracks, play switch, style blocks), so that an arrangement plays again
+// after the song is reopened. Streams that end after the settings record still load.
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/MemoryBytes.h"
@@ -13,12 +15,59 @@ HRESULT CAutoAccompDocument::GetClassID(CLSID* clsid) {
   return S_OK;
 }
 
+void CAutoAccompDocument::StoreDocument(CArchive& ar) {
+  m_settings.Serialize(ar);
+  StoreEditorState(ar);
+}
+
+void CAutoAccompDocument::StoreEditorState(CArchive& ar) {
+  if (!GetSongData()) return;
+  for (DWORD channel = 0; channel < 16; ++channel) {
+    const DWORD track = m_editor.GetChTrk(channel);
+    ar << static_cast<std::uint32_t>(track ? m_editor.GetTrkNo(track) : 0);
+  }
+  ar << m_editor.GetPlaySwitch();
+  // Blocks change only on this thread, and playback changes none of what is stored, so the
+  // blocks are written without the playback lock.
+  ar << static_cast<std::uint32_t>(m_styles.GetCountStyle());
+  for (int i = 0; i < m_styles.Size(); ++i)
+    if (CStyleBlk* block = m_styles.At(i); block->IsShown()) block->Serialize(ar);
+}
+
+void CAutoAccompDocument::LoadEditorState(CArchive& ar, EditorState* state) {
+  for (DWORD& number : state->trackNumbers) ar >> number;
+  ar >> state->playSwitch;
+  std::uint32_t count = 0;
+  ar >> count;
+  DWORD ports[16] = {};
+  for (DWORD channel = 0; channel < 16; ++channel) ports[channel] = m_editor.GetChPort(channel);
+  // Each block reads its own bounded form: a count larger than the stream holds ends in the
+  // archive's end-of-file error, after which nothing read here is used.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto block = NewStyle();
+    block->SetPorts(ports);
+    block->Serialize(ar);
+    state->blocks.push_back(std::move(block));
+  }
+}
+
+void CAutoAccompDocument::ApplyEditorState(EditorState state) {
+  for (DWORD channel = 0; channel < 16; ++channel) {
+    const DWORD number = state.trackNumbers[channel];
+    m_editor.SetChTrk(channel, number ? m_editor.FindTrkNo(number) : 0);
+  }
+  m_editor.SetPlaySwitch(state.playSwitch);
+  m_styles.Replace(std::move(state.blocks));
+  m_markers.RebuildMarkerMap();
+  RefreshStyleSpans();
+}
+
 HRESULT CAutoAccompDocument::Save(IStream* stream, BOOL) {
   if (!stream) return E_POINTER;
   archive::StreamSink sink(stream);
   const auto result = archive::Guard([&] {
     CArchive ar(sink);
-    m_settings.Serialize(ar);
+    StoreDocument(ar);
     ar.Close();
   });
   return result ? S_OK : E_FAIL;
@@ -28,14 +77,21 @@ HRESULT CAutoAccompDocument::Load(IStream* stream) {
   if (!stream) return E_POINTER;
   archive::StreamSource source(stream);
   CAaDocSettings read = m_settings;
+  EditorState state;
+  bool withEditor = false;
   const auto result = archive::Guard([&] {
     CArchive ar(source);
     read.Serialize(ar);
+    withEditor = ar.BytesLeft() > 0;
+    if (withEditor) LoadEditorState(ar, &state);
     ar.Close();
   });
   if (!result) return E_FAIL;
-  std::lock_guard guard(m_styles.Lock());
-  m_settings = read;
+  {
+    std::lock_guard guard(m_styles.Lock());
+    m_settings = read;
+  }
+  if (withEditor) ApplyEditorState(std::move(state));
   return S_OK;
 }
 
@@ -44,7 +100,7 @@ HRESULT CAutoAccompDocument::GetSizeMax(ULONGLONG* size) {
   archive::MemorySink sink;
   const auto result = archive::Guard([&] {
     CArchive ar(sink);
-    m_settings.Serialize(ar);
+    StoreDocument(ar);
     ar.Close();
   });
   if (!result) return E_FAIL;

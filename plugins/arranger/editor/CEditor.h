@@ -216,6 +216,10 @@ class CEditor {
   bool HasMelody() const { return m_melodyFlag; }
   bool HasChords() const { return m_chordFlag; }
 
+  /// The play switch handed to the style blocks when they start (1: they send their set-up).
+  std::int32_t GetPlaySwitch() const { return m_playSwitch; }
+  void SetPlaySwitch(std::int32_t value) { m_playSwitch = value; }
+
   /// What the style playback must send again on the accompaniment channels.
   ResendRequest& Resend() { return m_resend; }
 
@@ -232,6 +236,7 @@ class CEditor {
   std::vector<_SEL_BLOCK_INFO> m_selectedBlocks;
   std::vector<StyleBlockSpan> m_styleBlocks;
   ResendRequest m_resend;
+  std::int32_t m_playSwitch = 1;
   bool m_melodyFlag = false;
   bool m_chordFlag = false;
   std::vector<DWORD> m_otherTracks;

@@ -39,6 +39,20 @@ std::uint32_t StyleBlockList::NewStyleId() const {
   return 0;
 }
 
+void StyleBlockList::Replace(std::vector<std::unique_ptr<CStyleBlk>> blocks) {
+  std::unordered_map<std::uint32_t, CStyleBlk*> ids;
+  for (const auto& block : blocks) {
+    block->SetShown(true);
+    ids[block->GetBlockId()] = block.get();
+  }
+  {
+    std::lock_guard guard(m_lock);
+    m_blocks.swap(blocks);
+    m_ids.swap(ids);
+  }
+  // The old blocks, now in `blocks`, are destroyed outside the lock.
+}
+
 int StyleBlockList::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block, bool newId) {
   if (!block) return -1;
   if (newId) block->SetBlockId(NewStyleId());

@@ -38,6 +38,9 @@ class StyleBlockList {
 
   /// Destroys every block, hidden ones included, and forgets every id. [UI thread]
   void RemoveStyle();
+  /// Puts `blocks` in place of every block, in the order given, each shown and known by its
+  /// id (blocks read back from a stored document). [UI thread]
+  void Replace(std::vector<std::unique_ptr<CStyleBlk>> blocks);
   /// Inserts `block` (taking it) after the last block that starts at or before `time`, or at
   /// the head (then shown) when none does; with `newId` it receives a fresh id. Its index.
   int AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block, bool newId);

@@ -4,6 +4,7 @@
 // operator new shows that the windows allocate nothing.
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/storage/MemoryStream.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "player/ProjectValues.h"
@@ -221,6 +222,48 @@ TEST_F(Accompaniment, AChaseWithoutAnEventListSendsTheAskedStateAtOnce) {
     program = program || e.eStatus == MPPROG_CHNG;
   }
   EXPECT_TRUE(program);
+}
+
+TEST_F(Accompaniment, AReopenedSongPlaysItsArrangementAgain) {
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  CStyleBlk* laid = LayMainA();
+  const DWORD id = laid->GetBlockId();
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  ASSERT_EQ(doc->Save(stream.Get(), TRUE), S_OK);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(storage::ReadWholeStream(stream.Get(), bytes), S_OK);
+  ULONGLONG size = 0;
+  ASSERT_EQ(doc->GetSizeMax(&size), S_OK);
+  EXPECT_EQ(size, bytes.size());
+
+  // The same document loads it afresh: the arrangement is back and plays.
+  doc->GetStyles().RemoveStyle();
+  doc->GetEditor().ClearChTrks();
+  com::ComPtr<IStream> copy;
+  ASSERT_EQ(storage::CreateMemoryStream(bytes, copy.Put()), S_OK);
+  ASSERT_EQ(doc->Load(copy.Get()), S_OK);
+  ASSERT_EQ(doc->GetStyles().Size(), 1);
+  const CStyleBlk* loaded = doc->GetStyles().At(0);
+  EXPECT_EQ(loaded->GetBlockId(), id);
+  EXPECT_TRUE(loaded->IsShown());
+  EXPECT_EQ(loaded->GetTimeEnd(), 8 * kBar);
+  EXPECT_EQ(doc->GetStyles().FindById(id), loaded);
+  EXPECT_EQ(doc->GetEditor().GetChTrk(10), doc->GetEditor().FindTrkNo(27));
+  EXPECT_TRUE(doc->IsArrangementPresent());
+  EXPECT_FALSE(PlayWindows().NoteOns().empty());
+
+  // A stream cut inside the editor's part changes nothing; one without it keeps the blocks.
+  const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 40);
+  com::ComPtr<IStream> part;
+  ASSERT_EQ(storage::CreateMemoryStream(cut, part.Put()), S_OK);
+  EXPECT_EQ(doc->Load(part.Get()), E_FAIL);
+  EXPECT_EQ(doc->GetStyles().At(0), loaded);
+  const std::vector<std::uint8_t> settingsOnly(bytes.begin(), bytes.begin() + 28);
+  com::ComPtr<IStream> old;
+  ASSERT_EQ(storage::CreateMemoryStream(settingsOnly, old.Put()), S_OK);
+  ASSERT_EQ(doc->Load(old.Get()), S_OK);
+  EXPECT_EQ(doc->GetStyles().At(0), loaded);
 }
 
 TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
