@@ -145,6 +145,9 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   BOOL MeasureToTime(DWORD measure, DWORD beat, DWORD tick, std::int64_t& time);
   /// Ticks per quarter note; 480 when the host does not say. Always TRUE.
   BOOL GetTicksPerQuarter(DWORD& value);
+  /// Fills the editor's style catalogue from the style list and the Style folder of the
+  /// arranger's folder; TRUE when the Style folder holds a genre folder.
+  BOOL BuildStyleFileList();
   BOOL GetTimeResolution(DWORD context, DWORD& ticksPerQuarter);
   BOOL ConvertTime(std::int64_t time, DWORD fromFormat, DWORD fromContext, std::int64_t& out, DWORD toFormat,
                    DWORD toContext);

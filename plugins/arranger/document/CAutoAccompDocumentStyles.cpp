@@ -1,8 +1,19 @@
 // The document's side of the style blocks: adding, removing and moving blocks together with
-// their markers in the song.
+// their markers in the song; the catalogue of styles to lay them from.
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 
+#include "plugins/arranger/catalogue/BandkitPaths.h"
+#include "plugins/arranger/catalogue/StyleCatalogue.h"
+
 namespace arranger {
+
+BOOL CAutoAccompDocument::BuildStyleFileList() {
+  DWORD resolution = 480;
+  GetTicksPerQuarter(resolution);
+  return arranger::BuildStyleFileList(StyleListPath(), StyleFolder(), resolution, &m_editor.GetStyleTables().Styles())
+             ? TRUE
+             : FALSE;
+}
 
 void CAutoAccompDocument::RefreshStyleSpans() {
   m_editor.GetStyleBlocks() = m_styles.Spans();

@@ -7,11 +7,14 @@
 #include "player/PlayerContract.h"
 #include "platform/archive/CObject.h"
 #include "player/PlayerInterfaces.h"
+#include "plugins/arranger/catalogue/StyleTables.h"
 #include "plugins/arranger/editor/ResendRequest.h"
+#include "plugins/arranger/styles/CStyleFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,17 @@ class CEditor {
   bool HasMelody() const { return m_melodyFlag; }
   bool HasChords() const { return m_chordFlag; }
 
+  /// The styles found on the machine and the default style of each meter.
+  StyleTables& GetStyleTables() { return m_styleTables; }
+  /// The style file through which styles are loaded: a new empty one, the old one deleted.
+  CStyleFile* CreateStyleFile();
+  void DeleteStyleFile();
+  CStyleFile* GetStyleFile() const { return m_styleFile.get(); }
+  /// Reads the song's starting meter from the master block: the last meter event of measure 1
+  /// or at measure 2 beat 1, else the first later one; "04/04" without meter events.
+  void UpdateSongMeter();
+  const std::string& GetSongMeter() const { return m_songMeter; }
+
   /// The play switch handed to the style blocks when they start (1: they send their set-up).
   std::int32_t GetPlaySwitch() const { return m_playSwitch; }
   void SetPlaySwitch(std::int32_t value) { m_playSwitch = value; }
@@ -237,6 +251,9 @@ class CEditor {
   std::vector<StyleBlockSpan> m_styleBlocks;
   ResendRequest m_resend;
   std::int32_t m_playSwitch = 1;
+  StyleTables m_styleTables;
+  std::unique_ptr<CStyleFile> m_styleFile;
+  std::string m_songMeter = "04/04";
   bool m_melodyFlag = false;
   bool m_chordFlag = false;
   std::vector<DWORD> m_otherTracks;
