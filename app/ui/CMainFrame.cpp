@@ -2,6 +2,7 @@
 
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
+#include "app/ui/FrameDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/ToolBarLayout.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                         [this] { return m_songState->BackLocation(); },
                                         barContext.storePlayMode});
   InstallMenuCommands();
+  InstallDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
   BuildMenus();
