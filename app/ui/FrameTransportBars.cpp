@@ -17,6 +17,21 @@ namespace {
 
 constexpr std::uint16_t kFirstBarCommand = 32851;  // Transport, Recording, Location Bar
 constexpr std::uint8_t kBarKeys = 3;
+constexpr std::uint8_t kRecordingBar = 1;
+constexpr std::uint8_t kLocationBar = 2;
+
+/// The commands that choose a state of a bar's page: Location, Transpose, Tempo, Loop Start
+/// and Loop End on the location bar, Punch In and Punch Out on the recording bar.
+struct StateCommand {
+  std::uint16_t command;
+  std::uint8_t key;
+  DWORD state;
+};
+constexpr StateCommand kStateCommands[] = {
+    {50030, kLocationBar, 0},  {50031, kLocationBar, 1},  {50032, kLocationBar, 2},
+    {50033, kLocationBar, 3},  {50034, kLocationBar, 4},  {50042, kRecordingBar, 5},
+    {50043, kRecordingBar, 6},
+};
 
 std::string FloatSection(std::uint8_t key) { return "TPToolBar" + std::to_string(key); }
 
@@ -64,6 +79,11 @@ void FrameTransportBars::InstallCommands(CommandDispatcher& commands) {
       const CTPToolBar* bar = Bar(key);
       state.enabled = bar != nullptr;
       state.checked = bar && !bar->isHidden();
+    });
+  }
+  for (const StateCommand& entry : kStateCommands) {
+    commands.On(entry.command, [this, entry](std::uint16_t) {
+      if (CTPToolBar* bar = Bar(entry.key)) bar->SetControlState(entry.state);
     });
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The frame's transport bars: one CTPToolBar per bar type of the registered transport-bar
 // controls (TransportBarRegistry), docked at the top; the song's state messages and position
-// updates go to each of them; the commands 32851 to 32853 show and hide the bar of each type;
+// updates go to each of them; the commands 32851 to 32853 show and hide the bar of each type,
+// 50030 to 50034 choose a state of the location bar's page and 50042, 50043 of the recording
+// bar's;
 // the profile section "TPToolBar<key>" keeps "Float" 1 for a bar that floated at closing.
 // [UI thread]
 
