@@ -7,6 +7,7 @@
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/TransportBarHost.h"
 #include "app/ui/TransportBarRegistry.h"
+#include "app/ui/controls/tests/MasterEvents.h"
 #include "outside/transportbar/tests/TransportBarRig.h"
 #include "platform/com/Guid.h"
 #include "platform/registry/Profile.h"
@@ -138,17 +139,6 @@ std::vector<std::pair<std::int32_t, std::uint32_t>> MasterTempi(song::CVelmoDoc&
   return out;
 }
 
-void SetMasterTempi(song::CVelmoDoc& doc, std::vector<EventBuilder> tempi) {
-  song::CBlock* master = doc.GetMasterBlock();
-  master->DeleteAllEvents();
-  for (EventBuilder& e : tempi) {
-    auto event = song::NewSongEvent();
-    ASSERT_TRUE(event->SetData(e.Record(), false));
-    master->InsertEventSorted(std::move(event));
-  }
-  doc.ApplyTempoMode();
-}
-
 TEST(TransportBarHost, WritesTheTempoSettingIntoTheMasterTrack) {
   using Tempi = std::vector<std::pair<std::int32_t, std::uint32_t>>;
   struct Case {
@@ -173,14 +163,14 @@ TEST(TransportBarHost, WritesTheTempoSettingIntoTheMasterTrack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     song::CVelmoDoc doc;
-    SetMasterTempi(doc, {EventBuilder::Tempo(0, 300000), EventBuilder::Tempo(0, 400000),
+    app::testing::SetMasterEvents(doc, {EventBuilder::Tempo(0, 300000), EventBuilder::Tempo(0, 400000),
                          EventBuilder::Tempo(1920, 600000)});
     c.mode(doc);
     EXPECT_EQ(HostOf(doc)->WriteTempoToSong(), S_OK);
     EXPECT_EQ(MasterTempi(doc), c.expected);
   }
   song::CVelmoDoc withoutTempo;
-  SetMasterTempi(withoutTempo, {});
+  app::testing::SetMasterEvents(withoutTempo, {});
   withoutTempo.SetTempo(750000, false);
   HostOf(withoutTempo)->WriteTempoToSong();
   EXPECT_EQ(MasterTempi(withoutTempo), (Tempi{{0, 750000}})) << "inserted when there was none";

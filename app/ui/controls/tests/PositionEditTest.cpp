@@ -3,10 +3,8 @@
 // client to the current song.
 #include "app/ui/controls/CPlayerPositionGroup.h"
 #include "app/ui/controls/UpDownControl.h"
+#include "app/ui/controls/tests/MasterEvents.h"
 #include "pluginhost/CPluginManager.h"
-#include "song/CBlock.h"
-#include "song/CVelmoDoc.h"
-#include "song/tests/SongTestSupport.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -29,15 +27,7 @@ void SetMeters(song::CVelmoDoc& doc, std::int32_t threeFour) {
     events.push_back(EventBuilder::Meter(start, 3, 2));
     events.push_back(EventBuilder::Meter(start + 2880, 4, 2));
   }
-  song::CBlock* master = doc.GetMasterBlock();
-  master->DeleteAllEvents();
-  for (EventBuilder& e : events) {
-    auto event = song::NewSongEvent();
-    ASSERT_TRUE(event->SetData(e.Record(), false));
-    master->InsertEventSorted(std::move(event));
-  }
-  doc.RebuildMeterMap();
-  doc.ApplyTempoMode();
+  testing::SetMasterEvents(doc, std::move(events));
 }
 
 /// A dialog with one position's fields: edits 1001-1003 and spins 1011-1013.
