@@ -1,12 +1,12 @@
 #include "app/ui/controls/CBitmapBtn.h"
 
+#include "app/ui/controls/ProgramPictures.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace app {
-
-QPixmap BitmapResource(std::uint16_t id) { return QPixmap(QStringLiteral(":/bitmaps/%1").arg(id)); }
 
 CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent) {}
 

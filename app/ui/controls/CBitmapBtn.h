@@ -40,7 +40,4 @@ class CBitmapBtn : public QAbstractButton {
   QPixmap m_pictures[kStates];
 };
 
-/// The program's picture resource `id` (":/bitmaps/<id>"); null when there is none.
-QPixmap BitmapResource(std::uint16_t id);
-
 } // namespace app

@@ -4,6 +4,8 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/controls/CBitmapBtn.h"
 #include "app/ui/controls/CFitComboBox.h"
+#include "app/ui/controls/CImageCombo.h"
+#include "app/ui/controls/COffscreenBitmap.h"
 #include "app/ui/controls/CIntervalToolBar.h"
 #include "app/ui/controls/CreateUiFont.h"
 #include "app/ui/controls/UpDownControl.h"
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +156,72 @@ TEST(CBitmapBtn, ShownPushedItIgnoresASecondPress) {
   QTest::mouseRelease(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button->grab().toImage().pixelColor(8, 8), QColor(Qt::gray));
+}
+
+TEST(CBitmapBtn, LoadsTheProgramsPicturesAndKeepsWhatLoaded) {
+  CBitmapBtn button;
+  EXPECT_TRUE(button.LoadBitmaps(157, 158));
+  EXPECT_FALSE(button.LoadBitmaps(157, 0, 9999)) << "one picture missing";
+  EXPECT_EQ(button.sizeHint(), QSize(8 * 16, 16)) << "the normal picture is kept";
+  EXPECT_FALSE(button.LoadBitmaps(9999, 157));
+  EXPECT_TRUE(button.sizeHint().isEmpty()) << "nothing tried after the normal picture";
+}
+
+TEST(COffscreenBitmap, StretchesOrCopiesThePicture) {
+  const COffscreenBitmap stretched(158, 60, 8, true);
+  EXPECT_EQ(stretched.Image().size(), QSize(60, 8));
+  EXPECT_EQ(stretched.Image().toImage().pixelColor(59, 0), QColor(0xC0, 0xC0, 0xC0)) << "covers it all";
+  const COffscreenBitmap copied(158, 400, 30, false);
+  EXPECT_EQ(copied.Image().toImage().pixelColor(300, 20).alpha(), 0) << "left clear past the picture";
+  QImage target(400, 30, QImage::Format_ARGB32);
+  QPainter painter(&target);
+  EXPECT_TRUE(copied.Draw(painter, 0, 0));
+  EXPECT_FALSE(COffscreenBitmap(9999, 10, 10, true).Draw(painter, 0, 0));
+}
+
+TEST(CImageCombo, OneItemPerImageOfTheToolBar) {
+  struct Case {
+    std::uint16_t toolBar;
+    bool loads;
+    int items;
+  };
+  CImageCombo combo;
+  for (const Case c : {Case{157, true, 8}, Case{158, true, 15}, Case{9999, false, 0}}) {
+    SCOPED_TRACE(c.toolBar);
+    EXPECT_EQ(combo.LoadImages(c.toolBar) != 0, c.loads);
+    ASSERT_EQ(combo.count(), c.items);
+    for (int i = 0; i < c.items; ++i) EXPECT_EQ(combo.itemData(i).toInt(), i);
+  }
+}
+
+TEST(CImageCombo, TheFieldIsFramedRedWhileFocused) {
+  QWidget parent;
+  auto* combo = new CImageCombo(&parent);
+  auto* other = new QLineEdit(&parent);
+  other->move(0, 40);
+  ASSERT_TRUE(combo->LoadImages(157));
+  combo->resize(80, 24);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  combo->setFocus();
+  ASSERT_TRUE(combo->hasFocus());
+  EXPECT_EQ(combo->grab().toImage().pixelColor(field.topLeft()), QColor(Qt::red));
+  other->setFocus();
+  EXPECT_EQ(combo->grab().toImage().pixelColor(field.topLeft()), QColor(Qt::white));
+  // The items draw the same way: white, the image at (1, 1), the selected one framed red.
+  QImage item(20, 18, QImage::Format_RGB32);
+  QPainter painter(&item);
+  PaintImageItem(painter, item.rect(), combo->Image(2), true);
+  painter.end();
+  EXPECT_EQ(item.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(item.pixelColor(14, 3), QColor(Qt::white)) << "the mask colour is left out";
+  int black = 0;
+  for (int y = 1; y < 17; ++y)
+    for (int x = 1; x < 17; ++x) black += item.pixelColor(x, y) == QColor(Qt::black);
+  EXPECT_GT(black, 10) << "the note is drawn";
 }
 
 TEST(CreateUiFont, JapaneseUsersGetTheJapaneseFace) {
