@@ -26,6 +26,45 @@ class RecordingControl final : public com::ComObject<ITransportBarControl> {
   }
 };
 
+/// A page that keeps the states it is set to, and a control that names it.
+inline constexpr CLSID CLSID_StatePage = com::GuidLiteral("{5C0E7A4E-2B9D-4F63-A1E8-3D27B96C4F10}");
+inline constexpr CLSID CLSID_StateControl = com::GuidLiteral("{5C0E7A4D-2B9D-4F63-A1E8-3D27B96C4F10}");
+
+class StatePage final : public com::ComObject<IPropertyPage, ITransportBarPage> {
+ public:
+  static inline std::vector<DWORD> states;
+  HRESULT SetPageSite(IPropertyPageSite*) override { return S_OK; }
+  HRESULT Activate(HWND, const RECT*, BOOL) override { return S_OK; }
+  HRESULT Deactivate() override { return S_OK; }
+  HRESULT GetPageInfo(PROPPAGEINFO*) override { return E_NOTIMPL; }
+  HRESULT SetObjects(ULONG, IUnknown**) override { return S_OK; }
+  HRESULT Show(UINT) override { return S_OK; }
+  HRESULT Move(const RECT*) override { return S_OK; }
+  HRESULT IsPageDirty() override { return S_FALSE; }
+  HRESULT Apply() override { return S_OK; }
+  HRESULT Help(LPCOLESTR) override { return E_NOTIMPL; }
+  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
+  HRESULT OnFloat() override { return S_OK; }
+  HRESULT OnDock(DWORD) override { return S_OK; }
+  HRESULT GetSize(DWORD, SIZE* size) override {
+    *size = SIZE{40, 20};
+    return S_OK;
+  }
+  HRESULT SetState(DWORD state) override {
+    states.push_back(state);
+    return S_OK;
+  }
+  HRESULT SetActiveFrame(HWND) override { return S_OK; }
+};
+
+class StateControl final : public com::ComObject<ITransportBarControl, ISpecifyPropertyPages> {
+ public:
+  HRESULT Connect(IUnknown*) override { return S_OK; }
+  HRESULT Disconnect() override { return S_OK; }
+  HRESULT Notify(const TransportBarRequest*) override { return S_OK; }
+  HRESULT GetPages(CAUUID* pages) override { return ListOnePage(pages, CLSID_StatePage); }
+};
+
 /// The classes registered in process while it lives.
 class InProcessClasses {
  public:
@@ -33,6 +72,8 @@ class InProcessClasses {
     Register(CLSID_TransportBarControl, &com::CreateInstanceOf<CTransportBarControl>);
     Register(CLSID_TransportBarPage, &com::CreateInstanceOf<CTransportBarPage>);
     Register(CLSID_RecordingControl, &com::CreateInstanceOf<RecordingControl>);
+    Register(CLSID_StatePage, &com::CreateInstanceOf<StatePage>);
+    Register(CLSID_StateControl, &com::CreateInstanceOf<StateControl>);
   }
   ~InProcessClasses() {
     for (DWORD cookie : m_cookies) CoRevokeClassObject(cookie);

@@ -258,4 +258,23 @@ TEST(FrameTransportBars, TheRegisteredControlGivesABarThatItsCommandShowsAndHide
   EXPECT_EQ(profile.GetProfileInt("TPToolBar0", "Float", 0), 1u);
 }
 
+TEST(FrameTransportBars, StateCommandsGoToTheLocationAndRecordingBars) {
+  registry::testing::TestHome home;
+  InProcessClasses classes;
+  ASSERT_EQ(registry::WriteDword(HKEY_LOCAL_MACHINE,
+                                 std::string(app::kTransportControlsKey) + "\\" + Clsid(CLSID_StateControl),
+                                 "Bar Type", 3),
+            ERROR_SUCCESS);
+  song::CVelmoDoc doc;
+  QMainWindow frame;
+  app::FrameSongState songState([&doc] { return &doc; });
+  app::CommandDispatcher commands;
+  app::FrameTransportBars bars(frame, [&doc] { return &doc; }, {}, songState, commands);
+  ASSERT_NE(bars.Bar(2), nullptr) << "the location bar";
+  ASSERT_EQ(bars.Bar(2)->objectName(), "113");
+  StatePage::states.clear();
+  for (std::uint16_t command : {50030, 50034, 50042, 50043}) commands.Dispatch(command);
+  EXPECT_EQ(StatePage::states, (std::vector<DWORD>{0, 4})) << "no recording bar for Punch In and Out";
+}
+
 } // namespace
