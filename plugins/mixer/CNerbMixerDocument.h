@@ -179,6 +179,11 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int RestoreMidiPartVolume(int kind, int index);
   int SetAudioPartVolume(int kind, int index, int volume);
   int SetMasterVolume(int volume);
+  /// A recording part's input monitor ("Input change"); refused without a partner.
+  int SetAudioPartInput(int kind, int index, int mode);
+  /// No undo step: the balance byte of the current settings, and the level of the first
+  /// audio input (the soft synthesizer's) and of the input linked with it. 0 without units.
+  int SetInternalSynthBalance(int value);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
   /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
@@ -286,6 +291,12 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   void ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit);
   void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
   int SongChannelVolume(DWORD port, DWORD channel) override;
+  void SetEngineChannel(int channel, EngineSetting setting, int value) override;
+  void SetMasterBus(EngineSetting setting, int value) override;
+  bool ReadChannelPeaks(int channel, int& left, int& right) override;
+  bool ReadMasterPeaks(int& left, int& right) override;
+  bool ServedBySoftSynth(DWORD port) override { return m_volumes.IsSoftSynthPort(port); }
+  void SendMasterVolume(DWORD port) override;
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);
 

@@ -295,7 +295,7 @@ bool CNerbMixerDocument::LoadMidiPorts() {
 // ---- Operations ---------------------------------------------------------------------------
 
 int CNerbMixerDocument::LoadTrackMap() {
-  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong(); });
+  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong() && m_trackMap.ApplyAllParts(); });
 }
 
 int CNerbMixerDocument::ReloadTrackMap() {

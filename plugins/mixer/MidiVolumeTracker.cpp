@@ -62,6 +62,11 @@ int MidiVolumeTracker::FindPort(DWORD id) const {
   return -1;
 }
 
+bool MidiVolumeTracker::IsSoftSynthPort(DWORD id) const {
+  const int port = FindPort(id);
+  return port >= 0 && m_ports[static_cast<std::size_t>(port)].softSynth;
+}
+
 void MidiVolumeTracker::ResetVolumeState() {
   m_masterVolume = 127;
   for (Port& p : m_ports) p.volumes.fill(kDefaultChannelVolume);

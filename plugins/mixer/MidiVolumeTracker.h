@@ -31,6 +31,8 @@ class MidiVolumeTracker {
   void Clear() { m_ports.clear(); m_portIds.clear(); }
   bool HasPorts() const { return !m_ports.empty(); }
   int FindPort(DWORD id) const;
+  /// Whether the soft synthesizer serves port `id` (false for a port not in the list).
+  bool IsSoftSynthPort(DWORD id) const;
   /// Master volume 127 and every channel volume 100.
   void ResetVolumeState();
 

@@ -1,0 +1,146 @@
+// The track map's parts in the mixing engine: audio parts on their engine channels, the
+// master part on the master bus, the internal synthesizer's balance, and the part meters read
+// from the engine's peaks, through the document on the plug-in host's real player.
+#include "plugins/mixer/tests/DocumentRig.h"
+
+#include <functional>
+
+using namespace mixer;
+using namespace mixertest;
+
+namespace {
+
+struct EngineRig : DocumentRig {
+  com::ComPtr<CNerbMixerDocument> doc = NewDocument();
+
+  EngineRig() {
+    MakeLayoutSong();
+    SetTrack(33, "Drums", -1, -1, 2);      // playback part 0 on engine channel 2
+    SetTrack(65, "Vocal", -1, -1, 4);      // recording part 0 on channel 4 ...
+    SetTrack(81, "TempZolmM", -1, -1, 5);  // ... with its partner on channel 5
+    SetTrack(66, "Mic", -1, -1, 6);        // recording part 1: no partner
+    Start(*doc);
+  }
+  CMixerUnit& Unit(int kind, int index) { return *doc->Session().Mixer()->FindUnit(kind, index); }
+  CTrackMap& Map() { return doc->TrackMap(); }
+};
+
+}  // namespace
+
+TEST(CTrackMapEngine, AudioPartsAndTheMasterReachTheEngine) {
+  EngineRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  // Loading pushes every part: the audio parts' default volume reaches their channels.
+  EXPECT_EQ(rig.Unit(kUnitCh, 2).GetFader(), 101);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetFader(), 101);
+
+  CNerbMixerDocument& doc = *rig.doc;
+  struct Case {
+    const char* what;
+    std::function<int()> change;
+    std::function<int()> engine;
+    int expected;
+  };
+  const Case cases[] = {
+      {"playback volume", [&] { return doc.SetAudioPartVolume(kPlayAudioPart, 0, 80); },
+       [&] { return rig.Unit(kUnitCh, 2).GetFader(); }, 80},
+      {"playback mute", [&] { return doc.SetAudioPartMute(kPlayAudioPart, 0, 1); },
+       [&] { return rig.Unit(kUnitCh, 2).GetMute(); }, 1},
+      {"recording solo on its own channel", [&] { return doc.SetAudioPartSolo(kRecAudioPart, 0, 1); },
+       [&] { return rig.Unit(kUnitCh, 4).GetSolo(); }, 1},
+      {"recording solo on its partner's", [] { return 1; }, [&] { return rig.Unit(kUnitCh, 5).GetSolo(); }, 1},
+      {"recording volume on its partner's", [&] { return doc.SetAudioPartVolume(kRecAudioPart, 0, 70); },
+       [&] { return rig.Unit(kUnitCh, 5).GetFader(); }, 70},
+      {"master mute", [&] { return doc.SetMasterMute(1); }, [&] { return rig.Unit(kUnitMaster, 0).GetMute(); }, 1},
+      {"master unmute", [&] { return doc.SetMasterMute(0); }, [&] { return rig.Unit(kUnitMaster, 0).GetMute(); }, 0},
+      {"master volume", [&] { return doc.SetMasterVolume(90); }, [&] { return rig.Unit(kUnitMaster, 0).GetFader(); },
+       90},
+      {"synth balance", [&] { return doc.SetInternalSynthBalance(200); },
+       [&] { return rig.Unit(kUnitCh, 0).GetFader(); }, 127},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.change(), 1) << c.what;
+    EXPECT_EQ(c.engine(), c.expected) << c.what;
+  }
+  CSettingInfosCurrent settings;
+  doc.GetCurrentSettings(settings);
+  EXPECT_EQ(settings.switches.synthBalance, 127);
+}
+
+TEST(CTrackMapEngine, AnInputMonitorNeedsAPartnerAndAllowedRecording) {
+  EngineRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CNerbMixerDocument& doc = *rig.doc;
+  // Without a partner the change is refused and nothing is kept.
+  const int before = doc.TrackMap().GetAudioPartInput(kRecAudioPart, 1);
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 1, before ? 0 : 1), 0);
+  EXPECT_EQ(doc.TrackMap().GetAudioPartInput(kRecAudioPart, 1), before);
+  EXPECT_EQ(doc.SetAudioPartInput(kPlayAudioPart, 0, 1), 0);
+
+  // The partner group keeps the monitor; the engine hears the input only while audio
+  // recording is allowed.
+  rig.Map().audioRecording = 0;
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(rig.Map().GetAudioGroup(32).inputMode, 1);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
+  rig.Map().audioRecording = 1;
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 1);
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 0), 1);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
+}
+
+TEST(CTrackMapEngine, AudioAndMasterMetersShowTheEnginePeaks) {
+  EngineRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  rig.doc->Session().SetMeterKind(kUnitCh | kUnitMaster, true);
+  CTrackMap& map = rig.Map();
+
+  BlockBuffers buffers;
+  std::vector<std::vector<float>> channels(8, std::vector<float>(kFrames, 0.0f));
+  std::vector<AudioChannelRecord> records(8);
+  for (std::size_t i = 0; i < records.size(); ++i) records[i].buffer = channels[i].data();
+  AudioBlockRecord record;
+  record.inputCount = 8;
+  record.inputs = buffers.inputPointers.data();
+  record.outputCount = 8;
+  record.outputs = buffers.outputPointers.data();
+  record.channelCount = records.size();
+  record.channels = records.data();
+  auto play = [&](float drums, float partner) {
+    channels[2].assign(kFrames, drums);
+    channels[5].assign(kFrames, partner);
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(rig.doc->Process(&record), S_OK);
+  };
+
+  play(0.5f, 0.25f);
+  int left = -1, right = -1;
+  ASSERT_EQ(map.GetAudioPartLevels(kPlayAudioPart, 0, left, right), 1);
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(left, right) << "an unlinked channel shows on both sides";
+  const int drums = left;
+  ASSERT_EQ(map.GetAudioPartLevels(kRecAudioPart, 0, left, right), 1);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, drums) << "the partner's quieter signal";
+  EXPECT_GT(map.GetMasterLevel(), 0);
+  // Each reading takes the peaks: without new blocks the meters read 0.
+  ASSERT_EQ(map.GetAudioPartLevels(kPlayAudioPart, 0, left, right), 1);
+  EXPECT_EQ(left, 0);
+
+  // The MIDI parts' raised level counts for an external device, once.
+  map.GetMasterPart().meterPeak = 120;
+  EXPECT_EQ(map.GetMasterLevel(), 120);
+  EXPECT_EQ(map.GetMasterLevel(), 0);
+
+  // While the master mute is set the master and the playback meters read 0 and a
+  // recording meter shows only its partner.
+  ASSERT_EQ(rig.doc->SetMasterMute(1), 1);
+  play(0.5f, 0.25f);
+  map.GetMasterPart().meterPeak = 120;
+  ASSERT_EQ(map.GetAudioPartLevels(kPlayAudioPart, 0, left, right), 1);
+  EXPECT_EQ(left, 0);
+  ASSERT_EQ(map.GetAudioPartLevels(kRecAudioPart, 0, left, right), 1);
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(map.GetMasterLevel(), 0);
+  EXPECT_EQ(map.GetAudioPartLevels(kRecAudioPart, 7, left, right), 0);
+}
