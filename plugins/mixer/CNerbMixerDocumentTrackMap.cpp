@@ -267,6 +267,18 @@ int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {
   return index < 0 ? -1 : m_volumes.SongChannelVolume(index, static_cast<int>(channel & 0xF));
 }
 
+bool CNerbMixerDocument::ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  if (!m_volumes.HasPorts()) return false;
+  return ForEachBlock(track, [&](DWORD block, LONGLONG start) {
+    if (start <= position)
+      ForEachBlockEvent(track, block, [&](DWORD, const tagMPEVENT& e) {
+        m_volumes.ChaseEvent(e, start + e.rtTime, channel, port, position);
+      });
+    return true;
+  });
+}
+
 bool CNerbMixerDocument::IsSoftSynthPort(DWORD port) {
   struct {
     DWORD port;
