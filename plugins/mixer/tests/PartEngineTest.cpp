@@ -144,3 +144,24 @@ TEST(CTrackMapEngine, AudioAndMasterMetersShowTheEnginePeaks) {
   EXPECT_EQ(map.GetMasterLevel(), 0);
   EXPECT_EQ(map.GetAudioPartLevels(kRecAudioPart, 7, left, right), 0);
 }
+
+TEST(CTrackMapEngine, OneTracksPartsArePushedAgain) {
+  EngineRig rig;
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  // The units were changed behind the map's back; pushing a track's part puts its values back.
+  rig.doc->Session().SetUnitFader(kUnitCh, 2, 10, false);
+  rig.doc->Session().SetUnitFader(kUnitCh, 5, 10, false);
+  const struct {
+    int number;
+    int channel;
+  } cases[] = {{33, 2}, {81, 5}};  // a playback track; a recording part's partner track
+  for (const auto& c : cases) {
+    const TrackMapEntry* entry = map.FindEntryByNumber(static_cast<DWORD>(c.number));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(map.ApplyTrackParts(entry->trackId), 1) << c.number;
+    EXPECT_EQ(rig.Unit(kUnitCh, c.channel).GetFader(), 101) << c.number;
+  }
+  // A track that no part shows.
+  EXPECT_EQ(map.ApplyTrackParts(map.FindEntryByNumber(40)->trackId), 0);
+}
