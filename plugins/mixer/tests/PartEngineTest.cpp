@@ -83,10 +83,14 @@ TEST(CTrackMapEngine, AnInputMonitorNeedsAPartnerAndAllowedRecording) {
   EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 1), 1);
   EXPECT_EQ(rig.Map().GetAudioGroup(32).inputMode, 1);
   EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
-  rig.Map().audioRecording = 1;
-  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 1), 1);
+  // Allowing recording lets the kept monitor be heard; input off stays off.
+  ASSERT_EQ(doc.SetAudioRecordingEnabled(true), 1);
   EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 1);
   EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 0), 1);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 1);
+  ASSERT_EQ(doc.SetAudioRecordingEnabled(false), 1);
   EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
 }
 
