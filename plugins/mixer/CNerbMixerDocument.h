@@ -228,7 +228,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   /// Reads the song's MIDI ports and which of them the soft synthesizer serves. [UI thread]
   bool LoadMidiPorts();
   /// Follows the song's volume of `channel` on `port` and its master volume through the
-  /// events of `track` up to `position` (music time). False when the port list is empty.
+  /// events of `track` up to `position` (music time), holding the song shared. False when
+  /// the port list is empty. [UI thread]
   bool ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position);
   /// The song's last volume of `channel` on `port` as the mixer knows it; -1 when unknown.
   int SongChannelVolume(DWORD port, DWORD channel) override;

@@ -268,6 +268,8 @@ int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {
 }
 
 bool CNerbMixerDocument::ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position) {
+  // The song shared, then the document, as every song walk of the mixer.
+  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
   sys::CriticalSectionLock lock(DocumentLock());
   if (!m_volumes.HasPorts()) return false;
   return ForEachBlock(track, [&](DWORD block, LONGLONG start) {

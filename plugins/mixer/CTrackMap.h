@@ -5,8 +5,9 @@
 // builds the parts the mixer shows (guide parts, the backing part, playback and recording
 // audio parts, the master part) and carries part settings back onto the song's tracks.
 //
-// Threads: the map has no lock of its own; the document calls it under its lock on the UI
-// thread.
+// Threads: the map has no lock of its own; the document calls it under its lock, on the UI
+// thread and, for the volume handlers (group volumes, the master volume message, meters
+// raised), on the player's threads.
 #include "plugins/mixer/MixerGroupRecords.h"
 #include "plugins/mixer/MixerPartRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"

@@ -20,13 +20,17 @@ void CTrackMap::ApplyAudioGroup(int g) {
   SetAudioGroupMuteState(g, group.mute);
   SetAudioGroupSoloState(g, group.solo);
   SetAudioGroupVolumeState(g, group.volume);
-  if (group.namedTrack) SetAudioGroupRecordState(g, group.recordArm);
-  SetAudioGroupMonitorState(g, group.inputMode);
 }
 
 void CTrackMap::ApplyRecordingPart(const CRecAudioPartInfo& part) {
-  ApplyAudioGroup(part.group);
-  if (part.partnerGroup >= 0) ApplyAudioGroup(part.partnerGroup);
+  // Only recording groups are armed and hear their inputs.
+  for (int g : {part.group, part.partnerGroup}) {
+    if (g < 0) continue;
+    const CAudioGroupInfo& group = m_audioGroups[static_cast<std::size_t>(g)];
+    ApplyAudioGroup(g);
+    if (group.namedTrack) SetAudioGroupRecordState(g, group.recordArm);
+    SetAudioGroupMonitorState(g, group.inputMode);
+  }
 }
 
 void CTrackMap::ApplySummaries() {

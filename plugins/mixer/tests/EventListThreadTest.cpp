@@ -6,12 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "song/CMidiPortMap.h"
-
 #include <atomic>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 using namespace mixer;
 using namespace mixertest;
@@ -22,9 +19,7 @@ TEST(MixerEventListThreads, HandlersRunWhileTheUiChangesParts) {
   rig.SetTrack(1, "Melody");
   rig.SetTrack(18, "Bass");
   rig.SetTrack(33, "Drums", -1, -1, 2);
-  song::MidiPortSettings settings;
-  settings.name = "Synth A";
-  const DWORD port = rig.song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
+  const DWORD port = rig.AddSongPort("Synth A");
   com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
   rig.Start(*doc);
   ASSERT_EQ(doc->LoadTrackMap(), 1);
@@ -32,18 +27,8 @@ TEST(MixerEventListThreads, HandlersRunWhileTheUiChangesParts) {
 
   std::atomic<bool> stop{false};
   std::thread audio([&] {
-    BlockBuffers buffers;
-    std::vector<std::vector<float>> channels(8, std::vector<float>(kFrames, 0.5f));
-    std::vector<AudioChannelRecord> records(8);
-    for (std::size_t i = 0; i < records.size(); ++i) records[i].buffer = channels[i].data();
-    AudioBlockRecord record;
-    record.inputCount = 8;
-    record.inputs = buffers.inputPointers.data();
-    record.outputCount = 8;
-    record.outputs = buffers.outputPointers.data();
-    record.channelCount = records.size();
-    record.channels = records.data();
-    while (!stop.load()) doc->Process(&record);
+    HostBlock block(8, 0.5f);
+    while (!stop.load()) doc->Process(&block.record);
   });
   std::thread player([&] {
     BYTE window[28] = {};

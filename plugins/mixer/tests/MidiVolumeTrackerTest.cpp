@@ -10,7 +10,6 @@
 #include "platform/sys/FakeMessageTarget.h"
 #include "plugins/mixer/MixerSongSettings.h"
 #include "player/ProjectValues.h"
-#include "song/CMidiPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -234,9 +233,7 @@ TEST(MidiVolumeTracker, AChaseKeepsTheLastVolumeUpToThePosition) {
 TEST(MidiVolumeTracker, FollowedVolumesAreStoredInTheSongOnTheUiThread) {
   DocumentRig rig;
   rig.MakeLayoutSong();
-  song::MidiPortSettings settings;
-  settings.name = "Synth A";
-  const DWORD port = rig.song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
+  const DWORD port = rig.AddSongPort("Synth A");
   com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
   rig.Start(*doc);
   ASSERT_EQ(doc->LoadTrackMap(), 1);
@@ -268,4 +265,44 @@ TEST(MidiVolumeTracker, FollowedVolumesAreStoredInTheSongOnTheUiThread) {
   doc->SetNotifyWindow(nullptr);
   sys::UnregisterMessageTarget(window);
   doc->MPDisconnect();
+}
+
+TEST(MidiVolumeTracker, TheDocumentChasesATracksBlocks) {
+  DocumentRig rig;
+  rig.MakeLayoutSong();
+  rig.SetTrack(1, "Melody");
+  const DWORD port = rig.AddSongPort("Synth A");
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  rig.Start(*doc);
+  ASSERT_EQ(doc->LoadTrackMap(), 1);
+  const DWORD track = doc->TrackMap().FindEntryByNumber(1)->trackId;
+  {
+    pluginsdk::CMPLockScope scope(doc->GetSongData(), 1, "volumes");
+    // Blocks at 480 and 1920; volumes at block times 0 and 480.
+    for (LONGLONG start : {480, 1920}) {
+      _MPBLOCKINFO block{};
+      block.dwKind = 2;
+      block.rtStart = start;
+      block.rtLength = 960;
+      block.eTimeFormat = MPTIME_MUSIC;
+      DWORD id = 0;
+      ASSERT_TRUE(doc->InsertBlk(track, id, block));
+      for (auto [time, value] : {std::pair<LONGLONG, BYTE>{0, 50}, {480, static_cast<BYTE>(start == 480 ? 60 : 90)}}) {
+        tagMPEVENT e = Short(MPCNTRL_CHNG, 0, 0, 7, value);
+        e.rtTime = time;
+        e.eTimeFormat = MPTIME_MUSIC;
+        ASSERT_TRUE(doc->InsertEvnt(track, id, e, nullptr));
+      }
+    }
+  }
+  const struct {
+    LONGLONG position;
+    int volume;
+  } cases[] = {{700, 50}, {960, 60}, {1919, 60}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(doc->ChaseChannelVolume(0, port, track, c.position)) << c.position;
+    EXPECT_EQ(doc->SongChannelVolume(port, 0), c.volume) << c.position;
+  }
+  doc->MPDisconnect();
+  EXPECT_FALSE(doc->ChaseChannelVolume(0, port, track, 960)) << "without ports";
 }

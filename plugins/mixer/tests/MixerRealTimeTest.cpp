@@ -41,20 +41,12 @@ TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
   mixer.FindUnit(kUnitCh, 3)->SetSendLevel(kUnitAux, 0, 60);
   session.SetMeterKind(kAllUnitKinds, true);
 
-  BlockBuffers buffers;
-  std::vector<std::vector<float>> tracks(16, std::vector<float>(kFrames, 0.1f));
-  std::vector<AudioChannelRecord> channels;
-  for (auto& t : tracks) channels.push_back({0, t.data(), 0});
+  HostBlock hostBlock(16, 0.1f);
+  BlockBuffers& buffers = hostBlock.buffers;
+  AudioBlockRecord& record = hostBlock.record;
   std::vector<float> click(kFrames, 0.05f);
   AudioBusRecord buses[kAudioBusCount] = {{0, click.data(), click.data(), 100}, {}};
   std::vector<float> recordLeft(kFrames), recordRight(kFrames);
-  AudioBlockRecord record;
-  record.inputCount = 8;
-  record.inputs = buffers.inputPointers.data();
-  record.outputCount = 8;
-  record.outputs = buffers.outputPointers.data();
-  record.channelCount = channels.size();
-  record.channels = channels.data();
   record.buses = buses;
   record.recordLeft = recordLeft.data();
   record.recordRight = recordRight.data();

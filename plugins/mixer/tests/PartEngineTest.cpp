@@ -100,21 +100,11 @@ TEST(CTrackMapEngine, AudioAndMasterMetersShowTheEnginePeaks) {
   rig.doc->Session().SetMeterKind(kUnitCh | kUnitMaster, true);
   CTrackMap& map = rig.Map();
 
-  BlockBuffers buffers;
-  std::vector<std::vector<float>> channels(8, std::vector<float>(kFrames, 0.0f));
-  std::vector<AudioChannelRecord> records(8);
-  for (std::size_t i = 0; i < records.size(); ++i) records[i].buffer = channels[i].data();
-  AudioBlockRecord record;
-  record.inputCount = 8;
-  record.inputs = buffers.inputPointers.data();
-  record.outputCount = 8;
-  record.outputs = buffers.outputPointers.data();
-  record.channelCount = records.size();
-  record.channels = records.data();
+  HostBlock block;
   auto play = [&](float drums, float partner) {
-    channels[2].assign(kFrames, drums);
-    channels[5].assign(kFrames, partner);
-    for (int n = 0; n < 4; ++n) ASSERT_EQ(rig.doc->Process(&record), S_OK);
+    block.channels[2].assign(kFrames, drums);
+    block.channels[5].assign(kFrames, partner);
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(rig.doc->Process(&block.record), S_OK);
   };
 
   play(0.5f, 0.25f);
