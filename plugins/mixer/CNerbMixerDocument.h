@@ -187,6 +187,11 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int RestoreMidiPartVolume(int kind, int index);
   int SetAudioPartVolume(int kind, int index, int volume);
   int SetMasterVolume(int volume);
+  /// The part meters (0-127) as the track map measures them, under the document lock.
+  /// [UI thread, polled: allocates nothing]
+  int GetPartLevel(int kind, int index);
+  int GetAudioLevels(int kind, int index, int& left, int& right);
+  int GetMasterLevel();
   /// A recording part's input monitor ("Input change"); refused without a partner.
   int SetAudioPartInput(int kind, int index, int mode);
   /// No undo step: the balance byte of the current settings, and the level of the first

@@ -67,6 +67,21 @@ int CNerbMixerDocument::SetInternalSynthBalance(int value) {
   return 1;
 }
 
+int CNerbMixerDocument::GetPartLevel(int kind, int index) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetPartLevel(kind, index);
+}
+
+int CNerbMixerDocument::GetAudioLevels(int kind, int index, int& left, int& right) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetAudioPartLevels(kind, index, left, right);
+}
+
+int CNerbMixerDocument::GetMasterLevel() {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetMasterLevel();
+}
+
 void CNerbMixerDocument::SendMasterVolume(DWORD port) {
   // Built in place: the player thread re-sends it too.
   BYTE data[kMasterVolumeLength] = {0x7F, 0x7F, 0x04, 0x01, 0x00, m_volumes.EffectiveMasterVolume(m_trackMap), 0xF7};

@@ -47,12 +47,10 @@ TEST(MixerEventListThreads, HandlersRunWhileTheUiChangesParts) {
     doc->SetMidiPartMute(kGuidePart, 0, i % 2);
     if (i % 50 == 0) doc->LoadMidiPorts();
     doc->DoDeferredWork();
-    {
-      sys::CriticalSectionLock lock(doc->DocumentLock());
-      int left = 0, right = 0;
-      doc->TrackMap().GetAudioPartLevels(kPlayAudioPart, 0, left, right);
-      doc->TrackMap().GetMasterLevel();
-    }
+    int left = 0, right = 0;
+    doc->GetAudioLevels(kPlayAudioPart, 0, left, right);
+    doc->GetPartLevel(kGuidePart, 0);
+    doc->GetMasterLevel();
   }
   stop = true;
   audio.join();

@@ -109,14 +109,14 @@ TEST(CTrackMapEngine, AudioAndMasterMetersShowTheEnginePeaks) {
 
   play(0.5f, 0.25f);
   int left = -1, right = -1;
-  ASSERT_EQ(map.GetAudioPartLevels(kPlayAudioPart, 0, left, right), 1);
+  ASSERT_EQ(rig.doc->GetAudioLevels(kPlayAudioPart, 0, left, right), 1);
   EXPECT_GT(left, 0);
   EXPECT_EQ(left, right) << "an unlinked channel shows on both sides";
   const int drums = left;
   ASSERT_EQ(map.GetAudioPartLevels(kRecAudioPart, 0, left, right), 1);
   EXPECT_GT(left, 0);
   EXPECT_LT(left, drums) << "the partner's quieter signal";
-  EXPECT_GT(map.GetMasterLevel(), 0);
+  EXPECT_GT(rig.doc->GetMasterLevel(), 0);
   // Each reading takes the peaks: without new blocks the meters read 0.
   ASSERT_EQ(map.GetAudioPartLevels(kPlayAudioPart, 0, left, right), 1);
   EXPECT_EQ(left, 0);
