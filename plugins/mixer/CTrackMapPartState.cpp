@@ -194,7 +194,6 @@ int CTrackMap::SetAudioGroupRecord(int g, int value) {
   return 0;
 }
 
-
 // ---- MIDI parts ---------------------------------------------------------------------------
 
 int CTrackMap::GetPartMute(int kind, int index) {

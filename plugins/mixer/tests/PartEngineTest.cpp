@@ -3,6 +3,7 @@
 // from the engine's peaks, through the document on the plug-in host's real player.
 #include "plugins/mixer/tests/DocumentRig.h"
 
+#include <array>
 #include <functional>
 
 using namespace mixer;
@@ -92,6 +93,17 @@ TEST(CTrackMapEngine, AnInputMonitorNeedsAPartnerAndAllowedRecording) {
   EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 1);
   ASSERT_EQ(doc.SetAudioRecordingEnabled(false), 1);
   EXPECT_EQ(rig.Unit(kUnitCh, 5).GetInputOn(), 0);
+
+  // The recording input whose second channel feeds the partner keeps its values.
+  std::array<CTrackMap::InputDescriptor, kRecSetupCount> inputs{};
+  inputs[0] = {"Vocal", 4, 5, 0, 1};
+  ASSERT_EQ(rig.Map().SetupRecordingInputs(inputs), 1);
+  EXPECT_EQ(doc.SetAudioPartInput(kRecAudioPart, 0, 0), 1);
+  EXPECT_EQ(rig.Map().InputChannel(0).monitor, 0);
+  EXPECT_EQ(doc.SetAudioPartVolume(kRecAudioPart, 0, 70), 1);
+  EXPECT_EQ(rig.Map().InputChannel(0).volume, 70);
+  EXPECT_EQ(doc.SetAudioPartMute(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(rig.Map().InputChannel(0).mute, 1);
 }
 
 TEST(CTrackMapEngine, AudioAndMasterMetersShowTheEnginePeaks) {
