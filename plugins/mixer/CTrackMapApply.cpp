@@ -6,7 +6,10 @@
 
 namespace mixer {
 
+// A saved map's records may name any channel or group: those outside the map are skipped.
+
 void CTrackMap::ApplyMidiChannel(int channel) {
+  if (channel < 0 || channel >= kMidiGroupCount) return;
   const CMIDIGroupInfo& group = m_midiGroups[static_cast<std::size_t>(channel)];
   SetGroupMuteState(channel, group.mute);
   SetGroupSoloState(channel, group.solo);
@@ -16,6 +19,7 @@ void CTrackMap::ApplyMidiChannel(int channel) {
 }
 
 void CTrackMap::ApplyAudioGroup(int g) {
+  if (g < 0 || g >= kAudioGroupCount) return;
   const CAudioGroupInfo& group = m_audioGroups[static_cast<std::size_t>(g)];
   SetAudioGroupMuteState(g, group.mute);
   SetAudioGroupSoloState(g, group.solo);
@@ -25,7 +29,7 @@ void CTrackMap::ApplyAudioGroup(int g) {
 void CTrackMap::ApplyRecordingPart(const CRecAudioPartInfo& part) {
   // Only recording groups are armed and hear their inputs.
   for (int g : {part.group, part.partnerGroup}) {
-    if (g < 0) continue;
+    if (g < 0 || g >= kAudioGroupCount) continue;
     const CAudioGroupInfo& group = m_audioGroups[static_cast<std::size_t>(g)];
     ApplyAudioGroup(g);
     if (group.namedTrack) SetAudioGroupRecordState(g, group.recordArm);

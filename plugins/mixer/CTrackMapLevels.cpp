@@ -33,7 +33,8 @@ int CTrackMap::GetPartLevel(int kind, int index) {
   int answer = 0;
   if (kind == kGuidePart) {
     CGuidePartInfo* part = GetGuidePart(index);
-    if (!part) return 0;
+    // A saved part may name any channel.
+    if (!part || part->channel < 0 || part->channel >= kMidiGroupCount) return 0;
     CMIDIGroupInfo& group = m_midiGroups[static_cast<std::size_t>(part->channel)];
     answer = !part->mute || part->solo ? group.meterLevel : 0;
     Decay(group.meterLevel, static_cast<DWORD>(part->meterTime), now);
@@ -66,7 +67,7 @@ int CTrackMap::GetAudioPartLevels(int kind, int index, int& left, int& right) {
   // Every channel is read, so a peak that did not count does not show later.
   auto take = [&](int g, bool counts) {
     int l = 0, r = 0;
-    if (g < 0 || !m_host) return;
+    if (g < 0 || g >= kAudioGroupCount || !m_host) return;
     const std::int32_t channel = m_audioGroups[static_cast<std::size_t>(g)].channelWord;
     if (channel < 0 || !m_host->ReadChannelPeaks(channel, l, r) || !counts) return;
     left = std::max(left, SegmentLevel(l));
