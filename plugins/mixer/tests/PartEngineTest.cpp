@@ -170,4 +170,17 @@ TEST(CTrackMapEngine, OneTracksPartsArePushedAgain) {
   }
   // A track that no part shows.
   EXPECT_EQ(map.ApplyTrackParts(map.FindEntryByNumber(40)->trackId), 0);
+
+  // A track named in the song becomes a part whose settings reach its channel.
+  rig.doc->Session().SetUnitFader(kUnitCh, 3, 10, false);
+  rig.SetTrack(34, "Bass", -1, -1, 3);
+  tagMPMSG change{};
+  change.guidType = MPMSG_DATA_CHANGED;
+  change.eType = MPDATA_TRACK;
+  change.dwFlags = MPFLAG_CHANGED | 0x200;
+  change.SrcId.dwTrackID = map.FindEntryByNumber(34)->trackId;
+  ASSERT_EQ(rig.doc->MPNotify(&change), S_OK);
+  ASSERT_EQ(rig.doc->UpdatePendingTracks(), 1);
+  ASSERT_EQ(map.GetPlayAudioPartCount(), 2);
+  EXPECT_EQ(rig.Unit(kUnitCh, 3).GetFader(), 101);
 }
