@@ -247,6 +247,7 @@ HRESULT CMixBus::SetMeteringInternal(bool on) {
   std::lock_guard guard(m_engine->EngineLock());
   m_meterState = state;
   m_heldPeak = 0.0f;
+  m_sharedPeak.store(0.0f, std::memory_order_relaxed);
   UpdateActive();
   return S_OK;
 }
@@ -280,6 +281,21 @@ HRESULT CMixBus::ReadMeter(float* level) {
   *level = m_heldPeak;
   m_heldPeak = 0.0f;
   return S_OK;
+}
+
+HRESULT CMixBus::ReadPeak(float* level) {
+  if (!level) return E_POINTER;
+  *level = 0.0f;
+  if (!m_engine || m_meterState == 0) return E_FAIL;
+  *level = m_sharedPeak.exchange(0.0f, std::memory_order_relaxed);
+  return S_OK;
+}
+
+void CMixBus::HoldPeak(float peak) {
+  m_heldPeak = std::max(m_heldPeak, peak);
+  float held = m_sharedPeak.load(std::memory_order_relaxed);
+  while (peak > held && !m_sharedPeak.compare_exchange_weak(held, peak, std::memory_order_relaxed)) {
+  }
 }
 
 HRESULT CMixBus::GetTypeAndPosition(DWORD* type, DWORD* position) {
@@ -323,7 +339,7 @@ HRESULT CMixBus::HandleCommand(DWORD command, std::uintptr_t argument, void* poi
       const auto& block = *reinterpret_cast<const MixBlock*>(argument);
       auto& context = *static_cast<BlockContext*>(pointer);
       if (m_meterState == 1 && m_input >= 0 && static_cast<DWORD>(m_input) < block.inputCount)
-        m_heldPeak = std::max(m_heldPeak, context.inputLevels[m_input]);
+        HoldPeak(context.inputLevels[m_input]);
       const HRESULT hr = ProcessBlock(block, context);
       return m_runState < 2 ? hr : S_OK;
     }
@@ -336,6 +352,7 @@ HRESULT CMixBus::HandleCommand(DWORD command, std::uintptr_t argument, void* poi
       if (m_gain.Ramping()) m_gain.Finish();
       if (m_rampsPending) FinishRamps();
       m_heldPeak = 0.0f;
+      m_sharedPeak.store(0.0f, std::memory_order_relaxed);
       m_runState = 0;
       return hr;
     }

@@ -14,6 +14,7 @@
 #include "platform/com/ComObject.h"
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace mixengine {
@@ -78,6 +79,7 @@ class CMixBus final : public com::ComObject<IMixBus> {
   HRESULT GetInsertState(IMixInsert* insert, DWORD* state, DWORD* flags) override;
   HRESULT GetInsertCount(DWORD* count) override;
   HRESULT HandleCommand(DWORD command, std::uintptr_t argument, void* pointer) override;
+  HRESULT ReadPeak(float* level) override;
 
   /// Sets the bus up for `engine` (a reference is taken) with its type, list position,
   /// block size and ramp length; allocates the summing buffer of types 1-4. E_OUTOFMEMORY.
@@ -208,6 +210,11 @@ class CMixBus final : public com::ComObject<IMixBus> {
   DWORD m_meterState = 0;  ///< 0 off, 1 input meter, 2 post-fader meter
   DWORD m_meterPoint = 1;  ///< 1 post-fader, 0 input
   float m_heldPeak = 0.0f;
+  /// ReadPeak's held peak: raised by the audio thread, taken by a reader without a lock.
+  std::atomic<float> m_sharedPeak{0.0f};
+  static_assert(std::atomic<float>::is_always_lock_free);
+  /// Raises both held peaks to `peak`. [audio thread]
+  void HoldPeak(float peak);
 
   std::vector<ChainNode> m_chain;  ///< replaced only under the engine lock
   std::uint32_t m_insertsOn = 0;

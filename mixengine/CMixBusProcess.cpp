@@ -260,7 +260,7 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 
   if (m_meterState == 2) {
     const float peak = side.hasLevel ? m_fader.current * side.level : post ? Peak(post, n) : 0.0f;
-    m_heldPeak = std::max(m_heldPeak, peak);
+    HoldPeak(peak);
   }
 
   if (post) {

@@ -156,6 +156,10 @@ struct IMixBus : IUnknown {
   virtual HRESULT GetInsertCount(DWORD* count) = 0;
   /// Engine commands 0-8 (see CMixBus). E_NOTIMPL for others. [engine]
   virtual HRESULT HandleCommand(DWORD command, std::uintptr_t argument, void* pointer) = 0;
+  /// A second held peak beside ReadMeter's, for a second reader: the highest peak since the
+  /// last ReadPeak, then cleared. Takes no lock, so the audio thread never waits for it;
+  /// E_FAIL with the meter off. [UI thread, polled]
+  virtual HRESULT ReadPeak(float* level) = 0;
 
  protected:
   ~IMixBus() = default;

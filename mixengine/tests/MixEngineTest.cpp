@@ -235,6 +235,19 @@ TEST(MixBus, MeterHoldsThePeakUntilRead) {
   EXPECT_FLOAT_EQ(level, 0.75f);
   ASSERT_EQ(mix.track->ReadMeter(&level), S_OK);
   EXPECT_EQ(level, 0.0f);
+
+  // The second held peak is its own: reading one leaves the other, over several blocks.
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  track[100] = 0.25f;
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  ASSERT_EQ(mix.track->ReadMeter(&level), S_OK);
+  EXPECT_FLOAT_EQ(level, 0.75f);
+  ASSERT_EQ(mix.track->ReadPeak(&level), S_OK);
+  EXPECT_FLOAT_EQ(level, 0.75f);
+  ASSERT_EQ(mix.track->ReadPeak(&level), S_OK);
+  EXPECT_EQ(level, 0.0f);
+  ASSERT_EQ(mix.track->SetMetering(FALSE, FALSE), S_OK);
+  EXPECT_EQ(mix.track->ReadPeak(&level), E_FAIL);
 }
 
 TEST(MixBus, ExtraSourcesMixIntoTheMasterAndFadeOut) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -25,7 +24,7 @@ constexpr long kMaxTemplateChannels = 256;
 constexpr const char* kReplacementComment =
     "Audio Input setting \"%s\" has a syntax error, so this is a automatically created one instead of it.";
 
-bool EqualNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool EqualNoCase(const std::string& a, const std::string& b) { return CodePageChars::Legacy().EqualNoCase(a, b); }
 
 std::string ChannelSection(std::size_t number) { return "Channel " + std::to_string(number); }
 
@@ -102,7 +101,7 @@ fs::path GetTemplateFolder(TemplateFolder folder) {
 
 bool IsSafeTemplateName(const std::string& name) {
   return !name.empty() && name != "." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+         CodePageChars::Legacy().Find(name, '\\') == std::string::npos && name.find("..") == std::string::npos &&
          name.find('\0') == std::string::npos && !EqualNoCase(name, kListFile);
 }
 
@@ -228,10 +227,7 @@ std::string MakeTemplateName(bool userCopy, const AudioInputDevice& device, int 
     name = "MySetting " + (number ? "(" + std::to_string(number) + ") " : std::string()) + device.name + channels;
   else
     name = device.name + channels + (number ? "(" + std::to_string(number) + ")" : std::string());
-  const std::string forbidden = "'\\/:*?\"<>|";
-  name.erase(std::remove_if(name.begin(), name.end(), [&](char c) { return forbidden.find(c) != std::string::npos; }),
-             name.end());
-  return name;
+  return CodePageChars::Legacy().Without(name, "'\\/:*?\"<>|");
 }
 
 std::string MakeUniqueTemplateName(bool userCopy, const AudioInputDevice& device) {

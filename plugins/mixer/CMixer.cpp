@@ -331,6 +331,22 @@ bool CMixer::GetMasterMeter(int& left, int& right, int& leftHeld, int& rightHeld
   return true;
 }
 
+bool CMixer::ReadChannelPeaks(int index, int& left, int& right) const {
+  const CMixerUnit* unit = FindUnit(kUnitCh, index);
+  if (!unit) return false;
+  left = unit->ReadPeakSegment();
+  right = unit->IsLinked() && unit->Partner() ? unit->Partner()->ReadPeakSegment() : left;
+  return true;
+}
+
+bool CMixer::ReadMasterPeaks(int& left, int& right) const {
+  const CMixerUnit* master = FindUnit(kUnitMaster, 0);
+  if (!master || !master->Partner()) return false;
+  left = master->ReadPeakSegment();
+  right = master->Partner()->ReadPeakSegment();
+  return true;
+}
+
 void CMixer::SetMeterTypes(int mask) {
   if (!m_engine) return;
   for (int slot = 0; slot < 5; ++slot) {

@@ -111,6 +111,11 @@ class CMixer {
   bool GetChannelMeter(int index, int& segment, int& held);
   /// Left and right segments of the MASTER and its internal partner.
   bool GetMasterMeter(int& left, int& right, int& leftHeld, int& rightHeld);
+  /// The part meters' segments of CH unit `index` (left) and of its linked partner (right; the
+  /// unit's own without one); false when there is no such unit. [allocates nothing]
+  bool ReadChannelPeaks(int index, int& left, int& right) const;
+  /// The same of the MASTER and its internal partner.
+  bool ReadMasterPeaks(int& left, int& right) const;
   /// Switches the engine meters of every kind in `mask` on and the others off.
   void SetMeterTypes(int mask);
   /// Applies the default settings of `kind` to its units.

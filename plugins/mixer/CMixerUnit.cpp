@@ -321,6 +321,11 @@ void CMixerUnit::ReadMeter(bool withPartner) {
   if (withPartner && m_internalPartner) m_internalPartner->ReadMeter(false);
 }
 
+int CMixerUnit::ReadPeakSegment() const {
+  float level = 0.0f;
+  return m_bus && SUCCEEDED(m_bus->ReadPeak(&level)) ? MeterSegment(level) : 0;
+}
+
 int CMixerUnit::MeterSegment(float peak) {
   if (peak == 0.0f) return 0;
   if (peak > 1.0f) return 32;

@@ -126,6 +126,9 @@ class CMixerUnit {
   float HeldPeak() const { return m_heldPeak; }
   /// The meter segment 0..32 of a linear peak.
   static int MeterSegment(float peak);
+  /// The segment of the bus's second held peak (the part meters' own), then cleared there; 0
+  /// when it cannot be read. [allocates nothing]
+  int ReadPeakSegment() const;
 
   void SetLocks(int bits, bool set);
   int GetLocks() const { return m_locks; }

@@ -23,6 +23,7 @@ std::string ModuleFolderPath() { return registry::ZolmHome() + "/"; }
 }  // namespace
 
 CNerbMixerDocument::CNerbMixerDocument() : m_session(this, ModuleFolderPath()) {
+  m_volumes.SetSink(this);
   m_defaultSwitches.switches = ReadDefaultSwitches();
   m_currentSettings.switches = m_defaultSwitches.switches;
   m_debug = ReadDebugSwitches();
@@ -72,7 +73,10 @@ HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
     OnHostMessage(*message);
     if (message->guidType == MPMSG_PORTS_CHANGED) PostToNotifyWindow(kNotifyPortsChanged, 0xFFFF);
     if (message->guidType == MPMSG_AUDIO_PORTS_CHANGED) PostToNotifyWindow(kNotifyAudioPortsChanged);
-    if (message->guidType == MPMSG_TRANSPORT_CHANGED) SetDisplayFlags(message->dwFlags);
+    if (message->guidType == MPMSG_TRANSPORT_CHANGED) {
+      SetDisplayFlags(message->dwFlags);
+      DoDeferredWork();
+    }
   }
   return CExtDoc::MPNotify(message);
 }

@@ -19,6 +19,7 @@
 #include "pluginsdk/CExtDoc.h"
 #include "pluginsdk/CMPLockScope.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ inline constexpr UINT kNotifyRefreshAll = sys::WM_USER + 19;
 inline constexpr UINT kNotifyReload = sys::WM_USER + 20;
 inline constexpr UINT kNotifyRecordingSwitch = sys::WM_USER + 25;
 inline constexpr UINT kNotify1051 = sys::WM_USER + 27;
+/// Work the player's threads left for the UI thread waits: the handler calls DoDeferredWork.
+inline constexpr UINT kNotifyDeferredWork = sys::WM_USER + 28;
+/// To the page view: a guide part's volume followed the song's (wParam the part's index).
+inline constexpr UINT kPartVolumeChanged = sys::WM_USER + 104;
 
 /// The song-stored settings' keys {FA390001-4A88-11D8-A6E0-003031800E36} and the 16 after it.
 inline constexpr GUID kSettingsKeyBase = com::GuidLiteral("{FA390001-4A88-11D8-A6E0-003031800E36}");
@@ -71,7 +76,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
                            public IPersistStream,
                            public IMixerIdentity,
                            private MixerViewSink,
-                           private TrackMapHost {
+                           private TrackMapHost,
+                           private VolumeTrackerSink {
   DECLARE_DYNCREATE(CNerbMixerDocument)
   ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IAudioMixerProcess, IPersistStream, IMixerIdentity)
 
@@ -146,6 +152,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   // ---- Windows
   /// The window that receives redraw requests; null (the default) drops them.
   void SetPageFrame(sys::HWND frame) { m_pageFrame = frame; }
+  /// The page view, told when a part's volume followed the song's; null drops it.
+  void SetPageView(sys::HWND view) { m_pageView.store(view); }
   sys::HWND NotifyWindow() const { return m_notifyWindow; }
   /// The two display flags of the host's transport notice.
   bool DisplayFlagA() const;
@@ -179,6 +187,16 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int RestoreMidiPartVolume(int kind, int index);
   int SetAudioPartVolume(int kind, int index, int volume);
   int SetMasterVolume(int volume);
+  /// The part meters (0-127) as the track map measures them, under the document lock.
+  /// [UI thread, polled: allocates nothing]
+  int GetPartLevel(int kind, int index);
+  int GetAudioLevels(int kind, int index, int& left, int& right);
+  int GetMasterLevel();
+  /// A recording part's input monitor ("Input change"); refused without a partner.
+  int SetAudioPartInput(int kind, int index, int mode);
+  /// No undo step: the balance byte of the current settings, and the level of the first
+  /// audio input (the soft synthesizer's) and of the input linked with it. 0 without units.
+  int SetInternalSynthBalance(int value);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
   /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
@@ -214,6 +232,15 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   // ---- MIDI volume tracking
   /// Reads the song's MIDI ports and which of them the soft synthesizer serves. [UI thread]
   bool LoadMidiPorts();
+  /// Follows the song's volume of `channel` on `port` and its master volume through the
+  /// events of `track` up to `position` (music time), holding the song shared. False when
+  /// the port list is empty. [UI thread]
+  bool ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position);
+  /// The song's last volume of `channel` on `port` as the mixer knows it; -1 when unknown.
+  int SongChannelVolume(DWORD port, DWORD channel) override;
+  /// What the player's threads left: the MIDI volumes they followed are written into the
+  /// song's stored settings. True while work remains. [UI thread]
+  bool DoDeferredWork();
 
   // ---- Host messages for the mixer window
   /// The window that receives the track map's messages; null goes back to dropping them.
@@ -285,7 +312,15 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   template <class Visit>
   void ForEachBlockEvent(DWORD track, DWORD block, Visit&& visit);
   void RequestTrackRefresh(DWORD track) override { RequestTrackUpdate(kNotifyPendingTracks, track); }
-  int SongChannelVolume(DWORD port, DWORD channel) override;
+  void SetEngineChannel(int channel, EngineSetting setting, int value) override;
+  void SetMasterBus(EngineSetting setting, int value) override;
+  bool ReadChannelPeaks(int channel, int& left, int& right) override;
+  bool ReadMasterPeaks(int& left, int& right) override;
+  bool ServedBySoftSynth(DWORD port) override { return m_volumes.IsSoftSynthPort(port); }
+  void SendMasterVolume(DWORD port) override;
+  // VolumeTrackerSink
+  void PartVolumeFollowed(int part) override;
+  void MidiVolumesChanged() override;
   bool TrackNumber(DWORD track, DWORD& number);
   bool WriteRecordArm(DWORD track, DWORD value);
 
@@ -324,6 +359,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   DebugSwitches m_debug;
   sys::HWND m_notifyWindow = nullptr;
   sys::HWND m_pageFrame = nullptr;
+  std::atomic<sys::HWND> m_pageView{nullptr};
+  std::atomic<bool> m_midiVolumesToStore{false};
   bool m_displayFlagA = false;  // guarded by the document lock
   bool m_displayFlagB = false;
 };

@@ -150,8 +150,11 @@ int CNerbMixerDocument::UpdatePendingTracks() {
   return InSongStep("NerbMixer Loading TrackMap", [&] {
     std::vector<DWORD> tracks;
     tracks.swap(m_pendingTracks);
-    for (DWORD track : tracks)
+    for (DWORD track : tracks) {
       if (!m_trackMap.UpdateTrack(track)) return 0;
+      // A track that came to a part (named, or on another channel) takes the part's settings.
+      m_trackMap.ApplyTrackParts(track);
+    }
     return 1;
   });
 }

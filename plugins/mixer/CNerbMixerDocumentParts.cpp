@@ -143,6 +143,12 @@ int CNerbMixerDocument::SetAudioPartVolume(int kind, int index, int volume) {
       Setter([&](int v) { return m_trackMap.SetAudioPartVolume(kind, index, v); }, volume), kNothing);
 }
 
+int CNerbMixerDocument::SetAudioPartInput(int kind, int index, int mode) {
+  return ChangePart(
+      "Input change", {}, [&] { return m_trackMap.GetAudioPartInput(kind, index); },
+      Setter([&](int v) { return m_trackMap.SetAudioPartInput(kind, index, v); }, mode), kNothing);
+}
+
 int CNerbMixerDocument::SetMasterVolume(int volume) {
   return ChangePart(
       "volume change", {kMasterVolumeKey}, [&] { return m_trackMap.GetMasterPart().volume; },

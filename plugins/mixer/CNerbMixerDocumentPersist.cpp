@@ -107,11 +107,14 @@ void CNerbMixerDocument::GetCurrentSettings(CSettingInfosCurrent& settings) cons
 }
 
 void CNerbMixerDocument::SetCurrentSettings(const CSettingInfosCurrent& settings) {
-  sys::CriticalSectionLock lock(DocumentLock());
-  m_currentSettings.switches = settings.switches;
-  m_currentSettings.settingName = settings.settingName;
-  m_currentSettings.deviceName = settings.deviceName;
-  m_currentSettings.channelCount = settings.channelCount;
+  {
+    sys::CriticalSectionLock lock(DocumentLock());
+    m_currentSettings.switches = settings.switches;
+    m_currentSettings.settingName = settings.settingName;
+    m_currentSettings.deviceName = settings.deviceName;
+    m_currentSettings.channelCount = settings.channelCount;
+  }
+  SetInternalSynthBalance(settings.switches.synthBalance);
 }
 
 MixerSwitches CNerbMixerDocument::GetDefaultSettings() const {

@@ -267,6 +267,20 @@ int CNerbMixerDocument::SongChannelVolume(DWORD port, DWORD channel) {
   return index < 0 ? -1 : m_volumes.SongChannelVolume(index, static_cast<int>(channel & 0xF));
 }
 
+bool CNerbMixerDocument::ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position) {
+  // The song shared, then the document, as every song walk of the mixer.
+  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
+  sys::CriticalSectionLock lock(DocumentLock());
+  if (!m_volumes.HasPorts()) return false;
+  return ForEachBlock(track, [&](DWORD block, LONGLONG start) {
+    if (start <= position)
+      ForEachBlockEvent(track, block, [&](DWORD, const tagMPEVENT& e) {
+        m_volumes.ChaseEvent(e, start + e.rtTime, channel, port, position);
+      });
+    return true;
+  });
+}
+
 bool CNerbMixerDocument::IsSoftSynthPort(DWORD port) {
   struct {
     DWORD port;
@@ -295,7 +309,7 @@ bool CNerbMixerDocument::LoadMidiPorts() {
 // ---- Operations ---------------------------------------------------------------------------
 
 int CNerbMixerDocument::LoadTrackMap() {
-  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong(); });
+  return InSongStep("NerbMixer Loading TrackMap", [&] { return m_trackMap.LoadFromSong() && m_trackMap.ApplyAllParts(); });
 }
 
 int CNerbMixerDocument::ReloadTrackMap() {

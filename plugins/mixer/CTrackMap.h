@@ -5,8 +5,9 @@
 // builds the parts the mixer shows (guide parts, the backing part, playback and recording
 // audio parts, the master part) and carries part settings back onto the song's tracks.
 //
-// Threads: the map has no lock of its own; the document calls it under its lock on the UI
-// thread.
+// Threads: the map has no lock of its own; the document calls it under its lock, on the UI
+// thread and, for the volume handlers (group volumes, the master volume message, meters
+// raised), on the player's threads.
 #include "plugins/mixer/MixerGroupRecords.h"
 #include "plugins/mixer/MixerPartRecords.h"
 #include "plugins/mixer/MixerSettingsRecords.h"
@@ -184,6 +185,24 @@ class CTrackMap : public CMixerObject {
   int SetAudioGroupMuteState(int group, int value);
   int SetAudioGroupSoloState(int group, int value);
   int SetAudioGroupRecordState(int group, int value);
+  /// Stores the volume and sets it on the group's engine channel.
+  int SetAudioGroupVolumeState(int group, int value);
+  /// Stores the input monitor; the engine channel hears its input only while audio
+  /// recording is allowed.
+  int SetAudioGroupMonitorState(int group, int value);
+  /// A recording part's input monitor; the setter is refused (0) without a partner, else
+  /// applies it to the partner group and the partner's input record.
+  int GetAudioPartInput(int kind, int index);
+  int SetAudioPartInput(int kind, int index, int value);
+
+  // ---- Carrying the parts onto the tracks and into the engine
+  /// Every part's mute, solo, record arm, volume and input, then the master.
+  int ApplyAllParts();
+  /// The same for the part of `track`; 0 when no part shows it.
+  int ApplyTrackParts(DWORD track);
+  /// Sends the master volume message to the control track's port again (not to a soft
+  /// synthesizer's). [player thread too: allocates nothing]
+  void ResendMasterVolume();
 
   // ---- Recording inputs
   /// One recording input as a template lays it out.
@@ -246,6 +265,13 @@ class CTrackMap : public CMixerObject {
   /// its highest channel. Each answer raises the master's MIDI level. [allocates nothing]
   int GetPartLevel(int kind, int index);
   /// The millisecond clock of the meters.
+  /// An audio part's meters (0-127) from its engine channels' peaks: a recording part's
+  /// second group counts too; while the master mute is set only that group does.
+  /// [allocates nothing]
+  int GetAudioPartLevels(int kind, int index, int& left, int& right);
+  /// The master meter: the highest of the MIDI parts' raised level and the master bus's
+  /// peaks; 0 while the master mute is set. [allocates nothing]
+  int GetMasterLevel();
   using MillisecondClock = DWORD (*)();
   void SetClock(MillisecondClock clock) { m_clock = clock; }
 
@@ -300,6 +326,18 @@ class CTrackMap : public CMixerObject {
   void ReapplyMutes(int exceptChannel);
   void FollowTrackSwitch(DWORD track, int bit);
   int DefaultGroupVolume(int channel) const;
+  void PushEngineChannel(const CAudioGroupInfo& group, EngineSetting setting, int value);
+  /// The used input record of the recording set-up whose partner channel feeds group `g`.
+  CInputAudioChInfo* InputRecordOfGroup(int g);
+  /// Sets the partner group of `part` through `setState` and keeps the value in its input.
+  template <class F>
+  void SetPartnerValue(const CRecAudioPartInfo& part, std::int32_t CInputAudioChInfo::*field, int value,
+                       F&& setState);
+  void ApplyMidiChannel(int channel);
+  void ApplyAudioGroup(int g);
+  void ApplyRecordingPart(const CRecAudioPartInfo& part);
+  void ApplySummaries();
+  void ApplyMasterVolume();
   int SetBackingVolume(int value);
   template <class F>
   int SetAudioGroupValue(int group, int value, F&& setState, std::int32_t CPlayAudioPartInfo::*playField,

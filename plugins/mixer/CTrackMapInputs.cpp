@@ -20,7 +20,7 @@ int CTrackMap::SetAudioTemplate(const std::string& name, const AudioInputSetting
   inputMode = setting.monitor;
   for (auto& part : m_recParts) {
     part->inputMode = inputMode;
-    if (part->partnerGroup >= 0) m_audioGroups[static_cast<std::size_t>(part->partnerGroup)].inputMode = inputMode;
+    if (part->partnerGroup >= 0) SetAudioGroupMonitorState(part->partnerGroup, inputMode);
   }
   std::array<InputDescriptor, kRecSetupCount> inputs{};
   ClearRecordingInputs();
@@ -68,6 +68,10 @@ int CTrackMap::ClearRecordingInputs() {
 
 void CTrackMap::SetAudioRecordingEnabled(int on) {
   audioRecording = on;
+  // The inputs are heard only while recording is allowed.
+  for (const auto& part : m_recParts)
+    if (part->partnerGroup >= 0)
+      SetAudioGroupMonitorState(part->partnerGroup, m_audioGroups[static_cast<std::size_t>(part->partnerGroup)].inputMode);
   if (!on || !m_host) return;
   for (int i = 0; i < 16; ++i) {
     const CAudioGroupInfo& recording = m_audioGroups[static_cast<std::size_t>(16 + i)];

@@ -64,11 +64,16 @@ int CTrackMap::SetGroupRecordState(int channel, int value) {
   return m_host->SetRecordArm(target, value ? 1 : 0) ? 1 : 0;
 }
 
+void CTrackMap::PushEngineChannel(const CAudioGroupInfo& group, EngineSetting setting, int value) {
+  if (group.channelWord >= 0 && m_host) m_host->SetEngineChannel(group.channelWord, setting, value);
+}
+
 int CTrackMap::SetAudioGroupMuteState(int g, int value) {
   if (g < 0 || g >= kAudioGroupCount) return 0;
   CAudioGroupInfo& group = m_audioGroups[g];
   group.mute = value;
   if (group.namedTrack && m_host) m_host->SetTrackFlag(group.namedTrack, 1, value != 0);
+  PushEngineChannel(group, EngineSetting::Mute, value);
   return 1;
 }
 
@@ -77,6 +82,24 @@ int CTrackMap::SetAudioGroupSoloState(int g, int value) {
   CAudioGroupInfo& group = m_audioGroups[g];
   group.solo = value;
   if (group.namedTrack && m_host) m_host->SetTrackFlag(group.namedTrack, 0, value != 0);
+  PushEngineChannel(group, EngineSetting::Solo, value);
+  return 1;
+}
+
+int CTrackMap::SetAudioGroupVolumeState(int g, int value) {
+  if (g < 0 || g >= kAudioGroupCount) return 0;
+  CAudioGroupInfo& group = m_audioGroups[g];
+  group.volume = std::clamp(value, 0, kMaxVolume);
+  PushEngineChannel(group, EngineSetting::Volume, group.volume);
+  return 1;
+}
+
+int CTrackMap::SetAudioGroupMonitorState(int g, int value) {
+  if (g < 0 || g >= kAudioGroupCount) return 0;
+  CAudioGroupInfo& group = m_audioGroups[g];
+  group.inputMode = value;
+  // Inputs are heard only while audio recording is allowed.
+  PushEngineChannel(group, EngineSetting::Monitor, audioRecording && value ? 1 : 0);
   return 1;
 }
 
@@ -157,14 +180,8 @@ int CTrackMap::SetAudioGroupSolo(int g, int value) {
 }
 
 int CTrackMap::SetAudioGroupVolume(int g, int value) {
-  return SetAudioGroupValue(
-      g, value,
-      [&](int group, int v) {
-        if (group < 0 || group >= kAudioGroupCount) return 0;
-        m_audioGroups[group].volume = v;
-        return 1;
-      },
-      &CPlayAudioPartInfo::volume, &CRecAudioPartInfo::volume);
+  return SetAudioGroupValue(g, value, [&](int group, int v) { return SetAudioGroupVolumeState(group, v); },
+                            &CPlayAudioPartInfo::volume, &CRecAudioPartInfo::volume);
 }
 
 int CTrackMap::SetAudioGroupRecord(int g, int value) {
@@ -175,11 +192,6 @@ int CTrackMap::SetAudioGroupRecord(int g, int value) {
     if (SetAudioGroupRecordState(pairTarget ? part->partnerGroup : part->group, value)) return 1;
   }
   return 0;
-}
-
-int CTrackMap::SetMasterPartVolume(int value) {
-  m_master.volume = value;
-  return 1;
 }
 
 // ---- MIDI parts ---------------------------------------------------------------------------
@@ -294,6 +306,7 @@ int CTrackMap::SetMasterMute(int value) {
       const CMIDIGroupInfo& group = m_midiGroups[c];
       if (!SetGroupMuteState(c, group.mute) || !SetGroupSoloState(c, group.solo)) return 0;
     }
+    if (m_host) m_host->SetMasterBus(EngineSetting::Mute, 1);
     return 1;
   }
   for (int i = 0; i < GetGuidePartCount(); ++i) {
@@ -301,6 +314,7 @@ int CTrackMap::SetMasterMute(int value) {
     SetPartSolo(kGuidePart, i, m_guideParts[static_cast<std::size_t>(i)]->solo);
   }
   SetPartMute(kBackingPart, -1, m_backing.mute);
+  if (m_host) m_host->SetMasterBus(EngineSetting::Mute, 0);
   return 1;
 }
 
@@ -338,19 +352,51 @@ int CTrackMap::GetAudioPartRecord(int kind, int index) {
   return AudioPartField(*this, kind, index, nullptr, &CRecAudioPartInfo::recordArm);
 }
 
+CInputAudioChInfo* CTrackMap::InputRecordOfGroup(int g) {
+  if (g < 0 || g >= kAudioGroupCount) return nullptr;
+  const std::int32_t channel = m_audioGroups[static_cast<std::size_t>(g)].channelWord;
+  for (std::size_t k = 0; k < m_recSetups.size(); ++k)
+    if (channel >= 0 && m_recSetups[k].partnerChannel == channel && m_inputChannels[k].valid)
+      return &m_inputChannels[k];
+  return nullptr;
+}
+
+template <class F>
+void CTrackMap::SetPartnerValue(const CRecAudioPartInfo& part, std::int32_t CInputAudioChInfo::*field, int value,
+                                F&& setState) {
+  if (part.partnerGroup < 0) return;
+  setState(part.partnerGroup, value);
+  // The input of the pair's second channel keeps the value for the next recording set-up.
+  if (CInputAudioChInfo* input = InputRecordOfGroup(part.partnerGroup)) (*input).*field = value;
+}
+
 int CTrackMap::SetAudioPartVolume(int kind, int index, int value) {
   if (kind == kPlayAudioPart) {
     CPlayAudioPartInfo* part = GetPlayAudioPart(index);
     if (!part) return 0;
     part->volume = value;
-    m_audioGroups[static_cast<std::size_t>(part->group)].volume = value;
-    return 1;
+    return SetAudioGroupVolumeState(part->group, value);
   }
   CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
   if (!part) return 0;
   part->volume = value;
-  m_audioGroups[static_cast<std::size_t>(part->group)].volume = value;
-  if (part->partnerGroup >= 0) m_audioGroups[static_cast<std::size_t>(part->partnerGroup)].volume = value;
+  SetAudioGroupVolumeState(part->group, value);
+  SetPartnerValue(*part, &CInputAudioChInfo::volume, value,
+                  [&](int group, int v) { return SetAudioGroupVolumeState(group, v); });
+  return 1;
+}
+
+int CTrackMap::GetAudioPartInput(int kind, int index) {
+  return AudioPartField(*this, kind, index, nullptr, &CRecAudioPartInfo::inputMode);
+}
+
+int CTrackMap::SetAudioPartInput(int kind, int index, int value) {
+  CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part) return 0;
+  part->inputMode = value;
+  if (part->partnerGroup < 0) return 0;
+  SetPartnerValue(*part, &CInputAudioChInfo::monitor, value,
+                  [&](int group, int v) { return SetAudioGroupMonitorState(group, v); });
   return 1;
 }
 
@@ -372,7 +418,7 @@ int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
   if (!part) return 0;
   part->mute = value;
   const int ok = SetAudioGroupMuteState(part->group, value);
-  if (part->partnerGroup >= 0) SetAudioGroupMuteState(part->partnerGroup, value);
+  SetPartnerValue(*part, &CInputAudioChInfo::mute, value, [&](int group, int v) { return SetAudioGroupMuteState(group, v); });
   return ok;
 }
 
@@ -391,7 +437,7 @@ int CTrackMap::SetAudioPartSolo(int kind, int index, int value) {
   const int was = part->solo;
   part->solo = value;
   const int ok = SetAudioGroupSoloState(part->group, value);
-  if (part->partnerGroup >= 0) SetAudioGroupSoloState(part->partnerGroup, value);
+  SetPartnerValue(*part, &CInputAudioChInfo::solo, value, [&](int group, int v) { return SetAudioGroupSoloState(group, v); });
   if (was && !value) ReapplyMutes(-1);
   return ok;
 }

@@ -176,6 +176,7 @@ HRESULT CTrackMap::LoadFromStorage(IStorage* storage) {
     second.recordArm = pairTarget ? 1 : 0;
   }
   m_partsBuilt = 1;
+  ApplyAllParts();
   m_loaded = 1;
   return S_OK;
 }

@@ -62,9 +62,33 @@ int MidiVolumeTracker::FindPort(DWORD id) const {
   return -1;
 }
 
+bool MidiVolumeTracker::IsSoftSynthPort(DWORD id) const {
+  const int port = FindPort(id);
+  return port >= 0 && m_ports[static_cast<std::size_t>(port)].softSynth;
+}
+
 void MidiVolumeTracker::ResetVolumeState() {
   m_masterVolume = 127;
-  for (Port& p : m_ports) p.volumes.fill(kDefaultChannelVolume);
+  m_masterVolumeTime = 0;
+  for (Port& p : m_ports) {
+    p.volumes.fill(kDefaultChannelVolume);
+    p.times.fill(0);
+  }
+}
+
+void MidiVolumeTracker::ChaseEvent(const tagMPEVENT& e, LONGLONG time, DWORD channel, DWORD portId,
+                                   LONGLONG position) {
+  const int port = FindPort(portId);
+  if (port < 0 || time > position) return;
+  if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kVolumeController && (e.dwCh & 0xF) == (channel & 0xF)) {
+    Port& p = m_ports[static_cast<std::size_t>(port)];
+    if (time < p.times[channel & 0xF]) return;
+    p.times[channel & 0xF] = time;
+    p.volumes[channel & 0xF] = e.byPost2;
+  } else if (IsMasterVolume(e) && time >= m_masterVolumeTime) {
+    m_masterVolumeTime = time;
+    m_masterVolume = e.pData[kMasterValueByte];
+  }
 }
 
 BYTE MidiVolumeTracker::EffectiveMasterVolume(const CTrackMap& map) const {
@@ -93,10 +117,11 @@ bool MidiVolumeTracker::RewriteEvent(tagMPEVENT& e, CTrackMap& map) {
     int value = e.byPost2;
     if (map.IsBackingChannel(static_cast<int>(channel)))
       value = std::min(127, value * map.GetBackingPart().volumeScale / 100);
+    const bool changed = value != e.byPost2;
     group.volume = value;
-    if (value == e.byPost2) return false;
     e.byPost2 = static_cast<BYTE>(value);
-    return true;
+    if (m_sink) m_sink->MidiVolumesChanged();
+    return changed;
   }
   if (IsMasterVolume(e)) {
     m_masterVolume = e.pData[kMasterValueByte];
@@ -166,9 +191,22 @@ HRESULT MidiVolumeTracker::WatchEventList(IMPEventList* list, CTrackMap& map) {
   if (!list || m_ports.empty()) return E_FAIL;
   SetPortFilter(list);
   return ForEachListEvent(list, kWatchFilter, [&](tagMPEVENT& e, DWORD) {
-    if (e.eStatus != MPNOTE_ON) return;
-    CMIDIGroupInfo& group = map.GetMidiGroup(static_cast<int>(e.dwCh & 0xF));
-    if (group.meterLevel < e.byPost2) group.meterLevel = e.byPost2;
+    const int channel = static_cast<int>(e.dwCh & 0xF);
+    CMIDIGroupInfo& group = map.GetMidiGroup(channel);
+    if (e.eStatus == MPNOTE_ON) {
+      if (group.meterLevel < e.byPost2) group.meterLevel = e.byPost2;
+    } else if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kVolumeController) {
+      // Without a volume of the user's the part shows the song's.
+      const int part = map.FindGuidePartByChannel(channel);
+      if (!group.userVolume && part >= 0) {
+        map.GetGuidePart(part)->volume = group.volume;
+        if (m_sink) m_sink->PartVolumeFollowed(part);
+      }
+      if (group.volume != e.byPost2) map.SetGroupVolumeState(channel, group.volume, group.userVolume);
+    } else if (IsMasterVolume(e) && !IsSoftSynthPort(e.dwPortID) &&
+               e.pData[kMasterValueByte] != EffectiveMasterVolume(map)) {
+      map.ResendMasterVolume();
+    }
   });
 }
 

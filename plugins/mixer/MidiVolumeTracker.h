@@ -18,12 +18,27 @@
 
 namespace mixer {
 
+/// What the handlers report to the document. [player thread, document lock held]
+class VolumeTrackerSink {
+ public:
+  /// Guide part `part` took the volume the song sent.
+  virtual void PartVolumeFollowed(int part) = 0;
+  /// The groups' MIDI volumes changed: the song-stored setting is to be written again.
+  virtual void MidiVolumesChanged() = 0;
+
+ protected:
+  ~VolumeTrackerSink() = default;
+};
+
 class MidiVolumeTracker {
  public:
+  /// Where the handlers report; null (the default) drops the reports.
+  void SetSink(VolumeTrackerSink* sink) { m_sink = sink; }
   struct Port {
     DWORD id = 0;
     bool softSynth = false;
     std::array<BYTE, 16> volumes{};
+    std::array<LONGLONG, 16> times{};  ///< the song time (music time) of each volume
   };
 
   /// Replaces the port list and resets the volume state.
@@ -31,6 +46,8 @@ class MidiVolumeTracker {
   void Clear() { m_ports.clear(); m_portIds.clear(); }
   bool HasPorts() const { return !m_ports.empty(); }
   int FindPort(DWORD id) const;
+  /// Whether the soft synthesizer serves port `id` (false for a port not in the list).
+  bool IsSoftSynthPort(DWORD id) const;
   /// Master volume 127 and every channel volume 100.
   void ResetVolumeState();
 
@@ -38,8 +55,15 @@ class MidiVolumeTracker {
   /// system-on message and the drum part's parameters on soft-synthesizer ports. E_FAIL
   /// without ports or when a step of the walk fails.
   HRESULT RewriteEventList(IMPEventList* list, CTrackMap& map);
-  /// Queue bit 2: raises the groups' meters with the notes played. E_FAIL without ports.
+  /// Queue bit 2: raises the groups' meters with the notes played, lets a guide part follow
+  /// the song's volume while the user set none and sends the group's volume again where the
+  /// device got another, and re-sends the master volume when a device got another one.
+  /// E_FAIL without ports.
   HRESULT WatchEventList(IMPEventList* list, CTrackMap& map);
+  /// One event of a chase through a track on `port` up to `position` (music time), the
+  /// event at `time`: a volume of `channel` and a master volume are taken when they are no
+  /// earlier than the ones known. Nothing for a port not in the list.
+  void ChaseEvent(const tagMPEVENT& event, LONGLONG time, DWORD channel, DWORD port, LONGLONG position);
 
   /// The master fader's decibels plus the song's master volume's, as a MIDI value.
   BYTE EffectiveMasterVolume(const CTrackMap& map) const;
@@ -52,9 +76,11 @@ class MidiVolumeTracker {
   HRESULT InsertDrumPartMessages(IMPEventList* list, const tagMPEVENT& event, CTrackMap& map);
   void SetPortFilter(IMPEventList* list);
 
+  VolumeTrackerSink* m_sink = nullptr;
   std::vector<Port> m_ports;
   std::vector<DWORD> m_portIds;
   BYTE m_masterVolume = 127;
+  LONGLONG m_masterVolumeTime = 0;
 };
 
 }  // namespace mixer

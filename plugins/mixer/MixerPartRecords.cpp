@@ -52,7 +52,8 @@ void CBackingPartInfo::Serialize(CArchive& ar) {
   for (DWORD i = 0; i < count; ++i) {
     std::int32_t channel = 0;
     ar >> channel;
-    channels.push_back(channel);
+    // Only MIDI channels can be backing channels; a stored word beyond them is dropped.
+    if (channel >= 0 && channel < 16) channels.push_back(channel);
   }
   ar >> name >> mute >> volumeScale >> meterTime;
 }

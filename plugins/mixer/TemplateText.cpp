@@ -2,8 +2,9 @@
 
 #include "platform/storage/AtomicFile.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <strings.h>
+#include <string_view>
 #include <vector>
 
 namespace mixer {
@@ -11,10 +12,6 @@ namespace mixer {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 }  // namespace
 
@@ -48,7 +45,7 @@ std::optional<TemplateText::Header> TemplateText::NextHeader(std::size_t from) c
     if (at < m_text.size() && m_text[at] == '[') {
       const std::size_t lineEnd = std::min(m_text.find('\n', at), m_text.size());
       const std::string line = m_text.substr(at + 1, lineEnd - at - 1);
-      const std::size_t close = line.rfind(']');
+      const std::size_t close = m_chars->FindLast(line, ']');
       return Header{close == std::string::npos ? line : line.substr(0, close), lineEnd};
     }
     const std::size_t next = m_text.find('\n', at);
@@ -76,7 +73,7 @@ std::optional<TemplateText::Span> TemplateText::FindSection(const std::string& n
   std::size_t at = 0;
   while (std::optional<Header> header = NextHeader(at)) {
     const Span body{header->bodyBegin, BodyEnd(header->bodyBegin)};
-    if (EqualNoCase(header->name, name)) return body;
+    if (m_chars->EqualNoCase(header->name, name)) return body;
     if (body.end <= at) break;
     at = body.end;
   }
@@ -89,7 +86,7 @@ std::optional<std::size_t> TemplateText::FindKey(const Span& section, const std:
     if (m_text[at] == '\n') ++at;
     while (at < section.end && IsBlank(m_text[at])) ++at;
     if (at < section.end && m_text[at] != ';' && at + key.size() <= section.end &&
-        strncasecmp(m_text.data() + at, key.data(), key.size()) == 0) {
+        m_chars->EqualNoCase(std::string_view(m_text).substr(at, key.size()), key)) {
       std::size_t after = at + key.size();
       while (after < section.end && IsBlank(m_text[after])) ++after;
       if (after < section.end && m_text[after] == '=') {
@@ -107,7 +104,8 @@ std::optional<std::size_t> TemplateText::FindKey(const Span& section, const std:
 
 std::string TemplateText::ReadValue(std::size_t cursor) const {
   std::size_t end = cursor;
-  while (end < m_text.size() && m_text[end] != ';' && m_text[end] != '\n') ++end;
+  while (end < m_text.size() && m_text[end] != ';' && m_text[end] != '\n') end = m_chars->Next(m_text, end);
+  end = std::min(end, m_text.size());
   while (end > cursor && IsBlank(m_text[end - 1])) --end;
   return m_text.substr(cursor, end - cursor);
 }

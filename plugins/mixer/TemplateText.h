@@ -2,7 +2,11 @@
 // TemplateText: the text of an audio input template or of the template list, in sections
 // ("[name]") of key lines ("key=value"), read and written whole. Lines end in "\n" in memory
 // and in CR LF on disk; a file written with plain LF reads the same. Names and keys compare
-// without regard to letter case; ";" starts a comment.
+// without regard to letter case; ";" starts a comment. The text is in a code page (the legacy
+// one unless told): it is searched by characters, so a double-byte character's trail byte is
+// never taken for "[", "]" or a letter.
+#include "plugins/mixer/CodePageChars.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -18,8 +22,9 @@ class TemplateText {
     std::size_t end = 0;
   };
 
-  TemplateText() = default;
-  explicit TemplateText(std::string text) : m_text(std::move(text)) {}
+  explicit TemplateText(const CodePageChars& chars = CodePageChars::Legacy()) : m_chars(&chars) {}
+  explicit TemplateText(std::string text, const CodePageChars& chars = CodePageChars::Legacy())
+      : m_text(std::move(text)), m_chars(&chars) {}
 
   /// Reads a whole file; false (and an empty text) when it does not open.
   bool Load(const std::filesystem::path& path);
@@ -67,6 +72,7 @@ class TemplateText {
   std::size_t BodyEnd(std::size_t bodyBegin) const;
 
   std::string m_text;
+  const CodePageChars* m_chars;
 };
 
 template <class F>

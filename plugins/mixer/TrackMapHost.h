@@ -10,6 +10,9 @@
 
 namespace mixer {
 
+/// What the map pushes into a unit of the mixing engine.
+enum class EngineSetting { Mute, Solo, Volume, Monitor };
+
 class TrackMapHost {
  public:
   /// Song tracks in list order, read with the name (mask 0x1000001F); false at the end or on
@@ -48,6 +51,24 @@ class TrackMapHost {
   virtual bool DeleteVoiceEvents(DWORD track) = 0;
   /// The volume the song itself last sent on `port` and `channel`; -1 when not known.
   virtual int SongChannelVolume(DWORD port, DWORD channel) = 0;
+
+  // ---- The mixing engine
+  /// Sets `setting` (volume 0-127, the others 0 or 1) of engine audio channel `channel`; the
+  /// channel linked with it follows. Nothing for a channel the engine does not have.
+  virtual void SetEngineChannel(int channel, EngineSetting setting, int value) = 0;
+  /// Sets the mute or volume of the engine's master bus.
+  virtual void SetMasterBus(EngineSetting setting, int value) = 0;
+  /// Meter segments (0-32) since the last reading of engine channel `channel` (left) and of
+  /// the channel linked with it (right; the channel's own without one); false when the
+  /// engine has no such channel. [allocates nothing]
+  virtual bool ReadChannelPeaks(int channel, int& left, int& right) = 0;
+  /// The same of the master bus's two sides. [allocates nothing]
+  virtual bool ReadMasterPeaks(int& left, int& right) = 0;
+  /// Whether the host's soft synthesizer serves `port`, as the port list last read it.
+  /// [allocates nothing]
+  virtual bool ServedBySoftSynth(DWORD port) = 0;
+  /// Sends the master volume message with the effective master volume on `port`.
+  virtual void SendMasterVolume(DWORD port) = 0;
 
  protected:
   ~TrackMapHost() = default;

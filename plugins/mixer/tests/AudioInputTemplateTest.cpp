@@ -204,3 +204,43 @@ TEST(AudioInputTemplates, ABrokenTemplateIsReplacedAndListed) {
   EXPECT_TRUE(ReplaceDefaultTemplate(reread, "line in(2ch)", "New"));
   EXPECT_TRUE(IsDefaultTemplate(reread, "NEW"));
 }
+
+namespace {
+
+/// Sets the legacy code page for one test.
+struct CodePageSetting {
+  std::string old = std::getenv("ZOLM_CODEPAGE") ? std::getenv("ZOLM_CODEPAGE") : "";
+  explicit CodePageSetting(const char* codePage) { setenv("ZOLM_CODEPAGE", codePage, 1); }
+  ~CodePageSetting() { setenv("ZOLM_CODEPAGE", old.c_str(), 1); }
+};
+
+}  // namespace
+
+// Double-byte characters whose trail byte is an ASCII value: "\x81\x5d" ends in "]",
+// "\x89\x41" and "\x89\x61" differ only in a trail byte that looks like "A" and "a",
+// "\x95\x5c" ends in "\", "\x81\x7c" in "|".
+TEST(AudioInputTemplates, DoubleByteTrailBytesAreNotReadAsAscii) {
+  const CodePageChars cp932("CP932");
+  ASSERT_TRUE(cp932.IsLeadByte(0x81));
+  EXPECT_FALSE(CodePageChars("CP1252").IsLeadByte(0x81));
+
+  const TemplateText text(
+      "[\x81\x5d\n"                  // no closing bracket: the name is the whole character
+      "key=1\n"
+      "[\x89\x41]\n"
+      "Part=\x81\x5b\x95\x5c ; comment\n"
+      "[\x89\x61]\n"
+      "Part=other\n",
+      cp932);
+  EXPECT_EQ(text.Value("\x81\x5d", "key"), "1");
+  EXPECT_EQ(text.Value("\x89\x41", "part"), "\x81\x5b\x95\x5c");
+  EXPECT_EQ(text.Value("\x89\x61", "Part"), "other");
+  // Letters still compare without regard to case.
+  EXPECT_EQ(TemplateText("[Zolm]\nKEY=2\n", cp932).Integer("zolm", "key"), 2);
+
+  CodePageSetting setting("CP932");
+  EXPECT_TRUE(IsSafeTemplateName("\x95\x5c"));
+  EXPECT_FALSE(IsSafeTemplateName("a\\b"));
+  AudioInputDevice device = BuildAudioInputDevice("\x81\x7c|Mic", 2, {0, 0});
+  EXPECT_EQ(MakeTemplateName(false, device, 0), "\x81\x7cMic(2ch)");
+}

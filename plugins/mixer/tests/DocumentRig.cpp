@@ -1,6 +1,7 @@
 #include "plugins/mixer/tests/DocumentRig.h"
 
 #include "platform/storage/MemoryStream.h"
+#include "song/CMidiPortMap.h"
 #include "song/CTrack.h"
 
 #include <cstdio>
@@ -46,6 +47,12 @@ void DocumentRig::SetTrack(int number, const std::string& name, int mute, int ki
   if (kind >= 0) info.kind = kind;
   if (channel >= 0) info.channel = channel;
   ASSERT_NE(song.SetTrackInfo(PositionOf(number), info, false), nullptr);
+}
+
+DWORD DocumentRig::AddSongPort(const std::string& name) {
+  song::MidiPortSettings settings;
+  settings.name = name;
+  return song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
 }
 
 std::vector<std::uint8_t> Bytes(IStream* stream) {

@@ -48,6 +48,8 @@ struct DocumentRig {
   /// The track numbered `number` and its place in the song.
   song::CTrack& Track(int number);
   song::Position PositionOf(int number);
+  /// Adds a MIDI output port to the song; its id.
+  DWORD AddSongPort(const std::string& name);
   /// Changes the song's track `number` (through the song, as the user would).
   void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };

@@ -1,11 +1,19 @@
-// The player's outgoing event lists as the mixer rewrites them: backing volumes scaled,
+// The player's event lists as the mixer rewrites and watches them: backing volumes scaled,
 // master volumes after system-on messages on external ports only, the drum part's parameters
-// on soft-synthesizer ports, and meters raised by the notes played.
+// on soft-synthesizer ports, meters raised by the notes played, volumes followed or sent
+// again, followed volumes stored in the song, and the chase of a track's volumes.
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/tests/DocumentRig.h"
 #include "plugins/mixer/tests/FakeEventList.h"
+#include "plugins/mixer/tests/FakeTrackMapHost.h"
+
+#include "platform/sys/FakeMessageTarget.h"
+#include "plugins/mixer/MixerSongSettings.h"
+#include "player/ProjectValues.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace mixer;
 using namespace mixertest;
@@ -125,4 +133,176 @@ TEST(MidiVolumeTracker, NotesRaiseTheMeters) {
   list->Add(Short(MPNOTE_ON, kExternal, 4, 62, 40), {});
   ASSERT_EQ(tracker.WatchEventList(list.Get(), map), S_OK);
   EXPECT_EQ(map.GetMidiGroup(4).meterLevel, 90);
+}
+
+namespace {
+
+/// What the tracker reported.
+struct RecordingSink : VolumeTrackerSink {
+  std::vector<int> followed;
+  int changes = 0;
+  void PartVolumeFollowed(int part) override { followed.push_back(part); }
+  void MidiVolumesChanged() override { ++changes; }
+};
+
+const std::vector<BYTE> kMasterVolume100 = {0x7F, 0x7F, 0x04, 0x01, 0x00, 100, 0xF7};
+
+}  // namespace
+
+TEST(MidiVolumeTracker, WatchedVolumesAreFollowedOrSentAgain) {
+  FakeTrackMapHost host(kExternal);
+  host.Number(1).name = L"Melody";  // guide part 0 on channel 0
+  host.Number(2).name = L"Bass";    // guide part 1 on channel 1
+  CTrackMap map;
+  map.SetHost(&host);
+  ASSERT_EQ(map.LoadFromSong(), 1);
+  ASSERT_EQ(map.GetGuidePartCount(), 2);
+  map.GetMidiGroup(0).volume = 90;  // as the rewrite left it: the song's volume
+  map.SetPartVolume(kGuidePart, 1, 70);  // the user's
+  host.volumes.clear();
+  MidiVolumeTracker tracker = Tracker();
+  RecordingSink sink;
+  tracker.SetSink(&sink);
+
+  auto list = com::MakeObject<FakeEventList>();
+  list->AddControl(kExternal, 0, 7, 90);
+  list->AddControl(kExternal, 1, 7, 100);  // the device got another volume than the user's
+  ASSERT_EQ(tracker.WatchEventList(list.Get(), map), S_OK);
+  EXPECT_EQ(map.GetGuidePart(0)->volume, 90);
+  EXPECT_EQ(sink.followed, std::vector<int>{0});
+  EXPECT_EQ(map.GetGuidePart(1)->volume, 70);
+  EXPECT_EQ(host.volumes, (std::vector<std::tuple<DWORD, DWORD, BYTE>>{{kExternal, 1, 70}}));
+
+  // A master volume other than the effective one goes out again to the control track's
+  // device, not for a soft synthesizer's port; an equal one does not.
+  const struct {
+    DWORD port;
+    BYTE value;
+    std::size_t sent;
+  } masters[] = {{kExternal, 100, 1}, {kSoftSynth, 100, 0}, {kExternal, 127, 0}};
+  for (const auto& m : masters) {
+    host.masterVolumes.clear();
+    map.GetMasterPart().volume = 101;  // 0 dB: the effective value is the song's, 127
+    list = com::MakeObject<FakeEventList>();
+    std::vector<BYTE> bytes = kMasterVolume100;
+    bytes[5] = m.value;
+    list->AddSysEx(m.port, bytes);
+    ASSERT_EQ(tracker.WatchEventList(list.Get(), map), S_OK);
+    EXPECT_EQ(host.masterVolumes, std::vector<DWORD>(m.sent, kExternal)) << m.port << " " << int{m.value};
+  }
+
+  // The rewrite of a song volume asks for the song-stored setting to be written.
+  list = com::MakeObject<FakeEventList>();
+  list->AddControl(kExternal, 0, 7, 80);
+  ASSERT_EQ(tracker.RewriteEventList(list.Get(), map), S_OK);
+  EXPECT_GT(sink.changes, 0);
+  EXPECT_EQ(map.GetMidiGroup(0).volume, 80);
+}
+
+TEST(MidiVolumeTracker, AChaseKeepsTheLastVolumeUpToThePosition) {
+  MidiVolumeTracker tracker = Tracker();
+  auto control = [](DWORD channel, BYTE value) { return Short(MPCNTRL_CHNG, 0, channel, 7, value); };
+  BYTE master[7] = {0x7F, 0x7F, 0x04, 0x01, 0x00, 40, 0xF7};
+  tagMPEVENT masterEvent{};
+  masterEvent.eStatus = MPSYS_EX1;
+  masterEvent.dwSize = sizeof master;
+  masterEvent.pData = master;
+  const struct {
+    tagMPEVENT event;
+    LONGLONG time;
+  } events[] = {
+      {control(3, 50), 100}, {control(3, 60), 480},  // the last one before the position wins
+      {control(3, 70), 960},                         // after the position
+      {control(3, 20), 200},                         // earlier than the one known
+      {control(4, 10), 100},                         // another channel
+      {masterEvent, 300},
+  };
+  for (const auto& e : events) tracker.ChaseEvent(e.event, e.time, 3, kExternal, 480);
+  EXPECT_EQ(tracker.SongChannelVolume(0, 3), 60);
+  EXPECT_EQ(tracker.SongChannelVolume(0, 4), 100);
+  EXPECT_EQ(tracker.MasterVolume(), 40);
+  // A port not in the list takes nothing.
+  tracker.ChaseEvent(control(3, 5), 480, 3, 77, 480);
+  EXPECT_EQ(tracker.SongChannelVolume(0, 3), 60);
+  // A system on forgets what was chased.
+  tracker.ResetVolumeState();
+  tracker.ChaseEvent(control(3, 20), 10, 3, kExternal, 480);
+  EXPECT_EQ(tracker.SongChannelVolume(0, 3), 20);
+}
+
+TEST(MidiVolumeTracker, FollowedVolumesAreStoredInTheSongOnTheUiThread) {
+  DocumentRig rig;
+  rig.MakeLayoutSong();
+  const DWORD port = rig.AddSongPort("Synth A");
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  rig.Start(*doc);
+  ASSERT_EQ(doc->LoadTrackMap(), 1);
+  auto target = std::make_shared<sys::FakeMessageTarget>();
+  sys::HWND window = sys::RegisterMessageTarget(target);
+  doc->SetNotifyWindow(window);
+
+  // Two volumes on the player's thread: one request for the UI thread.
+  auto list = com::MakeObject<FakeEventList>();
+  list->AddControl(port, 0, 7, 77);
+  list->AddControl(port, 1, 7, 66);
+  BYTE queue[28] = {};
+  const DWORD rewrite = 1;  // the queue word's bit 0
+  std::memcpy(queue + 24, &rewrite, sizeof rewrite);
+  ASSERT_EQ(doc->FormatSlot3(list.Get(), queue), S_OK);
+  std::size_t requests = 0;
+  for (const auto& m : target->Messages()) requests += m.message == kNotifyDeferredWork;
+  EXPECT_EQ(requests, 1u);
+
+  com::ComPtr<IMPParameters> parameters;
+  ASSERT_EQ(rig.player->QueryInterface(IMPParameters::kIid, reinterpret_cast<void**>(parameters.Put())), S_OK);
+  EXPECT_FALSE(doc->DoDeferredWork());
+  VARIANT stored{};  // the player's own value: not cleared here
+  ASSERT_EQ(ReadProjectValue(parameters.Get(), SettingsKey(5), stored), S_OK);
+  ASSERT_EQ(stored.vt, VT_ARRAY | VT_UI1);
+  const BYTE* bytes = static_cast<const BYTE*>(stored.parray->pvData);
+  EXPECT_EQ(bytes[0], 77);
+  EXPECT_EQ(bytes[1], 66);
+  doc->SetNotifyWindow(nullptr);
+  sys::UnregisterMessageTarget(window);
+  doc->MPDisconnect();
+}
+
+TEST(MidiVolumeTracker, TheDocumentChasesATracksBlocks) {
+  DocumentRig rig;
+  rig.MakeLayoutSong();
+  rig.SetTrack(1, "Melody");
+  const DWORD port = rig.AddSongPort("Synth A");
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  rig.Start(*doc);
+  ASSERT_EQ(doc->LoadTrackMap(), 1);
+  const DWORD track = doc->TrackMap().FindEntryByNumber(1)->trackId;
+  {
+    pluginsdk::CMPLockScope scope(doc->GetSongData(), 1, "volumes");
+    // Blocks at 480 and 1920; volumes at block times 0 and 480.
+    for (LONGLONG start : {480, 1920}) {
+      _MPBLOCKINFO block{};
+      block.dwKind = 2;
+      block.rtStart = start;
+      block.rtLength = 960;
+      block.eTimeFormat = MPTIME_MUSIC;
+      DWORD id = 0;
+      ASSERT_TRUE(doc->InsertBlk(track, id, block));
+      for (auto [time, value] : {std::pair<LONGLONG, BYTE>{0, 50}, {480, static_cast<BYTE>(start == 480 ? 60 : 90)}}) {
+        tagMPEVENT e = Short(MPCNTRL_CHNG, 0, 0, 7, value);
+        e.rtTime = time;
+        e.eTimeFormat = MPTIME_MUSIC;
+        ASSERT_TRUE(doc->InsertEvnt(track, id, e, nullptr));
+      }
+    }
+  }
+  const struct {
+    LONGLONG position;
+    int volume;
+  } cases[] = {{700, 50}, {960, 60}, {1919, 60}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(doc->ChaseChannelVolume(0, port, track, c.position)) << c.position;
+    EXPECT_EQ(doc->SongChannelVolume(port, 0), c.volume) << c.position;
+  }
+  doc->MPDisconnect();
+  EXPECT_FALSE(doc->ChaseChannelVolume(0, port, track, 960)) << "without ports";
 }

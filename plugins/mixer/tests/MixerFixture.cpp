@@ -54,4 +54,15 @@ BlockBuffers::BlockBuffers()
   block.outputs = outputPointers.data();
 }
 
+HostBlock::HostBlock(std::size_t channelCount, float level)
+    : channels(channelCount, std::vector<float>(kFrames, level)), records(channelCount) {
+  for (std::size_t i = 0; i < channelCount; ++i) records[i].buffer = channels[i].data();
+  record.inputCount = buffers.inputPointers.size();
+  record.inputs = buffers.inputPointers.data();
+  record.outputCount = buffers.outputPointers.size();
+  record.outputs = buffers.outputPointers.data();
+  record.channelCount = records.size();
+  record.channels = records.data();
+}
+
 }  // namespace mixertest

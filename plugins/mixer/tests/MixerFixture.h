@@ -3,6 +3,7 @@
 // outputs, all available), the engine class served in-process, and a set-up controller.
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/MixerOwner.h"
+#include "player/AudioBlock.h"
 
 #include <map>
 #include <string>
@@ -89,6 +90,16 @@ struct BlockBuffers {
   std::vector<std::vector<float>> inputs, outputs;
   std::vector<float*> inputPointers, outputPointers;
   MixBlock block;
+};
+
+/// The host's block over BlockBuffers with `channelCount` engine channels, each filled with
+/// `level`.
+struct HostBlock {
+  explicit HostBlock(std::size_t channelCount = 8, float level = 0.0f);
+  BlockBuffers buffers;
+  std::vector<std::vector<float>> channels;
+  std::vector<AudioChannelRecord> records;
+  AudioBlockRecord record;
 };
 
 }  // namespace mixertest

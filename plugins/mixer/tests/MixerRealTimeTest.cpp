@@ -1,11 +1,13 @@
 // The mixer's real-time paths allocate nothing: this binary counts every operator new while a
 // few hundred host blocks run through the session (block translation, the controller's
 // try-lock, the engine) with sends, a linked pair, meters and the extra buses, and while
-// played control changes reach the units' automation and the remote control map.
+// played control changes reach the units' automation and the remote control map, and while
+// the volume handlers rewrite, watch and send and the part meters are read.
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
 #include "plugins/mixer/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
+#include "plugins/mixer/tests/FakeTrackMapHost.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "platform/registry/tests/TestHome.h"
@@ -39,20 +41,12 @@ TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
   mixer.FindUnit(kUnitCh, 3)->SetSendLevel(kUnitAux, 0, 60);
   session.SetMeterKind(kAllUnitKinds, true);
 
-  BlockBuffers buffers;
-  std::vector<std::vector<float>> tracks(16, std::vector<float>(kFrames, 0.1f));
-  std::vector<AudioChannelRecord> channels;
-  for (auto& t : tracks) channels.push_back({0, t.data(), 0});
+  HostBlock hostBlock(16, 0.1f);
+  BlockBuffers& buffers = hostBlock.buffers;
+  AudioBlockRecord& record = hostBlock.record;
   std::vector<float> click(kFrames, 0.05f);
   AudioBusRecord buses[kAudioBusCount] = {{0, click.data(), click.data(), 100}, {}};
   std::vector<float> recordLeft(kFrames), recordRight(kFrames);
-  AudioBlockRecord record;
-  record.inputCount = 8;
-  record.inputs = buffers.inputPointers.data();
-  record.outputCount = 8;
-  record.outputs = buffers.outputPointers.data();
-  record.channelCount = channels.size();
-  record.channels = channels.data();
   record.buses = buses;
   record.recordLeft = recordLeft.data();
   record.recordRight = recordRight.data();
@@ -85,9 +79,17 @@ TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
 }
 
 TEST(MixerRealTime, VolumeTrackingAndMetersAllocateNothing) {
+  // A guide part with a volume of the user's on channel 3: the watch sends it again.
   CTrackMap map;
+  FakeTrackMapHost host(1);
+  host.Number(4).name = L"Melody";
+  map.SetHost(&host);
+  ASSERT_EQ(map.LoadFromSong(), 1);
+  map.SetPartVolume(kGuidePart, 0, 60);
   map.GetBackingPart().channels = {1, 2};
   map.GetBackingPart().volumeScale = 150;
+  host.volumes.reserve(10000);  // what the fake records is not the mixer's
+  host.masterVolumes.reserve(10000);
   MidiVolumeTracker tracker;
   tracker.Load({{1, false, {}}});
   com::ComPtr<FakeEventList> list = com::MakeObject<FakeEventList>();
@@ -100,16 +102,26 @@ TEST(MixerRealTime, VolumeTrackingAndMetersAllocateNothing) {
   list->Add(note, {});
   map.GetMasterPart().volume = 57;  // the master volume gets rewritten
   ASSERT_EQ(tracker.RewriteEventList(list.Get(), map), S_OK);  // warms the tables
+  // The watch sees the song's master volume, not the mixer's: it sends the mixer's again.
+  com::ComPtr<FakeEventList> played = com::MakeObject<FakeEventList>();
+  played->AddSysEx(1, {0x7F, 0x7F, 0x04, 0x01, 0x00, 100, 0xF7});
+  played->AddControl(1, 3, 7, 100);
 
   sys::test::g_allocationCount = 0;
   sys::test::g_countAllocations = true;
   for (int i = 0; i < 100; ++i) {
     tracker.RewriteEventList(list.Get(), map);
     tracker.WatchEventList(list.Get(), map);
+    tracker.WatchEventList(played.Get(), map);
     map.GetPartLevel(kBackingPart, -1);
+    int left = 0, right = 0;
+    map.GetAudioPartLevels(kPlayAudioPart, 0, left, right);
+    map.GetMasterLevel();
   }
   sys::test::g_countAllocations = false;
   EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
+  EXPECT_FALSE(host.volumes.empty());
+  EXPECT_FALSE(host.masterVolumes.empty());
   EXPECT_EQ(list->events[1].byPost2, 127);
   EXPECT_EQ(map.GetMidiGroup(0).meterLevel, 90);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 
 using namespace mixer;
 
@@ -255,6 +256,12 @@ TEST(MixerRecords, PartRecordsStoreTheirFields) {
   ASSERT_EQ(backingRead.LoadFromStorage(root.Get(), "BackingPartInfo"), S_OK);
   EXPECT_EQ(backingRead.channels, backing.channels);
   EXPECT_EQ(backingRead.HasChannel(7), 1);
+  // A stored word that is no MIDI channel is dropped.
+  backing.channels = {-1, 5, 16};
+  ASSERT_EQ(backing.SaveToStorage(root.Get(), "BackingPartInfo"), S_OK);
+  backingRead.Reset();
+  ASSERT_EQ(backingRead.LoadFromStorage(root.Get(), "BackingPartInfo"), S_OK);
+  EXPECT_EQ(backingRead.channels, std::list<std::int32_t>{5});
 
   CGuidePartInfo guide;
   guide.channel = 4;

@@ -49,17 +49,6 @@ struct SessionRig {
   }
 };
 
-struct HostBlock {
-  BlockBuffers buffers;
-  AudioBlockRecord record;
-  HostBlock() {
-    record.inputCount = 8;
-    record.inputs = buffers.inputPointers.data();
-    record.outputCount = 8;
-    record.outputs = buffers.outputPointers.data();
-  }
-};
-
 }  // namespace
 
 TEST(MixerSession, ConnectNeedsTheHostsDeviceAndMixerInterfaces) {
@@ -122,7 +111,7 @@ TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
   EXPECT_EQ(rig.host->inputNotices.back(), (std::pair<DWORD, LONG>{2, -1}));
   EXPECT_EQ(rig.views.posts.back(), (std::pair<int, int>{kUnitCh, -1}));
 
-  HostBlock block;
+  HostBlock block(0);
   for (int i = 0; i < kFrames; ++i) block.buffers.inputs[0][i] = 0.5f * std::sin(0.2f * i);
   for (int n = 0; n < 10; ++n) ASSERT_EQ(rig.session.Process(&block.record), S_OK);
   double left = 0, right = 0, rest = 0;
@@ -183,7 +172,7 @@ TEST(MixerSession, MeterKindsRunOnlyWithTheLevelMeterOption) {
 
 TEST(MixerSession, HostProcessingBeforeConnectingIsRefused) {
   MixerSession session(nullptr, "/tmp/");
-  HostBlock block;
+  HostBlock block(0);
   EXPECT_EQ(session.Activate(), S_FALSE);
   EXPECT_EQ(session.SetFormat(kHostFormat), E_NOTIMPL);
   EXPECT_EQ(session.Process(&block.record), E_NOTIMPL);

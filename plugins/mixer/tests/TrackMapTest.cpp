@@ -88,9 +88,13 @@ TEST(CTrackMap, ThePriorityChoosesTheSoundingTrack) {
   EXPECT_EQ(map.SetSourcePriority({1, 1, 2}), 0);
   EXPECT_EQ(map.SetSourcePriority({0, 1, 2}), 0);
   EXPECT_EQ(map.SourcePriority(), (std::vector<std::int32_t>{2, 1, 3}));
+  // Through the document the priority reaches the song's tracks in its step.
+  EXPECT_EQ(rig.doc->SetRecordingFirst(false), 1);
+  EXPECT_EQ(rig.UndoName(), "Priority change");
+  EXPECT_EQ(std::make_tuple(rig.Mute(1), rig.Mute(17), rig.Mute(49)), std::make_tuple(1, 0, 1));
   EXPECT_EQ(rig.doc->SetRecordingFirst(true), 1);
   EXPECT_EQ(map.SourcePriority(), (std::vector<std::int32_t>{3, 2, 1}));
-  EXPECT_EQ(rig.UndoName(), "Priority change");
+  EXPECT_EQ(std::make_tuple(rig.Mute(1), rig.Mute(17), rig.Mute(49)), std::make_tuple(1, 1, 0));
 }
 
 TEST(CTrackMap, GroupsBecomeGuidePartsBackingChannelsOrFree) {

@@ -1,0 +1,96 @@
+// The document's side of the track map's pushes into the mixing engine: audio groups to the
+// controller's CH units, the master part to the MASTER, the part meters from the engine's
+// peaks, and the master volume message to the control track's device.
+#include "plugins/mixer/CNerbMixerDocument.h"
+
+#include <algorithm>
+
+namespace mixer {
+
+namespace {
+
+constexpr std::size_t kMasterVolumeLength = 7;
+
+}  // namespace
+
+void CNerbMixerDocument::SetEngineChannel(int channel, EngineSetting setting, int value) {
+  CMixer* mixer = m_session.Mixer();
+  CMixerUnit* unit = mixer ? mixer->FindUnit(kUnitCh, channel) : nullptr;
+  if (!unit) return;
+  switch (setting) {
+    case EngineSetting::Mute:
+      m_session.SetUnitMute(kUnitCh, channel, value != 0);
+      break;
+    case EngineSetting::Solo:
+      m_session.SetUnitSolo(kUnitCh, channel, value != 0);
+      break;
+    case EngineSetting::Volume:
+      m_session.SetUnitFader(kUnitCh, channel, value, true);
+      break;
+    case EngineSetting::Monitor:
+      // A unit whose input switch the user locked keeps it.
+      if (!(unit->GetLocks() & kLockInputOn) && unit->GetInputOn() != (value ? 1 : 0))
+        m_session.SetUnitInputOn(kUnitCh, channel, value != 0);
+      break;
+  }
+}
+
+void CNerbMixerDocument::SetMasterBus(EngineSetting setting, int value) {
+  if (setting == EngineSetting::Mute)
+    m_session.SetUnitMute(kUnitMaster, 0, value != 0);
+  else if (setting == EngineSetting::Volume)
+    m_session.SetUnitFader(kUnitMaster, 0, value, true);
+}
+
+bool CNerbMixerDocument::ReadChannelPeaks(int channel, int& left, int& right) {
+  const CMixer* mixer = m_session.Mixer();
+  return mixer && mixer->ReadChannelPeaks(channel, left, right);
+}
+
+bool CNerbMixerDocument::ReadMasterPeaks(int& left, int& right) {
+  const CMixer* mixer = m_session.Mixer();
+  return mixer && mixer->ReadMasterPeaks(left, right);
+}
+
+int CNerbMixerDocument::SetInternalSynthBalance(int value) {
+  const int level = std::clamp(value, 0, 127);
+  {
+    sys::CriticalSectionLock lock(DocumentLock());
+    m_currentSettings.switches.synthBalance = static_cast<BYTE>(level);
+  }
+  // The soft synthesizer plays into the first audio input and the one linked with it.
+  CMixer* mixer = m_session.Mixer();
+  if (!mixer || !mixer->FindUnit(kUnitCh, 0)) return 0;
+  m_session.SetUnitFader(kUnitCh, 0, level, true);
+  const int partner = mixer->GetLinkedPartnerIndex(kUnitCh, 0);
+  if (partner >= 0) m_session.SetUnitFader(kUnitCh, partner, level, true);
+  return 1;
+}
+
+int CNerbMixerDocument::GetPartLevel(int kind, int index) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetPartLevel(kind, index);
+}
+
+int CNerbMixerDocument::GetAudioLevels(int kind, int index, int& left, int& right) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetAudioPartLevels(kind, index, left, right);
+}
+
+int CNerbMixerDocument::GetMasterLevel() {
+  sys::CriticalSectionLock lock(DocumentLock());
+  return m_trackMap.GetMasterLevel();
+}
+
+void CNerbMixerDocument::SendMasterVolume(DWORD port) {
+  // Built in place: the player thread re-sends it too.
+  BYTE data[kMasterVolumeLength] = {0x7F, 0x7F, 0x04, 0x01, 0x00, m_volumes.EffectiveMasterVolume(m_trackMap), 0xF7};
+  tagMPEVENT event{};
+  event.eStatus = MPSYS_EX1;
+  event.dwPortID = port;
+  event.dwSize = sizeof data;
+  event.pData = data;
+  SendEvents(event, MPSENDTOPORT);
+}
+
+}  // namespace mixer
