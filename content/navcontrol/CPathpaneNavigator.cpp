@@ -59,6 +59,9 @@ void CPathpaneNavigator::Attach(IStatusDisplay* status, CPaneTabCtrl* tabs, sys:
   m_status = status;
   m_tabs = tabs;
   m_window = window;
+  // The Index list is known from the start, so that the refresh posted at the control's
+  // creation fills it even when it arrives before the first paint.
+  if (tabs) m_indexList = tabs->IndexList();
   if (ICrateshelfAccess* library = Library()) library->AddNotifyee(window);
 }
 

@@ -57,8 +57,9 @@ class CPathpaneNavigator {
   CPathpaneNavigator(const CPathpaneNavigator&) = delete;
   CPathpaneNavigator& operator=(const CPathpaneNavigator&) = delete;
 
-  /// Keeps the status display, the tab control and the control window, and registers the
-  /// window with the package library as a notifyee (it receives 0x3400 to 0x3402).
+  /// Keeps the status display, the tab control (and its Index list) and the control window,
+  /// and registers the window with the package library as a notifyee (it receives 0x3400 to
+  /// 0x3402).
   void Attach(IStatusDisplay* status, CPaneTabCtrl* tabs, sys::HWND window);
   /// The first connection (on the control's first paint): the manager's tree and main
   /// interfaces, the saved state, the tree, the groups, the event sink and the selection of
