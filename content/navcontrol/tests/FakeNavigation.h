@@ -115,6 +115,12 @@ class FakeNavigationManager final
     events.Broadcast([&](IPathwardenEventSink* sink) { result = sink->OnNavEvent(code); });
     return result;
   }
+  /// The number of sinks connected.
+  int SinkCount() {
+    int count = 0;
+    events.Broadcast([&](IPathwardenEventSink*) { ++count; });
+    return count;
+  }
   /// Makes `url` the location and fires event 0.
   HRESULT NavigateTo(const QString& url) {
     location = url;
