@@ -3,7 +3,6 @@
 #include "content/navcontrol/CPathpaneCtrl.h"
 #include "content/navcontrol/ControlPicture.h"
 #include "platform/com/Border.h"
-#include "platform/qtwindow/WindowHandle.h"
 
 namespace navcontrol {
 namespace {
@@ -29,9 +28,9 @@ HRESULT PathpaneControl::QueryInterface(REFIID iid, void** object) {
   return ComObject::QueryInterface(iid, object);
 }
 
-HRESULT PathpaneControl::CreateControlWindow(sys::HWND parent, const RECT* rect, sys::HWND* window) {
+HRESULT PathpaneControl::CreateControlWindow(HWND parent, const RECT* rect, HWND* window) {
   if (!rect || !window) return E_POINTER;
-  QWidget* parentWidget = qtwindow::WidgetOf(parent);
+  auto* parentWidget = reinterpret_cast<QWidget*>(parent);
   if (!parentWidget) return E_INVALIDARG;
   if (m_control) return E_UNEXPECTED;
   return com::CallAtBorder([&] {
@@ -39,7 +38,7 @@ HRESULT PathpaneControl::CreateControlWindow(sys::HWND parent, const RECT* rect,
     m_control->SetControllingUnknown(static_cast<IControlWindow*>(this));
     m_control->setGeometry(RectOf(*rect));
     m_control->show();
-    *window = qtwindow::HandleOf(m_control);
+    *window = reinterpret_cast<HWND>(m_control.data());
     return S_OK;
   });
 }

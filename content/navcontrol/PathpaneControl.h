@@ -1,6 +1,6 @@
 #pragma once
 // The control object ("PATHPANE.PathpaneCtrl.1") that a host creates by class id: it makes the
-// control's window under the host's window handle, follows the rectangles it is given and
+// control's window under the host's window (a QWidget's address, as IControlWindow says), follows the rectangles it is given and
 // answers the control's scripting members and, once the window exists, the page's
 // scripting-safety question. [UI thread]
 
@@ -23,7 +23,7 @@ class PathpaneControl final : public com::ComObject<IControlWindow, IPathpaneCtr
   /// Also answers IObjectSafety while the window exists.
   HRESULT QueryInterface(REFIID iid, void** object) override;
 
-  HRESULT CreateControlWindow(sys::HWND parent, const RECT* rect, sys::HWND* window) override;
+  HRESULT CreateControlWindow(HWND parent, const RECT* rect, HWND* window) override;
   HRESULT SetControlRect(const RECT* rect) override;
   HRESULT DestroyControlWindow() override;
 

@@ -1,12 +1,17 @@
 #pragma once
 // The window side of a control that a host creates by class id and places inside one of its
-// own windows (a pane, a page): the control makes its widget as a child of the host's window
-// handle, follows the rectangles the host gives it and takes its window down when asked. The
-// handles are those of platform/qtwindow (a handle leads to its widget). [UI thread]
+// own windows (a pane, a page): the control makes its widget as a child of the host's window,
+// follows the rectangles the host gives it and takes its window down when asked.
+//
+// Window handles: as for property pages, an HWND is the address of a QWidget (one Qt process,
+// one UI thread), so a handle means the same in every module. [UI thread]
 
 #include "platform/com/GdiTypes.h"
 #include "platform/com/Unknown.h"
-#include "platform/sys/MessageTarget.h"
+
+struct HWND__;
+/// A window handle: the address of a QWidget.
+using HWND = HWND__*;
 
 struct IControlWindow : IUnknown {
   using Base = IUnknown;
@@ -14,9 +19,9 @@ struct IControlWindow : IUnknown {
 
   /// Creates the control's window as a child of `parent`, covering `rect` (the parent's client
   /// coordinates), shown; *window receives the control window's handle. E_POINTER for a null
-  /// rect or window; E_INVALIDARG when `parent` leads to no window; E_UNEXPECTED when the
+  /// rect or window; E_INVALIDARG for a null parent; E_UNEXPECTED when the
   /// window exists already; E_FAIL when the control refuses to be created.
-  virtual HRESULT CreateControlWindow(sys::HWND parent, const RECT* rect, sys::HWND* window) = 0;
+  virtual HRESULT CreateControlWindow(HWND parent, const RECT* rect, HWND* window) = 0;
   /// Moves and sizes the control window to `rect` (parent's client coordinates). E_POINTER for
   /// a null rect; E_UNEXPECTED without a window.
   virtual HRESULT SetControlRect(const RECT* rect) = 0;

@@ -22,22 +22,22 @@ class ControlObject : public ControlFixture {
   }
   void CreateWindow() {
     const RECT rect{10, 20, 210, 320};
-    sys::HWND window = nullptr;
-    ASSERT_EQ(m_object->CreateControlWindow(qtwindow::HandleOf(&m_host), &rect, &window), S_OK);
-    ASSERT_EQ(qtwindow::WidgetOf(window), m_object->Control());
+    HWND window = nullptr;
+    ASSERT_EQ(m_object->CreateControlWindow(reinterpret_cast<HWND>(&m_host), &rect, &window), S_OK);
+    ASSERT_EQ(reinterpret_cast<QWidget*>(window), m_object->Control());
   }
   com::ComPtr<PathpaneControl> m_object;
 };
 
-TEST_F(ControlObject, MakesItsWindowUnderTheHostsHandleAndFollowsItsRectangle) {
+TEST_F(ControlObject, MakesItsWindowUnderTheHostsWindowAndFollowsItsRectangle) {
   const RECT rect{0, 0, 10, 10};
-  sys::HWND window = nullptr;
+  HWND window = nullptr;
   EXPECT_EQ(m_object->CreateControlWindow(nullptr, &rect, &window), E_INVALIDARG);
   EXPECT_EQ(m_object->SetControlRect(&rect), E_UNEXPECTED);
   CreateWindow();
   EXPECT_EQ(m_object->Control()->parentWidget(), &m_host);
   EXPECT_EQ(m_object->Control()->geometry(), QRect(10, 20, 200, 300));
-  EXPECT_EQ(m_object->CreateControlWindow(qtwindow::HandleOf(&m_host), &rect, &window), E_UNEXPECTED);
+  EXPECT_EQ(m_object->CreateControlWindow(reinterpret_cast<HWND>(&m_host), &rect, &window), E_UNEXPECTED);
   const RECT moved{0, 0, 150, 250};
   EXPECT_EQ(m_object->SetControlRect(&moved), S_OK);
   EXPECT_EQ(m_object->Control()->geometry(), QRect(0, 0, 150, 250));
