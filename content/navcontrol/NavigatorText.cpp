@@ -53,7 +53,11 @@ QString PackageGuidFromURL(QStringView url) {
   constexpr qsizetype kGuidLength = 36;
   const QStringView prefix(kPackageUrlPrefix);
   if (!url.startsWith(prefix) || url.size() - prefix.size() < kGuidLength) return {};
-  return url.mid(prefix.size(), kGuidLength).toString();
+  const QStringView rest = url.mid(prefix.size());
+  // The catalogue writes its GUIDs in braces; such a GUID is taken whole, braces and all.
+  if (rest.size() >= kGuidLength + 2 && rest[0] == u'{' && rest[kGuidLength + 1] == u'}')
+    return rest.left(kGuidLength + 2).toString();
+  return rest.left(kGuidLength).toString();
 }
 
 QString PackageGuidOfPageURL(QStringView url) {

@@ -21,8 +21,9 @@ QString TitleCase(QStringView text);
 /// result below 0 becomes 12 (so "Cb" sorts after "B").
 int KeySemitone(QStringView keyName);
 
-/// The 36 characters that follow kPackageUrlPrefix (case-sensitive); empty when the URL does
-/// not begin with it or fewer than 36 characters follow.
+/// The 36 characters that follow kPackageUrlPrefix (case-sensitive), or 38 when they are a GUID
+/// in braces; empty when the URL does not begin with the prefix or fewer than 36 characters
+/// follow.
 QString PackageGuidFromURL(QStringView url);
 
 /// The package GUID of a package page URL: the text between kPackageUrlPrefix and the next

@@ -141,6 +141,8 @@ TEST(NavigatorText, PackageGuidFromURL) {
   } cases[] = {
       {"x-nerb://package." + guid + "/page.xml", guid},
       {"x-nerb://package." + guid, guid},
+      {"x-nerb://package.{" + guid + "}/page.xml", "{" + guid + "}"},
+      {"x-nerb://package.{" + guid + "/page.xml", "{" + guid.left(35)},
       {"x-nerb://package." + guid.left(35), ""},
       {"X-NERB://package." + guid + "/page.xml", ""},
       {"x-nerblib://navigator/page.html", ""},
