@@ -92,4 +92,6 @@ HRESULT PathpaneControl::UpdateView() {
   return S_OK;
 }
 
+HRESULT PathpaneControl::GetPages(CAUUID* pages) { return ListOnePage(pages, kClsidPathpanePropPage); }
+
 } // namespace navcontrol

@@ -9,12 +9,13 @@
 #include "content/navcontrol/PathpaneServices.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ControlWindow.h"
+#include "platform/com/PropertyPage.h"
 
 #include <QPointer>
 
 namespace navcontrol {
 
-class PathpaneControl final : public com::ComObject<IControlWindow, IPathpaneCtrl> {
+class PathpaneControl final : public com::ComObject<IControlWindow, IPathpaneCtrl, ISpecifyPropertyPages> {
  public:
   PathpaneControl();
   explicit PathpaneControl(PathpaneServices services);
@@ -31,6 +32,8 @@ class PathpaneControl final : public com::ComObject<IControlWindow, IPathpaneCtr
   HRESULT PutPictureProperty(int dispId, const VARIANT* value) override;
   HRESULT GetNavigationObject(IUnknown** object) override;
   HRESULT UpdateView() override;
+  /// The one page, CPathpanePropPage.
+  HRESULT GetPages(CAUUID* pages) override;
 
   /// The control's window, or null.
   CPathpaneCtrl* Control() const { return m_control; }

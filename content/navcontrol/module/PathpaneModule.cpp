@@ -1,6 +1,8 @@
-// The entry points of the module "Pathpane": NavObject and the navigation control. Besides the
+// The entry points of the module "Pathpane": NavObject, the navigation control and its property
+// page. Besides the
 // class keys, registration marks the control as a control (its miscellaneous status, type
 // library, version and tool-box picture) and NavObject as programmable with its application id.
+#include "content/navcontrol/CPathpanePropPage.h"
 #include "content/navcontrol/IPathpane.h"
 #include "content/navcontrol/NavObject.h"
 #include "content/navcontrol/PathpaneControl.h"
@@ -18,6 +20,8 @@ const com::ClassEntry kClasses[] = {
      &com::CreateInstanceOf<navcontrol::NavObject>},
     {navcontrol::kClsidPathpaneCtrl, "PATHPANE.PathpaneCtrl.1", nullptr, "Apartment", "Pathpane Control",
      &com::CreateInstanceOf<navcontrol::PathpaneControl>},
+    {navcontrol::kClsidPathpanePropPage, "PATHPANE.PathpanePropPage.1", nullptr, "Apartment",
+     "Pathpane Property Page", &com::CreateInstanceOf<navcontrol::CPathpanePropPage>},
 };
 
 std::string ClassKey(REFCLSID clsid) { return "Software\\Classes\\CLSID\\" + com::GuidToString(clsid); }

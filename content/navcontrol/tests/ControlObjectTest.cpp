@@ -3,6 +3,7 @@
 #include "content/navcontrol/tests/ControlFixture.h"
 
 #include "content/navcontrol/CPaneTabCtrl.h"
+#include "content/navcontrol/CPathpanePropPage.h"
 #include "content/navcontrol/ControlPicture.h"
 #include "content/navcontrol/IPathpane.h"
 #include "content/navcontrol/ModuleShared.h"
@@ -118,6 +119,33 @@ TEST_F(ControlObject, AControlMadeBeforeAManagerWasRegisteredStaysEmpty) {
   EXPECT_TRUE(m_object->Control()->findChildren<QWidget*>().isEmpty());
   EXPECT_TRUE(m_library->notifyees.empty());
   EXPECT_EQ(m_manager->SinkCount(), 0);
+}
+
+} // namespace
+} // namespace navcontrol::testing
+
+namespace navcontrol::testing {
+namespace {
+
+TEST_F(ControlObject, NamesItsGeneralPageWhichHoldsNoSettings) {
+  CAUUID pages;
+  ASSERT_EQ(m_object->GetPages(&pages), S_OK);
+  ASSERT_EQ(pages.cElems, 1u);
+  EXPECT_EQ(pages.pElems[0], kClsidPathpanePropPage);
+  CoTaskMemFree(pages.pElems);
+
+  auto page = com::MakeObject<CPathpanePropPage>();
+  PROPPAGEINFO info;
+  ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+  EXPECT_EQ(std::wstring(info.pszTitle), L"General");
+  CoTaskMemFree(info.pszTitle);
+  const RECT rect{0, 0, 250, 62};
+  ASSERT_EQ(page->Activate(reinterpret_cast<HWND>(&m_host), &rect, TRUE), S_OK);
+  EXPECT_EQ(page->Window()->parentWidget(), &m_host);
+  EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+  EXPECT_EQ(page->Apply(), S_OK);
+  EXPECT_EQ(page->Deactivate(), S_OK);
+  EXPECT_EQ(page->Window(), nullptr);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class PathpaneModule : public ::testing::Test {
 
 std::string ClassKey(REFCLSID clsid) { return "Software\\Classes\\CLSID\\" + com::GuidToString(clsid); }
 
-TEST_F(PathpaneModule, RegistersTheControlAndNavObjectWithTheirEntries) {
+TEST_F(PathpaneModule, RegistersTheControlItsPageAndNavObjectWithTheirEntries) {
   const std::string control = ClassKey(kClsidPathpaneCtrl);
   const std::string navObject = ClassKey(kClsidNavObject);
   const std::string typeLib = com::GuidToString(kPathpaneTypeLib);
@@ -42,6 +42,7 @@ TEST_F(PathpaneModule, RegistersTheControlAndNavObjectWithTheirEntries) {
       {navObject, "AppID", com::GuidToString(kPathpaneAppId)},
       {navObject + "\\VersionIndependentProgID", "", "Pathpane.Pathpane"},
       {navObject + "\\InprocServer32", "ThreadingModel", "Apartment"},
+      {ClassKey(kClsidPathpanePropPage) + "\\ProgID", "", "PATHPANE.PathpanePropPage.1"},
   };
   for (const auto& entry : entries)
     EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, entry.key, entry.name), entry.value) << entry.key;
