@@ -11,6 +11,8 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,13 +168,6 @@ QImage ToolBox() {
   return image;
 }
 
-bool Save(const QString& folder, int id, const QImage& image) {
-  const QString path = folder + QStringLiteral("/BITMAP/%1").arg(id);
-  if (image.save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,8 +176,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
     return 2;
   }
-  const QString folder = QString::fromLocal8Bit(argv[1]);
-  QDir().mkpath(folder + QStringLiteral("/BITMAP"));
   struct Node {
     int id;
     Glyph glyph;
@@ -207,13 +200,23 @@ int main(int argc, char** argv) {
       {231, G::Element, V::Viewable, true},       {232, G::PackageGroup, V::Viewable, true},
       {260, G::PageGroup, V::Viewable, true},     {240, G::Spare, V::NoView, false},
   };
-  bool ok = true;
-  for (const Node& node : nodes) ok = Save(folder, node.id, NodeImage(node.glyph, node.variant, node.open)) && ok;
-  ok = Save(folder, 239, Heading()) && ok;
-  ok = Save(folder, 243, TabFace(true)) && ok;
-  ok = Save(folder, 244, TabFace(false)) && ok;
-  ok = Save(folder, 263, HeaderFace()) && ok;
-  ok = Save(folder, 285, DropDownArrow()) && ok;
-  ok = Save(folder, 1, ToolBox()) && ok;
-  return ok ? 0 : 1;
+  std::vector<std::pair<int, QImage>> pictures;
+  for (const Node& node : nodes) pictures.emplace_back(node.id, NodeImage(node.glyph, node.variant, node.open));
+  pictures.emplace_back(239, Heading());
+  pictures.emplace_back(243, TabFace(true));
+  pictures.emplace_back(244, TabFace(false));
+  pictures.emplace_back(263, HeaderFace());
+  pictures.emplace_back(285, DropDownArrow());
+  pictures.emplace_back(1, ToolBox());
+
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  folder.mkpath(QStringLiteral("BITMAP"));
+  int failures = 0;
+  for (const auto& [id, image] : pictures) {
+    const QString path = folder.filePath(QStringLiteral("BITMAP/%1").arg(id));
+    if (image.save(path, "PNG")) continue;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
 }
