@@ -150,3 +150,28 @@ TEST_F(ControlObject, NamesItsGeneralPageWhichHoldsNoSettings) {
 
 } // namespace
 } // namespace navcontrol::testing
+
+namespace navcontrol::testing {
+namespace {
+
+using SharedManager = ControlFixture;
+
+TEST_F(SharedManager, AControlConnectsToTheManagerRegisteredBeforeItsFirstPaint) {
+  auto later = com::MakeObject<FakeNavigationManager>();
+  later->catalogRoot = Node(6, "World", {Node(4, "Later")});
+  m_manager->catalogRoot = Node(6, "World", {Node(4, "First")});
+  Connect();
+  CPathpaneCtrl& first = *m_control.release();
+  RegisteredNavigationManager() = static_cast<IPathwarden*>(later.Get());
+  Make();
+  m_control->ConnectOnce();
+  EXPECT_EQ(Outline(first.Tabs()->Tree()), "Tunelark World(6)[First(4)]");
+  EXPECT_EQ(Outline(Tree()), "Tunelark World(6)[Later(4)]");
+  EXPECT_EQ(m_manager->SinkCount(), 1);
+  EXPECT_EQ(later->SinkCount(), 1);
+  delete &first;
+  EXPECT_EQ(m_manager->SinkCount(), 0) << "a control that goes ends its event connection";
+}
+
+} // namespace
+} // namespace navcontrol::testing
