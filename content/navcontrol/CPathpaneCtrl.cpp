@@ -7,6 +7,7 @@
 #include "content/navcontrol/PaneLook.h"
 #include "content/navcontrol/WaitCursor.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "shared/pictures/GdiPlusSession.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -14,6 +15,9 @@
 #include <QTreeWidget>
 
 namespace navcontrol {
+
+CPathpaneCtrl::PictureSession::PictureSession() { pictures::StartGdiPlus(); }
+CPathpaneCtrl::PictureSession::~PictureSession() { pictures::StopGdiPlus(); }
 
 CPathpaneCtrl::CPathpaneCtrl(QWidget* parent, PathpaneServices services)
     : transport::CBaseCtrl(parent), m_font(PanePointFont(8.5)), m_navigator(std::move(services)) {

@@ -64,8 +64,17 @@ class CPathpaneCtrl final : public transport::CBaseCtrl, public IStatusDisplay {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// The module's picture session, open while the control lives (before its image list).
+  struct PictureSession {
+    PictureSession();
+    ~PictureSession();
+    PictureSession(const PictureSession&) = delete;
+    PictureSession& operator=(const PictureSession&) = delete;
+  };
+
   void Layout();
 
+  PictureSession m_pictureSession;
   QFont m_font;
   CStatusLine* m_status = nullptr;
   CPaneTabCtrl* m_tabs = nullptr;

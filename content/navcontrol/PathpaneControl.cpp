@@ -19,15 +19,6 @@ PathpaneControl::PathpaneControl(PathpaneServices services) : m_services(std::mo
 
 PathpaneControl::~PathpaneControl() { delete m_control.data(); }
 
-HRESULT PathpaneControl::QueryInterface(REFIID iid, void** object) {
-  if (object && iid == IObjectSafety::kIid && m_control) {
-    *object = m_control->ObjectSafety();
-    AddRef();
-    return S_OK;
-  }
-  return ComObject::QueryInterface(iid, object);
-}
-
 HRESULT PathpaneControl::CreateControlWindow(HWND parent, const RECT* rect, HWND* window) {
   if (!rect || !window) return E_POINTER;
   auto* parentWidget = reinterpret_cast<QWidget*>(parent);
@@ -35,7 +26,6 @@ HRESULT PathpaneControl::CreateControlWindow(HWND parent, const RECT* rect, HWND
   if (m_control) return E_UNEXPECTED;
   return com::CallAtBorder([&] {
     m_control = new CPathpaneCtrl(parentWidget, m_services);
-    m_control->SetControllingUnknown(static_cast<IControlWindow*>(this));
     m_control->setGeometry(RectOf(*rect));
     m_control->show();
     *window = reinterpret_cast<HWND>(m_control.data());

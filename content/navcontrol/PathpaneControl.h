@@ -1,8 +1,8 @@
 #pragma once
 // The control object ("PATHPANE.PathpaneCtrl.1") that a host creates by class id: it makes the
-// control's window under the host's window (a QWidget's address, as IControlWindow says), follows the rectangles it is given and
-// answers the control's scripting members and, once the window exists, the page's
-// scripting-safety question. [UI thread]
+// control's window under the host's window (a QWidget's address, as IControlWindow says),
+// follows the rectangles it is given and answers the control's scripting members and the
+// question of its property pages. [UI thread]
 
 #include "content/navcontrol/CPathpaneCtrl.h"
 #include "content/navcontrol/IPathpane.h"
@@ -20,9 +20,6 @@ class PathpaneControl final : public com::ComObject<IControlWindow, IPathpaneCtr
   PathpaneControl();
   explicit PathpaneControl(PathpaneServices services);
   ~PathpaneControl() override;
-
-  /// Also answers IObjectSafety while the window exists.
-  HRESULT QueryInterface(REFIID iid, void** object) override;
 
   HRESULT CreateControlWindow(HWND parent, const RECT* rect, HWND* window) override;
   HRESULT SetControlRect(const RECT* rect) override;

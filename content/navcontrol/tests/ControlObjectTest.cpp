@@ -43,8 +43,6 @@ TEST_F(ControlObject, MakesItsWindowUnderTheHostsWindowAndFollowsItsRectangle) {
   EXPECT_EQ(m_object->SetControlRect(&moved), S_OK);
   EXPECT_EQ(m_object->Control()->geometry(), QRect(0, 0, 150, 250));
 
-  com::ComPtr<IObjectSafety> safety;
-  EXPECT_EQ(m_object->QueryInterface(IObjectSafety::kIid, safety.PutVoid()), S_OK);
   CLSID clsid{};
   EXPECT_EQ(m_object->Control()->GetClassID(&clsid), S_OK);
   EXPECT_EQ(clsid, kClsidPathpaneCtrl);
