@@ -141,6 +141,25 @@ TEST_F(Connection, TheStateIsSavedWhenTheControlGoesAndReadBack) {
   EXPECT_EQ(m_control->Navigator().SaveProperties(), saved.ToValues());
 }
 
+TEST_F(Connection, LoadedPropertiesApplyTheirClassificationAndTab) {
+  m_library->groups = {"All Contents", "Installed Only", "Key", "Style"};
+  m_library->classificationCode = "Style";
+  m_library->classification = {{"swing", {}}};
+  SetSongs();
+  Connect();
+  m_control->Navigator().LoadProperties(
+      {{"CurrentTab", "1"}, {"CurrentGroup", "Style"}, {"Grouping", "TRUE"}, {"Index", "-2"}});
+  EXPECT_TRUE(m_control->Navigator().IsClassificationView());
+  EXPECT_EQ(Outline(Tree()), "Style(30)[Swing(30)]");
+  EXPECT_EQ(m_control->Tabs()->ContentPage()->GroupHeader()->Text(), "Style");
+  EXPECT_EQ(m_control->Tabs()->CurrentPage(), 1);
+  EXPECT_EQ(m_library->activated.last(), "Style");
+
+  m_control->Navigator().LoadProperties({{"CurrentGroup", "Gone"}, {"Grouping", "TRUE"}, {"Index", "-2"}});
+  EXPECT_FALSE(m_control->Navigator().IsClassificationView()) << "an unknown classification falls back";
+  EXPECT_EQ(m_control->Navigator().State().groupName, "All Contents");
+}
+
 TEST_F(Connection, StateValuesTakeTheirDefaultsWhenMissingOrEmpty) {
   struct Case {
     StateValues values;
