@@ -45,11 +45,13 @@ void CExtentListBox::AddStrings(const QStringList& texts) {
   std::stable_sort(all.begin(), all.end(), TextBefore);
   clear();
   addItems(all);
+  // One metrics object for the lot: each fontMetrics() call copies the font.
+  const QFontMetrics metrics = fontMetrics();
   m_widths.clear();
   m_widths.reserve(static_cast<std::size_t>(all.size()));
   m_widest = 0;
   for (const QString& text : all) {
-    m_widths.push_back(Measure(text));
+    m_widths.push_back(metrics.horizontalAdvance(text) + kItemMargin);
     m_widest = std::max(m_widest, m_widths.back());
   }
   ApplyExtent();
