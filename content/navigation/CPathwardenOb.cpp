@@ -51,15 +51,32 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
                    services.shell ? *services.shell : static_cast<ShellOpener&>(*this),
                    std::move(services.moduleFolder)),
       m_createView(std::move(services.createView)),
-      m_askForMedia(std::move(services.askForMedia)) {
+      m_askForMedia(std::move(services.askForMedia)),
+      m_postToOwnerThread(std::move(services.postToOwnerThread)) {
   m_access->SetPackageStore(m_store.Get());
   m_catalogModel.SetPackageStore(m_store.Get());
   m_parser.SetPackageAccess(m_access.get());
   m_treeSource.SetPackageAccess(m_access.get());
   m_catalogModel.SetPackageAccess(m_access.get());
+  PlaceholderServices placeholders;
+  placeholders.newLibrary = m_newLibrary;
+  placeholders.fireEvent = [this](int code) { FireEventOnOwnerThread(code); };
+  m_placeholders.CreateHandlers(this, placeholders);
+}
+
+void CPathwardenOb::FireEventOnOwnerThread(int code) {
+  auto fire = [this, alive = m_alive, code] {
+    if (alive->load()) FireEvent(code);
+  };
+  if (m_postToOwnerThread) {
+    m_postToOwnerThread(std::move(fire));
+  } else {
+    fire();
+  }
 }
 
 CPathwardenOb::~CPathwardenOb() {
+  m_alive->store(false);
   m_catalogModel.DeletePendingFiles();
   if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
 }

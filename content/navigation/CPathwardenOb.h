@@ -17,11 +17,13 @@
 #include "content/navigation/IPathwardenTree.h"
 #include "content/navigation/NavigationEvents.h"
 #include "content/navigation/ViewNavigation.h"
+#include "content/navigation/templates/PlaceholderHandlerList.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,9 @@ struct PathwardenServices {
   ShellOpener* shell = nullptr;
   /// The folder of the help pages.
   std::string moduleFolder;
+  /// Runs a task on the object's own (user-interface) thread, later; none: events that the
+  /// page data's worker raises are fired on that worker. [any thread]
+  std::function<void(std::function<void()>)> postToOwnerThread;
 
   /// The system's components, as the registered class creates them.
   static PathwardenServices System();
@@ -168,6 +173,9 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   /// Navigates (asking the sinks) to the first page of a package, or its second for a non-book.
   void OpenPackage(const std::string& guid, bool book);
 
+  /// Fires navigation event `code` through the owner-thread poster (at once without one).
+  void FireEventOnOwnerThread(int code);
+
   /// The package GUID of the current URL; empty when it is no package page.
   std::string CurrentPackageGuid();
 
@@ -186,6 +194,11 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   ViewFactory m_createView;
   std::function<bool(const std::string&, const std::string&)> m_askForMedia;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
+  /// Cleared when destruction begins; a posted event checks it on the owner thread.
+  std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+  std::function<void(std::function<void()>)> m_postToOwnerThread;
+  // Last, so the handlers (and their fetches) end before anything they use.
+  PlaceholderHandlerList m_placeholders;
 };
 
 } // namespace navigation

@@ -117,6 +117,8 @@ TEST_F(PathwardenObTest, RequestDownloadOffersTheSinksAndNeverNavigates) {
 TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEndedAtTheLast) {
   AttachView();
   m_callback->OnNavigateComplete(Page("p1.xml"));
+  // The construction registers the page query handles through an instance of its own.
+  const int madeBefore = m_librariesMade;
   BOOL isPD = FALSE;
   m_libraryAvailable = false;
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), E_FAIL);
@@ -124,9 +126,9 @@ TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEnd
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
   EXPECT_TRUE(isPD);
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
-  EXPECT_EQ(m_librariesMade, 2);
+  EXPECT_EQ(m_librariesMade, madeBefore + 2);
   m_object = nullptr;
-  EXPECT_EQ(m_librariesMade, 3) << "destruction ends the process's package library through a new instance";
+  EXPECT_EQ(m_librariesMade, madeBefore + 3) << "destruction ends the process's package library through a new instance";
   EXPECT_EQ(m_cleanups, 1);
 }
 
