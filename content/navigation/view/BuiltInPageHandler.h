@@ -1,0 +1,18 @@
+#pragma once
+// The built-in pages of the navigation manager, addressed "res://" + the module's file +
+// "/" + page: only the page-missing page, shown instead of a package page that cannot be
+// opened. [UI thread]
+
+#include <QWebEngineUrlSchemeHandler>
+
+namespace navigation {
+
+inline constexpr char kBuiltInPageScheme[] = "res";
+
+class BuiltInPageHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
+} // namespace navigation
