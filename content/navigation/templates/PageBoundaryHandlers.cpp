@@ -4,12 +4,12 @@
 
 namespace navigation {
 
-StartOfPageHandler::StartOfPageHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+StartOfPageHandler::StartOfPageHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PlaceholderHandler("{?startofpage}", pathwarden, services) {}
 
 void StartOfPageHandler::Expand(CChunkQueue&, const std::string&) { PageRefreshState::Process().BeginPage(); }
 
-EndOfPageHandler::EndOfPageHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+EndOfPageHandler::EndOfPageHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PlaceholderHandler("{?endofpage}", pathwarden, services) {}
 
 void EndOfPageHandler::Expand(CChunkQueue&, const std::string&) {

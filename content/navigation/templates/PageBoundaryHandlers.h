@@ -9,14 +9,14 @@ namespace navigation {
 
 class StartOfPageHandler final : public PlaceholderHandler {
  public:
-  StartOfPageHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  StartOfPageHandler(IUnknown* pathwarden, const PlaceholderServices& services);
   void Expand(CChunkQueue& page, const std::string& handle) override;
 };
 
 /// Fires the data-arrived event when every fetch of the page came back before its end.
 class EndOfPageHandler final : public PlaceholderHandler {
  public:
-  EndOfPageHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  EndOfPageHandler(IUnknown* pathwarden, const PlaceholderServices& services);
   void Expand(CChunkQueue& page, const std::string& handle) override;
 };
 

@@ -1,13 +1,12 @@
 #include "content/navigation/templates/PlaceholderHandler.h"
 
-#include "content/navigation/IPathwarden.h"
 #include "content/navigation/templates/PageRefreshState.h"
 #include "content/navigation/templates/PlaceholderRegistry.h"
 #include "content/navigation/templates/ServerQueryCache.h"
 
 namespace navigation {
 
-PlaceholderHandler::PlaceholderHandler(std::string token, IPathwarden* pathwarden, const PlaceholderServices& services)
+PlaceholderHandler::PlaceholderHandler(std::string token, IUnknown* pathwarden, const PlaceholderServices& services)
     : m_token(std::move(token)), m_pathwarden(pathwarden), m_services(services), m_cache(ServerQueryCache::Join()) {
   PlaceholderRegistry::Process().Register(m_token, this);
 }

@@ -5,11 +5,10 @@
 
 #include "content/navigation/templates/IServerQueryCallback.h"
 #include "content/navigation/templates/PlaceholderServices.h"
+#include "platform/com/Unknown.h"
 
 #include <memory>
 #include <string>
-
-struct IPathwarden;
 
 namespace navigation {
 
@@ -22,9 +21,10 @@ inline constexpr int kPageDataArrivedEvent = 0x3403;
 class PlaceholderHandler : public IServerQueryCallback {
  public:
   /// Registers the handler under `token` and joins (or makes) the process's server query
-  /// cache; `pathwarden` (kept without a reference: the manager owns the handlers and
-  /// outlives them) is the cache's source of server URL templates. [UI thread]
-  PlaceholderHandler(std::string token, IPathwarden* pathwarden, const PlaceholderServices& services);
+  /// cache; `pathwarden`, the navigation manager (kept without a reference: it owns the
+  /// handlers and outlives them), is asked for INerbDownloadData, the server URL templates.
+  /// [UI thread]
+  PlaceholderHandler(std::string token, IUnknown* pathwarden, const PlaceholderServices& services);
   /// Unregisters the token (waiting for expansions that run), then drops the cache's requests
   /// made for this handler (waiting for a callback that runs). [UI thread]
   virtual ~PlaceholderHandler();
@@ -50,7 +50,7 @@ class PlaceholderHandler : public IServerQueryCallback {
 
  private:
   std::string m_token;
-  IPathwarden* m_pathwarden;
+  IUnknown* m_pathwarden;
   PlaceholderServices m_services;
   std::shared_ptr<ServerQueryCache> m_cache;
 };

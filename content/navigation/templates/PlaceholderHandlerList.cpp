@@ -1,6 +1,7 @@
 #include "content/navigation/templates/PlaceholderHandlerList.h"
 
 #include "content/library/ICrateshelfAccess.h"
+#include "content/navigation/IPathwarden.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/templates/PageBoundaryHandlers.h"
 #include "content/navigation/templates/PromotionalBannerHandler.h"

@@ -8,7 +8,7 @@
 
 namespace navigation {
 
-PromotionalBannerHandler::PromotionalBannerHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+PromotionalBannerHandler::PromotionalBannerHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PlaceholderHandler("{?promotionalbanner}", pathwarden, services) {}
 
 void PromotionalBannerHandler::Expand(CChunkQueue& page, const std::string&) {

@@ -8,7 +8,7 @@ namespace navigation {
 
 class PromotionalBannerHandler final : public PlaceholderHandler {
  public:
-  PromotionalBannerHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  PromotionalBannerHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 
   void Expand(CChunkQueue& page, const std::string& handle) override;
 };

@@ -35,7 +35,7 @@ com::ComPtr<ILibraryPackage> PackageOfGuid(ICrateshelfAccess& library, const std
 
 } // namespace
 
-RecentlyPlayedHandler::RecentlyPlayedHandler(std::string suffix, IPathwarden* pathwarden,
+RecentlyPlayedHandler::RecentlyPlayedHandler(std::string suffix, IUnknown* pathwarden,
                                              const PlaceholderServices& services)
     : PlaceholderHandler("{?most_recently_played_" + suffix + "}", pathwarden, services), m_suffix(std::move(suffix)) {}
 

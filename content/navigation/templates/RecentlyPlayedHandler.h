@@ -13,7 +13,7 @@ class ScriptDataBlock;
 
 class RecentlyPlayedHandler final : public PlaceholderHandler {
  public:
-  RecentlyPlayedHandler(std::string suffix, IPathwarden* pathwarden, const PlaceholderServices& services);
+  RecentlyPlayedHandler(std::string suffix, IUnknown* pathwarden, const PlaceholderServices& services);
 
   void Expand(CChunkQueue& page, const std::string& handle) override;
 

@@ -38,7 +38,7 @@ com::ComPtr<ILibraryPackage> PackageOfCode(ICrateshelfAccess& library, const std
 } // namespace
 
 ServerListHandler::ServerListHandler(std::string token, std::u16string blockName, ServerQuery query,
-                                     std::string itemsPath, IPathwarden* pathwarden,
+                                     std::string itemsPath, IUnknown* pathwarden,
                                      const PlaceholderServices& services)
     : PlaceholderHandler(std::move(token), pathwarden, services),
       m_blockName(std::move(blockName)),
@@ -64,7 +64,7 @@ void ServerListHandler::Expand(CChunkQueue& page, const std::string&) {
   block.Close();
 }
 
-AnnouncementsHandler::AnnouncementsHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+AnnouncementsHandler::AnnouncementsHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : ServerListHandler("{?announcements}", u"announcements", ServiceQuery("Article", "getArticle"),
                         "/Nerb:ServerSearchResult/Nerb:ArticleList/Nerb:Article", pathwarden, services) {}
 
@@ -86,7 +86,7 @@ void AnnouncementsHandler::AppendRows(ScriptDataBlock& block, ICrateshelfAccess&
   }
 }
 
-ProductsHandler::ProductsHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+ProductsHandler::ProductsHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : ServerListHandler("{?products}", u"products", ServiceQuery("Service", "getFeaturedProduct"),
                         "/Nerb:ServerSearchResult/Nerb:ProductList/Nerb:Product", pathwarden, services) {}
 
@@ -117,15 +117,15 @@ void PackageListHandler::AppendRows(ScriptDataBlock& block, ICrateshelfAccess& l
   }
 }
 
-FeaturedTitlesHandler::FeaturedTitlesHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+FeaturedTitlesHandler::FeaturedTitlesHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PackageListHandler("{?featured_titles}", u"featured_titles", ServiceQuery("Service", "getFeatured"),
                          kPackageItems, pathwarden, services) {}
 
-TopTenSongsHandler::TopTenSongsHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+TopTenSongsHandler::TopTenSongsHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PackageListHandler("{?top_ten_songs}", u"top_ten_songs", ServiceQuery("TopTen", "getTop10Sheetmusic"),
                          kPackageItems, pathwarden, services) {}
 
-TopTenBooksHandler::TopTenBooksHandler(IPathwarden* pathwarden, const PlaceholderServices& services)
+TopTenBooksHandler::TopTenBooksHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PackageListHandler("{?top_ten_books}", u"top_ten_books", ServiceQuery("TopTen", "getTop10Method"),
                          kPackageItems, pathwarden, services) {}
 

@@ -25,7 +25,7 @@ class ServerListHandler : public PlaceholderHandler {
 
  protected:
   ServerListHandler(std::string token, std::u16string blockName, ServerQuery query, std::string itemsPath,
-                    IPathwarden* pathwarden, const PlaceholderServices& services);
+                    IUnknown* pathwarden, const PlaceholderServices& services);
   /// Appends the rows of the answer's items, in document order.
   virtual void AppendRows(ScriptDataBlock& block, ICrateshelfAccess& library, const std::vector<xmlNodePtr>& items) = 0;
 
@@ -38,7 +38,7 @@ class ServerListHandler : public PlaceholderHandler {
 /// "{?announcements}": URL, title and subtitle of each article shown now.
 class AnnouncementsHandler final : public ServerListHandler {
  public:
-  AnnouncementsHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  AnnouncementsHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 
  private:
   void AppendRows(ScriptDataBlock& block, ICrateshelfAccess& library, const std::vector<xmlNodePtr>& items) override;
@@ -47,7 +47,7 @@ class AnnouncementsHandler final : public ServerListHandler {
 /// "{?products}": name, category, description and URL of each product.
 class ProductsHandler final : public ServerListHandler {
  public:
-  ProductsHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  ProductsHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 
  private:
   void AppendRows(ScriptDataBlock& block, ICrateshelfAccess& library, const std::vector<xmlNodePtr>& items) override;
@@ -68,19 +68,19 @@ class PackageListHandler : public ServerListHandler {
 /// "{?featured_titles}".
 class FeaturedTitlesHandler final : public PackageListHandler {
  public:
-  FeaturedTitlesHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  FeaturedTitlesHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 };
 
 /// "{?top_ten_songs}".
 class TopTenSongsHandler final : public PackageListHandler {
  public:
-  TopTenSongsHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  TopTenSongsHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 };
 
 /// "{?top_ten_books}".
 class TopTenBooksHandler final : public PackageListHandler {
  public:
-  TopTenBooksHandler(IPathwarden* pathwarden, const PlaceholderServices& services);
+  TopTenBooksHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 };
 
 } // namespace navigation

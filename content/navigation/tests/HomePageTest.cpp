@@ -8,6 +8,7 @@
 #include "content/navigation/CPathwardenOb.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/templates/ServerQueryCache.h"
+#include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibraryPackage.h"
 #include "content/navigation/tests/PagedPackageFixture.h"
 #include "content/navigation/tests/RecordingEventSink.h"
@@ -139,12 +140,12 @@ class HomePageTest : public testing::PagedPackageFixture {
     Serve(kBanner, "<a href=\"http://e/sale\" onclick=\"x()\">Sale</a><script>x()</script>");
   }
 
-  /// The home page as the protocol delivers it, as UTF-8.
-  std::string Expand() {
+  /// The navigator page `page` (the home page by default) as the protocol delivers it, as UTF-8.
+  std::string Expand(const std::string& page = "home/Home.html") {
     CNerbPlugProt protocol;
     testing::RecordingSink sink;
     sink.ReadFrom(&protocol);
-    EXPECT_EQ(protocol.Start("x-nerblib://navigator/home/Home.html", &sink, &sink, 0), S_OK);
+    EXPECT_EQ(protocol.Start("x-nerblib://navigator/" + page, &sink, &sink, 0), S_OK);
     const std::string bytes = sink.Bytes();
     protocol.Terminate();
     return com::ToUtf8(com::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2)));
@@ -237,6 +238,16 @@ TEST_F(HomePageTest, OneFailedFetchStillFiresOnceAndAllFailedFireNothing) {
   Expand();
   WaitForFetches(7);
   EXPECT_EQ(RunPosted(), 0u) << "a page whose fetches all failed fires nothing";
+}
+
+TEST_F(HomePageTest, PlaceholdersMatchByteForByteAndEachExpandsOnItsOwn) {
+  m_online = false;
+  const auto assetshelf = com::MakeObject<testing::FakeAssetshelf>();
+  assetshelf->AddPage("catalog/Twice.html",
+                      "<p>{?top_ten_books}|{?top_ten_books}|{?Top_Ten_Books}|{?top_ten_b\xC3\xB6oks}|{?top_ten_books }</p>");
+  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, assetshelf.Get(), m_library.Get()});
+  const std::string block = "<script language=\"javascript\"><!--\r\nD([\"top_ten_books\"]);\r\n//--></script>\r\n";
+  EXPECT_EQ(Expand("catalog/Twice.html"), "\xEF\xBB\xBF<p>" + block + "|" + block + "|||</p>");
 }
 
 TEST_F(HomePageTest, OfflineTheListsAreEmptyAndTheLogoShows) {
