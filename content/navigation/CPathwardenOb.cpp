@@ -3,7 +3,9 @@
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/ContentUrl.h"
+#include "content/navigation/print/LookUpDisplayText.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/ModulePath.h"
 
 #include <filesystem>
@@ -59,6 +61,7 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
   m_parser.SetPackageAccess(m_access.get());
   m_treeSource.SetPackageAccess(m_access.get());
   m_catalogModel.SetPackageAccess(m_access.get());
+  if (services.makePrinter) m_printer = services.makePrinter(*m_access);
   PlaceholderServices placeholders;
   placeholders.newLibrary = m_newLibrary;
   placeholders.fireEvent = [this](int code) { FireEventOnOwnerThread(code); };
@@ -112,6 +115,7 @@ HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
   BrowserView* view = m_createView(parent, *this, &window);
   if (!view) return S_FALSE;
   if (viewWindow) *viewWindow = window;
+  m_viewWindow = window;
   m_navigation.SetView(view);
   view->Navigate(kHomePageUrl);
   return S_OK;
@@ -120,6 +124,7 @@ HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
 HRESULT CPathwardenOb::DestroyView() {
   if (BrowserView* view = m_navigation.View()) view->Disconnect();
   m_navigation.SetView(nullptr);
+  m_viewWindow = nullptr;
   if (std::exchange(m_schemesRegistered, false)) m_schemes->Unregister();
   m_store = nullptr;
   m_access->SetPackageStore(nullptr);
@@ -161,15 +166,33 @@ HRESULT CPathwardenOb::GetNextPageURL(BSTR url, BSTR* next) {
   return hr;
 }
 
-// ---- Printing (not built) --------------------------------------------------------------------
+// ---- Printing --------------------------------------------------------------------------------
 
-HRESULT CPathwardenOb::PrintPage() { return E_NOTIMPL; }
+HRESULT CPathwardenOb::ReportPrintResult(HRESULT result) {
+  constexpr UINT kPrintingFailedId = 12;
+  if (result == S_OK || result == S_FALSE) return result;
+  sys::MessageBox(kPrintingFailedId, LookUpDisplayText("Printing failed. "), LookUpDisplayText("Error"), sys::MB_OK);
+  return result;
+}
 
-HRESULT CPathwardenOb::PrintPreviewPage() { return E_FAIL; }
+HRESULT CPathwardenOb::PrintPage() {
+  BrowserView* view = m_navigation.View();
+  if (!view) return S_FALSE;
+  return ReportPrintResult(m_printer ? m_printer->PrintPage(view->LocationURL(), m_viewWindow) : E_FAIL);
+}
 
-HRESULT CPathwardenOb::PrintPackage(IUnknown*) { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+HRESULT CPathwardenOb::PrintPreviewPage() { return ReportPrintResult(m_printer ? m_printer->PrintPreview() : E_FAIL); }
 
-HRESULT CPathwardenOb::PrintSetup() { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+HRESULT CPathwardenOb::PrintPackage(IUnknown*) {
+  const std::string guid = CurrentPackageGuid();
+  if (guid.empty()) return E_FAIL;
+  return ReportPrintResult(m_printer ? m_printer->PrintPackage(guid, m_viewWindow) : E_FAIL);
+}
+
+HRESULT CPathwardenOb::PrintSetup() {
+  if (CurrentPackageGuid().empty()) return E_FAIL;
+  return ReportPrintResult(m_printer ? m_printer->PrintSetup(m_viewWindow) : E_FAIL);
+}
 
 // ---- View callbacks --------------------------------------------------------------------------
 

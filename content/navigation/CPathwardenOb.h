@@ -18,6 +18,7 @@
 #include "content/navigation/NavigationEvents.h"
 #include "content/navigation/SchemeRegistration.h"
 #include "content/navigation/ViewNavigation.h"
+#include "content/navigation/print/PagePrinter.h"
 #include "content/navigation/templates/PlaceholderHandlerList.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComObject.h"
@@ -59,6 +60,8 @@ struct PathwardenServices {
   ShellOpener* shell = nullptr;
   /// The folder of the help pages.
   std::string moduleFolder;
+  /// Makes the page printer over the object's bookkeeping access; none: nothing is printed.
+  std::function<std::unique_ptr<PagePrinter>(CPackageAccess& access)> makePrinter;
   /// Runs a task on the object's own (user-interface) thread, later; none: events that the
   /// page data's worker raises are fired on that worker. [any thread]
   std::function<void(std::function<void()>)> postToOwnerThread;
@@ -93,13 +96,14 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT GetCustomerGUID(BSTR* guid) override;
   HRESULT GetComponentList(schema::IXmlNode** list) override;
   HRESULT GetComponentConfiguration(BSTR componentGUID, schema::IXmlNode** configuration) override;
-  /// Page printing is not built: E_NOTIMPL.
+  /// Prints the page shown; S_FALSE without a view. Printing results other than S_OK and
+  /// S_FALSE are reported with "Printing failed. " (E_FAIL without a printer).
   HRESULT PrintPage() override;
-  /// Print preview is not offered: E_FAIL.
+  /// Print preview is not offered: reports "Printing failed. ", E_FAIL.
   HRESULT PrintPreviewPage() override;
-  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  /// E_FAIL without a current package (nothing shown), else the package is printed.
   HRESULT PrintPackage(IUnknown* unused) override;
-  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  /// E_FAIL without a current package (nothing shown), else the printer setup.
   HRESULT PrintSetup() override;
   HRESULT GetBusy(BOOL* busy) override;
   HRESULT GetInstalledPackageAt(int index, BSTR* packageCode, BOOL* purchased) override;
@@ -177,6 +181,9 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   /// Navigates (asking the sinks) to the first page of a package, or its second for a non-book.
   void OpenPackage(const std::string& guid, bool book);
 
+  /// Passes a printing result on; one other than S_OK and S_FALSE is first reported to the user.
+  static HRESULT ReportPrintResult(HRESULT result);
+
   /// Fires navigation event `code` through the owner-thread poster (at once without one).
   void FireEventOnOwnerThread(int code);
 
@@ -203,6 +210,8 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   /// Cleared when destruction begins; a posted event checks it on the owner thread.
   std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
   std::function<void(std::function<void()>)> m_postToOwnerThread;
+  std::unique_ptr<PagePrinter> m_printer;
+  HWND m_viewWindow = nullptr;
   // Last, so the handlers (and their fetches) end before anything they use.
   PlaceholderHandlerList m_placeholders;
 };

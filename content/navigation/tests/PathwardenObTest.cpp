@@ -34,7 +34,7 @@ TEST_F(PathwardenObTest, WithoutAViewTheViewMethodsAnswerAndDoNothing) {
       {"ExecCommand 8192", m_object->ExecCommand(kCommandSuppressCatalogUpdateEvents, nullptr), S_OK},
       {"GetBusy", m_object->GetBusy(&busy), E_FAIL},
       {"GetHtmlDocument", m_object->GetHtmlDocument(&document), S_FALSE},
-      {"PrintPage", m_object->PrintPage(), E_NOTIMPL},
+      {"PrintPage", m_object->PrintPage(), S_FALSE},
       {"PrintPreviewPage", m_object->PrintPreviewPage(), E_FAIL},
       {"PrintPackage", m_object->PrintPackage(nullptr), E_FAIL},
       {"PrintSetup", m_object->PrintSetup(), E_FAIL},
@@ -102,7 +102,7 @@ TEST_F(PathwardenObTest, TheCurrentPackageComesFromTheLastCompletedPage) {
   EXPECT_EQ(flags, 496 | kCommandNextPage);
   EXPECT_EQ(m_object->ExecCommand(kCommandNextPage, nullptr), S_OK);
   EXPECT_EQ(Take(), Log{"go " + Page("p2.xml")});
-  EXPECT_EQ(m_object->PrintPackage(nullptr), E_NOTIMPL);
+  EXPECT_EQ(m_object->PrintPackage(nullptr), E_FAIL) << "no printer";
   OwnedBstr page(Page("p1.xml")), next;
   EXPECT_EQ(m_object->GetNextPageURL(page.Get(), next.Out()), S_OK);
   EXPECT_EQ(next.Text(), Page("p2.xml"));
