@@ -10,7 +10,7 @@
 #include "content/navigation/templates/ServerQueryCache.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibraryPackage.h"
-#include "content/navigation/tests/PagedPackageFixture.h"
+#include "content/navigation/tests/PathwardenObFixture.h"
 #include "content/navigation/tests/RecordingEventSink.h"
 #include "content/navigation/tests/RecordingSink.h"
 #include "content/resources/Resources.h"
@@ -76,7 +76,7 @@ std::string LibraryLink(const std::string& guid) {
          guid;
 }
 
-class HomePageTest : public testing::PagedPackageFixture {
+class HomePageTest : public testing::PathwardenObFixture {
  protected:
   HomePageTest() {
     web::SetInternetOnlineCheck([this] { return m_online.load(); });
@@ -91,25 +91,24 @@ class HomePageTest : public testing::PagedPackageFixture {
     }
     m_known.packages.erase(m_known.packages.begin() + 2);  // C3 is unknown to the library
     ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_resources.Get(), m_library.Get()});
-    m_object = com::MakeObject<CPathwardenOb>(Services());
+    m_home = com::MakeObject<CPathwardenOb>(HomeServices());
     com::ComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(m_object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
+    EXPECT_EQ(m_home->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
     com::ComPtr<IConnectionPoint> point;
     EXPECT_EQ(container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()), S_OK);
     DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(m_sink.Get(), &cookie), S_OK);
+    EXPECT_EQ(point->Advise(m_homeSink.Get(), &cookie), S_OK);
   }
   ~HomePageTest() override {
-    m_object = nullptr;
+    m_home = nullptr;
     ProtocolModuleTerm();
     web::SetInternetOnlineCheck({});
   }
 
-  PathwardenServices Services() {
-    PathwardenServices services;
-    services.access = MakeAccess();
-    services.catalog = m_catalog;
-    services.store = m_packages;
+  /// The fixture's services with the package library of the known packages and a poster to
+  /// the test's thread.
+  PathwardenServices HomeServices() {
+    PathwardenServices services = Services();
     services.newLibrary = [this]() -> com::ComPtr<ICrateshelfAccess> {
       if (!m_libraryAvailable) return {};
       return com::ComPtr<ICrateshelfAccess>(com::MakeObject<testing::PackageLibrary>(m_known).Get());
@@ -169,23 +168,22 @@ class HomePageTest : public testing::PagedPackageFixture {
     for (auto& task : tasks) task();
     return tasks.size();
   }
-  std::vector<std::string> Events() { return std::exchange(m_log, {}); }
+  std::vector<std::string> Events() { return std::exchange(m_events, {}); }
 
   sys::test::TestFolder m_root;
   sys::test::TestFolder m_work;
   server::HttpTestServer m_server{m_root.Path(), m_work.Path()};
   bool m_started = false;
   std::atomic<bool> m_online{true};
-  bool m_libraryAvailable = true;
   testing::KnownPackages m_known;
-  std::vector<std::string> m_log;
-  com::ComPtr<testing::RecordingEventSink> m_sink = com::MakeObject<testing::RecordingEventSink>(m_log);
+  std::vector<std::string> m_events;
+  com::ComPtr<testing::RecordingEventSink> m_homeSink = com::MakeObject<testing::RecordingEventSink>(m_events);
   com::ComPtr<resources::Resources> m_resources = com::MakeObject<resources::Resources>();
   com::ComPtr<testing::PackageLibrary> m_library = com::MakeObject<testing::PackageLibrary>(m_known);
   std::mutex m_postedLock;
   std::condition_variable m_postedArrived;
   std::vector<std::function<void()>> m_posted;
-  com::ComPtr<CPathwardenOb> m_object;
+  com::ComPtr<CPathwardenOb> m_home;
 };
 
 #define REQUIRE_SERVER()                                                   \

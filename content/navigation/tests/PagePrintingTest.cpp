@@ -3,12 +3,18 @@
 // pdftoppm rendering; the dialogs and the progress window answered by the test.
 #include "content/navigation/print/CTiffPrint.h"
 
+#include "content/navigation/print/CPrintProgressDlg.h"
+
 #include "content/navigation/CPackageLayoutParser.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +223,24 @@ TEST_F(PagePrintingTest, CancelsAndFailures) {
   EXPECT_EQ(m_printer->PrintPreview(), E_FAIL);
   EXPECT_EQ(m_printer->PrintSetup(nullptr), S_OK);
   EXPECT_EQ(m_record.lines.back(), "setup dialog");
+}
+
+TEST(CPrintProgressDlg, CancelStopsTheJobAtItsNextReportAndStaysOpen) {
+  CPrintProgressDlg dialog("Printing", "Printing page, please wait", nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Printing");
+  auto* bar = dialog.findChild<QProgressBar*>("1004");
+  auto* text = dialog.findChild<QLabel*>("1006");
+  ASSERT_TRUE(bar && text);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_TRUE(dialog.SetProgress(40));
+  EXPECT_TRUE(dialog.SetText("Printing page 1 of 2"));
+  EXPECT_EQ(bar->value(), 40);
+  EXPECT_EQ(text->text(), "Printing page 1 of 2");
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.SetProgress(50));
+  EXPECT_FALSE(dialog.SetText("Printing page 2 of 2"));
 }
 
 } // namespace

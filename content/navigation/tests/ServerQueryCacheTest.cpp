@@ -5,7 +5,9 @@
 
 #include "content/catalog/tests/CatalogFixture.h"
 #include "content/download/tests/RecordingSink.h"
+#include "content/library/LibraryText.h"
 #include "content/library/PackageServerRequest.h"
+#include "content/navigation/templates/ServerAnswer.h"
 #include "content/navigation/templates/ServerQueryRequest.h"
 #include "content/navigation/templates/UnicodeTextFile.h"
 #include "content/navigation/tests/FakeLibrary.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <utime.h>
 
@@ -25,15 +28,11 @@ namespace {
 namespace server = transfer::testing;
 using testing::RecordingQueryCallback;
 
+/// A local time, through the server date reader (its own cases are tested elsewhere).
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_isdst = -1;
-  return std::mktime(&fields);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d-%d-%dT%d:%d:0", year, month, day, hour, minute);
+  return ParseServerDate(library::Utf16(text));
 }
 
 class ServerQueryCacheTest : public catalog::testing::CatalogFixture {
