@@ -1,7 +1,7 @@
 #include "content/navigation/view/CNerbBrowserView.h"
 
 #include "content/navigation/ContentUrl.h"
-#include "content/navigation/view/ContentSchemes.h"
+#include "content/navigation/view/ContentHandlers.h"
 #include "content/navigation/view/HtmlDocument.h"
 #include "content/navigation/view/ListedUrl.h"
 #include "content/navigation/view/NerbWebPage.h"

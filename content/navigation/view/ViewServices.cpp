@@ -1,19 +1,16 @@
 #include "content/navigation/view/ViewServices.h"
 
 #include "content/navigation/view/CNerbBrowserView.h"
-#include "content/navigation/view/ContentSchemes.h"
 #include "platform/qtwindow/WindowHandle.h"
-
-#include <QWebEngineProfile>
 
 namespace navigation {
 namespace {
 
+/// The protocol's module state; each view puts the engine's handlers into its own profile.
 class EngineSchemeRegistration final : public SchemeRegistration {
  public:
   bool Register(const ProtocolServices& services) override {
     ProtocolModuleInit(services);
-    InstallContentHandlers(*QWebEngineProfile::defaultProfile());
     return true;
   }
   void Unregister() override { ProtocolModuleTerm(); }
