@@ -5,8 +5,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "shared/settings/FileLocations.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace navigation::testing {
@@ -28,7 +32,9 @@ std::vector<std::string> RecordingCallback::Lines(const std::string& prefix) con
   return found;
 }
 
-ViewFixture::ViewFixture(std::vector<TestMember> members) {
+ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember> contentFiles) {
+  const std::filesystem::path contentFolder = std::filesystem::path(settings::GetXSLStyleSheetPath()).parent_path();
+  for (const TestMember& file : contentFiles) std::ofstream(contentFolder / file.name, std::ios::binary) << file.bytes;
   members.push_back({"layout-pc.xml", "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree>"
                                       "<Nerb:PageNode FileName=\"p1.xml\"/><Nerb:PageNode FileName=\"p2.xml\"/>"
                                       "</Nerb:PageTree></Nerb:PackageLayout>"});

@@ -41,8 +41,9 @@ class RecordingCallback final : public CBrowserViewCallback {
 
 class ViewFixture : public BookkeepingFixture {
  protected:
-  /// The package holds `members` besides its manifest.
-  explicit ViewFixture(std::vector<TestMember> members);
+  /// The package holds `members` besides its manifest and layout; `contentFiles` are written
+  /// into the content folder (the page style sheets Page.xsl and Page.css).
+  explicit ViewFixture(std::vector<TestMember> members, std::vector<TestMember> contentFiles = {});
   ~ViewFixture() override;
 
   /// Navigates and waits for the page to finish (at most 20 s); whether it loaded.

@@ -114,7 +114,7 @@ bool CNerbBrowserView::OnBeforeNavigate2(const QUrl& url, bool reload) {
     const bool fromStartPage = location == kHomePageUrl || location == kLoadingPageUrl;
     BOOL cancel = FALSE;
     m_deciding = true;
-    m_callback->OnBeforeNavigate(ListedUrl(url), &cancel, fromStartPage);
+    m_callback->OnBeforeNavigate(ListedUrl(url, QUrl(QString::fromStdString(m_location))), &cancel, fromStartPage);
     m_deciding = false;
     if (cancel == TRUE) m_completionReported = true;
     accepted = cancel == FALSE;

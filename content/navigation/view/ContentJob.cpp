@@ -20,7 +20,7 @@ constexpr char kHtmlType[] = "text/html";
 } // namespace
 
 void ContentJob::Serve(QWebEngineUrlRequestJob* job) {
-  auto* served = new ContentJob(job, ListedUrl(job->requestUrl()));
+  auto* served = new ContentJob(job, ListedUrl(job->requestUrl(), job->initiator()));
   served->Start(served->m_url);
 }
 
