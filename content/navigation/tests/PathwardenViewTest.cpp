@@ -6,6 +6,7 @@
 // the sinks as event 7 and nothing else.
 #include "content/navigation/CPathwardenOb.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/tests/FakeLibrary.h"
 #include "content/navigation/tests/RecordingEventSink.h"
 #include "content/navigation/view/CNerbBrowserView.h"
@@ -13,10 +14,10 @@
 #include "platform/com/WideText.h"
 #include "platform/qtwindow/WindowHandle.h"
 #include "platform/registry/tests/ModuleRegistration.h"
+#include "platform/sys/FakeMessageBoxService.h"
 #include "shared/settings/FileLocations.h"
 #include "shared/settings/Settings.h"
 
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
   }
 
   bool WaitForLocation(const std::string& url) {
-    return QTest::qWaitFor([&] { return Location() == url; }, kWaitMs);
+    return testing::WaitUntil([&] { return Location() == url; }, kWaitMs);
   }
 
   /// The value of `script` in the page, through the manager's page document.
@@ -153,8 +154,9 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   ASSERT_TRUE(view);
   EXPECT_EQ(view->parentWidget(), &m_host);
   EXPECT_EQ(view->windowTitle(), "CNerbBrowserView");
+  view->resize(m_host.size());  // as a host sizes it: the engine holds back pages of an empty view
   ASSERT_TRUE(WaitForLocation(kHomePageUrl)) << Location();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Logged("event 0"); }, kWaitMs));
+  EXPECT_TRUE(testing::WaitUntil([&] { return Logged("event 0"); }, kWaitMs));
 
   m_log.clear();
   BSTR folder = SysAllocString(com::FromUtf8(MakeWebPackage()).c_str());
@@ -167,7 +169,7 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_EQ(Script("document.getElementById('title').textContent"), "Two");
   EXPECT_EQ(Script("getComputedStyle(document.getElementById('title')).color"), "rgb(4, 5, 6)");
   EXPECT_EQ(Script("document.getElementById('image').naturalWidth"), "7");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Logged("event 7"); }, kWaitMs)) << ::testing::PrintToString(m_log);
+  EXPECT_TRUE(testing::WaitUntil([&] { return Logged("event 7"); }, kWaitMs)) << ::testing::PrintToString(m_log);
 
   int flags = 0;
   EXPECT_EQ(m_object->GetCommandState(&flags), S_OK);
@@ -175,6 +177,25 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_EQ(m_object->ExecCommand(kCommandPreviousPage, nullptr), S_OK);
   ASSERT_TRUE(WaitForLocation(PageUrl("p1.xml"))) << Location();
   EXPECT_EQ(Script("document.getElementById('title').textContent"), "One");
+}
+
+TEST_F(PathwardenViewTest, AMissingPackageFolderIsAskedForThroughTheProgramsMessageBoxes) {
+  sys::FakeMessageBoxService boxes;
+  boxes.ScriptAnswer(sys::IDCANCEL);
+  sys::ScopedMessageBoxService installed(boxes);
+  const std::string folder = MakeWebPackage();
+  BSTR text = SysAllocString(com::FromUtf8(folder).c_str());
+  ASSERT_EQ(m_object->InstallPackage(text), S_OK);
+  SysFreeString(text);
+  BSTR guid = SysAllocString(com::FromUtf8(kGuid).c_str());
+  EXPECT_EQ(m_object->EnsurePackageMedia(guid), S_OK);
+  EXPECT_TRUE(boxes.Shown().empty()) << "the folder is there";
+  std::filesystem::rename(folder, folder + ".away");
+  EXPECT_EQ(m_object->EnsurePackageMedia(guid), S_OK) << "a cancel still succeeds";
+  SysFreeString(guid);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].caption, "Title Missing");
+  EXPECT_EQ(boxes.Shown()[0].type & 0xF, sys::MB_OKCANCEL);
 }
 
 } // namespace

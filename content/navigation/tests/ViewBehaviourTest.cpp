@@ -57,7 +57,7 @@ TEST_F(ViewBehaviourTest, ARedirectOfTheDispatcherIsMadeOnceItHasDecided) {
     return true;
   };
   m_view->Navigate(WebPage("page.html"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_callback.Lines("complete").empty(); }, 20000));
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("complete").empty(); }));
   EXPECT_EQ(m_callback.Lines("complete"), Lines{"complete " + WebPage("other.html")});
   EXPECT_EQ(m_view->LocationURL(), WebPage("other.html"));
 }
@@ -67,8 +67,8 @@ TEST_F(ViewBehaviourTest, AVetoedLinkLeavesThePageAndReportsNoCompletion) {
   m_callback.lines.clear();
   m_callback.veto = [](const std::string& url) { return url == WebPage("other.html"); };
   Run("document.getElementById('next').click()");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_callback.Lines("before").empty(); }, 20000));
-  QTest::qWait(200);
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("before").empty(); }));
+  testing::RunEventsFor(200);
   EXPECT_EQ(m_callback.Lines("before"), Lines{"before " + WebPage("other.html")});
   EXPECT_EQ(m_callback.Lines("complete"), Lines{});
   EXPECT_EQ(Run("location.pathname"), "\"/page.html\"");
@@ -80,15 +80,15 @@ TEST_F(ViewBehaviourTest, F5RefreshesAfterAskingTheDispatcherAndReportsTheComple
   m_callback.lines.clear();
   m_callback.veto = [](const std::string&) { return true; };
   PressInPage(Qt::Key_F5);
-  QTest::qWait(300);
+  testing::RunEventsFor(300);
   EXPECT_EQ(m_callback.lines, Lines{"before " + WebPage("page.html")});
   EXPECT_EQ(Run("window.marker"), "1") << "a vetoed refresh leaves the page";
 
   m_callback.lines.clear();
   m_callback.veto = nullptr;
   PressInPage(Qt::Key_F5);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_callback.Lines("complete").empty(); }, 20000));
-  QTest::qWait(300);
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("complete").empty(); }));
+  testing::RunEventsFor(300);
   EXPECT_EQ(m_callback.Lines("complete"), Lines{"complete " + WebPage("page.html")});
   EXPECT_EQ(Run("typeof window.marker"), "\"undefined\"");
 }
@@ -106,6 +106,18 @@ TEST(ViewKeys, F5RefreshesAndCtrlCombinationsButCopyCutAndPasteAreKeptFromThePag
       {Qt::Key_P, Qt::NoModifier, PageKey::Pass},         {Qt::Key_Control, Qt::ControlModifier, PageKey::Pass},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassifyPageKey(c.key, c.modifiers), c.expected) << c.key;
+}
+
+TEST_F(ViewBehaviourTest, NavigateAndWaitReturnsOnceThePageIsThere) {
+  EXPECT_TRUE(m_view->NavigateAndWait(WebPage("page.html")));
+  EXPECT_EQ(m_view->LocationURL(), WebPage("page.html"));
+  EXPECT_FALSE(m_view->IsBusy());
+}
+
+TEST_F(ViewBehaviourTest, TheContextMenuIsTheDevelopersSwitch) {
+  EXPECT_EQ(m_view->contextMenuPolicy(), Qt::NoContextMenu);
+  settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"enabled");
+  EXPECT_EQ(CNerbBrowserView(nullptr, nullptr).contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
 TEST_F(ViewBehaviourTest, ThePageMissingPageIsBuiltIn) {

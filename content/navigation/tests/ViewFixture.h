@@ -7,6 +7,7 @@
 #include "content/navigation/CPackageLayoutParser.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/view/CNerbBrowserView.h"
 
