@@ -74,13 +74,7 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
     services.newLibrary = [] { return com::ComPtr<ICrateshelfAccess>(com::MakeObject<NoBooksLibrary>().Get()); };
     AddBrowserView(services);
     m_object = com::MakeObject<CPathwardenOb>(std::move(services));
-
-    com::ComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(m_object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
-    com::ComPtr<IConnectionPoint> point;
-    EXPECT_EQ(container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()), S_OK);
-    DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(m_sink.Get(), &cookie), S_OK);
+    EXPECT_TRUE(testing::AdviseEventSink(static_cast<IPathwarden*>(m_object.Get()), m_sink.Get()));
     m_host.resize(500, 400);
     m_host.show();
   }
