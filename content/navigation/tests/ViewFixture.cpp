@@ -5,8 +5,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "shared/settings/FileLocations.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace navigation::testing {
@@ -28,7 +32,9 @@ std::vector<std::string> RecordingCallback::Lines(const std::string& prefix) con
   return found;
 }
 
-ViewFixture::ViewFixture(std::vector<TestMember> members) {
+ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember> contentFiles) {
+  const std::filesystem::path contentFolder = std::filesystem::path(settings::GetXSLStyleSheetPath()).parent_path();
+  for (const TestMember& file : contentFiles) std::ofstream(contentFolder / file.name, std::ios::binary) << file.bytes;
   members.push_back({"layout-pc.xml", "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree>"
                                       "<Nerb:PageNode FileName=\"p1.xml\"/><Nerb:PageNode FileName=\"p2.xml\"/>"
                                       "</Nerb:PageTree></Nerb:PackageLayout>"});
@@ -36,7 +42,9 @@ ViewFixture::ViewFixture(std::vector<TestMember> members) {
   WriteCatalogNode(PackageNodeXml(kWebGuid, "WB", "Web", {{"PC", "layout-pc.xml"}}));
   m_access = MakeAccess();
   m_parser.SetPackageAccess(m_access.get());
-  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser});
+  for (const char* page : {"PlayerDefault.html", "PlayerLoading.html"})
+    m_assetshelf->AddPage(page, std::string("<html><body><p id=\"page\">") + page + "</p></body></html>");
+  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
   m_view = std::make_unique<CNerbBrowserView>(&m_callback, nullptr);
   m_view->resize(400, 300);
   m_view->show();

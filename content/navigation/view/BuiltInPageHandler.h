@@ -1,13 +1,11 @@
 #pragma once
-// The built-in pages of the navigation manager, addressed "res://" + the module's file +
-// "/" + page: only the page-missing page, shown instead of a package page that cannot be
+// The built-in pages of the navigation manager, addressed in the scheme "res" as the
+// module's file + "/" + page: only the page-missing page, shown instead of a package page that cannot be
 // opened. [UI thread]
 
 #include <QWebEngineUrlSchemeHandler>
 
 namespace navigation {
-
-inline constexpr char kBuiltInPageScheme[] = "res";
 
 class BuiltInPageHandler final : public QWebEngineUrlSchemeHandler {
  public:

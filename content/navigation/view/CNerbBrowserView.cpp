@@ -1,7 +1,7 @@
 #include "content/navigation/view/CNerbBrowserView.h"
 
 #include "content/navigation/ContentUrl.h"
-#include "content/navigation/view/ContentSchemes.h"
+#include "content/navigation/view/ContentHandlers.h"
 #include "content/navigation/view/HtmlDocument.h"
 #include "content/navigation/view/ListedUrl.h"
 #include "content/navigation/view/NerbWebPage.h"
@@ -9,7 +9,6 @@
 #include "content/navigation/view/ViewKeys.h"
 #include "shared/settings/Settings.h"
 
-#include <QChildEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -114,7 +113,7 @@ bool CNerbBrowserView::OnBeforeNavigate2(const QUrl& url, bool reload) {
     const bool fromStartPage = location == kHomePageUrl || location == kLoadingPageUrl;
     BOOL cancel = FALSE;
     m_deciding = true;
-    m_callback->OnBeforeNavigate(ListedUrl(url), &cancel, fromStartPage);
+    m_callback->OnBeforeNavigate(ListedUrl(url, QUrl(QString::fromStdString(m_location))), &cancel, fromStartPage);
     m_deciding = false;
     if (cancel == TRUE) m_completionReported = true;
     accepted = cancel == FALSE;

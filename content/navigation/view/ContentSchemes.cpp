@@ -1,12 +1,7 @@
 #include "content/navigation/view/ContentSchemes.h"
 
-#include "content/navigation/ContentUrl.h"
-#include "content/navigation/view/AcceptLanguageInterceptor.h"
-#include "content/navigation/view/BuiltInPageHandler.h"
-#include "content/navigation/view/NerbSchemeHandler.h"
-#include "content/web/WebClient.h"
+#include "content/navigation/ContentSchemeNames.h"
 
-#include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 
 namespace navigation {
@@ -31,16 +26,6 @@ void RegisterContentSchemes() {
     return true;
   }();
   (void)registered;
-}
-
-void InstallContentHandlers(QWebEngineProfile& profile) {
-  if (profile.urlSchemeHandler(kNerbScheme)) return;
-  auto* content = new NerbSchemeHandler(&profile);
-  profile.installUrlSchemeHandler(kNerbScheme, content);
-  profile.installUrlSchemeHandler(kNerbLibScheme, content);
-  profile.installUrlSchemeHandler(kBuiltInPageScheme, new BuiltInPageHandler(&profile));
-  profile.setUrlRequestInterceptor(new AcceptLanguageInterceptor(web::UserAcceptLanguage(), &profile));
-  profile.setHttpUserAgent(QString::fromStdString(web::BuildUserAgent()));
 }
 
 } // namespace navigation
