@@ -37,11 +37,17 @@ struct CTiffPrint::Job {
   bool sheetStarted = false;
 };
 
-CTiffPrint::CTiffPrint(CPackageAccess& access, std::unique_ptr<PrintUi> ui) : m_access(access), m_ui(std::move(ui)) {
-  m_printer.setDocName(kDocumentName);
-}
+CTiffPrint::CTiffPrint(CPackageAccess& access, std::unique_ptr<PrintUi> ui) : m_access(access), m_ui(std::move(ui)) {}
 
 CTiffPrint::~CTiffPrint() = default;
+
+QPrinter& CTiffPrint::Printer() {
+  if (!m_printer) {
+    m_printer = std::make_unique<QPrinter>();
+    m_printer->setDocName(kDocumentName);
+  }
+  return *m_printer;
+}
 
 HRESULT CTiffPrint::PrintPage(const std::string& url, HWND parent) { return DoPrint(Mode::CurrentPage, url, parent); }
 
@@ -54,12 +60,13 @@ HRESULT CTiffPrint::PrintSetup(HWND parent) { return DoPrint(Mode::Setup, {}, pa
 HRESULT CTiffPrint::DoPrint(Mode mode, const std::string& target, HWND parent) {
   QWidget* owner = qtwindow::WidgetOf(reinterpret_cast<sys::HWND>(parent));
   try {
+    QPrinter& printer = Printer();
     if (mode == Mode::Setup) {
-      m_ui->ShowPrintSetup(m_printer, owner);
+      m_ui->ShowPrintSetup(printer, owner);
       return S_OK;
     }
-    if (!m_ui->ShowPrintDialog(m_printer, owner)) return S_FALSE;
-    m_printer.setDocName(kDocumentName);
+    if (!m_ui->ShowPrintDialog(printer, owner)) return S_FALSE;
+    printer.setDocName(kDocumentName);
     Job job;
     job.progress = mode == Mode::CurrentPage
                        ? m_ui->ShowProgress(DisplayText("Printing"), DisplayText("Printing page, please wait"), owner)
@@ -73,7 +80,7 @@ HRESULT CTiffPrint::DoPrint(Mode mode, const std::string& target, HWND parent) {
 }
 
 HRESULT CTiffPrint::PrintCurrentPage(Job& job, const std::string& url) {
-  if (!job.painter.begin(&m_printer)) return E_FAIL;
+  if (!job.painter.begin(m_printer.get())) return E_FAIL;
   if (job.progress && !job.progress->SetProgress(50)) {
     job.painter.end();
     return kCancelled;
@@ -87,7 +94,7 @@ HRESULT CTiffPrint::PrintCurrentPage(Job& job, const std::string& url) {
 HRESULT CTiffPrint::PrintPackagePages(Job& job, const std::string& guid) {
   const std::optional<std::vector<std::string>> pages = PackagePageFiles(m_access, guid);
   if (!pages) return E_FAIL;
-  if (!job.painter.begin(&m_printer)) return E_FAIL;
+  if (!job.painter.begin(m_printer.get())) return E_FAIL;
   const int count = static_cast<int>(pages->size());
   for (int i = 1; i <= count; ++i) {
     if (job.progress) {
@@ -116,10 +123,10 @@ HRESULT CTiffPrint::PrintPageImages(Job& job, const std::string& url) {
 }
 
 void CTiffPrint::PrintImagePage(Job& job, const std::string& imageUrl) {
-  if (std::exchange(job.sheetStarted, true)) m_printer.newPage();
+  if (std::exchange(job.sheetStarted, true)) m_printer->newPage();
   // The printable area in device pixels, and its offset on the sheet.
-  const QRectF area = m_printer.pageRect(QPrinter::DevicePixel);
-  const QRectF paper = m_printer.paperRect(QPrinter::DevicePixel);
+  const QRectF area = m_printer->pageRect(QPrinter::DevicePixel);
+  const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
   const int w = static_cast<int>(area.width()), h = static_cast<int>(area.height());
   const int ox = static_cast<int>(area.left() - paper.left()), oy = static_cast<int>(area.top() - paper.top());
   QImage image;

@@ -33,8 +33,8 @@ class CTiffPrint final : public PagePrinter {
   HRESULT PrintSetup(HWND parent) override;
   HRESULT PrintPreview() override { return E_FAIL; }
 
-  /// The printer of the jobs (tests point it at a file).
-  QPrinter& Printer() { return m_printer; }
+  /// The printer of the jobs, made at the first use (it needs the application object).
+  QPrinter& Printer();
 
  private:
   enum class Mode { Setup, CurrentPage, Package };
@@ -50,7 +50,7 @@ class CTiffPrint final : public PagePrinter {
 
   CPackageAccess& m_access;
   std::unique_ptr<PrintUi> m_ui;
-  QPrinter m_printer;
+  std::unique_ptr<QPrinter> m_printer;
 };
 
 /// Gives the navigation manager its page printer: CTiffPrint with the Qt dialogs.

@@ -71,6 +71,8 @@ void RecentlyPlayedHandler::Expand(CChunkQueue& page, const std::string&) {
         break;
       }
       list.Remove(guid);
+      // A list that could not be changed would offer the same GUID again.
+      if (list.GetAt(n) == guid) break;
     }
   }
   block.Close();
