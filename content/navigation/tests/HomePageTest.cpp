@@ -238,6 +238,15 @@ TEST_F(HomePageTest, OneFailedFetchStillFiresOnceAndAllFailedFireNothing) {
   EXPECT_EQ(RunPosted(), 0u) << "a page whose fetches all failed fires nothing";
 }
 
+TEST_F(HomePageTest, AFirstVisitWhoseFetchesAllFailFiresNothing) {
+  REQUIRE_SERVER();
+  Expand();  // the server answers 404 to every section
+  WaitForFetches(6);
+  EXPECT_EQ(RunPosted(), 0u);
+  EXPECT_EQ(Events(), std::vector<std::string>{});
+  EXPECT_EQ(BlockOf(Expand(), "products"), Block("products")) << "nothing was cached";
+}
+
 TEST_F(HomePageTest, PlaceholdersMatchByteForByteAndEachExpandsOnItsOwn) {
   m_online = false;
   const auto assetshelf = com::MakeObject<testing::FakeAssetshelf>();
