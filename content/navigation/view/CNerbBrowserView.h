@@ -66,6 +66,10 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   void OnProgressChange(int progress);
   void OnLoadFinished(bool ok);
   void Load(const std::string& url);
+  QUrl LocationQUrl() const;
+  /// The page's address as the manager names it; a GUID-less x-nerb address is the package's
+  /// of the page that led to it.
+  std::string PageUrl() const;
 
   CBrowserViewCallback* m_callback;
   NerbWebPage* m_page;
