@@ -70,6 +70,9 @@ class PageTransformScope {
   PageTransformScope& operator=(const PageTransformScope&) = delete;
 };
 
+/// A page that does not transform is served as it is: libxslt's messages about it go nowhere.
+void IgnoreTransformMessage(void*, const char*, ...) {}
+
 /// Nothing on disk or on the network is read or written by a page's style sheet.
 xsltSecurityPrefsPtr PageSecurity() {
   static const xsltSecurityPrefsPtr prefs = [] {
@@ -142,6 +145,7 @@ std::optional<std::string> TransformPackagePage(const std::string& page, const s
   std::unique_ptr<xsltTransformContext, ContextDeleter> context(xsltNewTransformContext(style.get(), input.get()));
   if (!context) return std::nullopt;
   xsltSetCtxtSecurityPrefs(PageSecurity(), context.get());
+  xsltSetTransformErrorFunc(context.get(), nullptr, &IgnoreTransformMessage);
   const Doc result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, context.get()));
   if (!result || context->state != XSLT_STATE_OK) return std::nullopt;
   xmlChar* text = nullptr;
