@@ -41,6 +41,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* buffer) {
   }
 }
 
+/// Ends the transfer once the abort flag is set.
+int OnTransferProgress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
 /// The code percent-encoded for the query, so that it cannot change the request.
 std::string EscapedCode(CURL* curl, const std::u16string& code) {
   const std::string utf8 = Utf8(code);
@@ -55,7 +60,8 @@ std::string EscapedCode(CURL* curl, const std::u16string& code) {
 
 } // namespace
 
-PackageServerRequest::PackageServerRequest(std::chrono::milliseconds timeout) : m_timeout(timeout) {
+PackageServerRequest::PackageServerRequest(std::chrono::milliseconds timeout, const std::atomic<bool>* abort)
+    : m_timeout(timeout), m_abort(abort) {
   InitCurlOnce();
 }
 
@@ -116,6 +122,11 @@ int PackageServerRequest::HttpGetToBuffer(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &m_buffer);
+  if (m_abort != nullptr) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnTransferProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(m_abort));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   if (curl_easy_perform(c) != CURLE_OK) {
     return -1;
   }

@@ -7,6 +7,7 @@
 
 #include "content/library/GrowableByteBuffer.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -20,7 +21,9 @@ class PackageServerRequest {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
-  explicit PackageServerRequest(std::chrono::milliseconds timeout = kDefaultTimeout);
+  /// A request bounded by `timeout`; a transfer stops as soon as `abort` (when given) is set.
+  explicit PackageServerRequest(std::chrono::milliseconds timeout = kDefaultTimeout,
+                                const std::atomic<bool>* abort = nullptr);
 
   /// The price text of the package code, or empty.
   std::u16string GetPackagePriceText(const std::u16string& packageCode);
@@ -33,6 +36,7 @@ class PackageServerRequest {
 
  private:
   std::chrono::milliseconds m_timeout;
+  const std::atomic<bool>* m_abort;
   GrowableByteBuffer m_buffer{4096};
 };
 

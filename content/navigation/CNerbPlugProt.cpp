@@ -375,7 +375,7 @@ void CNerbPlugProt::ExpandPageText() {
     if (close == std::u16string::npos) break;
     appendText(std::u16string_view(text).substr(done, open - done));
     const std::string placeholder = com::ToUtf8(com::FromUtf16(std::u16string_view(text).substr(open, close - open + 1)));
-    if (PlaceholderHandler handler = FindPlaceholderHandler(placeholder)) handler(*m_chunks, m_handle);
+    if (const auto handler = FindPlaceholderHandler(placeholder)) handler->Expand(*m_chunks, m_handle);
     done = close + 1;
   }
   appendText(std::u16string_view(text).substr(done));

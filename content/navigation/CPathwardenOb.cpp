@@ -3,7 +3,9 @@
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/ContentUrl.h"
+#include "content/navigation/print/LookUpDisplayText.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/ModulePath.h"
 
 #include <filesystem>
@@ -51,15 +53,34 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
                    services.shell ? *services.shell : static_cast<ShellOpener&>(*this),
                    std::move(services.moduleFolder)),
       m_createView(std::move(services.createView)),
-      m_askForMedia(std::move(services.askForMedia)) {
+      m_schemes(std::move(services.schemes)),
+      m_askForMedia(std::move(services.askForMedia)),
+      m_postToOwnerThread(std::move(services.postToOwnerThread)) {
   m_access->SetPackageStore(m_store.Get());
   m_catalogModel.SetPackageStore(m_store.Get());
   m_parser.SetPackageAccess(m_access.get());
   m_treeSource.SetPackageAccess(m_access.get());
   m_catalogModel.SetPackageAccess(m_access.get());
+  if (services.makePrinter) m_printer = services.makePrinter(*m_access);
+  PlaceholderServices placeholders;
+  placeholders.newLibrary = m_newLibrary;
+  placeholders.fireEvent = [this](int code) { FireEventOnOwnerThread(code); };
+  m_placeholders.CreateHandlers(this, placeholders);
+}
+
+void CPathwardenOb::FireEventOnOwnerThread(int code) {
+  auto fire = [this, alive = m_alive, code] {
+    if (alive->load()) FireEvent(code);
+  };
+  if (m_postToOwnerThread) {
+    m_postToOwnerThread(std::move(fire));
+  } else {
+    fire();
+  }
 }
 
 CPathwardenOb::~CPathwardenOb() {
+  m_alive->store(false);
   m_catalogModel.DeletePendingFiles();
   if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
 }
@@ -79,22 +100,32 @@ HRESULT CPathwardenOb::GetLocationURL(BSTR* url) {
 HRESULT CPathwardenOb::GetHtmlDocument(IUnknown** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
-  return m_navigation.View() ? E_NOTIMPL : S_FALSE;
+  BrowserView* view = m_navigation.View();
+  if (!view) return S_FALSE;
+  com::ComPtr<IHtmlDocument> page = view->HtmlDocument();
+  if (!page) return E_FAIL;
+  *document = page.Detach();
+  return S_OK;
 }
 
 HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
+  if (m_schemes) m_schemesRegistered = m_schemes->Register({m_store.Get(), m_access.get(), &m_parser});
   if (m_navigation.View() || !m_createView) return S_FALSE;
   HWND window = nullptr;
   BrowserView* view = m_createView(parent, *this, &window);
   if (!view) return S_FALSE;
   if (viewWindow) *viewWindow = window;
+  m_viewWindow = window;
   m_navigation.SetView(view);
   view->Navigate(kHomePageUrl);
   return S_OK;
 }
 
 HRESULT CPathwardenOb::DestroyView() {
+  if (BrowserView* view = m_navigation.View()) view->Disconnect();
   m_navigation.SetView(nullptr);
+  m_viewWindow = nullptr;
+  if (std::exchange(m_schemesRegistered, false)) m_schemes->Unregister();
   m_store = nullptr;
   m_access->SetPackageStore(nullptr);
   m_catalogModel.SetPackageStore(nullptr);
@@ -135,15 +166,33 @@ HRESULT CPathwardenOb::GetNextPageURL(BSTR url, BSTR* next) {
   return hr;
 }
 
-// ---- Printing (not built) --------------------------------------------------------------------
+// ---- Printing --------------------------------------------------------------------------------
 
-HRESULT CPathwardenOb::PrintPage() { return E_NOTIMPL; }
+HRESULT CPathwardenOb::ReportPrintResult(HRESULT result) {
+  constexpr UINT kPrintingFailedId = 12;
+  if (result == S_OK || result == S_FALSE) return result;
+  sys::MessageBox(kPrintingFailedId, LookUpDisplayText("Printing failed. "), LookUpDisplayText("Error"), sys::MB_OK);
+  return result;
+}
 
-HRESULT CPathwardenOb::PrintPreviewPage() { return E_FAIL; }
+HRESULT CPathwardenOb::PrintPage() {
+  BrowserView* view = m_navigation.View();
+  if (!view) return S_FALSE;
+  return ReportPrintResult(m_printer ? m_printer->PrintPage(view->LocationURL(), m_viewWindow) : E_FAIL);
+}
 
-HRESULT CPathwardenOb::PrintPackage(IUnknown*) { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+HRESULT CPathwardenOb::PrintPreviewPage() { return ReportPrintResult(m_printer ? m_printer->PrintPreview() : E_FAIL); }
 
-HRESULT CPathwardenOb::PrintSetup() { return CurrentPackageGuid().empty() ? E_FAIL : E_NOTIMPL; }
+HRESULT CPathwardenOb::PrintPackage(IUnknown*) {
+  const std::string guid = CurrentPackageGuid();
+  if (guid.empty()) return E_FAIL;
+  return ReportPrintResult(m_printer ? m_printer->PrintPackage(guid, m_viewWindow) : E_FAIL);
+}
+
+HRESULT CPathwardenOb::PrintSetup() {
+  if (CurrentPackageGuid().empty()) return E_FAIL;
+  return ReportPrintResult(m_printer ? m_printer->PrintSetup(m_viewWindow) : E_FAIL);
+}
 
 // ---- View callbacks --------------------------------------------------------------------------
 

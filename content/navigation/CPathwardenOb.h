@@ -16,12 +16,16 @@
 #include "content/navigation/IPathwardenInstaller.h"
 #include "content/navigation/IPathwardenTree.h"
 #include "content/navigation/NavigationEvents.h"
+#include "content/navigation/SchemeRegistration.h"
 #include "content/navigation/ViewNavigation.h"
+#include "content/navigation/print/PagePrinter.h"
+#include "content/navigation/templates/PlaceholderHandlerList.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +50,9 @@ struct PathwardenServices {
   std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary;
   /// The view maker; none: CreateView makes no view.
   ViewFactory createView;
+  /// Registers the content schemes at every CreateView, unregisters them at DestroyView;
+  /// none: nothing is registered.
+  std::unique_ptr<SchemeRegistration> schemes;
   /// Asks the user (OK and Cancel) to insert the medium of a missing package folder; true for
   /// OK. None: the user is not asked and the folder counts as missing.
   std::function<bool(const std::string& text, const std::string& caption)> askForMedia;
@@ -53,6 +60,11 @@ struct PathwardenServices {
   ShellOpener* shell = nullptr;
   /// The folder of the help pages.
   std::string moduleFolder;
+  /// Makes the page printer over the object's bookkeeping access; none: nothing is printed.
+  std::function<std::unique_ptr<PagePrinter>(CPackageAccess& access)> makePrinter;
+  /// Runs a task on the object's own (user-interface) thread, later; none: events that the
+  /// page data's worker raises are fired on that worker. [any thread]
+  std::function<void(std::function<void()>)> postToOwnerThread;
 
   /// The system's components, as the registered class creates them.
   static PathwardenServices System();
@@ -74,7 +86,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT GetCurrentPackageGUID(BSTR* guid) override;
   HRESULT IsCurrentPackagePD(BOOL* isPD) override;
   HRESULT GetCurrentPackageID(BSTR* packageID) override;
-  /// E_NOTIMPL with a view: the view interface offers no page document.
+  /// The view's IHtmlDocument; S_FALSE without a view, E_FAIL while it shows no page.
   HRESULT GetHtmlDocument(IUnknown** document) override;
   HRESULT CreateView(HWND parent, HWND* viewWindow) override;
   HRESULT DestroyView() override;
@@ -84,13 +96,14 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT GetCustomerGUID(BSTR* guid) override;
   HRESULT GetComponentList(schema::IXmlNode** list) override;
   HRESULT GetComponentConfiguration(BSTR componentGUID, schema::IXmlNode** configuration) override;
-  /// Page printing is not built: E_NOTIMPL.
+  /// Prints the page shown; S_FALSE without a view. Printing results other than S_OK and
+  /// S_FALSE are reported with "Printing failed. " (E_FAIL without a printer).
   HRESULT PrintPage() override;
-  /// Print preview is not offered: E_FAIL.
+  /// Print preview is not offered: reports "Printing failed. ", E_FAIL.
   HRESULT PrintPreviewPage() override;
-  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  /// E_FAIL without a current package (nothing shown), else the package is printed.
   HRESULT PrintPackage(IUnknown* unused) override;
-  /// E_FAIL without a current package, else E_NOTIMPL (page printing is not built).
+  /// E_FAIL without a current package (nothing shown), else the printer setup.
   HRESULT PrintSetup() override;
   HRESULT GetBusy(BOOL* busy) override;
   HRESULT GetInstalledPackageAt(int index, BSTR* packageCode, BOOL* purchased) override;
@@ -144,7 +157,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   void OnProgressChange(LONG progress, LONG progressMax) override;
   void OnTogglePackageDetails() override;
   /// The view's secure-lock state; events 3 and 4 on a change.
-  void SetSecureState(int state) { m_events.SetSecureState(state); }
+  void SetSecureState(int state) override { m_events.SetSecureState(state); }
 
   /// The download manager set by the host (null: none).
   INerbDownloadMgr* DownloadManager() const { return m_downloadManager.Get(); }
@@ -168,6 +181,12 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   /// Navigates (asking the sinks) to the first page of a package, or its second for a non-book.
   void OpenPackage(const std::string& guid, bool book);
 
+  /// Passes a printing result on; one other than S_OK and S_FALSE is first reported to the user.
+  static HRESULT ReportPrintResult(HRESULT result);
+
+  /// Fires navigation event `code` through the owner-thread poster (at once without one).
+  void FireEventOnOwnerThread(int code);
+
   /// The package GUID of the current URL; empty when it is no package page.
   std::string CurrentPackageGuid();
 
@@ -184,8 +203,17 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   ViewNavigation m_navigation;
   CNavigationDispatcher m_dispatcher;
   ViewFactory m_createView;
+  std::unique_ptr<SchemeRegistration> m_schemes;
+  bool m_schemesRegistered = false;
   std::function<bool(const std::string&, const std::string&)> m_askForMedia;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
+  /// Cleared when destruction begins; a posted event checks it on the owner thread.
+  std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+  std::function<void(std::function<void()>)> m_postToOwnerThread;
+  std::unique_ptr<PagePrinter> m_printer;
+  HWND m_viewWindow = nullptr;
+  // Last, so the handlers (and their fetches) end before anything they use.
+  PlaceholderHandlerList m_placeholders;
 };
 
 } // namespace navigation

@@ -2,6 +2,8 @@
 
 namespace navigation {
 
-PlaceholderHandler FindPlaceholderHandler(std::string_view) { return nullptr; }
+PlaceholderRegistry::Found FindPlaceholderHandler(std::string_view placeholder) {
+  return PlaceholderRegistry::Process().Find(placeholder);
+}
 
 } // namespace navigation

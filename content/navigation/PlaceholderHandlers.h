@@ -1,18 +1,17 @@
 #pragma once
-// The handlers that fill the placeholders ("{?name}") of navigator page templates.
+// How the content protocol finds the handler of a placeholder ("{?name}") of a navigator
+// page template: through the placeholder registry of the process.
 
-#include "content/navigation/CChunkQueue.h"
+#include "content/navigation/templates/PlaceholderHandler.h"
+#include "content/navigation/templates/PlaceholderRegistry.h"
 
-#include <string>
 #include <string_view>
 
 namespace navigation {
 
-/// Appends a placeholder's output for the package library query `handle` to `queue`.
-using PlaceholderHandler = void (*)(CChunkQueue& queue, const std::string& handle);
-
-/// The handler registered for `placeholder` (braces included); null when there is none. No
-/// handler is registered yet, so every placeholder expands to nothing. [any thread]
-PlaceholderHandler FindPlaceholderHandler(std::string_view placeholder);
+/// The handler registered for `placeholder` (braces included, compared byte for byte);
+/// empty when there is none. The handler stays registered while the answer is held.
+/// [any thread]
+PlaceholderRegistry::Found FindPlaceholderHandler(std::string_view placeholder);
 
 } // namespace navigation

@@ -34,7 +34,7 @@ TEST_F(PathwardenObTest, WithoutAViewTheViewMethodsAnswerAndDoNothing) {
       {"ExecCommand 8192", m_object->ExecCommand(kCommandSuppressCatalogUpdateEvents, nullptr), S_OK},
       {"GetBusy", m_object->GetBusy(&busy), E_FAIL},
       {"GetHtmlDocument", m_object->GetHtmlDocument(&document), S_FALSE},
-      {"PrintPage", m_object->PrintPage(), E_NOTIMPL},
+      {"PrintPage", m_object->PrintPage(), S_FALSE},
       {"PrintPreviewPage", m_object->PrintPreviewPage(), E_FAIL},
       {"PrintPackage", m_object->PrintPackage(nullptr), E_FAIL},
       {"PrintSetup", m_object->PrintSetup(), E_FAIL},
@@ -55,8 +55,13 @@ TEST_F(PathwardenObTest, CreateViewMakesOneViewAndShowsTheHomePage) {
   OwnedBstr location;
   EXPECT_EQ(m_object->GetLocationURL(location.Out()), S_OK);
   EXPECT_EQ(location.Text(), "x-nerb://here");
+  IUnknown* document = nullptr;
+  EXPECT_EQ(m_object->GetHtmlDocument(&document), E_FAIL);  // the fake view shows no page
   EXPECT_EQ(m_object->DestroyView(), S_OK);
   EXPECT_EQ(m_object->GetBusy(&busy), E_FAIL);
+  EXPECT_EQ(Take(), Log{"disconnect"});
+  // The schemes are registered at every CreateView and unregistered once the view goes.
+  EXPECT_EQ(m_schemeLog, (Log{"register", "register", "unregister"}));
 }
 
 TEST_F(PathwardenObTest, AViewThatCannotBeMadeLeavesNone) {
@@ -97,7 +102,7 @@ TEST_F(PathwardenObTest, TheCurrentPackageComesFromTheLastCompletedPage) {
   EXPECT_EQ(flags, 496 | kCommandNextPage);
   EXPECT_EQ(m_object->ExecCommand(kCommandNextPage, nullptr), S_OK);
   EXPECT_EQ(Take(), Log{"go " + Page("p2.xml")});
-  EXPECT_EQ(m_object->PrintPackage(nullptr), E_NOTIMPL);
+  EXPECT_EQ(m_object->PrintPackage(nullptr), E_FAIL) << "no printer";
   OwnedBstr page(Page("p1.xml")), next;
   EXPECT_EQ(m_object->GetNextPageURL(page.Get(), next.Out()), S_OK);
   EXPECT_EQ(next.Text(), Page("p2.xml"));
@@ -117,6 +122,8 @@ TEST_F(PathwardenObTest, RequestDownloadOffersTheSinksAndNeverNavigates) {
 TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEndedAtTheLast) {
   AttachView();
   m_callback->OnNavigateComplete(Page("p1.xml"));
+  // The construction registers the page query handles through an instance of its own.
+  const int madeBefore = m_librariesMade;
   BOOL isPD = FALSE;
   m_libraryAvailable = false;
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), E_FAIL);
@@ -124,9 +131,9 @@ TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEnd
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
   EXPECT_TRUE(isPD);
   EXPECT_EQ(m_object->IsCurrentPackagePD(&isPD), S_OK);
-  EXPECT_EQ(m_librariesMade, 2);
+  EXPECT_EQ(m_librariesMade, madeBefore + 2);
   m_object = nullptr;
-  EXPECT_EQ(m_librariesMade, 3) << "destruction ends the process's package library through a new instance";
+  EXPECT_EQ(m_librariesMade, madeBefore + 3) << "destruction ends the process's package library through a new instance";
   EXPECT_EQ(m_cleanups, 1);
 }
 

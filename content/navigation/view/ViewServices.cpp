@@ -1,0 +1,56 @@
+#include "content/navigation/view/ViewServices.h"
+
+#include "content/navigation/view/CNerbBrowserView.h"
+#include "content/navigation/view/DesktopShell.h"
+#include "platform/qtwindow/WindowHandle.h"
+#include "platform/sys/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace navigation {
+namespace {
+
+/// The protocol's module state; each view puts the engine's handlers into its own profile.
+class EngineSchemeRegistration final : public SchemeRegistration {
+ public:
+  bool Register(const ProtocolServices& services) override {
+    ProtocolModuleInit(services);
+    return true;
+  }
+  void Unregister() override { ProtocolModuleTerm(); }
+};
+
+/// A view inside the host's window `parent`; null when that is no window of this process. The
+/// component interfaces carry the window handles of platform/sys as their HWND.
+BrowserView* MakeView(HWND parent, CBrowserViewCallback& callback, HWND* window) {
+  QWidget* host = qtwindow::WidgetOf(reinterpret_cast<sys::HWND>(parent));
+  if (!host) return nullptr;
+  auto* view = new CNerbBrowserView(&callback, host);
+  view->setGeometry(0, 0, 0, 0);
+  view->show();
+  *window = reinterpret_cast<HWND>(qtwindow::HandleOf(view));
+  return view;
+}
+
+/// The prompt for a missing package medium, through the program's message boxes.
+bool AskForMedia(const std::string& text, const std::string& caption) {
+  return sys::MessageBox(0, text, caption, sys::MB_OKCANCEL) == sys::IDOK;
+}
+
+} // namespace
+
+void AddBrowserView(PathwardenServices& services) {
+  services.createView = &MakeView;
+  services.schemes = std::make_unique<EngineSchemeRegistration>();
+  if (!services.askForMedia) services.askForMedia = &AskForMedia;
+  if (!services.shell) services.shell = &DesktopShell::Instance();
+  // Events raised on worker threads reach the manager's sinks through the Qt event loop.
+  services.postToOwnerThread = [](std::function<void()> task) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(application, std::move(task), Qt::QueuedConnection);
+    }
+  };
+}
+
+} // namespace navigation
