@@ -42,6 +42,8 @@ class RecordingView final : public navigation::BrowserView {
   bool CanGoForward() const override { return false; }
   std::string LocationURL() const override { return location; }
   bool IsBusy() const override { return false; }
+  com::ComPtr<IHtmlDocument> HtmlDocument() override { return nullptr; }
+  void Disconnect() override {}
 
   std::vector<std::string> shown;
   std::string location;
