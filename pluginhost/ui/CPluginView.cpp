@@ -1,10 +1,7 @@
 #include "pluginhost/ui/CPluginView.h"
 
-#include "platform/com/WideText.h"
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/CPinFrame.h"
-
-#include <QDir>
 
 namespace pluginui {
 
@@ -52,13 +49,7 @@ bool CPluginView::DeactivatePage() {
 }
 
 void CPluginView::OnHelp() {
-  CPluginPageInfo* page = m_host->ActivePage();
-  if (!page || !m_entry) return;
-  const std::wstring folder = com::FromUtf8(m_entry->Info().folder);
-  if (SUCCEEDED(page->page->Help(folder.c_str()))) return;
-  const QString path = QDir(QString::fromStdWString(folder))
-                           .filePath(QString::fromStdWString(page->helpFile));
-  OpenHelpFile(m_hooks, path, page->helpContext);
+  if (m_entry) ShowPageHelp(m_hooks, m_host->ActivePage(), m_entry->Info().folder);
 }
 
 void CPluginView::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace pluginhost {
 class CPluginTable;
@@ -23,8 +24,14 @@ struct PluginWindowHooks {
   std::function<void(const QString& path, DWORD context)> openHelpFile;
 };
 
+struct CPluginPageInfo;
+
 /// Opens a help file through the hook, or with the desktop's viewer (the topic is not
 /// passed on: the viewers take none).
 void OpenHelpFile(const PluginWindowHooks& hooks, const QString& path, DWORD context);
+
+/// A page's help: the page's own Help with `folder`; when that fails, the page's help file in
+/// that folder at its help context. Nothing without a page.
+void ShowPageHelp(const PluginWindowHooks& hooks, CPluginPageInfo* page, const std::string& folder);
 
 } // namespace pluginui
