@@ -200,12 +200,21 @@ TestPageControl* LastActivated(const CLSID& clsid) {
   return it == LastPages().end() ? nullptr : it->second;
 }
 
-HRESULT PagedObject::GetPages(CAUUID* pages) {
-  if (failGetPages) return E_FAIL;
-  pages->cElems = static_cast<ULONG>(m_pages.size());
-  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID) * m_pages.size() + 1));
-  for (std::size_t i = 0; i < m_pages.size(); ++i) pages->pElems[i] = m_pages[i];
+namespace {
+
+HRESULT ListPages(const std::vector<CLSID>& ids, CAUUID* pages) {
+  pages->cElems = static_cast<ULONG>(ids.size());
+  pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID) * ids.size() + 1));
+  for (std::size_t i = 0; i < ids.size(); ++i) pages->pElems[i] = ids[i];
   return S_OK;
 }
+
+} // namespace
+
+HRESULT PagedObject::GetPages(CAUUID* pages) {
+  return failGetPages ? E_FAIL : ListPages(m_pages, pages);
+}
+
+HRESULT PagedPlugin::GetPages(CAUUID* pages) { return ListPages(m_pages, pages); }
 
 } // namespace pagetest

@@ -7,6 +7,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/PropertyPage.h"
+#include "player/PlayerInterfaces.h"
 
 #include <QColor>
 #include <QSize>
@@ -78,6 +79,20 @@ class PagedObject final : public com::ComObject<ISpecifyPropertyPages> {
   explicit PagedObject(std::vector<CLSID> pages) : m_pages(std::move(pages)) {}
   HRESULT GetPages(CAUUID* pages) override;
   bool failGetPages = false;
+
+ private:
+  std::vector<CLSID> m_pages;
+};
+
+/// A plug-in (IMPInitialise) that names `pages` through ISpecifyPropertyPages.
+class PagedPlugin final : public com::ComObject<IMPInitialise, ISpecifyPropertyPages> {
+ public:
+  explicit PagedPlugin(std::vector<CLSID> pages) : m_pages(std::move(pages)) {}
+  HRESULT MPConnect(IUnknown*, IMPAsyncOutput*, _MPINITIALISE_MODE, DWORD, DWORD*) override {
+    return S_OK;
+  }
+  HRESULT MPDisconnect() override { return S_OK; }
+  HRESULT GetPages(CAUUID* pages) override;
 
  private:
   std::vector<CLSID> m_pages;

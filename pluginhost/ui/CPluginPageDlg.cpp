@@ -56,6 +56,7 @@ bool CPluginPageDlg::OnInitDialog() {
     return false;
   }
   LayoutButtons(rect());
+  m_open = true;
   return true;
 }
 
@@ -82,7 +83,8 @@ void CPluginPageDlg::resizeEvent(QResizeEvent* event) {
 
 void CPluginPageDlg::OnActivated(int index) {
   if (index < 0) {
-    ShowCommandFailure();
+    // Opening reports its own failure; later, a tab whose page fails reports here.
+    if (m_open) ShowCommandFailure();
     return;
   }
   setWindowTitle(QString::fromStdWString(Host().Page(index)->title));

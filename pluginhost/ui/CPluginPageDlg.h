@@ -47,6 +47,7 @@ class CPluginPageDlg : public PageDialog {
   PluginWindowHooks m_hooks;
   int m_buttonWidth = 0;
   int m_buttonHeight = 0;
+  bool m_open = false;
 };
 
 /// The page dialog a plug-in wrapper runs: CPluginPageDlg over `parent`.

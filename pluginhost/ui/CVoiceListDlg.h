@@ -45,6 +45,8 @@ class CVoiceListDlg : public PageDialog {
   void Audition();
   /// Ends a running audition (the note's end is sent).
   void StopAudition();
+  /// The running audition timer's id, 0 when none.
+  int AuditionTimerId() const { return m_audition.timerId(); }
 
  protected:
   /// Sends one event; true when sent. The base sends nothing.

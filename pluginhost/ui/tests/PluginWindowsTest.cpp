@@ -6,7 +6,6 @@
 #include "pluginhost/ui/WindowPlacementMapping.h"
 
 #include "platform/qtwindow/WindowHandle.h"
-#include "player/PlayerInterfaces.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/tests/TestPages.h"
@@ -25,24 +24,6 @@ using pagetest::CallLog;
 using pagetest::PageClass;
 using pagetest::PageKind;
 
-// A plug-in that names its pages.
-class PagedPlugin final : public com::ComObject<IMPInitialise, ISpecifyPropertyPages> {
- public:
-  explicit PagedPlugin(std::vector<CLSID> pages) : m_pages(std::move(pages)) {}
-  HRESULT MPConnect(IUnknown*, IMPAsyncOutput*, _MPINITIALISE_MODE, DWORD, DWORD*) override {
-    return S_OK;
-  }
-  HRESULT MPDisconnect() override { return S_OK; }
-  HRESULT GetPages(CAUUID* pages) override {
-    m_object = com::MakeObject<pagetest::PagedObject>(m_pages);
-    return m_object->GetPages(pages);
-  }
-
- private:
-  std::vector<CLSID> m_pages;
-  com::ComPtr<pagetest::PagedObject> m_object;
-};
-
 PageKind Kind(const wchar_t* title, QColor colour, QSize size = {220, 140}) {
   PageKind kind;
   kind.title = title;
@@ -59,7 +40,8 @@ struct Window {
     info.clsid = "{00000000-0000-0000-0000-000000000001}";
     info.displayName = "Colours";
     info.folder = "/opt/colours";
-    info.plugin = com::ComPtr<IMPInitialise>(com::MakeObject<PagedPlugin>(std::move(pages)).Get());
+    info.plugin =
+        com::ComPtr<IMPInitialise>(com::MakeObject<pagetest::PagedPlugin>(std::move(pages)).Get());
     entry.SetInfo(info);
   }
   CPluginFrame* Open() {
