@@ -13,11 +13,18 @@
 #include "plugins/synthhost/CSynthTable.h"
 #include "plugins/synthhost/tests/HostRig.h"
 
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
 
 namespace synthhost {
 namespace {
@@ -140,6 +147,37 @@ TEST_F(SynthPage, TypedCharactersActOnceAndKeyCodesNotAtAll) {
   QTest::keyClick(List(), Qt::Key_D);
   EXPECT_EQ(List()->count(), 0) << "d deletes the selected instrument";
   EXPECT_EQ(m_rig.doc->List()->GetCount(), 0);
+}
+
+TEST(PatchyardModule, RegisteringThenUnregisteringLeavesTheStoreAsBefore) {
+  registry::testing::TestHome home;
+  ASSERT_EQ(registry::WriteString(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-0000000000AA}",
+                                  "", "neighbour"),
+            ERROR_SUCCESS);
+  const std::string module = std::filesystem::canonical(std::string(ZOLM_BIN_DIR) + "/Patchyard.so");
+  void* handle = dlopen(module.c_str(), RTLD_NOW);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  using Entry = HRESULT (*)();
+  auto reg = reinterpret_cast<Entry>(dlsym(handle, "DllRegisterServer"));
+  auto unreg = reinterpret_cast<Entry>(dlsym(handle, "DllUnregisterServer"));
+  ASSERT_TRUE(reg && unreg);
+  const std::string host = "CLSID\\{F4EB6540-9973-45FB-B903-28F612A63B56}";
+  const std::string page = "CLSID\\{EC2899FF-FA59-4B5C-A1A7-0896A38D5222}";
+  const std::string plugin = "Software\\Corvane\\Zolm\\PluginsNative\\{F4EB6540-9973-45FB-B903-28F612A63B56}";
+  ASSERT_EQ(reg(), S_OK);
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, page, ""), "Patchyard4 Property Page");
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, page + "\\InprocServer32", ""), module);
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, page + "\\InprocServer32", "ThreadingModel"),
+            "Apartment");
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, host + "\\InprocServer32", "ThreadingModel"), "Both");
+  EXPECT_EQ(registry::ReadDword(HKEY_LOCAL_MACHINE, plugin, "Type"), 66u);
+  ASSERT_EQ(unreg(), S_OK);
+  for (const std::string& key : {host, page})
+    EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+  EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, plugin));
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-0000000000AA}", ""),
+            "neighbour");
+  // The module stays loaded: unloading a module that links Qt leaves Qt's allocations behind.
 }
 
 } // namespace
