@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/tests/TestPages.h"
+#include "pluginhost/ui/tests/TestMasterTrackOwner.h"
 #include "song/IClipboard.h"
 
 #include <QMenu>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
 namespace pluginui {
 namespace {
@@ -120,35 +120,6 @@ class MasterPlugin final : public com::ComObject<IMPInitialise, ISpecifyProperty
   HRESULT GetPages(CAUUID* pages) override { return ListOnePage(pages, kMasterPage); }
 };
 
-// The track view's block document: views that answer ticks as pixels at 10 ticks a pixel.
-class TestOwner final : public IMasterTrackOwner {
- public:
-  HRESULT QueryOwnerInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  HRESULT OutputEvent(tagMPEVENT*, _MPASYNC_MODE) override { return S_OK; }
-  void SendToViews(UINT message, WPARAM wParam, LPARAM lParam) override {
-    sent.push_back({message, wParam, lParam});
-  }
-  LONG AskViews(UINT message, WPARAM wParam) override {
-    const auto value = static_cast<LONG>(wParam);
-    if (value < 0) return -1;
-    return message == kMsgMasterTickToPixel ? value / 10 : value * 10;
-  }
-  bool BroadcastValue(BYTE) override { return true; }
-  bool WriteStatusText(DWORD pane, const std::string& text) override {
-    status[pane] = text;
-    return true;
-  }
-  pluginclients::COMPSDoc* Document() override { return nullptr; }
-
-  struct Sent {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  std::vector<Sent> sent;
-  std::map<DWORD, std::string> status;
-};
-
 class FakeClipboard final : public song::IClipboard {
  public:
   std::uint32_t RegisterFormat(std::string_view name) override { return name == "Velmo Clip Format" ? 7 : 1; }
@@ -172,13 +143,7 @@ class MasterTrack : public ::testing::Test {
   void TearDown() override {
     for (DWORD cookie : m_cookies) CoRevokeClassObject(cookie);
   }
-  void Register(const std::string& name) {
-    const std::string cls = "CLSID\\" + kMasterPluginText;
-    registry::WriteString(HKEY_CLASSES_ROOT, cls, "", name);
-    registry::WriteString(HKEY_CLASSES_ROOT, cls + "\\InprocServer32", "", "/opt/master/master.so");
-    registry::WriteDword(HKEY_LOCAL_MACHINE, std::string(kMasterTrackKey) + "\\" + kMasterPluginText,
-                         "Type", 2);
-  }
+  void Register(const std::string& name) { pagetest::ListMasterTrackPlugin(kMasterPluginText, name); }
   std::unique_ptr<CMasterTrackSection> Loaded() {
     Register("mstrtrksect");
     auto section = std::make_unique<CMasterTrackSection>();
@@ -190,7 +155,7 @@ class MasterTrack : public ::testing::Test {
 
   registry::testing::TestHome m_home;
   pagetest::PageClass m_settings{pagetest::PageKind{}};
-  TestOwner m_owner;
+  pagetest::TestMasterTrackOwner m_owner;
   DWORD m_cookies[2] = {};
 };
 
