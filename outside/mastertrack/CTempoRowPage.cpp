@@ -36,22 +36,16 @@ class TempoRow final : public QWidget {
 
 QWidget* CTempoRowPage::MakeWidget(QWidget* parent) { return new TempoRow(*this, m_plugin, parent); }
 
-HRESULT CTempoRowPage::ActivateItem(DWORD id, LONG* height) {
-  if (!height) return E_POINTER;
-  if (id != kTempoItem || !m_plugin) return E_INVALIDARG;
-  m_shown = true;
-  *height = m_plugin->RowHeight();
-  if (m_widget) m_widget->update();
-  return S_OK;
-}
+HRESULT CTempoRowPage::ActivateItem(DWORD id, LONG* height) { return ShowRow(id, true, height); }
 
-HRESULT CTempoRowPage::DeactivateItem(DWORD id, LONG* height) {
+HRESULT CTempoRowPage::DeactivateItem(DWORD id, LONG* height) { return ShowRow(id, false, height); }
+
+HRESULT CTempoRowPage::ShowRow(DWORD id, bool on, LONG* height) {
   if (!height) return E_POINTER;
   if (id != kTempoItem || !m_plugin) return E_INVALIDARG;
-  m_shown = false;
-  *height = -m_plugin->RowHeight();
-  if (m_widget) m_widget->update();
-  return S_OK;
+  m_shown = on;
+  *height = on ? m_plugin->RowHeight() : -m_plugin->RowHeight();
+  return Refresh();
 }
 
 HRESULT CTempoRowPage::SetScale(LONG) { return Refresh(); }

@@ -36,6 +36,9 @@ class CTempoRowPage final : public PageBase<IMasterTrackPage> {
   SIZE Size() const override { return SIZE{640, 0}; }
 
  private:
+  /// Shows or hides the row; *height is the strip's change.
+  HRESULT ShowRow(DWORD id, bool on, LONG* height);
+
   bool m_shown = false;
 };
 

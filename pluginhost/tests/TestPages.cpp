@@ -176,6 +176,15 @@ PageKind* KeepKind(PageKind kind) {
 
 } // namespace
 
+PageKind MakeKind(const wchar_t* title, QColor colour, QSize size) {
+  PageKind kind;
+  kind.title = title;
+  kind.docString = std::wstring(title) + L" page";
+  kind.color = colour;
+  kind.size = size;
+  return kind;
+}
+
 std::vector<std::string>& CallLog() {
   static std::vector<std::string> log;
   return log;

@@ -33,6 +33,9 @@ struct PageKind {
   UINT consumedKey = 0;  ///< a wParam whose key-down or character message gives S_OK
 };
 
+/// A kind titled `title` (description "`title` page") painting `colour` at `size`.
+PageKind MakeKind(const wchar_t* title, QColor colour, QSize size);
+
 /// Every call any test page received, "title:Method" or "title:Method arg", in order.
 std::vector<std::string>& CallLog();
 /// The calls of CallLog() that start with `prefix`.

@@ -25,15 +25,11 @@ namespace {
 
 using pagetest::CallsStartingWith;
 using pagetest::PageClass;
+using pagetest::MakeKind;
 using pagetest::PageKind;
 
-PageKind Kind(const wchar_t* title, QColor colour, QSize size = {240, 150}) {
-  PageKind kind;
-  kind.title = title;
-  kind.color = colour;
-  kind.size = size;
-  return kind;
-}
+// The size of the pages here unless a test says otherwise.
+constexpr QSize kPage(240, 150);
 
 std::unique_ptr<pluginclients::CPluginItem> ItemWith(std::vector<CLSID> pages) {
   auto item = std::make_unique<pluginclients::CPluginItem>();
@@ -45,7 +41,7 @@ std::unique_ptr<pluginclients::CPluginItem> ItemWith(std::vector<CLSID> pages) {
 }
 
 TEST(CPluginPageDlg, OnePageFillsTheAreaAboveTheButtonsWithoutTabs) {
-  PageClass red(Kind(L"Red", Qt::red));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
   auto item = ItemWith({red.Clsid()});
   CPluginPageDlg dialog(*item, nullptr);
   ASSERT_TRUE(dialog.OnInitDialog());
@@ -63,8 +59,8 @@ TEST(CPluginPageDlg, OnePageFillsTheAreaAboveTheButtonsWithoutTabs) {
 }
 
 TEST(CPluginPageDlg, TabsNameThePagesAndTheCaptionFollows) {
-  PageClass red(Kind(L"Red", Qt::red));
-  PageClass blue(Kind(L"Blue", Qt::blue));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
+  PageClass blue(MakeKind(L"Blue", Qt::blue, kPage));
   auto item = ItemWith({red.Clsid(), blue.Clsid()});
   CPluginPageDlg dialog(*item, nullptr);
   ASSERT_TRUE(dialog.OnInitDialog());
@@ -75,7 +71,7 @@ TEST(CPluginPageDlg, TabsNameThePagesAndTheCaptionFollows) {
 }
 
 TEST(CPluginPageDlg, FailuresShowTheCommandFailureAndNoDialog) {
-  PageKind broken = Kind(L"Broken", Qt::red);
+  PageKind broken = MakeKind(L"Broken", Qt::red, kPage);
   broken.failActivate = true;
   PageClass failing(broken);
   struct Case {
@@ -106,7 +102,7 @@ TEST(CPluginPageDlg, TheRegisteredIconIsThePictureAtItsIndex) {
   QImage image(16, 16, QImage::Format_RGB32);
   image.fill(Qt::green);
   ASSERT_TRUE(image.save(QString::fromStdString(picture)));
-  PageClass red(Kind(L"Red", Qt::red));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
   struct Case {
     const char* name;
     std::string value;
@@ -146,7 +142,7 @@ TEST(CPageHostDlg, ApplyAndOkFollowTheDirtyFlag) {
   };
   for (const PageHostCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PageKind kind = Kind(L"Settings", Qt::cyan, {120, 80});
+    PageKind kind = MakeKind(L"Settings", Qt::cyan, {120, 80});
     kind.failApply = c.failApply;
     PageClass settings(kind);
     auto object = com::MakeObject<pagetest::PlainObject>();
@@ -172,7 +168,7 @@ TEST(CPageHostDlg, ApplyAndOkFollowTheDirtyFlag) {
 }
 
 TEST(CPageHostDlg, CancelAppliesNothing) {
-  PageClass settings(Kind(L"Settings", Qt::cyan, {120, 80}));
+  PageClass settings(MakeKind(L"Settings", Qt::cyan, {120, 80}));
   auto object = com::MakeObject<pagetest::PlainObject>();
   CPageHostDlg dialog;
   dialog.SetPage(settings.Clsid(), object.Get());
@@ -193,7 +189,7 @@ TEST(CPageHostDlg, TheDialogIsAsWideAsThePageOrTheButtonRow) {
   } cases[] = {{"a wide page", row + 200, row + 200}, {"a narrow page", 40, row}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PageClass settings(Kind(L"Settings", Qt::cyan, {c.pageWidth, 60}));
+    PageClass settings(MakeKind(L"Settings", Qt::cyan, {c.pageWidth, 60}));
     auto object = com::MakeObject<pagetest::PlainObject>();
     CPageHostDlg dialog;
     dialog.SetPage(settings.Clsid(), object.Get());
@@ -320,7 +316,7 @@ class FakeDatabase final : public com::ComObject<IDeviceDatabase> {
 };
 
 TEST(CVoiceListDlg, TheDatabasePageIsEmbeddedAndItsVoiceAuditioned) {
-  PageClass voices(Kind(L"Voices", Qt::magenta, {500, 200}));
+  PageClass voices(MakeKind(L"Voices", Qt::magenta, {500, 200}));
   auto database = com::MakeObject<FakeDatabase>(voices.Clsid());
   RecordingVoiceList dialog;
   dialog.SetDatabase(database.Get(), com::GuidLiteral("{5A0E2100-0000-4000-8000-000000000000}"));

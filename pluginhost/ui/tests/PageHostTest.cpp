@@ -15,17 +15,13 @@ namespace {
 using pagetest::CallLog;
 using pagetest::CallsStartingWith;
 using pagetest::PageClass;
+using pagetest::MakeKind;
 using pagetest::PageKind;
 
 constexpr QColor kHostColour(10, 20, 30);
 
-PageKind Kind(const wchar_t* title, QColor colour, QSize size = {200, 120}) {
-  PageKind kind;
-  kind.title = title;
-  kind.color = colour;
-  kind.size = size;
-  return kind;
-}
+// The size of the pages here unless a test says otherwise.
+constexpr QSize kPage(200, 120);
 
 std::unique_ptr<PageHost> MakeHost(PageHostOptions options = {}) {
   auto host = std::make_unique<PageHost>(std::move(options));
@@ -54,8 +50,8 @@ TEST(PageHost, TabsShowOnlyForTwoPagesUnlessAsked) {
   } cases[] = {{"one page", 1, false, false},
                {"two pages", 2, false, true},
                {"one page, tabs asked for", 1, true, true}};
-  PageClass first(Kind(L"First", Qt::red));
-  PageClass second(Kind(L"Second", Qt::green));
+  PageClass first(MakeKind(L"First", Qt::red, kPage));
+  PageClass second(MakeKind(L"Second", Qt::green, kPage));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<CLSID> ids{first.Clsid()};
@@ -78,8 +74,8 @@ TEST(PageHost, TabsShowOnlyForTwoPagesUnlessAsked) {
 }
 
 TEST(PageHost, TabSelectionShowsItsPage) {
-  PageClass first(Kind(L"First", Qt::red));
-  PageClass second(Kind(L"Second", Qt::blue));
+  PageClass first(MakeKind(L"First", Qt::red, kPage));
+  PageClass second(MakeKind(L"Second", Qt::blue, kPage));
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{first.Clsid(), second.Clsid()});
   int activated = -2;
   PageHostOptions options;
@@ -106,7 +102,7 @@ TEST(PageHost, TabSelectionShowsItsPage) {
 }
 
 TEST(PageHost, KeysReachTheActivePageFirst) {
-  PageKind kind = Kind(L"Keys", Qt::red);
+  PageKind kind = MakeKind(L"Keys", Qt::red, kPage);
   kind.consumedKey = 'X';
   PageClass pages(kind);
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{pages.Clsid()});
@@ -157,7 +153,7 @@ TEST(PageHost, FailingPagesAreGivenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PageKind kind = Kind(L"Bad", Qt::red);
+    PageKind kind = MakeKind(L"Bad", Qt::red, kPage);
     kind.failSetObjects = c.failSetObjects;
     kind.failActivate = c.failActivate;
     PageClass pages(kind);
@@ -184,8 +180,8 @@ TEST(PageHost, ObjectsWithoutPagesGiveClearFailures) {
 }
 
 TEST(PageHost, DestructionUndoesInReverse) {
-  PageClass first(Kind(L"First", Qt::red));
-  PageClass second(Kind(L"Second", Qt::green));
+  PageClass first(MakeKind(L"First", Qt::red, kPage));
+  PageClass second(MakeKind(L"Second", Qt::green, kPage));
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{first.Clsid(), second.Clsid()});
   auto host = MakeHost();
   ShowFirst(*host, object.Get());

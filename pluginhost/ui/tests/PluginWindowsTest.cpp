@@ -22,16 +22,11 @@ namespace {
 
 using pagetest::CallLog;
 using pagetest::PageClass;
+using pagetest::MakeKind;
 using pagetest::PageKind;
 
-PageKind Kind(const wchar_t* title, QColor colour, QSize size = {220, 140}) {
-  PageKind kind;
-  kind.title = title;
-  kind.docString = std::wstring(title) + L" page";
-  kind.color = colour;
-  kind.size = size;
-  return kind;
-}
+// The size of the pages here unless a test says otherwise.
+constexpr QSize kPage(220, 140);
 
 struct Window {
   explicit Window(std::vector<CLSID> pages, PluginWindowHooks hooks = {})
@@ -54,8 +49,8 @@ struct Window {
 };
 
 TEST(PluginWindows, OneOrTwoPagesShowTheFirstWithTabsOnlyForTwo) {
-  PageClass red(Kind(L"Red", Qt::red));
-  PageClass blue(Kind(L"Blue", Qt::blue));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
+  PageClass blue(MakeKind(L"Blue", Qt::blue, kPage));
   struct Case {
     const char* name;
     std::vector<CLSID> pages;
@@ -83,7 +78,7 @@ TEST(PluginWindows, OneOrTwoPagesShowTheFirstWithTabsOnlyForTwo) {
 }
 
 TEST(PluginWindows, PinningSurvivesTheMainWindowsHide) {
-  PageClass red(Kind(L"Red", Qt::red));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
   Window window({red.Clsid()});
   CPluginFrame* pinned = window.Open();
   pinned->PinAction()->trigger();
@@ -109,7 +104,7 @@ TEST(PluginWindows, PinningSurvivesTheMainWindowsHide) {
 }
 
 TEST(PluginWindows, APageThatRefusesToDeactivateKeepsItsFrameOpen) {
-  PageKind kind = Kind(L"Stubborn", Qt::red);
+  PageKind kind = MakeKind(L"Stubborn", Qt::red, kPage);
   kind.refuseDeactivate = true;
   PageClass stubborn(kind);
   int closedNotices = 0;
@@ -131,7 +126,7 @@ TEST(PluginWindows, APageThatRefusesToDeactivateKeepsItsFrameOpen) {
 }
 
 TEST(PluginWindows, APageAsksForItsNewSize) {
-  PageClass red(Kind(L"Red", Qt::red));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
   Window window({red.Clsid()});
   CPluginFrame* frame = window.Open();
   pagetest::TestPageControl* page = pagetest::LastActivated(red.Clsid());
@@ -144,7 +139,7 @@ TEST(PluginWindows, APageAsksForItsNewSize) {
 }
 
 TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
-  PageKind kind = Kind(L"Helpful", Qt::red);
+  PageKind kind = MakeKind(L"Helpful", Qt::red, kPage);
   kind.helpFile = L"colours.html";  // the test page's Help fails when it names a file
   PageClass helpful(kind);
   QString opened;
@@ -166,7 +161,7 @@ TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
 }
 
 TEST(PluginWindows, PlacementsRoundTrip) {
-  PageClass red(Kind(L"Red", Qt::red));
+  PageClass red(MakeKind(L"Red", Qt::red, kPage));
   Window window({red.Clsid()});
   pluginhost::WindowPlacement placement;
   EXPECT_FALSE(window.windows.GetPlacement(window.entry, placement)) << "no window yet";
