@@ -2,6 +2,7 @@
 // audio event's wave through an effect.
 #include "pluginhost/ui/CAuditionSink.h"
 #include "pluginhost/ui/CPluginSheetDlg.h"
+#include "pluginhost/ui/EffectCommand.h"
 
 #include "engine/audiofiles/CWaveFile.h"
 #include "engine/audiofiles/WaveFormat.h"
@@ -10,6 +11,8 @@
 #include "platform/sys/tests/TestFolder.h"
 #include "pluginhost/tests/TestPages.h"
 #include "pluginhost/ui/tests/TestEffects.h"
+#include "engine/audiofiles/WaveDuration.h"
+#include "song/tests/SongTestSupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -135,9 +138,11 @@ TEST_F(EffectHost, CreatingAgainReplacesTheEffectAndKeepsTheAdapter) {
       << "the new effect has no format yet";
 }
 
-// The application's audio mode and preview, recorded.
-class FakeDialogHost final : public IEffectDialogHost {
+// The application's audio mode, preview and created files, recorded.
+class FakeDialogHost final : public IEffectCommandHost {
  public:
+  std::uint32_t SongSampleRate() override { return 44100; }
+  void NoteCreatedWave(const fs::path& path) override { created.push_back(path); }
   DWORD AudioMode() override { return mode; }
   void ToggleAudioMode(DWORD bit) override {
     mode ^= bit;
@@ -155,6 +160,7 @@ class FakeDialogHost final : public IEffectDialogHost {
   bool IsAudioPreviewBusy() override { return busy; }
 
   DWORD mode = 0x3;
+  std::vector<fs::path> created;
   std::vector<DWORD> toggles;
   std::vector<fs::path> previewed;
   bool busy = false;
@@ -277,6 +283,106 @@ TEST_F(EffectDialog, FailuresOfTheEffectOrTheSource) {
     }
     EXPECT_EQ(boxes.ShownIds(), c.boxes);
   }
+}
+
+// A song with one audio block that plays the source wave's first second.
+class EffectCommand : public EffectDialog {
+ protected:
+  void SetUp() override {
+    m_track = m_doc.FindTrackPosition(1);
+    song::SongTrackInfo audio;
+    ASSERT_TRUE(m_doc.GetTrackInfo(m_track, audio));
+    audio.kind = song::kTrackKindAudio;
+    ASSERT_TRUE(m_doc.SetTrackInfo(m_track, audio, false));
+    ASSERT_TRUE(m_doc.BeginUndo("Record"));
+    song::SongBlockInfo info;
+    info.start = 0;
+    info.end = 1920;
+    m_block = m_doc.InsertBlock(m_track, info, true, 0);
+    std::wstring path = m_source.wstring();
+    song::SongWaveRecord wave{path.data(), 0, 10'000'000};
+    song::SongEventData event;
+    event.type = MPWAVE;
+    event.longSize = sizeof wave;
+    event.longData = reinterpret_cast<std::uint8_t*>(&wave);
+    ASSERT_TRUE(m_doc.InsertEvent(m_track, m_block, event, true, 0));
+    m_doc.EndUndo(true);
+    m_effect = {effecttest::kHalvingEffect, kEffectViaFactory, "Halver"};
+    m_target = {fs::path(m_folder.Path()) / "takes", "Take.wav"};
+    fs::create_directories(m_target.folder);
+  }
+  // The event's wave path and clip end.
+  std::pair<fs::path, std::int64_t> Wave() {
+    song::SongEventData event;
+    const song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    EXPECT_TRUE(m_doc.GetEventData(m_track, m_block, m_doc.FindEventPosition(m_track, m_block, 0),
+                                   event, false));
+    const auto* wave = reinterpret_cast<const song::SongWaveRecord*>(event.longData);
+    return {fs::path(wave->path), wave->clipEnd};
+  }
+
+  song::test::FakeSongServices m_services;
+  song::CVelmoDoc m_doc{&m_services};
+  song::Position m_track = nullptr;
+  song::Position m_block = nullptr;
+  EffectDevice m_effect;
+  RecordingTarget m_target;
+};
+
+TEST_F(EffectCommand, WithoutASelectedAudioBlockNothingRuns) {
+  EXPECT_EQ(RunEffectCommand(m_doc, m_effect, m_target, m_host, nullptr,
+                             [](CPluginSheetDlg&) -> int { ADD_FAILURE() << "no dialog"; return 0; }),
+            EffectCommandResult::NoAudioBlock);
+}
+
+TEST_F(EffectCommand, OkPutsTheRenderedFileIntoTheEvent) {
+  m_doc.SelectBlock(m_track, m_block);
+  const EffectCommandResult result =
+      RunEffectCommand(m_doc, m_effect, m_target, m_host, nullptr, [](CPluginSheetDlg& dialog) {
+        EXPECT_TRUE(dialog.OnCreate() && dialog.OnInitDialog());
+        dialog.OnOK();
+        return dialog.result();
+      });
+  ASSERT_EQ(result, EffectCommandResult::Applied);
+  const fs::path target = m_target.folder / "Take.wav";
+  const auto [path, clipEnd] = Wave();
+  EXPECT_EQ(path, target);
+  EXPECT_EQ(clipEnd, audiofiles::GetAudioFileLength(target));
+  EXPECT_EQ(m_host.created, std::vector<fs::path>{target});
+  std::string undo;
+  ASSERT_TRUE(m_doc.GetUndoName(undo));
+  EXPECT_EQ(undo, "Halver");
+  EXPECT_EQ(m_host.toggles, (std::vector<DWORD>{2, 2})) << "the audio mode is as before";
+
+  CAuditionSink sink;
+  ASSERT_EQ(sink.Create(effecttest::kHalvingEffect, 0), S_OK);
+  audiofiles::AudioConversionRequest same;
+  same.sourcePath = m_source;
+  same.end = 10'000'000;
+  same.outputPath = fs::path(m_folder.Path()) / "reference.wav";
+  same.targetRate = 44100;
+  audiofiles::CAudioFileConverter converter;
+  ASSERT_EQ(converter.Convert(&sink, &same, false), S_OK);
+  AUDIOFILES_REQUIRE_TOOL("sox");
+  EXPECT_EQ(SoxRaw(target), SoxRaw(same.outputPath)) << "what the converter makes of the request";
+}
+
+TEST_F(EffectCommand, CancelKeepsTheEventAndDeletesTheTarget) {
+  m_doc.SelectBlock(m_track, m_block);
+  const fs::path target = m_target.folder / "Take.wav";
+  const EffectCommandResult result =
+      RunEffectCommand(m_doc, m_effect, m_target, m_host, nullptr, [&](CPluginSheetDlg& dialog) {
+        EXPECT_TRUE(dialog.OnCreate() && dialog.OnInitDialog());
+        dialog.OnAudition();
+        EXPECT_TRUE(fs::exists(target)) << "the audition wrote the target";
+        dialog.reject();
+        return dialog.result();
+      });
+  EXPECT_EQ(result, EffectCommandResult::Cancelled);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(Wave().first, m_source);
+  EXPECT_TRUE(m_host.created.empty());
+  EXPECT_EQ(m_host.toggles, (std::vector<DWORD>{2, 2}));
 }
 
 } // namespace
