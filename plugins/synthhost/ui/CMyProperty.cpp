@@ -88,6 +88,7 @@ CMyProperty::CMyProperty()
 CMyProperty::~CMyProperty() {
   delete m_dialog.data();
   if (m_doc) m_doc->SetPageSite(nullptr);
+  m_doc = nullptr;
   if (m_site) m_site->Release();
 }
 
@@ -131,6 +132,7 @@ HRESULT CMyProperty::SetObjects(ULONG count, IUnknown** objects) {
   if (count == 0) {
     if (m_doc) m_doc->SetPageSite(nullptr);
     m_doc = nullptr;
+    m_object = nullptr;
     return S_OK;
   }
   if (count != 1 || !objects || !objects[0]) return E_UNEXPECTED;
@@ -139,6 +141,8 @@ HRESULT CMyProperty::SetObjects(ULONG count, IUnknown** objects) {
     return E_NOINTERFACE;
   CMyDoc* doc = nullptr;
   if (FAILED(access->GetDocument(&doc)) || !doc) return E_FAIL;
+  // The object is held while the page edits it, so the document outlives the page's use.
+  m_object = com::ComPtr<IUnknown>(objects[0]);
   m_doc = doc;
   m_doc->SetPageSite(m_site);
   return S_OK;

@@ -79,6 +79,7 @@ class CMyProperty final : public com::ComObject<IPropertyPage> {
 
   IPropertyPageSite* m_site = nullptr;
   CMyDoc* m_doc = nullptr;
+  com::ComPtr<IUnknown> m_object;  ///< the edited object, held while the page has it
   QPointer<QWidget> m_dialog;
   MenuTracker m_tracker;
 };
