@@ -1,7 +1,11 @@
 // Instrument editor windows: a VST instrument's editor calls, opening once, hiding with the
 // page, and reopening at the saved placement when a project loads.
 #include "plugins/synthhost/ui/CVstiFrame.h"
+#include "plugins/synthhost/ui/CVrimiFrame.h"
 #include "plugins/synthhost/ui/EditorWindows.h"
+
+#include "pluginhost/tests/TestPages.h"
+#include "pluginhost/ui/PageHost.h"
 
 #include "platform/storage/MemoryStream.h"
 #include "plugins/synthhost/CMyDoc.h"
@@ -114,6 +118,34 @@ TEST_F(Editors, AProjectSavedWithAnEditorOpenReopensItAtItsPlacement) {
   EXPECT_FALSE(dynamic_cast<QWidget*>(reopened.Editor())->isVisible())
       << "hidden until the page shows it";
   reopened.CloseEditor();
+}
+
+TEST(VrimiEditor, AOnePageInstrumentShowsWithoutTabsAndOneWithoutPagesGetsNoWindow) {
+  // A player-contract instrument; a DirectX one takes the same view.
+  pagetest::PageClass page(pagetest::MakeKind(L"Voice", Qt::green, QSize(260, 140)));
+  struct Case {
+    const char* name;
+    std::vector<CLSID> pages;
+    bool window;
+  } cases[] = {{"one page", {page.Clsid()}, true}, {"no pages", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSynthTable entry;
+    entry.Info().kind = SYNTH_VRIMI;
+    entry.Info().name = "Strings";
+    entry.Vrimi().instrument =
+        com::ComPtr<IMPInitialise>(com::MakeObject<pagetest::PagedPlugin>(c.pages).Get());
+    EditorWindows windows;
+    IEditorWindow* editor = windows.OpenEditor(entry, nullptr, true);
+    ASSERT_EQ(editor != nullptr, c.window);
+    if (!editor) continue;
+    auto* frame = dynamic_cast<CVrimiFrame*>(editor);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->View().Host().TabsShown());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Voice page"));
+    EXPECT_EQ(frame->size(), QSize(260, 140));
+    editor->Destroy();
+  }
 }
 
 } // namespace

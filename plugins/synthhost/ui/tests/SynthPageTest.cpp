@@ -16,6 +16,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -147,6 +149,17 @@ TEST_F(SynthPage, TypedCharactersActOnceAndKeyCodesNotAtAll) {
   QTest::keyClick(List(), Qt::Key_D);
   EXPECT_EQ(List()->count(), 0) << "d deletes the selected instrument";
   EXPECT_EQ(m_rig.doc->List()->GetCount(), 0);
+}
+
+TEST_F(SynthPage, TheContextMenuKeyOpensThePopupAtTheListsLowerRight) {
+  QPoint shownAt(-1, -1);
+  m_page->SetMenuTracker([&](QMenu&, const QPoint& screen) -> QAction* {
+    shownAt = screen;
+    return nullptr;
+  });
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
+  QApplication::sendEvent(m_page->Window(), &key);
+  EXPECT_EQ(shownAt, List()->mapToGlobal(QPoint(List()->width(), List()->height())));
 }
 
 TEST(PatchyardModule, RegisteringThenUnregisteringLeavesTheStoreAsBefore) {
