@@ -248,6 +248,11 @@ TEST_F(EffectDialog, AChangedPageIsAppliedAtOnce) {
   ASSERT_TRUE(dialog.OnCreate());
   ASSERT_TRUE(dialog.OnInitDialog());
   EXPECT_TRUE(dialog.Host().TabsShown()) << "tabs asked for show for one page";
+  const QRect area = dialog.Host().PageRect();
+  const QImage picture = dialog.grab().toImage();
+  EXPECT_EQ(picture.pixelColor(area.topLeft() + QPoint(20, 20)), pagetest::PageKind{}.color);
+  EXPECT_NE(picture.pixelColor(area.topLeft() - QPoint(2, 2)), pagetest::PageKind{}.color)
+      << "the margin around the page is the dialog's";
   pagetest::TestPageControl* page = pagetest::LastActivated(m_page.Clsid());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->MakeDirty(), S_OK);

@@ -195,6 +195,10 @@ TEST(CPageHostDlg, TheDialogIsAsWideAsThePageOrTheButtonRow) {
     dialog.SetPage(settings.Clsid(), object.Get());
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.width(), c.width);
+    const QImage picture = dialog.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2 + std::min(c.pageWidth, 40) / 2, 30), QColor(Qt::cyan))
+        << "the page paints its area, 2 pixels in";
+    EXPECT_NE(picture.pixelColor(0, 30), QColor(Qt::cyan)) << "the dialog paints around it";
     const QRect apply = dialog.Button(kIdApply)->geometry();
     EXPECT_EQ(apply.left(), c.width / 2 + apply.width() / 2) << "Apply takes the rightmost place";
     EXPECT_EQ(dialog.Button(kIdCancel)->geometry().left(), apply.left() - apply.width() - 2);
