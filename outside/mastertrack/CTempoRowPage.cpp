@@ -32,6 +32,15 @@ class TempoRow final : public QWidget {
   CMasterTrackPlugin* m_plugin;
 };
 
+// The one item or entry the page has: index 0 only.
+HRESULT OnlyText(BYTE index, const wchar_t* text, DWORD id, MasterTrackText* out) {
+  if (!out) return E_POINTER;
+  if (index > 0) return E_FAIL;
+  out->text = TaskCopy(text);
+  out->id = id;
+  return S_OK;
+}
+
 } // namespace
 
 QWidget* CTempoRowPage::MakeWidget(QWidget* parent) { return new TempoRow(*this, m_plugin, parent); }
@@ -66,19 +75,11 @@ HRESULT CTempoRowPage::GetObject(IUnknown** object) {
 }
 
 HRESULT CTempoRowPage::GetItem(BYTE index, MasterTrackText* item) {
-  if (!item) return E_POINTER;
-  if (index > 0) return E_FAIL;
-  item->text = TaskCopy(L"Tempo\nTempo");
-  item->id = kTempoItem;
-  return S_OK;
+  return OnlyText(index, L"Tempo\nTempo", kTempoItem, item);
 }
 
 HRESULT CTempoRowPage::GetEntry(BYTE index, MasterTrackText* entry) {
-  if (!entry) return E_POINTER;
-  if (index > 0) return E_FAIL;
-  entry->text = TaskCopy(L"Tempo Row...");
-  entry->id = kRowSettingsEntry;
-  return S_OK;
+  return OnlyText(index, L"Tempo Row...", kRowSettingsEntry, entry);
 }
 
 HRESULT CTempoRowPage::GetEntrySettings(DWORD id, DWORD words[4], IUnknown** object) {

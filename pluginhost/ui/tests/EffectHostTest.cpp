@@ -138,34 +138,7 @@ TEST_F(EffectHost, CreatingAgainReplacesTheEffectAndKeepsTheAdapter) {
       << "the new effect has no format yet";
 }
 
-// The application's audio mode, preview and created files, recorded.
-class FakeDialogHost final : public IEffectCommandHost {
- public:
-  std::uint32_t SongSampleRate() override { return 44100; }
-  void NoteCreatedWave(const fs::path& path) override { created.push_back(path); }
-  DWORD AudioMode() override { return mode; }
-  void ToggleAudioMode(DWORD bit) override {
-    mode ^= bit;
-    toggles.push_back(bit);
-  }
-  bool PreviewAudioFile(const fs::path& path) override {
-    previewed.push_back(path);
-    busy = true;
-    return true;
-  }
-  void StopAudioPreview() override {
-    busy = false;
-    ++stops;
-  }
-  bool IsAudioPreviewBusy() override { return busy; }
-
-  DWORD mode = 0x3;
-  std::vector<fs::path> created;
-  std::vector<DWORD> toggles;
-  std::vector<fs::path> previewed;
-  bool busy = false;
-  int stops = 0;
-};
+using effecttest::FakeDialogHost;
 
 class EffectDialog : public EffectHost {
  protected:

@@ -4,6 +4,7 @@
 
 #include "pluginhost/CMPEventNode.h"
 #include "pluginhost/tests/TestPages.h"
+#include "pluginhost/ui/tests/TestEffects.h"
 #include "song/tests/SongTestSupport.h"
 
 #include <QPushButton>
@@ -12,20 +13,6 @@
 
 namespace pluginui {
 namespace {
-
-// Audio mode and preview of the application, recorded.
-struct FakeApp final : IEffectDialogHost {
-  DWORD AudioMode() override { return mode; }
-  void ToggleAudioMode(DWORD bit) override {
-    mode ^= bit;
-    toggles.push_back(bit);
-  }
-  bool PreviewAudioFile(const std::filesystem::path&) override { return false; }
-  void StopAudioPreview() override {}
-  bool IsAudioPreviewBusy() override { return false; }
-  DWORD mode = 0x3;
-  std::vector<DWORD> toggles;
-};
 
 struct FakePreview final : IJobPreview {
   bool Ready() override { return true; }
@@ -99,7 +86,7 @@ class JobAudition : public ::testing::Test {
   pluginclients::CPluginItem m_item;
   song::test::FakeSongServices m_services;
   song::CVelmoDoc m_doc{&m_services};
-  FakeApp m_app;
+  effecttest::FakeDialogHost m_app;
   FakePreview m_preview;
   FakeLink m_link;
   std::set<std::wstring> m_newPaths;
