@@ -262,6 +262,29 @@ TEST_F(MasterTrack, TheHostAnswersThePlugin) {
   EXPECT_EQ(section->Group()->Group().QueryInterface(IMasterTrackHost::kIid, asked.PutVoid()), S_OK);
 }
 
+// Records the items whose pages a plug-in wrapper shows, and answers Cancel.
+struct RecordingPageDialog final : pluginclients::IPluginPageDialog {
+  bool RunModal(pluginclients::CPluginItem& item, pluginclients::CPluginWrapper&) override {
+    shown.push_back(item.clsid);
+    return false;
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(MasterTrack, AnotherPluginsPagesOpenThroughAWrapperByItsListIndex) {
+  // The master-track plug-in's class also listed as a program plug-in: it has pages.
+  registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + kMasterPluginText,
+                       "Type", 2);
+  Register("MstrTrkSect");
+  CMasterTrackSection fresh;  // its second group reads the plug-in lists when it is made
+  fresh.AttachPlugin(&m_owner);
+  RecordingPageDialog dialog;
+  fresh.Group()->SetPageDialog(&dialog);
+  EXPECT_EQ(fresh.Group()->ShowPluginProperties(0), S_OK);
+  EXPECT_EQ(dialog.shown, std::vector<std::string>{kMasterPluginText});
+  EXPECT_EQ(fresh.Group()->ShowPluginProperties(1), E_INVALIDARG);
+}
+
 TEST_F(MasterTrack, TheLabelPanePaintsItsGroundLinesAndRaisedLabels) {
   auto section = Loaded();
   section->ToggleItem(0, nullptr);  // "Tempo", 20 pixels
