@@ -59,6 +59,8 @@ class IAppShell {
   /// Starts and stops the modal-window watcher.
   virtual void StartWatcher() {}
   virtual void StopWatcher() {}
+  /// The main frame's plug-in windows (null: none, so no plug-in window opens).
+  virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
 };
 
 /// Record of one instrument of the device database.
@@ -151,6 +153,7 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
 
   // ---- pluginhost::IPluginApplication --------------------------------------------------------
   pluginhost::CPluginList* Enumerator() override;
+  pluginhost::IPluginWindows* MainFrame() override { return m_shell.PluginWindows(); }
   void ShowSplashStatus(std::wstring_view text) override;
   std::wstring CommandLine() override;
   HRESULT CoreDeviceCount(DWORD* count) override;

@@ -2,7 +2,7 @@
 
 #include "mixengine/CMixBus.h"
 #include "platform/com/ComRuntime.h"
-#include "platform/dmo/EffectFactory.h"
+#include "platform/dmo/EffectCreation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,21 +78,10 @@ HRESULT CMixInsert::Create(CMixBus* bus, REFCLSID clsid, const MixInsertFormat& 
                            MixInsertResult& result) {
   MixInsertFormat f = format;
   com::ComPtr<IMediaObject> effect;
-  HRESULT hr = E_FAIL;
-  if (f.flags & kInsertViaFactory) {
-    com::ComPtr<IEffectFactory> factory;
-    hr = com::CreateInstance(clsid, factory);
-    if (SUCCEEDED(hr)) {
-      DWORD words[2] = {0, 0};
-      factory->Negotiate(0, words);
-      DWORD answer = words[1] != 0 ? 0 : words[0] == 0xFFFFFFFFu ? 1 : ~words[0];
-      factory->Negotiate(1, &answer);
-      hr = factory.As(effect);
-    } else {
-      f.flags &= ~kInsertViaFactory;
-    }
-  }
-  if (!(f.flags & kInsertViaFactory)) hr = com::CreateInstance(clsid, effect);
+  bool usedFactory = false;
+  const HRESULT hr =
+      dmo::CreateEffect(clsid, (f.flags & kInsertViaFactory) != 0, effect, &usedFactory);
+  if (!usedFactory) f.flags &= ~kInsertViaFactory;
   if (FAILED(hr) || !effect) {
     result.status = DetailOf(hr);
     return E_FAIL;
@@ -107,7 +96,7 @@ HRESULT CMixInsert::Adopt(CMixBus* bus, REFCLSID clsid, IMediaObject* effect,
   m_effect.As(m_inPlace);
   if (!m_inPlace) {
     try {
-      m_output = com::MakeObject<CMediaBuffer>();
+      m_output = com::MakeObject<dmo::CMediaBuffer>();
     } catch (const std::bad_alloc&) {
       result.status = kInsertOutOfMemory;
       return E_OUTOFMEMORY;
@@ -206,7 +195,7 @@ HRESULT CMixInsert::SetupBuffers(const MixInsertFormat& format) {
     // Every effect gets one persistent input buffer, also one that declares a look-ahead:
     // the effects here copy their input during ProcessInput, and a per-call buffer would
     // allocate on the audio thread.
-    auto input = com::MakeObject<CMediaBuffer>();
+    auto input = com::MakeObject<dmo::CMediaBuffer>();
     if (FAILED(input->Allocate(inBlock * static_cast<DWORD>(m_factor)))) return E_OUTOFMEMORY;
     m_input = std::move(input);
   } catch (const std::bad_alloc&) {

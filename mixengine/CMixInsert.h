@@ -5,9 +5,9 @@
 // for effects that need larger buffers) and processes one block in place per call. Creation
 // and format agreement run on the UI thread outside the engine lock; ProcessBlock runs on the
 // audio thread and allocates nothing.
-#include "mixengine/CMediaBuffer.h"
 #include "mixengine/IMixEngine.h"
 #include "platform/com/ComObject.h"
+#include "platform/dmo/CMediaBuffer.h"
 #include "platform/dmo/MediaObject.h"
 
 #include <vector>
@@ -69,8 +69,8 @@ class CMixInsert final : public com::ComObject<IMixInsert> {
   int m_bytesPerSample = 4;
   int m_inChannels = 1;
   int m_outChannels = 1;
-  com::ComPtr<CMediaBuffer> m_input;
-  com::ComPtr<CMediaBuffer> m_output;
+  com::ComPtr<dmo::CMediaBuffer> m_input;
+  com::ComPtr<dmo::CMediaBuffer> m_output;
   std::vector<BYTE> m_outputStore;
   int m_factor = 1;
   int m_position = 0;

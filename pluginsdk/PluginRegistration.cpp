@@ -9,7 +9,9 @@
 namespace pluginsdk {
 
 std::string PluginKeyOf(const PluginEntry& entry) {
-  const char* list = entry.list == PluginList::PluginsNative ? kPluginsNativeKey : kPluginsKey;
+  const char* list = entry.list == PluginList::PluginsNative ? kPluginsNativeKey
+                     : entry.list == PluginList::MasterTrack ? kMasterTrackKey
+                                                              : kPluginsKey;
   return std::string(list) + "\\" + com::GuidToString(entry.clsid);
 }
 

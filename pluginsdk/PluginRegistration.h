@@ -17,12 +17,13 @@
 
 namespace pluginsdk {
 
-/// The list of the plug-in enumerator that holds a plug-in.
-enum class PluginList { Plugins, PluginsNative };
+/// The list that holds a plug-in: the plug-in enumerator's two, or the master-track section's.
+enum class PluginList { Plugins, PluginsNative, MasterTrack };
 
-/// "Software\Corvane\Zolm\Plugins" and "Software\Corvane\Zolm\PluginsNative".
+/// "Software\Corvane\Zolm\Plugins", "...\PluginsNative" and "...\MasterTrack".
 inline constexpr const char* kPluginsKey = "Software\\Corvane\\Zolm\\Plugins";
 inline constexpr const char* kPluginsNativeKey = "Software\\Corvane\\Zolm\\PluginsNative";
+inline constexpr const char* kMasterTrackKey = "Software\\Corvane\\Zolm\\MasterTrack";
 
 /// One plug-in of a module: its class (also listed in the class table), its list and the
 /// Type and NativeType bits the host reads.

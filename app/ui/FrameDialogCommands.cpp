@@ -4,7 +4,7 @@
 #include "app/WindowLayouts.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/WindowPlacementMapping.h"
+#include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/dialogs/CSyncDlg.h"
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
 
@@ -39,8 +39,8 @@ void OpenSyncDialog(CVelmoApp& app, CMainFrame& frame) {
 void OpenLayoutDialog(CVelmoApp& app, CMainFrame& frame) {
   CSystemStore* store = app.SystemStore();
   if (!store) return;
-  const MainWindowPlacement main{[&frame] { return PlacementOf(frame); },
-                                 [&frame](const pluginhost::WindowPlacement& p) { ApplyPlacement(frame, p); }};
+  const MainWindowPlacement main{[&frame] { return pluginui::PlacementOf(frame); },
+                                 [&frame](const pluginhost::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
   auto manager = [&app] {
     song::CVelmoDoc* doc = app.CurrentDocument();
     return doc ? doc->PluginManager() : nullptr;

@@ -6,6 +6,7 @@
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/SystemWatch.h"
+#include "pluginhost/ui/PluginWindows.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -71,6 +72,8 @@ bool QtAppShell::CreateMainFrame(song::CVelmoDoc&) {
   if (!m_app) return false;
   m_frame = std::make_unique<CMainFrame>(*m_app, IsSequencerWindowShown());
   m_handle = m_frame->Handle();
+  m_pluginWindows = std::make_unique<pluginui::PluginWindows>(m_frame.get(),
+                                                                pluginui::PluginWindowHooks{});
   return true;
 }
 
@@ -105,6 +108,7 @@ void QtAppShell::DestroyFrame() {
   CloseSplash();
   m_splashInput.reset();
   m_splash.reset();
+  m_pluginWindows.reset();
   m_frame.reset();
   m_handle = nullptr;
 }

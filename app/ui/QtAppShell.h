@@ -31,6 +31,7 @@ class QtAppShell final : public IAppShell {
   void RaiseMainWindow() override;
   void StartWatcher() override;
   void StopWatcher() override;
+  pluginhost::IPluginWindows* PluginWindows() override { return m_pluginWindows.get(); }
   /// The modal-window watch, or null before start-up made it.
   CModalDlgCheck* Watcher() const { return m_watcher.get(); }
   /// Destroys the frame. [UI thread]
@@ -39,6 +40,7 @@ class QtAppShell final : public IAppShell {
  private:
   CVelmoApp* m_app = nullptr;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<pluginhost::IPluginWindows> m_pluginWindows;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<QObject> m_splashInput;
   std::unique_ptr<CModalDlgCheck> m_watcher;

@@ -44,11 +44,14 @@ class CAudioFileConverter {
   /// failure or an output that cannot be written; E_OUTOFMEMORY when a buffer cannot be had.
   HRESULT Run(CAuditionSink& sink, const AudioConversionRequest& request, bool audition);
 
+  /// Finds the sample format the effect takes for the request's source (what Convert does on
+  /// its first call): the reader's error when the source's format cannot be read (nothing
+  /// settled), else S_OK, also when nothing was accepted (GetMode() is then kModeNone).
+  HRESULT Negotiate(CAuditionSink& sink, const AudioConversionRequest& request);
   bool Negotiated() const { return m_negotiated; }
   int GetMode() const { return m_mode; }
 
  private:
-  HRESULT Negotiate(CAuditionSink& sink, const AudioConversionRequest& request);
   HRESULT RunUnchecked(CAuditionSink& sink, const AudioConversionRequest& request, bool audition);
 
   bool m_negotiated = false;

@@ -31,7 +31,7 @@ struct IMediaBuffer : IUnknown {
   virtual HRESULT SetLength(DWORD length) = 0;
   /// The capacity in bytes; E_POINTER for null. [any thread]
   virtual HRESULT GetMaxLength(DWORD* maxLength) = 0;
-  /// The data and the valid length; `length` may be null, `buffer` not (E_POINTER).
+  /// The data and the valid length; either pointer may be null, not both (E_POINTER).
   /// [any thread]
   virtual HRESULT GetBufferAndLength(BYTE** buffer, DWORD* length) = 0;
 

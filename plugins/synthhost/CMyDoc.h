@@ -106,11 +106,16 @@ class CMyDoc final
   /// The player's output for this client, null when not connected.
   IMPAsyncOutput* PlayerOutput() const { return m_async; }
   CSynthCatalog* Catalog() const { return m_catalog.get(); }
+  /// The site of the host's own page while it edits this object (editor windows hand it their
+  /// keys); null otherwise. Not counted: the page holds it. [UI thread]
+  IUnknown* PageSite() const { return m_pageSite; }
+  void SetPageSite(IUnknown* site) { m_pageSite = site; }
   CSynthList* List() const { return m_list.get(); }
   DWORD SampleRate() const { return m_sampleRate; }
   DWORD BlockSize() const { return m_blockSize; }
 
  private:
+  IUnknown* m_pageSite = nullptr;
   com::ComPtr<IUnknown> m_player;
   com::ComPtr<IMPPorts> m_ports;
   com::ComPtr<IMPParameters> m_parameters;

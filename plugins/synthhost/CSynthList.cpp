@@ -210,7 +210,18 @@ HRESULT CSynthList::Load(IStorage* storage) {
   std::vector<std::unique_ptr<CSynthTable>> retired = std::move(m_entries);
   m_entries = std::move(read);
   Publish(std::move(retired));
+  // Editors that were open when the project was saved open again, hidden until the page shows
+  // them, at their saved placement.
+  for (const std::unique_ptr<CSynthTable>& entry : m_entries) {
+    if (!entry->Info().editorWord || !entry->OpenEditor(m_owner->PageSite(), false)) continue;
+    entry->Editor()->SetPlacement(entry->Info().placement);
+  }
   return S_OK;
+}
+
+void CSynthList::ShowAllEditors(UINT command) {
+  for (const std::unique_ptr<CSynthTable>& entry : m_entries)
+    if (IEditorWindow* editor = entry->Editor()) editor->Show(command);
 }
 
 } // namespace synthhost

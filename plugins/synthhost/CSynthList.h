@@ -41,6 +41,8 @@ class CSynthList {
   /// Removes and frees every entry. [UI thread]
   void RemoveAll();
   int GetCount() const { return static_cast<int>(m_entries.size()); }
+  /// Shows or hides every open editor window with `command`. [UI thread]
+  void ShowAllEditors(UINT command);
   /// The entry at `index`, or null. [UI thread]
   CSynthTable* At(int index) const;
 

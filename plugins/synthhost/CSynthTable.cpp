@@ -9,6 +9,7 @@
 #include "plugins/synthhost/VstHosting.h"
 
 #include <cstring>
+#include <utility>
 
 namespace synthhost {
 
@@ -192,8 +193,30 @@ intptr_t CSynthTable::OnAutomate(std::int32_t index, float value) {
   return 0;
 }
 
+BOOL CSynthTable::OpenEditor(IUnknown* pageSite, bool show) {
+  if (m_editor) {
+    m_editor->Activate();
+    return TRUE;
+  }
+  if (!IsLoaded()) return FALSE;
+  IEditorWindowFactory* factory = GetEditorWindowFactory();
+  if (!factory) return FALSE;
+  m_editor = factory->OpenEditor(*this, pageSite, show);
+  return m_editor ? TRUE : FALSE;
+}
+
+void CSynthTable::CloseEditor() {
+  if (IEditorWindow* editor = std::exchange(m_editor, nullptr)) editor->Destroy();
+}
+
 void CSynthTable::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
+    // A loaded entry stores whether its editor is open and where; an entry that did not load
+    // keeps what it was read with.
+    if (IsLoaded()) {
+      m_info.editorWord = m_editor ? 1 : 0;
+      m_info.placement = m_editor ? m_editor->Placement() : EditorPlacement{};
+    }
     ar << m_info.kind;
     ar << m_info.name;
     ar << m_info.editorWord;

@@ -16,6 +16,7 @@
 #include "player/AudioBlock.h"
 #include "player/PlayerInterfaces.h"
 #include "plugins/synthhost/ComInstrumentState.h"
+#include "plugins/synthhost/EditorWindow.h"
 #include "plugins/synthhost/SynthInfo.h"
 #include "plugins/synthhost/VstState.h"
 
@@ -73,9 +74,16 @@ class CSynthTable : public CObject {
   /// Stores rate and block size and applies them to a loaded instrument. [UI thread]
   HRESULT SetFormat(DWORD sampleRate, DWORD blockSize);
 
-  /// The editor window: not available in this build (FALSE, nothing opens). [UI thread]
-  BOOL OpenEditor(IUnknown* pageSite, bool show) { return FALSE; }
-  void CloseEditor() {}
+  /// Brings an open editor window to the front, else opens one through the installed
+  /// factory (`pageSite` receives its keys; visible only with `show`). TRUE when a window is
+  /// open afterwards. [UI thread]
+  BOOL OpenEditor(IUnknown* pageSite, bool show);
+  /// Destroys the editor window, if any. [UI thread]
+  void CloseEditor();
+  /// The open editor window, or null.
+  IEditorWindow* Editor() const { return m_editor; }
+  /// Called by the editor window when it goes: the entry forgets it.
+  void EditorClosed() { m_editor = nullptr; }
 
   /// Writes the instrument's own settings into `stream`: a player-contract instrument's saved
   /// state, a VST instrument's bank chunk when it keeps its programs as chunks, for an entry
@@ -115,6 +123,7 @@ class CSynthTable : public CObject {
   VstState m_vst;
   VrimiState m_vrimi;
   DxiState m_dxi;
+  IEditorWindow* m_editor = nullptr;  ///< owned by its window
   std::vector<BYTE> m_keptState;  ///< state of an entry that did not load, saved back as read
   std::mutex m_renderLock;
 };

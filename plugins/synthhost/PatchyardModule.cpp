@@ -1,12 +1,17 @@
-// The Patchyard module: its class table and its entry in the program's native plug-ins.
+// The Patchyard module: its class table (the host object and its property page), its entry in
+// the program's native plug-ins, and its editor windows.
 #include "pluginsdk/PluginRegistration.h"
 #include "plugins/synthhost/CMyDoc.h"
+#include "plugins/synthhost/ui/CMyProperty.h"
+#include "plugins/synthhost/ui/EditorWindows.h"
 
 namespace {
 
 const com::ClassEntry kClasses[] = {
-    {synthhost::kClsidPatchyard, nullptr, nullptr, "Apartment", "Patchyard4",
+    {synthhost::kClsidPatchyard, nullptr, nullptr, "Both", "Patchyard4",
      &com::CreateInstanceOf<synthhost::CMyDoc>},
+    {synthhost::kClsidPatchyardPage, nullptr, nullptr, "Apartment", "Patchyard4 Property Page",
+     &com::CreateInstanceOf<synthhost::CMyProperty>},
 };
 
 /// The plug-in type of the soft-synth host: bit 2 has the sequencer hand it every audio block.
@@ -15,6 +20,10 @@ constexpr DWORD kPluginType = 66;
 const pluginsdk::PluginEntry kPlugins[] = {
     {synthhost::kClsidPatchyard, pluginsdk::PluginList::PluginsNative, kPluginType, 0},
 };
+
+// The list opens editors through the module's windows from the module's start.
+synthhost::EditorWindows g_editorWindows;
+const bool g_editorWindowsInstalled = (synthhost::SetEditorWindowFactory(&g_editorWindows), true);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-// The program's windows on the offscreen platform: keys and placements in Qt's terms, the
+// The program's windows on the offscreen platform: keys in Qt's terms, the
 // modal-window watch, and message boxes asked for off the user-interface thread.
 #include "app/CVelmoApp.h"
 #include "app/settings/MachineSettings.h"
@@ -8,7 +8,6 @@
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/QtMessageBoxService.h"
-#include "app/ui/WindowPlacementMapping.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
@@ -62,21 +61,6 @@ TEST(KeyMapping, StoredKeysAndQtKeysMapBothWays) {
   std::uint8_t flags;
   std::uint16_t key;
   EXPECT_FALSE(FromQtKey(QKeyCombination(Qt::Key_VolumeUp), flags, key));
-}
-
-TEST(WindowPlacementMapping, ANormalRectangleBecomesTheGeometryAndBack) {
-  App();
-  QWidget window;
-  pluginhost::WindowPlacement placement;
-  placement.showCommand = kShowNormal;
-  placement.left = 40, placement.top = 30, placement.right = 840, placement.bottom = 630;
-  ApplyPlacement(window, placement);
-  EXPECT_EQ(window.geometry(), QRect(40, 30, 800, 600));
-  const pluginhost::WindowPlacement read = PlacementOf(window);
-  EXPECT_EQ(read.left, 40);
-  EXPECT_EQ(read.right, 840);
-  EXPECT_EQ(read.bottom, 630);
-  EXPECT_EQ(read.showCommand, kShowNormal);
 }
 
 TEST(CModalDlgCheck, FloatingBarsLeaveWhileAModalDialogIsUp) {

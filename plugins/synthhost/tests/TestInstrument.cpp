@@ -31,6 +31,23 @@ intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t val
       return 0;
     case vst2::effGetPlugCategory:
       return TEST_CATEGORY;
+    case vst2::effEditGetRect:
+    case vst2::effEditOpen:
+    case vst2::effEditClose:
+    case vst2::effEditIdle:
+    case vst2::effEditTop: {
+      TestInstrumentLog& log = self->log;
+      if (opcode == vst2::effEditIdle && log.idleCalls++ > 0) return 0;
+      if (log.editorCallCount < TestInstrumentLog::kMaxEditorCalls)
+        log.editorCalls[log.editorCallCount++] = opcode;
+      if (opcode == vst2::effEditOpen) log.editorParent = ptr;
+      if (opcode == vst2::effEditGetRect) {
+        static vst2::ERect rect{0, 0, 120, 300};
+        *static_cast<vst2::ERect**>(ptr) = &rect;
+        return 1;
+      }
+      return 0;
+    }
     case vst2::effProcessEvents: {
       const auto* list = static_cast<const vst2::VstEvents*>(ptr);
       self->log.eventCount = 0;

@@ -22,6 +22,13 @@ struct TestInstrumentLog {
   int processCalls = 0;
   float sampleRate = 0.0f;
   std::int32_t blockSize = 0;
+  /// The editor calls (rectangle 13, open 14, close 15, idle 19, top 20) in order; idle
+  /// calls after the first are only counted.
+  static constexpr int kMaxEditorCalls = 16;
+  std::int32_t editorCalls[kMaxEditorCalls] = {};
+  int editorCallCount = 0;
+  int idleCalls = 0;
+  void* editorParent = nullptr;  ///< the window handle of the last open call
 };
 
 } // namespace synthhost::test

@@ -1,8 +1,8 @@
-#include "app/ui/WindowPlacementMapping.h"
+#include "pluginhost/ui/WindowPlacementMapping.h"
 
 #include <QWidget>
 
-namespace app {
+namespace pluginui {
 
 pluginhost::WindowPlacement PlacementOf(const QWidget& window) {
   pluginhost::WindowPlacement p;
@@ -24,4 +24,4 @@ void ApplyPlacement(QWidget& window, const pluginhost::WindowPlacement& p) {
     window.showMaximized();
 }
 
-} // namespace app
+} // namespace pluginui

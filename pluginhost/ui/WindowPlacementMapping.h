@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace app {
+namespace pluginui {
 
 /// Show commands of a placement.
 inline constexpr std::uint32_t kShowNormal = 1;
@@ -21,4 +21,4 @@ pluginhost::WindowPlacement PlacementOf(const QWidget& window);
 /// command says.
 void ApplyPlacement(QWidget& window, const pluginhost::WindowPlacement& placement);
 
-} // namespace app
+} // namespace pluginui

@@ -1,8 +1,8 @@
-#include "mixengine/CMediaBuffer.h"
+#include "platform/dmo/CMediaBuffer.h"
 
 #include <new>
 
-namespace mixengine {
+namespace dmo {
 
 HRESULT CMediaBuffer::SetLength(DWORD length) {
   if (length > m_maxLength) return E_INVALIDARG;
@@ -17,19 +17,20 @@ HRESULT CMediaBuffer::GetMaxLength(DWORD* maxLength) {
 }
 
 HRESULT CMediaBuffer::GetBufferAndLength(BYTE** buffer, DWORD* length) {
-  if (!buffer) return E_POINTER;
-  *buffer = m_data;
+  if (!buffer && !length) return E_POINTER;
+  if (buffer) *buffer = m_data;
   if (length) *length = m_length;
   return S_OK;
 }
 
-HRESULT CMediaBuffer::Allocate(DWORD bytes) {
-  std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[bytes ? bytes : 1]());
-  if (!data) return E_OUTOFMEMORY;
-  m_owned = std::move(data);
+HRESULT CMediaBuffer::Allocate(DWORD bytes, BYTE** data) {
+  std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[bytes ? bytes : 1]());
+  if (!block) return E_OUTOFMEMORY;
+  m_owned = std::move(block);
   m_data = m_owned.get();
   m_maxLength = bytes;
-  m_length = 0;
+  m_length = bytes;
+  if (data) *data = m_data;
   return S_OK;
 }
 
@@ -40,4 +41,4 @@ void CMediaBuffer::Attach(BYTE* data, DWORD maxLength) {
   m_length = 0;
 }
 
-} // namespace mixengine
+} // namespace dmo

@@ -1,0 +1,75 @@
+#include "pluginhost/ui/PluginWindows.h"
+
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/CPluginView.h"
+#include "pluginhost/ui/WindowPlacementMapping.h"
+
+#include <algorithm>
+
+namespace pluginui {
+
+PluginWindows::PluginWindows(QWidget* mainFrame, PluginWindowHooks hooks)
+    : m_mainFrame(mainFrame), m_hooks(std::move(hooks)) {}
+
+bool PluginWindows::ShowPluginWindow(pluginhost::CPluginManager&, pluginhost::CPluginTable& entry) {
+  std::erase_if(m_frames, [](const QPointer<CPluginFrame>& f) { return f.isNull(); });
+  auto* frame = new CPluginFrame(m_mainFrame, m_hooks);
+  m_frames.emplace_back(frame);
+  frame->SetPluginTable(&entry);
+  frame->show();
+  return true;
+}
+
+bool PluginWindows::DestroyPluginWindow(pluginhost::CPluginTable& entry) {
+  CPluginFrame* frame = FrameOf(entry);
+  if (!frame) return false;
+  delete frame;
+  return true;
+}
+
+bool PluginWindows::ActivatePluginWindow(pluginhost::CPluginTable& entry) {
+  CPluginFrame* frame = FrameOf(entry);
+  if (!frame) return false;
+  if (frame->isMinimized()) frame->showNormal();
+  frame->show();
+  frame->raise();
+  frame->activateWindow();
+  return true;
+}
+
+bool PluginWindows::GetPlacement(const pluginhost::CPluginTable& entry,
+                                 pluginhost::WindowPlacement& placement) {
+  CPluginFrame* frame = FrameOf(entry);
+  if (!frame) return false;
+  placement = PlacementOf(*frame);
+  return true;
+}
+
+bool PluginWindows::SetPlacement(pluginhost::CPluginTable& entry,
+                                 const pluginhost::WindowPlacement& placement) {
+  CPluginFrame* frame = FrameOf(entry);
+  if (!frame) return false;
+  ApplyPlacement(*frame, placement);
+  return true;
+}
+
+CPluginFrame* PluginWindows::FrameOf(const pluginhost::CPluginTable& entry) const {
+  if (!entry.Window()) return nullptr;
+  for (const QPointer<CPluginFrame>& frame : m_frames)
+    if (frame && frame->Entry() == &entry && frame->WindowId() == entry.Window()) return frame;
+  return nullptr;
+}
+
+void PluginWindows::BroadcastHint(int hint) {
+  for (const QPointer<CPluginFrame>& frame : m_frames)
+    if (frame) frame->View().OnUpdate(hint);
+}
+
+CPluginFrame* PluginWindows::PluginFrameAround(QWidget* window) {
+  for (QWidget* w = window; w; w = w->parentWidget())
+    if (auto* frame = dynamic_cast<CPluginFrame*>(w)) return frame;
+  return nullptr;
+}
+
+} // namespace pluginui

@@ -1,0 +1,48 @@
+#pragma once
+// PluginWindows: the main frame's plug-in windows over Qt. Showing a plug-in's window makes a
+// CPluginFrame for its entry (the entry's window field names it); the entry's window field
+// leads back to the frame for destroying, activating and placing it. The main frame installs
+// one and broadcasts its hide and show hints through it. [UI thread]
+
+#include "pluginhost/PluginApplication.h"
+#include "pluginhost/ui/PluginWindowHooks.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace pluginui {
+
+class CPluginFrame;
+
+class PluginWindows final : public pluginhost::IPluginWindows {
+ public:
+  /// Windows whose frames copy `mainFrame`'s icon (may be null).
+  PluginWindows(QWidget* mainFrame, PluginWindowHooks hooks);
+  /// Closes nothing: the frames live by their windows.
+  ~PluginWindows() override = default;
+
+  bool ShowPluginWindow(pluginhost::CPluginManager& manager,
+                        pluginhost::CPluginTable& entry) override;
+  bool DestroyPluginWindow(pluginhost::CPluginTable& entry) override;
+  bool ActivatePluginWindow(pluginhost::CPluginTable& entry) override;
+  bool GetPlacement(const pluginhost::CPluginTable& entry,
+                    pluginhost::WindowPlacement& placement) override;
+  bool SetPlacement(pluginhost::CPluginTable& entry,
+                    const pluginhost::WindowPlacement& placement) override;
+
+  /// The live frame of `entry`, or null.
+  CPluginFrame* FrameOf(const pluginhost::CPluginTable& entry) const;
+  /// Passes update hint 100 or 101 to every live frame's view.
+  void BroadcastHint(int hint);
+  /// The first plug-in frame among `window` and its parents, or null (the help command).
+  static CPluginFrame* PluginFrameAround(QWidget* window);
+
+ private:
+  QPointer<QWidget> m_mainFrame;
+  PluginWindowHooks m_hooks;
+  std::vector<QPointer<CPluginFrame>> m_frames;
+};
+
+} // namespace pluginui
