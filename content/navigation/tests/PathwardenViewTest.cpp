@@ -171,6 +171,16 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_EQ(m_object->ExecCommand(kCommandPreviousPage, nullptr), S_OK);
   ASSERT_TRUE(WaitForLocation(PageUrl("p1.xml"))) << Location();
   EXPECT_EQ(Script("document.getElementById('title').textContent"), "One");
+
+  // The loading page first, waited for, then the page.
+  m_log.clear();
+  BSTR next = SysAllocString(com::FromUtf8(PageUrl("p2.xml")).c_str());
+  EXPECT_EQ(m_object->ExecCommand(kCommandNavigateAfterLoadingPage, next), S_OK);
+  SysFreeString(next);
+  ASSERT_TRUE(WaitForLocation(PageUrl("p2.xml"))) << Location();
+  EXPECT_FALSE(Logged("before " + PageUrl("p2.xml"))) << "the sinks are not asked";
+  // Both pages completed: the loading page and the page.
+  EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "event 0"), 2) << ::testing::PrintToString(m_log);
 }
 
 TEST_F(PathwardenViewTest, AMissingPackageFolderIsAskedForThroughTheProgramsMessageBoxes) {
