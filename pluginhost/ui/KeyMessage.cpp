@@ -1,23 +1,11 @@
 #include "pluginhost/ui/KeyMessage.h"
 
+#include "platform/qtwindow/VirtualKeys.h"
+
 #include <QKeyEvent>
 
 namespace pluginui {
 namespace {
-
-struct KeyCode {
-  int qt;
-  UINT virtualKey;
-};
-
-// Keys whose codes do not follow from a range.
-constexpr KeyCode kKeys[] = {
-    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
-    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},   {Qt::Key_Escape, 27},
-    {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
-    {Qt::Key_Home, 36},     {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39},
-    {Qt::Key_Down, 40},     {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
-};
 
 constexpr LPARAM kReleasedBits = static_cast<LPARAM>(0xC0000000u);
 constexpr LPARAM kAltBit = 1 << 29;
@@ -25,13 +13,8 @@ constexpr LPARAM kAltBit = 1 << 29;
 } // namespace
 
 UINT VirtualKeyOf(const QKeyEvent& event) {
-  const int key = event.key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>(key);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    return static_cast<UINT>((event.modifiers() & Qt::KeypadModifier) ? 96 + key - Qt::Key_0 : key);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<UINT>(112 + key - Qt::Key_F1);
-  for (const KeyCode& k : kKeys)
-    if (k.qt == key) return k.virtualKey;
+  if (const std::uint16_t code = qtwindow::VirtualKeyOfQtKey(event.key(), event.modifiers() & Qt::KeypadModifier))
+    return code;
   return event.nativeVirtualKey();
 }
 
