@@ -148,6 +148,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Temporary-file maps of loaded projects, cleaned at shutdown.
   std::vector<std::map<std::string, std::string>>& TempFileMaps() { return m_tempMaps; }
   const std::vector<InstrumentName>& InstrumentNames() const { return m_instruments; }
+  /// The audio files the program made (recordings, effect results): path -> nothing.
+  std::map<std::string, std::string>& AudioFiles() { return m_audioFiles; }
 
   // ---- pluginhost::IPluginApplication --------------------------------------------------------
   pluginhost::CPluginList* Enumerator() override;
@@ -178,12 +180,17 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void OpenMidiPorts(bool input, std::map<std::string, GUID>& guids, bool skipEnumeration,
                      bool openPorts);
   void UpdatePlayerSettings();
+  /// The engine stage's part for one song: its soft-synth host, the default ports, its audio
+  /// engine and the mixer. Every song the opening road makes after start-up gets it too, so
+  /// that it sounds as the first does. [UI thread]
+  void OpenSongEngine(song::CVelmoDoc& doc);
   void DestroySongs();
 
   IAppShell& m_shell;
   std::vector<std::string> m_arguments;
   std::string m_folder;
   bool m_handedOver = false;
+  bool m_engineStageDone = false;
 
   registry::Profile m_profile;
   AppSettings m_settings;
@@ -206,6 +213,7 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CVelmoDoc* m_current = nullptr;
   std::vector<InstrumentName> m_instruments;
   std::vector<std::map<std::string, std::string>> m_tempMaps;
+  std::map<std::string, std::string> m_audioFiles;
   std::unique_ptr<project::ProjectAudio> m_projectAudio;
   std::string m_tempFolder;
 

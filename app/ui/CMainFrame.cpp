@@ -2,12 +2,14 @@
 
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
+#include "app/ui/AppCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -44,6 +46,13 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                               static_cast<LONG>(mode);
                                         }});
   InstallMenuCommands();
+  InstallAppCommands(m_commands, {[this] { return Song(); }, [this] { return m_app.Songs(); },
+                                  [this](const std::string& path) {
+                                    song::CVelmoDoc* doc = nullptr;
+                                    return m_app.OpenSongFile(path, &doc);
+                                  },
+                                  &m_app.Settings(), &m_app.AudioFiles(), this,
+                                  QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   BuildMenus();
   if (shown) show();
 }

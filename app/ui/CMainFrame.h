@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/style/OwnerDrawnMenuStyle.h"
 #include "platform/sys/MessageTarget.h"
 
 #include <cstdint>
@@ -72,6 +73,7 @@ class CMainFrame final : public QMainWindow {
   void InstallMenuCommands();
 
   CommandDispatcher m_commands;
+  OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;

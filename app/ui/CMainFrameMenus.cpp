@@ -70,7 +70,10 @@ void CMainFrame::BuildMenus() {
   const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
   const PluginLoaded loaded = LoadedIn(doc ? doc->PluginManager() : nullptr);
   m_firstMixerCommand = CompleteMainMenu(popups, entries, loaded);
-  for (QMenu* popup : popups) RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  for (QMenu* popup : popups) {
+    RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+    MakeOwnerDrawn(popup, m_menuStyle);
+  }
   if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
     // The mixer pop-up's checks follow the song each time the View menu opens.
     QObject::connect(view, &QMenu::aboutToShow, view, [this, view, entries] {
@@ -95,6 +98,7 @@ QMenu* CMainFrame::BuildContextMenu() {
   BuildJobMenu(popup->addMenu(QStringLiteral("Audio Plug-in Job")), entries, true);
   popup->addMenu(QStringLiteral("Effect"));
   RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  MakeOwnerDrawn(popup, m_menuStyle);
   return popup;
 }
 
