@@ -24,7 +24,7 @@ class QtSongFileDialogs final : public SongFileDialogs {
     static const char* const kExtensions[] = {"", "cws", "mid", "zws", ""};
     dialog.setDefaultSuffix(kExtensions[m_filterIndex]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    m_filterIndex = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    m_filterIndex = SongFilterIndex(dialog.selectedNameFilter());
     return dialog.selectedFiles().first().toStdString();
   }
 

@@ -30,6 +30,14 @@ QStringList SongFileFilters() {
   return filters;
 }
 
+int SongFilterIndex(const QString& shownFilter) {
+  const QStringList filters = SongFileFilters();
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == shownFilter || filters[i].left(filters[i].lastIndexOf(" (")) == shownFilter)
+      return static_cast<int>(i);
+  return 0;
+}
+
 int FilterIndexForPath(const QString& path) {
   const QString extension = QFileInfo(path).suffix().toLower();
   if (extension == "cws") return 1;

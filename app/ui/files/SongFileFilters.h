@@ -12,6 +12,9 @@ namespace app {
 /// ignore case).
 QStringList SongFileFilters();
 
+/// The index of a filter as a dialog shows it (with or without its patterns); 0 when unknown.
+int SongFilterIndex(const QString& shownFilter);
+
 /// The filter index (0-based) a path's extension preselects, compared without regard to case:
 /// ".cws" 1, ".mid" 2, ".zws" 3, anything else 0.
 int FilterIndexForPath(const QString& path);
