@@ -3,7 +3,9 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
+#include "app/ui/FrameDialogCommands.h"
 #include "app/ui/FrameSongState.h"
+#include "app/ui/FrameTransportBars.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
@@ -25,6 +27,22 @@ namespace {
 
 constexpr const char* kBarLayoutName = "ToolBar\\";
 
+/// What a transport bar's host asks of the program: the frame stops the song, the
+/// application's defaults keep the play mode and the record settings.
+TransportBarHostContext TransportBarHostOf(CVelmoApp& app, CMainFrame& frame) {
+  TransportBarHostContext context;
+  context.stopCurrentSong = [&frame] { frame.StopCurrentSong(); };
+  context.storePlayMode = [&app](DWORD mode) { app.Settings().sync.syncSource = static_cast<LONG>(mode); };
+  context.storeRecordSettings = [&app](const DWORD* words) {
+    RecordPlaySettings& record = app.Settings().recPlay;
+    record.mode = words[0];
+    record.type = words[1];
+    record.cleared[0] = words[2];
+    record.cleared[1] = words[3];
+  };
+  return context;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) {
@@ -39,12 +57,10 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   statusBar()->setObjectName("59393");
   setAcceptDrops(true);
   m_songState = new FrameSongState([this] { return Song(); }, this);
+  const TransportBarHostContext barContext = TransportBarHostOf(m_app, *this);
   InstallTransportCommands(m_commands, {[this] { return Song(); },
                                         [this] { return m_songState->BackLocation(); },
-                                        [this](std::uint32_t mode) {
-                                          m_app.Settings().sync.syncSource =
-                                              static_cast<LONG>(mode);
-                                        }});
+                                        barContext.storePlayMode});
   InstallMenuCommands();
   InstallAppCommands(m_commands, {[this] { return Song(); }, [this] { return m_app.Songs(); },
                                   [this](const std::string& path) {
@@ -53,6 +69,9 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   },
                                   &m_app.Settings(), &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
+  InstallDialogCommands(m_commands, m_app, *this);
+  m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
+                                                         *m_songState, m_commands);
   BuildMenus();
   if (shown) show();
 }
@@ -64,6 +83,7 @@ sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 void CMainFrame::FinishStartup(bool shown) {
   BuildMenus();  // the plug-ins are registered by now
   LoadBarState(*this, m_app.Profile(), kBarLayoutName);
+  m_transportBars->RestoreFloating(m_app.Profile());
   if (shown) return;
   hide();
   setEnabled(false);
@@ -97,6 +117,7 @@ void CMainFrame::OnOpenHandedOverCommandLine() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Closing the frame ends the program, as the Exit command does.
   SaveBarState(*this, m_app.Profile(), kBarLayoutName);
+  m_transportBars->SaveFloating(m_app.Profile());
   event->accept();
   QMainWindow::closeEvent(event);
 }

@@ -25,6 +25,7 @@ namespace app {
 
 class AcceleratorFilter;
 class FrameSongState;
+class FrameTransportBars;
 class CVelmoApp;
 
 class CMainFrame final : public QMainWindow {
@@ -75,6 +76,7 @@ class CMainFrame final : public QMainWindow {
   CommandDispatcher m_commands;
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
+  std::unique_ptr<FrameTransportBars> m_transportBars;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;

@@ -1,0 +1,15 @@
+#pragma once
+// The frame's commands that open its small dialogs: 32772 "Sync Settings..." (the song is
+// stopped first) and 32816 "Set..." of the window layouts, over the application's settings,
+// ports, system store and current song.
+
+namespace app {
+
+class CMainFrame;
+class CVelmoApp;
+class CommandDispatcher;
+
+/// Registers the dialog commands of `frame` on `dispatcher`. [UI thread]
+void InstallDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame);
+
+} // namespace app

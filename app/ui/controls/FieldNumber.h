@@ -1,0 +1,12 @@
+#pragma once
+// The number a dialog's number field shows.
+
+#include <cstdlib>
+#include <string>
+
+namespace app {
+
+/// The leading decimal number of `text` (an optional sign, then digits); 0 for none.
+inline int ReadFieldNumber(const std::string& text) { return std::atoi(text.c_str()); }
+
+} // namespace app
