@@ -123,6 +123,14 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CMidiPortMap& MidiInputPorts() { return m_midiIn; }
   song::CMidiPortMap& MidiOutputPorts() { return m_midiOut; }
   ICoreMain* Core() const { return m_core.Get(); }
+  /// The device core's audio side, or null.
+  ICoreAudio* CoreAudio() const { return m_coreAudio.Get(); }
+  /// Toggles `bits` of the audio mode (cleared when any is set, else added) on the current
+  /// song; the application keeps the new mode when the song took it or when it leaves audio
+  /// off, else only bit 0 is cleared. Nothing without a current song. [UI thread]
+  void ToggleAudioMode(std::uint32_t bits);
+  /// Audio off (bit 0 cleared) on the current song, when it was on. [UI thread]
+  void SwitchAudioOff();
   /// Rebuilds both MIDI port maps from the core and the profile, opening the selected ports.
   void ReadMidiPortDefaults(bool skipEnumeration, bool openPorts);
   void CloseMidiInPorts();

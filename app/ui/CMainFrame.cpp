@@ -6,6 +6,7 @@
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
+#include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   InstallDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
+  InstallSongCommands();
   BuildMenus();
   if (shown) show();
 }

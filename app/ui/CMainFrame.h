@@ -9,6 +9,7 @@
 
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/style/OwnerDrawnMenuStyle.h"
+#include "shared/timers/WidgetTimer.h"
 #include "platform/sys/MessageTarget.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ namespace app {
 
 class AcceleratorFilter;
 class FrameSongState;
+class ITrackViews;
+class LoadDisplay;
 class FrameTransportBars;
 class CVelmoApp;
 
@@ -63,6 +66,14 @@ class CMainFrame final : public QMainWindow {
   /// The first audio-mixer command of the View menu (0: none).
   std::uint16_t FirstMixerCommand() const { return m_firstMixerCommand; }
 
+  // ---- The song's commands and the views (CMainFrameSong.cpp) ---------------------------------
+  /// The track views of the right pane (null: none yet, and their commands are disabled). The
+  /// views must outlive the frame or be taken back with null first.
+  void SetTrackViews(ITrackViews* views) { m_views = views; }
+  ITrackViews* TrackViews() const { return m_views; }
+  /// The status bar's load display (running while this is the current song's frame).
+  LoadDisplay& Load() { return *m_loadDisplay; }
+
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +83,7 @@ class CMainFrame final : public QMainWindow {
  private:
   void OnOpenHandedOverCommandLine();
   void InstallMenuCommands();
+  void InstallSongCommands();
 
   CommandDispatcher m_commands;
   OwnerDrawnMenuStyle m_menuStyle;
@@ -80,6 +92,9 @@ class CMainFrame final : public QMainWindow {
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
+  ITrackViews* m_views = nullptr;
+  timers::QtWidgetTimer m_loadTimer;
+  std::unique_ptr<LoadDisplay> m_loadDisplay;
 
   CVelmoApp& m_app;
   bool m_shown;

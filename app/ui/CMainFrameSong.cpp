@@ -1,0 +1,71 @@
+// The frame's commands on its song and its views: tracks, the recording and location bars'
+// steps, the audio mode, the views' editing commands, the song state's hooks and the load
+// display.
+#include "app/AppStrings.h"
+#include "app/CVelmoApp.h"
+#include "app/ui/AudioModeCommands.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CTPToolBar.h"
+#include "app/ui/FrameSongState.h"
+#include "app/ui/FrameTransportBars.h"
+#include "app/ui/LoadDisplay.h"
+#include "app/ui/SongEditCommands.h"
+#include "app/ui/ViewCommands.h"
+#include "platform/sys/MessageBox.h"
+
+#include <QLabel>
+#include <QMetaObject>
+
+namespace app {
+
+namespace {
+
+constexpr std::uint8_t kRecordingBarKey = 1;
+constexpr std::uint8_t kLocationBarKey = 2;
+constexpr LONG kCpuLoadSelector = 2;
+
+} // namespace
+
+void CMainFrame::InstallSongCommands() {
+  auto song = [this] { return Song(); };
+  InstallSongEditCommands(m_commands, {song, &m_app.Settings().recPlay,
+                                       [this] { return m_transportBars->Bar(kRecordingBarKey) != nullptr; }});
+  InstallViewCommands(m_commands, {song, [this] { return m_views; },
+                                   [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
+  const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },
+                               [this](std::uint32_t bits) { m_app.ToggleAudioMode(bits); },
+                               [this] {
+                                 song::CVelmoDoc* doc = Song();
+                                 return doc && (doc->TransportBits() & song::kPlaying);
+                               }};
+  InstallAudioModeCommands(m_commands, audio);
+
+  SongStateHooks hooks;
+  hooks.views = [this] { return m_views; };
+  hooks.postCommand = [this](std::uint16_t command) {
+    QMetaObject::invokeMethod(this, [this, command] { m_commands.Dispatch(command); }, Qt::QueuedConnection);
+  };
+  hooks.switchAudioOff = [this] { m_app.SwitchAudioOff(); };
+  hooks.resetAudio = [audio] { ResetAudio(audio); };
+  hooks.showMessage = [](std::uint32_t id) {
+    sys::MessageBox(id, "Audio Device was changed.", AppTitle(), sys::MB_OK);
+  };
+  m_songState->SetHooks(std::move(hooks));
+
+  LoadDisplay::Sources sources;
+  sources.cpuLoad = [this]() -> std::optional<int> {
+    ICoreAudio* device = m_app.CoreAudio();
+    LONG cpu = 0, unused = 0;
+    if (!device || !(m_app.Settings().audioMode & 1u) || FAILED(device->GetPerformance(kCpuLoadSelector, &cpu, &unused)))
+      return std::nullopt;
+    return static_cast<int>(cpu);
+  };
+  // The songs' audio engines report no disk load of their own yet.
+  sources.diskLoad = [] { return 0; };
+  sources.setPane = [this](int pane, const QString& text) { m_panes[pane]->setText(text); };
+  m_loadDisplay = std::make_unique<LoadDisplay>(m_loadTimer, std::move(sources));
+  // This frame is the current song's only frame: it is always the active one.
+  m_loadDisplay->Start();
+}
+
+} // namespace app

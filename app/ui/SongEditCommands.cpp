@@ -1,0 +1,102 @@
+#include "app/ui/SongEditCommands.h"
+
+#include "app/CSongLockGuard.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/CommandDispatcher.h"
+#include "platform/com/WideText.h"
+#include "song/CVelmoDoc.h"
+
+namespace app {
+
+namespace {
+
+enum : std::uint16_t {
+  kInsertTrack = 32807,
+  kDeleteTrack = 32808,
+  kRecordMode = 50040,
+  kRecordType = 50041,
+};
+
+constexpr std::uint32_t kMakeCurrent = 0x4;
+
+void InsertTrack(song::CVelmoDoc& doc) {
+  CSongLockGuard guard(&doc, 1);
+  song::SongTrackInfo current;
+  const bool hasCurrent = doc.GetTrackInfo(doc.CurrentTrack(), current);
+  const std::int32_t audioChannels =
+      doc.AudioOutputPorts() ? static_cast<std::int32_t>(doc.AudioOutputPorts()->GetCount()) : 0;
+  if (!doc.BeginUndo("Insert Track")) return;
+  doc.InsertTrack(NextTrackInfo(hasCurrent ? &current : nullptr, audioChannels), true, kMakeCurrent);
+  doc.EndUndo(true);
+}
+
+void DeleteTrack(song::CVelmoDoc& doc) {
+  CSongLockGuard guard(&doc, 1);
+  if (!doc.CurrentTrack() || !doc.BeginUndo("Delete Track")) return;
+  doc.DeleteTrack(doc.CurrentTrack());
+  doc.EndUndo(true);
+}
+
+/// Applies a changed copy of the song's record settings; the application takes them over even
+/// when the song refuses them (it does while it plays or records).
+void ChangeRecordSettings(song::CVelmoDoc& doc, RecordPlaySettings* app,
+                          const std::function<void(song::RecordSettings&)>& change) {
+  song::RecordSettings record = doc.Player().record;
+  change(record);
+  doc.SetRecordSettings(record);
+  if (!app) return;
+  // The application keeps no punch points of its own (they stay cleared).
+  app->mode = record.mode;
+  app->type = record.type;
+  app->folder = com::ToUtf8(record.audioFolder);
+  app->fileName = com::ToUtf8(record.audioFileName);
+}
+
+} // namespace
+
+song::SongTrackInfo NextTrackInfo(const song::SongTrackInfo* current, std::int32_t audioChannels) {
+  song::SongTrackInfo info;
+  if (current) {
+    info = *current;
+    if (info.kind == song::kTrackKindMidi && info.channel != -1) {
+      info.channel = info.channel + 1 > 15 ? 0 : info.channel + 1;
+    } else if (info.kind == song::kTrackKindAudio) {
+      info.channel = info.channel + 1 >= audioChannels ? 0 : info.channel + 1;
+    }
+  } else {
+    song::InitSongTrackInfo(info);
+  }
+  ++info.index;
+  return info;
+}
+
+std::uint32_t NextRecordMode(std::uint32_t mode) { return mode == 0 ? 1 : 0; }
+
+std::uint32_t NextRecordType(std::uint32_t type) { return type <= 1 ? type + 1 : 0; }
+
+void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext context) {
+  auto song = context.song;
+  dispatcher.On(kInsertTrack, [song](std::uint16_t) {
+    if (song::CVelmoDoc* doc = song()) InsertTrack(*doc);
+  });
+  dispatcher.OnUpdate(kInsertTrack, [song](std::uint16_t, CommandState& state) { state.enabled = song() != nullptr; });
+  dispatcher.On(kDeleteTrack, [song](std::uint16_t) {
+    if (song::CVelmoDoc* doc = song()) DeleteTrack(*doc);
+  });
+  dispatcher.OnUpdate(kDeleteTrack, [song](std::uint16_t, CommandState& state) {
+    song::CVelmoDoc* doc = song();
+    CSongLockGuard guard(doc, 0);
+    state.enabled = doc && doc->CurrentTrack();
+  });
+  // The recording bar's commands do nothing without the bar.
+  dispatcher.On(kRecordMode, kRecordType, [context](std::uint16_t command) {
+    song::CVelmoDoc* doc = context.song();
+    if (!doc || !context.hasRecordingBar || !context.hasRecordingBar()) return;
+    ChangeRecordSettings(*doc, context.appRecord, [command](song::RecordSettings& r) {
+      if (command == kRecordMode) r.mode = NextRecordMode(r.mode);
+      else r.type = NextRecordType(r.type);
+    });
+  });
+}
+
+} // namespace app
