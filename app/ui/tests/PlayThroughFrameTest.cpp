@@ -1,7 +1,8 @@
 // The program in this process, offscreen, with the real modules (the offline device writing
 // what it plays, the soft-synth host with its instrument, the mixer and the least catalogue):
 // a MIDI file opened through File Open plays on Space and stops on Space, the position moves,
-// a plug-in hears the song time, and the capture holds every note of the tune.
+// a plug-in hears the song time, the least transport bar's Play and Stop do the same while its
+// position advances, and the capture holds every note of the tune.
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
 #include "app/ui/AppCommands.h"
@@ -18,7 +19,9 @@
 
 #include "app/ui/tests/TestApp.h"
 
+#include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -69,14 +72,14 @@ std::vector<double> PowerNear(const std::string& wave, const std::vector<double>
 }
 
 std::string MissingPiece() {
-  for (const char* module : {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "zolmcatalog"})
+  for (const char* module : {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "zolmcatalog", "zolmtransportbar"})
     if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
   if (!std::filesystem::exists("/usr/bin/abc2midi")) return "abc2midi is not installed";
   if (!std::filesystem::exists("/usr/bin/sox")) return "sox is not installed";
   return {};
 }
 
-TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceUntilSpace) {
+TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTransportBar) {
   if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
   testing::App();
   registry::testing::TestHome home;
@@ -133,6 +136,23 @@ TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceUntilSpace) 
     QTest::keyClick(&frame, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) == 0; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.SongState().PositionTimerRunning(); }, 10000));
+
+    // The least transport bar, registered with the modules, does the same from its page.
+    auto* play = frame.findChild<QToolButton*>("Play");
+    auto* stop = frame.findChild<QToolButton*>("Stop");
+    auto* position = frame.findChild<QLabel*>("Position");
+    ASSERT_TRUE(play && stop && position) << "the frame has no transport bar";
+    frame.Commands().Dispatch(50014);  // Song Top
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetPlayPosition() == 0; }, 10000));
+    frame.SongState().UpdatePosition();
+    const QString atTop = position->text();
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) != 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position->text() != atTop; }, 10000)) << "the bar's position advances";
+    const QString playing = position->text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position->text() != playing; }, 10000));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) == 0; }, 10000));
     control = nullptr;
     velmo.ExitInstance();
     shell.DestroyFrame();
