@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/NotePalette.h"
 #include "app/ui/style/OwnerDrawnMenuStyle.h"
 #include "shared/timers/WidgetTimer.h"
 #include "platform/sys/MessageTarget.h"
@@ -26,6 +27,7 @@ namespace app {
 
 class AcceleratorFilter;
 class FrameSongState;
+class CControlToolBar;
 class ITrackViews;
 class LoadDisplay;
 class FrameTransportBars;
@@ -73,6 +75,15 @@ class CMainFrame final : public QMainWindow {
   ITrackViews* TrackViews() const { return m_views; }
   /// The status bar's load display (running while this is the current song's frame).
   LoadDisplay& Load() { return *m_loadDisplay; }
+  /// The step-record bar, while the song records in step mode and a note palette control is
+  /// registered; else null.
+  CControlToolBar* StepRecordBar() const { return m_stepBar; }
+  /// The lengths of the note palette's choice (960, 960, 100, 64 without the bar).
+  NotePaletteLength GetNotePaletteLength() const;
+  /// Takes the bar's state and posts it to the views' player client. Nothing without the bar.
+  void SendNotePaletteState();
+  /// A step-note message the views received: its state becomes the frame's and the bar's.
+  void SetNotePaletteState(const tagMPMSG& message);
 
  protected:
   bool event(QEvent* event) override;
@@ -84,6 +95,8 @@ class CMainFrame final : public QMainWindow {
   void OnOpenHandedOverCommandLine();
   void InstallMenuCommands();
   void InstallSongCommands();
+  void InstallNotePaletteCommands();
+  void OnRecordingChanged(bool recording);
 
   CommandDispatcher m_commands;
   OwnerDrawnMenuStyle m_menuStyle;
@@ -95,6 +108,8 @@ class CMainFrame final : public QMainWindow {
   ITrackViews* m_views = nullptr;
   timers::QtWidgetTimer m_loadTimer;
   std::unique_ptr<LoadDisplay> m_loadDisplay;
+  CControlToolBar* m_stepBar = nullptr;  // a child of the frame
+  NotePaletteState m_notePalette;
 
   CVelmoApp& m_app;
   bool m_shown;

@@ -4,6 +4,8 @@
 #include "app/AppStrings.h"
 #include "app/CVelmoApp.h"
 #include "app/ui/AudioModeCommands.h"
+#include "app/ui/CControlToolBar.h"
+#include "app/ui/ITrackViews.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/FrameSongState.h"
@@ -13,6 +15,7 @@
 #include "app/ui/ViewCommands.h"
 #include "platform/sys/MessageBox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
 
@@ -39,6 +42,7 @@ void CMainFrame::InstallSongCommands() {
                                  return doc && (doc->TransportBits() & song::kPlaying);
                                }};
   InstallAudioModeCommands(m_commands, audio);
+  InstallNotePaletteCommands();
 
   SongStateHooks hooks;
   hooks.views = [this] { return m_views; };
@@ -50,6 +54,7 @@ void CMainFrame::InstallSongCommands() {
   hooks.showMessage = [](std::uint32_t id) {
     sys::MessageBox(id, "Audio Device was changed.", AppTitle(), sys::MB_OK);
   };
+  hooks.recordingChanged = [this](bool recording) { OnRecordingChanged(recording); };
   m_songState->SetHooks(std::move(hooks));
 
   LoadDisplay::Sources sources;
@@ -66,6 +71,58 @@ void CMainFrame::InstallSongCommands() {
   m_loadDisplay = std::make_unique<LoadDisplay>(m_loadTimer, std::move(sources));
   // This frame is the current song's only frame: it is always the active one.
   m_loadDisplay->Start();
+}
+
+void CMainFrame::OnRecordingChanged(bool recording) {
+  song::CVelmoDoc* doc = Song();
+  constexpr std::uint32_t kStepRecording = 1;
+  if (recording && !m_stepBar && doc && doc->Player().record.mode == kStepRecording) {
+    QWidget* active = QApplication::activeWindow();
+    auto* bar = new CControlToolBar(this);
+    if (!bar->Create()) {
+      // No note palette control: step recording goes on without a palette.
+      delete bar;
+      return;
+    }
+    m_stepBar = bar;
+    bar->SetOwnerFrame({[bar] { bar->hide(); }, [this] { SendNotePaletteState(); }});
+    bar->EnableDocking(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->FloatAt(mapToGlobal(QPoint(0, 0)));
+    bar->SetState(m_notePalette);
+    if (active) active->activateWindow();
+  } else if (!recording && m_stepBar) {
+    removeToolBar(m_stepBar);
+    delete std::exchange(m_stepBar, nullptr);
+  }
+}
+
+void CMainFrame::InstallNotePaletteCommands() {
+  m_commands.On(kFirstNoteCommand, kLastNoteCommand, [this](std::uint16_t command) {
+    NotePaletteState state = m_notePalette;
+    if (!m_stepBar || !m_stepBar->GetState(state) || !ApplyNoteCommand(state, command)) return;
+    m_stepBar->SetState(state);
+    SendNotePaletteState();
+  });
+  m_commands.OnUpdate(kRestCommand, kLastNoteCommand, [this](std::uint16_t, CommandState& state) {
+    state.enabled = m_stepBar != nullptr;
+  });
+}
+
+NotePaletteLength CMainFrame::GetNotePaletteLength() const {
+  NotePaletteState state = m_notePalette;
+  return LengthOf(m_stepBar && m_stepBar->GetState(state) ? &state : nullptr);
+}
+
+void CMainFrame::SendNotePaletteState() {
+  if (!m_stepBar) return;
+  m_stepBar->GetState(m_notePalette);
+  if (m_views) m_views->PostPlayerMessage(NotePaletteMessage(m_notePalette));
+}
+
+void CMainFrame::SetNotePaletteState(const tagMPMSG& message) {
+  m_notePalette = StateOfMessage(message);
+  if (m_stepBar) m_stepBar->SetState(m_notePalette);
 }
 
 } // namespace app

@@ -126,6 +126,7 @@ void FrameSongState::OnTransportBits(std::uint32_t bits) {
     m_positionTimer.stop();
     UpdatePosition();
   }
+  if (m_hooks.recordingChanged) m_hooks.recordingChanged((bits & song::kRecording) != 0);
   NotifyPlugins(m_song(), MPMSG_TRANSPORT_CHANGED, bits);
 }
 

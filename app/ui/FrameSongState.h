@@ -43,6 +43,8 @@ struct SongStateHooks {
   std::function<void()> resetAudio;
   /// Shows a message box with OK.
   std::function<void(std::uint32_t stringId)> showMessage;
+  /// The transport bits said whether the song records (the step-record bar follows it).
+  std::function<void(bool recording)> recordingChanged;
 };
 inline constexpr std::uint32_t kMsgPostedPlayerMessage = 1582;
 

@@ -3,6 +3,8 @@
 // and block view with its roll and parameter panes). The views implement it once they exist;
 // until then the frame has none and the commands that are the views' work stay disabled.
 
+#include "player/PlayerContract.h"
+
 #include <cstdint>
 
 namespace app {
@@ -33,6 +35,9 @@ class ITrackViews {
   /// panes (a mixer was selected).
   virtual void InvalidateMainPanes(std::intptr_t value) = 0;
   virtual void InvalidatePanes() = 0;
+  /// Posts `message` through the views' own player client (MPPARAM_POST_MESSAGE); false when
+  /// they have none.
+  virtual bool PostPlayerMessage(const tagMPMSG& message) = 0;
 };
 
 } // namespace app

@@ -117,6 +117,11 @@ struct FakeViews final : ITrackViews {
   void RepaintBlocks() override { ++blocks; }
   void InvalidateMainPanes(std::intptr_t) override { ++mainPanes; }
   void InvalidatePanes() override { ++panes; }
+  bool PostPlayerMessage(const tagMPMSG& message) override {
+    posted.push_back(message);
+    return true;
+  }
+  std::vector<tagMPMSG> posted;
 };
 
 TEST(ViewCommands, LocationForwardAndRewindStepByTheGridAndStopAtBarLines) {
