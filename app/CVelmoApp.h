@@ -156,6 +156,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Temporary-file maps of loaded projects, cleaned at shutdown.
   std::vector<std::map<std::string, std::string>>& TempFileMaps() { return m_tempMaps; }
   const std::vector<InstrumentName>& InstrumentNames() const { return m_instruments; }
+  /// The copies of the last opened project's audio, or null before one was opened.
+  project::ProjectAudio* ProjectAudioCopies() const { return m_projectAudio.get(); }
   /// The audio files the program made (recordings, effect results): path -> nothing.
   std::map<std::string, std::string>& AudioFiles() { return m_audioFiles; }
 

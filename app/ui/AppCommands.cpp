@@ -1,13 +1,12 @@
 #include "app/ui/AppCommands.h"
 
-#include "app/AppStrings.h"
 #include "app/CSongLockGuard.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/files/CDeleteUnusedAudioDlg.h"
+#include "app/ui/files/DocumentShell.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/WideText.h"
-#include "platform/sys/MessageBox.h"
 #include "song/CBlock.h"
 #include "song/CTrack.h"
 
@@ -18,8 +17,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::uint32_t kStrDocumentOpenFailed = 61697;
 
 /// The first audio event's file among the selected blocks, in song order; "" without one.
 std::wstring FirstSelectedAudioPath(song::CVelmoDoc& doc) {
@@ -57,8 +54,17 @@ void InstallAppCommands(CommandDispatcher& dispatcher, AppCommandContext context
     if (path.empty()) return;
     if (context.owner) context.owner->repaint();
     // An unknown file type (1) gives no message; a failed load the document message.
-    if (context.openSongFile(path) < 0)
-      sys::MessageBox(kStrDocumentOpenFailed, "Failed to open document.", AppTitle(), sys::MB_OK);
+    if (context.openSongFile(path) < 0) ShowFailedToOpenDocument();
+  });
+  dispatcher.On(kFileSaveCommand, kFileSaveAsCommand, [context](std::uint16_t command) {
+    song::CVelmoDoc* doc = context.song();
+    if (!doc) return;
+    const project::CommandContext save = context.saveContext();
+    if (command == kFileSaveCommand) project::OnFileSave(*doc, save);
+    else project::ChooseSaveFile(*doc, save);
+  });
+  dispatcher.OnUpdate(kFileSaveCommand, kFileSaveAsCommand, [context](std::uint16_t, CommandState& state) {
+    state.enabled = context.song() != nullptr;
   });
   dispatcher.On(kRegisterDefaultFileCommand, [context](std::uint16_t) {
     const std::string path =

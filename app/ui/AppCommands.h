@@ -1,10 +1,11 @@
 #pragma once
-// The commands the application answers rather than one song's frame: File Open, the default
-// song file (Register and Clear), Delete Unused Audio Files, the external wave editor and the
+// The commands the application answers rather than one song's frame: File Open, Save and
+// Save As, the default song file (Register and Clear), Delete Unused Audio Files, the external wave editor and the
 // help file. They reach the program through a context of functions, so tests run them on their
 // own songs and record what would be started.
 
 #include "platform/com/HResult.h"
+#include "song/project/SaveCommands.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,8 @@ struct AppSettings;
 class CommandDispatcher;
 
 inline constexpr std::uint16_t kFileOpenCommand = 57601;
+inline constexpr std::uint16_t kFileSaveCommand = 57603;
+inline constexpr std::uint16_t kFileSaveAsCommand = 57604;
 inline constexpr std::uint16_t kRegisterDefaultFileCommand = 33119;
 inline constexpr std::uint16_t kClearDefaultFileCommand = 33328;
 inline constexpr std::uint16_t kDeleteUnusedAudioCommand = 32776;
@@ -42,6 +45,8 @@ struct AppCommandContext {
   std::function<std::vector<song::CVelmoDoc*>()> songs;
   /// The opening road (CVelmoApp::OpenSongFile): 0 done, 1 unknown type, E_FAIL failed.
   std::function<HRESULT(const std::string& path)> openSongFile;
+  /// What the song's save commands need (the save dialog, the frame's placement, the ports).
+  std::function<project::CommandContext()> saveContext;
   AppSettings* settings = nullptr;
   /// The audio files the program made (path -> nothing).
   std::map<std::string, std::string>* audioFiles = nullptr;

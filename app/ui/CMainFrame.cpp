@@ -68,7 +68,8 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                     song::CVelmoDoc* doc = nullptr;
                                     return m_app.OpenSongFile(path, &doc);
                                   },
-                                  &m_app.Settings(), &m_app.AudioFiles(), this,
+                                  [this] { return SaveContext(); }, &m_app.Settings(),
+                                  &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   InstallDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
@@ -79,6 +80,15 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
 }
 
 CMainFrame::~CMainFrame() = default;
+
+project::CommandContext CMainFrame::SaveContext() {
+  project::CommandContext context;
+  project::ProjectAudio* audio = m_app.ProjectAudioCopies();
+  context.song = {&m_app.MidiOutputPorts(), audio ? audio->GetWavePathMap() : nullptr, &m_documentShell, nullptr};
+  context.audio = audio;
+  context.shell = &m_documentShell;
+  return context;
+}
 
 sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 

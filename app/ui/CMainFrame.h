@@ -9,6 +9,7 @@
 
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/NotePalette.h"
+#include "app/ui/files/DocumentShell.h"
 #include "app/ui/style/OwnerDrawnMenuStyle.h"
 #include "shared/timers/WidgetTimer.h"
 #include "platform/sys/MessageTarget.h"
@@ -93,12 +94,16 @@ class CMainFrame final : public QMainWindow {
 
  private:
   void OnOpenHandedOverCommandLine();
+  /// What the song's save commands need: the save dialog and placement of this frame, the
+  /// application's ports and the last project's audio copies.
+  project::CommandContext SaveContext();
   void InstallMenuCommands();
   void InstallSongCommands();
   void InstallNotePaletteCommands();
   void OnRecordingChanged(bool recording);
 
   CommandDispatcher m_commands;
+  DocumentShell m_documentShell{*this};
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
   std::unique_ptr<FrameTransportBars> m_transportBars;

@@ -24,8 +24,21 @@ class QtSongFileDialogs final : public SongFileDialogs {
     static const char* const kExtensions[] = {"", "cws", "mid", "zws", ""};
     dialog.setDefaultSuffix(kExtensions[m_filterIndex]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    m_filterIndex = SongFilterIndex(dialog.selectedNameFilter());
+    m_filterIndex = ShownFilterIndex(filters, dialog.selectedNameFilter());
     return dialog.selectedFiles().first().toStdString();
+  }
+
+  bool ChooseSaveFile(QWidget* owner, std::string& path, std::int32_t& type) override {
+    const QStringList filters = SaveFileFilters();
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix("cws");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    type = SaveTypeOfFilter(ShownFilterIndex(filters, dialog.selectedNameFilter()));
+    path = dialog.selectedFiles().first().toStdString();
+    return true;
   }
 
   std::string ChooseDefaultFile(QWidget* owner, const std::string& current) override {

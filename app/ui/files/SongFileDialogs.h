@@ -2,6 +2,7 @@
 // SongFileDialogs: where the application's song file commands ask the user for a path. The
 // program uses Qt's file dialogs; tests install their own answers.
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -13,6 +14,9 @@ class SongFileDialogs {
   virtual ~SongFileDialogs() = default;
   /// File Open: the song file to open, or "" when the user cancelled. [UI thread]
   virtual std::string ChooseSongToOpen(QWidget* owner) = 0;
+  /// Save As: the target and the song file type of the chosen filter; false when cancelled.
+  /// [UI thread]
+  virtual bool ChooseSaveFile(QWidget* owner, std::string& path, std::int32_t& type) = 0;
   /// Register: the new default song file, starting at `current`; "" when cancelled. [UI thread]
   virtual std::string ChooseDefaultFile(QWidget* owner, const std::string& current) = 0;
 };

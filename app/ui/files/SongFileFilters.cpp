@@ -11,10 +11,12 @@ constexpr const char* kFilterString =
     "Tarn & SMF & Kv & ZWS file (*.cws *.mid *.zws)|*.CWS; *.MID; *.ZWS|Tarn file (*.cws)|*.CWS|"
     "SMF & Kv file (*.mid)|*.MID|Lumenfold file (*.zws)|*.ZWS|All files(*.*)|*.*||";
 
-} // namespace
+constexpr const char* kSaveFilterString =
+    "Tarn file (*.cws)|*.cws|Tarn file with Wave(*.cws)|*.cws|SMF format0 file (*.mid)|*.mid|"
+    "SMF format1 file (*.mid)|*.mid|Kv file (*.mid)|*.mid|Orvo seq player file (*.mid)|*.mid||";
 
-QStringList SongFileFilters() {
-  const QStringList parts = QString::fromLatin1(kFilterString).split('|', Qt::SkipEmptyParts);
+QStringList FiltersOf(const char* filterString) {
+  const QStringList parts = QString::fromLatin1(filterString).split('|', Qt::SkipEmptyParts);
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
@@ -30,8 +32,18 @@ QStringList SongFileFilters() {
   return filters;
 }
 
-int SongFilterIndex(const QString& shownFilter) {
-  const QStringList filters = SongFileFilters();
+} // namespace
+
+QStringList SongFileFilters() { return FiltersOf(kFilterString); }
+
+QStringList SaveFileFilters() { return FiltersOf(kSaveFilterString); }
+
+int SaveTypeOfFilter(int index) {
+  static constexpr int kTypes[] = {7, 8, 1, 2, 3, 6};
+  return index >= 0 && index < 6 ? kTypes[index] : 0;
+}
+
+int ShownFilterIndex(const QStringList& filters, const QString& shownFilter) {
   for (qsizetype i = 0; i < filters.size(); ++i)
     if (filters[i] == shownFilter || filters[i].left(filters[i].lastIndexOf(" (")) == shownFilter)
       return static_cast<int>(i);

@@ -12,8 +12,15 @@ namespace app {
 /// ignore case).
 QStringList SongFileFilters();
 
-/// The index of a filter as a dialog shows it (with or without its patterns); 0 when unknown.
-int SongFilterIndex(const QString& shownFilter);
+/// The save dialog's filters: project, project with wave, Standard MIDI File format 0 and 1,
+/// Kv file and sequence player file.
+QStringList SaveFileFilters();
+/// The song file type a save filter (0-based) writes: 7, 8, 1, 2, 3, 6; 0 for another index.
+int SaveTypeOfFilter(int index);
+
+/// The index in `filters` of a filter as a dialog shows it (with or without its patterns); 0
+/// when it is none of them.
+int ShownFilterIndex(const QStringList& filters, const QString& shownFilter);
 
 /// The filter index (0-based) a path's extension preselects, compared without regard to case:
 /// ".cws" 1, ".mid" 2, ".zws" 3, anything else 0.

@@ -39,6 +39,7 @@ class ChosenSong final : public SongFileDialogs {
  public:
   explicit ChosenSong(std::string path) : m_path(std::move(path)) {}
   std::string ChooseSongToOpen(QWidget*) override { return m_path; }
+  bool ChooseSaveFile(QWidget*, std::string&, std::int32_t&) override { return false; }
   std::string ChooseDefaultFile(QWidget*, const std::string&) override { return {}; }
 
  private:

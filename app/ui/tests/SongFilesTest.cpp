@@ -5,6 +5,7 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/files/CDefFileDlg.h"
 #include "app/ui/files/CDeleteUnusedAudioDlg.h"
+#include "app/ui/files/DocumentShell.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "app/ui/files/SongFileFilters.h"
 #include "platform/sys/tests/TestFolder.h"
@@ -40,7 +41,7 @@ TEST(CDefFileDlg, OpensAtThePathWithTheFilterOfItsExtension) {
     SCOPED_TRACE(c.name);
     const QString path = QString::fromStdString(folder.Path()) + "/" + c.name;
     CDefFileDlg dialog(path);
-    EXPECT_EQ(SongFilterIndex(dialog.selectedNameFilter()), c.filter);
+    EXPECT_EQ(ShownFilterIndex(filters, dialog.selectedNameFilter()), c.filter);
     EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder.Path()));
     EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), c.name);
     EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Register");
@@ -48,7 +49,7 @@ TEST(CDefFileDlg, OpensAtThePathWithTheFilterOfItsExtension) {
   // The patterns match names in either case, as the files come from systems that ignore it.
   EXPECT_TRUE(filters[2].contains("*.mid") && filters[2].contains("*.MID"));
   EXPECT_TRUE(filters[2].startsWith("SMF & Kv file (*.mid)"));
-  EXPECT_EQ(SongFilterIndex("SMF & Kv file (*.mid)"), 2) << "as the dialog shows it";
+  EXPECT_EQ(ShownFilterIndex(filters, "SMF & Kv file (*.mid)"), 2) << "as the dialog shows it";
 }
 
 /// A song whose block on track `trackIndex` holds a wave event of `path`; the block selected
@@ -130,9 +131,17 @@ TEST(CDeleteUnusedAudioDlg, CancelDeletesNothing) {
 /// Answers the file commands' dialogs with fixed paths and counts the questions.
 class AnsweringDialogs final : public SongFileDialogs {
  public:
-  std::string song, defaultFile;
+  std::string song, defaultFile, saveTarget;
+  std::int32_t saveType = 0;
   std::string askedAt;
+  int saveQuestions = 0;
   std::string ChooseSongToOpen(QWidget*) override { return song; }
+  bool ChooseSaveFile(QWidget*, std::string& path, std::int32_t& type) override {
+    ++saveQuestions;
+    path = saveTarget;
+    type = saveType;
+    return !saveTarget.empty();
+  }
   std::string ChooseDefaultFile(QWidget*, const std::string& current) override {
     askedAt = current;
     return defaultFile;
@@ -148,6 +157,8 @@ struct AppCommandsRig {
   std::vector<QStringList> started;
   std::vector<QUrl> urls;
   CommandDispatcher commands;
+  QWidget frame;
+  DocumentShell shell{frame};
   AppCommandsRig() {
     AppCommandContext context;
     context.song = [this] { return &doc; };
@@ -155,6 +166,12 @@ struct AppCommandsRig {
     context.openSongFile = [this](const std::string& path) {
       opened.push_back(path);
       return HRESULT{0};
+    };
+    context.saveContext = [this] {
+      project::CommandContext save;
+      save.song.frame = &shell;
+      save.shell = &shell;
+      return save;
     };
     context.settings = &settings;
     context.audioFiles = &audioFiles;
@@ -221,6 +238,31 @@ TEST(AppCommands, OpenRegisterClearAndHelp) {
   rig.commands.Dispatch(kHelpContentsCommand);
   rig.commands.Dispatch(kHelpIndexCommand);
   EXPECT_EQ(rig.urls, (std::vector<QUrl>(2, QUrl::fromLocalFile("/opt/zolm/Tarn.chm"))));
+}
+
+TEST(AppCommands, SaveAsAsksForTheTargetAndSaveWritesItAgainWithoutAsking) {
+  App();
+  sys::test::TestFolder folder;
+  AppCommandsRig rig;
+  AnsweringDialogs dialogs;
+  ScopedSongFileDialogs use(dialogs);
+  rig.commands.Dispatch(kFileSaveAsCommand);
+  EXPECT_EQ(dialogs.saveQuestions, 1) << "cancelled: nothing written";
+  dialogs.saveTarget = folder.Path() + "/song.mid";
+  dialogs.saveType = 2;  // Standard MIDI File format 1
+  rig.commands.Dispatch(kFileSaveAsCommand);
+  std::ifstream written(dialogs.saveTarget, std::ios::binary);
+  std::string head(4, '\0');
+  ASSERT_TRUE(written.read(head.data(), 4));
+  EXPECT_EQ(head, "MThd");
+  std::filesystem::remove(dialogs.saveTarget);
+  rig.commands.Dispatch(kFileSaveCommand);
+  EXPECT_EQ(dialogs.saveQuestions, 2) << "the song has its path and type now";
+  EXPECT_TRUE(std::filesystem::exists(dialogs.saveTarget));
+  const QStringList filters = SaveFileFilters();
+  ASSERT_EQ(filters.size(), 6);
+  EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Tarn file with Wave(*.cws)")), 8);
+  EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Orvo seq player file (*.mid)")), 6);
 }
 
 } // namespace
