@@ -1,7 +1,8 @@
 // The frame's commands on its song and its views: tracks, the recording and location bars'
-// steps, the audio mode, the views' editing commands, the song state's hooks and the load
-// display.
+// steps, the audio mode, the plug-ins, the views' editing commands, the song state's hooks,
+// the load display and the step-record bar.
 #include "app/AppStrings.h"
+#include "app/EngineStage.h"
 #include "app/CVelmoApp.h"
 #include "app/ui/AudioModeCommands.h"
 #include "app/ui/CControlToolBar.h"
@@ -11,6 +12,7 @@
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/LoadDisplay.h"
+#include "app/ui/PluginCommands.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
 #include "platform/sys/MessageBox.h"
@@ -43,6 +45,10 @@ void CMainFrame::InstallSongCommands() {
                                }};
   InstallAudioModeCommands(m_commands, audio);
   InstallNotePaletteCommands();
+  InstallPluginCommands(m_commands, {song, [this] { return m_app.Enumerator(); }, &SelectAudioMixer,
+                                     [this](const std::string& clsid) {
+                                       m_app.Profile().WriteProfileString("Settings", "Default Window", clsid.c_str());
+                                     }});
 
   SongStateHooks hooks;
   hooks.views = [this] { return m_views; };
