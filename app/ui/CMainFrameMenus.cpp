@@ -4,8 +4,10 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePlugins.h"
+#include "platform/registry/Home.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@ namespace app {
 namespace {
 
 constexpr int kViewMenu = 2;
+constexpr std::uint16_t kShortcutKeyCommand = 32800;
 
 } // namespace
 
@@ -30,6 +33,16 @@ void CMainFrame::InstallMenuCommands() {
     if (song::CVelmoDoc* doc = Song()) doc->Redo();
   });
   m_commands.On(57665, [this](std::uint16_t) { close(); });
+  // Shortcut Key: the edited groups replace the store's, which is saved at once.
+  m_commands.On(kShortcutKeyCommand, [this](std::uint16_t) {
+    CSystemStore* store = m_app.SystemStore();
+    if (!store) return;
+    CShortcutKeyDlg dialog(*store, this);
+    if (dialog.exec() == QDialog::Accepted) dialog.Apply(registry::ZolmHome() + "/");
+  });
+  m_commands.OnUpdate(kShortcutKeyCommand, [this](std::uint16_t, CommandState& state) {
+    state.enabled = m_app.SystemStore() != nullptr;
+  });
   m_accelerators = new AcceleratorFilter(
       [this](std::uint8_t flags, std::uint16_t key) -> std::uint16_t {
         CSystemStore* store = m_app.SystemStore();

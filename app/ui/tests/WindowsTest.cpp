@@ -128,6 +128,18 @@ TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
   EXPECT_TRUE(shown.isEnabled());
 }
 
+TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {
+  App();
+  registry::testing::TestHome home;
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  CMainFrame frame(velmo, false);
+  EXPECT_FALSE(frame.Commands().State(32800).enabled) << "no system store yet";
+  // Without a song or views the song's and the views' commands are greyed.
+  for (const std::uint16_t command : {57603, 32807, 650, 57634, 50050})
+    EXPECT_FALSE(frame.Commands().State(command).enabled) << command;
+}
+
 TEST(CShortcutKeyDlg, ASecondCommandTakesSpaceShowingWhoHadItAndOkSavesBoth) {
   App();
   registry::testing::TestHome home;
