@@ -18,6 +18,7 @@
 #include "platform/sys/MessageBox.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QMetaObject>
 
@@ -34,7 +35,14 @@ constexpr LONG kCpuLoadSelector = 2;
 void CMainFrame::InstallSongCommands() {
   auto song = [this] { return Song(); };
   InstallSongEditCommands(m_commands, {song, &m_app.Settings().recPlay,
-                                       [this] { return m_transportBars->Bar(kRecordingBarKey) != nullptr; }});
+                                       [this] { return m_transportBars->Bar(kRecordingBarKey) != nullptr; },
+                                       [this](std::uint32_t initial) -> std::optional<std::uint32_t> {
+                                         const QColor colour = QColorDialog::getColor(
+                                             QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF), this);
+                                         if (!colour.isValid()) return std::nullopt;
+                                         return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
+                                                std::uint32_t(colour.blue()) << 16;
+                                       }});
   InstallViewCommands(m_commands, {song, [this] { return m_views; },
                                    [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
   const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },

@@ -6,6 +6,8 @@
 #include "platform/com/WideText.h"
 #include "song/CVelmoDoc.h"
 
+#include <vector>
+
 namespace app {
 
 namespace {
@@ -15,6 +17,7 @@ enum : std::uint16_t {
   kDeleteTrack = 32808,
   kRecordMode = 50040,
   kRecordType = 50041,
+  kBlockColour = 33114,
 };
 
 constexpr std::uint32_t kMakeCurrent = 0x4;
@@ -34,6 +37,21 @@ void DeleteTrack(song::CVelmoDoc& doc) {
   CSongLockGuard guard(&doc, 1);
   if (!doc.CurrentTrack() || !doc.BeginUndo("Delete Track")) return;
   doc.DeleteTrack(doc.CurrentTrack());
+  doc.EndUndo(true);
+}
+
+/// Every selected block takes the chosen colour, in one undo step.
+void ColourSelectedBlocks(song::CVelmoDoc& doc, std::uint32_t colour) {
+  CSongLockGuard guard(&doc, 1);
+  std::vector<song::CPosObj> selected;
+  for (const auto& [block, where] : doc.BlockSelection()) selected.push_back(where);
+  if (selected.empty() || !doc.BeginUndo("Block Color")) return;
+  for (const song::CPosObj& where : selected) {
+    song::SongBlockInfo info;
+    if (!doc.GetBlockInfo(where.track, where.block, info)) continue;
+    info.colour = colour;
+    doc.SetBlockInfo(where.track, where.block, info, true);
+  }
   doc.EndUndo(true);
 }
 
@@ -88,6 +106,13 @@ void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext cont
     CSongLockGuard guard(doc, 0);
     state.enabled = doc && doc->CurrentTrack();
   });
+  dispatcher.On(kBlockColour, [context](std::uint16_t) {
+    song::CVelmoDoc* doc = context.song();
+    if (!doc || !context.chooseColour) return;
+    if (const std::optional<std::uint32_t> colour = context.chooseColour(song::SongBlockInfo{}.colour))
+      ColourSelectedBlocks(*doc, *colour);
+  });
+  dispatcher.OnUpdate(kBlockColour, [song](std::uint16_t, CommandState& state) { state.enabled = song() != nullptr; });
   // The recording bar's commands do nothing without the bar.
   dispatcher.On(kRecordMode, kRecordType, [context](std::uint16_t command) {
     song::CVelmoDoc* doc = context.song();

@@ -1,11 +1,12 @@
 #pragma once
-// The frame's commands that change the song itself: Insert Track and Delete Track, and the
-// recording bar's Record Mode and Record Type.
+// The frame's commands that change the song itself: Insert Track and Delete Track, Block
+// Color, and the recording bar's Record Mode and Record Type.
 
 #include "song/SongInfo.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace song {
 class CVelmoDoc;
@@ -33,6 +34,8 @@ struct SongEditContext {
   RecordPlaySettings* appRecord = nullptr;
   /// Whether there is a recording bar (transport bar type 2).
   std::function<bool()> hasRecordingBar;
+  /// The colour dialog: the chosen colour (0x00BBGGRR) starting at `initial`, none on Cancel.
+  std::function<std::optional<std::uint32_t>(std::uint32_t initial)> chooseColour;
 };
 
 void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext context);

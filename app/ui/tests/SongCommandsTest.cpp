@@ -52,7 +52,7 @@ TEST(SongEditCommands, InsertTrackAdvancesTheChannel) {
 TEST(SongEditCommands, InsertTrackMakesTheNewTrackCurrentAndDeleteTrackRemovesIt) {
   song::CVelmoDoc doc;
   CommandDispatcher commands;
-  InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }});
+  InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}});
   const std::size_t tracks = doc.GetTrackCount();
   EXPECT_FALSE(commands.State(32808).enabled) << "no current track";
   doc.SetCurrentTrack(doc.FindTrackPosition(3));
@@ -72,6 +72,34 @@ TEST(SongEditCommands, InsertTrackMakesTheNewTrackCurrentAndDeleteTrackRemovesIt
   EXPECT_EQ(doc.GetTrackCount(), tracks);
 }
 
+TEST(SongEditCommands, BlockColorColoursEverySelectedBlock) {
+  song::CVelmoDoc doc;
+  std::optional<std::uint32_t> chosen;
+  CommandDispatcher commands;
+  InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; },
+                                     [&](std::uint32_t) { return chosen; }});
+  ASSERT_TRUE(doc.BeginUndo("Setup"));
+  song::SongBlockInfo info;
+  info.end = 3840;
+  const song::Position track = doc.FindTrackPosition(2);
+  const song::Position first = doc.InsertBlock(track, info, true, 0);
+  info.start = 3840;
+  info.end = 7680;
+  const song::Position second = doc.InsertBlock(track, info, true, 0);
+  doc.EndUndo(true);
+  doc.SelectBlock(track, first);
+  commands.Dispatch(33114);  // cancelled
+  song::SongBlockInfo read;
+  ASSERT_TRUE(doc.GetBlockInfo(track, first, read));
+  EXPECT_EQ(read.colour, song::SongBlockInfo{}.colour);
+  chosen = 0x0000FF;
+  commands.Dispatch(33114);
+  ASSERT_TRUE(doc.GetBlockInfo(track, first, read));
+  EXPECT_EQ(read.colour, 0x0000FFu);
+  ASSERT_TRUE(doc.GetBlockInfo(track, second, read));
+  EXPECT_NE(read.colour, 0x0000FFu) << "not selected";
+}
+
 TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   struct Case {
     std::uint32_t from, mode, type;
@@ -86,7 +114,7 @@ TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   RecordPlaySettings app;
   bool bar = false;
   CommandDispatcher commands;
-  InstallSongEditCommands(commands, {[&] { return &doc; }, &app, [&] { return bar; }});
+  InstallSongEditCommands(commands, {[&] { return &doc; }, &app, [&] { return bar; }, {}});
   commands.Dispatch(50040);
   EXPECT_EQ(doc.Player().record.mode, 0u) << "no recording bar: nothing";
   bar = true;
