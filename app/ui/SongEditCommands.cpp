@@ -4,6 +4,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/ui/CommandDispatcher.h"
 #include "platform/com/WideText.h"
+#include "song/CBlock.h"
 #include "song/CVelmoDoc.h"
 
 #include <vector>
@@ -18,7 +19,11 @@ enum : std::uint16_t {
   kRecordMode = 50040,
   kRecordType = 50041,
   kBlockColour = 33114,
+  kDeleteDisplayedEvents = 33329,
 };
+
+constexpr std::uint32_t kShowsControlChange = 0x100;
+constexpr std::uint32_t kShowsPitchBend = 0x800;
 
 constexpr std::uint32_t kMakeCurrent = 0x4;
 
@@ -40,11 +45,53 @@ void DeleteTrack(song::CVelmoDoc& doc) {
   doc.EndUndo(true);
 }
 
+std::vector<song::CPosObj> SelectedBlocks(const song::CVelmoDoc& doc) {
+  std::vector<song::CPosObj> selected;
+  for (const auto& [block, where] : doc.BlockSelection()) selected.push_back(where);
+  return selected;
+}
+
+/// Deletes from every selected block the events its lane shows: pitch bends, or the control
+/// changes of the lane's controller; a lane showing neither keeps its events.
+void DeleteDisplayedEvents(song::CVelmoDoc& doc) {
+  CSongLockGuard guard(&doc, 1);
+  const std::vector<song::CPosObj> selected = SelectedBlocks(doc);
+  if (selected.empty() || !doc.BeginUndo("Delete Event")) return;
+  for (const song::CPosObj& where : selected) {
+    song::SongTrackInfo track;
+    const song::CBlock* block = doc.GetBlock(where.track, where.block);
+    if (!block || !doc.GetTrackInfo(where.track, track)) continue;
+    std::uint32_t type = 0;
+    if (track.paramViewMask & kShowsPitchBend) type = MPPITCH_BEND;
+    else if (track.paramViewMask & kShowsControlChange) type = MPCNTRL_CHNG;
+    if (type == 0) continue;
+    // Collected first: each deletion changes the list being walked.
+    std::vector<song::Position> doomed;
+    for (song::Position e = block->Events().GetHeadPosition(); e; e = e->next) {
+      const song::SongEventData& data = block->Events().GetAt(e)->Data();
+      if (data.type == type && (type == MPPITCH_BEND || data.data[0] == track.paramBytes[0])) doomed.push_back(e);
+    }
+    for (song::Position e : doomed) doc.DeleteEvent(where.track, where.block, e, false);
+  }
+  doc.EndUndo(true);
+}
+
+/// Whether a selected block lies on a MIDI or an audio track.
+bool HasEditableSelection(song::CVelmoDoc& doc) {
+  CSongLockGuard guard(&doc, 0);
+  for (const song::CPosObj& where : SelectedBlocks(doc)) {
+    song::SongTrackInfo track;
+    if (doc.GetTrackInfo(where.track, track) &&
+        (track.kind == song::kTrackKindMidi || track.kind == song::kTrackKindAudio))
+      return true;
+  }
+  return false;
+}
+
 /// Every selected block takes the chosen colour, in one undo step.
 void ColourSelectedBlocks(song::CVelmoDoc& doc, std::uint32_t colour) {
   CSongLockGuard guard(&doc, 1);
-  std::vector<song::CPosObj> selected;
-  for (const auto& [block, where] : doc.BlockSelection()) selected.push_back(where);
+  const std::vector<song::CPosObj> selected = SelectedBlocks(doc);
   if (selected.empty() || !doc.BeginUndo("Block Color")) return;
   for (const song::CPosObj& where : selected) {
     song::SongBlockInfo info;
@@ -113,6 +160,13 @@ void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext cont
       ColourSelectedBlocks(*doc, *colour);
   });
   dispatcher.OnUpdate(kBlockColour, [song](std::uint16_t, CommandState& state) { state.enabled = song() != nullptr; });
+  dispatcher.On(kDeleteDisplayedEvents, [song](std::uint16_t) {
+    if (song::CVelmoDoc* doc = song()) DeleteDisplayedEvents(*doc);
+  });
+  dispatcher.OnUpdate(kDeleteDisplayedEvents, [song](std::uint16_t, CommandState& state) {
+    song::CVelmoDoc* doc = song();
+    state.enabled = doc && HasEditableSelection(*doc);
+  });
   // The recording bar's commands do nothing without the bar.
   dispatcher.On(kRecordMode, kRecordType, [context](std::uint16_t command) {
     song::CVelmoDoc* doc = context.song();

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's commands that change the song itself: Insert Track and Delete Track, Block
-// Color, and the recording bar's Record Mode and Record Type.
+// Color, Delete Event of Displayed Parameter, and the recording bar's Record Mode and Record
+// Type.
 
 #include "song/SongInfo.h"
 

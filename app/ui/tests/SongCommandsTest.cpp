@@ -100,6 +100,59 @@ TEST(SongEditCommands, BlockColorColoursEverySelectedBlock) {
   EXPECT_NE(read.colour, 0x0000FFu) << "not selected";
 }
 
+/// The event types (with their first data byte) left in a block.
+std::vector<std::pair<std::uint32_t, int>> EventsOf(song::CVelmoDoc& doc, song::Position track, song::Position block) {
+  std::vector<std::pair<std::uint32_t, int>> events;
+  for (std::size_t i = 0; i < doc.GetEventCount(track, block); ++i) {
+    song::SongEventData data;
+    doc.GetEventData(track, block, doc.FindEventPosition(track, block, static_cast<std::int32_t>(i)), data, false);
+    events.emplace_back(data.type, data.data[0]);
+  }
+  return events;
+}
+
+TEST(SongEditCommands, DeleteEventOfDisplayedParameterDeletesWhatTheLaneShows) {
+  struct Case {
+    std::uint32_t laneMask;
+    std::vector<std::pair<std::uint32_t, int>> left;
+  };
+  const Case cases[] = {
+      {0x100, {{MPCNTRL_CHNG, 10}, {MPPITCH_BEND, 0}}},                     // controller 7
+      {0x800, {{MPCNTRL_CHNG, 7}, {MPCNTRL_CHNG, 10}}},                     // pitch bend
+      {0x040, {{MPCNTRL_CHNG, 7}, {MPCNTRL_CHNG, 10}, {MPPITCH_BEND, 0}}},  // neither
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.laneMask);
+    song::CVelmoDoc doc;
+    CommandDispatcher commands;
+    InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}});
+    const song::Position track = doc.FindTrackPosition(2);
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(track, info));
+    info.paramViewMask = c.laneMask;
+    info.paramBytes[0] = 7;
+    doc.SetTrackInfo(track, info, true);
+    ASSERT_TRUE(doc.BeginUndo("Setup"));
+    song::SongBlockInfo block;
+    block.end = 3840;
+    const song::Position b = doc.InsertBlock(track, block, true, 0);
+    for (const auto& [type, first] : std::vector<std::pair<std::uint32_t, int>>{
+             {MPCNTRL_CHNG, 7}, {MPCNTRL_CHNG, 10}, {MPPITCH_BEND, 0}}) {
+      song::SongEventData event;
+      event.type = type;
+      event.data[0] = static_cast<std::uint8_t>(first);
+      event.time = static_cast<std::int32_t>(doc.GetEventCount(track, b)) * 10;
+      ASSERT_NE(doc.InsertEvent(track, b, event, true, 0), nullptr);
+    }
+    doc.EndUndo(true);
+    EXPECT_FALSE(commands.State(33329).enabled) << "nothing selected";
+    doc.SelectBlock(track, b);
+    EXPECT_TRUE(commands.State(33329).enabled);
+    commands.Dispatch(33329);
+    EXPECT_EQ(EventsOf(doc, track, b), c.left);
+  }
+}
+
 TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   struct Case {
     std::uint32_t from, mode, type;
