@@ -215,27 +215,37 @@ TEST(CTPToolBar, ThePageIsLaidOutForItsDockSide) {
   EXPECT_EQ(play->x(), stop->x()) << "measuring leaves the layout alone";
 }
 
-TEST(FrameTransportBars, TheRegisteredControlGivesABarThatItsCommandShowsAndHides) {
+/// Controls registered under the transport-bar key by (class, bar type), then a frame that
+/// makes its bars from them.
+struct FrameRig {
   registry::testing::TestHome home;
   InProcessClasses classes;
-  const std::string key = std::string(app::kTransportControlsKey) + "\\" +
-                          Clsid(transportbar::CLSID_TransportBarControl);
-  ASSERT_EQ(registry::WriteDword(HKEY_LOCAL_MACHINE, key, "Bar Type", 1), ERROR_SUCCESS);
-  // A recording bar whose control lists no page is dropped.
-  ASSERT_EQ(registry::WriteDword(HKEY_LOCAL_MACHINE,
-                                 std::string(app::kTransportControlsKey) + "\\" + Clsid(CLSID_RecordingControl),
-                                 "Bar Type", 2),
-            ERROR_SUCCESS);
   song::CVelmoDoc doc;
   QMainWindow frame;
-  app::FrameSongState songState([&doc] { return &doc; });
+  app::FrameSongState songState{[this] { return &doc; }};
   app::CommandDispatcher commands;
-  app::FrameTransportBars bars(frame, [&doc] { return &doc; }, {}, songState, commands);
-  app::CTPToolBar* bar = bars.Bar(0);
+  std::unique_ptr<app::FrameTransportBars> bars;
+
+  explicit FrameRig(std::vector<std::pair<CLSID, DWORD>> controls) {
+    for (const auto& [clsid, type] : controls)
+      EXPECT_EQ(registry::WriteDword(HKEY_LOCAL_MACHINE,
+                                     std::string(app::kTransportControlsKey) + "\\" + Clsid(clsid),
+                                     "Bar Type", type),
+                ERROR_SUCCESS);
+    bars = std::make_unique<app::FrameTransportBars>(frame, [this] { return &doc; },
+                                                     app::TransportBarHostContext{}, songState, commands);
+  }
+};
+
+TEST(FrameTransportBars, TheRegisteredControlGivesABarThatItsCommandShowsAndHides) {
+  // The recording bar's control lists no page: that bar is dropped.
+  FrameRig rig({{transportbar::CLSID_TransportBarControl, 1}, {CLSID_RecordingControl, 2}});
+  app::CTPToolBar* bar = rig.bars->Bar(0);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->objectName(), "111");
-  EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
-  EXPECT_EQ(bars.Bar(1), nullptr);
+  EXPECT_EQ(rig.frame.toolBarArea(bar), Qt::TopToolBarArea);
+  EXPECT_EQ(rig.bars->Bar(1), nullptr);
+  app::CommandDispatcher& commands = rig.commands;
   EXPECT_FALSE(commands.State(32852).enabled) << "no recording bar";
   EXPECT_FALSE(commands.State(32853).enabled);
   EXPECT_TRUE(commands.State(32851).checked);
@@ -249,31 +259,21 @@ TEST(FrameTransportBars, TheRegisteredControlGivesABarThatItsCommandShowsAndHide
   profile.SetRegistryKey("Corvane");
   profile.SetProfileName("Zolm");
   profile.WriteProfileInt("TPToolBar0", "Stale", 5);
-  bars.SaveFloating(profile);
+  rig.bars->SaveFloating(profile);
   EXPECT_EQ(profile.GetProfileInt("TPToolBar0", "Float", 7), 7u) << "a docked bar leaves no flag";
   EXPECT_EQ(profile.GetProfileInt("TPToolBar0", "Stale", 0), 0u) << "the section is written anew";
-  frame.show();
+  rig.frame.show();
   bar->FloatAt(QPoint(50, 50));
-  bars.SaveFloating(profile);
+  rig.bars->SaveFloating(profile);
   EXPECT_EQ(profile.GetProfileInt("TPToolBar0", "Float", 0), 1u);
 }
 
 TEST(FrameTransportBars, StateCommandsGoToTheLocationAndRecordingBars) {
-  registry::testing::TestHome home;
-  InProcessClasses classes;
-  ASSERT_EQ(registry::WriteDword(HKEY_LOCAL_MACHINE,
-                                 std::string(app::kTransportControlsKey) + "\\" + Clsid(CLSID_StateControl),
-                                 "Bar Type", 3),
-            ERROR_SUCCESS);
-  song::CVelmoDoc doc;
-  QMainWindow frame;
-  app::FrameSongState songState([&doc] { return &doc; });
-  app::CommandDispatcher commands;
-  app::FrameTransportBars bars(frame, [&doc] { return &doc; }, {}, songState, commands);
-  ASSERT_NE(bars.Bar(2), nullptr) << "the location bar";
-  ASSERT_EQ(bars.Bar(2)->objectName(), "113");
+  FrameRig rig({{CLSID_StateControl, 3}});
+  ASSERT_NE(rig.bars->Bar(2), nullptr) << "the location bar";
+  ASSERT_EQ(rig.bars->Bar(2)->objectName(), "113");
   StatePage::states.clear();
-  for (std::uint16_t command : {50030, 50034, 50042, 50043}) commands.Dispatch(command);
+  for (std::uint16_t command : {50030, 50034, 50042, 50043}) rig.commands.Dispatch(command);
   EXPECT_EQ(StatePage::states, (std::vector<DWORD>{0, 4})) << "no recording bar for Punch In and Out";
 }
 
