@@ -65,8 +65,8 @@ void CMainFrame::InstallSongCommands() {
   };
   hooks.switchAudioOff = [this] { m_app.SwitchAudioOff(); };
   hooks.resetAudio = [audio] { ResetAudio(audio); };
-  hooks.showMessage = [](std::uint32_t id) {
-    sys::MessageBox(id, "Audio Device was changed.", AppTitle(), sys::MB_OK);
+  hooks.showDeviceChanged = [] {
+    sys::MessageBox(kStrAudioDeviceChanged, "Audio Device was changed.", AppTitle(), sys::MB_OK);
   };
   hooks.recordingChanged = [this](bool recording) { OnRecordingChanged(recording); };
   m_songState->SetHooks(std::move(hooks));

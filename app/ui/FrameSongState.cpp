@@ -98,7 +98,7 @@ void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type) {
       if (m_hooks.resetAudio) m_hooks.resetAudio();
       break;
     case 3:
-      if (m_hooks.showMessage) m_hooks.showMessage(kStrAudioDeviceChanged);
+      if (m_hooks.showDeviceChanged) m_hooks.showDeviceChanged();
       if (m_hooks.resetAudio) m_hooks.resetAudio();
       break;
     default: break;

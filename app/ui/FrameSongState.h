@@ -41,8 +41,8 @@ struct SongStateHooks {
   /// again when audio is on).
   std::function<void()> switchAudioOff;
   std::function<void()> resetAudio;
-  /// Shows a message box with OK.
-  std::function<void(std::uint32_t stringId)> showMessage;
+  /// Shows "Audio Device was changed." (3041) with OK.
+  std::function<void()> showDeviceChanged;
   /// The transport bits said whether the song records (the step-record bar follows it).
   std::function<void(bool recording)> recordingChanged;
 };

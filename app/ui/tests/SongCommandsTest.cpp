@@ -293,7 +293,7 @@ TEST(FrameSongState, AudioEngineMessagesReachTheViewsAndTheDeviceEventsTheirHand
   hooks.postCommand = [&](std::uint16_t command) { calls.push_back("post " + std::to_string(command)); };
   hooks.switchAudioOff = [&] { calls.push_back("audio off"); };
   hooks.resetAudio = [&] { calls.push_back("reset"); };
-  hooks.showMessage = [&](std::uint32_t id) { calls.push_back("box " + std::to_string(id)); };
+  hooks.showDeviceChanged = [&] { calls.push_back("box 3041"); };
   state.SetHooks(hooks);
   for (const std::uint32_t message : {kMsgInputsChanged, kMsgInputChanged, kMsgMixerSelected})
     EXPECT_TRUE(state.HandleMessage(message, 0, 3));
