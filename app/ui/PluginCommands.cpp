@@ -18,7 +18,6 @@ constexpr std::uint16_t kToolPluginLast = 628;
 constexpr std::uint16_t kOpenPluginLast = 778;
 constexpr std::uint16_t kUnloadPluginLast = 928;
 constexpr std::uint16_t kDefaultWindowLast = 33458;
-constexpr std::uint32_t kAudioMixer = 0x2;
 
 pluginhost::CPluginManager* ManagerOf(const PluginCommandContext& context) {
   song::CVelmoDoc* doc = context.song();
@@ -35,7 +34,7 @@ void OpenOrSelect(const PluginCommandContext& context, std::uint32_t index) {
   }
   const pluginhost::CPluginTable* entry = EntryWithIndex(context.registered(), index);
   if (!entry) return;
-  if (entry->NativeType() & kAudioMixer) {
+  if (entry->NativeType() & kNativeMixer) {
     doc->EnableEngine(false);
     context.selectMixer(*doc, entry->GetClsidString());
     doc->EnableEngine(true);

@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint32_t kTypeInMenus = 0x2;
 constexpr std::uint32_t kTypeHidden = 0x4;
 constexpr std::uint32_t kTypeTool = 0x10;
-constexpr std::uint32_t kNativeMixer = 0x2;
 constexpr std::uint32_t kNativeHidden = 0x4;
 constexpr int kWindowListLength = 9;
 

@@ -22,6 +22,9 @@ struct PluginMenuEntry {
   std::string displayName;
 };
 
+/// NativeType bit of an audio mixer.
+inline constexpr std::uint32_t kNativeMixer = 0x2;
+
 inline constexpr std::uint16_t kToolPluginFirst = 500;      // below 628
 inline constexpr std::uint16_t kOpenPluginFirst = 650;      // up to 778
 inline constexpr std::uint16_t kUnloadPluginFirst = 800;    // up to 928
