@@ -64,6 +64,9 @@ class CMainFrame final : public QMainWindow {
   int TranslateUserAccelerator(QObject* target, QEvent* event);
   /// Stops playback and recording of the current song and waits for the end.
   void StopCurrentSong();
+  /// Makes the song at `index` of the open songs current (the frame then shows it) and
+  /// raises the frame; nothing for an index past the songs.
+  void ActivateSong(std::size_t index);
   /// The song state the frame follows (position timer, back location, transport bars).
   FrameSongState& SongState() { return *m_songState; }
   /// The first audio-mixer command of the View menu (0: none).
