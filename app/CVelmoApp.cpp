@@ -187,7 +187,20 @@ bool CVelmoApp::OpenNerb() {
   song::CVelmoDoc* doc = m_current;
   pluginhost::CPluginManager* manager = doc ? doc->PluginManager() : nullptr;
   if (!manager) return true;
-  doc->EnableEngine(false);
+  OpenSongEngine(*doc);
+  m_shell.ShowSplashStatus("Loading catalog");
+  if (!manager->OpenPluginByClsid(kCatalogPluginClsid, false, true)) {
+    ReportStartupFailure("CMainFrame::OpenNerb failed NERB_CLSID create");
+    return false;
+  }
+  m_engineStageDone = true;
+  return true;
+}
+
+void CVelmoApp::OpenSongEngine(song::CVelmoDoc& doc) {
+  pluginhost::CPluginManager* manager = doc.PluginManager();
+  if (!manager) return;
+  doc.EnableEngine(false);
   m_shell.ShowSplashStatus("Creating SoftSynthesizer");
   manager->OpenPluginByClsid(kSoftSynthHostClsid, false, false);
   SelectDefaultMidiDevices();
@@ -195,21 +208,15 @@ bool CVelmoApp::OpenNerb() {
   GetDefaultMidiDevices(input, output);
   if (output == -1) {
     // The last output port of the song that belongs to the soft-synth host becomes the default.
-    for (const auto& [key, port] : doc->MidiOutputPorts()->Ports())
-      if (IsSoftSynthesizerPort(*doc, key)) output = key;
+    for (const auto& [key, port] : doc.MidiOutputPorts()->Ports())
+      if (IsSoftSynthesizerPort(doc, key)) output = key;
     SetDefaultPorts(input, output);
   }
   m_shell.ShowSplashStatus("Initializing Audio");
-  doc->EnableEngine(true);
+  doc.EnableEngine(true);
   m_shell.ShowSplashStatus("Initializing Mixer");
-  SelectAudioMixer(*doc, kDefaultAudioMixerClsid);
-  doc->RefreshPortMaps(&m_midiOut, &m_midiIn);
-  m_shell.ShowSplashStatus("Loading catalog");
-  if (!manager->OpenPluginByClsid(kCatalogPluginClsid, false, true)) {
-    ReportStartupFailure("CMainFrame::OpenNerb failed NERB_CLSID create");
-    return false;
-  }
-  return true;
+  SelectAudioMixer(doc, kDefaultAudioMixerClsid);
+  doc.RefreshPortMaps(&m_midiOut, &m_midiIn);
 }
 
 int CVelmoApp::ExitInstance() {

@@ -125,6 +125,14 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CMidiPortMap& MidiInputPorts() { return m_midiIn; }
   song::CMidiPortMap& MidiOutputPorts() { return m_midiOut; }
   ICoreMain* Core() const { return m_core.Get(); }
+  /// The device core's audio side, or null.
+  ICoreAudio* CoreAudio() const { return m_coreAudio.Get(); }
+  /// Toggles `bits` of the audio mode (cleared when any is set, else added) on the current
+  /// song; the application keeps the new mode when the song took it or when it leaves audio
+  /// off, else only bit 0 is cleared. Nothing without a current song. [UI thread]
+  void ToggleAudioMode(std::uint32_t bits);
+  /// Audio off (bit 0 cleared) on the current song, when it was on. [UI thread]
+  void SwitchAudioOff();
   /// Rebuilds both MIDI port maps from the core and the profile, opening the selected ports.
   void ReadMidiPortDefaults(bool skipEnumeration, bool openPorts);
   void CloseMidiInPorts();
@@ -150,6 +158,10 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Temporary-file maps of loaded projects, cleaned at shutdown.
   std::vector<std::map<std::string, std::string>>& TempFileMaps() { return m_tempMaps; }
   const std::vector<InstrumentName>& InstrumentNames() const { return m_instruments; }
+  /// The copies of the last opened project's audio, or null before one was opened.
+  project::ProjectAudio* ProjectAudioCopies() const { return m_projectAudio.get(); }
+  /// The audio files the program made (recordings, effect results): path -> nothing.
+  std::map<std::string, std::string>& AudioFiles() { return m_audioFiles; }
 
   // ---- pluginhost::IPluginApplication --------------------------------------------------------
   pluginhost::CPluginList* Enumerator() override;
@@ -181,12 +193,17 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void OpenMidiPorts(bool input, std::map<std::string, GUID>& guids, bool skipEnumeration,
                      bool openPorts);
   void UpdatePlayerSettings();
+  /// The engine stage's part for one song: its soft-synth host, the default ports, its audio
+  /// engine and the mixer. Every song the opening road makes after start-up gets it too, so
+  /// that it sounds as the first does. [UI thread]
+  void OpenSongEngine(song::CVelmoDoc& doc);
   void DestroySongs();
 
   IAppShell& m_shell;
   std::vector<std::string> m_arguments;
   std::string m_folder;
   bool m_handedOver = false;
+  bool m_engineStageDone = false;
 
   registry::Profile m_profile;
   AppSettings m_settings;
@@ -209,6 +226,7 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CVelmoDoc* m_current = nullptr;
   std::vector<InstrumentName> m_instruments;
   std::vector<std::map<std::string, std::string>> m_tempMaps;
+  std::map<std::string, std::string> m_audioFiles;
   std::unique_ptr<project::ProjectAudio> m_projectAudio;
   std::string m_tempFolder;
 

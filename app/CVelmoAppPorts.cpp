@@ -293,6 +293,21 @@ void CVelmoApp::ToggleAudioMode() {
   m_current->SetAudioMode(m_settings.audioMode);
 }
 
+void CVelmoApp::ToggleAudioMode(std::uint32_t bits) {
+  if (!m_current) return;
+  const std::uint32_t old = m_settings.audioMode;
+  const std::uint32_t mode = (old & bits) ? old & ~bits : old | bits;
+  // A refused mode that switches audio on would open the audio setup; without it, audio stays
+  // off.
+  m_settings.audioMode = m_current->SetAudioMode(mode) || !(mode & 1u) ? mode : old & ~1u;
+}
+
+void CVelmoApp::SwitchAudioOff() {
+  if (!m_current || !(m_settings.audioMode & 1u)) return;
+  m_settings.audioMode &= ~1u;
+  m_current->SetAudioMode(m_settings.audioMode);
+}
+
 HRESULT CVelmoApp::CoreDeviceCount(DWORD* count) {
   if (!m_coreAudio || !count) return E_FAIL;
   LONG n = 0;

@@ -83,6 +83,7 @@ HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) 
     return 0;
   }
   created->FileState().pathName = full.wstring();
+  if (m_engineStageDone) OpenSongEngine(*created);
   if (found && found != created) CloseSong(found);
   if (out) *out = created;
   return 0;

@@ -2,14 +2,17 @@
 
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
+#include "app/ui/AppCommands.h"
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
+#include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -60,14 +63,32 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                         [this] { return m_songState->BackLocation(); },
                                         barContext.storePlayMode});
   InstallMenuCommands();
+  InstallAppCommands(m_commands, {[this] { return Song(); }, [this] { return m_app.Songs(); },
+                                  [this](const std::string& path) {
+                                    song::CVelmoDoc* doc = nullptr;
+                                    return m_app.OpenSongFile(path, &doc);
+                                  },
+                                  [this] { return SaveContext(); }, &m_app.Settings(),
+                                  &m_app.AudioFiles(), this,
+                                  QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   InstallDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
+  InstallSongCommands();
   BuildMenus();
   if (shown) show();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+project::CommandContext CMainFrame::SaveContext() {
+  project::CommandContext context;
+  project::ProjectAudio* audio = m_app.ProjectAudioCopies();
+  context.song = {&m_app.MidiOutputPorts(), audio ? audio->GetWavePathMap() : nullptr, &m_documentShell, nullptr};
+  context.audio = audio;
+  context.shell = &m_documentShell;
+  return context;
+}
 
 sys::HWND CMainFrame::Handle() { return qtwindow::HandleOf(this); }
 

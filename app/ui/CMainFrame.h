@@ -8,6 +8,10 @@
 #include <QMainWindow>
 
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/NotePalette.h"
+#include "app/ui/files/DocumentShell.h"
+#include "app/ui/style/OwnerDrawnMenuStyle.h"
+#include "shared/timers/WidgetTimer.h"
 #include "platform/sys/MessageTarget.h"
 
 #include <cstdint>
@@ -24,6 +28,9 @@ namespace app {
 
 class AcceleratorFilter;
 class FrameSongState;
+class CControlToolBar;
+class ITrackViews;
+class LoadDisplay;
 class FrameTransportBars;
 class CVelmoApp;
 
@@ -57,10 +64,30 @@ class CMainFrame final : public QMainWindow {
   int TranslateUserAccelerator(QObject* target, QEvent* event);
   /// Stops playback and recording of the current song and waits for the end.
   void StopCurrentSong();
+  /// Makes the song at `index` of the open songs current (the frame then shows it) and
+  /// raises the frame; nothing for an index past the songs.
+  void ActivateSong(std::size_t index);
   /// The song state the frame follows (position timer, back location, transport bars).
   FrameSongState& SongState() { return *m_songState; }
   /// The first audio-mixer command of the View menu (0: none).
   std::uint16_t FirstMixerCommand() const { return m_firstMixerCommand; }
+
+  // ---- The song's commands and the views (CMainFrameSong.cpp) ---------------------------------
+  /// The track views of the right pane (null: none yet, and their commands are disabled). The
+  /// views must outlive the frame or be taken back with null first.
+  void SetTrackViews(ITrackViews* views) { m_views = views; }
+  ITrackViews* TrackViews() const { return m_views; }
+  /// The status bar's load display (running while this is the current song's frame).
+  LoadDisplay& Load() { return *m_loadDisplay; }
+  /// The step-record bar, while the song records in step mode and a note palette control is
+  /// registered; else null.
+  CControlToolBar* StepRecordBar() const { return m_stepBar; }
+  /// The lengths of the note palette's choice (960, 960, 100, 64 without the bar).
+  NotePaletteLength GetNotePaletteLength() const;
+  /// Takes the bar's state and posts it to the views' player client. Nothing without the bar.
+  void SendNotePaletteState();
+  /// A step-note message the views received: its state becomes the frame's and the bar's.
+  void SetNotePaletteState(const tagMPMSG& message);
 
  protected:
   bool event(QEvent* event) override;
@@ -70,14 +97,27 @@ class CMainFrame final : public QMainWindow {
 
  private:
   void OnOpenHandedOverCommandLine();
+  /// What the song's save commands need: the save dialog and placement of this frame, the
+  /// application's ports and the last project's audio copies.
+  project::CommandContext SaveContext();
   void InstallMenuCommands();
+  void InstallSongCommands();
+  void InstallNotePaletteCommands();
+  void OnRecordingChanged(bool recording);
 
   CommandDispatcher m_commands;
+  DocumentShell m_documentShell{*this};
+  OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
   std::unique_ptr<FrameTransportBars> m_transportBars;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
+  ITrackViews* m_views = nullptr;
+  timers::QtWidgetTimer m_loadTimer;
+  std::unique_ptr<LoadDisplay> m_loadDisplay;
+  CControlToolBar* m_stepBar = nullptr;  // a child of the frame
+  NotePaletteState m_notePalette;
 
   CVelmoApp& m_app;
   bool m_shown;

@@ -4,19 +4,40 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CShortcutKeyDlg.h"
+#include "app/ui/dialogs/CWindowListDlg.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePlugins.h"
+#include "platform/registry/Home.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <filesystem>
+
 namespace app {
 
 namespace {
 
 constexpr int kViewMenu = 2;
+constexpr int kWindowMenu = 6;
+constexpr std::uint16_t kShortcutKeyCommand = 32800;
+constexpr int kSongWindowEntries = 8;
+constexpr std::uint16_t kSongWindowOthers = kSongWindowFirst + 9;
+
+/// A song's title in the window lists: its file's name, or "Untitled".
+QString SongTitle(song::CVelmoDoc& doc) {
+  const std::filesystem::path path(doc.FileState().pathName);
+  return path.empty() ? QStringLiteral("Untitled") : QString::fromStdString(path.filename().string());
+}
+
+std::vector<QString> SongTitles(const std::vector<song::CVelmoDoc*>& songs) {
+  std::vector<QString> titles;
+  for (song::CVelmoDoc* doc : songs) titles.push_back(SongTitle(*doc));
+  return titles;
+}
 
 } // namespace
 
@@ -30,6 +51,37 @@ void CMainFrame::InstallMenuCommands() {
     if (song::CVelmoDoc* doc = Song()) doc->Redo();
   });
   m_commands.On(57665, [this](std::uint16_t) { close(); });
+  // The song windows: the frame follows the song made current.
+  m_commands.On(kSongWindowFirst, kSongWindowOthers - 1, [this](std::uint16_t command) {
+    ActivateSong(command - kSongWindowFirst);
+  });
+  m_commands.OnUpdate(kSongWindowFirst, kSongWindowOthers - 1, [this](std::uint16_t command, CommandState& state) {
+    const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
+    const std::size_t index = command - kSongWindowFirst;
+    state.checked = index < songs.size() && songs[index] == Song();
+  });
+  m_commands.On(kSongWindowOthers, [this](std::uint16_t) {
+    const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
+    QStringList titles;
+    int current = -1;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+      titles << SongTitle(*songs[i]);
+      if (songs[i] == Song()) current = static_cast<int>(i);
+    }
+    CWindowListDlg dialog(titles, current, this);
+    // Any song can be chosen here, also one past the menu's numbered entries.
+    if (dialog.exec() == QDialog::Accepted && dialog.Selected() >= 0) ActivateSong(dialog.Selected());
+  });
+  // Shortcut Key: the edited groups replace the store's, which is saved at once.
+  m_commands.On(kShortcutKeyCommand, [this](std::uint16_t) {
+    CSystemStore* store = m_app.SystemStore();
+    if (!store) return;
+    CShortcutKeyDlg dialog(*store, this);
+    if (dialog.exec() == QDialog::Accepted) dialog.Apply(registry::ZolmHome() + "/");
+  });
+  m_commands.OnUpdate(kShortcutKeyCommand, [this](std::uint16_t, CommandState& state) {
+    state.enabled = m_app.SystemStore() != nullptr;
+  });
   m_accelerators = new AcceleratorFilter(
       [this](std::uint8_t flags, std::uint16_t key) -> std::uint16_t {
         CSystemStore* store = m_app.SystemStore();
@@ -41,6 +93,13 @@ void CMainFrame::InstallMenuCommands() {
 
 int CMainFrame::TranslateUserAccelerator(QObject* target, QEvent* event) {
   return m_accelerators ? m_accelerators->TranslateUserAccelerator(target, event) : 0;
+}
+
+void CMainFrame::ActivateSong(std::size_t index) {
+  const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
+  if (index >= songs.size()) return;
+  m_app.SetCurrentDocument(songs[index]);
+  Raise();
 }
 
 void CMainFrame::StopCurrentSong() {
@@ -70,7 +129,16 @@ void CMainFrame::BuildMenus() {
   const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
   const PluginLoaded loaded = LoadedIn(doc ? doc->PluginManager() : nullptr);
   m_firstMixerCommand = CompleteMainMenu(popups, entries, loaded);
-  for (QMenu* popup : popups) RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  for (QMenu* popup : popups) {
+    RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+    MakeOwnerDrawn(popup, m_menuStyle);
+  }
+  if (QMenu* window = popups.size() > kWindowMenu ? popups[kWindowMenu] : nullptr) {
+    QObject::connect(window, &QMenu::aboutToShow, window, [this, window] {
+      UpdateWindowList(window, SongTitles(m_app.Songs()), kSongWindowFirst, 0, kSongWindowEntries);
+      RefreshMenu(window, m_commands, TextSource(m_app));
+    });
+  }
   if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
     // The mixer pop-up's checks follow the song each time the View menu opens.
     QObject::connect(view, &QMenu::aboutToShow, view, [this, view, entries] {
@@ -95,6 +163,7 @@ QMenu* CMainFrame::BuildContextMenu() {
   BuildJobMenu(popup->addMenu(QStringLiteral("Audio Plug-in Job")), entries, true);
   popup->addMenu(QStringLiteral("Effect"));
   RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
+  MakeOwnerDrawn(popup, m_menuStyle);
   return popup;
 }
 

@@ -6,7 +6,7 @@ namespace app {
 
 std::string MakeTooltipText(std::string_view commandString) {
   const std::size_t first = commandString.find('\n');
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return std::string(commandString);
   const std::string_view rest = commandString.substr(first + 1);
   return std::string(rest.substr(0, rest.find('\n')));
 }

@@ -8,7 +8,8 @@
 
 namespace app {
 
-/// The tool-tip part of a command string ("status\ntool tip\ncategory"); "" without one.
+/// The tool-tip part of a command string ("status\ntool tip\ncategory"); a text without a
+/// line break is its own short name.
 std::string MakeTooltipText(std::string_view commandString);
 /// The short name of `command` from the command tables; "" for a command without a string.
 std::string LoadTooltipText(std::uint16_t command);

@@ -16,13 +16,15 @@ std::vector<PluginMenuEntry> MenuEntriesOf(const pluginhost::CPluginList* list) 
   return entries;
 }
 
+pluginhost::CPluginTable* EntryWithIndex(const pluginhost::CPluginList* list, std::uint32_t listIndex) {
+  for (POSITION position = list ? list->GetHeadPosition() : nullptr; position;)
+    if (pluginhost::CPluginTable* entry = list->GetNext(position); entry->ListIndex() == listIndex) return entry;
+  return nullptr;
+}
+
 PluginLoaded LoadedIn(const pluginhost::CPluginManager* manager) {
   return [manager](std::uint32_t listIndex) {
-    if (!manager) return false;
-    const pluginhost::CPluginList& loaded = manager->Plugins();
-    for (POSITION position = loaded.GetHeadPosition(); position;)
-      if (loaded.GetNext(position)->ListIndex() == listIndex) return true;
-    return false;
+    return manager && EntryWithIndex(&manager->Plugins(), listIndex) != nullptr;
   };
 }
 

@@ -7,6 +7,7 @@
 namespace pluginhost {
 class CPluginList;
 class CPluginManager;
+class CPluginTable;
 } // namespace pluginhost
 
 namespace app {
@@ -15,5 +16,7 @@ namespace app {
 std::vector<PluginMenuEntry> MenuEntriesOf(const pluginhost::CPluginList* list);
 /// True for a list index that `manager` holds an instance of (false without a manager).
 PluginLoaded LoadedIn(const pluginhost::CPluginManager* manager);
+/// The first entry of `list` with `listIndex`, or null (also for a null list).
+pluginhost::CPluginTable* EntryWithIndex(const pluginhost::CPluginList* list, std::uint32_t listIndex);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/ui/FrameSongState.h"
 
+#include "app/ui/ITrackViews.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kPositionIntervalMs = 20;
 constexpr std::uint32_t kLoopChanged = 3;
+constexpr std::uint32_t kBlocksChanged = 4;
+constexpr std::uint32_t kParametersChanged = 6;
+constexpr std::uint16_t kMixdownCommand = 32775;
 constexpr std::uint32_t kTransportBits = 7;
 constexpr std::uint32_t kLocated = 8;
 constexpr std::uint32_t kTempo = 9;
@@ -39,7 +43,17 @@ bool FrameSongState::HandleMessage(std::uint32_t message, std::uintptr_t code, s
       OnSongState(static_cast<std::uint32_t>(code), value);
       return true;
     case kMsgQueuedWork:
-      if (doc && code == 2) doc->SetTransportState(static_cast<std::uint32_t>(value));
+      OnQueuedWork(code, value);
+      return true;
+    case kMsgInputsChanged:
+    case kMsgInputChanged:
+      if (ITrackViews* views = Views()) views->InvalidateMainPanes(value);
+      return true;
+    case kMsgMixerSelected:
+      if (ITrackViews* views = Views()) views->InvalidatePanes();
+      return true;
+    case kMsgAudioDeviceEvent:
+      OnAudioDeviceEvent(code);
       return true;
     case kMsgRemoteTransport:
       if (doc && m_remoteCommand) m_remoteCommand(static_cast<std::uint32_t>(code));
@@ -55,20 +69,64 @@ bool FrameSongState::HandleMessage(std::uint32_t message, std::uintptr_t code, s
   }
 }
 
+void FrameSongState::OnQueuedWork(std::uintptr_t code, std::intptr_t value) {
+  song::CVelmoDoc* doc = m_song();
+  if (!doc) return;
+  switch (code) {
+    case 2: doc->SetTransportState(static_cast<std::uint32_t>(value)); break;
+    case 3: doc->IsEngineRecorderReady(); break;
+    case 5:
+      if (m_hooks.postCommand) m_hooks.postCommand(kMixdownCommand);
+      break;
+    default: break;
+  }
+}
+
+void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type) {
+  song::CVelmoDoc* doc = m_song();
+  const auto stop = [doc](bool onlyWhileRunning) {
+    if (doc && (!onlyWhileRunning || (doc->TransportBits() & (song::kPlaying | song::kRecording))))
+      doc->SetTransportState(0);
+  };
+  switch (type) {
+    case 0: stop(false); break;
+    case 1:
+      if (m_hooks.switchAudioOff) m_hooks.switchAudioOff();
+      break;
+    case 2:
+      stop(true);
+      if (m_hooks.resetAudio) m_hooks.resetAudio();
+      break;
+    case 3:
+      if (m_hooks.showDeviceChanged) m_hooks.showDeviceChanged();
+      if (m_hooks.resetAudio) m_hooks.resetAudio();
+      break;
+    default: break;
+  }
+}
+
 void FrameSongState::OnSongState(std::uint32_t code, std::intptr_t value) {
   Tell(code, value);
+  ITrackViews* views = Views();
   if (code == kLoopChanged) NotifyPlugins(m_song(), MPMSG_LOOP_CHANGED, 0);
+  if (code == kBlocksChanged && views) views->RepaintBlocks();
+  if (code == kParametersChanged && views) views->InvalidatePanes();
   if (code == kTransportBits) OnTransportBits(static_cast<std::uint32_t>(value));
-  if (code == kLocated) m_backLocation = static_cast<std::int32_t>(value);
+  if (code == kLocated) {
+    m_backLocation = static_cast<std::int32_t>(value);
+    if (views) views->SetPlayCursor(m_backLocation);
+  }
 }
 
 void FrameSongState::OnTransportBits(std::uint32_t bits) {
   if (bits & song::kPlaying) {
     if (!m_positionTimer.isActive()) m_positionTimer.start();
   } else {
+    if (ITrackViews* views = Views()) views->ClearPlaybackMap();
     m_positionTimer.stop();
     UpdatePosition();
   }
+  if (m_hooks.recordingChanged) m_hooks.recordingChanged((bits & song::kRecording) != 0);
   NotifyPlugins(m_song(), MPMSG_TRANSPORT_CHANGED, bits);
 }
 
@@ -76,10 +134,13 @@ void FrameSongState::UpdatePosition() {
   song::CVelmoDoc* doc = m_song();
   if (!doc) return;
   m_lastPosition = doc->GetPlayPosition();
+  if (ITrackViews* views = Views()) views->SetPlayCursor(m_lastPosition);
   if (pluginhost::CPluginManager* manager = doc->PluginManager()) manager->FireTime(m_lastPosition);
   const std::uint32_t tempo = doc->GetEffectiveTempo(doc->GetTempo(false));
   Tell(kLocated, m_lastPosition);
   Tell(kTempo, static_cast<std::intptr_t>(tempo));
+  // The engine's recorder is polled so that it moves on; the answer is not needed here.
+  doc->IsEngineRecorderIdle();
 }
 
 void FrameSongState::Tell(std::uint32_t code, std::intptr_t value) {

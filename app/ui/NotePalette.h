@@ -2,6 +2,9 @@
 // The note palette of step recording: the state the frame keeps and exchanges whole with the
 // step-record bar, the note and step lengths it stands for, and the note-value commands.
 
+#include "player/PlayerContract.h"
+
+#include <array>
 #include <cstdint>
 
 namespace app {
@@ -27,6 +30,18 @@ struct NotePaletteLength {
 
 /// The lengths of `state` at 960 ticks per quarter; without a bar (null) 960, 960, 100, 64.
 NotePaletteLength LengthOf(const NotePaletteState* state);
+
+/// The packed record: note value, dotted flag (32 bits, little-endian), tuplet code, gate, the
+/// passed-on byte, velocity.
+using PackedNotePalette = std::array<std::uint8_t, 9>;
+PackedNotePalette PackState(const NotePaletteState& state);
+NotePaletteState UnpackState(const PackedNotePalette& bytes);
+
+/// The step-note message of `state` (MPMSG_STEP_NOTE_CHANGED): flags tuplet x 256 + the dotted
+/// flag's low byte; value velocity, passed-on byte, gate and note value from the highest byte.
+tagMPMSG NotePaletteMessage(const NotePaletteState& state);
+/// The state a step-note message carries.
+NotePaletteState StateOfMessage(const tagMPMSG& message);
 
 inline constexpr std::uint16_t kRestCommand = 50249;
 inline constexpr std::uint16_t kFirstNoteCommand = 50250;

@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint32_t kTypeInMenus = 0x2;
 constexpr std::uint32_t kTypeHidden = 0x4;
 constexpr std::uint32_t kTypeTool = 0x10;
-constexpr std::uint32_t kNativeMixer = 0x2;
 constexpr std::uint32_t kNativeHidden = 0x4;
 constexpr int kWindowListLength = 9;
 
@@ -155,7 +154,7 @@ void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& ent
 }
 
 void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
-                      std::uint16_t firstCommand, std::uint16_t anchorCommand) {
+                      std::uint16_t firstCommand, std::uint16_t anchorCommand, int entries) {
   const char* separatorTag = "windowListSeparator";
   for (QAction* action : windowMenu->actions()) {
     const std::uint16_t command = CommandOf(action);
@@ -170,7 +169,7 @@ void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
     if (CommandOf(action) == anchorCommand) anchor = action;
   int number = 0;
   for (const QString& title : titles) {
-    if (number == kWindowListLength) {
+    if (number == entries) {
       windowMenu->insertAction(
           anchor, MakeCommandAction(windowMenu, QStringLiteral("Others..."),
                                     static_cast<std::uint16_t>(firstCommand + kWindowListLength)));

@@ -22,6 +22,9 @@ struct PluginMenuEntry {
   std::string displayName;
 };
 
+/// NativeType bit of an audio mixer.
+inline constexpr std::uint32_t kNativeMixer = 0x2;
+
 inline constexpr std::uint16_t kToolPluginFirst = 500;      // below 628
 inline constexpr std::uint16_t kOpenPluginFirst = 650;      // up to 778
 inline constexpr std::uint16_t kUnloadPluginFirst = 800;    // up to 928
@@ -60,9 +63,10 @@ std::uint16_t CompleteMainMenu(const std::vector<QMenu*>& popups,
 void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& entries,
                        const PluginLoaded& loaded);
 
-/// Rebuilds the numbered window entries of `windowMenu` (before the item `anchorCommand`,
-/// ids from `firstCommand`): at most nine titles, then "Others..." with the tenth id.
+/// Rebuilds the numbered window entries of `windowMenu` (before the item `anchorCommand`; 0:
+/// before the last pop-up or separator; ids from `firstCommand`): at most `entries` titles,
+/// then "Others..." with the tenth id.
 void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
-                      std::uint16_t firstCommand, std::uint16_t anchorCommand);
+                      std::uint16_t firstCommand, std::uint16_t anchorCommand, int entries = 9);
 
 } // namespace app

@@ -62,6 +62,8 @@ void QtAppShell::ShowSplashStatus(std::string_view text) {
   if (m_frame) m_frame->SetStatusText(QString::fromStdString(line));
 }
 
+bool QtAppShell::SplashVisible() const { return m_splash && m_splash->isVisible(); }
+
 void QtAppShell::CloseSplash() {
   if (!m_splash) return;
   QCoreApplication::instance()->removeEventFilter(m_splashInput.get());

@@ -21,6 +21,8 @@ class QtAppShell final : public IAppShell {
   /// The application the frame serves; set before start-up.
   void SetApp(CVelmoApp* app) { m_app = app; }
   CMainFrame* Frame() const { return m_frame.get(); }
+  /// True while the splash window shows (it takes the first click or key).
+  bool SplashVisible() const;
 
   void CreateSplash() override;
   void ShowSplashStatus(std::string_view text) override;

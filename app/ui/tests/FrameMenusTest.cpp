@@ -271,7 +271,7 @@ TEST(CommandText, ShortNamesAndTheClearText) {
     const char* commandString;
     const char* shortName;
   };
-  for (const Case c : {Case{"Play\nPlay\nTransport Bar", "Play"}, Case{"Status only", ""},
+  for (const Case c : {Case{"Play\nPlay\nTransport Bar", "Play"}, Case{"Status only", "Status only"},
                        Case{"Status\nShort", "Short"}, Case{"\n\nCategory", ""}}) {
     SCOPED_TRACE(c.commandString);
     EXPECT_EQ(MakeTooltipText(c.commandString), c.shortName);

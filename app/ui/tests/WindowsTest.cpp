@@ -22,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -110,6 +113,49 @@ TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
   EXPECT_TRUE(shown.isVisible());
   shown.FinishStartup(true);
   EXPECT_TRUE(shown.isEnabled());
+}
+
+TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {
+  App();
+  registry::testing::TestHome home;
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  CMainFrame frame(velmo, false);
+  EXPECT_FALSE(frame.Commands().State(32800).enabled) << "no system store yet";
+  // Without a song or views the song's and the views' commands are greyed.
+  for (const std::uint16_t command : {57603, 32807, 650, 57634, 50050})
+    EXPECT_FALSE(frame.Commands().State(command).enabled) << command;
+}
+
+TEST(CMainFrame, NineSongsGiveEightWindowEntriesAndOthers) {
+  App();
+  registry::testing::TestHome home;
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  std::vector<song::CVelmoDoc*> songs;
+  for (int i = 0; i < 9; ++i) {
+    songs.push_back(velmo.CreateSongDocument());
+    ASSERT_NE(songs.back(), nullptr);
+    songs.back()->FileState().pathName = L"/songs/song" + std::to_wstring(i + 1) + L".mid";
+  }
+  CMainFrame frame(velmo, false);
+  QMenu* window = frame.menuBar()->actions().at(6)->menu();
+  ASSERT_NE(window, nullptr);
+  emit window->aboutToShow();
+  emit window->aboutToShow();  // rebuilt, not doubled
+  std::vector<QString> texts;
+  for (QAction* action : window->actions())
+    if (!action->isSeparator() && !action->menu()) texts.push_back(action->text());
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[0], "&1 song1.mid");
+  EXPECT_EQ(texts[7], "&8 song8.mid");
+  EXPECT_EQ(texts[8], "Others...");
+  EXPECT_EQ(velmo.CurrentDocument(), songs[8]);
+  EXPECT_TRUE(frame.Commands().Dispatch(32821));
+  EXPECT_EQ(velmo.CurrentDocument(), songs[1]);
+  EXPECT_TRUE(frame.Commands().State(32821).checked);
+  EXPECT_FALSE(frame.Commands().State(32820).checked);
+  for (song::CVelmoDoc* doc : songs) velmo.CloseSong(doc);
 }
 
 TEST(CShortcutKeyDlg, ASecondCommandTakesSpaceShowingWhoHadItAndOkSavesBoth) {

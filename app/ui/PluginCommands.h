@@ -1,0 +1,36 @@
+#pragma once
+// The Plug-in menu's commands and the default-window choice: tool plug-ins open with their
+// window (500 to 628); "Open" (650 to 778) brings a loaded plug-in forward, makes an audio
+// mixer the song's mixer or opens the plug-in; "Unload" (800 to 928) closes the loaded
+// instance; a default-window item (33331 to 33458) becomes the default window.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace pluginhost {
+class CPluginList;
+}
+
+namespace song {
+class CVelmoDoc;
+}
+
+namespace app {
+
+class CommandDispatcher;
+
+struct PluginCommandContext {
+  std::function<song::CVelmoDoc*()> song;
+  /// The application's list of registered plug-ins.
+  std::function<pluginhost::CPluginList*()> registered;
+  /// Makes the mixer of `clsid` the song's (engine connection stopped around it); true on
+  /// success.
+  std::function<bool(song::CVelmoDoc&, const std::string& clsid)> selectMixer;
+  /// Stores the default window's class ("Settings" "Default Window").
+  std::function<void(const std::string& clsid)> storeDefaultWindow;
+};
+
+void InstallPluginCommands(CommandDispatcher& dispatcher, PluginCommandContext context);
+
+} // namespace app

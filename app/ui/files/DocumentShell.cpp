@@ -1,0 +1,52 @@
+#include "app/ui/files/DocumentShell.h"
+
+#include "app/AppStrings.h"
+#include "pluginhost/ui/WindowPlacementMapping.h"
+#include "app/ui/files/SongFileDialogs.h"
+#include "platform/com/WideText.h"
+#include "platform/sys/MessageBox.h"
+
+#include <QWidget>
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// The stored placement is the 44-byte record of eleven 32-bit words, as in memory.
+static_assert(sizeof(pluginhost::WindowPlacement) == sizeof(song::FramePlacementBytes));
+
+constexpr std::uint32_t kStrCannotOpen = 61697;
+
+} // namespace
+
+bool DocumentShell::ChooseSaveFile(song::CVelmoDoc&, std::wstring& path, std::int32_t& type) {
+  std::string chosen;
+  if (!CurrentSongFileDialogs().ChooseSaveFile(&m_frame, chosen, type) || type == 0) return false;
+  m_frame.repaint();
+  path = com::FromUtf8(chosen);
+  return true;
+}
+
+void ShowFailedToOpenDocument() {
+  sys::MessageBox(kStrCannotOpen, "Failed to open document.", AppTitle(), sys::MB_OK | sys::MB_ICONWARNING);
+}
+
+void DocumentShell::ShowOpenError(const std::wstring&) { ShowFailedToOpenDocument(); }
+
+bool DocumentShell::GetFramePlacement(song::CVelmoDoc&, song::FramePlacementBytes& out) {
+  const pluginhost::WindowPlacement placement = pluginui::PlacementOf(m_frame);
+  std::memcpy(out.data(), &placement, out.size());
+  return true;
+}
+
+bool DocumentShell::SetFramePlacement(song::CVelmoDoc&, const song::FramePlacementBytes& in) {
+  pluginhost::WindowPlacement placement;
+  std::memcpy(&placement, in.data(), in.size());
+  if (!m_frame.isVisible()) placement.showCommand = pluginui::kShowNormal;
+  pluginui::ApplyPlacement(m_frame, placement);
+  return true;
+}
+
+} // namespace app

@@ -1,0 +1,269 @@
+// The song file side of the application's commands: the default song file's dialog, Delete
+// Unused Audio Files, the wave editor's arguments, Register, Clear and help.
+#include "app/settings/AppSettings.h"
+#include "app/ui/AppCommands.h"
+#include "app/ui/CommandDispatcher.h"
+#include "app/ui/files/CDefFileDlg.h"
+#include "app/ui/files/CDeleteUnusedAudioDlg.h"
+#include "app/ui/files/DocumentShell.h"
+#include "app/ui/files/SongFileDialogs.h"
+#include "app/ui/files/SongFileFilters.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "song/CVelmoDoc.h"
+
+#include "app/ui/tests/TestApp.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+namespace {
+
+using testing::App;
+
+TEST(CDefFileDlg, OpensAtThePathWithTheFilterOfItsExtension) {
+  App();
+  sys::test::TestFolder folder;
+  const QStringList filters = SongFileFilters();
+  ASSERT_EQ(filters.size(), 5);
+  struct Case {
+    const char* name;
+    int filter;
+  };
+  for (const Case c : {Case{"Song.MID", 2}, Case{"song.cws", 1}, Case{"Tune.Zws", 3},
+                       Case{"notes.txt", 0}, Case{"plain", 0}}) {
+    SCOPED_TRACE(c.name);
+    const QString path = QString::fromStdString(folder.Path()) + "/" + c.name;
+    CDefFileDlg dialog(path);
+    EXPECT_EQ(ShownFilterIndex(filters, dialog.selectedNameFilter()), c.filter);
+    EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder.Path()));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), c.name);
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Register");
+  }
+  // The patterns match names in either case, as the files come from systems that ignore it.
+  EXPECT_TRUE(filters[2].contains("*.mid") && filters[2].contains("*.MID"));
+  EXPECT_TRUE(filters[2].startsWith("SMF & Kv file (*.mid)"));
+  EXPECT_EQ(ShownFilterIndex(filters, "SMF & Kv file (*.mid)"), 2) << "as the dialog shows it";
+}
+
+/// A song whose block on track `trackIndex` holds a wave event of `path`; the block selected
+/// when `select`.
+void AddWave(song::CVelmoDoc& doc, int trackIndex, const std::string& path, bool select) {
+  ASSERT_TRUE(doc.BeginUndo("Setup"));
+  const song::Position track = doc.FindTrackPosition(trackIndex);
+  song::SongBlockInfo info;
+  info.end = 3840;
+  const song::Position block = doc.InsertBlock(track, info, true, 0);
+  const std::wstring wide(path.begin(), path.end());
+  song::SongWaveRecord wave{const_cast<OLECHAR*>(wide.c_str()), 0, 10000000};
+  song::SongEventData event;
+  event.type = MPWAVE;
+  event.longSize = sizeof wave;
+  event.longData = reinterpret_cast<std::uint8_t*>(&wave);
+  ASSERT_NE(doc.InsertEvent(track, block, event, true, 0), nullptr);
+  doc.EndUndo(true);
+  if (select) doc.SelectBlock(track, block);
+}
+
+/// Clicks the mark (the check box at the item's left) or the item's text.
+void Click(QTreeWidget* tree, int row, bool onMark) {
+  const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
+  const QPoint at = onMark ? QPoint(rect.left() + 10, rect.center().y()) : QPoint(rect.right() - 5, rect.center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST(CDeleteUnusedAudioDlg, MarksFilesNoOpenSongUsesAndDeletesTheMarkedWithTheirCompanions) {
+  App();
+  sys::test::TestFolder folder;
+  const std::string a = folder.Path() + "/a.wav", b = folder.Path() + "/b.wav", c = folder.Path() + "/c.wav";
+  for (const std::string& file : {a, b, c, CompanionPath(a), CompanionPath(b), CompanionPath(c)})
+    std::ofstream(file) << "x";
+  EXPECT_EQ(CompanionPath(a), folder.Path() + "/a.awc");
+  std::map<std::string, std::string> known = {{a, {}}, {b, {}}, {c, {}}};
+  song::CVelmoDoc first, second;
+  AddWave(second, 33, b, false);  // only the second song uses b
+
+  {
+    CDeleteUnusedAudioDlg dialog({}, known);
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(dialog.Files()->topLevelItem(row)->checkState(0), Qt::Checked) << "no song: all marked";
+  }
+  CDeleteUnusedAudioDlg dialog({&first, &second}, known);
+  dialog.show();
+  QTreeWidget* tree = dialog.Files();
+  EXPECT_EQ(tree->objectName(), "1005");
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+  EXPECT_EQ(tree->topLevelItem(1)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(tree->topLevelItem(2)->checkState(0), Qt::Checked);
+  Click(tree, 2, false);  // the text: nothing
+  EXPECT_EQ(tree->topLevelItem(2)->checkState(0), Qt::Checked);
+  Click(tree, 2, true);  // the user keeps c
+  Click(tree, 1, true);  // and deletes b, though a song uses it
+  EXPECT_EQ(tree->topLevelItem(2)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(tree->topLevelItem(1)->checkState(0), Qt::Checked);
+  dialog.accept();
+  for (const std::string& gone : {a, CompanionPath(a), b, CompanionPath(b)})
+    EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  EXPECT_TRUE(std::filesystem::exists(c));
+  EXPECT_TRUE(std::filesystem::exists(CompanionPath(c)));
+  EXPECT_EQ(known, (std::map<std::string, std::string>{{c, {}}}));
+}
+
+TEST(CDeleteUnusedAudioDlg, CancelDeletesNothing) {
+  App();
+  sys::test::TestFolder folder;
+  const std::string a = folder.Path() + "/a.wav";
+  std::ofstream(a) << "x";
+  std::map<std::string, std::string> known = {{a, {}}};
+  CDeleteUnusedAudioDlg dialog({}, known);
+  dialog.reject();
+  EXPECT_TRUE(std::filesystem::exists(a));
+  EXPECT_EQ(known.size(), 1u);
+}
+
+/// Answers the file commands' dialogs with fixed paths and counts the questions.
+class AnsweringDialogs final : public SongFileDialogs {
+ public:
+  std::string song, defaultFile, saveTarget;
+  std::int32_t saveType = 0;
+  std::string askedAt;
+  int saveQuestions = 0;
+  std::string ChooseSongToOpen(QWidget*) override { return song; }
+  bool ChooseSaveFile(QWidget*, std::string& path, std::int32_t& type) override {
+    ++saveQuestions;
+    path = saveTarget;
+    type = saveType;
+    return !saveTarget.empty();
+  }
+  std::string ChooseDefaultFile(QWidget*, const std::string& current) override {
+    askedAt = current;
+    return defaultFile;
+  }
+};
+
+/// The application commands over one song, recording what they start and open.
+struct AppCommandsRig {
+  song::CVelmoDoc doc;
+  AppSettings settings;
+  std::map<std::string, std::string> audioFiles;
+  std::vector<std::string> opened;
+  std::vector<QStringList> started;
+  std::vector<QUrl> urls;
+  CommandDispatcher commands;
+  QWidget frame;
+  DocumentShell shell{frame};
+  AppCommandsRig() {
+    AppCommandContext context;
+    context.song = [this] { return &doc; };
+    context.songs = [this] { return std::vector<song::CVelmoDoc*>{&doc}; };
+    context.openSongFile = [this](const std::string& path) {
+      opened.push_back(path);
+      return HRESULT{0};
+    };
+    context.saveContext = [this] {
+      project::CommandContext save;
+      save.song.frame = &shell;
+      save.shell = &shell;
+      return save;
+    };
+    context.settings = &settings;
+    context.audioFiles = &audioFiles;
+    context.helpFile = "/opt/zolm/Tarn.chm";
+    context.startProcess = [this](const QString& program, const QStringList& arguments) {
+      started.push_back(QStringList{program} + arguments);
+      return true;
+    };
+    context.openUrl = [this](const QUrl& url) {
+      urls.push_back(url);
+      return true;
+    };
+    InstallAppCommands(commands, std::move(context));
+  }
+};
+
+TEST(AppCommands, WaveEditorGetsTheSelectedAudioFileAsOneArgument) {
+  App();
+  AppCommandsRig rig;
+  EXPECT_TRUE(rig.commands.Dispatch(kWaveEditorCommand));
+  EXPECT_TRUE(rig.started.empty()) << "no editor registered: nothing starts";
+  rig.settings.waveEditors = {"/usr/bin/first-editor", "/usr/bin/wave editor"};
+  rig.settings.selectedWaveEditor = 1;
+  rig.commands.Dispatch(kWaveEditorCommand);
+  // A block with audio that is not selected is not the editor's.
+  AddWave(rig.doc, 33, "/songs/unselected take.wav", false);
+  rig.commands.Dispatch(kWaveEditorCommand);
+  AddWave(rig.doc, 34, "/songs/take 1; rm -rf ~.wav", true);
+  rig.commands.Dispatch(kWaveEditorCommand);
+  ASSERT_EQ(rig.started.size(), 3u);
+  EXPECT_EQ(rig.started[0], QStringList{"/usr/bin/wave editor"});
+  EXPECT_EQ(rig.started[1], QStringList{"/usr/bin/wave editor"});
+  EXPECT_EQ(rig.started[2], (QStringList{"/usr/bin/wave editor", "/o", "/songs/take 1; rm -rf ~.wav"}));
+  rig.settings.selectedWaveEditor = 2;
+  rig.commands.Dispatch(kWaveEditorCommand);
+  EXPECT_EQ(rig.started.size(), 3u) << "the selected editor must exist";
+}
+
+TEST(AppCommands, OpenRegisterClearAndHelp) {
+  App();
+  AppCommandsRig rig;
+  AnsweringDialogs dialogs;
+  ScopedSongFileDialogs use(dialogs);
+  rig.commands.Dispatch(kFileOpenCommand);
+  EXPECT_TRUE(rig.opened.empty()) << "cancelled";
+  dialogs.song = "/songs/tune.mid";
+  rig.commands.Dispatch(kFileOpenCommand);
+  EXPECT_EQ(rig.opened, std::vector<std::string>{"/songs/tune.mid"});
+
+  rig.settings.defaultFile = "/songs/old.cws";
+  rig.commands.Dispatch(kRegisterDefaultFileCommand);
+  EXPECT_EQ(dialogs.askedAt, "/songs/old.cws");
+  EXPECT_EQ(rig.settings.defaultFile, "/songs/old.cws") << "cancelled";
+  dialogs.defaultFile = "/songs/new.cws";
+  rig.commands.Dispatch(kRegisterDefaultFileCommand);
+  EXPECT_EQ(rig.settings.defaultFile, "/songs/new.cws");
+  rig.commands.Dispatch(kClearDefaultFileCommand);
+  EXPECT_TRUE(rig.settings.defaultFile.empty());
+
+  EXPECT_FALSE(rig.commands.State(kDeleteUnusedAudioCommand).enabled) << "no audio files made";
+  rig.audioFiles["/rec/take.wav"];
+  EXPECT_TRUE(rig.commands.State(kDeleteUnusedAudioCommand).enabled);
+
+  rig.commands.Dispatch(kHelpContentsCommand);
+  rig.commands.Dispatch(kHelpIndexCommand);
+  EXPECT_EQ(rig.urls, (std::vector<QUrl>(2, QUrl::fromLocalFile("/opt/zolm/Tarn.chm"))));
+}
+
+TEST(AppCommands, SaveAsAsksForTheTargetAndSaveWritesItAgainWithoutAsking) {
+  App();
+  sys::test::TestFolder folder;
+  AppCommandsRig rig;
+  AnsweringDialogs dialogs;
+  ScopedSongFileDialogs use(dialogs);
+  rig.commands.Dispatch(kFileSaveAsCommand);
+  EXPECT_EQ(dialogs.saveQuestions, 1) << "cancelled: nothing written";
+  dialogs.saveTarget = folder.Path() + "/song.mid";
+  dialogs.saveType = 2;  // Standard MIDI File format 1
+  rig.commands.Dispatch(kFileSaveAsCommand);
+  std::ifstream written(dialogs.saveTarget, std::ios::binary);
+  std::string head(4, '\0');
+  ASSERT_TRUE(written.read(head.data(), 4));
+  EXPECT_EQ(head, "MThd");
+  std::filesystem::remove(dialogs.saveTarget);
+  rig.commands.Dispatch(kFileSaveCommand);
+  EXPECT_EQ(dialogs.saveQuestions, 2) << "the song has its path and type now";
+  EXPECT_TRUE(std::filesystem::exists(dialogs.saveTarget));
+  const QStringList filters = SaveFileFilters();
+  ASSERT_EQ(filters.size(), 6);
+  EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Tarn file with Wave(*.cws)")), 8);
+  EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Orvo seq player file (*.mid)")), 6);
+}
+
+} // namespace
+} // namespace app
