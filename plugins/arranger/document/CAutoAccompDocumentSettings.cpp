@@ -92,6 +92,10 @@ HRESULT CAutoAccompDocument::Load(IStream* stream) {
     m_settings = read;
   }
   if (withEditor) ApplyEditorState(std::move(state));
+  if (IArrangerPanel* panel = GetPanel()) {
+    panel->RefreshFromDocument();
+    if (m_settings.arrangementPresent) panel->PostPanelMessage(kArrangementLoadedMessage);
+  }
   return S_OK;
 }
 
