@@ -5,6 +5,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/registry/tests/TestHome.h"
+#include "pluginhost/NotifyForwarder.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/module/CBandkitApp.h"
 #include "plugins/arranger/panel/CAutoAccompView.h"
@@ -36,12 +37,14 @@ class PanelRig {
     }
     for (const char* table : {"aaSList.ini", "aaSTable.ini"})
       fs::copy_file(std::string(BANDKIT_TABLES) + "/" + table, home.PathOf(std::string("Bandkit/") + table));
+    song.doc.AddObserver(&forwarder);
     DWORD flags = 0;
     connected = doc->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags) == S_OK;
   }
   ~PanelRig() {
     Close();
     doc->MPDisconnect();
+    song.doc.RemoveObserver(&forwarder);
     pluginsdk::internal::InstallModuleApp(nullptr);
   }
   PanelRig(const PanelRig&) = delete;
@@ -88,6 +91,7 @@ class PanelRig {
   registry::testing::TestHome home;
   arranger::CBandkitApp app;
   ArrangerSong song;
+  pluginhost::NotifyForwarder forwarder{&song.manager};
   com::ComPtr<arranger::CAutoAccompDocument> doc = com::MakeObject<arranger::CAutoAccompDocument>();
   bool connected = false;
   QWidget host;

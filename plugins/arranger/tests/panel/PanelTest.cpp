@@ -38,6 +38,7 @@ std::vector<std::tuple<std::int64_t, int, int>> MasterChords(PanelRig& rig) {
   DWORD track = 0, block = 0;
   _MPBLOCKINFO master{};
   if (!editor.GetMasterBlock(&track, &block, &master)) return chords;
+  SharedSongLock lock(editor.GetSongData());
   editor.ForEachEvent(track, block, MPEVENT_LONG_MASK, [&](DWORD, const tagMPEVENT& e) {
     if (e.eStatus == MPMETA && IsChordEventData(e.pData, e.dwSize))
       chords.emplace_back(master.rtStart + e.rtTime, e.pData[4], e.pData[5]);
