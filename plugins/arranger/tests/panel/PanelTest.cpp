@@ -180,6 +180,44 @@ TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
   EXPECT_TRUE(ShownBlocks(rig).empty());
 }
 
+TEST(ArrangerPanel, PaintsItsBackgroundCaptionsAndPartButtonFacesByState) {
+  PanelRig rig;
+  rig.NameMelodyTrack();
+  rig.AddScaleMelody(4);
+  CAutoAccompView* panel = rig.Open();
+  ASSERT_NE(panel, nullptr);
+  const QImage background = BandkitPicture(panel::kBackgroundPicture);
+  ASSERT_EQ(background.size(), QSize(233, 166));
+  QImage grabbed = panel->grab().toImage();
+  ASSERT_EQ(grabbed.size(), QSize(233, 190));
+  // Below the picture, between the two buttons: the background colour.
+  EXPECT_EQ(grabbed.pixelColor(120, 186), QColor(231, 234, 241));
+  EXPECT_EQ(grabbed.pixelColor(2, 1), background.pixelColor(2, 1)) << "the picture, unscaled";
+  // The darkest pixel of the "Genre" caption is the caption colour.
+  QColor darkest(255, 255, 255);
+  for (int y = 42; y < 56; ++y)
+    for (int x = 6; x < 44; ++x)
+      if (const QColor c = grabbed.pixelColor(x, y); c.lightness() < darkest.lightness()) darkest = c;
+  EXPECT_EQ(darkest, QColor(54, 73, 111));
+  // A part button's face follows its state: on, then off after a click.
+  CToggleButton* bass = panel->PartButton(2);
+  ASSERT_TRUE(bass->isEnabled());
+  const auto face = [&](unsigned picture) {
+    return bass->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+           BandkitPicture(picture).convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(bass->isChecked());
+  EXPECT_TRUE(face(panel::kPartOnPicture));
+  QTest::mouseClick(bass, Qt::LeftButton);
+  EXPECT_FALSE(bass->isChecked());
+  EXPECT_TRUE(face(panel::kPartOffPicture));
+  EXPECT_FALSE(rig.doc->IsPartSwitchOn(10)) << "the switch of the bass channel follows";
+  // A disabled button shows the off face whatever its state.
+  bass->setChecked(true);
+  bass->setEnabled(false);
+  EXPECT_TRUE(face(panel::kPartOffPicture));
+}
+
 TEST(ArrangerPanelTexts, ChoicesTemposCharsetsAndKeyChords) {
   const struct {
     int choice, index;
