@@ -43,7 +43,7 @@ class PanelRig {
   }
   ~PanelRig() {
     Close();
-    doc->MPDisconnect();
+    if (doc) doc->MPDisconnect();
     song.doc.RemoveObserver(&forwarder);
     pluginsdk::internal::InstallModuleApp(nullptr);
   }

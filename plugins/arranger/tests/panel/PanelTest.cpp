@@ -8,7 +8,9 @@
 #include "plugins/arranger/panel/StyleLaying.h"
 #include "plugins/arranger/editor/ChordEvent.h"
 #include "plugins/arranger/styles/CStyleBlk.h"
+#include "plugins/arranger/tests/RecordingEventList.h"
 #include "plugins/arranger/tests/panel/PanelRig.h"
+#include "platform/storage/MemoryStream.h"
 
 #include <QTest>
 
@@ -164,6 +166,66 @@ TEST(ArrangerPanel, CreateLaysTheStyleAndWritesChordsThatOneUndoTakesBack) {
   QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
   EXPECT_FALSE(rig.doc->IsArrangementPresent());
   EXPECT_FALSE(panel->DeleteButton()->isEnabled());
+}
+
+TEST(ArrangerPanel, ASecondCreateLaysTheKeptScenesAgainWithoutTheJob) {
+  PanelRig rig;
+  rig.NameMelodyTrack();
+  rig.AddScaleMelody(8);
+  CAutoAccompView* panel = rig.Open();
+  ASSERT_NE(panel, nullptr);
+  panel->OnCreateAccomp();
+  ASSERT_EQ(panel->RunResult(), 0);
+  const auto blocks = ShownBlocks(rig);
+  const auto chords = MasterChords(rig);
+  ASSERT_FALSE(blocks.empty());
+  panel->SetStepTimeout(1);  // a job that ran would fail now
+  panel->OnCreateAccomp();
+  EXPECT_EQ(panel->RunStep(), 13);
+  EXPECT_EQ(panel->RunResult(), 0);
+  EXPECT_EQ(ShownBlocks(rig), blocks);
+  EXPECT_EQ(MasterChords(rig), chords) << "the chords written once stay, none added";
+}
+
+TEST(ArrangerPanel, ASavedAndReopenedProjectPlaysTheSameEvents) {
+  PanelRig rig;
+  rig.NameMelodyTrack();
+  rig.AddScaleMelody(8);
+  CAutoAccompView* panel = rig.Open();
+  ASSERT_NE(panel, nullptr);
+  panel->OnCreateAccomp();
+  ASSERT_TRUE(rig.doc->IsArrangementPresent());
+  const auto play = [](CAutoAccompDocument& doc) {
+    arrangertest::RecordingEventList sink;
+    for (DWORD from = 0; from < 8 * kPanelBar; from += 480) {
+      const LONGLONG window[4] = {from, from + 479, 0, 0};
+      doc.ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
+    }
+    doc.StopAccompaniment(&sink);
+    std::vector<std::tuple<std::int64_t, DWORD, int, int>> notes;
+    for (const tagMPEVENT& e : sink.NoteOns()) notes.emplace_back(e.rtTime, e.dwCh, e.byPost1, e.byPost2);
+    return notes;
+  };
+  const auto played = play(*rig.doc);
+  ASSERT_GT(played.size(), 50u);
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
+  ASSERT_EQ(rig.doc->Save(stream.Get(), TRUE), S_OK);
+  std::vector<std::uint8_t> saved;
+  storage::ReadWholeStream(stream.Get(), saved);
+  rig.Close();
+  rig.doc->MPDisconnect();
+  rig.doc.Reset();  // the one arranger of the user goes with the project
+
+  auto reopened = com::MakeObject<CAutoAccompDocument>();
+  DWORD flags = 0;
+  ASSERT_EQ(reopened->MPConnect(rig.song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  com::ComPtr<IStream> back;
+  ASSERT_EQ(storage::CreateMemoryStream(saved, back.Put()), S_OK);
+  ASSERT_EQ(reopened->Load(back.Get()), S_OK);
+  reopened->ReadChordEvents();
+  EXPECT_EQ(play(*reopened), played);
+  reopened->MPDisconnect();
 }
 
 TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
