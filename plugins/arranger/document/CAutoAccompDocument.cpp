@@ -75,7 +75,7 @@ HRESULT CAutoAccompDocument::MPNotify(tagMPMSG* message) {
     m_editor.OnSongChange(&wrapped);
     m_markers.OnSongChange(&wrapped);
     RefreshStyleSpans();
-    PassToPanel(wrapped);
+    PassToPanel(*message);
   }
   return CExtDoc::MPNotify(message);
 }

@@ -29,10 +29,6 @@
 #include <utility>
 #include <vector>
 
-namespace pluginclients {
-class CMPmsg;
-}
-
 namespace arranger {
 
 /// The key of the song as a key-signature event stores it.
@@ -278,8 +274,8 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   void RefreshStyleSpans();
   /// The panel's share of a notification: queued changes, switch lists, invalidation.
   void NotifyPanel(const tagMPMSG& message);
-  /// Hands the notification to the panel, and a transport change as such.
-  void PassToPanel(const pluginclients::CMPmsg& wrapped);
+  /// Tells the panel of a transport change.
+  void PassToPanel(const tagMPMSG& message);
   bool IsArrangementChange(const tagMPMSG& message);
   void QueueTrackChange(const tagMPMSG& message);
   /// Tells the host, while it plays, that the arranger gives up its tracks.

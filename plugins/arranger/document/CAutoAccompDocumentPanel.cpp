@@ -3,7 +3,6 @@
 // the panel to rebuild it, and the panel reads and writes its choices here.
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 
-#include "pluginhost/clients/CMPmsg.h"
 #include "pluginsdk/CMPLockScope.h"
 
 #include <algorithm>
@@ -43,11 +42,9 @@ void CAutoAccompDocument::NotifyPanel(const tagMPMSG& message) {
   }
 }
 
-void CAutoAccompDocument::PassToPanel(const pluginclients::CMPmsg& wrapped) {
+void CAutoAccompDocument::PassToPanel(const tagMPMSG& message) {
   IArrangerPanel* panel = GetPanel();
   if (!panel) return;
-  panel->OnUpdate(&wrapped);
-  const tagMPMSG& message = wrapped.Msg();
   if (message.guidType != MPMSG_TRANSPORT_CHANGED) return;
   panel->OnTransportChanged();
   if (message.dwValue & 1)

@@ -2,7 +2,6 @@
 // What the arranger document asks of its panel, the view of the plug-in's page. The document
 // finds the panel as its page view and does nothing of this while there is none. [UI thread]
 
-#include "platform/archive/CObject.h"
 #include "platform/com/WinTypes.h"
 
 namespace arranger {
@@ -24,8 +23,6 @@ class IArrangerPanel {
   virtual void PostPanelMessage(UINT message, DWORD value = 0) = 0;
   /// After the document loaded its settings: the controls take the stored choices.
   virtual void RefreshFromDocument() = 0;
-  /// A song change (a CMPmsg) after the editor saw it.
-  virtual void OnUpdate(const CObject* message) = 0;
   /// The transport changed; then it started or stopped.
   virtual void OnTransportChanged() = 0;
   virtual void OnPlayStarted() = 0;

@@ -1,6 +1,5 @@
 #include "plugins/arranger/panel/CAutoAccompView.h"
 
-#include "pluginhost/clients/CMPmsg.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/module/CBandkitApp.h"
 #include "plugins/arranger/panel/CAaBitmapButton.h"
@@ -312,19 +311,6 @@ void CAutoAccompView::RefreshFromDocument() {
   RefreshPartButtons();
   for (CToggleButton* part : m_parts) part->show();
   m_document->EditSettings().shown = 1;
-}
-
-void CAutoAccompView::OnUpdate(const CObject* message) {
-  const auto* wrapped = dynamic_cast<const pluginclients::CMPmsg*>(message);
-  if (!wrapped || !m_document || !m_engine) return;
-  const tagMPMSG& msg = wrapped->Msg();
-  if (msg.guidType == MPMSG_DATA_CHANGED && msg.eType == MPDATA_BLOCK &&
-      (msg.dwFlags & (MPFLAG_DELETED | MPFLAG_MOVED | MPFLAG_EVENTS_CHANGED | 0x20))) {
-    // The editor keeps its list of melody blocks itself; the panel notes that the range moved.
-    m_selectionChanged = true;
-  } else if (msg.guidType == MPMSG_UNDO_CHANGED && m_selectionChanged) {
-    RecomputeMelodyRange();
-  }
 }
 
 } // namespace arranger

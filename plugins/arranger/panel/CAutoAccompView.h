@@ -40,7 +40,6 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   // IArrangerPanel
   void PostPanelMessage(UINT message, DWORD value = 0) override;
   void RefreshFromDocument() override;
-  void OnUpdate(const CObject* message) override;
   void OnTransportChanged() override { UpdateButtons(); }
   void OnPlayStarted() override { m_tipsActive = false; }
   void OnPlayStopped() override { m_tipsActive = true; }
@@ -78,8 +77,7 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   void RefreshPartButtons();
   void SetLabelEmphasis(bool emphasis);
 
-  // What tests and the document read.
-  CAutoAccompDocument* Document() const { return m_document; }
+  // The controls, found by what they are.
   CAaBitmapButton* CreateButton() const { return m_create; }
   CAaBitmapButton* DeleteButton() const { return m_delete; }
   CToggleButton* PartButton(int index) const { return m_parts[static_cast<std::size_t>(index)]; }
@@ -89,11 +87,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   CAaComboBox* EndingList() const { return m_endingList; }
   CValueLabel* Label(int id) const;
   CAaComboBox* List(int id) const;
-  std::uint32_t RangeStartMeasure() const { return m_rangeStart; }
-  std::uint32_t RangeEndMeasure() const { return m_rangeEnd; }
   int RunStep() const { return m_report.step; }
   int RunResult() const { return m_report.result; }
-  bool TipsActive() const { return m_tipsActive; }
   /// How long a run waits for each step of the job.
   void SetStepTimeout(std::uint32_t ms) { m_stepTimeoutMs = ms; }
 
@@ -126,8 +121,6 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   bool SetupStyles();
   /// Whether the chosen melody holds notes (the Create button follows it).
   bool CheckMelody();
-  /// The measures of the chosen melody, after its blocks changed.
-  void RecomputeMelodyRange();
   /// Runs the job and waits; the run result.
   int RunJob();
   /// Loads the chosen style and lays the scenes, then writes the chords, in one edit step.
@@ -156,7 +149,6 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   int m_laidCount = 0;
   std::uint32_t m_rangeStart = 0, m_rangeEnd = 0;
   std::int32_t m_firstSceneMeasure = -1;
-  bool m_selectionChanged = false;
   bool m_stylesReady = false;
   bool m_melodyReady = false;
   bool m_running = false;

@@ -235,15 +235,4 @@ bool CAutoAccompView::CheckMelody() {
   return m_melodyReady;
 }
 
-void CAutoAccompView::RecomputeMelodyRange() {
-  if (m_running) return;
-  m_rangeStart = m_rangeEnd = 0;
-  std::int32_t first = 0, last = 0;
-  if (m_document->GetEditor().GetMelodyRange(&first, &last)) {
-    m_rangeStart = static_cast<std::uint32_t>(first);
-    m_rangeEnd = static_cast<std::uint32_t>(last) + 1;
-  }
-  m_options.values[AA_INFO::kMelodyUnchanged] = 0;
-}
-
 } // namespace arranger
