@@ -49,14 +49,8 @@ std::optional<KeyChordSeed> WriteKeyChordSeed(CAutoAccompDocument& document) {
   _MPBLOCKINFO master{};
   if (!editor.GetMasterBlock(&track, &block, &master) || !document.BeginEdit(L"Key chord")) return std::nullopt;
   auto data = ChordEventData(seed.root, seed.type);
-  tagMPEVENT event{};
-  event.eStatus = MPMETA;
-  event.rtTime = seed.time - master.rtStart;
-  event.eTimeFormat = MPTIME_MUSIC;
-  event.dwSize = static_cast<DWORD>(data.size());
-  event.pData = data.data();
   DWORD eventId = 0;
-  const bool written = editor.InsertEvnt(track, block, &eventId, event) != 0;
+  const bool written = editor.InsertEvnt(track, block, &eventId, ChordMetaEvent(seed.time - master.rtStart, data)) != 0;
   document.EndEdit();
   if (!written) return std::nullopt;
   return seed;

@@ -3,6 +3,7 @@
 // named; Create clicked on the panel. The song then holds chords over the melody, the parts'
 // tracks and the style blocks with their markers; the events the document sends while the
 // song plays, saved as a format 1 file by our writer, are read back by a second MIDI reader.
+#include "platform/com/tests/TestProcess.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/ChordEvent.h"
@@ -58,17 +59,6 @@ std::vector<Note> TuneNotes(arrangertest::ArrangerSong& tune) {
       });
   }
   return notes;
-}
-
-/// Runs `command`, its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 TEST(ArrangerEndToEnd, AReelArrangedOnThePanelPlaysItsStyleOnTheAccompanimentTracks) {
@@ -180,7 +170,8 @@ TEST(ArrangerEndToEnd, AReelArrangedOnThePanelPlaysItsStyleOnTheAccompanimentTra
   ASSERT_TRUE(songfiles::CFileManager(&out.doc).ExportSong(saved, songfiles::kSaveSmf1, 0, 0));
 
   // What the second reader sees.
-  const std::string seen = Output("/usr/bin/python3 " ZOLM_TEST_DATA "/read_accompaniment.py " + saved + " 4 1 10");
+  const std::string seen =
+      comtest::RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/read_accompaniment.py " + saved + " 4 1 10").output;
   std::istringstream lines(seen);
   std::string word;
   std::map<int, std::tuple<int, int, int>> tracks;  // channel -> notes, low, high

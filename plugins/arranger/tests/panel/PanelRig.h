@@ -10,6 +10,7 @@
 #include "plugins/arranger/module/CBandkitApp.h"
 #include "plugins/arranger/panel/CAutoAccompView.h"
 #include "plugins/arranger/panel/CMainFrame.h"
+#include "plugins/arranger/panel/StyleLaying.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
 #include "pluginsdk/tests/TestApplication.h"
 
@@ -67,6 +68,17 @@ class PanelRig {
     constexpr int kScale[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
     for (int beat = 0; beat < measures * 4; ++beat) song.AddNote(block, beat * 960, kScale[beat % 14], 900);
     return block;
+  }
+
+  /// A named melody of `measures` measures, the intro and ending choices stored, the page
+  /// activated; the panel, or null.
+  arranger::CAutoAccompView* OpenWithMelody(int measures, int intro = arranger::kChoiceOff,
+                                            int ending = arranger::kChoiceOff) {
+    NameMelodyTrack();
+    AddScaleMelody(measures);
+    doc->EditSettings().introChoice = intro;
+    doc->EditSettings().endingChoice = ending;
+    return Open();
   }
 
   /// Activates the page over the host widget; the panel, or null.

@@ -103,11 +103,7 @@ TEST(ArrangerPanel, CreateIsEnabledOnceTheSongHasANamedMelodyAndTheAccompaniment
 
 TEST(ArrangerPanel, ShowsTheStoredIntroAndEndingChoicesAndStoresPicks) {
   PanelRig rig;
-  rig.NameMelodyTrack();
-  rig.AddScaleMelody(4);
-  rig.doc->EditSettings().introChoice = kChoiceDrums;
-  rig.doc->EditSettings().endingChoice = kChoiceOff;
-  CAutoAccompView* panel = rig.Open();
+  CAutoAccompView* panel = rig.OpenWithMelody(4, kChoiceDrums, kChoiceOff);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Items(panel->IntroList()), QStringList({"Off", "Drums", "On"}));
   EXPECT_EQ(panel->IntroList()->currentText(), "Drums");
@@ -126,11 +122,7 @@ TEST(ArrangerPanel, ShowsTheStoredIntroAndEndingChoicesAndStoresPicks) {
 
 TEST(ArrangerPanel, CreateLaysTheStyleAndWritesChordsThatOneUndoTakesBack) {
   PanelRig rig;
-  rig.NameMelodyTrack();
-  rig.AddScaleMelody(8);
-  rig.doc->EditSettings().introChoice = kChoiceOff;
-  rig.doc->EditSettings().endingChoice = kChoiceOff;
-  CAutoAccompView* panel = rig.Open();
+  CAutoAccompView* panel = rig.OpenWithMelody(8);
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->CreateButton()->isEnabled());
   const auto seeded = MasterChords(rig);
@@ -170,9 +162,7 @@ TEST(ArrangerPanel, CreateLaysTheStyleAndWritesChordsThatOneUndoTakesBack) {
 
 TEST(ArrangerPanel, ASecondCreateLaysTheKeptScenesAgainWithoutTheJob) {
   PanelRig rig;
-  rig.NameMelodyTrack();
-  rig.AddScaleMelody(8);
-  CAutoAccompView* panel = rig.Open();
+  CAutoAccompView* panel = rig.OpenWithMelody(8);
   ASSERT_NE(panel, nullptr);
   panel->OnCreateAccomp();
   ASSERT_EQ(panel->RunResult(), 0);
@@ -189,9 +179,7 @@ TEST(ArrangerPanel, ASecondCreateLaysTheKeptScenesAgainWithoutTheJob) {
 
 TEST(ArrangerPanel, ASavedAndReopenedProjectPlaysTheSameEvents) {
   PanelRig rig;
-  rig.NameMelodyTrack();
-  rig.AddScaleMelody(8);
-  CAutoAccompView* panel = rig.Open();
+  CAutoAccompView* panel = rig.OpenWithMelody(8);
   ASSERT_NE(panel, nullptr);
   panel->OnCreateAccomp();
   ASSERT_TRUE(rig.doc->IsArrangementPresent());
@@ -244,9 +232,7 @@ TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
 
 TEST(ArrangerPanel, PaintsItsBackgroundCaptionsAndPartButtonFacesByState) {
   PanelRig rig;
-  rig.NameMelodyTrack();
-  rig.AddScaleMelody(4);
-  CAutoAccompView* panel = rig.Open();
+  CAutoAccompView* panel = rig.OpenWithMelody(4);
   ASSERT_NE(panel, nullptr);
   const QImage background = BandkitPicture(panel::kBackgroundPicture);
   ASSERT_EQ(background.size(), QSize(233, 166));
