@@ -4,6 +4,7 @@
 #include "plugins/arranger/panel/CAaBitmapButton.h"
 #include "plugins/arranger/panel/CAaComboBox.h"
 #include "plugins/arranger/panel/CToggleButton.h"
+#include "plugins/arranger/panel/CValueLabel.h"
 #include "plugins/arranger/panel/PanelLayout.h"
 #include "plugins/arranger/panel/StyleLaying.h"
 #include "plugins/arranger/editor/ChordEvent.h"
@@ -214,6 +215,41 @@ TEST(ArrangerPanel, ASavedAndReopenedProjectPlaysTheSameEvents) {
   reopened->ReadChordEvents();
   EXPECT_EQ(play(*reopened), played);
   reopened->MPDisconnect();
+}
+
+TEST(ArrangerPanel, AKeyChangeDeclaresTheArrangementOutOfDateAndThePanelRebuildsOnce) {
+  PanelRig rig;
+  CAutoAccompView* panel = rig.OpenWithMelody(8);
+  ASSERT_NE(panel, nullptr);
+  panel->OnCreateAccomp();
+  ASSERT_TRUE(rig.doc->IsArrangementPresent());
+  ASSERT_TRUE(rig.song.AddKeySignature(0, 1, false));
+  EXPECT_FALSE(rig.doc->IsArrangementPresent()) << "cleared at once";
+  EXPECT_TRUE(ShownBlocks(rig).empty());
+  EXPECT_TRUE(rig.doc->IsInvalidated());
+  ASSERT_TRUE(rig.song.AddKeySignature(4 * kPanelBar, 2, false));  // no second rebuild is asked for
+  QCoreApplication::sendPostedEvents(panel);
+  EXPECT_FALSE(rig.doc->IsInvalidated());
+  EXPECT_FALSE(panel->DeleteButton()->isEnabled());
+  EXPECT_TRUE(panel->CreateButton()->isEnabled()) << "rebuilt from the song";
+  EXPECT_NE(rig.doc->GetEditor().GetChTrk(10), 0u);
+}
+
+TEST(ArrangerPanel, AClickOnALabelOpensItsListAndClosingStoresThePick) {
+  PanelRig rig;
+  CAutoAccompView* panel = rig.OpenWithMelody(4);
+  ASSERT_NE(panel, nullptr);
+  CValueLabel* label = panel->Label(panel::kEndingLabel);
+  ASSERT_NE(label, nullptr);
+  QTest::mouseClick(label, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(panel);
+  EXPECT_TRUE(panel->EndingList()->isVisible());
+  EXPECT_FALSE(label->isVisible());
+  panel->EndingList()->setCurrentIndex(1);
+  panel->EndingList()->hidePopup();
+  EXPECT_FALSE(panel->EndingList()->isVisible());
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(rig.doc->GetSettings().endingChoice, kChoiceDrums);
 }
 
 TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
