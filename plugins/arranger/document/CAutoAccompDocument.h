@@ -37,9 +37,6 @@ struct SongKey {
   std::uint8_t minor = 0;
 };
 
-/// The class id the document reports for its stored settings.
-inline constexpr CLSID kClsidAutoAccompDocument = com::GuidLiteral("{C161B357-8A71-4E6D-817F-8DC86DF7B756}");
-
 class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, public StyleBlockHost {
   ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IPersistStream)
 
