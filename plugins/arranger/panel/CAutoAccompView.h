@@ -89,6 +89,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   CAaComboBox* List(int id) const;
   int RunStep() const { return m_report.step; }
   int RunResult() const { return m_report.result; }
+  /// Whether the controls show their tips (not while the song plays).
+  bool TipsActive() const { return m_tipsActive; }
   /// How long a run waits for each step of the job.
   void SetStepTimeout(std::uint32_t ms) { m_stepTimeoutMs = ms; }
 

@@ -252,6 +252,20 @@ TEST(ArrangerPanel, AClickOnALabelOpensItsListAndClosingStoresThePick) {
   EXPECT_EQ(rig.doc->GetSettings().endingChoice, kChoiceDrums);
 }
 
+TEST(ArrangerPanel, TipsRestWhileTheSongPlays) {
+  PanelRig rig;
+  CAutoAccompView* panel = rig.OpenWithMelody(4);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->TipsActive());
+  tagMPMSG transport{};
+  transport.guidType = MPMSG_TRANSPORT_CHANGED;
+  for (const auto& [value, active] : {std::pair{DWORD{1}, false}, std::pair{DWORD{0}, true}, std::pair{DWORD{3}, false}}) {
+    transport.dwValue = value;
+    rig.doc->MPNotify(&transport);
+    EXPECT_EQ(panel->TipsActive(), active) << value;
+  }
+}
+
 TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
   PanelRig rig;
   rig.NameMelodyTrack();
