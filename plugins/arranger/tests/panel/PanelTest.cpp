@@ -7,6 +7,7 @@
 #include "plugins/arranger/panel/CValueLabel.h"
 #include "plugins/arranger/panel/PanelLayout.h"
 #include "plugins/arranger/panel/StyleLaying.h"
+#include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/ChordEvent.h"
 #include "plugins/arranger/styles/CStyleBlk.h"
 #include "plugins/arranger/tests/RecordingEventList.h"
@@ -250,6 +251,33 @@ TEST(ArrangerPanel, AClickOnALabelOpensItsListAndClosingStoresThePick) {
   EXPECT_FALSE(panel->EndingList()->isVisible());
   EXPECT_TRUE(label->isVisible());
   EXPECT_EQ(rig.doc->GetSettings().endingChoice, kChoiceDrums);
+}
+
+TEST(ArrangerPanel, TrackChangesAreQueuedForThePanelAndAnnouncedOnce) {
+  PanelRig rig;
+  CAutoAccompView* panel = rig.OpenWithMelody(4);
+  ASSERT_NE(panel, nullptr);
+  QCoreApplication::sendPostedEvents(panel);
+  const DWORD track = rig.doc->GetEditor().GetTrkPos(5);
+  const auto change = [&](DWORD fields) {
+    tagMPMSG message{};
+    message.guidType = MPMSG_DATA_CHANGED;
+    message.eType = MPDATA_TRACK;
+    message.dwFlags = MPFLAG_CHANGED | fields;
+    message.SrcId.dwTrackID = track;
+    rig.doc->MPNotify(&message);
+  };
+  change(0x200 | 0x20);  // name and channel: one item, a name change
+  change(0x10);          // the port
+  ASSERT_EQ(rig.doc->TrackChanges().size(), 2u);
+  EXPECT_EQ(rig.doc->TrackChanges()[0].kind, kTrackNameChanged);
+  EXPECT_EQ(rig.doc->TrackChanges()[1].kind, kTrackPlaceChanged);
+  QCoreApplication::sendPostedEvents(panel);
+  EXPECT_TRUE(rig.doc->TrackChanges().empty()) << "the panel worked them off";
+  change(0x200);
+  EXPECT_EQ(rig.doc->TrackChanges().size(), 1u) << "announced again after the panel handled the first";
+  QCoreApplication::sendPostedEvents(panel);
+  EXPECT_TRUE(rig.doc->TrackChanges().empty());
 }
 
 TEST(ArrangerPanel, TipsRestWhileTheSongPlays) {
