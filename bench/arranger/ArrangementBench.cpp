@@ -51,11 +51,7 @@ void BM_WholeArrangementBesideMma(benchmark::State& state) {
     const Clock::time_point created = Clock::now();
     arrangertest::RecordingEventList sink;
     sink.keep = false;
-    for (DWORD from = 0; from < kMeasures * arrangertest::kPanelBar; from += 480) {
-      const LONGLONG window[4] = {from, from + 479, 0, 0};
-      rig.doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
-    }
-    rig.doc->StopAccompaniment(&sink);
+    arrangertest::PanelRig::PlayWindows(*rig.doc, kMeasures * arrangertest::kPanelBar, sink);
     const Clock::time_point rendered = Clock::now();
     if (!rig.doc->IsArrangementPresent() || sink.count == 0) {
       state.SkipWithError("nothing was arranged");

@@ -126,11 +126,7 @@ TEST(ArrangerEndToEnd, AReelArrangedOnThePanelPlaysItsStyleOnTheAccompanimentTra
   // a song of their own, saved by our writer.
   arrangertest::RecordingEventList sink;
   const auto songEnd = static_cast<DWORD>(blocks.back()->GetTimeEnd());
-  for (DWORD from = 0; from < songEnd; from += 480) {
-    const LONGLONG window[4] = {from, from + 479, 0, 0};
-    rig.doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
-  }
-  rig.doc->StopAccompaniment(&sink);
+  PanelRig::PlayWindows(*rig.doc, songEnd, sink);
   arrangertest::ArrangerSong out;
   std::map<DWORD, DWORD> blockOf;
   ASSERT_TRUE(out.Edit([&] {

@@ -81,6 +81,13 @@ class PanelRig {
     return Open();
   }
 
+  /// OpenWithMelody, then Create; the panel, or null when nothing was arranged.
+  arranger::CAutoAccompView* Arrange(int measures) {
+    arranger::CAutoAccompView* panel = OpenWithMelody(measures);
+    if (panel) panel->OnCreateAccomp();
+    return panel && doc->IsArrangementPresent() ? panel : nullptr;
+  }
+
   /// Activates the page over the host widget; the panel, or null.
   arranger::CAutoAccompView* Open() {
     page = com::MakeObject<arranger::CMainFrame>();
@@ -100,6 +107,16 @@ class PanelRig {
   }
 
   bool applicationMade = (pluginsdktest::App(), true);
+  /// Plays `document` from the song start to `end` in windows of 480 ticks, as the player
+  /// hands them over, into `sink`, then stops.
+  static void PlayWindows(arranger::CAutoAccompDocument& document, DWORD end, IMPEventList& sink) {
+    for (DWORD from = 0; from < end; from += 480) {
+      const LONGLONG window[4] = {from, from + 479, 0, 0};
+      document.ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
+    }
+    document.StopAccompaniment(&sink);
+  }
+
   registry::testing::TestHome home;
   arranger::CBandkitApp app;
   ArrangerSong song;

@@ -181,17 +181,10 @@ TEST(ArrangerPanel, ASecondCreateLaysTheKeptScenesAgainWithoutTheJob) {
 
 TEST(ArrangerPanel, ASavedAndReopenedProjectPlaysTheSameEvents) {
   PanelRig rig;
-  CAutoAccompView* panel = rig.OpenWithMelody(8);
-  ASSERT_NE(panel, nullptr);
-  panel->OnCreateAccomp();
-  ASSERT_TRUE(rig.doc->IsArrangementPresent());
+  ASSERT_NE(rig.Arrange(8), nullptr);
   const auto play = [](CAutoAccompDocument& doc) {
     arrangertest::RecordingEventList sink;
-    for (DWORD from = 0; from < 8 * kPanelBar; from += 480) {
-      const LONGLONG window[4] = {from, from + 479, 0, 0};
-      doc.ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
-    }
-    doc.StopAccompaniment(&sink);
+    PanelRig::PlayWindows(doc, 8 * kPanelBar, sink);
     std::vector<std::tuple<std::int64_t, DWORD, int, int>> notes;
     for (const tagMPEVENT& e : sink.NoteOns()) notes.emplace_back(e.rtTime, e.dwCh, e.byPost1, e.byPost2);
     return notes;
@@ -220,10 +213,8 @@ TEST(ArrangerPanel, ASavedAndReopenedProjectPlaysTheSameEvents) {
 
 TEST(ArrangerPanel, AKeyChangeDeclaresTheArrangementOutOfDateAndThePanelRebuildsOnce) {
   PanelRig rig;
-  CAutoAccompView* panel = rig.OpenWithMelody(8);
+  CAutoAccompView* panel = rig.Arrange(8);
   ASSERT_NE(panel, nullptr);
-  panel->OnCreateAccomp();
-  ASSERT_TRUE(rig.doc->IsArrangementPresent());
   ASSERT_TRUE(rig.song.AddKeySignature(0, 1, false));
   EXPECT_FALSE(rig.doc->IsArrangementPresent()) << "cleared at once";
   EXPECT_TRUE(ShownBlocks(rig).empty());
