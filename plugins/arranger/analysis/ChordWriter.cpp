@@ -63,14 +63,8 @@ int WriteChords(CEditor& editor, const std::vector<CAaChdSpan*>& spans, std::int
   bool failed = false;
   for (const ChordToWrite& chord : chords) {
     auto data = ChordEventData(chord.rootByte, chord.type);
-    tagMPEVENT e{};
-    e.eStatus = MPMETA;
-    e.rtTime = chord.tick - master.rtStart;
-    e.eTimeFormat = MPTIME_MUSIC;
-    e.dwSize = static_cast<DWORD>(data.size());
-    e.pData = data.data();
     DWORD id = 0;
-    if (!editor.InsertEvnt(track, block, &id, e)) {
+    if (!editor.InsertEvnt(track, block, &id, ChordMetaEvent(chord.tick - master.rtStart, data))) {
       failed = true;
       break;
     }

@@ -3,6 +3,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "plugins/arranger/module/BandkitIds.h"
 #include "pluginhost/clients/CMPmsg.h"
 #include "pluginsdk/CMPLockScope.h"
 
@@ -31,7 +32,7 @@ std::int8_t KeySignatureOfTonic(int pitchClass, bool minor) {
   return kMajor[minor ? (tonic + 3) % 12 : tonic];
 }
 
-CAutoAccompDocument::CAutoAccompDocument() {
+CAutoAccompDocument::CAutoAccompDocument() : CExtDoc(kClsidBandkitPage) {
   m_settings.partSwitchesA = m_settings.partSwitchesB = 0xFF; // every part on
   m_styles.SetReservedIds([this](std::uint32_t id) { return m_markers.IsIdInSong(id); });
 }
@@ -40,10 +41,13 @@ CAutoAccompDocument::~CAutoAccompDocument() { m_editor.SetSongLink({}); }
 
 HRESULT CAutoAccompDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE_MODE mode,
                                        DWORD timeContext, DWORD* queueFlags) {
-  if (!TakeInstanceName()) return E_FAIL;
+  // A document whose panel is open is the user's arranger already.
+  if (!GetPanel() && !TakeInstanceName()) return E_FAIL;
   const HRESULT hr = CExtDoc::MPConnect(player, async, mode, timeContext, queueFlags);
-  if (SUCCEEDED(hr)) m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters(), GetPorts(), GetAsyncOutput()});
-  return hr;
+  if (FAILED(hr)) return hr;
+  m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters(), GetPorts(), GetAsyncOutput()});
+  if (GetPanel() && !InvalidateArrangement()) return E_FAIL;
+  return S_OK;
 }
 
 bool CAutoAccompDocument::TakeInstanceName() {
@@ -57,17 +61,21 @@ bool CAutoAccompDocument::TakeInstanceName() {
 }
 
 HRESULT CAutoAccompDocument::MPDisconnect() {
+  if (!GetSongData()) return E_FAIL;
   while (m_openEdits > 0) EndEdit();
+  ClearArrangement();
   m_editor.SetSongLink({});
   return CExtDoc::MPDisconnect();
 }
 
 HRESULT CAutoAccompDocument::MPNotify(tagMPMSG* message) {
   if (message) {
+    NotifyPanel(*message);
     const pluginclients::CMPmsg wrapped(*message);
     m_editor.OnSongChange(&wrapped);
     m_markers.OnSongChange(&wrapped);
     RefreshStyleSpans();
+    PassToPanel(*message);
   }
   return CExtDoc::MPNotify(message);
 }

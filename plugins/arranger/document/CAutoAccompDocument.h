@@ -8,6 +8,7 @@
 #include "platform/com/Stream.h"
 #include "platform/sys/NamedMutex.h"
 #include "plugins/arranger/document/CAaDocSettings.h"
+#include "plugins/arranger/document/IArrangerPanel.h"
 #include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/ChordEvent.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -34,9 +36,6 @@ struct SongKey {
   std::int8_t sharpsOrFlats = 0; ///< -7 .. +7
   std::uint8_t minor = 0;
 };
-
-/// The class id the document reports for its stored settings.
-inline constexpr CLSID kClsidAutoAccompDocument = com::GuidLiteral("{C161B357-8A71-4E6D-817F-8DC86DF7B756}");
 
 class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, public StyleBlockHost {
   ZOLM_DOCUMENT_INTERFACES(pluginsdk::CExtDoc, IPersistStream)
@@ -72,11 +71,16 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   /// the master block in that step, so that undo and redo hide and show it. Its index, or -1.
   /// [UI thread]
   int AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block);
-  /// Deletes the marker of `block` inside the caller's edit step; the host's message then hides
-  /// the block. FALSE when the block is not in the list. [UI thread]
+  /// Deletes the marker of `block` inside the caller's edit step and hides the block (the
+  /// host's undo shows it again). FALSE when the block is not in the list. [UI thread]
   BOOL RemoveAtStyle(CStyleBlk* block);
   /// Sets the times of `block` and rewrites its marker inside the caller's edit step.
   BOOL StyleMove(CStyleBlk* block, DWORD start, DWORD end);
+  /// Splits `block` at `time` (the copy takes the part after it, with its own marker inside
+  /// the caller's edit step); the copy, or null.
+  CStyleBlk* DivideStyle(CStyleBlk* block, DWORD time);
+  /// Destroys every style block (their markers stay in the song). [UI thread]
+  void RemoveStyle();
   /// A new empty block bound to this document.
   std::unique_ptr<CStyleBlk> NewStyle() { return std::make_unique<CStyleBlk>(this); }
 
@@ -124,6 +128,40 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   bool IsNoteTracked(DWORD channel, BYTE note) const;
   /// Part switch B of `channel` 8 to 15.
   void SetPartSwitch(DWORD channel, bool on);
+
+  // ---- The panel (CAutoAccompDocumentPanel.cpp) ---------------------------------------------
+  /// The panel, registered by the panel itself while it lives; null without.
+  IArrangerPanel* GetPanel() const { return m_panel; }
+  void SetPanel(IArrangerPanel* panel) { m_panel = panel; }
+  /// Declares the arrangement out of date: clears it and asks the panel to rebuild (once until
+  /// the panel clears the flag; while the panel rebuilds, only the skip flag is cleared).
+  /// FALSE without a panel.
+  BOOL InvalidateArrangement();
+  bool IsInvalidated() const { return m_invalidated; }
+  void ClearInvalidated() { m_invalidated = false; }
+  /// While set, the next invalidation only clears it.
+  void SetSkipNextReset(bool skip) { m_skipNextReset = skip; }
+  bool GetSkipNextReset() const { return m_skipNextReset; }
+  /// Nothing plays any more: the blocks go, the tracks are given up, the queue is emptied.
+  BOOL ClearArrangement();
+  /// Works off the queued track changes.
+  void ApplyTrackChanges();
+  /// The queued changes, oldest first.
+  const std::deque<TrackChange>& TrackChanges() const { return m_trackChanges; }
+  /// The message that announces queued changes was handled: the next change posts one again.
+  void ClearTrackChangesPosted() { m_trackChangesPosted = false; }
+  /// Works off the tracks whose first (1) or second (2) switch changed.
+  void ApplySwitchChanges(int which);
+  /// TRUE when tracks 17 to 32 on accompaniment channels play the channel expected of them.
+  BOOL CheckChModify();
+  /// Whether the accompaniment tracks were set up (the panel's word).
+  std::int32_t GetTracksReady() const { return m_tracksReady; }
+  void SetTracksReady(std::int32_t ready) { m_tracksReady = ready; }
+  /// Part switch A of `channel` (the part button), only while the channel has its track.
+  void SetPartSwitchA(DWORD channel, bool on);
+  BOOL IsPartSwitchOn(DWORD channel) const { return m_settings.GetPartSwitchA(static_cast<int>(channel)) ? TRUE : FALSE; }
+  /// The settings the panel changes: choices, texts, flags.
+  CAaDocSettings& EditSettings() { return m_settings; }
 
 
   // ---- Edit steps and plain access ----------------------------------------------------------
@@ -231,6 +269,15 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
 
   /// Hands the shown blocks' spans to the editor (the analysis reads scenes from them).
   void RefreshStyleSpans();
+  /// The panel's share of a notification: queued changes, switch lists, invalidation.
+  void NotifyPanel(const tagMPMSG& message);
+  /// Tells the panel of a transport change.
+  void PassToPanel(const tagMPMSG& message);
+  bool IsArrangementChange(const tagMPMSG& message);
+  void QueueTrackChange(const tagMPMSG& message);
+  /// Tells the host, while it plays, that the arranger gives up its tracks.
+  void ReleaseAccompTracks();
+
   /// Takes the arranger's instance name unless this document holds it already; false while
   /// another arranger holds it.
   bool TakeInstanceName();
@@ -249,6 +296,14 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   SongKey m_songKey;
   int m_openEdits = 0;
   std::unique_ptr<sys::NamedMutex> m_instanceName; ///< held from the first connection on
+  IArrangerPanel* m_panel = nullptr;
+  bool m_invalidated = false;
+  bool m_skipNextReset = false;
+  bool m_trackChangesPosted = false;
+  std::int32_t m_tracksReady = 0;
+  std::deque<TrackChange> m_trackChanges;
+  std::vector<DWORD> m_switch1Tracks; ///< tracks whose first switch changed
+  std::vector<DWORD> m_switch2Tracks; ///< tracks whose second switch changed
 };
 
 /// The key signature (sharps positive, flats negative) of the major or minor key whose tonic

@@ -6,12 +6,14 @@
 #include "platform/archive/MemoryBytes.h"
 #include "platform/archive/StreamBytes.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/module/BandkitIds.h"
 
 namespace arranger {
 
 HRESULT CAutoAccompDocument::GetClassID(CLSID* clsid) {
   if (!clsid) return E_POINTER;
-  *clsid = kClsidAutoAccompDocument;
+  // The stored settings name the class that the host creates the document from.
+  *clsid = kClsidBandkitDocument;
   return S_OK;
 }
 
@@ -92,6 +94,10 @@ HRESULT CAutoAccompDocument::Load(IStream* stream) {
     m_settings = read;
   }
   if (withEditor) ApplyEditorState(std::move(state));
+  if (IArrangerPanel* panel = GetPanel()) {
+    panel->RefreshFromDocument();
+    if (m_settings.arrangementPresent) panel->PostPanelMessage(kArrangementLoadedMessage);
+  }
   return S_OK;
 }
 

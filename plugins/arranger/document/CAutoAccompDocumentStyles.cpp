@@ -20,6 +20,11 @@ void CAutoAccompDocument::RefreshStyleSpans() {
   m_songEnd = m_editor.GetSongEnd();
 }
 
+void CAutoAccompDocument::RemoveStyle() {
+  m_styles.RemoveStyle();
+  RefreshStyleSpans();
+}
+
 int CAutoAccompDocument::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block) {
   const int index = m_styles.AddStyle(time, std::move(block), true);
   if (index >= 0 && m_openEdits > 0) m_markers.InsertMarker(*m_styles.At(index));
@@ -30,7 +35,19 @@ int CAutoAccompDocument::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block) 
 BOOL CAutoAccompDocument::RemoveAtStyle(CStyleBlk* block) {
   if (m_styles.Find(block) < 0) return FALSE;
   m_markers.DeleteMarker(*block);
+  // Hidden at once, so that the rest of the edit step sees it gone; undo shows it again.
+  m_styles.SetShownById(block->GetBlockId(), false);
+  RefreshStyleSpans();
   return TRUE;
+}
+
+CStyleBlk* CAutoAccompDocument::DivideStyle(CStyleBlk* block, DWORD time) {
+  CStyleBlk* copy = m_styles.DivideStyle(block, time);
+  if (!copy) return nullptr;
+  m_markers.UpdateMarker(*block);
+  if (m_openEdits > 0) m_markers.InsertMarker(*copy);
+  RefreshStyleSpans();
+  return copy;
 }
 
 BOOL CAutoAccompDocument::StyleMove(CStyleBlk* block, DWORD start, DWORD end) {

@@ -22,6 +22,16 @@ std::uint32_t PackChordCode(const std::uint8_t* data) {
   return root << 24 | type << 16 | bass << 8 | data[7];
 }
 
+tagMPEVENT ChordMetaEvent(std::int64_t time, std::array<std::uint8_t, kChordEventBytes>& data) {
+  tagMPEVENT event{};
+  event.eStatus = MPMETA;
+  event.rtTime = time;
+  event.eTimeFormat = MPTIME_MUSIC;
+  event.dwSize = static_cast<DWORD>(data.size());
+  event.pData = data.data();
+  return event;
+}
+
 std::array<std::uint8_t, kChordEventBytes> ChordEventData(std::uint8_t rootByte, int type) {
   return {0x7F, 0x43, 0x7B, 0x01, rootByte, static_cast<std::uint8_t>(type), 0x7F, 0x7F};
 }

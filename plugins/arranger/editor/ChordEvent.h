@@ -4,6 +4,8 @@
 // arranger keeps them as (root pitch class, type, bass pitch class or 127, bass type, from the
 // high byte down).
 
+#include "player/PlayerContract.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,9 @@ bool IsChordEventData(const std::uint8_t* data, std::size_t size);
 int RootBytePitchClass(std::uint8_t rootByte, bool bass = false);
 /// The packed chord of chord event data (at least 8 bytes).
 std::uint32_t PackChordCode(const std::uint8_t* data);
+/// The meta event at `time` (ticks from its block's start) that carries `data`, which must
+/// outlive it.
+tagMPEVENT ChordMetaEvent(std::int64_t time, std::array<std::uint8_t, kChordEventBytes>& data);
 /// Chord event data for a chord without bass.
 std::array<std::uint8_t, kChordEventBytes> ChordEventData(std::uint8_t rootByte, int type);
 

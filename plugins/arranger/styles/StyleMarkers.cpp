@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <vector>
+
 namespace arranger {
 
 namespace {
@@ -107,6 +109,21 @@ void StyleMarkers::DeleteMarker(const CStyleBlk& block) {
   DWORD eventId = 0, track = 0, master = 0;
   if (!FindMarker(block.GetBlockId(), &marker, &eventId) || !MasterBlock(&track, &master)) return;
   m_editor.DeleteEvnt(track, master, eventId);
+}
+
+void StyleMarkers::DeleteOrphanMarkers() {
+  DWORD track = 0, master = 0;
+  if (!m_editor.GetSongData() || !MasterBlock(&track, &master)) return;
+  std::vector<DWORD> orphans;
+  {
+    SharedSongLock lock(m_editor.GetSongData());
+    m_editor.ForEachEvent(track, master, MPEVENT_LONG_MASK, [&](DWORD eventId, const tagMPEVENT& event) {
+      std::uint32_t id = 0, length = 0;
+      if (ReadStyleMarker(event, &id, &length) && !m_blocks.FindById(id)) orphans.push_back(eventId);
+      return true;
+    });
+  }
+  for (DWORD eventId : orphans) m_editor.DeleteEvnt(track, master, eventId);
 }
 
 void StyleMarkers::UpdateMarker(const CStyleBlk& block) {

@@ -44,6 +44,8 @@ class StyleMarkers {
   bool FindMarker(std::uint32_t id, tagMPEVENT* event, DWORD* eventId);
   /// Deletes the marker of `block` (nothing when it has none); the caller holds an edit step.
   void DeleteMarker(const CStyleBlk& block);
+  /// Deletes the markers whose id names no block of the list; the caller holds an edit step.
+  void DeleteOrphanMarkers();
   /// Rewrites the marker of `block` when its time or length differ from the block's.
   void UpdateMarker(const CStyleBlk& block);
   /// Enters every marker of the master block into the marker map.

@@ -6,6 +6,7 @@
 #include "platform/storage/MemoryStream.h"
 #include "plugins/arranger/document/CAaDocSettings.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/module/BandkitIds.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(CAutoAccompDocument, PersistStreamSwapsInOnlyAWholeRead) {
   auto doc = com::MakeObject<CAutoAccompDocument>();
   CLSID clsid{};
   ASSERT_EQ(doc->GetClassID(&clsid), S_OK);
-  EXPECT_EQ(clsid, kClsidAutoAccompDocument);
+  EXPECT_EQ(clsid, kClsidBandkitDocument);
   ULONGLONG size = 0;
   ASSERT_EQ(doc->GetSizeMax(&size), S_OK);
   EXPECT_EQ(size, 28u);

@@ -1,0 +1,33 @@
+// The arranger module Bandkit: its application (the resource library BandkitRes.rcc beside
+// the module), the document's and the page's class factories, and the registration the host
+// reads.
+#include "platform/com/ClassFactory.h"
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/module/BandkitIds.h"
+#include "plugins/arranger/module/BandkitRegistration.h"
+#include "plugins/arranger/module/CBandkitApp.h"
+#include "plugins/arranger/panel/CMainFrame.h"
+
+namespace arranger {
+
+namespace {
+
+const com::ClassEntry kClasses[] = {
+    {kClsidBandkitDocument, nullptr, nullptr, "Both", "Bandkit", &com::CreateInstanceOf<CAutoAccompDocument>},
+    {kClsidBandkitPage, nullptr, nullptr, "Apartment", "Bandkit Property Page", &com::CreateInstanceOf<CMainFrame>},
+};
+
+} // namespace
+
+} // namespace arranger
+
+ZOLM_PLUGIN_APP(arranger::CBandkitApp)
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(arranger::kClasses, clsid, iid, object);
+}
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+extern "C" HRESULT DllRegisterServer() {
+  return arranger::RegisterBandkit(arranger::kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
+}
+extern "C" HRESULT DllUnregisterServer() { return arranger::UnregisterBandkit(); }

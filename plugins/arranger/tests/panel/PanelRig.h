@@ -1,0 +1,130 @@
+#pragma once
+// The arranger panel on the real player: a scratch home holding the Bandkit folder (our style
+// set by genre and our list and table files), the module's application with its resources
+// compiled in, a connected document, and the page activated in a host widget offscreen.
+
+#include "platform/com/ComPtr.h"
+#include "platform/registry/tests/TestHome.h"
+#include "pluginhost/NotifyForwarder.h"
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/module/CBandkitApp.h"
+#include "plugins/arranger/panel/CAutoAccompView.h"
+#include "plugins/arranger/panel/CMainFrame.h"
+#include "plugins/arranger/panel/StyleLaying.h"
+#include "plugins/arranger/tests/ArrangerSong.h"
+#include "pluginsdk/tests/TestApplication.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace arrangertest {
+
+/// One ticks-per-measure of the default 4/4 song.
+inline constexpr std::int64_t kPanelBar = 3840;
+
+class PanelRig {
+ public:
+  PanelRig() {
+    pluginsdk::internal::InstallModuleApp(&app);
+    namespace fs = std::filesystem;
+    const std::string styles = std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/";
+    for (const auto& [genre, file] : {std::pair{"Pop", "vusk-pop-44.stx"}, std::pair{"Shuffle", "vusk-shuffle-68.stx"},
+                                      std::pair{"Waltz", "vusk-waltz-34.stx"}}) {
+      fs::create_directories(home.PathOf(std::string("Bandkit/Style/") + genre));
+      fs::copy_file(styles + file, home.PathOf(std::string("Bandkit/Style/") + genre + "/" + file));
+    }
+    for (const char* table : {"aaSList.ini", "aaSTable.ini"})
+      fs::copy_file(std::string(BANDKIT_TABLES) + "/" + table, home.PathOf(std::string("Bandkit/") + table));
+    song.doc.AddObserver(&forwarder);
+    DWORD flags = 0;
+    connected = doc->MPConnect(song.manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags) == S_OK;
+  }
+  ~PanelRig() {
+    Close();
+    if (doc) doc->MPDisconnect();
+    song.doc.RemoveObserver(&forwarder);
+    pluginsdk::internal::InstallModuleApp(nullptr);
+  }
+  PanelRig(const PanelRig&) = delete;
+  PanelRig& operator=(const PanelRig&) = delete;
+
+  /// Names track 1, the melody's track.
+  void NameMelodyTrack(const std::string& name = "Melody") {
+    song.Edit([&] {
+      std::wstring wide(name.begin(), name.end());
+      _MPTRACKINFO info{};
+      info.pszName = wide.data();
+      tagMPID id{song.melodyTrack, 0, 0};
+      song.song->MPSet(&id, MPDATA_TRACK, &info, 0x200);
+    });
+  }
+  /// A melody block over `measures` measures from measure 1 with a quarter note on every beat,
+  /// climbing and falling through the C major scale.
+  DWORD AddScaleMelody(int measures) {
+    const DWORD block = song.AddBlock(0, measures * kPanelBar);
+    constexpr int kScale[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
+    for (int beat = 0; beat < measures * 4; ++beat) song.AddNote(block, beat * 960, kScale[beat % 14], 900);
+    return block;
+  }
+
+  /// A named melody of `measures` measures, the intro and ending choices stored, the page
+  /// activated; the panel, or null.
+  arranger::CAutoAccompView* OpenWithMelody(int measures, int intro = arranger::kChoiceOff,
+                                            int ending = arranger::kChoiceOff) {
+    NameMelodyTrack();
+    AddScaleMelody(measures);
+    doc->EditSettings().introChoice = intro;
+    doc->EditSettings().endingChoice = ending;
+    return Open();
+  }
+
+  /// OpenWithMelody, then Create; the panel, or null when nothing was arranged.
+  arranger::CAutoAccompView* Arrange(int measures) {
+    arranger::CAutoAccompView* panel = OpenWithMelody(measures);
+    if (panel) panel->OnCreateAccomp();
+    return panel && doc->IsArrangementPresent() ? panel : nullptr;
+  }
+
+  /// Activates the page over the host widget; the panel, or null.
+  arranger::CAutoAccompView* Open() {
+    page = com::MakeObject<arranger::CMainFrame>();
+    IUnknown* objects[] = {static_cast<IUnknown*>(static_cast<IPersistStream*>(doc.Get()))};
+    if (FAILED(page->SetObjects(1, objects))) return nullptr;
+    host.resize(arranger::kPanelWidth, arranger::kPanelHeight);
+    const RECT rect{0, 0, arranger::kPanelWidth, arranger::kPanelHeight};
+    if (FAILED(page->Activate(reinterpret_cast<HWND>(&host), &rect, FALSE))) return nullptr;
+    host.show();
+    return dynamic_cast<arranger::CAutoAccompView*>(page->GetActiveView());
+  }
+  void Close() {
+    if (!page) return;
+    page->Deactivate();
+    page->SetObjects(0, nullptr);
+    page.Reset();
+  }
+
+  bool applicationMade = (pluginsdktest::App(), true);
+  /// Plays `document` from the song start to `end` in windows of 480 ticks, as the player
+  /// hands them over, into `sink`, then stops.
+  static void PlayWindows(arranger::CAutoAccompDocument& document, DWORD end, IMPEventList& sink) {
+    for (DWORD from = 0; from < end; from += 480) {
+      const LONGLONG window[4] = {from, from + 479, 0, 0};
+      document.ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
+    }
+    document.StopAccompaniment(&sink);
+  }
+
+  registry::testing::TestHome home;
+  arranger::CBandkitApp app;
+  ArrangerSong song;
+  pluginhost::NotifyForwarder forwarder{&song.manager};
+  com::ComPtr<arranger::CAutoAccompDocument> doc = com::MakeObject<arranger::CAutoAccompDocument>();
+  bool connected = false;
+  QWidget host;
+  com::ComPtr<arranger::CMainFrame> page;
+};
+
+} // namespace arrangertest
