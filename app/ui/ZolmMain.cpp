@@ -5,6 +5,7 @@
 #include "app/crash/CCrashHandler.h"
 #include "app/ui/QtAppShell.h"
 #include "app/ui/QtMessageBoxService.h"
+#include "content/navigation/view/ContentSchemes.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -47,6 +48,8 @@ void WatchTerminationSignals(QApplication& application) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // The content pages' schemes must be known to the browser engine before the application.
+  navigation::RegisterContentSchemes();
   QApplication application(argc, argv);
   WatchTerminationSignals(application);
   // Nobody can answer a box on the offscreen platform: there the boxes go to standard error

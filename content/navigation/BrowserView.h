@@ -1,6 +1,8 @@
 #pragma once
 // What the navigation manager asks of its HTML view. [UI thread]
 
+#include "content/navigation/IHtmlDocument.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/WinTypes.h"
 
 #include <string>
@@ -27,6 +29,11 @@ class BrowserView {
   virtual std::string LocationURL() const = 0;
   /// Whether a page is loading.
   virtual bool IsBusy() const = 0;
+  /// The document of the page shown, which runs page script; null when there is none.
+  virtual com::ComPtr<IHtmlDocument> HtmlDocument() = 0;
+  /// Stops every report to the manager (the manager lets go of the view); the view itself
+  /// stays with its parent window.
+  virtual void Disconnect() = 0;
 
  protected:
   ~BrowserView() = default;
@@ -43,6 +50,8 @@ class CBrowserViewCallback {
   virtual void OnProgressChange(LONG progress, LONG progressMax) = 0;
   /// The page asked to show or hide its package details.
   virtual void OnTogglePackageDetails() = 0;
+  /// The secure-lock state of the page shown: nonzero for a secure (https) page.
+  virtual void SetSecureState(int state) = 0;
 
  protected:
   ~CBrowserViewCallback() = default;

@@ -51,6 +51,7 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
                    services.shell ? *services.shell : static_cast<ShellOpener&>(*this),
                    std::move(services.moduleFolder)),
       m_createView(std::move(services.createView)),
+      m_schemes(std::move(services.schemes)),
       m_askForMedia(std::move(services.askForMedia)) {
   m_access->SetPackageStore(m_store.Get());
   m_catalogModel.SetPackageStore(m_store.Get());
@@ -79,10 +80,16 @@ HRESULT CPathwardenOb::GetLocationURL(BSTR* url) {
 HRESULT CPathwardenOb::GetHtmlDocument(IUnknown** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
-  return m_navigation.View() ? E_NOTIMPL : S_FALSE;
+  BrowserView* view = m_navigation.View();
+  if (!view) return S_FALSE;
+  com::ComPtr<IHtmlDocument> page = view->HtmlDocument();
+  if (!page) return E_FAIL;
+  *document = page.Detach();
+  return S_OK;
 }
 
 HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
+  if (m_schemes) m_schemesRegistered = m_schemes->Register({m_store.Get(), m_access.get(), &m_parser});
   if (m_navigation.View() || !m_createView) return S_FALSE;
   HWND window = nullptr;
   BrowserView* view = m_createView(parent, *this, &window);
@@ -94,7 +101,9 @@ HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
 }
 
 HRESULT CPathwardenOb::DestroyView() {
+  if (BrowserView* view = m_navigation.View()) view->Disconnect();
   m_navigation.SetView(nullptr);
+  if (std::exchange(m_schemesRegistered, false)) m_schemes->Unregister();
   m_store = nullptr;
   m_access->SetPackageStore(nullptr);
   m_catalogModel.SetPackageStore(nullptr);

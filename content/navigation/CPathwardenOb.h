@@ -16,6 +16,7 @@
 #include "content/navigation/IPathwardenInstaller.h"
 #include "content/navigation/IPathwardenTree.h"
 #include "content/navigation/NavigationEvents.h"
+#include "content/navigation/SchemeRegistration.h"
 #include "content/navigation/ViewNavigation.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComObject.h"
@@ -46,6 +47,9 @@ struct PathwardenServices {
   std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary;
   /// The view maker; none: CreateView makes no view.
   ViewFactory createView;
+  /// Registers the content schemes at every CreateView, unregisters them at DestroyView;
+  /// none: nothing is registered.
+  std::unique_ptr<SchemeRegistration> schemes;
   /// Asks the user (OK and Cancel) to insert the medium of a missing package folder; true for
   /// OK. None: the user is not asked and the folder counts as missing.
   std::function<bool(const std::string& text, const std::string& caption)> askForMedia;
@@ -74,7 +78,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   HRESULT GetCurrentPackageGUID(BSTR* guid) override;
   HRESULT IsCurrentPackagePD(BOOL* isPD) override;
   HRESULT GetCurrentPackageID(BSTR* packageID) override;
-  /// E_NOTIMPL with a view: the view interface offers no page document.
+  /// The view's IHtmlDocument; S_FALSE without a view, E_FAIL while it shows no page.
   HRESULT GetHtmlDocument(IUnknown** document) override;
   HRESULT CreateView(HWND parent, HWND* viewWindow) override;
   HRESULT DestroyView() override;
@@ -144,7 +148,7 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   void OnProgressChange(LONG progress, LONG progressMax) override;
   void OnTogglePackageDetails() override;
   /// The view's secure-lock state; events 3 and 4 on a change.
-  void SetSecureState(int state) { m_events.SetSecureState(state); }
+  void SetSecureState(int state) override { m_events.SetSecureState(state); }
 
   /// The download manager set by the host (null: none).
   INerbDownloadMgr* DownloadManager() const { return m_downloadManager.Get(); }
@@ -184,6 +188,8 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   ViewNavigation m_navigation;
   CNavigationDispatcher m_dispatcher;
   ViewFactory m_createView;
+  std::unique_ptr<SchemeRegistration> m_schemes;
+  bool m_schemesRegistered = false;
   std::function<bool(const std::string&, const std::string&)> m_askForMedia;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
 };

@@ -5,6 +5,7 @@
 // lookup and the relative-URL rule serve the protocol and the view.
 
 #include "content/navigation/CPackageAccess.h"
+#include "content/navigation/ContentSchemeNames.h"
 #include "platform/com/HResult.h"
 
 #include <string>
@@ -16,11 +17,6 @@ namespace navigation {
 
 /// The scheme classes of ClassifyContentScheme.
 enum class ContentScheme : int { None = 0, Nerb = 1, NerbLib = 2 };
-
-inline constexpr char kNerbScheme[] = "x-nerb";
-inline constexpr char kNerbLibScheme[] = "x-nerblib";
-inline constexpr char kNerbPrefix[] = "x-nerb://";
-inline constexpr char kNerbLibPrefix[] = "x-nerblib://";
 
 /// The result the URL layer takes for "do the default work".
 inline constexpr HRESULT INET_E_DEFAULT_ACTION = MakeHResult(0x800C0011);

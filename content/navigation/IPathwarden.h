@@ -24,7 +24,7 @@ struct IPathwarden : IUnknown {
   virtual HRESULT IsCurrentPackagePD(BOOL* isPD) = 0;
   /// The package identifier of the current package; S_FALSE when the current page is none.
   virtual HRESULT GetCurrentPackageID(BSTR* packageID) = 0;
-  /// The page's document; E_NOTIMPL here (the view offers none yet), S_FALSE without a view.
+  /// The page's IHtmlDocument; S_FALSE without a view, E_FAIL while the view shows no page.
   virtual HRESULT GetHtmlDocument(IUnknown** document) = 0;
   /// Creates the view inside `parent`; S_OK when one was created, S_FALSE otherwise.
   virtual HRESULT CreateView(HWND parent, HWND* viewWindow) = 0;

@@ -1,12 +1,26 @@
-// The entry points of the module "Pathwarden": the navigation manager object.
+// The entry points of the module "Pathwarden": the navigation manager object with its HTML view.
 #include "content/navigation/CPathwardenOb.h"
+#include "content/navigation/view/ViewServices.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComModule.h"
 
 namespace {
 
+/// The system's navigation manager, whose view is a CNerbBrowserView.
+HRESULT CreateManager(REFIID iid, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  return com::CallAtBorder([&] {
+    navigation::PathwardenServices services = navigation::PathwardenServices::System();
+    navigation::AddBrowserView(services);
+    com::ComPtr<navigation::CPathwardenOb> manager = com::MakeObject<navigation::CPathwardenOb>(std::move(services));
+    return manager->QueryInterface(iid, object);
+  });
+}
+
 const com::ClassEntry kClasses[] = {
     {kClsidPathwardenOb, "Pathwarden.PathwardenOb.1", "Pathwarden.PathwardenOb", "Apartment",
-     "Pathwarden Navigation Manager", &com::CreateInstanceOf<navigation::CPathwardenOb>},
+     "Pathwarden Navigation Manager", &CreateManager},
 };
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(PathwardenModule, ServesTheManagerByItsProgId) {
   com::ComPtr<IConnectionPoint> point;
   EXPECT_EQ(container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()), S_OK);
   HWND window = nullptr;
-  EXPECT_EQ(manager->CreateView(nullptr, &window), S_FALSE) << "no view is built into the module";
+  EXPECT_EQ(manager->CreateView(nullptr, &window), S_FALSE) << "no view without a host window";
   EXPECT_EQ(manager->ExecCommand(8192, nullptr), S_OK);
 }
 

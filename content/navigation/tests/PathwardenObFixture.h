@@ -58,6 +58,22 @@ class FakeView final : public BrowserView {
   bool CanGoForward() const override { return false; }
   std::string LocationURL() const override { return "x-nerb://here"; }
   bool IsBusy() const override { return true; }
+  com::ComPtr<IHtmlDocument> HtmlDocument() override { return nullptr; }
+  void Disconnect() override { m_log.push_back("disconnect"); }
+
+ private:
+  Log& m_log;
+};
+
+/// Records the registrations of the content schemes into its own log.
+class RecordingSchemes final : public SchemeRegistration {
+ public:
+  explicit RecordingSchemes(Log& log) : m_log(log) {}
+  bool Register(const ProtocolServices& services) override {
+    m_log.push_back(services.store && services.access && services.parser ? "register" : "register without bookkeeping");
+    return true;
+  }
+  void Unregister() override { m_log.push_back("unregister"); }
 
  private:
   Log& m_log;
@@ -88,6 +104,7 @@ class PathwardenObFixture : public PagedPackageFixture {
       m_log.push_back(caption + ": " + text);
       return m_mediaAnswers-- > 0;
     };
+    services.schemes = std::make_unique<RecordingSchemes>(m_schemeLog);
     services.createView = [this](HWND, CBrowserViewCallback& callback, HWND* window) -> BrowserView* {
       ++m_viewsMade;
       m_callback = &callback;
@@ -107,6 +124,7 @@ class PathwardenObFixture : public PagedPackageFixture {
   Log Take() { return std::exchange(m_log, {}); }
 
   Log m_log;
+  Log m_schemeLog;  ///< what the scheme registration was asked
   FakeView m_view{m_log};
   bool m_viewCreatable = true;
   bool m_libraryAvailable = true;

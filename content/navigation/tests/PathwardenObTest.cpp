@@ -55,8 +55,13 @@ TEST_F(PathwardenObTest, CreateViewMakesOneViewAndShowsTheHomePage) {
   OwnedBstr location;
   EXPECT_EQ(m_object->GetLocationURL(location.Out()), S_OK);
   EXPECT_EQ(location.Text(), "x-nerb://here");
+  IUnknown* document = nullptr;
+  EXPECT_EQ(m_object->GetHtmlDocument(&document), E_FAIL);  // the fake view shows no page
   EXPECT_EQ(m_object->DestroyView(), S_OK);
   EXPECT_EQ(m_object->GetBusy(&busy), E_FAIL);
+  EXPECT_EQ(Take(), Log{"disconnect"});
+  // The schemes are registered at every CreateView and unregistered once the view goes.
+  EXPECT_EQ(m_schemeLog, (Log{"register", "register", "unregister"}));
 }
 
 TEST_F(PathwardenObTest, AViewThatCannotBeMadeLeavesNone) {

@@ -33,6 +33,8 @@ class ViewNavigationTest : public testing::PagedPackageFixture, public BrowserVi
   bool CanGoForward() const override { return m_canGoForward; }
   std::string LocationURL() const override { return {}; }
   bool IsBusy() const override { return false; }
+  com::ComPtr<IHtmlDocument> HtmlDocument() override { return nullptr; }
+  void Disconnect() override {}
 
   Log Take() { return std::exchange(m_log, {}); }
 

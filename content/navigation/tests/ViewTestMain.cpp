@@ -1,0 +1,19 @@
+// The view tests run in one QApplication on the offscreen platform, with the content schemes
+// made known to the browser engine before it, and the engine's renderer in-process-safe flags.
+#include "content/navigation/view/ContentSchemes.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+  setenv("QT_LOGGING_RULES", "qt.webenginecontext=false", 0);
+  navigation::RegisterContentSchemes();
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,85 @@
+#include "content/navigation/view/ContentJob.h"
+
+#include "content/navigation/ProtocolModule.h"
+#include "content/navigation/view/ListedUrl.h"
+#include "content/navigation/view/PageTransform.h"
+#include "content/navigation/view/TransformDump.h"
+
+#include <QMetaObject>
+#include <QWebEngineUrlRequestJob>
+
+#include <strings.h>
+#include <utility>
+
+namespace navigation {
+namespace {
+
+constexpr char kXmlType[] = "text/xml";
+constexpr char kHtmlType[] = "text/html";
+
+} // namespace
+
+void ContentJob::Serve(QWebEngineUrlRequestJob* job) {
+  auto* served = new ContentJob(job, ListedUrl(job->requestUrl(), job->initiator()));
+  served->Start(served->m_url);
+}
+
+ContentJob::ContentJob(QWebEngineUrlRequestJob* job, std::string url)
+    : QObject(job), m_job(job), m_url(std::move(url)) {
+  ContentUrlParts parts;
+  if (ClassifyContentScheme(m_url) == ContentScheme::Nerb &&
+      ParseNerbURL(m_url, parts, ProtocolPackageAccess()) == S_OK && strcasecmp(parts.kind.c_str(), "package") == 0)
+    m_page = std::move(parts);
+}
+
+ContentJob::~ContentJob() { Stop(); }
+
+bool ContentJob::Collects() const {
+  std::lock_guard<std::mutex> guard(m_typeLock);
+  return !m_page.kind.empty() && m_contentType == kXmlType;
+}
+
+void ContentJob::OnContentType(const std::string& type) {
+  std::lock_guard<std::mutex> guard(m_typeLock);
+  m_contentType = type;
+}
+
+void ContentJob::OnBytes(const char* bytes, std::size_t size) {
+  m_device.Append(bytes, qsizetype(size));
+  if (Collects() || m_replyPosted.exchange(true)) return;
+  QMetaObject::invokeMethod(this, &ContentJob::Reply, Qt::QueuedConnection);
+}
+
+void ContentJob::OnEnd(HRESULT result) {
+  QMetaObject::invokeMethod(this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+}
+
+void ContentJob::Reply() {
+  if (m_replied || !m_job) return;
+  m_replied = true;
+  std::string type;
+  {
+    std::lock_guard<std::mutex> guard(m_typeLock);
+    type = m_contentType;
+  }
+  m_job->reply(QByteArray::fromStdString(type.empty() ? kXmlType : type), &m_device);
+}
+
+void ContentJob::Finish(HRESULT result) {
+  if (!m_job) return;
+  if (FAILED(result) && !m_replied) {
+    m_job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  if (SUCCEEDED(result) && Collects()) {
+    if (std::optional<std::string> html = TransformPackagePage(m_device.Pending().toStdString(), m_url)) {
+      DumpTransformedPage(m_page, *html);
+      OnContentType(kHtmlType);
+      m_device.ReplaceAndFinish(QByteArray::fromStdString(*html));
+    }
+  }
+  m_device.Finish();
+  Reply();
+}
+
+} // namespace navigation

@@ -1,0 +1,9 @@
+#include "content/navigation/view/NerbSchemeHandler.h"
+
+#include "content/navigation/view/ContentJob.h"
+
+namespace navigation {
+
+void NerbSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) { ContentJob::Serve(job); }
+
+} // namespace navigation

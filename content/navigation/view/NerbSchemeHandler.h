@@ -1,0 +1,15 @@
+#pragma once
+// The browser engine's handler of the x-nerb and x-nerblib schemes: every request becomes a
+// ContentJob over the content protocol. [UI thread]
+
+#include <QWebEngineUrlSchemeHandler>
+
+namespace navigation {
+
+class NerbSchemeHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
+} // namespace navigation

@@ -1,0 +1,30 @@
+#pragma once
+// The page's window.external on content pages: one object in the page's QWebChannel with the
+// one method toggleShowPackageDetails, and the script, injected at document creation, that
+// makes the page's channel client and puts the object in window.external, on content pages
+// only. [UI thread]
+
+#include <QObject>
+#include <QWebEngineScript>
+
+namespace navigation {
+
+class CNerbBrowserView;
+
+class PageExternal final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PageExternal(CNerbBrowserView& view);
+
+  /// Asks the manager to show or hide the package details.
+  Q_INVOKABLE void toggleShowPackageDetails();
+
+ private:
+  CNerbBrowserView& m_view;
+};
+
+/// The script that makes the page's channel client and window.external, on content pages.
+QWebEngineScript ChannelBootstrapScript();
+
+} // namespace navigation
