@@ -1,126 +1,77 @@
 #include "controls/host/NerbContentFetcher.h"
 
-#include "content/navigation/CNerbPlugProt.h"
 #include "content/navigation/ContentUrl.h"
 #include "content/navigation/ProtocolModule.h"
+#include "content/navigation/view/ProtocolReader.h"
 #include "controls/host/internal/ResolveReference.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 namespace pagehost {
 
 namespace {
 
-/// How long a read may go without news from the protocol before it is given up.
-constexpr auto kStallLimit = std::chrono::seconds(30);
-
-/// The URL layer's side of one read: it wakes the reader whenever data or the result arrives.
-class ReadSink final : public navigation::IInternetProtocolSink, public navigation::IInternetBindInfo {
+/// One read through the content protocol. Its bytes and end may arrive on the protocol's
+/// read-ahead thread; the end is handed to the UI thread, where the callback runs unless the
+/// request was cancelled meanwhile.
+class LimitedRead final : public navigation::ProtocolReader, public std::enable_shared_from_this<LimitedRead> {
  public:
-  HRESULT Switch(const navigation::ProtocolData&) override { return S_OK; }
-  HRESULT ReportProgress(ULONG, const std::string&) override { return S_OK; }
-  HRESULT ReportData(DWORD, ULONG, ULONG) override {
-    Wake(false, S_OK);
-    return S_OK;
-  }
-  HRESULT ReportResult(HRESULT result, DWORD, const std::string&) override {
-    Wake(true, result);
-    return S_OK;
-  }
-  HRESULT GetBindInfo(DWORD* bindFlags) override {
-    *bindFlags = 0;
-    return S_OK;
-  }
+  LimitedRead(std::size_t maxBytes, ContentFetcher::Done done) : m_maxBytes(maxBytes), m_done(std::move(done)) {}
+  ~LimitedRead() override { Stop(); }
 
-  /// Waits for news or the cancel flag (polled). False when nothing came for kStallLimit.
-  bool Wait(const std::atomic<bool>& cancelled) {
-    std::unique_lock<std::mutex> lock(m_lock);
-    const auto giveUp = std::chrono::steady_clock::now() + kStallLimit;
-    while (!m_news && !cancelled.load()) {
-      if (std::chrono::steady_clock::now() >= giveUp) return false;
-      m_changed.wait_for(lock, std::chrono::milliseconds(50));
-    }
-    m_news = false;
-    return true;
-  }
-  /// The failure the protocol reported, or S_OK.
-  HRESULT Failure() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_resulted && FAILED(m_result) ? m_result : S_OK;
+  /// Called on the UI thread: no callback runs after it.
+  void Cancel() {
+    m_cancelled = true;
+    Stop();
   }
 
  private:
-  void Wake(bool resulted, HRESULT result) {
+  void OnContentType(const std::string&) override {}
+  void OnBytes(const char* bytes, std::size_t size) override {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_news = true;
-    if (resulted) {
-      m_resulted = true;
-      m_result = result;
+    if (m_tooLarge) return;
+    if (m_bytes.size() + size > m_maxBytes) {
+      // The rest is not kept: the read ends as too large.
+      m_tooLarge = true;
+      m_bytes.clear();
+      return;
     }
-    m_changed.notify_all();
+    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+  }
+  void OnEnd(HRESULT result) override {
+    std::vector<unsigned char> bytes;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      if (m_tooLarge) result = kFetchTooLarge;
+      if (result == S_OK) bytes.swap(m_bytes);
+    }
+    // The application object lives as long as the UI thread; the read is kept alive until
+    // the result has been handed over there.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = shared_from_this(), result, bytes = std::move(bytes)]() mutable {
+          if (!self->m_cancelled) self->m_done(result, std::move(bytes));
+        },
+        Qt::QueuedConnection);
   }
 
+  std::size_t m_maxBytes;
+  ContentFetcher::Done m_done;
   std::mutex m_lock;
-  std::condition_variable m_changed;
-  bool m_news = false;
-  bool m_resulted = false;
-  HRESULT m_result = S_OK;
+  std::vector<unsigned char> m_bytes;
+  bool m_tooLarge = false;
+  bool m_cancelled = false;  // set and read on the UI thread only
 };
 
-/// Reads the whole of `url` through the content protocol into `bytes`. [worker thread]
-HRESULT ReadWhole(const std::string& url, std::size_t maxBytes, const std::atomic<bool>& cancelled,
-                  std::vector<unsigned char>& bytes) {
-  navigation::CNerbPlugProt protocol;
-  ReadSink sink;
-  const HRESULT started = protocol.Start(url, &sink, &sink, 0);
-  if (started != S_OK) {
-    protocol.Terminate();
-    return FAILED(started) ? started : E_FAIL;
-  }
-  HRESULT result = protocol.TotalSize() > maxBytes ? kFetchTooLarge : S_OK;
-  unsigned char buffer[16384];
-  while (result == S_OK) {
-    if (cancelled.load()) {
-      result = E_ABORT;
-      break;
-    }
-    ULONG got = 0;
-    const HRESULT read = protocol.Read(buffer, sizeof buffer, &got);
-    if (bytes.size() + got > maxBytes) {
-      result = kFetchTooLarge;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (read == S_FALSE) break;
-    if (read == navigation::E_PENDING) {
-      if (FAILED(sink.Failure())) result = sink.Failure();
-      else if (!sink.Wait(cancelled)) result = E_ABORT;
-    } else if (read != S_OK) {
-      result = FAILED(read) ? read : E_FAIL;
-    }
-  }
-  if (result == S_OK) result = sink.Failure();
-  if (result != S_OK) protocol.Abort(result);
-  protocol.Terminate();
-  if (result != S_OK) bytes.clear();
-  return result;
-}
-
-/// A read on its way: its destruction (on the UI thread) cancels it, so the result that the
-/// worker posts back is dropped there.
 class NerbFetchRequest final : public FetchRequest {
  public:
-  explicit NerbFetchRequest(std::shared_ptr<std::atomic<bool>> cancelled) : m_cancelled(std::move(cancelled)) {}
-  ~NerbFetchRequest() override { m_cancelled->store(true); }
+  explicit NerbFetchRequest(std::shared_ptr<LimitedRead> read) : m_read(std::move(read)) {}
+  ~NerbFetchRequest() override { m_read->Cancel(); }
 
  private:
-  std::shared_ptr<std::atomic<bool>> m_cancelled;
+  std::shared_ptr<LimitedRead> m_read;
 };
 
 bool IsContentScheme(const std::string& url) {
@@ -145,20 +96,10 @@ HRESULT NerbContentFetcher::Fetch(const std::string& address, std::size_t maxByt
   const std::string url = Resolve(m_pageUrl, address);
   if (url.empty()) return E_INVALIDARG;
   if (!IsContentScheme(url)) return E_ACCESSDENIED;
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  request = std::make_unique<NerbFetchRequest>(cancelled);
-  QThreadPool::globalInstance()->start([url, maxBytes, cancelled, done = std::move(done)]() mutable {
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    const HRESULT result = ReadWhole(url, maxBytes, *cancelled, *bytes);
-    // The application object lives as long as the UI thread; the cancel flag is read there,
-    // where the request is destroyed, so a cancelled read never calls back.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [result, bytes, cancelled, done = std::move(done)] {
-          if (!cancelled->load()) done(result, std::move(*bytes));
-        },
-        Qt::QueuedConnection);
-  });
+  auto read = std::make_shared<LimitedRead>(maxBytes, std::move(done));
+  // A failure to start is reported through OnEnd as well, so it arrives like any other end.
+  read->Start(url);
+  request = std::make_unique<NerbFetchRequest>(std::move(read));
   return S_OK;
 }
 

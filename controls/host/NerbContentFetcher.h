@@ -2,8 +2,8 @@
 // NerbContentFetcher: the content fetcher of a page shown from the content schemes. An address
 // is resolved against the page (the content protocol's rule for x-nerb references, else the
 // ordinary rules of URLs) and read only when it names an x-nerb or x-nerblib address, through
-// the content protocol, on a worker thread; every other scheme is refused, so a page's control
-// never reads the network or local files. [UI thread]
+// the content protocol (large members on its read-ahead thread); every other scheme is
+// refused, so a page's control never reads the network or local files. [UI thread]
 
 #include "controls/host/ContentFetcher.h"
 

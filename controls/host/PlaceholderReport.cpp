@@ -33,6 +33,14 @@ bool IsKeyCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
+} // namespace
+
+bool IsPlaceholderKey(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxKeyLength && std::all_of(text.begin(), text.end(), IsKeyCharacter);
+}
+
+namespace {
+
 bool ReadKey(const QJsonObject& object, std::string& key, std::string& error) {
   const QJsonValue value = object.value(QLatin1String("key"));
   if (!value.isString()) {
@@ -40,8 +48,7 @@ bool ReadKey(const QJsonObject& object, std::string& key, std::string& error) {
     return false;
   }
   const std::string text = value.toString().toStdString();
-  if (text.empty() || text.size() > kMaxKeyLength ||
-      !std::all_of(text.begin(), text.end(), IsKeyCharacter)) {
+  if (!IsPlaceholderKey(text)) {
     error = "key must be 1 to " + std::to_string(kMaxKeyLength) + " letters, digits, '-' or '_'";
     return false;
   }

@@ -40,6 +40,9 @@ struct PlaceholderBox {
   double height = 0;
 };
 
+/// Whether `text` is a placeholder key: 1 to kMaxKeyLength letters, digits, '-' or '_'.
+bool IsPlaceholderKey(std::string_view text);
+
 /// Parses {"key": "...", "classid": "clsid:...", "params": [["name", "value"], ...]}.
 /// False with `error` set (and `out` untouched) for anything else.
 bool ParseDeclaration(std::string_view json, PlaceholderDeclaration& out, std::string& error);
