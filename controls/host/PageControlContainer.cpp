@@ -14,6 +14,7 @@
 #include "platform/com/ComRuntime.h"
 
 #include <QWebEnginePage>
+#include <QWidget>
 #include <QWebEngineScriptCollection>
 
 #include <algorithm>
@@ -107,14 +108,21 @@ QObject* PageControlContainer::declare(const QString& document, const QString& d
     return nullptr;
   const PageControlSite site{m_documentUrl, &m_view, m_fetcher.get()};
   if (FAILED(control->page->SetSite(&site))) return nullptr;
-  if (QWidget* widget = control->page->GetWidget()) widget->hide();
+  QSize extent;
+  if (QWidget* widget = control->page->GetWidget()) {
+    extent = widget->sizeHint().isValid() ? widget->sizeHint() : widget->size();
+    widget->hide();  // until its placeholder's box is known
+  }
   com::ComPtr<IPersistPropertyBag> persist;
   if (SUCCEEDED(control->object->QueryInterface(IPersistPropertyBag::kIid, persist.PutVoid()))) {
     com::ComPtr<ParameterBag> bag = com::MakeObject<ParameterBag>(std::move(parsed.parameters));
     persist->Load(bag.Get(), nullptr);
   }
   if (m_connector) m_connector->Connect(control->object.Get());
-  control->adapter = std::make_unique<ScriptObjectAdapter>(control->object.Get());
+  const double zoom = m_view.zoomFactor();
+  control->adapter = std::make_unique<ScriptObjectAdapter>(
+      control->object.Get(), QSize(static_cast<int>(std::lround(extent.width() / zoom)),
+                                   static_cast<int>(std::lround(extent.height() / zoom))));
   m_controls.push_back(std::move(control));
   return m_controls.back()->adapter.get();
 }

@@ -37,7 +37,7 @@ constexpr char kScript[] = R"(
     holder.style.cssText = 'display:inline-block;' + object.style.cssText;
     if (object.getAttribute('width') && !object.style.width) holder.style.width = cssLength(object.getAttribute('width'));
     if (object.getAttribute('height') && !object.style.height) holder.style.height = cssLength(object.getAttribute('height'));
-    var entry = { key: 'pc' + (++serial), element: holder };
+    var entry = { key: 'pc' + (++serial), element: holder, sizeless: [!holder.style.width, !holder.style.height] };
     entry.declaration = JSON.stringify({ key: entry.key, classid: 'clsid:' + classId, params: params });
     holder.setAttribute('data-zolm-control', entry.key);
     object.replaceWith(holder);
@@ -48,7 +48,12 @@ constexpr char kScript[] = R"(
 
   function declare(entry) {
     bridge.declare(token, entry.declaration, function (adapter) {
-      if (adapter) mirror(entry.element, adapter);
+      if (adapter) {
+        // An object the page gives no size has the control's own, as a browser gives it.
+        if (entry.sizeless[0]) entry.element.style.width = adapter.extent[0] + 'px';
+        if (entry.sizeless[1]) entry.element.style.height = adapter.extent[1] + 'px';
+        mirror(entry.element, adapter);
+      }
       sent = null;  // the new control is placed with the next report
       report();
     });

@@ -15,7 +15,7 @@ QVariantMap Answer(HRESULT result, const char* field, const QVariant& value) {
 
 } // namespace
 
-ScriptObjectAdapter::ScriptObjectAdapter(IUnknown* control, QObject* parent) : QObject(parent) {
+ScriptObjectAdapter::ScriptObjectAdapter(IUnknown* control, QSize extent) : m_extent(extent) {
   void* members = nullptr;
   if (control && SUCCEEDED(control->QueryInterface(IScriptMembers::kIid, &members))) {
     m_members = static_cast<IScriptMembers*>(members);

@@ -6,6 +6,7 @@
 // adapter with none. [UI thread]
 
 #include <QObject>
+#include <QSize>
 #include <QVariant>
 
 // The moc reads this header: it names the component types without including their headers.
@@ -22,16 +23,20 @@ class ScriptObjectAdapter final : public QObject {
   Q_PROPERTY(QVariantList members READ Members CONSTANT)
   /// Every property's value by name.
   Q_PROPERTY(QVariantMap values READ Values NOTIFY valuesChanged)
+  /// [width, height]: the control's own size, for a placeholder the page gives no size.
+  Q_PROPERTY(QVariantList extent READ Extent CONSTANT)
 
  public:
-  /// Reaches the members of `control` (its IScriptMembers, when it has one).
-  explicit ScriptObjectAdapter(IUnknown* control, QObject* parent = nullptr);
+  /// Reaches the members of `control` (its IScriptMembers, when it has one); `extent` is the
+  /// control's own size in CSS pixels.
+  ScriptObjectAdapter(IUnknown* control, QSize extent);
   ~ScriptObjectAdapter() override;
   ScriptObjectAdapter(const ScriptObjectAdapter&) = delete;
   ScriptObjectAdapter& operator=(const ScriptObjectAdapter&) = delete;
 
   QVariantList Members() const;
   QVariantMap Values() const { return m_values; }
+  QVariantList Extent() const { return {m_extent.width(), m_extent.height()}; }
 
   /// Writes property `name`. {result: HRESULT, values: the values after the write}; a result
   /// of DISP_E_MEMBERNOTFOUND for no such property, the conversion's failure for a value that
@@ -52,6 +57,7 @@ class ScriptObjectAdapter final : public QObject {
   const ScriptMember* m_table = nullptr;
   unsigned m_count = 0;
   QVariantMap m_values;
+  QSize m_extent;
 };
 
 } // namespace pagehost

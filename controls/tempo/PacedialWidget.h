@@ -36,6 +36,8 @@ class PacedialWidget final : public QWidget {
   /// Creates the children and fills the boxes from `player`, which outlives the window.
   PacedialWidget(QWidget* parent, PacedialPlayer& player);
 
+  QSize sizeHint() const override { return kNaturalSize; }
+
   /// Runs the command of button `id` (102 .. 107).
   void OnCommand(unsigned id);
 

@@ -5,7 +5,13 @@
 #include "content/navigation/tests/ViewFixture.h"
 #include "controls/host/PageControlConnector.h"
 #include "controls/host/PageControlContainer.h"
+#include "controls/host/ControlRegistration.h"
+#include "controls/host/PageControl.h"
 #include "controls/host/PageControlInterfaces.h"
+#include "controls/host/ScriptMembers.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
 #include <QBuffer>
@@ -36,6 +42,54 @@ constexpr char kPage[] = R"(<html><head><style>body { margin: 0 } #tall { height
 <object id="other" classid="clsid:00000000-1111-2222-3333-444444444444" width="10" height="10"></object>
 <div id="tall"></div></body></html>)";
 
+/// A control of the test with a method: Add(a, b) answers a + b, and fails for another number
+/// of arguments; its property "label" is text.
+constexpr CLSID kAdderClass = com::GuidLiteral("{ADD0ADD0-1234-4321-ABCD-0123456789AB}");
+constexpr char kAdderPage[] = R"(<html><body style="margin: 0">
+<object id="adder" classid="clsid:ADD0ADD0-1234-4321-ABCD-0123456789AB"><param name="ignored" value="1"></object>
+</body></html>)";
+
+class AdderControl final : public com::ComObject<IPageControl, IScriptMembers> {
+ public:
+  HRESULT SetSite(const PageControlSite* site) override {
+    delete m_widget;
+    m_widget = site ? new QWidget(site->parent) : nullptr;
+    if (m_widget) m_widget->resize(31, 17);
+    return S_OK;
+  }
+  QWidget* GetWidget() override { return m_widget; }
+  HRESULT GetMembers(const ScriptMember** members, UINT* count) override {
+    static constexpr ScriptMember kMembers[] = {{"Add", 1, ScriptMemberKind::Method, VT_R8},
+                                                {"label", 2, ScriptMemberKind::Property, VT_BSTR}};
+    *members = kMembers;
+    *count = 2;
+    return S_OK;
+  }
+  HRESULT GetProperty(LONG dispId, VARIANT* value) override {
+    if (dispId != 2) return DISP_E_MEMBERNOTFOUND;
+    value->vt = VT_BSTR;
+    value->bstrVal = SysAllocString(m_label.c_str());
+    return S_OK;
+  }
+  HRESULT PutProperty(LONG dispId, const VARIANT* value) override {
+    if (dispId != 2) return DISP_E_MEMBERNOTFOUND;
+    m_label = value->bstrVal ? value->bstrVal : L"";
+    return S_OK;
+  }
+  HRESULT CallMethod(LONG dispId, const VARIANT* arguments, UINT count, VARIANT* result) override {
+    if (dispId != 1) return DISP_E_MEMBERNOTFOUND;
+    if (count != 2 || arguments[0].vt != VT_R8 || arguments[1].vt != VT_R8) return E_INVALIDARG;
+    result->vt = VT_R8;
+    result->dblVal = arguments[0].dblVal + arguments[1].dblVal;
+    return S_OK;
+  }
+
+ private:
+  ~AdderControl() override { delete m_widget; }
+  QWidget* m_widget = nullptr;
+  std::wstring m_label = L"sum";
+};
+
 std::string RedPng() {
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(Qt::red);
@@ -63,11 +117,25 @@ QColor StockPixel(unsigned id, int x, int y) {
 class ContainerPageTest : public navigation::testing::ViewFixture {
  protected:
   ContainerPageTest()
-      : ViewFixture({{"controls.html", kPage}, {"pics/red.png", RedPng()}}),
-        m_registered(registry::testing::RegisterBuiltModule("Pacedial.so") +
-                     registry::testing::RegisterBuiltModule("Knobby.so")),
+      : ViewFixture({{"controls.html", kPage}, {"adder.html", kAdderPage}, {"pics/red.png", RedPng()}}),
+        m_registered(RegisterControls()),
         m_container(std::make_unique<PageControlContainer>(*m_view, &m_connector)) {}
-  ~ContainerPageTest() override { m_container.reset(); }
+  ~ContainerPageTest() override {
+    m_container.reset();
+    CoRevokeClassObject(m_adderCookie);
+  }
+
+  /// The two control modules, and the test's own control class served from this process.
+  std::string RegisterControls() {
+    static const com::ClassEntry kClasses[] = {
+        {kAdderClass, nullptr, nullptr, "Apartment", "Adder", &com::CreateInstanceOf<AdderControl>}};
+    static const ControlEntry kControls[] = {{kAdderClass, kAdderClass, "1.0", "Adder", 0, 1, true, false}};
+    const com::ComPtr<IClassFactory> factory = com::MakeClassFactory<AdderControl>();
+    if (FAILED(ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&StockPixel))) ||
+        FAILED(CoRegisterClassObject(kAdderClass, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_adderCookie)))
+      return "the test's control did not register";
+    return registry::testing::RegisterBuiltModule("Pacedial.so") + registry::testing::RegisterBuiltModule("Knobby.so");
+  }
 
   /// The placeholder's key and box of the element `id`, read by page script.
   struct Box {
@@ -108,6 +176,7 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
     return Load(navigation::testing::WebPage("controls.html")) && WaitFor([&] { return m_container->Controls().size() == 3; });
   }
 
+  DWORD m_adderCookie = 0;
   std::string m_registered;
   PageControlConnector m_connector{nullptr};
   std::unique_ptr<PageControlContainer> m_container;
@@ -164,6 +233,18 @@ TEST_F(ContainerPageTest, PageScriptSetsTheButtonsPropertiesAndPictures) {
   Run("btn2.up = 'http://example.com/red.png'");
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(Button("btn2")->grab().toImage().pixelColor(0, 0), StockPixel(1006, 0, 0));
+}
+
+TEST_F(ContainerPageTest, MethodsAnswerWithPromisesAndAnObjectWithoutASizeTakesTheControls) {
+  ASSERT_EQ(m_registered, "");
+  ASSERT_TRUE(Load(navigation::testing::WebPage("adder.html")));
+  ASSERT_TRUE(WaitFor([&] { return m_container->Controls().size() == 1; }));
+  EXPECT_EQ(Run("adder.Add(2, 3.5)"), "5.5");
+  EXPECT_EQ(Run("adder.Add(1).then(function () { return 'resolved'; }, function () { return 'rejected'; })"), "\"rejected\"");
+  EXPECT_EQ(Run("adder.label"), "\"sum\"");
+  EXPECT_EQ(Run("(adder.label = 'total', adder.label)"), "\"total\"");
+  // The placeholder of an object without a size takes the control's own.
+  EXPECT_EQ(Run("[adder.offsetWidth, adder.offsetHeight]"), "[31,17]");
 }
 
 TEST_F(ContainerPageTest, AClickOnAButtonReachesThePagesSink) {
