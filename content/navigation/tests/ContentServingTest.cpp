@@ -95,6 +95,7 @@ class ContentServingTest : public testing::ViewFixture {
                      {"big.bin", PatternBytes(2 * 1024 * 1024)},
                      {"empty.bin", ""},
                      {"p1.xml", kPage},
+                     {"P3.XML", kPage},
                      {"plain.xml", "<Page>no style sheet</Page>"},
                      {"common.xsl", kCommonXsl},
                      {"picture.png", PngBytes()}},
@@ -111,6 +112,16 @@ TEST_F(ContentServingTest, MembersOfEverySizeArriveByteForByte) {
            {"empty.bin", 0}, {"exact.bin", 65536}, {"over.bin", 65537}, {"big.bin", 2 * 1024 * 1024}}) {
     EXPECT_EQ(Run(ReadScript(WebPage(name))), "\"" + LengthAndChecksum(PatternBytes(size)) + "\"") << name;
   }
+}
+
+TEST_F(ContentServingTest, ATransferThatThePageDropsMidwayEndsWithItsReadAhead) {
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(Load(WebPage("page.html")));
+    Run(QString::fromStdString("(function () { var x = new XMLHttpRequest(); x.open('GET', '" + WebPage("big.bin") +
+                               "'); x.send(); return 0; })()"));
+  }
+  ASSERT_TRUE(Load(WebPage("page.html")));
+  EXPECT_EQ(Run(ReadScript(WebPage("over.bin"))), "\"" + LengthAndChecksum(PatternBytes(65537)) + "\"");
 }
 
 TEST_F(ContentServingTest, AddressesLeadingOutOfTheirPlaceAreRefused) {
@@ -151,7 +162,9 @@ TEST_F(ContentServingTest, TheDeveloperDumpGetsOneRecordPerTransformedXmlPage) {
   EXPECT_FALSE(std::filesystem::exists(TransformDumpPath())) << "the option is off";
   settings::WriteSetting(L"DevOptions", L"DumpTransformedOutput", L"enabled");
   ASSERT_TRUE(Load(WebPage("p1.xml")));
-  ASSERT_TRUE(Load(WebPage("plain.xml")));
+  ASSERT_TRUE(Load(WebPage("plain.xml")));  // not transformed
+  ASSERT_TRUE(Load(WebPage("P3.XML")));     // transformed, but its ending is not ".xml"
+  EXPECT_EQ(Run("document.getElementById('title').textContent"), "\"Scales\"");
   ASSERT_TRUE(Load(WebPage("p1.xml")));
   const std::string dump = FileText(TransformDumpPath());
   const std::string header = std::string(32, '-') + "\n";

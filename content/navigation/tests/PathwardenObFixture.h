@@ -81,14 +81,7 @@ class RecordingSchemes final : public SchemeRegistration {
 
 class PathwardenObFixture : public PagedPackageFixture {
  protected:
-  PathwardenObFixture() {
-    com::ComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(m_object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
-    com::ComPtr<IConnectionPoint> point;
-    EXPECT_EQ(container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()), S_OK);
-    DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(m_sink.Get(), &cookie), S_OK);
-  }
+  PathwardenObFixture() { EXPECT_TRUE(AdviseEventSink(static_cast<IPathwarden*>(m_object.Get()), m_sink.Get())); }
 
   PathwardenServices Services() {
     PathwardenServices services;

@@ -46,4 +46,14 @@ class EventSource final : public com::ComObject<com::ConnectionPointContainerImp
   com::ConnectionPoint<IPathwardenEventSink> sinks{*this};
 };
 
+/// Advises `sink` on the IPathwardenEventSink connection point of `object`; whether it worked.
+inline bool AdviseEventSink(IUnknown* object, IPathwardenEventSink* sink) {
+  com::ComPtr<IConnectionPointContainer> container;
+  com::ComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  return object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()) == S_OK &&
+         container->FindConnectionPoint(IID_IPathwardenEventSink, point.Put()) == S_OK &&
+         point->Advise(sink, &cookie) == S_OK;
+}
+
 } // namespace navigation::testing

@@ -42,7 +42,9 @@ ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember
   WriteCatalogNode(PackageNodeXml(kWebGuid, "WB", "Web", {{"PC", "layout-pc.xml"}}));
   m_access = MakeAccess();
   m_parser.SetPackageAccess(m_access.get());
-  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser});
+  for (const char* page : {"PlayerDefault.html", "PlayerLoading.html"})
+    m_assetshelf->AddPage(page, std::string("<html><body><p id=\"page\">") + page + "</p></body></html>");
+  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
   m_view = std::make_unique<CNerbBrowserView>(&m_callback, nullptr);
   m_view->resize(400, 300);
   m_view->show();

@@ -1,11 +1,14 @@
 #pragma once
 // A CNerbBrowserView over a real package store, catalogue and package list holding one package
-// whose GUID is written in capitals (its page order: p1.xml, p2.xml), with the content protocol set up for it, a recording
-// manager callback, and helpers that load a page and run page script, each bounded in time.
+// whose GUID is written in capitals (its page order: p1.xml, p2.xml), with the content protocol
+// set up for it and a resource library holding the home and loading pages, a recording manager
+// callback, and helpers that load a page and run page script, each bounded in time.
 
 #include "content/navigation/CPackageLayoutParser.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
+#include "content/navigation/tests/EventLoopWait.h"
+#include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/view/CNerbBrowserView.h"
 
 #include <QString>
@@ -57,6 +60,7 @@ class ViewFixture : public BookkeepingFixture {
 
   std::unique_ptr<CPackageAccess> m_access;
   CPackageLayoutParser m_parser;
+  com::ComPtr<FakeAssetshelf> m_assetshelf = com::MakeObject<FakeAssetshelf>();
   RecordingCallback m_callback;
   std::unique_ptr<CNerbBrowserView> m_view;
 };

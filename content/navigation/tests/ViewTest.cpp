@@ -2,8 +2,6 @@
 // the x-nerb handler, what the view reports to its manager, and the page's external object.
 #include "content/navigation/tests/ViewFixture.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace navigation {
@@ -31,7 +29,7 @@ TEST_F(ViewTest, APackagePageIsServedAndReportedWithItsGuidAsListed) {
 TEST_F(ViewTest, TheExternalObjectOffersOneMethodThatReachesTheManager) {
   ASSERT_TRUE(Load(WebPage("toggle.html")));
   // The page called it before the channel was up: the call is made once it is.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_callback.Lines("toggle").empty(); }, 20000));
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("toggle").empty(); }));
   EXPECT_EQ(Run("Object.keys(external).join()"), "\"toggleShowPackageDetails\"");
   // The channel's object carries the one method and the channel's own deleteLater, which it
   // refuses for objects that the view registered.
@@ -39,7 +37,7 @@ TEST_F(ViewTest, TheExternalObjectOffersOneMethodThatReachesTheManager) {
                 " return Object.keys(o).filter(function (k) { return typeof o[k] === 'function' && /\\(\\)$/.test(k); }).join(); })"),
             "\"deleteLater(),toggleShowPackageDetails()\"");
   Run("external.toggleShowPackageDetails()");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m_callback.Lines("toggle").size() == 2; }, 20000));
+  EXPECT_TRUE(testing::WaitUntil([&] { return m_callback.Lines("toggle").size() == 2; }));
 }
 
 TEST_F(ViewTest, APageOfAnotherSchemeGetsNoExternalObjectAndIsNotHeard) {
@@ -50,7 +48,7 @@ TEST_F(ViewTest, APageOfAnotherSchemeGetsNoExternalObjectAndIsNotHeard) {
                 " c.objects.external.toggleShowPackageDetails(); done('called'); }); })"),
             "\"called\"");
   ASSERT_TRUE(Load(WebPage("toggle.html")));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_callback.Lines("toggle").empty(); }, 20000));
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("toggle").empty(); }));
   EXPECT_EQ(m_callback.Lines("toggle"), Lines{"toggle"});
 }
 

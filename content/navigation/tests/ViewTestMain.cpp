@@ -1,5 +1,6 @@
 // The view tests run in one QApplication on the offscreen platform, with the content schemes
-// made known to the browser engine before it, and the engine's renderer in-process-safe flags.
+// made known to the browser engine before it and the engine's flags for machines without a GPU
+// or sandbox.
 #include "content/navigation/view/ContentSchemes.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
   setenv("QT_LOGGING_RULES", "qt.webenginecontext=false", 0);
+  // Web requests carry the Accept-Language of the user's locale: one the tests know.
+  unsetenv("LC_ALL");
+  setenv("LC_MESSAGES", "de_AT.UTF-8", 1);
   navigation::RegisterContentSchemes();
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);

@@ -9,7 +9,6 @@
 #include "content/navigation/view/ViewKeys.h"
 #include "shared/settings/Settings.h"
 
-#include <QChildEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineHistory>

@@ -20,7 +20,9 @@ constexpr char kHtmlType[] = "text/html";
 } // namespace
 
 void ContentJob::Serve(QWebEngineUrlRequestJob* job) {
-  auto* served = new ContentJob(job, ListedUrl(job->requestUrl(), job->initiator()));
+  // A fragment names a place in the page, not part of what is asked for.
+  const QUrl asked = job->requestUrl().adjusted(QUrl::RemoveFragment);
+  auto* served = new ContentJob(job, ListedUrl(asked, job->initiator()));
   served->Start(served->m_url);
 }
 

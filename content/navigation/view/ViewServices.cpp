@@ -1,7 +1,9 @@
 #include "content/navigation/view/ViewServices.h"
 
 #include "content/navigation/view/CNerbBrowserView.h"
+#include "content/navigation/view/DesktopShell.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "platform/sys/MessageBox.h"
 
 namespace navigation {
 namespace {
@@ -28,11 +30,18 @@ BrowserView* MakeView(HWND parent, CBrowserViewCallback& callback, HWND* window)
   return view;
 }
 
+/// The prompt for a missing package medium, through the program's message boxes.
+bool AskForMedia(const std::string& text, const std::string& caption) {
+  return sys::MessageBox(0, text, caption, sys::MB_OKCANCEL) == sys::IDOK;
+}
+
 } // namespace
 
 void AddBrowserView(PathwardenServices& services) {
   services.createView = &MakeView;
   services.schemes = std::make_unique<EngineSchemeRegistration>();
+  if (!services.askForMedia) services.askForMedia = &AskForMedia;
+  if (!services.shell) services.shell = &DesktopShell::Instance();
 }
 
 } // namespace navigation

@@ -1,13 +1,14 @@
 #pragma once
 // What the navigation manager object needs of the Qt side: its view, a CNerbBrowserView made
-// inside the host's window, and the registration of the content schemes with the browser
-// engine's default profile. [UI thread]
+// inside the host's window, the content protocol's set-up at each CreateView, the desktop that
+// opens links outside the program, and the prompt for a missing package medium. [UI thread]
 
 #include "content/navigation/CPathwardenOb.h"
 
 namespace navigation {
 
-/// Gives `services` the CNerbBrowserView maker and the scheme registration.
+/// Gives `services` the view maker and the scheme registration, and the desktop opener and
+/// medium prompt where they have none.
 void AddBrowserView(PathwardenServices& services);
 
 } // namespace navigation
