@@ -1,18 +1,15 @@
 #include "controls/button/KnobbyIds.h"
-
-#include <utility>
+#include "controls/host/StringTable.h"
 
 namespace button {
 
 const char* KnobbyString(unsigned id) {
-  static constexpr std::pair<unsigned, const char*> kStrings[] = {
+  static constexpr pagehost::StringEntry kStrings[] = {
       {101, "Play the song"},
       {102, "Show the lyrics"},
       {103, "Show the chords"},
   };
-  for (const auto& [known, text] : kStrings)
-    if (known == id) return text;
-  return "";
+  return pagehost::LookUpString(kStrings, id);
 }
 
 } // namespace button

@@ -1,11 +1,10 @@
+#include "controls/host/StringTable.h"
 #include "controls/tempo/PacedialIds.h"
-
-#include <utility>
 
 namespace tempo {
 
 const char* PacedialString(unsigned id) {
-  static constexpr std::pair<unsigned, const char*> kStrings[] = {
+  static constexpr pagehost::StringEntry kStrings[] = {
       {1, "Pacedial Control"},
       {2, "Pacedial Property Page"},
       {201, "Transpose"},
@@ -20,9 +19,7 @@ const char* PacedialString(unsigned id) {
       {210, "Reset the tempo"},
       {211, "Reset the key"},
   };
-  for (const auto& [known, text] : kStrings)
-    if (known == id) return text;
-  return "";
+  return pagehost::LookUpString(kStrings, id);
 }
 
 } // namespace tempo
