@@ -44,7 +44,7 @@ struct PageControlContainer::Control {
 };
 
 PageControlContainer::PageControlContainer(navigation::CNerbBrowserView& view, PageControlConnector* connector)
-    : QObject(&view), m_view(view), m_connector(connector) {
+    : m_view(view), m_connector(connector) {
   m_view.page()->scripts().insert(PageControlScript(RegisteredControlClasses()));
   m_view.Channel().registerObject(QString::fromLatin1(kContainerObjectName), this);
   // A new document (not a move within the page) takes the controls of the last one away.

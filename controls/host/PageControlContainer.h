@@ -29,8 +29,9 @@ class PageControlContainer final : public QObject {
   Q_OBJECT
 
  public:
-  /// Attaches to `view` (which outlives the container) for the registered control classes;
-  /// `connector`, which outlives it too, connects the controls (null: nobody does).
+  /// Attaches to `view` for the registered control classes; `connector` connects the controls
+  /// (null: nobody does). Both must outlive the container: its owner destroys it before the
+  /// view, whose channel it leaves then.
   PageControlContainer(navigation::CNerbBrowserView& view, PageControlConnector* connector);
   /// Releases every control.
   ~PageControlContainer() override;
