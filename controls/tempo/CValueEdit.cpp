@@ -17,7 +17,8 @@ CValueEdit::CValueEdit(QWidget* parent, unsigned id, const QRect& geometry, int 
       m_maximum(maximum),
       m_commitMessage(commitMessage),
       m_percent(percent),
-      m_commit(std::move(commit)) {
+      m_commit(std::move(commit)),
+      m_beep([] { QApplication::beep(); }) {
   setObjectName(QString::number(id));
   setGeometry(geometry);
   setAlignment(Qt::AlignCenter);
@@ -70,7 +71,7 @@ bool CValueEdit::event(QEvent* event) {
 
 void CValueEdit::keyPressEvent(QKeyEvent* event) {
   if (!Accepted(*event)) {
-    QApplication::beep();
+    if (m_beep) m_beep();
     event->accept();
     return;
   }

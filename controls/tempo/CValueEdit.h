@@ -29,6 +29,8 @@ class CValueEdit final : public QLineEdit {
   /// The number at the start of the text shown, limited to the box's range.
   int Value() const;
   bool Editing() const { return m_editing; }
+  /// Replaces what sounds for a refused character (the default is the platform's beep).
+  void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 
   /// The number at the start of `text` as the C library reads it, saturated to the int range
   /// instead of overflowing; 0 when there is none.
@@ -50,6 +52,7 @@ class CValueEdit final : public QLineEdit {
   unsigned m_commitMessage;
   bool m_percent;
   CommitCallback m_commit;
+  std::function<void()> m_beep;
   bool m_editing = false;
   std::string m_saved;
 };

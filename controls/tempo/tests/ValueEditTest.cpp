@@ -1,9 +1,11 @@
 // The value box's formats, limits and reading of typed text.
 #include "controls/tempo/CValueEdit.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace tempo {
 namespace {
@@ -35,6 +37,26 @@ TEST(CValueEdit, ReadsTheLeadingNumberAsTheCLibraryDoesWithoutOverflow) {
   EXPECT_EQ(CValueEdit::LeadingNumber("x7"), 0);
   EXPECT_EQ(CValueEdit::LeadingNumber("99999999999999999999"), INT_MAX);
   EXPECT_EQ(CValueEdit::LeadingNumber("-99999999999999999999"), INT_MIN);
+}
+
+TEST(CValueEdit, RefusedCharactersBeepEachAndAreNotInserted) {
+  std::vector<unsigned> commits;
+  CValueEdit box(nullptr, 109, QRect(0, 0, 45, 17), 10, 200, 1046, true, [&](unsigned m) { commits.push_back(m); });
+  int beeps = 0;
+  box.SetBeep([&] { ++beeps; });
+  box.SetValueText("100");
+  QTest::keyClicks(&box, QStringLiteral("abc"));
+  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(box.text().toStdString(), "100%");
+  EXPECT_FALSE(box.Editing());
+  EXPECT_TRUE(commits.empty());
+  // An accepted character opens the edit; Enter sends the commit message at once.
+  QTest::keyClicks(&box, QStringLiteral("5"));
+  EXPECT_TRUE(box.Editing());
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_FALSE(box.Editing());
+  EXPECT_EQ(commits, (std::vector<unsigned>{1046}));
+  EXPECT_EQ(beeps, 3);
 }
 
 } // namespace
