@@ -84,6 +84,7 @@ class PacedialOnPlayer : public ::testing::Test {
     QTest::keyClicks(box, QString::fromLatin1(keys));
   }
 
+  timers::ManualClock clock;  ///< the time of the arrows' timers, which go with the window
   song::testing::FakeCoreMain core;  ///< takes the song's transposition
   song::CVelmoDoc song;
   pluginhost::CPluginManager manager{&song, 0};
@@ -195,7 +196,6 @@ TEST_F(PacedialOnPlayer, EscapeRestoresTheSavedTextAndCommitsIt) {
 }
 
 TEST_F(PacedialOnPlayer, AnArrowHeldForASecondWritesAboutTwentyThreeSteps) {
-  timers::ManualClock clock;
   auto* up = static_cast<CAutoRepeatButton*>(window->Button(kSpeedUp));
   up->UseTimer(std::make_unique<timers::ManualTimer>(clock));
   SetSpeed(100);
