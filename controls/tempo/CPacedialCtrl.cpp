@@ -4,6 +4,7 @@
 #include "platform/com/InterfaceFields.h"
 #include "platform/com/SinkConnection.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "shared/pictures/GdiPlusSession.h"
 
 #include <QApplication>
 
@@ -30,9 +31,12 @@ struct PlaySpeed {
 
 } // namespace
 
+CPacedialCtrl::CPacedialCtrl() { pictures::StartGdiPlus(); }
+
 CPacedialCtrl::~CPacedialCtrl() {
   MPDisconnect();
   DestroyWindow();
+  pictures::StopGdiPlus();
 }
 
 HRESULT CPacedialCtrl::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALISE_MODE mode, DWORD, DWORD*) {

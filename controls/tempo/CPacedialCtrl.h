@@ -24,7 +24,8 @@ class CPacedialCtrl final
     : public com::ComObject<IMPInitialise, IMPNotificationSink, ITransport, IObjectSafety, IPageControl>,
       public PacedialPlayer {
  public:
-  CPacedialCtrl() = default;
+  /// Opens the picture session that the window's buttons draw in.
+  CPacedialCtrl();
 
   // IMPInitialise
   /// E_FAIL without bit 0 of `mode`; keeps the player, its IMPParameters and IMPPorts and
