@@ -61,6 +61,9 @@ CPathwardenOb::CPathwardenOb(PathwardenServices services)
 }
 
 CPathwardenOb::~CPathwardenOb() {
+  // A host that lets go of the object without DestroyView leaves the view with its parent:
+  // it must not report to the object any more.
+  if (BrowserView* view = m_navigation.View()) view->Disconnect();
   m_catalogModel.DeletePendingFiles();
   if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
 }

@@ -23,7 +23,13 @@ class ViewBehaviourTest : public testing::ViewFixture {
  protected:
   ViewBehaviourTest()
       : ViewFixture({{"page.html", "<html><body><a id=\"next\" href=\"other.html\">next</a></body></html>"},
-                     {"other.html", "<html><body>other</body></html>"}}) {}
+                     {"other.html", "<html><body>other</body></html>"},
+                     {"guidless.html", "<html><body><a id=\"next\" href=\"x-nerb://package/other.html\">next</a></body></html>"}}) {}
+
+  /// Clicks the page's element `id`, not waiting for an answer: the page it leaves gives none.
+  void Click(const char* id) {
+    m_view->page()->runJavaScript(QString("document.getElementById('%1').click()").arg(id));
+  }
 
   /// Sends a key press to the page's widget.
   void PressInPage(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -66,12 +72,22 @@ TEST_F(ViewBehaviourTest, AVetoedLinkLeavesThePageAndReportsNoCompletion) {
   ASSERT_TRUE(Load(WebPage("page.html")));
   m_callback.lines.clear();
   m_callback.veto = [](const std::string& url) { return url == WebPage("other.html"); };
-  Run("document.getElementById('next').click()");
+  Click("next");
   EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("before").empty(); }));
   testing::RunEventsFor(200);
   EXPECT_EQ(m_callback.Lines("before"), Lines{"before " + WebPage("other.html")});
   EXPECT_EQ(m_callback.Lines("complete"), Lines{});
   EXPECT_EQ(Run("location.pathname"), "\"/page.html\"");
+}
+
+TEST_F(ViewBehaviourTest, AGuidLessLinkLeadsToThePackageOfItsPage) {
+  ASSERT_TRUE(Load(WebPage("guidless.html")));
+  m_callback.lines.clear();
+  Click("next");
+  EXPECT_TRUE(testing::WaitUntil([&] { return !m_callback.Lines("complete").empty(); }));
+  EXPECT_EQ(m_callback.Lines("before"), Lines{"before " + WebPage("other.html")});
+  EXPECT_EQ(m_callback.Lines("complete"), Lines{"complete " + WebPage("other.html")});
+  EXPECT_EQ(Run("document.body.textContent"), "\"other\"");
 }
 
 TEST_F(ViewBehaviourTest, F5RefreshesAfterAskingTheDispatcherAndReportsTheCompletionOnce) {

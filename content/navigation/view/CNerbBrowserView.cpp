@@ -98,6 +98,10 @@ bool CNerbBrowserView::CanGoForward() const { return m_page->history()->canGoFor
 
 std::string CNerbBrowserView::LocationURL() const { return m_location; }
 
+QUrl CNerbBrowserView::LocationQUrl() const { return QUrl(QString::fromStdString(m_location)); }
+
+std::string CNerbBrowserView::PageUrl() const { return ListedUrl(m_page->url(), LocationQUrl()); }
+
 com::ComPtr<IHtmlDocument> CNerbBrowserView::HtmlDocument() {
   if (m_location.empty()) return nullptr;
   return com::ComPtr<IHtmlDocument>(com::MakeObject<navigation::HtmlDocument>(m_page).Get());
@@ -113,7 +117,7 @@ bool CNerbBrowserView::OnBeforeNavigate2(const QUrl& url, bool reload) {
     const bool fromStartPage = location == kHomePageUrl || location == kLoadingPageUrl;
     BOOL cancel = FALSE;
     m_deciding = true;
-    m_callback->OnBeforeNavigate(ListedUrl(url, QUrl(QString::fromStdString(m_location))), &cancel, fromStartPage);
+    m_callback->OnBeforeNavigate(ListedUrl(url, LocationQUrl()), &cancel, fromStartPage);
     m_deciding = false;
     if (cancel == TRUE) m_completionReported = true;
     accepted = cancel == FALSE;
@@ -134,7 +138,7 @@ void CNerbBrowserView::OnProgressChange(int progress) {
   if (!m_callback) return;
   if (m_completionCheck && progress == 100) {
     m_completionCheck = false;
-    OnDocumentComplete(ListedUrl(m_page->url()));
+    OnDocumentComplete(PageUrl());
   }
   m_callback->OnProgressChange(progress, 100);
 }
@@ -145,7 +149,7 @@ void CNerbBrowserView::OnLoadFinished(bool ok) {
     m_waiting = false;
     return;
   }
-  m_location = ListedUrl(m_page->url());
+  m_location = PageUrl();
   if (m_callback) m_callback->SetSecureState(m_page->url().scheme() == "https" ? 1 : 0);
   OnDocumentComplete(m_location);
 }

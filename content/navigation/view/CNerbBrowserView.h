@@ -10,7 +10,6 @@
 
 #include "content/navigation/BrowserView.h"
 
-#include <QPointer>
 #include <QWebChannel>
 #include <QWebEngineView>
 
@@ -26,8 +25,8 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   static constexpr char kWindowName[] = "CNerbBrowserView";
   /// The name of the external object in the channel.
   static constexpr char kExternalObjectName[] = "external";
-  /// What page scripts that the view injects after its own find in the page: a promise of the
-  /// page's QWebChannel client, on content pages only.
+  /// What page scripts injected after the view's own (at document creation) find in the page:
+  /// a promise of the page's one QWebChannel client, on content pages only.
   static constexpr char kChannelPromiseName[] = "zolmChannel";
 
   /// `callback` null: a plain browser view that reports nothing. The page runs in the default
@@ -35,7 +34,8 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   CNerbBrowserView(CBrowserViewCallback* callback, QWidget* parent);
   ~CNerbBrowserView() override;
 
-  /// The page's channel: page controls register their objects here.
+  /// The page's channel: page controls register their objects here. A page's channel client
+  /// sees the objects registered when it connects, at the page's start.
   QWebChannel& Channel() { return m_channel; }
 
   // ---- BrowserView -------------------------------------------------------------------------
@@ -66,6 +66,10 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   void OnProgressChange(int progress);
   void OnLoadFinished(bool ok);
   void Load(const std::string& url);
+  QUrl LocationQUrl() const;
+  /// The page's address as the manager names it; a GUID-less x-nerb address is the package's
+  /// of the page that led to it.
+  std::string PageUrl() const;
 
   CBrowserViewCallback* m_callback;
   NerbWebPage* m_page;

@@ -12,6 +12,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -41,11 +42,14 @@ Doc ParseXml(const std::string& bytes, const std::string& url) {
 // loader that was installed before.
 thread_local bool t_transformingPage = false;
 std::mutex g_loaderLock;
-xsltDocLoaderFunc g_previousLoader = nullptr;
+std::atomic<xsltDocLoaderFunc> g_previousLoader{nullptr};
 
 xmlDocPtr LoadThroughContentSchemes(const xmlChar* uri, xmlDictPtr dict, int options, void* context,
                                     xsltLoadType type) {
-  if (!t_transformingPage) return g_previousLoader ? g_previousLoader(uri, dict, options, context, type) : nullptr;
+  if (!t_transformingPage) {
+    const xsltDocLoaderFunc previous = g_previousLoader.load();
+    return previous ? previous(uri, dict, options, context, type) : nullptr;
+  }
   const std::string url(reinterpret_cast<const char*>(uri));
   if (ClassifyContentScheme(url) == ContentScheme::None) return nullptr;
   const std::optional<std::string> bytes = FetchContent(url);
@@ -69,6 +73,9 @@ class PageTransformScope {
   PageTransformScope(const PageTransformScope&) = delete;
   PageTransformScope& operator=(const PageTransformScope&) = delete;
 };
+
+/// A page that does not transform is served as it is: libxslt's messages about it go nowhere.
+void IgnoreTransformMessage(void*, const char*, ...) {}
 
 /// Nothing on disk or on the network is read or written by a page's style sheet.
 xsltSecurityPrefsPtr PageSecurity() {
@@ -142,6 +149,7 @@ std::optional<std::string> TransformPackagePage(const std::string& page, const s
   std::unique_ptr<xsltTransformContext, ContextDeleter> context(xsltNewTransformContext(style.get(), input.get()));
   if (!context) return std::nullopt;
   xsltSetCtxtSecurityPrefs(PageSecurity(), context.get());
+  xsltSetTransformErrorFunc(context.get(), nullptr, &IgnoreTransformMessage);
   const Doc result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, context.get()));
   if (!result || context->state != XSLT_STATE_OK) return std::nullopt;
   xmlChar* text = nullptr;
