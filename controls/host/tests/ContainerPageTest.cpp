@@ -13,11 +13,17 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/ModuleRegistration.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/NotifyForwarder.h"
+#include "song/CVelmoDoc.h"
+#include "song/tests/FakeCoreMain.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QAbstractButton>
 #include <QImage>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -119,9 +125,13 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
   ContainerPageTest()
       : ViewFixture({{"controls.html", kPage}, {"adder.html", kAdderPage}, {"pics/red.png", RedPng()}}),
         m_registered(RegisterControls()),
-        m_container(std::make_unique<PageControlContainer>(*m_view, &m_connector)) {}
+        m_container(std::make_unique<PageControlContainer>(*m_view, &m_connector)) {
+    m_song.AttachCore(&m_core);
+    m_song.AddObserver(&m_forwarder);
+  }
   ~ContainerPageTest() override {
     m_container.reset();
+    m_song.RemoveObserver(&m_forwarder);
     CoRevokeClassObject(m_adderCookie);
   }
 
@@ -178,7 +188,11 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
 
   DWORD m_adderCookie = 0;
   std::string m_registered;
-  PageControlConnector m_connector{nullptr};
+  song::testing::FakeCoreMain m_core;  ///< takes the song's transposition
+  song::CVelmoDoc m_song;
+  pluginhost::CPluginManager m_player{&m_song, 0};
+  pluginhost::NotifyForwarder m_forwarder{&m_player};
+  PageControlConnector m_connector{m_player.GetUnknown()};
   std::unique_ptr<PageControlContainer> m_container;
 };
 
@@ -245,6 +259,23 @@ TEST_F(ContainerPageTest, MethodsAnswerWithPromisesAndAnObjectWithoutASizeTakesT
   EXPECT_EQ(Run("(adder.label = 'total', adder.label)"), "\"total\"");
   // The placeholder of an object without a size takes the control's own.
   EXPECT_EQ(Run("[adder.offsetWidth, adder.offsetHeight]"), "[31,17]");
+}
+
+TEST_F(ContainerPageTest, ThePacedialOnThePageDrivesTheSongsPlayer) {
+  ASSERT_TRUE(LoadControls());
+  ASSERT_TRUE(WidgetsOverPlaceholders());
+  QWidget* dial = m_container->WidgetOf(PlaceholderBox("dial").key);
+  ASSERT_TRUE(dial);
+  auto* up = dial->findChild<QAbstractButton*>(QStringLiteral("102"));
+  auto* box = dial->findChild<QLineEdit*>(QStringLiteral("108"));
+  ASSERT_TRUE(up && box);
+  QTest::mouseClick(up, Qt::LeftButton);
+  LONG transpose = 0;
+  com::ComPtr<IMPParameters> params;
+  ASSERT_EQ(m_player.GetUnknown()->QueryInterface(IMPParameters::kIid, params.PutVoid()), S_OK);
+  ASSERT_EQ(params->MPGetParameter(MPPARAM_TRANSPOSE, 0, nullptr, sizeof transpose, &transpose), S_OK);
+  EXPECT_EQ(transpose, 1);
+  EXPECT_TRUE(WaitFor([&] { return box->text() == QStringLiteral("+1"); }));
 }
 
 TEST_F(ContainerPageTest, AClickOnAButtonReachesThePagesSink) {
