@@ -86,8 +86,8 @@ void CScrlBtn::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool CScrlBtn::event(QEvent* event) {
-  // A lost grab or a hidden window ends a held press.
-  if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide) StopTimers();
+  // A hidden button ends a held press.
+  if (event->type() == QEvent::Hide) StopTimers();
   return app::CBitmapBtn::event(event);
 }
 
