@@ -3,6 +3,7 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/FrameDialogCommands.h"
+#include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/ToolBarLayout.h"
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                         barContext.storePlayMode});
   InstallMenuCommands();
   InstallDialogCommands(m_commands, m_app, *this);
+  InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
   BuildMenus();

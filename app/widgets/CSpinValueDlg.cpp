@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ui/controls/UpDownControl.h"
+#include "engine/ui/DialogNumbers.h"
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/clients/CPluginWrapper.h"
 
@@ -18,9 +19,6 @@
 
 namespace widgets {
 namespace {
-
-/// The framework's message for a number outside its range.
-constexpr UINT kIdpParseIntRange = 61714;
 
 /// The (edit, spin) ids of each position's measure, beat and tick.
 constexpr app::PositionItems kItems[3][3] = {
@@ -117,15 +115,8 @@ void CSpinValueDlg::OnPositionChanged(int which) {
 }
 
 bool CSpinValueDlg::ReadRepeats() {
-  bool number = false;
-  const qulonglong count = m_repeatsEdit->text().trimmed().toULongLong(&number);
-  if (!number || count < kMinRepeats || count > kMaxRepeats) {
-    sys::MessageBox(kIdpParseIntRange, "Please enter an integer between 1 and 9999.", app::AppTitle(),
-                    sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    m_repeatsEdit->setFocus();
-    m_repeatsEdit->selectAll();
-    return false;
-  }
+  long count = 0;
+  if (!engineui::ReadNumberInRange(*m_repeatsEdit, kMinRepeats, kMaxRepeats, count)) return false;
   m_repeats = UINT(count);
   return true;
 }

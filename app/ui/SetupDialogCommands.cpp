@@ -1,0 +1,61 @@
+#include "app/ui/SetupDialogCommands.h"
+
+#include "app/CVelmoApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CommandDispatcher.h"
+#include "engine/ui/CMetronomeDlg.h"
+#include "engine/ui/CWaveEditorSettingDlg.h"
+
+namespace app {
+namespace {
+
+constexpr std::uint16_t kMetronome = 32798;
+constexpr std::uint16_t kWaveEditorSetting = 32803;
+
+song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
+  song::ClickSettings record;
+  record.outputPort = std::uint32_t(m.port);
+  record.word = m.channel;
+  record.bytes[0] = m.hiNote;
+  record.bytes[1] = m.hiVelocity;
+  record.bytes[2] = m.loNote;
+  record.bytes[3] = m.loVelocity;
+  record.monitorSwitch = m.audioClick;
+  record.monitorLevel = m.audioClickLevel;
+  return record;
+}
+
+MetronomeSettings MetronomeOf(const song::ClickSettings& record) {
+  return {std::int32_t(record.outputPort), record.word, record.bytes[0], record.bytes[1],
+          record.bytes[2],                 record.bytes[3], record.monitorSwitch,
+          std::uint8_t(record.monitorLevel & 0xFF)};
+}
+
+void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
+  song::ClickSettings record = ClickRecordOf(app.Settings().metronome);
+  engineui::MetronomeContext context;
+  context.record = &record;
+  context.song = app.CurrentDocument();
+  for (const auto& [id, port] : app.MidiOutputPorts().Ports())
+    if (port && port->IsUsable(song::kPortTypeDevice))
+      context.outputs.push_back({QString::fromStdString(port->Settings().name), port->Settings().deviceIndex});
+  context.defaultOutput = app.DefaultMidiOutput();
+  context.hasCore = app.Core() != nullptr;
+  engineui::CMetronomeDlg dialog(std::move(context), &frame);
+  if (dialog.exec() == QDialog::Accepted) app.Settings().metronome = MetronomeOf(record);
+}
+
+void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
+  engineui::CWaveEditorSettingDlg dialog(app.Settings().waveEditors, app.Settings().selectedWaveEditor,
+                                         engineui::ExecutableChooser(), &frame);
+  dialog.exec();
+}
+
+} // namespace
+
+void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
+  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
+  dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
+}
+
+} // namespace app

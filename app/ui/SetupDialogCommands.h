@@ -1,0 +1,14 @@
+#pragma once
+// The frame's setup commands that open the engines' setup dialogs: 32798 "Metronome..." and
+// 32803 "Wave Editor Setting...", over the application's settings and current song.
+
+namespace app {
+
+class CMainFrame;
+class CVelmoApp;
+class CommandDispatcher;
+
+/// Registers the setup dialog commands of `frame` on `dispatcher`. [UI thread]
+void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame);
+
+} // namespace app
