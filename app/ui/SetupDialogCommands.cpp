@@ -4,6 +4,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "engine/ui/CMetronomeDlg.h"
+#include "engine/ui/CToneGeneratorDlg.h"
 #include "engine/ui/CWaveEditorSettingDlg.h"
 
 namespace app {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::uint16_t kMetronome = 32798;
 constexpr std::uint16_t kWaveEditorSetting = 32803;
+constexpr std::uint16_t kToneGenerator = 32850;
 
 song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
   song::ClickSettings record;
@@ -51,11 +53,26 @@ void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
+void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
+  CSystemStore* store = app.SystemStore();
+  GUID builtIn{};
+  song::GetDefaultMidiPortClsid(0, builtIn);
+  // The program knows one tone generator of its own: the built-in one.
+  engineui::ToneGeneratorContext context{&app.MidiOutputPorts(), store ? &store->ToneMaps() : nullptr,
+                                         {{"Built-in Tone Generator", builtIn}}, [&app] {
+                                           for (song::CVelmoDoc* doc : app.Songs())
+                                             doc->RefreshPortMaps(&app.MidiOutputPorts(), &app.MidiInputPorts());
+                                         }};
+  engineui::CToneGeneratorDlg dialog(std::move(context), &frame);
+  dialog.exec();
+}
+
 } // namespace
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
   dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
+  dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's setup commands that open the engines' setup dialogs: 32798 "Metronome..." and
-// 32803 "Wave Editor Setting...", over the application's settings and current song.
+// 32803 "Wave Editor Setting..." and 32850 "Tone Generator...", over the application's settings,
+// ports, system store and current song.
 
 namespace app {
 
