@@ -1,11 +1,13 @@
 #include "app/ui/SetupDialogCommands.h"
 
 #include "app/CVelmoApp.h"
+#include "app/EngineStage.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "engine/ui/CMetronomeDlg.h"
 #include "engine/ui/CToneGeneratorDlg.h"
 #include "engine/ui/CWaveEditorSettingDlg.h"
+#include "engine/ui/MidiSetupSheet.h"
 
 namespace app {
 namespace {
@@ -13,6 +15,9 @@ namespace {
 constexpr std::uint16_t kMetronome = 32798;
 constexpr std::uint16_t kWaveEditorSetting = 32803;
 constexpr std::uint16_t kToneGenerator = 32850;
+/// "Device...", the output, input and thru filters and the system-exclusive page.
+constexpr std::uint16_t kFirstMidiSetup = 32790;
+constexpr std::uint16_t kLastMidiSetup = 32794;
 
 song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
   song::ClickSettings record;
@@ -67,12 +72,60 @@ void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
+/// Runs `step` on every open device port of `map` by its device index.
+void ForOpenPorts(const song::CMidiPortMap& map, const std::function<void(LONG)>& step) {
+  for (const auto& [id, port] : map.Ports())
+    if (port && port->IsUsable(song::kPortTypeDevice)) step(port->Settings().deviceIndex);
+}
+
+void OpenMidiSetup(CVelmoApp& app, CMainFrame& frame, int page) {
+  AppSettings& settings = app.Settings();
+  engineui::MidiSetupContext context;
+  context.song = app.CurrentDocument();
+  context.inputs = &app.MidiInputPorts();
+  context.outputs = &app.MidiOutputPorts();
+  app.GetDefaultMidiDevices(context.defaultInput, context.defaultOutput);
+  context.thruEnable = &settings.thruEnable;
+  context.thruChannel = &settings.thruChannel;
+  context.filters[0] = &settings.filterOut;
+  context.filters[1] = &settings.filterIn;
+  context.filters[2] = &settings.filterThru;
+  context.sysEx[0] = &settings.sysExInBuffer;
+  context.sysEx[1] = &settings.sysExOutBuffer;
+  context.sysEx[2] = &settings.sysExInterval;
+  ICoreMain* core = app.Core();
+  const auto coreStep = [core](HRESULT (ICoreMain::*step)(LONG)) {
+    return [core, step](LONG device) { return core ? (core->*step)(device) : E_FAIL; };
+  };
+  context.openInput = coreStep(&ICoreMain::OpenMidiIn);
+  context.closeInput = coreStep(&ICoreMain::CloseMidiIn);
+  context.openOutput = coreStep(&ICoreMain::OpenMidiOut);
+  context.closeOutput = coreStep(&ICoreMain::CloseMidiOut);
+  context.isSoftSynthesizer = [doc = context.song](std::uint16_t id) { return doc && IsSoftSynthesizerPort(*doc, id); };
+  context.setDefaultPorts = [&app](std::int32_t input, std::int32_t output) { app.SetDefaultPorts(input, output); };
+  context.applySysEx = [&app, core](std::uint32_t in, std::uint32_t out, std::uint32_t interval) {
+    if (!core) return false;
+    // The core takes new buffers only while its ports are closed.
+    ForOpenPorts(app.MidiInputPorts(), [core](LONG device) { core->CloseMidiIn(device); });
+    ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->CloseMidiOut(device); });
+    const bool applied = SUCCEEDED(core->SetSysExInputBuffer(LONG(in))) && SUCCEEDED(core->SetSysExOutput(LONG(out), LONG(interval)));
+    ForOpenPorts(app.MidiInputPorts(), [core](LONG device) { core->OpenMidiIn(device); });
+    ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->OpenMidiOut(device); });
+    return applied;
+  };
+  const auto sheet = engineui::MakeMidiSetupSheet(context, page, &frame);
+  sheet->exec();
+}
+
 } // namespace
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
   dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
   dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });
+  dispatcher.On(kFirstMidiSetup, kLastMidiSetup, [&app, &frame](std::uint16_t command) {
+    OpenMidiSetup(app, frame, command - kFirstMidiSetup);
+  });
 }
 
 } // namespace app

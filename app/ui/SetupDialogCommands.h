@@ -1,7 +1,7 @@
 #pragma once
-// The frame's setup commands that open the engines' setup dialogs: 32798 "Metronome..." and
-// 32803 "Wave Editor Setting..." and 32850 "Tone Generator...", over the application's settings,
-// ports, system store and current song.
+// The frame's setup commands that open the engines' setup dialogs: 32790-32794 the pages of
+// "MIDI Setup", 32798 "Metronome...", 32803 "Wave Editor Setting..." and 32850 "Tone
+// Generator...", over the application's settings, ports, device core, system store and song.
 
 namespace app {
 
