@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ui/controls/UpDownControl.h"
+#include "engine/ui/DialogButtons.h"
 #include "engine/ui/DialogNumbers.h"
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/clients/CPluginWrapper.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -81,11 +81,7 @@ void CSpinValueDlg::BuildControls() {
   });
   layout->addWidget(m_repeatsEdit, 2, 1);
   layout->addWidget(m_repeatsSpin, 2, 2);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  auto* buttons = engineui::OkCancelButtons(*this);
   layout->addWidget(buttons, 3, 0, 1, 3);
 
   for (int position = kFrom; position <= kInsert; ++position) m_positions->AddPosition(this, 0, kItems[position]);

@@ -3,6 +3,7 @@
 #include "app/ui/controls/UpDownControl.h"
 #include "engine/ui/CNumberEdit.h"
 #include "engine/ui/CPressBitmapBtn.h"
+#include "engine/ui/DialogButtons.h"
 #include "engine/ui/DialogNumbers.h"
 #include "player/PlayerContract.h"
 #include "song/CVelmoDoc.h"
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -143,11 +143,7 @@ void CMetronomeDlg::BuildControls() {
   audioGrid->addWidget(RangeSpin(kLevelSpin, m_level, 0, 127), 1, 2);
   layout->addWidget(audio);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  auto* buttons = OkCancelButtons(*this);
   layout->addWidget(buttons);
 }
 

@@ -1,11 +1,12 @@
 #include "engine/ui/CToneGeneratorDlg.h"
 
+#include "engine/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -41,12 +42,8 @@ CToneGeneratorDlg::CToneGeneratorDlg(ToneGeneratorContext context, QWidget* pare
   layout->addWidget(m_channels, 1, 0);
   layout->setColumnMinimumWidth(1, 40);  // the strip the lines run through
   layout->addWidget(m_generators, 1, 2);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+  auto* buttons = OkCancelButtons(*this);
   layout->addWidget(buttons, 2, 0, 1, 3);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
 
   if (m_context.outputs) {
     for (const auto& [id, port] : m_context.outputs->Ports()) {

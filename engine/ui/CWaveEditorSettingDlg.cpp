@@ -1,5 +1,7 @@
 #include "engine/ui/CWaveEditorSettingDlg.h"
 
+#include "engine/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,17 +39,13 @@ CWaveEditorSettingDlg::CWaveEditorSettingDlg(std::vector<std::string>& editors, 
   add->setObjectName("1056");
   m_delete = new QPushButton("Delete");
   m_delete->setObjectName("1057");
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+  auto* buttons = OkCancelButtons(*this);
   layout->addWidget(m_list, 0, 0, 3, 1);
   layout->addWidget(add, 0, 1);
   layout->addWidget(m_delete, 1, 1);
   layout->addWidget(buttons, 3, 0, 1, 2);
   QObject::connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
   QObject::connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
 
   for (const std::string& editor : m_editors) m_list->addItem(QString::fromStdString(editor));
   if (m_editors.empty()) m_delete->setEnabled(false);

@@ -1,7 +1,8 @@
 #include "engine/ui/SetupSheet.h"
 
+#include "engine/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -11,12 +12,8 @@ SetupSheet::SetupSheet(const QString& title, QWidget* parent) : QDialog(parent),
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+  auto* buttons = OkCancelButtons(*this);
   layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   // Pages fill when shown, from the start page on; adding them shows none yet.
   QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
     if (m_started) Activate(index);
