@@ -5,6 +5,8 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "engine/ui/CMetronomeDlg.h"
+#include "engine/ui/CMixDownDlg.h"
+#include "engine/ui/CMixDownProgressDlg.h"
 #include "engine/ui/CToneGeneratorDlg.h"
 #include "engine/ui/CWaveEditorSettingDlg.h"
 #include "engine/ui/MidiSetupSheet.h"
@@ -12,6 +14,7 @@
 namespace app {
 namespace {
 
+constexpr std::uint16_t kMixdown = 32775;
 constexpr std::uint16_t kMetronome = 32798;
 constexpr std::uint16_t kWaveEditorSetting = 32803;
 constexpr std::uint16_t kToneGenerator = 32850;
@@ -117,9 +120,21 @@ void OpenMidiSetup(CVelmoApp& app, CMainFrame& frame, int page) {
   sheet->exec();
 }
 
+void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
+  song::CVelmoDoc* doc = app.CurrentDocument();
+  if (!doc) return;
+  engineui::CMixDownDlg files(*doc, &frame);
+  if (files.exec() != QDialog::Accepted) return;
+  const auto session = engineui::SongMixdown(*doc);
+  engineui::CMixDownProgressDlg progress(
+      *session, {files.StartTick(), files.EndTick(), files.TempPath(), files.TargetPath(), files.Format()}, {}, &frame);
+  if (progress.Start()) progress.exec();
+}
+
 } // namespace
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
+  dispatcher.On(kMixdown, [&app, &frame](std::uint16_t) { RunMixdown(app, frame); });
   dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
   dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
   dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });

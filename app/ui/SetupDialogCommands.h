@@ -1,6 +1,6 @@
 #pragma once
-// The frame's setup commands that open the engines' setup dialogs: 32790-32794 the pages of
-// "MIDI Setup", 32798 "Metronome...", 32803 "Wave Editor Setting..." and 32850 "Tone
+// The frame's commands that open the engines' dialogs: 32775 "Mixdown...", 32790-32794 the
+// pages of "MIDI Setup", 32798 "Metronome...", 32803 "Wave Editor Setting..." and 32850 "Tone
 // Generator...", over the application's settings, ports, device core, system store and song.
 
 namespace app {
