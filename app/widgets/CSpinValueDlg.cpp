@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace widgets {
 namespace {
@@ -74,11 +73,7 @@ void CSpinValueDlg::BuildControls() {
   m_repeatsEdit->setObjectName(QString::number(kRepeatsEdit));
   m_repeatsSpin = new app::UpDownControl;
   m_repeatsSpin->setObjectName(QString::number(kRepeatsSpin));
-  m_repeatsSpin->SetChange([this](int delta) {
-    // The platform's up arrow reports -1 and raises the count.
-    const long count = std::clamp(m_repeatsEdit->text().toLong() - delta, long(kMinRepeats), long(kMaxRepeats));
-    m_repeatsEdit->setText(QString::number(count));
-  });
+  engineui::AttachRangeSpin(*m_repeatsSpin, *m_repeatsEdit, kMinRepeats, kMaxRepeats);
   layout->addWidget(m_repeatsEdit, 2, 1);
   layout->addWidget(m_repeatsSpin, 2, 2);
   auto* buttons = engineui::OkCancelButtons(*this);

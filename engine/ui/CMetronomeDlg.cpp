@@ -51,13 +51,11 @@ QLineEdit* NumberField(int id, long value) {
   return field;
 }
 
-/// A spin beside `field` that moves its number within `minimum`..`maximum` (up raises it).
+/// A spin beside `field` that moves its number within `minimum`..`maximum`.
 app::UpDownControl* RangeSpin(int id, QLineEdit* field, long minimum, long maximum) {
   auto* spin = new app::UpDownControl;
   spin->setObjectName(QString::number(id));
-  spin->SetChange([field, minimum, maximum](int delta) {
-    field->setText(QString::number(std::clamp(field->text().toLong() - delta, minimum, maximum)));
-  });
+  AttachRangeSpin(*spin, *field, minimum, maximum);
   return spin;
 }
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
 
 namespace engineui {
 namespace {
@@ -23,9 +22,7 @@ QLineEdit* MeasureField(QGridLayout& layout, int row, const char* label, int edi
   field->setObjectName(QString::number(editId));
   auto* spin = new app::UpDownControl;
   spin->setObjectName(QString::number(spinId));
-  spin->SetChange([field](int delta) {
-    field->setText(QString::number(std::clamp(field->text().toLong() - delta, 1L, kLastMeasure)));
-  });
+  AttachRangeSpin(*spin, *field, 1, kLastMeasure);
   layout.addWidget(new QLabel(label), row, 0);
   layout.addWidget(field, row, 1);
   layout.addWidget(spin, row, 2);

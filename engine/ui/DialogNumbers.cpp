@@ -1,9 +1,11 @@
 #include "engine/ui/DialogNumbers.h"
 
+#include "app/ui/controls/UpDownControl.h"
 #include "platform/sys/MessageBox.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 
 namespace engineui {
@@ -21,6 +23,13 @@ bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value
   field.setFocus();
   field.selectAll();
   return false;
+}
+
+void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum) {
+  // The platform's up arrow reports -1.
+  spin.SetChange([&field, minimum, maximum](int delta) {
+    field.setText(QString::number(std::clamp(field.text().toLong() - delta, minimum, maximum)));
+  });
 }
 
 } // namespace engineui

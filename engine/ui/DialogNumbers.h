@@ -7,6 +7,10 @@
 
 class QLineEdit;
 
+namespace app {
+class UpDownControl;
+}
+
 namespace engineui {
 
 inline constexpr UINT kIdpParseIntRange = 61714;
@@ -14,5 +18,9 @@ inline constexpr UINT kIdpParseIntRange = 61714;
 /// The number in `field` when it is a whole number from `minimum` to `maximum`; otherwise
 /// shows the range message, selects the field and returns false (`value` unchanged).
 bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value);
+
+/// Makes `spin` step the number in `field` (both must live as long as each other) within
+/// `minimum`..`maximum`; the up arrow raises it.
+void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum);
 
 } // namespace engineui
