@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-
 namespace widgets {
 namespace {
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-
 namespace engineui {
 namespace {
 
