@@ -4,6 +4,7 @@
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/FrameDialogCommands.h"
+#include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/LoadDisplay.h"
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   InstallDialogCommands(m_commands, m_app, *this);
+  InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
   InstallSongCommands();

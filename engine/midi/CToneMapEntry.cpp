@@ -67,17 +67,34 @@ void ApplyToneMaps(const CToneMapList& list, song::CMidiPortMap& outputs) {
   }
 }
 
-void SaveToneMaps(CToneMapList& list, const song::CMidiPortMap& outputs) {
-  for (CToneMapEntry& entry : list.Entries()) {
-    for (const auto& [id, port] : outputs.Ports()) {
-      if (!entry.IsNamed(port->GetName())) continue;
-      for (std::uint32_t ch = 0; ch < 16; ++ch) {
-        GUID clsid{};
-        song::GetDefaultMidiPortClsid(ch, clsid);
-        entry.SetChannelClsid(ch, clsid);
-      }
+GUID ChannelToneGenerator(const song::MidiPortSettings& port, std::uint32_t channel) {
+  GUID clsid{};
+  if (channel < 16) clsid = port.channelToneMap[channel];
+  // A channel nobody assigned plays on the built-in default.
+  if (clsid == GUID{}) song::GetDefaultMidiPortClsid(channel, clsid);
+  return clsid;
+}
+
+CToneMapEntry* StoreToneMap(CToneMapList& list, const song::MidiPortSettings& port, bool addMissing) {
+  CToneMapEntry* entry = nullptr;
+  for (CToneMapEntry& candidate : list.Entries()) {
+    if (candidate.IsNamed(port.name)) {
+      entry = &candidate;
+      break;
     }
   }
+  if (!entry) {
+    if (!addMissing) return nullptr;
+    entry = &list.Entries().emplace_back(port.name);
+  }
+  entry->RemoveAll();
+  for (std::uint32_t ch = 0; ch < 16; ++ch) entry->SetChannelClsid(ch, ChannelToneGenerator(port, ch));
+  return entry;
+}
+
+void SaveToneMaps(CToneMapList& list, const song::CMidiPortMap& outputs) {
+  for (const auto& [id, port] : outputs.Ports())
+    if (port) StoreToneMap(list, port->Settings(), false);
 }
 
 } // namespace hostmidi

@@ -54,8 +54,16 @@ class CToneMapList {
 /// channels (a channel the entry lacks becomes all zero).
 void ApplyToneMaps(const CToneMapList& list, song::CMidiPortMap& outputs);
 
-/// Before shutdown: every entry whose name matches a port's (ignoring case) gets, for channels
-/// 0 to 15, the default tone generator that the per-channel query answers.
+/// The tone generator of `channel` (0 to 15) of `port`: its live tone map, the built-in default
+/// where that holds no class id.
+GUID ChannelToneGenerator(const song::MidiPortSettings& port, std::uint32_t channel);
+
+/// Writes the 16 channels of `port` into the entry named like it (ignoring case); without
+/// one, appends a new entry when `addMissing`. Returns the entry written, or null.
+CToneMapEntry* StoreToneMap(CToneMapList& list, const song::MidiPortSettings& port, bool addMissing);
+
+/// Before shutdown: every entry whose name matches a port's (ignoring case) gets the port's
+/// 16 channels, as ChannelToneGenerator reads them.
 void SaveToneMaps(CToneMapList& list, const song::CMidiPortMap& outputs);
 
 } // namespace hostmidi

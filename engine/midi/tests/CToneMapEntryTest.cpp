@@ -94,6 +94,9 @@ TEST(CToneMapEntry, StartUpMatchesExactlySavingIgnoresCase) {
     ASSERT_TRUE(entry.GetChannelClsid(15, g));
     EXPECT_EQ(g, expected);
   }
+  GUID kept;
+  ASSERT_TRUE(list.Entries()[1].GetChannelClsid(2, kept));
+  EXPECT_EQ(kept, Clsid(2)) << "a channel's assignment in the port survives the save";
 
   CToneMapList fresh;
   fresh.InitFromOutputPorts(ports);

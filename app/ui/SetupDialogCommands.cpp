@@ -1,0 +1,146 @@
+#include "app/ui/SetupDialogCommands.h"
+
+#include "app/CVelmoApp.h"
+#include "app/EngineStage.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CommandDispatcher.h"
+#include "engine/ui/CMetronomeDlg.h"
+#include "engine/ui/CMixDownDlg.h"
+#include "engine/ui/CMixDownProgressDlg.h"
+#include "engine/ui/CToneGeneratorDlg.h"
+#include "engine/ui/CWaveEditorSettingDlg.h"
+#include "engine/ui/MidiSetupSheet.h"
+
+namespace app {
+namespace {
+
+constexpr std::uint16_t kMixdown = 32775;
+constexpr std::uint16_t kMetronome = 32798;
+constexpr std::uint16_t kWaveEditorSetting = 32803;
+constexpr std::uint16_t kToneGenerator = 32850;
+/// "Device...", the output, input and thru filters and the system-exclusive page.
+constexpr std::uint16_t kFirstMidiSetup = 32790;
+constexpr std::uint16_t kLastMidiSetup = 32794;
+
+song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
+  song::ClickSettings record;
+  record.outputPort = std::uint32_t(m.port);
+  record.word = m.channel;
+  record.bytes[0] = m.hiNote;
+  record.bytes[1] = m.hiVelocity;
+  record.bytes[2] = m.loNote;
+  record.bytes[3] = m.loVelocity;
+  record.monitorSwitch = m.audioClick;
+  record.monitorLevel = m.audioClickLevel;
+  return record;
+}
+
+MetronomeSettings MetronomeOf(const song::ClickSettings& record) {
+  return {std::int32_t(record.outputPort), record.word, record.bytes[0], record.bytes[1],
+          record.bytes[2],                 record.bytes[3], record.monitorSwitch,
+          std::uint8_t(record.monitorLevel & 0xFF)};
+}
+
+void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
+  song::ClickSettings record = ClickRecordOf(app.Settings().metronome);
+  engineui::MetronomeContext context;
+  context.record = &record;
+  context.song = app.CurrentDocument();
+  for (const auto& [id, port] : app.MidiOutputPorts().Ports())
+    if (port && port->IsUsable(song::kPortTypeDevice))
+      context.outputs.push_back({QString::fromStdString(port->Settings().name), port->Settings().deviceIndex});
+  context.defaultOutput = app.DefaultMidiOutput();
+  context.hasCore = app.Core() != nullptr;
+  engineui::CMetronomeDlg dialog(std::move(context), &frame);
+  if (dialog.exec() == QDialog::Accepted) app.Settings().metronome = MetronomeOf(record);
+}
+
+void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
+  engineui::CWaveEditorSettingDlg dialog(app.Settings().waveEditors, app.Settings().selectedWaveEditor,
+                                         engineui::ExecutableChooser(), &frame);
+  dialog.exec();
+}
+
+void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
+  CSystemStore* store = app.SystemStore();
+  GUID builtIn{};
+  song::GetDefaultMidiPortClsid(0, builtIn);
+  // The program knows one tone generator of its own: the built-in one.
+  engineui::ToneGeneratorContext context{&app.MidiOutputPorts(), store ? &store->ToneMaps() : nullptr,
+                                         {{"Built-in Tone Generator", builtIn}}, [&app] {
+                                           for (song::CVelmoDoc* doc : app.Songs())
+                                             doc->RefreshPortMaps(&app.MidiOutputPorts(), &app.MidiInputPorts());
+                                         }};
+  engineui::CToneGeneratorDlg dialog(std::move(context), &frame);
+  dialog.exec();
+}
+
+/// Runs `step` on every open device port of `map` by its device index.
+void ForOpenPorts(const song::CMidiPortMap& map, const std::function<void(LONG)>& step) {
+  for (const auto& [id, port] : map.Ports())
+    if (port && port->IsUsable(song::kPortTypeDevice)) step(port->Settings().deviceIndex);
+}
+
+void OpenMidiSetup(CVelmoApp& app, CMainFrame& frame, int page) {
+  AppSettings& settings = app.Settings();
+  engineui::MidiSetupContext context;
+  context.song = app.CurrentDocument();
+  context.inputs = &app.MidiInputPorts();
+  context.outputs = &app.MidiOutputPorts();
+  app.GetDefaultMidiDevices(context.defaultInput, context.defaultOutput);
+  context.thruEnable = &settings.thruEnable;
+  context.thruChannel = &settings.thruChannel;
+  context.filters[0] = &settings.filterOut;
+  context.filters[1] = &settings.filterIn;
+  context.filters[2] = &settings.filterThru;
+  context.sysEx[0] = &settings.sysExInBuffer;
+  context.sysEx[1] = &settings.sysExOutBuffer;
+  context.sysEx[2] = &settings.sysExInterval;
+  ICoreMain* core = app.Core();
+  const auto coreStep = [core](HRESULT (ICoreMain::*step)(LONG)) {
+    return [core, step](LONG device) { return core ? (core->*step)(device) : E_FAIL; };
+  };
+  context.openInput = coreStep(&ICoreMain::OpenMidiIn);
+  context.closeInput = coreStep(&ICoreMain::CloseMidiIn);
+  context.openOutput = coreStep(&ICoreMain::OpenMidiOut);
+  context.closeOutput = coreStep(&ICoreMain::CloseMidiOut);
+  context.isSoftSynthesizer = [doc = context.song](std::uint16_t id) { return doc && IsSoftSynthesizerPort(*doc, id); };
+  context.setDefaultPorts = [&app](std::int32_t input, std::int32_t output) { app.SetDefaultPorts(input, output); };
+  context.applySysEx = [&app, core](std::uint32_t in, std::uint32_t out, std::uint32_t interval) {
+    if (!core) return false;
+    // The core takes new buffers only while its ports are closed.
+    ForOpenPorts(app.MidiInputPorts(), [core](LONG device) { core->CloseMidiIn(device); });
+    ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->CloseMidiOut(device); });
+    const bool applied = SUCCEEDED(core->SetSysExInputBuffer(LONG(in))) && SUCCEEDED(core->SetSysExOutput(LONG(out), LONG(interval)));
+    ForOpenPorts(app.MidiInputPorts(), [core](LONG device) { core->OpenMidiIn(device); });
+    ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->OpenMidiOut(device); });
+    return applied;
+  };
+  const auto sheet = engineui::MakeMidiSetupSheet(context, page, &frame);
+  sheet->exec();
+}
+
+void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
+  song::CVelmoDoc* doc = app.CurrentDocument();
+  if (!doc) return;
+  engineui::CMixDownDlg files(*doc, &frame);
+  if (files.exec() != QDialog::Accepted) return;
+  const auto session = engineui::SongMixdown(*doc);
+  engineui::CMixDownProgressDlg progress(
+      *session, {files.StartTick(), files.EndTick(), files.TempPath(), files.TargetPath(), files.Format()}, {}, &frame);
+  if (progress.Start()) progress.exec();
+}
+
+} // namespace
+
+void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
+  dispatcher.On(kMixdown, [&app, &frame](std::uint16_t) { RunMixdown(app, frame); });
+  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
+  dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
+  dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });
+  dispatcher.On(kFirstMidiSetup, kLastMidiSetup, [&app, &frame](std::uint16_t command) {
+    OpenMidiSetup(app, frame, command - kFirstMidiSetup);
+  });
+}
+
+} // namespace app

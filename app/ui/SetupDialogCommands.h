@@ -1,0 +1,15 @@
+#pragma once
+// The frame's commands that open the engines' dialogs: 32775 "Mixdown...", 32790-32794 the
+// pages of "MIDI Setup", 32798 "Metronome...", 32803 "Wave Editor Setting..." and 32850 "Tone
+// Generator...", over the application's settings, ports, device core, system store and song.
+
+namespace app {
+
+class CMainFrame;
+class CVelmoApp;
+class CommandDispatcher;
+
+/// Registers the setup dialog commands of `frame` on `dispatcher`. [UI thread]
+void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame);
+
+} // namespace app

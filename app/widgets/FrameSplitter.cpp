@@ -1,0 +1,36 @@
+#include "app/widgets/FrameSplitter.h"
+
+#include "app/widgets/ZoomPictures.h"
+#include "platform/registry/Profile.h"
+
+#include <memory>
+
+namespace widgets {
+
+CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& profile,
+                                   CZoomSplitWnd::ZoomHandler zoom, TimerFactory timers) {
+  auto splitter = std::make_unique<CZoomSplitWnd>(std::move(timers));
+  if (!splitter->CreateStatic(frame, 1, 2, CSplitWnd::kHorzScrollStyle | CSplitWnd::kVertScrollStyle,
+                              kFrameSplitterId))
+    return nullptr;
+  const int width = int(profile.GetProfileInt("Track View Setup", "ParamView Width", kDefaultParamViewWidth));
+  splitter->SetColumnWidths({width});
+  struct Button {
+    int row, column, orientation;
+    UINT id;
+    std::uint16_t picture, disabled;
+  };
+  const Button buttons[] = {
+      {0, 1, CZoomSplitWnd::kHorizontalButton, kZoomOutHorizontal, kZoomOutPicture, kZoomOutDisabledPicture},
+      {0, 1, CZoomSplitWnd::kHorizontalButton, kZoomInHorizontal, kZoomInPicture, kZoomInDisabledPicture},
+      {0, 0, CZoomSplitWnd::kVerticalButton, kZoomOutVertical, kZoomOutPicture, kZoomOutDisabledPicture},
+      {0, 0, CZoomSplitWnd::kVerticalButton, kZoomInVertical, kZoomInPicture, kZoomInDisabledPicture},
+  };
+  for (const Button& b : buttons)
+    if (!splitter->AddZoomButton(b.row, b.column, b.orientation, b.id, b.picture, b.picture, b.disabled))
+      return nullptr;
+  splitter->SetZoomHandler(std::move(zoom));
+  return splitter.release();
+}
+
+} // namespace widgets

@@ -1,0 +1,87 @@
+#include "engine/ui/CMixDownDlg.h"
+
+#include "app/ui/controls/UpDownControl.h"
+#include "engine/audio/UniqueFilePath.h"
+#include "engine/ui/DialogNumbers.h"
+#include "platform/sys/MessageBox.h"
+#include "song/CVelmoDoc.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace engineui {
+namespace {
+
+constexpr long kLastMeasure = 9999;
+
+QLineEdit* MeasureField(QGridLayout& layout, int row, const char* label, int editId, int spinId) {
+  auto* field = new QLineEdit;
+  field->setObjectName(QString::number(editId));
+  auto* spin = new app::UpDownControl;
+  spin->setObjectName(QString::number(spinId));
+  AttachRangeSpin(*spin, *field, 1, kLastMeasure);
+  layout.addWidget(new QLabel(label), row, 0);
+  layout.addWidget(field, row, 1);
+  layout.addWidget(spin, row, 2);
+  return field;
+}
+
+} // namespace
+
+CMixDownDlg::CMixDownDlg(song::CVelmoDoc& doc, QWidget* parent) : QFileDialog(parent), m_doc(doc) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setOption(QFileDialog::ReadOnly);
+  setWindowTitle("Mixdown");
+  setNameFilter("Wave File (*.wav)");
+  setAcceptMode(QFileDialog::AcceptSave);
+  auto* panel = new QWidget;
+  auto* layout = new QGridLayout(panel);
+  m_start = MeasureField(*layout, 0, "Start Measure", 1024, 1040);
+  m_end = MeasureField(*layout, 1, "End Measure", 1025, 1041);
+  m_formats = new QComboBox;
+  m_formats->setObjectName("1055");
+  layout->addWidget(new QLabel("Format"), 2, 0);
+  layout->addWidget(m_formats, 2, 1, 1, 2);
+  if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) grid->addWidget(panel, grid->rowCount(), 0, 1, -1);
+  m_start->setText("1");
+  m_end->setText(QString::number(m_doc.TickToMeasure(m_doc.GetSongEndTick()).measure + 1));
+  for (const ExportFormat& format : ExportFormats()) m_formats->addItem(ExportFormatText(format));
+  m_formats->setCurrentIndex(kDefaultFormat);
+}
+
+void CMixDownDlg::accept() {
+  const int row = m_formats->currentIndex();
+  if (row < 0 || row >= int(ExportFormats().size())) {
+    sys::MessageBox(kStrPleaseSelectFormat, "Please Select Format", "Zolm", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    m_formats->setFocus();
+    return;
+  }
+  const QStringList chosen = selectedFiles();
+  if (chosen.isEmpty()) return;
+  long start = 0;
+  long end = 0;
+  if (!ReadNumberInRange(*m_start, 1, kLastMeasure, start) || !ReadNumberInRange(*m_end, 1, kLastMeasure, end)) return;
+  const std::filesystem::path path = chosen.front().toStdString();
+  const std::filesystem::path folder = path.parent_path();
+  const std::string name = path.stem().string();
+  std::filesystem::path temp;
+  std::int32_t counter = 0;
+  if (!audioengine::MakeUniqueFilePath(folder, name + ".mix", temp, counter)) return;
+  const std::int32_t startTick = m_doc.MeasureToTick({std::int32_t(start), 1, 0});
+  const std::int32_t endTick = m_doc.MeasureToTick({std::int32_t(end), 1, 0});
+  if (!(startTick < endTick)) {
+    sys::MessageBox(kStrInvalidRange, "Invalid Range", "Zolm", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    m_end->setFocus();
+    return;
+  }
+  m_startTick = startTick;
+  m_endTick = endTick;
+  m_format = ExportFormats()[std::size_t(row)];
+  m_target = folder / (name + ".wav");
+  m_temp = temp;
+  QFileDialog::accept();
+}
+
+} // namespace engineui

@@ -1,0 +1,27 @@
+#pragma once
+// CPressBitmapBtn: a picture button that reports its press and its release (the speaker
+// buttons that play a note while held). [UI thread]
+
+#include "app/ui/controls/CBitmapBtn.h"
+
+#include <functional>
+
+namespace engineui {
+
+class CPressBitmapBtn final : public app::CBitmapBtn {
+ public:
+  using Handler = std::function<void()>;
+  explicit CPressBitmapBtn(QWidget* parent = nullptr) : app::CBitmapBtn(parent) {}
+  void SetHandlers(Handler pushed, Handler unpushed);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Handler m_pushed;
+  Handler m_unpushed;
+  bool m_held = false;
+};
+
+} // namespace engineui

@@ -1,0 +1,35 @@
+#include "engine/ui/DialogNumbers.h"
+
+#include "app/ui/controls/UpDownControl.h"
+#include "platform/sys/MessageBox.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <string>
+
+namespace engineui {
+
+bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value) {
+  bool number = false;
+  const long long typed = field.text().trimmed().toLongLong(&number);
+  if (number && typed >= minimum && typed <= maximum) {
+    value = long(typed);
+    return true;
+  }
+  const std::string text =
+      "Please enter an integer between " + std::to_string(minimum) + " and " + std::to_string(maximum) + ".";
+  sys::MessageBox(kIdpParseIntRange, text, "Zolm", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  field.setFocus();
+  field.selectAll();
+  return false;
+}
+
+void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum) {
+  // The platform's up arrow reports -1.
+  spin.SetChange([&field, minimum, maximum](int delta) {
+    field.setText(QString::number(std::clamp(field.text().toLong() - delta, minimum, maximum)));
+  });
+}
+
+} // namespace engineui
