@@ -1,6 +1,6 @@
 #include "plugins/mixer/ui/controls/CLevelMeter.h"
 
-#include "plugins/mixer/ui/MixerPictures.h"
+#include "plugins/mixer/ui/MixerResources.h"
 
 #include <QPainter>
 

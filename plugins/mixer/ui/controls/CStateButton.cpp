@@ -1,6 +1,6 @@
 #include "plugins/mixer/ui/controls/CStateButton.h"
 
-#include "plugins/mixer/ui/MixerPictures.h"
+#include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/controls/Geometry.h"
 #include "plugins/mixer/ui/controls/KeyCodes.h"
 #include "plugins/mixer/ui/controls/TextFitting.h"

@@ -2,7 +2,7 @@
 // held button, captions and names cut by whole characters, the fader and the meter.
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
-#include "plugins/mixer/ui/MixerPictures.h"
+#include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/controls/CLevelMeter.h"
 #include "plugins/mixer/ui/controls/CRepeatBtn.h"
 #include "plugins/mixer/ui/controls/CSwBtn.h"

@@ -1,8 +1,15 @@
-#include "plugins/mixer/ui/MixerPictures.h"
+#include "plugins/mixer/ui/MixerResources.h"
 
 #include "pluginsdk/CPluginModuleApp.h"
 
 namespace mixerui {
+
+QString MixerString(UINT id) {
+  const pluginsdk::CPluginModuleApp* app = pluginsdk::ModuleApp();
+  return app ? app->LoadString(id) : QString();
+}
+
+int MixerNumber(UINT id) { return MixerString(id).trimmed().toInt(); }
 
 BOOL LoadMixerPicture(pictures::CPngImage& picture, UINT id) {
   const pluginsdk::CPluginModuleApp* app = pluginsdk::ModuleApp();
