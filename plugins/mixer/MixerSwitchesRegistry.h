@@ -9,6 +9,8 @@ namespace mixer {
 
 /// The mixer document's class.
 inline constexpr CLSID CLSID_NerbMixerDocument = com::GuidLiteral("{F4A32D01-0208-4A94-8078-8F8A590AB1DD}");
+/// The mixer's property page, which the document names as its page.
+inline constexpr CLSID CLSID_MixerPropertyPage = com::GuidLiteral("{8F76A783-AAC2-4BDB-814D-4EB61BEFA79D}");
 
 /// "Software\Corvane\Zolm\Plugins\{F4A32D01-...}".
 std::string MixerSettingsKey();
