@@ -15,8 +15,8 @@ inline constexpr CLSID CLSID_MixerPropertyPage = com::GuidLiteral("{8F76A783-AAC
 /// "Software\Corvane\Zolm\Plugins\{F4A32D01-...}".
 std::string MixerSettingsKey();
 
-/// The built-in defaults overlaid with the user's values that can be read (the balance
-/// limited to 127).
+/// The built-in defaults overlaid with the user's one-byte values (the balance limited to
+/// 127; a value of another size is left out).
 MixerSwitches ReadDefaultSwitches();
 /// Writes the four one-byte values, creating the key when needed. False on failure.
 bool WriteDefaultSwitches(const MixerSwitches& switches);

@@ -41,8 +41,7 @@ int ScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_Scro
 } // namespace
 
 DWORD ReadPluginSetting(const char* name, DWORD fallback) {
-  const std::string key = std::string("Software\\Corvane\\Zolm\\Plugins\\") + com::GuidToString(mixer::CLSID_NerbMixerDocument);
-  return registry::ReadDword(HKEY_CURRENT_USER, key, name).value_or(fallback);
+  return registry::ReadDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), name).value_or(fallback);
 }
 
 CMainFrame::CMainFrame() = default;
