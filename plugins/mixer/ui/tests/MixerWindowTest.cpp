@@ -116,6 +116,21 @@ TEST_F(MixerWindowTest, MuteClickMakesOneStepAndRefusedChangesArePutBack) {
   EXPECT_NE(drums->GetVolume(), before - 1);
 }
 
+TEST_F(MixerWindowTest, MenusFollowTheDocument) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  ASSERT_EQ(rig.doc->SetMidiPartVolume(1, 0, 90), 1);
+  const std::vector<MenuItem> items = view.MenuFor(kPartMaster);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].command, kCmdRestoreVolumes);
+  view.RunCommand(kCmdRestoreVolumes);
+  EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->volume, 100);
+  EXPECT_EQ(view.Strip(kPartGuide)->GetVolume(), 100);
+  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+}
+
 TEST_F(MixerWindowTest, CompactViewPutsTheLeftHandFirst) {
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());

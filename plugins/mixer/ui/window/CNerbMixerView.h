@@ -10,6 +10,8 @@
 #include "plugins/mixer/ui/strips/CUnitWnd.h"
 #include "plugins/mixer/ui/window/CFocusGrid.h"
 #include "plugins/mixer/ui/window/MixerModel.h"
+#include "plugins/mixer/ui/window/PartIds.h"
+#include "plugins/mixer/ui/window/PartMenu.h"
 #include "pluginsdk/CBaseView.h"
 #include "shared/pictures/CPngImage.h"
 
@@ -55,9 +57,14 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   CSwBtn* MyRecordingButton() const { return m_myRecording.get(); }
   CSwBtn* SetupButton() const { return m_setup.get(); }
   CSwBtn* MetronomeButton() const { return m_metronome.get(); }
-  /// What the Setup button asks for.
-  void SetSetupCommand(std::function<void()> command) { m_setupCommand = std::move(command); }
   CFocusGrid& FocusGrid() { return m_grid; }
+  /// The context menu of `part` (0: the view's background) as it would show now.
+  std::vector<MenuItem> MenuFor(UINT part) const;
+  void OnPartContextMenu(UINT part, QPoint screen);
+  /// Runs a menu command for the part whose menu was shown last.
+  void RunCommand(UINT command);
+  /// The mixer settings sheet; on OK the document takes both records.
+  void OpenSettings();
   /// Handles a key of a control: the grid's moves.
   void OnControlKey(UINT message, UINT id, UINT key, int repeat, UINT flags);
 
@@ -66,6 +73,7 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   BOOL BuildFullLayout();
@@ -86,6 +94,7 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void OnMetronome(int on);
   void HandleMessage(UINT message, WPARAM wParam);
   bool LayoutStillFits() const;
+  MenuState CurrentMenuState(PartRef part) const;
 
   mixer::CNerbMixerDocument* m_document = nullptr;
   std::optional<MixerModel> m_model;
@@ -100,7 +109,7 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   std::unique_ptr<CSwBtn> m_myRecording;
   std::unique_ptr<CSwBtn> m_setup;
   std::unique_ptr<CSwBtn> m_metronome;
-  std::function<void()> m_setupCommand;
+  PartRef m_menuPart;
   int m_stripBottom = 0;
   QSize m_contentSize;
   QTimer m_meterTimer;

@@ -29,6 +29,7 @@ StripCallbacks CNerbMixerView::CallbacksFor(StripKind kind) {
   if (kind == StripKind::Guide) callbacks.thru = [this](UINT part, int on) { OnThru(part, on); };
   if (kind == StripKind::Recording) callbacks.input = [this](UINT part, int on) { OnInput(part, on); };
   callbacks.volume = [this](UINT part, int value) { OnVolume(part, value); };
+  callbacks.menu = [this](UINT part, QPoint screen) { OnPartContextMenu(part, screen); };
   callbacks.valueText = IsAudio(kind) ? DecibelValueText : PlainValueText;
   callbacks.key = [this](UINT message, UINT id, UINT key, int repeat, UINT flags) {
     OnControlKey(message, id, key, repeat, flags);
@@ -68,9 +69,7 @@ BOOL CNerbMixerView::BuildFullLayout() {
   m_setup = std::make_unique<CSwBtn>();
   const RECT setupHot{0, 0, 28, 23};
   if (!m_setup->Create(190, 5, kButtonSetup, this) ||
-      !m_setup->SetImage(kPictureSetup, [this](UINT, int, int) {
-        if (m_setupCommand) m_setupCommand();
-      }, kThreeLooks, FALSE, FALSE))
+      !m_setup->SetImage(kPictureSetup, [this](UINT, int, int) { OpenSettings(); }, kThreeLooks, FALSE, FALSE))
     return FALSE;
   m_setup->SetHotRects(0x8000, &setupHot, 1);
   m_setup->SetArrowToggle(FALSE);

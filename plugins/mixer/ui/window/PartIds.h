@@ -4,6 +4,8 @@
 
 #include "platform/com/WinTypes.h"
 
+#include <initializer_list>
+
 namespace mixerui {
 
 inline constexpr UINT kPartMaster = 0x1000;
