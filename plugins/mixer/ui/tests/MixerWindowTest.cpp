@@ -3,11 +3,15 @@
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
 #include "plugins/mixer/tests/DocumentRig.h"
+#include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "song/CTrack.h"
 
+#include "platform/qtwindow/WindowHandle.h"
+
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +133,21 @@ TEST_F(MixerWindowTest, MenusFollowTheDocument) {
   EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->volume, 100);
   EXPECT_EQ(view.Strip(kPartGuide)->GetVolume(), 100);
   EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+}
+
+TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {
+  rig.SetTrack(1, "Piano");
+  rig.SetTrack(33, "Drums");
+  CMixerNotifyWnd notifier(*rig.doc);
+  EXPECT_EQ(qtwindow::WidgetOf(rig.doc->NotifyWindow()), &notifier);
+  {
+    CNerbMixerView view(nullptr, rig.doc.Get());
+    EXPECT_FALSE(notifier.MeterTimerRunning()) << "a mixer window reads the meters";
+    for (int i = 0; i < 5 && !view.Strip(kPartGuide); ++i) QCoreApplication::processEvents();
+    ASSERT_NE(view.Strip(kPartGuide), nullptr) << "the initial set-up loaded the map and had the view rebuilt";
+    EXPECT_NE(view.Strip(kPartPlayback), nullptr);
+  }
+  EXPECT_TRUE(notifier.MeterTimerRunning()) << "no mixer window left: the message window reads the meters";
 }
 
 TEST_F(MixerWindowTest, CompactViewPutsTheLeftHandFirst) {

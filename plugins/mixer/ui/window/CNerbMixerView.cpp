@@ -1,6 +1,7 @@
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 
 #include "plugins/mixer/ui/MixerResources.h"
+#include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/controls/KeyCodes.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "platform/qtwindow/WindowHandle.h"
@@ -34,11 +35,17 @@ CNerbMixerView::CNerbMixerView(QWidget* parent, mixer::CNerbMixerDocument* docum
     UpdateMeters();
     m_meterTimer.start(kMeterIntervalMs);
   });
+  if (CMixerNotifyWnd* notifier = Notifier()) notifier->RegisterView(this, false);
 }
 
 CNerbMixerView::~CNerbMixerView() {
   m_meterTimer.stop();
+  if (CMixerNotifyWnd* notifier = Notifier()) notifier->RegisterView(this, true);
   DestroyLayout();
+}
+
+CMixerNotifyWnd* CNerbMixerView::Notifier() const {
+  return m_document ? dynamic_cast<CMixerNotifyWnd*>(qtwindow::WidgetOf(m_document->NotifyWindow())) : nullptr;
 }
 
 CUnitWnd* CNerbMixerView::Strip(UINT part) const {

@@ -32,6 +32,8 @@ inline constexpr UINT kMixerRefresh = 1127;
 inline constexpr UINT kMixerPartVolume = 1128;
 inline constexpr UINT kMixerTransport = 1129;
 
+class CMixerNotifyWnd;
+
 class CNerbMixerView : public pluginsdk::CBaseView {
  public:
   /// The document is the page's unless one is given (tests give one).
@@ -94,6 +96,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void OnMetronome(int on);
   void HandleMessage(UINT message, WPARAM wParam);
   bool LayoutStillFits() const;
+  /// The document's message window, which posts this window its updates; null without one.
+  CMixerNotifyWnd* Notifier() const;
   MenuState CurrentMenuState(PartRef part) const;
 
   mixer::CNerbMixerDocument* m_document = nullptr;
