@@ -1,5 +1,7 @@
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 
+#include "plugins/mixer/ui/page/CMainFrame.h"
+#include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "platform/qtwindow/WindowHandle.h"
 
@@ -13,6 +15,10 @@ constexpr int kTimerMs = 100;
 // The document's part kinds whose levels the meters read.
 constexpr int kGuide = 1;
 constexpr int kBacking = 2;
+// The window's own numbers for messages the document names otherwise.
+constexpr UINT kStartWorkTimer = 1045;
+constexpr UINT kMergeSetupEvents = 1046;
+constexpr UINT kDefaultVoice = 1049;
 
 } // namespace
 
@@ -56,6 +62,18 @@ bool CMixerNotifyWnd::Busy() const { return m_document.IsUpdateBlocked() || m_do
 void CMixerNotifyWnd::AfterMapChange(UINT viewMessage) {
   m_document.ApplyPickupNames();
   PostToViews(viewMessage);
+  DefaultVoiceStep();
+}
+
+void CMixerNotifyWnd::DefaultVoiceStep() {
+  // A song of playback audio only gets a user track to record MIDI on, with the voice chosen
+  // last time.
+  const MixerModel model(m_document);
+  if (!model.MidiRecordingEnabled() || model.Counts().songKind != 2) return;
+  DWORD program = ReadPluginSetting(PreviousVoiceSetting(0), 0);
+  if (program >= 128) program = 0;
+  const BYTE voice = static_cast<BYTE>(program);
+  m_document.CreatePartTrack(0, 0, 0, voice, DefaultVoiceName(0, 0, voice).toStdString());
 }
 
 void CMixerNotifyWnd::Handle(UINT message, WPARAM wParam) {
@@ -63,7 +81,7 @@ void CMixerNotifyWnd::Handle(UINT message, WPARAM wParam) {
     case kNotifyInitialSetup:
       if (m_document.HasKeptSettings()) m_document.LoadDeferredSettings();
       if (!m_document.LoadTrackMap()) m_document.UnloadTrackMap();
-      PostToViews(kMixerRebuild);
+      AfterMapChange(kMixerRebuild);
       if (!m_meterTimer.isActive() && m_views.empty()) m_meterTimer.start(kTimerMs);
       break;
     case mixer::kNotifyReload:
@@ -102,14 +120,21 @@ void CMixerNotifyWnd::Handle(UINT message, WPARAM wParam) {
       if (!Busy()) PostToViews(kMixerRefresh);
       break;
     case mixer::kNotifySettingChanged:
-      if (m_document.SyncSetting(static_cast<int>(wParam))) PostToViews(kMixerCheckLayout);
+      if (m_document.SyncSetting(static_cast<int>(wParam))) {
+        PostToViews(kMixerCheckLayout);
+        DefaultVoiceStep();
+      }
       break;
-    case mixer::kNotifyRecordingSwitch:
+    case kMergeSetupEvents:
       m_document.MergeSetupInfoEvent();
+      break;
+    case kDefaultVoice:
+      if (!Busy()) DefaultVoiceStep();
       break;
     case mixer::kNotify1051:
       sys::PostMessage(qtwindow::HandleOf(this), mixer::kNotifyRefreshAll, 0, 0);
       break;
+    case kStartWorkTimer:
     case mixer::kNotifyDeferredWork:
       if (!m_workTimer.isActive()) m_workTimer.start(kTimerMs);
       break;

@@ -38,6 +38,7 @@ class CMixerNotifyWnd final : public QWidget {
   void PostToViews(UINT message);
   bool Busy() const;
   void AfterMapChange(UINT viewMessage);
+  void DefaultVoiceStep();
   void OnMeterTick();
   void OnWorkTick();
 

@@ -3,6 +3,8 @@
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
 #include "plugins/mixer/tests/DocumentRig.h"
+#include "plugins/mixer/MixerSwitchesRegistry.h"
+#include "platform/registry/Registry.h"
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
@@ -148,6 +150,19 @@ TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt)
     EXPECT_NE(view.Strip(kPartPlayback), nullptr);
   }
   EXPECT_TRUE(notifier.MeterTimerRunning()) << "no mixer window left: the message window reads the meters";
+}
+
+TEST_F(MixerWindowTest, AnAudioOnlySongGetsAUserTrackWithTheLastVoice) {
+  rig.SetTrack(33, "Drums");
+  ASSERT_EQ(registry::WriteDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), "previousGMinstrument", 0),
+            ERROR_SUCCESS);
+  CMixerNotifyWnd notifier(*rig.doc);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(rig.Track(49).Info().name.empty()) << "MIDI recording is off: no track";
+  ASSERT_EQ(rig.doc->SetMidiRecordingEnabled(true), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), 1049, 0, 0);  // the default-voice step
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(rig.Track(49).Info().name, "GrandPno");
 }
 
 TEST_F(MixerWindowTest, CompactViewPutsTheLeftHandFirst) {
