@@ -1,19 +1,17 @@
-// Names of voices chosen without a database, and the choices kept between selections.
+// Names of voices chosen without a database, and the settings that keep the last choices.
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
-#include "platform/registry/Registry.h"
-#include "platform/registry/tests/TestHome.h"
-#include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace mixerui {
 namespace {
 
-TEST(VoiceNamingTest, NamesAndKeptChoices) {
+TEST(VoiceNamingTest, NamesAndTheirSettings) {
   mixeruitest::ModuleResources resources;
-  registry::testing::TestHome home;
   const struct {
     BYTE msb, lsb, program;
     const char* name;
@@ -26,15 +24,8 @@ TEST(VoiceNamingTest, NamesAndKeptChoices) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DefaultVoiceName(c.msb, c.lsb, c.program).toStdString(), c.name);
-    StoreVoiceChoice(c.msb, c.program, true);
-    EXPECT_EQ(registry::ReadDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), c.setting), DWORD{c.program})
-        << c.setting;
+    EXPECT_EQ(std::string(PreviousVoiceSetting(c.msb)), c.setting);
   }
-  EXPECT_TRUE(ReadClickMonitor());
-  StoreVoiceChoice(0, 200, false);
-  EXPECT_FALSE(ReadClickMonitor());
-  EXPECT_EQ(registry::ReadDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), "previousGMinstrument"), 72u)
-      << "only a program number is kept";
 }
 
 } // namespace

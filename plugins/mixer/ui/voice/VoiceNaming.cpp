@@ -1,7 +1,5 @@
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 
-#include "platform/registry/Registry.h"
-#include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/ui/MixerResources.h"
 #include "song/files/CGmVoiceNames.h"
 
@@ -30,16 +28,6 @@ const char* PreviousVoiceSetting(BYTE bankMsb) {
   if (bankMsb == kDrumBank) return "previousGMdrum";
   if (bankMsb == kGmBank) return "previousGMinstrument";
   return "previousInstrument";
-}
-
-void StoreVoiceChoice(BYTE bankMsb, BYTE program, bool clickMonitor) {
-  const std::string key = mixer::MixerSettingsKey();
-  registry::WriteDword(HKEY_CURRENT_USER, key, kClickMonitorSetting, clickMonitor ? 1 : 0);
-  registry::WriteDword(HKEY_CURRENT_USER, key, PreviousVoiceSetting(bankMsb), program & 0x7F);
-}
-
-bool ReadClickMonitor() {
-  return registry::ReadDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), kClickMonitorSetting).value_or(0) != 0;
 }
 
 } // namespace mixerui
