@@ -48,6 +48,15 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
 
+HRESULT CMainFrame::QueryInterface(REFIID iid, void** object) {
+  if (object && iid == IMixerPageMode::kIid) {
+    *object = static_cast<IMixerPageMode*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return CBasePropPage::QueryInterface(iid, object);
+}
+
 pluginsdk::ViewClass CMainFrame::GetViewClass() { return &pluginsdk::CreateViewOf<CNerbMixerView>; }
 
 mixer::CNerbMixerDocument* CMainFrame::Document() const {

@@ -5,6 +5,7 @@
 // it scrolls the row sideways with two repeat buttons at its edges. [UI thread]
 
 #include "plugins/mixer/ui/controls/CRepeatBtn.h"
+#include "plugins/mixer/ui/page/IMixerPageMode.h"
 #include "pluginsdk/CBasePropPage.h"
 
 #include <memory>
@@ -23,9 +24,14 @@ inline constexpr const char* kMinUnitsCompactSetting = "MinUnitsNumberCompactMod
 /// and the mixer's class id); `fallback` when missing or of another type.
 DWORD ReadPluginSetting(const char* name, DWORD fallback);
 
-class CMainFrame final : public pluginsdk::CBasePropPage {
+class CMainFrame final : public pluginsdk::CBasePropPage, public IMixerPageMode {
  public:
   CMainFrame();
+
+  /// IMixerPageMode besides the page's interfaces; one reference count for both.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override { return CBasePropPage::AddRef(); }
+  ULONG Release() override { return CBasePropPage::Release(); }
 
   pluginsdk::ViewClass GetViewClass() override;
   /// The page, then the mixer window's layout for the current song.
@@ -34,7 +40,7 @@ class CMainFrame final : public pluginsdk::CBasePropPage {
   /// exists, else the size the song's parts need; without either the size stays as given.
   HRESULT GetPageInfo(PROPPAGEINFO* info) override;
   /// The compact layout from now on; its vertical bar is never shown.
-  HRESULT SetCompactMode(BOOL compact);
+  HRESULT SetCompactMode(BOOL compact) override;
   bool IsCompact() const { return m_compact; }
   /// The size of the page for the current song and layout.
   QSize PageSize() const;

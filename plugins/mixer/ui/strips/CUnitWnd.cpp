@@ -118,10 +118,7 @@ BOOL CUnitWnd::CreateControls() {
   return TRUE;
 }
 
-void CUnitWnd::SetFont(const QFont* font) {
-  m_font = font;
-  m_label.SetFont(font);
-}
+void CUnitWnd::SetFont(const QFont* font) { m_label.SetFont(font); }
 
 void CUnitWnd::SetFocusGrid(CFocusGrid* grid, int row) {
   if (!grid) return;
@@ -207,7 +204,6 @@ void CUnitWnd::ShowInputMonitor(bool on) {
 }
 
 void CUnitWnd::SetDisabled(bool on) {
-  m_disabled = on;
   m_record.Enable(!on);
   m_thru.Enable(!on);
 }

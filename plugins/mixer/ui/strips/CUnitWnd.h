@@ -113,10 +113,8 @@ class CUnitWnd : public QWidget {
   UINT m_pictureId = 0;
   pictures::CPngImage m_picture;
   StripCallbacks m_callbacks;
-  const QFont* m_font = nullptr;
   bool m_recordShown = true;
   bool m_inputShown = true;
-  bool m_disabled = false;
   bool m_handMark = false;
   bool m_tipsOn = false;
   COLORREF m_labelColour = RGB(0x36, 0x49, 0x6F);

@@ -10,6 +10,7 @@
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
+#include "plugins/mixer/ui/page/IMixerPageMode.h"
 #include "pluginsdk/PluginRegistration.h"
 #include "pluginsdk/tests/TestApplication.h"
 #include "song/CVelmoDoc.h"
@@ -84,6 +85,20 @@ TEST(FadeboardModule, RegistersOpensItsDocumentAndShowsItsPage) {
     EXPECT_EQ(info.size.cy, 102) << "no parts: the master strip alone";
     EXPECT_EQ(QString::fromWCharArray(info.pszHelpFile), "Fadeboard.chm");
     CoTaskMemFree(info.pszHelpFile);
+
+    // The compact layout asked for through the page's private interface, on a second page.
+    com::ComPtr<IPropertyPage> compact;
+    ASSERT_EQ(com::CreateInstance(mixer::CLSID_MixerPropertyPage, compact), S_OK);
+    com::ComPtr<mixerui::IMixerPageMode> mode;
+    ASSERT_EQ(compact->QueryInterface(mixerui::IMixerPageMode::kIid, reinterpret_cast<void**>(mode.Put())), S_OK);
+    ASSERT_EQ(mode->SetCompactMode(TRUE), S_OK);
+    ASSERT_EQ(compact->SetObjects(1, objects), S_OK);
+    PROPPAGEINFO compactInfo{};
+    ASSERT_EQ(compact->GetPageInfo(&compactInfo), S_OK);
+    CoTaskMemFree(compactInfo.pszHelpFile);
+    EXPECT_EQ(compactInfo.size.cx, 371);
+    EXPECT_EQ(compactInfo.size.cy, 21);
+    compact->SetObjects(0, nullptr);
 
     QWidget host;
     host.resize(info.size.cx, info.size.cy);
