@@ -3,6 +3,7 @@
 #include "plugins/mixer/ui/page/CMainFrame.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
+#include "plugins/mixer/ui/window/PartIds.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr int kBacking = 2;
 constexpr UINT kStartWorkTimer = 1045;
 constexpr UINT kMergeSetupEvents = 1046;
 constexpr UINT kDefaultVoice = 1049;
+constexpr int kHardwareMasterMaximum = 101;
 
 } // namespace
 
@@ -115,6 +117,14 @@ void CMixerNotifyWnd::Handle(UINT message, WPARAM wParam) {
       m_document.OnTrackMuteChanged(static_cast<DWORD>(wParam));
       PostToViews(kMixerRefresh);
       break;
+    case mixer::kNotifyPortsChanged: {
+      // Above 0 dB only the soft synthesizer takes the master volume.
+      MixerModel model(m_document);
+      if (model.Values(kPartMaster).volume > kHardwareMasterMaximum && !model.PlaysThroughSoftSynth())
+        m_document.SetMasterVolume(kHardwareMasterMaximum);
+      if (!Busy()) PostToViews(kMixerRefresh);
+      break;
+    }
     case mixer::kNotifySongTime:
     case mixer::kNotify1039:
       if (!Busy()) PostToViews(kMixerRefresh);

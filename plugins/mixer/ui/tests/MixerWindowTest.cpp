@@ -165,6 +165,20 @@ TEST_F(MixerWindowTest, AnAudioOnlySongGetsAUserTrackWithTheLastVoice) {
   EXPECT_EQ(rig.Track(49).Info().name, "GrandPno");
 }
 
+TEST_F(MixerWindowTest, PortChangesKeepTheMasterAtZeroDecibelsOffTheSoftSynthesizer) {
+  rig.SetTrack(1, "Piano");
+  CMixerNotifyWnd notifier(*rig.doc);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(rig.doc->SetMasterVolume(120), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), mixer::kNotifyPortsChanged, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.doc->TrackMap().GetMasterPart().volume, 101);
+  ASSERT_EQ(rig.doc->SetMasterVolume(90), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), mixer::kNotifyPortsChanged, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.doc->TrackMap().GetMasterPart().volume, 90);
+}
+
 TEST_F(MixerWindowTest, CompactViewPutsTheLeftHandFirst) {
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());
