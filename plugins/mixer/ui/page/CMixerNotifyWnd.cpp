@@ -13,9 +13,6 @@ namespace mixerui {
 namespace {
 
 constexpr int kTimerMs = 100;
-// The document's part kinds whose levels the meters read.
-constexpr int kGuide = 1;
-constexpr int kBacking = 2;
 // The window's own numbers for messages the document names otherwise.
 constexpr UINT kStartWorkTimer = 1045;
 constexpr UINT kMergeSetupEvents = 1046;
@@ -160,8 +157,8 @@ void CMixerNotifyWnd::OnMeterTick() {
   if (!Busy() && m_views.empty()) {
     MixerModel model(m_document);
     const int guides = model.Counts().guide;
-    for (int i = 0; i < guides; ++i) m_document.GetPartLevel(kGuide, i);
-    m_document.GetPartLevel(kBacking, -1);
+    for (int i = 0; i < guides; ++i) m_document.GetPartLevel(mixer::kGuidePart, i);
+    m_document.GetPartLevel(mixer::kBackingPart, -1);
     m_document.GetMasterLevel();
   }
   if (m_views.empty()) m_meterTimer.start(kTimerMs);

@@ -14,11 +14,6 @@ namespace mixerui {
 
 namespace {
 
-// The document's part kinds.
-constexpr int kGuide = 1;
-constexpr int kBacking = 2;
-constexpr int kPlayback = 1;
-constexpr int kRecording = 2;
 constexpr int kDefaultBacking = 100;
 constexpr int kDefaultAudio = 101;
 
@@ -35,7 +30,7 @@ MenuState CNerbMixerView::CurrentMenuState(PartRef part) const {
   state.midiRecordingEnabled = m_model->MidiRecordingEnabled();
   state.audioRecordingEnabled = m_model->AudioRecordingEnabled();
   state.aboutEnabled = m_document->IsAboutMenuEnabled();
-  if (part.kind == kPartGuide) state.partDeletable = m_document->CanDeleteMidiRecording(kGuide, part.index) != 0;
+  if (part.kind == kPartGuide) state.partDeletable = m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index) != 0;
   sys::CriticalSectionLock lock(m_document->DocumentLock());
   mixer::CTrackMap& map = m_document->TrackMap();
   if (part.kind == kPartRecording) {
@@ -93,18 +88,18 @@ void CNerbMixerView::RunCommand(UINT command) {
     case kCmdSettings: OpenSettings(); break;
     case kCmdRestoreVolumes: {
       const PartCounts counts = m_model->Counts();
-      for (int i = 0; i < counts.guide; ++i) m_document->RestoreMidiPartVolume(kGuide, i);
-      if (counts.songKind == 1) m_document->SetMidiPartVolume(kBacking, -1, kDefaultBacking);
-      for (int i = 0; i < counts.playback; ++i) m_document->SetAudioPartVolume(kPlayback, i, kDefaultAudio);
+      for (int i = 0; i < counts.guide; ++i) m_document->RestoreMidiPartVolume(mixer::kGuidePart, i);
+      if (counts.songKind == 1) m_document->SetMidiPartVolume(mixer::kBackingPart, -1, kDefaultBacking);
+      for (int i = 0; i < counts.playback; ++i) m_document->SetAudioPartVolume(mixer::kPlayAudioPart, i, kDefaultAudio);
       break;
     }
     case kCmdDeleteGuidePart:
-      if (part.kind == kPartGuide && !playing && m_document->CanDeleteMidiRecording(kGuide, part.index))
-        m_document->DeleteMidiRecording(kGuide, part.index);
+      if (part.kind == kPartGuide && !playing && m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index))
+        m_document->DeleteMidiRecording(mixer::kGuidePart, part.index);
       break;
     case kCmdDeleteRecordingPart:
       if (part.kind == kPartRecording && !playing && CurrentMenuState(part).partHasRecording)
-        m_document->DeleteAudioRecording(kRecording, part.index);
+        m_document->DeleteAudioRecording(mixer::kRecAudioPart, part.index);
       break;
     default: return;
   }

@@ -128,7 +128,7 @@ void CNerbMixerView::OnSolo(UINT part, int on) {
 void CNerbMixerView::OnRecord(UINT part, int on) {
   const int accepted = m_model->SetRecord(part, on);
   const PartRef ref = DecodePart(part);
-  if (accepted && on && ref.kind == kPartGuide) m_document->SelectGuidePartTrack(1, ref.index);
+  if (accepted && on && ref.kind == kPartGuide) m_document->SelectGuidePartTrack(mixer::kGuidePart, ref.index);
   for (const auto& strip : m_strips)
     if (strip->Kind() == StripKind::Guide || strip->PartId() == part)
       strip->SetRecord(m_model->Values(strip->PartId()).record);
@@ -146,7 +146,7 @@ void CNerbMixerView::OnVolume(UINT part, int value) {
 
 void CNerbMixerView::OnThru(UINT part, int on) {
   const PartRef ref = DecodePart(part);
-  m_document->SelectGuidePartTrack(1, ref.index);
+  m_document->SelectGuidePartTrack(mixer::kGuidePart, ref.index);
   // One part at a time plays through.
   for (const auto& strip : m_strips)
     if (strip->Kind() == StripKind::Guide) strip->SetThru(strip->PartId() == part ? on : 0);

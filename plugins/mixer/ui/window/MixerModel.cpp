@@ -7,12 +7,6 @@ namespace mixerui {
 
 namespace {
 
-// The document's part kinds: MIDI 1 guide, 2 accompaniment; audio 1 playback, 2 recording.
-constexpr int kMidiGuide = 1;
-constexpr int kMidiBacking = 2;
-constexpr int kAudioPlayback = 1;
-constexpr int kAudioRecording = 2;
-
 QString Text(const std::string& name) { return QString::fromStdString(name); }
 
 } // namespace
@@ -37,7 +31,7 @@ PartValues MixerModel::Values(UINT part) const {
       break;
     case kPartBacking:
       values = {MixerString(kStringBackingName), map.GetBackingPart().mute, 0, 0, 0,
-                map.GetPartVolume(kMidiBacking, -1)};
+                map.GetPartVolume(mixer::kBackingPart, -1)};
       break;
     case kPartPlayback:
       if (const mixer::CPlayAudioPartInfo* info = map.GetPlayAudioPart(ref.index)) {
@@ -61,10 +55,10 @@ void MixerModel::Levels(UINT part, int& left, int& right) const {
   const PartRef ref = DecodePart(part);
   left = right = 0;
   switch (ref.kind) {
-    case kPartGuide: left = right = m_document.GetPartLevel(kMidiGuide, ref.index); break;
-    case kPartBacking: left = right = m_document.GetPartLevel(kMidiBacking, -1); break;
-    case kPartPlayback: m_document.GetAudioLevels(kAudioPlayback, ref.index, left, right); break;
-    case kPartRecording: m_document.GetAudioLevels(kAudioRecording, ref.index, left, right); break;
+    case kPartGuide: left = right = m_document.GetPartLevel(mixer::kGuidePart, ref.index); break;
+    case kPartBacking: left = right = m_document.GetPartLevel(mixer::kBackingPart, -1); break;
+    case kPartPlayback: m_document.GetAudioLevels(mixer::kPlayAudioPart, ref.index, left, right); break;
+    case kPartRecording: m_document.GetAudioLevels(mixer::kRecAudioPart, ref.index, left, right); break;
     case kPartMaster: left = right = m_document.GetMasterLevel(); break;
     default: break;
   }
@@ -107,10 +101,10 @@ bool MixerModel::IsMelodyPart(int index) const {
 int MixerModel::SetMute(UINT part, int on) {
   const PartRef ref = DecodePart(part);
   switch (ref.kind) {
-    case kPartGuide: return m_document.SetMidiPartMute(kMidiGuide, ref.index, on);
-    case kPartBacking: return m_document.SetMidiPartMute(kMidiBacking, -1, on);
-    case kPartPlayback: return m_document.SetAudioPartMute(kAudioPlayback, ref.index, on);
-    case kPartRecording: return m_document.SetAudioPartMute(kAudioRecording, ref.index, on);
+    case kPartGuide: return m_document.SetMidiPartMute(mixer::kGuidePart, ref.index, on);
+    case kPartBacking: return m_document.SetMidiPartMute(mixer::kBackingPart, -1, on);
+    case kPartPlayback: return m_document.SetAudioPartMute(mixer::kPlayAudioPart, ref.index, on);
+    case kPartRecording: return m_document.SetAudioPartMute(mixer::kRecAudioPart, ref.index, on);
     case kPartMaster: return m_document.SetMasterMute(on);
     default: return 0;
   }
@@ -119,9 +113,9 @@ int MixerModel::SetMute(UINT part, int on) {
 int MixerModel::SetSolo(UINT part, int on) {
   const PartRef ref = DecodePart(part);
   switch (ref.kind) {
-    case kPartGuide: return m_document.SetMidiPartSolo(kMidiGuide, ref.index, on);
-    case kPartPlayback: return m_document.SetAudioPartSolo(kAudioPlayback, ref.index, on);
-    case kPartRecording: return m_document.SetAudioPartSolo(kAudioRecording, ref.index, on);
+    case kPartGuide: return m_document.SetMidiPartSolo(mixer::kGuidePart, ref.index, on);
+    case kPartPlayback: return m_document.SetAudioPartSolo(mixer::kPlayAudioPart, ref.index, on);
+    case kPartRecording: return m_document.SetAudioPartSolo(mixer::kRecAudioPart, ref.index, on);
     default: return 0;
   }
 }
@@ -129,24 +123,24 @@ int MixerModel::SetSolo(UINT part, int on) {
 int MixerModel::SetRecord(UINT part, int on) {
   const PartRef ref = DecodePart(part);
   switch (ref.kind) {
-    case kPartGuide: return m_document.SetMidiPartRecArm(kMidiGuide, ref.index, on);
-    case kPartRecording: return m_document.SetAudioPartRecArm(kAudioRecording, ref.index, on);
+    case kPartGuide: return m_document.SetMidiPartRecArm(mixer::kGuidePart, ref.index, on);
+    case kPartRecording: return m_document.SetAudioPartRecArm(mixer::kRecAudioPart, ref.index, on);
     default: return 0;
   }
 }
 
 int MixerModel::SetInput(UINT part, int on) {
   const PartRef ref = DecodePart(part);
-  return ref.kind == kPartRecording ? m_document.SetAudioPartInput(kAudioRecording, ref.index, on) : 0;
+  return ref.kind == kPartRecording ? m_document.SetAudioPartInput(mixer::kRecAudioPart, ref.index, on) : 0;
 }
 
 int MixerModel::SetVolume(UINT part, int value) {
   const PartRef ref = DecodePart(part);
   switch (ref.kind) {
-    case kPartGuide: return m_document.SetMidiPartVolume(kMidiGuide, ref.index, value);
-    case kPartBacking: return m_document.SetMidiPartVolume(kMidiBacking, -1, value);
-    case kPartPlayback: return m_document.SetAudioPartVolume(kAudioPlayback, ref.index, value);
-    case kPartRecording: return m_document.SetAudioPartVolume(kAudioRecording, ref.index, value);
+    case kPartGuide: return m_document.SetMidiPartVolume(mixer::kGuidePart, ref.index, value);
+    case kPartBacking: return m_document.SetMidiPartVolume(mixer::kBackingPart, -1, value);
+    case kPartPlayback: return m_document.SetAudioPartVolume(mixer::kPlayAudioPart, ref.index, value);
+    case kPartRecording: return m_document.SetAudioPartVolume(mixer::kRecAudioPart, ref.index, value);
     case kPartMaster: return m_document.SetMasterVolume(value);
     default: return 0;
   }
