@@ -22,7 +22,7 @@ std::string ModuleFolderPath() { return registry::ZolmHome() + "/"; }
 
 }  // namespace
 
-CNerbMixerDocument::CNerbMixerDocument() : m_session(this, ModuleFolderPath()) {
+CNerbMixerDocument::CNerbMixerDocument() : CExtDoc(CLSID_MixerPropertyPage), m_session(this, ModuleFolderPath()) {
   m_volumes.SetSink(this);
   m_defaultSwitches.switches = ReadDefaultSwitches();
   m_currentSettings.switches = m_defaultSwitches.switches;

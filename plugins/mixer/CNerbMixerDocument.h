@@ -266,6 +266,16 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SyncAllSettings();
   int StoreAllSettings();
 
+  /// Whether the host's software synthesizer serves the port of the song's slot-0 track.
+  bool PlaysThroughSoftSynth() {
+    DWORD port = 0;
+    {
+      sys::CriticalSectionLock lock(DocumentLock());
+      port = m_trackMap.GetSlotPort(0);
+    }
+    return port != 0 && IsSoftSynthPort(port);
+  }
+
   /// The map, for reading; the caller holds the document lock.
   CTrackMap& TrackMap() { return m_trackMap; }
 

@@ -33,7 +33,8 @@ MixerSwitches ReadDefaultSwitches() {
   const std::string key = MixerSettingsKey();
   for (const SwitchValue& value : kSwitchValues) {
     const std::optional<std::vector<BYTE>> bytes = registry::ReadBinary(HKEY_CURRENT_USER, key, value.name);
-    if (!bytes || bytes->empty()) continue;
+    // Only a value of exactly one byte counts; any other size keeps the default.
+    if (!bytes || bytes->size() != 1) continue;
     const BYTE b = bytes->front();
     switches.*value.field = value.flag ? (b ? 1 : 0) : std::min<BYTE>(b, 127);
   }

@@ -1,0 +1,284 @@
+#include "plugins/mixer/ui/controls/CStateButton.h"
+
+#include "plugins/mixer/ui/MixerResources.h"
+#include "plugins/mixer/ui/controls/Geometry.h"
+#include "plugins/mixer/ui/controls/KeyCodes.h"
+#include "plugins/mixer/ui/controls/TextFitting.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mixerui {
+
+namespace {
+
+// Pure black pixels of a strip are left out.
+const pictures::COLORALPHA kBlackKey{RGB(0, 0, 0), 0.0f};
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel: return true;
+    default: return false;
+  }
+}
+
+} // namespace
+
+CStateButton::CStateButton() {
+  m_textLengths.fill(-1);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+BOOL CStateButton::Create(int x, int y, UINT id, QWidget* parent, const char* text) {
+  if (m_created || !parent) return FALSE;
+  setParent(parent);
+  setGeometry(x, y, 0, 0);
+  setWindowTitle(QString::fromUtf8(text ? text : "Knobby"));
+  m_id = id;
+  m_created = true;
+  show();
+  return TRUE;
+}
+
+BOOL CStateButton::SetImage(UINT pictureId, ClickHook hook, WORD stateMask, BOOL tabStop, BOOL inverted) {
+  if (!hook) return FALSE;
+  if (tabStop) {
+    if (focusPolicy() == Qt::StrongFocus) return FALSE;
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  m_clickHook = std::move(hook);
+  m_inverted = inverted != FALSE;
+  m_flags &= ~0xFu;
+  if (m_inverted) m_flags |= kFlagValue;
+
+  if (m_picture.GetWidth() > 0 || !LoadMixerPicture(m_picture, pictureId)) return FALSE;
+  const std::optional<StripLayout> layout = LayoutStrip(stateMask, m_picture.GetHeight());
+  if (!layout) {
+    m_picture.Release();
+    return FALSE;
+  }
+  m_width = m_picture.GetWidth();
+  m_stateHeight = layout->stateHeight;
+  m_offsets = layout->offsets;
+  resize(m_width, m_stateHeight);
+  return TRUE;
+}
+
+BOOL CStateButton::SetHotRects(WORD stateMask, const RECT* rects, int count) {
+  m_hotRects.fill(QRect());
+  m_hotPresent.fill(false);
+  if (!rects || count < 1) return FALSE;
+  int next = 0;
+  for (int state = 0; state < kStateCount; ++state) {
+    if ((stateMask & StateBit(state)) == 0) continue;
+    if (next == count) {
+      m_hotRects.fill(QRect());
+      m_hotPresent.fill(false);
+      return FALSE;
+    }
+    m_hotRects[state] = FromRect(rects[next++]);
+    m_hotPresent[state] = true;
+  }
+  return TRUE;
+}
+
+void CStateButton::ClearText() {
+  m_font = nullptr;
+  m_text.clear();
+  m_align = 0;
+  m_textRects.fill(QRect());
+  m_textLengths.fill(-1);
+}
+
+BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMask, const RECT* rects, int count,
+                           UINT align, COLORREF colour, float enabledOpacity, float disabledOpacity, BOOL* clipped,
+                           BOOL redraw) {
+  ClearText();
+  if (!font) return FALSE;
+  bool cut = false;
+  int next = 0;
+  for (int state = 0; state < kStateCount; ++state) {
+    if ((stateMask & StateBit(state)) == 0) continue;
+    if (!rects || next == count) {
+      ClearText();
+      return FALSE;
+    }
+    m_textRects[state] = FromRect(rects[next++]);
+    const TextFit fit = FitWholeCharacters(text, *font, m_textRects[state].width());
+    m_textLengths[state] = fit.length;
+    m_textHeight = fit.measured.height();
+    cut = cut || fit.length != text.size();
+  }
+  m_text = text;
+  m_font = font;
+  m_align = align;
+  m_textColour = colour;
+  m_enabledOpacity = enabledOpacity;
+  m_disabledOpacity = disabledOpacity;
+  if (clipped) *clipped = cut ? TRUE : FALSE;
+  if (redraw) Redraw();
+  return TRUE;
+}
+
+BOOL CStateButton::SetKeyHook(KeyHook hook) {
+  m_keyHook = std::move(hook);
+  return TRUE;
+}
+
+void CStateButton::Redraw() {
+  if (m_created && isVisible()) repaint();
+}
+
+void CStateButton::Enable(BOOL enable) {
+  SetFlag(kFlagDisabled, !enable);
+  Redraw();
+}
+
+BOOL CStateButton::Destroy() {
+  m_picture.Release();
+  hide();
+  return TRUE;
+}
+
+int CStateButton::GetState() const { return CurrentState(m_flags, m_inverted); }
+
+int CStateButton::MapState(int state, Layer layer) const {
+  StatePresence present{};
+  for (int i = 0; i < kStateCount; ++i) {
+    switch (layer) {
+      case Layer::Pictures: present[i] = m_offsets[i] != -1; break;
+      case Layer::Captions: present[i] = m_textLengths[i] != -1; break;
+      case Layer::HotRects: present[i] = m_hotPresent[i]; break;
+    }
+  }
+  return SubstituteState(state, present);
+}
+
+BOOL CStateButton::NotifyClick(int value, int extra) {
+  if (!m_clickHook) return FALSE;
+  m_clickHook(m_id, value, extra);
+  return TRUE;
+}
+
+void CStateButton::CancelVisual() {
+  m_tracking = false;
+  m_mouseFlags = 0;
+  if (m_flags & (kFlagFocused | kFlagPressed)) {
+    SetFlag(kFlagFocused | kFlagPressed, false);
+    Redraw();
+  }
+}
+
+void CStateButton::CancelMode() {
+  CancelVisual();
+  m_mouseFlags = 0;
+}
+
+void CStateButton::CancelVisualAndCapture() {
+  CancelVisual();
+  if (mouseGrabber() == this) releaseMouse();
+}
+
+void CStateButton::Draw(int state, QPainter& painter) {
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  if (m_picture.GetWidth() > 0) {
+    const int offset = m_offsets[MapState(state, Layer::Pictures)];
+    if (offset >= 0)
+      m_picture.Draw(&dc, 0, 0, m_width, m_stateHeight, 0, offset, m_width, m_stateHeight, 1.0f, &kBlackKey, 1);
+  }
+  if (!m_font || m_text.isEmpty()) return;
+  const int captionState = MapState(state, Layer::Captions);
+  const int length = m_textLengths[captionState];
+  if (length < 0) return;
+  QRect rect = m_textRects[captionState];
+  if (m_align & kAlignMiddle) {
+    const int top = (rect.height() - m_textHeight) / 2;
+    rect = QRect(rect.left(), top, rect.width(), m_textHeight);
+  }
+  Qt::Alignment alignment = Qt::AlignTop | Qt::AlignLeft;
+  if (m_align & kAlignCentre) alignment = Qt::AlignTop | Qt::AlignHCenter;
+  if (m_align & kAlignRight) alignment = Qt::AlignTop | Qt::AlignRight;
+  painter.setFont(*m_font);
+  painter.setPen(FromColour(m_textColour, IsEnabled() ? m_enabledOpacity : m_disabledOpacity));
+  painter.drawText(rect, static_cast<int>(alignment), m_text.left(length));
+}
+
+QRect CStateButton::HotRect(int state) const { return m_hotRects[MapState(state, Layer::HotRects)]; }
+
+void CStateButton::CallKeyHook(UINT message, const QKeyEvent& event) {
+  if (m_keyHook) m_keyHook(message, m_id, VirtualKey(event), 1, KeyFlags(event));
+}
+
+bool CStateButton::event(QEvent* event) {
+  // A disabled button keeps its tip but takes no keys or clicks.
+  if (!IsEnabled() && IsInputEvent(event->type())) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void CStateButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  Draw(GetState(), painter);
+}
+
+void CStateButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const QRect hot = HotRect(GetState());
+  if (!hot.isEmpty() && !hot.contains(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  m_tracking = true;
+  OnPress();
+  m_mouseFlags |= 1;
+}
+
+void CStateButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_tracking) return QWidget::mouseMoveEvent(event);
+  const QRect hot = HotRect(GetState());
+  const QRect area = hot.isEmpty() ? rect() : hot;
+  SetFlag(kFlagPressed, area.contains(event->position().toPoint()));
+  Redraw();
+}
+
+void CStateButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (!m_tracking || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  m_mouseFlags &= ~1u;
+  OnRelease();
+  m_tracking = false;
+}
+
+void CStateButton::keyPressEvent(QKeyEvent* event) { CallKeyHook(kWmKeyDown, *event); }
+
+void CStateButton::keyReleaseEvent(QKeyEvent* event) { CallKeyHook(kWmKeyUp, *event); }
+
+void CStateButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  SetFlag(kFlagFocused, true);
+  Redraw();
+}
+
+void CStateButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  CancelVisualAndCapture();
+  m_mouseFlags = 0;
+}
+
+void CStateButton::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) Enable(isEnabled());
+}
+
+} // namespace mixerui

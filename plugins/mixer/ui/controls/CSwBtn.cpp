@@ -1,0 +1,75 @@
+#include "plugins/mixer/ui/controls/CSwBtn.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace mixerui {
+
+void CSwBtn::SetCheck(int value, BOOL redraw) {
+  const bool on = value != 0;
+  if (on == (GetCheck() != 0)) return;
+  SetFlag(kFlagValue, on);
+  if (redraw) Redraw();
+}
+
+BOOL CSwBtn::SetText(const QFont* font, const QString& text, WORD stateMask, const RECT* rects, int count, UINT align,
+                     COLORREF colour, float enabledOpacity, float disabledOpacity, BOOL* clipped, BOOL redraw) {
+  BOOL cut = FALSE;
+  const BOOL result = CStateButton::SetText(font, text, stateMask, rects, count, align, colour, enabledOpacity,
+                                            disabledOpacity, &cut, FALSE);
+  // A cut caption starts at the left edge; only the vertical centring stays.
+  if (result && cut) KeepVerticalAlignmentOnly();
+  m_clipped = result && cut;
+  if (clipped && m_clipped) *clipped = TRUE;
+  if (redraw) Redraw();
+  return result;
+}
+
+BOOL CSwBtn::SetFocusHook(FocusHook hook) {
+  m_focusHook = std::move(hook);
+  return TRUE;
+}
+
+void CSwBtn::UpdateToolTipText(const QString& text) {
+  if (!toolTip().isEmpty()) setToolTip(text);
+}
+
+void CSwBtn::OnPress() {
+  if (m_mouseFlags != 0) return;
+  SetFlag(kFlagPressed, true);
+  Redraw();
+}
+
+void CSwBtn::OnRelease() {
+  if (m_mouseFlags != 0 || (Flags() & kFlagPressed) == 0) return;
+  SetFlag(kFlagValue, GetCheck() == 0);
+  SetFlag(kFlagPressed, false);
+  Redraw();
+  NotifyClick(GetCheck(), 0);
+}
+
+void CSwBtn::keyPressEvent(QKeyEvent* event) {
+  const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ||
+                    event->modifiers().testFlag(Qt::ControlModifier);
+  if (m_arrowToggle && ctrl && !event->isAutoRepeat() &&
+      ((event->key() == Qt::Key_Up && GetCheck() == 1) || (event->key() == Qt::Key_Down && GetCheck() == 0))) {
+    OnPress();
+    m_mouseFlags |= 2;
+  }
+  CStateButton::keyPressEvent(event);
+}
+
+void CSwBtn::keyReleaseEvent(QKeyEvent* event) {
+  if (m_arrowToggle && !event->isAutoRepeat() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    m_mouseFlags &= ~2u;
+    OnRelease();
+  }
+  CStateButton::keyReleaseEvent(event);
+}
+
+void CSwBtn::focusInEvent(QFocusEvent* event) {
+  CStateButton::focusInEvent(event);
+  if (m_focusHook) m_focusHook(this);
+}
+
+} // namespace mixerui

@@ -1,0 +1,71 @@
+#pragma once
+// CMixerSettingDlg: the mixer settings sheet with the pages "Current Settings" (the loaded
+// song's options) and "Default Settings" (what songs without stored mixer settings start
+// with). Both edit the four options: MIDI recording allowed, audio recording (or, in the
+// audio-thru mode, audio thru playback) allowed, right/left part marks and the balance between
+// audio and the internal soft synthesizer in decibels. A page writes its record only when the
+// sheet closes with OK and the page was shown. [UI thread]
+
+#include "plugins/mixer/MixerSettingsRecords.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QTabWidget;
+
+namespace mixerui {
+
+/// Control ids of a settings page.
+inline constexpr int kAllowMidiRecording = 1000;
+inline constexpr int kIndicateHands = 1001;
+inline constexpr int kBalanceSlider = 1002;
+inline constexpr int kBalanceText = 1003;
+inline constexpr int kAllowAudioRecording = 1004;
+inline constexpr int kDefaultHint = 1031;
+
+/// The balance as the page shows it: the decibels of the volume value, "%3.2f".
+QString BalanceText(int value);
+
+class CMixerSettingPage final : public QWidget {
+ public:
+  /// `options` must outlive the page; `deviceUsable` false disables the audio option.
+  CMixerSettingPage(mixer::MixerSwitches& options, bool current, bool deviceUsable, bool audioThru);
+  /// Writes the controls into the record when the page was shown.
+  void Apply();
+  bool WasShown() const { return m_shown; }
+  QWidget* Control(int id) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  mixer::MixerSwitches& m_options;
+  bool m_shown = false;
+  QCheckBox* m_midi;
+  QCheckBox* m_hands;
+  QSlider* m_balance;
+  QLabel* m_balanceText;
+  QCheckBox* m_audio;
+  QLabel* m_hint = nullptr;
+};
+
+class CMixerSettingDlg final : public QDialog {
+ public:
+  /// Opens on "Current Settings".
+  CMixerSettingDlg(mixer::MixerSwitches& current, mixer::MixerSwitches& defaults, bool deviceUsable, bool audioThru,
+                   QWidget* parent);
+  CMixerSettingPage& CurrentPage() { return *m_current; }
+  CMixerSettingPage& DefaultPage() { return *m_default; }
+  QTabWidget& Tabs() { return *m_tabs; }
+
+  void accept() override;
+
+ private:
+  QTabWidget* m_tabs;
+  CMixerSettingPage* m_current;
+  CMixerSettingPage* m_default;
+};
+
+} // namespace mixerui

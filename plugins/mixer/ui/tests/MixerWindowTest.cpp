@@ -1,0 +1,196 @@
+// The mixer window over a real document and song: the strips a song gives, the page sizes,
+// one undo step per click and controls put back when the document refuses.
+#include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
+
+#include "plugins/mixer/tests/DocumentRig.h"
+#include "plugins/mixer/MixerSwitchesRegistry.h"
+#include "platform/registry/Registry.h"
+#include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
+#include "plugins/mixer/ui/window/CNerbMixerView.h"
+#include "plugins/mixer/ui/window/PageLayout.h"
+#include "plugins/mixer/ui/window/PartIds.h"
+#include "song/CTrack.h"
+
+#include "platform/qtwindow/WindowHandle.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace mixerui {
+namespace {
+
+/// The undo steps open while the song changed, by their place in the history and name (an
+/// empty step leaves no history behind, so it is seen while open).
+struct StepWatcher : song::ISongObserver {
+  explicit StepWatcher(song::CVelmoDoc& doc) : song(doc) { song.AddObserver(this); }
+  ~StepWatcher() override { song.RemoveObserver(this); }
+  void OnSongMessage(const tagMPMSG&) override {
+    std::string name;
+    const auto top = static_cast<std::int32_t>(song.UndoStepCount()) - 1;
+    if (song.UndoDepth() > 0 && song.GetUndoStepName(top, name)) steps.insert({top, name});
+  }
+  song::CVelmoDoc& song;
+  std::set<std::pair<std::int32_t, std::string>> steps;
+};
+
+struct WindowRig : mixertest::DocumentRig {
+  mixeruitest::ModuleResources resources;
+  com::ComPtr<mixer::CNerbMixerDocument> doc = NewDocument();
+
+  WindowRig() {
+    MakeLayoutSong();
+    Start(*doc);
+  }
+};
+
+class MixerWindowTest : public ::testing::Test {
+ protected:
+  /// Three guide parts, an accompaniment, two playback parts and a recording part.
+  void LoadFullSong() {
+    rig.SetTrack(1, "Piano R");
+    rig.SetTrack(2, "Piano L");
+    rig.SetTrack(3, "Bass");
+    rig.SetTrack(20, "Strings");
+    rig.SetTrack(33, "Drums");
+    rig.SetTrack(34, "Guitar");
+    rig.SetTrack(65, "Vocal");
+    rig.SetTrack(81, "Vocal");
+    ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  }
+
+  WindowRig rig;
+};
+
+TEST_F(MixerWindowTest, FullSongGivesItsStripsAndPageSizes) {
+  LoadFullSong();
+  MixerModel model(*rig.doc);
+  const PartCounts counts = model.Counts();
+  EXPECT_EQ(counts, (PartCounts{3, 2, 1, 1}));
+  EXPECT_EQ(FullPageSize(counts, 15, QSize()), QSize(247 + 15, 294));
+  EXPECT_EQ(CompactPageSize(counts, kDefaultCompactUnits, QSize()), QSize(371, 21));
+
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.resize(228, 294);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  for (UINT part : {kPartMaster, kPartGuide, kPartGuide + 1, kPartGuide + 2, kPartBacking, kPartPlayback,
+                    kPartPlayback + 1, kPartRecording})
+    EXPECT_NE(view.Strip(part), nullptr) << std::hex << part;
+  EXPECT_EQ(view.ContentSize(), QSize(228, 30 + 32 * 8 + 8));
+  EXPECT_EQ(view.Strip(kPartGuide + 2)->GetName(), "Bass");
+  EXPECT_EQ(view.Strip(kPartGuide + 2)->Fader().toolTip(), "100");
+  EXPECT_EQ(view.Strip(kPartPlayback)->Fader().toolTip(), "0.00dB");
+}
+
+TEST_F(MixerWindowTest, WithoutAccompanimentThereIsNoAccompanimentStrip) {
+  rig.SetTrack(49, "My piano");  // a user track only: song kind 3
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  EXPECT_EQ(view.Strip(kPartBacking), nullptr);
+  EXPECT_NE(view.Strip(kPartGuide), nullptr);
+}
+
+TEST_F(MixerWindowTest, MuteClickMakesOneStepAndRefusedChangesArePutBack) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.resize(228, 294);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  CUnitWnd* bass = view.Strip(kPartGuide + 2);
+  ASSERT_NE(bass, nullptr);
+
+  StepWatcher watcher(rig.song);
+  QTest::mouseClick(&bass->MuteSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(watcher.steps.size(), 1u);
+  EXPECT_EQ(watcher.steps.begin()->second, "Trackmute change");
+  EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(2)->mute, 1);
+
+  // The part went away under the strip: the fader shows the document's answer again.
+  CUnitWnd* drums = view.Strip(kPartPlayback);
+  ASSERT_NE(drums, nullptr);
+  ASSERT_EQ(rig.doc->UnloadTrackMap(), 1);
+  drums->Fader().setFocus();
+  const int before = drums->GetVolume();
+  QTest::keyClick(&drums->Fader(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(drums->GetVolume(), MixerModel(*rig.doc).Values(kPartPlayback).volume);
+  EXPECT_NE(drums->GetVolume(), before - 1);
+}
+
+TEST_F(MixerWindowTest, MenusFollowTheDocument) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  ASSERT_EQ(rig.doc->SetMidiPartVolume(1, 0, 90), 1);
+  const std::vector<MenuItem> items = view.MenuFor(kPartMaster);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].command, kCmdRestoreVolumes);
+  view.RunCommand(kCmdRestoreVolumes);
+  EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->volume, 100);
+  EXPECT_EQ(view.Strip(kPartGuide)->GetVolume(), 100);
+  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+}
+
+TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {
+  rig.SetTrack(1, "Piano");
+  rig.SetTrack(33, "Drums");
+  CMixerNotifyWnd notifier(*rig.doc);
+  EXPECT_EQ(qtwindow::WidgetOf(rig.doc->NotifyWindow()), &notifier);
+  {
+    CNerbMixerView view(nullptr, rig.doc.Get());
+    EXPECT_FALSE(notifier.MeterTimerRunning()) << "a mixer window reads the meters";
+    for (int i = 0; i < 5 && !view.Strip(kPartGuide); ++i) QCoreApplication::processEvents();
+    ASSERT_NE(view.Strip(kPartGuide), nullptr) << "the initial set-up loaded the map and had the view rebuilt";
+    EXPECT_NE(view.Strip(kPartPlayback), nullptr);
+  }
+  EXPECT_TRUE(notifier.MeterTimerRunning()) << "no mixer window left: the message window reads the meters";
+}
+
+TEST_F(MixerWindowTest, AnAudioOnlySongGetsAUserTrackWithTheLastVoice) {
+  rig.SetTrack(33, "Drums");
+  ASSERT_EQ(registry::WriteDword(HKEY_CURRENT_USER, mixer::MixerSettingsKey(), "previousGMinstrument", 0),
+            ERROR_SUCCESS);
+  CMixerNotifyWnd notifier(*rig.doc);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(rig.Track(49).Info().name.empty()) << "MIDI recording is off: no track";
+  ASSERT_EQ(rig.doc->SetMidiRecordingEnabled(true), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), 1049, 0, 0);  // the default-voice step
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(rig.Track(49).Info().name, "GrandPno");
+}
+
+TEST_F(MixerWindowTest, PortChangesKeepTheMasterAtZeroDecibelsOffTheSoftSynthesizer) {
+  rig.SetTrack(1, "Piano");
+  CMixerNotifyWnd notifier(*rig.doc);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(rig.doc->SetMasterVolume(120), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), mixer::kNotifyPortsChanged, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.doc->TrackMap().GetMasterPart().volume, 101);
+  ASSERT_EQ(rig.doc->SetMasterVolume(90), 1);
+  sys::PostMessage(rig.doc->NotifyWindow(), mixer::kNotifyPortsChanged, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.doc->TrackMap().GetMasterPart().volume, 90);
+}
+
+TEST_F(MixerWindowTest, CompactViewPutsTheLeftHandFirst) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.SetCompact(true);
+  view.resize(371, 21);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  ASSERT_NE(view.MetronomeButton(), nullptr);
+  for (UINT part : {kPartGuide, kPartGuide + 1, kPartGuide + 2, kPartBacking, kPartPlayback, kPartRecording})
+    EXPECT_NE(view.PartButton(part), nullptr) << std::hex << part;
+  EXPECT_LT(view.PartButton(kPartGuide)->x(), view.PartButton(kPartGuide + 1)->x());
+}
+
+} // namespace
+} // namespace mixerui

@@ -1,0 +1,33 @@
+#include "plugins/mixer/ui/voice/VoiceNaming.h"
+
+#include "plugins/mixer/ui/MixerResources.h"
+#include "song/files/CGmVoiceNames.h"
+
+namespace mixerui {
+
+namespace {
+
+constexpr UINT kStringStandardKit = 5007;
+constexpr BYTE kDrumBank = 127;
+constexpr BYTE kGmBank = 0;
+
+const songfiles::CGmVoiceNames& GmNames() {
+  static const songfiles::CGmVoiceNames names;
+  return names;
+}
+
+} // namespace
+
+QString DefaultVoiceName(BYTE bankMsb, BYTE bankLsb, BYTE program) {
+  if (bankMsb == kDrumBank && bankLsb == 0) return MixerString(kStringStandardKit);
+  if (bankMsb == kGmBank && bankLsb == 0) return QString::fromStdString(GmNames().GetName(program));
+  return QString("PC:%1").arg(static_cast<int>(program) + 1);
+}
+
+const char* PreviousVoiceSetting(BYTE bankMsb) {
+  if (bankMsb == kDrumBank) return "previousGMdrum";
+  if (bankMsb == kGmBank) return "previousGMinstrument";
+  return "previousInstrument";
+}
+
+} // namespace mixerui

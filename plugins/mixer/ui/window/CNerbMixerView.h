@@ -1,0 +1,123 @@
+#pragma once
+// CNerbMixerView: the mixer window. In the full view it stacks a unit strip per part (master,
+// guide parts, accompaniment, playback and recording parts) between a header with the My
+// Recording and Setup buttons and a footer, and polls the meters every 100 ms; in the compact
+// view it shows one row of part buttons after the Metronome button. Every change the user
+// makes is one document operation; a refused one puts the control back to the document's
+// value. The document's notifier tells it to rebuild (1125), to check its layout (1126) and to
+// refresh (1127); the keyboard moves over a focus grid. [UI thread]
+
+#include "plugins/mixer/ui/strips/CUnitWnd.h"
+#include "plugins/mixer/ui/window/CFocusGrid.h"
+#include "plugins/mixer/ui/window/MixerModel.h"
+#include "plugins/mixer/ui/window/PartIds.h"
+#include "plugins/mixer/ui/window/PartMenu.h"
+#include "pluginsdk/CBaseView.h"
+#include "shared/pictures/CPngImage.h"
+
+#include <QFont>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mixerui {
+
+/// The notifier's messages to the mixer windows.
+inline constexpr UINT kMixerRebuild = 1125;
+inline constexpr UINT kMixerCheckLayout = 1126;
+inline constexpr UINT kMixerRefresh = 1127;
+inline constexpr UINT kMixerPartVolume = 1128;
+inline constexpr UINT kMixerTransport = 1129;
+
+class CMixerNotifyWnd;
+
+class CNerbMixerView : public pluginsdk::CBaseView {
+ public:
+  /// The document is the page's unless one is given (tests give one).
+  explicit CNerbMixerView(QWidget* parent, mixer::CNerbMixerDocument* document = nullptr);
+  ~CNerbMixerView() override;
+
+  void SetCompact(bool compact) { m_compact = compact; }
+  bool IsCompact() const { return m_compact; }
+  /// Called after every build with the content size.
+  void SetLayoutChanged(std::function<void(QSize)> changed) { m_layoutChanged = std::move(changed); }
+
+  BOOL BuildLayout();
+  void DestroyLayout();
+  void RefreshValues();
+  void RefreshButtons();
+  /// Reads every meter once (the meter timer's work).
+  void UpdateMeters();
+  QSize ContentSize() const { return m_contentSize; }
+
+  CUnitWnd* Strip(UINT part) const;
+  CSwBtn* PartButton(UINT part) const;
+  /// The top buttons of the layout shown; null in the other one.
+  CSwBtn* MyRecordingButton() const { return m_myRecording.get(); }
+  CSwBtn* SetupButton() const { return m_setup.get(); }
+  CSwBtn* MetronomeButton() const { return m_metronome.get(); }
+  CFocusGrid& FocusGrid() { return m_grid; }
+  /// The context menu of `part` (0: the view's background) as it would show now.
+  std::vector<MenuItem> MenuFor(UINT part) const;
+  void OnPartContextMenu(UINT part, QPoint screen);
+  /// Runs a menu command for the part whose menu was shown last.
+  void RunCommand(UINT command);
+  /// The mixer settings sheet; on OK the document takes both records.
+  void OpenSettings();
+  /// Handles a key of a control: the grid's moves.
+  void OnControlKey(UINT message, UINT id, UINT key, int repeat, UINT flags);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  BOOL BuildFullLayout();
+  BOOL BuildCompactLayout();
+  BOOL AddStrip(StripKind kind, UINT part, int& y, UINT pictureId);
+  BOOL AddPartButton(UINT part, int x, UINT pictureId, int row);
+  StripCallbacks CallbacksFor(StripKind kind);
+  void SetCompactCaption(CSwBtn& button, const QString& caption);
+  void RefreshStrip(CUnitWnd& strip);
+  bool TransportBusy() const;
+  void OnMute(UINT part, int on);
+  void OnSolo(UINT part, int on);
+  void OnRecord(UINT part, int on);
+  void OnInput(UINT part, int on);
+  void OnVolume(UINT part, int value);
+  void OnThru(UINT part, int on);
+  void OnMyRecording(int on);
+  void OnMetronome(int on);
+  void HandleMessage(UINT message, WPARAM wParam);
+  bool LayoutStillFits() const;
+  /// The document's message window, which posts this window its updates; null without one.
+  CMixerNotifyWnd* Notifier() const;
+  MenuState CurrentMenuState(PartRef part) const;
+
+  mixer::CNerbMixerDocument* m_document = nullptr;
+  std::optional<MixerModel> m_model;
+  bool m_compact = false;
+  bool m_built = false;
+  PartCounts m_counts;
+  QFont m_font;
+  CFocusGrid m_grid;
+  pictures::CPngImage m_header, m_footer, m_compactEnd, m_compactTile;
+  std::vector<std::unique_ptr<CUnitWnd>> m_strips;
+  std::vector<std::unique_ptr<CSwBtn>> m_buttons;
+  std::unique_ptr<CSwBtn> m_myRecording;
+  std::unique_ptr<CSwBtn> m_setup;
+  std::unique_ptr<CSwBtn> m_metronome;
+  PartRef m_menuPart;
+  int m_stripBottom = 0;
+  QSize m_contentSize;
+  QTimer m_meterTimer;
+  std::function<void(QSize)> m_layoutChanged;
+};
+
+} // namespace mixerui

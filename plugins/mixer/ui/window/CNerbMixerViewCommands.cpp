@@ -1,0 +1,123 @@
+// The mixer window's context menu and its commands.
+#include "plugins/mixer/ui/window/CNerbMixerView.h"
+
+#include "plugins/mixer/ui/MixerResources.h"
+#include "plugins/mixer/ui/dialogs/CMixerSettingDlg.h"
+#include "plugins/mixer/ui/window/PartIds.h"
+#include "plugins/mixer/ui/window/PartMenu.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace mixerui {
+
+namespace {
+
+constexpr int kDefaultBacking = 100;
+constexpr int kDefaultAudio = 101;
+
+} // namespace
+
+MenuState CNerbMixerView::CurrentMenuState(PartRef part) const {
+  MenuState state;
+  DWORD flags = 0;
+  if (m_document->GetTransportFlags(flags)) {
+    state.playing = (flags & 0x1) != 0;
+    state.recording = (flags & 0x2) != 0;
+  }
+  state.songKind = m_counts.songKind;
+  state.midiRecordingEnabled = m_model->MidiRecordingEnabled();
+  state.audioRecordingEnabled = m_model->AudioRecordingEnabled();
+  state.aboutEnabled = m_document->IsAboutMenuEnabled();
+  if (part.kind == kPartGuide) state.partDeletable = m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index) != 0;
+  sys::CriticalSectionLock lock(m_document->DocumentLock());
+  mixer::CTrackMap& map = m_document->TrackMap();
+  if (part.kind == kPartRecording) {
+    const mixer::CRecAudioPartInfo* info = map.GetRecAudioPart(part.index);
+    state.partHasRecording = info && info->group >= 0 && map.GetAudioGroup(info->group).namedTrack != 0;
+  }
+  for (int i = 0; i < map.GetGuidePartCount(); ++i)
+    state.volumesChanged = state.volumesChanged || map.GetGuidePart(i)->userVolume != 0;
+  state.volumesChanged = state.volumesChanged || (m_counts.songKind == 1 && map.GetBackingPart().volumeScale != kDefaultBacking);
+  for (int i = 0; i < map.GetPlayAudioPartCount(); ++i)
+    state.volumesChanged = state.volumesChanged || map.GetPlayAudioPart(i)->volume != kDefaultAudio;
+  return state;
+}
+
+std::vector<MenuItem> CNerbMixerView::MenuFor(UINT part) const {
+  if (!m_model) return {};
+  const PartRef ref = DecodePart(part);
+  std::vector<MenuItem> items = BuildPartMenu(CurrentMenuState(ref), ref, m_compact);
+  // Choosing the shown parts and the voices needs dialogs the document cannot serve yet.
+  std::erase_if(items, [](const MenuItem& item) { return item.command == kCmdPartSelect || item.command == kCmdChangeVoice; });
+  if (!items.empty() && items.front().command == 0) items.erase(items.begin());
+  return items;
+}
+
+void CNerbMixerView::OnPartContextMenu(UINT part, QPoint screen) {
+  const std::vector<MenuItem> items = MenuFor(part);
+  if (items.empty()) return;
+  m_menuPart = DecodePart(part);
+  QMenu menu(this);
+  for (const MenuItem& item : items) {
+    if (item.command == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(MixerString(item.text));
+    action->setEnabled(item.enabled);
+    action->setData(item.command);
+  }
+  if (QAction* chosen = menu.exec(screen)) RunCommand(chosen->data().toUInt());
+}
+
+void CNerbMixerView::contextMenuEvent(QContextMenuEvent* event) {
+  UINT part = 0;
+  if (auto* button = dynamic_cast<CSwBtn*>(childAt(event->pos()))) part = button->ControlId();
+  OnPartContextMenu(part, event->globalPos());
+}
+
+void CNerbMixerView::RunCommand(UINT command) {
+  const PartRef part = m_menuPart;
+  m_menuPart = PartRef{};
+  DWORD flags = 0;
+  const bool playing = m_document->GetTransportFlags(flags) && (flags & 0x1) != 0;
+  switch (command) {
+    case kCmdAbout: QMessageBox::about(this, "Fadeboard", "Fadeboard mixer"); break;
+    case kCmdSettings: OpenSettings(); break;
+    case kCmdRestoreVolumes: {
+      const PartCounts counts = m_model->Counts();
+      for (int i = 0; i < counts.guide; ++i) m_document->RestoreMidiPartVolume(mixer::kGuidePart, i);
+      if (counts.songKind == 1) m_document->SetMidiPartVolume(mixer::kBackingPart, -1, kDefaultBacking);
+      for (int i = 0; i < counts.playback; ++i) m_document->SetAudioPartVolume(mixer::kPlayAudioPart, i, kDefaultAudio);
+      break;
+    }
+    case kCmdDeleteGuidePart:
+      if (part.kind == kPartGuide && !playing && m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index))
+        m_document->DeleteMidiRecording(mixer::kGuidePart, part.index);
+      break;
+    case kCmdDeleteRecordingPart:
+      if (part.kind == kPartRecording && !playing && CurrentMenuState(part).partHasRecording)
+        m_document->DeleteAudioRecording(mixer::kRecAudioPart, part.index);
+      break;
+    default: return;
+  }
+  RefreshValues();
+}
+
+void CNerbMixerView::OpenSettings() {
+  mixer::CSettingInfosCurrent current;
+  m_document->GetCurrentSettings(current);
+  mixer::MixerSwitches defaults = m_document->GetDefaultSettings();
+  const bool hadTemplate = !current.settingName.empty();
+  if (!hadTemplate) current.switches.audioRecording = 0;
+  CMixerSettingDlg dialog(current.switches, defaults, true, m_document->IsAudioRecordingDebugDisabled(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_document->SetDefaultSettings(defaults);
+  m_document->SetCurrentSettings(current);
+  RefreshValues();
+  RefreshButtons();
+}
+
+} // namespace mixerui
