@@ -71,8 +71,10 @@ protected:
   }
 
   /// Connects `doc`, attaches `view` and gives it the part channels (melody, right, left,
-  /// pedal) with their notes loaded from the part tracks.
-  void StartLesson(lesson::CEKB_Doc& doc, TestView& view, int melody, int right, int left) {
+  /// pedal) with their notes loaded from the part tracks. `View`: a LessonView with members
+  /// `guide` and `grade`.
+  template <class View>
+  void StartLesson(lesson::CEKB_Doc& doc, View& view, int melody, int right, int left) {
     ASSERT_EQ(Connect(doc), S_OK);
     doc.SetView(&view);
     view.guide.Attach(&doc, &view, &doc.PlayerAccess());

@@ -3,7 +3,10 @@
 //   5001, 5002  the timing and keys buttons, the same layout
 //   4010-4019   the digits 0 to 9 of the score, 14 x 22
 //   4020        the blank digit
+//   3000-3176   the on-screen keyboard of 61, 76 and 88 keys (see KeyboardLayout.h)
 //   zolmtutor_paint_pictures <folder>
+
+#include "plugins/lesson/ui/KeyboardPictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -74,5 +77,6 @@ int main(int argc, char** argv) {
   bool ok = Save(ButtonStrip("SCORE"), folder, 4001) && Save(ButtonStrip("TIMING"), folder, 5001) &&
             Save(ButtonStrip("KEYS"), folder, 5002) && Save(Digit(-1), folder, 4020);
   for (int d = 0; d <= 9 && ok; ++d) ok = Save(Digit(d), folder, 4010 + d);
+  ok = ok && lesson::PaintKeyboardPictures(folder);
   return ok ? 0 : 1;
 }
