@@ -150,6 +150,15 @@ public:
   int KeyLightChannel() const { return m_keyLightChannel; }
   DWORD TransportState() const { return m_transportState.load(); }
   void SetReloading(bool on) { m_reloading = on; }
+  BOOL ThruNoticePending() const { return m_thruNoticePending; }
+  void SetThruState(DWORD state) { m_thruState = state; }
+  void SetKeyLightChannel(int channel) { m_keyLightChannel = channel; }
+  void ClearSavedStatePending() { m_savedStatePending = false; }
+  /// The part tracks of the melody, right, left, pedal and guide channels (slot 0..4): the
+  /// track's identifier (0 none) and its record. [UI thread]
+  void SetPartTrack(int slot, DWORD trackId, const _MPTRACKINFO& record);
+  /// The keyboard port from the song's master track; FALSE without one. [UI thread]
+  BOOL RefindKeyboardPort();
   void SetClosing(bool on) { m_closing = on; }
   DWORD ThruState() const { return m_thruState; }
   bool SavedStatePending() const { return m_savedStatePending; }

@@ -28,12 +28,14 @@ class CountingKeyboard final : public lesson::LessonKeyboard {
 public:
   std::atomic<int> partEvents{0};
   std::atomic<int> lit{0};
+  std::vector<int> notices;  ///< the codes of the lesson notices, in order [UI thread]
   void OnTime(LONGLONG) override {}
   void OnPartEvent(DWORD, DWORD, tagMPEVENT*) override { ++partEvents; }
-  void OnLessonNotify(int, const tagMPMSG&) override {}
+  void OnLessonNotify(int code, const tagMPMSG&) override { notices.push_back(code); }
   void SetLessonMode(DWORD) override {}
   void SetGuideLit(int, int on) override { lit += on ? 1 : -1; }
   void ClearKeys(int, int) override {}
+  void SuspendForPartChange(int) override {}
 };
 
 class TestView final : public lesson::LessonView {

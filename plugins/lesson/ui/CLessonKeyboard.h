@@ -63,7 +63,7 @@ public:
   void SetDisplayType(int type);
   /// 1 before the lesson parts change (lit keys cleared, drawing paused); 0 after, which
   /// rebuilds the note lists and catches up with the song position. [UI thread]
-  void SuspendForPartChange(int on);
+  void SuspendForPartChange(int on) override;
 
   int KeyCount() const { return m_range->keys; }
   bool ImagesLoaded() const { return m_imagesLoaded; }

@@ -1,6 +1,7 @@
 // Paints the lesson plug-in's pictures into <folder>/PNG/<id>, for the module's bundle:
 //   4001        the score button, 48 x 72: normal, checked, pressed, disabled rows of 18
 //   5001, 5002  the timing and keys buttons, the same layout
+//   2014-2016   the melody, left-hand and right-hand buttons, the same layout
 //   4010-4019   the digits 0 to 9 of the score, 14 x 22
 //   4020        the blank digit
 //   3000-3176   the on-screen keyboard of 61, 76 and 88 keys (see KeyboardLayout.h)
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder + "/PNG");
   bool ok = Save(ButtonStrip("SCORE"), folder, 4001) && Save(ButtonStrip("TIMING"), folder, 5001) &&
-            Save(ButtonStrip("KEYS"), folder, 5002) && Save(Digit(-1), folder, 4020);
+            Save(ButtonStrip("KEYS"), folder, 5002) &&
+            Save(ButtonStrip("MELODY"), folder, 2014) && Save(ButtonStrip("L.HAND"), folder, 2015) &&
+            Save(ButtonStrip("R.HAND"), folder, 2016) && Save(Digit(-1), folder, 4020);
   for (int d = 0; d <= 9 && ok; ++d) ok = Save(Digit(d), folder, 4010 + d);
   ok = ok && lesson::PaintKeyboardPictures(folder);
   return ok ? 0 : 1;
