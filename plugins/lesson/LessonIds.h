@@ -34,6 +34,10 @@ inline constexpr UINT kCmdScoreButton = 4002;
 
 /// String ids of the module's string table.
 inline constexpr UINT kStrExclusive = 1400;
+inline constexpr UINT kStrDisplay = 1030;
+inline constexpr UINT kStrSetup = 1031;
+inline constexpr UINT kStrPressLowest = 1201;
+inline constexpr UINT kStrPressHighest = 1202;
 inline constexpr UINT kStrPartDisable = 2004;
 inline constexpr UINT kStrTurnOnThru = 2005;
 inline constexpr UINT kStrScoreDisable = 4004;
