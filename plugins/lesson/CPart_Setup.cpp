@@ -225,7 +225,7 @@ void CPart_Setup::OnPartButton(UINT command, bool checked) {
   if (first == -1) NotifyPartsChanged();
 }
 
-void CPart_Setup::NotifyPartsChanged() { m_doc->HandleNotice(1, tagMPMSG{}); }
+void CPart_Setup::NotifyPartsChanged() { m_doc->NotifyComponents(1, tagMPMSG{}); }
 
 BOOL CPart_Setup::ClearParts() {
   int parts[4];

@@ -95,6 +95,12 @@ void CEKB_Doc::SetPartTrack(int slot, DWORD trackId, const _MPTRACKINFO& record)
   m_partTracks[slot] = record;
 }
 
+bool CEKB_Doc::IsPartTrackNumber(DWORD partNumber) const {
+  for (int slot = 0; slot < 4; ++slot)
+    if (m_partTrackIds[slot] != 0 && m_partTracks[slot].dwTrackNumber == partNumber) return true;
+  return false;
+}
+
 BOOL CEKB_Doc::RefindKeyboardPort() {
   _MPTRACKINFO master{};
   if (!m_playerAccess.FindMasterTrack(&master)) return FALSE;

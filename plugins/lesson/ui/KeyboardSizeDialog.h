@@ -6,6 +6,7 @@
 // Control ids are the widgets' object names. [UI thread]
 
 #include "platform/sys/MessageTarget.h"
+#include "plugins/lesson/ui/NoteNumberDialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -13,8 +14,6 @@
 class QButtonGroup;
 
 namespace lesson {
-
-class NoteNumberDialog;
 
 /// The message of a played note: wParam the event type (kNotePressed or kNoteReleased),
 /// lParam the note.
