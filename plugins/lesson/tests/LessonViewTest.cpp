@@ -5,11 +5,16 @@
 #include "plugins/lesson/LessonIds.h"
 #include "plugins/lesson/ui/CEKB_View.h"
 #include "plugins/lesson/ui/CMainFrame.h"
+#include "plugins/lesson/ui/KeyboardSizeDialog.h"
 #include "pluginsdk/tests/TestApplication.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace lessontest {
 namespace {
@@ -156,6 +161,68 @@ TEST_F(LessonViewTest, ClosingWithQueuedNoticesFreesTheirBlocks) {
   EXPECT_EQ(page->Deactivate(), S_OK);
   EXPECT_EQ(doc->GetView(), nullptr);
   QApplication::processEvents();
+}
+
+/// Runs `steps` in turn from the event loop of whatever dialog is open; each is retried every
+/// few milliseconds until it answers true. Should a step never succeed, the open dialogs are
+/// cancelled after ten seconds rather than left waiting. The timers go with `context`.
+void RunSteps(QObject* context, std::vector<std::function<bool()>> steps) {
+  auto* poll = new QTimer(context);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, context, [poll, steps = std::move(steps)]() mutable {
+    if (!steps.empty() && steps.front()()) steps.erase(steps.begin());
+    if (steps.empty()) poll->stop();
+  });
+  poll->start();
+  QTimer::singleShot(10000, context, [poll] {
+    poll->stop();
+    while (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+}
+
+TEST_F(LessonViewTest, KeysPlayedOnTheKeyboardChooseItsSizeInTheSetUpDialog) {
+  CEKB_View* view = Open();
+  ASSERT_NE(view, nullptr);
+  auto play = [this](BYTE note) {
+    for (BYTE velocity : {BYTE{100}, BYTE{0}}) {
+      FakeEventList list({Note(note, 0, 0, velocity)});
+      auto w = Window(lesson::kBatchInput);
+      doc->MPProcess(&list, &w);
+    }
+  };
+  auto noteDialog = [] { return dynamic_cast<lesson::NoteNumberDialog*>(QApplication::activeModalWidget()); };
+  auto sizeDialog = [] { return dynamic_cast<lesson::KeyboardSizeDialog*>(QApplication::activeModalWidget()); };
+  auto pressAndConfirm = [&](BYTE note) {
+    return [&, note] {
+      lesson::NoteNumberDialog* dialog = noteDialog();
+      if (!dialog) return false;
+      play(note);
+      QApplication::processEvents();  // the posted notes
+      dialog->accept();
+      return true;
+    };
+  };
+  RunSteps(view, {
+      [&] {
+        lesson::KeyboardSizeDialog* dialog = sizeDialog();
+        if (!dialog) return false;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->OnOtherSize(); });
+        return true;
+      },
+      pressAndConfirm(36),
+      pressAndConfirm(96),
+      [&] {
+        lesson::KeyboardSizeDialog* dialog = sizeDialog();
+        if (!dialog || dialog->NoteDialog()) return false;
+        EXPECT_EQ(dialog->ChosenKeys(), 61);
+        dialog->accept();
+        return true;
+      },
+  });
+  view->OnCommand(lesson::kCmdSetupButton);
+  EXPECT_EQ(doc->Keys(), 61);
+  EXPECT_EQ(doc->Steps(), 1);
+  EXPECT_EQ(view->KeyboardWindow().KeyCount(), 61);
 }
 
 } // namespace
