@@ -174,9 +174,16 @@ void RunSteps(QObject* context, std::vector<std::function<bool()>> steps) {
     if (steps.empty()) poll->stop();
   });
   poll->start();
-  QTimer::singleShot(10000, context, [poll] {
+  auto* cancel = new QTimer(context);
+  cancel->setInterval(50);
+  QObject::connect(cancel, &QTimer::timeout, context, [cancel] {
+    if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    else cancel->stop();
+  });
+  QTimer::singleShot(10000, context, [poll, cancel] {
+    if (!poll->isActive()) return;
     poll->stop();
-    while (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    cancel->start();
   });
 }
 
