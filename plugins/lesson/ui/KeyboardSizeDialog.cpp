@@ -3,9 +3,9 @@
 #include "platform/qtwindow/WindowHandle.h"
 #include "plugins/lesson/LessonIds.h"
 #include "plugins/lesson/ui/NoteNumberDialog.h"
+#include "plugins/lesson/ui/DialogButtons.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -52,14 +52,9 @@ KeyboardSizeDialog::KeyboardSizeDialog(int steps, int keys, QWidget* parent)
   auto* inGroup = new QVBoxLayout(group);
   inGroup->addLayout(radios);
   inGroup->addWidget(other);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
-  layout->addWidget(buttons);
+  layout->addWidget(OkCancelButtons(this));
   Choose(keys);
 }
 

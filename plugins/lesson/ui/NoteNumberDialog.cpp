@@ -1,10 +1,10 @@
 #include "plugins/lesson/ui/NoteNumberDialog.h"
 
-#include <QDialogButtonBox>
+#include "plugins/lesson/ui/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lesson {
@@ -19,15 +19,10 @@ NoteNumberDialog::NoteNumberDialog(const QString& prompt, int note, QWidget* par
   m_field->setText(QString::number(note));
   auto* form = new QFormLayout;
   form->addRow(new QLabel("Note number", this), m_field);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_prompt);
   layout->addLayout(form);
-  layout->addWidget(buttons);
+  layout->addWidget(OkCancelButtons(this));
 }
 
 void NoteNumberDialog::OnNote(int eventType, int note) {
