@@ -6,6 +6,7 @@
 #include "plugins/lesson/ui/DialogButtons.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 
 #include "plugins/lesson/ui/DialogButtons.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
