@@ -58,10 +58,12 @@ extern "C" HRESULT DllRegisterServer() {
              : SELFREG_E_CLASS;
 }
 
+// Stops at the first failure; a key or value already gone counts as one.
 extern "C" HRESULT DllUnregisterServer() {
   const HRESULT hr = pluginsdk::PluginUnregisterServer(lesson::kClasses, lesson::kPlugins);
-  const LONG help = registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey,
-                                          lesson::kDocClassText);
   if (FAILED(hr)) return hr;
-  return help == ERROR_SUCCESS || help == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+  return registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey, lesson::kDocClassText) ==
+                 ERROR_SUCCESS
+             ? S_OK
+             : SELFREG_E_CLASS;
 }
