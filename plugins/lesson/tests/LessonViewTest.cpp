@@ -118,6 +118,23 @@ TEST_F(LessonViewTest, MenuStatesFollowTheTransportAndTheConnection) {
   EXPECT_TRUE(Action(*view, lesson::kCmdStyleControls)->isChecked()) << "the style stays checked";
 }
 
+TEST_F(LessonViewTest, PlayingDisablesTheSetUpButtonUntilTheSongStops) {
+  CEKB_View* view = Open();
+  ASSERT_NE(view, nullptr);
+  tagMPMSG transport = InitMPMsg();
+  transport.guidType = MPMSG_TRANSPORT_CHANGED;
+  transport.dwValue = 0x1;
+  doc->MPNotify(&transport);  // posted as notice 2, handled from the view's queue
+  EXPECT_FALSE(view->SetupButton().IsDisabled()) << "not before the notice is handled";
+  QApplication::processEvents();
+  EXPECT_TRUE(view->SetupButton().IsDisabled());
+  EXPECT_FALSE(view->DisplayButton().IsDisabled());
+  transport.dwValue = 0;
+  doc->MPNotify(&transport);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->SetupButton().IsDisabled());
+}
+
 TEST_F(LessonViewTest, NoticeFilterPassesItsCodes) {
   CEKB_View* view = Open();
   ASSERT_NE(view, nullptr);
