@@ -74,13 +74,27 @@ void CEKB_Doc::SaveSettings() {
   WriteRegistryDword(HKEY_LOCAL_MACHINE, kSharedSettingsKey, "ResvPos", static_cast<DWORD>(m_resvPos));
 }
 
-void CEKB_Doc::SetView(LessonView* view) { m_view = view; }
+void CEKB_Doc::SetView(LessonView* view) {
+  // Under the lock: the player's threads read the view inside it, so none still uses the
+  // old one once this returns.
+  sys::CriticalSectionLock hold(m_lessonLock);
+  m_view = view;
+}
 
 void CEKB_Doc::HandleNotice(int code, const tagMPMSG& message) {
-  LessonView* view = GetView();
-  if (!view) return;
+  if (!GetView()) return;
+  CheckThruFor(code);
+  NotifyComponents(code, message);
+}
+
+void CEKB_Doc::CheckThruFor(int code) {
   if (m_thruState == 0 && (code == 3 || code == 6 || code == 7))
     m_thruState = CheckMidiThru() ? 1 : 0;
+}
+
+void CEKB_Doc::NotifyComponents(int code, const tagMPMSG& message) {
+  LessonView* view = GetView();
+  if (!view) return;
   sys::CriticalSectionLock hold(m_lessonLock);
   if (LessonKeyboard* keyboard = view->Keyboard()) keyboard->OnLessonNotify(code, message);
   view->Grade().OnLessonNotify(code, &message);

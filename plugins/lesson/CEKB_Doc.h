@@ -90,9 +90,15 @@ public:
   LessonView* GetView() const { return m_view.load(); }
   /// Guards the lesson state; see the header comment. [any thread]
   sys::CriticalSection& LessonLock() const { return m_lessonLock; }
-  /// A posted notice, handled on the UI thread: the MIDI thru check for codes 3, 6 and 7,
-  /// then the keyboard, the score window and the guide, under the lesson lock. [UI thread]
+  /// A posted notice, handled on the UI thread: CheckThruFor, then NotifyComponents.
+  /// [UI thread]
   void HandleNotice(int code, const tagMPMSG& message);
+  /// The MIDI thru check of a notice: for codes 3, 6 and 7 while the thru state is 0.
+  /// [UI thread]
+  void CheckThruFor(int code);
+  /// The notice to the keyboard, the score window and the guide, under the lesson lock.
+  /// [UI thread]
+  void NotifyComponents(int code, const tagMPMSG& message);
 
   // ---- Part channels and notes (callers hold the lesson lock) ------------------------------
   void SetPartChannels(int melody, int right, int left, int pedal);
@@ -136,6 +142,11 @@ public:
   int Keys() const { return m_keys; }
   int DisplayType() const { return m_displayType; }
   int StopPos() const { return m_stopPos; }
+  void SetDisplayType(int type) { m_displayType = type; }
+  void SetKeyboardSettings(int steps, int keys) {
+    m_steps = steps;
+    m_keys = keys;
+  }
   int ResvPos() const { return m_resvPos; }
 
   // ---- State the lesson components read -----------------------------------------------------
@@ -150,6 +161,17 @@ public:
   int KeyLightChannel() const { return m_keyLightChannel; }
   DWORD TransportState() const { return m_transportState.load(); }
   void SetReloading(bool on) { m_reloading = on; }
+  BOOL ThruNoticePending() const { return m_thruNoticePending; }
+  void SetThruState(DWORD state) { m_thruState = state; }
+  void SetKeyLightChannel(int channel) { m_keyLightChannel = channel; }
+  void ClearSavedStatePending() { m_savedStatePending = false; }
+  /// The part tracks of the melody, right, left, pedal and guide channels (slot 0..4): the
+  /// track's identifier (0 none) and its record. [UI thread]
+  void SetPartTrack(int slot, DWORD trackId, const _MPTRACKINFO& record);
+  /// True when one of the melody, right, left and pedal part tracks found has `partNumber`.
+  bool IsPartTrackNumber(DWORD partNumber) const;
+  /// The keyboard port from the song's master track; FALSE without one. [UI thread]
+  BOOL RefindKeyboardPort();
   void SetClosing(bool on) { m_closing = on; }
   DWORD ThruState() const { return m_thruState; }
   bool SavedStatePending() const { return m_savedStatePending; }

@@ -72,9 +72,7 @@ BOOL CEKB_Doc::SetupOnConnect() {
   m_playerAccess.SetTimeConvert(m_timeConvert);
   m_playerAccess.SetSong(m_songData);
   m_playerAccess.SetOutput(m_output);
-  _MPTRACKINFO master{};
-  if (!m_playerAccess.FindMasterTrack(&master)) return FALSE;
-  m_keyboardPort = master.dwPortID;
+  if (!RefindKeyboardPort()) return FALSE;
   m_playerAccess.SetLocalControl(m_keyboardPort, false);
   m_playerAccess.SelectGuideChannel(m_keyboardPort, -1);
   m_playerAccess.SelectGuideChannel(m_keyboardPort, m_guideChannel);
@@ -88,6 +86,25 @@ BOOL CEKB_Doc::SetupOnConnect() {
   DWORD state = 0;
   if (m_playerAccess.ReadTransport(&state)) m_transportState = state;
   ClearSavedPriority();
+  return TRUE;
+}
+
+void CEKB_Doc::SetPartTrack(int slot, DWORD trackId, const _MPTRACKINFO& record) {
+  if (slot < 0 || slot >= static_cast<int>(std::size(m_partTrackIds))) return;
+  m_partTrackIds[slot] = trackId;
+  m_partTracks[slot] = record;
+}
+
+bool CEKB_Doc::IsPartTrackNumber(DWORD partNumber) const {
+  for (int slot = 0; slot < 4; ++slot)
+    if (m_partTrackIds[slot] != 0 && m_partTracks[slot].dwTrackNumber == partNumber) return true;
+  return false;
+}
+
+BOOL CEKB_Doc::RefindKeyboardPort() {
+  _MPTRACKINFO master{};
+  if (!m_playerAccess.FindMasterTrack(&master)) return FALSE;
+  m_keyboardPort = master.dwPortID;
   return TRUE;
 }
 

@@ -91,9 +91,10 @@ HRESULT CEKB_Doc::MPNotify(tagMPMSG* message) {
 }
 
 HRESULT CEKB_Doc::MPOnTime(LONGLONG time) {
-  LessonView* view = GetView();
-  if (!view || !m_connected) return S_OK;
+  if (!m_connected) return S_OK;
   sys::CriticalSectionLock hold(m_lessonLock);
+  LessonView* view = GetView();
+  if (!view) return S_OK;
   if (LessonKeyboard* keyboard = view->Keyboard()) keyboard->OnTime(time);
   view->Guide().OnTime(time);
   view->Grade().OnTime(time);
@@ -101,9 +102,9 @@ HRESULT CEKB_Doc::MPOnTime(LONGLONG time) {
 }
 
 HRESULT CEKB_Doc::MPProcess(IMPEventList* list, void* window) {
-  LessonView* view = GetView();
   if (!list || !window) return S_OK;
   sys::CriticalSectionLock hold(m_lessonLock);
+  LessonView* view = GetView();
   m_eventList = list;
   if (!view) return S_OK;
   const DWORD kind = static_cast<const MPBatchWindow*>(window)->batchKind;

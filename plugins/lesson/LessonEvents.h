@@ -70,6 +70,8 @@ public:
   virtual void SetGuideLit(int note, int on) = 0;
   /// Clears the lit and/or pressed keys. [any thread]
   virtual void ClearKeys(int lit, int pressed) = 0;
+  /// 1 before the lesson parts change, 0 after. [UI thread]
+  virtual void SuspendForPartChange(int on) = 0;
 };
 
 /// The lesson view as the document sees it: where notices go and which guide, score window

@@ -7,6 +7,11 @@ const char* LessonString(UINT id) {
     case kStrExclusive:
       return "The Keyboard Lesson window and the Playvane window cannot be open simultaneously.\n"
              "To open the Keyboard Lesson window, close the Playvane window first.";
+    case kStrDisplay: return "Display";
+    case kStrSetup: return "Setup";
+    case kStrPressLowest: return "Press the lowest key on the keyboard";
+    case kStrPressHighest: return "Press the highest key on the keyboard";
+    case kStrPartDisable: return "Disable";
     case kStrTurnOnThru: return "Turn on the MIDI THRU Port, and restart this plug-in.";
     case kStrScoreDisable: return "Disable";
     case kStrScoreSelectPart: return "Select Part";

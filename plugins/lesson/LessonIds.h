@@ -25,11 +25,20 @@ inline constexpr UINT kCmdTimingButton = 5003;
 inline constexpr UINT kCmdKeysButton = 5004;
 inline constexpr UINT kCmdPlay = 5016;
 inline constexpr UINT kCmdStop = 5017;
+/// The part set-up's melody, left-hand and right-hand buttons.
+inline constexpr UINT kCmdMelodyButton = 2010;
+inline constexpr UINT kCmdLeftHandButton = 2011;
+inline constexpr UINT kCmdRightHandButton = 2012;
 /// The score window's button.
 inline constexpr UINT kCmdScoreButton = 4002;
 
 /// String ids of the module's string table.
 inline constexpr UINT kStrExclusive = 1400;
+inline constexpr UINT kStrDisplay = 1030;
+inline constexpr UINT kStrSetup = 1031;
+inline constexpr UINT kStrPressLowest = 1201;
+inline constexpr UINT kStrPressHighest = 1202;
+inline constexpr UINT kStrPartDisable = 2004;
 inline constexpr UINT kStrTurnOnThru = 2005;
 inline constexpr UINT kStrScoreDisable = 4004;
 inline constexpr UINT kStrScoreSelectPart = 4005;

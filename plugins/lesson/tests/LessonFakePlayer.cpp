@@ -310,6 +310,13 @@ HRESULT FakeEventList::MPInsertEvent(DWORD, const tagMPEVENT* event) {
   Entry e{*event};
   e.inserted = true;
   entries.push_back(e);
+  // Long data is the caller's: keep a copy, as a player's batch does.
+  Entry& kept = entries.back();
+  if (event->eStatus == MPSYS_EX1 && event->pData) {
+    if (event->dwSize > kept.data.size()) return E_INVALIDARG;
+    std::memcpy(kept.data.data(), event->pData, event->dwSize);
+    kept.event.pData = kept.data.data();
+  }
   return S_OK;
 }
 

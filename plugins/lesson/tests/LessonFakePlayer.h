@@ -9,6 +9,7 @@
 #include "platform/com/Variant.h"
 #include "player/PlayerContract.h"
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -141,6 +142,7 @@ public:
     tagMPEVENT event;
     bool deleted = false;
     bool inserted = false;
+    std::array<BYTE, 16> data{};  ///< the long data of an inserted system-exclusive record
   };
   explicit FakeEventList(std::vector<tagMPEVENT> events = {});
   std::vector<Entry> entries;

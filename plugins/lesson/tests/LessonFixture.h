@@ -28,12 +28,14 @@ class CountingKeyboard final : public lesson::LessonKeyboard {
 public:
   std::atomic<int> partEvents{0};
   std::atomic<int> lit{0};
+  std::vector<int> notices;  ///< the codes of the lesson notices, in order [UI thread]
   void OnTime(LONGLONG) override {}
   void OnPartEvent(DWORD, DWORD, tagMPEVENT*) override { ++partEvents; }
-  void OnLessonNotify(int, const tagMPMSG&) override {}
+  void OnLessonNotify(int code, const tagMPMSG&) override { notices.push_back(code); }
   void SetLessonMode(DWORD) override {}
   void SetGuideLit(int, int on) override { lit += on ? 1 : -1; }
   void ClearKeys(int, int) override {}
+  void SuspendForPartChange(int) override {}
 };
 
 class TestView final : public lesson::LessonView {
@@ -71,8 +73,10 @@ protected:
   }
 
   /// Connects `doc`, attaches `view` and gives it the part channels (melody, right, left,
-  /// pedal) with their notes loaded from the part tracks.
-  void StartLesson(lesson::CEKB_Doc& doc, TestView& view, int melody, int right, int left) {
+  /// pedal) with their notes loaded from the part tracks. `View`: a LessonView with members
+  /// `guide` and `grade`.
+  template <class View>
+  void StartLesson(lesson::CEKB_Doc& doc, View& view, int melody, int right, int left) {
     ASSERT_EQ(Connect(doc), S_OK);
     doc.SetView(&view);
     view.guide.Attach(&doc, &view, &doc.PlayerAccess());

@@ -12,6 +12,7 @@ namespace lessontest {
 namespace {
 
 constexpr const char* kDocKey = "CLSID\\{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
+constexpr const char* kPageKey = "CLSID\\{2F197521-D9D4-11D6-BC06-0020ED3988CE}";
 constexpr const char* kPluginKey =
     "Software\\Corvane\\Zolm\\Plugins\\{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
 constexpr const char* kQuickHelps = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
@@ -31,6 +32,8 @@ TEST(ZolmTutorModule, RegistersThePluginAndItsHelpAndUnregisters) {
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, std::string(kDocKey) + "\\InprocServer32",
                                  "ThreadingModel"),
             "Both");
+  EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, kPageKey, ""),
+            "Keyboard Lesson Plugin Property Page");
   EXPECT_EQ(registry::ReadDword(HKEY_LOCAL_MACHINE, kPluginKey, "Type"), 18u);
   EXPECT_EQ(registry::ReadString(HKEY_LOCAL_MACHINE, kQuickHelps,
                                  "{2F197520-D9D4-11D6-BC06-0020ED3988CE}"),
@@ -40,9 +43,11 @@ TEST(ZolmTutorModule, RegistersThePluginAndItsHelpAndUnregisters) {
   ASSERT_EQ(removed.exitCode, 0) << removed.output;
   registry::ResetStore();
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, kDocKey));
+  EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, kPageKey));
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, kPluginKey));
   EXPECT_FALSE(registry::ReadString(HKEY_LOCAL_MACHINE, kQuickHelps,
                                     "{2F197520-D9D4-11D6-BC06-0020ED3988CE}"));
+  EXPECT_NE(RegSvr("-u").exitCode, 0) << "the keys are gone: a second unregistration fails";
 }
 
 } // namespace

@@ -27,6 +27,11 @@ enum ButtonLook : int {
   kLookDisabledChecked = 5,
 };
 
+/// The lesson's 48 x 18 strip buttons: their rectangle and the state mask of their pictures'
+/// four rows (normal, checked, pressed, disabled).
+inline constexpr POINT kStripButtonShape[] = {{0, 0}, {48, 0}, {48, 18}, {0, 18}};
+inline constexpr UINT kFourLooks = 232;
+
 /// The module whose pictures the buttons load when none is given.
 inline constexpr const char* kLessonModule = "zolmtutor";
 

@@ -13,8 +13,6 @@ namespace lesson {
 
 namespace {
 
-constexpr POINT kButtonShape[] = {{0, 0}, {48, 0}, {48, 18}, {0, 18}};
-constexpr UINT kFourLooks = 232;
 constexpr UINT kFirstDigit = 4010;
 constexpr UINT kBlankDigit = 4020;
 const QRect kScoreArea(QPoint(59, 0), QPoint(99, 19));  // (59, 0, 100, 20)
@@ -46,7 +44,7 @@ BOOL GradeWindow::Create() {
     Sync();
     update(kScoreArea);
   };
-  if (!m_button.SetShape(0, 0, click, kButtonShape, 4, 0, kCmdScoreButton, 4001, kFourLooks, 1))
+  if (!m_button.SetShape(0, 0, click, kStripButtonShape, 4, 0, kCmdScoreButton, 4001, kFourLooks, 1))
     return FALSE;
   m_button.ShowButton();
   Sync();

@@ -8,13 +8,6 @@
 
 namespace lesson {
 
-namespace {
-
-constexpr POINT kButtonShape[] = {{0, 0}, {48, 0}, {48, 18}, {0, 18}};
-constexpr UINT kFourLooks = 232;
-
-} // namespace
-
 void ApplyButtonState(CRgnBtn& button, const ButtonState& state) {
   if (auto* toggle = dynamic_cast<CRgnPushButton*>(&button)) toggle->SetChecked(state.checked);
   if (state.disabled) button.Disable();
@@ -37,8 +30,8 @@ GuideWindow::~GuideWindow() {
 BOOL GuideWindow::Create() {
   auto click = [this](UINT command) { OnButton(command); };
   if (!m_timing.Create(this, "CRgnPushButton") || !m_keys.Create(this, "CRgnPushButton")) return FALSE;
-  if (!m_timing.SetShape(0, 0, click, kButtonShape, 4, 0, kCmdTimingButton, 5001, kFourLooks, 1) ||
-      !m_keys.SetShape(49, 0, click, kButtonShape, 4, 0, kCmdKeysButton, 5002, kFourLooks, 1))
+  if (!m_timing.SetShape(0, 0, click, kStripButtonShape, 4, 0, kCmdTimingButton, 5001, kFourLooks, 1) ||
+      !m_keys.SetShape(49, 0, click, kStripButtonShape, 4, 0, kCmdKeysButton, 5002, kFourLooks, 1))
     return FALSE;
   m_timing.ShowButton();
   m_keys.ShowButton();

@@ -1,8 +1,10 @@
-// The module zolmtutor: the lesson document's class, its registration as a plug-in with its
-// help file, and the module's application (resource library "zolmtutorRes.rcc").
+// The module zolmtutor: the lesson document's and its page's classes, the document's
+// registration as a plug-in with its help file, and the module's application (resource
+// library "zolmtutorRes.rcc").
 #include "platform/registry/Registry.h"
 #include "plugins/lesson/CEKB_Doc.h"
 #include "plugins/lesson/LessonIds.h"
+#include "plugins/lesson/ui/CMainFrame.h"
 #include "pluginsdk/CPluginModuleApp.h"
 #include "pluginsdk/PluginRegistration.h"
 
@@ -14,9 +16,9 @@ constexpr const char* kQuickHelpsKey = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 constexpr const char* kHelpFile = "zolmtutor.chm";
 constexpr const char* kDocClassText = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
 
-class LessonApp final : public pluginsdk::CPluginModuleApp {
+class CLessonApp final : public pluginsdk::CPluginModuleApp {
 public:
-  LessonApp() : CPluginModuleApp(kLessonModuleName) {}
+  CLessonApp() : CPluginModuleApp(kLessonModuleName) {}
   std::string GetResourceModuleName() override { return "zolmtutorRes.rcc"; }
 
 private:
@@ -26,6 +28,8 @@ private:
 const com::ClassEntry kClasses[] = {
     {kClsidLessonDoc, nullptr, nullptr, "Both", "Keyboard Lesson Plugin",
      &com::CreateInstanceOf<CEKB_Doc>},
+    {kClsidLessonPage, nullptr, nullptr, "Both", "Keyboard Lesson Plugin Property Page",
+     &com::CreateInstanceOf<CMainFrame>},
 };
 
 const pluginsdk::PluginEntry kPlugins[] = {
@@ -36,7 +40,7 @@ const pluginsdk::PluginEntry kPlugins[] = {
 
 } // namespace lesson
 
-ZOLM_PLUGIN_APP(lesson::LessonApp)
+ZOLM_PLUGIN_APP(lesson::CLessonApp)
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   return com::ModuleGetClassObject(lesson::kClasses, clsid, iid, object);
@@ -54,10 +58,12 @@ extern "C" HRESULT DllRegisterServer() {
              : SELFREG_E_CLASS;
 }
 
+// Stops at the first failure; a key or value already gone counts as one.
 extern "C" HRESULT DllUnregisterServer() {
   const HRESULT hr = pluginsdk::PluginUnregisterServer(lesson::kClasses, lesson::kPlugins);
-  const LONG help = registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey,
-                                          lesson::kDocClassText);
   if (FAILED(hr)) return hr;
-  return help == ERROR_SUCCESS || help == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+  return registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey, lesson::kDocClassText) ==
+                 ERROR_SUCCESS
+             ? S_OK
+             : SELFREG_E_CLASS;
 }
