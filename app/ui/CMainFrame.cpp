@@ -4,6 +4,7 @@
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/FrameDialogCommands.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/LoadDisplay.h"

@@ -27,6 +27,7 @@ class CVelmoDoc;
 namespace app {
 
 class AcceleratorFilter;
+class FramePluginWindows;
 class FrameSongState;
 class CControlToolBar;
 class ITrackViews;
@@ -62,6 +63,8 @@ class CMainFrame final : public QMainWindow {
   /// 1 when `event` was a key of the store's accelerator table and its command ran for
   /// `target`; 0 otherwise (no table, a text field's key, or not a shortcut).
   int TranslateUserAccelerator(QObject* target, QEvent* event);
+  /// The frame's side of the plug-in windows (their hooks, Window menu entries and hints).
+  FramePluginWindows& PluginFrames() { return *m_pluginFrames; }
   /// Stops playback and recording of the current song and waits for the end.
   void StopCurrentSong();
   /// Makes the song at `index` of the open songs current (the frame then shows it) and
@@ -110,6 +113,7 @@ class CMainFrame final : public QMainWindow {
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
   std::unique_ptr<FrameTransportBars> m_transportBars;
+  std::unique_ptr<FramePluginWindows> m_pluginFrames;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;

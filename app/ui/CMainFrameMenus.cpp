@@ -7,6 +7,7 @@
 #include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/dialogs/CWindowListDlg.h"
 #include "app/ui/FrameMenu.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/FramePlugins.h"
 #include "platform/registry/Home.h"
 
@@ -89,6 +90,10 @@ void CMainFrame::InstallMenuCommands() {
       },
       m_commands, this);
   qApp->installEventFilter(m_accelerators);
+  m_pluginFrames = std::make_unique<FramePluginWindows>(
+      FramePluginWindows::Context{this, [this] { return Song(); }, [this] { return m_app.Songs(); },
+                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); }},
+      m_commands);
 }
 
 int CMainFrame::TranslateUserAccelerator(QObject* target, QEvent* event) {
@@ -99,6 +104,7 @@ void CMainFrame::ActivateSong(std::size_t index) {
   const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
   if (index >= songs.size()) return;
   m_app.SetCurrentDocument(songs[index]);
+  m_pluginFrames->ShowCurrentSongWindows();
   Raise();
 }
 
@@ -134,8 +140,10 @@ void CMainFrame::BuildMenus() {
     MakeOwnerDrawn(popup, m_menuStyle);
   }
   if (QMenu* window = popups.size() > kWindowMenu ? popups[kWindowMenu] : nullptr) {
+    m_pluginFrames->SetWindowMenu(window);
     QObject::connect(window, &QMenu::aboutToShow, window, [this, window] {
       UpdateWindowList(window, SongTitles(m_app.Songs()), kSongWindowFirst, 0, kSongWindowEntries);
+      m_pluginFrames->UpdateWindowList(window);
       RefreshMenu(window, m_commands, TextSource(m_app));
     });
   }
