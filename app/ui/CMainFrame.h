@@ -57,6 +57,8 @@ class CMainFrame final : public QMainWindow {
   song::CVelmoDoc* Song() const;
   /// Builds the menu bar (menu 128) with the registered plug-ins; again after a plug-in change.
   void BuildMenus();
+  /// Rebuilds the Window menu's layout entries from the system store's layouts.
+  void UpdateLayoutMenu();
   /// The context menu (menu 150) with the plug-ins, jobs and effects, ready to show. The frame
   /// keeps it until the next call.
   QMenu* BuildContextMenu();

@@ -25,6 +25,7 @@ namespace {
 constexpr int kViewMenu = 2;
 constexpr int kWindowMenu = 6;
 constexpr std::uint16_t kShortcutKeyCommand = 32800;
+constexpr std::uint16_t kSetLayoutsCommand = 32816;
 constexpr int kSongWindowEntries = 8;
 constexpr std::uint16_t kSongWindowOthers = kSongWindowFirst + 9;
 
@@ -147,6 +148,7 @@ void CMainFrame::BuildMenus() {
       RefreshMenu(window, m_commands, TextSource(m_app));
     });
   }
+  UpdateLayoutMenu();
   if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
     // The mixer pop-up's checks follow the song each time the View menu opens.
     QObject::connect(view, &QMenu::aboutToShow, view, [this, view, entries] {
@@ -156,6 +158,21 @@ void CMainFrame::BuildMenus() {
         UpdateMixerChecks(mixers, entries, LoadedIn(song ? song->PluginManager() : nullptr));
       }
     });
+  }
+}
+
+void CMainFrame::UpdateLayoutMenu() {
+  QAction* windowMenu = menuBar()->actions().value(kWindowMenu);
+  if (!windowMenu || !windowMenu->menu()) return;
+  for (QAction* action : windowMenu->menu()->actions()) {
+    QMenu* layouts = action->menu();
+    if (!layouts || CommandOf(ActionAt(layouts, 0)) != kSetLayoutsCommand) continue;
+    std::vector<std::string> names;
+    if (CSystemStore* store = m_app.SystemStore())
+      for (const auto& layout : store->Layouts().layouts) names.push_back(layout->name);
+    app::UpdateLayoutMenu(layouts, names);
+    MakeOwnerDrawn(layouts, m_menuStyle);
+    return;
   }
 }
 
