@@ -4,14 +4,18 @@
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/FrameDialogCommands.h"
+#include "app/ui/FrameIntervalBar.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
+#include "app/ui/controls/CIntervalToolBar.h"
+#include "pluginhost/ui/CPinFrame.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -73,6 +77,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   InstallDialogCommands(m_commands, m_app, *this);
+  m_intervalBar = CreateIntervalBar(*this, m_commands, m_app.Profile());
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
   InstallSongCommands();
@@ -80,7 +85,9 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   if (shown) show();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { SaveInterval(*m_intervalBar, m_app.Profile()); }
+
+int CMainFrame::GetIntervalValue() const { return m_intervalBar->GetInterval(); }
 
 project::CommandContext CMainFrame::SaveContext() {
   project::CommandContext context;
@@ -119,6 +126,14 @@ bool CMainFrame::event(QEvent* event) {
     else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
       message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
+  }
+  if (event->type() == QEvent::WindowActivate) {
+    m_transportBars->OnActivateChild(nullptr);
+    m_pluginFrames->ShowCurrentSongWindows();
+  } else if (event->type() == QEvent::WindowDeactivate) {
+    // Qt has made the next window active by now: a plug-in window keeps the floating bars.
+    QWidget* next = QApplication::activeWindow();
+    m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(next) ? next : nullptr);
   }
   return QMainWindow::event(event);
 }

@@ -27,6 +27,7 @@ class CVelmoDoc;
 namespace app {
 
 class AcceleratorFilter;
+class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
 class CControlToolBar;
@@ -49,6 +50,9 @@ class CMainFrame final : public QMainWindow {
   void Raise();
   /// The text of status-bar pane 0.
   void SetStatusText(const QString& text);
+  /// The interval bar's value: the spacing in ticks of the events the editors insert.
+  int GetIntervalValue() const;
+  CIntervalToolBar* IntervalBar() const { return m_intervalBar; }
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.
@@ -114,6 +118,7 @@ class CMainFrame final : public QMainWindow {
   DocumentShell m_documentShell{*this};
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
+  CIntervalToolBar* m_intervalBar = nullptr;  // a child of the frame
   std::unique_ptr<FrameTransportBars> m_transportBars;
   std::unique_ptr<FramePluginWindows> m_pluginFrames;
   AcceleratorFilter* m_accelerators = nullptr;
