@@ -3,6 +3,7 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
+#include "app/ui/EffectCommandHost.h"
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/FrameIntervalBar.h"
 #include "app/ui/FramePluginWindows.h"

@@ -27,6 +27,7 @@ class CVelmoDoc;
 namespace app {
 
 class AcceleratorFilter;
+class EffectCommandHost;
 class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
@@ -112,6 +113,9 @@ class CMainFrame final : public QMainWindow {
   void InstallMenuCommands();
   void InstallSongCommands();
   void InstallNotePaletteCommands();
+  void InstallEffectCommands();
+  /// Fills an Effect pop-up for the current selection, up to date and owner-drawn.
+  void FillEffectMenu(QMenu* effects);
   void OnRecordingChanged(bool recording);
 
   CommandDispatcher m_commands;
@@ -121,6 +125,7 @@ class CMainFrame final : public QMainWindow {
   CIntervalToolBar* m_intervalBar = nullptr;  // a child of the frame
   std::unique_ptr<FrameTransportBars> m_transportBars;
   std::unique_ptr<FramePluginWindows> m_pluginFrames;
+  std::unique_ptr<EffectCommandHost> m_effectHost;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;

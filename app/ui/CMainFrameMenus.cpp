@@ -6,6 +6,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/dialogs/CWindowListDlg.h"
+#include "app/ui/EffectCommands.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/FramePlugins.h"
@@ -22,6 +23,7 @@ namespace app {
 
 namespace {
 
+constexpr int kEditMenu = 1;
 constexpr int kViewMenu = 2;
 constexpr int kWindowMenu = 6;
 constexpr std::uint16_t kShortcutKeyCommand = 32800;
@@ -149,6 +151,14 @@ void CMainFrame::BuildMenus() {
     });
   }
   UpdateLayoutMenu();
+  if (QMenu* edit = popups.size() > kEditMenu ? popups[kEditMenu] : nullptr) {
+    for (QAction* action : edit->actions()) {
+      QMenu* effects = action->menu();
+      if (!effects || effects->title() != QStringLiteral("Effect")) continue;
+      // The effects follow the selection's channels each time the pop-up opens.
+      QObject::connect(effects, &QMenu::aboutToShow, effects, [this, effects] { FillEffectMenu(effects); });
+    }
+  }
   if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
     // The mixer pop-up's checks follow the song each time the View menu opens.
     QObject::connect(view, &QMenu::aboutToShow, view, [this, view, entries] {
@@ -159,6 +169,14 @@ void CMainFrame::BuildMenus() {
       }
     });
   }
+}
+
+void CMainFrame::FillEffectMenu(QMenu* effects) {
+  BuildEffectMenu(effects, CoreEffects(m_app.CoreAudio()), SelectedAudioIsStereo(Song()));
+  for (QAction* action : effects->actions())
+    if (QMenu* plugins = action->menu()) RefreshBeforeShowing(plugins, m_commands, TextSource(m_app));
+  MakeOwnerDrawn(effects, m_menuStyle);
+  RefreshMenu(effects, m_commands, TextSource(m_app));
 }
 
 void CMainFrame::UpdateLayoutMenu() {
@@ -184,9 +202,13 @@ QMenu* CMainFrame::BuildContextMenu() {
   const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
   BuildPluginMenu(PopupAt(popup, 7), entries, true, 0, 0,
                   LoadedIn(doc ? doc->PluginManager() : nullptr));
-  BuildJobMenu(popup->addMenu(QStringLiteral("MIDI Plug-in Job")), entries, false);
-  BuildJobMenu(popup->addMenu(QStringLiteral("Audio Plug-in Job")), entries, true);
-  popup->addMenu(QStringLiteral("Effect"));
+  QMenu* midiJobs = popup->addMenu(QStringLiteral("MIDI Plug-in Job"));
+  QMenu* audioJobs = popup->addMenu(QStringLiteral("Audio Plug-in Job"));
+  QMenu* effects = popup->addMenu(QStringLiteral("Effect"));
+  BuildJobMenu(midiJobs, entries, false);
+  BuildJobMenu(audioJobs, entries, true);
+  FillEffectMenu(effects);
+  for (QMenu* added : {midiJobs, audioJobs, effects}) ConnectCommands(added, m_commands);
   RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
   MakeOwnerDrawn(popup, m_menuStyle);
   return popup;
