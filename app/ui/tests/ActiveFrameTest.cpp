@@ -5,7 +5,7 @@
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/TransportBarInterfaces.h"
 #include "app/ui/TransportBarRegistry.h"
-#include "platform/com/ComObject.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -62,29 +62,15 @@ class Control final : public com::ComObject<ITransportBarControl, ISpecifyProper
   HRESULT Connect(IUnknown*) override { return S_OK; }
   HRESULT Disconnect() override { return S_OK; }
   HRESULT Notify(const TransportBarRequest*) override { return S_OK; }
-  HRESULT GetPages(CAUUID* pages) override {
-    pages->cElems = 1;
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    pages->pElems[0] = kPage;
-    return S_OK;
-  }
-};
-
-template <class T>
-class Factory final : public com::ComObject<IClassFactory> {
- public:
-  HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
-    return com::MakeObject<T>()->QueryInterface(iid, object);
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
+  HRESULT GetPages(CAUUID* pages) override { return ListOnePage(pages, kPage); }
 };
 
 /// Registers both classes while it lives.
 struct Classes {
   Classes() {
-    CoRegisterClassObject(kControl, com::MakeObject<Factory<Control>>().Get(), CLSCTX_INPROC_SERVER,
+    CoRegisterClassObject(kControl, com::MakeClassFactory<Control>().Get(), CLSCTX_INPROC_SERVER,
                           REGCLS_MULTIPLEUSE, &cookies[0]);
-    CoRegisterClassObject(kPage, com::MakeObject<Factory<Page>>().Get(), CLSCTX_INPROC_SERVER,
+    CoRegisterClassObject(kPage, com::MakeClassFactory<Page>().Get(), CLSCTX_INPROC_SERVER,
                           REGCLS_MULTIPLEUSE, &cookies[1]);
   }
   ~Classes() {
