@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QWidget>
 
 namespace app {
 
@@ -38,11 +39,16 @@ FramePluginWindows::FramePluginWindows(Context context, CommandDispatcher& comma
 }
 
 pluginui::PluginWindowHooks FramePluginWindows::Hooks() {
+  // Plug-in windows may outlive the frame (they close with their plug-ins): once the frame is
+  // gone their hooks do nothing.
+  const QPointer<QWidget> frame = m_context.frame;
   pluginui::PluginWindowHooks hooks;
-  hooks.frameAccelerator = [this](MSG* message) -> HRESULT {
-    return message && m_context.translateKey(*message) == 1 ? S_OK : S_FALSE;
+  hooks.frameAccelerator = [this, frame](MSG* message) -> HRESULT {
+    return frame && message && m_context.translateKey(*message) == 1 ? S_OK : S_FALSE;
   };
-  hooks.windowClosed = [this](pluginhost::CPluginTable& entry) { OnWindowClosed(entry); };
+  hooks.windowClosed = [this, frame](pluginhost::CPluginTable& entry) {
+    if (frame) OnWindowClosed(entry);
+  };
   return hooks;
 }
 

@@ -33,7 +33,8 @@ inline constexpr std::uint16_t kHelpCommand = 57670;
 class FramePluginWindows {
  public:
   struct Context {
-    QWidget* frame = nullptr;  ///< the main frame: the window list dialog's parent
+    /// The main frame: the window list dialog's parent; the hooks do nothing once it is gone.
+    QWidget* frame = nullptr;
     std::function<song::CVelmoDoc*()> song;
     std::function<std::vector<song::CVelmoDoc*>()> songs;
     /// The frame's shortcut translation of a page's key message (1: it ran a command).

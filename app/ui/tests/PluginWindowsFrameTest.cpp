@@ -193,6 +193,31 @@ TEST(FramePluginWindows, APagesKeysReachTheFrameThroughItsSiteAndHelpGoesToTheAc
   EXPECT_EQ(pagetest::CallsStartingWith("Red:Help").size(), 1u);
 }
 
+TEST(FramePluginWindows, AWindowThatOutlivesTheFrameNoLongerCallsIt) {
+  Fixture f;
+  auto* gone = new QWidget;
+  FramePluginWindows side({gone, [&f] { return f.velmo.CurrentDocument(); }, [&f] { return f.velmo.Songs(); },
+                           [&f](const MSG& message) {
+                             f.keys.push_back(message);
+                             return 1;
+                           }},
+                          f.commands);
+  pluginui::PluginWindows windows(nullptr, side.Hooks());
+  side.Attach(&windows);
+  side.SetWindowMenu(&f.menu);
+  Entry entry(f.page, "Late");
+  ASSERT_TRUE(windows.ShowPluginWindow(*f.first->PluginManager(), entry.table));
+  delete gone;
+  pagetest::TestPageControl* page = pagetest::LastActivated(f.page.Clsid());
+  ASSERT_NE(page, nullptr);
+  MSG space{nullptr, pluginui::WM_KEYDOWN, ' ', 1};
+  EXPECT_EQ(page->Site()->TranslateAccelerator(&space), S_FALSE);
+  EXPECT_TRUE(f.keys.empty());
+  ASSERT_TRUE(windows.FrameOf(entry.table)->close()) << "closing tells no one";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows.FrameOf(entry.table), nullptr);
+}
+
 TEST(AcceleratorFilter, KeysInAPluginWindowGoToItsPageAndItsKeyMessagesToTheShortcuts) {
   App();
   CommandDispatcher commands;
