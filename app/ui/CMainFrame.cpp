@@ -3,12 +3,12 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
-#include "app/ui/EffectCommandHost.h"
 #include "app/ui/FrameDialogCommands.h"
-#include "app/ui/FrameIntervalBar.h"
-#include "app/ui/FramePluginWindows.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
+#include "app/ui/EffectCommandHost.h"
+#include "app/ui/FrameIntervalBar.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/controls/CIntervalToolBar.h"
@@ -77,8 +77,8 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   [this] { return SaveContext(); }, &m_app.Settings(),
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
-  InstallDialogCommands(m_commands, m_app, *this);
   m_intervalBar = CreateIntervalBar(*this, m_commands, m_app.Profile());
+  InstallDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
                                                          *m_songState, m_commands);
   InstallSongCommands();
