@@ -2,12 +2,14 @@
 
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/controls/CIntervalToolBar.h"
+#include "app/ui/style/ToolBarImages.h"
 #include "platform/registry/Profile.h"
 
 #include <QAction>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <iterator>
 
 namespace app {
 
@@ -20,12 +22,9 @@ constexpr std::uint16_t kDrawEditBarCommand = 33322;
 constexpr UINT kEditId = 116;
 constexpr UINT kSpinId = 117;
 
-struct Shape {
-  std::uint16_t command;
-  const char* name;
-};
-constexpr Shape kShapes[] = {{33100, "Line"},      {33101, "Freehand"},   {33102, "Parabola"},
-                             {33103, "Parabola"},  {33104, "Sine Curve"}, {33105, "Random"}};
+constexpr std::uint16_t kFirstShapeCommand = 33100;
+/// The curve shapes' names, in the bar's button order (commands 33100 to 33105).
+constexpr const char* kShapeNames[] = {"Line", "Freehand", "Parabola", "Parabola", "Sine Curve", "Random"};
 
 } // namespace
 
@@ -34,11 +33,11 @@ CIntervalToolBar* CreateIntervalBar(QMainWindow& frame, CommandDispatcher& comma
   auto* bar = new CIntervalToolBar(&frame);
   bar->setObjectName("110");
   bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-  for (const Shape& shape : kShapes) {
-    QAction* button = bar->addAction(QString::fromLatin1(shape.name));
-    button->setData(unsigned{shape.command});
-    QObject::connect(button, &QAction::triggered, bar,
-                     [&commands, command = shape.command] { commands.Dispatch(command); });
+  for (std::size_t i = 0; i < std::size(kShapeNames); ++i) {
+    const auto command = static_cast<std::uint16_t>(kFirstShapeCommand + i);
+    QAction* button = bar->addAction(ToolBar159Image(command), QString::fromLatin1(kShapeNames[i]));
+    button->setData(unsigned{command});
+    QObject::connect(button, &QAction::triggered, bar, [&commands, command] { commands.Dispatch(command); });
   }
   frame.addToolBar(Qt::TopToolBarArea, bar);
   bar->CreateIntervalControl(kEditId, kSpinId);

@@ -137,6 +137,13 @@ TEST(CMainFrame, TheIntervalBarKeepsItsValueInTheProfileAndDrawEditBarToggles) {
     CMainFrame frame(velmo, false);
     ASSERT_NE(frame.findChild<CIntervalToolBar*>("110"), nullptr);
     EXPECT_EQ(frame.toolBarArea(frame.IntervalBar()), Qt::TopToolBarArea);
+    // The six curve shapes, each with its picture, then the field.
+    const QList<QAction*> buttons = frame.IntervalBar()->actions();
+    ASSERT_GE(buttons.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(buttons[i]->data().toUInt(), 33100u + i);
+      EXPECT_FALSE(buttons[i]->icon().isNull()) << i;
+    }
     EXPECT_EQ(frame.GetIntervalValue(), 120) << "the default";
     frame.IntervalBar()->SetInterval(240);
     EXPECT_TRUE(frame.Commands().State(33322).checked);
