@@ -2,6 +2,8 @@
 
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/KeyMapping.h"
+#include "pluginhost/ui/CPinFrame.h"
+#include "pluginhost/ui/KeyMessage.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -37,6 +39,22 @@ int AcceleratorFilter::TranslateUserAccelerator(QObject* target, QEvent* event) 
   std::uint8_t flags = 0;
   std::uint16_t virtualKey = 0;
   if (!FromQtKey(key->keyCombination(), flags, virtualKey)) return 0;
+  return Run(flags, virtualKey);
+}
+
+int AcceleratorFilter::TranslateKeyMessage(const MSG& message) {
+  using namespace pluginui;
+  if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !m_lookup) return 0;
+  if (KeepsItsKeys(QApplication::focusWidget())) return 0;
+  std::uint8_t flags = 0;
+  std::uint16_t virtualKey = 0;
+  if (!FromKeyMessage(static_cast<std::uint16_t>(message.wParam), message.lParam & kExtendedKeyBit,
+                      QApplication::keyboardModifiers(), flags, virtualKey))
+    return 0;
+  return Run(flags, virtualKey);
+}
+
+int AcceleratorFilter::Run(std::uint8_t flags, std::uint16_t virtualKey) {
   const std::uint16_t command = m_lookup(flags, virtualKey);
   if (command == 0) return 0;
   m_dispatcher.Dispatch(command);
@@ -51,6 +69,7 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
   const auto* widget = static_cast<const QWidget*>(watched);
   if (focus ? widget != focus : !widget->isWindow()) return false;
+  if (dynamic_cast<const pluginui::CPinFrame*>(widget->window())) return false;
   return TranslateUserAccelerator(watched, event) == 1;
 }
 

@@ -7,11 +7,17 @@
 #include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
+#include "app/ui/EffectCommandHost.h"
+#include "app/ui/FrameIntervalBar.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
+#include "app/ui/controls/CIntervalToolBar.h"
+#include "pluginhost/ui/CPinFrame.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -72,6 +78,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   [this] { return SaveContext(); }, &m_app.Settings(),
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
+  m_intervalBar = CreateIntervalBar(*this, m_commands, m_app.Profile());
   InstallDialogCommands(m_commands, m_app, *this);
   InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
@@ -81,7 +88,9 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   if (shown) show();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { SaveInterval(*m_intervalBar, m_app.Profile()); }
+
+int CMainFrame::GetIntervalValue() const { return m_intervalBar->GetInterval(); }
 
 project::CommandContext CMainFrame::SaveContext() {
   project::CommandContext context;
@@ -120,6 +129,14 @@ bool CMainFrame::event(QEvent* event) {
     else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
       message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
+  }
+  if (event->type() == QEvent::WindowActivate) {
+    m_transportBars->OnActivateChild(nullptr);
+    m_pluginFrames->ShowCurrentSongWindows();
+  } else if (event->type() == QEvent::WindowDeactivate) {
+    // Qt has made the next window active by now: a plug-in window keeps the floating bars.
+    QWidget* next = QApplication::activeWindow();
+    m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(next) ? next : nullptr);
   }
   return QMainWindow::event(event);
 }

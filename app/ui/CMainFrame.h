@@ -27,6 +27,9 @@ class CVelmoDoc;
 namespace app {
 
 class AcceleratorFilter;
+class EffectCommandHost;
+class CIntervalToolBar;
+class FramePluginWindows;
 class FrameSongState;
 class CControlToolBar;
 class ITrackViews;
@@ -48,6 +51,9 @@ class CMainFrame final : public QMainWindow {
   void Raise();
   /// The text of status-bar pane 0.
   void SetStatusText(const QString& text);
+  /// The interval bar's value: the spacing in ticks of the events the editors insert.
+  int GetIntervalValue() const;
+  CIntervalToolBar* IntervalBar() const { return m_intervalBar; }
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.
@@ -56,12 +62,16 @@ class CMainFrame final : public QMainWindow {
   song::CVelmoDoc* Song() const;
   /// Builds the menu bar (menu 128) with the registered plug-ins; again after a plug-in change.
   void BuildMenus();
+  /// Rebuilds the Window menu's layout entries from the system store's layouts.
+  void UpdateLayoutMenu();
   /// The context menu (menu 150) with the plug-ins, jobs and effects, ready to show. The frame
   /// keeps it until the next call.
   QMenu* BuildContextMenu();
   /// 1 when `event` was a key of the store's accelerator table and its command ran for
   /// `target`; 0 otherwise (no table, a text field's key, or not a shortcut).
   int TranslateUserAccelerator(QObject* target, QEvent* event);
+  /// The frame's side of the plug-in windows (their hooks, Window menu entries and hints).
+  FramePluginWindows& PluginFrames() { return *m_pluginFrames; }
   /// Stops playback and recording of the current song and waits for the end.
   void StopCurrentSong();
   /// Makes the song at `index` of the open songs current (the frame then shows it) and
@@ -103,13 +113,19 @@ class CMainFrame final : public QMainWindow {
   void InstallMenuCommands();
   void InstallSongCommands();
   void InstallNotePaletteCommands();
+  void InstallEffectCommands();
+  /// Fills an Effect pop-up for the current selection, up to date and owner-drawn.
+  void FillEffectMenu(QMenu* effects);
   void OnRecordingChanged(bool recording);
 
   CommandDispatcher m_commands;
   DocumentShell m_documentShell{*this};
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
+  CIntervalToolBar* m_intervalBar = nullptr;  // a child of the frame
   std::unique_ptr<FrameTransportBars> m_transportBars;
+  std::unique_ptr<FramePluginWindows> m_pluginFrames;
+  std::unique_ptr<EffectCommandHost> m_effectHost;
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;

@@ -6,7 +6,9 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/dialogs/CWindowListDlg.h"
+#include "app/ui/EffectCommands.h"
 #include "app/ui/FrameMenu.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/FramePlugins.h"
 #include "platform/registry/Home.h"
 
@@ -21,9 +23,11 @@ namespace app {
 
 namespace {
 
+constexpr int kEditMenu = 1;
 constexpr int kViewMenu = 2;
 constexpr int kWindowMenu = 6;
 constexpr std::uint16_t kShortcutKeyCommand = 32800;
+constexpr std::uint16_t kSetLayoutsCommand = 32816;
 constexpr int kSongWindowEntries = 8;
 constexpr std::uint16_t kSongWindowOthers = kSongWindowFirst + 9;
 
@@ -89,6 +93,10 @@ void CMainFrame::InstallMenuCommands() {
       },
       m_commands, this);
   qApp->installEventFilter(m_accelerators);
+  m_pluginFrames = std::make_unique<FramePluginWindows>(
+      FramePluginWindows::Context{this, [this] { return Song(); }, [this] { return m_app.Songs(); },
+                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); }},
+      m_commands);
 }
 
 int CMainFrame::TranslateUserAccelerator(QObject* target, QEvent* event) {
@@ -99,6 +107,7 @@ void CMainFrame::ActivateSong(std::size_t index) {
   const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
   if (index >= songs.size()) return;
   m_app.SetCurrentDocument(songs[index]);
+  m_pluginFrames->ShowCurrentSongWindows();
   Raise();
 }
 
@@ -134,10 +143,21 @@ void CMainFrame::BuildMenus() {
     MakeOwnerDrawn(popup, m_menuStyle);
   }
   if (QMenu* window = popups.size() > kWindowMenu ? popups[kWindowMenu] : nullptr) {
+    m_pluginFrames->SetWindowMenu(window);
     QObject::connect(window, &QMenu::aboutToShow, window, [this, window] {
       UpdateWindowList(window, SongTitles(m_app.Songs()), kSongWindowFirst, 0, kSongWindowEntries);
+      m_pluginFrames->UpdateWindowList(window);
       RefreshMenu(window, m_commands, TextSource(m_app));
     });
+  }
+  UpdateLayoutMenu();
+  if (QMenu* edit = popups.size() > kEditMenu ? popups[kEditMenu] : nullptr) {
+    for (QAction* action : edit->actions()) {
+      QMenu* effects = action->menu();
+      if (!effects || effects->title() != QStringLiteral("Effect")) continue;
+      // The effects follow the selection's channels each time the pop-up opens.
+      QObject::connect(effects, &QMenu::aboutToShow, effects, [this, effects] { FillEffectMenu(effects); });
+    }
   }
   if (QMenu* view = popups.size() > kViewMenu ? popups[kViewMenu] : nullptr) {
     // The mixer pop-up's checks follow the song each time the View menu opens.
@@ -151,6 +171,29 @@ void CMainFrame::BuildMenus() {
   }
 }
 
+void CMainFrame::FillEffectMenu(QMenu* effects) {
+  BuildEffectMenu(effects, CoreEffects(m_app.CoreAudio()), SelectedAudioIsStereo(Song()));
+  for (QAction* action : effects->actions())
+    if (QMenu* plugins = action->menu()) RefreshBeforeShowing(plugins, m_commands, TextSource(m_app));
+  MakeOwnerDrawn(effects, m_menuStyle);
+  RefreshMenu(effects, m_commands, TextSource(m_app));
+}
+
+void CMainFrame::UpdateLayoutMenu() {
+  QAction* windowMenu = menuBar()->actions().value(kWindowMenu);
+  if (!windowMenu || !windowMenu->menu()) return;
+  for (QAction* action : windowMenu->menu()->actions()) {
+    QMenu* layouts = action->menu();
+    if (!layouts || CommandOf(ActionAt(layouts, 0)) != kSetLayoutsCommand) continue;
+    std::vector<std::string> names;
+    if (CSystemStore* store = m_app.SystemStore())
+      for (const auto& layout : store->Layouts().layouts) names.push_back(layout->name);
+    app::UpdateLayoutMenu(layouts, names);
+    MakeOwnerDrawn(layouts, m_menuStyle);
+    return;
+  }
+}
+
 QMenu* CMainFrame::BuildContextMenu() {
   m_contextMenu = std::make_unique<QMenu>();
   FillMenu(m_contextMenu.get(), ContextMenuTable(), m_commands);
@@ -159,9 +202,13 @@ QMenu* CMainFrame::BuildContextMenu() {
   const std::vector<PluginMenuEntry> entries = MenuEntriesOf(m_app.Enumerator());
   BuildPluginMenu(PopupAt(popup, 7), entries, true, 0, 0,
                   LoadedIn(doc ? doc->PluginManager() : nullptr));
-  BuildJobMenu(popup->addMenu(QStringLiteral("MIDI Plug-in Job")), entries, false);
-  BuildJobMenu(popup->addMenu(QStringLiteral("Audio Plug-in Job")), entries, true);
-  popup->addMenu(QStringLiteral("Effect"));
+  QMenu* midiJobs = popup->addMenu(QStringLiteral("MIDI Plug-in Job"));
+  QMenu* audioJobs = popup->addMenu(QStringLiteral("Audio Plug-in Job"));
+  QMenu* effects = popup->addMenu(QStringLiteral("Effect"));
+  BuildJobMenu(midiJobs, entries, false);
+  BuildJobMenu(audioJobs, entries, true);
+  FillEffectMenu(effects);
+  for (QMenu* added : {midiJobs, audioJobs, effects}) ConnectCommands(added, m_commands);
   RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
   MakeOwnerDrawn(popup, m_menuStyle);
   return popup;

@@ -9,6 +9,8 @@
 #include "app/ui/ITrackViews.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTPToolBar.h"
+#include "app/ui/EffectCommandHost.h"
+#include "app/ui/EffectCommands.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
 #include "app/ui/LoadDisplay.h"
@@ -45,6 +47,7 @@ void CMainFrame::InstallSongCommands() {
                                        }});
   InstallViewCommands(m_commands, {song, [this] { return m_views; },
                                    [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
+  InstallEffectCommands();
   const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },
                                [this](std::uint32_t bits) { m_app.ToggleAudioMode(bits); },
                                [this] {
@@ -109,6 +112,16 @@ void CMainFrame::OnRecordingChanged(bool recording) {
     removeToolBar(m_stepBar);
     delete std::exchange(m_stepBar, nullptr);
   }
+}
+
+void CMainFrame::InstallEffectCommands() {
+  m_effectHost = std::make_unique<EffectCommandHost>(m_app);
+  app::InstallEffectCommands(m_commands, {[this] { return Song(); }, [this] { return CoreEffects(m_app.CoreAudio()); },
+                                          [this] {
+                                            const RecordPlaySettings& record = m_app.Settings().recPlay;
+                                            return pluginui::RecordingTarget{record.folder, record.fileName};
+                                          },
+                                          m_effectHost.get(), this});
 }
 
 void CMainFrame::InstallNotePaletteCommands() {

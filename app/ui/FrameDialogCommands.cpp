@@ -4,6 +4,7 @@
 #include "app/WindowLayouts.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/PluginMenus.h"
 #include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/dialogs/CSyncDlg.h"
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
@@ -36,25 +37,31 @@ void OpenSyncDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
+MainWindowPlacement MainOf(CMainFrame& frame) {
+  return {[&frame] { return pluginui::PlacementOf(frame); },
+          [&frame](const pluginhost::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
+}
+
+pluginhost::CPluginManager* CurrentManager(CVelmoApp& app) {
+  song::CVelmoDoc* doc = app.CurrentDocument();
+  return doc ? doc->PluginManager() : nullptr;
+}
+
+void ApplyStoredLayout(CVelmoApp& app, CMainFrame& frame, const CWindowLayoutList& list, std::size_t index) {
+  ApplyLayout(list, index, MainOf(frame), CurrentManager(app), app.Enumerator(), app.MainFrame());
+}
+
 void OpenLayoutDialog(CVelmoApp& app, CMainFrame& frame) {
   CSystemStore* store = app.SystemStore();
   if (!store) return;
-  const MainWindowPlacement main{[&frame] { return pluginui::PlacementOf(frame); },
-                                 [&frame](const pluginhost::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
-  auto manager = [&app] {
-    song::CVelmoDoc* doc = app.CurrentDocument();
-    return doc ? doc->PluginManager() : nullptr;
-  };
   CWindowLayoutDlg dialog(
       store->Layouts(),
-      [&app, main, manager](const std::string& name) {
-        return CaptureLayout(name, main, manager(), app.MainFrame());
+      [&app, &frame](const std::string& name) {
+        return CaptureLayout(name, MainOf(frame), CurrentManager(app), app.MainFrame());
       },
-      [&app, main, manager](const CWindowLayoutList& list, std::size_t index) {
-        ApplyLayout(list, index, main, manager(), app.Enumerator(), app.MainFrame());
-      },
+      [&app, &frame](const CWindowLayoutList& list, std::size_t index) { ApplyStoredLayout(app, frame, list, index); },
       &frame);
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted) frame.UpdateLayoutMenu();
 }
 
 } // namespace
@@ -62,6 +69,9 @@ void OpenLayoutDialog(CVelmoApp& app, CMainFrame& frame) {
 void InstallDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kSyncSettings, [&app, &frame](std::uint16_t) { OpenSyncDialog(app, frame); });
   dispatcher.On(kSetLayouts, [&app, &frame](std::uint16_t) { OpenLayoutDialog(app, frame); });
+  dispatcher.On(kLayoutFirst, kLayoutFirst + kLayoutEntries - 1, [&app, &frame](std::uint16_t command) {
+    if (CSystemStore* store = app.SystemStore()) ApplyStoredLayout(app, frame, store->Layouts(), command - kLayoutFirst);
+  });
 }
 
 } // namespace app

@@ -48,6 +48,10 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const CommandDisp
       menu->addAction(action);
     }
   }
+  ConnectCommands(menu, dispatcher);
+}
+
+void ConnectCommands(QMenu* menu, const CommandDispatcher& dispatcher) {
   // One connection per menu: actions added later (plug-ins, windows) are dispatched too.
   QObject::connect(menu, &QMenu::triggered, menu, [menu, &dispatcher](QAction* action) {
     if (action->parent() == menu && CommandOf(action)) dispatcher.Dispatch(CommandOf(action));

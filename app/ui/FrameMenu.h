@@ -33,6 +33,9 @@ QAction* ActionAt(const QMenu* menu, int position);
 /// The sub-menu at `position`, or null when that item is no pop-up.
 QMenu* PopupAt(const QMenu* menu, int position);
 
+/// Dispatches the command of every action `menu` owns when it is triggered (also actions added
+/// later).
+void ConnectCommands(QMenu* menu, const CommandDispatcher& dispatcher);
 /// Fills `menu` with `items`; every command item triggers `dispatcher`.
 void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const CommandDispatcher& dispatcher);
 /// Fills a menu bar with the top-level pop-ups of `items`.

@@ -88,6 +88,11 @@ void FrameTransportBars::InstallCommands(CommandDispatcher& commands) {
   }
 }
 
+void FrameTransportBars::OnActivateChild(QWidget* other) {
+  for (const auto& [key, bar] : m_bars)
+    if (bar->isWindow() && !bar->isHidden()) bar->SetActiveFrame(other);
+}
+
 void FrameTransportBars::RestoreFloating(const registry::Profile& profile) {
   for (const auto& [key, bar] : m_bars)
     if (profile.GetProfileInt(FloatSection(key).c_str(), "Float", 0) != 0) bar->OnFloat();

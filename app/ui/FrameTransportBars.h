@@ -14,6 +14,7 @@
 #include <map>
 
 class QMainWindow;
+class QWidget;
 
 namespace registry {
 class Profile;
@@ -39,6 +40,9 @@ class FrameTransportBars {
   void RestoreFloating(const registry::Profile& profile);
   /// Writes each bar's section anew: "Float" 1 when the bar floats.
   void SaveFloating(registry::Profile& profile) const;
+  /// Every shown bar that floats learns the window now active in the frame's stead: `other`,
+  /// a plug-in window the frame gave way to, or none.
+  void OnActivateChild(QWidget* other);
 
  private:
   void InstallCommands(CommandDispatcher& commands);

@@ -14,19 +14,23 @@ QKeyCombination ToQtKey(std::uint8_t flags, std::uint16_t vk) {
   return QKeyCombination(keypad ? modifiers | Qt::KeypadModifier : modifiers, key);
 }
 
-bool FromQtKey(QKeyCombination key, std::uint8_t& flags, std::uint16_t& vk) {
-  const Qt::KeyboardModifiers m = key.keyboardModifiers();
-  const bool keypad = m & Qt::KeypadModifier;
+bool FromKeyMessage(std::uint16_t messageKey, bool extended, Qt::KeyboardModifiers m,
+                    std::uint8_t& flags, std::uint16_t& vk) {
   flags = FVIRTKEY | FNOINVERT;
   if (m & Qt::ShiftModifier) flags |= FSHIFT;
   if (m & Qt::ControlModifier) flags |= FCONTROL;
   if (m & Qt::AltModifier) flags |= FALT;
-  vk = qtwindow::VirtualKeyOfQtKey(key.key(), keypad);
+  if (extended) flags |= kExtendedKey;
+  vk = messageKey;
   // Shortcuts are made of keys, not of the modifiers alone.
-  if (vk == 0 || vk == 16 || vk == 17 || vk == 18) return false;
+  return vk != 0 && vk != 16 && vk != 17 && vk != 18;
+}
+
+bool FromQtKey(QKeyCombination key, std::uint8_t& flags, std::uint16_t& vk) {
+  const bool keypad = key.keyboardModifiers() & Qt::KeypadModifier;
+  const std::uint16_t code = qtwindow::VirtualKeyOfQtKey(key.key(), keypad);
   // Navigation keys off the keypad are the extended ones.
-  if (!keypad && qtwindow::IsNavigationKey(vk)) flags |= kExtendedKey;
-  return true;
+  return FromKeyMessage(code, !keypad && qtwindow::IsNavigationKey(code), key.keyboardModifiers(), flags, vk);
 }
 
 } // namespace app

@@ -14,6 +14,7 @@ constexpr std::uint32_t kTypeHidden = 0x4;
 constexpr std::uint32_t kTypeTool = 0x10;
 constexpr std::uint32_t kNativeHidden = 0x4;
 constexpr int kWindowListLength = 9;
+constexpr const char* kSeparatorTag = "entriesSeparator";
 
 QString Name(const PluginMenuEntry& entry) { return QString::fromStdString(entry.displayName); }
 
@@ -28,6 +29,25 @@ QString WithoutLeadingBlanks(const QString& text) {
   qsizetype start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   return text.mid(start);
+}
+
+/// Removes the actions of `menu` whose command lies in `first`..`last` and the separator
+/// tagged with `first`.
+void RemoveEntries(QMenu* menu, std::uint16_t first, std::uint16_t last) {
+  for (QAction* action : menu->actions()) {
+    const std::uint16_t command = CommandOf(action);
+    if ((command >= first && command <= last) || action->property(kSeparatorTag).toUInt() == first) {
+      menu->removeAction(action);
+      delete action;
+    }
+  }
+}
+
+QAction* TaggedSeparator(QMenu* menu, std::uint16_t first) {
+  auto* separator = new QAction(menu);
+  separator->setSeparator(true);
+  separator->setProperty(kSeparatorTag, unsigned{first});
+  return separator;
 }
 
 /// Removes the item at `position` when it carries `placeholder`; true when it did.
@@ -155,15 +175,7 @@ void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& ent
 
 void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
                       std::uint16_t firstCommand, std::uint16_t anchorCommand, int entries) {
-  const char* separatorTag = "windowListSeparator";
-  for (QAction* action : windowMenu->actions()) {
-    const std::uint16_t command = CommandOf(action);
-    const bool ours = command >= firstCommand && command <= firstCommand + kWindowListLength;
-    if (ours || action->property(separatorTag).toUInt() == firstCommand) {
-      windowMenu->removeAction(action);
-      delete action;
-    }
-  }
+  RemoveEntries(windowMenu, firstCommand, static_cast<std::uint16_t>(firstCommand + kWindowListLength));
   QAction* anchor = nullptr;
   for (QAction* action : windowMenu->actions())
     if (CommandOf(action) == anchorCommand) anchor = action;
@@ -181,11 +193,16 @@ void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
         anchor, MakeCommandAction(windowMenu, text,
                                   static_cast<std::uint16_t>(firstCommand + number - 1)));
   }
-  if (number == 0) return;
-  auto* separator = new QAction(windowMenu);
-  separator->setSeparator(true);
-  separator->setProperty(separatorTag, unsigned{firstCommand});
-  windowMenu->insertAction(anchor, separator);
+  if (number > 0) windowMenu->insertAction(anchor, TaggedSeparator(windowMenu, firstCommand));
+}
+
+void UpdateLayoutMenu(QMenu* layoutMenu, const std::vector<std::string>& names) {
+  RemoveEntries(layoutMenu, kLayoutFirst, kLayoutFirst + kLayoutEntries - 1);
+  if (names.empty()) return;
+  layoutMenu->addAction(TaggedSeparator(layoutMenu, kLayoutFirst));
+  for (std::size_t i = 0; i < names.size() && i < kLayoutEntries; ++i)
+    layoutMenu->addAction(MakeCommandAction(layoutMenu, QString::fromStdString(names[i]),
+                                            static_cast<std::uint16_t>(kLayoutFirst + i)));
 }
 
 } // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The dynamic parts of the frame's menus: the registered plug-ins (tool plug-ins, windows to
-// open or unload, the audio mixers), the plug-in jobs, the default-window choices and the
-// Window menu's list of this song's other windows, each in its own range of command ids.
+// open or unload, the audio mixers), the plug-in jobs, the default-window choices, the
+// Window menu's list of windows and its window layouts, each in its own range of command ids.
 
 #include <QString>
 
@@ -33,6 +33,8 @@ inline constexpr std::uint16_t kAudioJobFirst = 32960;      // up to 33060
 inline constexpr std::uint16_t kDefaultWindowFirst = 33331; // up to 33458
 inline constexpr std::uint16_t kSongWindowFirst = 32820;    // 32829 "Others..."
 inline constexpr std::uint16_t kFrameWindowFirst = 32830;   // 32839 "Others..."
+inline constexpr std::uint16_t kLayoutFirst = 32840;        // up to 32844
+inline constexpr int kLayoutEntries = 5;
 
 /// Whether the song holds an instance of the plug-in with that list index.
 using PluginLoaded = std::function<bool(std::uint32_t listIndex)>;
@@ -68,5 +70,9 @@ void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& ent
 /// then "Others..." with the tenth id.
 void UpdateWindowList(QMenu* windowMenu, const std::vector<QString>& titles,
                       std::uint16_t firstCommand, std::uint16_t anchorCommand, int entries = 9);
+
+/// Rebuilds the layout entries of the "Layout" pop-up: after its own items a separator and the
+/// first five of `names` (ids from 32840); nothing is added without names.
+void UpdateLayoutMenu(QMenu* layoutMenu, const std::vector<std::string>& names);
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CSplashWnd.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/SystemWatch.h"
 #include "pluginhost/ui/PluginWindows.h"
 
@@ -74,10 +75,12 @@ bool QtAppShell::CreateMainFrame(song::CVelmoDoc&) {
   if (!m_app) return false;
   m_frame = std::make_unique<CMainFrame>(*m_app, IsSequencerWindowShown());
   m_handle = m_frame->Handle();
-  m_pluginWindows = std::make_unique<pluginui::PluginWindows>(m_frame.get(),
-                                                                pluginui::PluginWindowHooks{});
+  m_pluginWindows = std::make_unique<pluginui::PluginWindows>(m_frame.get(), m_frame->PluginFrames().Hooks());
+  m_frame->PluginFrames().Attach(m_pluginWindows.get());
   return true;
 }
+
+pluginhost::IPluginWindows* QtAppShell::PluginWindows() { return m_pluginWindows.get(); }
 
 sys::HWND QtAppShell::MainWindow() { return m_handle; }
 
@@ -110,6 +113,7 @@ void QtAppShell::DestroyFrame() {
   CloseSplash();
   m_splashInput.reset();
   m_splash.reset();
+  if (m_frame) m_frame->PluginFrames().Attach(nullptr);
   m_pluginWindows.reset();
   m_frame.reset();
   m_handle = nullptr;

@@ -7,6 +7,10 @@
 
 class QObject;
 
+namespace pluginui {
+class PluginWindows;
+}
+
 namespace app {
 
 class CMainFrame;
@@ -33,7 +37,7 @@ class QtAppShell final : public IAppShell {
   void RaiseMainWindow() override;
   void StartWatcher() override;
   void StopWatcher() override;
-  pluginhost::IPluginWindows* PluginWindows() override { return m_pluginWindows.get(); }
+  pluginhost::IPluginWindows* PluginWindows() override;
   /// The modal-window watch, or null before start-up made it.
   CModalDlgCheck* Watcher() const { return m_watcher.get(); }
   /// Destroys the frame. [UI thread]
@@ -42,7 +46,7 @@ class QtAppShell final : public IAppShell {
  private:
   CVelmoApp* m_app = nullptr;
   std::unique_ptr<CMainFrame> m_frame;
-  std::unique_ptr<pluginhost::IPluginWindows> m_pluginWindows;
+  std::unique_ptr<pluginui::PluginWindows> m_pluginWindows;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<QObject> m_splashInput;
   std::unique_ptr<CModalDlgCheck> m_watcher;

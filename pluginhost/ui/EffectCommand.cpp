@@ -15,16 +15,6 @@ namespace {
 constexpr std::int32_t kAuditionMs = 3000;
 constexpr std::int32_t kRateQuality = 1;
 
-// The audio event an effect works on and its wave clip.
-struct AudioEvent {
-  song::Position track = nullptr;
-  song::Position block = nullptr;
-  song::Position event = nullptr;
-  std::filesystem::path path;
-  std::int64_t clipStart = 0;
-  std::int64_t clipEnd = 0;
-};
-
 // The first MPWAVE event of the block, or null.
 song::Position FindWaveEvent(const song::CVelmoDoc& doc, song::Position track, song::Position block,
                              song::SongEventData& event) {
@@ -36,6 +26,24 @@ song::Position FindWaveEvent(const song::CVelmoDoc& doc, song::Position track, s
   }
   return nullptr;
 }
+
+bool PutTargetIntoEvent(song::CVelmoDoc& doc, const AudioEvent& audio, const std::string& undoName,
+                        const std::filesystem::path& target, std::int64_t length) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+  song::SongEventData event;
+  if (!doc.GetEventData(audio.track, audio.block, audio.event, event, false) ||
+      event.type != MPWAVE || !doc.BeginUndo(undoName))
+    return false;
+  std::wstring path = target.wstring();
+  song::SongWaveRecord wave{path.data(), 0, length};
+  event.longSize = sizeof wave;
+  event.longData = reinterpret_cast<std::uint8_t*>(&wave);
+  const bool set = doc.SetEvent(audio.track, audio.block, audio.event, event, true) != nullptr;
+  doc.EndUndo(set);
+  return set;
+}
+
+} // namespace
 
 bool FindFirstSelectedAudio(song::CVelmoDoc& doc, AudioEvent& found) {
   const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
@@ -59,24 +67,6 @@ bool FindFirstSelectedAudio(song::CVelmoDoc& doc, AudioEvent& found) {
   }
   return false;
 }
-
-bool PutTargetIntoEvent(song::CVelmoDoc& doc, const AudioEvent& audio, const std::string& undoName,
-                        const std::filesystem::path& target, std::int64_t length) {
-  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
-  song::SongEventData event;
-  if (!doc.GetEventData(audio.track, audio.block, audio.event, event, false) ||
-      event.type != MPWAVE || !doc.BeginUndo(undoName))
-    return false;
-  std::wstring path = target.wstring();
-  song::SongWaveRecord wave{path.data(), 0, length};
-  event.longSize = sizeof wave;
-  event.longData = reinterpret_cast<std::uint8_t*>(&wave);
-  const bool set = doc.SetEvent(audio.track, audio.block, audio.event, event, true) != nullptr;
-  doc.EndUndo(set);
-  return set;
-}
-
-} // namespace
 
 EffectCommandResult RunEffectCommand(song::CVelmoDoc& doc, const EffectDevice& effect,
                                      const RecordingTarget& target, IEffectCommandHost& host,

@@ -6,6 +6,7 @@
 // [UI thread]
 
 #include "pluginhost/ui/EffectRequest.h"
+#include "song/PosList.h"
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,20 @@ class IEffectCommandHost : public IEffectDialogHost {
   /// Enters a file the program made in the application's map of created wave files.
   virtual void NoteCreatedWave(const std::filesystem::path& path) = 0;
 };
+
+/// The audio event an effect works on and its wave clip.
+struct AudioEvent {
+  song::Position track = nullptr;
+  song::Position block = nullptr;
+  song::Position event = nullptr;
+  std::filesystem::path path;
+  std::int64_t clipStart = 0;
+  std::int64_t clipEnd = 0;
+};
+
+/// The first wave event of the first selected block that has one; false when none. Takes the
+/// song lock shared.
+bool FindFirstSelectedAudio(song::CVelmoDoc& doc, AudioEvent& found);
 
 /// Runs the effect dialog modally; its result. Tests drive the dialog instead.
 using EffectDialogRunner = std::function<int(CPluginSheetDlg& dialog)>;

@@ -22,11 +22,14 @@ KeyMessages MessagesOf(const QKeyEvent& event, HWND target) {
   KeyMessages out;
   const bool alt = event.modifiers() & Qt::AltModifier;
   const bool press = event.type() == QEvent::KeyPress;
-  LPARAM lParam = 1 | (alt ? kAltBit : 0) | (press ? 0 : kReleasedBits);
+  const UINT virtualKey = VirtualKeyOf(event);
+  // Navigation keys off the keypad are the extended ones.
+  const bool extended = !(event.modifiers() & Qt::KeypadModifier) && qtwindow::IsNavigationKey(virtualKey);
+  LPARAM lParam = 1 | (alt ? kAltBit : 0) | (extended ? kExtendedKeyBit : 0) | (press ? 0 : kReleasedBits);
   MSG key{};
   key.hwnd = target;
   key.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-  key.wParam = VirtualKeyOf(event);
+  key.wParam = virtualKey;
   key.lParam = lParam;
   out.messages[out.count++] = key;
   const QString text = event.text();

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard messages a page's TranslateAccelerator reads, made from a Qt key event: a press
 // gives a key-down message (system key-down with Alt) and, when it types a character, the
-// character message after it; a release gives a key-up message. [UI thread]
+// character message after it; a release gives a key-up message. Navigation keys off the keypad
+// carry the extended-key bit (24) in the key messages. [UI thread]
 
 #include "platform/com/PropertyPage.h"
 
@@ -15,6 +16,7 @@ inline constexpr UINT WM_CHAR = 0x102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x104;
 inline constexpr UINT WM_SYSKEYUP = 0x105;
 inline constexpr UINT WM_SYSCHAR = 0x106;
+inline constexpr LPARAM kExtendedKeyBit = 1 << 24;
 
 /// Up to two messages of one key event, in delivery order.
 struct KeyMessages {

@@ -12,10 +12,11 @@ namespace pluginui {
 PluginWindows::PluginWindows(QWidget* mainFrame, PluginWindowHooks hooks)
     : m_mainFrame(mainFrame), m_hooks(std::move(hooks)) {}
 
-bool PluginWindows::ShowPluginWindow(pluginhost::CPluginManager&, pluginhost::CPluginTable& entry) {
-  std::erase_if(m_frames, [](const QPointer<CPluginFrame>& f) { return f.isNull(); });
+bool PluginWindows::ShowPluginWindow(pluginhost::CPluginManager& manager,
+                                     pluginhost::CPluginTable& entry) {
+  std::erase_if(m_frames, [](const Shown& shown) { return shown.frame.isNull(); });
   auto* frame = new CPluginFrame(m_mainFrame, m_hooks);
-  m_frames.emplace_back(frame);
+  m_frames.push_back({frame, &manager});
   frame->SetPluginTable(&entry);
   frame->show();
   return true;
@@ -56,14 +57,23 @@ bool PluginWindows::SetPlacement(pluginhost::CPluginTable& entry,
 
 CPluginFrame* PluginWindows::FrameOf(const pluginhost::CPluginTable& entry) const {
   if (!entry.Window()) return nullptr;
-  for (const QPointer<CPluginFrame>& frame : m_frames)
-    if (frame && frame->Entry() == &entry && frame->WindowId() == entry.Window()) return frame;
+  for (const Shown& shown : m_frames)
+    if (CPluginFrame* frame = shown.frame; frame && frame->Entry() == &entry &&
+                                           frame->WindowId() == entry.Window())
+      return frame;
   return nullptr;
 }
 
-void PluginWindows::BroadcastHint(int hint) {
-  for (const QPointer<CPluginFrame>& frame : m_frames)
-    if (frame) frame->View().OnUpdate(hint);
+std::vector<CPluginFrame*> PluginWindows::FramesOf(const pluginhost::CPluginManager* manager) const {
+  std::vector<CPluginFrame*> frames;
+  for (const Shown& shown : m_frames)
+    if (shown.frame && shown.manager == manager) frames.push_back(shown.frame);
+  return frames;
+}
+
+void PluginWindows::BroadcastHint(int hint, const pluginhost::CPluginManager* manager) {
+  for (const Shown& shown : m_frames)
+    if (shown.frame && (!manager || shown.manager == manager)) shown.frame->View().OnUpdate(hint);
 }
 
 CPluginFrame* PluginWindows::PluginFrameAround(QWidget* window) {

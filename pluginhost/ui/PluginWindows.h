@@ -34,15 +34,22 @@ class PluginWindows final : public pluginhost::IPluginWindows {
 
   /// The live frame of `entry`, or null.
   CPluginFrame* FrameOf(const pluginhost::CPluginTable& entry) const;
-  /// Passes update hint 100 or 101 to every live frame's view.
-  void BroadcastHint(int hint);
+  /// The live frames of `manager`'s entries, oldest first.
+  std::vector<CPluginFrame*> FramesOf(const pluginhost::CPluginManager* manager) const;
+  /// Passes update hint 100 or 101 to the view of every live frame of `manager` (null: of
+  /// every manager).
+  void BroadcastHint(int hint, const pluginhost::CPluginManager* manager = nullptr);
   /// The first plug-in frame among `window` and its parents, or null (the help command).
   static CPluginFrame* PluginFrameAround(QWidget* window);
 
  private:
   QPointer<QWidget> m_mainFrame;
   PluginWindowHooks m_hooks;
-  std::vector<QPointer<CPluginFrame>> m_frames;
+  struct Shown {
+    QPointer<CPluginFrame> frame;
+    const pluginhost::CPluginManager* manager;
+  };
+  std::vector<Shown> m_frames;
 };
 
 } // namespace pluginui

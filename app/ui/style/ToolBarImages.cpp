@@ -17,27 +17,28 @@ namespace {
 
 constexpr int kImageSize = 16;
 
-/// The pictures of the strip, by command, drawn once.
-const std::map<std::uint16_t, QIcon>& Images() {
-  static const std::map<std::uint16_t, QIcon> images = [] {
-    std::map<std::uint16_t, QIcon> byCommand;
-    InitPictures();
-    QSvgRenderer strip(QStringLiteral(":/app/ui/toolbars/128.svg"));
-    if (!strip.isValid()) return byCommand;
-    const QSize size = strip.defaultSize();
-    QImage all(size, QImage::Format_ARGB32_Premultiplied);
-    all.fill(Qt::transparent);
-    QPainter painter(&all);
-    strip.render(&painter);
-    painter.end();
-    int index = 0;
-    for (const std::uint16_t command : ToolBar128Buttons()) {
-      if (command == 0) continue;
-      byCommand[command] = QIcon(QPixmap::fromImage(all.copy(index++ * kImageSize, 0, kImageSize, kImageSize)));
-    }
-    return byCommand;
-  }();
-  return images;
+/// The pictures of a strip whose buttons are `buttons` (0: a separator, no picture), by command.
+std::map<std::uint16_t, QIcon> CutStrip(const QString& path, const std::vector<std::uint16_t>& buttons) {
+  std::map<std::uint16_t, QIcon> byCommand;
+  InitPictures();
+  QSvgRenderer strip(path);
+  if (!strip.isValid()) return byCommand;
+  QImage all(strip.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+  all.fill(Qt::transparent);
+  QPainter painter(&all);
+  strip.render(&painter);
+  painter.end();
+  int index = 0;
+  for (const std::uint16_t command : buttons) {
+    if (command == 0) continue;
+    byCommand[command] = QIcon(QPixmap::fromImage(all.copy(index++ * kImageSize, 0, kImageSize, kImageSize)));
+  }
+  return byCommand;
+}
+
+QIcon Find(const std::map<std::uint16_t, QIcon>& images, std::uint16_t command) {
+  const auto found = images.find(command);
+  return found == images.end() ? QIcon() : found->second;
 }
 
 } // namespace
@@ -51,9 +52,16 @@ const std::vector<std::uint16_t>& ToolBar128Buttons() {
 }
 
 QIcon ToolBar128Image(std::uint16_t command) {
-  const auto& images = Images();
-  const auto found = images.find(command);
-  return found == images.end() ? QIcon() : found->second;
+  static const std::map<std::uint16_t, QIcon> images =
+      CutStrip(QStringLiteral(":/app/ui/toolbars/128.svg"), ToolBar128Buttons());
+  return Find(images, command);
+}
+
+QIcon ToolBar159Image(std::uint16_t command) {
+  // The curve shapes, left to right.
+  static const std::map<std::uint16_t, QIcon> images =
+      CutStrip(QStringLiteral(":/app/ui/toolbars/159.svg"), {33100, 33101, 33102, 33103, 33104, 33105});
+  return Find(images, command);
 }
 
 } // namespace app

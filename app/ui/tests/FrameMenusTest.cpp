@@ -163,6 +163,38 @@ TEST(PluginMenus, WindowListShowsNineEntriesAndOthers) {
   EXPECT_EQ(window.actions().size(), 1);
 }
 
+TEST(PluginMenus, LayoutEntriesFollowTheStoredLayoutsAfterASeparatorAtMostFive) {
+  App();
+  struct Case {
+    const char* name;
+    std::vector<std::string> layouts;
+    std::vector<QString> texts;  // after "Set...", "-" for the separator
+  } cases[] = {
+      {"none", {}, {}},
+      {"two", {"Mixing", "Lyrics"}, {"-", "Mixing", "Lyrics"}},
+      {"seven", {"1", "2", "3", "4", "5", "6", "7"}, {"-", "1", "2", "3", "4", "5"}},
+  };
+  QMenu layout;
+  layout.addAction(MakeCommandAction(&layout, "Set...", 32816));
+  // Each case rebuilds the entries of the one before it.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateLayoutMenu(&layout, c.layouts);
+    const QList<QAction*> actions = layout.actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(c.texts.size() + 1));
+    EXPECT_EQ(CommandOf(actions[0]), 32816);
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      const QAction* action = actions[static_cast<qsizetype>(i + 1)];
+      if (c.texts[i] == "-") {
+        EXPECT_TRUE(action->isSeparator());
+      } else {
+        EXPECT_EQ(action->text(), c.texts[i]);
+        EXPECT_EQ(CommandOf(action), kLayoutFirst + i - 1);
+      }
+    }
+  }
+}
+
 TEST(FrameMenu, UndoTextCarriesStepNameAndShortcut) {
   App();
   CommandDispatcher dispatcher;

@@ -8,6 +8,7 @@
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/QtMessageBoxService.h"
+#include "app/ui/controls/CIntervalToolBar.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
@@ -125,6 +126,34 @@ TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {
   // Without a song or views the song's and the views' commands are greyed.
   for (const std::uint16_t command : {57603, 32807, 650, 57634, 50050})
     EXPECT_FALSE(frame.Commands().State(command).enabled) << command;
+}
+
+TEST(CMainFrame, TheIntervalBarKeepsItsValueInTheProfileAndDrawEditBarToggles) {
+  App();
+  registry::testing::TestHome home;
+  IAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  {
+    CMainFrame frame(velmo, false);
+    ASSERT_NE(frame.findChild<CIntervalToolBar*>("110"), nullptr);
+    EXPECT_EQ(frame.toolBarArea(frame.IntervalBar()), Qt::TopToolBarArea);
+    // The six curve shapes, each with its picture, then the field.
+    const QList<QAction*> buttons = frame.IntervalBar()->actions();
+    ASSERT_GE(buttons.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(buttons[i]->data().toUInt(), 33100u + i);
+      EXPECT_FALSE(buttons[i]->icon().isNull()) << i;
+    }
+    EXPECT_EQ(frame.GetIntervalValue(), 120) << "the default";
+    frame.IntervalBar()->SetInterval(240);
+    EXPECT_TRUE(frame.Commands().State(33322).checked);
+    frame.Commands().Dispatch(33322);
+    EXPECT_FALSE(frame.Commands().State(33322).checked);
+    EXPECT_TRUE(frame.IntervalBar()->isHidden());
+  }
+  EXPECT_EQ(velmo.Profile().GetProfileInt("Track View Setup", "DE Interval", 0), 240u);
+  CMainFrame again(velmo, false);
+  EXPECT_EQ(again.GetIntervalValue(), 240);
 }
 
 TEST(CMainFrame, NineSongsGiveEightWindowEntriesAndOthers) {

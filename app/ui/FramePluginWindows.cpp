@@ -1,0 +1,102 @@
+#include "app/ui/FramePluginWindows.h"
+
+#include "app/ui/CommandDispatcher.h"
+#include "app/ui/PluginMenus.h"
+#include "app/ui/dialogs/CWindowListDlg.h"
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/CPluginView.h"
+#include "pluginhost/ui/PluginWindows.h"
+#include "song/CVelmoDoc.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+constexpr int kNumberedEntries = 9;
+constexpr std::uint16_t kFrameWindowOthers = kFrameWindowFirst + kNumberedEntries;
+
+} // namespace
+
+FramePluginWindows::FramePluginWindows(Context context, CommandDispatcher& commands)
+    : m_context(std::move(context)) {
+  commands.On(kFrameWindowFirst, kFrameWindowOthers - 1, [this](std::uint16_t command) {
+    const std::vector<pluginui::CPluginFrame*> frames = SongFrames();
+    const std::size_t index = command - kFrameWindowFirst;
+    if (index < frames.size()) Activate(frames[index]);
+  });
+  commands.On(kFrameWindowOthers, [this](std::uint16_t) { ShowOthers(); });
+  commands.On(kHelpCommand, [this](std::uint16_t) {
+    if (!m_context.song()) return;
+    if (pluginui::CPluginFrame* frame =
+            pluginui::PluginWindows::PluginFrameAround(QApplication::activeWindow()))
+      frame->ShowActiveViewHelp();
+  });
+}
+
+pluginui::PluginWindowHooks FramePluginWindows::Hooks() {
+  // Plug-in windows may outlive the frame (they close with their plug-ins): once the frame is
+  // gone their hooks do nothing.
+  const QPointer<QWidget> frame = m_context.frame;
+  pluginui::PluginWindowHooks hooks;
+  hooks.frameAccelerator = [this, frame](MSG* message) -> HRESULT {
+    return frame && message && m_context.translateKey(*message) == 1 ? S_OK : S_FALSE;
+  };
+  hooks.windowClosed = [this, frame](pluginhost::CPluginTable& entry) {
+    if (frame) OnWindowClosed(entry);
+  };
+  return hooks;
+}
+
+std::vector<pluginui::CPluginFrame*> FramePluginWindows::SongFrames() const {
+  song::CVelmoDoc* doc = m_context.song();
+  if (!m_windows || !doc || !doc->PluginManager()) return {};
+  return m_windows->FramesOf(doc->PluginManager());
+}
+
+void FramePluginWindows::UpdateWindowList(QMenu* windowMenu, const pluginui::CPluginFrame* leaveOut) {
+  std::vector<QString> titles;
+  for (pluginui::CPluginFrame* frame : SongFrames())
+    if (frame != leaveOut) titles.push_back(frame->windowTitle());
+  app::UpdateWindowList(windowMenu, titles, kFrameWindowFirst, kSongWindowFirst);
+}
+
+void FramePluginWindows::SetWindowMenu(QMenu* windowMenu) { m_windowMenu = windowMenu; }
+
+void FramePluginWindows::ShowCurrentSongWindows() {
+  if (!m_windows) return;
+  song::CVelmoDoc* current = m_context.song();
+  for (song::CVelmoDoc* doc : m_context.songs())
+    if (doc != current && doc->PluginManager())
+      m_windows->BroadcastHint(pluginui::kHintHideWithMain, doc->PluginManager());
+  if (current && current->PluginManager())
+    m_windows->BroadcastHint(pluginui::kHintShowWithMain, current->PluginManager());
+}
+
+void FramePluginWindows::Activate(pluginui::CPluginFrame* frame) {
+  if (m_windows && frame && frame->Entry()) m_windows->ActivatePluginWindow(*frame->Entry());
+}
+
+void FramePluginWindows::OnWindowClosed(pluginhost::CPluginTable& entry) {
+  // The closing frame still lives until its close completes, so it is left out here.
+  if (m_windowMenu && m_windows) UpdateWindowList(m_windowMenu, m_windows->FrameOf(entry));
+}
+
+void FramePluginWindows::ShowOthers() {
+  // Guarded: a frame may close while the dialog is up.
+  std::vector<QPointer<pluginui::CPluginFrame>> frames;
+  QStringList names;
+  for (pluginui::CPluginFrame* frame : SongFrames()) {
+    frames.emplace_back(frame);
+    names << frame->windowTitle();
+  }
+  CWindowListDlg dialog(names, -1, m_context.frame);
+  if (dialog.exec() != QDialog::Accepted || dialog.Selected() < 0) return;
+  if (pluginui::CPluginFrame* chosen = frames[static_cast<std::size_t>(dialog.Selected())]) Activate(chosen);
+}
+
+} // namespace app

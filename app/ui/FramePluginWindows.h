@@ -1,0 +1,71 @@
+#pragma once
+// The frame's side of the plug-in windows: what a plug-in window asks of the frame (its
+// shortcuts, the notice that it closed), the Window menu's entries for the song's plug-in
+// windows (32830 to 32838, 32839 "Others..."), help (57670) for the plug-in window that is
+// active, and the hide and show hints that keep only the current song's windows up. [UI thread]
+
+#include "pluginhost/ui/PluginWindowHooks.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace song {
+class CVelmoDoc;
+}
+
+namespace pluginui {
+class CPluginFrame;
+class PluginWindows;
+} // namespace pluginui
+
+namespace app {
+
+class CommandDispatcher;
+
+inline constexpr std::uint16_t kHelpCommand = 57670;
+
+class FramePluginWindows {
+ public:
+  struct Context {
+    /// The main frame: the window list dialog's parent; the hooks do nothing once it is gone.
+    QWidget* frame = nullptr;
+    std::function<song::CVelmoDoc*()> song;
+    std::function<std::vector<song::CVelmoDoc*>()> songs;
+    /// The frame's shortcut translation of a page's key message (1: it ran a command).
+    std::function<int(const MSG&)> translateKey;
+  };
+
+  FramePluginWindows(Context context, CommandDispatcher& commands);
+
+  /// What the plug-in windows are made with.
+  pluginui::PluginWindowHooks Hooks();
+  /// The windows the frame lists and hints (null: none, before the shell made them or after
+  /// it destroyed them).
+  void Attach(pluginui::PluginWindows* windows) { m_windows = windows; }
+  /// The Window menu's entries for the current song's plug-in windows, before its song entries
+  /// (command 32820), leaving `leaveOut` out.
+  void UpdateWindowList(QMenu* windowMenu, const pluginui::CPluginFrame* leaveOut = nullptr);
+  /// The Window menu the closing notice updates (null: none).
+  void SetWindowMenu(QMenu* windowMenu);
+  /// Hint 101 to the current song's plug-in windows, 100 to every other song's.
+  void ShowCurrentSongWindows();
+
+ private:
+  /// The current song's plug-in windows, oldest first.
+  std::vector<pluginui::CPluginFrame*> SongFrames() const;
+  void Activate(pluginui::CPluginFrame* frame);
+  void OnWindowClosed(pluginhost::CPluginTable& entry);
+  void ShowOthers();
+
+  Context m_context;
+  pluginui::PluginWindows* m_windows = nullptr;
+  QPointer<QMenu> m_windowMenu;
+};
+
+} // namespace app
