@@ -13,7 +13,9 @@ namespace views {
 /// What a change record names.
 enum NotifyKind : std::int32_t { kNotifyTrack = 1, kNotifyBlock = 2, kNotifyEvent = 3 };
 
-/// One queued change: an item to build (changed 0) or to update (changed 1).
+/// One queued change: an item to build (changed 0) or to update (changed 1), named by the
+/// positions of a notification's song id. An item gone when the queue is applied is passed
+/// over.
 struct CNotifyObj {
   /// Fills the record from a song id (track, block, event). [UI thread]
   CNotifyObj(std::int32_t kind, const song::CPosObj& id, std::int32_t changed)
