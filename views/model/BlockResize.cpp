@@ -18,19 +18,16 @@ namespace views {
 bool CBlockCommands::ResizeBlocks(std::int32_t deltaTicks, bool leftEdge, bool lockHeld) {
   bool linkMet = false;
   const bool done = Run(kResizeBlockStep, lockHeld, [&] {
-    for (const SelectedBlock& b : CollectSelectedBlocks(*m_doc, kMidiAndAudioTracks)) {
-      song::SongBlockInfo info;
-      if (!m_doc->GetBlockInfo(b.track, b.block, info)) return false;
+    return ForEachSelectedBlock(*m_doc, kMidiAndAudioTracks, [&](const SelectedBlock& b,
+                                                                 const song::SongBlockInfo& info) {
       if (info.kind == song::kBlockKindLink) {
         linkMet = true;
-        continue;
+        return true;
       }
       const song::Position wave = FindWaveEvent(*m_doc, b.track, b.block);
-      const bool ok = wave ? ResizeAudioBlock(b, info, deltaTicks, leftEdge, wave)
-                           : leftEdge || ResizeMidiBlock(b, info, deltaTicks);
-      if (!ok) return false;
-    }
-    return true;
+      return wave ? ResizeAudioBlock(b, info, deltaTicks, leftEdge, wave)
+                  : leftEdge || ResizeMidiBlock(b, info, deltaTicks);
+    });
   });
   if (done && linkMet && !lockHeld)
     m_doc->Services().ShowMessage(kStrUnableToEditLinkBlock, song::kMbIconWarning);

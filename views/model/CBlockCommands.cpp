@@ -145,9 +145,8 @@ bool CBlockCommands::OnMoveBlock(bool relative, std::int32_t ticks) {
 
 bool CBlockCommands::OnCreateLinkBlock() {
   return Run(kCreateLinkBlockStep, false, [this] {
-    for (const SelectedBlock& b : CollectSelectedBlocks(*m_doc, kMidiAndAudioTracks)) {
-      song::SongBlockInfo info;
-      if (!m_doc->GetBlockInfo(b.track, b.block, info)) return false;
+    return ForEachSelectedBlock(*m_doc, kMidiAndAudioTracks, [this](const SelectedBlock& b,
+                                                                    const song::SongBlockInfo& info) {
       song::SongBlockInfo link = info;
       if (info.kind != song::kBlockKindLink) {
         link.linkTrack = b.track;
@@ -157,23 +156,20 @@ bool CBlockCommands::OnCreateLinkBlock() {
       link.start = info.end;
       link.end = info.end + (info.end - info.start);
       link.name = "*" + info.name;
-      if (!m_doc->InsertBlock(link.linkTrack, link, true, 0)) return false;
-    }
-    return true;
+      return m_doc->InsertBlock(link.linkTrack, link, true, 0) != nullptr;
+    });
   });
 }
 
 bool CBlockCommands::OnConvertToNormalBlock() {
   return Run(kConvertToNormalBlockStep, false, [this] {
-    for (const SelectedBlock& b : CollectSelectedBlocks(*m_doc, kMidiAndAudioTracks)) {
-      song::SongBlockInfo info;
-      if (!m_doc->GetBlockInfo(b.track, b.block, info)) return false;
-      if (info.kind != song::kBlockKindLink) continue;
+    return ForEachSelectedBlock(*m_doc, kMidiAndAudioTracks, [this](const SelectedBlock& b,
+                                                                    song::SongBlockInfo info) {
+      if (info.kind != song::kBlockKindLink) return true;
       info.kind = song::kBlockKindNormal;
       info.linkTrack = info.linkBlock = nullptr;
-      if (!m_doc->SetBlockInfo(b.track, b.block, info, false)) return false;
-    }
-    return true;
+      return m_doc->SetBlockInfo(b.track, b.block, info, false) != nullptr;
+    });
   });
 }
 

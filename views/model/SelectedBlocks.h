@@ -22,4 +22,15 @@ struct SelectedBlock {
 /// (equal starts by track order, then block order). [UI thread, song lock held]
 std::vector<SelectedBlock> CollectSelectedBlocks(const song::CVelmoDoc& doc, std::int32_t kindMask);
 
+/// Calls `f(block, info)` with each selected block of CollectSelectedBlocks and its info; false
+/// as soon as an info cannot be read or `f` answers false. [UI thread, song lock held]
+template <class F>
+bool ForEachSelectedBlock(const song::CVelmoDoc& doc, std::int32_t kindMask, F f) {
+  for (const SelectedBlock& b : CollectSelectedBlocks(doc, kindMask)) {
+    song::SongBlockInfo info;
+    if (!doc.GetBlockInfo(b.track, b.block, info) || !f(b, info)) return false;
+  }
+  return true;
+}
+
 } // namespace views

@@ -19,26 +19,30 @@ std::int32_t ReadInt(const registry::Profile& profile, const char* entry, std::i
   return static_cast<std::int32_t>(profile.GetProfileInt(kTrackViewSection, entry, fallback));
 }
 
+/// A stored zoom within lowest .. highest; at the top the grow button is disabled, at 1 the
+/// shrink button.
+template <class T>
+T ClampZoom(std::int32_t stored, T lowest, T highest, ZoomControl grow, ZoomControl shrink,
+            std::vector<ZoomControl>& disabled) {
+  if (stored >= highest) {
+    disabled.push_back(grow);
+    return highest;
+  }
+  const T value = stored < lowest ? lowest : static_cast<T>(stored);
+  if (value == 1) disabled.push_back(shrink);
+  return value;
+}
+
 } // namespace
 
 TrackViewSettings LoadTrackViewSettings(registry::Profile& profile) {
   TrackViewSettings s;
   const std::int32_t zoomX = ReadInt(profile, kZoomX, kDefaultZoomX);
   const std::int32_t zoomY = ReadInt(profile, kZoomY, kDefaultZoomY);
-  if (zoomX >= kMaxZoomX) {
-    s.zoomX = kMaxZoomX;
-    s.disabled.push_back(kZoomXGrowControl);
-  } else {
-    s.zoomX = static_cast<std::uint16_t>(zoomX < 1 ? 1 : zoomX);
-    if (s.zoomX == 1) s.disabled.push_back(kZoomXShrinkControl);
-  }
-  if (zoomY >= kMaxZoomY) {
-    s.zoomY = kMaxZoomY;
-    s.disabled.push_back(kZoomYGrowControl);
-  } else {
-    s.zoomY = static_cast<std::uint8_t>(zoomY < 0 ? 0 : zoomY);
-    if (s.zoomY == 1) s.disabled.push_back(kZoomYShrinkControl);
-  }
+  s.zoomX = ClampZoom<std::uint16_t>(zoomX, 1, kMaxZoomX, kZoomXGrowControl, kZoomXShrinkControl,
+                                     s.disabled);
+  s.zoomY = ClampZoom<std::uint8_t>(zoomY, 0, kMaxZoomY, kZoomYGrowControl, kZoomYShrinkControl,
+                                    s.disabled);
   if (ReadInt(profile, kFirstBoot, 0) == 0) {
     profile.WriteProfileInt(kTrackViewSection, kFirstBoot, 1);
     s.masterItems.assign(std::begin(kFirstBootItems), std::end(kFirstBootItems));

@@ -2,6 +2,7 @@
 
 #include "song/CVelmoDoc.h"
 #include "song/tests/SongTestSupport.h"
+#include "views/model/tests/ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,9 @@ class BlockCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_services.doc = &m_doc;
-    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
-    m_doc.DeleteAllTracks(false);
-    Edit([&] {
-      for (int i = 1; i <= 6; ++i) {
-        song::SongTrackInfo info;
-        info.index = i;
-        info.port = 10 + i;
-        info.channel = i - 1;
-        info.name = std::to_string(i);
-        ASSERT_TRUE(m_doc.InsertTrack(info, true, 0));
-      }
+    test::MakeTracks(m_doc, 6, [](song::SongTrackInfo& info, int i) {
+      info.port = 10 + i;
+      info.channel = i - 1;
     });
     m_commands.SetSongDocument(&m_doc);
   }
@@ -54,9 +47,7 @@ class BlockCommandsTest : public ::testing::Test {
   }
   // Runs `setup` in a step of its own that is then forgotten.
   void Edit(const std::function<void()>& setup) {
-    ASSERT_TRUE(m_doc.BeginUndo("Setup"));
-    setup();
-    m_doc.EndUndo(true);
+    test::InStep(m_doc, setup);
     m_doc.ClearUndoHistory();
   }
   Position Track(int index) { return m_doc.FindTrackPosition(index); }

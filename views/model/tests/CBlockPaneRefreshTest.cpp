@@ -3,6 +3,7 @@
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
 #include "song/tests/SongTestSupport.h"
+#include "views/model/tests/ViewsTestSupport.h"
 #include "views/model/CTimeLine.h"
 #include "views/model/PaneRect.h"
 #include "views/model/TrackRows.h"
@@ -41,26 +42,18 @@ struct Relay : song::ISongObserver {
 class RefreshTest : public ::testing::Test {
  public:
   void SetUp() override {
-    {
-      song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
-      m_doc.DeleteAllTracks(false);
-      Edit([&] {
-        for (int i = 1; i <= 3; ++i) {
-          song::SongTrackInfo info;
-          info.index = i;
-          ASSERT_TRUE(m_doc.InsertTrack(info, true, 0));
-        }
-        m_block = Insert(1, 0, 1920);
-        song::SongBlockInfo link;
-        link.kind = song::kBlockKindLink;
-        link.start = 3840;
-        link.end = 5760;
-        link.linkTrack = Track(1);
-        link.linkBlock = m_block;
-        m_link = m_doc.InsertBlock(Track(2), link, true, 0);
-        ASSERT_TRUE(m_link);
-      });
-    }
+    test::MakeTracks(m_doc, 3);
+    Edit([&] {
+      m_block = Insert(1, 0, 1920);
+      song::SongBlockInfo link;
+      link.kind = song::kBlockKindLink;
+      link.start = 3840;
+      link.end = 5760;
+      link.linkTrack = Track(1);
+      link.linkBlock = m_block;
+      m_link = m_doc.InsertBlock(Track(2), link, true, 0);
+      ASSERT_TRUE(m_link);
+    });
     m_rows.RequestRebuild();
     m_rows.Rebuild(m_doc);
     m_line.SetTicksPerPixel(64);
@@ -71,12 +64,7 @@ class RefreshTest : public ::testing::Test {
     m_host = FakeHost{};
   }
   void TearDown() override { m_doc.RemoveObserver(&m_relay); }
-  void Edit(const std::function<void()>& change) {
-    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
-    ASSERT_TRUE(m_doc.BeginUndo("Edit"));
-    change();
-    m_doc.EndUndo(true);
-  }
+  void Edit(const std::function<void()>& change) { test::InStep(m_doc, change); }
   Position Track(int index) { return m_doc.FindTrackPosition(index); }
   Position Insert(int track, std::int32_t start, std::int32_t end) {
     song::SongBlockInfo info;

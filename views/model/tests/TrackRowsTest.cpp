@@ -2,6 +2,7 @@
 
 #include "song/CVelmoDoc.h"
 #include "song/tests/SongTestSupport.h"
+#include "views/model/tests/ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,7 @@ namespace {
 // A song of the master track and five tracks named "1" to "5".
 class TrackRowsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
-    m_doc.DeleteAllTracks(false);
-    ASSERT_TRUE(m_doc.BeginUndo("Setup"));
-    for (int i = 1; i <= 5; ++i) {
-      song::SongTrackInfo info;
-      info.index = i;
-      info.name = std::to_string(i);
-      ASSERT_TRUE(m_doc.InsertTrack(info, true, 0));
-    }
-    m_doc.EndUndo(true);
-    m_doc.ClearUndoHistory();
-  }
+  void SetUp() override { test::MakeTracks(m_doc, 5); }
   song::Position Track(int index) { return m_doc.FindTrackPosition(index); }
   void SetFolder(int index, int folder) {
     song::SongTrackInfo info;
