@@ -2,11 +2,11 @@
 #include "views/model/ZoomLadder.h"
 
 #include "platform/registry/Profile.h"
+#include "platform/registry/tests/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace views {
@@ -70,20 +70,16 @@ TEST(ZoomLadder, VerticalSteps) {
   }
 }
 
-// A profile of this test's own, emptied before each test.
+// The profile in a home of the test's own.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_profile.SetProfileName("views-settings-test-" + std::to_string(::getpid()));
-    m_profile.WriteProfileString(kTrackViewSection, nullptr, nullptr);
-  }
-  void TearDown() override { m_profile.WriteProfileString(kTrackViewSection, nullptr, nullptr); }
   void Write(const char* entry, std::int32_t value) {
     m_profile.WriteProfileInt(kTrackViewSection, entry, value);
   }
   std::int32_t Read(const std::string& entry) {
     return static_cast<std::int32_t>(m_profile.GetProfileInt(kTrackViewSection, entry.c_str(), -99));
   }
+  registry::testing::TestHome m_home;
   registry::Profile m_profile;
 };
 
