@@ -64,4 +64,16 @@ std::int32_t SnapToGrid(const song::CVelmoDoc& doc, std::uint16_t code, std::int
   return static_cast<std::int32_t>(below);
 }
 
+GridListSelection GridListsForCode(std::uint16_t code) {
+  const std::int32_t c = code & 0x7FFF;
+  return {(code & kGridOff) ? static_cast<std::int32_t>(kNoteValues) : c % std::int32_t{kNoteValues},
+          c / std::int32_t{kNoteValues}};
+}
+
+std::uint16_t GridCodeForLists(std::uint16_t held, std::int32_t value, std::int32_t variant) {
+  if (value < 0) return 0;
+  if (value == static_cast<std::int32_t>(kNoteValues)) return held | kGridOff;
+  return static_cast<std::uint16_t>(value + kNoteValues * (variant < 0 ? 0 : variant));
+}
+
 } // namespace views

@@ -29,4 +29,15 @@ std::uint32_t GetGridTicks(const song::CVelmoDoc& doc, std::uint16_t code, std::
 /// [UI thread]
 std::int32_t SnapToGrid(const song::CVelmoDoc& doc, std::uint16_t code, std::int32_t tick);
 
+/// The grid bar's two lists for a code: the note value (index 7 switches the grid off) and the
+/// variant.
+struct GridListSelection {
+  std::int32_t value = 0;
+  std::int32_t variant = 0;
+};
+GridListSelection GridListsForCode(std::uint16_t code);
+/// The code the grid bar's lists choose, from the code it held: no value chosen gives 0; the
+/// off entry keeps the held code with snapping off; no variant chosen counts as plain.
+std::uint16_t GridCodeForLists(std::uint16_t held, std::int32_t value, std::int32_t variant);
+
 } // namespace views
