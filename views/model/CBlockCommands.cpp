@@ -58,40 +58,39 @@ bool CBlockCommands::UnmixBlock(const SelectedBlock& source) {
   if (!doc.GetBlockInfo(source.track, source.block, blockInfo)) return true;
   if (!doc.GetTrackInfo(source.track, trackInfo) || !doc.GetTrackIndex(source.track, sourceIndex))
     return false;
+  const song::CBlock* sourceEvents = doc.ResolveEventBlock(source.track, source.block);
+  if (!sourceEvents) return true;
+  const auto& events = sourceEvents->Events();
+  // The channels used, and the one of the first channel event: its block is the first made.
+  std::array<bool, kChannels> used{};
+  std::int32_t first = -1;
+  for (song::Position e = events.GetHeadPosition(); e; e = events.Next(e)) {
+    const std::int32_t c = ChannelOf(events.GetAt(e)->Data());
+    if (c < 0) continue;
+    used[c] = true;
+    if (first < 0) first = c;
+  }
+  if (first < 0) return true;  // nothing to divide: the block stays as it is
+  // One track per used channel right behind the source, in channel order, each with one block
+  // at the source's start.
   std::array<song::Position, kChannels> tracks{};
   std::array<song::Position, kChannels> blocks{};
+  std::int32_t index = sourceIndex;
   for (std::int32_t c = 0; c < kChannels; ++c) {
+    if (!used[c]) continue;
     song::SongTrackInfo info = trackInfo;
-    info.index = sourceIndex + c + 1;
+    info.index = ++index;
     info.channel = c;
     if (!(tracks[c] = doc.InsertTrack(info, true, 0))) return false;
+    if (!(blocks[c] = doc.InsertBlock(tracks[c], EmptyBlockAt(blockInfo.start), true, 0))) return false;
   }
-  const song::CBlock* events = doc.ResolveEventBlock(source.track, source.block);
-  std::vector<const song::SongEventData*> withoutChannel;
-  std::int32_t firstMade = -1;
-  if (events) {
-    const auto& list = events->Events();
-    for (song::Position e = list.GetHeadPosition(); e; e = list.Next(e)) {
-      const song::SongEventData& event = list.GetAt(e)->Data();
-      const std::int32_t c = ChannelOf(event);
-      if (c < 0) {
-        withoutChannel.push_back(&event);
-        continue;
-      }
-      if (!blocks[c]) {
-        if (!(blocks[c] = doc.InsertBlock(tracks[c], EmptyBlockAt(blockInfo.start), true, 0)))
-          return false;
-        if (firstMade < 0) firstMade = c;
-      }
-      if (!doc.InsertEvent(tracks[c], blocks[c], event, true, 0)) return false;
-    }
+  for (song::Position e = events.GetHeadPosition(); e; e = events.Next(e)) {
+    const song::SongEventData& event = events.GetAt(e)->Data();
+    const std::int32_t c = ChannelOf(event);
+    const std::int32_t to = c < 0 ? first : c;  // events without a channel go with the first
+    if (!doc.InsertEvent(tracks[to], blocks[to], event, true, 0)) return false;
   }
-  if (firstMade >= 0)
-    for (const song::SongEventData* event : withoutChannel)
-      if (!doc.InsertEvent(tracks[firstMade], blocks[firstMade], *event, true, 0)) return false;
-  for (std::int32_t c = 0; c < kChannels; ++c)
-    if (!blocks[c] && !doc.DeleteTrack(tracks[c])) return false;
-  return firstMade < 0 || doc.DeleteBlock(source.track, source.block);
+  return doc.DeleteBlock(source.track, source.block);
 }
 
 bool CBlockCommands::OnMixBlock() {

@@ -28,9 +28,9 @@ class CBlockCommands {
   void SetSongDocument(song::CVelmoDoc* doc) { m_doc = doc; }
 
   /// Splits each selected MIDI block by channel onto new tracks right behind its track (one per
-  /// channel used, with that channel), each with one block at the source's start; the source
-  /// block goes. Events without a channel (meta, system exclusive) go into the first new
-  /// block; a block with no channel events at all stays as it is.
+  /// channel used, in channel order, with that channel), each with one block at the source's
+  /// start; the source block goes. Events without a channel (meta, system exclusive) go with
+  /// the channel of the first channel event; a block with no channel events stays as it is.
   bool OnDivideIntoChannels();
   /// Moves the events of the selected MIDI blocks into one block, at the first block's start,
   /// on a new all-channel track inserted before the uppermost of their tracks; the events keep

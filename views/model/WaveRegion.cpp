@@ -6,9 +6,11 @@ song::Position FindWaveEvent(const song::CVelmoDoc& doc, song::Position track, s
   const song::CBlock* b = doc.GetBlock(track, block);
   if (!b || b->Info().kind != song::kBlockKindNormal) return nullptr;
   const auto& events = b->Events();
-  for (song::Position e = events.GetHeadPosition(); e; e = events.Next(e)) {
+  // Events are in time order: only those at the block's start are looked at.
+  for (song::Position e = events.GetHeadPosition(); e && events.GetAt(e)->Data().time <= 0;
+       e = events.Next(e)) {
     const song::CSongEvent& event = *events.GetAt(e);
-    if (event.Data().type == MPWAVE && event.Data().time == 0 && event.Wave()) return e;
+    if (event.Data().type == MPWAVE && event.Wave()) return e;
   }
   return nullptr;
 }
