@@ -1,3 +1,4 @@
+#include "views/model/BlockPaneSettings.h"
 #include "views/model/TrackViewSettings.h"
 #include "views/model/ZoomLadder.h"
 
@@ -124,6 +125,32 @@ TEST_F(SettingsTest, FirstBootThenSavedRowsInReverse) {
   EXPECT_EQ(s.masterItems, (std::vector<std::int32_t>{3, 2, 1}));  // shown in key order
   SaveTrackViewSettings(m_profile, 32, 5, {});
   EXPECT_TRUE(LoadTrackViewSettings(m_profile).masterItems.empty());
+}
+
+TEST_F(SettingsTest, BlockPaneGridWordAndColour) {
+  struct Case {
+    std::int32_t stored;
+    std::uint16_t grid;
+  };
+  const Case cases[] = {
+      {3, 3}, {104, 104},
+      {105, 0},          // past the last code
+      {32771, 0x8000},   // snapping off keeps its bit, the code is lost
+      {0x8000 | 5, 0x8000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    m_profile.WriteProfileInt(kBlockPaneSection, "Grid", c.stored);
+    EXPECT_EQ(LoadBlockPaneSettings(m_profile).grid, c.grid);
+  }
+  m_profile.WriteProfileInt(kBlockPaneSection, "Grid", 32771);
+  BlockPaneSettings s = LoadBlockPaneSettings(m_profile);
+  EXPECT_EQ(s.background, kDefaultPaneBackground);
+  EXPECT_FALSE(s.scrollLock);
+  SaveBlockPaneSettings(m_profile, s);
+  EXPECT_EQ(m_profile.GetProfileInt(kBlockPaneSection, "Grid", 0), 32768u);
+  m_profile.WriteProfileInt(kBlockPaneSection, "Scroll Lock", 7);
+  EXPECT_TRUE(LoadBlockPaneSettings(m_profile).scrollLock);
 }
 
 } // namespace
