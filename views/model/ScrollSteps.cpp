@@ -1,5 +1,6 @@
 #include "views/model/ScrollSteps.h"
 
+#include "views/model/CTimeLine.h"
 #include "views/model/TrackRows.h"
 
 namespace views {
@@ -42,6 +43,11 @@ ScrollStep VerticalScrollStep(std::int32_t code, std::int32_t position, std::int
   const std::int32_t page =
       clientHeight > kScrollUnit ? (clientHeight - kScrollUnit) / kScrollUnit : clientHeight / kScrollUnit;
   return Step(code, position, page, originY);
+}
+
+std::int32_t HorizontalRangeUnits(std::int32_t songEndTick, const CTimeLine& timeLine) {
+  constexpr std::int32_t kEmptySongTicks = 100 * 3840;
+  return timeLine.TickToX(songEndTick == 0 ? kEmptySongTicks : songEndTick) / kScrollUnit;
 }
 
 std::int32_t PositionForOrigin(std::int32_t origin) {

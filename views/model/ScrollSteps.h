@@ -7,6 +7,8 @@
 
 namespace views {
 
+class CTimeLine;
+
 struct ScrollStep {
   bool moved = false;           ///< false: the code does nothing here
   std::int32_t position = 0;    ///< the bar's new position
@@ -20,6 +22,10 @@ ScrollStep HorizontalScrollStep(std::int32_t code, std::int32_t position, std::i
 /// The vertical step; a page is (height - 20) / 20 units, or height / 20 for 20 pixels or less.
 ScrollStep VerticalScrollStep(std::int32_t code, std::int32_t position, std::int32_t clientHeight,
                               std::int32_t originY);
+
+/// The horizontal scroll range in units for a song ending at `songEndTick` (an empty song,
+/// end 0, counts as 100 measures of 3840 ticks) at the time line's zoom.
+std::int32_t HorizontalRangeUnits(std::int32_t songEndTick, const CTimeLine& timeLine);
 
 /// The bar position that follows a pane origin: origin / 20, plus 1 when the origin is not 0.
 std::int32_t PositionForOrigin(std::int32_t origin);

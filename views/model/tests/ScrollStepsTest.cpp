@@ -1,4 +1,5 @@
 #include "views/model/ScrollSteps.h"
+#include "views/model/CTimeLine.h"
 #include "views/model/TimeGrid.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,15 @@ TEST(ScrollSteps, HorizontalAndVertical) {
   EXPECT_EQ(both.dy, -20);
   EXPECT_EQ(AutoScrollPixels(0xA).dx, 20);
   EXPECT_EQ(AutoScrollPixels(0xA).dy, 20);
+}
+
+TEST(ScrollSteps, HorizontalRangeOfTheSong) {
+  CTimeLine line;
+  line.SetTicksPerPixel(64);
+  EXPECT_EQ(HorizontalRangeUnits(0, line), 300);        // 384000 / 64 / 20
+  EXPECT_EQ(HorizontalRangeUnits(12800, line), 10);
+  line.SetTicksPerPixel(512);
+  EXPECT_EQ(HorizontalRangeUnits(0, line), 37);
 }
 
 TEST(GridBar, ListsAndCodes) {
