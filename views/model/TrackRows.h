@@ -84,10 +84,10 @@ class TrackRows {
   bool MoveRowTracks(song::CVelmoDoc& doc, const CTrkObj& source, const CTrkObj& target);
 
   const CTrkObj::Children& Rows() const { return m_rows; }
-
- private:
   /// Calls `visit` with each visible row, its index and top; stops when it answers false.
   void ForEachVisible(const std::function<bool(CTrkObj&, std::int32_t, std::int32_t)>& visit) const;
+
+ private:
   /// The row kept aside that showed `track`, or null.
   const CTrkObj* PreviousEntry(song::Position track) const;
 

@@ -1,4 +1,5 @@
 #include "views/model/TrackRows.h"
+#include "views/model/TrkStripHits.h"
 
 #include "song/CVelmoDoc.h"
 #include "song/tests/SongTestSupport.h"
@@ -100,6 +101,31 @@ TEST_F(TrackRowsTest, GeometryOfVisibleRows) {
   EXPECT_EQ(m_rows.RowOfTrack(Track(4)), -1);
   EXPECT_EQ(m_rows.TrackRowRect(nullptr), RowSpan{});
   EXPECT_EQ(m_rows.TrackAtY(330), Track(5));
+}
+
+TEST_F(TrackRowsTest, StripHitsRowsAndBorders) {
+  SetFolder(2, 1);
+  Rebuild();
+  m_rows.EntryAtRow(1)->ToggleExpanded();       // 1 F1 2 3 4 5, 80 each: 0, 80, 160, 240 ...
+  struct Case {
+    std::int32_t y;
+    std::int32_t row, kind;
+  };
+  const Case cases[] = {
+      {0, 0, kStripMove}, {75, 0, kStripMove}, {76, 0, kStripResize}, {79, 0, kStripResize},
+      {80, 1, kStripMove},
+      {236, 2, kStripResize},  // the child's border begins 4 above its bottom edge ...
+      {244, 2, kStripResize},  // ... and reaches 4 into the next row
+      {245, 3, kStripMove},
+      {479, 5, kStripResize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    const std::int32_t hit = StripHitTest(m_rows, c.y);
+    EXPECT_EQ(StripHitRow(hit), c.row);
+    EXPECT_EQ(StripHitKind(hit), c.kind);
+  }
+  EXPECT_EQ(StripHitTest(m_rows, 480), kStripNothing);  // below the last row
 }
 
 TEST_F(TrackRowsTest, RowZoomMovesEveryHeightAndClamps) {
