@@ -49,6 +49,15 @@ struct SongBlockInfo {
   std::uint32_t colour = 0xCDCDCD;       ///< 0x00BBGGRR
 };
 
+/// Track fields kept in the extension: the track delay (100-ns units), the record switch and
+/// the folder number (0 outside folders) are its first three words; the display channel is
+/// the word after `paramViewMask`; the track number is `index`.
+inline constexpr int kTrackFolderWord = 2;
+inline std::int32_t TrackFolderNumber(const SongTrackInfo& info) { return info.extWords[kTrackFolderWord]; }
+inline void SetTrackFolderNumber(SongTrackInfo& info, std::int32_t folder) {
+  info.extWords[kTrackFolderWord] = folder;
+}
+
 /// Resets a record to the defaults. [any thread]
 inline void InitSongTrackInfo(SongTrackInfo& info) { info = SongTrackInfo{}; }
 inline void InitSongBlockInfo(SongBlockInfo& info) { info = SongBlockInfo{}; }
