@@ -1,0 +1,118 @@
+#pragma once
+// The document and page manager: created by its host, it creates the window manager with the
+// hidden main frame, then on StartUp the navigation manager, the HTML view with the four
+// content tabs, the menus from the menu file and the navigator pane, and shows the main frame.
+// It is the window manager's event sink and the navigation manager's, runs the program
+// actions that menus and pages name, and hands the host's commands on. [UI thread]
+
+#include "content/pages/ComponentInterfaces.h"
+// (first: it settles which HWND is which)
+#include "content/pages/CUIScript.h"
+#include "content/pages/HostInterfaces.h"
+#include "content/pages/ILeafwarden.h"
+#include "content/pages/LeafwardenServices.h"
+#include "content/pages/ProgramActions.h"
+#include "platform/com/ComObject.h"
+
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pages {
+
+class CLeafwardenOb final
+    : public com::ComObject<ILeafwarden, IWMEventSink, IPathwardenEventSink, IPluginManagerEventSink> {
+ public:
+  /// Creates the window manager, loads the skin and creates the main frame hidden.
+  explicit CLeafwardenOb(LeafwardenServices services);
+
+  // ---- ILeafwarden -------------------------------------------------------------------------
+  HRESULT OpenFile(LPCOLESTR path) override;
+  HRESULT SetPluginManager(IUnknown* manager) override;
+  HRESULT GetWindowManager(IPaneward2** manager) override;
+  HRESULT ShutDown() override;
+  HRESULT GetLocationURL(BSTR* url) override;
+  HRESULT StartUp() override;
+
+  // ---- IWMEventSink ------------------------------------------------------------------------
+  HRESULT OnWMEvent(int code, long param) override;
+
+  // ---- IPathwardenEventSink ----------------------------------------------------------------
+  HRESULT OnNavEvent(int code) override;
+  HRESULT OnBeforeNavigate(BSTR url, BOOL* cancel) override;
+  HRESULT OnProgressChange(LONG progress, LONG progressMax) override;
+
+  // ---- IPluginManagerEventSink -------------------------------------------------------------
+  HRESULT OnPluginManagerEvent(long code, long param) override;
+
+  /// Runs the action named `name` (without regard to case); an unknown name does nothing.
+  void RunProgramAction(const std::string& name);
+  /// Performs every menu-file entry whose command id is `commandId`, in list order.
+  void RunUIScriptItems(std::uint32_t commandId);
+  /// Reads the menu file and builds the menu bar's menus from it.
+  void BuildMenus();
+  /// The resource library's text for `name`, or `name` itself when it has none.
+  static std::string LocalizeText(const std::string& name);
+
+  /// The menu file's entries.
+  CUIScript& MenuScript() { return m_menuScript; }
+  /// The popup of each menu-bar menu, in menu-bar order.
+  const std::vector<HMENU>& MenuPopups() const { return m_menuPopups; }
+  TabManager* Tabs() { return m_tabManager.get(); }
+  /// The main frame; null before it exists and after shut-down.
+  IWMWindow* MainWindow() const { return m_mainWindow.Get(); }
+
+ private:
+  ~CLeafwardenOb() override;
+
+  void CreateWindowManager();
+  void ShowSplashText(const std::string& text);
+  void UpdateCatalog();
+  void CreateBrowser();
+  void CreateTabs(HWND viewWindow);
+  void CreateNavigator();
+  void ReleaseNavigator();
+  void ShutDownAll();
+  void ApplyTabChrome(int index);
+  void SelectContentTab(int index);
+  void UpdateOnlineStatus();
+  void UpdatePageButtons();
+  void ToggleSideBar(int side);
+  HRESULT ExitRequest();
+  void ExitProgram();
+  void LoadNavigator();
+  void ClearMenus();
+  void OnMenuBarCommand(long id);
+  com::ComPtr<IHostCommands> HostCommands() const;
+  /// The main frame's part `I` (menu bar, side bars, status bar), or null.
+  template <class I>
+  com::ComPtr<I> FramePart() const {
+    com::ComPtr<I> part;
+    if (m_mainWindow) m_mainWindow->QueryInterface(I::kIid, part.PutVoid());
+    return part;
+  }
+
+  LeafwardenServices m_services;
+  std::unique_ptr<QTimer> m_onlineTimer;
+  std::unique_ptr<TabManager> m_tabManager;
+  com::ComPtr<IPathwarden> m_navigationManager;
+  com::ComPtr<IPaneward2> m_windowManager;
+  com::ComPtr<IWMWindow> m_mainWindow;
+  com::ComPtr<IUnknown> m_pluginManager;
+  com::ComPtr<IPathpane> m_navigatorObject;
+  com::ComPtr<IWMWindow> m_navigatorWindow;
+  com::ComPtr<IUnknown> m_navigatorControl;
+  CUIScript m_menuScript;
+  DWORD m_navigationCookie = 0;
+  DWORD m_pluginManagerCookie = 0;
+  std::vector<HMENU> m_menuPopups;
+  long m_lastMenuBarCommand = 0;
+  bool m_wasOnline = false;
+  bool m_exitGranted = false;  ///< a close request is being handled or was granted
+  bool m_loggedOn = false;
+  std::string m_userName;
+};
+
+} // namespace pages
