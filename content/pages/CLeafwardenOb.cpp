@@ -67,7 +67,10 @@ void CLeafwardenOb::CreateWindowManager() {
   m_onlineTimer->setInterval(kOnlineTimerMs);
   QObject::connect(m_onlineTimer.get(), &QTimer::timeout, [this] { UpdateOnlineStatus(); });
   m_onlineTimer->start();
-  if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get());
+  if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get(), *this);
+  com::ComPtr<IUnknown> list;
+  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 0)) && list)
+    list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
 }
 
 HRESULT CLeafwardenOb::SetPluginManager(IUnknown* manager) {
@@ -116,6 +119,7 @@ HRESULT CLeafwardenOb::ShutDown() {
 void CLeafwardenOb::ShutDownAll() {
   if (m_onlineTimer) m_onlineTimer->stop();
   if (m_navigatorObject || m_navigatorWindow) ReleaseNavigator();
+  m_historyList = nullptr;
   m_mainWindow = nullptr;
   if (m_windowManager) {
     m_windowManager->SetEventSink(nullptr);
@@ -191,6 +195,31 @@ HRESULT CLeafwardenOb::OnPluginManagerEvent(long, long) {
   // Code 0 (the host's page plug-ins changed) sets the button bar's states; the window
   // manager's button bar shows no buttons, so there is nothing to set.
   return S_OK;
+}
+
+bool CLeafwardenOb::IsPermittedUrl(const std::string& url) {
+  com::ComPtr<IPathwardenUrlPolicy> policy;
+  BOOL permitted = FALSE;
+  if (m_navigationManager &&
+      SUCCEEDED(m_navigationManager->QueryInterface(IPathwardenUrlPolicy::kIid, policy.PutVoid())))
+    policy->IsPermittedURL(OwnedBstr(url).Get(), &permitted);
+  return permitted == TRUE;
+}
+
+void CLeafwardenOb::OpenInPlayer(const std::string& url) {
+  if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(url).Get());
+}
+
+void CLeafwardenOb::OnPlayerPageEvent(int code) {
+  static constexpr int kCommands[] = {8, 4, 128, 64, 32, 1, 2};
+  if (code >= 1 && code <= 7) {
+    if (m_navigationManager) m_navigationManager->ExecCommand(kCommands[code - 1], nullptr);
+    return;
+  }
+  if (code != 8 || !m_historyList) return;
+  BOOL visible = FALSE;
+  m_historyList->IsVisible(&visible);
+  m_historyList->Show(visible ? FALSE : TRUE);
 }
 
 } // namespace pages

@@ -11,6 +11,7 @@
 #include "content/pages/HostInterfaces.h"
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
+#include "content/pages/TabHost.h"
 #include "content/pages/ProgramActions.h"
 #include "platform/com/ComObject.h"
 
@@ -23,7 +24,8 @@
 namespace pages {
 
 class CLeafwardenOb final
-    : public com::ComObject<ILeafwarden, IWMEventSink, IPathwardenEventSink, IPluginManagerEventSink> {
+    : public com::ComObject<ILeafwarden, IWMEventSink, IPathwardenEventSink, IPluginManagerEventSink>,
+      public TabHost {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
   explicit CLeafwardenOb(LeafwardenServices services);
@@ -46,6 +48,14 @@ class CLeafwardenOb final
 
   // ---- IPluginManagerEventSink -------------------------------------------------------------
   HRESULT OnPluginManagerEvent(long code, long param) override;
+
+  // ---- TabHost -----------------------------------------------------------------------------
+  bool IsPermittedUrl(const std::string& url) override;
+  void OpenInPlayer(const std::string& url) override;
+  /// 1 back, 2 forward, 3 stop, 4 refresh, 5 home, 6 next page, 7 previous page (commands of
+  /// the navigation manager), 8 shows or hides the URL history list.
+  void OnPlayerPageEvent(int code) override;
+  std::string ModuleFolder() const override { return m_services.moduleFolder; }
 
   /// Runs the action named `name` (without regard to case); an unknown name does nothing.
   void RunProgramAction(const std::string& name);
@@ -104,6 +114,7 @@ class CLeafwardenOb final
   com::ComPtr<IPathpane> m_navigatorObject;
   com::ComPtr<IWMWindow> m_navigatorWindow;
   com::ComPtr<IUnknown> m_navigatorControl;
+  com::ComPtr<IWMDropDownMenu> m_historyList;
   CUIScript m_menuScript;
   DWORD m_navigationCookie = 0;
   DWORD m_pluginManagerCookie = 0;

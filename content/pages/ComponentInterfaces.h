@@ -9,6 +9,7 @@
 #include "content/navcontrol/IPathpane.h"
 #include "content/navigation/IPathwarden.h"
 #include "content/navigation/IPathwardenEventSink.h"
+#include "content/navigation/IPathwardenTree.h"
 #include "platform/com/ControlWindow.h"
 #undef HWND
 

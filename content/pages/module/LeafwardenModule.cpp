@@ -1,6 +1,7 @@
 // The entry points of the module "Leafwarden": the document and page manager, whose window
 // manager and main frame come from the registered components, and its quick-help entry.
 #include "content/pages/CLeafwardenOb.h"
+#include "content/pages/tabs/CTabManager.h"
 #include "platform/com/Border.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
@@ -26,6 +27,9 @@ pages::LeafwardenServices SystemServices() {
     services.screenHeight = screen->geometry().height();
   }
   services.websiteUrl = settings::ReadSettingText(L"Installation", L"Website", kDefaultWebsite);
+  services.createTabManager = [website = services.websiteUrl](IWMWindow* mainWindow, pages::TabHost& host) {
+    return std::make_unique<pages::CTabManager>(mainWindow, host, website);
+  };
   return services;
 }
 
