@@ -81,6 +81,9 @@ void CPathwardenOb::FireEventOnOwnerThread(int code) {
 
 CPathwardenOb::~CPathwardenOb() {
   m_alive->store(false);
+  // A host that lets go of the object without DestroyView leaves the view with its parent:
+  // it must not report to the object any more.
+  if (BrowserView* view = m_navigation.View()) view->Disconnect();
   m_catalogModel.DeletePendingFiles();
   if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
 }

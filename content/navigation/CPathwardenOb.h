@@ -163,7 +163,8 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   INerbDownloadMgr* DownloadManager() const { return m_downloadManager.Get(); }
 
  protected:
-  /// Deletes the catalogue model's pending files and ends the package library of the process.
+  /// Disconnects a view left to it, deletes the catalogue model's pending files and ends the
+  /// package library of the process.
   ~CPathwardenOb() override;
 
  private:

@@ -11,8 +11,8 @@
 #include "content/navigation/tests/RecordingEventSink.h"
 #include "content/navigation/view/CNerbBrowserView.h"
 #include "content/navigation/view/ViewServices.h"
+#include "platform/com/ComRuntime.h"
 #include "platform/com/WideText.h"
-#include "platform/qtwindow/WindowHandle.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "shared/settings/FileLocations.h"
@@ -143,8 +143,10 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
 
 TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExternalObject) {
   HWND window = nullptr;
-  ASSERT_EQ(m_object->CreateView(reinterpret_cast<HWND>(qtwindow::HandleOf(&m_host)), &window), S_OK);
-  auto* view = qobject_cast<QWebEngineView*>(qtwindow::WidgetOf(reinterpret_cast<sys::HWND>(window)));
+  // A window argument must be a widget of this process.
+  EXPECT_EQ(m_object->CreateView(reinterpret_cast<HWND>(&m_log), &window), S_FALSE);
+  ASSERT_EQ(m_object->CreateView(reinterpret_cast<HWND>(&m_host), &window), S_OK);
+  auto* view = qobject_cast<QWebEngineView*>(reinterpret_cast<QWidget*>(window));
   ASSERT_TRUE(view);
   EXPECT_EQ(view->parentWidget(), &m_host);
   EXPECT_EQ(view->windowTitle(), "CNerbBrowserView");
@@ -171,6 +173,48 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_EQ(m_object->ExecCommand(kCommandPreviousPage, nullptr), S_OK);
   ASSERT_TRUE(WaitForLocation(PageUrl("p1.xml"))) << Location();
   EXPECT_EQ(Script("document.getElementById('title').textContent"), "One");
+
+  // The loading page first, waited for, then the page.
+  m_log.clear();
+  BSTR next = SysAllocString(com::FromUtf8(PageUrl("p2.xml")).c_str());
+  EXPECT_EQ(m_object->ExecCommand(kCommandNavigateAfterLoadingPage, next), S_OK);
+  SysFreeString(next);
+  ASSERT_TRUE(WaitForLocation(PageUrl("p2.xml"))) << Location();
+  EXPECT_FALSE(Logged("before " + PageUrl("p2.xml"))) << "the sinks are not asked";
+  // Both pages completed: the loading page and the page.
+  EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "event 0"), 2) << ::testing::PrintToString(m_log);
+}
+
+TEST_F(PathwardenViewTest, TheModulesManagerShowsTheHomePageOfTheResourceLibrary) {
+  for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Pathwarden.so"})
+    ASSERT_EQ(registry::testing::RegisterBuiltModule(module), "");
+  com::ComPtr<IPathwarden> manager;
+  ASSERT_EQ(com::CreateInstance(kClsidPathwardenOb, manager, CLSCTX_ALL), S_OK);
+  HWND window = nullptr;
+  ASSERT_EQ(manager->CreateView(reinterpret_cast<HWND>(&m_host), &window), S_OK);
+  ASSERT_TRUE(window);
+  const auto script = [&](const wchar_t* code) {
+    IUnknown* unknown = nullptr;
+    if (manager->GetHtmlDocument(&unknown) != S_OK) return std::string("<no document>");
+    com::ComPtr<IHtmlDocument> document;
+    unknown->QueryInterface(IID_IHtmlDocument, document.PutVoid());
+    unknown->Release();
+    BSTR text = SysAllocString(code);
+    BSTR result = nullptr;
+    const HRESULT ran = document->RunScript(text, &result);
+    SysFreeString(text);
+    std::string answer = ran == S_OK ? com::ToUtf8(std::wstring_view(result, SysStringLen(result))) : "<no answer>";
+    SysFreeString(result);
+    return answer;
+  };
+  ASSERT_TRUE(testing::WaitUntil([&] { return script(L"location.href") == kHomePageUrl; }, kWaitMs));
+  EXPECT_EQ(script(L"document.querySelector('.message p').textContent"), "Choose a song to play.");
+  // Let go without DestroyView: the view stays with its host and reports to no one.
+  manager = nullptr;
+  auto* view = qobject_cast<QWebEngineView*>(reinterpret_cast<QWidget*>(window));
+  ASSERT_TRUE(view);
+  view->reload();
+  testing::RunEventsFor(300);
 }
 
 TEST_F(PathwardenViewTest, AMissingPackageFolderIsAskedForThroughTheProgramsMessageBoxes) {

@@ -12,6 +12,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -41,11 +42,14 @@ Doc ParseXml(const std::string& bytes, const std::string& url) {
 // loader that was installed before.
 thread_local bool t_transformingPage = false;
 std::mutex g_loaderLock;
-xsltDocLoaderFunc g_previousLoader = nullptr;
+std::atomic<xsltDocLoaderFunc> g_previousLoader{nullptr};
 
 xmlDocPtr LoadThroughContentSchemes(const xmlChar* uri, xmlDictPtr dict, int options, void* context,
                                     xsltLoadType type) {
-  if (!t_transformingPage) return g_previousLoader ? g_previousLoader(uri, dict, options, context, type) : nullptr;
+  if (!t_transformingPage) {
+    const xsltDocLoaderFunc previous = g_previousLoader.load();
+    return previous ? previous(uri, dict, options, context, type) : nullptr;
+  }
   const std::string url(reinterpret_cast<const char*>(uri));
   if (ClassifyContentScheme(url) == ContentScheme::None) return nullptr;
   const std::optional<std::string> bytes = FetchContent(url);

@@ -2,10 +2,9 @@
 
 #include "content/navigation/view/CNerbBrowserView.h"
 #include "content/navigation/view/DesktopShell.h"
-#include "platform/qtwindow/WindowHandle.h"
 #include "platform/sys/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMetaObject>
 
 namespace navigation {
@@ -21,15 +20,16 @@ class EngineSchemeRegistration final : public SchemeRegistration {
   void Unregister() override { ProtocolModuleTerm(); }
 };
 
-/// A view inside the host's window `parent`; null when that is no window of this process. The
-/// component interfaces carry the window handles of platform/sys as their HWND.
+/// A view inside the host's window `parent`; null when that is no widget of this process. The
+/// navigation manager's window arguments are the hosts' widgets (every module of the process
+/// shares them, unlike the handle tables each module keeps).
 BrowserView* MakeView(HWND parent, CBrowserViewCallback& callback, HWND* window) {
-  QWidget* host = qtwindow::WidgetOf(reinterpret_cast<sys::HWND>(parent));
-  if (!host) return nullptr;
+  auto* host = reinterpret_cast<QWidget*>(parent);
+  if (!host || !QApplication::allWidgets().contains(host)) return nullptr;
   auto* view = new CNerbBrowserView(&callback, host);
   view->setGeometry(0, 0, 0, 0);
   view->show();
-  *window = reinterpret_cast<HWND>(qtwindow::HandleOf(view));
+  *window = reinterpret_cast<HWND>(static_cast<QWidget*>(view));
   return view;
 }
 

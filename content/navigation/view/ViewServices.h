@@ -1,6 +1,6 @@
 #pragma once
 // What the navigation manager object needs of the Qt side: its view, a CNerbBrowserView made
-// inside the host's window, the content protocol's set-up at each CreateView, the desktop that
+// inside the host's window (window arguments are QWidget pointers), the content protocol's set-up at each CreateView, the desktop that
 // opens links outside the program, and the prompt for a missing package medium. [UI thread]
 
 #include "content/navigation/CPathwardenOb.h"

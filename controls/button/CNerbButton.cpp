@@ -1,0 +1,220 @@
+#include "controls/button/CNerbButton.h"
+
+#include "controls/button/KnobbyIds.h"
+#include "platform/com/WideText.h"
+#include "shared/pictures/CPngImage.h"
+#include "shared/pictures/CResourceStream.h"
+#include "shared/pictures/GdiPlusSession.h"
+
+#include <QPainter>
+
+namespace button {
+
+namespace {
+
+constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+
+enum DispId : LONG { kDispUp = 1, kDispHover = 2, kDispDown = 3, kDispStockImage = 4 };
+
+constexpr pagehost::ScriptMember kMembers[] = {
+    {"up", kDispUp, pagehost::ScriptMemberKind::Property, VT_BSTR},
+    {"hover", kDispHover, pagehost::ScriptMemberKind::Property, VT_BSTR},
+    {"down", kDispDown, pagehost::ScriptMemberKind::Property, VT_BSTR},
+    {"stockImage", kDispStockImage, pagehost::ScriptMemberKind::Property, VT_I2},
+};
+
+/// 0.01 mm per pixel at 96 pixels per inch.
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+
+/// Decodes `bytes` (by their content); FALSE, `picture` empty, when they do not decode.
+BOOL Decode(const std::vector<unsigned char>& bytes, pictures::CPngImage& picture) {
+  com::ComPtr<pictures::CResourceStream> stream = com::MakeObject<pictures::CResourceStream>(bytes.data(), bytes.size());
+  return picture.LoadFromStream(stream.Get());
+}
+
+/// Reads `name` from `bag` as `type` into *value; false when missing or unconvertible.
+bool ReadValue(IPropertyBag* bag, const wchar_t* name, VARTYPE type, VARIANT* value) {
+  VariantInit(value);
+  value->vt = type;
+  if (SUCCEEDED(bag->Read(name, value, nullptr))) return true;
+  VariantInit(value);
+  return false;
+}
+
+} // namespace
+
+CNerbButton::CNerbButton() { pictures::StartGdiPlus(); }
+
+CNerbButton::~CNerbButton() {
+  for (auto& download : m_downloads) download.reset();
+  delete m_window.data();
+  pictures::StopGdiPlus();
+}
+
+HRESULT CNerbButton::GetAddress(int state, BSTR* address) const {
+  if (!address) return E_POINTER;
+  const std::wstring& text = m_addresses[state];
+  *address = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *address ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CNerbButton::PutAddress(int state, BSTR address) {
+  m_addresses[state] = address ? std::wstring(address, SysStringLen(address)) : std::wstring();
+  StartImageDownload(state);
+  return S_OK;
+}
+
+HRESULT CNerbButton::get_stockImage(short* set) {
+  if (!set) return E_POINTER;
+  *set = static_cast<short>((m_pictureIds[kStateUp] - kFirstStockPicture) / kStateCount);
+  return S_OK;
+}
+
+HRESULT CNerbButton::put_stockImage(short set) {
+  if (set < 0 || set >= kStockSets) return S_FALSE;
+  SetToolTipText(KnobbyString(kFirstStockTip + static_cast<unsigned>(set)));
+  for (int state = 0; state < kStateCount; ++state) {
+    m_pictures[state].clear();
+    m_pictureIds[state] = kFirstStockPicture + kStateCount * static_cast<unsigned>(set) + static_cast<unsigned>(state);
+  }
+  if (m_window) m_window->update();
+  return S_OK;
+}
+
+void CNerbButton::SetToolTipText(const std::string& text) {
+  m_toolTip = text;
+  if (m_window) m_window->setToolTip(QString::fromUtf8(text));
+}
+
+void CNerbButton::StartImageDownload(int state) {
+  m_downloads[state].reset();
+  if (!m_fetcher || m_addresses[state].empty()) return;
+  std::unique_ptr<pagehost::FetchRequest> request;
+  // A refused address starts nothing and leaves the picture shown.
+  if (m_fetcher->Fetch(com::ToUtf8(m_addresses[state]), kMaxPictureBytes,
+                       [this, state](HRESULT result, std::vector<unsigned char> bytes) {
+                         OnImageDownloaded(state, result, std::move(bytes));
+                       },
+                       request) == S_OK)
+    m_downloads[state] = std::move(request);
+}
+
+void CNerbButton::OnImageDownloaded(int state, HRESULT result, std::vector<unsigned char> bytes) {
+  if (state < 0 || state >= kStateCount) return;
+  m_downloads[state].reset();
+  pictures::CPngImage check;
+  if (FAILED(result) || !Decode(bytes, check)) return;
+  m_pictures[state] = std::move(bytes);
+  if (m_window) m_window->update();
+}
+
+void CNerbButton::DrawState(QPainter& painter, int state, const QRect& area) {
+  // The picture is decoded afresh at every drawing; the pictures are small.
+  pictures::CPngImage picture;
+  const bool decoded = HasPagePicture(state)
+                           ? Decode(m_pictures[state], picture)
+                           : picture.LoadFromResource(kKnobbyModule, m_pictureIds[state], kStockPictureType);
+  if (!decoded) return;
+  pictures::DeviceContext dc;
+  dc.painter = &painter;
+  picture.Draw(&dc, area.x(), area.y(), area.width(), area.height());
+}
+
+void CNerbButton::OnSelect() {
+  if (m_sink) m_sink->Select(static_cast<IButtonTransport*>(this));
+}
+
+HRESULT CNerbButton::Connect(INerbSink* sink) {
+  m_sink = com::ComPtr<INerbSink>(sink);
+  return S_OK;
+}
+
+HRESULT CNerbButton::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
+  if (!members || !count) return E_POINTER;
+  *members = kMembers;
+  *count = static_cast<UINT>(std::size(kMembers));
+  return S_OK;
+}
+
+HRESULT CNerbButton::GetProperty(LONG dispId, VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantClear(value);
+  switch (dispId) {
+    case kDispUp:
+    case kDispHover:
+    case kDispDown:
+      value->vt = VT_BSTR;
+      return GetAddress(static_cast<int>(dispId - kDispUp), &value->bstrVal);
+    case kDispStockImage:
+      value->vt = VT_I2;
+      return get_stockImage(&value->iVal);
+    default:
+      return DISP_E_MEMBERNOTFOUND;
+  }
+}
+
+HRESULT CNerbButton::PutProperty(LONG dispId, const VARIANT* value) {
+  if (!value) return E_POINTER;
+  switch (dispId) {
+    case kDispUp:
+    case kDispHover:
+    case kDispDown:
+      if (value->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+      return PutAddress(static_cast<int>(dispId - kDispUp), value->bstrVal);
+    case kDispStockImage:
+      if (value->vt != VT_I2) return DISP_E_TYPEMISMATCH;
+      return put_stockImage(value->iVal);
+    default:
+      return DISP_E_MEMBERNOTFOUND;
+  }
+}
+
+HRESULT CNerbButton::CallMethod(LONG, const VARIANT*, UINT, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
+
+HRESULT CNerbButton::Load(IPropertyBag* bag, IUnknown*) {
+  if (!bag) return E_POINTER;
+  VARIANT value;
+  if (ReadValue(bag, L"_cx", VT_I4, &value) && value.lVal > 0)
+    m_extent.setWidth(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
+  if (ReadValue(bag, L"_cy", VT_I4, &value) && value.lVal > 0)
+    m_extent.setHeight(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
+  if (m_window) m_window->SetNaturalSize(m_extent);
+  static constexpr const wchar_t* kAddressNames[kStateCount] = {L"up", L"hover", L"down"};
+  for (int state = 0; state < kStateCount; ++state) {
+    if (!ReadValue(bag, kAddressNames[state], VT_BSTR, &value)) continue;
+    PutAddress(state, value.bstrVal);
+    VariantClear(&value);
+  }
+  if (ReadValue(bag, L"stockImage", VT_I2, &value)) put_stockImage(value.iVal);
+  return S_OK;
+}
+
+HRESULT CNerbButton::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
+  if (!supported || !enabled) return E_POINTER;
+  *supported = kSafeForAll;
+  *enabled = m_safetyEnabled;
+  return S_OK;
+}
+
+HRESULT CNerbButton::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD enabled) {
+  if (mask & ~kSafeForAll) return E_FAIL;
+  m_safetyEnabled = (m_safetyEnabled & ~mask) | (enabled & mask);
+  return S_OK;
+}
+
+HRESULT CNerbButton::SetSite(const pagehost::PageControlSite* site) {
+  for (auto& download : m_downloads) download.reset();
+  delete m_window.data();
+  m_fetcher = nullptr;
+  if (!site) return S_OK;
+  if (!site->parent) return E_INVALIDARG;
+  m_fetcher = site->fetcher;
+  m_window = new NerbButtonWidget(site->parent, *this);
+  m_window->SetNaturalSize(m_extent);
+  m_window->setToolTip(QString::fromUtf8(m_toolTip));
+  m_window->show();
+  for (int state = 0; state < kStateCount; ++state) StartImageDownload(state);
+  return S_OK;
+}
+
+} // namespace button
