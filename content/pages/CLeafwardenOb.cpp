@@ -123,6 +123,9 @@ void CLeafwardenOb::ShutDownAll() {
   m_mainWindow = nullptr;
   if (m_windowManager) {
     m_windowManager->SetEventSink(nullptr);
+    // The main frame reports its destruction before its child windows go, and they still call
+    // the window manager as they do: it is let go once the current event is over.
+    QTimer::singleShot(0, [windowManager = std::move(m_windowManager)] {});
     m_windowManager = nullptr;
   }
   if (m_pluginManager && m_pluginManagerCookie)

@@ -81,7 +81,7 @@ class CLeafwardenOb final
   void ShowSplashText(const std::string& text);
   void UpdateCatalog();
   void CreateBrowser();
-  void CreateTabs(HWND viewWindow);
+  void CreateTabs(QWidget* viewWindow);
   void CreateNavigator();
   void ReleaseNavigator();
   void ShutDownAll();

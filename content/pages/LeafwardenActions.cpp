@@ -3,7 +3,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
-#include "platform/qtwindow/WindowHandle.h"
+#include "content/pages/WindowWidgets.h"
 
 #include <QWidget>
 
@@ -91,17 +91,11 @@ void CLeafwardenOb::ExitProgram() {
 }
 
 void CLeafwardenOb::LoadNavigator() {
-  if (m_navigatorWindow) {
-    HWND content = nullptr;
-    HWND frame = nullptr;
-    if (SUCCEEDED(m_navigatorWindow->GetWindowHandle(&content)) && qtwindow::WidgetOf(content)) {
-      if (SUCCEEDED(m_navigatorWindow->GetFrameHandle(&frame)))
-        if (QWidget* pane = qtwindow::WidgetOf(frame)) {
-          pane->window()->raise();
-          pane->window()->activateWindow();
-        }
-      return;
-    }
+  QWidget* frame = MainFrameWidget(m_mainWindow.Get());
+  if (m_navigatorWindow && ContentWidget(frame, m_navigatorWindow.Get())) {
+    frame->raise();
+    frame->activateWindow();
+    return;
   }
   m_navigatorWindow = nullptr;
   m_navigatorControl = nullptr;

@@ -8,9 +8,10 @@
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
-#include "platform/qtwindow/WindowHandle.h"
+#include "content/pages/WindowWidgets.h"
 #include "shared/settings/PluginPos.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace pages {
@@ -71,23 +72,20 @@ void CLeafwardenOb::UpdateCatalog() {
 }
 
 void CLeafwardenOb::CreateBrowser() {
-  HWND parent = nullptr;
-  if (!m_mainWindow || FAILED(m_mainWindow->GetWindowHandle(&parent))) return;
-  // The navigation manager's handles are the window manager's (message-target ids).
+  QWidget* parent = ContentWidget(MainFrameWidget(m_mainWindow.Get()), m_mainWindow.Get());
+  if (!parent) return;
+  // The navigation manager's window arguments are widget addresses.
   WidgetHWND viewWindow = nullptr;
-  QWidget* parentWidget = qtwindow::WidgetOf(parent);
-  if (!parentWidget || m_navigationManager->CreateView(reinterpret_cast<WidgetHWND>(parent), &viewWindow) != S_OK)
-    return;
+  if (m_navigationManager->CreateView(reinterpret_cast<WidgetHWND>(parent), &viewWindow) != S_OK) return;
   com::AdviseSink(m_navigationManager.Get(), IPathwardenEventSink::kIid, static_cast<IPathwardenEventSink*>(this),
                   &m_navigationCookie);
-  const auto viewHandle = reinterpret_cast<HWND>(viewWindow);
-  QWidget* view = qtwindow::WidgetOf(viewHandle);
+  auto* view = reinterpret_cast<QWidget*>(viewWindow);
   if (!view) return;
-  view->setGeometry(parentWidget->rect());
-  CreateTabs(viewHandle);
+  view->setGeometry(parent->rect());
+  CreateTabs(view);
 }
 
-void CLeafwardenOb::CreateTabs(HWND viewWindow) {
+void CLeafwardenOb::CreateTabs(QWidget* viewWindow) {
   if (!m_tabManager) return;
   m_tabManager->AddHtmlTab({"My Homepage", "x-nerblib://navigator/home/Home.html", "", kHomeTab, 0, 1});
   // The shopping cart's server address comes with the download side.
@@ -125,9 +123,8 @@ void CLeafwardenOb::CreateNavigator() {
       FAILED(com::CreateInstance(clsid, m_navigatorObject, CLSCTX_ALL)) || !m_navigatorObject)
     return;
   m_navigatorObject->RegisterNavigationManager(m_navigationManager.Get());
-  HWND pane = nullptr;
-  QWidget* paneWidget = nullptr;
-  if (FAILED(m_navigatorWindow->GetWindowHandle(&pane)) || !(paneWidget = qtwindow::WidgetOf(pane))) return;
+  QWidget* paneWidget = ContentWidget(MainFrameWidget(m_mainWindow.Get()), m_navigatorWindow.Get());
+  if (!paneWidget) return;
   com::ComPtr<IControlWindow> control;
   if (FAILED(CLSIDFromProgID(L"Pathpane.PathpaneCtrl.1", &clsid)) ||
       FAILED(com::CreateInstance(clsid, control, CLSCTX_ALL)) || !control)
@@ -144,6 +141,9 @@ void CLeafwardenOb::ReleaseNavigator() {
     if (SUCCEEDED(m_navigatorControl->QueryInterface(IControlWindow::kIid, control.PutVoid())))
       control->DestroyControlWindow();
   }
+  // The pane reports its destruction from its destructor, where the window manager's object
+  // must not go yet: the pane's interface is let go once the current event is over.
+  QTimer::singleShot(0, [pane = std::move(m_navigatorWindow)] {});
   m_navigatorWindow = nullptr;
   m_navigatorControl = nullptr;
   m_navigatorObject = nullptr;

@@ -2,9 +2,9 @@
 // What the document and page manager asks of its tab manager: the four content tabs of the
 // main frame, their selection and the states it passes on to the tab views. [UI thread]
 
-#include "platform/sys/MessageTarget.h"
-
 #include <string>
+
+class QWidget;
 
 namespace pages {
 
@@ -33,7 +33,7 @@ class TabManager {
   virtual void AddHtmlTab(const HtmlTabSpec& tab) = 0;
   /// Adds the tab whose main view is `view` (the navigation manager's view); `tab.url` is the
   /// host bar's page.
-  virtual void AddPlayerTab(const HtmlTabSpec& tab, sys::HWND view) = 0;
+  virtual void AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) = 0;
   /// Selects the tab in the tab bar and shows it.
   virtual void SelectTab(int index) = 0;
   /// Shows the tab (the tab bar has selected it already).

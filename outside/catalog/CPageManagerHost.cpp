@@ -18,13 +18,15 @@ class CSplashText final : public com::ComObject<ISplashWindow> {
 
 } // namespace
 
-CPageManagerHost::CPageManagerHost(IUnknown* player) {
+CPageManagerHost::CPageManagerHost(IUnknown* player)
+    : m_controls(std::make_unique<pagehost::PageControlConnector>(player)) {
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
 }
 
 void CPageManagerHost::Detach() {
+  m_controls.reset();
   m_actions = nullptr;
   m_message = nullptr;
 }
@@ -60,12 +62,15 @@ HRESULT CPageManagerHost::ShowMetronomeSetup() { return m_actions ? m_actions->O
 HRESULT CPageManagerHost::DeleteUserMidi() { return S_OK; }
 HRESULT CPageManagerHost::DeleteUserAudio() { return S_OK; }
 
-HRESULT CPageManagerHost::RegisterPageControl(IUnknown*, BSTR, BSTR) {
-  // Page controls follow the song's player once the page-control host connects them.
-  return S_OK;
+HRESULT CPageManagerHost::RegisterPageControl(IUnknown* control, BSTR, BSTR) {
+  if (!control) return E_POINTER;
+  return m_controls ? m_controls->Connect(control) : E_FAIL;
 }
 
-HRESULT CPageManagerHost::UnregisterPageControl(IUnknown*) { return S_OK; }
+HRESULT CPageManagerHost::UnregisterPageControl(IUnknown* control) {
+  if (m_controls && control) m_controls->Disconnect(control);
+  return S_OK;
+}
 
 HRESULT CPageManagerHost::IsPagePluginOpen(CLSID, BOOL* open) {
   if (!open) return E_POINTER;

@@ -2,11 +2,15 @@
 // What the catalogue plug-in answers the document and page manager as its host: the host
 // commands (Exit closes the program's frame and ends its event loop; closing and loading are
 // always allowed; the set-up commands go to the program) and the page plug-in manager with the
-// program's splash window. [UI thread]
+// program's splash window, which connects the page controls it is handed to the song's player.
+// [UI thread]
 
 #include "content/pages/HostInterfaces.h"
+#include "controls/host/PageControlConnector.h"
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
+
+#include <memory>
 
 namespace outside {
 
@@ -44,6 +48,7 @@ class CPageManagerHost final : public com::ComObject<IHostCommands, IPagePluginM
   HRESULT GetSplashWindow(IUnknown** splash) override;
 
  private:
+  std::unique_ptr<pagehost::PageControlConnector> m_controls;
   com::ComPtr<IHostActions> m_actions;
   com::ComPtr<IHostMessage> m_message;
 };

@@ -4,7 +4,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 #include "content/pages/tabs/TabEvents.h"
-#include "platform/qtwindow/WindowHandle.h"
+#include "content/pages/WindowWidgets.h"
 
 namespace pages {
 
@@ -22,11 +22,13 @@ CTabManager::CTabManager(IWMWindow* mainWindow, TabHost& host, std::string websi
 
 CTabManager::~CTabManager() = default;
 
+QWidget* CTabManager::FrameWidget() const { return MainFrameWidget(m_mainWindow.Get()); }
+
 QWidget* CTabManager::HostBarWindow() const {
   HWND window = nullptr;
   const com::ComPtr<IWMHostBar> hostBar = FramePart<IWMHostBar>();
   if (!hostBar || FAILED(hostBar->GetHostBarWindow(&window))) return nullptr;
-  return qtwindow::WidgetOf(window);
+  return WidgetInFrame(FrameWidget(), window);
 }
 
 void CTabManager::AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag) {
@@ -38,8 +40,7 @@ void CTabManager::AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag) {
 }
 
 void CTabManager::AddHtmlTab(const HtmlTabSpec& tab) {
-  HWND view = nullptr;
-  QWidget* primaryParent = m_mainWindow && SUCCEEDED(m_mainWindow->GetWindowHandle(&view)) ? qtwindow::WidgetOf(view) : nullptr;
+  QWidget* primaryParent = ContentWidget(FrameWidget(), m_mainWindow.Get());
   if (!primaryParent) return;
   auto window = std::make_unique<CTabbedWindow>(*this, tab, false);
   window->Create(primaryParent, HostBarWindow());
@@ -47,11 +48,11 @@ void CTabManager::AddHtmlTab(const HtmlTabSpec& tab) {
   AddTabBarEntry(tab, (tab.style & kStyleTabBarFlag) ? TRUE : FALSE);
 }
 
-void CTabManager::AddPlayerTab(const HtmlTabSpec& tab, HWND view) {
+void CTabManager::AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) {
   QWidget* hostBar = HostBarWindow();
   if (!hostBar) return;
   auto window = std::make_unique<CTabbedWindow>(*this, tab, (tab.style & kStyleOwnsPlayer) != 0);
-  window->AttachView(qtwindow::WidgetOf(view), hostBar, tab.url);
+  window->AttachView(view, hostBar, tab.url);
   const bool transport = window->HasSecondaryView();
   m_tabs.push_back(std::move(window));
   AddTabBarEntry(tab, FALSE);

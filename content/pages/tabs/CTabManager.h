@@ -26,7 +26,7 @@ class CTabManager final : public TabManager {
 
   // ---- TabManager --------------------------------------------------------------------------
   void AddHtmlTab(const HtmlTabSpec& tab) override;
-  void AddPlayerTab(const HtmlTabSpec& tab, HWND view) override;
+  void AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) override;
   void SelectTab(int index) override;
   void ShowTab(int index) override;
   int GetActiveTabIndex() const override;
@@ -51,6 +51,7 @@ class CTabManager final : public TabManager {
     if (m_mainWindow) m_mainWindow->QueryInterface(I::kIid, part.PutVoid());
     return part;
   }
+  QWidget* FrameWidget() const;
   QWidget* HostBarWindow() const;
   void AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag);
 

@@ -1,5 +1,6 @@
 #include "content/pages/tabs/CTabbedWindow.h"
 
+#include "content/navigation/PermittedHost.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
@@ -112,7 +113,12 @@ void CTabbedWindow::PostToViews(unsigned message) {
   PostTabEvent(m_secondary.data(), message);
 }
 
-bool CTabbedWindow::IsWebUrl(const std::string& url) const { return m_manager.Host().IsPermittedUrl(url); }
+bool CTabbedWindow::IsWebUrl(const std::string& url) const {
+  // The product's own web site is a web page of the website tab whatever the catalogue permits.
+  const std::string host = navigation::HostOfUrl(url);
+  if (!host.empty() && host == navigation::HostOfUrl(WebsiteUrl())) return true;
+  return m_manager.Host().IsPermittedUrl(url);
+}
 
 std::string CTabbedWindow::HelpFolder() const { return m_manager.Host().ModuleFolder() + "/help"; }
 

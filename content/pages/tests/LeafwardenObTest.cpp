@@ -9,7 +9,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
-#include "platform/qtwindow/WindowHandle.h"
+#include "content/pages/WindowWidgets.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "shared/settings/Settings.h"
@@ -121,10 +121,9 @@ TEST_F(LeafwardenTest, TheMainFrameIsCreatedHiddenAtMost1000By736) {
     const WMWindowInfo info = FrameInfo();
     EXPECT_EQ(info.right - info.left, c.width) << c.screenWidth;
     EXPECT_EQ(info.bottom - info.top, c.height) << c.screenWidth;
-    HWND frame = nullptr;
-    manager->MainWindow()->GetFrameHandle(&frame);
-    ASSERT_TRUE(qtwindow::WidgetOf(frame));
-    EXPECT_FALSE(qtwindow::WidgetOf(frame)->isVisible());
+    QWidget* frame = MainFrameWidget(manager->MainWindow());
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isVisible());
     manager->ShutDown();
   }
 }
@@ -136,9 +135,9 @@ TEST_F(LeafwardenTest, StartUpWithoutANavigationManagerSkipsTheBrowserAndShowsTh
                                              "Validating catalog", "Updating catalog", "Creating sidebar",
                                              "Creating Navigator", "Updating menus"};
   EXPECT_EQ(host->splash, expected);
-  HWND frame = nullptr;
-  manager->MainWindow()->GetFrameHandle(&frame);
-  EXPECT_TRUE(qtwindow::WidgetOf(frame)->isVisible());
+  QWidget* frame = MainFrameWidget(manager->MainWindow());
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->isVisible());
   BSTR url = nullptr;
   EXPECT_EQ(manager->GetLocationURL(&url), E_FAIL);
 }

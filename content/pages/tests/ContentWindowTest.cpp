@@ -1,0 +1,138 @@
+// The content window as the program gets it: the real catalogue plug-in over a recording
+// player creates the registered document and page manager, which starts the real window
+// manager, navigation manager, navigation control and resource library; the splash lines, the
+// four tabs, the home page, the navigator pane, the transport page's script and the close
+// button's exit sequence.
+#include "content/pages/tabs/CTabHtmlView.h"
+#include "content/web/WebClient.h"
+#include "outside/catalog/CCatalogPlugin.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "platform/registry/tests/ModuleRegistration.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "shared/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWebEnginePage>
+
+namespace pages {
+namespace {
+
+/// The program's player object as the catalogue plug-in sees it: its splash line and its
+/// frame, recorded.
+class RecordingPlayer final : public com::ComObject<IHostActions, IHostMessage> {
+ public:
+  std::vector<std::string> splash;
+  int closeRequests = 0;
+
+  HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
+  HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
+  HRESULT GetCommandLine(LPOLESTR* text) override {
+    *text = static_cast<LPOLESTR>(CoTaskMemAlloc(sizeof(wchar_t)));
+    **text = 0;
+    return S_OK;
+  }
+  HRESULT LoadSongFromStream(IStream*, DWORD) override { return E_NOTIMPL; }
+  HRESULT ClearUndoHistory() override { return E_NOTIMPL; }
+  HRESULT ClearAllTracks() override { return E_NOTIMPL; }
+  HRESULT CopySetupInformation(DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
+  HRESULT TransferProjectStorage(IStorage*, DWORD, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetMixerPlugin(IUnknown**) override { return E_NOTIMPL; }
+  HRESULT OpenMidiSettings() override { return E_NOTIMPL; }
+  HRESULT OpenAudioSettings() override { return E_NOTIMPL; }
+  HRESULT GetDefaultMidiDevices(DWORD*) override { return E_NOTIMPL; }
+  HRESULT RemoveProjectParameters() override { return E_NOTIMPL; }
+  HRESULT ResetAudioDevice() override { return E_NOTIMPL; }
+  HRESULT OpenMetronome() override { return E_NOTIMPL; }
+};
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 15000) {
+  for (int waited = 0; waited < milliseconds && !condition(); waited += 20) QTest::qWait(20);
+  return condition();
+}
+
+/// The shown main frame: the window that holds the tab bar.
+QWidget* MainFrame() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->findChild<QWidget*>("Tab Bar")) return widget;
+  return nullptr;
+}
+
+/// The value of a page expression, run in `view`'s page.
+QVariant Evaluate(QWebEngineView& view, const QString& script) {
+  QVariant result;
+  bool done = false;
+  view.page()->runJavaScript(script, [&](const QVariant& value) {
+    result = value;
+    done = true;
+  });
+  WaitFor([&] { return done; }, 5000);
+  return result;
+}
+
+class ContentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::SetInternetOnlineCheck([] { return false; });
+    for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
+                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
+      ASSERT_EQ(registry::testing::RegisterBuiltModule(module), "") << module;
+    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
+    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
+  }
+  void TearDown() override { web::SetInternetOnlineCheck({}); }
+
+  registry::testing::TestHome home;
+  sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
+  sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
+  com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
+  com::ComPtr<outside::CCatalogPlugin> catalog = com::MakeObject<outside::CCatalogPlugin>();
+};
+
+TEST_F(ContentWindowTest, StartsWithFourTabsAndTheNavigatorAndClosesThroughTheExitSequence) {
+  DWORD flags = 0;
+  ASSERT_EQ(catalog->MPConnect(static_cast<IHostActions*>(player.Get()), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  ASSERT_TRUE(catalog->HostsPageManager());
+  const std::vector<std::string> steps = {
+      "Creating Navigation Manager", "Creating Download Manager", "Validating catalog", "Updating catalog",
+      "Creating browser", "Creating menus", "Creating sidebar", "Creating Navigator", "Updating menus"};
+  EXPECT_EQ(player->splash, steps);
+
+  QWidget* frame = MainFrame();
+  ASSERT_TRUE(frame) << "the main frame is shown";
+  for (const char* tab : {"My Homepage Tab", "Library Tab", "Player Tab", "Website Tab"})
+    EXPECT_TRUE(frame->findChild<QWidget*>(tab)) << tab;
+  for (const char* menu : {"MenuButton(File)", "MenuButton(View)", "MenuButton(Tools)", "MenuButton(Skins)",
+                           "MenuButton(Help)"})
+    EXPECT_TRUE(frame->findChild<QWidget*>(menu)) << menu;
+
+  // The views' class lives in the manager's module: they are found by name.
+  QWebEngineView* home = nullptr;
+  for (QWebEngineView* view : frame->findChildren<QWebEngineView*>(CTabHtmlView::kWindowName))
+    if (view->isVisible()) home = view;
+  ASSERT_TRUE(home) << "tab 0 is shown";
+  EXPECT_TRUE(WaitFor([&] { return home->url().toString() == "x-nerblib://navigator/home/Home.html"; }));
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.readyState").toString() == "complete"; }));
+  EXPECT_EQ(Evaluate(*home, "typeof window.external.setBrownie").toString(), "function")
+      << "a content page has the external object";
+
+  QWidget* left = frame->findChild<QWidget*>("Side Bar Left");
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->findChildren<QWidget*>("CWMContentDialog").isEmpty()) << "the navigator's pane";
+
+  QWidget* close = frame->findChild<QWidget*>("Close Button");
+  ASSERT_TRUE(close);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence ends the program";
+  EXPECT_FALSE(MainFrame());
+  EXPECT_EQ(catalog->MPDisconnect(), S_OK);
+}
+
+} // namespace
+} // namespace pages
