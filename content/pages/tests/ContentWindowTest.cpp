@@ -76,35 +76,61 @@ QVariant Evaluate(QWebEngineView& view, const QString& script) {
   return result;
 }
 
-class ContentWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    web::SetInternetOnlineCheck([] { return false; });
-    for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
-                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
-      ASSERT_EQ(registry::testing::RegisterBuiltModule(module), "") << module;
-    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
-    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
-  }
-  void TearDown() override { web::SetInternetOnlineCheck({}); }
-
+/// One settings home for every test: the loaded modules keep the home they first read.
+struct ContentHome {
   registry::testing::TestHome home;
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
   sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
+  std::string failure;
+
+  ContentHome() {
+    for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
+                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
+      if (const std::string why = registry::testing::RegisterBuiltModule(module); !why.empty()) failure += why;
+    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
+    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
+  }
+};
+
+class ContentWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_home = new ContentHome; }
+  static void TearDownTestSuite() {
+    delete s_home;
+    s_home = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(s_home->failure, "");
+    web::SetInternetOnlineCheck([] { return false; });
+  }
+  void TearDown() override {
+    if (catalog) catalog->MPDisconnect();
+    web::SetInternetOnlineCheck({});
+  }
+
+  /// Connects the catalogue plug-in, which starts the content window; its main frame.
+  QWidget* Start() {
+    DWORD flags = 0;
+    if (catalog->MPConnect(static_cast<IHostActions*>(player.Get()), nullptr, MPMODE_PLAY, 0, &flags) != S_OK)
+      return nullptr;
+    return MainFrame();
+  }
+
+  static ContentHome* s_home;
   com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
   com::ComPtr<outside::CCatalogPlugin> catalog = com::MakeObject<outside::CCatalogPlugin>();
 };
 
+ContentHome* ContentWindowTest::s_home = nullptr;
+
 TEST_F(ContentWindowTest, StartsWithFourTabsAndTheNavigatorAndClosesThroughTheExitSequence) {
-  DWORD flags = 0;
-  ASSERT_EQ(catalog->MPConnect(static_cast<IHostActions*>(player.Get()), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+  QWidget* frame = Start();
   ASSERT_TRUE(catalog->HostsPageManager());
   const std::vector<std::string> steps = {
       "Creating Navigation Manager", "Creating Download Manager", "Validating catalog", "Updating catalog",
       "Creating browser", "Creating menus", "Creating sidebar", "Creating Navigator", "Updating menus"};
   EXPECT_EQ(player->splash, steps);
 
-  QWidget* frame = MainFrame();
   ASSERT_TRUE(frame) << "the main frame is shown";
   for (const char* tab : {"My Homepage Tab", "Library Tab", "Player Tab", "Website Tab"})
     EXPECT_TRUE(frame->findChild<QWidget*>(tab)) << tab;
@@ -131,7 +157,56 @@ TEST_F(ContentWindowTest, StartsWithFourTabsAndTheNavigatorAndClosesThroughTheEx
   QTest::mouseClick(close, Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence ends the program";
   EXPECT_FALSE(MainFrame());
-  EXPECT_EQ(catalog->MPDisconnect(), S_OK);
+}
+
+/// The tab view of `frame` whose page address contains `part`, once it has loaded.
+QWebEngineView* ViewShowing(QWidget* frame, const QString& part) {
+  QWebEngineView* found = nullptr;
+  WaitFor([&] {
+    for (QWebEngineView* view : frame->findChildren<QWebEngineView*>(CTabHtmlView::kWindowName))
+      if (view->url().toString().contains(part) && Evaluate(*view, "document.readyState").toString() == "complete")
+        found = view;
+    return found != nullptr;
+  });
+  return found;
+}
+
+TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(transport && home);
+  // The external object waits for its channel before the calls reach the view.
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(*transport, "typeof qt !== 'undefined'").toBool(); }));
+
+  const auto historyShown = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "DropDownMenu" && widget->isVisible()) return true;
+    QWidget* frame = MainFrame();
+    QWidget* list = frame ? frame->findChild<QWidget*>("DropDownMenu") : nullptr;
+    return list && list->isVisible();
+  };
+  EXPECT_EQ(Evaluate(*transport, "window.external.triggerevent(8)").toInt(), 0);
+  EXPECT_TRUE(WaitFor(historyShown)) << "the history list shows";
+  Evaluate(*transport, "window.external.triggerevent(8)");
+  EXPECT_TRUE(WaitFor([&] { return !historyShown(); })) << "a second call hides it";
+
+  Evaluate(*home, "window.external.setBrownie('a', '1')");
+  EXPECT_EQ(Evaluate(*home, "window.external.getBrownie('a')").toString(), "1");
+  EXPECT_EQ(Evaluate(*transport, "window.external.getBrownie('a')").toString(), "") << "values are per view";
+  EXPECT_EQ(Evaluate(*home, "window.external.getBrownie('never')").toString(), "");
+
+  Evaluate(*transport, "window.external.showPlayControls(1)");
+  EXPECT_TRUE(WaitFor([&] { return transport->url().toString().endsWith("transport/transport.html"); }));
+  QWidget* hostBar = frame->findChild<QWidget*>("Host Bar");
+  ASSERT_TRUE(hostBar);
+  EXPECT_TRUE(WaitFor([&] { return hostBar->height() == 81; })) << hostBar->height();
+
+  // A page of another site gets no external object.
+  home->setUrl(QUrl("data:text/html,<p>elsewhere</p>"));
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.body ? document.body.textContent : ''").toString() == "elsewhere"; }));
+  EXPECT_EQ(Evaluate(*home, "typeof (window.external && window.external.setBrownie)").toString(), "undefined");
 }
 
 } // namespace
