@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -63,6 +64,25 @@ QWidget* MainFrame() {
     if (widget->isVisible() && widget->findChild<QWidget*>("Tab Bar")) return widget;
   return nullptr;
 }
+
+/// Records the addresses handed to the system's browser.
+class BrowserRecorder final : public QObject {
+  Q_OBJECT
+
+ public:
+  BrowserRecorder() {
+    QDesktopServices::setUrlHandler("http", this, "Open");
+    QDesktopServices::setUrlHandler("https", this, "Open");
+  }
+  ~BrowserRecorder() override {
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("https");
+  }
+  QStringList opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
 
 /// The value of a page expression, run in `view`'s page.
 QVariant Evaluate(QWebEngineView& view, const QString& script) {
@@ -211,3 +231,44 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
 
 } // namespace
 } // namespace pages
+
+namespace pages {
+namespace {
+
+TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
+  BrowserRecorder browser;
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(home);
+  const auto visibleTab = [&] {
+    for (QWebEngineView* view : frame->findChildren<QWebEngineView*>())
+      if (view->isVisible() && view->parentWidget() && view->parentWidget()->objectName() == "CWMView")
+        return view;
+    return static_cast<QWebEngineView*>(nullptr);
+  };
+
+  Evaluate(*home, "location.href = 'http://elsewhere.example/page.html'");
+  EXPECT_TRUE(WaitFor([&] { return browser.opened.size() == 1; })) << "another site opens in the system's browser";
+  Evaluate(*home, "location.href = 'javascript:void(0)'");
+  EXPECT_EQ(visibleTab(), home) << "a script address stays";
+
+  Evaluate(*home, "location.href = 'x-nerb://package/page.html'");
+  EXPECT_TRUE(WaitFor([&] {
+    QWebEngineView* shown = visibleTab();
+    return shown && shown->objectName() != CTabHtmlView::kWindowName;
+  })) << "a package page opens in the player tab, the navigation manager's view";
+
+  Evaluate(*home, "location.href = 'x-nerblib://navigator/home/Home.html?ZolmView=Cart'");
+  EXPECT_TRUE(WaitFor([&] {
+    QWebEngineView* shown = visibleTab();
+    return shown && shown != home && shown->objectName() == CTabHtmlView::kWindowName &&
+           !shown->url().toString().contains("zolm.example");
+  })) << "a cart address selects the library tab";
+  EXPECT_TRUE(browser.opened.size() == 1) << browser.opened.join(" ").toStdString();
+}
+
+} // namespace
+} // namespace pages
+
+#include "ContentWindowTest.moc"
