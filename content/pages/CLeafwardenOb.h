@@ -13,6 +13,7 @@
 #include "content/pages/LeafwardenServices.h"
 #include "content/pages/TabHost.h"
 #include "content/pages/ProgramActions.h"
+#include "content/pages/SkinList.h"
 #include "platform/com/ComObject.h"
 
 #include <QTimer>
@@ -93,8 +94,14 @@ class CLeafwardenOb final
   HRESULT ExitRequest();
   void ExitProgram();
   void LoadNavigator();
+  /// Asks for a MIDI file and opens the MIDI load page with its path.
+  void LoadMidi();
   void ClearMenus();
   void OnMenuBarCommand(long id);
+  /// A popup command below 0x1000: a skin (0x500 + its number) is switched to.
+  void OnMenuCommand(long id);
+  /// The skins submenu of a "[Skins]" entry, appended to `popup` under `text`.
+  void AppendSkinsMenu(HMENU popup, const std::string& text);
   com::ComPtr<IHostCommands> HostCommands() const;
   /// The main frame's part `I` (menu bar, side bars, status bar), or null.
   template <class I>
@@ -119,6 +126,7 @@ class CLeafwardenOb final
   DWORD m_navigationCookie = 0;
   DWORD m_pluginManagerCookie = 0;
   std::vector<HMENU> m_menuPopups;
+  std::vector<SkinRecord> m_skinList;
   long m_lastMenuBarCommand = 0;
   bool m_wasOnline = false;
   bool m_exitGranted = false;  ///< a close request is being handled or was granted

@@ -2,9 +2,12 @@
 // entries that name them.
 #include "content/pages/CLeafwardenOb.h"
 
+#include "content/download/UrlEncoding.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/WindowWidgets.h"
+#include "shared/settings/Settings.h"
 
+#include <QFileDialog>
 #include <QWidget>
 
 namespace pages {
@@ -48,9 +51,12 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
     case ProgramAction::ToggleNavigator:
       ToggleSideBar(kLeftSideBar);
       break;
+    case ProgramAction::LoadMidi:
+      LoadMidi();
+      break;
     default:
-      // Saved files, installing, printing, About, help, the MIDI load page and the problem
-      // report come with their subsystems.
+      // Saved files, installing, printing, About, help and the problem report come with
+      // their subsystems.
       break;
   }
 }
@@ -88,6 +94,18 @@ void CLeafwardenOb::ExitProgram() {
   if (m_navigationManager) m_navigationManager->DestroyView();
   if (host) host->Exit();
   ShutDownAll();
+}
+
+void CLeafwardenOb::LoadMidi() {
+  const std::string page = settings::ReadSettingText(L"Installation", L"MIDILoadPage", "");
+  QWidget* owner = MainFrameWidget(m_mainWindow.Get());
+  if (!m_navigationManager || !owner || page.empty()) return;
+  const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(),
+                                                    "Midi Files (*.mid);;All Files (*.*)");
+  if (path.isEmpty()) return;
+  // The page turns the path into a loaded song; encoded, the path stays one value of the address.
+  const std::string url = page + download::PercentEncode(path.toStdString());
+  m_navigationManager->Navigate(navigation::OwnedBstr(url).Get());
 }
 
 void CLeafwardenOb::LoadNavigator() {

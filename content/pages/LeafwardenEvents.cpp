@@ -43,6 +43,9 @@ HRESULT CLeafwardenOb::OnWMEvent(int code, long param) {
       if (m_navigatorWindow && window == m_navigatorWindow.Get()) return S_OK;
       return host->OnToolWindowAction(window);
     }
+    case kEventCommand:
+      OnMenuCommand(param);
+      return S_OK;
     case kEventCloseRequest:
       return ExitRequest();
     case kEventWindowMoved: {

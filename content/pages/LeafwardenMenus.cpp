@@ -5,6 +5,7 @@
 
 #include "content/navigation/BstrText.h"
 #include "content/pages/MenuKeywords.h"
+#include "platform/com/WideText.h"
 #include "shared/settings/Settings.h"
 
 namespace pages {
@@ -14,6 +15,7 @@ namespace {
 using navigation::OwnedBstr;
 
 constexpr std::uint32_t kFirstMenuId = 0x1000;
+constexpr std::uint32_t kFirstSkinId = 0x500;
 
 /// The component list's root element, kept alive by `holder`.
 xmlNodePtr ComponentList(IPathwarden* navigation, com::ComPtr<schema::IXmlNode>& holder) {
@@ -68,10 +70,12 @@ void CLeafwardenOb::BuildMenus() {
       case MenuKeyword::Separator:
         if (popup) sys::AppendMenu(popup, sys::MF_SEPARATOR, 0, nullptr);
         break;
-      case MenuKeyword::ToolsMenu:
       case MenuKeyword::Skins:
+        if (popup) AppendSkinsMenu(popup, std::string(SubmenuText(entry.title)));
+        break;
+      case MenuKeyword::ToolsMenu:
       case MenuKeyword::QuickHelp:
-        // Tool components, skins and quick helps are filled in when their lists exist.
+        // Tool components and quick helps are filled in when their lists exist.
         break;
       case MenuKeyword::None:
         entry.commandId = itemId++;
@@ -79,6 +83,25 @@ void CLeafwardenOb::BuildMenus() {
         break;
     }
   }
+}
+
+void CLeafwardenOb::AppendSkinsMenu(HMENU popup, const std::string& text) {
+  m_skinList = ListSkins(m_services.moduleFolder + "/Skins");
+  const HMENU skins = sys::CreatePopupMenu();
+  for (std::size_t i = 0; i < m_skinList.size(); ++i)
+    sys::AppendMenu(skins, sys::MF_STRING, kFirstSkinId + i, m_skinList[i].name.c_str());
+  // With one skin or none there is nothing to choose.
+  const UINT state = m_skinList.size() <= 1 ? sys::MF_GRAYED : sys::MF_ENABLED;
+  sys::AppendMenu(popup, sys::MF_POPUP | state, reinterpret_cast<std::uintptr_t>(skins), text.c_str());
+}
+
+void CLeafwardenOb::OnMenuCommand(long id) {
+  if (id < static_cast<long>(kFirstSkinId) || id >= static_cast<long>(kFirstSkinId + m_skinList.size())) return;
+  const SkinRecord skin = m_skinList[static_cast<std::size_t>(id - kFirstSkinId)];
+  settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(skin.skinFile).c_str());
+  if (m_windowManager) m_windowManager->LoadSkin(OwnedBstr(skin.skinFile).Get());
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(skin.menuFile).c_str());
+  BuildMenus();
 }
 
 void CLeafwardenOb::OnMenuBarCommand(long id) {

@@ -20,4 +20,12 @@ MenuKeyword MenuKeywordOf(std::string_view title) {
   return MenuKeyword::None;
 }
 
+std::string_view SubmenuText(std::string_view title) {
+  switch (MenuKeywordOf(title)) {
+    case MenuKeyword::Skins: return title.substr(kSkins.size());
+    case MenuKeyword::QuickHelp: return title.substr(kQuickHelp.size());
+    default: return {};
+  }
+}
+
 } // namespace pages

@@ -14,4 +14,7 @@ enum class MenuKeyword { None, ToolsMenu, WindowsMenu, Separator, Skins, QuickHe
 /// only with text after them.
 MenuKeyword MenuKeywordOf(std::string_view title);
 
+/// The submenu text of a "[Skins]" or "[QuickHelp]" title: the rest after the keyword.
+std::string_view SubmenuText(std::string_view title);
+
 } // namespace pages

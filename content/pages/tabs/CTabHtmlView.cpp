@@ -10,6 +10,8 @@
 #include "content/web/WebClient.h"
 
 #include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -114,6 +116,14 @@ bool CTabHtmlView::OnBeforeNavigate(const QUrl& url) {
     return false;
   }
   return true;
+}
+
+void CTabHtmlView::SetElementEnabled(const QString& id, bool enabled) {
+  // The id reaches the page as a JSON string, never as script text.
+  const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+  page()->runJavaScript(QStringLiteral("(function (id, on) { var e = document.getElementById(id);"
+                                       " if (e) e.className = on ? '' : 'disabled'; })(%1[0], %2)")
+                            .arg(literal, enabled ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void CTabHtmlView::ShowOfflinePage() {

@@ -36,6 +36,9 @@ class CTabHtmlView final : public QWebEngineView {
   /// Whether `url` is a page that may use window.external.
   bool Trusts(const QUrl& url) const;
 
+  /// Gives the page element `id` the class "" (enabled) or "disabled".
+  void SetElementEnabled(const QString& id, bool enabled);
+
   /// Before each main-frame navigation: false when the view must not navigate.
   bool OnBeforeNavigate(const QUrl& url);
 

@@ -115,22 +115,28 @@ void CTabManager::SetHostBarHeight(int height) {
   if (const com::ComPtr<IWMHostBar> hostBar = FramePart<IWMHostBar>()) hostBar->SetHostBarHeight(height);
 }
 
-bool CTabManager::ArePlayControlsShown() const {
-  for (const auto& tab : m_tabs)
-    if (tab->OwnsPlayer()) return tab->ArePlayControlsShown();
-  return false;
-}
-
 void CTabManager::PostConnectionState(bool online) {
   for (const auto& tab : m_tabs) tab->PostToViews(online ? kWmTabOnline : kWmTabOffline);
 }
 
-void CTabManager::SetPageButtons(int) {
-  // The transport page's buttons follow the command bits once the page shows them.
+CTabbedWindow* CTabManager::PlayerTab() const {
+  for (const auto& tab : m_tabs)
+    if (tab->OwnsPlayer()) return tab.get();
+  return nullptr;
+}
+
+void CTabManager::SetPageButtons(int flags) {
+  if (CTabbedWindow* player = PlayerTab()) player->SetPageButtons(flags);
 }
 
 void CTabManager::UpdateSideBarButtons() {
-  // The transport page's side-bar buttons follow the bars once the page shows them.
+  CTabbedWindow* player = PlayerTab();
+  const com::ComPtr<IWMSideBars> bars = FramePart<IWMSideBars>();
+  if (!player || !bars) return;
+  for (int side : {1, 2}) {
+    BOOL expanded = FALSE;
+    if (SUCCEEDED(bars->IsSideBarExpanded(&expanded, side))) player->SetSideBarButton(expanded != FALSE, side);
+  }
 }
 
 } // namespace pages

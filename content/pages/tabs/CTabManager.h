@@ -39,8 +39,6 @@ class CTabManager final : public TabManager {
   /// Opens `url` in tab `index` (the player's through the manager) and selects the tab.
   void NavigateTab(int index, const std::string& url);
   void SetHostBarHeight(int height);
-  /// Whether the player page shows its full transport page.
-  bool ArePlayControlsShown() const;
   TabHost& Host() { return m_host; }
   const std::string& WebsiteUrl() const { return m_websiteUrl; }
 
@@ -52,6 +50,8 @@ class CTabManager final : public TabManager {
     return part;
   }
   QWidget* FrameWidget() const;
+  /// The tab that owns the player, or null.
+  CTabbedWindow* PlayerTab() const;
   QWidget* HostBarWindow() const;
   void AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag);
 

@@ -104,8 +104,15 @@ void CTabbedWindow::ShowPlayControls(bool show) {
   m_manager.SetHostBarHeight(m_hostBarHeight);
 }
 
-bool CTabbedWindow::ArePlayControlsShown() const {
-  return m_ownsPlayer && m_secondary && !m_secondary->url().toString().contains("transport2");
+void CTabbedWindow::SetPageButtons(int bits) {
+  if (!m_secondary || !m_secondary->isVisible()) return;
+  m_secondary->SetElementEnabled("next", (bits & 1) != 0);
+  m_secondary->SetElementEnabled("previous", (bits & 2) != 0);
+}
+
+void CTabbedWindow::SetSideBarButton(bool expanded, int side) {
+  if (!m_secondary || (side != 1 && side != 2)) return;
+  m_secondary->SetElementEnabled(side == 1 ? "collapsenav" : "collapseplugins", expanded);
 }
 
 void CTabbedWindow::PostToViews(unsigned message) {

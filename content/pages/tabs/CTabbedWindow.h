@@ -44,7 +44,10 @@ class CTabbedWindow {
   void TriggerEvent(int code);
   /// The player page shows its full transport page (81 high) or the small one (39 high).
   void ShowPlayControls(bool show);
-  bool ArePlayControlsShown() const;
+  /// The transport page's "next" (bit 0) and "previous" (bit 1) buttons, while it is shown.
+  void SetPageButtons(int bits);
+  /// The transport page's "collapsenav" (side 1) or "collapseplugins" (side 2) button.
+  void SetSideBarButton(bool expanded, int side);
   /// Posts a tab message to both windows.
   void PostToViews(unsigned message);
 

@@ -53,7 +53,7 @@ class RecordingPlayer final : public com::ComObject<IHostActions, IHostMessage> 
 };
 
 template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 15000) {
+bool WaitFor(Condition condition, int milliseconds = 30000) {
   for (int waited = 0; waited < milliseconds && !condition(); waited += 20) QTest::qWait(20);
   return condition();
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QWidget>
 
 namespace pages {
@@ -81,6 +83,7 @@ class LeafwardenTest : public ::testing::Test {
 
   void Create(int screenWidth = 1920, int screenHeight = 1080) {
     LeafwardenServices services;
+    services.moduleFolder = home.Folder();
     services.screenWidth = screenWidth;
     services.screenHeight = screenHeight;
     manager = com::MakeObject<CLeafwardenOb>(std::move(services));
@@ -207,6 +210,34 @@ TEST_F(LeafwardenTest, MenuEntriesRunTheirProgramActions) {
   manager->BuildMenus();
   menuBar->GetMenuCount(&menus);
   EXPECT_EQ(menus, 3) << "a rebuild replaces the menus";
+}
+
+TEST_F(LeafwardenTest, TheSkinsMenuListsTheInstalledSkinsAndAChoiceSwitchesSkinAndMenus) {
+  const auto skin = [&](const std::string& name, const std::string& menu) {
+    std::filesystem::create_directories(home.PathOf("Skins/" + name));
+    std::filesystem::copy_file(ZOLM_SKIN_FILE, home.PathOf("Skins/" + name + "/skin.xml"));
+    home.Write("Skins/" + name + "/menu.xml", menu);
+  };
+  skin("First", R"(<NERBMENUSCRIPT><ACTION title="[Skins]Skins" menu="Skins"/></NERBMENUSCRIPT>)");
+  skin("Second", R"(<NERBMENUSCRIPT><ACTION title="[Skins]Looks" menu="Skins"/>)"
+                 R"(<ACTION title="Exit" menu="File"><PROGRAMACTION name="Exit"/></ACTION></NERBMENUSCRIPT>)");
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(home.PathOf("Skins/First/menu.xml")).c_str());
+  Create();
+  manager->BuildMenus();
+  ASSERT_EQ(manager->MenuPopups().size(), 1u);
+  const std::vector<sys::MenuItem> items = sys::GetMenuItems(manager->MenuPopups()[0]);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].flags & sys::MF_GRAYED, 0u) << "two skins to choose from";
+  const std::vector<sys::MenuItem> skins = sys::GetMenuItems(items[0].popup);
+  ASSERT_EQ(skins.size(), 2u);
+
+  // The skin listed second is chosen.
+  const UINT second = skins[1].id;
+  const std::string name = skins[1].text;
+  EXPECT_EQ(manager->OnWMEvent(kEventCommand, static_cast<long>(second)), S_OK);
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"Skin", ""), home.PathOf("Skins/" + name + "/skin.xml"));
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"Menu", ""), home.PathOf("Skins/" + name + "/menu.xml"));
+  EXPECT_EQ(manager->MenuPopups().size(), name == "Second" ? 2u : 1u) << "the menus come from the skin's menu file";
 }
 
 TEST_F(LeafwardenTest, OpenFileAnswersSOkForEveryPath) {
