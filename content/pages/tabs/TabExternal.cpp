@@ -1,10 +1,10 @@
 #include "content/pages/tabs/TabExternal.h"
 
+#include "content/navigation/view/PageExternal.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 
 #include <QApplication>
-#include <QFile>
 
 namespace pages {
 namespace {
@@ -76,15 +76,7 @@ void TabExternal::downloadPackage(const QString&) {
 }
 
 QWebEngineScript TabExternalScript() {
-  QFile client(":/qtwebchannel/qwebchannel.js");
-  client.open(QIODevice::ReadOnly);
-  QWebEngineScript script;
-  script.setName("zolm-tab-external");
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromUtf8(client.readAll()) + QString::fromLatin1(kBootstrap));
-  return script;
+  return navigation::ChannelClientScript("zolm-tab-external", QString::fromLatin1(kBootstrap));
 }
 
 } // namespace pages

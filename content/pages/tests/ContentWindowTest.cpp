@@ -6,6 +6,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/web/WebClient.h"
 #include "outside/catalog/CCatalogPlugin.h"
+#include "outside/catalog/tests/FakeHostActions.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
@@ -26,30 +27,13 @@ namespace {
 
 /// The program's player object as the catalogue plug-in sees it: its splash line and its
 /// frame, recorded.
-class RecordingPlayer final : public com::ComObject<IHostActions, IHostMessage> {
+class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMessage> {
  public:
   std::vector<std::string> splash;
   int closeRequests = 0;
 
   HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
   HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
-  HRESULT GetCommandLine(LPOLESTR* text) override {
-    *text = static_cast<LPOLESTR>(CoTaskMemAlloc(sizeof(wchar_t)));
-    **text = 0;
-    return S_OK;
-  }
-  HRESULT LoadSongFromStream(IStream*, DWORD) override { return E_NOTIMPL; }
-  HRESULT ClearUndoHistory() override { return E_NOTIMPL; }
-  HRESULT ClearAllTracks() override { return E_NOTIMPL; }
-  HRESULT CopySetupInformation(DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT TransferProjectStorage(IStorage*, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetMixerPlugin(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT OpenMidiSettings() override { return E_NOTIMPL; }
-  HRESULT OpenAudioSettings() override { return E_NOTIMPL; }
-  HRESULT GetDefaultMidiDevices(DWORD*) override { return E_NOTIMPL; }
-  HRESULT RemoveProjectParameters() override { return E_NOTIMPL; }
-  HRESULT ResetAudioDevice() override { return E_NOTIMPL; }
-  HRESULT OpenMetronome() override { return E_NOTIMPL; }
 };
 
 template <class Condition>

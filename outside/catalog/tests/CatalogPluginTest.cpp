@@ -2,6 +2,7 @@
 // MIDI files loaded as song streams, the start of play and the question before a handed-over
 // file replaces a song.
 #include "outside/catalog/CCatalogPlugin.h"
+#include "outside/catalog/tests/FakeHostActions.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComRuntime.h"
@@ -21,11 +22,10 @@
 namespace outside {
 namespace {
 
-class FakeHost final : public com::ComObject<IHostActions, IMPParameters, IHostMessage> {
+class FakeHost final : public testing::FakeHostActions<IMPParameters, IHostMessage> {
  public:
   std::vector<std::wstring> splash;
   HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.emplace_back(text), S_OK; }
-  std::wstring commandLine;
   std::vector<std::vector<std::uint8_t>> loaded;
   std::vector<DWORD> transport;
 
@@ -35,27 +35,10 @@ class FakeHost final : public com::ComObject<IHostActions, IMPParameters, IHostM
     loaded.push_back(std::move(bytes));
     return S_OK;
   }
-  HRESULT GetCommandLine(LPOLESTR* text) override {
-    *text = static_cast<LPOLESTR>(CoTaskMemAlloc((commandLine.size() + 1) * sizeof(wchar_t)));
-    std::copy(commandLine.c_str(), commandLine.c_str() + commandLine.size() + 1, *text);
-    return S_OK;
-  }
   HRESULT MPSetParameter(REFGUID param, LONGLONG, DWORD size, const void* value) override {
     if (param == MPPARAM_TRANSPORT && size == 4) transport.push_back(*static_cast<const DWORD*>(value));
     return S_OK;
   }
-  HRESULT ClearUndoHistory() override { return E_NOTIMPL; }
-  HRESULT ClearAllTracks() override { return E_NOTIMPL; }
-  HRESULT CloseMainWindow() override { return E_NOTIMPL; }
-  HRESULT CopySetupInformation(DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT TransferProjectStorage(IStorage*, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetMixerPlugin(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT OpenMidiSettings() override { return E_NOTIMPL; }
-  HRESULT OpenAudioSettings() override { return E_NOTIMPL; }
-  HRESULT GetDefaultMidiDevices(DWORD*) override { return E_NOTIMPL; }
-  HRESULT RemoveProjectParameters() override { return E_NOTIMPL; }
-  HRESULT ResetAudioDevice() override { return E_NOTIMPL; }
-  HRESULT OpenMetronome() override { return E_NOTIMPL; }
   HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
   HRESULT MPGetSongName(LPOLESTR*, LPOLESTR*) override { return E_NOTIMPL; }
   HRESULT MPGetParameter(REFGUID, LONGLONG, LONGLONG*, DWORD, void*) override { return E_NOTIMPL; }
