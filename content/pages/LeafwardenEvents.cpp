@@ -3,11 +3,15 @@
 // host, tab selection, and the navigation events of the player view.
 #include "content/pages/CLeafwardenOb.h"
 
+#include "content/navigation/BstrText.h"
+#include "content/pages/TabRouting.h"
+
 namespace pages {
 
 namespace {
 
 constexpr long kFirstScriptCommand = 0x1000;
+constexpr int kLockIndicator = 1;
 
 } // namespace
 
@@ -74,17 +78,50 @@ HRESULT CLeafwardenOb::ExitRequest() {
 }
 
 HRESULT CLeafwardenOb::OnNavEvent(int code) {
-  if (code == kNavEventComplete) {
-    UpdateOnlineStatus();
+  switch (code) {
+    case kNavEventComplete:
+      UpdateOnlineStatus();
+      break;
+    case kNavEventSecure:
+    case kNavEventNotSecure:
+      if (const com::ComPtr<IWMStatusBar> status = FramePart<IWMStatusBar>())
+        status->SetStatus(kLockIndicator, code == kNavEventSecure ? TRUE : FALSE, nullptr);
+      break;
+    default:
+      break;
   }
   return S_OK;
 }
 
-HRESULT CLeafwardenOb::OnBeforeNavigate(BSTR, BOOL* cancel) {
-  if (cancel) *cancel = FALSE;
-  return S_OK;
+HRESULT CLeafwardenOb::OnBeforeNavigate(BSTR url, BOOL* cancel) {
+  if (!cancel) return E_POINTER;
+  const std::string text = navigation::BstrText(url);
+  // The scheme decides: text elsewhere in the address (a query naming a web page) does not.
+  switch (RoutePlayerNavigation(text)) {
+    case PlayerRoute::WebsiteTab:
+      *cancel = TRUE;
+      if (!m_tabManager) return E_FAIL;
+      m_tabManager->NavigateTab(kWebsiteTab, text);
+      return S_OK;
+    case PlayerRoute::Download:
+      // Downloading a package comes with the download side of the manager.
+      *cancel = TRUE;
+      return S_OK;
+    case PlayerRoute::PlayerTab:
+      if (m_tabManager) m_tabManager->ActivatePlayerTab();
+      return S_OK;
+    case PlayerRoute::None:
+      break;
+  }
+  return E_FAIL;
 }
 
-HRESULT CLeafwardenOb::OnProgressChange(LONG, LONG) { return S_OK; }
+HRESULT CLeafwardenOb::OnProgressChange(LONG progress, LONG progressMax) {
+  const com::ComPtr<IWMBusyIndicator> busy = FramePart<IWMBusyIndicator>();
+  if (!busy) return S_OK;
+  const bool website = m_tabManager && m_tabManager->GetActiveTabIndex() == kWebsiteTab;
+  busy->SetBusy(website ? BusyPercent(progress, progressMax) : 0);
+  return S_OK;
+}
 
 } // namespace pages

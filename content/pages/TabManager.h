@@ -46,6 +46,10 @@ class TabManager {
   virtual void SetPageButtons(int flags) = 0;
   /// The player page's side-bar buttons follow the side bars.
   virtual void UpdateSideBarButtons() = 0;
+  /// Opens `url` in the tab `index` and selects that tab.
+  virtual void NavigateTab(int index, const std::string& url) = 0;
+  /// Selects the player tab when it is not shown.
+  virtual void ActivatePlayerTab() = 0;
 };
 
 } // namespace pages

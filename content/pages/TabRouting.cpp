@@ -43,4 +43,26 @@ TabRoute RouteTabNavigation(std::string_view url, int tabIndex, bool permittedWe
   return {};
 }
 
+PlayerRoute RoutePlayerNavigation(std::string_view url) {
+  const std::string scheme = SchemeOf(url);
+  if (scheme == "http" || scheme == "https") return PlayerRoute::WebsiteTab;
+  if (scheme == "download") return PlayerRoute::Download;
+  if (scheme == "x-nerb") return PlayerRoute::PlayerTab;
+  return PlayerRoute::None;
+}
+
+int BusyPercent(long progress, long progressMax) {
+  if (progress == -1) return 100;
+  const long long percent = progressMax != 0 ? static_cast<long long>(progress) * 100 / progressMax : 0;
+  return static_cast<int>(std::clamp<long long>(percent, 0, 100));
+}
+
+TabRoute RouteCartNavigation(std::string_view url) {
+  using Kind = TabRoute::Kind;
+  if (url.find("ZolmView=Web") != std::string_view::npos) return {Kind::Tab, kWebsiteTab};
+  if (StartsIgnoringCase(url, kLibraryPage)) return {Kind::Tab, kLibraryTab};
+  if (SchemeOf(url) == "x-nerb-help") return {Kind::Help};
+  return {};
+}
+
 } // namespace pages

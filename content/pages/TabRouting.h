@@ -26,6 +26,21 @@ struct TabRoute {
 /// is a permitted web page (a "ZolmView=Web" URL counts as one).
 TabRoute RouteTabNavigation(std::string_view url, int tabIndex, bool permittedWeb);
 
+/// The route of `url` navigated in the library tab's cart view: "ZolmView=Web" addresses go to
+/// the website tab, library pages to the library view, help addresses to the help viewer;
+/// everything else (other sites included) stays in the cart.
+TabRoute RouteCartNavigation(std::string_view url);
+
+/// What the player view's navigation of `url` becomes, by its scheme: http and https pages
+/// open in the website tab, "download://<code>" downloads the package, "x-nerb" pages show
+/// the player tab, anything else is left to the view.
+enum class PlayerRoute { WebsiteTab, Download, PlayerTab, None };
+PlayerRoute RoutePlayerNavigation(std::string_view url);
+
+/// The busy indicator's percentage for a progress report: -1 is done (100), a maximum of 0
+/// gives 0, anything else progress * 100 / maximum held to 0..100.
+int BusyPercent(long progress, long progressMax);
+
 /// The scheme of `url` in small letters (the text before the first ':'), or empty when the URL
 /// has none.
 std::string SchemeOf(std::string_view url);

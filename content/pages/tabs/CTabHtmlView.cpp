@@ -90,7 +90,8 @@ void CTabHtmlView::Navigate(const std::string& url, bool wait) {
 bool CTabHtmlView::OnBeforeNavigate(const QUrl& url) {
   const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
   const int tab = m_owner.Index();
-  const TabRoute route = RouteTabNavigation(text, tab, m_owner.IsWebUrl(text));
+  const bool cart = tab == kLibraryTab && m_owner.IsSecondaryView(this);
+  const TabRoute route = cart ? RouteCartNavigation(text) : RouteTabNavigation(text, tab, m_owner.IsWebUrl(text));
   switch (route.kind) {
     case TabRoute::Kind::Stay:
       break;

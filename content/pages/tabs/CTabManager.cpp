@@ -111,6 +111,10 @@ void CTabManager::NavigateTab(int index, const std::string& url) {
   SelectTab(index);
 }
 
+void CTabManager::ActivatePlayerTab() {
+  if (CTabbedWindow* player = PlayerTab(); player && !player->IsVisible()) SelectTab(player->Index());
+}
+
 void CTabManager::SetHostBarHeight(int height) {
   if (const com::ComPtr<IWMHostBar> hostBar = FramePart<IWMHostBar>()) hostBar->SetHostBarHeight(height);
 }

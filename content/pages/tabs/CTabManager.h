@@ -33,11 +33,12 @@ class CTabManager final : public TabManager {
   void PostConnectionState(bool online) override;
   void SetPageButtons(int flags) override;
   void UpdateSideBarButtons() override;
+  /// Opens `url` in tab `index` (the player's through the manager) and selects the tab.
+  void NavigateTab(int index, const std::string& url) override;
+  void ActivatePlayerTab() override;
 
   /// The tab at `index` (its position), or null.
   CTabbedWindow* GetTab(int index) const;
-  /// Opens `url` in tab `index` (the player's through the manager) and selects the tab.
-  void NavigateTab(int index, const std::string& url);
   void SetHostBarHeight(int height);
   TabHost& Host() { return m_host; }
   const std::string& WebsiteUrl() const { return m_websiteUrl; }

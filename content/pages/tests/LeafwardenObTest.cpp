@@ -240,6 +240,28 @@ TEST_F(LeafwardenTest, TheSkinsMenuListsTheInstalledSkinsAndAChoiceSwitchesSkinA
   EXPECT_EQ(manager->MenuPopups().size(), name == "Second" ? 2u : 1u) << "the menus come from the skin's menu file";
 }
 
+TEST_F(LeafwardenTest, ThePlayerViewsNavigationsAreRoutedByScheme) {
+  Create();
+  const struct {
+    const wchar_t* url;
+    HRESULT result;
+    BOOL cancel;
+  } cases[] = {
+      {L"https://shop.example/", E_FAIL, TRUE},  // no website tab to take it
+      {L"download://PKG-17", S_OK, TRUE},
+      {L"x-nerb://package/page.html?next=http://shop.example/", S_OK, FALSE},
+      {L"x-nerblib://navigator/PlayerDefault.html", E_FAIL, FALSE},
+  };
+  for (const auto& c : cases) {
+    BSTR url = SysAllocString(c.url);
+    BOOL cancel = FALSE;
+    EXPECT_EQ(manager->OnBeforeNavigate(url, &cancel), c.result) << com::ToUtf8(c.url);
+    EXPECT_EQ(cancel, c.cancel) << com::ToUtf8(c.url);
+    EXPECT_EQ(manager->OnBeforeNavigate(url, nullptr), E_POINTER);
+    SysFreeString(url);
+  }
+}
+
 TEST_F(LeafwardenTest, OpenFileAnswersSOkForEveryPath) {
   Create();
   for (const wchar_t* path : {L"/a.zolm", L"/a.dcf", L"/a.dpk", L"/a.DPK", L"/a", L""})

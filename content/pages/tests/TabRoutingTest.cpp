@@ -43,6 +43,36 @@ TEST(TabRouting, EachUrlGoesWhereItBelongs) {
   for (const auto& c : cases) EXPECT_EQ(RouteTabNavigation(c.url, c.tab, c.permitted), c.route) << c.url << " in " << c.tab;
 }
 
+TEST(TabRouting, TheCartKeepsItsPagesButHandsOnWebAndLibraryPages) {
+  const std::pair<const char*, TabRoute> cases[] = {
+      {"https://shop.example/checkout?ZolmView=Web", {Kind::Tab, kWebsiteTab}},
+      {"x-nerblib://navigator/catalog/LibraryView.html?filter=new", {Kind::Tab, kLibraryTab}},
+      {"x-nerb-help://cart.html", {Kind::Help}},
+      {"http://elsewhere.example/", {}},
+      {"https://shop.example/cart?ZolmView=Cart", {}},
+      {"x-nerb://package/page.html", {}},
+  };
+  for (const auto& [url, route] : cases) EXPECT_EQ(RouteCartNavigation(url), route) << url;
+}
+
+TEST(TabRouting, ThePlayerViewRoutesBySchemeAndTheBusyIndicatorIsHeld) {
+  const std::pair<const char*, PlayerRoute> routes[] = {
+      {"https://shop.example/", PlayerRoute::WebsiteTab},
+      {"HTTP://shop.example/", PlayerRoute::WebsiteTab},
+      {"download://PKG-17", PlayerRoute::Download},
+      {"x-nerb://package/page.html", PlayerRoute::PlayerTab},
+      {"x-nerb://package/page.html?from=http://shop.example/", PlayerRoute::PlayerTab},
+      {"x-nerblib://navigator/PlayerDefault.html?u=https://x", PlayerRoute::None},
+      {"javascript:location='http://x'", PlayerRoute::None},
+  };
+  for (const auto& [url, route] : routes) EXPECT_EQ(RoutePlayerNavigation(url), route) << url;
+  const struct {
+    long progress, maximum;
+    int percent;
+  } busy[] = {{50, 200, 25}, {-1, 0, 100}, {-1, 200, 100}, {10, 0, 0}, {300, 200, 100}, {-5, 200, 0}, {0, 100, 0}};
+  for (const auto& b : busy) EXPECT_EQ(BusyPercent(b.progress, b.maximum), b.percent) << b.progress << "/" << b.maximum;
+}
+
 TEST(HelpPages, AHelpAddressStaysInTheHelpFolderAndNamesAPage) {
   const std::string folder = "/opt/zolm/help";
   const struct {
