@@ -27,7 +27,7 @@ TEST(ProgramContent, ZolmStartsTheContentWindowAndEndsWithZero) {
     if (!std::filesystem::exists(std::string(ZOLM_BIN_DIR) + "/" + module + (std::string(module) == "Zolm" ? "" : ".so")))
       GTEST_SKIP() << module << " is not built";
   sys::test::TestFolder home;
-  app::test::ProgramRun run(home.Path(), {{"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
+  app::test::ProgramRun run(home.Path());
   ASSERT_TRUE(run.Install({"Listreader", "security", "Crateshelf", "Download", "Assetshelf", "Pathwarden", "Pathpane",
                            "Paneward", "Leafwarden", "zolmcatalog"}));
   ASSERT_TRUE(run.Start({}));
