@@ -69,7 +69,7 @@ void CLeafwardenOb::CreateWindowManager() {
   m_onlineTimer->start();
   if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get(), *this);
   com::ComPtr<IUnknown> list;
-  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 0)) && list)
+  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
     list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
 }
 
@@ -222,7 +222,21 @@ void CLeafwardenOb::OnPlayerPageEvent(int code) {
   if (code != 8 || !m_historyList) return;
   BOOL visible = FALSE;
   m_historyList->IsVisible(&visible);
-  m_historyList->Show(visible ? FALSE : TRUE);
+  ShowHistoryList(!visible);
+}
+
+void CLeafwardenOb::ShowHistoryList(bool show) {
+  if (!m_historyList) return;
+  if (show) {
+    m_historyList->RemoveAllItems();
+    const auto& items = m_urlHistory.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int id = static_cast<int>(i) + 1;
+      const BOOL newest = i + 1 == items.size() ? TRUE : FALSE;
+      m_historyList->AddItem(id, m_urlHistory.IsCurrent(id) ? 4 : 0, OwnedBstr(items[i].title).Get(), newest, newest);
+    }
+  }
+  m_historyList->Show(show ? TRUE : FALSE);
 }
 
 } // namespace pages

@@ -12,6 +12,7 @@
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
 #include "content/pages/TabHost.h"
+#include "content/pages/UrlHistory.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "platform/com/ComObject.h"
@@ -72,6 +73,7 @@ class CLeafwardenOb final
   /// The popup of each menu-bar menu, in menu-bar order.
   const std::vector<HMENU>& MenuPopups() const { return m_menuPopups; }
   TabManager* Tabs() { return m_tabManager.get(); }
+  CUrlHistory& UrlHistory() { return m_urlHistory; }
   /// The main frame; null before it exists and after shut-down.
   IWMWindow* MainWindow() const { return m_mainWindow.Get(); }
 
@@ -91,6 +93,12 @@ class CLeafwardenOb final
   void UpdateOnlineStatus();
   void UpdatePageButtons();
   void ToggleSideBar(int side);
+  /// Fills and shows the history list, or hides it.
+  void ShowHistoryList(bool show);
+  /// The history title of the current package page, or empty for another page.
+  std::string BuildHistoryTitle();
+  /// Adds the current package page to the history.
+  void AddCurrentPageToHistory();
   HRESULT ExitRequest();
   void ExitProgram();
   void LoadNavigator();
@@ -122,6 +130,8 @@ class CLeafwardenOb final
   com::ComPtr<IWMWindow> m_navigatorWindow;
   com::ComPtr<IUnknown> m_navigatorControl;
   com::ComPtr<IWMDropDownMenu> m_historyList;
+  CUrlHistory m_urlHistory;
+  bool m_historyNavigation = false;  ///< the page being loaded was picked from the history
   CUIScript m_menuScript;
   DWORD m_navigationCookie = 0;
   DWORD m_pluginManagerCookie = 0;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr long kFirstScriptCommand = 0x1000;
 constexpr int kLockIndicator = 1;
+constexpr int kCommandNavigate = 256;
 
 } // namespace
 
@@ -59,6 +60,13 @@ HRESULT CLeafwardenOb::OnWMEvent(int code, long param) {
     case kEventTabSelected:
       SelectContentTab(static_cast<int>(param));
       return S_OK;
+    case kEventDropDownChoice:
+      if (const std::string url = m_urlHistory.GoTo(static_cast<int>(param)); !url.empty() && m_navigationManager) {
+        m_historyNavigation = true;
+        m_navigationManager->ExecCommand(kCommandNavigate, navigation::OwnedBstr(url).Get());
+      }
+      ShowHistoryList(false);
+      return S_OK;
     default:
       return S_OK;
   }
@@ -80,6 +88,9 @@ HRESULT CLeafwardenOb::ExitRequest() {
 HRESULT CLeafwardenOb::OnNavEvent(int code) {
   switch (code) {
     case kNavEventComplete:
+      // A page picked from the history is not added to it again.
+      if (!m_historyNavigation) AddCurrentPageToHistory();
+      m_historyNavigation = false;
       UpdateOnlineStatus();
       break;
     case kNavEventSecure:
