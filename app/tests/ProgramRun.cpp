@@ -26,6 +26,9 @@ ProgramRun::ProgramRun(std::string home, std::map<std::string, std::string> envi
   m_environment["XDG_RUNTIME_DIR"] = m_home;
   m_environment["TMPDIR"] = m_home;
   m_environment["QT_QPA_PLATFORM"] = "offscreen";
+  // The content window's pages run in the browser engine, which needs these flags on machines
+  // without a GPU or a sandbox (a test run as root).
+  m_environment.try_emplace("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
 }
 
 ProgramRun::~ProgramRun() {

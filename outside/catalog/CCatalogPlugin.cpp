@@ -39,12 +39,7 @@ HRESULT CCatalogPlugin::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALI
   if (!player) return E_POINTER;
   m_player = com::ComPtr<IUnknown>(player);
   player->QueryInterface(IHostActions::kIid, m_host.PutVoid());
-  CLSID pageManager{};
-  if (SUCCEEDED(CLSIDFromProgID(kPageManagerProgId, &pageManager)))
-    com::CreateInstance(pageManager, m_pageManager, CLSCTX_INPROC_SERVER);
-  if (!m_pageManager)
-    std::cerr << "Zolm: the document and page manager (Leafwarden.LeafwardenOb) is not installed;"
-                 " page files cannot be shown\n";
+  StartPageManager();
   if (m_host) {
     LPOLESTR text = nullptr;
     if (SUCCEEDED(m_host->GetCommandLine(&text)) && text) {
@@ -56,8 +51,25 @@ HRESULT CCatalogPlugin::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALI
   return S_OK;
 }
 
+void CCatalogPlugin::StartPageManager() {
+  CLSID pageManager{};
+  if (SUCCEEDED(CLSIDFromProgID(kPageManagerProgId, &pageManager)))
+    com::CreateInstance(pageManager, m_pageManager, CLSCTX_INPROC_SERVER);
+  if (!m_pageManager) {
+    std::cerr << "Zolm: the document and page manager (Leafwarden.LeafwardenOb) is not installed;"
+                 " page files cannot be shown\n";
+    return;
+  }
+  m_pageHost = com::MakeObject<CPageManagerHost>(m_player.Get());
+  m_pageManager->SetPluginManager(static_cast<IHostCommands*>(m_pageHost.Get()));
+  m_pageManager->StartUp();
+}
+
 HRESULT CCatalogPlugin::MPDisconnect() {
+  if (m_pageManager) m_pageManager->ShutDown();
   m_pageManager = nullptr;
+  if (m_pageHost) m_pageHost->Detach();
+  m_pageHost = nullptr;
   m_host = nullptr;
   m_player = nullptr;
   return S_OK;
@@ -73,7 +85,10 @@ void CCatalogPlugin::HandleCommandLine(std::string_view line, bool startup) {
   for (const std::string& argument : app::SplitCommandLine(line)) {
     const std::string extension = LowerExtension(argument);
     if (extension == ".dcf" || extension == ".zolm" || extension == ".dpk") {
-      if (!m_pageManager) std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
+      if (m_pageManager)
+        m_pageManager->OpenFile(com::FromUtf8(argument).c_str());
+      else
+        std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
       continue;
     }
     if (!IsStandardMidiFile(argument)) continue;

@@ -1,11 +1,14 @@
 #pragma once
 // The catalogue plug-in in its least form: the plug-in the program loads last at start-up.
-// It hosts the document and page manager ("Leafwarden.LeafwardenOb") when one is registered,
+// It hosts the document and page manager ("Leafwarden.LeafwardenOb") when one is registered
+// (hands it its host, starts it up, shuts it down when the program disconnects the plug-in),
 // and handles the program's command line and every line handed over by a second start: page
 // files (.dcf, .zolm, .dpk) go to the page manager, a Standard MIDI File goes to the host as
 // a song stream (replacing the song's tracks; a handed-over file asks first unless the song is
 // still the start-up one), and a MIDI file of the program's own command line then plays.
 
+#include "content/pages/ILeafwarden.h"
+#include "outside/catalog/CPageManagerHost.h"
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
 #include "pluginhost/CatalogInterface.h"
@@ -33,13 +36,16 @@ class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogComman
  private:
   /// Handles every argument of `line`; `startup` for the program's own command line.
   void HandleCommandLine(std::string_view line, bool startup);
+  /// Creates the page manager, hands it its host and starts it up.
+  void StartPageManager();
   /// Hands one MIDI file to the host; true when it was loaded.
   bool LoadMidiFile(const std::string& path, bool ask);
   void Play();
 
   com::ComPtr<IUnknown> m_player;
   com::ComPtr<IHostActions> m_host;
-  com::ComPtr<IUnknown> m_pageManager;
+  com::ComPtr<ILeafwarden> m_pageManager;
+  com::ComPtr<CPageManagerHost> m_pageHost;
   bool m_songReplaced = false;  ///< the song is no longer the start-up one
 };
 

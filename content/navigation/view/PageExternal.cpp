@@ -32,19 +32,22 @@ PageExternal::PageExternal(CNerbBrowserView& view) : QObject(&view), m_view(view
 
 void PageExternal::toggleShowPackageDetails() { m_view.OnTogglePackageDetails(); }
 
-QWebEngineScript ChannelBootstrapScript() {
+QWebEngineScript ChannelClientScript(const QString& name, const QString& bootstrap) {
   QFile client(":/qtwebchannel/qwebchannel.js");
   client.open(QIODevice::ReadOnly);
   QWebEngineScript script;
-  script.setName("zolm-channel");
+  script.setName(name);
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromUtf8(client.readAll()) +
-                       QString::fromLatin1(kBootstrap)
-                           .arg(QLatin1String(CNerbBrowserView::kChannelPromiseName),
-                                QLatin1String(CNerbBrowserView::kExternalObjectName)));
+  script.setSourceCode(QString::fromUtf8(client.readAll()) + bootstrap);
   return script;
+}
+
+QWebEngineScript ChannelBootstrapScript() {
+  return ChannelClientScript("zolm-channel", QString::fromLatin1(kBootstrap).arg(
+                                                 QLatin1String(CNerbBrowserView::kChannelPromiseName),
+                                                 QLatin1String(CNerbBrowserView::kExternalObjectName)));
 }
 
 } // namespace navigation

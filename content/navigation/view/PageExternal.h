@@ -27,4 +27,8 @@ class PageExternal final : public QObject {
 /// The script that makes the page's channel client and window.external, on content pages.
 QWebEngineScript ChannelBootstrapScript();
 
+/// A script injected at document creation in the main frame's main world: the channel's
+/// client library followed by `bootstrap`, which makes the page's objects from it.
+QWebEngineScript ChannelClientScript(const QString& name, const QString& bootstrap);
+
 } // namespace navigation

@@ -2,7 +2,12 @@
 // MIDI files loaded as song streams, the start of play and the question before a handed-over
 // file replaces a song.
 #include "outside/catalog/CCatalogPlugin.h"
+#include "outside/catalog/tests/FakeHostActions.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/MemoryStream.h"
@@ -17,9 +22,10 @@
 namespace outside {
 namespace {
 
-class FakeHost final : public com::ComObject<IHostActions, IMPParameters> {
+class FakeHost final : public testing::FakeHostActions<IMPParameters, IHostMessage> {
  public:
-  std::wstring commandLine;
+  std::vector<std::wstring> splash;
+  HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.emplace_back(text), S_OK; }
   std::vector<std::vector<std::uint8_t>> loaded;
   std::vector<DWORD> transport;
 
@@ -29,27 +35,10 @@ class FakeHost final : public com::ComObject<IHostActions, IMPParameters> {
     loaded.push_back(std::move(bytes));
     return S_OK;
   }
-  HRESULT GetCommandLine(LPOLESTR* text) override {
-    *text = static_cast<LPOLESTR>(CoTaskMemAlloc((commandLine.size() + 1) * sizeof(wchar_t)));
-    std::copy(commandLine.c_str(), commandLine.c_str() + commandLine.size() + 1, *text);
-    return S_OK;
-  }
   HRESULT MPSetParameter(REFGUID param, LONGLONG, DWORD size, const void* value) override {
     if (param == MPPARAM_TRANSPORT && size == 4) transport.push_back(*static_cast<const DWORD*>(value));
     return S_OK;
   }
-  HRESULT ClearUndoHistory() override { return E_NOTIMPL; }
-  HRESULT ClearAllTracks() override { return E_NOTIMPL; }
-  HRESULT CloseMainWindow() override { return E_NOTIMPL; }
-  HRESULT CopySetupInformation(DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT TransferProjectStorage(IStorage*, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetMixerPlugin(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT OpenMidiSettings() override { return E_NOTIMPL; }
-  HRESULT OpenAudioSettings() override { return E_NOTIMPL; }
-  HRESULT GetDefaultMidiDevices(DWORD*) override { return E_NOTIMPL; }
-  HRESULT RemoveProjectParameters() override { return E_NOTIMPL; }
-  HRESULT ResetAudioDevice() override { return E_NOTIMPL; }
-  HRESULT OpenMetronome() override { return E_NOTIMPL; }
   HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
   HRESULT MPGetSongName(LPOLESTR*, LPOLESTR*) override { return E_NOTIMPL; }
   HRESULT MPGetParameter(REFGUID, LONGLONG, LONGLONG*, DWORD, void*) override { return E_NOTIMPL; }
@@ -104,6 +93,76 @@ TEST(CCatalogPlugin, AHandedOverFileAsksBeforeItReplacesASongAndDoesNotPlay) {
   EXPECT_EQ(rig.host->loaded.size(), 2u);
   EXPECT_TRUE(rig.host->transport.empty()) << "only the program's own command line plays";
   EXPECT_EQ(rig.catalog->PassCommandLine(nullptr), E_POINTER);
+}
+
+/// A page manager that records what its host does with it and asks of the host what the
+/// real one asks.
+std::vector<std::string> g_pageManagerCalls;
+com::ComPtr<IUnknown> g_pageManagerHost;
+
+class FakePageManager final : public com::ComObject<ILeafwarden> {
+ public:
+  HRESULT OpenFile(LPCOLESTR path) override { return Log("OpenFile " + com::ToUtf8(path)); }
+  HRESULT SetPluginManager(IUnknown* manager) override {
+    g_pageManagerHost = com::ComPtr<IUnknown>(manager);
+    return Log("SetPluginManager");
+  }
+  HRESULT GetWindowManager(IPaneward2**) override { return E_FAIL; }
+  HRESULT ShutDown() override { return Log("ShutDown"); }
+  HRESULT GetLocationURL(BSTR*) override { return E_FAIL; }
+  HRESULT StartUp() override {
+    com::ComPtr<IPagePluginManager> pages;
+    com::ComPtr<IUnknown> splash;
+    com::ComPtr<ISplashWindow> window;
+    if (SUCCEEDED(g_pageManagerHost->QueryInterface(IPagePluginManager::kIid, pages.PutVoid())) &&
+        SUCCEEDED(pages->GetSplashWindow(splash.Put())) &&
+        SUCCEEDED(splash->QueryInterface(ISplashWindow::kIid, window.PutVoid()))) {
+      BSTR text = SysAllocString(L"Creating browser");
+      window->SetText(text);
+      SysFreeString(text);
+    }
+    return Log("StartUp");
+  }
+
+ private:
+  static HRESULT Log(std::string call) {
+    g_pageManagerCalls.push_back(std::move(call));
+    return S_OK;
+  }
+};
+
+TEST(CCatalogPlugin, HostsTheRegisteredPageManagerFromStartUpToDisconnect) {
+  registry::testing::TestHome home;
+  g_pageManagerCalls.clear();
+  const std::string clsid = com::GuidToString(kClsidLeafwardenOb);
+  registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\Leafwarden.LeafwardenOb\\CLSID", "", clsid);
+  com::ComPtr<IClassFactory> factory(com::MakeObject<com::ClassFactory>(&com::CreateInstanceOf<FakePageManager>).Get());
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsidLeafwardenOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  {
+    CatalogRig rig;
+    rig.Connect(rig.folder.Path() + "/saved.zolm");
+    ASSERT_TRUE(rig.catalog->HostsPageManager());
+    rig.catalog->PassCommandLine(com::FromUtf8(rig.folder.Path() + "/songs.dpk").c_str());
+    EXPECT_EQ(rig.host->splash, std::vector<std::wstring>{L"Creating browser"}) << "the splash line is the program's";
+
+    com::ComPtr<IHostCommands> commands;
+    ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostCommands::kIid, commands.PutVoid()), S_OK);
+    BOOL allow = FALSE;
+    EXPECT_EQ(commands->CanExit(&allow), S_OK);
+    EXPECT_EQ(allow, TRUE);
+    BOOL proceed = FALSE;
+    EXPECT_EQ(commands->CanLoadFile(&proceed), S_OK);
+    EXPECT_EQ(proceed, TRUE);
+    EXPECT_EQ(commands->OnToolWindowClosed(nullptr), S_OK);
+
+    EXPECT_EQ(rig.catalog->MPDisconnect(), S_OK);
+    const std::vector<std::string> expected = {"SetPluginManager", "StartUp", "OpenFile " + rig.folder.Path() + "/saved.zolm",
+                                               "OpenFile " + rig.folder.Path() + "/songs.dpk", "ShutDown"};
+    EXPECT_EQ(g_pageManagerCalls, expected);
+  }
+  g_pageManagerHost = nullptr;
+  CoRevokeClassObject(cookie);
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+#include "content/pages/CLeafwardenOb.h"
+
+#include "content/navigation/BstrText.h"
+#include "content/pages/PageFileKind.h"
+#include "content/resources/IAssetshelf.h"
+#include "content/web/WebClient.h"
+#include "platform/com/ClassIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/SinkConnection.h"
+#include "platform/com/WideText.h"
+#include "shared/files/FilePaths.h"
+#include "shared/settings/Settings.h"
+
+#include <algorithm>
+
+namespace pages {
+
+namespace {
+
+using navigation::OwnedBstr;
+
+constexpr int kOnlineTimerMs = 2000;
+
+/// The status bar's indicators.
+constexpr int kStatusOnlineIndicator = 2;
+constexpr int kStatusText = 3;
+constexpr int kStatusSecureIndicator = 1;
+
+bool IsOnline() { return web::IsInternetOnline(); }
+
+} // namespace
+
+CLeafwardenOb::CLeafwardenOb(LeafwardenServices services) : m_services(std::move(services)) {
+  CreateWindowManager();
+}
+
+CLeafwardenOb::~CLeafwardenOb() {
+  ShutDownAll();
+  m_tabManager.reset();
+  ClearMenus();
+}
+
+void CLeafwardenOb::CreateWindowManager() {
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(L"Paneward.PanewardOb", &clsid)) ||
+      FAILED(com::CreateInstance(clsid, m_windowManager, CLSCTX_ALL)) || !m_windowManager)
+    return;
+  const int width = std::min(m_services.screenWidth, 1000);
+  const int height = std::min(m_services.screenHeight, 736);
+  std::string skin = settings::ReadSettingText(L"Installation", L"Skin", "");
+  if (skin.empty() || !files::IsRegularFile(skin)) {
+    const std::string folder = files::FindFolderContaining(m_services.moduleFolder, "skin.xml");
+    skin = folder.empty() ? std::string() : folder + "/skin.xml";
+  }
+  m_windowManager->LoadSkin(OwnedBstr(skin).Get());
+  WMWindowInfo info{};
+  info.kind = 1;
+  info.right = width;
+  info.bottom = height;
+  OwnedBstr title("Tunelark");
+  info.title = title.Get();
+  info.showState = 3;  // created without showing
+  m_windowManager->CreateWindow(m_mainWindow.Put(), &info);
+  m_windowManager->SetEventSink(this);
+  if (!m_mainWindow) return;
+  m_onlineTimer = std::make_unique<QTimer>();
+  m_onlineTimer->setInterval(kOnlineTimerMs);
+  QObject::connect(m_onlineTimer.get(), &QTimer::timeout, [this] { UpdateOnlineStatus(); });
+  m_onlineTimer->start();
+  if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get(), *this);
+  com::ComPtr<IUnknown> list;
+  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
+    list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
+}
+
+HRESULT CLeafwardenOb::SetPluginManager(IUnknown* manager) {
+  if (!manager) return E_POINTER;
+  if (m_pluginManager && m_pluginManagerCookie)
+    com::UnadviseSink(m_pluginManager.Get(), IPluginManagerEventSink::kIid, m_pluginManagerCookie);
+  m_pluginManagerCookie = 0;
+  m_pluginManager = com::ComPtr<IUnknown>(manager);
+  com::AdviseSink(manager, IPluginManagerEventSink::kIid, static_cast<IPluginManagerEventSink*>(this),
+                  &m_pluginManagerCookie);
+  return S_OK;
+}
+
+HRESULT CLeafwardenOb::GetWindowManager(IPaneward2** manager) {
+  if (!manager) return E_POINTER;
+  if (!m_windowManager) return E_FAIL;
+  *manager = m_windowManager.Get();
+  (*manager)->AddRef();
+  return S_OK;
+}
+
+HRESULT CLeafwardenOb::GetLocationURL(BSTR* url) {
+  if (!url) return E_POINTER;
+  if (!m_navigationManager) return E_FAIL;
+  return m_navigationManager->GetLocationURL(url);
+}
+
+HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
+  if (!path) return S_OK;
+  switch (PageFileKindOf(com::ToUtf8(path))) {
+    case PageFileKind::SavedFile:
+    case PageFileKind::Package:
+      // Loading saved files and installing packages come with the download side.
+      break;
+    case PageFileKind::Other:
+      break;
+  }
+  return S_OK;
+}
+
+HRESULT CLeafwardenOb::ShutDown() {
+  ShutDownAll();
+  return S_OK;
+}
+
+void CLeafwardenOb::ShutDownAll() {
+  if (m_onlineTimer) m_onlineTimer->stop();
+  if (m_navigatorObject || m_navigatorWindow) ReleaseNavigator();
+  m_historyList = nullptr;
+  m_mainWindow = nullptr;
+  if (m_windowManager) {
+    m_windowManager->SetEventSink(nullptr);
+    // The main frame reports its destruction before its child windows go, and they still call
+    // the window manager as they do: it is let go once the current event is over.
+    QTimer::singleShot(0, [windowManager = std::move(m_windowManager)] {});
+    m_windowManager = nullptr;
+  }
+  if (m_pluginManager && m_pluginManagerCookie)
+    com::UnadviseSink(m_pluginManager.Get(), IPluginManagerEventSink::kIid, m_pluginManagerCookie);
+  m_pluginManagerCookie = 0;
+  m_pluginManager = nullptr;
+  if (m_navigationManager) {
+    m_navigationManager->SetDownloadManager(nullptr);
+    if (m_navigationCookie)
+      com::UnadviseSink(m_navigationManager.Get(), IPathwardenEventSink::kIid, m_navigationCookie);
+    m_navigationCookie = 0;
+    m_navigationManager = nullptr;
+  }
+}
+
+std::string CLeafwardenOb::LocalizeText(const std::string& name) {
+  com::ComPtr<IAssetshelf> library;
+  OwnedBstr text;
+  if (FAILED(com::CreateInstance(resources::kClsidResources, library)) || !library ||
+      FAILED(library->GetStringResourceByName(OwnedBstr(name).Get(), text.Out())) || !text.Get())
+    return name;
+  return text.Text();
+}
+
+com::ComPtr<IHostCommands> CLeafwardenOb::HostCommands() const {
+  com::ComPtr<IHostCommands> commands;
+  if (m_pluginManager) m_pluginManager->QueryInterface(IHostCommands::kIid, commands.PutVoid());
+  return commands;
+}
+
+void CLeafwardenOb::UpdateOnlineStatus() {
+  const com::ComPtr<IWMStatusBar> status = FramePart<IWMStatusBar>();
+  if (!status) return;
+  const bool online = IsOnline();
+  if (online) {
+    status->SetStatus(kStatusOnlineIndicator, TRUE, nullptr);
+    const std::string text = m_loggedOn ? "You are currently logged on as " + m_userName : "You are currently online";
+    status->SetStatus(kStatusText, FALSE, OwnedBstr(text).Get());
+  } else {
+    status->SetStatus(kStatusOnlineIndicator, FALSE, nullptr);
+    status->SetStatus(kStatusText, FALSE, OwnedBstr("You are currently offline").Get());
+    status->SetStatus(kStatusSecureIndicator, FALSE, nullptr);
+  }
+  if (m_tabManager && online != m_wasOnline) m_tabManager->PostConnectionState(online);
+  m_wasOnline = online;
+  UpdatePageButtons();
+}
+
+void CLeafwardenOb::UpdatePageButtons() {
+  if (!m_navigationManager || !m_tabManager || m_tabManager->GetActiveTabIndex() != kPlayerTab) return;
+  int flags = 0;
+  if (m_navigationManager->GetCommandState(&flags) == S_OK) m_tabManager->SetPageButtons(flags);
+}
+
+void CLeafwardenOb::ApplyTabChrome(int index) {
+  if (!m_windowManager) return;
+  const com::ComPtr<IWMMenuBar> menuBar = FramePart<IWMMenuBar>();
+  if (!menuBar) return;
+  const bool player = index == kPlayerTab;
+  m_windowManager->ShowToolWindows(player ? TRUE : FALSE);
+  menuBar->SetMenuState(player ? 1 : 2, 2, kByPosition);
+}
+
+void CLeafwardenOb::SelectContentTab(int index) {
+  if (m_tabManager) m_tabManager->ShowTab(index);
+  ApplyTabChrome(index);
+}
+
+HRESULT CLeafwardenOb::OnPluginManagerEvent(long, long) {
+  // Code 0 (the host's page plug-ins changed) sets the button bar's states; the window
+  // manager's button bar shows no buttons, so there is nothing to set.
+  return S_OK;
+}
+
+bool CLeafwardenOb::IsPermittedUrl(const std::string& url) {
+  com::ComPtr<IPathwardenUrlPolicy> policy;
+  BOOL permitted = FALSE;
+  if (m_navigationManager &&
+      SUCCEEDED(m_navigationManager->QueryInterface(IPathwardenUrlPolicy::kIid, policy.PutVoid())))
+    policy->IsPermittedURL(OwnedBstr(url).Get(), &permitted);
+  return permitted == TRUE;
+}
+
+void CLeafwardenOb::OpenInPlayer(const std::string& url) {
+  if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(url).Get());
+}
+
+void CLeafwardenOb::OnPlayerPageEvent(int code) {
+  static constexpr int kCommands[] = {8, 4, 128, 64, 32, 1, 2};
+  if (code >= 1 && code <= 7) {
+    if (m_navigationManager) m_navigationManager->ExecCommand(kCommands[code - 1], nullptr);
+    return;
+  }
+  if (code != 8 || !m_historyList) return;
+  BOOL visible = FALSE;
+  m_historyList->IsVisible(&visible);
+  ShowHistoryList(!visible);
+}
+
+void CLeafwardenOb::ShowHistoryList(bool show) {
+  if (!m_historyList) return;
+  if (show) {
+    m_historyList->RemoveAllItems();
+    const auto& items = m_urlHistory.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int id = static_cast<int>(i) + 1;
+      const BOOL newest = i + 1 == items.size() ? TRUE : FALSE;
+      m_historyList->AddItem(id, m_urlHistory.IsCurrent(id) ? 4 : 0, OwnedBstr(items[i].title).Get(), newest, newest);
+    }
+  }
+  m_historyList->Show(show ? TRUE : FALSE);
+}
+
+} // namespace pages

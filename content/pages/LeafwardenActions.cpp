@@ -1,0 +1,123 @@
+// The program actions that the document and page manager runs itself, and the menu-file
+// entries that name them.
+#include "content/pages/CLeafwardenOb.h"
+
+#include "content/download/UrlEncoding.h"
+#include "content/navigation/BstrText.h"
+#include "content/pages/WindowWidgets.h"
+#include "shared/settings/Settings.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+namespace pages {
+
+namespace {
+
+constexpr int kLeftSideBar = 1;
+constexpr int kRightSideBar = 2;
+
+} // namespace
+
+void CLeafwardenOb::RunProgramAction(const std::string& name) {
+  const std::optional<ProgramAction> action = FindProgramAction(name);
+  if (!action) return;
+  const com::ComPtr<IHostCommands> host = HostCommands();
+  switch (*action) {
+    case ProgramAction::MidiSetup:
+      if (host) host->ShowMidiSetup();
+      break;
+    case ProgramAction::AudioSetup:
+      if (host) host->ShowAudioSetup();
+      break;
+    case ProgramAction::MetronomeSetup:
+      if (host) host->ShowMetronomeSetup();
+      break;
+    case ProgramAction::DeleteUserMidi:
+      if (host) host->DeleteUserMidi();
+      break;
+    case ProgramAction::DeleteUserAudio:
+      if (host) host->DeleteUserAudio();
+      break;
+    case ProgramAction::Exit:
+      ExitProgram();
+      break;
+    case ProgramAction::LoadNavigator:
+      LoadNavigator();
+      break;
+    case ProgramAction::ToggleAdvancedControls:
+      ToggleSideBar(kRightSideBar);
+      break;
+    case ProgramAction::ToggleNavigator:
+      ToggleSideBar(kLeftSideBar);
+      break;
+    case ProgramAction::LoadMidi:
+      LoadMidi();
+      break;
+    default:
+      // Saved files, installing, printing, About, help and the problem report come with
+      // their subsystems.
+      break;
+  }
+}
+
+void CLeafwardenOb::RunUIScriptItems(std::uint32_t commandId) {
+  com::ComPtr<IPageObject> pages;
+  if (m_pluginManager) m_pluginManager->QueryInterface(IPageObject::kIid, pages.PutVoid());
+  // An action may rebuild the menus: the entries are copied first.
+  std::vector<UIScriptEntry> chosen;
+  for (const UIScriptEntry& entry : m_menuScript.Entries())
+    if (entry.commandId == commandId) chosen.push_back(entry);
+  for (const UIScriptEntry& entry : chosen) {
+    if (pages) {
+      for (std::size_t i = 0; i < entry.plugins.size(); ++i) {
+        CPagePluginIterator iterator(entry.plugins, i);
+        pages->LoadPagePlugin(entry.plugins[i].clsid, &iterator, 0);
+      }
+    }
+    if (!entry.url.empty() && m_navigationManager)
+      m_navigationManager->Navigate(navigation::OwnedBstr(entry.url).Get());
+    if (!entry.action.empty()) RunProgramAction(entry.action);
+  }
+}
+
+void CLeafwardenOb::ToggleSideBar(int side) {
+  if (const com::ComPtr<IWMSideBars> bars = FramePart<IWMSideBars>()) bars->ToggleSideBar(side);
+  if (m_tabManager) m_tabManager->UpdateSideBarButtons();
+}
+
+void CLeafwardenOb::ExitProgram() {
+  BOOL canExit = TRUE;
+  const com::ComPtr<IHostCommands> host = HostCommands();
+  if (host) host->CanExit(&canExit);
+  if (canExit != TRUE) return;
+  if (m_navigationManager) m_navigationManager->DestroyView();
+  if (host) host->Exit();
+  ShutDownAll();
+}
+
+void CLeafwardenOb::LoadMidi() {
+  const std::string page = settings::ReadSettingText(L"Installation", L"MIDILoadPage", "");
+  QWidget* owner = MainFrameWidget(m_mainWindow.Get());
+  if (!m_navigationManager || !owner || page.empty()) return;
+  const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(),
+                                                    "Midi Files (*.mid);;All Files (*.*)");
+  if (path.isEmpty()) return;
+  // The page turns the path into a loaded song; encoded, the path stays one value of the address.
+  const std::string url = page + download::PercentEncode(path.toStdString());
+  m_navigationManager->Navigate(navigation::OwnedBstr(url).Get());
+}
+
+void CLeafwardenOb::LoadNavigator() {
+  QWidget* frame = MainFrameWidget(m_mainWindow.Get());
+  if (m_navigatorWindow && ContentWidget(frame, m_navigatorWindow.Get())) {
+    frame->raise();
+    frame->activateWindow();
+    return;
+  }
+  m_navigatorWindow = nullptr;
+  m_navigatorControl = nullptr;
+  CreateNavigator();
+}
+
+} // namespace pages

@@ -1,0 +1,28 @@
+#pragma once
+// What the document and page manager takes from its surroundings, so that tests can stand in
+// for it: the tab manager it builds over the main frame and the places of its files.
+
+#include "content/pages/TabHost.h"
+#include "content/pages/TabManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct IWMWindow;
+
+namespace pages {
+
+struct LeafwardenServices {
+  /// Makes the tab manager over the main frame's window (null: the manager runs without tabs).
+  std::function<std::unique_ptr<TabManager>(IWMWindow* mainWindow, TabHost& host)> createTabManager;
+  /// The folder of the manager's module, where its skins are looked for.
+  std::string moduleFolder;
+  /// The size of the screen the main frame opens on.
+  int screenWidth = 1000;
+  int screenHeight = 736;
+  /// The product web site's home page, shown by the website tab.
+  std::string websiteUrl;
+};
+
+} // namespace pages

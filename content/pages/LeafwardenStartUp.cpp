@@ -1,0 +1,152 @@
+// The document and page manager's start-up: the navigation manager, the catalogue, the HTML
+// view with the four content tabs, the menus and the navigator pane, each step announced on
+// the host's splash window; the main frame is shown last.
+#include "content/pages/CLeafwardenOb.h"
+
+#include "content/library/ICrateshelfAccess.h"
+#include "content/navigation/BstrText.h"
+#include "platform/com/ClassIds.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/SinkConnection.h"
+#include "content/pages/WindowWidgets.h"
+#include "shared/settings/PluginPos.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace pages {
+
+namespace {
+
+using navigation::OwnedBstr;
+
+constexpr int kNavigatorControlId = 9000;
+constexpr int kShowNormal = 4;
+
+} // namespace
+
+void CLeafwardenOb::ShowSplashText(const std::string& text) {
+  com::ComPtr<IPagePluginManager> host;
+  com::ComPtr<IUnknown> splashObject;
+  com::ComPtr<ISplashWindow> splash;
+  if (!m_pluginManager || FAILED(m_pluginManager->QueryInterface(IPagePluginManager::kIid, host.PutVoid())) ||
+      FAILED(host->GetSplashWindow(splashObject.Put())) || !splashObject ||
+      FAILED(splashObject->QueryInterface(ISplashWindow::kIid, splash.PutVoid())))
+    return;
+  splash->SetText(OwnedBstr(text).Get());
+}
+
+HRESULT CLeafwardenOb::StartUp() {
+  ShowSplashText("Creating Navigation Manager");
+  CLSID clsid{};
+  if (SUCCEEDED(CLSIDFromProgID(L"Pathwarden.PathwardenOb", &clsid)))
+    com::CreateInstance(clsid, m_navigationManager, CLSCTX_ALL);
+  // The download manager, the local package refresh and the background catalogue update join
+  // with the download side; their steps are announced as the host expects them.
+  ShowSplashText("Creating Download Manager");
+  ShowSplashText("Validating catalog");
+  ShowSplashText("Updating catalog");
+  UpdateCatalog();
+  if (m_navigationManager) {
+    ShowSplashText("Creating browser");
+    CreateBrowser();
+    ShowSplashText("Creating menus");
+    UpdateOnlineStatus();
+    BuildMenus();
+  }
+  ShowSplashText("Creating sidebar");
+  ShowSplashText("Creating Navigator");
+  CreateNavigator();
+  ShowSplashText("Updating menus");
+  if (m_tabManager) ApplyTabChrome(m_tabManager->GetActiveTabIndex());
+  if (m_mainWindow) m_mainWindow->SetShowState(kShowNormal);
+  return S_OK;
+}
+
+void CLeafwardenOb::UpdateCatalog() {
+  com::ComPtr<ICrateshelfAccess> library;
+  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return;
+  // Without the background update the catalogue merge is over at once, as when offline.
+  library->NotifyCatalogMergeBegin();
+  library->NotifyCatalogMergeEnd();
+}
+
+void CLeafwardenOb::CreateBrowser() {
+  QWidget* parent = ContentWidget(MainFrameWidget(m_mainWindow.Get()), m_mainWindow.Get());
+  if (!parent) return;
+  // The navigation manager's window arguments are widget addresses.
+  WidgetHWND viewWindow = nullptr;
+  if (m_navigationManager->CreateView(reinterpret_cast<WidgetHWND>(parent), &viewWindow) != S_OK) return;
+  com::AdviseSink(m_navigationManager.Get(), IPathwardenEventSink::kIid, static_cast<IPathwardenEventSink*>(this),
+                  &m_navigationCookie);
+  auto* view = reinterpret_cast<QWidget*>(viewWindow);
+  if (!view) return;
+  view->setGeometry(parent->rect());
+  CreateTabs(view);
+}
+
+void CLeafwardenOb::CreateTabs(QWidget* viewWindow) {
+  if (!m_tabManager) return;
+  m_tabManager->AddHtmlTab({"My Homepage", "x-nerblib://navigator/home/Home.html", "", kHomeTab, 0, 1});
+  // The shopping cart's server address comes with the download side.
+  m_tabManager->AddHtmlTab({"Library", "x-nerblib://navigator/catalog/LibraryView.html?handle=full_content&filter=all",
+                            "", kLibraryTab, 0, 0});
+  m_tabManager->AddPlayerTab({"Player", "x-nerblib://navigator/transport/transport2.html", "", kPlayerTab, 39, 20},
+                             viewWindow);
+  m_tabManager->AddHtmlTab({"Website", m_services.websiteUrl, "x-nerblib://navigator/browserbar.html", kWebsiteTab,
+                            35, 18});
+  m_tabManager->SelectTab(kHomeTab);
+}
+
+void CLeafwardenOb::CreateNavigator() {
+  if (!m_windowManager) return;
+  const OwnedBstr title(LocalizeText("Navigator"));
+  WMWindowInfo info{};
+  info.kind = 2;
+  info.left = 833;
+  info.right = 1024;
+  info.bottom = 600;
+  RECT saved{};
+  DWORD state = 0;
+  if (settings::LoadPluginPos("Pathpane.Pathpane.1", saved, state, {m_services.screenWidth, m_services.screenHeight})) {
+    info.left = saved.left;
+    info.top = saved.top;
+    info.right = saved.right;
+    info.bottom = saved.bottom;
+  }
+  info.placement = 1;
+  info.title = title.Get();
+  info.controlId = kNavigatorControlId;
+  if (FAILED(m_windowManager->CreateWindow(m_navigatorWindow.Put(), &info)) || !m_navigatorWindow) return;
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(L"Pathpane.Pathpane.1", &clsid)) ||
+      FAILED(com::CreateInstance(clsid, m_navigatorObject, CLSCTX_ALL)) || !m_navigatorObject)
+    return;
+  m_navigatorObject->RegisterNavigationManager(m_navigationManager.Get());
+  QWidget* paneWidget = ContentWidget(MainFrameWidget(m_mainWindow.Get()), m_navigatorWindow.Get());
+  if (!paneWidget) return;
+  com::ComPtr<IControlWindow> control;
+  if (FAILED(CLSIDFromProgID(L"Pathpane.PathpaneCtrl.1", &clsid)) ||
+      FAILED(com::CreateInstance(clsid, control, CLSCTX_ALL)) || !control)
+    return;
+  const RECT rect{0, 0, paneWidget->width(), paneWidget->height()};
+  WidgetHWND controlWindow = nullptr;
+  if (FAILED(control->CreateControlWindow(reinterpret_cast<WidgetHWND>(paneWidget), &rect, &controlWindow))) return;
+  m_navigatorControl = com::ComPtr<IUnknown>(control.Get());
+}
+
+void CLeafwardenOb::ReleaseNavigator() {
+  if (m_navigatorControl) {
+    com::ComPtr<IControlWindow> control;
+    if (SUCCEEDED(m_navigatorControl->QueryInterface(IControlWindow::kIid, control.PutVoid())))
+      control->DestroyControlWindow();
+  }
+  // The pane reports its destruction from its destructor, where the window manager's object
+  // must not go yet: the pane's interface is let go once the current event is over.
+  QTimer::singleShot(0, [pane = std::move(m_navigatorWindow)] {});
+  m_navigatorWindow = nullptr;
+  m_navigatorControl = nullptr;
+  m_navigatorObject = nullptr;
+}
+
+} // namespace pages

@@ -1,0 +1,55 @@
+#pragma once
+// What the document and page manager asks of its tab manager: the four content tabs of the
+// main frame, their selection and the states it passes on to the tab views. [UI thread]
+
+#include <string>
+
+class QWidget;
+
+namespace pages {
+
+/// The tab indexes.
+inline constexpr int kHomeTab = 0;
+inline constexpr int kLibraryTab = 1;
+inline constexpr int kPlayerTab = 2;
+inline constexpr int kWebsiteTab = 3;
+
+/// A tab of HTML pages: its title, its main page, the page of its host bar (empty: none), its
+/// index, the host bar's height and its style bits.
+struct HtmlTabSpec {
+  std::string title;
+  std::string url;
+  std::string secondaryUrl;
+  int index = 0;
+  int hostBarHeight = 0;
+  int style = 0;
+};
+
+class TabManager {
+ public:
+  virtual ~TabManager() = default;
+
+  /// Adds a tab whose main view is a new HTML view.
+  virtual void AddHtmlTab(const HtmlTabSpec& tab) = 0;
+  /// Adds the tab whose main view is `view` (the navigation manager's view); `tab.url` is the
+  /// host bar's page.
+  virtual void AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) = 0;
+  /// Selects the tab in the tab bar and shows it.
+  virtual void SelectTab(int index) = 0;
+  /// Shows the tab (the tab bar has selected it already).
+  virtual void ShowTab(int index) = 0;
+  /// The tab shown; -1 before the first.
+  virtual int GetActiveTabIndex() const = 0;
+  /// Tells every tab view that the connection came up or went down.
+  virtual void PostConnectionState(bool online) = 0;
+  /// The navigation manager's command bits for the player page's buttons.
+  virtual void SetPageButtons(int flags) = 0;
+  /// The player page's side-bar buttons follow the side bars.
+  virtual void UpdateSideBarButtons() = 0;
+  /// Opens `url` in the tab `index` and selects that tab.
+  virtual void NavigateTab(int index, const std::string& url) = 0;
+  /// Selects the player tab when it is not shown.
+  virtual void ActivatePlayerTab() = 0;
+};
+
+} // namespace pages

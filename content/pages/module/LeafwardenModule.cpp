@@ -1,0 +1,70 @@
+// The entry points of the module "Leafwarden": the document and page manager, whose window
+// manager and main frame come from the registered components, and its quick-help entry.
+#include "content/pages/CLeafwardenOb.h"
+#include "content/pages/tabs/CTabManager.h"
+#include "platform/com/Border.h"
+#include "platform/com/ComModule.h"
+#include "platform/registry/Registry.h"
+#include "shared/files/FilePaths.h"
+#include "shared/settings/Settings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr char kQuickHelpsKey[] = "Software\\Corvane\\Zolm\\QuickHelps";
+constexpr char kQuickHelpValue[] = "{A8F2B9BD-A6A0-486A-9744-18920D898429}";
+constexpr char kQuickHelpFile[] = "\\ZolmScore.chm";
+/// The product web site's home page, shown by the website tab unless the setting names another.
+constexpr char kDefaultWebsite[] = "https://zolm.example/";
+
+pages::LeafwardenServices SystemServices() {
+  pages::LeafwardenServices services;
+  services.moduleFolder = files::GetModuleFolder(reinterpret_cast<const void*>(&SystemServices));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    services.screenWidth = screen->geometry().width();
+    services.screenHeight = screen->geometry().height();
+  }
+  services.websiteUrl = settings::ReadSettingText(L"Installation", L"Website", kDefaultWebsite);
+  services.createTabManager = [website = services.websiteUrl](IWMWindow* mainWindow, pages::TabHost& host) {
+    return std::make_unique<pages::CTabManager>(mainWindow, host, website);
+  };
+  return services;
+}
+
+HRESULT CreateManager(REFIID iid, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  return com::CallAtBorder([&] {
+    com::ComPtr<pages::CLeafwardenOb> manager = com::MakeObject<pages::CLeafwardenOb>(SystemServices());
+    return manager->QueryInterface(iid, object);
+  });
+}
+
+const com::ClassEntry kClasses[] = {
+    {kClsidLeafwardenOb, "Leafwarden.LeafwardenOb.1", "Leafwarden.LeafwardenOb", "Apartment",
+     "Leafwarden.LeafwardenOb", &CreateManager},
+};
+
+} // namespace
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
+  // The quick-help entry goes only into a key that exists already.
+  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
+    registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, kQuickHelpValue, kQuickHelpFile);
+  return S_OK;
+}
+
+extern "C" HRESULT DllUnregisterServer() {
+  if (FAILED(com::ModuleUnregisterServer(kClasses))) return SELFREG_E_CLASS;
+  registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, kQuickHelpValue);
+  return S_OK;
+}

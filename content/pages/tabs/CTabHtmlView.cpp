@@ -1,0 +1,160 @@
+#include "content/pages/tabs/CTabHtmlView.h"
+
+#include "content/navigation/view/ContentHandlers.h"
+#include "content/pages/HelpPages.h"
+#include "content/pages/TabManager.h"
+#include "content/pages/TabRouting.h"
+#include "content/pages/tabs/CTabbedWindow.h"
+#include "content/pages/tabs/TabEvents.h"
+#include "content/pages/tabs/TabExternal.h"
+#include "content/web/WebClient.h"
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+namespace pages {
+namespace {
+
+constexpr int kNavigateWaitMs = 1010;
+constexpr char kOfflinePage[] = "x-nerblib://navigator/OfflineDefault.html";
+constexpr char kCartOfflinePage[] = "x-nerblib://navigator/catalog/cartOffline.html";
+
+/// A tab view's page: main-frame navigations ask the view first, and only trusted pages get
+/// the channel's transport.
+class CTabWebPage final : public QWebEnginePage {
+ public:
+  CTabWebPage(CTabHtmlView& view, QWebChannel& channel)
+      : QWebEnginePage(QWebEngineProfile::defaultProfile(), &view), m_view(view), m_channel(channel) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    if (!isMainFrame) return true;
+    if (!m_view.OnBeforeNavigate(url)) return false;
+    setWebChannel(m_view.Trusts(url) ? &m_channel : nullptr);
+    return true;
+  }
+
+ private:
+  CTabHtmlView& m_view;
+  QWebChannel& m_channel;
+};
+
+bool IsContentScheme(const QString& scheme) { return scheme == "x-nerb" || scheme == "x-nerblib"; }
+
+} // namespace
+
+CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : QWebEngineView(parent), m_owner(owner) {
+  navigation::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
+  auto* page = new CTabWebPage(*this, m_channel);
+  m_channel.registerObject("external", new TabExternal(*this));
+  page->scripts().insert(TabExternalScript());
+  setPage(page);
+  setObjectName(kWindowName);
+  setAcceptDrops(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+CTabHtmlView::~CTabHtmlView() { page()->setWebChannel(nullptr); }
+
+bool CTabHtmlView::Trusts(const QUrl& url) const {
+  if (IsContentScheme(url.scheme())) return true;
+  return (url.scheme() == "http" || url.scheme() == "https") &&
+         m_owner.IsWebUrl(url.toString(QUrl::FullyEncoded).toStdString());
+}
+
+bool CTabHtmlView::TrustsPage() const { return Trusts(page()->url()); }
+
+void CTabHtmlView::Navigate(const std::string& url, bool wait) {
+  const QUrl target(QString::fromStdString(url));
+  if (!wait) {
+    load(target);
+    return;
+  }
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  const auto done = connect(page(), &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+  load(target);
+  limit.start(kNavigateWaitMs);
+  loop.exec();
+  disconnect(done);
+}
+
+bool CTabHtmlView::OnBeforeNavigate(const QUrl& url) {
+  const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+  const int tab = m_owner.Index();
+  const bool cart = tab == kLibraryTab && m_owner.IsSecondaryView(this);
+  const TabRoute route = cart ? RouteCartNavigation(text) : RouteTabNavigation(text, tab, m_owner.IsWebUrl(text));
+  switch (route.kind) {
+    case TabRoute::Kind::Stay:
+      break;
+    case TabRoute::Kind::Tab:
+    case TabRoute::Kind::LibraryCart:
+      // Routing is decided now and carried out after the engine has its answer.
+      QTimer::singleShot(0, this, [this, route, text] {
+        m_owner.RouteToTab(route.tab, text, route.kind == TabRoute::Kind::LibraryCart);
+      });
+      return false;
+    case TabRoute::Kind::Help:
+      if (const auto file = LocalHelpPage(m_owner.HelpFolder(), text)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*file)));
+        return false;
+      }
+      break;
+    case TabRoute::Kind::SystemBrowser:
+      QDesktopServices::openUrl(url);
+      return false;
+  }
+  if (!web::IsInternetOnline() && (tab == kLibraryTab || tab == kWebsiteTab) && m_owner.IsWebUrl(text)) {
+    QTimer::singleShot(0, this, [this] { ShowOfflinePage(); });
+    return false;
+  }
+  return true;
+}
+
+void CTabHtmlView::SetElementEnabled(const QString& id, bool enabled) {
+  // The id reaches the page as a JSON string, never as script text.
+  const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+  page()->runJavaScript(QStringLiteral("(function (id, on) { var e = document.getElementById(id);"
+                                       " if (e) e.className = on ? '' : 'disabled'; })(%1[0], %2)")
+                            .arg(literal, enabled ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+void CTabHtmlView::ShowOfflinePage() {
+  load(QUrl(m_owner.IsSecondaryView(this) && m_owner.Index() == kLibraryTab ? kCartOfflinePage : kOfflinePage));
+}
+
+void CTabHtmlView::Reload(bool online) {
+  if (online) {
+    reload();
+    return;
+  }
+  const int tab = m_owner.Index();
+  if ((tab == kLibraryTab || tab == kWebsiteTab) && m_owner.IsWebUrl(url().toString().toStdString())) ShowOfflinePage();
+}
+
+bool CTabHtmlView::event(QEvent* event) {
+  if (event->type() != TabEvent::Type()) return QWebEngineView::event(event);
+  const unsigned message = static_cast<TabEvent*>(event)->message;
+  const int tab = m_owner.Index();
+  const bool secondary = m_owner.IsSecondaryView(this);
+  if (message == kWmTabRefresh) {
+    Reload(web::IsInternetOnline());
+  } else if (message == kWmTabOnline) {
+    if (tab == kWebsiteTab && !secondary) load(QUrl(QString::fromStdString(m_owner.WebsiteUrl())));
+    if (tab == kHomeTab && !secondary) reload();
+  } else if (message == kWmTabOffline) {
+    if ((tab == kWebsiteTab && !secondary) || (tab == kLibraryTab && secondary)) ShowOfflinePage();
+    if (tab == kHomeTab && !secondary) reload();
+  }
+  return true;
+}
+
+} // namespace pages

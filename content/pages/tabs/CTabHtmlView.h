@@ -1,0 +1,57 @@
+#pragma once
+// The page view of a tab: home page, website and browser bar, library, cart and transport
+// page. It sends the system's user agent, decides for every navigation whether the page
+// belongs here, in another tab, in the help viewer or in the system's browser, gives trusted
+// pages (the content schemes and permitted sites) a window.external, and reloads on request
+// and when the connection comes or goes. [UI thread]
+
+#include <QMap>
+#include <QString>
+#include <QWebChannel>
+#include <QWebEngineView>
+
+#include <string>
+
+namespace pages {
+
+class CTabbedWindow;
+
+class CTabHtmlView final : public QWebEngineView {
+  Q_OBJECT
+
+ public:
+  static constexpr char kWindowName[] = "CTabHtmlView";
+
+  CTabHtmlView(CTabbedWindow& owner, QWidget* parent);
+  ~CTabHtmlView() override;
+
+  /// Navigates to `url`; `wait`: runs the event loop until the page has loaded (about a
+  /// second at most).
+  void Navigate(const std::string& url, bool wait);
+  CTabbedWindow& Owner() { return m_owner; }
+  /// The values of setBrownie and getBrownie, per view.
+  QMap<QString, QString>& NamedValues() { return m_namedValues; }
+  /// Whether the page shown may use window.external: a content page or a permitted site.
+  bool TrustsPage() const;
+  /// Whether `url` is a page that may use window.external.
+  bool Trusts(const QUrl& url) const;
+
+  /// Gives the page element `id` the class "" (enabled) or "disabled".
+  void SetElementEnabled(const QString& id, bool enabled);
+
+  /// Before each main-frame navigation: false when the view must not navigate.
+  bool OnBeforeNavigate(const QUrl& url);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void Reload(bool online);
+  void ShowOfflinePage();
+
+  CTabbedWindow& m_owner;
+  QWebChannel m_channel;
+  QMap<QString, QString> m_namedValues;
+};
+
+} // namespace pages

@@ -1,0 +1,134 @@
+#include "content/pages/tabs/CTabbedWindow.h"
+
+#include "content/navigation/PermittedHost.h"
+#include "content/pages/tabs/CTabHtmlView.h"
+#include "content/pages/tabs/CTabManager.h"
+#include "content/pages/tabs/TabEvents.h"
+
+#include <QWebEngineHistory>
+
+namespace pages {
+
+namespace {
+
+constexpr int kStyleWaitForPage = 1;
+constexpr char kFullTransportPage[] = "x-nerblib://navigator/transport/transport.html";
+constexpr char kSmallTransportPage[] = "x-nerblib://navigator/transport/transport2.html";
+constexpr int kFullTransportHeight = 81;
+constexpr int kSmallTransportHeight = 39;
+
+} // namespace
+
+CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabSpec& spec, bool ownsPlayer)
+    : m_manager(manager), m_spec(spec), m_ownsPlayer(ownsPlayer), m_hostBarHeight(spec.hostBarHeight) {}
+
+CTabbedWindow::~CTabbedWindow() {
+  if (m_ownsPrimary) delete m_primary.data();
+  delete m_secondary.data();
+}
+
+bool CTabbedWindow::Create(QWidget* primaryParent, QWidget* secondaryParent) {
+  const bool wait = (m_spec.style & kStyleWaitForPage) != 0;
+  auto* primary = new CTabHtmlView(*this, primaryParent);
+  primary->setGeometry(primaryParent->rect());
+  primary->hide();
+  m_primary = primary;
+  m_ownsPrimary = true;
+  if (!m_spec.url.empty()) primary->Navigate(m_spec.url, wait);
+  if (m_spec.secondaryUrl.empty()) return true;
+  if (!secondaryParent) return false;
+  m_secondary = new CTabHtmlView(*this, secondaryParent);
+  m_secondary->setGeometry(secondaryParent->rect());
+  m_secondary->hide();
+  m_secondary->Navigate(m_spec.secondaryUrl, wait);
+  return true;
+}
+
+bool CTabbedWindow::AttachView(QWidget* primary, QWidget* secondaryParent, const std::string& url) {
+  m_primary = primary;
+  if (url.empty()) return true;
+  if (!secondaryParent) return false;
+  m_secondary = new CTabHtmlView(*this, secondaryParent);
+  m_secondary->setGeometry(secondaryParent->rect());
+  m_secondary->hide();
+  m_secondary->Navigate(url, false);
+  return true;
+}
+
+bool CTabbedWindow::IsVisible() const { return m_primary && m_primary->isVisible(); }
+
+void CTabbedWindow::Show(bool show) {
+  if (m_primary) m_primary->setVisible(show);
+  if (m_secondary) m_secondary->setVisible(show);
+  if (show && m_primary) m_primary->setFocus();
+}
+
+void CTabbedWindow::NavigatePrimary(const std::string& url) {
+  if (m_ownsPlayer) return;
+  if (auto* view = qobject_cast<CTabHtmlView*>(m_primary.data())) view->Navigate(url, false);
+}
+
+void CTabbedWindow::RouteToTab(int index, const std::string& url, bool viaLibraryView) {
+  if (!viaLibraryView) {
+    m_manager.NavigateTab(index, url);
+    return;
+  }
+  if (CTabbedWindow* tab = m_manager.GetTab(index)) {
+    m_manager.SelectTab(index);
+    // The library view shows the cart in its secondary view.
+    if (CTabHtmlView* cart = tab->Secondary()) cart->Navigate(url, false);
+  }
+}
+
+void CTabbedWindow::TriggerEvent(int code) {
+  if (m_ownsPlayer) {
+    m_manager.Host().OnPlayerPageEvent(code);
+    return;
+  }
+  auto* view = qobject_cast<CTabHtmlView*>(m_primary.data());
+  if (!view) return;
+  switch (code) {
+    case 1: view->back(); break;
+    case 2: view->forward(); break;
+    case 3: view->stop(); break;
+    case 4: PostTabEvent(view, kWmTabRefresh); break;
+    case 5: view->Navigate(WebsiteUrl(), false); break;
+    default: break;
+  }
+}
+
+void CTabbedWindow::ShowPlayControls(bool show) {
+  if (!m_ownsPlayer || !m_secondary) return;
+  m_secondary->Navigate(show ? kFullTransportPage : kSmallTransportPage, false);
+  m_hostBarHeight = show ? kFullTransportHeight : kSmallTransportHeight;
+  m_manager.SetHostBarHeight(m_hostBarHeight);
+}
+
+void CTabbedWindow::SetPageButtons(int bits) {
+  if (!m_secondary || !m_secondary->isVisible()) return;
+  m_secondary->SetElementEnabled("next", (bits & 1) != 0);
+  m_secondary->SetElementEnabled("previous", (bits & 2) != 0);
+}
+
+void CTabbedWindow::SetSideBarButton(bool expanded, int side) {
+  if (!m_secondary || (side != 1 && side != 2)) return;
+  m_secondary->SetElementEnabled(side == 1 ? "collapsenav" : "collapseplugins", expanded);
+}
+
+void CTabbedWindow::PostToViews(unsigned message) {
+  PostTabEvent(m_primary.data(), message);
+  PostTabEvent(m_secondary.data(), message);
+}
+
+bool CTabbedWindow::IsWebUrl(const std::string& url) const {
+  // The product's own web site is a web page of the website tab whatever the catalogue permits.
+  const std::string host = navigation::HostOfUrl(url);
+  if (!host.empty() && host == navigation::HostOfUrl(WebsiteUrl())) return true;
+  return m_manager.Host().IsPermittedUrl(url);
+}
+
+std::string CTabbedWindow::HelpFolder() const { return m_manager.Host().ModuleFolder() + "/help"; }
+
+std::string CTabbedWindow::WebsiteUrl() const { return m_manager.WebsiteUrl(); }
+
+} // namespace pages

@@ -1,0 +1,82 @@
+#include "content/pages/tabs/TabExternal.h"
+
+#include "content/navigation/view/PageExternal.h"
+#include "content/pages/tabs/CTabHtmlView.h"
+#include "content/pages/tabs/CTabbedWindow.h"
+
+#include <QApplication>
+
+namespace pages {
+namespace {
+
+// window.external answers at once: triggerevent gives 0, getBrownie reads the page's copy of
+// the view's values, the client size is the page's; the rest goes to the view once the
+// channel is up. Without the channel transport (a page the view does not trust) the page gets
+// no external object.
+constexpr char kBootstrap[] = R"(
+(function () {
+  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
+  var target = null, early = [], values = {};
+  function call(name, args) { if (target) target[name].apply(target, args); else early.push([name, args]); }
+  var external = Object.freeze({
+    triggerevent: function (code) { call('triggerevent', [code | 0]); return 0; },
+    showPlayControls: function (show) { call('showPlayControls', [show ? 1 : 0]); },
+    setBrownie: function (name, value) { values[String(name)] = String(value); call('setBrownie', [String(name), String(value)]); },
+    getBrownie: function (name) { name = String(name); if (!(name in values)) values[name] = ''; return values[name]; },
+    getClientHeight: function () { return window.innerHeight; },
+    getClientWidth: function () { return window.innerWidth; },
+    waitCursor: function (on) { call('waitCursor', [on ? 1 : 0]); },
+    downloadPackage: function (p) { call('downloadPackage', [String(p)]); }
+  });
+  Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false });
+  new QWebChannel(qt.webChannelTransport, function (client) {
+    target = client.objects.external;
+    var known = target.brownies || {};
+    for (var k in known) if (!(k in values)) values[k] = known[k];
+    early.forEach(function (c) { target[c[0]].apply(target, c[1]); });
+    early = [];
+  });
+})();
+)";
+
+} // namespace
+
+TabExternal::TabExternal(CTabHtmlView& view) : QObject(&view), m_view(view) {}
+
+QVariantMap TabExternal::Brownies() const {
+  QVariantMap values;
+  const QMap<QString, QString>& named = m_view.NamedValues();
+  for (auto it = named.cbegin(); it != named.cend(); ++it) values.insert(it.key(), it.value());
+  return values;
+}
+
+void TabExternal::triggerevent(int code) {
+  if (m_view.TrustsPage()) m_view.Owner().TriggerEvent(code);
+}
+
+void TabExternal::showPlayControls(int show) {
+  if (m_view.TrustsPage()) m_view.Owner().ShowPlayControls(show != 0);
+}
+
+void TabExternal::setBrownie(const QString& name, const QString& value) {
+  if (m_view.TrustsPage()) m_view.NamedValues()[name] = value;
+}
+
+void TabExternal::waitCursor(int on) {
+  if (!m_view.TrustsPage() || (on != 0) == m_waitCursor) return;
+  m_waitCursor = on != 0;
+  if (m_waitCursor)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void TabExternal::downloadPackage(const QString&) {
+  // Downloading a package comes with the download side of the manager.
+}
+
+QWebEngineScript TabExternalScript() {
+  return navigation::ChannelClientScript("zolm-tab-external", QString::fromLatin1(kBootstrap));
+}
+
+} // namespace pages

@@ -1,0 +1,258 @@
+// The content window as the program gets it: the real catalogue plug-in over a recording
+// player creates the registered document and page manager, which starts the real window
+// manager, navigation manager, navigation control and resource library; the splash lines, the
+// four tabs, the home page, the navigator pane, the transport page's script and the close
+// button's exit sequence.
+#include "content/pages/tabs/CTabHtmlView.h"
+#include "content/web/WebClient.h"
+#include "outside/catalog/CCatalogPlugin.h"
+#include "outside/catalog/tests/FakeHostActions.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "platform/registry/tests/ModuleRegistration.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "shared/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QTest>
+#include <QWebEnginePage>
+
+namespace pages {
+namespace {
+
+/// The program's player object as the catalogue plug-in sees it: its splash line and its
+/// frame, recorded.
+class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMessage> {
+ public:
+  std::vector<std::string> splash;
+  int closeRequests = 0;
+
+  HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
+  HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
+};
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 30000) {
+  for (int waited = 0; waited < milliseconds && !condition(); waited += 20) QTest::qWait(20);
+  return condition();
+}
+
+/// The shown main frame: the window that holds the tab bar.
+QWidget* MainFrame() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->findChild<QWidget*>("Tab Bar")) return widget;
+  return nullptr;
+}
+
+/// Records the addresses handed to the system's browser.
+class BrowserRecorder final : public QObject {
+  Q_OBJECT
+
+ public:
+  BrowserRecorder() {
+    QDesktopServices::setUrlHandler("http", this, "Open");
+    QDesktopServices::setUrlHandler("https", this, "Open");
+  }
+  ~BrowserRecorder() override {
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("https");
+  }
+  QStringList opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+/// The value of a page expression, run in `view`'s page.
+QVariant Evaluate(QWebEngineView& view, const QString& script) {
+  QVariant result;
+  bool done = false;
+  view.page()->runJavaScript(script, [&](const QVariant& value) {
+    result = value;
+    done = true;
+  });
+  WaitFor([&] { return done; }, 5000);
+  return result;
+}
+
+/// One settings home for every test: the loaded modules keep the home they first read.
+struct ContentHome {
+  registry::testing::TestHome home;
+  sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
+  sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
+  std::string failure;
+
+  ContentHome() {
+    for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
+                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
+      if (const std::string why = registry::testing::RegisterBuiltModule(module); !why.empty()) failure += why;
+    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
+    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
+  }
+};
+
+class ContentWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_home = new ContentHome; }
+  static void TearDownTestSuite() {
+    delete s_home;
+    s_home = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(s_home->failure, "");
+    web::SetInternetOnlineCheck([] { return false; });
+  }
+  void TearDown() override {
+    if (catalog) catalog->MPDisconnect();
+    web::SetInternetOnlineCheck({});
+  }
+
+  /// Connects the catalogue plug-in, which starts the content window; its main frame.
+  QWidget* Start() {
+    DWORD flags = 0;
+    if (catalog->MPConnect(static_cast<IHostActions*>(player.Get()), nullptr, MPMODE_PLAY, 0, &flags) != S_OK)
+      return nullptr;
+    return MainFrame();
+  }
+
+  static ContentHome* s_home;
+  com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
+  com::ComPtr<outside::CCatalogPlugin> catalog = com::MakeObject<outside::CCatalogPlugin>();
+};
+
+ContentHome* ContentWindowTest::s_home = nullptr;
+
+TEST_F(ContentWindowTest, StartsWithFourTabsAndTheNavigatorAndClosesThroughTheExitSequence) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(catalog->HostsPageManager());
+  const std::vector<std::string> steps = {
+      "Creating Navigation Manager", "Creating Download Manager", "Validating catalog", "Updating catalog",
+      "Creating browser", "Creating menus", "Creating sidebar", "Creating Navigator", "Updating menus"};
+  EXPECT_EQ(player->splash, steps);
+
+  ASSERT_TRUE(frame) << "the main frame is shown";
+  for (const char* tab : {"My Homepage Tab", "Library Tab", "Player Tab", "Website Tab"})
+    EXPECT_TRUE(frame->findChild<QWidget*>(tab)) << tab;
+  for (const char* menu : {"MenuButton(File)", "MenuButton(View)", "MenuButton(Tools)", "MenuButton(Skins)",
+                           "MenuButton(Help)"})
+    EXPECT_TRUE(frame->findChild<QWidget*>(menu)) << menu;
+
+  // The views' class lives in the manager's module: they are found by name.
+  QWebEngineView* home = nullptr;
+  for (QWebEngineView* view : frame->findChildren<QWebEngineView*>(CTabHtmlView::kWindowName))
+    if (view->isVisible()) home = view;
+  ASSERT_TRUE(home) << "tab 0 is shown";
+  EXPECT_TRUE(WaitFor([&] { return home->url().toString() == "x-nerblib://navigator/home/Home.html"; }));
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.readyState").toString() == "complete"; }));
+  EXPECT_EQ(Evaluate(*home, "typeof window.external.setBrownie").toString(), "function")
+      << "a content page has the external object";
+
+  QWidget* left = frame->findChild<QWidget*>("Side Bar Left");
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->findChildren<QWidget*>("CWMContentDialog").isEmpty()) << "the navigator's pane";
+
+  QWidget* close = frame->findChild<QWidget*>("Close Button");
+  ASSERT_TRUE(close);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence ends the program";
+  EXPECT_FALSE(MainFrame());
+}
+
+/// The tab view of `frame` whose page address contains `part`, once it has loaded.
+QWebEngineView* ViewShowing(QWidget* frame, const QString& part) {
+  QWebEngineView* found = nullptr;
+  WaitFor([&] {
+    for (QWebEngineView* view : frame->findChildren<QWebEngineView*>(CTabHtmlView::kWindowName))
+      if (view->url().toString().contains(part) && Evaluate(*view, "document.readyState").toString() == "complete")
+        found = view;
+    return found != nullptr;
+  });
+  return found;
+}
+
+TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(transport && home);
+  // The external object waits for its channel before the calls reach the view.
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(*transport, "typeof qt !== 'undefined'").toBool(); }));
+
+  const auto historyShown = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "DropDownMenu" && widget->isVisible()) return true;
+    QWidget* frame = MainFrame();
+    QWidget* list = frame ? frame->findChild<QWidget*>("DropDownMenu") : nullptr;
+    return list && list->isVisible();
+  };
+  EXPECT_EQ(Evaluate(*transport, "window.external.triggerevent(8)").toInt(), 0);
+  EXPECT_TRUE(WaitFor(historyShown)) << "the history list shows";
+  Evaluate(*transport, "window.external.triggerevent(8)");
+  EXPECT_TRUE(WaitFor([&] { return !historyShown(); })) << "a second call hides it";
+
+  Evaluate(*home, "window.external.setBrownie('a', '1')");
+  EXPECT_EQ(Evaluate(*home, "window.external.getBrownie('a')").toString(), "1");
+  EXPECT_EQ(Evaluate(*transport, "window.external.getBrownie('a')").toString(), "") << "values are per view";
+  EXPECT_EQ(Evaluate(*home, "window.external.getBrownie('never')").toString(), "");
+
+  Evaluate(*transport, "window.external.showPlayControls(1)");
+  EXPECT_TRUE(WaitFor([&] { return transport->url().toString().endsWith("transport/transport.html"); }));
+  QWidget* hostBar = frame->findChild<QWidget*>("Host Bar");
+  ASSERT_TRUE(hostBar);
+  EXPECT_TRUE(WaitFor([&] { return hostBar->height() == 81; })) << hostBar->height();
+
+  // A page of another site gets no external object.
+  home->setUrl(QUrl("data:text/html,<p>elsewhere</p>"));
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.body ? document.body.textContent : ''").toString() == "elsewhere"; }));
+  EXPECT_EQ(Evaluate(*home, "typeof (window.external && window.external.setBrownie)").toString(), "undefined");
+}
+
+} // namespace
+} // namespace pages
+
+namespace pages {
+namespace {
+
+TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
+  BrowserRecorder browser;
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(home);
+  const auto visibleTab = [&] {
+    for (QWebEngineView* view : frame->findChildren<QWebEngineView*>())
+      if (view->isVisible() && view->parentWidget() && view->parentWidget()->objectName() == "CWMView")
+        return view;
+    return static_cast<QWebEngineView*>(nullptr);
+  };
+
+  Evaluate(*home, "location.href = 'http://elsewhere.example/page.html'");
+  EXPECT_TRUE(WaitFor([&] { return browser.opened.size() == 1; })) << "another site opens in the system's browser";
+  Evaluate(*home, "location.href = 'javascript:void(0)'");
+  EXPECT_EQ(visibleTab(), home) << "a script address stays";
+
+  Evaluate(*home, "location.href = 'x-nerb://package/page.html'");
+  EXPECT_TRUE(WaitFor([&] {
+    QWebEngineView* shown = visibleTab();
+    return shown && shown->objectName() != CTabHtmlView::kWindowName;
+  })) << "a package page opens in the player tab, the navigation manager's view";
+
+  Evaluate(*home, "location.href = 'x-nerblib://navigator/home/Home.html?ZolmView=Cart'");
+  EXPECT_TRUE(WaitFor([&] {
+    QWebEngineView* shown = visibleTab();
+    return shown && shown != home && shown->objectName() == CTabHtmlView::kWindowName &&
+           !shown->url().toString().contains("zolm.example");
+  })) << "a cart address selects the library tab";
+  EXPECT_TRUE(browser.opened.size() == 1) << browser.opened.join(" ").toStdString();
+}
+
+} // namespace
+} // namespace pages
+
+#include "ContentWindowTest.moc"

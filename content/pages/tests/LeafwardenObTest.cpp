@@ -1,0 +1,273 @@
+// The manager over the real window manager (registered in process) and a recording host:
+// the main frame it makes, start-up without a navigation manager, the close request and the
+// exit sequence, menus from a menu file and the program actions their entries run.
+#include "content/pages/CLeafwardenOb.h"
+
+#include "content/web/WebClient.h"
+#include "content/windows/ui/CPanewardOb.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "content/pages/WindowWidgets.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+#include "shared/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QWidget>
+
+namespace pages {
+namespace {
+
+class RecordingHost final : public com::ComObject<IHostCommands, IPagePluginManager, ISplashWindow> {
+ public:
+  std::vector<std::string> calls;
+  std::vector<std::string> splash;
+  std::vector<BOOL> exitAnswers;  ///< answers of CanExit, in turn; TRUE when used up
+
+  HRESULT Exit() override { return Log("Exit"); }
+  HRESULT CanExit(BOOL* allow) override {
+    calls.push_back("CanExit");
+    *allow = exitAnswers.empty() ? TRUE : exitAnswers.front();
+    if (!exitAnswers.empty()) exitAnswers.erase(exitAnswers.begin());
+    return S_OK;
+  }
+  HRESULT OnToolWindowClosed(IWMWindow*) override { return Log("OnToolWindowClosed"); }
+  HRESULT OnToolWindowAction(IWMWindow*) override { return Log("OnToolWindowAction"); }
+  HRESULT OnToolWindowMoved(IWMWindow*) override { return Log("OnToolWindowMoved"); }
+  HRESULT SaveHostState(IStorage*, long) override { return S_OK; }
+  HRESULT LoadHostState(IStorage*) override { return S_OK; }
+  HRESULT ShowMidiSetup() override { return Log("ShowMidiSetup"); }
+  HRESULT ShowAudioSetup() override { return Log("ShowAudioSetup"); }
+  HRESULT DeleteUserMidi() override { return Log("DeleteUserMidi"); }
+  HRESULT DeleteUserAudio() override { return Log("DeleteUserAudio"); }
+  HRESULT Reserved14() override { return S_OK; }
+  HRESULT Reserved15() override { return S_OK; }
+  HRESULT ShowMetronomeSetup() override { return Log("ShowMetronomeSetup"); }
+  HRESULT CanLoadFile(BOOL* proceed) override { return *proceed = TRUE, S_OK; }
+  HRESULT Reserved3() override { return S_OK; }
+  HRESULT Reserved4() override { return S_OK; }
+  HRESULT RegisterPageControl(IUnknown*, BSTR, BSTR) override { return S_OK; }
+  HRESULT IsPagePluginOpen(CLSID, BOOL* open) override { return *open = FALSE, S_OK; }
+  HRESULT UnregisterPageControl(IUnknown*) override { return S_OK; }
+  HRESULT GetSplashWindow(IUnknown** window) override {
+    return QueryInterface(IID_IUnknown, reinterpret_cast<void**>(window));
+  }
+  HRESULT SetText(BSTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
+
+ private:
+  HRESULT Log(std::string call) { return calls.push_back(std::move(call)), S_OK; }
+};
+
+class LeafwardenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::SetInternetOnlineCheck([] { return false; });
+    registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\Paneward.PanewardOb\\CLSID", "",
+                          com::GuidToString(CLSID_PanewardOb));
+    com::ComPtr<IClassFactory> factory(
+        com::MakeObject<com::ClassFactory>(&com::CreateInstanceOf<windows::CPanewardOb>).Get());
+    ASSERT_EQ(CoRegisterClassObject(CLSID_PanewardOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &m_cookie), S_OK);
+    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_FILE).c_str());
+  }
+  void TearDown() override {
+    manager = nullptr;
+    CoRevokeClassObject(m_cookie);
+    web::SetInternetOnlineCheck({});
+  }
+
+  void Create(int screenWidth = 1920, int screenHeight = 1080) {
+    LeafwardenServices services;
+    services.moduleFolder = home.Folder();
+    services.screenWidth = screenWidth;
+    services.screenHeight = screenHeight;
+    manager = com::MakeObject<CLeafwardenOb>(std::move(services));
+    ASSERT_TRUE(manager->MainWindow());
+    ASSERT_EQ(manager->SetPluginManager(static_cast<IHostCommands*>(host.Get())), S_OK);
+  }
+
+  WMWindowInfo FrameInfo() const {
+    WMWindowInfo info{};
+    manager->MainWindow()->GetWindowInfo(&info);
+    if (info.title) CoTaskMemFree(info.title);
+    info.title = nullptr;
+    return info;
+  }
+
+  BOOL LeftBarExpanded() const {
+    com::ComPtr<IWMSideBars> bars;
+    BOOL expanded = FALSE;
+    if (SUCCEEDED(manager->MainWindow()->QueryInterface(IWMSideBars::kIid, bars.PutVoid())))
+      bars->IsSideBarExpanded(&expanded, 1);
+    return expanded;
+  }
+
+  registry::testing::TestHome home;
+  com::ComPtr<RecordingHost> host = com::MakeObject<RecordingHost>();
+  com::ComPtr<CLeafwardenOb> manager;
+
+ private:
+  DWORD m_cookie = 0;
+};
+
+TEST_F(LeafwardenTest, TheMainFrameIsCreatedHiddenAtMost1000By736) {
+  const struct {
+    int screenWidth, screenHeight, width, height;
+  } cases[] = {{1920, 1080, 1000, 736}, {800, 600, 800, 600}};
+  for (const auto& c : cases) {
+    Create(c.screenWidth, c.screenHeight);
+    const WMWindowInfo info = FrameInfo();
+    EXPECT_EQ(info.right - info.left, c.width) << c.screenWidth;
+    EXPECT_EQ(info.bottom - info.top, c.height) << c.screenWidth;
+    QWidget* frame = MainFrameWidget(manager->MainWindow());
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isVisible());
+    manager->ShutDown();
+  }
+}
+
+TEST_F(LeafwardenTest, StartUpWithoutANavigationManagerSkipsTheBrowserAndShowsTheFrameLast) {
+  Create();
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  const std::vector<std::string> expected = {"Creating Navigation Manager", "Creating Download Manager",
+                                             "Validating catalog", "Updating catalog", "Creating sidebar",
+                                             "Creating Navigator", "Updating menus"};
+  EXPECT_EQ(host->splash, expected);
+  QWidget* frame = MainFrameWidget(manager->MainWindow());
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->isVisible());
+  BSTR url = nullptr;
+  EXPECT_EQ(manager->GetLocationURL(&url), E_FAIL);
+}
+
+TEST_F(LeafwardenTest, TheCloseRequestIsRefusedUntilTheHostAllowsItThenOnlyOnce) {
+  Create();
+  host->exitAnswers = {FALSE, TRUE};
+  EXPECT_EQ(manager->OnWMEvent(kEventCloseRequest, 0), E_FAIL) << "the host refused";
+  EXPECT_EQ(manager->OnWMEvent(kEventCloseRequest, 0), S_OK) << "asked again, granted";
+  EXPECT_EQ(manager->OnWMEvent(kEventCloseRequest, 0), E_FAIL) << "granted once";
+  EXPECT_EQ(host->calls, (std::vector<std::string>{"CanExit", "CanExit"}));
+  EXPECT_EQ(manager->OnWMEvent(kEventMainFrameDestroyed, 0), S_OK);
+  EXPECT_EQ(host->calls.back(), "Exit");
+  IPaneward2* windowManager = nullptr;
+  EXPECT_EQ(manager->GetWindowManager(&windowManager), E_FAIL) << "shut down";
+  EXPECT_EQ(manager->ShutDown(), S_OK) << "a second shut-down finds nothing to do";
+}
+
+TEST_F(LeafwardenTest, ToolWindowEventsGoToTheHost) {
+  Create();
+  EXPECT_EQ(manager->OnWMEvent(kEventWindowDestroyed, 0), S_OK);
+  EXPECT_EQ(manager->OnWMEvent(kEventActionButton, 0), S_OK);
+  EXPECT_EQ(manager->OnWMEvent(kEventWindowMoved, 0), S_OK);
+  EXPECT_EQ(manager->OnWMEvent(13, 0), S_OK);
+  EXPECT_EQ(host->calls, (std::vector<std::string>{"OnToolWindowClosed", "OnToolWindowAction", "OnToolWindowMoved"}));
+}
+
+TEST_F(LeafwardenTest, MenuEntriesRunTheirProgramActions) {
+  home.Write("menu.xml", R"(<NERBMENUSCRIPT>
+      <ACTION title="Navigator" menu="View"><PROGRAMACTION name="togglenavigator"/></ACTION>
+      <ACTION title="MIDI" menu="Tools"><PROGRAMACTION name="MIDISETUP"/></ACTION>
+      <ACTION title="[Separator]" menu="View"/>
+      <ACTION title="Nothing" menu="View"><PROGRAMACTION name="Toggle Navigator"/></ACTION>
+      <ACTION title="[windowsmenu]" menu="Window"/>
+    </NERBMENUSCRIPT>)");
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(home.PathOf("menu.xml")).c_str());
+  Create();
+  manager->BuildMenus();
+  const auto& entries = manager->MenuScript().Entries();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[0].commandId, 0x1000u);
+  EXPECT_EQ(entries[1].commandId, 0x1001u);
+  EXPECT_EQ(entries[2].commandId, 0u) << "a separator has no command";
+  EXPECT_EQ(entries[3].commandId, 0x1002u);
+  ASSERT_EQ(manager->MenuPopups().size(), 3u) << "View, Tools, Window";
+  EXPECT_EQ(sys::GetMenuItemCount(manager->MenuPopups()[0]), 3) << "View: two items and a separator";
+  EXPECT_EQ(manager->MenuPopups()[2], nullptr) << "the window menu";
+  com::ComPtr<IWMMenuBar> menuBar;
+  ASSERT_EQ(manager->MainWindow()->QueryInterface(IWMMenuBar::kIid, menuBar.PutVoid()), S_OK);
+  int menus = 0;
+  menuBar->GetMenuCount(&menus);
+  EXPECT_EQ(menus, 3);
+
+  com::ComPtr<IWMSideBars> bars;
+  ASSERT_EQ(manager->MainWindow()->QueryInterface(IWMSideBars::kIid, bars.PutVoid()), S_OK);
+  bars->SetSideBarWidth(1, 180);
+  const BOOL before = LeftBarExpanded();
+  EXPECT_EQ(manager->OnWMEvent(kEventCommand, 0x1000), S_OK);
+  EXPECT_NE(LeftBarExpanded(), before) << "togglenavigator toggles the left bar";
+  EXPECT_EQ(manager->OnWMEvent(2, 0x1000), S_OK);
+  EXPECT_EQ(LeftBarExpanded(), before) << "the same id as event 2 does the same";
+  manager->OnWMEvent(kEventCommand, 0x1002);
+  EXPECT_EQ(LeftBarExpanded(), before) << "an unknown name does nothing";
+  manager->OnWMEvent(kEventCommand, 0x1001);
+  EXPECT_EQ(host->calls, std::vector<std::string>{"ShowMidiSetup"});
+
+  manager->BuildMenus();
+  menuBar->GetMenuCount(&menus);
+  EXPECT_EQ(menus, 3) << "a rebuild replaces the menus";
+}
+
+TEST_F(LeafwardenTest, TheSkinsMenuListsTheInstalledSkinsAndAChoiceSwitchesSkinAndMenus) {
+  const auto skin = [&](const std::string& name, const std::string& menu) {
+    std::filesystem::create_directories(home.PathOf("Skins/" + name));
+    std::filesystem::copy_file(ZOLM_SKIN_FILE, home.PathOf("Skins/" + name + "/skin.xml"));
+    home.Write("Skins/" + name + "/menu.xml", menu);
+  };
+  skin("First", R"(<NERBMENUSCRIPT><ACTION title="[Skins]Skins" menu="Skins"/></NERBMENUSCRIPT>)");
+  skin("Second", R"(<NERBMENUSCRIPT><ACTION title="[Skins]Looks" menu="Skins"/>)"
+                 R"(<ACTION title="Exit" menu="File"><PROGRAMACTION name="Exit"/></ACTION></NERBMENUSCRIPT>)");
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(home.PathOf("Skins/First/menu.xml")).c_str());
+  Create();
+  manager->BuildMenus();
+  ASSERT_EQ(manager->MenuPopups().size(), 1u);
+  const std::vector<sys::MenuItem> items = sys::GetMenuItems(manager->MenuPopups()[0]);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].flags & sys::MF_GRAYED, 0u) << "two skins to choose from";
+  const std::vector<sys::MenuItem> skins = sys::GetMenuItems(items[0].popup);
+  ASSERT_EQ(skins.size(), 2u);
+
+  // The skin listed second is chosen.
+  const UINT second = skins[1].id;
+  const std::string name = skins[1].text;
+  EXPECT_EQ(manager->OnWMEvent(kEventCommand, static_cast<long>(second)), S_OK);
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"Skin", ""), home.PathOf("Skins/" + name + "/skin.xml"));
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"Menu", ""), home.PathOf("Skins/" + name + "/menu.xml"));
+  EXPECT_EQ(manager->MenuPopups().size(), name == "Second" ? 2u : 1u) << "the menus come from the skin's menu file";
+}
+
+TEST_F(LeafwardenTest, ThePlayerViewsNavigationsAreRoutedByScheme) {
+  Create();
+  const struct {
+    const wchar_t* url;
+    HRESULT result;
+    BOOL cancel;
+  } cases[] = {
+      {L"https://shop.example/", E_FAIL, TRUE},  // no website tab to take it
+      {L"download://PKG-17", S_OK, TRUE},
+      {L"x-nerb://package/page.html?next=http://shop.example/", S_OK, FALSE},
+      {L"x-nerblib://navigator/PlayerDefault.html", E_FAIL, FALSE},
+  };
+  for (const auto& c : cases) {
+    BSTR url = SysAllocString(c.url);
+    BOOL cancel = FALSE;
+    EXPECT_EQ(manager->OnBeforeNavigate(url, &cancel), c.result) << com::ToUtf8(c.url);
+    EXPECT_EQ(cancel, c.cancel) << com::ToUtf8(c.url);
+    EXPECT_EQ(manager->OnBeforeNavigate(url, nullptr), E_POINTER);
+    SysFreeString(url);
+  }
+}
+
+TEST_F(LeafwardenTest, OpenFileAnswersSOkForEveryPath) {
+  Create();
+  for (const wchar_t* path : {L"/a.zolm", L"/a.dcf", L"/a.dpk", L"/a.DPK", L"/a", L""})
+    EXPECT_EQ(manager->OpenFile(path), S_OK);
+  EXPECT_EQ(manager->OpenFile(nullptr), S_OK);
+}
+
+} // namespace
+} // namespace pages
