@@ -94,6 +94,10 @@ TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTran
   ASSERT_EQ(comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr '" + testModule + "'").exitCode, 0);
   test::ProgramRun install(home.Folder());
   ASSERT_TRUE(install.InstallAll());
+  // This is the sequencer frame's test: without the page manager the catalogue plug-in opens no
+  // content window, and the developer setting shows the sequencer frame.
+  ASSERT_EQ(comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr -u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
+  registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
   const std::string plugin = pluginhosttest::ClsidText(pluginhosttest::kClsidPlainPlugin);
   registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + plugin, "Type", 18);
   registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + plugin, "NativeType", 0);

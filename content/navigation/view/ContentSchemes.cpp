@@ -2,6 +2,7 @@
 
 #include "content/navigation/ContentSchemeNames.h"
 
+#include <QCoreApplication>
 #include <QWebEngineUrlScheme>
 
 namespace navigation {
@@ -23,6 +24,9 @@ void RegisterContentSchemes() {
     RegisterScheme(kNerbScheme, QWebEngineUrlScheme::Syntax::Host);
     RegisterScheme(kNerbLibScheme, QWebEngineUrlScheme::Syntax::Host);
     RegisterScheme(kBuiltInPageScheme, QWebEngineUrlScheme::Syntax::Path);
+    // The engine starts inside a module, after the application: it needs the contexts shared
+    // from the application's start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
   }();
   (void)registered;

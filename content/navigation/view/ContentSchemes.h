@@ -9,8 +9,9 @@ namespace navigation {
 /// The scheme of the built-in pages.
 inline constexpr char kBuiltInPageScheme[] = "res";
 
-/// Registers the schemes with the browser engine; later calls do nothing. [main thread,
-/// before the QApplication]
+/// Registers the schemes with the browser engine and lets the application share its OpenGL
+/// contexts, as the engine needs when a module starts it; later calls do nothing. [main
+/// thread, before the QApplication]
 void RegisterContentSchemes();
 
 } // namespace navigation
