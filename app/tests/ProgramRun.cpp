@@ -89,7 +89,7 @@ bool ProgramRun::RunTool(const std::string& tool, const std::vector<std::string>
 bool ProgramRun::Install(const std::vector<std::string>& modules) {
   for (const std::string& module : modules)
     if (ModuleBuilt(module) && !RunTool("zolm-regsvr", {Bin(module + ".so")})) return false;
-  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("Skins/Zolm/menu.xml")});
 }
 
 bool ProgramRun::InstallAll() {
@@ -100,7 +100,7 @@ bool ProgramRun::InstallAll() {
   if (modules.size() > 1 && !RunTool("zolm-regsvr", modules)) return false;
   if (std::filesystem::exists(Bin("zolm-default-instrument")) && !RunTool("zolm-default-instrument", {"Sonarch"}))
     return false;
-  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("menu.xml")});
+  return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("Skins/Zolm/menu.xml")});
 }
 
 bool ProgramRun::Start(const std::vector<std::string>& arguments) {

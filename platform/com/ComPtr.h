@@ -34,7 +34,7 @@ class ComPtr {
   }
 
   /// Adopts a pointer that already carries a reference (no AddRef).
-  static ComPtr Attach(T* p) {
+  [[nodiscard]] static ComPtr Attach(T* p) {
     ComPtr r;
     r.m_p = p;
     return r;
