@@ -19,8 +19,8 @@ constexpr int kSmallTransportHeight = 39;
 
 } // namespace
 
-CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabSpec& spec, bool ownsPlayer)
-    : m_manager(manager), m_spec(spec), m_ownsPlayer(ownsPlayer), m_hostBarHeight(spec.hostBarHeight) {}
+CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bool ownsPlayer)
+    : m_manager(manager), m_spec(layout), m_ownsPlayer(ownsPlayer), m_hostBarHeight(layout.hostBarHeight) {}
 
 CTabbedWindow::~CTabbedWindow() {
   if (m_ownsPrimary) delete m_primary.data();

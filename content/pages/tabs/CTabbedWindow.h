@@ -17,7 +17,7 @@ class CTabManager;
 
 class CTabbedWindow {
  public:
-  CTabbedWindow(CTabManager& manager, const HtmlTabSpec& spec, bool ownsPlayer);
+  CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bool ownsPlayer);
   ~CTabbedWindow();
 
   /// Makes the primary view in `primaryParent` and, with a secondary URL, the secondary view in

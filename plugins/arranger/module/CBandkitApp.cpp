@@ -33,27 +33,27 @@ CBandkitApp::CBandkitApp() : CPluginModuleApp(kBandkitModule) {}
 std::string CBandkitApp::GetResourceModuleName() { return kBandkitResourceLibrary; }
 
 UiFontSpec CBandkitApp::BuildUIFont() const {
-  UiFontSpec spec;
-  spec.charset = CharsetFromName(LoadString(kUiCharsetString).toStdString());
-  spec.face = LoadString(kUiFontFaceString).toStdString().substr(0, kMaxFaceBytes);
-  return spec;
+  UiFontSpec font;
+  font.charset = CharsetFromName(LoadString(kUiCharsetString).toStdString());
+  font.face = LoadString(kUiFontFaceString).toStdString().substr(0, kMaxFaceBytes);
+  return font;
 }
 
 CBandkitApp* BandkitApp() { return dynamic_cast<CBandkitApp*>(pluginsdk::ModuleApp()); }
 
-QFont ToQFont(const UiFontSpec& spec) {
-  QFont font(QString::fromStdString(spec.face));
-  font.setPixelSize(spec.height < 0 ? -spec.height : spec.height);
-  font.setWeight(static_cast<QFont::Weight>(spec.weight));
-  if (spec.quality == 3) font.setStyleStrategy(QFont::NoAntialias);
-  return font;
+QFont ToQFont(const UiFontSpec& font) {
+  QFont qtFont(QString::fromStdString(font.face));
+  qtFont.setPixelSize(font.height < 0 ? -font.height : font.height);
+  qtFont.setWeight(static_cast<QFont::Weight>(font.weight));
+  if (font.quality == 3) qtFont.setStyleStrategy(QFont::NoAntialias);
+  return qtFont;
 }
 
 QFont UiFont(bool bold) {
   const CBandkitApp* app = BandkitApp();
-  UiFontSpec spec = app ? app->BuildUIFont() : UiFontSpec{};
-  if (bold) spec.weight = 700;
-  return ToQFont(spec);
+  UiFontSpec font = app ? app->BuildUIFont() : UiFontSpec{};
+  if (bold) font.weight = 700;
+  return ToQFont(font);
 }
 
 QString BandkitString(unsigned id) {

@@ -43,9 +43,9 @@ class CBandkitApp final : public pluginsdk::CPluginModuleApp {
 /// This module's application, or null when the module has none (a test without one).
 CBandkitApp* BandkitApp();
 
-/// `spec` as a Qt font of the same pixel height, weight and anti-aliasing.
-QFont ToQFont(const UiFontSpec& spec);
-/// The module's interface font; a default font of the spec's size without an application.
+/// `font` as a Qt font of the same pixel height, weight and anti-aliasing.
+QFont ToQFont(const UiFontSpec& font);
+/// The module's interface font; a default font of the described size without an application.
 QFont UiFont(bool bold = false);
 /// String `id` of the module's table; empty without an application or string.
 QString BandkitString(unsigned id);

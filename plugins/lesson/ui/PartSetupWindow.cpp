@@ -31,10 +31,10 @@ PartSetupWindow::PartSetupWindow(CPart_Setup& setup, QWidget* parent)
 BOOL PartSetupWindow::Create() {
   auto click = [this](UINT command) { OnButton(command); };
   for (int i = 0; i < kPartButtonCount; ++i) {
-    const ButtonSpec& spec = kButtons[i];
+    const ButtonSpec& face = kButtons[i];
     CRgnPushButton& button = m_buttons[i];
-    if (!button.Create(this, spec.name) ||
-        !button.SetShape(spec.x, 0, click, kStripButtonShape, 4, 0, spec.command, spec.picture,
+    if (!button.Create(this, face.name) ||
+        !button.SetShape(face.x, 0, click, kStripButtonShape, 4, 0, face.command, face.picture,
                          kFourLooks, 1))
       return FALSE;
     button.ShowButton();
