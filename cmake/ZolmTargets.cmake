@@ -3,6 +3,13 @@
 if(ZOLM_SANITIZE)
   add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ZOLM_SANITIZE})
+  if(ZOLM_SANITIZE MATCHES "undefined")
+    # Every module keeps its own type information (hidden visibility), so the dynamic-type check
+    # takes an object made in another module, such as a shared pointer's control block, for a
+    # foreign type.
+    add_compile_options(-fno-sanitize=vptr)
+    add_link_options(-fno-sanitize=vptr)
+  endif()
 endif()
 if(ZOLM_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

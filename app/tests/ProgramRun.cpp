@@ -56,11 +56,13 @@ pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::strin
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   for (const auto& [name, value] : m_environment) ::setenv(name.c_str(), value.c_str(), 1);
-  if (tool) {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-  }
+  // Under the sanitizers the tools, and the program with the browser engine of its content
+  // window, are not checked for leaks: what the engine keeps to the end of the process, and
+  // frees through a base of another size, is not ours to report.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                              (tool ? "detect_leaks=0" : "detect_leaks=0:new_delete_type_mismatch=0");
+  ::setenv("ASAN_OPTIONS", options.c_str(), 1);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

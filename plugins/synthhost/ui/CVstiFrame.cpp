@@ -37,7 +37,7 @@ intptr_t Dispatch(vst2::AEffect* effect, std::int32_t opcode, void* ptr = nullpt
 NativeWindowOf SetNativeWindowOf(NativeWindowOf find) { return std::exchange(Finder(), std::move(find)); }
 
 CVstiView::CVstiView(QWidget* frame, CSynthTable& entry, IUnknown* pageSite)
-    : QWidget(frame), m_entry(entry), m_pageSite(pageSite) {
+    : QWidget(frame), m_pageSite(pageSite) {
   setObjectName(QStringLiteral("5003"));
   setAttribute(Qt::WA_NativeWindow);
   setFocusPolicy(Qt::StrongFocus);

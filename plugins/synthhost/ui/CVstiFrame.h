@@ -39,7 +39,6 @@ class CVstiView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CSynthTable& m_entry;
   vst2::AEffect* m_effect = nullptr;
   QBasicTimer m_idle;
   IUnknown* m_pageSite;
