@@ -47,7 +47,7 @@ CSpinValueDlg::~CSpinValueDlg() = default;
 
 void CSpinValueDlg::BuildControls() {
   auto* layout = new QGridLayout(this);
-  const auto addPosition = [this](QGridLayout* grid, int row, const char* label, const app::PositionItems (&items)[3]) {
+  const auto addPosition = [](QGridLayout* grid, int row, const char* label, const app::PositionItems (&items)[3]) {
     grid->addWidget(new QLabel(label), row, 0);
     for (int field = 0; field < 3; ++field) {
       auto* edit = new QLineEdit;
