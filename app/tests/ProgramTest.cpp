@@ -76,8 +76,12 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   ASSERT_TRUE(run.Start({}));
   // Start-up registers the event-log source just before its last stage: then it is nearly up.
   const std::string machine = home.Path() + "/machine.reg";
-  for (int i = 0; i < 600 && test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null").rfind("0", 0) == 0; ++i)
+  // (grep prints nothing while the file is not there yet, and 0 while it lacks the value.)
+  for (int i = 0; i < 600; ++i) {
+    const std::string count = test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null");
+    if (!count.empty() && count[0] != '0') break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0)) << "SIGTERM acts as Exit";
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);

@@ -23,6 +23,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include "shared/pictures/GdiPlusSession.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -54,6 +56,8 @@ TransportBarHostContext TransportBarHostOf(CVelmoApp& app, CMainFrame& frame) {
 } // namespace
 
 CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) {
+  // The frame's bars draw the program's own pictures, which live in its picture session.
+  pictures::StartGdiPlus();
   setObjectName("CMainFrame");
   setWindowTitle("Tunelark");
   if (!shown) setWindowFlag(Qt::Tool);
@@ -88,7 +92,10 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   if (shown) show();
 }
 
-CMainFrame::~CMainFrame() { SaveInterval(*m_intervalBar, m_app.Profile()); }
+CMainFrame::~CMainFrame() {
+  SaveInterval(*m_intervalBar, m_app.Profile());
+  pictures::StopGdiPlus();
+}
 
 int CMainFrame::GetIntervalValue() const { return m_intervalBar->GetInterval(); }
 
