@@ -43,7 +43,9 @@ class CDeckbarView final : public CBaseView, public PlaybackState {
   bool IsPlaying() const override;
 
   short Pattern() const { return m_pattern; }
+  /// The panel's size in its pattern (the view itself fills its frame outside pattern 0).
   QSize PanelSize() const { return m_panelSize; }
+  QSize sizeHint() const override { return m_panelSize; }
   /// The button of `widget` (buttons only; null for the display, slider and caption).
   CRgnPushButton* Button(PanelWidget widget) const;
   CLocationDisplay& LocationDisplay() { return m_locationDisplay; }
