@@ -178,7 +178,9 @@ BOOL CDeckbarView::CreateLocationWidgets() {
       [this](UINT id, int kind, std::int64_t value, BOOL notify) { OnValueChange(id, kind, value, notify); });
   m_locationDisplay.SetLocation(0, FALSE);
   m_locationDisplay.setVisible(WidgetShown(kLocationDisplayWidget, m_pattern));
-  m_locationDisplay.installEventFilter(this);
+  for (QWidget* part : {static_cast<QWidget*>(&m_locationDisplay), static_cast<QWidget*>(&m_locationDisplay.MeasureField()),
+                        static_cast<QWidget*>(&m_locationDisplay.BeatField())})
+    part->installEventFilter(this);
 
   if (!m_slider.Create(WidgetPlace(kSliderWidget, m_pattern, m_panelSize), this, kCmdSlider,
                        WidgetPicture(kSliderWidget, m_pattern), 3045, [this](UINT command) { OnCommand(command); }))

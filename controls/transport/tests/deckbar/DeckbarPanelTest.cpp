@@ -2,9 +2,12 @@
 // what Play does while the player plays, pattern 4's pictures from the page, and the
 // properties the page's parameters set.
 #include "FakePlayer.h"
+#include "UrlRecorder.h"
 
 #include "controls/host/ParameterBag.h"
 #include "controls/transport/DeckbarIds.h"
+
+#include "pluginsdk/CPluginModuleApp.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -167,6 +170,19 @@ TEST(DeckbarPanel, APatternWrittenByScriptIsMappedWithoutANewLayout) {
   ASSERT_EQ(rig.control->GetProperty(1, &read), S_OK);
   EXPECT_EQ(read.vt, VT_I2);
   EXPECT_EQ(read.iVal, 4);
+}
+
+TEST(DeckbarPanel, HelpOpensTheHelpFileBesideTheModule) {
+  DeckbarRig rig;
+  UrlRecorder opener(QStringLiteral("file"));
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(rig.control->CallMethod(6, nullptr, 0, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_BOOL);
+  EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(opener.opened[0].toLocalFile(),
+            QString::fromStdString(pluginsdk::ModuleApp()->ModuleFolder()) + QStringLiteral("/Deckbar.chm"));
 }
 
 } // namespace
