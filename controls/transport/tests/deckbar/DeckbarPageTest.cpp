@@ -2,21 +2,19 @@
 // module Deckbar registered: each pattern's panel size, PanelPattern 99 read back by page
 // script as 4, and pattern 4's button over its box showing the picture the page's package
 // serves.
+#include "PngBytes.h"
+
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/tests/ViewFixture.h"
 #include "controls/host/PageControlConnector.h"
 #include "controls/host/PageControlContainer.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace transport {
 namespace {
@@ -36,29 +34,13 @@ constexpr char kPage[] = R"(<html><head><style>body { margin: 0 }</style></head>
   <param name="PanelPattern" value="99"><param name="PlayButtonBitmapUp" value="pics/red.png"></object>
 </body></html>)";
 
-std::string RedPng() {
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return buffer.data().toStdString();
-}
-
-/// Runs the event loop until `condition` holds, at most 20 s; whether it held.
-bool WaitFor(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(20000);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using navigation::testing::WaitUntil;
+using testing::PngBytes;
 
 class DeckbarPageTest : public navigation::testing::ViewFixture {
  protected:
   DeckbarPageTest()
-      : ViewFixture({{"deckbar.html", kPage}, {"pics/red.png", RedPng()}}),
+      : ViewFixture({{"deckbar.html", kPage}, {"pics/red.png", PngBytes(Qt::red)}}),
         m_registered(registry::testing::RegisterBuiltModule("Deckbar.so")),
         m_container(std::make_unique<pagehost::PageControlContainer>(*m_view, &m_connector)) {}
   ~DeckbarPageTest() override { m_container.reset(); }
@@ -80,7 +62,7 @@ class DeckbarPageTest : public navigation::testing::ViewFixture {
   QWidget* PlacedControl(const char* id) {
     const Box expected = PlaceholderBox(id);
     QWidget* widget = nullptr;
-    const bool placed = WaitFor([&] {
+    const bool placed = WaitUntil([&] {
       widget = m_container->WidgetOf(expected.key);
       return widget && widget->isVisible() && widget->geometry() == expected.box;
     });
@@ -95,7 +77,7 @@ class DeckbarPageTest : public navigation::testing::ViewFixture {
 TEST_F(DeckbarPageTest, PatternsGiveTheirPanelsAndPatternFourShowsThePackagesPicture) {
   ASSERT_EQ(m_registered, "");
   ASSERT_TRUE(Load(navigation::testing::WebPage("deckbar.html")));
-  ASSERT_TRUE(WaitFor([&] { return m_container->Controls().size() == 6; }));
+  ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 6; }));
 
   struct Case {
     const char* id;
@@ -125,7 +107,7 @@ TEST_F(DeckbarPageTest, PatternsGiveTheirPanelsAndPatternFourShowsThePackagesPic
     if (child->isVisible()) play = child;
   ASSERT_TRUE(play);
   EXPECT_EQ(QRect(play->mapTo(m_view.get(), QPoint(0, 0)), play->size()), PlaceholderBox("p99").box);
-  EXPECT_TRUE(WaitFor([&] { return play->grab().toImage().pixelColor(22, 18) == QColor(Qt::red); }));
+  EXPECT_TRUE(WaitUntil([&] { return play->grab().toImage().pixelColor(22, 18) == QColor(Qt::red); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // what Play does while the player plays, pattern 4's pictures from the page, and the
 // properties the page's parameters set.
 #include "FakePlayer.h"
+#include "PngBytes.h"
 #include "UrlRecorder.h"
 
 #include "controls/host/ParameterBag.h"
@@ -9,7 +10,6 @@
 
 #include "pluginsdk/CPluginModuleApp.h"
 
-#include <QBuffer>
 #include <QTest>
 #include <QTimer>
 
@@ -97,15 +97,6 @@ class TableFetcher final : public pagehost::ContentFetcher {
   std::map<std::string, std::string> files;
 };
 
-std::string Png(QColor colour) {
-  QImage image(6, 6, QImage::Format_RGB32);
-  image.fill(colour);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return buffer.data().toStdString();
-}
-
 QColor Pixel(const pictures::CPngImage& picture) { return picture.Image().pixelColor(2, 2); }
 
 /// The colour of picture `id` of the module's bundle, in its first state.
@@ -113,7 +104,7 @@ QColor Resource(UINT id) { return QImage(QStringLiteral(":/Deckbar/PNG/%1").arg(
 
 TEST(DeckbarPanel, PatternFourShowsThePagesPictureInBothStatesOnceItArrives) {
   TableFetcher fetcher;
-  fetcher.files["pics/play.png"] = Png(Qt::red);
+  fetcher.files["pics/play.png"] = PngBytes(Qt::red);
   DeckbarRig rig(4, false);
   rig.control->SetPictureText(kPlayButtonUp, L"pics/play.png");
   rig.control->SetPictureText(kStopButtonUp, L"http://elsewhere.example/stop.png");
