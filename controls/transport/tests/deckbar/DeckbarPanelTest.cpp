@@ -16,9 +16,41 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace transport::testing {
 namespace {
+
+TEST(DeckbarPanel, EachPatternShowsItsWidgets) {
+  struct Case {
+    short pattern;
+    std::set<PanelWidget> shown;
+  };
+  const Case cases[] = {
+      {0, {kLargePlay, kRecordButton, kRewind, kFastForward, kFullSpeed, kHalfSpeed, kLoopButton, kLoopStart, kLoopEnd,
+           kLocationForward, kLocationBack, kLocationDisplayWidget, kSliderWidget}},
+      {1, {kSmallPlay}},
+      {2, {kSmallPlay, kSliderWidget}},
+      {3, {kSmallPlay, kLocationDisplayWidget, kLocationForward, kLocationBack}},
+      {5, {kGoToStart, kRewind, kLargeStop, kLargePlay, kRecordButton, kFastForward}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    DeckbarRig rig(c.pattern);
+    std::set<PanelWidget> shown;
+    for (int i = 0; i < kSpeedCaption; ++i) {
+      const auto widget = static_cast<PanelWidget>(i);
+      const QWidget* w = widget == kLocationDisplayWidget ? &rig.View()->LocationDisplay()
+                         : widget == kSliderWidget       ? static_cast<QWidget*>(&rig.View()->Slider())
+                                                         : rig.Button(widget);
+      if (w->isVisible()) shown.insert(widget);
+    }
+    EXPECT_EQ(shown, c.shown);
+    if (c.pattern == 2 || c.pattern == 3) {
+      EXPECT_EQ(rig.Button(kSmallPlay)->pos(), QPoint(3, 3));
+    }
+  }
+}
 
 TEST(DeckbarPanel, TheRecordButtonNeedsARecordReadyChannel) {
   DeckbarRig rig;
