@@ -82,6 +82,8 @@ class CDeckbarDocument final : public CBaseDoc {
 
   // Operations for the panel view.
   short GetPanelPattern() const;
+  /// The player's transport word (0 when it cannot be read).
+  BOOL ReadTransport(DWORD* word);
   BOOL IsPlaying();
   BOOL IsRecordOn();
   BOOL IsRecording();
@@ -136,7 +138,6 @@ class CDeckbarDocument final : public CBaseDoc {
   void LoadStopDownPicture(PictureArrived arrived) { LoadPicture(kStopButtonDown, std::move(arrived)); }
 
  private:
-  BOOL ReadTransport(DWORD* word);
   BOOL SetTransportBit(DWORD bit, bool on);
   void Post(UINT message, LPARAM lParam = 0);
   void SendToView(UINT message);

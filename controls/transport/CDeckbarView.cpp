@@ -2,6 +2,7 @@
 
 #include "controls/transport/CBaseFrame.h"
 #include "controls/transport/CDeckbarDocument.h"
+#include "controls/transport/CMainFrame.h"
 #include "controls/transport/DeckbarIds.h"
 #include "platform/qtwindow/WindowHandle.h"
 #include "shared/pictures/PictureText.h"
@@ -320,6 +321,8 @@ void CDeckbarView::paintEvent(QPaintEvent*) {
   // memory bitmap and the buttons' repaint of the original drawing are not needed here.
   QPainter painter(this);
   if (m_background.GetWidth() > 0) {
+    // Outside pattern 0 the view fills the control, which may be larger than the picture.
+    painter.fillRect(rect(), CMainFrame::MarginColour());
     pictures::DeviceContext dc;
     dc.painter = &painter;
     m_background.Draw(&dc, 0, 0);

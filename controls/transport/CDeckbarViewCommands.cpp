@@ -23,7 +23,14 @@ void CDeckbarView::HandleMessage(UINT message, LPARAM lParam) {
   switch (message) {
     case kMsgTimeMoved: OnTimeMoved(); break;
     case kMsgSpeedChanged: RefreshSpeed(true); break;
-    case kMsgTransportChanged: OnTransportState(static_cast<DWORD>(lParam)); break;
+    case kMsgTransportChanged: {
+      // A change of the record-ready channels comes with no word; taken as 0 it would read as
+      // "record off" while record is armed and switch a suspended loop back on.
+      DWORD word = static_cast<DWORD>(lParam);
+      if (word == 0) m_document->ReadTransport(&word);
+      OnTransportState(word);
+      break;
+    }
     case kMsgLoopChanged: RefreshLoopRange(); break;
     case kMsgConnectionChanged: RefreshAll(); break;
     case kMsgSetupSent:

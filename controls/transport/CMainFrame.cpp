@@ -8,12 +8,6 @@
 
 namespace transport {
 
-namespace {
-
-const QColor kFrameColour(221, 228, 240);
-
-} // namespace
-
 CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent) { pictures::StartGdiPlus(); }
 
 CMainFrame::~CMainFrame() { pictures::StopGdiPlus(); }
@@ -29,7 +23,7 @@ void CMainFrame::mousePressEvent(QMouseEvent* event) {
 void CMainFrame::paintEvent(QPaintEvent*) {
   // The children paint over their own places, so the whole client area can be filled.
   QPainter painter(this);
-  painter.fillRect(rect(), kFrameColour);
+  painter.fillRect(rect(), MarginColour());
 }
 
 } // namespace transport

@@ -5,6 +5,8 @@
 
 #include "controls/transport/CBaseFrame.h"
 
+#include <QColor>
+
 namespace transport {
 
 class CMainFrame final : public CBaseFrame {
@@ -13,6 +15,9 @@ class CMainFrame final : public CBaseFrame {
   explicit CMainFrame(QWidget* parent);
   /// Closes the picture session.
   ~CMainFrame() override;
+
+  /// The colour of the margins around the panel.
+  static QColor MarginColour() { return QColor(221, 228, 240); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -98,6 +98,19 @@ TEST(DeckbarOnAFakePlayer, OperationsAndButtonsWriteWhatTheyShould) {
          r.Deliver(kMsgTransportChanged, 0x00);
        },
        [](DeckbarRig& r) { EXPECT_EQ(r.player->transport, 0x00u); }},
+      {"a record-ready change while record is armed keeps the loop suspended", [](FakePlayer& p) { p.transport = 0x10; },
+       [](DeckbarRig& r) {
+         r.player->transport = 0x12;
+         r.Deliver(kMsgTransportChanged, 0x12);
+         r.player->readyChannels = {70};
+         r.player->Announce(MPMSG_TRACK_VALUE_CHANGED);
+         DeckbarRig::Settle();
+       },
+       [](DeckbarRig& r) {
+         EXPECT_TRUE(r.View()->LoopSuspended());
+         EXPECT_EQ(r.player->transport, 0x02u);
+         EXPECT_EQ(r.Button(kRecordButton)->toolTip(), QStringLiteral("Record (on - awaiting playback)"));
+       }},
       {"only channel 96 record-ready", [](FakePlayer& p) { p.readyChannels = {96}; }, [](DeckbarRig&) {},
        [](DeckbarRig& r) { EXPECT_TRUE(r.Doc().HasRecordReadyChannel()); }},
       {"no channel record-ready", none, [](DeckbarRig&) {},
