@@ -10,8 +10,6 @@ namespace transport {
 
 inline constexpr CLSID kClsidDeckbar = com::GuidLiteral("{17B8021A-C225-4D8A-850A-241A6D2AD45A}");
 inline constexpr GUID kLibDeckbar = com::GuidLiteral("{7EA84CEC-53F0-4C09-9BAA-16177CEBAD0A}");
-inline constexpr GUID kDispDeckbar = com::GuidLiteral("{2E93B4ED-DF03-4161-8F99-854E627F47F7}");
-inline constexpr GUID kEventsDeckbar = com::GuidLiteral("{B6C56C52-CD6B-4E0A-97AD-BF1E30BCBC47}");
 inline constexpr char kDeckbarProgId[] = "Deckbar.DeckbarCtrl.1";
 /// The module's name: its file "Deckbar.so" and its picture bundle ":/Deckbar".
 inline constexpr char kDeckbarModule[] = "Deckbar";

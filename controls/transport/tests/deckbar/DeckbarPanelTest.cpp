@@ -10,6 +10,7 @@
 
 #include "pluginsdk/CPluginModuleApp.h"
 
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +69,24 @@ TEST(DeckbarPanel, TheRecordButtonNeedsARecordReadyChannel) {
   EXPECT_EQ(rig.player->transport, 0x02u);
   EXPECT_EQ(record->toolTip(), QStringLiteral("Record (on - awaiting playback)"));
   EXPECT_EQ(rig.Button(kLargePlay)->toolTip(), QStringLiteral("Play (start recording)"));
+}
+
+TEST(DeckbarPanel, ToolTipsRestWhileThePlayerPlays) {
+  DeckbarRig rig;
+  CRgnPushButton* rewind = rig.Button(kRewind);
+  // Whether the view's filter lets a button's tool tip event through.
+  const auto tipShown = [&] {
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), rewind->mapToGlobal(QPoint(2, 2)));
+    return !static_cast<QObject*>(rig.View())->eventFilter(rewind, &tip);
+  };
+  EXPECT_TRUE(tipShown());
+  rig.player->transport = 0x01;
+  rig.Deliver(kMsgTransportChanged, 0x01);
+  EXPECT_FALSE(rig.View()->ToolTipsActive());
+  EXPECT_FALSE(tipShown());
+  rig.player->transport = 0x00;
+  rig.Deliver(kMsgTransportChanged, 0x00);
+  EXPECT_TRUE(tipShown());
 }
 
 TEST(DeckbarPanel, PlayWhilePlayingStopsOnlyTheFullBar) {
