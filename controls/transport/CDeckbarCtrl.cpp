@@ -94,10 +94,7 @@ void CDeckbarCtrl::SetPictureText(int which, std::wstring text) {
 }
 
 HRESULT CDeckbarCtrl::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
-  if (!members || !count) return E_POINTER;
-  *members = kMembers;
-  *count = static_cast<UINT>(std::size(kMembers));
-  return S_OK;
+  return pagehost::ListMembers(kMembers, members, count);
 }
 
 HRESULT CDeckbarCtrl::GetProperty(LONG dispId, VARIANT* value) {
