@@ -142,6 +142,7 @@ TEST_F(PanePicture, AControllerCurveStepsAtEachValue) {
     ASSERT_TRUE(doc.InsertEvent(Track(4), block, d, false, 0));
   });
   Settle();
+  Pane().Refresh().ClearDrawCache();
   const int y60 = top + height * (128 - 60) / 128;
   QImage part(Pane().size(), QImage::Format_RGB32);
   for (int left : {40, 60}) {
