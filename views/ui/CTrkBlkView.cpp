@@ -245,7 +245,7 @@ void CTrkBlkView::OnBarAction(QScrollBar& bar, int action) {
 
 void CTrkBlkView::ScrollHorizontal(int code, int thumb) {
   const int position = code >= 4 ? thumb : m_hbar->value();
-  const ScrollStep step = HorizontalScrollStep(code, position, m_pane->width(), m_pane->GetScrollOrigin().x());
+  const ScrollStep step = HorizontalScrollStep(code, position, m_hbar->width(), m_pane->GetScrollOrigin().x());
   if (!step.moved) return;
   PlaceBar(*m_hbar, step.position);
   m_pane->ScrollContents(step.deltaPixels, 0);

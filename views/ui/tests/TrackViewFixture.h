@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +33,10 @@ struct RecordingFrame final : ITrackViewFrame {
   void SetNotePaletteState(const tagMPMSG&) override { ++paletteStates; }
   void SetGridValue(std::uint16_t code) override { grid = code; }
   bool FollowPlayback() const override { return follow; }
-  int TrackContextMenu(const QPoint&) override { return menuChoice; }
+  int TrackContextMenu(const QPoint&) override {
+    if (onMenu) onMenu();
+    return menuChoice;
+  }
   void SendCommand(int command) override { commands.push_back(command); }
 
   std::map<int, bool> controls;
@@ -41,6 +45,7 @@ struct RecordingFrame final : ITrackViewFrame {
   std::uint16_t grid = 0;
   bool follow = false;
   int menuChoice = 0;
+  std::function<void()> onMenu;
   std::vector<int> commands;
 };
 
@@ -50,6 +55,15 @@ class TrackViewFixture : public ::testing::Test {
 
   void SetUp() override {
     MakeTracks(doc, kTracks);
+    Reopen();
+  }
+  void TearDown() override { view.reset(); }
+
+  /// A new track view over the song, as a new song window makes one (the old one saves its
+  /// settings first).
+  void Reopen() {
+    view.reset();
+    frame = RecordingFrame{};
     view = std::make_unique<CTrkBlkView>(doc, &frame);
     ASSERT_TRUE(view->IsCreated());
     view->resize(1200, 500);
@@ -58,7 +72,6 @@ class TrackViewFixture : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     Settle();
   }
-  void TearDown() override { view.reset(); }
 
   song::Position Track(int index) { return doc.FindTrackPosition(index); }
   song::Position InsertBlock(int track, std::int32_t start, std::int32_t end, COLORREF colour) {
