@@ -66,13 +66,13 @@ bool CTrkBlkView::Create(const ParamViewFactory& paramViews) {
   m_blockDoc->AttachView(this);
   m_paramWidth = static_cast<int>(
       registry::Profile().GetProfileInt(kTrackViewSection, kParamViewWidth, kDefaultParamViewWidth));
-  m_paramView = paramViews({m_song, m_rows, m_blockDoc.get(), [this] { ResetPaneCache(); }}, this);
   m_pane = new CTrkBlkPane(m_blockDoc.get(), m_song, m_rows, *this, m_frame);
   m_pane->CreateWithScrollBars(this, 0, 0, 100, 100, widgets::CRollWnd::kHorzScroll | widgets::CRollWnd::kVertScroll);
   m_master = new pluginui::CMasterTrackSection(this);
   m_master->AttachPlugin(m_blockDoc.get());
   m_master->resize(0, 0);
   m_master->show();
+  m_paramView = paramViews({m_song, m_rows, m_blockDoc.get(), m_master, [this] { ResetPaneCache(); }}, this);
   m_hbar = new QScrollBar(Qt::Horizontal, this);
   m_vbar = new QScrollBar(Qt::Vertical, this);
   for (QScrollBar* bar : {m_hbar, m_vbar}) {
@@ -222,6 +222,22 @@ void CTrkBlkView::ToggleMasterSectionItem(int id) {
 }
 
 void CTrkBlkView::EditMasterSectionItem(int command) { m_master->EditItem(command - pluginui::kFirstEntryCommand); }
+
+bool CTrkBlkView::IsMasterItemShown(int id) const {
+  for (int i = 0; m_master->GetItemId(i) >= 0; ++i)
+    if (m_master->GetItemId(i) == id - pluginui::kFirstItemCommand) return true;
+  return false;
+}
+
+int CTrkBlkView::UpdateMasterSectionMenu(QMenu& menu, int position) const {
+  return m_master->BuildItemMenu(menu, position);
+}
+
+int CTrkBlkView::InsertMasterSectionMenu(QMenu& menu, int position) const {
+  return m_master->BuildListMenu(menu, position);
+}
+
+com::ComPtr<IUnknown> CTrkBlkView::QueryMasterSection() const { return m_master->GetHostedObject(); }
 
 // ---- Scrolling --------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // window. It keeps the zooms and the shown master-track rows under "Track View Setup".
 // [UI thread]
 
+#include "platform/com/ComPtr.h"
 #include "pluginhost/NotifyForwarder.h"
 #include "pluginhost/clients/CPlugDoc.h"
 #include "views/model/TrackRows.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 
+class QMenu;
 class QScrollBar;
 
 namespace pluginhost {
@@ -61,6 +63,14 @@ class CTrkBlkView final : public QWidget,
   void SetPlayPosition(std::int32_t tick);
   void ToggleMasterSectionItem(int id);
   void EditMasterSectionItem(int command);
+  /// True when master-track item `id` (9000 + n) is shown.
+  bool IsMasterItemShown(int id) const;
+  /// The section's item entries (9000 to 9019, checked when shown) from `position` of `menu`.
+  int UpdateMasterSectionMenu(QMenu& menu, int position) const;
+  /// The section's settings entries (2050 to 2069) from `position` of `menu`.
+  int InsertMasterSectionMenu(QMenu& menu, int position) const;
+  /// The section's hosted object, null when nothing is hosted.
+  com::ComPtr<IUnknown> QueryMasterSection() const;
   /// True when tool `index` (0 arrow .. 5 audition) is the pane's current tool.
   bool IsToolChecked(int index) const;
   void SetFollowPlayback(bool follow);

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace pluginui {
+class CMasterTrackSection;
+}
+
 namespace song {
 class CVelmoDoc;
 }
@@ -40,6 +44,8 @@ struct ParamViewContext {
   song::CVelmoDoc& song;
   TrackRows& rows;
   CBlkDoc* blockDoc;                 ///< may be null
+  /// The section over the block pane, for the caption panel.
+  pluginui::CMasterTrackSection* masterSection;
   /// To call after the view changed a row's height (the pane's bands follow).
   std::function<void()> rowsResized;
 };

@@ -25,6 +25,7 @@ class ITrackViewFrame {
   virtual void SetGridValue(std::uint16_t code) = 0;
   /// The application's follow-playback switch.
   virtual bool FollowPlayback() const = 0;
+  virtual void SetFollowPlayback(bool follow) = 0;
   /// Tracks the frame's context menu at `globalPoint`; the command chosen, 0 for none.
   virtual int TrackContextMenu(const QPoint& globalPoint) = 0;
   /// Runs a frame command as a menu choice would.

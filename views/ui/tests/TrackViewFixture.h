@@ -33,6 +33,7 @@ struct RecordingFrame final : ITrackViewFrame {
   void SetNotePaletteState(const tagMPMSG&) override { ++paletteStates; }
   void SetGridValue(std::uint16_t code) override { grid = code; }
   bool FollowPlayback() const override { return follow; }
+  void SetFollowPlayback(bool on) override { follow = on; }
   int TrackContextMenu(const QPoint&) override {
     if (onMenu) onMenu();
     return menuChoice;
