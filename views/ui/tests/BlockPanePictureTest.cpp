@@ -156,6 +156,33 @@ TEST_F(PanePicture, AControllerCurveStepsAtEachValue) {
   EXPECT_NE(Pane().Refresh().FindDrawStart(doc.GetTrack(Track(4))->Blocks().GetHeadPosition()), nullptr);
 }
 
+TEST_F(PanePicture, AnAudioBlockSpansItsSound) {
+  std::wstring path = L"/nonexistent/clip.wav";  // the box needs no file
+  Edit([&] {
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(Track(1), info));
+    info.kind = song::kTrackKindAudio;
+    ASSERT_TRUE(doc.SetTrackInfo(Track(1), info, true));
+    InsertBlock(1, 0, kMeasure, 0x00333333);  // no sound: a plain box
+    const song::Position block = InsertBlock(1, 2 * kMeasure, 3 * kMeasure, 0x00444444);
+    const std::int64_t length = doc.TickToRefTime(4 * kMeasure) - doc.TickToRefTime(2 * kMeasure);
+    song::SongWaveRecord wave{path.data(), 1000, 1000 + length};
+    song::SongEventData event;
+    song::InitSongEvent(event);
+    event.type = MPWAVE;
+    event.longData = reinterpret_cast<std::uint8_t*>(&wave);
+    event.longSize = sizeof wave;
+    ASSERT_TRUE(doc.InsertEvent(Track(1), block, event, false, 0));
+  });
+  const QImage image = Picture();
+  const int y = Band(1).top + 5;
+  EXPECT_EQ(PixelAt(image, 55, y), 0x00333333u);
+  EXPECT_EQ(PixelAt(image, 65, y), kBackground);
+  EXPECT_EQ(PixelAt(image, 200, y), 0x00444444u) << "past the block's end, to the sound's";
+  EXPECT_EQ(PixelAt(image, 239, y), kFrameDarkColour);
+  EXPECT_EQ(PixelAt(image, 250, y), kBackground);
+}
+
 TEST_F(PanePicture, RangeAndPositionLineInvertWhatLiesBelow) {
   Pane().SetPosition(90 * 64);  // x 90
   // A range from the line at x 180 to x 240 (a whole-note grid snaps to measures).
