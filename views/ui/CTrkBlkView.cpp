@@ -90,6 +90,9 @@ CTrkBlkView::~CTrkBlkView() {
   SaveSettings();
   delete m_pane;
   m_pane = nullptr;
+  // The section's plug-in group calls the block document: it goes before the document.
+  delete m_master;
+  m_master = nullptr;
   m_connection->MPDisconnect();
   m_connection->Release();
   m_connection = nullptr;
@@ -357,11 +360,11 @@ bool CTrkBlkView::event(QEvent* event) {
   }
 }
 
-void CTrkBlkView::OnUpdate(pluginclients::IClientView*, LPARAM, CObject* hintObject) {
+void CTrkBlkView::OnUpdate(pluginclients::IClientView*, LPARAM hint, CObject* hintObject) {
   // The song's own broadcasts reach the relay as its observer; the block document adds its
   // state message (the current tool), which goes the same way.
   auto* message = dynamic_cast<pluginclients::CMPmsg*>(hintObject);
-  if (message && m_relay) m_relay->OnSongMessage(message->Msg());
+  if (hint == kBlockDocStateHint && message && m_relay) m_relay->OnSongMessage(message->Msg());
 }
 
 // ---- Peers ------------------------------------------------------------------------------------

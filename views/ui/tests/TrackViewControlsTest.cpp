@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace views::test {
 namespace {
@@ -62,6 +63,12 @@ TEST_F(TrackViewControls, ScrollBarStepsMoveThePaneInTwentyPixelUnits) {
   EXPECT_EQ(Pane().GetScrollOrigin().y(), 20);
   view->ScrollHorizontal(4, 7);  // the thumb
   EXPECT_EQ(Pane().GetScrollOrigin().x(), 140);
+  for (auto [delta, x] : {std::pair{-120, 160}, std::pair{120, 140}}) {
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.get(), &wheel);
+    EXPECT_EQ(Pane().GetScrollOrigin().x(), x) << "one line a wheel step, down is right";
+  }
 }
 
 TEST_F(TrackViewControls, ThePaneKeepsItsGridWordWithTheSnapOffBit) {
