@@ -118,7 +118,7 @@ void CTrkBlkView::OnInitialUpdate() {
   LoadSettings();
   m_rows.RequestRebuild();
   m_rows.Rebuild(m_song);
-  m_paramView->RowsChanged();
+  RowsRebuilt();
   m_pane->RebuildAll();
   Layout();
 }

@@ -71,6 +71,34 @@ TEST_F(TrackViewControls, ScrollBarStepsMoveThePaneInTwentyPixelUnits) {
   }
 }
 
+TEST_F(TrackViewControls, ThePlayPositionScrollsThePaneAsTheSwitchesSay) {
+  Edit([&] { InsertBlock(1, 0, 3840 * 400, 0x00123456); });  // a long song
+  Settle();
+  struct Case {
+    const char* what;
+    bool playing, follow, lock;
+    std::int32_t tick;
+    int originX;  // -1: the line in the middle of the pane
+  };
+  const Case cases[] = {
+      {"playing and following: the line is kept in the middle", true, true, false, 3840 * 100, -1},
+      {"following with scroll lock: the line moves alone", true, true, true, 3840 * 120, 0},
+      {"stopped, off screen: the left edge goes to the position", false, false, false, 3840 * 100, 6000},
+      {"stopped with scroll lock: nothing scrolls", false, false, true, 3840 * 100, 0},
+  };
+  for (const Case& c : cases) {
+    Reopen();
+    doc.SetTransportBits(c.playing ? 1 : 0);
+    view->SetFollowPlayback(c.follow);
+    view->SetScrollLock(c.lock);
+    view->SetPlayPosition(c.tick);
+    const int origin = c.originX < 0 ? Pane().TickToX(c.tick) - Pane().width() / 2 : c.originX;
+    EXPECT_EQ(Pane().GetScrollOrigin().x(), origin) << c.what;
+    EXPECT_EQ(view->HorizontalBar()->value(), origin / 20 + (origin != 0)) << c.what;
+  }
+  doc.SetTransportBits(0);
+}
+
 TEST_F(TrackViewControls, ThePaneKeepsItsGridWordWithTheSnapOffBit) {
   view.reset();
   registry::Profile().WriteProfileInt(kBlockPaneSection, "Grid", 32771);
