@@ -101,6 +101,29 @@ TEST_F(PanePicture, ANoteIsALineAtItsHeightInTheBlock) {
   EXPECT_EQ(PixelAt(image, 151, y100), 0x00CDCDCDu);
 }
 
+TEST_F(PanePicture, ALinkBlockShowsItsTargetsNotesAtItsOwnPlace) {
+  Edit([&] {
+    const song::Position target = InsertBlock(3, 0, kMeasure, 0x00CDCDCD);
+    auto note = song::test::EventBuilder::Note(0, 64, 1920);
+    ASSERT_TRUE(doc.InsertEvent(Track(3), target, note.Record(), false, 0));
+    song::SongBlockInfo link;
+    link.kind = song::kBlockKindLink;
+    link.start = 4 * kMeasure;  // x 240
+    link.end = 5 * kMeasure;
+    link.linkTrack = Track(3);
+    link.linkBlock = target;
+    link.colour = 0x00CDCDCD;
+    link.name = " ";  // no text over the notes
+    ASSERT_TRUE(doc.InsertBlock(Track(1), link, true, 0));
+  });
+  const QImage image = Picture();
+  const RowSpan band = Band(1);
+  const int top = band.top + 1;
+  const int y64 = top + (band.bottom - 1 - 2 - top + 1) * (128 - 64) / 128;
+  EXPECT_EQ(PixelAt(image, 240 + 20, y64), kRowLineColour);
+  EXPECT_EQ(PixelAt(image, 240 + 40, y64), 0x00CDCDCDu);
+}
+
 TEST_F(PanePicture, AControllerCurveStepsAtEachValue) {
   Edit([&] {
     song::SongTrackInfo info;

@@ -99,6 +99,19 @@ TEST_F(TrackViewControls, ThePlayPositionScrollsThePaneAsTheSwitchesSay) {
   doc.SetTransportBits(0);
 }
 
+TEST_F(TrackViewControls, ADragNearThePanesEdgesScrollsTheView) {
+  Pane().SetFeedback({RECT{100, 0, 200, 20}});
+  Pane().DragAutoScroll(0, Pane().width() - 5, 100);
+  EXPECT_EQ(Pane().GetScrollOrigin().x(), 20) << "right";
+  EXPECT_TRUE(Pane().Feedback().empty()) << "the feedback goes first";
+  Pane().DragAutoScroll(0, Pane().width() / 2, Pane().height() - 5);
+  EXPECT_EQ(Pane().GetScrollOrigin().y(), 20) << "down";
+  Pane().DragAutoScroll(0, 5, 5);
+  EXPECT_EQ(Pane().GetScrollOrigin(), QPoint(0, 0)) << "left and up at once";
+  Pane().DragAutoScroll(0, Pane().width() / 2, 100);
+  EXPECT_EQ(Pane().GetScrollOrigin(), QPoint(0, 0)) << "away from the edges nothing scrolls";
+}
+
 TEST_F(TrackViewControls, ThePaneKeepsItsGridWordWithTheSnapOffBit) {
   view.reset();
   registry::Profile().WriteProfileInt(kBlockPaneSection, "Grid", 32771);
