@@ -42,7 +42,8 @@ int ScrollCode(int action) {
 CTrkBlkView::CTrkBlkView(song::CVelmoDoc& song, ITrackViewFrame* frame, ParamViewFactory paramViews,
                          QWidget* parent)
     : QWidget(parent), m_song(song), m_frame(frame), m_plugins(song.PluginManager()) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // The children paint everything but the corner between the bars, which keeps the window's
+  // own background.
   if (!Create(paramViews ? paramViews : ParamViewFactory(&PlaceholderParamView::Create))) return;
   m_song.AddObserver(m_relay.get());
 }
