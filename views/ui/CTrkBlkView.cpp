@@ -6,7 +6,6 @@
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/clients/CMPmsg.h"
 #include "pluginhost/ui/CMasterTrackSection.h"
-#include "views/model/ScrollSteps.h"
 #include "views/model/TrackViewSettings.h"
 #include "views/model/ZoomLadder.h"
 #include "views/ui/CBlkDoc.h"
@@ -16,7 +15,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QWheelEvent>
 
 #include <new>
 
@@ -25,25 +23,12 @@ namespace views {
 namespace {
 
 constexpr const char* kParamViewWidth = "ParamView Width";
-/// The scroll-bar code of a slider action; -1 for actions the view does not step by.
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return 0;
-    case QAbstractSlider::SliderSingleStepAdd: return 1;
-    case QAbstractSlider::SliderPageStepSub: return 2;
-    case QAbstractSlider::SliderPageStepAdd: return 3;
-    case QAbstractSlider::SliderMove: return 5;
-    default: return -1;
-  }
-}
 
 } // namespace
 
 CTrkBlkView::CTrkBlkView(song::CVelmoDoc& song, ITrackViewFrame* frame, ParamViewFactory paramViews,
                          QWidget* parent)
     : QWidget(parent), m_song(song), m_frame(frame), m_plugins(song.PluginManager()) {
-  // The children paint everything but the corner between the bars, which keeps the window's
-  // own background.
   if (!Create(paramViews ? paramViews : ParamViewFactory(&PlaceholderParamView::Create))) return;
   m_song.AddObserver(m_relay.get());
 }
@@ -110,9 +95,8 @@ void CTrkBlkView::OnInitialUpdate() {
   m_master->LoadMasterPlugin();
   m_pane->SetFollowPlayback(m_frame && m_frame->FollowPlayback());
   m_pane->update();
-  const MasterTrackViewState state{m_pane->GridCode(),
-                                             static_cast<BYTE>(m_pane->FollowPlayback()),
-                                             static_cast<BYTE>(m_pane->ScrollLock()), kViewStateAll};
+  const MasterTrackViewState state{m_pane->GridCode(), static_cast<BYTE>(m_pane->FollowPlayback()),
+                                   static_cast<BYTE>(m_pane->ScrollLock()), kViewStateAll};
   m_master->SendCommand(&state);
   if (m_frame) m_frame->SetGridValue(m_pane->GridCode());
   m_paramView->SetHeaderHeight(m_master->height());
@@ -204,17 +188,6 @@ void CTrkBlkView::ResetPaneCache() { m_pane->ResetPaneCache(); }
 
 void CTrkBlkView::InvalidatePane() { m_pane->update(); }
 
-void CTrkBlkView::UpdateHorizontalRange() {
-  std::int32_t end = 0;
-  {
-    song::SongLockHold hold(m_song.Lock(), song::CSongLock::Shared);
-    end = m_song.GetSongEndTick();
-  }
-  const QSignalBlocker quiet(m_hbar);
-  m_hbar->setRange(0, HorizontalRangeUnits(end, m_pane->TimeLine()));
-  m_hbar->setValue(m_pane->GetScrollOrigin().x() / kScrollUnit);
-}
-
 // ---- Master-track rows ------------------------------------------------------------------------
 
 void CTrkBlkView::ToggleMasterSectionItem(int id) {
@@ -242,67 +215,6 @@ int CTrkBlkView::InsertMasterSectionMenu(QMenu& menu, int position) const {
 }
 
 com::ComPtr<IUnknown> CTrkBlkView::QueryMasterSection() const { return m_master->GetHostedObject(); }
-
-// ---- Scrolling --------------------------------------------------------------------------------
-
-void CTrkBlkView::PlaceBar(QScrollBar& bar, int position) {
-  const QSignalBlocker quiet(&bar);
-  if (bar.maximum() < position) bar.setMaximum(position);
-  bar.setValue(position);
-}
-
-void CTrkBlkView::FollowOrigin(QScrollBar& bar, int origin) { PlaceBar(bar, PositionForOrigin(origin)); }
-
-void CTrkBlkView::OnBarAction(QScrollBar& bar, int action) {
-  const int code = ScrollCode(action);
-  const int thumb = bar.sliderPosition();
-  // The view places the bar itself: the slider's own step is taken back.
-  bar.setSliderPosition(bar.value());
-  if (code < 0) return;
-  if (&bar == m_hbar) ScrollHorizontal(code, thumb);
-  else ScrollVertical(code, thumb);
-}
-
-void CTrkBlkView::ScrollHorizontal(int code, int thumb) {
-  const int position = code >= 4 ? thumb : m_hbar->value();
-  const ScrollStep step = HorizontalScrollStep(code, position, m_hbar->width(), m_pane->GetScrollOrigin().x());
-  if (!step.moved) return;
-  PlaceBar(*m_hbar, step.position);
-  m_pane->ScrollContents(step.deltaPixels, 0);
-  m_master->Scroll(step.deltaPixels, 0);
-}
-
-void CTrkBlkView::ScrollVertical(int code, int thumb) {
-  const int position = code >= 4 ? thumb : m_vbar->value();
-  const ScrollStep step = VerticalScrollStep(code, position, m_pane->height(), m_pane->GetScrollOrigin().y());
-  if (!step.moved) return;
-  PlaceBar(*m_vbar, step.position);
-  m_pane->ScrollContents(0, step.deltaPixels);
-  m_paramView->ScrollPanes(step.deltaPixels);
-}
-
-void CTrkBlkView::AutoScroll(std::uint32_t directions) {
-  const AutoScrollStep step = AutoScrollPixels(directions);
-  m_pane->ScrollContents(step.dx, step.dy);
-  if (step.dx != 0) {
-    m_master->Scroll(step.dx, 0);
-    FollowOrigin(*m_hbar, m_pane->GetScrollOrigin().x());
-  }
-  if (step.dy != 0) {
-    FollowOrigin(*m_vbar, m_pane->GetScrollOrigin().y());
-    m_paramView->ScrollPanes(step.dy);
-  }
-}
-
-void CTrkBlkView::wheelEvent(QWheelEvent* event) {
-  const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-  if (delta == 0 || !IsCreated()) {
-    QWidget::wheelEvent(event);
-    return;
-  }
-  ScrollHorizontal(delta > 0 ? 0 : 1);
-  event->accept();
-}
 
 // ---- Layout -----------------------------------------------------------------------------------
 
