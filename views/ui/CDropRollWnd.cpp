@@ -46,7 +46,10 @@ void CDropRollWnd::DrawFeedback(QPainter& painter, const QRect& clip) const {
   if (m_feedback.empty()) return;
   painter.save();
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  // Every other pixel, as a focus rectangle.
+  QPen dotted(Qt::white, 1);
+  dotted.setDashPattern({1.0, 1.0});
+  painter.setPen(dotted);
   painter.setBrush(Qt::NoBrush);
   for (const RECT& r : m_feedback) {
     const QRect place = ClientRectOf(r);

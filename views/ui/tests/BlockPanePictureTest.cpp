@@ -223,6 +223,26 @@ TEST_F(PanePicture, RangeAndPositionLineInvertWhatLiesBelow) {
   EXPECT_EQ(PixelAt(Picture(), 200, y), kBackground) << "a cancelled range leaves nothing";
 }
 
+TEST_F(PanePicture, DropFeedbackIsADottedFrameInvertingWhatLiesBelow) {
+  const int y = BelowRows();
+  // A picture of one row of pixels: '#' inverted, '.' background, '?' anything else.
+  auto row = [&](const QImage& image, int from, int to, int at) {
+    std::string out;
+    for (int x = from; x <= to; ++x) {
+      const COLORREF c = PixelAt(image, x, at);
+      out += c == (kBackground ^ 0x00FFFFFF) ? '#' : c == kBackground ? '.' : '?';
+    }
+    return out;
+  };
+  Pane().SetFeedback({RECT{21, y, 31, y + 11}});  // content coordinates, right and bottom outside
+  QImage image = Picture();
+  EXPECT_EQ(row(image, 20, 31, y), "..#.#.#.#.#.") << "every other pixel of the top edge, 21 to 30";
+  EXPECT_EQ(row(image, 22, 29, y + 5), "........") << "the inside stays";
+  Pane().OnDragLeave();
+  image = Picture();
+  EXPECT_EQ(row(image, 20, 31, y), "............") << "gone with the drag";
+}
+
 TEST_F(PanePicture, RowsStayLevelWithTheRowListAfterAResizeAndAZoom) {
   view->Rows().ResizeRow(0, 15);
   view->ResetPaneCache();
