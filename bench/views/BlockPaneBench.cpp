@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -31,11 +31,9 @@ QApplication& App() {
   static char name[] = "views_bench";
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static std::string home = [] {
-    char folder[] = "/tmp/zolm-views-bench-XXXXXX";
-    return std::string(mkdtemp(folder));
-  }();
-  setenv("ZOLM_HOME", home.c_str(), 1);
+  // The pane keeps its settings under a scratch home that goes with the run.
+  static QTemporaryDir home;
+  setenv("ZOLM_HOME", home.path().toLocal8Bit().constData(), 1);
   static QApplication app(argc, argv);
   return app;
 }
