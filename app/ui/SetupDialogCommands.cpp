@@ -4,12 +4,15 @@
 #include "app/EngineStage.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/ITrackViews.h"
+#include "engine/ui/CAudioPropSheet.h"
 #include "engine/ui/CMetronomeDlg.h"
 #include "engine/ui/CMixDownDlg.h"
 #include "engine/ui/CMixDownProgressDlg.h"
 #include "engine/ui/CToneGeneratorDlg.h"
 #include "engine/ui/CWaveEditorSettingDlg.h"
 #include "engine/ui/MidiSetupSheet.h"
+#include "pluginhost/CPluginList.h"
 
 namespace app {
 namespace {
@@ -21,6 +24,10 @@ constexpr std::uint16_t kToneGenerator = 32850;
 /// "Device...", the output, input and thru filters and the system-exclusive page.
 constexpr std::uint16_t kFirstMidiSetup = 32790;
 constexpr std::uint16_t kLastMidiSetup = 32794;
+/// "Audio Device..." and "Others...", the pages of "Audio Setup".
+constexpr std::uint16_t kFirstAudioSetup = 32795;
+constexpr std::uint16_t kLastAudioSetup = 32796;
+constexpr std::uint32_t kAudioOn = 1;
 
 song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
   song::ClickSettings record;
@@ -116,8 +123,46 @@ void OpenMidiSetup(CVelmoApp& app, CMainFrame& frame, int page) {
     ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->OpenMidiOut(device); });
     return applied;
   };
+  // The device core's ports change under the dialog: the audio engine is off meanwhile.
+  const bool audioWasOn = settings.audioMode & kAudioOn;
+  if (audioWasOn) app.SwitchAudioOff();
   const auto sheet = engineui::MakeMidiSetupSheet(context, page, &frame);
   sheet->exec();
+  if (audioWasOn) app.ToggleAudioMode(kAudioOn);
+}
+
+std::vector<engineui::AudioMixerChoice> RegisteredMixers(CVelmoApp& app) {
+  std::vector<engineui::AudioMixerChoice> mixers;
+  const pluginhost::CPluginList* plugins = app.Enumerator();
+  if (!plugins) return mixers;
+  for (POSITION at = plugins->GetHeadPosition(); at;) {
+    const pluginhost::CPluginTable* entry = plugins->GetNext(at);
+    if (entry->NativeType() & pluginhost::kNativeAudioMixer)
+      mixers.push_back({QString::fromStdString(entry->Info().displayName), entry->GetClsidString()});
+  }
+  return mixers;
+}
+
+void OpenAudioSetup(CVelmoApp& app, CMainFrame& frame, int page) {
+  AppSettings& settings = app.Settings();
+  engineui::AudioSetupContext context;
+  context.audio = app.CoreAudio();
+  context.driver = &app.AudioDriverSettings();
+  context.sampleRate = &settings.sampleRate;
+  context.midiToAudioDelay = &settings.midiToAudioDelay;
+  context.song = app.CurrentDocument();
+  context.audioOn = [&settings] { return (settings.audioMode & kAudioOn) != 0; };
+  context.switchAudio = [&app](bool on) { on ? app.ToggleAudioMode(kAudioOn) : app.SwitchAudioOff(); };
+  context.enableEngine = [doc = context.song](bool on) { return doc->EnableEngine(on); };
+  context.rebuildPortMaps = [&app] { app.RebuildAudioPortMaps(); };
+  context.mixers = RegisteredMixers(app);
+  context.defaultMixer = &settings.defaultAudioMixer;
+  context.diskSample = &settings.diskSample;
+  context.diskBuffers = &settings.diskBuffers;
+  context.interpolation = &settings.interpolation;
+  // The sheet has no parent: it keeps itself in front.
+  const auto sheet = engineui::MakeAudioPropSheet(context, page);
+  if (sheet->exec() == QDialog::Accepted && frame.TrackViews()) frame.TrackViews()->InvalidatePanes();
 }
 
 void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
@@ -135,11 +180,19 @@ void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kMixdown, [&app, &frame](std::uint16_t) { RunMixdown(app, frame); });
-  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
+  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) {
+    frame.StopCurrentSong();
+    OpenMetronomeDialog(app, frame);
+  });
   dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
   dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });
   dispatcher.On(kFirstMidiSetup, kLastMidiSetup, [&app, &frame](std::uint16_t command) {
+    frame.StopCurrentSong();
     OpenMidiSetup(app, frame, command - kFirstMidiSetup);
+  });
+  dispatcher.On(kFirstAudioSetup, kLastAudioSetup, [&app, &frame](std::uint16_t command) {
+    frame.StopCurrentSong();
+    OpenAudioSetup(app, frame, command - kFirstAudioSetup);
   });
 }
 
