@@ -34,6 +34,12 @@ class DocMixdown final : public MixdownSession {
     return true;
   }
   std::int32_t Position() const override { return m_doc.GetPlayPosition(); }
+  bool Ended() override {
+    // The transport sets the playing bit once it has started, which may take a while.
+    const bool playing = (m_doc.TransportBits() & song::kPlaying) != 0;
+    m_started = m_started || playing;
+    return m_started && !playing;
+  }
   void End() override {
     m_doc.SetTransportState(0);
     m_doc.StopWaveRecording();
@@ -54,6 +60,7 @@ class DocMixdown final : public MixdownSession {
  private:
   song::CVelmoDoc& m_doc;
   song::LoopSettings m_loop;
+  bool m_started = false;
 };
 
 } // namespace
@@ -98,7 +105,8 @@ bool CMixDownProgressDlg::Start() {
 void CMixDownProgressDlg::OnTick() {
   const std::int32_t position = m_session.Position();
   m_progress->setValue(std::clamp(position - m_job.startTick, 0, m_progress->maximum()));
-  if (position <= m_job.endTick) {
+  // A range past the song's end ends with the song: the transport stops there by itself.
+  if (position <= m_job.endTick && !m_session.Ended()) {
     m_timer->Start(kTickMs, [this] { OnTick(); });
     return;
   }
