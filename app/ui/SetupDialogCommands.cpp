@@ -5,6 +5,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ITrackViews.h"
+#include "engine/ui/AudioBlockExport.h"
 #include "engine/ui/CAudioPropSheet.h"
 #include "engine/ui/CMetronomeDlg.h"
 #include "engine/ui/CMixDownDlg.h"
@@ -14,9 +15,12 @@
 #include "engine/ui/MidiSetupSheet.h"
 #include "pluginhost/CPluginList.h"
 
+#include <QApplication>
+
 namespace app {
 namespace {
 
+constexpr std::uint16_t kExportAudio = 32774;
 constexpr std::uint16_t kMixdown = 32775;
 constexpr std::uint16_t kMetronome = 32798;
 constexpr std::uint16_t kWaveEditorSetting = 32803;
@@ -176,9 +180,28 @@ void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
   if (progress.Start()) progress.exec();
 }
 
+void ExportSelectedAudio(CVelmoApp& app, CMainFrame& frame) {
+  song::CVelmoDoc* doc = app.CurrentDocument();
+  const auto source = doc ? engineui::SelectedAudioBlock(*doc) : std::nullopt;
+  if (!source) return;
+  engineui::CExportWaveDlg dialog(QString::fromStdString(source->file.string()), &frame);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::filesystem::path target = dialog.selectedFiles().front().toStdString();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int result =
+      engineui::WriteWaveStretch(*source, target, {dialog.Bits(), dialog.IsFloat(), dialog.Rate()}, dialog.Channels());
+  QApplication::restoreOverrideCursor();
+  if (result != 0) engineui::ShowAudioExportFailure(result);
+}
+
 } // namespace
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
+  dispatcher.On(kExportAudio, [&app, &frame](std::uint16_t) { ExportSelectedAudio(app, frame); });
+  dispatcher.OnUpdate(kExportAudio, [&app](std::uint16_t, CommandState& state) {
+    song::CVelmoDoc* doc = app.CurrentDocument();
+    state.enabled = doc && engineui::SelectedAudioBlock(*doc);
+  });
   dispatcher.On(kMixdown, [&app, &frame](std::uint16_t) { RunMixdown(app, frame); });
   dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) {
     frame.StopCurrentSong();

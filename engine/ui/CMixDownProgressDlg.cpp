@@ -1,7 +1,7 @@
 #include "engine/ui/CMixDownProgressDlg.h"
 
-#include "engine/audiofiles/CWaveClipMixer.h"
 #include "engine/audiofiles/WaveDuration.h"
+#include "engine/ui/AudioBlockExport.h"
 #include "engine/ui/DialogButtons.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
@@ -16,6 +16,7 @@ namespace engineui {
 namespace {
 
 constexpr UINT kIdpFailedToSave = 61705;
+constexpr int kStereo = 1;
 
 class DocMixdown final : public MixdownSession {
  public:
@@ -47,14 +48,7 @@ class DocMixdown final : public MixdownSession {
   }
   int Convert(const std::filesystem::path& temp, const std::filesystem::path& target,
               const ExportFormat& format) override {
-    audiofiles::WaveMixJob job;
-    job.outputPath = target;
-    job.channels = 2;
-    job.sampleRate = std::int32_t(format.rate);
-    job.bitsPerSample = format.bits;
-    job.floatOutput = format.isFloat ? 1 : 0;
-    job.clips.push_back({temp, 0, 0, audiofiles::GetAudioFileLength(temp)});
-    return audiofiles::CWaveClipMixer().Mix(job);
+    return WriteWaveStretch({temp, 0, audiofiles::GetAudioFileLength(temp)}, target, format, kStereo);
   }
 
  private:

@@ -33,13 +33,6 @@ constexpr std::int16_t kSteadyLevel = 8000;
 /// One beat at the song's 120 beats per minute: half a second.
 constexpr std::int32_t kBeat = 960;
 
-std::string SoxInfo(const std::filesystem::path& wave, const char* option) {
-  std::string out;
-  audiofiles::testing::RunCommand("sox --i " + std::string(option) + " " + audiofiles::testing::Quote(wave), &out);
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
 /// The left channel of a 16-bit stereo file as sox decodes it.
 std::vector<std::int16_t> SoxLeft(const std::filesystem::path& wave) {
   const std::vector<std::uint8_t> raw = audiofiles::testing::SoxRaw(wave);
@@ -183,9 +176,9 @@ TEST_F(OfflineMixdown, TheTargetHoldsBothClipsInTheChosenFormatAndTheRecordingGo
   }
   EXPECT_FALSE(std::filesystem::exists(temp)) << "the recording never stays";
   ASSERT_TRUE(std::filesystem::exists(target));
-  EXPECT_EQ(SoxInfo(target, "-r"), "44100");
-  EXPECT_EQ(SoxInfo(target, "-c"), "2");
-  EXPECT_EQ(SoxInfo(target, "-b"), "16");
+  EXPECT_EQ(audiofiles::testing::SoxInfo(target, "-r"), "44100");
+  EXPECT_EQ(audiofiles::testing::SoxInfo(target, "-c"), "2");
+  EXPECT_EQ(audiofiles::testing::SoxInfo(target, "-b"), "16");
   const std::vector<std::int16_t> left = SoxLeft(target);
   // Both clips sound, whole and at their places.
   const std::int64_t ramp = RampAt(left, kClipFrames);
