@@ -52,6 +52,21 @@ MetronomeSettings MetronomeOf(const song::ClickSettings& record) {
           std::uint8_t(record.monitorLevel & 0xFF)};
 }
 
+/// Sends a note event at once to the device of the application's default MIDI output port.
+void PlayOnDefaultOutput(CVelmoApp& app, const song::SongEventData& event) {
+  ICoreMain* core = app.Core();
+  song::MidiPortSettings port;
+  const std::int32_t key = app.DefaultMidiOutput();
+  if (!core || key < 0 || !app.MidiOutputPorts().IsPortUsable(std::uint16_t(key), song::kPortTypeDevice) ||
+      !app.MidiOutputPorts().GetPortInfo(std::uint16_t(key), port))
+    return;
+  const std::uint8_t status = (event.type == MPNOTE_ON ? 0x90 : 0x80) | std::uint8_t(event.channel & 0x0F);
+  core::CoreMidiEvent message;
+  message.port = port.deviceIndex;
+  message.message = DWORD(status) | DWORD(event.data[0]) << 8 | DWORD(event.data[1]) << 16;
+  core->SendImmediate(&message);
+}
+
 void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
   song::ClickSettings record = ClickRecordOf(app.Settings().metronome);
   engineui::MetronomeContext context;
@@ -62,6 +77,7 @@ void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
       context.outputs.push_back({QString::fromStdString(port->Settings().name), port->Settings().deviceIndex});
   context.defaultOutput = app.DefaultMidiOutput();
   context.hasCore = app.Core() != nullptr;
+  context.audition = [&app](const song::SongEventData& event) { PlayOnDefaultOutput(app, event); };
   engineui::CMetronomeDlg dialog(std::move(context), &frame);
   if (dialog.exec() == QDialog::Accepted) app.Settings().metronome = MetronomeOf(record);
 }
@@ -72,13 +88,22 @@ void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
-void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
-  CSystemStore* store = app.SystemStore();
+/// The built-in tone generator, then the devices of the song's device database (each a voice
+/// database a channel can name).
+std::vector<engineui::ToneGeneratorChoice> ToneGenerators(const CVelmoApp& app) {
   GUID builtIn{};
   song::GetDefaultMidiPortClsid(0, builtIn);
-  // The program knows one tone generator of its own: the built-in one.
+  std::vector<engineui::ToneGeneratorChoice> generators{{"Built-in Tone Generator", builtIn}};
+  for (const InstrumentName& device : app.InstrumentNames())
+    if (device.id != GUID{} && device.id != builtIn)
+      generators.push_back({QString::fromStdString(device.name), device.id});
+  return generators;
+}
+
+void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
+  CSystemStore* store = app.SystemStore();
   engineui::ToneGeneratorContext context{&app.MidiOutputPorts(), store ? &store->ToneMaps() : nullptr,
-                                         {{"Built-in Tone Generator", builtIn}}, [&app] {
+                                         ToneGenerators(app), [&app] {
                                            for (song::CVelmoDoc* doc : app.Songs())
                                              doc->RefreshPortMaps(&app.MidiOutputPorts(), &app.MidiInputPorts());
                                          }};
