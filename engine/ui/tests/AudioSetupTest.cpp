@@ -26,9 +26,19 @@ namespace {
 
 using audioengine::testing::ListedAudio;
 
+/// Two JACK drivers (the first broken), two outputs and an input of the wave family.
+com::ComPtr<ListedAudio> TwoFamilies() {
+  auto audio = com::MakeObject<ListedAudio>();
+  audio->lists[audioengine::kAsioList] = {{"Gone", false}, {"Studio", true, 4 | 32, 2, 3, 882}};
+  audio->lists[audioengine::kSoundOutList] = {{"Speakers", true, 4 | 32}, {"Phones", true, 4}};
+  audio->lists[audioengine::kWaveInList] = {{"Mic", true, 4 | 32}};
+  return audio;
+}
+
 /// The application's side of the sheet: its driver record and audio settings, a song, and the
-/// steps it takes, recorded in order.
+/// steps it takes, recorded in order; the device core is `TwoFamilies` unless one is given.
 struct AudioSetupRig {
+  com::ComPtr<ListedAudio> audio = TwoFamilies();
   song::CVelmoDoc doc;
   audioengine::CAudioDevSettings driver;
   std::uint32_t sampleRate = 44100, delay = 0, diskSample = 32768, diskBuffers = 2, interpolation = 0;
@@ -40,8 +50,8 @@ struct AudioSetupRig {
   sys::ScopedMessageBoxService installed{boxes};
   AudioSetupContext context;
 
-  explicit AudioSetupRig(ICoreAudio* audio) {
-    context.audio = audio;
+  explicit AudioSetupRig(ICoreAudio* core = nullptr) {
+    context.audio = core ? core : audio.Get();
     context.driver = &driver;
     context.sampleRate = &sampleRate;
     context.midiToAudioDelay = &delay;
@@ -62,6 +72,11 @@ struct AudioSetupRig {
     context.diskSample = &diskSample;
     context.diskBuffers = &diskBuffers;
     context.interpolation = &interpolation;
+  }
+  /// The saved configuration: the JACK family with driver `name`.
+  void SaveJack(const char* name) {
+    driver.mode = 0;
+    driver.asioDevice = name;
   }
 };
 
@@ -86,20 +101,9 @@ QStringList Pairs(const CheckPictureTree& tree) {
   return pairs;
 }
 
-/// Two JACK drivers (the first broken), two outputs and an input of the wave family.
-com::ComPtr<ListedAudio> TwoFamilies() {
-  auto audio = com::MakeObject<ListedAudio>();
-  audio->lists[audioengine::kAsioList] = {{"Gone", false}, {"Studio", true, 4 | 32, 2, 3, 882}};
-  audio->lists[audioengine::kSoundOutList] = {{"Speakers", true, 4 | 32}, {"Phones", true, 4}};
-  audio->lists[audioengine::kWaveInList] = {{"Mic", true, 4 | 32}};
-  return audio;
-}
-
 TEST(CAudioDevPropPage, AVanishedSavedDriverGivesTheFirstThatAnswersAndTwoPairsForThreeOutputs) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
-  rig.driver.mode = 0;
-  rig.driver.asioDevice = "Uninstalled";
+  AudioSetupRig rig;
+  rig.SaveJack("Uninstalled");
   auto sheet = MakeAudioPropSheet(rig.context, 0);
   EXPECT_EQ(rig.boxes.ShownIds(), std::vector<UINT>{}) << "chosen silently";
   EXPECT_EQ(rig.driver.asioDevice, "Studio") << "the application's record takes the choice at opening";
@@ -115,10 +119,8 @@ TEST(CAudioDevPropPage, AVanishedSavedDriverGivesTheFirstThatAnswersAndTwoPairsF
 }
 
 TEST(CAudioDevPropPage, TheLastOutputPairCannotBeUncheckedButInputsCan) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
-  rig.driver.mode = 0;
-  rig.driver.asioDevice = "studio";
+  AudioSetupRig rig;
+  rig.SaveJack("studio");
   auto sheet = MakeAudioPropSheet(rig.context, 0);
   auto& outputs = Control<CheckPictureTree>(*sheet->Page(0), "1065");
   auto& inputs = Control<CheckPictureTree>(*sheet->Page(0), "1005");
@@ -136,10 +138,8 @@ TEST(CAudioDevPropPage, TheLastOutputPairCannotBeUncheckedButInputsCan) {
 }
 
 TEST(CAudioDevPropPage, AFailingProbeGoesBackToThePreviousChoice) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
-  rig.driver.mode = 0;
-  rig.driver.asioDevice = "Studio";
+  AudioSetupRig rig;
+  rig.SaveJack("Studio");
   auto sheet = MakeAudioPropSheet(rig.context, 0);
   auto& drivers = Control<QComboBox>(*sheet->Page(0), "1064");
   drivers.setCurrentIndex(0);
@@ -151,8 +151,7 @@ TEST(CAudioDevPropPage, AFailingProbeGoesBackToThePreviousChoice) {
 }
 
 TEST(CAudioDevPropPage, WaveFamilyListsSharedRatesAndShowsThePreOutputLatency) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
+  AudioSetupRig rig;
   rig.driver.mmeOutDevice = "speakers";
   rig.driver.mmeInDevice = "Mic";
   rig.driver.preOutputSamples = 2240;
@@ -180,8 +179,7 @@ TEST(CAudioDevPropPage, WaveFamilyListsSharedRatesAndShowsThePreOutputLatency) {
 }
 
 TEST(CAudioDevPropPage, OkAppliesToTheCoreTheSongAndTheApplication) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
+  AudioSetupRig rig;
   rig.driver.mmeOutDevice = "Speakers";
   rig.driver.waveInEnabled = false;
   rig.audioOn = false;
@@ -191,10 +189,10 @@ TEST(CAudioDevPropPage, OkAppliesToTheCoreTheSongAndTheApplication) {
   Control<QComboBox>(*sheet->Page(0), "1067").setCurrentText("48.000 kHz");
   Control<QLineEdit>(*sheet->Page(0), "1024").setText("-12");
   Control<QSlider>(*sheet->Page(0), "1071").setValue(20);
-  audio->calls.clear();
+  rig.audio->calls.clear();
   sheet->accept();
   EXPECT_EQ(sheet->result(), QDialog::Accepted);
-  EXPECT_EQ(audio->calls, (std::vector<std::string>{"select 4 0 2", "select 1 -1 0", "param 1 1", "mode 1"}));
+  EXPECT_EQ(rig.audio->calls, (std::vector<std::string>{"select 4 0 2", "select 1 -1 0", "param 1 1", "mode 1"}));
   EXPECT_EQ(rig.doc.Player().sampleRate, 48000u);
   EXPECT_EQ(rig.doc.Player().midiToAudioDelay, -120000);
   EXPECT_EQ(std::int32_t(rig.delay), -120000);
@@ -218,15 +216,14 @@ TEST(CAudioDevPropPage, RefusedApplyKeepsTheSheetOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto audio = TwoFamilies();
-    AudioSetupRig rig(audio.Get());
+    AudioSetupRig rig;
     rig.driver.mmeOutDevice = "Speakers";
     rig.engineStarts = c.engineStarts;
     auto sheet = MakeAudioPropSheet(rig.context, 0);
     // The core's outputs vanish after the page opened: no family works any more.
     if (std::string(c.what).find("refuses") != std::string::npos) {
-      audio->lists[audioengine::kSoundOutList].clear();
-      audio->lists[audioengine::kAsioList].clear();
+      rig.audio->lists[audioengine::kSoundOutList].clear();
+      rig.audio->lists[audioengine::kAsioList].clear();
     }
     Control<QLineEdit>(*sheet->Page(0), "1024").setText(c.offset);
     sheet->accept();
@@ -237,15 +234,14 @@ TEST(CAudioDevPropPage, RefusedApplyKeepsTheSheetOpen) {
 }
 
 TEST(CAudioDevPropPage, CancelRestartsTheEngineOnTheOldSettings) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
+  AudioSetupRig rig;
   rig.driver.mmeOutDevice = "Unplugged";
   rig.sampleRate = 22050;
   auto sheet = MakeAudioPropSheet(rig.context, 0);
   Control<QComboBox>(*sheet->Page(0), "1067").setCurrentIndex(0);
-  audio->calls.clear();
+  rig.audio->calls.clear();
   sheet->reject();
-  EXPECT_EQ(audio->calls, std::vector<std::string>{}) << "nothing applied";
+  EXPECT_EQ(rig.audio->calls, std::vector<std::string>{}) << "nothing applied";
   EXPECT_EQ(rig.sampleRate, 22050u);
   EXPECT_EQ(rig.steps, (std::vector<std::string>{"engine off", "engine on"}));
   EXPECT_EQ(rig.driver.mmeOutDevice, "Speakers") << "the configuration corrected at opening stays";
@@ -255,10 +251,9 @@ TEST(CAudioDevPropPage, ControlPanelAnswers) {
   const std::pair<HRESULT, std::vector<UINT>> cases[] = {
       {S_OK, {}}, {E_UNEXPECTED, {kStrNoControlPanel}}, {E_FAIL, {kStrFailedToOpenDevice}}};
   for (const auto& [answer, boxes] : cases) {
-    auto audio = TwoFamilies();
-    audio->controlPanel = answer;
-    AudioSetupRig rig(audio.Get());
-    rig.driver.mode = 0;
+    AudioSetupRig rig;
+    rig.audio->controlPanel = answer;
+    rig.SaveJack("");
     auto sheet = MakeAudioPropSheet(rig.context, 0);
     Control<QPushButton>(*sheet->Page(0), "1056").click();
     EXPECT_EQ(rig.boxes.ShownIds(), boxes);
@@ -266,8 +261,7 @@ TEST(CAudioDevPropPage, ControlPanelAnswers) {
 }
 
 TEST(CMixerSelectPropPage, ShowsAndTakesTheDiskSettingsAndTheMixer) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
+  AudioSetupRig rig;
   rig.diskSample = 16384;
   rig.interpolation = 1;
   auto sheet = MakeAudioPropSheet(rig.context, 1);
@@ -301,8 +295,7 @@ TEST(CMixerSelectPropPage, ShowsAndTakesTheDiskSettingsAndTheMixer) {
 }
 
 TEST(CMixerSelectPropPage, WithoutASongNothingChanges) {
-  auto audio = TwoFamilies();
-  AudioSetupRig rig(audio.Get());
+  AudioSetupRig rig;
   rig.context.song = nullptr;
   auto sheet = MakeAudioPropSheet(rig.context, 1);
   Control<QLineEdit>(*sheet->Page(1), "1026").setText("5");
