@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct IUnknown;
+
 namespace pages {
 
 class TabHost {
@@ -15,6 +17,19 @@ class TabHost {
   virtual void OnPlayerPageEvent(int code) = 0;
   /// The folder of the manager's module, which holds the local help pages.
   virtual std::string ModuleFolder() const = 0;
+  /// The shown tab's secure-lock state and progress, for the status bar and busy indicator.
+  virtual void ShowTabStatus(int lockState, int progress, int progressMax) = 0;
+  /// Hides the URL history list (a tab was shown).
+  virtual void HideHistoryList() = 0;
+  /// The catalogue's server address for `name` ("Cart", "OnlineHelp" ...); empty when none.
+  virtual std::string GetServerURL(const std::string& name) const = 0;
+  /// Runs the named download action `action`.
+  virtual void RunDownloadAction(const std::string& action) = 0;
+  /// Downloads the package `package` names.
+  virtual void DownloadTitle(const std::string& package) = 0;
+  /// Registers a page's control with the host's page plug-in manager under `name` (and the
+  /// class text `clsid`, may be empty), or removes it.
+  virtual void RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& clsid) = 0;
 
  protected:
   ~TabHost() = default;

@@ -1,20 +1,23 @@
 #pragma once
 // The page view of a tab: home page, website and browser bar, library, cart and transport
-// page. It sends the system's user agent, decides for every navigation whether the page
-// belongs here, in another tab, in the help viewer or in the system's browser, gives trusted
-// pages (the content schemes and permitted sites) a window.external, and reloads on request
-// and when the connection comes or goes. [UI thread]
+// page. It sends its tab's user agent, decides for every navigation whether the page belongs
+// here, in another tab, in the help viewer or in the system's browser, gives trusted pages
+// (the content schemes and permitted sites) a window.external, reloads on request (F5, a page
+// event, a change of the package library for the home page) and when the connection comes or
+// goes, and reports its lock state, progress and history state to its tab. [UI thread]
 
 #include <QMap>
 #include <QString>
 #include <QWebChannel>
 #include <QWebEngineView>
 
+#include <memory>
 #include <string>
 
 namespace pages {
 
 class CTabbedWindow;
+class TabLibraryWatch;
 
 class CTabHtmlView final : public QWebEngineView {
   Q_OBJECT
@@ -42,16 +45,29 @@ class CTabHtmlView final : public QWebEngineView {
   /// Before each main-frame navigation: false when the view must not navigate.
   bool OnBeforeNavigate(const QUrl& url);
 
+  /// 1 when the page shown is an https page without certificate errors, else 0.
+  int LockState() const { return m_lockState; }
+  /// Reloads when a library change waits for the view, and the view is shown.
+  void RefreshIfPending();
+
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Reload(bool online);
   void ShowOfflinePage();
+  void OnLibraryChange();
+  void OnLoadFinished();
 
   CTabbedWindow& m_owner;
   QWebChannel m_channel;
   QMap<QString, QString> m_namedValues;
+  std::unique_ptr<TabLibraryWatch> m_libraryWatch;  ///< the home view's
+  bool m_refreshPending = false;  ///< a library change waits until the view is shown
+  bool m_certificateError = false;
+  int m_lockState = 0;
+  int m_commandState = 0;  ///< bit 0 forward, bit 1 back (website tab)
 };
 
 } // namespace pages

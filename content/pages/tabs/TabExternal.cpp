@@ -71,8 +71,8 @@ void TabExternal::waitCursor(int on) {
     QApplication::restoreOverrideCursor();
 }
 
-void TabExternal::downloadPackage(const QString&) {
-  // Downloading a package comes with the download side of the manager.
+void TabExternal::downloadPackage(const QString& package) {
+  if (m_view.TrustsPage()) m_view.Owner().DownloadPackage(package.toStdString());
 }
 
 QWebEngineScript TabExternalScript() {
