@@ -107,6 +107,8 @@ void CTabHtmlView::OnLibraryChange() {
     m_refreshPending = true;
 }
 
+bool CTabHtmlView::IsLibraryView() const { return m_owner.Index() == kLibraryTab && !m_owner.IsSecondaryView(this); }
+
 void CTabHtmlView::RefreshIfPending() {
   if (!m_refreshPending || !isVisible()) return;
   m_refreshPending = false;

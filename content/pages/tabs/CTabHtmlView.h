@@ -45,6 +45,8 @@ class CTabHtmlView final : public QWebEngineView {
   /// Before each main-frame navigation: false when the view must not navigate.
   bool OnBeforeNavigate(const QUrl& url);
 
+  /// Whether the view is the library tab's main view (the library view, over the cart).
+  bool IsLibraryView() const;
   /// 1 when the page shown is an https page without certificate errors, else 0.
   int LockState() const { return m_lockState; }
   /// Reloads when a library change waits for the view, and the view is shown.

@@ -78,9 +78,25 @@ void CTabbedWindow::RouteToTab(int index, const std::string& url, bool viaLibrar
   }
   if (CTabbedWindow* tab = m_manager.GetTab(index)) {
     m_manager.SelectTab(index);
-    // The library view shows the cart in its secondary view.
-    if (CTabHtmlView* cart = tab->Secondary()) cart->Navigate(url, false);
+    tab->NavigateCartPane(url);
   }
+}
+
+void CTabbedWindow::NavigateCartPane(const std::string& url) {
+  auto* library = qobject_cast<CTabHtmlView*>(m_primary.data());
+  if (!library || !library->IsLibraryView() || !m_secondary) return;
+  library->NamedValues()["cartStatus"] = "show";
+  m_secondary->Navigate(url, false);
+  CallScript("showCart", {"1"});
+}
+
+void CTabbedWindow::AddToCart(const std::string& url) {
+  if (m_spec.index == kLibraryTab && m_secondary) m_secondary->Navigate(url + "&ZolmRefresh=true", false);
+}
+
+void CTabbedWindow::SetHostBarHeight(int height) {
+  m_hostBarHeight = height;
+  m_manager.SetHostBarHeight(height);
 }
 
 void CTabbedWindow::TriggerEvent(int code) {
@@ -180,8 +196,7 @@ void CTabbedWindow::RegisterPagePlugin(IUnknown* control, bool remove, const std
 void CTabbedWindow::ShowPlayControls(bool show) {
   if (!m_ownsPlayer || !m_secondary) return;
   m_secondary->Navigate(show ? kFullTransportPage : kSmallTransportPage, false);
-  m_hostBarHeight = show ? kFullTransportHeight : kSmallTransportHeight;
-  m_manager.SetHostBarHeight(m_hostBarHeight);
+  SetHostBarHeight(show ? kFullTransportHeight : kSmallTransportHeight);
 }
 
 void CTabbedWindow::SetPageButtons(int bits) {

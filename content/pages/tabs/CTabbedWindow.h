@@ -77,6 +77,13 @@ class CTabbedWindow {
   /// A navigation of the website view or the cart view with "ZolmRefresh=true" makes the other
   /// view reload once this tab's page has loaded.
   void NoteRefreshRequest(const CTabHtmlView* view, const std::string& url);
+  /// The library tab's cart shows `url`, marked so that the website view reloads after it.
+  void AddToCart(const std::string& url);
+  /// The library tab's cart, selected from another tab, shows `url` and the library page
+  /// opens its cart.
+  void NavigateCartPane(const std::string& url);
+  /// The host bar's height while this tab is shown.
+  void SetHostBarHeight(int height);
   /// Whether the player page shows the full transport page.
   bool ArePlayControlsShown() const;
   void DownloadPackage(const std::string& package);

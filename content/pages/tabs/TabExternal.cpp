@@ -26,7 +26,9 @@ constexpr char kBootstrap[] = R"(
     getClientHeight: function () { return window.innerHeight; },
     getClientWidth: function () { return window.innerWidth; },
     waitCursor: function (on) { call('waitCursor', [on ? 1 : 0]); },
-    downloadPackage: function (p) { call('downloadPackage', [String(p)]); }
+    downloadPackage: function (p) { call('downloadPackage', [String(p)]); },
+    addToCart: function (url) { call('addToCart', [String(url)]); },
+    resizeCart: function (height) { call('resizeCart', [height | 0]); }
   });
   Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false });
   new QWebChannel(qt.webChannelTransport, function (client) {
@@ -73,6 +75,14 @@ void TabExternal::waitCursor(int on) {
 
 void TabExternal::downloadPackage(const QString& package) {
   if (m_view.TrustsPage()) m_view.Owner().DownloadPackage(package.toStdString());
+}
+
+void TabExternal::addToCart(const QString& url) {
+  if (m_view.TrustsPage() && m_view.IsLibraryView()) m_view.Owner().AddToCart(url.toStdString());
+}
+
+void TabExternal::resizeCart(int height) {
+  if (m_view.TrustsPage() && m_view.IsLibraryView()) m_view.Owner().SetHostBarHeight(height);
 }
 
 QWebEngineScript TabExternalScript() {
