@@ -9,7 +9,6 @@
 #include "content/pages/tabs/TabEvents.h"
 #include "content/pages/tabs/TabExternal.h"
 #include "content/pages/tabs/TabLibraryWatch.h"
-#include "content/pages/tabs/TabUserAgent.h"
 #include "shared/settings/Settings.h"
 #include "content/web/WebClient.h"
 
@@ -60,7 +59,6 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : QWebEngineVi
   auto* page = new CTabWebPage(*this, m_channel);
   m_channel.registerObject("external", new TabExternal(*this));
   page->scripts().insert(TabExternalScript());
-  page->setUrlRequestInterceptor(new UserAgentInterceptor(TabUserAgent(m_owner.Index()), page));
   setPage(page);
   setObjectName(kWindowName);
   setAcceptDrops(false);
@@ -210,6 +208,7 @@ bool CTabHtmlView::event(QEvent* event) {
   } else if (message == kTabLibraryChanged) {
     OnLibraryChange();
   } else if (message == kWmTabOnline) {
+
     if (tab == kWebsiteTab && !secondary) {
       // An action that waited for the connection runs once.
       if (const std::string action = settings::ReadSettingText(L"Installation", L"OnUserConnectProc", "");

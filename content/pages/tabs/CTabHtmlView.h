@@ -1,7 +1,6 @@
 #pragma once
 // The page view of a tab: home page, website and browser bar, library, cart and transport
-// page. It sends its tab's user agent, decides for every navigation whether the page belongs
-// here, in another tab, in the help viewer or in the system's browser, gives trusted pages
+// page. It decides for every navigation whether the page belongs here, in another tab, in the help viewer or in the system's browser, gives trusted pages
 // (the content schemes and permitted sites) a window.external, reloads on request (F5, a page
 // event, a change of the package library for the home page) and when the connection comes or
 // goes, and reports its lock state, progress and history state to its tab. [UI thread]
