@@ -4,6 +4,7 @@
 // helps, the buttons, the page scan, the cart, the lock, print actions and menu states.
 #include "content/pages/tests/LeafwardenFixture.h"
 
+#include "content/windows/ui/CWMAboutBox.h"
 #include "content/windows/ui/WindowEvents.h"
 #include "platform/com/SinkConnection.h"
 
@@ -121,6 +122,7 @@ TEST_F(PagePluginsTest, AMenuOpensWithLoadedToolsAndPrintItemsOutsideThePlayerTa
                 true);
   host->loaded = {kBanjo};
   std::vector<std::string> shown;
+  const windows::MenuPresenter presenter = windows::PopupMenuPresenter();
   windows::PopupMenuPresenter() = [&](QMenu& menu, const QPoint&) {
     shown.clear();
     for (const QAction* action : menu.actions())
@@ -133,7 +135,7 @@ TEST_F(PagePluginsTest, AMenuOpensWithLoadedToolsAndPrintItemsOutsideThePlayerTa
     // Tool items go in alphabetical position among the menu's items: "Zither" sorts last.
     EXPECT_EQ(shown, (std::vector<std::string>{"Banjo (greyed)", print, "Open", "Zither"})) << tab;
   }
-  windows::PopupMenuPresenter() = nullptr;
+  windows::PopupMenuPresenter() = presenter;
 }
 
 TEST_F(PagePluginsTest, PageInformationGivesTheDeclaredActionCodesInOrder) {
@@ -338,6 +340,30 @@ TEST_F(PagePluginsTest, PrintingUsesWhatTheNavigationManagerOffers) {
   navigation->calls.clear();
   manager->OnWMEvent(kEventCommand, 0x1002);
   EXPECT_EQ(navigation->calls, std::vector<std::string>{"PrintSetup"});
+}
+
+QString g_aboutText;
+
+TEST_F(PagePluginsTest, AboutShowsTheCurrentPageAndPackageAndTheCatalogueSize) {
+  StartWithMenu(R"(<ACTION title="About" menu="Help"><PROGRAMACTION name="About"/></ACTION>)");
+  const windows::AboutPresenter shown = windows::AboutBoxPresenter();
+  windows::AboutBoxPresenter() = [](windows::CWMAboutBox& box) { g_aboutText = box.ComponentText(); };
+  navigation->locationUrl = "x-nerblib://navigator/home/Home.html";
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_TRUE(g_aboutText.endsWith("\r\nCurrent URL: x-nerblib://navigator/home/Home.html\r\nCatalog size: 0"))
+      << g_aboutText.toStdString() << " (a built-in page; no catalogue here)";
+
+  navigation->locationUrl = "x-nerb://PKG-3/page1.html";
+  navigation->packageGuid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
+  navigation->packageCode = "PKG-3";
+  navigation->packageTitle = "Minuet";
+  navigation->publicDomain = true;
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_TRUE(g_aboutText.endsWith("Current URL: x-nerb://PKG-3/page1.html\r\nCurrent Package GUID: "
+                                   "{01234567-89AB-CDEF-0123-456789ABCDEF}\r\nPackage Code: PKG-3\r\nTitle: Minuet"
+                                   "\r\nPublic Domain\r\nCatalog size: 0"))
+      << g_aboutText.toStdString();
+  windows::AboutBoxPresenter() = shown;
 }
 
 } // namespace
