@@ -7,6 +7,8 @@
 
 #include "content/pages/ComponentInterfaces.h"
 // (first: it settles which HWND is which)
+#include "content/library/ICrateshelfAccess.h"
+#include "content/library/ILibraryPackage.h"
 #include "content/pages/CUIScript.h"
 #include "content/pages/HostInterfaces.h"
 #include "content/pages/ILeafwarden.h"
@@ -184,6 +186,16 @@ class CLeafwardenOb final
   void ToggleSideBar(int side);
   /// Fills and shows the history list, or hides it.
   void ShowHistoryList(bool show);
+  /// The package library's record of the current package, with the library and the GUID;
+  /// no package off a package page or without the library.
+  struct LibraryPackage {
+    std::string guid;
+    com::ComPtr<ICrateshelfAccess> library;
+    com::ComPtr<ILibraryPackage> package;
+  };
+  LibraryPackage CurrentLibraryPackage() const;
+  /// Tells the package library that the current package was used.
+  void NotePackagePlayed();
   /// The history title of the current package page, or empty for another page.
   std::string BuildHistoryTitle();
   /// Adds the current package page to the history.

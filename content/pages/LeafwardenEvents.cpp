@@ -107,6 +107,7 @@ HRESULT CLeafwardenOb::OnNavEvent(int code) {
   switch (code) {
     case kNavEventComplete:
       OnNavigationComplete();
+      NotePackagePlayed();
       // A page picked from the history is not added to it again.
       if (!m_historyNavigation) AddCurrentPageToHistory();
       m_historyNavigation = false;

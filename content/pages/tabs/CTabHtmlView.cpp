@@ -10,11 +10,13 @@
 #include "content/pages/tabs/TabExternal.h"
 #include "content/pages/tabs/TabLibraryWatch.h"
 #include "shared/settings/Settings.h"
+#include "shared/version/ModuleVersion.h"
 #include "content/web/WebClient.h"
 
 #include <QDesktopServices>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QEventLoop>
@@ -52,9 +54,16 @@ class CTabWebPage final : public QWebEnginePage {
 
 bool IsContentScheme(const QString& scheme) { return scheme == "x-nerb" || scheme == "x-nerblib"; }
 
+/// "Zolm" + channel + "/" + the program's version + "/0": the channel "WEB" for the website
+/// tab, none for the others.
+std::string TabUserAgent(int tabIndex) {
+  return std::string("Zolm") + (tabIndex == kWebsiteTab ? "WEB" : "") + "/" + shared::GetModuleVersionString() + "/0";
+}
+
 } // namespace
 
-CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : QWebEngineView(parent), m_owner(owner) {
+CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
+    : QWebEngineView(parent), m_owner(owner), m_userAgent(TabUserAgent(owner.Index())) {
   navigation::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
   auto* page = new CTabWebPage(*this, m_channel);
   m_channel.registerObject("external", new TabExternal(*this));
@@ -127,7 +136,8 @@ bool CTabHtmlView::Trusts(const QUrl& url) const {
 bool CTabHtmlView::TrustsPage() const { return Trusts(page()->url()); }
 
 void CTabHtmlView::Navigate(const std::string& url, bool wait) {
-  const QUrl target(QString::fromStdString(url));
+  QWebEngineHttpRequest target(QUrl(QString::fromStdString(url)));
+  target.setHeader("User-Agent", QByteArray::fromStdString(m_userAgent));
   if (!wait) {
     load(target);
     return;

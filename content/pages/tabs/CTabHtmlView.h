@@ -1,9 +1,11 @@
 #pragma once
 // The page view of a tab: home page, website and browser bar, library, cart and transport
-// page. It decides for every navigation whether the page belongs here, in another tab, in the help viewer or in the system's browser, gives trusted pages
-// (the content schemes and permitted sites) a window.external, reloads on request (F5, a page
-// event, a change of the package library for the home page) and when the connection comes or
-// goes, and reports its lock state, progress and history state to its tab. [UI thread]
+// page. Its own navigations carry its tab's user agent; it decides for every navigation
+// whether the page belongs here, in another tab, in the help viewer or in the system's
+// browser, gives trusted pages (the content schemes and permitted sites) a window.external,
+// reloads on request (F5, a page event, a change of the package library for the home page)
+// and when the connection comes or goes, and reports its lock state, progress and history
+// state to its tab. [UI thread]
 
 #include <QMap>
 #include <QString>
@@ -27,8 +29,8 @@ class CTabHtmlView final : public QWebEngineView {
   CTabHtmlView(CTabbedWindow& owner, QWidget* parent);
   ~CTabHtmlView() override;
 
-  /// Navigates to `url`; `wait`: runs the event loop until the page has loaded (about a
-  /// second at most).
+  /// Navigates to `url` with the tab's user agent; `wait`: runs the event loop until the page
+  /// has loaded (about a second at most).
   void Navigate(const std::string& url, bool wait);
   CTabbedWindow& Owner() { return m_owner; }
   /// The values of setBrownie and getBrownie, per view.
@@ -62,6 +64,7 @@ class CTabHtmlView final : public QWebEngineView {
   void OnLoadFinished();
 
   CTabbedWindow& m_owner;
+  const std::string m_userAgent;  ///< sent with the view's own navigations
   QWebChannel m_channel;
   QMap<QString, QString> m_namedValues;
   std::unique_ptr<TabLibraryWatch> m_libraryWatch;  ///< the home view's

@@ -282,6 +282,15 @@ class LocalWebServer {
     });
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + path; }
+  /// The User-Agent of the first request for `path`, or empty.
+  std::string AgentOf(const std::string& path) const {
+    for (const QByteArray& request : requests) {
+      if (!request.startsWith(QByteArray::fromStdString("GET " + path + " "))) continue;
+      for (const QByteArray& line : request.split('\n'))
+        if (line.trimmed().toLower().startsWith("user-agent:")) return line.trimmed().mid(11).trimmed().toStdString();
+    }
+    return {};
+  }
   /// Whether a request for `path` arrived.
   bool Asked(const std::string& path) const {
     return std::ranges::any_of(requests, [&](const QByteArray& request) {
@@ -309,6 +318,8 @@ TEST_F(ContentWindowTest, TheWebsiteTabShowsTheSiteAndTakesItsLinksFromTheHomePa
   settings::WriteSetting(L"Installation", L"Website", L"");
   ASSERT_TRUE(frame);
   ASSERT_TRUE(WaitFor([&] { return server.Asked("/home"); }));
+  const std::string agent = server.AgentOf("/home");
+  EXPECT_TRUE(agent.starts_with("ZolmWEB/") && agent.ends_with("/0")) << agent;
   QWebEngineView* home = ViewShowing(frame, "home/Home.html");
   ASSERT_TRUE(home);
   Evaluate(*home, QString::fromStdString("location.href = '" + server.Url("/linked") + "'"));
