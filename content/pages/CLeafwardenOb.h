@@ -95,7 +95,6 @@ class CLeafwardenOb final
   void DownloadTitle(const std::string& package) override;
   std::string GetServerURL(const std::string& name) const override;
   void RunDownloadAction(const std::string& action) override;
-  void RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& clsid) override;
 
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.

@@ -134,14 +134,4 @@ void CLeafwardenOb::RunDownloadAction(const std::string&) {
   // The named download actions come with the download side of the manager.
 }
 
-void CLeafwardenOb::RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
-                                       const std::string& clsid) {
-  const com::ComPtr<IPagePluginManager> host = HostPart<IPagePluginManager>();
-  if (!host || !control) return;
-  if (remove)
-    host->UnregisterPageControl(control);
-  else
-    host->RegisterPageControl(control, OwnedBstr(name).Get(), clsid.empty() ? nullptr : OwnedBstr(clsid).Get());
-}
-
 } // namespace pages

@@ -3,8 +3,6 @@
 
 #include <string>
 
-struct IUnknown;
-
 namespace pages {
 
 class TabHost {
@@ -27,9 +25,6 @@ class TabHost {
   virtual void RunDownloadAction(const std::string& action) = 0;
   /// Downloads the package `package` names.
   virtual void DownloadTitle(const std::string& package) = 0;
-  /// Registers a page's control with the host's page plug-in manager under `name` (and the
-  /// class text `clsid`, may be empty), or removes it.
-  virtual void RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& clsid) = 0;
 
  protected:
   ~TabHost() = default;

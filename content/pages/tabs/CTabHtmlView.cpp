@@ -108,7 +108,8 @@ void CTabHtmlView::OnLoadFinished() {
 void CTabHtmlView::OnLibraryChange() {
   const int tab = m_owner.Index();
   if (tab != kHomeTab && tab != kLibraryTab) return;
-  if (isVisible() && m_owner.IsLiveRefresh())
+  // A shown view reloads at once, a hidden one when it is next shown.
+  if (isVisible())
     PostTabEvent(this, kWmTabRefresh);
   else
     m_refreshPending = true;

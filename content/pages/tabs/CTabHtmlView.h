@@ -50,8 +50,6 @@ class CTabHtmlView final : public QWebEngineView {
   bool IsLibraryView() const;
   /// 1 when the page shown is an https page without certificate errors, else 0.
   int LockState() const { return m_lockState; }
-  /// Reloads when a library change waits for the view, and the view is shown.
-  void RefreshIfPending();
 
  protected:
   bool event(QEvent* event) override;
@@ -61,6 +59,8 @@ class CTabHtmlView final : public QWebEngineView {
   void Reload(bool online);
   void ShowOfflinePage();
   void OnLibraryChange();
+  /// Reloads when a library change waits for the view, and the view is shown.
+  void RefreshIfPending();
   void OnLoadFinished();
 
   CTabbedWindow& m_owner;

@@ -154,11 +154,6 @@ void CTabbedWindow::CallScript(const std::string& function, const std::vector<st
                                   .arg(literal));
 }
 
-void CTabbedWindow::SetLiveRefresh(bool live) {
-  m_liveRefresh = live;
-  if (auto* view = qobject_cast<CTabHtmlView*>(m_primary.data()); live && view) view->RefreshIfPending();
-}
-
 void CTabbedWindow::OnDocumentComplete(const CTabHtmlView*) {
   if (!m_refreshAfterLoad) return;
   m_refreshAfterLoad->reload();
@@ -187,11 +182,6 @@ void CTabbedWindow::DownloadPackage(const std::string& package) { m_manager.Host
 void CTabbedWindow::RunUserConnectProc(const std::string& action) { m_manager.Host().RunDownloadAction(action); }
 
 std::string CTabbedWindow::GetServerURL(const std::string& name) const { return m_manager.Host().GetServerURL(name); }
-
-void CTabbedWindow::RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
-                                       const std::string& clsid) {
-  m_manager.Host().RegisterPagePlugin(control, remove, name, clsid);
-}
 
 void CTabbedWindow::ShowPlayControls(bool show) {
   if (!m_ownsPlayer || !m_secondary) return;

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-struct IUnknown;
-
 namespace pages {
 
 class CTabHtmlView;
@@ -69,9 +67,6 @@ class CTabbedWindow {
   void UpdateBackForward(int bits, const CTabHtmlView* reporter);
   /// Calls the primary page's function `function` with string arguments (not awaited).
   void CallScript(const std::string& function, const std::vector<std::string>& arguments);
-  /// Whether library changes reload a shown view at once (else when it is next shown).
-  bool IsLiveRefresh() const { return m_liveRefresh; }
-  void SetLiveRefresh(bool live);
   /// A view of this tab completed its top-level page: a view waiting for it reloads.
   void OnDocumentComplete(const CTabHtmlView* view);
   /// A navigation of the website view or the cart view with "ZolmRefresh=true" makes the other
@@ -89,7 +84,6 @@ class CTabbedWindow {
   void DownloadPackage(const std::string& package);
   void RunUserConnectProc(const std::string& action);
   std::string GetServerURL(const std::string& name) const;
-  void RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& clsid);
 
   bool IsWebUrl(const std::string& url) const;
   std::string HelpFolder() const;
@@ -106,7 +100,6 @@ class CTabbedWindow {
   int m_secureLockState = 0;
   int m_progress = 0;
   int m_progressMax = 100;
-  bool m_liveRefresh = true;
   QPointer<CTabHtmlView> m_refreshAfterLoad;
 };
 
