@@ -229,7 +229,8 @@ bool CTabHtmlView::event(QEvent* event) {
       }
       load(QUrl(QString::fromStdString(m_owner.WebsiteUrl())));
     }
-    if (tab == kLibraryTab && secondary) load(QUrl(QString::fromStdString(m_owner.GetServerURL("Cart"))));
+    if (tab == kLibraryTab && secondary)
+      if (const std::string cart = m_owner.GetServerURL("Cart"); !cart.empty()) load(QUrl(QString::fromStdString(cart)));
     if (tab == kHomeTab && !secondary) reload();
   } else if (message == kWmTabOffline) {
     if ((tab == kWebsiteTab && !secondary) || (tab == kLibraryTab && secondary)) ShowOfflinePage();

@@ -4,7 +4,9 @@
 // helps, the buttons, the page scan, the cart, the lock, print actions and menu states.
 #include "content/pages/tests/LeafwardenFixture.h"
 
+#include "content/pages/WindowWidgets.h"
 #include "content/windows/ui/CWMAboutBox.h"
+#include "content/windows/ui/CWMStatusBar.h"
 #include "content/windows/ui/WindowEvents.h"
 #include "platform/com/SinkConnection.h"
 
@@ -340,6 +342,27 @@ TEST_F(PagePluginsTest, PrintingUsesWhatTheNavigationManagerOffers) {
   navigation->calls.clear();
   manager->OnWMEvent(kEventCommand, 0x1002);
   EXPECT_EQ(navigation->calls, std::vector<std::string>{"PrintSetup"});
+}
+
+TEST_F(PagePluginsTest, TheBusyIndicatorShowsTheWebsiteTabsProgressOnly) {
+  Create(1920, 1080, true);
+  auto* busy = dynamic_cast<windows::CWMBusyIndicator*>(
+      MainFrameWidget(manager->MainWindow())->findChild<QWidget*>("Progress Ctrl"));
+  ASSERT_TRUE(busy);
+  const struct {
+    int tab;
+    LONG progress, progressMax;
+    int percent;
+  } cases[] = {
+      {kWebsiteTab, 50, 200, 25}, {kWebsiteTab, -1, 200, 100}, {kWebsiteTab, 5, 0, 0},
+      {kWebsiteTab, 300, 200, 100}, {kPlayerTab, 50, 200, 0},
+  };
+  for (const auto& c : cases) {
+    tabs->activeTab = c.tab;
+    busy->SetBusy(7);
+    EXPECT_EQ(manager->OnProgressChange(c.progress, c.progressMax), S_OK);
+    EXPECT_EQ(busy->Percent(), c.percent) << c.tab << " " << c.progress << "/" << c.progressMax;
+  }
 }
 
 QString g_aboutText;
