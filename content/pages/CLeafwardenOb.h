@@ -166,8 +166,10 @@ class CLeafwardenOb final
   /// The quick-help submenu of a "[QuickHelp]" entry, appended to `popup` under `text`.
   void AppendQuickHelpMenu(HMENU popup, const std::string& text);
   void OpenQuickHelp(std::size_t index);
-  /// Hands `url` to the system's browser.
+  /// Hands `url` to the system's browser when it is a web page or below the local help page.
   void OpenInSystemBrowser(const std::string& url);
+  /// The file address of the local help page.
+  std::string LocalHelpBaseURL() const;
   void OnPrint();
   void PrintPreview();
   void PrintSetup();

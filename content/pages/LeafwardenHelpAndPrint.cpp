@@ -88,8 +88,16 @@ std::string CLeafwardenOb::GetServerURL(const std::string& name) const {
   return url.Text();
 }
 
+std::string CLeafwardenOb::LocalHelpBaseURL() const {
+  return QUrl::fromLocalFile(QString::fromStdString(m_services.moduleFolder + kHelpPage)).toString().toStdString();
+}
+
 void CLeafwardenOb::OpenInSystemBrowser(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  // Server addresses come from downloaded data: the browser gets web pages, and files only
+  // below our own help page.
+  const QUrl target(QString::fromStdString(url));
+  if (target.scheme() == "http" || target.scheme() == "https" || url.starts_with(LocalHelpBaseURL()))
+    QDesktopServices::openUrl(target);
 }
 
 void CLeafwardenOb::OpenHelp() {
@@ -108,7 +116,7 @@ void CLeafwardenOb::OpenOnlineHelp() {
 std::string CLeafwardenOb::GetHelpBaseURL() const {
   if (web::IsInternetOnline()) return m_navigationManager ? GetServerURL("OnlineHelp") : std::string();
   if (!m_mainWindow) return {};
-  return QUrl::fromLocalFile(QString::fromStdString(m_services.moduleFolder + kHelpPage)).toString().toStdString();
+  return LocalHelpBaseURL();
 }
 
 void CLeafwardenOb::OpenHelpFile(const std::string& helpFile) {

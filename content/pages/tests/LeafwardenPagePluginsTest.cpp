@@ -5,6 +5,7 @@
 #include "content/pages/tests/LeafwardenFixture.h"
 
 #include "content/pages/WindowWidgets.h"
+#include "content/pages/tests/UrlRecorder.h"
 #include "content/windows/ui/CWMAboutBox.h"
 #include "content/windows/ui/CWMStatusBar.h"
 #include "content/windows/ui/WindowEvents.h"
@@ -258,6 +259,29 @@ TEST_F(PagePluginsTest, QuickHelpsListCataloguedComponentsAndTheNavigatorLast) {
   EXPECT_EQ(items[0].text, "Quick Help");
   EXPECT_EQ(ItemTexts(items[0].popup), (std::vector<std::string>{"Navigator", "Zither"}));
   EXPECT_EQ(items[1].text, "[QuickHelp]") << "the bare keyword is an ordinary item";
+}
+
+TEST_F(PagePluginsTest, HelpOpensTheHelpSiteTopicsOrTheLocalHelpPages) {
+  registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\QuickHelps",
+                        "{0000000A-0001-0002-0003-000000000004}", "\\Fadeboard.chm");
+  registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\QuickHelps",
+                        "{0000000B-0001-0002-0003-000000000004}", "\\..\\banjo.chm");
+  StartWithMenu(R"(<ACTION title="[QuickHelp]Quick Help" menu="Help"/>)"
+                R"(<ACTION title="Help" menu="Help"><PROGRAMACTION name="Help"/></ACTION>)");
+  ASSERT_EQ(manager->QuickHelpList().size(), 3u);
+  testing::UrlRecorder opened({"file", "http", "https"});
+  const QString help = QUrl::fromLocalFile(QString::fromStdString(home.Folder() + "/help/")).toString();
+  manager->OnWMEvent(kEventCommand, 0x600);  // Zither's help file has a topic on the help site
+  manager->OnWMEvent(kEventCommand, 0x601);  // Banjo's opens the local page of its base name
+  manager->OnWMEvent(kEventCommand, 0x1000);  // "Help"
+  EXPECT_EQ(opened.opened, (QStringList{help + "Zolm.html?5.0_tools.html#5.9", help + "banjo.html", help + "Zolm.html"}));
+
+  // On line the help site's address comes from the catalogue; without one nothing opens.
+  opened.opened.clear();
+  web::SetInternetOnlineCheck([] { return true; });
+  manager->OnWMEvent(kEventCommand, 0x600);
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_TRUE(opened.opened.isEmpty()) << opened.opened.join(" ").toStdString();
 }
 
 TEST_F(PagePluginsTest, AButtonShowsPressedWhileItsPagePluginIsLoadedOrIsNoTool) {
