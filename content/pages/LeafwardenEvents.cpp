@@ -9,6 +9,8 @@
 #include "content/pages/tabs/TabEvents.h"
 #include "shared/settings/Settings.h"
 
+#include <QTimer>
+
 namespace pages {
 
 namespace {
@@ -139,7 +141,9 @@ HRESULT CLeafwardenOb::OnNavEvent(int code) {
 void CLeafwardenOb::OnNavigationComplete() {
   if (!m_navigationManager) return;
   m_pageComponents.clear();
-  ScanPage();
+  // The scan waits for the page's script in an event loop of its own: it runs after the
+  // navigation manager's event, not inside it.
+  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });
   // Saved files wait for their page with the download side; every page load is announced.
   FirePagePluginListEvent(kPageEventLoaded);
   UpdateButtonStates();

@@ -31,7 +31,7 @@ constexpr char kMetaScript[] = R"((function () {
 void CLeafwardenOb::ScanPage() {
   com::ComPtr<IUnknown> documentObject;
   com::ComPtr<IHtmlDocument> document;
-  if (m_navigationManager->GetHtmlDocument(documentObject.Put()) != S_OK || !documentObject ||
+  if (!m_navigationManager || m_navigationManager->GetHtmlDocument(documentObject.Put()) != S_OK || !documentObject ||
       FAILED(documentObject->QueryInterface(IHtmlDocument::kIid, document.PutVoid())))
     return;
   OwnedBstr answer;

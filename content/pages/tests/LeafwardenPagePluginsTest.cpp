@@ -11,6 +11,7 @@
 #include "content/windows/ui/WindowEvents.h"
 #include "platform/com/SinkConnection.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace pages {
@@ -317,12 +318,14 @@ TEST_F(PagePluginsTest, ThePageScanAsksBeforeDownloadingAnInstalledTitleAgain) {
     navigation->pageMetas = c.metas;
     navigation->updateNeeded = c.updateNeeded;
     EXPECT_EQ(manager->OnNavEvent(kNavEventComplete), S_OK);
+    QCoreApplication::processEvents();
     EXPECT_EQ(questions.size(), c.questions) << c.metas;
   }
   ASSERT_EQ(questions.size(), 0u);
   navigation->pageMetas = R"([{"name":"getPackage","content":"PKG-1","time":"t"}])";
   navigation->updateNeeded = false;
   manager->OnNavEvent(kNavEventComplete);
+  QCoreApplication::processEvents();
   EXPECT_EQ(questions, std::vector<std::string>{"Title Already Installed: This title is already installed, are you "
                                                 "sure you want to download it again?"});
 }
