@@ -1,0 +1,95 @@
+#include "controls/video/QtClipMedia.h"
+
+#include <QVideoFrame>
+
+namespace video {
+
+void QtClipMedia::ChooseBackend() {
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+QtClipMedia::QtClipMedia(std::vector<unsigned char> bytes, const QUrl& address, Callbacks callbacks)
+    : m_callbacks(std::move(callbacks)) {
+  m_device.setData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  m_device.open(QIODevice::ReadOnly);
+  m_player.setVideoSink(&m_sink);
+  QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_sink,
+                   [this](QMediaPlayer::MediaStatus status) { OnStatus(status); });
+  QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_sink, [this] { EndLoad(false); });
+  QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
+                   [this](const QVideoFrame& frame) { OnFrame(frame); });
+  m_player.setSourceDevice(&m_device, address);
+}
+
+QtClipMedia::~QtClipMedia() {
+  QObject::disconnect(&m_player, nullptr, &m_sink, nullptr);
+  QObject::disconnect(&m_sink, nullptr, &m_sink, nullptr);
+  m_player.stop();
+}
+
+void QtClipMedia::OnStatus(QMediaPlayer::MediaStatus status) {
+  switch (status) {
+    case QMediaPlayer::LoadedMedia:
+      EndLoad(m_player.hasVideo());
+      break;
+    case QMediaPlayer::InvalidMedia:
+      EndLoad(false);
+      break;
+    case QMediaPlayer::EndOfMedia:
+      if (m_callbacks.completed) m_callbacks.completed();
+      break;
+    default:
+      break;
+  }
+}
+
+void QtClipMedia::EndLoad(bool loaded) {
+  if (m_loadEnded) return;
+  m_loadEnded = true;
+  if (m_callbacks.loadEnded) m_callbacks.loadEnded(loaded);
+}
+
+void QtClipMedia::OnFrame(const QVideoFrame& frame) {
+  if (!frame.isValid()) return;
+  const QImage image = frame.toImage();
+  if (image.isNull()) return;
+  m_source = image.convertToFormat(QImage::Format_RGB888);
+  ShowSource();
+}
+
+void QtClipMedia::ShowSource() {
+  m_shown = m_source.copy();
+  // A picture's rows run top-down in memory, but its height counts as a frame's positive
+  // height here: the mirror turns it left to right.
+  const FrameDescription description{m_shown.width(), m_shown.height(), 24,
+                                     static_cast<std::size_t>(m_shown.bytesPerLine()),
+                                     static_cast<std::size_t>(m_shown.sizeInBytes())};
+  m_flipper.Transform(description, m_shown.bits());
+  if (m_callbacks.frameChanged) m_callbacks.frameChanged();
+}
+
+void QtClipMedia::ToggleMirror() {
+  m_flipper.Toggle();
+  if (!m_source.isNull()) ShowSource();
+}
+
+REFERENCE_TIME QtClipMedia::Position() { return m_player.position() * kUnitsPerMillisecond; }
+
+void QtClipMedia::SetPosition(REFERENCE_TIME position) { m_player.setPosition(position / kUnitsPerMillisecond); }
+
+bool QtClipMedia::Run() {
+  m_player.play();
+  return m_player.error() == QMediaPlayer::NoError;
+}
+
+void QtClipMedia::Pause() { m_player.pause(); }
+
+void QtClipMedia::StopWhenReady() { m_player.stop(); }
+
+void QtClipMedia::SetRate(double rate) {
+  if (m_player.playbackRate() != rate) m_player.setPlaybackRate(rate);
+}
+
+REFERENCE_TIME QtClipMedia::Duration() const { return m_player.duration() * kUnitsPerMillisecond; }
+
+} // namespace video
