@@ -2,7 +2,16 @@
 
 #include <QVideoFrame>
 
+#include <algorithm>
+
 namespace video {
+
+namespace {
+
+/// The longest a frame counts as on show: two frames at 25 a second.
+constexpr REFERENCE_TIME kMaxFrameTime = 800'000;
+
+} // namespace
 
 void QtClipMedia::ChooseBackend() {
   if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
@@ -51,6 +60,10 @@ void QtClipMedia::EndLoad(bool loaded) {
 
 void QtClipMedia::OnFrame(const QVideoFrame& frame) {
   if (!frame.isValid()) return;
+  if (frame.startTime() >= 0) {
+    m_frameTime = frame.startTime() * 10;
+    m_frameArrival = std::chrono::steady_clock::now();
+  }
   const QImage image = frame.toImage();
   if (image.isNull()) return;
   m_source = image.convertToFormat(QImage::Format_RGB888);
@@ -73,9 +86,18 @@ void QtClipMedia::ToggleMirror() {
   if (!m_source.isNull()) ShowSource();
 }
 
-REFERENCE_TIME QtClipMedia::Position() { return m_player.position() * kUnitsPerMillisecond; }
+REFERENCE_TIME QtClipMedia::Position() {
+  if (m_frameTime < 0 || m_player.playbackState() != QMediaPlayer::PlayingState)
+    return m_player.position() * kUnitsPerMillisecond;
+  const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_frameArrival);
+  const REFERENCE_TIME since = std::min<REFERENCE_TIME>(shown.count() * 10, kMaxFrameTime);
+  return m_frameTime + static_cast<REFERENCE_TIME>(static_cast<double>(since) * m_player.playbackRate());
+}
 
-void QtClipMedia::SetPosition(REFERENCE_TIME position) { m_player.setPosition(position / kUnitsPerMillisecond); }
+void QtClipMedia::SetPosition(REFERENCE_TIME position) {
+  m_frameTime = -1;
+  m_player.setPosition(position / kUnitsPerMillisecond);
+}
 
 bool QtClipMedia::Run() {
   m_player.play();

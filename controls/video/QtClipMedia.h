@@ -13,6 +13,7 @@
 #include <QMediaPlayer>
 #include <QVideoSink>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,9 @@ class QtClipMedia final : public ClipMedia {
   QtClipMedia& operator=(const QtClipMedia&) = delete;
 
   // ClipMedia
+  /// While playing: the time of the frame on show, advanced at the playback rate for the time
+  /// since it arrived (at most a frame's time), which is finer than the player's own position;
+  /// else, and until the first frame after a seek, the player's position.
   REFERENCE_TIME Position() override;
   void SetPosition(REFERENCE_TIME position) override;
   bool Run() override;
@@ -67,6 +71,9 @@ class QtClipMedia final : public ClipMedia {
   CFlipper m_flipper;
   QImage m_source;
   QImage m_shown;
+  /// The start time of the frame on show (-1: none since the last seek), and when it came.
+  REFERENCE_TIME m_frameTime = -1;
+  std::chrono::steady_clock::time_point m_frameArrival;
   bool m_loadEnded = false;
 };
 

@@ -3,12 +3,14 @@
 // transport, connected to the plug-in host's player by the page's host; the mirror command
 // turns the picture; page script reads the control's properties back; and an audio-only
 // file, an empty source and an address outside the content schemes leave the control empty.
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/tests/ViewFixture.h"
 #include "controls/host/ControlRegistration.h"
 #include "controls/host/PageControlConnector.h"
 #include "controls/host/PageControlContainer.h"
 #include "controls/video/CNerbVideo.h"
 #include "controls/video/ClipviewIds.h"
+#include "controls/video/tests/TestClips.h"
 #include "core/tests/CoreModule.h"
 #include "engine/audio/CAudioDriverItem.h"
 #include "engine/transport/tests/TransportRig.h"
@@ -17,23 +19,22 @@
 #include "platform/com/ComRuntime.h"
 #include "pluginhost/CPluginManager.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <fstream>
-#include <sstream>
 
 namespace video {
 namespace {
+
+using navigation::testing::RunEventsFor;
+using navigation::testing::WaitUntil;
+using testing::IsBlue;
+using testing::IsRed;
 
 constexpr char kClipPage[] = R"(<html><body style="margin: 0">
 <object id="clip" classid="clsid:080D50CD-7895-4F39-ADEF-168AD2A399E3" width="128" height="96">
@@ -49,55 +50,13 @@ constexpr char kEmptyPages[] = R"(<html><body style="margin: 0">
   <param name="src" value="https://example.com/clip.mp4"><param name="background" value="#102030"></object>
 </body></html>)";
 
-/// The bytes of a file ffmpeg makes from `arguments` into `name`; empty when it cannot.
-std::string MadeByFfmpeg(const QStringList& arguments, const QString& name) {
-  QTemporaryDir folder;
-  QProcess ffmpeg;
-  const QString path = folder.filePath(name);
-  ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
-  if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
-    ffmpeg.kill();
-    return {};
-  }
-  std::ifstream file(path.toStdString(), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-/// A 4 s 64 x 48 MPEG-4 clip at 25 frames a second, left half red, right half blue.
-std::string RedBlueClip() {
-  return MadeByFfmpeg({"-f", "lavfi", "-i", "color=red:s=32x48:d=4:r=25", "-f", "lavfi", "-i",
-                       "color=blue:s=32x48:d=4:r=25", "-filter_complex", "[0][1]hstack", "-c:v", "mpeg4", "-q:v",
-                       "2", "-an"},
-                      QStringLiteral("clip.mp4"));
-}
-
-/// 2 s of a tone with no picture.
-std::string SoundOnly() {
-  return MadeByFfmpeg({"-f", "lavfi", "-i", "sine=d=2", "-c:a", "aac"}, QStringLiteral("sound.m4a"));
-}
-
-/// Runs the event loop until `condition` holds, at most `ms`; whether it held.
-bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-bool IsRed(QColor c) { return c.red() > 180 && c.blue() < 90 && c.green() < 90; }
-bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
-
 class ClipviewPageTest : public navigation::testing::ViewFixture {
  protected:
   ClipviewPageTest()
       : ViewFixture({{"clip.html", kClipPage},
                      {"empty.html", kEmptyPages},
-                     {"clip.mp4", RedBlueClip()},
-                     {"sound.m4a", SoundOnly()}}) {
+                     {"clip.mp4", testing::RedBlueClip()},
+                     {"sound.m4a", testing::SoundOnly()}}) {
     static const com::ClassEntry kClasses[] = {{kClsidNerbVideo, kClipviewProgId, kClipviewVersionIndependentProgId,
                                                 "Apartment", kClipviewClassName, &com::CreateInstanceOf<CNerbVideo>}};
     static const pagehost::ControlEntry kControls[] = {
@@ -183,13 +142,13 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   SetUpSong();
   ASSERT_TRUE(m_container);
   ASSERT_TRUE(Load(navigation::testing::WebPage("clip.html")));
-  ASSERT_TRUE(WaitFor([&] { return m_container->Controls().size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 1; }));
   CNerbVideo* control = Control(0);
   ASSERT_TRUE(control);
-  ASSERT_TRUE(WaitFor([&] { return control->State() == kPaused && control->Media(); }))
+  ASSERT_TRUE(WaitUntil([&] { return control->State() == kPaused && control->Media(); }))
       << "the clip did not load: state " << control->State();
   QWidget* window = control->GetWidget();
-  ASSERT_TRUE(WaitFor([&] { return window->isVisible() && window->width() == 128; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->isVisible() && window->width() == 128; }));
 
   // The page reads its properties back: the source made absolute, the colour as set.
   EXPECT_EQ(Run("clip.src"), "\"" + navigation::testing::WebPage("clip.mp4") + "\"");
@@ -201,14 +160,17 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   QTimer songTimes;
   QObject::connect(&songTimes, &QTimer::timeout, [&] { m_player->FireTime(m_rig->doc.GetPlayPosition()); });
   songTimes.start(50);
+  // From the start time on, so that the clip starts with the song.
+  ASSERT_EQ(m_rig->doc.Locate(3840), 1);
+  ASSERT_TRUE(WaitUntil([&] { return m_rig->doc.GetPlayPosition() == 3840; }));
   ASSERT_TRUE(m_rig->doc.SetTransportState(song::kPlaying));
-  ASSERT_TRUE(WaitFor([&] { return (m_rig->doc.TransportBits() & song::kPlaying) != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return (m_rig->doc.TransportBits() & song::kPlaying) != 0; }));
   AnnounceTransport();
-  ASSERT_TRUE(WaitFor([&] { return SongTime() > 25'000'000 && control->State() == kRunning; }))
+  ASSERT_TRUE(WaitUntil([&] { return SongTime() > 25'000'000 && control->State() == kRunning; }))
       << "state " << control->State() << " at song time " << SongTime();
 
   // Once settled, the clip stays within 100 ms of the song's time less the start.
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     const LONGLONG expected = SongTime() - 20'000'000;
     return std::llabs(control->Media()->Position() - expected) < 300'000;
   }, 5000)) << "never settled";
@@ -218,16 +180,16 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
     const LONGLONG position = control->Media()->Position();
     EXPECT_LT(std::llabs(position - expected), 1'000'000) << "clip at " << position << ", song less start " << expected;
     ++samples;
-    WaitFor([] { return false; }, 100);
+    RunEventsFor(100);
   }
   EXPECT_GE(samples, 4) << "the clip settled late: at song time " << SongTime();
   EXPECT_EQ(control->State(), kRunning);
 
   // The mirror, from the context menu: the left half turns blue.
-  ASSERT_TRUE(WaitFor([&] { return IsRed(window->grab().toImage().pixelColor(20, 48)); }));
+  ASSERT_TRUE(WaitUntil([&] { return IsRed(window->grab().toImage().pixelColor(20, 48)); }));
   EXPECT_TRUE(IsBlue(window->grab().toImage().pixelColor(108, 48)));
   QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
-  QCoreApplication::sendEvent(window, &request);
+  QApplication::sendEvent(window, &request);
   QMenu* menu = window->findChild<QMenu*>();
   ASSERT_TRUE(menu);
   QAction* mirror = nullptr;
@@ -237,7 +199,7 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   EXPECT_FALSE(mirror->isChecked());
   mirror->trigger();
   EXPECT_TRUE(control->Mirrored());
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     const QImage picture = window->grab().toImage();
     return IsBlue(picture.pixelColor(20, 48)) && IsBlue(picture.pixelColor(5, 10)) && IsRed(picture.pixelColor(108, 48));
   }, 5000));
@@ -245,23 +207,23 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   songTimes.stop();
   m_rig->doc.StopAndWait();
   AnnounceTransport();
-  EXPECT_TRUE(WaitFor([&] { return control->State() == kPaused; }));
+  EXPECT_TRUE(WaitUntil([&] { return control->State() == kPaused; }));
 }
 
 TEST_F(ClipviewPageTest, SoundOnlyNoSourceAndForeignAddressesLeaveTheBackgroundOnly) {
   ASSERT_TRUE(m_registered);
   m_container = std::make_unique<pagehost::PageControlContainer>(*m_view, nullptr);
   ASSERT_TRUE(Load(navigation::testing::WebPage("empty.html")));
-  ASSERT_TRUE(WaitFor([&] { return m_container->Controls().size() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 3; }));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     CNerbVideo* control = Control(i);
     ASSERT_TRUE(control);
-    EXPECT_TRUE(WaitFor([&] { return !control->Follower().Loading() && control->State() == kNothingLoaded; }))
+    EXPECT_TRUE(WaitUntil([&] { return !control->Follower().Loading() && control->State() == kNothingLoaded; }))
         << "state " << control->State();
     EXPECT_EQ(control->Media(), nullptr);
     QWidget* window = control->GetWidget();
-    ASSERT_TRUE(WaitFor([&] { return window->isVisible() && window->width() == 64; }));
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible() && window->width() == 64; }));
     const QImage picture = window->grab().toImage();
     for (const QPoint& p : {QPoint(0, 0), QPoint(32, 24), QPoint(63, 47)})
       EXPECT_EQ(picture.pixelColor(p), QColor(0x10, 0x20, 0x30)) << p.x() << "," << p.y();
