@@ -8,7 +8,6 @@
 #include "shared/files/FilePaths.h"
 
 #include <QDesktopServices>
-#include <QMetaObject>
 #include <QMenu>
 #include <QPainter>
 #include <QUrl>
@@ -378,15 +377,18 @@ HRESULT CNerbVideo::SetSite(const pagehost::PageControlSite* site) {
 }
 
 void CNerbVideo::DestroyWindow() {
-  if (!m_window) return;
-  m_window->MoveWatch().stop();
-  m_window->ProgressTimer().stop();
+  if (m_follower.State() == kNoWindow) return;
+  if (m_window) {
+    m_window->MoveWatch().stop();
+    m_window->ProgressTimer().stop();
+  }
   // Posts made from here on go nowhere.
   m_windowHandle.store(nullptr);
   m_follower.Shutdown();
   m_fetch.reset();
   m_fullScreen.reset();
   m_media.reset();
+  m_discarded.reset();
   m_clipLoaded = false;
   m_sink = nullptr;
   delete m_window.data();
@@ -438,8 +440,7 @@ void CNerbVideo::StartBuild() {
   m_follower.SetLoading(true);
   m_follower.BeginLoad(m_source.empty());
   m_fullScreen.reset();
-  m_media.reset();
-  m_clipLoaded = false;
+  DiscardMedia();
   if (m_source.empty()) {
     m_follower.SetLoading(false);
     Redraw();
@@ -483,9 +484,7 @@ void CNerbVideo::OnClipLoadEnded(bool loaded) {
     m_follower.EndLoad(nullptr, nullptr, 0);
     m_follower.SetLoading(false);
     Redraw();
-    // The failed clip's player goes once its own signal has returned.
-    if (QtClipMedia* failed = m_media.release())
-      QMetaObject::invokeMethod(m_window, [failed] { delete failed; }, Qt::QueuedConnection);
+    DiscardMedia();
     EndBuild();
     return;
   }
@@ -496,6 +495,14 @@ void CNerbVideo::OnClipLoadEnded(bool loaded) {
   ApplyViewMode();
   Redraw();
   EndBuild();
+}
+
+void CNerbVideo::DiscardMedia() {
+  m_clipLoaded = false;
+  // A build may end inside a signal of the clip's own player: that player is kept until the
+  // next clip goes, when its signal has long returned.
+  if (m_media) m_media->Silence();
+  m_discarded = std::move(m_media);
 }
 
 void CNerbVideo::EndBuild() {

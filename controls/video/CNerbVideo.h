@@ -147,6 +147,8 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
   void StartBuild();
   void OnClipFetched(HRESULT result, std::vector<unsigned char> bytes);
   void OnClipLoadEnded(bool loaded);
+  /// Lets the current clip go.
+  void DiscardMedia();
   /// The end of a build: loads again when the source changed meanwhile.
   void EndBuild();
   void ApplyViewMode();
@@ -167,6 +169,7 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
   pagehost::ContentFetcher* m_fetcher = nullptr;
   std::unique_ptr<pagehost::FetchRequest> m_fetch;
   std::unique_ptr<QtClipMedia> m_media;
+  std::unique_ptr<QtClipMedia> m_discarded;  ///< the clip before, see DiscardMedia
   bool m_clipLoaded = false;
   com::ComPtr<INerbSink> m_sink;
   QPointer<NerbVideoWidget> m_window;

@@ -36,7 +36,13 @@ QtClipMedia::~QtClipMedia() {
   m_player.stop();
 }
 
+void QtClipMedia::Silence() {
+  m_silenced = true;
+  m_player.stop();
+}
+
 void QtClipMedia::OnStatus(QMediaPlayer::MediaStatus status) {
+  if (m_silenced) return;
   switch (status) {
     case QMediaPlayer::LoadedMedia:
       EndLoad(m_player.hasVideo());
@@ -53,13 +59,13 @@ void QtClipMedia::OnStatus(QMediaPlayer::MediaStatus status) {
 }
 
 void QtClipMedia::EndLoad(bool loaded) {
-  if (m_loadEnded) return;
+  if (m_loadEnded || m_silenced) return;
   m_loadEnded = true;
   if (m_callbacks.loadEnded) m_callbacks.loadEnded(loaded);
 }
 
 void QtClipMedia::OnFrame(const QVideoFrame& frame) {
-  if (!frame.isValid()) return;
+  if (!frame.isValid() || m_silenced) return;
   if (frame.startTime() >= 0) {
     m_frameTime = frame.startTime() * 10;
     m_frameArrival = std::chrono::steady_clock::now();

@@ -57,6 +57,8 @@ class QtClipMedia final : public ClipMedia {
   bool Mirrored() const { return m_flipper.Mirrored(); }
   /// Toggles the mirror and passes the latest frame through it again.
   void ToggleMirror();
+  /// Stops the clip and reports nothing more (a clip let go, perhaps from its own callback).
+  void Silence();
 
  private:
   void OnStatus(QMediaPlayer::MediaStatus status);
@@ -75,6 +77,7 @@ class QtClipMedia final : public ClipMedia {
   REFERENCE_TIME m_frameTime = -1;
   std::chrono::steady_clock::time_point m_frameArrival;
   bool m_loadEnded = false;
+  bool m_silenced = false;
 };
 
 } // namespace video
