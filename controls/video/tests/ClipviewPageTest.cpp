@@ -155,6 +155,10 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   EXPECT_EQ(Run("(clip.background = '#102030', clip.background)"), "\"#102030\"");
   EXPECT_EQ(Run("clip.startTime"), "\"2:1:0\"");
   EXPECT_EQ(control->Follower().StartTime(), 20'000'000) << "measure 2 in 4/4 at 120";
+  // A clip time from page script moves the paused clip there.
+  Run("clip.SetTime(10000000)");
+  EXPECT_TRUE(WaitUntil([&] { return control->Media()->Position() == 10'000'000; }));
+  EXPECT_EQ(control->State(), kPaused);
 
   // The song plays; the page's host's player tells the control its time as the frame does.
   QTimer songTimes;
