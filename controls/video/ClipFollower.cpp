@@ -77,8 +77,7 @@ void ClipFollower::Disconnect() {
     std::swap(timeCookie, m_timeCookie);
     std::swap(notifyCookie, m_notifyCookie);
   }
-  // The player's sink lists are left outside the link's lock: a broadcast running meanwhile
-  // may be inside OnTime, waiting for it.
+  // Unadvised outside the link's lock, which is never held while the player is called.
   if (player && timeCookie) com::UnadviseSink(player, IMPTimeSink::kIid, timeCookie);
   if (player && notifyCookie) com::UnadviseSink(player, IMPNotificationSink::kIid, notifyCookie);
   com::ReleaseAndClear(convert);
@@ -93,12 +92,9 @@ bool ClipFollower::Connected() const {
 void ClipFollower::OnTime(LONGLONG ticks) {
   if (!m_sync.load()) return;
   LONGLONG songTime = 0;
-  {
-    std::lock_guard<std::mutex> hold(m_linkLock);
-    if (m_timeConvert &&
-        FAILED(m_timeConvert->MPConvertTime(ticks, MPTIME_MUSIC, 0, &songTime, MPTIME_REFERENCE, 0)))
-      songTime = 0;
-  }
+  const com::ComPtr<IMPTimeConvert> convert = TimeConverter();
+  if (convert && FAILED(convert->MPConvertTime(ticks, MPTIME_MUSIC, 0, &songTime, MPTIME_REFERENCE, 0)))
+    songTime = 0;
   const float scale = m_timeScale.load();
   LONGLONG t = static_cast<LONGLONG>(static_cast<double>(songTime) * scale);
   ConvertStartTime();
@@ -126,12 +122,23 @@ void ClipFollower::SetStartTime(const std::optional<std::string>& text) {
   ConvertStartTime();
 }
 
-void ClipFollower::ConvertStartTime() {
+com::ComPtr<IMPTimeConvert> ClipFollower::TimeConverter() const {
   std::lock_guard<std::mutex> hold(m_linkLock);
-  if (!m_timeConvert || !m_startPosition) return;
+  return com::ComPtr<IMPTimeConvert>(m_timeConvert);
+}
+
+void ClipFollower::ConvertStartTime() {
+  // The player is called outside the link's lock, which only guards the link's fields.
+  const com::ComPtr<IMPTimeConvert> convert = TimeConverter();
+  std::optional<MeasurePosition> position;
+  {
+    std::lock_guard<std::mutex> hold(m_linkLock);
+    position = m_startPosition;
+  }
+  if (!convert || !position) return;
   LONGLONG start = 0;
-  const MeasurePosition& p = *m_startPosition;
-  if (SUCCEEDED(m_timeConvert->MPMeasureToTime(static_cast<DWORD>(p.measure), static_cast<DWORD>(p.beat),
+  const MeasurePosition& p = *position;
+  if (SUCCEEDED(convert->MPMeasureToTime(static_cast<DWORD>(p.measure), static_cast<DWORD>(p.beat),
                                                static_cast<DWORD>(p.tick), &start, MPTIME_REFERENCE, 0)))
     m_start.store(start);
 }

@@ -151,6 +151,8 @@ class ClipFollower {
 
  private:
   void CancelPeriodicAdvise();
+  /// The player's time converter with a reference of the caller's, or null.
+  com::ComPtr<IMPTimeConvert> TimeConverter() const;
   /// The system clock's time now, or 0 without one.
   REFERENCE_TIME SystemNow() const;
   /// Follows the system clock or not, by the sync flag: the player's rate.
@@ -180,7 +182,8 @@ class ClipFollower {
   com::ComPtr<IReferenceClock> m_systemClock;
   sys::DWORD_PTR m_periodicCookie = 0;
 
-  /// The player link: swapped on the window's thread, used by OnTime on the player's.
+  /// The player link: swapped on the window's thread, read by OnTime on the player's; the
+  /// lock is never held while the player is called.
   mutable std::mutex m_linkLock;
   IUnknown* m_player = nullptr;
   IMPTimeConvert* m_timeConvert = nullptr;
