@@ -2,14 +2,11 @@
 
 #include "controls/host/NerbContentFetcher.h"
 #include "controls/video/SystemClock.h"
-#include "controls/video/VideoLayout.h"
 #include "platform/com/WideText.h"
 #include "platform/qtwindow/WindowHandle.h"
 #include "shared/files/FilePaths.h"
 
 #include <QDesktopServices>
-#include <QMenu>
-#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,40 +14,6 @@
 namespace video {
 
 namespace {
-
-constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
-
-enum DispId : LONG {
-  kDispSrc = 1,
-  kDispSetTime = 2,
-  kDispSpeed = 3,
-  kDispTargetSpeed = 4,
-  kDispLastError = 5,
-  kDispSync = 6,
-  kDispLoop = 7,
-  kDispStartTime = 8,
-  kDispContextMenu = 9,
-  kDispBackground = 10,
-  kDispShowHelp = 11,
-};
-
-using pagehost::ScriptMemberKind;
-constexpr pagehost::ScriptMember kMembers[] = {
-    {"src", kDispSrc, ScriptMemberKind::Property, VT_BSTR},
-    {"SetTime", kDispSetTime, ScriptMemberKind::Method, VT_EMPTY},
-    {"speed", kDispSpeed, ScriptMemberKind::Property, VT_R8},
-    {"targetSpeed", kDispTargetSpeed, ScriptMemberKind::Property, VT_R8},
-    {"lastError", kDispLastError, ScriptMemberKind::Property, VT_R8},
-    {"sync", kDispSync, ScriptMemberKind::Property, VT_I4},
-    {"loop", kDispLoop, ScriptMemberKind::Property, VT_I4},
-    {"startTime", kDispStartTime, ScriptMemberKind::Property, VT_BSTR},
-    {"contextMenu", kDispContextMenu, ScriptMemberKind::Property, VT_I4},
-    {"background", kDispBackground, ScriptMemberKind::Property, VT_BSTR},
-    {"ShowHelp", kDispShowHelp, ScriptMemberKind::Method, VT_EMPTY},
-};
-
-/// 0.01 mm per pixel at 96 pixels per inch.
-constexpr double kHimetricPerPixel = 2540.0 / 96.0;
 
 HRESULT CopyText(const std::wstring& text, BSTR* out) {
   if (!out) return E_POINTER;
@@ -60,31 +23,9 @@ HRESULT CopyText(const std::wstring& text, BSTR* out) {
 
 std::wstring TextOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
-/// Reads `name` from `bag` as `type` into *value; false when missing or unconvertible.
-bool ReadValue(IPropertyBag* bag, const wchar_t* name, VARTYPE type, VARIANT* value) {
-  VariantInit(value);
-  value->vt = type;
-  if (SUCCEEDED(bag->Read(name, value, nullptr))) return true;
-  VariantInit(value);
-  return false;
-}
-
 bool SameSource(const std::wstring& a, const std::wstring& b) {
   return QString::fromStdWString(a).compare(QString::fromStdWString(b), Qt::CaseInsensitive) == 0;
 }
-
-/// The menu's items in their order: text, command and the view mode it chooses (-1: none).
-struct MenuItem {
-  const char* text;
-  int command;
-  int mode;
-};
-constexpr MenuItem kSizeItems[] = {
-    {"&Double Size", kCommandDoubleSize, kDoubleSize},
-    {"&Actual Size", kCommandActualSize, kActualSize},
-    {"&Full Screen", kCommandFullScreen, kFullScreen},
-    {"&Fit to Window", kCommandFitToWindow, kFitToWindow},
-};
 
 } // namespace
 
@@ -92,7 +33,7 @@ CNerbVideo::CNerbVideo() { QtClipMedia::ChooseBackend(); }
 
 CNerbVideo::~CNerbVideo() { DestroyWindow(); }
 
-// ---- Scripting members ------------------------------------------------------------------
+// ---- Properties and methods ------------------------------------------------------------
 
 HRESULT CNerbVideo::get_src(BSTR* source) { return CopyText(m_source, source); }
 
@@ -237,124 +178,6 @@ HRESULT CNerbVideo::AdvisePeriodic(REFERENCE_TIME startTime, REFERENCE_TIME peri
 }
 
 HRESULT CNerbVideo::Unadvise(sys::DWORD_PTR cookie) { return m_follower.Clock().Unadvise(cookie); }
-
-// ---- Scripting table ----------------------------------------------------------------------
-
-HRESULT CNerbVideo::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
-  if (!members || !count) return E_POINTER;
-  *members = kMembers;
-  *count = static_cast<UINT>(std::size(kMembers));
-  return S_OK;
-}
-
-HRESULT CNerbVideo::GetProperty(LONG dispId, VARIANT* value) {
-  if (!value) return E_POINTER;
-  VariantClear(value);
-  switch (dispId) {
-    case kDispSrc:
-      value->vt = VT_BSTR;
-      return get_src(&value->bstrVal);
-    case kDispSpeed:
-      value->vt = VT_R8;
-      return get_speed(&value->dblVal);
-    case kDispTargetSpeed:
-      value->vt = VT_R8;
-      return get_targetSpeed(&value->dblVal);
-    case kDispLastError:
-      value->vt = VT_R8;
-      return get_lastError(&value->dblVal);
-    case kDispSync:
-      value->vt = VT_I4;
-      return get_sync(&value->lVal);
-    case kDispLoop:
-      value->vt = VT_I4;
-      return get_loop(&value->lVal);
-    case kDispStartTime:
-      value->vt = VT_BSTR;
-      return get_startTime(&value->bstrVal);
-    case kDispContextMenu:
-      value->vt = VT_I4;
-      return get_contextMenu(&value->lVal);
-    case kDispBackground:
-      value->vt = VT_BSTR;
-      return get_background(&value->bstrVal);
-    default:
-      return DISP_E_MEMBERNOTFOUND;
-  }
-}
-
-HRESULT CNerbVideo::PutProperty(LONG dispId, const VARIANT* value) {
-  if (!value) return E_POINTER;
-  const bool text = value->vt == VT_BSTR, number = value->vt == VT_I4;
-  switch (dispId) {
-    case kDispSrc:
-      return text ? put_src(value->bstrVal) : DISP_E_TYPEMISMATCH;
-    case kDispSync:
-      return number ? put_sync(value->lVal) : DISP_E_TYPEMISMATCH;
-    case kDispLoop:
-      return number ? put_loop(value->lVal) : DISP_E_TYPEMISMATCH;
-    case kDispStartTime:
-      return text ? put_startTime(value->bstrVal) : DISP_E_TYPEMISMATCH;
-    case kDispContextMenu:
-      return number ? put_contextMenu(value->lVal) : DISP_E_TYPEMISMATCH;
-    case kDispBackground:
-      return text ? put_background(value->bstrVal) : DISP_E_TYPEMISMATCH;
-    default:
-      return DISP_E_MEMBERNOTFOUND;
-  }
-}
-
-HRESULT CNerbVideo::CallMethod(LONG dispId, const VARIANT* arguments, UINT count, VARIANT*) {
-  switch (dispId) {
-    case kDispSetTime: {
-      if (count != 1 || !arguments) return E_INVALIDARG;
-      VARIANT time;
-      VariantInit(&time);
-      if (FAILED(VariantChangeType(&time, &arguments[0], 0, VT_I8))) return DISP_E_TYPEMISMATCH;
-      return SetTime(time.llVal);
-    }
-    case kDispShowHelp:
-      return ShowHelp();
-    default:
-      return DISP_E_MEMBERNOTFOUND;
-  }
-}
-
-HRESULT CNerbVideo::Load(IPropertyBag* bag, IUnknown*) {
-  if (!bag) return E_POINTER;
-  VARIANT value;
-  if (ReadValue(bag, L"_cx", VT_I4, &value) && value.lVal > 0)
-    m_extent.setWidth(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
-  if (ReadValue(bag, L"_cy", VT_I4, &value) && value.lVal > 0)
-    m_extent.setHeight(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
-  if (m_window) m_window->SetNaturalSize(m_extent);
-  const auto readText = [&](const wchar_t* name, HRESULT (CNerbVideo::*put)(BSTR)) {
-    if (!ReadValue(bag, name, VT_BSTR, &value)) return;
-    (this->*put)(value.bstrVal);
-    VariantClear(&value);
-  };
-  const auto readNumber = [&](const wchar_t* name, HRESULT (CNerbVideo::*put)(LONG)) {
-    if (ReadValue(bag, name, VT_I4, &value)) (this->*put)(value.lVal);
-  };
-  readText(L"src", &CNerbVideo::put_src);
-  readNumber(L"loop", &CNerbVideo::put_loop);
-  readNumber(L"sync", &CNerbVideo::put_sync);
-  readText(L"startTime", &CNerbVideo::put_startTime);
-  readNumber(L"contextMenu", &CNerbVideo::put_contextMenu);
-  readText(L"background", &CNerbVideo::put_background);
-  return S_OK;
-}
-
-HRESULT CNerbVideo::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  if (!supported || !enabled) return E_POINTER;
-  *supported = kSafeForAll;
-  *enabled = kSafeForAll;
-  return S_OK;
-}
-
-HRESULT CNerbVideo::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD) {
-  return (mask & ~kSafeForAll) ? E_FAIL : S_OK;
-}
 
 // ---- The window ---------------------------------------------------------------------------
 
@@ -508,116 +331,6 @@ void CNerbVideo::DiscardMedia() {
 void CNerbVideo::EndBuild() {
   m_follower.SetLoading(false);
   if (m_window && !SameSource(m_buildSource, m_source)) StartBuild();
-}
-
-// ---- Drawing, menu, keys --------------------------------------------------------------------
-
-void CNerbVideo::Draw(QPainter& painter, const QRect& bounds, bool fullScreen) {
-  sys::CriticalSectionLock hold(m_follower.GraphLock());
-  const bool loading = m_follower.Loading();
-  const char* message = ClipviewString(loading && !m_source.empty() ? kStringLoading : kStringNotLoaded);
-  painter.fillRect(bounds, QColor(m_background.red, m_background.green, m_background.blue));
-  const auto drawMessage = [&] {
-    painter.setPen(Qt::black);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(message));
-  };
-  if (QtClipMedia* media = Media()) {
-    if (media->Frame().isNull()) {
-      drawMessage();
-      return;
-    }
-    const QRect target = fullScreen ? bounds : VideoDestination(m_viewMode, bounds, media->NativeSize());
-    painter.drawImage(target, media->Frame());
-    return;
-  }
-  if (!loading) return;
-  drawMessage();
-  if (m_progress < 0) return;
-  painter.fillRect(ProgressTrack(bounds), Qt::gray);
-  painter.fillRect(ProgressFill(bounds, ProgressPercent(m_progress)), Qt::black);
-}
-
-std::unique_ptr<QMenu> CNerbVideo::BuildContextMenu() {
-  if (!Media() || m_follower.Loading()) return nullptr;
-  auto menu = std::make_unique<QMenu>();
-  for (const MenuItem& item : kSizeItems) {
-    QAction* action = menu->addAction(QString::fromUtf8(item.text));
-    action->setData(item.command);
-    action->setEnabled(m_contextMenu != 0);
-    action->setCheckable(m_contextMenu != 0);
-    action->setChecked(m_contextMenu != 0 && m_viewMode == item.mode);
-  }
-  menu->addSeparator();
-  QAction* mirror = menu->addAction(QStringLiteral("&Mirror Image"));
-  mirror->setData(kCommandMirror);
-  mirror->setCheckable(true);
-  mirror->setChecked(Mirrored());
-  return menu;
-}
-
-void CNerbVideo::OnContextMenu(const QPoint& globalPosition) {
-  std::unique_ptr<QMenu> built = BuildContextMenu();
-  if (!built) return;
-  QMenu* menu = built.release();
-  menu->setParent(m_window, Qt::Popup);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(menu, &QMenu::triggered, m_window, [this](QAction* action) { OnCommand(action->data().toInt()); });
-  menu->popup(globalPosition);
-}
-
-void CNerbVideo::OnCommand(int command) {
-  sys::CriticalSectionLock hold(m_follower.GraphLock());
-  for (const MenuItem& item : kSizeItems) {
-    if (item.command != command) continue;
-    m_viewMode = item.mode;
-    ApplyViewMode();
-    return;
-  }
-  if (command == kCommandMirror && m_media) {
-    m_media->ToggleMirror();
-    Redraw();
-  }
-}
-
-void CNerbVideo::ApplyViewMode() {
-  if (!m_window || !Media()) return;
-  if (m_viewMode == kFullScreen) {
-    if (!m_fullScreen) m_fullScreen = std::make_unique<FullScreenVideoWindow>(*this);
-    m_fullScreen->showFullScreen();
-  } else {
-    m_fullScreen.reset();
-  }
-  Redraw();
-}
-
-void CNerbVideo::OnLeaveFullScreen() {
-  if (m_viewMode != kFullScreen) return;
-  m_viewMode = kFitToWindow;
-  ApplyViewMode();
-}
-
-void CNerbVideo::OnLeftRelease() {
-  if (m_sink) m_sink->Select(static_cast<IMPTimeSink*>(this));
-}
-
-void CNerbVideo::OnResized() { ApplyViewMode(); }
-
-void CNerbVideo::OnProgressTimer() {
-  if (m_follower.Loading()) {
-    Redraw();
-    ++m_progress;
-    return;
-  }
-  if (m_window) m_window->ProgressTimer().stop();
-  m_progress = -1;
-}
-
-void CNerbVideo::OnMoveWatch() {
-  if (!m_window) return;
-  const QRect now(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
-  if (now == m_watchedRect) return;
-  m_watchedRect = now;
-  Redraw();
 }
 
 } // namespace video
