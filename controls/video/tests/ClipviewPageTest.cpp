@@ -138,6 +138,7 @@ class ClipviewPageTest : public navigation::testing::ViewFixture {
 };
 
 TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
+  ASSERT_FALSE(testing::RedBlueClip().empty()) << "ffmpeg could not make the test's clip";
   ASSERT_TRUE(m_registered);
   SetUpSong();
   ASSERT_TRUE(m_container);
@@ -215,6 +216,7 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
 }
 
 TEST_F(ClipviewPageTest, SoundOnlyNoSourceAndForeignAddressesLeaveTheBackgroundOnly) {
+  ASSERT_FALSE(testing::SoundOnly().empty()) << "ffmpeg could not make the test's sound";
   ASSERT_TRUE(m_registered);
   m_container = std::make_unique<pagehost::PageControlContainer>(*m_view, nullptr);
   ASSERT_TRUE(Load(navigation::testing::WebPage("empty.html")));

@@ -86,6 +86,7 @@ class NerbVideoControl : public ::testing::Test {
   ~NerbVideoControl() override { m_control->SetSite(nullptr); }
 
   void Open(const wchar_t* source) {
+    ASSERT_FALSE(testing::RedBlueClip().empty()) << "ffmpeg could not make the test's clip";
     ASSERT_EQ(m_control->SetSite(&m_site), S_OK);
     m_control->GetWidget()->resize(128, 96);
     m_page.show();

@@ -30,15 +30,18 @@ std::string MadeByFfmpeg(const QStringList& arguments, const QString& name) {
 
 } // namespace
 
-std::string RedBlueClip() {
-  return MadeByFfmpeg({"-f", "lavfi", "-i", "color=red:s=32x48:d=4:r=25", "-f", "lavfi", "-i",
-                       "color=blue:s=32x48:d=4:r=25", "-filter_complex", "[0][1]hstack", "-c:v", "mpeg4", "-q:v",
-                       "2", "-an"},
-                      QStringLiteral("clip.mp4"));
+const std::string& RedBlueClip() {
+  static const std::string clip =
+      MadeByFfmpeg({"-f", "lavfi", "-i", "color=red:s=32x48:d=4:r=25", "-f", "lavfi", "-i", "color=blue:s=32x48:d=4:r=25",
+                    "-filter_complex", "[0][1]hstack", "-c:v", "mpeg4", "-q:v", "2", "-an"},
+                   QStringLiteral("clip.mp4"));
+  return clip;
 }
 
-std::string SoundOnly() {
-  return MadeByFfmpeg({"-f", "lavfi", "-i", "sine=d=2", "-c:a", "aac"}, QStringLiteral("sound.m4a"));
+const std::string& SoundOnly() {
+  static const std::string sound =
+      MadeByFfmpeg({"-f", "lavfi", "-i", "sine=d=2", "-c:a", "aac"}, QStringLiteral("sound.m4a"));
+  return sound;
 }
 
 } // namespace video::testing
