@@ -15,9 +15,9 @@ namespace {
 
 void BM_TickWithTwelveRequests(benchmark::State& state) {
   video::VideoClock clock;
-  com::ComPtr<video::CSystemClock> system = com::MakeObject<video::CSystemClock>();
+  com::ComPtr<video::SystemClock> system = com::MakeObject<video::SystemClock>();
   clock.SetSystemClock(system.Get());
-  clock.Start(video::CSystemClock::Now(), 0, 1.0);
+  clock.Start(video::SystemClock::Now(), 0, 1.0);
   sys::Semaphore semaphore(0, 0x7FFFFFFF);
   sys::Event event(sys::EventReset::Manual);
   for (int i = 0; i < 12; ++i) {
@@ -26,18 +26,18 @@ void BM_TickWithTwelveRequests(benchmark::State& state) {
     if (i % 2) clock.AdvisePeriodic(1LL << 60, 10'000, &semaphore, &cookie);
     else clock.AdviseTime(1LL << 60, 0, &event, &cookie);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(clock.Tick(video::CSystemClock::Now()));
+  for (auto _ : state) benchmark::DoNotOptimize(clock.Tick(video::SystemClock::Now()));
 }
 BENCHMARK(BM_TickWithTwelveRequests);
 
 void BM_GetTimeWhileRebasing(benchmark::State& state) {
   video::VideoClock clock;
-  com::ComPtr<video::CSystemClock> system = com::MakeObject<video::CSystemClock>();
+  com::ComPtr<video::SystemClock> system = com::MakeObject<video::SystemClock>();
   clock.SetSystemClock(system.Get());
-  clock.Start(video::CSystemClock::Now(), 0, 1.0);
+  clock.Start(video::SystemClock::Now(), 0, 1.0);
   std::atomic<bool> stop{false};
   std::thread rebaser([&] {
-    while (!stop.load(std::memory_order_relaxed)) clock.Tick(video::CSystemClock::Now());
+    while (!stop.load(std::memory_order_relaxed)) clock.Tick(video::SystemClock::Now());
   });
   for (auto _ : state) {
     REFERENCE_TIME time = 0;

@@ -312,7 +312,7 @@ void CNerbVideo::OnClipLoadEnded(bool loaded) {
     return;
   }
   m_clipLoaded = true;
-  const com::ComPtr<CSystemClock> systemClock = com::MakeObject<CSystemClock>();
+  const com::ComPtr<SystemClock> systemClock = com::MakeObject<SystemClock>();
   m_follower.EndLoad(m_media.get(), systemClock.Get(), m_loop ? m_media->Duration() : 0);
   m_follower.SetLoading(false);
   ApplyViewMode();

@@ -12,7 +12,7 @@ namespace {
 
 /// Milliseconds from now until `at`, at least 1 (a timer needs a delay).
 UINT DelayUntil(REFERENCE_TIME at) {
-  const REFERENCE_TIME wait = at - CSystemClock::Now();
+  const REFERENCE_TIME wait = at - SystemClock::Now();
   return static_cast<UINT>(std::clamp<REFERENCE_TIME>(wait / kUnitsPerMillisecond, 1, 0x7FFFFFFF));
 }
 
@@ -24,18 +24,18 @@ void ReleaseTick(UINT, UINT, sys::DWORD_PTR semaphore, sys::DWORD_PTR, sys::DWOR
 
 } // namespace
 
-REFERENCE_TIME CSystemClock::Now() {
+REFERENCE_TIME SystemClock::Now() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::duration<REFERENCE_TIME, std::ratio<1, kUnitsPerSecond>>>(since).count();
 }
 
-HRESULT CSystemClock::GetTime(REFERENCE_TIME* time) {
+HRESULT SystemClock::GetTime(REFERENCE_TIME* time) {
   if (!time) return E_POINTER;
   *time = Now();
   return S_OK;
 }
 
-HRESULT CSystemClock::AdviseTime(REFERENCE_TIME baseTime, REFERENCE_TIME streamTime, sys::HANDLE event,
+HRESULT SystemClock::AdviseTime(REFERENCE_TIME baseTime, REFERENCE_TIME streamTime, sys::HANDLE event,
                                  sys::DWORD_PTR* cookie) {
   if (!cookie) return E_POINTER;
   if (!event) return E_INVALIDARG;
@@ -46,7 +46,7 @@ HRESULT CSystemClock::AdviseTime(REFERENCE_TIME baseTime, REFERENCE_TIME streamT
   return S_OK;
 }
 
-HRESULT CSystemClock::AdvisePeriodic(REFERENCE_TIME startTime, REFERENCE_TIME period, sys::HANDLE semaphore,
+HRESULT SystemClock::AdvisePeriodic(REFERENCE_TIME startTime, REFERENCE_TIME period, sys::HANDLE semaphore,
                                      sys::DWORD_PTR* cookie) {
   if (!cookie) return E_POINTER;
   if (!semaphore || period < kUnitsPerMillisecond) return E_INVALIDARG;
@@ -60,7 +60,7 @@ HRESULT CSystemClock::AdvisePeriodic(REFERENCE_TIME startTime, REFERENCE_TIME pe
   return S_OK;
 }
 
-HRESULT CSystemClock::Unadvise(sys::DWORD_PTR cookie) {
+HRESULT SystemClock::Unadvise(sys::DWORD_PTR cookie) {
   if (cookie == 0 || cookie > 0xFFFFFFFFu) return S_FALSE;
   return sys::timeKillEvent(static_cast<UINT>(cookie)) == sys::TIMERR_NOERROR ? S_OK : S_FALSE;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CSystemClock: the system clock in reference time, the monotonic clock of the machine. Its
+// SystemClock: the system clock in reference time, the monotonic clock of the machine. Its
 // advise requests are multimedia timers (platform/sys), which set the event or release the
 // semaphore from their own threads without allocating; a request's cookie is its timer's id.
 // A caller cancels its periodic requests before their semaphores go. [any thread]
@@ -9,7 +9,7 @@
 
 namespace video {
 
-class CSystemClock final : public com::ComObject<IReferenceClock> {
+class SystemClock final : public com::ComObject<IReferenceClock> {
  public:
   /// The monotonic clock in 100 ns units. [any thread, real-time safe]
   static REFERENCE_TIME Now();

@@ -25,17 +25,17 @@ namespace {
 
 TEST(VideoClockThreads, GetTimeDuringRebasesSeesWholeLines) {
   VideoClock clock;
-  com::ComPtr<CSystemClock> system = com::MakeObject<CSystemClock>();
+  com::ComPtr<SystemClock> system = com::MakeObject<SystemClock>();
   clock.SetSystemClock(system.Get());
-  const REFERENCE_TIME origin = CSystemClock::Now();
+  const REFERENCE_TIME origin = SystemClock::Now();
   clock.Start(origin, 0, 1.0);
   std::atomic<bool> stop{false};
   std::thread ticker([&] {
-    while (!stop.load()) clock.Tick(CSystemClock::Now());
+    while (!stop.load()) clock.Tick(SystemClock::Now());
   });
   std::thread restarter([&] {
     while (!stop.load()) {
-      const REFERENCE_TIME now = CSystemClock::Now();
+      const REFERENCE_TIME now = SystemClock::Now();
       clock.Start(now, now - origin, 1.0);
       std::this_thread::yield();
     }
@@ -45,10 +45,10 @@ TEST(VideoClockThreads, GetTimeDuringRebasesSeesWholeLines) {
   for (int r = 0; r < 2; ++r) {
     readers.emplace_back([&] {
       for (int i = 0; i < 20000; ++i) {
-        const REFERENCE_TIME before = CSystemClock::Now() - origin;
+        const REFERENCE_TIME before = SystemClock::Now() - origin;
         REFERENCE_TIME time = 0;
         ASSERT_EQ(clock.GetTime(&time), S_OK);
-        const REFERENCE_TIME after = CSystemClock::Now() - origin;
+        const REFERENCE_TIME after = SystemClock::Now() - origin;
         if (time < before || time > after) outside.fetch_add(1);
         EXPECT_EQ(clock.Line().speed, 1.0);
       }
@@ -106,7 +106,7 @@ TEST(VideoClockThreads, APlayersThreadDrivesTheFollowerWhileTheClockTicks) {
   ClipFollower follower(window);
   com::ComPtr<testing::FakePlayer> player = com::MakeObject<testing::FakePlayer>();
   com::ComPtr<testing::FollowerSink> sink = com::MakeObject<testing::FollowerSink>(follower);
-  com::ComPtr<CSystemClock> system = com::MakeObject<CSystemClock>();
+  com::ComPtr<SystemClock> system = com::MakeObject<SystemClock>();
   testing::FakeClip clip;
   follower.SetState(kNothingLoaded);
   follower.StartClockThread();
