@@ -209,6 +209,7 @@ void CNerbVideo::DestroyWindow() {
   m_windowHandle.store(nullptr);
   m_follower.Shutdown();
   m_fetch.reset();
+  m_fetcher = nullptr;  // the site's, which goes with it
   m_fullScreen.reset();
   m_media.reset();
   m_discarded.reset();
