@@ -209,6 +209,16 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int MergeSetupInfoEvent();
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
+  /// Under the document lock: channel, name and guide role of every MIDI group.
+  void GetPickupInfo(PartSelection& entries);
+  /// In the step "NerbMixer Setup pickup info": a group whose role changed to 4 gains a user
+  /// pickup, one whose role changed to 0 loses it; when any changed, the user pickups are
+  /// replaced and the parts rebuilt. 1 when something changed, 0 when nothing did.
+  int SetPickupInfo(const PartSelection& entries);
+  /// The guide part's voice (kind MPPATCH: bank MSB, LSB, program; 255 for none) on its
+  /// sounding track's port and its channel, from the first of its named recording-set,
+  /// accompaniment and song tracks that sets one. False for an unknown part.
+  bool GetMidiPartVoice(int kind, int index, CMPEventBox& voice);
   /// Makes the guide part's recording-set track the song's current track.
   int SelectGuidePartTrack(int kind, int index);
   /// Switching off disarms every guide part.

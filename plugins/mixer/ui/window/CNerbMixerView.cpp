@@ -3,6 +3,7 @@
 #include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/controls/KeyCodes.h"
+#include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "platform/qtwindow/WindowHandle.h"
 
@@ -23,6 +24,8 @@ bool IsTopButton(UINT id) { return id == kButtonMyRecording || id == kButtonSetu
 CNerbMixerView::CNerbMixerView(QWidget* parent, mixer::CNerbMixerDocument* document) : CBaseView(parent) {
   m_document = document ? document : dynamic_cast<mixer::CNerbMixerDocument*>(GetDocument());
   if (m_document) m_model.emplace(*m_document);
+  m_runPartSelect = [](QDialog& dialog) { return dialog.exec(); };
+  m_runVoiceDialog = [](CVoiceNameDlg& dialog) { return dialog.exec(); };
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_font = QFont(MixerString(kStringFontFace));
   m_font.setPixelSize(12);

@@ -12,9 +12,11 @@
 #include "plugins/mixer/ui/window/MixerModel.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "plugins/mixer/ui/window/PartMenu.h"
+#include "plugins/mixer/ui/voice/PartVoiceChange.h"
 #include "pluginsdk/CBaseView.h"
 #include "shared/pictures/CPngImage.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QTimer>
 
@@ -67,6 +69,13 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void RunCommand(UINT command);
   /// The mixer settings sheet; on OK the document takes both records.
   void OpenSettings();
+  /// The part selection of the 16 MIDI groups; on OK the document applies the changed roles.
+  void OpenPartSelect();
+  /// How the part-select and voice dialogs run (exec unless a test drives them).
+  void SetDialogRunners(std::function<int(QDialog&)> partSelect, VoiceDialogRunner voice) {
+    m_runPartSelect = std::move(partSelect);
+    m_runVoiceDialog = std::move(voice);
+  }
   /// Handles a key of a control: the grid's moves.
   void OnControlKey(UINT message, UINT id, UINT key, int repeat, UINT flags);
 
@@ -118,6 +127,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   QSize m_contentSize;
   QTimer m_meterTimer;
   std::function<void(QSize)> m_layoutChanged;
+  std::function<int(QDialog&)> m_runPartSelect;
+  VoiceDialogRunner m_runVoiceDialog;
 };
 
 } // namespace mixerui
