@@ -61,6 +61,7 @@ struct CommandRig : mixertest::DocumentRig {
 // ---- Part selection ---------------------------------------------------------------------------
 
 TEST(CPartSelectDlg, BoxesFollowTheRolesAndOkNeedsACheckedBox) {
+  mixeruitest::ModuleResources resources;
   mixer::PartSelection entries;
   const std::int32_t roles[] = {0, 1, 2, 3, 4, 5, 6, 7};
   for (std::size_t i = 0; i < std::size(roles); ++i) entries[i] = {static_cast<std::int32_t>(i), "Part", roles[i]};
@@ -87,6 +88,7 @@ TEST(CPartSelectDlg, BoxesFollowTheRolesAndOkNeedsACheckedBox) {
 }
 
 TEST(CPartSelectDlg, WithNoBoxCheckedOkDoesNothing) {
+  mixeruitest::ModuleResources resources;
   mixer::PartSelection entries;
   entries[3] = {3, "Strings", 0};
   CPartSelectDlg dialog(entries, nullptr);
