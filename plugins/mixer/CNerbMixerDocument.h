@@ -8,6 +8,7 @@
 // Threads: the connection, notices, the mixer interface and persistence come on the UI
 // thread; MPOnTime also on the transport thread; Process on the audio thread; the event
 // lists on the player's threads.
+#include "plugins/mixer/AudioInputTemplates.h"
 #include "plugins/mixer/CTrackMap.h"
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
@@ -199,6 +200,12 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetInternalSynthBalance(int value);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// Releases the recording inputs and empties the template and its name. [UI thread]
+  void RemoveAudioInputs();
+  /// The audio input device as the host reports it: name, channels and their availability.
+  AudioInputDevice GetAudioInputDevice() const;
+  /// The template the recording inputs were made from, and its name.
+  void GetAudioTemplate(std::string& name, AudioInputSetting& setting);
   /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
   /// recording-set track.
   int SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program, const std::string& name);

@@ -161,6 +161,22 @@ int CNerbMixerDocument::SetAudioTemplate(const std::string& name, const AudioInp
   return InSongStep("NerbMixer Create Track", [&] { return m_trackMap.SetAudioTemplate(name, setting); });
 }
 
+void CNerbMixerDocument::RemoveAudioInputs() {
+  sys::CriticalSectionLock lock(DocumentLock());
+  m_trackMap.ClearAudioTemplate();
+}
+
+void CNerbMixerDocument::GetAudioTemplate(std::string& name, AudioInputSetting& setting) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  name = m_trackMap.AudioTemplate().name;
+  setting = m_trackMap.AudioTemplate().setting;
+}
+
+AudioInputDevice CNerbMixerDocument::GetAudioInputDevice() const {
+  const PortSet& input = m_session.Ports().Side(kInputSide);
+  return BuildAudioInputDevice(input.name, static_cast<int>(input.channelCount), input.available);
+}
+
 int CNerbMixerDocument::SetMidiRecordingEnabled(bool on) {
   return InSongStep("NerbMixer Create Track", [&] {
     m_currentSettings.switches.midiRecording = on ? 1 : 0;

@@ -2,6 +2,7 @@
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 
 #include "plugins/mixer/ui/MixerResources.h"
+#include "plugins/mixer/ui/dialogs/CCurrentSettingsPage.h"
 #include "plugins/mixer/ui/dialogs/CMixerAboutDlg.h"
 #include "plugins/mixer/ui/dialogs/CMixerSettingDlg.h"
 #include "plugins/mixer/ui/dialogs/CPartSelectDlg.h"
@@ -127,12 +128,28 @@ void CNerbMixerView::OpenSettings() {
   mixer::CSettingInfosCurrent current;
   m_document->GetCurrentSettings(current);
   mixer::MixerSwitches defaults = m_document->GetDefaultSettings();
-  const bool hadTemplate = !current.settingName.empty();
-  if (!hadTemplate) current.switches.audioRecording = 0;
-  CMixerSettingDlg dialog(current.switches, defaults, true, m_document->IsAudioRecordingDebugDisabled(), this);
+  const mixer::AudioInputDevice device = m_document->GetAudioInputDevice();
+  if (current.settingName.empty()) current.switches.audioRecording = 0;
+  const bool audioBefore = current.switches.audioRecording != 0;
+  const std::string nameBefore = current.settingName;
+  const bool audioThru = m_document->IsAudioRecordingDebugDisabled();
+  auto* page = new CCurrentSettingsPage(current.switches, current.settingName, device, audioThru);
+  CMixerSettingDlg dialog(page, defaults, mixer::IsUsableDevice(device), audioThru, this);
   if (dialog.exec() != QDialog::Accepted) return;
   m_document->SetDefaultSettings(defaults);
   m_document->SetCurrentSettings(current);
+  if (!current.switches.audioRecording) {
+    m_document->RemoveAudioInputs();
+  } else {
+    std::string storedName;
+    mixer::AudioInputSetting stored;
+    m_document->GetAudioTemplate(storedName, stored);
+    std::string name = current.settingName;
+    mixer::AudioInputTemplate chosen;
+    mixer::LoadNamedTemplate(chosen, name, device);
+    if (name != nameBefore || !audioBefore || mixer::TemplatesDiffer(chosen, stored))
+      m_document->SetAudioTemplate(name, chosen);
+  }
   RefreshValues();
   RefreshButtons();
 }
