@@ -158,6 +158,11 @@ int CCurrentSettingsPage::Ask(UINT stringId, const QString& text, UINT type) {
   return sys::MessageBox(stringId, text.toStdString(), window()->windowTitle().toStdString(), type);
 }
 
+bool CCurrentSettingsPage::Warn(UINT stringId) {
+  Ask(stringId, MixerString(stringId), sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  return false;
+}
+
 bool CCurrentSettingsPage::Editable() const {
   return AudioBox().isChecked() && m_list->isEnabled() && m_shown >= 0 && !m_protected;
 }
@@ -449,7 +454,7 @@ void CCurrentSettingsPage::paintEvent(QPaintEvent* event) {
 bool CCurrentSettingsPage::RefuseBlankName() {
   const int blank = mixer::FindBlankPartName(m_working);
   if (blank < 0) return false;
-  Ask(kMessageBlankName, MixerString(kMessageBlankName), sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  Warn(kMessageBlankName);
   ShowChannel(blank);
   return true;
 }
@@ -522,14 +527,8 @@ void CCurrentSettingsPage::OnCopy() {
 }
 
 bool CCurrentSettingsPage::SaveAsNewTemplate(const std::string& name, bool makeDefault) {
-  if (FindEntry(name) >= 0) {
-    Ask(kMessageNameTaken, MixerString(kMessageNameTaken), sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    return false;
-  }
-  if (!mixer::WriteNewTemplateFile(m_working, name)) {
-    Ask(kMessageWriteFailed, MixerString(kMessageWriteFailed), sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (FindEntry(name) >= 0) return Warn(kMessageNameTaken);
+  if (!mixer::WriteNewTemplateFile(m_working, name)) return Warn(kMessageWriteFailed);
   {
     const QSignalBlocker quiet(m_list);
     m_list->addItem(QString::fromStdString(name));
@@ -576,14 +575,8 @@ void CCurrentSettingsPage::OnSave() {
 }
 
 bool CCurrentSettingsPage::RenameTemplate(const std::string& oldName, const std::string& newName) {
-  if (FindEntry(newName) >= 0) {
-    Ask(kMessageNameTaken, MixerString(kMessageNameTaken), sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    return false;
-  }
-  if (!mixer::RenameTemplateFile(oldName, newName)) {
-    Ask(kMessageRenameFailed, MixerString(kMessageRenameFailed), sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (FindEntry(newName) >= 0) return Warn(kMessageNameTaken);
+  if (!mixer::RenameTemplateFile(oldName, newName)) return Warn(kMessageRenameFailed);
   if (mixer::ReplaceDefaultTemplate(m_defaults, oldName, newName)) mixer::WriteTemplateDefaults(m_defaults);
   if (m_templateName == oldName) m_templateName = newName;
   if (m_list->currentIndex() >= 0) {

@@ -103,6 +103,8 @@ class CCurrentSettingsPage final : public CMixerSettingPage {
   void SelectEntry(int index);
   QString DeviceLabel() const;
   int Ask(UINT stringId, const QString& text, UINT type);
+  /// Shows message `stringId` with OK; false, for the refusals that end with it.
+  bool Warn(UINT stringId);
 
   std::string& m_templateName;
   mixer::AudioInputDevice m_device;
