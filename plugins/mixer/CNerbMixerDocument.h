@@ -135,10 +135,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool IsAboutMenuEnabled() const { return m_debug.enableAboutMenu; }
 
   // ---- Song and host operations of the mixer window
-  /// The host's audio switch (a 4-byte on/off project parameter). True on success.
-  bool SetAudioEnabled(bool on);
-  /// The audio switch; 0 without a player.
-  DWORD IsAudioEnabled() const;
+  /// The host's MIDI thru (a 4-byte on/off parameter). True on success.
+  bool SetMidiThru(bool on);
+  /// The MIDI thru; 0 without a player.
+  DWORD GetMidiThru() const;
   /// The metronome click (transport bit 0x20).
   bool SetClickEnabled(bool on);
   bool IsClickEnabled();
@@ -228,6 +228,8 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool GetMidiPartVoice(int kind, int index, CMPEventBox& voice);
   /// Makes the guide part's recording-set track the song's current track.
   int SelectGuidePartTrack(int kind, int index);
+  /// 1 when one of the guide part's tracks is the song's current track.
+  int IsGuidePartCurrent(int kind, int index);
   /// Switching off disarms every guide part.
   int SetMidiRecordingEnabled(bool on);
   int DisarmAudioRecording();

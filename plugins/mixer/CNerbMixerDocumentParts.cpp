@@ -262,6 +262,17 @@ int CNerbMixerDocument::SelectGuidePartTrack(int kind, int index) {
   });
 }
 
+int CNerbMixerDocument::IsGuidePartCurrent(int kind, int index) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  const CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  for (DWORD track : m_trackMap.GetMidiGroup(part->channel).presentTracks)
+    if (const TrackMapEntry* e = m_trackMap.FindEntry(track);
+        e && static_cast<std::int32_t>(e->Number()) == m_trackMap.CurrentTrackNumber())
+      return 1;
+  return 0;
+}
+
 int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {
   const int result = InSongStep("NerbMixer Create Track", [&] {
     m_currentSettings.switches.audioRecording = on ? 1 : 0;

@@ -2,10 +2,9 @@
 
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
+#include "plugins/mixer/ui/voice/DatabaseVoice.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "platform/registry/Registry.h"
-#include "platform/sys/CodePage.h"
-#include "player/TaskMemory.h"
 
 namespace mixerui {
 
@@ -14,32 +13,6 @@ namespace {
 constexpr BYTE kNoProgram = 255;
 constexpr int kUserRecordingSong = 3;
 constexpr const char* kClickMonitorValue = "ClickMonitor";
-
-DatabaseItem VoiceItem(const GUID& device, const tagMPEVENT& voice) {
-  DatabaseItem item;
-  item.id = device;
-  item.kind = DBK_VOICES;
-  item.value.flags = DBV_PATCH;
-  item.value.data.bytes[0] = voice.byPost1;
-  item.value.data.bytes[1] = voice.byPost2;
-  item.value.data.bytes[2] = voice.byPost3;
-  return item;
-}
-
-/// The database's name of its current voice, which also replaces `voice`'s bytes; empty when
-/// the database cannot say.
-std::string DatabaseVoiceName(IDeviceDatabase& database, const GUID& device, tagMPEVENT& voice) {
-  DatabaseItem item;
-  item.id = device;
-  item.kind = DBK_VOICES;
-  if (FAILED(database.GetItemText(&item))) return {};
-  std::string name = item.name ? sys::LegacyFromWide(item.name) : std::string();
-  player::TaskFree(item.name);
-  voice.byPost1 = item.value.data.bytes[0];
-  voice.byPost2 = item.value.data.bytes[1];
-  voice.byPost3 = item.value.data.bytes[2];
-  return name;
-}
 
 } // namespace
 

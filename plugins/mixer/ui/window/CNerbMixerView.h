@@ -81,6 +81,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
 
  protected:
   bool event(QEvent* event) override;
+  /// Tool tips of the window's controls show only while the song is not playing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -101,6 +103,9 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void OnInput(UINT part, int on);
   void OnVolume(UINT part, int value);
   void OnThru(UINT part, int on);
+  /// Whether guide part `guidePart`'s MIDI-thru switch shows on: thru is on and the part's
+  /// track is the current one.
+  bool ThruShown(int guidePart) const;
   void OnMyRecording(int on);
   void OnMetronome(int on);
   void HandleMessage(UINT message, WPARAM wParam);
