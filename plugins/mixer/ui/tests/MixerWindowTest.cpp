@@ -1,7 +1,6 @@
 // The mixer window over a real document and song: the strips a song gives, the page sizes,
 // one undo step per click and controls put back when the document refuses.
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
-#include "plugins/mixer/ui/tests/StepWatcher.h"
 
 #include "plugins/mixer/tests/DocumentRig.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
@@ -26,6 +25,20 @@
 
 namespace mixerui {
 namespace {
+
+/// The undo steps open while the song changed, by their place in the history and name (an
+/// empty step leaves no history behind, so it is seen while open).
+struct StepWatcher : song::ISongObserver {
+  explicit StepWatcher(song::CVelmoDoc& doc) : song(doc) { song.AddObserver(this); }
+  ~StepWatcher() override { song.RemoveObserver(this); }
+  void OnSongMessage(const tagMPMSG&) override {
+    std::string name;
+    const auto top = static_cast<std::int32_t>(song.UndoStepCount()) - 1;
+    if (song.UndoDepth() > 0 && song.GetUndoStepName(top, name)) steps.insert({top, name});
+  }
+  song::CVelmoDoc& song;
+  std::set<std::pair<std::int32_t, std::string>> steps;
+};
 
 struct WindowRig : mixertest::DocumentRig {
   mixeruitest::ModuleResources resources;
@@ -94,7 +107,7 @@ TEST_F(MixerWindowTest, MuteClickMakesOneStepAndRefusedChangesArePutBack) {
   CUnitWnd* bass = view.Strip(kPartGuide + 2);
   ASSERT_NE(bass, nullptr);
 
-  mixeruitest::StepWatcher watcher(rig.song);
+  StepWatcher watcher(rig.song);
   QTest::mouseClick(&bass->MuteSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(watcher.steps.size(), 1u);
   EXPECT_EQ(watcher.steps.begin()->second, "Trackmute change");
