@@ -1,6 +1,7 @@
 // The timebase following the audio device's sample clock, on a virtual clock: on a steady
 // stream the song runs at its tempo, whether the follow was switched on before the clock
-// timer started (as the program does), after it, or the timer was stopped for a while.
+// timer started (as the program does) or after it, from a fresh report or an older one, or
+// the timer was stopped for a while.
 #include "core/CoreTimebase.h"
 #include "core/tests/CoreRig.h"
 
@@ -24,8 +25,9 @@ void RunFollowing(CoreRig& rig, DWORD ms) {
   }
 }
 
-void FollowTheStream(CoreRig& rig) {
-  rig.engines->timebase.AlignToAudio(SteadyStream(rig.clock.NowMs()), kSyncIntervalMs);
+/// Switches the follow on from the sample clock's last report, made `reportAgeMs` ago.
+void FollowTheStream(CoreRig& rig, DWORD reportAgeMs = 0) {
+  rig.engines->timebase.AlignToAudio(SteadyStream(rig.clock.NowMs() - reportAgeMs), kSyncIntervalMs);
   rig.engines->timebase.SetAudioClockSync(1);
 }
 
@@ -45,6 +47,12 @@ TEST(CoreTimebaseAudioFollow, TheSongRunsAtItsTempoOnASteadyStream) {
          rig.StartClock();
          RunFollowing(rig, 100);
          FollowTheStream(rig);
+       }},
+      {"follow switched on from a report 40 ms old",
+       [](CoreRig& rig) {
+         rig.StartClock();
+         RunFollowing(rig, 100);
+         FollowTheStream(rig, 40);
        }},
       {"clock stopped for three seconds and started again",
        [](CoreRig& rig) {
