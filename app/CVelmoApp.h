@@ -61,6 +61,8 @@ class IAppShell {
   virtual void StopWatcher() {}
   /// The main frame's plug-in windows (null: none, so no plug-in window opens).
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
+  /// Another song became current (`previous` was, null: none), by whatever way.
+  virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
 };
 
 /// Record of one instrument of the device database.

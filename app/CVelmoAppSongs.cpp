@@ -14,6 +14,7 @@
 #include "song/project/ProjectFile.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 
 #include <iostream>
@@ -107,8 +108,9 @@ std::vector<song::CVelmoDoc*> CVelmoApp::Songs() const {
 void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {
   if (doc == m_current) return;
   if (m_current) m_current->AttachCore(nullptr);
-  m_current = doc;
+  song::CVelmoDoc* previous = std::exchange(m_current, doc);
   if (m_current) m_current->AttachCore(m_core.Get());
+  m_shell.CurrentDocumentChanged(previous);
 }
 
 void CVelmoApp::OpenHandedOverCommandLine(const std::string& line) {

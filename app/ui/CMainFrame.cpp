@@ -3,6 +3,9 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
+#include "app/ui/BarCommandStates.h"
+#include "app/ui/FrameToolBars.h"
+#include "app/ui/ITrackViews.h"
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"
@@ -30,6 +33,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
+#include <QWindow>
 
 namespace app {
 
@@ -82,18 +86,26 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   [this] { return SaveContext(); }, &m_app.Settings(),
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
-  m_intervalBar = CreateIntervalBar(*this, m_commands, m_app.Profile());
+  // Docked in this order: the main tool bar, the grid bar, the interval bar, then the
+  // transport bars.
+  m_mainToolBar = CreateMainToolBar(*this, m_commands, m_shownBars);
+  m_gridBar = CreateGridBar(*this, m_commands, m_shownBars, [this](std::uint16_t code) {
+    if (m_views) m_views->SetGridValue(code);
+  });
+  m_intervalBar = CreateIntervalBar(*this, m_commands, m_shownBars, m_app.Profile(), m_drawEditTool);
   InstallDialogCommands(m_commands, m_app, *this);
   InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
-                                                         *m_songState, m_commands);
+                                                         *m_songState, m_commands, m_shownBars);
   InstallSongCommands();
   BuildMenus();
+  UpdateBarCommandsWhenIdle(*this, m_commands);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   if (shown) show();
 }
 
 CMainFrame::~CMainFrame() {
-  SaveInterval(*m_intervalBar, m_app.Profile());
+  SaveInterval(*m_intervalBar, m_drawEditTool, m_app.Profile());
   pictures::StopGdiPlus();
 }
 
@@ -114,6 +126,7 @@ void CMainFrame::FinishStartup(bool shown) {
   BuildMenus();  // the plug-ins are registered by now
   LoadBarState(*this, m_app.Profile(), kBarLayoutName);
   m_transportBars->RestoreFloating(m_app.Profile());
+  m_shownBars.EnterVisibleBars(*this);
   if (shown) return;
   hide();
   setEnabled(false);
@@ -133,20 +146,24 @@ bool CMainFrame::event(QEvent* event) {
     auto* message = static_cast<qtwindow::MessageEvent*>(event);
     message->result = 0;
     if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
+    else if (message->message == kMsgPluginFrameActivated) m_pluginFrames->OnPluginFrameActivated();
     else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
       message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
   }
-  if (event->type() == QEvent::WindowActivate) {
-    m_transportBars->OnActivateChild(nullptr);
-    m_pluginFrames->ShowCurrentSongWindows();
-  } else if (event->type() == QEvent::WindowDeactivate) {
-    // Qt has made the next window active by now: a plug-in window keeps the floating bars.
-    QWidget* next = QApplication::activeWindow();
-    m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(next) ? next : nullptr);
-  }
+  if (event->type() == QEvent::WindowActivate) m_pluginFrames->ShowCurrentSongWindows();
   return QMainWindow::event(event);
 }
+
+void CMainFrame::OnActiveWindowChanged() {
+  // Also between two plug-in windows, where the frame itself is not involved. While the
+  // program is inactive (no active window) the bars keep what they were told last.
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return;
+  m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(active) ? active : nullptr);
+}
+
+void CMainFrame::CurrentSongChanged(song::CVelmoDoc* previous) { m_pluginFrames->CurrentSongChanged(previous); }
 
 void CMainFrame::OnOpenHandedOverCommandLine() {
   for (const std::string& line : m_app.TakePendingCommandLines()) m_app.OpenHandedOverCommandLine(line);

@@ -95,7 +95,8 @@ void CMainFrame::InstallMenuCommands() {
   qApp->installEventFilter(m_accelerators);
   m_pluginFrames = std::make_unique<FramePluginWindows>(
       FramePluginWindows::Context{this, [this] { return Song(); }, [this] { return m_app.Songs(); },
-                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); }},
+                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); },
+                                  [this] { m_shownBars.ShowFloatingBars(true); }},
       m_commands);
 }
 
@@ -107,7 +108,6 @@ void CMainFrame::ActivateSong(std::size_t index) {
   const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
   if (index >= songs.size()) return;
   m_app.SetCurrentDocument(songs[index]);
-  m_pluginFrames->ShowCurrentSongWindows();
   Raise();
 }
 

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -75,6 +77,52 @@ void FramePluginWindows::ShowCurrentSongWindows() {
       m_windows->BroadcastHint(pluginui::kHintHideWithMain, doc->PluginManager());
   if (current && current->PluginManager())
     m_windows->BroadcastHint(pluginui::kHintShowWithMain, current->PluginManager());
+}
+
+void FramePluginWindows::CurrentSongChanged(song::CVelmoDoc* previous) {
+  // Songs that closed remember nothing (a new song may come to their address).
+  const std::vector<song::CVelmoDoc*> songs = m_context.songs();
+  std::erase_if(m_toReactivate, [&songs](const auto& entry) {
+    return std::find(songs.begin(), songs.end(), entry.first) == songs.end();
+  });
+  if (previous && std::find(songs.begin(), songs.end(), previous) != songs.end())
+    RememberPluginFrame(previous, QApplication::activeWindow());
+  ShowCurrentSongWindows();
+}
+
+void FramePluginWindows::RememberPluginFrame(const song::CVelmoDoc* song, const QWidget* active) {
+  int place = 0;
+  if (m_windows && song && song->PluginManager()) {
+    const std::vector<pluginui::CPluginFrame*> frames = m_windows->FramesOf(song->PluginManager());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (frames[i] == active) place = static_cast<int>(i) + 1;
+  }
+  m_toReactivate[song] = place;
+}
+
+void FramePluginWindows::OnPluginFrameActivated() {
+  const auto showBars = [this] {
+    if (m_context.showFloatingBars) m_context.showFloatingBars();
+  };
+  int place = -1;
+  if (const auto found = m_toReactivate.find(m_context.song()); found != m_toReactivate.end()) {
+    place = found->second;
+    m_toReactivate.erase(found);
+  }
+  QWidget* active = QApplication::activeWindow();
+  if (active != m_context.frame && !pluginui::PluginWindows::PluginFrameAround(active)) {
+    showBars();
+    return;
+  }
+  if (m_context.frame && m_context.frame->isVisible()) m_context.frame->raise();
+  if (place < 0) {
+    showBars();
+    return;
+  }
+  const std::vector<pluginui::CPluginFrame*> frames = SongFrames();
+  if (place == 0 || place > static_cast<int>(frames.size())) return;
+  pluginui::CPluginFrame* frame = frames[static_cast<std::size_t>(place - 1)];
+  if (!frame->isMinimized()) Activate(frame);
 }
 
 void FramePluginWindows::Activate(pluginui::CPluginFrame* frame) {

@@ -64,7 +64,8 @@ struct Fixture {
                                     [this](const MSG& message) {
                                       keys.push_back(message);
                                       return message.wParam == ' ' ? 1 : 0;
-                                    }},
+                                    },
+                                    [this] { ++barsShown; }},
         commands);
     windows = std::make_unique<pluginui::PluginWindows>(&frame, side->Hooks());
     side->Attach(windows.get());
@@ -98,6 +99,7 @@ struct Fixture {
   QWidget frame;
   CommandDispatcher commands;
   std::vector<MSG> keys;
+  int barsShown = 0;
   std::unique_ptr<FramePluginWindows> side;
   std::unique_ptr<pluginui::PluginWindows> windows;
   std::vector<std::unique_ptr<Entry>> entries;
@@ -200,7 +202,8 @@ TEST(FramePluginWindows, AWindowThatOutlivesTheFrameNoLongerCallsIt) {
                            [&f](const MSG& message) {
                              f.keys.push_back(message);
                              return 1;
-                           }},
+                           },
+                           {}},
                           f.commands);
   pluginui::PluginWindows windows(nullptr, side.Hooks());
   side.Attach(&windows);

@@ -5,12 +5,12 @@
 #include "app/ui/AudioModeCommands.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameSongState.h"
-#include "app/ui/ITrackViews.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
 #include "song/CVelmoDoc.h"
 
+#include "app/ui/tests/FakeTrackViews.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@ namespace app {
 namespace {
 
 using testing::App;
+using testing::FakeViews;
 
 TEST(SongEditCommands, InsertTrackAdvancesTheChannel) {
   struct Case {
@@ -179,31 +180,6 @@ TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   EXPECT_EQ(app.type, 1u);
 }
 
-/// Track views that record the commands they get, with a grid of `step` ticks.
-struct FakeViews final : ITrackViews {
-  std::vector<std::uint16_t> commands;
-  std::int32_t step = 960;
-  std::uint32_t code = 0;
-  std::int32_t cursor = -1;
-  int mainPanes = 0, panes = 0, blocks = 0, cleared = 0;
-  void RunCommand(std::uint16_t command) override { commands.push_back(command); }
-  void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override {
-    checked = command == 32809;
-  }
-  std::int32_t GridTicks(std::int32_t) override { return step; }
-  std::uint32_t GridCode() override { return code; }
-  std::int32_t SnapToGrid(std::int32_t tick) override { return step > 1 ? tick / step * step : tick; }
-  void SetPlayCursor(std::int32_t tick) override { cursor = tick; }
-  void ClearPlaybackMap() override { ++cleared; }
-  void RepaintBlocks() override { ++blocks; }
-  void InvalidateMainPanes(std::intptr_t) override { ++mainPanes; }
-  void InvalidatePanes() override { ++panes; }
-  bool PostPlayerMessage(const tagMPMSG& message) override {
-    posted.push_back(message);
-    return true;
-  }
-  std::vector<tagMPMSG> posted;
-};
 
 TEST(ViewCommands, LocationForwardAndRewindStepByTheGridAndStopAtBarLines) {
   song::CVelmoDoc doc;  // 4/4: a measure is 3840 ticks
