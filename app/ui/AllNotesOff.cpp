@@ -15,8 +15,9 @@ constexpr BYTE kChannels = 16;
 } // namespace
 
 void SendAllNoteOff(song::CVelmoDoc& doc) {
+  // Without a core the messages would wait in the queue and go out with the next flush.
   const song::CMidiPortMap* ports = doc.MidiOutputPorts();
-  if (!ports) return;
+  if (!ports || !doc.Core()) return;
   for (const auto& [id, port] : ports->Ports()) {
     LONG index = 0;
     // Only ports present and open on a device have a core index.

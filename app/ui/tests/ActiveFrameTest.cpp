@@ -103,8 +103,11 @@ TEST(CMainFrame, AFloatingTransportBarLearnsThePluginWindowThatTookOver) {
     return ActiveFrames();
   };
   pluginui::CPinFrame pin(&frame);
+  pluginui::CPinFrame nextPin(&frame);
   QWidget other;
   told(frame);
+  EXPECT_EQ(told(pin), std::vector<HWND>{reinterpret_cast<HWND>(&pin)});
+  EXPECT_EQ(told(nextPin), std::vector<HWND>{reinterpret_cast<HWND>(&nextPin)}) << "from one to the other";
   EXPECT_EQ(told(pin), std::vector<HWND>{reinterpret_cast<HWND>(&pin)});
   EXPECT_EQ(told(frame), std::vector<HWND>{nullptr});
   EXPECT_EQ(told(other), std::vector<HWND>{nullptr});

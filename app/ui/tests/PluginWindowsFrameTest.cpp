@@ -7,6 +7,7 @@
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/PluginMenus.h"
+#include "app/ui/QtAppShell.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
@@ -168,6 +169,71 @@ TEST(FramePluginWindows, OnlyTheCurrentSongsWindowsStayUpAcrossASongSwitch) {
   EXPECT_TRUE(mine->isVisible()) << "and comes back when its song is current again";
   EXPECT_FALSE(theirs->isVisible());
   EXPECT_TRUE(pinned->isVisible()) << "a pinned window stays";
+}
+
+TEST(FramePluginWindows, ASongRemembersItsActiveWindowAndTakesItBackOnMessage1129) {
+  Fixture f;
+  pluginui::CPluginFrame* first = f.Open(f.first, "First");
+  pluginui::CPluginFrame* second = f.Open(f.first, "Second");
+  QWidget other;
+  other.show();
+  const auto activate = [](QWidget* window) {
+    QCoreApplication::processEvents();  // the hints show the song's windows by posted messages
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+  };
+  ASSERT_TRUE(activate(second));
+  f.velmo.SetCurrentDocument(f.second);
+  f.side->CurrentSongChanged(f.first);  // the first song remembers its second window
+  f.velmo.SetCurrentDocument(f.first);
+  f.side->CurrentSongChanged(f.second);
+  ASSERT_TRUE(activate(first));
+  f.side->OnPluginFrameActivated();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(second)) << "the remembered window is active again";
+  EXPECT_EQ(f.barsShown, 0);
+
+  // Taken once: the next message only shows the floating bars.
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 1);
+  // While a window that is no plug-in window is active, the bars show; the place is gone too.
+  f.velmo.SetCurrentDocument(f.second);
+  f.side->CurrentSongChanged(f.first);
+  f.velmo.SetCurrentDocument(f.first);
+  f.side->CurrentSongChanged(f.second);
+  ASSERT_TRUE(activate(&other));
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 2);
+  ASSERT_TRUE(activate(first));
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 3);
+  EXPECT_EQ(QApplication::activeWindow(), first);
+}
+
+TEST(FramePluginWindows, ASongSwitchMadeOutsideTheFrameHidesTheOtherSongsWindows) {
+  App();
+  registry::testing::TestHome home;
+  pluginhost::ScopedManagerFactory managers;
+  QtAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  shell.SetApp(&velmo);
+  song::CVelmoDoc* first = velmo.CreateSongDocument();
+  song::CVelmoDoc* second = velmo.CreateSongDocument();
+  velmo.SetCurrentDocument(first);
+  ASSERT_TRUE(shell.CreateMainFrame(*first));
+  const pagetest::PageClass page(pagetest::MakeKind(L"Red", Qt::red, QSize(160, 100)));
+  Entry entry(page, "Mine");
+  ASSERT_TRUE(shell.PluginWindows()->ShowPluginWindow(*first->PluginManager(), entry.table));
+  auto* windows = static_cast<pluginui::PluginWindows*>(shell.PluginWindows());
+  pluginui::CPluginFrame* mine = windows->FrameOf(entry.table);
+  ASSERT_NE(mine, nullptr);
+  velmo.SetCurrentDocument(second);  // as the opening road or a plug-in would
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(mine->isVisible());
+  velmo.SetCurrentDocument(first);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mine->isVisible());
+  delete mine;
+  shell.DestroyFrame();
 }
 
 TEST(FramePluginWindows, APagesKeysReachTheFrameThroughItsSiteAndHelpGoesToTheActiveWindow) {
