@@ -1,5 +1,6 @@
 // A floating transport bar hears which window took over from the frame: a plug-in window, or
-// none when the frame itself or any other window becomes active.
+// none when the frame itself or any other window becomes active; its control starts the bar's
+// drag through the host.
 #include "app/CVelmoApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTPToolBar.h"
@@ -13,6 +14,7 @@
 
 #include "app/ui/tests/TestApp.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,9 +59,17 @@ class Page final : public com::ComObject<IPropertyPage, ITransportBarPage> {
   }
 };
 
+/// The host the last control was connected to.
+com::ComPtr<ITransportBarHost>& ConnectedHost() {
+  static com::ComPtr<ITransportBarHost> host;
+  return host;
+}
+
 class Control final : public com::ComObject<ITransportBarControl, ISpecifyPropertyPages> {
  public:
-  HRESULT Connect(IUnknown*) override { return S_OK; }
+  HRESULT Connect(IUnknown* host) override {
+    return host->QueryInterface(IID_ITransportBarHost, reinterpret_cast<void**>(ConnectedHost().Put()));
+  }
   HRESULT Disconnect() override { return S_OK; }
   HRESULT Notify(const TransportBarRequest*) override { return S_OK; }
   HRESULT GetPages(CAUUID* pages) override { return ListOnePage(pages, kPage); }
@@ -79,17 +89,51 @@ struct Classes {
   DWORD cookies[2] = {};
 };
 
-TEST(CMainFrame, AFloatingTransportBarLearnsThePluginWindowThatTookOver) {
-  App();
+/// A shown frame with one transport bar over the fake control.
+struct BarFrame {
+  ~BarFrame() { ConnectedHost().Reset(); }
+  /// Lists the control before the frame makes its bars.
+  static bool Register() {
+    App();
+    registry::WriteDword(HKEY_LOCAL_MACHINE,
+                         std::string(kTransportControlsKey) + "\\" + com::GuidToString(kControl), "Bar Type", 1);
+    return true;
+  }
   registry::testing::TestHome home;
   Classes classes;
-  registry::WriteDword(HKEY_LOCAL_MACHINE,
-                       std::string(kTransportControlsKey) + "\\" + com::GuidToString(kControl), "Bar Type", 1);
+  bool registered = Register();
   IAppShell shell;
-  CVelmoApp velmo(shell, {}, "/");
-  velmo.SetCurrentDocument(velmo.CreateSongDocument());
-  CMainFrame frame(velmo, true);
-  auto* bar = frame.findChild<CTPToolBar*>("111");
+  CVelmoApp velmo{shell, {}, "/"};
+  song::CVelmoDoc* song = [this] {
+    velmo.SetCurrentDocument(velmo.CreateSongDocument());
+    return velmo.CurrentDocument();
+  }();
+  CMainFrame frame{velmo, true};
+  CTPToolBar* bar = frame.findChild<CTPToolBar*>("111");
+};
+
+TEST(CTPToolBar, TheControlStartsTheBarsDragThroughItsHost) {
+  BarFrame f;
+  ASSERT_NE(f.bar, nullptr);
+  ASSERT_TRUE(ConnectedHost());
+  f.frame.resize(900, 300);
+  QCoreApplication::processEvents();
+  const QPoint grabbed(f.bar->width() - 4, 4);
+  const QPoint start = f.bar->mapToGlobal(grabbed);
+  EXPECT_EQ(ConnectedHost()->StartDrag(grabbed.x(), grabbed.y()), S_OK);
+  const QPoint end = start + QPoint(160, 160);
+  QMouseEvent move(QEvent::MouseMove, f.bar->mapFromGlobal(end), end, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.bar, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, f.bar->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(f.bar, &release);
+  EXPECT_TRUE(f.bar->isWindow()) << "dragged off the dock, it floats";
+}
+
+TEST(CMainFrame, AFloatingTransportBarLearnsThePluginWindowThatTookOver) {
+  BarFrame f;
+  CMainFrame& frame = f.frame;
+  CTPToolBar* bar = f.bar;
   ASSERT_NE(bar, nullptr);
   bar->FloatAt(QPoint(40, 40));
   ASSERT_TRUE(bar->isWindow());
