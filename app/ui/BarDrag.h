@@ -2,12 +2,15 @@
 // BarDrag: lets a dockable tool bar be dragged from any point of it, not only by its handle.
 // A left press on the bar's own area (its buttons and fields keep their presses) starts Qt's
 // move of the bar as a press on the handle would, keeping the grabbed point under the cursor;
-// Start does the same for a point a hosted control reports. The drag itself, docking and
-// floating stay Qt's. [UI thread]
+// Start does the same for a point a hosted control reports. Escape or the right button during
+// the drag puts the frame's bars back where they were. The drag itself, docking and floating
+// stay Qt's. [UI thread]
 
+#include <QByteArray>
 #include <QObject>
 #include <QPoint>
 
+class QMainWindow;
 class QProxyStyle;
 class QToolBar;
 
@@ -25,9 +28,16 @@ class BarDrag final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QMainWindow* Frame() const;
+  /// Ends the drag: Qt's part by the release of the left button, and with `cancel` the bars'
+  /// places from before it.
+  void End(bool cancel);
+
   QToolBar& m_bar;
   QProxyStyle* m_style;
   bool m_starting = false;
+  bool m_dragging = false;
+  QByteArray m_placesBefore;  ///< the frame's bar state when the drag started
 };
 
 } // namespace app

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
@@ -201,6 +202,35 @@ TEST(BarDrag, APressOnTheBarsEmptyAreaDragsItHeldByThatPoint) {
   f.DragFrom(grabbed);
   ASSERT_TRUE(f.bar->isWindow()) << "the bar floats where it was dropped";
   EXPECT_EQ(f.bar->pos(), f.end - grabbed) << "held by the point it was grabbed at";
+}
+
+TEST(BarDrag, EscapeOrTheRightButtonLeavesTheBarWhereItWas) {
+  struct Case {
+    const char* what;
+    bool escape;
+  };
+  for (const Case c : {Case{"Escape", true}, Case{"right button", false}}) {
+    SCOPED_TRACE(c.what);
+    DragFixture f;
+    new BarDrag(*f.bar);
+    const QPoint start = f.bar->mapToGlobal(QPoint(250, 5));
+    f.Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step) f.Send(QEvent::MouseMove, start + QPoint(50, 50) * step, Qt::LeftButton);
+    ASSERT_TRUE(f.bar->isWindow()) << "torn off while dragged";
+    if (c.escape) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&f.window, &escape);
+    } else {
+      QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(f.window.mapToGlobal(QPoint(5, 5))),
+                        Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+      QApplication::sendEvent(&f.window, &right);
+    }
+    EXPECT_FALSE(f.bar->isWindow());
+    EXPECT_EQ(f.window.toolBarArea(f.bar), Qt::TopToolBarArea);
+    // The drag is over: a later release or Escape changes nothing.
+    f.Send(QEvent::MouseButtonRelease, start + QPoint(150, 150), Qt::NoButton);
+    EXPECT_FALSE(f.bar->isWindow());
+  }
 }
 
 TEST(BarDrag, ABarThatCannotMoveDoesNotStart) {
