@@ -17,6 +17,7 @@
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/controls/CIntervalToolBar.h"
 #include "pluginhost/ui/CPinFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
@@ -101,6 +102,8 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   BuildMenus();
   UpdateBarCommandsWhenIdle(*this, m_commands);
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
   if (shown) show();
 }
 
@@ -161,6 +164,15 @@ void CMainFrame::OnActiveWindowChanged() {
   QWidget* active = QApplication::activeWindow();
   if (!active) return;
   m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(active) ? active : nullptr);
+}
+
+void CMainFrame::OnActivateApp(bool active) {
+  // The modal-window watch hides and shows the floating bars around a modal dialog itself.
+  if (QApplication::activeModalWidget()) return;
+  m_shownBars.ShowFloatingBars(active);
+  if (!active) return;
+  QWidget* window = QApplication::activeWindow();
+  if (window && window != this && !pluginui::PluginWindows::PluginFrameAround(window)) window->raise();
 }
 
 void CMainFrame::CurrentSongChanged(song::CVelmoDoc* previous) { m_pluginFrames->CurrentSongChanged(previous); }

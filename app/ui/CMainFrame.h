@@ -133,6 +133,9 @@ class CMainFrame final : public QMainWindow {
   /// The application's active window changed: floating transport bars learn the plug-in
   /// window now active, or none.
   void OnActiveWindowChanged();
+  /// The program became active or inactive: the floating bars the user shows come and go
+  /// with it (not while a modal dialog is up).
+  void OnActivateApp(bool active);
 
   CommandDispatcher m_commands;
   DocumentShell m_documentShell{*this};

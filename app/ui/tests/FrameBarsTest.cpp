@@ -161,6 +161,26 @@ TEST(CMainFrame, TheDrawEditToolIsKeptInTheProfile) {
   }
 }
 
+TEST(CMainFrame, FloatingBarsTheUserShowsComeAndGoWithTheProgramsActivation) {
+  FrameFixture f;
+  CMainFrame frame(f.velmo, true);
+  frame.FinishStartup(true);
+  auto* main = frame.findChild<QToolBar*>("59392");
+  auto* grid = frame.findChild<views::CGridBar*>("109");
+  ASSERT_TRUE(main && grid);
+  for (QToolBar* bar : {main, static_cast<QToolBar*>(grid)}) {
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->show();
+  }
+  frame.Commands().Dispatch(33323);  // the user closes the grid bar
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_TRUE(main->isHidden());
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_FALSE(main->isHidden());
+  EXPECT_TRUE(grid->isHidden()) << "closed by the user";
+  EXPECT_FALSE(frame.IntervalBar()->isHidden()) << "a docked bar stays";
+}
+
 /// A main window with one movable bar holding one button at its left end.
 struct DragFixture {
   DragFixture() {
