@@ -166,6 +166,8 @@ void CMainFrame::OnActiveWindowChanged() {
   m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(active) ? active : nullptr);
 }
 
+void CMainFrame::RegisterTransportBars(CModalDlgCheck& watcher) { m_transportBars->RegisterWith(watcher); }
+
 void CMainFrame::OnActivateApp(bool active) {
   // The modal-window watch hides and shows the floating bars around a modal dialog itself.
   if (QApplication::activeModalWidget()) return;

@@ -38,6 +38,7 @@ class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
 class CControlToolBar;
+class CModalDlgCheck;
 class ITrackViews;
 class LoadDisplay;
 class FrameTransportBars;
@@ -64,6 +65,8 @@ class CMainFrame final : public QMainWindow {
   std::uint8_t DrawEditTool() const { return m_drawEditTool; }
   /// The bars the user has shown (their commands go through it).
   ShownBars& Bars() { return m_shownBars; }
+  /// Gives the transport bars to the modal-window watch.
+  void RegisterTransportBars(CModalDlgCheck& watcher);
   /// Another song became current (`previous` was): its plug-in windows give way to the new
   /// song's.
   void CurrentSongChanged(song::CVelmoDoc* previous);

@@ -1,5 +1,6 @@
 #include "app/ui/FrameTransportBars.h"
 
+#include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameSongState.h"
@@ -94,6 +95,10 @@ void FrameTransportBars::InstallCommands(CommandDispatcher& commands) {
 void FrameTransportBars::OnActivateChild(QWidget* other) {
   for (const auto& [key, bar] : m_bars)
     if (bar->isWindow() && !bar->isHidden()) bar->SetActiveFrame(other);
+}
+
+void FrameTransportBars::RegisterWith(CModalDlgCheck& watcher) const {
+  for (const auto& [key, bar] : m_bars) watcher.AddToolBar(bar);
 }
 
 void FrameTransportBars::RestoreFloating(const registry::Profile& profile) {

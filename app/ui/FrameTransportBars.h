@@ -22,6 +22,7 @@ class Profile;
 
 namespace app {
 
+class CModalDlgCheck;
 class CTPToolBar;
 class CommandDispatcher;
 class FrameSongState;
@@ -38,6 +39,9 @@ class FrameTransportBars {
 
   /// The bar of key `key` (bar type minus 1), or null.
   CTPToolBar* Bar(std::uint8_t key) const;
+  /// Gives every bar to the modal-window watch, which moves it out of the way of modal
+  /// dialogs while it floats.
+  void RegisterWith(CModalDlgCheck& watcher) const;
   /// Runs the after-floating hook of each bar that floated when the program last closed.
   void RestoreFloating(const registry::Profile& profile);
   /// Writes each bar's section anew: "Float" 1 when the bar floats.

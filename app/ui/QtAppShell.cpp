@@ -101,7 +101,10 @@ void QtAppShell::RaiseMainWindow() {
 }
 
 void QtAppShell::StartWatcher() {
-  if (!m_watcher) m_watcher = std::make_unique<CModalDlgCheck>();
+  if (!m_watcher) {
+    m_watcher = std::make_unique<CModalDlgCheck>();
+    if (m_frame) m_frame->RegisterTransportBars(*m_watcher);
+  }
   m_watcher->Start();
 }
 

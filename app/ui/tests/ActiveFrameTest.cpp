@@ -1,8 +1,10 @@
 // A floating transport bar hears which window took over from the frame: a plug-in window, or
 // none when the frame itself or any other window becomes active; its control starts the bar's
-// drag through the host.
+// drag through the host; the modal-window watch moves it out of a modal dialog's way.
 #include "app/CVelmoApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CModalDlgCheck.h"
+#include "app/ui/QtAppShell.h"
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/TransportBarInterfaces.h"
 #include "app/ui/TransportBarRegistry.h"
@@ -14,10 +16,13 @@
 
 #include "app/ui/tests/TestApp.h"
 
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace app {
 namespace {
@@ -89,19 +94,19 @@ struct Classes {
   DWORD cookies[2] = {};
 };
 
+/// Lists the fake control under the transport-bar key.
+void RegisterControl() {
+  App();
+  registry::WriteDword(HKEY_LOCAL_MACHINE,
+                       std::string(kTransportControlsKey) + "\\" + com::GuidToString(kControl), "Bar Type", 1);
+}
+
 /// A shown frame with one transport bar over the fake control.
 struct BarFrame {
   ~BarFrame() { ConnectedHost().Reset(); }
-  /// Lists the control before the frame makes its bars.
-  static bool Register() {
-    App();
-    registry::WriteDword(HKEY_LOCAL_MACHINE,
-                         std::string(kTransportControlsKey) + "\\" + com::GuidToString(kControl), "Bar Type", 1);
-    return true;
-  }
   registry::testing::TestHome home;
   Classes classes;
-  bool registered = Register();
+  bool registered = (RegisterControl(), true);  // before the frame makes its bars
   IAppShell shell;
   CVelmoApp velmo{shell, {}, "/"};
   song::CVelmoDoc* song = [this] {
@@ -128,6 +133,39 @@ TEST(CTPToolBar, TheControlStartsTheBarsDragThroughItsHost) {
                       Qt::NoModifier);
   QApplication::sendEvent(f.bar, &release);
   EXPECT_TRUE(f.bar->isWindow()) << "dragged off the dock, it floats";
+}
+
+TEST(QtAppShell, TheWatchMovesTheFloatingTransportBarsOutOfAModalDialogsWay) {
+  registry::testing::TestHome home;
+  Classes classes;
+  RegisterControl();
+  QtAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  shell.SetApp(&velmo);
+  song::CVelmoDoc* doc = velmo.CreateSongDocument();
+  velmo.SetCurrentDocument(doc);
+  ASSERT_TRUE(shell.CreateMainFrame(*doc));
+  shell.StartWatcher();
+  auto* bar = shell.Frame()->findChild<CTPToolBar*>("111");
+  ASSERT_NE(bar, nullptr);
+  shell.Frame()->show();
+  const auto withDialogUp = [&shell](const std::function<void()>& check) {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    shell.Watcher()->Check();
+    check();
+    dialog.close();
+    QApplication::processEvents();
+    shell.Watcher()->Check();
+  };
+  withDialogUp([bar] { EXPECT_FALSE(bar->isHidden()) << "docked, it stays in the frame"; });
+  bar->FloatAt(QPoint(40, 40));
+  withDialogUp([bar] { EXPECT_TRUE(bar->isHidden()) << "floating, it leaves"; });
+  EXPECT_FALSE(bar->isHidden()) << "and comes back";
+  shell.DestroyFrame();
+  ConnectedHost().Reset();
 }
 
 TEST(CMainFrame, AFloatingTransportBarLearnsThePluginWindowThatTookOver) {
