@@ -94,6 +94,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
     if (m_views) m_views->SetGridValue(code);
   });
   m_intervalBar = CreateIntervalBar(*this, m_commands, m_shownBars, m_app.Profile(), m_drawEditTool);
+  InstallStatusBarCommand(*this, m_commands);
   InstallDialogCommands(m_commands, m_app, *this);
   InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
@@ -154,7 +155,10 @@ bool CMainFrame::event(QEvent* event) {
       message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
   }
-  if (event->type() == QEvent::WindowActivate) m_pluginFrames->ShowCurrentSongWindows();
+  if (event->type() == QEvent::WindowActivate) {
+    m_pluginFrames->ShowCurrentSongWindows();
+    m_shownBars.ShowFloatingBars(true);
+  }
   return QMainWindow::event(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <optional>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::uint16_t kToolBarCommand = 59392;
 constexpr std::uint16_t kGridBarCommand = 33323;
+constexpr std::uint16_t kStatusBarCommand = 59393;
 constexpr std::uint16_t kNoteLengthPictures = 157;
 constexpr std::uint16_t kVariantPictures = 158;
 
@@ -84,6 +86,12 @@ views::CGridBar* CreateGridBar(QMainWindow& frame, CommandDispatcher& commands, 
   frame.addToolBar(Qt::TopToolBarArea, bar);
   InstallToggle(commands, kGridBarCommand, *bar, shown);
   return bar;
+}
+
+void InstallStatusBarCommand(QMainWindow& frame, CommandDispatcher& commands) {
+  QStatusBar* bar = frame.statusBar();
+  commands.On(kStatusBarCommand, [bar](std::uint16_t) { bar->setHidden(!bar->isHidden()); });
+  commands.OnUpdate(kStatusBarCommand, [bar](std::uint16_t, CommandState& state) { state.checked = !bar->isHidden(); });
 }
 
 } // namespace app

@@ -3,7 +3,7 @@
 // editing tools and About, each running its command) and its grid bar (109, the views' grid:
 // its two lists show the pictures of tool bars 157 and 158). Both are dragged from anywhere
 // on them; command 59392 "Toolbar" shows and hides the main tool bar, 33323 "Grid Bar" the grid
-// bar, each checked while its bar shows. [UI thread]
+// bar and 59393 "Status Bar" the status bar, each checked while its bar shows. [UI thread]
 
 #include <cstdint>
 #include <functional>
@@ -26,5 +26,7 @@ QToolBar* CreateMainToolBar(QMainWindow& frame, CommandDispatcher& commands, Sho
 /// installs 33323; a choice in either list hands the bar's grid code to `gridChosen`.
 views::CGridBar* CreateGridBar(QMainWindow& frame, CommandDispatcher& commands, ShownBars& shown,
                                std::function<void(std::uint16_t code)> gridChosen);
+/// Installs 59393 for `frame`'s status bar.
+void InstallStatusBarCommand(QMainWindow& frame, CommandDispatcher& commands);
 
 } // namespace app

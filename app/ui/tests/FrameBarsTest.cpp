@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -86,12 +87,12 @@ TEST(CMainFrame, DocksTheMainToolBarTheGridBarAndTheIntervalBarInThatOrder) {
   EXPECT_EQ(grid->VariantList()->count(), 15);
   EXPECT_FALSE(grid->ValueList()->itemIcon(2).isNull());
 
-  // "Toolbar" and "Grid Bar" hide and show their bars, checked while they show.
+  // "Toolbar", "Grid Bar" and "Status Bar" hide and show their bars, checked while they show.
   struct Case {
     std::uint16_t command;
-    QToolBar* bar;
+    QWidget* bar;
   };
-  for (const Case c : {Case{59392, main}, Case{33323, grid}}) {
+  for (const Case c : {Case{59392, main}, Case{33323, grid}, Case{59393, frame.statusBar()}}) {
     SCOPED_TRACE(c.command);
     EXPECT_TRUE(frame.Commands().State(c.command).checked);
     frame.Commands().Dispatch(c.command);
