@@ -90,6 +90,15 @@ HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) 
   return 0;
 }
 
+song::CVelmoDoc* CVelmoApp::NewSong() {
+  song::CVelmoDoc* doc = nullptr;
+  // A default file of unknown type also answers 0, without a song.
+  if (!m_settings.defaultFile.empty() && OpenSongFile(m_settings.defaultFile, &doc) == 0 && doc) return doc;
+  doc = CreateSongDocument();
+  if (doc && m_engineStageDone) OpenSongEngine(*doc);
+  return doc;
+}
+
 void CVelmoApp::CloseSong(song::CVelmoDoc* doc) {
   if (m_songs.size() < 2) return;
   const auto at = std::find_if(m_songs.begin(), m_songs.end(), [doc](const auto& s) { return s->doc.get() == doc; });
