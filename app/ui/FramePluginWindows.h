@@ -4,7 +4,9 @@
 // windows (32830 to 32838, 32839 "Others..."), help (57670) for the plug-in window that is
 // active, and the hide and show hints that keep only the current song's windows up. A song
 // that stops being current remembers which of its plug-in windows was active, and message 1129
-// (a plug-in window of the current song took over) makes that window active again. [UI thread]
+// (a plug-in window of the current song took over) makes that window active again. Cascade,
+// Tile Horizontally, Tile Vertically (57650 to 57652) and Close All (33061) arrange or close
+// the current song's plug-in windows, the frame taking its share. [UI thread]
 
 #include "pluginhost/ui/PluginWindowHooks.h"
 
@@ -78,6 +80,8 @@ class FramePluginWindows {
   void Activate(pluginui::CPluginFrame* frame);
   void OnWindowClosed(pluginhost::CPluginTable& entry);
   void ShowOthers();
+  /// Cascade (57650) or Tile (57651 across, 57652 side by side) over the work area.
+  void Arrange(std::uint16_t command);
 
   Context m_context;
   pluginui::PluginWindows* m_windows = nullptr;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QListWidget>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +208,34 @@ TEST(FramePluginWindows, ASongRemembersItsActiveWindowAndTakesItBackOnMessage112
   f.side->OnPluginFrameActivated();
   EXPECT_EQ(f.barsShown, 3);
   EXPECT_EQ(QApplication::activeWindow(), first);
+}
+
+TEST(FramePluginWindows, TileAndCascadeArrangeTheCurrentSongsWindowsAndCloseAllClosesThem) {
+  Fixture f;
+  std::vector<pluginui::CPluginFrame*> mine;
+  for (const char* name : {"One", "Two", "Three"}) mine.push_back(f.Open(f.first, name));
+  pluginui::CPluginFrame* theirs = f.Open(f.second, "Theirs");
+  const QRect theirPlace = theirs->geometry();
+  const QRect area = f.frame.screen()->availableGeometry();
+  ASSERT_TRUE(f.commands.Dispatch(57651));
+  const int share = area.height() / 4;
+  EXPECT_EQ(f.frame.geometry(), QRect(area.left(), area.top(), area.width(), share)) << "the frame first";
+  // Frames included: a window's frame takes from its share.
+  EXPECT_EQ(mine[2]->frameGeometry(), QRect(area.left(), area.top() + 3 * share, area.width(), share));
+  EXPECT_EQ(theirs->geometry(), theirPlace) << "another song's window stays";
+  ASSERT_TRUE(f.commands.Dispatch(57652));
+  EXPECT_EQ(mine[0]->frameGeometry(),
+            QRect(area.left() + area.width() / 4, area.top(), area.width() / 4, area.height()));
+  ASSERT_TRUE(f.commands.Dispatch(57650));
+  const QSize cascaded(area.width() - area.width() / 10, area.height() - area.height() / 10);
+  EXPECT_EQ(mine[0]->frameGeometry().size(), cascaded);
+  EXPECT_LE(mine[0]->x(), mine[1]->x());
+  EXPECT_LE(mine[2]->x(), f.frame.x()) << "the frame last";
+
+  ASSERT_TRUE(f.commands.Dispatch(33061));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.windows->FramesOf(f.first->PluginManager()).empty());
+  EXPECT_EQ(f.windows->FramesOf(f.second->PluginManager()).size(), 1u);
 }
 
 TEST(FramePluginWindows, ASongSwitchMadeOutsideTheFrameHidesTheOtherSongsWindows) {
