@@ -27,8 +27,10 @@ void UpdateBarCommands(const QMainWindow& frame, const CommandDispatcher& comman
 void UpdateBarCommandsWhenIdle(QMainWindow& frame, const CommandDispatcher& commands) {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(frame.thread());
   if (!dispatcher) return;
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &frame,
-                   [&frame, &commands] { UpdateBarCommands(frame, commands); });
+  // A hidden frame's bars show nothing: they are brought up to date when it shows again.
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &frame, [&frame, &commands] {
+    if (frame.isVisible()) UpdateBarCommands(frame, commands);
+  });
 }
 
 } // namespace app

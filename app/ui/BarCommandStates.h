@@ -12,7 +12,7 @@ class CommandDispatcher;
 
 /// Brings every command button of `frame`'s own tool bars up to date.
 void UpdateBarCommands(const QMainWindow& frame, const CommandDispatcher& commands);
-/// Runs UpdateBarCommands whenever the event loop goes idle, while `frame` lives; `commands`
+/// Runs UpdateBarCommands whenever the event loop goes idle while `frame` shows; `commands`
 /// must live as long as the frame.
 void UpdateBarCommandsWhenIdle(QMainWindow& frame, const CommandDispatcher& commands);
 

@@ -21,6 +21,7 @@
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -109,6 +110,11 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
 }
 
 CMainFrame::~CMainFrame() {
+  // The application's and the event loop's signals reach members that go before the frame's
+  // own connections do.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+    QObject::disconnect(dispatcher, nullptr, this, nullptr);
   SaveInterval(*m_intervalBar, m_drawEditTool, m_app.Profile());
   pictures::StopGdiPlus();
 }
