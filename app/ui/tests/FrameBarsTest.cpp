@@ -2,15 +2,14 @@
 // order; their buttons following the commands' states when the event loop goes idle; a bar
 // dragged from any point of it; the bars the user showed coming back after the floating bars
 // were hidden for a while.
-#include "app/CVelmoApp.h"
 #include "app/ui/BarDrag.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/ShownBars.h"
 #include "app/ui/controls/CIntervalToolBar.h"
 #include "app/ui/style/ToolBarImages.h"
-#include "platform/registry/tests/TestHome.h"
 #include "views/ui/CGridBar.h"
 
+#include "app/ui/tests/AppWithSong.h"
 #include "app/ui/tests/FakeTrackViews.h"
 #include "app/ui/tests/TestApp.h"
 
@@ -30,6 +29,7 @@ namespace app {
 namespace {
 
 using testing::App;
+using testing::AppWithSong;
 using testing::FakeViews;
 
 /// Lets the event loop run until it has nothing left to do and waits.
@@ -45,18 +45,8 @@ QAction* ButtonOf(const QToolBar& bar, std::uint16_t command) {
   return nullptr;
 }
 
-struct FrameFixture {
-  FrameFixture() {
-    App();
-    velmo.SetCurrentDocument(velmo.CreateSongDocument());
-  }
-  registry::testing::TestHome home;
-  IAppShell shell;
-  CVelmoApp velmo{shell, {}, "/"};
-};
-
 TEST(CMainFrame, DocksTheMainToolBarTheGridBarAndTheIntervalBarInThatOrder) {
-  FrameFixture f;
+  AppWithSong f;
   CMainFrame frame(f.velmo, true);
   frame.resize(1200, 400);
   auto* main = frame.findChild<QToolBar*>("59392");
@@ -104,7 +94,7 @@ TEST(CMainFrame, DocksTheMainToolBarTheGridBarAndTheIntervalBarInThatOrder) {
 }
 
 TEST(CMainFrame, AGridChosenInTheGridBarReachesTheViews) {
-  FrameFixture f;
+  AppWithSong f;
   CMainFrame frame(f.velmo, false);
   auto* grid = frame.findChild<views::CGridBar*>("109");
   ASSERT_NE(grid, nullptr);
@@ -119,7 +109,7 @@ TEST(CMainFrame, AGridChosenInTheGridBarReachesTheViews) {
 }
 
 TEST(CMainFrame, BarButtonsFollowTheirCommandsWhenTheLoopGoesIdle) {
-  FrameFixture f;
+  AppWithSong f;
   CMainFrame frame(f.velmo, true);
   auto* main = frame.findChild<QToolBar*>("59392");
   ASSERT_NE(main, nullptr);
@@ -151,7 +141,7 @@ TEST(CMainFrame, TheDrawEditToolIsKeptInTheProfile) {
   };
   for (const Case c : {Case{3, 3}, Case{5, 5}, Case{6, 0}}) {
     SCOPED_TRACE(c.saved);
-    FrameFixture f;
+    AppWithSong f;
     f.velmo.Profile().WriteProfileInt("Track View Setup", "DE Tool", c.saved);
     {
       CMainFrame frame(f.velmo, false);
@@ -163,7 +153,7 @@ TEST(CMainFrame, TheDrawEditToolIsKeptInTheProfile) {
 }
 
 TEST(CMainFrame, FloatingBarsTheUserShowsComeAndGoWithTheProgramsActivation) {
-  FrameFixture f;
+  AppWithSong f;
   CMainFrame frame(f.velmo, true);
   frame.FinishStartup(true);
   auto* main = frame.findChild<QToolBar*>("59392");

@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include "app/ui/tests/AppWithSong.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QApplication>
@@ -158,19 +159,17 @@ TEST(CMainFrame, TheIntervalBarKeepsItsValueInTheProfileAndDrawEditBarToggles) {
 }
 
 TEST(CMainFrame, FileNewOpensTheDefaultSongOrElseAnEmptyOne) {
-  App();
-  registry::testing::TestHome home;
-  IAppShell shell;
-  CVelmoApp velmo(shell, {}, "/");
+  testing::AppWithSong f;
+  CVelmoApp& velmo = f.velmo;
   CMainFrame frame(velmo, false);
   // One empty track of a format-0 file at 480 ticks per quarter.
-  const std::string defaultSong = home.PathOf("default.mid");
-  home.Write("default.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\xFF\x2F\0", 26));
+  const std::string defaultSong = f.home.PathOf("default.mid");
+  f.home.Write("default.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\xFF\x2F\0", 26));
   struct Case {
     std::string defaultFile;
     std::string opened;  // the new current song's file; empty for an empty song
   };
-  for (const Case& c : {Case{"", ""}, Case{defaultSong, defaultSong}, Case{home.PathOf("gone.mid"), ""}}) {
+  for (const Case& c : {Case{"", ""}, Case{defaultSong, defaultSong}, Case{f.home.PathOf("gone.mid"), ""}}) {
     SCOPED_TRACE(c.defaultFile);
     velmo.Settings().defaultFile = c.defaultFile;
     const std::size_t before = velmo.Songs().size();
@@ -182,11 +181,8 @@ TEST(CMainFrame, FileNewOpensTheDefaultSongOrElseAnEmptyOne) {
 }
 
 TEST(CMainFrame, AboutShowsTheProgramsNameAndVersion) {
-  App();
-  registry::testing::TestHome home;
-  IAppShell shell;
-  CVelmoApp velmo(shell, {}, "/");
-  CMainFrame frame(velmo, false);
+  testing::AppWithSong f;
+  CMainFrame frame(f.velmo, false);
   QStringList texts;
   QTimer::singleShot(0, [&texts] {
     QWidget* dialog = QApplication::activeModalWidget();
