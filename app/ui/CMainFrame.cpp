@@ -194,7 +194,9 @@ void CMainFrame::OnOpenHandedOverCommandLine() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Closing the frame ends the program, as the Exit command does.
+  // Closing the frame ends the program, as the Exit command does. The step-record bar lives
+  // only while the song records: it is no part of the layout.
+  DestroyStepRecordBar();
   SaveBarState(*this, m_app.Profile(), kBarLayoutName);
   m_transportBars->SaveFloating(m_app.Profile());
   event->accept();

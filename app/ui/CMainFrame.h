@@ -133,6 +133,8 @@ class CMainFrame final : public QMainWindow {
   /// Fills an Effect pop-up for the current selection, up to date and owner-drawn.
   void FillEffectMenu(QMenu* effects);
   void OnRecordingChanged(bool recording);
+  /// Removes the step-record bar, when there is one.
+  void DestroyStepRecordBar();
   /// The application's active window changed: floating transport bars learn the plug-in
   /// window now active, or none.
   void OnActiveWindowChanged();

@@ -110,10 +110,15 @@ void CMainFrame::OnRecordingChanged(bool recording) {
     bar->FloatAt(mapToGlobal(QPoint(0, 0)));
     bar->SetState(m_notePalette);
     if (active) active->activateWindow();
-  } else if (!recording && m_stepBar) {
-    removeToolBar(m_stepBar);
-    delete std::exchange(m_stepBar, nullptr);
+  } else if (!recording) {
+    DestroyStepRecordBar();
   }
+}
+
+void CMainFrame::DestroyStepRecordBar() {
+  if (!m_stepBar) return;
+  removeToolBar(m_stepBar);
+  delete std::exchange(m_stepBar, nullptr);
 }
 
 void CMainFrame::InstallEffectCommands() {

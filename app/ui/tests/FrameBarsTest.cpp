@@ -93,6 +93,24 @@ TEST(CMainFrame, DocksTheMainToolBarTheGridBarAndTheIntervalBarInThatOrder) {
   }
 }
 
+TEST(CMainFrame, ItsOwnBarsComeBackAsTheyWereAfterARestart) {
+  AppWithSong f;
+  {
+    CMainFrame frame(f.velmo, true);
+    frame.FinishStartup(true);
+    frame.Commands().Dispatch(59392);  // the main tool bar hidden
+    auto* grid = frame.findChild<views::CGridBar*>("109");
+    frame.addToolBar(Qt::BottomToolBarArea, grid);
+    frame.close();
+  }
+  CMainFrame restarted(f.velmo, true);
+  restarted.FinishStartup(true);
+  EXPECT_TRUE(restarted.findChild<QToolBar*>("59392")->isHidden());
+  EXPECT_FALSE(restarted.Commands().State(59392).checked);
+  EXPECT_EQ(restarted.toolBarArea(restarted.findChild<views::CGridBar*>("109")), Qt::BottomToolBarArea);
+  EXPECT_EQ(restarted.toolBarArea(restarted.IntervalBar()), Qt::TopToolBarArea);
+}
+
 TEST(CMainFrame, AGridChosenInTheGridBarReachesTheViews) {
   AppWithSong f;
   CMainFrame frame(f.velmo, false);
