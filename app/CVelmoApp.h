@@ -127,6 +127,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   registry::Profile& Profile() { return m_profile; }
   AppSettings& Settings() { return m_settings; }
   const audioengine::CAudioDevSettings& AudioDriverSettings() const { return m_driver; }
+  /// The driver configuration the audio setup edits. [UI thread]
+  audioengine::CAudioDevSettings& AudioDriverSettings() { return m_driver; }
   CSystemStore* SystemStore() { return m_store.get(); }
   song::CMidiPortMap& MidiInputPorts() { return m_midiIn; }
   song::CMidiPortMap& MidiOutputPorts() { return m_midiOut; }
@@ -146,6 +148,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Opens the configured audio device; 1 when one is usable.
   int LoadAudioIoSettings();
   void SaveAudioIoSettings();
+  /// Rebuilds the audio port maps from the device core's channels. [UI thread]
+  void RebuildAudioPortMaps();
   /// Device events: arrival (0x8000) and removal (0x8004) of a device.
   static constexpr std::uint32_t kDeviceArrival = 0x8000;
   static constexpr std::uint32_t kDeviceRemoval = 0x8004;
@@ -195,7 +199,6 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void SetUpCore();
   void LoadInstrumentNames();
   void RegisterEventSource();
-  void RebuildAudioPortMaps();
   void OpenMidiPorts(bool input, std::map<std::string, GUID>& guids, bool skipEnumeration,
                      bool openPorts);
   void UpdatePlayerSettings();
