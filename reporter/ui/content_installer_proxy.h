@@ -1,0 +1,44 @@
+#pragma once
+// The page proxy of the content installer: lists the packages of the command line with a
+// check box each and, on "Install", shows the installing page with ten progress lines
+// written by a worker three seconds apart. It installs nothing, and nothing in the program
+// selects it; a client creates it by its class id. [UI thread]
+
+#include "reporter/ui/ProxyBase.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace courier {
+
+struct PackageChoice {
+  std::string path;
+  std::string description;  ///< the ".diz" file's text beside the package, else its file name
+};
+
+class content_installer_proxy final : public ProxyBase {
+ public:
+  content_installer_proxy() : ProxyBase("zolm_courier.content_installer_proxy.1") {}
+  ~content_installer_proxy() override;
+
+  HRESULT start_page(BSTR* pageName) override;
+  HRESULT enter_state(int index) override;
+  HRESULT trigger(int event) override;
+  HRESULT initialise() override;
+
+  const std::vector<PackageChoice>& Packages() const { return m_packages; }
+
+ private:
+  void RunWorker();
+
+  std::vector<PackageChoice> m_packages;
+  std::thread m_worker;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stop = false;
+};
+
+} // namespace courier
