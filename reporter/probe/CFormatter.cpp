@@ -46,9 +46,15 @@ void CFormatter::RenderItem(const std::function<std::string(int letterIndex)>& v
       m_output += m_parsed[i];
       continue;
     }
+    // Parse writes "%s" for a value and "%%" before the character that follows a literal
+    // percent sign, which is copied as it is.
     const char code = m_parsed[++i];
-    if (code == 's' && next < slots.size()) m_output += slots[next++];
-    else m_output += '%';
+    if (code == 's') {
+      if (next < slots.size()) m_output += slots[next++];
+      continue;
+    }
+    m_output += '%';
+    if (i + 1 < m_parsed.size()) m_output += m_parsed[++i];
   }
 }
 

@@ -32,7 +32,7 @@ class CFormatter {
 
  protected:
   /// Appends the parsed format with each "%s" replaced by the value of its letter (asked of
-  /// `value` once per used letter, by index) and each "%%" by "%".
+  /// `value` once per used letter, by index) and each "%%" by "%" and the character after it.
   void RenderItem(const std::function<std::string(int letterIndex)>& value);
 
  private:
