@@ -50,6 +50,8 @@ void CCourierFileLists::AddPackagesOfFolders() {
 }
 
 RegistrationSwitch FindRegistrationSwitch(std::string_view commandLine) {
+  // Blanks that end the line are no part of a switch.
+  while (!commandLine.empty() && (commandLine.back() == ' ' || commandLine.back() == '\t')) commandLine.remove_suffix(1);
   for (std::size_t at = commandLine.find_first_of("-/"); at != std::string_view::npos;
        at = commandLine.find_first_of("-/", at + 1)) {
     const std::string_view rest = commandLine.substr(at + 1);

@@ -29,7 +29,7 @@ struct CCourierFileLists {
 enum class RegistrationSwitch { None, RegServer, UnregServer };
 
 /// The switch in `commandLine`: the text behind each '-' or '/' is compared, without regard
-/// to case and up to the end of the line, with "UnregServer" and then "RegServer"; the first
+/// to case and up to the end of the line (blanks at its end left out), with "UnregServer" and then "RegServer"; the first
 /// match decides, so a path such as "C:\temp\my-file.txt" holds none.
 RegistrationSwitch FindRegistrationSwitch(std::string_view commandLine);
 

@@ -59,6 +59,7 @@ TEST(CCourierFileLists, PackagesOfAFolderAreItsVisibleRegularFiles) {
 TEST(FindRegistrationSwitch, ComparesTheWholeRestOfTheLine) {
   const std::pair<const char*, RegistrationSwitch> cases[] = {
       {"-RegServer", RegistrationSwitch::RegServer},
+      {"-RegServer ", RegistrationSwitch::RegServer},
       {"/unregserver", RegistrationSwitch::UnregServer},
       {"/x -REGSERVER", RegistrationSwitch::RegServer},
       {"C:\\temp\\my-file.txt", RegistrationSwitch::None},
