@@ -1,5 +1,6 @@
 #include "reporter/ui/zolm_courierApp.h"
 
+#include "app/ui/QtMessageBoxService.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/sys/ModulePath.h"
@@ -62,6 +63,11 @@ int zolm_courierApp::Run(int argc, char** argv) {
     ProxyClassObjects classObjects;
     if (classObjects.Ok()) {
       QApplication application(argc, argv);
+      // Nobody can answer a box on the offscreen platform: there the boxes go to standard
+      // error with their default answers.
+      app::QtMessageBoxService boxes;
+      const bool offscreen = QGuiApplication::platformName() == "offscreen";
+      sys::MessageBoxService* previousBoxes = offscreen ? nullptr : sys::SetMessageBoxService(&boxes);
       zolm_courierDoc document;
       CMainFrame frame;
       auto* view = new zolm_courierView(document, &frame);
@@ -70,6 +76,7 @@ int zolm_courierApp::Run(int argc, char** argv) {
       document.SelectReporterProxy();
       frame.show();
       result = application.exec();
+      if (previousBoxes) sys::SetMessageBoxService(previousBoxes);
     }
   }
   CoUninitialize();
