@@ -34,7 +34,7 @@ std::vector<std::string> MailArguments(const std::vector<ReportEntry>& entries, 
                                        const std::string& recipient, const std::string& bodyFolder) {
   std::vector<std::string> arguments = {"--utf8", "--subject", MailSubject(issueMode)};
   const std::string body = MailBody(entries);
-  if (body.size() <= kMaxBodyArgumentBytes) {
+  if (body.size() < kMaxBodyArgumentBytes) {  // the limit counts the terminating zero
     arguments.insert(arguments.end(), {"--body", body});
   } else {
     const std::string path = bodyFolder + "/" + kMailBodyFile;

@@ -13,7 +13,7 @@ namespace courier {
 
 inline constexpr char kCustomerInformationFile[] = "Zolm_customer_information.txt";
 inline constexpr char kCustomerInformationCaption[] = "Customer Information";
-/// A body longer than this (one argument's limit) goes as an attached text file instead.
+/// One argument's limit with its terminating zero: a longer body goes as an attached file.
 inline constexpr std::size_t kMaxBodyArgumentBytes = 128 * 1024;
 inline constexpr char kMailBodyFile[] = "Zolm_report_body.txt";
 

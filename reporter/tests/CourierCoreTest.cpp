@@ -170,13 +170,23 @@ TEST(ReportMail, ArgumentsCarryTheSubjectBodyInListOrderAndTheDumps) {
 
 TEST(ReportMail, ABodyPastOneArgumentsLimitIsAttachedAsAFile) {
   sys::test::TestFolder folder;
-  std::ofstream(folder.Path() + "/big.txt") << std::string(kMaxBodyArgumentBytes, 'x');
-  const std::vector<std::string> arguments =
-      MailArguments({{false, folder.Path() + "/big.txt", "Big"}}, true, "help@x.example", folder.Path());
-  const std::string bodyFile = folder.Path() + "/" + kMailBodyFile;
-  EXPECT_EQ(arguments, (std::vector<std::string>{"--utf8", "--subject", "[Zolm-issue]", "--attach", bodyFile,
-                                                 "help@x.example"}));
-  EXPECT_EQ(ReadFile(bodyFile), MailBody({{false, folder.Path() + "/big.txt", "Big"}}));
+  const std::string path = folder.Path() + "/big.txt", bodyFile = folder.Path() + "/" + kMailBodyFile;
+  // The rule line (69 bytes), the caption line "//\tBig\n" and the line end after the file.
+  constexpr std::size_t headers = 69 + 7 + 1;
+  for (const std::size_t bodySize : {kMaxBodyArgumentBytes - 1, kMaxBodyArgumentBytes}) {
+    SCOPED_TRACE(bodySize);
+    std::ofstream(path) << std::string(bodySize - headers, 'x');
+    const std::vector<ReportEntry> entries = {{false, path, "Big"}};
+    ASSERT_EQ(MailBody(entries).size(), bodySize);
+    const std::vector<std::string> arguments = MailArguments(entries, true, "help@x.example", folder.Path());
+    ASSERT_EQ(arguments.size(), 6u);
+    const bool attached = bodySize == kMaxBodyArgumentBytes;  // with its terminating zero it would not fit
+    EXPECT_EQ(arguments[3], attached ? "--attach" : "--body");
+    EXPECT_EQ(arguments[4], attached ? bodyFile : MailBody(entries));
+    if (attached) {
+      EXPECT_EQ(ReadFile(bodyFile), MailBody(entries));
+    }
+  }
 }
 
 // ---- Collection ------------------------------------------------------------------------------
