@@ -1,6 +1,8 @@
 #include "reporter/courier/ReportEntry.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace courier {
 
@@ -40,6 +42,16 @@ std::vector<std::string> CrashDumpLines(std::string_view bytes) {
 } // namespace courier
 
 namespace courier {
+
+bool ReadReportFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return true;
+}
 
 std::string EscapeHtml(std::string_view text) {
   std::string html;

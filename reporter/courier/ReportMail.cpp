@@ -3,8 +3,6 @@
 #include "platform/registry/FileIo.h"
 #include "shared/files/FilePaths.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace courier {
 
@@ -21,11 +19,9 @@ std::string MailBody(const std::vector<ReportEntry>& entries) {
   std::string body;
   for (const ReportEntry& entry : entries) {
     if (entry.isCrashDump) continue;
-    std::ifstream in(entry.path, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    body += "//\t" + std::string(65, '-') + "\n//\t" + entry.caption + "\n" + bytes.str() + "\n";
+    std::string bytes;
+    if (!ReadReportFile(entry.path, bytes)) continue;
+    body += "//\t" + std::string(65, '-') + "\n//\t" + entry.caption + "\n" + bytes + "\n";
   }
   return body;
 }

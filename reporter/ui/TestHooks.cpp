@@ -1,20 +1,19 @@
 #include "reporter/ui/TestHooks.h"
 
+#include "reporter/courier/ReportEntry.h"
+
 #include <QFileDialog>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace courier {
 
 std::string TestPageScript() {
   const char* path = std::getenv("ZOLM_COURIER_TEST_SCRIPT");
   if (!path || !*path) return {};
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  ReadReportFile(path, text);
+  return text;
 }
 
 filesui::BrowseCallback TestSaveFolderChooser() {

@@ -5,8 +5,6 @@
 #include "reporter/courier/ReportEntry.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace courier {
 namespace {
@@ -32,13 +30,8 @@ HRESULT content_installer_proxy::start_page(BSTR* pageName) {
 HRESULT content_installer_proxy::initialise() {
   m_packages.clear();
   for (const std::string& path : CourierFiles().packages) {
-    std::ifstream diz(path + ".diz");
-    std::string description = path.substr(path.rfind('/') + 1);
-    if (diz) {
-      std::ostringstream text;
-      text << diz.rdbuf();
-      description = text.str();
-    }
+    std::string description;
+    if (!ReadReportFile(path + ".diz", description)) description = path.substr(path.rfind('/') + 1);
     m_packages.push_back({path, description});
   }
   return S_OK;

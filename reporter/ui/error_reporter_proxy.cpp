@@ -1,23 +1,15 @@
 #include "reporter/ui/error_reporter_proxy.h"
 
-#include "content/navigation/BstrText.h"
 #include "platform/registry/FileIo.h"
 #include "platform/sys/MessageBox.h"
-#include "platform/sys/ModulePath.h"
 #include "platform/sys/CommonAppData.h"
+#include "platform/sys/ModulePath.h"
 #include "platform/sys/TempPath.h"
 #include "reporter/courier/CourierFiles.h"
 #include "reporter/courier/ReportMail.h"
 #include "reporter/ui/MailComposer.h"
 #include "reporter/ui/TestHooks.h"
 #include "shared/filesui/FolderDialogs.h"
-
-#include <QFileDialog>
-#include <QTimer>
-#include <QWidget>
-
-#include <fstream>
-#include <sstream>
 
 namespace courier {
 namespace {
@@ -27,13 +19,6 @@ constexpr char kSupportMailAddress[] = ZOLM_SUPPORT_MAIL_ADDRESS;
 std::string ReportFolder() {
   const sys::PathResult folder = sys::UserTempFolder();
   return folder ? folder.path : std::string();
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 } // namespace
@@ -79,12 +64,12 @@ void error_reporter_proxy::ShowReportFiles() {
     const ReportEntry& entry = m_reportFiles[i];
     Post(PageEvent::Html("dumps_here", DumpBlockHtml(i, entry.caption, height), 1));
     const std::string dump = "dump" + std::to_string(i);
-    std::ifstream in(entry.path, std::ios::binary);
-    if (!in) continue;
+    std::string bytes;
+    if (!ReadReportFile(entry.path, bytes)) continue;
     if (entry.isCrashDump) {
-      for (const std::string& line : CrashDumpLines(ReadWholeFile(entry.path))) Post(PageEvent::Text(dump, line, 1));
+      for (const std::string& line : CrashDumpLines(bytes)) Post(PageEvent::Text(dump, line, 1));
     } else {
-      Post(PageEvent::Text(dump, ReadWholeFile(entry.path), 0));
+      Post(PageEvent::Text(dump, bytes, 0));
     }
   }
 }
