@@ -114,4 +114,22 @@ TEST(content_installer_proxy, InstallShowsTheInstallingPageAndItsWorkerEndsWithT
   EXPECT_EQ(events[1].text, "Installing Package 0...");
 }
 
+TEST(content_installer_proxy, TheWorkerWritesTenLines) {
+  SetCourierFiles({});
+  RecordingHost host;
+  com::ComPtr<content_installer_proxy> proxy = com::MakeObject<content_installer_proxy>(std::chrono::milliseconds(1));
+  proxy->set_browser(&host);
+  proxy->enter_state(1);
+  ASSERT_TRUE(host.WaitFor(21));
+  std::string current, log;
+  for (const PageEvent& event : host.Events()) {
+    if (event.id == "current_action") current = event.text;
+    if (event.id == "action_log" && event.position == 1) log += event.text;
+  }
+  EXPECT_EQ(current, "Installing Package 9...");
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += "Installed Package " + std::to_string(i) + ".\n";
+  EXPECT_EQ(log, expected);
+}
+
 } // namespace

@@ -4,11 +4,9 @@
 #include "reporter/courier/CourierFiles.h"
 #include "reporter/courier/ReportEntry.h"
 
-#include <chrono>
 
 namespace courier {
 namespace {
-constexpr auto kStepTime = std::chrono::seconds(3);
 constexpr int kSteps = 10;
 } // namespace
 
@@ -65,7 +63,7 @@ void content_installer_proxy::RunWorker() {
     const std::string package = "Package " + std::to_string(i);
     Post(PageEvent::Text("current_action", "Installing " + package + "...", 0));
     std::unique_lock lock(m_mutex);
-    if (m_wake.wait_for(lock, kStepTime, [this] { return m_stop; })) return;
+    if (m_wake.wait_for(lock, m_stepTime, [this] { return m_stop; })) return;
     lock.unlock();
     Post(PageEvent::Text("action_log", "Installed " + package + ".\n", 1));
   }

@@ -6,6 +6,7 @@
 
 #include "reporter/ui/ProxyBase.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -21,7 +22,9 @@ struct PackageChoice {
 
 class content_installer_proxy final : public ProxyBase {
  public:
-  content_installer_proxy() : ProxyBase("zolm_courier.content_installer_proxy.1") {}
+  /// `stepTime`: the wait between a line and the next.
+  explicit content_installer_proxy(std::chrono::milliseconds stepTime = std::chrono::seconds(3))
+      : ProxyBase("zolm_courier.content_installer_proxy.1"), m_stepTime(stepTime) {}
   ~content_installer_proxy() override;
 
   HRESULT start_page(BSTR* pageName) override;
@@ -34,6 +37,7 @@ class content_installer_proxy final : public ProxyBase {
  private:
   void RunWorker();
 
+  std::chrono::milliseconds m_stepTime;
   std::vector<PackageChoice> m_packages;
   std::thread m_worker;
   std::mutex m_mutex;
