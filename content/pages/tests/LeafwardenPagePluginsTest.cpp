@@ -156,9 +156,12 @@ TEST_F(PagePluginsTest, PageInformationGivesTheDeclaredActionCodesInOrder) {
   std::vector<std::string> codes;
   for (navigation::OwnedBstr code; manager->GetInfoString(block, code.Out()) == S_OK;) codes.push_back(code.Text());
   EXPECT_EQ(codes, (std::vector<std::string>{"Play", "Print"}));
-  BSTR after = SysAllocString(L"x");
+  // An out parameter is overwritten, not freed: the test keeps its own string to free.
+  const BSTR stale = SysAllocString(L"x");
+  BSTR after = stale;
   EXPECT_EQ(manager->GetInfoString(block, &after), E_FAIL);
   EXPECT_EQ(after, nullptr) << "the end gives null";
+  SysFreeString(stale);
   EXPECT_EQ(manager->FreePageInfo(block), S_OK);
 
   ASSERT_EQ(manager->GetPageInfo(kBanjo, &block), S_OK) << "a configuration without action codes";
