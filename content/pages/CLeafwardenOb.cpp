@@ -132,6 +132,7 @@ void CLeafwardenOb::ShutDownAll() {
     com::UnadviseSink(m_pluginManager.Get(), IPluginManagerEventSink::kIid, m_pluginManagerCookie);
   m_pluginManagerCookie = 0;
   m_pluginManager = nullptr;
+  ReleaseDownloadManager();
   if (m_navigationManager) {
     m_navigationManager->SetDownloadManager(nullptr);
     if (m_navigationCookie)

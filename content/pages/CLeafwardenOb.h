@@ -16,6 +16,7 @@
 #include "content/pages/PagePluginInterfaces.h"
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
+#include "content/pages/download/LeafwardenDownloadData.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "platform/com/ComObject.h"
@@ -24,7 +25,9 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +44,8 @@ struct QuickHelpEntry {
 class CLeafwardenOb final
     : public com::ComObject<com::ConnectionPointContainerImpl, ILeafwarden, IWMEventSink, IPathwardenEventSink,
                             IPluginManagerEventSink, IPMLInfo, IPagePluginList>,
-      public TabHost {
+      public TabHost,
+      public DownloadSideState {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
   explicit CLeafwardenOb(LeafwardenServices services);
@@ -96,6 +100,17 @@ class CLeafwardenOb final
   std::string GetServerURL(const std::string& name) const override;
   void RunDownloadAction(const std::string& action) override;
 
+  // ---- DownloadSideState -------------------------------------------------------------------
+  IPathwarden* NavigationManager() const override { return m_navigationManager.Get(); }
+  INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
+  CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
+
+  /// Downloads package `package` with the download dialog, which shows `pageTitle` when
+  /// given, else the catalogue's title; a code that is no package code is refused.
+  void DownloadTitleNamed(const std::string& package, const std::optional<std::string>& pageTitle);
+  /// The customer's log-on state that a page of the web shop reported; a log-off keeps the name.
+  void SetCustomerLogonState(bool loggedOn, const std::optional<std::string>& name);
+
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.
   HRESULT FirePagePluginListEvent(int code);
@@ -135,6 +150,16 @@ class CLeafwardenOb final
   ~CLeafwardenOb() override;
 
   void CreateWindowManager();
+  /// The download manager, initialised with the manager's data sink.
+  void CreateDownloadManager();
+  void ReleaseDownloadManager();
+  /// True when a connection is up, after asking the user to connect with `prompt` if needed.
+  bool EnsureOnline(const std::string& prompt);
+  /// Runs `request` on a new download dialog with the view not ready meanwhile; a failure is
+  /// shown with the dialog's lines, and when off line `retryAction` is kept to run again.
+  void RunDownloadDialog(const std::function<HRESULT(CDownloadDialog&)>& request, const std::string& retryAction);
+  /// An OK message box over the main frame.
+  void ShowMessage(const std::string& text, const std::string& caption);
   void ShowSplashText(const std::string& text);
   void UpdateCatalog();
   void CreateBrowser();
@@ -232,6 +257,10 @@ class CLeafwardenOb final
   std::unique_ptr<QTimer> m_onlineTimer;
   std::unique_ptr<TabManager> m_tabManager;
   com::ComPtr<IPathwarden> m_navigationManager;
+  com::ComPtr<INerbDownloadMgr> m_downloadManager;
+  com::ComPtr<LeafwardenDownloadData> m_downloadData;
+  CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
+  bool m_downloadBusy = false;                  ///< a download action runs
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
   com::ComPtr<IUnknown> m_pluginManager;

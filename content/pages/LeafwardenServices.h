@@ -26,6 +26,8 @@ struct LeafwardenServices {
   std::string websiteUrl;
   /// Asks a Yes/No question over `owner`; true for Yes.
   std::function<bool(QWidget* owner, const std::string& text, const std::string& caption)> askYesNo;
+  /// Shows a message with an OK button over `owner`.
+  std::function<void(QWidget* owner, const std::string& text, const std::string& caption)> showMessage;
 };
 
 } // namespace pages

@@ -41,9 +41,10 @@ HRESULT CLeafwardenOb::StartUp() {
   CLSID clsid{};
   if (SUCCEEDED(CLSIDFromProgID(L"Pathwarden.PathwardenOb", &clsid)))
     com::CreateInstance(clsid, m_navigationManager, CLSCTX_ALL);
-  // The download manager, the local package refresh and the background catalogue update join
-  // with the download side; their steps are announced as the host expects them.
   ShowSplashText("Creating Download Manager");
+  CreateDownloadManager();
+  // The local package refresh and the background catalogue update are announced as the host
+  // expects them.
   ShowSplashText("Validating catalog");
   ShowSplashText("Updating catalog");
   UpdateCatalog();

@@ -31,6 +31,9 @@ pages::LeafwardenServices SystemServices() {
   services.askYesNo = [](QWidget* owner, const std::string& text, const std::string& caption) {
     return QMessageBox::question(owner, QString::fromStdString(caption), QString::fromStdString(text)) == QMessageBox::Yes;
   };
+  services.showMessage = [](QWidget* owner, const std::string& text, const std::string& caption) {
+    QMessageBox::information(owner, QString::fromStdString(caption), QString::fromStdString(text));
+  };
   services.createTabManager = [website = services.websiteUrl](IWMWindow* mainWindow, pages::TabHost& host) {
     return std::make_unique<pages::CTabManager>(mainWindow, host, website);
   };
