@@ -52,6 +52,7 @@ CDownloadDialog::CDownloadDialog(com::ComPtr<INerbDownloadMgr> downloadManager, 
   for (const char* pattern : kLinePatterns) {
     // A line shows nothing until a progress report fills one of its placeholders.
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     m_placeholders.push_back({label, pattern});
   }

@@ -40,6 +40,8 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden> {
   bool publicDomain = false;
   bool updateNeeded = true;
   std::vector<std::string> askedConfigurations;
+  std::vector<int> viewStates;  ///< SetViewState calls
+  std::vector<std::pair<std::string, bool>> installed;  ///< installed package codes, purchased or not
   /// The META elements of the page shown, as the page scan's script answers them; empty: no page.
   std::string pageMetas;
 
@@ -84,11 +86,16 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden> {
   HRESULT PrintPackage(IUnknown*) override { return Log("PrintPackage"); }
   HRESULT PrintSetup() override { return Log("PrintSetup"); }
   HRESULT GetBusy(BOOL*) override { return E_NOTIMPL; }
-  HRESULT GetInstalledPackageAt(int, BSTR*, BOOL*) override { return E_NOTIMPL; }
+  HRESULT GetInstalledPackageAt(int index, BSTR* code, BOOL* purchased) override {
+    if (index < 0 || index >= static_cast<int>(installed.size())) return S_FALSE;
+    *code = navigation::NewBstr(installed[static_cast<std::size_t>(index)].first);
+    *purchased = installed[static_cast<std::size_t>(index)].second ? TRUE : FALSE;
+    return S_OK;
+  }
   HRESULT GetServerConfigurationStamps(BSTR*, BSTR*) override { return E_NOTIMPL; }
   HRESULT GetStyleSheetTimes(BSTR*, BSTR*) override { return E_NOTIMPL; }
-  HRESULT DeletePackageConfigurations() override { return E_NOTIMPL; }
-  HRESULT SetViewState(int) override { return S_OK; }
+  HRESULT DeletePackageConfigurations() override { return Log("DeletePackageConfigurations"); }
+  HRESULT SetViewState(int state) override { return viewStates.push_back(state), S_OK; }
   HRESULT RequestDownload(BSTR) override { return E_NOTIMPL; }
   HRESULT SetDownloadManager(IUnknown*) override { return S_OK; }
   HRESULT GetPackageTitleFromCode(BSTR, BSTR* title) override { return *title = navigation::NewBstr(packageTitle), S_OK; }

@@ -4,9 +4,11 @@
 
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/tests/FakeDownloadManager.h"
 #include "content/pages/tests/FakeNavigationManager.h"
 
 #include "content/navigation/BstrText.h"
+#include "content/store/CSecurityOb.h"
 #include "content/web/WebClient.h"
 #include "content/windows/ui/CPanewardOb.h"
 #include "platform/com/ClassFactory.h"
@@ -139,6 +141,7 @@ class LeafwardenTest : public ::testing::Test {
     manager = nullptr;
     for (DWORD cookie : m_classCookies) CoRevokeClassObject(cookie);
     s_navigation = nullptr;
+    s_downloads = nullptr;
     CoRevokeClassObject(m_cookie);
     web::SetInternetOnlineCheck({});
   }
@@ -154,6 +157,9 @@ class LeafwardenTest : public ::testing::Test {
     services.askYesNo = [this](QWidget*, const std::string& text, const std::string& caption) {
       questions.push_back(caption + ": " + text);
       return yesAnswer;
+    };
+    services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
+      messages.push_back(caption + ": " + text);
     };
     services.moduleFolder = home.Folder();
     services.screenWidth = screenWidth;
@@ -172,6 +178,16 @@ class LeafwardenTest : public ::testing::Test {
     RegisterClass(kClsidPathwardenOb, [](REFIID iid, void** object) noexcept {
       return s_navigation->QueryInterface(iid, object);
     });
+  }
+
+  /// Registers `downloads` as the download manager StartUp creates, and the package store that
+  /// stages downloaded documents.
+  void UseDownloadManager() {
+    s_downloads = downloads.Get();
+    RegisterClass(kClsidDownloadMgr, [](REFIID iid, void** object) noexcept {
+      return s_downloads->QueryInterface(iid, object);
+    });
+    RegisterClass(store::kClsidSecurityOb, &com::CreateInstanceOf<store::CSecurityOb>);
   }
 
   /// Registers an in-process class object for `clsid` (a page plug-in that is installed).
@@ -200,7 +216,9 @@ class LeafwardenTest : public ::testing::Test {
   com::ComPtr<CLeafwardenOb> manager;
   RecordingTabs* tabs = nullptr;  ///< the manager's, when made with tabs
   std::vector<std::string> questions;
+  std::vector<std::string> messages;  ///< "caption: text" of every message box
   bool yesAnswer = false;
+  com::ComPtr<FakeDownloadManager> downloads = com::MakeObject<FakeDownloadManager>();
   com::ComPtr<FakeNavigationManager> navigation = com::MakeObject<FakeNavigationManager>();
 
  private:
@@ -212,6 +230,7 @@ class LeafwardenTest : public ::testing::Test {
   }
 
   static inline FakeNavigationManager* s_navigation = nullptr;
+  static inline FakeDownloadManager* s_downloads = nullptr;
   DWORD m_cookie = 0;
   std::vector<DWORD> m_classCookies;
 };
