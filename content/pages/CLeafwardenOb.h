@@ -14,6 +14,7 @@
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
 #include "content/pages/PagePluginInterfaces.h"
+#include "content/pages/PageRequests.h"
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
 #include "content/pages/download/LeafwardenDownloadData.h"
@@ -99,6 +100,9 @@ class CLeafwardenOb final
   void DownloadTitle(const std::string& package) override;
   std::string GetServerURL(const std::string& name) const override;
   void RunDownloadAction(const std::string& action) override;
+  /// Acts on the page's META requests, then completes finished background downloads once the
+  /// catalogue has been updated.
+  void OnPageDocumentComplete(const std::string& pageRequests) override;
 
   // ---- DownloadSideState -------------------------------------------------------------------
   IPathwarden* NavigationManager() const override { return m_navigationManager.Get(); }
@@ -110,6 +114,9 @@ class CLeafwardenOb final
   void DownloadTitleNamed(const std::string& package, const std::optional<std::string>& pageTitle);
   /// The customer's log-on state that a page of the web shop reported; a log-off keeps the name.
   void SetCustomerLogonState(bool loggedOn, const std::optional<std::string>& name);
+  bool IsCustomerLoggedOn() const { return m_loggedOn; }
+  /// The name of the customer last logged on; empty before the first log-on.
+  const std::string& CustomerName() const { return m_userName; }
 
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.
@@ -175,6 +182,9 @@ class CLeafwardenOb final
   void OnNavigationComplete();
   /// Acts on the META elements of the player's page that ask for an action or a download.
   void ScanPage();
+  /// Runs one META request of a page: an action, a package download (asking first when the
+  /// installed copy is up to date) or the customer's log-on state.
+  void RunPageRequest(const PageRequest& request);
   /// Adds the current package (code 5) or its print rights (code 6) to the library's cart.
   void RunCartCommand(int code);
   /// The lock indicator: through the tabs (the player tab's state) or on the status bar.

@@ -206,5 +206,52 @@ TEST_F(LeafwardenDownloadTest, TheDataSinkForwardsToTheNavigationManagerAndGoesW
   manager = nullptr;
 }
 
+TEST_F(LeafwardenDownloadTest, LibraryPagesReportTheLogOnStateAsTheirMetaElementsSay) {
+  const struct {
+    const char* content;
+    bool loggedOn;
+    const char* name;
+  } steps[] = {
+      {"customerLoggedOn:Ann Smith", true, "Ann Smith"},
+      {"customerLoggedOn:Bob", true, "Ann Smith"},  // already logged on: nothing changes
+      {"CUSTOMERLOGGEDOFF", false, "Ann Smith"},    // a log-off keeps the name
+      {"CustomerLoggedOn:Carl", false, "Ann Smith"},  // the log-on prefix is exact
+      {"customerLoggedOn:", true, ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.content);
+    manager->OnPageDocumentComplete(std::string(R"([{"name":"serverSideStatus","content":")") + step.content +
+                                    R"(","time":null,"title":null}])");
+    EXPECT_EQ(manager->IsCustomerLoggedOn(), step.loggedOn);
+    EXPECT_EQ(manager->CustomerName(), step.name);
+  }
+}
+
+TEST_F(LeafwardenDownloadTest, LibraryPagesRequestDownloadsAndCompleteBackgroundJobsOnceTheCatalogueWasUpdated) {
+  SetOnline(true);
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"");
+  std::vector<std::string> lines;
+  downloads->during = [&](const std::string& call) {
+    if (call.starts_with("DownloadPkg ")) lines = DialogLines();
+  };
+  manager->OnPageDocumentComplete(
+      R"([{"name":"getPackage","content":"song1","time":null,"title":"From <i>Page</i>"},)"
+      R"( {"name":"startProgrammaticAction","content":"doUpdateCatalog","time":null,"title":null}])");
+  const std::string file = home.Folder() + "/packages/song1.dpk";
+  EXPECT_EQ(downloads->calls, (std::vector<std::string>{"DownloadPkg song1 " + file + " sync",
+                                                        "DownloadPkgConfig song1 0 sync", "DownloadPkgConfig song1 1 sync",
+                                                        "DownloadPkgCatUpdateList '' sync"}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Title: From <i>Page</i>");
+
+  downloads->calls.clear();
+  navigation->viewStates.clear();
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"2024-02-03");
+  manager->OnPageDocumentComplete("[]");
+  EXPECT_EQ(downloads->calls, (std::vector<std::string>{"ProcessCompletedAsyncJob"}));
+  EXPECT_EQ(navigation->viewStates, (std::vector<int>{0, 1}));
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"");
+}
+
 } // namespace
 } // namespace pages::testing
