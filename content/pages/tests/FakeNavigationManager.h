@@ -5,6 +5,7 @@
 
 #include "content/pages/ComponentInterfaces.h"
 // (first: it settles which HWND is which)
+#include "content/download/NerbDownload.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IHtmlDocument.h"
 #include "content/schema/XmlDocument.h"
@@ -31,6 +32,12 @@ class FakeDocument final : public com::ComObject<IHtmlDocument> {
 
 class FakeNavigationManager final : public com::ComObject<IPathwarden> {
  public:
+  /// The data sink the navigation manager answers for downloaded data; none: it has none.
+  com::ComPtr<INerbDownloadData> dataSink;
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == INerbDownloadData::kIid && dataSink) return dataSink->QueryInterface(iid, object);
+    return ComObject::QueryInterface(iid, object);
+  }
   std::vector<std::string> calls;
   int commandState = 0;
   std::string locationUrl;

@@ -184,9 +184,11 @@ class LeafwardenTest : public ::testing::Test {
   /// stages downloaded documents.
   void UseDownloadManager() {
     s_downloads = downloads.Get();
-    RegisterClass(kClsidDownloadMgr, [](REFIID iid, void** object) noexcept {
-      return s_downloads->QueryInterface(iid, object);
-    });
+    UseDownloadManagerClass([](REFIID iid, void** object) noexcept { return s_downloads->QueryInterface(iid, object); });
+  }
+  /// Registers `creator` as the download manager's class, and the package store.
+  void UseDownloadManagerClass(com::Creator creator) {
+    RegisterClass(kClsidDownloadMgr, creator);
     RegisterClass(store::kClsidSecurityOb, &com::CreateInstanceOf<store::CSecurityOb>);
   }
 
