@@ -115,6 +115,13 @@ class CLeafwardenOb final
   /// The customer's log-on state that a page of the web shop reported; a log-off keeps the name.
   void SetCustomerLogonState(bool loggedOn, const std::optional<std::string>& name);
   bool IsCustomerLoggedOn() const { return m_loggedOn; }
+
+  /// Installs the package files of `pathList` (paths joined by "||"), or those the user
+  /// chooses when it is empty; before start-up the request is kept for start-up.
+  void InstallPackages(const std::string& pathList);
+  /// Copies each file into the package folder when `copy` and installs it; the number
+  /// installed, 0 when nothing could start, 1 while another installation runs.
+  int InstallPackageFiles(const std::vector<std::string>& files, bool copy);
   /// The name of the customer last logged on; empty before the first log-on.
   const std::string& CustomerName() const { return m_userName; }
 
@@ -160,6 +167,8 @@ class CLeafwardenOb final
   /// The download manager, initialised with the manager's data sink.
   void CreateDownloadManager();
   void ReleaseDownloadManager();
+  /// Runs the install request that came before start-up.
+  void RunPendingInstall();
   /// True when a connection is up, after asking the user to connect with `prompt` if needed.
   bool EnsureOnline(const std::string& prompt);
   /// Runs `request` on a new download dialog with the view not ready meanwhile; a failure is
@@ -271,6 +280,8 @@ class CLeafwardenOb final
   com::ComPtr<LeafwardenDownloadData> m_downloadData;
   CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
   bool m_downloadBusy = false;                  ///< a download action runs
+  int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
+  std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
   com::ComPtr<IUnknown> m_pluginManager;

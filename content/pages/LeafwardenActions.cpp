@@ -73,12 +73,14 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
     case ProgramAction::ZolmCourier:
       ReportProblem();
       break;
+    case ProgramAction::InstallPackage:
+      InstallPackages({});
+      break;
     case ProgramAction::Load:
     case ProgramAction::Save:
-    case ProgramAction::InstallPackage:
     case ProgramAction::UninstallPackage:
     case ProgramAction::UpdateCML:
-      // Saved files and installing come with the download side.
+      // Saved files and uninstalling come with the saved-file and package-configuration side.
       break;
   }
 }

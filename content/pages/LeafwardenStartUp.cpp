@@ -63,6 +63,7 @@ HRESULT CLeafwardenOb::StartUp() {
   ShowSplashText("Updating menus");
   if (m_tabManager) ApplyTabChrome(m_tabManager->GetActiveTabIndex());
   if (m_mainWindow) m_mainWindow->SetShowState(kShowNormal);
+  RunPendingInstall();
   return S_OK;
 }
 

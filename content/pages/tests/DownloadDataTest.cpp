@@ -2,6 +2,7 @@
 // download dialog's progress lines and position, and the package codes it accepts.
 #include "content/pages/download/DownloadProgressText.h"
 #include "content/pages/download/PackageCode.h"
+#include "content/pages/download/PathList.h"
 #include "content/pages/download/PurchasedList.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,28 @@ TEST(DownloadProgressText, OverallPositionSharesTheBarBetweenFiles) {
 TEST(PackageCode, OnlyNamesThatStayInTheFolder) {
   for (const char* good : {"abc", "A-1_b.2", "x"}) EXPECT_TRUE(IsPackageCode(good)) << good;
   for (const char* bad : {"", ".", "..", "a/b", "../x", "a b", "a\\b", "a%2f", "a\n"}) EXPECT_FALSE(IsPackageCode(bad)) << bad;
+}
+
+TEST(PathList, SplitsAtDoubleBarsAndKeepsALeadingOneWhole) {
+  const struct {
+    const char* text;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"", {}},
+      {"/a/one.dpk", {"/a/one.dpk"}},
+      {"/a/one.dpk||/b/two.dpk", {"/a/one.dpk", "/b/two.dpk"}},
+      {"/a/one.dpk||", {"/a/one.dpk"}},
+      {"/a/one.dpk||||/b/two.dpk", {"/a/one.dpk", "/b/two.dpk"}},
+      {"||/a/one.dpk", {"||/a/one.dpk"}},
+      {"/a/o|ne.dpk", {"/a/o|ne.dpk"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> paths{"kept"};
+    SplitPathList(paths, c.text);
+    paths.erase(paths.begin());
+    EXPECT_EQ(paths, c.paths);
+  }
 }
 
 } // namespace

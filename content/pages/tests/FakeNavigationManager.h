@@ -8,11 +8,13 @@
 #include "content/download/NerbDownload.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IHtmlDocument.h"
+#include "content/navigation/IPathwardenInstaller.h"
 #include "content/schema/XmlDocument.h"
 #include "platform/com/ComObject.h"
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,10 +32,22 @@ class FakeDocument final : public com::ComObject<IHtmlDocument> {
   std::string m_answer;
 };
 
-class FakeNavigationManager final : public com::ComObject<IPathwarden> {
+class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathwardenInstaller> {
  public:
   /// The data sink the navigation manager answers for downloaded data; none: it has none.
   com::ComPtr<INerbDownloadData> dataSink;
+  /// Runs inside InstallPackage (a test looks at the progress here); its result is the call's.
+  std::function<HRESULT(const std::string& folder)> onInstall;
+  std::vector<std::string> installs;  ///< InstallPackage calls
+
+  HRESULT InstallPackage(BSTR folder) override {
+    installs.push_back(navigation::BstrText(folder));
+    return onInstall ? onInstall(installs.back()) : S_OK;
+  }
+  HRESULT InstallPackageConfiguration(BSTR, IStream*) override { return E_NOTIMPL; }
+  HRESULT RemovePackage(BSTR) override { return E_NOTIMPL; }
+  HRESULT InstallPackageIfValid(BSTR, BSTR, BOOL*) override { return E_NOTIMPL; }
+
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (iid == INerbDownloadData::kIid && dataSink) return dataSink->QueryInterface(iid, object);
     return ComObject::QueryInterface(iid, object);

@@ -158,6 +158,8 @@ class LeafwardenTest : public ::testing::Test {
       questions.push_back(caption + ": " + text);
       return yesAnswer;
     };
+    services.choosePackageFiles = [this](QWidget*) { return chosenFiles; };
+    services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) { installFailures.push_back(failed); };
     services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
       messages.push_back(caption + ": " + text);
     };
@@ -219,6 +221,8 @@ class LeafwardenTest : public ::testing::Test {
   RecordingTabs* tabs = nullptr;  ///< the manager's, when made with tabs
   std::vector<std::string> questions;
   std::vector<std::string> messages;  ///< "caption: text" of every message box
+  std::optional<ChosenPackageFiles> chosenFiles;  ///< what the open dialog for packages answers
+  std::vector<std::vector<std::string>> installFailures;  ///< every list of failed installs shown
   bool yesAnswer = false;
   com::ComPtr<FakeDownloadManager> downloads = com::MakeObject<FakeDownloadManager>();
   com::ComPtr<FakeNavigationManager> navigation = com::MakeObject<FakeNavigationManager>();
