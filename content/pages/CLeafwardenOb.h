@@ -122,6 +122,10 @@ class CLeafwardenOb final
   /// Copies each file into the package folder when `copy` and installs it; the number
   /// installed, 0 when nothing could start, 1 while another installation runs.
   int InstallPackageFiles(const std::vector<std::string>& files, bool copy);
+  /// Removes the current page's package once the user has agreed.
+  void UninstallCurrentPackage();
+  /// Installs a package configuration file the user chooses for the current page's package.
+  void UpdateCurrentPackageConfiguration();
   /// The name of the customer last logged on; empty before the first log-on.
   const std::string& CustomerName() const { return m_userName; }
 
@@ -167,6 +171,8 @@ class CLeafwardenOb final
   /// The download manager, initialised with the manager's data sink.
   void CreateDownloadManager();
   void ReleaseDownloadManager();
+  /// The GUID of the current page's package; none off a package page.
+  std::optional<std::string> CurrentPackageGuid() const;
   /// Runs the install request that came before start-up.
   void RunPendingInstall();
   /// True when a connection is up, after asking the user to connect with `prompt` if needed.

@@ -76,11 +76,15 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
     case ProgramAction::InstallPackage:
       InstallPackages({});
       break;
+    case ProgramAction::UninstallPackage:
+      UninstallCurrentPackage();
+      break;
+    case ProgramAction::UpdateCML:
+      UpdateCurrentPackageConfiguration();
+      break;
     case ProgramAction::Load:
     case ProgramAction::Save:
-    case ProgramAction::UninstallPackage:
-    case ProgramAction::UpdateCML:
-      // Saved files and uninstalling come with the saved-file and package-configuration side.
+      // Saved files come with the saved-file side.
       break;
   }
 }

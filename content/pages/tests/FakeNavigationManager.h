@@ -45,7 +45,7 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
     return onInstall ? onInstall(installs.back()) : S_OK;
   }
   HRESULT InstallPackageConfiguration(BSTR, IStream*) override { return E_NOTIMPL; }
-  HRESULT RemovePackage(BSTR) override { return E_NOTIMPL; }
+  HRESULT RemovePackage(BSTR guid) override { return Log("RemovePackage " + navigation::BstrText(guid)); }
   HRESULT InstallPackageIfValid(BSTR, BSTR, BOOL*) override { return E_NOTIMPL; }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {

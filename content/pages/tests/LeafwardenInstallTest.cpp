@@ -108,5 +108,19 @@ TEST_F(LeafwardenInstallTest, ARequestBeforeStartUpIsInstalledByStartUp) {
   EXPECT_EQ(navigation->installs, (std::vector<std::string>{Packages() + "/early.dpk"}));
 }
 
+TEST_F(LeafwardenInstallTest, UninstallingAsksFirstAndRemovesTheCurrentPackage) {
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  navigation->packageGuid = "11111111-2222-3333-4444-555555555555";
+  navigation->calls.clear();
+  yesAnswer = false;
+  manager->RunProgramAction("UninstallPackage");
+  EXPECT_EQ(questions, (std::vector<std::string>{
+                           "Warning: This will uninstall the title you are currently viewing, are you sure?"}));
+  EXPECT_TRUE(navigation->calls.empty());
+  yesAnswer = true;
+  manager->RunProgramAction("UninstallPackage");
+  EXPECT_EQ(navigation->calls, (std::vector<std::string>{"RemovePackage 11111111-2222-3333-4444-555555555555"}));
+}
+
 } // namespace
 } // namespace pages::testing
