@@ -6,7 +6,10 @@
 #include "content/pages/download/CDownloadDialog.h"
 #include "shared/settings/FileLocations.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,41 @@ TEST_F(LeafwardenDownloadTest, ThePurchasedListDownloadsItsOnePackageWithTheDial
                                                         "DownloadPkg bought1 " + home.Folder() + "/packages/bought1.dpk sync"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"Downloading", "1 of 3 kb", "File: 1 of 1", "Title: Bought"}));
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LeafwardenDownloadTest, TheUserPicksFromSeveralPurchasedPackagesAndCancelDownloadsNone) {
+  SetOnline(true);
+  downloads->purchasedList =
+      R"(<Nerb:PurchasedPackageList xmlns:Nerb="urn:schemas-corvane:nerb">)"
+      R"(<Nerb:PurchasedPackage PackageCode="one" ModificationTime="t" Title="One"/>)"
+      R"(<Nerb:PurchasedPackage PackageCode="two" ModificationTime="t" Title="Two"/>)"
+      R"(<Nerb:PurchasedPackage PackageCode="three" ModificationTime="t" Title="Three"/>)"
+      R"(</Nerb:PurchasedPackageList>)";
+  const auto answerChooser = [&](bool ok) {
+    downloads->during = [ok](const std::string& call) {
+      if (!call.starts_with("DownloadPurchasedPkgList")) return;
+      // The title list opens once the list has been handed over: answer it from its own loop.
+      QTimer::singleShot(0, [ok] {
+        auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        auto* titles = chooser->findChild<QListWidget*>();
+        ASSERT_TRUE(titles);
+        ASSERT_EQ(titles->count(), 3);
+        titles->item(1)->setCheckState(Qt::Unchecked);
+        ok ? chooser->accept() : chooser->reject();
+      });
+    };
+  };
+  answerChooser(true);
+  manager->RunDownloadAction("doDownloadPurchasedCMLEntries");
+  const std::string folder = home.Folder() + "/packages/";
+  EXPECT_EQ(downloads->calls, (std::vector<std::string>{"DownloadPurchasedPkgList sync",
+                                                        "DownloadPkg one " + folder + "one.dpk sync",
+                                                        "DownloadPkg three " + folder + "three.dpk sync"}));
+  downloads->calls.clear();
+  answerChooser(false);
+  manager->RunDownloadAction("doDownloadPurchasedCMLEntries");
+  EXPECT_EQ(downloads->calls, (std::vector<std::string>{"DownloadPurchasedPkgList sync"}));
 }
 
 TEST_F(LeafwardenDownloadTest, WithoutADialogThePurchasedListQueuesBackgroundJobsIntoThePackagesFolder) {
