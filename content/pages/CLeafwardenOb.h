@@ -26,6 +26,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +109,9 @@ class CLeafwardenOb final
   IPathwarden* NavigationManager() const override { return m_navigationManager.Get(); }
   INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
   CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
+  bool IsCatalogUpdateStopped() const override { return m_catalogUpdateStopped; }
+  /// How far the catalogue update has come, for the library page; empty when none runs.
+  std::string GetCatalogUpdateStatusText() const;
 
   /// Downloads package `package` with the download dialog, which shows `pageTitle` when
   /// given, else the catalogue's title; a code that is no package code is refused.
@@ -287,6 +291,8 @@ class CLeafwardenOb final
   CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
   bool m_downloadBusy = false;                  ///< a download action runs
   int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
+  /// Set by an install request: catalogue updates are ignored from then on.
+  std::atomic<bool> m_catalogUpdateStopped{false};
   std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;

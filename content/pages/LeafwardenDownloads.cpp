@@ -7,6 +7,7 @@
 #include "content/pages/TextCompare.h"
 #include "content/pages/WindowWidgets.h"
 #include "content/pages/download/CDownloadDialog.h"
+#include "content/pages/download/CatalogUpdateStatus.h"
 #include "content/pages/download/DownloadFolder.h"
 #include "content/pages/download/PackageCode.h"
 #include "content/web/WebClient.h"
@@ -57,6 +58,10 @@ void CLeafwardenOb::ReleaseDownloadManager() {
   if (m_downloadData) m_downloadData->Detach();
   m_downloadData = nullptr;
   m_downloadManager = nullptr;
+}
+
+std::string CLeafwardenOb::GetCatalogUpdateStatusText() const {
+  return CatalogUpdateStatusText(CatalogStatusReporter(), &LocalizeText);
 }
 
 void CLeafwardenOb::ShowMessage(const std::string& text, const std::string& caption) {

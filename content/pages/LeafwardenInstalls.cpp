@@ -48,6 +48,8 @@ void CLeafwardenOb::InstallPackages(const std::string& pathList) {
     }
   }
   SplitPathList(paths, pathList);
+  // The catalogue the installed files were made for stays as it is.
+  m_catalogUpdateStopped = true;
   if (!paths.empty()) InstallPackageFiles(paths, copy);
 }
 

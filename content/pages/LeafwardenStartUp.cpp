@@ -9,6 +9,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
 #include "content/pages/WindowWidgets.h"
+#include "content/pages/download/CatalogUpdateStatus.h"
 #include "shared/settings/PluginPos.h"
 
 #include <QTimer>
@@ -70,6 +71,11 @@ HRESULT CLeafwardenOb::StartUp() {
 void CLeafwardenOb::UpdateCatalog() {
   com::ComPtr<ICrateshelfAccess> library;
   if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return;
+  // The library's index passes report to the catalogue update's status line.
+  VARIANT reporter{};
+  reporter.vt = VT_BYREF;
+  reporter.byref = static_cast<CStatusReporter*>(&CatalogStatusReporter());
+  library->AssignStatusReporter(reporter);
   // Without the background update the catalogue merge is over at once, as when offline.
   library->NotifyCatalogMergeBegin();
   library->NotifyCatalogMergeEnd();

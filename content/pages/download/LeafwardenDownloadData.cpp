@@ -4,6 +4,8 @@
 #include "content/navigation/StoreDocuments.h"
 #include "content/pages/download/CDownloadDialog.h"
 #include "content/pages/download/CPackageDownloadListDialog.h"
+#include "content/pages/download/CatalogUpdateStatus.h"
+#include "content/pages/download/CatalogUpdates.h"
 #include "content/pages/download/DownloadFolder.h"
 #include "content/pages/download/DownloadSession.h"
 #include "content/pages/download/PurchasedList.h"
@@ -11,6 +13,7 @@
 #include "content/web/WebClient.h"
 #include "platform/com/ComRuntime.h"
 #include "shared/files/FilePaths.h"
+#include "shared/settings/Settings.h"
 
 #include <cstdio>
 #include <fstream>
@@ -91,12 +94,70 @@ HRESULT LeafwardenDownloadData::ProcessPkgConfig(const wchar_t* tempFile) {
   return Forward([&](INerbDownloadData& sink) { return sink.ProcessPkgConfig(tempFile); });
 }
 
+bool ShouldApplyCatalogUpdate(const std::string& fileName) {
+  const std::optional<std::string> stamp = CatalogUpdateStamp(fileName);
+  if (!stamp || !IsNewCatalogUpdate(*stamp, settings::ReadSettingText(L"Installation", L"CatalogUpdated", ""))) return false;
+  settings::WriteSetting(L"Installation", L"CatalogUpdating", com::FromUtf8(*stamp).c_str());
+  return true;
+}
+
 HRESULT LeafwardenDownloadData::ProcessPkgCatUpdateList(const wchar_t* tempFile) {
-  return Forward([&](INerbDownloadData& sink) { return sink.ProcessPkgCatUpdateList(tempFile); });
+  CCatalogUpdateStatusReporter& status = CatalogStatusReporter();
+  if (!m_state || !m_state->DownloadManager()) return E_FAIL;
+  if (m_state->IsCatalogUpdateStopped()) {
+    status.SetDownloadProgress(-1, -1);
+    return S_OK;
+  }
+  INerbDownloadMgr& downloads = *m_state->DownloadManager();
+  GUID jobId{};
+  // A list that cannot be read names no files; the configurations are refreshed all the same.
+  std::string bytes;
+  com::ComPtr<IPackageStore> store;
+  if (tempFile && SUCCEEDED(com::CreateInstance(store::kClsidSecurityOb, store, CLSCTX_ALL)))
+    navigation::ReadDataFileText(store.Get(), com::ToUtf8(tempFile), bytes);
+  const std::vector<std::string> names = ReadCatalogUpdateList(bytes).value_or(std::vector<std::string>{});
+  com::ComPtr<ICrateshelfAccess> library;
+  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return E_FAIL;
+  // The library does not re-index while the catalogue changes.
+  library->SuspendUpdates(TRUE);
+  const int count = static_cast<int>(names.size());
+  for (int index = 1; index <= count; ++index) {
+    if (m_state->IsCatalogUpdateStopped()) {
+      library->SuspendUpdates(FALSE);
+      status.SetDownloadProgress(-1, -1);
+      return S_OK;
+    }
+    const std::string& name = names[static_cast<std::size_t>(index - 1)];
+    if (ShouldApplyCatalogUpdate(name)) {
+      status.SetDownloadProgress(index, count);
+      downloads.DownloadPkgCatUpdate(com::FromUtf8(name).c_str(), NERB_DOWNLOAD_MODE_ASYNC, nullptr, &jobId);
+    }
+    settings::WriteSetting(L"Installation", L"CatalogUpdating", L"0");
+  }
+  library->SuspendUpdates(FALSE);
+  status.SetDownloadProgress(-1, -1);
+  if (IPathwarden* navigation = m_state->NavigationManager()) {
+    for (int k = 0;; ++k) {
+      OwnedBstr code;
+      BOOL purchased = FALSE;
+      if (navigation->GetInstalledPackageAt(k, code.Out(), &purchased) != S_OK) break;
+      downloads.DownloadPkgConfig(code.Get(), purchased == TRUE ? NERB_PKG_CONFIG_MODE_PURCHASED : NERB_PKG_CONFIG_MODE_FREE,
+                                  NERB_DOWNLOAD_MODE_ASYNC, nullptr, &jobId);
+    }
+  }
+  return S_OK;
 }
 
 HRESULT LeafwardenDownloadData::ProcessPkgCatUpdate(const BYTE* data, ULONG size) {
-  return Forward([&](INerbDownloadData& sink) { return sink.ProcessPkgCatUpdate(data, size); });
+  return Forward([&](INerbDownloadData& sink) {
+    if (m_state->IsCatalogUpdateStopped()) return S_OK;
+    const HRESULT hr = sink.ProcessPkgCatUpdate(data, size);
+    // "0" marks no update in progress: it never becomes the last update applied.
+    if (const std::string updating = settings::ReadSettingText(L"Installation", L"CatalogUpdating", "");
+        hr == S_OK && !updating.empty() && updating != "0")
+      settings::WriteSetting(L"Installation", L"CatalogUpdated", com::FromUtf8(updating).c_str());
+    return hr;
+  });
 }
 
 HRESULT LeafwardenDownloadData::ProcessStyleSheets(const wchar_t* xsltTempFile, const wchar_t* cssTempFile) {

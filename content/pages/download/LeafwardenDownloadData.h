@@ -23,6 +23,8 @@ class DownloadSideState {
   virtual INerbDownloadMgr* DownloadManager() const = 0;
   /// The dialog of the download that is running, or null.
   virtual CDownloadDialog* ActiveDownloadDialog() const = 0;
+  /// Whether catalogue updates are ignored (package files were installed meanwhile).
+  virtual bool IsCatalogUpdateStopped() const = 0;
 
  protected:
   ~DownloadSideState() = default;
@@ -31,6 +33,10 @@ class DownloadSideState {
 /// The bytes read back through the package store's data-file reader after staging them in a
 /// private temporary file, which is removed again; none when they cannot be staged or read.
 std::optional<std::string> StageDownloadedData(const BYTE* data, ULONG size);
+
+/// Whether the update file `fileName` is newer than the last update applied ("Installation"/
+/// "CatalogUpdated"); when it is, its stamp is recorded as "CatalogUpdating".
+bool ShouldApplyCatalogUpdate(const std::string& fileName);
 
 class LeafwardenDownloadData final : public com::ComObject<INerbDownloadData> {
  public:
@@ -46,7 +52,12 @@ class LeafwardenDownloadData final : public com::ComObject<INerbDownloadData> {
   HRESULT ProcessPurchasedPkgList(const BYTE* data, ULONG size) override;
   HRESULT ProcessPkg(const wchar_t* tempFile, const wchar_t* packageFile) override;
   HRESULT ProcessPkgConfig(const wchar_t* tempFile) override;
+  /// Fetches the listed update files that are new, as background jobs, then the configurations
+  /// of the installed packages. S_OK, also while updates are ignored; E_FAIL without the
+  /// package library.
   HRESULT ProcessPkgCatUpdateList(const wchar_t* tempFile) override;
+  /// Merges an update file through the navigation manager and records it as the last one
+  /// applied; ignored (S_OK) while updates are ignored.
   HRESULT ProcessPkgCatUpdate(const BYTE* data, ULONG size) override;
   HRESULT ProcessStyleSheets(const wchar_t* xsltTempFile, const wchar_t* cssTempFile) override;
 

@@ -1,5 +1,6 @@
 // What the download side reads and shows without windows: the purchased-package list, the
 // download dialog's progress lines and position, and the package codes it accepts.
+#include "content/pages/download/CatalogUpdates.h"
 #include "content/pages/download/DownloadProgressText.h"
 #include "content/pages/download/PackageCode.h"
 #include "content/pages/download/PathList.h"
@@ -149,6 +150,46 @@ TEST(PathList, SplitsAtDoubleBarsAndKeepsALeadingOneWhole) {
     paths.erase(paths.begin());
     EXPECT_EQ(paths, c.paths);
   }
+}
+
+TEST(CatalogUpdates, AnUpdateIsNewUnlessItsDateIsEarlierOrItIsTheSameUpdate) {
+  const struct {
+    const char* file;
+    const char* stored;
+    bool applied;
+  } cases[] = {
+      {"PCUpdate2004-5-12-3.xml", "2004-5-12-3", false},
+      {"PCUpdate2004-5-12-3.xml", "2004-5-12-2", true},
+      {"PCUpdate2004-5-12-3.xml", "2004-5-12-4", true},  // another sequence of the same day
+      {"PCUpdate2004-5-12-3.xml", "2004-5-13", false},
+      {"PCUpdate2004-5-12-3.xml", "2004-5-11", true},
+      {"PCUpdate2004-5-12-3.xml", "", true},
+      {"PCUpdate2004-5-12-3.xml", "0", true},
+      {"PCUpdate2004-5-12-3.xml", "2004-12-1", false},  // fields compare as numbers
+      {"PCUpdate2005-1-1-0.xml", "2004-12-31-9", true},
+      {"x/PCUpdate2004-5-12-4.tar.xml", "2004-5-12-3", true},
+      {"PCUpdate2004-5-12-3", "", false},
+      {"Update2004-5-12-3.xml", "", false},
+      {"pcupdate2004-5-12-3.xml", "", false},
+      {"PCUpdatejunk.xml", "2004-5-12-3", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " after " + c.stored);
+    const auto stamp = CatalogUpdateStamp(c.file);
+    EXPECT_EQ(stamp && IsNewCatalogUpdate(*stamp, c.stored), c.applied);
+  }
+  EXPECT_EQ(CatalogUpdateStamp("PCUpdate2004-5-12-3.xml"), "2004-5-12-3");
+  EXPECT_EQ(CatalogUpdateStamp("x/PCUpdate2004-5-12-3.tar.xml"), "2004-5-12-3.tar");  // up to the last "."
+}
+
+TEST(CatalogUpdates, TheListNamesItsFilesInOrder) {
+  EXPECT_EQ(ReadCatalogUpdateList(R"(<Nerb:PackageCatalogUpdateList xmlns:Nerb="urn:schemas-corvane:nerb">)"
+                                  R"(<Nerb:PackageCatalogUpdate FileName="b.xml"/><Nerb:PackageCatalogUpdate/>)"
+                                  R"(<Nerb:PackageCatalogUpdate FileName="a &amp; c.xml"/><Other FileName="x"/>)"
+                                  R"(</Nerb:PackageCatalogUpdateList>)"),
+            (std::vector<std::string>{"b.xml", "a & c.xml"}));
+  EXPECT_EQ(ReadCatalogUpdateList("<PackageCatalogUpdateList/>"), std::vector<std::string>{});
+  EXPECT_FALSE(ReadCatalogUpdateList("<broken"));
 }
 
 } // namespace

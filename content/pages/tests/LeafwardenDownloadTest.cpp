@@ -4,6 +4,9 @@
 #include "content/pages/tests/LeafwardenFixture.h"
 // (first: it settles which HWND is which)
 #include "content/pages/download/CDownloadDialog.h"
+#include "content/download/tests/RecordingSink.h"
+#include "platform/transfer/tests/HttpTestServer.h"
+#include "content/navigation/tests/FakeLibrary.h"
 #include "shared/settings/FileLocations.h"
 
 #include <QApplication>
@@ -288,6 +291,55 @@ TEST_F(LeafwardenDownloadTest, LibraryPagesRequestDownloadsAndCompleteBackground
   manager->OnPageDocumentComplete("[]");
   EXPECT_EQ(downloads->calls, (std::vector<std::string>{"ProcessCompletedAsyncJob"}));
   EXPECT_EQ(navigation->viewStates, (std::vector<int>{0, 1}));
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"");
+}
+
+TEST_F(LeafwardenDownloadTest, AnUpdateListFetchesItsNewFilesThenTheConfigurationsUntilPackagesAreInstalled) {
+  UseLibraryClass(&com::CreateInstanceOf<navigation::testing::FakeLibrary>);
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"2004-5-12-3");
+  navigation->installed = {{"free1", false}, {"paid1", true}};
+  const std::string list = home.Folder() + "/list.xml";
+  transfer::testing::WriteFile(list, R"(<Nerb:PackageCatalogUpdateList xmlns:Nerb="urn:schemas-corvane:nerb">)"
+                                     R"(<Nerb:PackageCatalogUpdate FileName="PCUpdate2004-5-12-3.xml"/>)"
+                                     R"(<Nerb:PackageCatalogUpdate FileName="PCUpdate2004-5-12-4.xml"/>)"
+                                     R"(<Nerb:PackageCatalogUpdate FileName="PCUpdate2004-5-11-9.xml"/>)"
+                                     R"(<Nerb:PackageCatalogUpdate FileName="catalog.xml"/>)"
+                                     R"(</Nerb:PackageCatalogUpdateList>)");
+  ASSERT_TRUE(downloads->sink);
+  EXPECT_EQ(downloads->sink->ProcessPkgCatUpdateList(com::FromUtf8(list).c_str()), S_OK);
+  EXPECT_EQ(downloads->calls, (std::vector<std::string>{"DownloadPkgCatUpdate PCUpdate2004-5-12-4.xml async",
+                                                        "DownloadPkgConfig free1 0 async", "DownloadPkgConfig paid1 1 async"}));
+  EXPECT_EQ(Setting(L"CatalogUpdating"), "0");
+  EXPECT_EQ(manager->GetCatalogUpdateStatusText(), "");
+
+  // Installing package files stops every later update.
+  manager->InstallPackages({});
+  downloads->calls.clear();
+  EXPECT_EQ(downloads->sink->ProcessPkgCatUpdateList(com::FromUtf8(list).c_str()), S_OK);
+  EXPECT_TRUE(downloads->calls.empty());
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"");
+}
+
+TEST_F(LeafwardenDownloadTest, AnAppliedUpdateFileBecomesTheLastUpdateButNeverAsZero) {
+  auto recorder = com::MakeObject<download::testing::RecordingSink>();
+  navigation->dataSink = com::ComPtr<INerbDownloadData>(recorder.Get());
+  const std::string update = "<update/>";
+  const auto process = [&] {
+    return downloads->sink->ProcessPkgCatUpdate(reinterpret_cast<const BYTE*>(update.data()),
+                                                static_cast<ULONG>(update.size()));
+  };
+  settings::WriteSetting(L"Installation", L"CatalogUpdated", L"2004-5-12-3");
+  settings::WriteSetting(L"Installation", L"CatalogUpdating", L"2004-5-12-4");
+  EXPECT_EQ(process(), S_OK);
+  EXPECT_EQ(Setting(L"CatalogUpdated"), "2004-5-12-4");
+  settings::WriteSetting(L"Installation", L"CatalogUpdating", L"0");
+  EXPECT_EQ(process(), S_OK);
+  EXPECT_EQ(Setting(L"CatalogUpdated"), "2004-5-12-4");
+  recorder->processResult = E_FAIL;
+  settings::WriteSetting(L"Installation", L"CatalogUpdating", L"2004-5-13-1");
+  EXPECT_EQ(process(), E_FAIL);
+  EXPECT_EQ(Setting(L"CatalogUpdated"), "2004-5-12-4");
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>(3, "PkgCatUpdate:<update/>")));
   settings::WriteSetting(L"Installation", L"CatalogUpdated", L"");
 }
 

@@ -194,6 +194,9 @@ class LeafwardenTest : public ::testing::Test {
     RegisterClass(store::kClsidSecurityOb, &com::CreateInstanceOf<store::CSecurityOb>);
   }
 
+  /// Registers `creator` as the package library's class.
+  void UseLibraryClass(com::Creator creator) { RegisterClass(kCrateshelfClassId, creator); }
+
   /// Registers an in-process class object for `clsid` (a page plug-in that is installed).
   void InstallPagePlugin(const CLSID& clsid) {
     RegisterClass(clsid, [](REFIID, void** object) noexcept { return *object = nullptr, E_NOTIMPL; });
