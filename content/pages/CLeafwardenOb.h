@@ -126,6 +126,9 @@ class CLeafwardenOb final
   /// Copies each file into the package folder when `copy` and installs it; the number
   /// installed, 0 when nothing could start, 1 while another installation runs.
   int InstallPackageFiles(const std::vector<std::string>& files, bool copy);
+  /// Once per newer program version: installs every package of the package list again whose
+  /// file is there and valid; true when one was.
+  bool RefreshLocalPackageConfigurations();
   /// Removes the current page's package once the user has agreed.
   void UninstallCurrentPackage();
   /// Installs a package configuration file the user chooses for the current page's package.

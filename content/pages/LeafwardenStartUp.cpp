@@ -44,9 +44,9 @@ HRESULT CLeafwardenOb::StartUp() {
     com::CreateInstance(clsid, m_navigationManager, CLSCTX_ALL);
   ShowSplashText("Creating Download Manager");
   CreateDownloadManager();
-  // The local package refresh and the background catalogue update are announced as the host
-  // expects them.
   ShowSplashText("Validating catalog");
+  RefreshLocalPackageConfigurations();
+  // The background catalogue update is announced as the host expects it.
   ShowSplashText("Updating catalog");
   UpdateCatalog();
   if (m_navigationManager) {

@@ -4,6 +4,7 @@
 #include "content/pages/download/DownloadProgressText.h"
 #include "content/pages/download/PackageCode.h"
 #include "content/pages/download/PathList.h"
+#include "content/pages/download/VersionNumber.h"
 #include "content/pages/download/PurchasedList.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,26 @@ TEST(CatalogUpdates, TheListNamesItsFilesInOrder) {
             (std::vector<std::string>{"b.xml", "a & c.xml"}));
   EXPECT_EQ(ReadCatalogUpdateList("<PackageCatalogUpdateList/>"), std::vector<std::string>{});
   EXPECT_FALSE(ReadCatalogUpdateList("<broken"));
+}
+
+TEST(VersionNumber, FieldsCompareAsNumbersAndAreCappedAt65535) {
+  EXPECT_LT(VersionNumber("1.2.0.5"), VersionNumber("1.2.0.10"));
+  EXPECT_GT(VersionNumber("1.10.0.0"), VersionNumber("1.9.9.9"));
+  EXPECT_LT(VersionNumber(""), VersionNumber("0.0.0.1"));
+  EXPECT_EQ(VersionNumber("1.70000.0.0"), VersionNumber("1.65535.0.0"));
+  const struct {
+    const char* text;
+    std::uint64_t number;
+  } cases[] = {
+      {"", 0},
+      {"2", 0x0002'0000'0000'0000},
+      {"1.2", 0x0001'0002'0000'0000},
+      {"1.2.3.4", 0x0001'0002'0003'0004},
+      {"v1, build 2 (3) 4.5", 0x0001'0002'0003'0004},
+      {"1.1234567890123456.2", 0x0001'0002'0000'0000},  // a run of 16 digits is skipped
+      {"1.123456789012345.2", 0x0001'FFFF'0002'0000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VersionNumber(c.text), c.number) << c.text;
 }
 
 } // namespace
