@@ -14,6 +14,8 @@
 #include "platform/com/ComRuntime.h"
 #include "shared/settings/Settings.h"
 
+#include <utility>
+
 namespace pages {
 
 namespace {
@@ -116,7 +118,9 @@ void CLeafwardenOb::RunDownloadAction(const std::string& action) {
 void CLeafwardenOb::RunDownloadDialog(const std::function<HRESULT(CDownloadDialog&)>& request,
                                       const std::string& retryAction) {
   CDownloadDialog dialog(m_downloadManager, MainFrameWidget(m_mainWindow.Get()));
-  m_downloadDialog = &dialog;
+  // A package download can start from a page that loads during another download: the outer
+  // dialog is the active one again once the inner one is over.
+  CDownloadDialog* const outer = std::exchange(m_downloadDialog, &dialog);
   if (m_navigationManager) m_navigationManager->SetViewState(0);
   if (FAILED(request(dialog))) {
     std::string message = LocalizeText(dialog.ErrorText());
@@ -128,7 +132,7 @@ void CLeafwardenOb::RunDownloadDialog(const std::function<HRESULT(CDownloadDialo
     }
     ShowMessage(message, LocalizeText(kDownloadFailed));
   }
-  m_downloadDialog = nullptr;
+  m_downloadDialog = outer;
   if (m_navigationManager) m_navigationManager->SetViewState(1);
 }
 

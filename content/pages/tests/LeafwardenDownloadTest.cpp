@@ -115,6 +115,23 @@ TEST_F(LeafwardenDownloadTest, AnActionAskedForWhileOneRunsIsIgnored) {
   EXPECT_EQ(downloads->calls.back(), "DownloadPurchasedPkgList sync");
 }
 
+TEST_F(LeafwardenDownloadTest, APackageDownloadDuringAnActionLeavesTheActionsDialogActive) {
+  SetOnline(true);
+  CDownloadDialog* before = nullptr;
+  CDownloadDialog* after = nullptr;
+  downloads->during = [&](const std::string& call) {
+    if (!call.starts_with("DownloadPurchasedPkgList")) return;
+    before = manager->ActiveDownloadDialog();
+    manager->DownloadTitle("inner");
+    after = manager->ActiveDownloadDialog();
+  };
+  manager->RunDownloadAction("doDownloadPackageList");
+  EXPECT_TRUE(before);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(downloads->calls.at(1), "DownloadPkg inner " + home.Folder() + "/packages/inner.dpk sync");
+  EXPECT_FALSE(manager->ActiveDownloadDialog());
+}
+
 TEST_F(LeafwardenDownloadTest, APackageDownloadShowsThePagesTitleAndFetchesBothConfigurations) {
   SetOnline(true);
   navigation->packageTitle = "Catalogue Title";
