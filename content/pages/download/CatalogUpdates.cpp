@@ -1,7 +1,6 @@
 #include "content/pages/download/CatalogUpdates.h"
 
-#include "content/schema/CNodeException.h"
-#include "content/schema/DomError.h"
+#include "content/navigation/StoreDocuments.h"
 #include "content/schema/XPathSelect.h"
 #include "content/schema/XmlDocument.h"
 
@@ -51,14 +50,8 @@ bool IsNewCatalogUpdate(std::string_view stamp, std::string_view stored) {
 }
 
 std::optional<std::vector<std::string>> ReadCatalogUpdateList(const std::string& bytes) {
-  schema::XmlDocumentPtr document;
-  try {
-    document = schema::XmlDocument::Parse(bytes, "catalog-update-list.xml");
-  } catch (const schema::CNodeException&) {
-    return std::nullopt;
-  } catch (const schema::DomError&) {
-    return std::nullopt;
-  }
+  const schema::XmlDocumentPtr document = navigation::ParseOrNull(bytes, "catalog-update-list.xml");
+  if (!document) return std::nullopt;
   std::vector<std::string> names;
   for (xmlNodePtr attribute : schema::SelectNodes(reinterpret_cast<xmlNodePtr>(document->Get()),
                                                   "/Nerb:PackageCatalogUpdateList/Nerb:PackageCatalogUpdate/@FileName")) {

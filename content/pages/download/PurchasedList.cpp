@@ -1,8 +1,7 @@
 #include "content/pages/download/PurchasedList.h"
 
 #include "content/pages/download/PackageCode.h"
-#include "content/schema/CNodeException.h"
-#include "content/schema/DomError.h"
+#include "content/navigation/StoreDocuments.h"
 #include "content/schema/XPathSelect.h"
 #include "content/schema/XmlDocument.h"
 
@@ -25,14 +24,8 @@ std::optional<std::string> Attribute(xmlNodePtr element, const char* name) {
 
 std::optional<std::vector<PurchasedEntry>> ReadPurchasedList(const std::string& bytes,
                                                              const PurchasedListChecks& checks) {
-  schema::XmlDocumentPtr document;
-  try {
-    document = schema::XmlDocument::Parse(bytes, "purchased-list.xml");
-  } catch (const schema::CNodeException&) {
-    return std::nullopt;
-  } catch (const schema::DomError&) {
-    return std::nullopt;
-  }
+  const schema::XmlDocumentPtr document = navigation::ParseOrNull(bytes, "purchased-list.xml");
+  if (!document) return std::nullopt;
   std::vector<PurchasedEntry> entries;
   for (xmlNodePtr node : schema::SelectNodes(reinterpret_cast<xmlNodePtr>(document->Get()),
                                              "/Nerb:PurchasedPackageList/Nerb:PurchasedPackage")) {
