@@ -25,6 +25,9 @@ class TabHost {
   virtual void RunDownloadAction(const std::string& action) = 0;
   /// Downloads the package `package` names.
   virtual void DownloadTitle(const std::string& package) = 0;
+  /// A library or website page has loaded; `pageRequests` is its META elements' answer to
+  /// kPageRequestScript.
+  virtual void OnPageDocumentComplete(const std::string& pageRequests) = 0;
 
  protected:
   ~TabHost() = default;

@@ -1,13 +1,16 @@
 #include "content/pages/tabs/CTabbedWindow.h"
 
 #include "content/navigation/PermittedHost.h"
+#include "content/pages/PageRequests.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QWebEngineHistory>
+#include <QWebEngineScript>
 
 namespace pages {
 
@@ -154,10 +157,20 @@ void CTabbedWindow::CallScript(const std::string& function, const std::vector<st
                                   .arg(literal));
 }
 
-void CTabbedWindow::OnDocumentComplete(const CTabHtmlView*) {
+void CTabbedWindow::OnDocumentComplete(const CTabHtmlView* view) {
+  if ((Index() == kLibraryTab || Index() == kWebsiteTab) && !IsSecondaryView(view) && view->TrustsPage())
+    ScanPageRequests(view);
   if (!m_refreshAfterLoad) return;
   m_refreshAfterLoad->reload();
   m_refreshAfterLoad = nullptr;
+}
+
+void CTabbedWindow::ScanPageRequests(const CTabHtmlView* view) {
+  // The page's own scripts cannot change what the application's world sees of its elements.
+  view->page()->runJavaScript(QString::fromLatin1(kPageRequestScript), QWebEngineScript::ApplicationWorld,
+                              [this, alive = QPointer<const CTabHtmlView>(view)](const QVariant& answer) {
+                                if (alive) m_manager.Host().OnPageDocumentComplete(answer.toString().toStdString());
+                              });
 }
 
 void CTabbedWindow::NoteRefreshRequest(const CTabHtmlView* view, const std::string& url) {

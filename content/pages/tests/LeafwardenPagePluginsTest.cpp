@@ -314,6 +314,8 @@ TEST_F(PagePluginsTest, ThePageScanAsksBeforeDownloadingAnInstalledTitleAgain) {
       {R"([{"name":"getPackage","content":"PKG-1","time":"2020-01-01"}])", true, 0},
       {R"([{"name":"getPackage","content":"","time":"2020-01-01"}])", false, 0},
   };
+  // On line, so that the download asks no question of its own.
+  web::SetInternetOnlineCheck([] { return true; });
   Create();
   ASSERT_EQ(manager->StartUp(), S_OK);
   for (const auto& c : cases) {
