@@ -122,12 +122,18 @@ TEST(SongWindow, TheViewsCommandsAndTheZoomButtonsRunThroughTheFrame) {
   EXPECT_TRUE(commands.Dispatch(kVerticalZoomOut));
   EXPECT_LT(view.ZoomYValue(), zoomY);
 
-  // The splitter's zoom-out button grows the ticks per pixel back.
-  widgets::CZoomBtn* button = shown.Window().Splitter().ZoomButton(widgets::kZoomOutHorizontal);
-  ASSERT_NE(button, nullptr);
-  const std::uint16_t zoomedIn = view.ZoomXValue();
-  QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_GT(view.ZoomXValue(), zoomedIn);
+  // Zoomed in to one tick a pixel, the splitter's zoom-in button is disabled; its zoom-out
+  // button zooms out again and enables it.
+  widgets::CZoomSplitWnd& splitter = shown.Window().Splitter();
+  for (int step = 0; step < 64 && view.ZoomXValue() > 1; ++step) commands.Dispatch(kHorizontalZoomIn);
+  ASSERT_EQ(view.ZoomXValue(), 1);
+  widgets::CZoomBtn* zoomIn = splitter.ZoomButton(widgets::kZoomInHorizontal);
+  widgets::CZoomBtn* zoomOut = splitter.ZoomButton(widgets::kZoomOutHorizontal);
+  ASSERT_TRUE(zoomIn && zoomOut);
+  EXPECT_FALSE(zoomIn->isEnabled());
+  QTest::mouseClick(zoomOut, Qt::LeftButton);
+  EXPECT_GT(view.ZoomXValue(), 1);
+  EXPECT_TRUE(zoomIn->isEnabled());
 }
 
 TEST(SongWindow, TheGridBarsChoiceReachesTheView) {
