@@ -13,6 +13,7 @@
 #include "app/ui/EffectCommandHost.h"
 #include "app/ui/FrameIntervalBar.h"
 #include "app/ui/FramePluginWindows.h"
+#include "app/ui/FrameTrackView.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/controls/CIntervalToolBar.h"
@@ -103,6 +104,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   InstallSongCommands();
   BuildMenus();
   UpdateBarCommandsWhenIdle(*this, m_commands);
+  ShowSongWindow();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
@@ -113,6 +115,7 @@ CMainFrame::~CMainFrame() {
   // The application's and the event loop's signals reach members that go before the frame's
   // own connections do.
   QObject::disconnect(qApp, nullptr, this, nullptr);
+  DropSongWindow();
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
     QObject::disconnect(dispatcher, nullptr, this, nullptr);
   SaveInterval(*m_intervalBar, m_drawEditTool, m_app.Profile());
@@ -151,6 +154,12 @@ void CMainFrame::Raise() {
 
 void CMainFrame::SetStatusText(const QString& text) { m_panes[0]->setText(text); }
 
+bool CMainFrame::SetPaneText(int pane, const QString& text) {
+  if (pane < 0 || pane >= int(std::size(m_panes))) return false;
+  m_panes[pane]->setText(text);
+  return true;
+}
+
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == qtwindow::MessageEvent::EventType()) {
     auto* message = static_cast<qtwindow::MessageEvent*>(event);
@@ -187,7 +196,23 @@ void CMainFrame::OnActivateApp(bool active) {
   if (window && window != this && !pluginui::PluginWindows::PluginFrameAround(window)) window->raise();
 }
 
-void CMainFrame::CurrentSongChanged(song::CVelmoDoc* previous) { m_pluginFrames->CurrentSongChanged(previous); }
+void CMainFrame::CurrentSongChanged(song::CVelmoDoc* previous) {
+  ShowSongWindow();
+  m_pluginFrames->CurrentSongChanged(previous);
+}
+
+void CMainFrame::ShowSongWindow() {
+  // The shown window's view saves its settings before the next one reads them.
+  DropSongWindow();
+  if (song::CVelmoDoc* doc = Song()) m_songWindow = FrameTrackView::Create(*this, m_app, *doc);
+  if (m_songWindow) m_views = &m_songWindow->Commands();
+}
+
+void CMainFrame::DropSongWindow() {
+  if (!m_songWindow) return;
+  if (m_views == &m_songWindow->Commands()) m_views = nullptr;
+  m_songWindow.reset();
+}
 
 void CMainFrame::OnOpenHandedOverCommandLine() {
   for (const std::string& line : m_app.TakePendingCommandLines()) m_app.OpenHandedOverCommandLine(line);

@@ -3,7 +3,8 @@
 // is never shown and is disabled after start-up: the user works in the content side's windows
 // and in plug-in windows, and the frame still receives the program's window messages (the
 // command-line hand-over, the songs' state messages), dropped files and the system's session,
-// power and device events. Its client area stays empty here: the track views fill it.
+// power and device events. Its client area is the current song's window: the frame splitter
+// with the song's track view.
 
 #include <QMainWindow>
 
@@ -37,6 +38,7 @@ class EffectCommandHost;
 class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
+class FrameTrackView;
 class CControlToolBar;
 class CModalDlgCheck;
 class ITrackViews;
@@ -58,6 +60,9 @@ class CMainFrame final : public QMainWindow {
   void Raise();
   /// The text of status-bar pane 0.
   void SetStatusText(const QString& text);
+  /// The text of status-bar pane `pane` (0 to 3); false for another pane.
+  bool SetPaneText(int pane, const QString& text);
+  views::CGridBar* GridBar() const { return m_gridBar; }
   /// The interval bar's value: the spacing in ticks of the events the editors insert.
   int GetIntervalValue() const;
   CIntervalToolBar* IntervalBar() const { return m_intervalBar; }
@@ -67,9 +72,11 @@ class CMainFrame final : public QMainWindow {
   ShownBars& Bars() { return m_shownBars; }
   /// Gives the transport bars to the modal-window watch.
   void RegisterTransportBars(CModalDlgCheck& watcher);
-  /// Another song became current (`previous` was): its plug-in windows give way to the new
-  /// song's.
+  /// Another song became current (`previous` was): its window and plug-in windows give way to
+  /// the new song's.
   void CurrentSongChanged(song::CVelmoDoc* previous);
+  /// The song's window goes (the songs are about to close): the frame shows none.
+  void DropSongWindow();
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.
@@ -103,6 +110,8 @@ class CMainFrame final : public QMainWindow {
   /// views must outlive the frame or be taken back with null first.
   void SetTrackViews(ITrackViews* views) { m_views = views; }
   ITrackViews* TrackViews() const { return m_views; }
+  /// The current song's window, null without a song (or when it could not be made).
+  FrameTrackView* SongWindow() const { return m_songWindow.get(); }
   /// The status bar's load display (running while this is the current song's frame).
   LoadDisplay& Load() { return *m_loadDisplay; }
   /// The step-record bar, while the song records in step mode and a note palette control is
@@ -123,6 +132,9 @@ class CMainFrame final : public QMainWindow {
 
  private:
   void OnOpenHandedOverCommandLine();
+  /// Shows the window of the frame's song in place of the one shown, and routes the views'
+  /// commands to it.
+  void ShowSongWindow();
   /// What the song's save commands need: the save dialog and placement of this frame, the
   /// application's ports and the last project's audio copies.
   project::CommandContext SaveContext();
@@ -158,6 +170,7 @@ class CMainFrame final : public QMainWindow {
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
   ITrackViews* m_views = nullptr;
+  std::unique_ptr<FrameTrackView> m_songWindow;
   timers::QtWidgetTimer m_loadTimer;
   std::unique_ptr<LoadDisplay> m_loadDisplay;
   CControlToolBar* m_stepBar = nullptr;  // a child of the frame

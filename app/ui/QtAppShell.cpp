@@ -109,8 +109,10 @@ void QtAppShell::StartWatcher() {
 }
 
 void QtAppShell::StopWatcher() {
-  // Shutdown: no more device or session events reach the application.
+  // Shutdown: no more device or session events reach the application, and the songs close
+  // next, so the frame's song window goes before them.
   m_system.reset();
+  if (m_frame) m_frame->DropSongWindow();
   if (m_watcher) m_watcher->RequestStop();
 }
 

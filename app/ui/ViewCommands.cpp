@@ -10,7 +10,8 @@ namespace {
 
 /// The command ranges whose work is the views': clipboard and selection, the history and
 /// measure dialogs, block commands, plug-in jobs and effects, tools, wave display, scroll,
-/// background colour, the master-track section's entries, cursor and zoom.
+/// background colour, the master-track section's entries, cursor, zoom and the splitter's
+/// zoom buttons.
 struct Range {
   std::uint16_t first, last;
 };
@@ -19,7 +20,7 @@ constexpr Range kViewRanges[] = {
     {57642, 57642}, {32778, 32787}, {32858, 32958}, {32960, 33060}, {33121, 33321},
     {33463, 33463}, {32809, 32814}, {33118, 33118}, {33460, 33460}, {33324, 33326},
     {33117, 33117}, {9000, 9020},   {2050, 2070},
-    {50002, 50004}, {50050, 50053},
+    {50002, 50004}, {50050, 50053}, {102, 105},
 };
 
 enum : std::uint16_t { kForward = 50035, kRewind = 50036 };

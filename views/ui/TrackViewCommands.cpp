@@ -64,6 +64,8 @@ std::uint32_t TrackViewCommands::GridCode() { return m_view.Pane()->GridCode(); 
 
 std::int32_t TrackViewCommands::SnapToGrid(std::int32_t tick) { return m_view.Pane()->SnapToGrid(tick); }
 
+void TrackViewCommands::SetGridValue(std::uint16_t code) { m_view.SetGrid(code); }
+
 void TrackViewCommands::SetPlayCursor(std::int32_t tick) { m_view.SetPlayPosition(tick); }
 
 void TrackViewCommands::RepaintBlocks() { m_view.InvalidatePane(); }

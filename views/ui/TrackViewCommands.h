@@ -43,6 +43,7 @@ class TrackViewCommands final : public app::ITrackViews {
   std::int32_t GridTicks(std::int32_t tick) override;
   std::uint32_t GridCode() override;
   std::int32_t SnapToGrid(std::int32_t tick) override;
+  void SetGridValue(std::uint16_t code) override;
   void SetPlayCursor(std::int32_t tick) override;
   /// The track view keeps no record of sounded events.
   void ClearPlaybackMap() override {}

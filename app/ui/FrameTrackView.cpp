@@ -1,0 +1,68 @@
+#include "app/ui/FrameTrackView.h"
+
+#include "app/CVelmoApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/widgets/FrameSplitter.h"
+#include "views/ui/CGridBar.h"
+#include "views/ui/CTrkBlkView.h"
+#include "views/ui/TrackViewCommands.h"
+
+#include <QMenu>
+
+namespace app {
+
+FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app) : m_frame(frame), m_app(app) {}
+
+std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song) {
+  std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app));
+  // The zoom buttons run the frame's zoom commands, which reach the view as the menus' do.
+  window->m_splitter = widgets::CreateFrameSplitter(&frame, app.Profile(), [&frame](QWidget*, UINT id) {
+    frame.Commands().Dispatch(static_cast<std::uint16_t>(id));
+  });
+  if (!window->m_splitter) return nullptr;
+  auto view = std::make_unique<views::CTrkBlkView>(song, window.get());
+  if (!view->IsCreated()) return nullptr;
+  window->m_view = view.get();
+  // The track view takes what the frame's width leaves after the parameter view's column.
+  QSizePolicy policy = view->sizePolicy();
+  policy.setHorizontalStretch(1);
+  view->setSizePolicy(policy);
+  window->m_splitter->SetPane(0, 1, view.release());
+  window->m_commands = std::make_unique<views::TrackViewCommands>(*window->m_view, window.get());
+  frame.setCentralWidget(window->m_splitter);
+  window->m_view->OnInitialUpdate();
+  return window;
+}
+
+FrameTrackView::~FrameTrackView() {
+  // The commands hold the view: they go first.
+  m_commands.reset();
+  delete m_splitter;
+}
+
+ITrackViews& FrameTrackView::Commands() { return *m_commands; }
+
+void FrameTrackView::EnableBarControl(int id, bool enable) {
+  m_splitter->EnableZoomButton(static_cast<UINT>(id), enable);
+}
+
+bool FrameTrackView::SetStatusText(int pane, std::string_view text) {
+  return m_frame.SetPaneText(pane, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void FrameTrackView::SetNotePaletteState(const tagMPMSG& message) { m_frame.SetNotePaletteState(message); }
+
+void FrameTrackView::SetGridValue(std::uint16_t code) { m_frame.GridBar()->SetGridValue(code); }
+
+bool FrameTrackView::FollowPlayback() const { return m_app.Settings().followPlayback != 0; }
+
+void FrameTrackView::SetFollowPlayback(bool follow) { m_app.Settings().followPlayback = follow ? 1 : 0; }
+
+int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
+  m_frame.BuildContextMenu()->exec(globalPoint);
+  return 0;
+}
+
+void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
+
+} // namespace app

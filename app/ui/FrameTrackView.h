@@ -1,0 +1,64 @@
+#pragma once
+// FrameTrackView: the song window the frame shows for its song: the frame splitter as the
+// frame's central widget with the song's track view in its right pane, the commands that
+// reach the view, and what the view asks of the frame (the zoom buttons' states, the status
+// bar, the step-note palette, the grid bar, the follow switch, the context menu and the
+// frame's commands). Made for one song and dropped before that song goes. [UI thread]
+
+#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViewFrame.h"
+
+#include <memory>
+
+namespace song {
+class CVelmoDoc;
+}
+
+namespace views {
+class CTrkBlkView;
+class TrackViewCommands;
+}
+
+namespace widgets {
+class CZoomSplitWnd;
+}
+
+namespace app {
+
+class CMainFrame;
+class CVelmoApp;
+
+class FrameTrackView final : public views::ITrackViewFrame {
+ public:
+  /// The song window of `song` in `frame`; null when the splitter or the view cannot be made.
+  static std::unique_ptr<FrameTrackView> Create(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song);
+  /// Takes the splitter and the view down (the view saves its settings first).
+  ~FrameTrackView() override;
+
+  /// The commands the frame routes to the view.
+  ITrackViews& Commands();
+  views::CTrkBlkView& View() const { return *m_view; }
+  widgets::CZoomSplitWnd& Splitter() const { return *m_splitter; }
+
+  // ---- ITrackViewFrame ------------------------------------------------------------------------
+  void EnableBarControl(int id, bool enable) override;
+  bool SetStatusText(int pane, std::string_view text) override;
+  void SetNotePaletteState(const tagMPMSG& message) override;
+  void SetGridValue(std::uint16_t code) override;
+  bool FollowPlayback() const override;
+  void SetFollowPlayback(bool follow) override;
+  /// The frame's entries run their commands themselves when chosen: none is handed back.
+  int TrackContextMenu(const QPoint& globalPoint) override;
+  void SendCommand(int command) override;
+
+ private:
+  FrameTrackView(CMainFrame& frame, CVelmoApp& app);
+
+  CMainFrame& m_frame;
+  CVelmoApp& m_app;
+  widgets::CZoomSplitWnd* m_splitter = nullptr;  ///< the frame's central widget, deleted here
+  views::CTrkBlkView* m_view = nullptr;          ///< a pane of the splitter
+  std::unique_ptr<views::TrackViewCommands> m_commands;
+};
+
+} // namespace app

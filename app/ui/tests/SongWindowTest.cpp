@@ -1,0 +1,184 @@
+// The frame's song window: the frame splitter holding the current song's track view, its
+// commands routed through the frame, a song switch moving it to the other song and a closed
+// song taking it away.
+#include "app/ui/CMainFrame.h"
+#include "app/ui/FrameTrackView.h"
+#include "app/widgets/CZoomBtn.h"
+#include "app/widgets/CZoomSplitWnd.h"
+#include "app/widgets/FrameSplitter.h"
+#include "views/model/TrackRows.h"
+#include "views/model/tests/ViewsTestSupport.h"
+#include "views/ui/CGridBar.h"
+#include "views/ui/CTrkBlkView.h"
+
+#include "app/CVelmoApp.h"
+#include "platform/registry/tests/TestHome.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+namespace {
+
+constexpr std::int32_t kMeasure = 4 * 960;
+constexpr COLORREF kBlockColour = 0x00123456;
+constexpr std::uint16_t kHorizontalZoomIn = 50050;
+constexpr std::uint16_t kVerticalZoomOut = 50053;
+
+/// Two MIDI tracks and a block of two measures on the first from measure 2.
+void FillSong(song::CVelmoDoc& doc) {
+  views::test::MakeTracks(doc, 2);
+  views::test::InStep(doc, [&] {
+    song::SongBlockInfo info;
+    info.start = 2 * kMeasure;
+    info.end = 4 * kMeasure;
+    info.colour = kBlockColour;
+    ASSERT_TRUE(doc.InsertBlock(doc.FindTrackPosition(1), info, true, 0));
+  });
+}
+
+COLORREF PixelAt(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return static_cast<COLORREF>(qRed(p)) | static_cast<COLORREF>(qGreen(p)) << 8 |
+         static_cast<COLORREF>(qBlue(p)) << 16;
+}
+
+/// The colour the song window's block pane shows in the middle of the first track's block.
+COLORREF BlockPixel(views::CTrkBlkView& view, song::CVelmoDoc& doc) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QImage image = view.Pane()->grab().toImage();
+  const views::RowSpan band = view.Rows().TrackRowRect(doc.FindTrackPosition(1));
+  const int x = view.Pane()->TickToX(3 * kMeasure) - view.Pane()->GetScrollOrigin().x();
+  const int y = (band.top + band.bottom) / 2 - view.Pane()->GetScrollOrigin().y();
+  return PixelAt(image, x, y);
+}
+
+/// The application's song switches reach the frame, as the program's shell passes them on.
+struct FrameShell final : IAppShell {
+  void CurrentDocumentChanged(song::CVelmoDoc* previous) override {
+    if (frame) frame->CurrentSongChanged(previous);
+  }
+  CMainFrame* frame = nullptr;
+};
+
+/// The application with one song, current, and its frame shown.
+struct ShownFrame {
+  explicit ShownFrame(const std::function<void(song::CVelmoDoc&)>& fill = FillSong) {
+    velmo.SetCurrentDocument(velmo.CreateSongDocument());
+    fill(*velmo.CurrentDocument());
+    frame = std::make_unique<CMainFrame>(velmo, true);
+    shell.frame = frame.get();
+    frame->resize(1400, 700);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  }
+  ~ShownFrame() { shell.frame = nullptr; }
+  FrameTrackView& Window() {
+    EXPECT_NE(frame->SongWindow(), nullptr);
+    return *frame->SongWindow();
+  }
+  /// The track views among the frame's widgets.
+  int TrackViewCount() const {
+    int count = 0;
+    for (QWidget* child : frame->findChildren<QWidget*>()) count += dynamic_cast<views::CTrkBlkView*>(child) != nullptr;
+    return count;
+  }
+
+  registry::testing::TestHome home;
+  FrameShell shell;
+  CVelmoApp velmo{shell, {}, "/"};
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(SongWindow, TheFrameShowsTheCurrentSongsTrackViewWithItsBlocks) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  FrameTrackView& window = shown.Window();
+
+  EXPECT_EQ(shown.frame->centralWidget(), &window.Splitter());
+  EXPECT_EQ(window.Splitter().GetPane(0, 1), &window.View());
+  EXPECT_EQ(shown.frame->TrackViews(), &window.Commands());
+  EXPECT_TRUE(window.View().isVisible());
+  EXPECT_EQ(BlockPixel(window.View(), doc), kBlockColour);
+}
+
+TEST(SongWindow, TheViewsCommandsAndTheZoomButtonsRunThroughTheFrame) {
+  ShownFrame shown;
+  views::CTrkBlkView& view = shown.Window().View();
+  CommandDispatcher& commands = shown.frame->Commands();
+
+  EXPECT_TRUE(commands.State(kHorizontalZoomIn).enabled);
+  const std::uint16_t zoomX = view.ZoomXValue();
+  EXPECT_TRUE(commands.Dispatch(kHorizontalZoomIn));
+  EXPECT_LT(view.ZoomXValue(), zoomX);
+
+  const std::uint8_t zoomY = view.ZoomYValue();
+  EXPECT_TRUE(commands.Dispatch(kVerticalZoomOut));
+  EXPECT_LT(view.ZoomYValue(), zoomY);
+
+  // Zoomed in to one tick a pixel, the splitter's zoom-in button is disabled; its zoom-out
+  // button zooms out again and enables it.
+  widgets::CZoomSplitWnd& splitter = shown.Window().Splitter();
+  for (int step = 0; step < 64 && view.ZoomXValue() > 1; ++step) commands.Dispatch(kHorizontalZoomIn);
+  ASSERT_EQ(view.ZoomXValue(), 1);
+  widgets::CZoomBtn* zoomIn = splitter.ZoomButton(widgets::kZoomInHorizontal);
+  widgets::CZoomBtn* zoomOut = splitter.ZoomButton(widgets::kZoomOutHorizontal);
+  ASSERT_TRUE(zoomIn && zoomOut);
+  EXPECT_FALSE(zoomIn->isEnabled());
+  QTest::mouseClick(zoomOut, Qt::LeftButton);
+  EXPECT_GT(view.ZoomXValue(), 1);
+  EXPECT_TRUE(zoomIn->isEnabled());
+}
+
+TEST(SongWindow, TheGridBarsChoiceReachesTheView) {
+  ShownFrame shown;
+  views::CTrkBlkView& view = shown.Window().View();
+  views::CGridBar* bar = shown.frame->GridBar();
+  ASSERT_NE(bar, nullptr);
+  const std::uint32_t before = view.Pane()->GridCode();
+  QComboBox* values = bar->ValueList();
+  const int other = values->currentIndex() == 0 ? 1 : 0;
+  values->setCurrentIndex(other);
+  emit values->activated(other);
+  EXPECT_NE(view.Pane()->GridCode(), before);
+  EXPECT_EQ(view.Pane()->GridCode(), bar->GetGridValue());
+}
+
+TEST(SongWindow, ASongSwitchMovesTheWindowToTheOtherSongAndClosingItsSongTakesItAway) {
+  ShownFrame shown([](song::CVelmoDoc& doc) { views::test::MakeTracks(doc, 1); });
+  CVelmoApp& velmo = shown.velmo;
+  song::CVelmoDoc* first = velmo.CurrentDocument();
+  song::CVelmoDoc* second = velmo.CreateSongDocument();
+  ASSERT_NE(second, nullptr);
+  FillSong(*second);
+  EXPECT_NE(BlockPixel(shown.Window().View(), *first), kBlockColour);
+
+  velmo.SetCurrentDocument(second);
+  FrameTrackView& window = shown.Window();
+  EXPECT_EQ(shown.frame->centralWidget(), &window.Splitter());
+  EXPECT_EQ(shown.frame->TrackViews(), &window.Commands());
+  EXPECT_EQ(shown.TrackViewCount(), 1);
+  EXPECT_EQ(BlockPixel(window.View(), *second), kBlockColour);
+
+  // The second song closes: the first becomes current again and the frame shows it.
+  velmo.CloseSong(second);
+  ASSERT_EQ(velmo.CurrentDocument(), first);
+  EXPECT_EQ(shown.TrackViewCount(), 1);
+  EXPECT_NE(BlockPixel(shown.Window().View(), *first), kBlockColour);
+
+  // Without a song the frame shows no window and the views' commands are disabled.
+  velmo.SetCurrentDocument(nullptr);
+  EXPECT_EQ(shown.frame->SongWindow(), nullptr);
+  EXPECT_EQ(shown.frame->TrackViews(), nullptr);
+  EXPECT_EQ(shown.TrackViewCount(), 0);
+  EXPECT_FALSE(shown.frame->Commands().State(kHorizontalZoomIn).enabled);
+}
+
+} // namespace
+} // namespace app
