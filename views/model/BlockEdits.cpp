@@ -65,6 +65,21 @@ void SelectClickedBlock(song::CVelmoDoc& doc, const BlockHit& hit, bool remove) 
   doc.SelectBlock(hit.track, hit.block);
 }
 
+namespace {
+
+std::vector<song::CPosObj> SelectedMasterEvents(const song::CVelmoDoc& doc) {
+  std::vector<song::CPosObj> events;
+  for (const auto& [event, id] : doc.EventSelection())
+    if (id.track == doc.GetFirstTrackPosition()) events.push_back(id);
+  return events;
+}
+
+} // namespace
+
+void ClearMasterEventSelection(song::CVelmoDoc& doc) {
+  for (const song::CPosObj& e : SelectedMasterEvents(doc)) doc.DeselectEvent(e.event);
+}
+
 void DeselectAllBlocksAndEvents(song::CVelmoDoc& doc) {
   doc.ClearBlockSelection();
   doc.ClearEventSelection();
@@ -89,10 +104,7 @@ bool DeleteSelectedBlocks(song::CVelmoDoc& doc) {
   });
   for (const SelectedBlock& b : blocks)
     if (doc.GetBlock(b.track, b.block) && !doc.DeleteBlock(b.track, b.block)) return false;
-  std::vector<song::CPosObj> masterEvents;
-  for (const auto& [event, id] : doc.EventSelection())
-    if (id.track == doc.GetFirstTrackPosition()) masterEvents.push_back(id);
-  for (const song::CPosObj& e : masterEvents)
+  for (const song::CPosObj& e : SelectedMasterEvents(doc))
     if (!doc.DeleteEvent(e.track, e.block, e.event, false)) return false;
   return true;
 }

@@ -40,6 +40,9 @@ std::optional<BlockHit> HitTestBlocks(song::CVelmoDoc& doc, song::Position track
 /// A click on a block: with `remove` it leaves the selection, else it alone is selected.
 void SelectClickedBlock(song::CVelmoDoc& doc, const BlockHit& hit, bool remove);
 
+/// Clears the selection of the master track's events.
+void ClearMasterEventSelection(song::CVelmoDoc& doc);
+
 /// Clears the block and the event selection.
 void DeselectAllBlocksAndEvents(song::CVelmoDoc& doc);
 

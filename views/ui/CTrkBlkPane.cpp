@@ -6,6 +6,8 @@
 #include "song/CVelmoDoc.h"
 #include "views/model/BlockPaneSettings.h"
 #include "views/model/TrackRows.h"
+#include "app/ui/controls/CInPlaceEdit.h"
+#include "app/widgets/CDragTracker.h"
 #include "views/ui/BlockPanePainter.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/ColorRef.h"
@@ -46,6 +48,10 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
   app::CreateUiFont(m_nameFont, kNameFontPoints, this, kNameFontWeight, app::kJapaneseUiFace,
                     app::kOtherUiFace);
   setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  m_tools = {std::make_unique<CArrowTool>(*this), std::make_unique<CPenTool>(*this),
+             std::make_unique<CEraserTool>(*this), std::make_unique<CScissorsTool>(*this),
+             std::make_unique<CGlueTool>(*this)};
 }
 
 CTrkBlkPane::~CTrkBlkPane() {
@@ -162,6 +168,11 @@ void CTrkBlkPane::ShowPositionText(std::int32_t tick) {
 }
 
 void CTrkBlkPane::mouseMoveEvent(QMouseEvent* event) {
+  // The second move with the button held starts the drag that the arrow waits for.
+  if (m_waitDrag) {
+    if (++m_waitMoves == 2) EndWaitDrag(true);
+    return;
+  }
   ShowPositionText(SnapToGrid(XToTick(event->position().toPoint().x() + GetScrollOrigin().x())));
   CEditRollWnd::mouseMoveEvent(event);
 }

@@ -9,10 +9,21 @@
 #include "platform/sys/MessageTarget.h"
 #include "views/model/CBlockPaneRefresh.h"
 #include "views/ui/CEditRollWnd.h"
+#include "views/ui/PaneTools.h"
 
 #include <QFont>
+#include <QPointer>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "app/ui/controls/CInPlaceEdit.h"
+
+namespace widgets {
+class CDragTracker;
+}
 
 namespace views {
 
@@ -37,7 +48,18 @@ class IBlockPaneOwner {
   virtual void RowsRebuilt() = 0;
 };
 
-class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, private IBlockPaneHost {
+/// Undo step names of the pane's edits.
+inline constexpr const char* kInsertBlockStep = "Insert Block";
+inline constexpr const char* kDeleteBlockStep = "Delete Block";
+inline constexpr const char* kDivideBlockStep = "Divide Block";
+inline constexpr const char* kConnectBlockStep = "Connect Block";
+/// The rename edit's id.
+inline constexpr UINT kRenameEditId = 119;
+
+class CTrkBlkPane final : public CEditRollWnd,
+                          public song::ISongObserver,
+                          private IBlockPaneHost,
+                          public IToolPane {
  public:
   /// Reads the grid, background and scroll lock from the "Settings" profile section.
   CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& rows, IBlockPaneOwner& owner,
@@ -63,6 +85,27 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void SelectRange(int x, int y, int mode) override;
   void ScrollContents(int dx, int dy) override;
 
+  // ---- Editing (client coordinates) ----------------------------------------------------------
+  std::optional<BlockHit> HitTest(DWORD flags, int x, int y) override;
+  void SelectItem(const BlockHit& hit, DWORD flags) override;
+  void DeselectAll() override;
+  void InsertAt(int x, int y) override;
+  bool ItemAction(const BlockHit& hit) override;
+  bool DeleteSelection() override;
+  bool DivideAt(int x) override;
+  bool ConnectSelected() override;
+  /// Opens the rename edit over the first selected block, its name all selected.
+  void BeginRename();
+  /// Takes the edit's text as the block's name unless Esc ended it; closes the edit.
+  void EndRename();
+  app::CInPlaceEdit* RenameEdit() const { return m_rename; }
+  /// How an audio track's pencil asks for a wave file: the path chosen, empty for none.
+  void SetWaveFileChooser(std::function<std::wstring()> choose) { m_chooseWave = std::move(choose); }
+  /// Imports files on the track at the tick (the track view's audio import).
+  void SetAudioImporter(std::function<void(const std::wstring&, std::int32_t, song::Position)> import) {
+    m_importAudio = std::move(import);
+  }
+
   CBlockPaneRefresh& Refresh() { return m_refresh; }
   const QFont& NameFont() const { return m_nameFont; }
 
@@ -72,6 +115,10 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void SelectInRect() override;
   /// Asks the track view to scroll (its message 1125).
   void AutoScroll(std::uint32_t directions) override;
 
@@ -81,6 +128,25 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void Repaint(const RECT& area) override;
   void UpdateHorizontalRange() override { m_owner.UpdateHorizontalRange(); }
   void SelectTool(DWORD code) override;
+
+  // IToolPane
+  void ClearBand() override;
+  void RunBand(std::function<void(bool completed)> done) override;
+  void ApplyBand() override;
+  void WaitDragStart(std::function<void(bool moved)> done) override;
+  DWORD DragBlocks(const BlockHit& hit) override;
+
+  /// Runs `edit` under the song's write lock as the step `name` ("" for selection changes),
+  /// then repaints; false when the step cannot be opened or the edit fails (it is undone).
+  bool RunEdit(const char* name, const std::function<bool()>& edit);
+  /// The resize drag of a block edge, or with `insert` of a new block's right edge.
+  void ResizeDrag(const BlockHit& item, bool insert);
+  void ShowResizeFeedback(const BlockHit& item, int dx);
+  /// The snapped new place of the dragged edge for a drag of `dx` pixels.
+  std::int32_t DraggedEdge(const BlockHit& item, int dx) const;
+  void EndWaitDrag(bool moved);
+  /// Selects the blocks of the rows between `top` and `bottom` that lie in the ticks.
+  void SelectBlocksIn(const RECT& content);
 
   void ApplyRefresh();
   void DrawMeasureLines(QPainter& painter, const QRect& clip) const;
@@ -96,6 +162,16 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   QFont m_nameFont;
   std::int32_t m_paintOrigin = 0;
   bool m_rowsStale = false;
+
+  std::array<std::unique_ptr<CTool>, kToolCount - 1> m_tools;
+  std::unique_ptr<widgets::CDragTracker> m_tracker;
+  QPoint m_press;
+  RECT m_band{-1, -1, -1, -1};
+  std::function<void(bool)> m_waitDrag;
+  int m_waitMoves = 0;
+  QPointer<app::CInPlaceEdit> m_rename;
+  std::function<std::wstring()> m_chooseWave;
+  std::function<void(const std::wstring&, std::int32_t, song::Position)> m_importAudio;
 };
 
 } // namespace views
