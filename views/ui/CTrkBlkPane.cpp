@@ -49,6 +49,7 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
                     app::kOtherUiFace);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
+  setAcceptDrops(true);
   m_tools = {std::make_unique<CArrowTool>(*this), std::make_unique<CPenTool>(*this),
              std::make_unique<CEraserTool>(*this), std::make_unique<CScissorsTool>(*this),
              std::make_unique<CGlueTool>(*this)};

@@ -10,6 +10,7 @@
 #include "views/model/CBlockPaneRefresh.h"
 #include "views/ui/CEditRollWnd.h"
 #include "views/ui/PaneTools.h"
+#include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QFont>
 #include <QPointer>
@@ -56,10 +57,14 @@ inline constexpr const char* kConnectBlockStep = "Connect Block";
 /// The rename edit's id.
 inline constexpr UINT kRenameEditId = 119;
 
+/// Runs a drag of `data` from `source`; the action the drop answered.
+using DragRunner = std::function<Qt::DropAction(QWidget* source, std::unique_ptr<QMimeData> data)>;
+
 class CTrkBlkPane final : public CEditRollWnd,
                           public song::ISongObserver,
                           private IBlockPaneHost,
-                          public IToolPane {
+                          public IToolPane,
+                          public ISongDropHandler {
  public:
   /// Reads the grid, background and scroll lock from the "Settings" profile section.
   CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& rows, IBlockPaneOwner& owner,
@@ -106,6 +111,26 @@ class CTrkBlkPane final : public CEditRollWnd,
     m_importAudio = std::move(import);
   }
 
+  // ---- Clipboard and drag and drop -------------------------------------------------------------
+  /// The selection (with `hit`: a drag of blocks with that block under the mouse; without: a
+  /// copy, with the master track's selected events) as song data; null when nothing is
+  /// selected.
+  com::ComPtr<IStorage> MakeStorage(const BlockHit* hit);
+  /// The same offered in the song's clipboard format, for a drag.
+  std::unique_ptr<QMimeData> MakeDataSource(const BlockHit* hit);
+  /// True when the storage holds blocks or events.
+  bool CanAcceptData(IStorage* storage) const;
+  /// Places the song data at `tick` and `row` (-1: the rows it came from) with `effect` (0: a
+  /// paste); false when it holds nothing to place or the edit failed (nothing changed).
+  bool Drop(IStorage* storage, DWORD effect, std::int32_t tick, std::int32_t row,
+            DWORD keyState = 0);
+  DWORD OnDragEnter(const QMimeData& data, DWORD keyState, QPoint point) override;
+  DWORD OnDragOver(const QMimeData& data, DWORD keyState, QPoint point) override;
+  void OnDragLeave() override;
+  bool OnDrop(const QMimeData& data, DWORD effect, DWORD keyState, QPoint point) override;
+  /// How a drag of blocks runs (a system drag unless set).
+  void SetDragRunner(DragRunner run) { m_runDrag = std::move(run); }
+
   CBlockPaneRefresh& Refresh() { return m_refresh; }
   const QFont& NameFont() const { return m_nameFont; }
 
@@ -119,6 +144,11 @@ class CTrkBlkPane final : public CEditRollWnd,
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void SelectInRect() override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void DragOverAt(DWORD keyState, int x, int y) override;
   /// Asks the track view to scroll (its message 1125).
   void AutoScroll(std::uint32_t directions) override;
 
@@ -172,6 +202,16 @@ class CTrkBlkPane final : public CEditRollWnd,
   QPointer<app::CInPlaceEdit> m_rename;
   std::function<std::wstring()> m_chooseWave;
   std::function<void(const std::wstring&, std::int32_t, song::Position)> m_importAudio;
+
+  CSongDropTarget m_dropTarget{*this};
+  DragRunner m_runDrag;
+  /// The data of the drag over the pane, for its feedback.
+  const QMimeData* m_dragData = nullptr;
+  std::int32_t m_dragOriginTick = 0;
+  QPoint m_dragPoint{-1, -1};
+  std::int32_t m_shownTick = -1, m_shownRow = -1;
+  /// The effect of the last drop the pane took, 0 before.
+  DWORD m_dropEffect = 0;
 };
 
 } // namespace views

@@ -3,6 +3,7 @@
 #include "views/ui/CTrkBlkPane.h"
 
 #include "app/widgets/CDragTracker.h"
+#include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,14 +11,6 @@
 namespace views {
 
 namespace {
-
-/// The key flags of a mouse message from Qt's modifiers.
-DWORD KeyFlags(Qt::KeyboardModifiers modifiers) {
-  DWORD flags = 0;
-  if (modifiers & Qt::ControlModifier) flags |= kKeyCtrl;
-  if (modifiers & Qt::ShiftModifier) flags |= kKeyShift;
-  return flags;
-}
 
 /// Rubber-band tracker flags: every direction scrolls.
 constexpr UINT kBandDirections = widgets::CDragTracker::kLeft | widgets::CDragTracker::kRight |
@@ -33,7 +26,7 @@ void CTrkBlkPane::mousePressEvent(QMouseEvent* event) {
   const int tool = CurrentTool();
   if (tool < 0 || tool >= static_cast<int>(m_tools.size()) || !m_tools[tool]) return;
   m_press = event->position().toPoint();
-  m_tools[tool]->OnButtonDown(KeyFlags(event->modifiers()), m_press.x(), m_press.y());
+  m_tools[tool]->OnButtonDown(KeyStateOf(event->modifiers()), m_press.x(), m_press.y());
 }
 
 void CTrkBlkPane::mouseReleaseEvent(QMouseEvent* event) {
@@ -87,6 +80,3 @@ void CTrkBlkPane::RunBand(std::function<void(bool completed)> done) {
 void CTrkBlkPane::ApplyBand() { SelectBlocksIn(m_band); }
 
 } // namespace views
-namespace views {
-DWORD CTrkBlkPane::DragBlocks(const BlockHit&) { return 0; }
-}
