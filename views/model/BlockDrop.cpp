@@ -59,7 +59,8 @@ const char* BlockDropStepName(std::uint32_t effect, bool fromHere) {
 bool DropBlocks(song::CVelmoDoc& doc, const CBlockTransfer& transfer, std::int32_t tick,
                 std::int32_t row, std::uint32_t effect, bool fromHere,
                 const std::function<song::Position(std::int32_t)>& trackAtRow) {
-  const bool ownSources = fromHere && !(effect & kDropCopy);
+  // Merge shares the copy bit but acts on the dragged blocks themselves.
+  const bool ownSources = fromHere && (effect == kDropMerge || !(effect & kDropCopy));
   const std::vector<SelectedBlock> sources =
       ownSources ? CollectSelectedBlocks(doc, kMidiAndAudioTracks) : std::vector<SelectedBlock>{};
   if (ownSources && sources.size() != transfer.Clips().size()) return false;

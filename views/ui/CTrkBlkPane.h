@@ -13,6 +13,7 @@
 #include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QFont>
+#include <QMimeData>
 #include <QPointer>
 
 #include <array>
