@@ -176,6 +176,9 @@ class CTrkBlkPane final : public CEditRollWnd,
   /// The snapped new place of the dragged edge for a drag of `dx` pixels.
   std::int32_t DraggedEdge(const BlockHit& item, int dx) const;
   void EndWaitDrag(bool moved);
+  /// The pencil in a block's body on a track that shows a controller or the pitch bend: a
+  /// drag draws a curve of the frame's curve type; false when the track shows neither.
+  bool DrawCurve(const BlockHit& hit);
   /// Selects the blocks of the rows between `top` and `bottom` that lie in the ticks.
   void SelectBlocksIn(const RECT& content);
 

@@ -101,7 +101,7 @@ bool CTrkBlkPane::ItemAction(const BlockHit& hit) {
     ResizeDrag(hit, false);
     return true;
   }
-  return false;
+  return DrawCurve(hit);
 }
 
 std::int32_t CTrkBlkPane::DraggedEdge(const BlockHit& item, int dx) const {

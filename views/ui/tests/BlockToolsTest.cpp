@@ -121,6 +121,39 @@ TEST_F(BlockToolsTest, GlueClicksGatherTheSelection) {
   EXPECT_EQ(Blocks(), "3:0-2880*");
 }
 
+TEST_F(BlockToolsTest, PencilInTheBodyDrawsTheShownController) {
+  const Position block = Block(1, 0, 7680);
+  Edit([&] {
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(Track(1), info));
+    info.paramViewMask = 0x100;  // controller 7 shown
+    info.paramBytes[0] = 7;
+    ASSERT_TRUE(doc.SetTrackInfo(Track(1), info, true));
+  });
+  doc.ClearUndoHistory();
+  Settle();
+  frame.curveType = 0;
+  frame.interval = 480;
+  Use(kPencil);
+  const RowSpan band = Band(1);
+  // From the row's bottom at 960 to above its top at 2880: a line from 0 held at 127.
+  Drag(QPoint(X(960), band.bottom - 1), QPoint(X(2880), band.top - 30));
+  std::vector<std::pair<std::int32_t, int>> events;
+  const song::CBlock* b = doc.GetBlock(Track(1), block);
+  for (Position e = b->Events().GetHeadPosition(); e; e = e->next) {
+    const song::SongEventData& d = b->Events().GetAt(e)->Data();
+    EXPECT_EQ(d.type, static_cast<std::uint32_t>(MPCNTRL_CHNG));
+    EXPECT_EQ(d.data[0], 7);
+    events.emplace_back(d.time, d.data[1]);
+  }
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front().first, 960);
+  EXPECT_LT(events.front().second, 10);
+  EXPECT_EQ(events.back(), (std::pair<std::int32_t, int>{2880, 127}));
+  EXPECT_EQ(Blocks(), "1:0-7680*") << "the block stays as it was";
+  ExpectOneStep("Insert Event", "1:0-7680");
+}
+
 TEST_F(BlockToolsTest, RenameByEnterOnlyAndWithoutAStep) {
   const Position block = Block(2, 0, 3840);
   doc.SelectBlock(Track(2), block);
