@@ -39,7 +39,8 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
       m_rows(rows),
       m_owner(owner),
       m_frame(frame),
-      m_refresh(song, rows, TimeLine(), *this) {
+      m_refresh(song, rows, TimeLine(), *this),
+      m_songTransport(song) {
   CEditRollWnd::SetTicksPerPixel(64);
   const BlockPaneSettings settings = LoadBlockPaneSettings(registry::Profile());
   SetGridCode(settings.grid);
@@ -52,7 +53,8 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
   setAcceptDrops(true);
   m_tools = {std::make_unique<CArrowTool>(*this), std::make_unique<CPenTool>(*this),
              std::make_unique<CEraserTool>(*this), std::make_unique<CScissorsTool>(*this),
-             std::make_unique<CGlueTool>(*this)};
+             std::make_unique<CGlueTool>(*this),
+             std::make_unique<CPickTool>(*this, song, m_songTransport)};
 }
 
 CTrkBlkPane::~CTrkBlkPane() {
@@ -112,6 +114,11 @@ void CTrkBlkPane::ForwardSnappedPosition(int command) {
 void CTrkBlkPane::SelectTool(DWORD code) {
   if (code >= 1 && code <= 4) CEditRollWnd::SelectTool(static_cast<int>(code));
   else CEditRollWnd::SelectTool(code == kAuditionCode ? 5 : 0);
+  ShowToolCursor();
+}
+
+void CTrkBlkPane::SetAuditionTransport(IAuditionTransport* transport) {
+  m_tools[5] = std::make_unique<CPickTool>(*this, m_song, transport ? *transport : m_songTransport);
 }
 
 // ---- Cache and geometry -----------------------------------------------------------------------

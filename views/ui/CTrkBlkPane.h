@@ -10,11 +10,13 @@
 #include "views/model/CBlockPaneRefresh.h"
 #include "views/ui/CEditRollWnd.h"
 #include "views/ui/PaneTools.h"
+#include "views/ui/PickTool.h"
 #include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QFont>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -129,6 +131,8 @@ class CTrkBlkPane final : public CEditRollWnd,
   DWORD OnDragOver(const QMimeData& data, DWORD keyState, QPoint point) override;
   void OnDragLeave() override;
   bool OnDrop(const QMimeData& data, DWORD effect, DWORD keyState, QPoint point) override;
+  /// The transport the audition tool drives (the song's own unless set; kept by the caller).
+  void SetAuditionTransport(IAuditionTransport* transport);
   /// How a drag of blocks runs (a system drag unless set).
   void SetDragRunner(DragRunner run) { m_runDrag = std::move(run); }
 
@@ -166,6 +170,11 @@ class CTrkBlkPane final : public CEditRollWnd,
   void ApplyBand() override;
   void WaitDragStart(std::function<void(bool moved)> done) override;
   DWORD DragBlocks(const BlockHit& hit) override;
+  std::int32_t TickAtX(int x) const override { return XToTick(x + GetScrollOrigin().x()); }
+  void RunPickLoop(std::function<void()> relocate, std::function<void(bool leftClick)> done) override;
+  void EndPickLoop(bool leftClick);
+  /// Shows the current tool's cursor.
+  void ShowToolCursor();
 
   /// Runs `edit` under the song's write lock as the step `name` ("" for selection changes),
   /// then repaints; false when the step cannot be opened or the edit fails (it is undone).
@@ -197,7 +206,12 @@ class CTrkBlkPane final : public CEditRollWnd,
   std::int32_t m_paintOrigin = 0;
   bool m_rowsStale = false;
 
-  std::array<std::unique_ptr<CTool>, kToolCount - 1> m_tools;
+  SongTransport m_songTransport;
+  std::array<std::unique_ptr<CTool>, kToolCount> m_tools;
+  std::function<void()> m_pickRelocate;
+  std::function<void(bool)> m_pickDone;
+  QTimer* m_blink = nullptr;
+  bool m_blinkShown = false;
   std::unique_ptr<widgets::CDragTracker> m_tracker;
   QPoint m_press;
   RECT m_band{-1, -1, -1, -1};

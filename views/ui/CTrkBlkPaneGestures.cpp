@@ -3,6 +3,7 @@
 #include "views/ui/CTrkBlkPane.h"
 
 #include "app/widgets/CDragTracker.h"
+#include "views/ui/PaneCursors.h"
 #include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,9 @@ namespace views {
 
 namespace {
 
+/// How often the audition's cursor blinks.
+constexpr int kPickBlinkMs = 250;
+
 /// Rubber-band tracker flags: every direction scrolls.
 constexpr UINT kBandDirections = widgets::CDragTracker::kLeft | widgets::CDragTracker::kRight |
                                  widgets::CDragTracker::kUp | widgets::CDragTracker::kDown;
@@ -19,6 +23,12 @@ constexpr UINT kBandDirections = widgets::CDragTracker::kLeft | widgets::CDragTr
 } // namespace
 
 void CTrkBlkPane::mousePressEvent(QMouseEvent* event) {
+  if (m_pickDone) {
+    // While an audition plays, a left click ends it and a right click starts it again.
+    if (event->button() == Qt::LeftButton) EndPickLoop(true);
+    else if (event->button() == Qt::RightButton && m_pickRelocate) m_pickRelocate();
+    return;
+  }
   if (m_waitDrag && event->button() == Qt::RightButton) return EndWaitDrag(false);
   if (event->button() != Qt::LeftButton || m_waitDrag || (m_tracker && m_tracker->Tracking()))
     return CEditRollWnd::mousePressEvent(event);
@@ -30,6 +40,7 @@ void CTrkBlkPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void CTrkBlkPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (m_pickDone) return;
   if (m_waitDrag && event->button() == Qt::LeftButton) return EndWaitDrag(false);
   CEditRollWnd::mouseReleaseEvent(event);
 }
@@ -78,5 +89,40 @@ void CTrkBlkPane::RunBand(std::function<void(bool completed)> done) {
 }
 
 void CTrkBlkPane::ApplyBand() { SelectBlocksIn(m_band); }
+
+void CTrkBlkPane::RunPickLoop(std::function<void()> relocate, std::function<void(bool)> done) {
+  m_pickRelocate = std::move(relocate);
+  m_pickDone = std::move(done);
+  grabMouse();
+  if (!m_blink) {
+    m_blink = new QTimer(this);
+    m_blink->setInterval(kPickBlinkMs);
+    connect(m_blink, &QTimer::timeout, this, [this] {
+      // The loop ends when the mouse went elsewhere.
+      if (QWidget::mouseGrabber() != this) return EndPickLoop(false);
+      m_blinkShown = !m_blinkShown;
+      setCursor(ToolCursor(m_blinkShown ? kAuditionBlinkCursor : kAuditionCursor));
+    });
+  }
+  m_blinkShown = false;
+  m_blink->start();
+}
+
+void CTrkBlkPane::EndPickLoop(bool leftClick) {
+  std::function<void(bool)> done = std::move(m_pickDone);
+  m_pickDone = nullptr;
+  m_pickRelocate = nullptr;
+  if (m_blink) m_blink->stop();
+  releaseMouse();
+  ShowToolCursor();
+  if (done) done(leftClick);
+}
+
+void CTrkBlkPane::ShowToolCursor() {
+  const int tool = CurrentTool();
+  const int id = tool > 0 && tool < static_cast<int>(m_tools.size()) && m_tools[tool] ? m_tools[tool]->Cursor() : 0;
+  if (id) setCursor(ToolCursor(id));
+  else unsetCursor();
+}
 
 } // namespace views

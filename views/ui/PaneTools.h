@@ -18,7 +18,7 @@ namespace views {
 inline constexpr DWORD kKeyShift = 4, kKeyCtrl = 8, kKeyAlt = 0x20;
 /// The pane's cursor pictures: pencil, eraser, scissors, glue, audition.
 inline constexpr int kPencilCursor = 151, kEraserCursor = 152, kScissorsCursor = 153,
-                     kGlueCursor = 154, kAuditionCursor = 155;
+                     kGlueCursor = 154, kAuditionCursor = 155, kAuditionBlinkCursor = 156;
 
 /// The pane as its tools see it (client coordinates).
 class IToolPane {
@@ -48,6 +48,11 @@ class IToolPane {
   /// Drags the selection with the hit block under the mouse; the effect of the drop, 0 when
   /// there was nothing to drag or the drop was refused.
   virtual DWORD DragBlocks(const BlockHit& hit) = 0;
+  /// The song tick at client x.
+  virtual std::int32_t TickAtX(int x) const = 0;
+  /// Runs until a left click (`done` gets true) or the mouse is lost (false), the cursor
+  /// blinking; a right click meanwhile calls `relocate`.
+  virtual void RunPickLoop(std::function<void()> relocate, std::function<void(bool leftClick)> done) = 0;
 };
 
 class CTool {
