@@ -1,8 +1,8 @@
 #include "views/ui/CInsertMeasureDlg.h"
 
+#include "content/navcontrol/WaitCursor.h"
 #include "views/model/MeasureEdits.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -71,8 +71,8 @@ void CInsertMeasureDlg::OnToChanged(int to) {
 }
 
 void CInsertMeasureDlg::accept() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   bool close = true;
+  navcontrol::WaitCursor wait;
   if (m_mode == kInsert) {
     InsertMeasures(m_song, m_from->value(), m_count->value(), m_beats->value(),
                    m_denominator->currentIndex());
@@ -81,7 +81,6 @@ void CInsertMeasureDlg::accept() {
   } else {
     close = false;
   }
-  QApplication::restoreOverrideCursor();
   if (close) QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 #include "views/ui/CTrkBlkView.h"
 
 #include "app/AppStrings.h"
+#include "content/navcontrol/WaitCursor.h"
 #include "engine/audiofiles/WaveDuration.h"
 #include "platform/sys/MessageBox.h"
 #include "views/model/AudioImport.h"
@@ -11,7 +12,6 @@
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/CRepeatDlg.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 namespace views {
@@ -29,15 +29,6 @@ enum SelectCommand : int {
 const char* PromptText(std::uint32_t id) {
   return id == kPromptInvalidFormat ? "Unexpected file format." : "Out of memory.";
 }
-
-/// Shows the wait cursor for a scope.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -122,7 +113,7 @@ void CTrkBlkView::ImportAudioFiles(const std::vector<std::wstring>& paths, std::
                                    song::Position track) {
   std::vector<std::uint32_t> prompts;
   {
-    WaitCursor wait;
+    navcontrol::WaitCursor wait;
     prompts = views::ImportAudioFiles(m_song, paths, start, track, audiofiles::GetAudioFileLength);
   }
   InvalidatePane();

@@ -73,17 +73,7 @@ TEST_F(BlockEditsTest, ClickSelectionReplacesOrRemoves) {
 
 TEST_F(BlockEditsTest, DeleteTakesLinksFirst) {
   const Position target = AddBlock(1, 0, 960, {EventBuilder::Note(0, 60, 10)});
-  Position link = nullptr;
-  Edit([&] {
-    song::SongBlockInfo info;
-    info.kind = song::kBlockKindLink;
-    info.start = 3840;
-    info.end = 4800;
-    info.linkTrack = Track(1);
-    info.linkBlock = target;
-    link = doc.InsertBlock(Track(2), info, true, 0);
-  });
-  doc.SelectBlock(Track(2), link);
+  doc.SelectBlock(Track(2), AddLink(2, 3840, 4800, 1, target));
   AddBlock(3, 0, 960, {});
   doc.DeselectBlock(LastBlock(3));
   EXPECT_TRUE(Run([&] { return DeleteSelectedBlocks(doc); }));

@@ -64,16 +64,7 @@ TEST_F(MeasureEditsTest, InsertingAtMeasureOneKeepsTheTempoAndRepeatsTheOldMeter
 }
 
 TEST_F(MeasureEditsTest, LinkBlocksAreNeitherDividedNorMoved) {
-  const Position target = AddBlock(1, 0, 960, {});
-  Edit([&] {
-    song::SongBlockInfo info;
-    info.kind = song::kBlockKindLink;
-    info.start = 3 * 3840;
-    info.end = 5 * 3840;
-    info.linkTrack = Track(1);
-    info.linkBlock = target;
-    ASSERT_TRUE(doc.InsertBlock(Track(2), info, true, 0));
-  });
+  AddLink(2, 3 * 3840, 5 * 3840, 1, AddBlock(1, 0, 960, {}));
   ASSERT_TRUE(InsertMeasures(doc, 5, 1, 4, 2));
   EXPECT_EQ(Blocks(), "1:0-960/0 2:11520-19200/0L");
 }
@@ -84,16 +75,7 @@ TEST_F(MeasureEditsTest, DeletingMeasuresThreeToFive) {
   AddBlock(1, 0, 2 * 3840, {});                 // ends at 3:1:0: stays
   AddBlock(1, 3 * 3840, 8 * 3840, {EventBuilder::Note(3 * 3840, 60, 10)});
   AddBlock(2, 2 * 3840, 3 * 3840, {});          // inside: goes
-  const Position target = AddBlock(2, 6 * 3840, 7 * 3840, {});
-  Edit([&] {
-    song::SongBlockInfo info;
-    info.kind = song::kBlockKindLink;
-    info.start = 3 * 3840;
-    info.end = 5 * 3840;
-    info.linkTrack = Track(2);
-    info.linkBlock = target;
-    ASSERT_TRUE(doc.InsertBlock(Track(2), info, true, 0));
-  });
+  AddLink(2, 3 * 3840, 5 * 3840, 2, AddBlock(2, 6 * 3840, 7 * 3840, {}));
   const std::string before = Blocks();
   ASSERT_TRUE(DeleteMeasures(doc, 3, 5));
   EXPECT_EQ(MasterMaps(), "0:M4/2 0:T 15360:T");

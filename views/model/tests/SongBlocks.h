@@ -41,6 +41,22 @@ class SongBlocks {
     m_song.SelectBlock(Track(index), block);
     return block;
   }
+  /// A link on track `index` from `start` to `end` to `target` of track `targetIndex`.
+  song::Position AddLink(int index, std::int32_t start, std::int32_t end, int targetIndex,
+                         song::Position target) {
+    song::Position link = nullptr;
+    Edit([&] {
+      song::SongBlockInfo info;
+      info.kind = song::kBlockKindLink;
+      info.start = start;
+      info.end = end;
+      info.linkTrack = Track(targetIndex);
+      info.linkBlock = target;
+      link = m_song.InsertBlock(Track(index), info, true, 0);
+      ASSERT_TRUE(link);
+    });
+    return link;
+  }
   /// Each block of the song as "track:start-end/events" ("L" for a link, which counts its
   /// target's events), in track order.
   std::string Blocks() {

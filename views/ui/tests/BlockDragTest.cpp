@@ -2,7 +2,6 @@
 // the drag events Qt would send, with the keys held at the drop.
 #include "views/model/BlockDrop.h"
 #include "song/tests/SongTestSupport.h"
-#include "views/model/CBlockCommands.h"
 #include "views/ui/tests/BlockPaneTestSupport.h"
 
 #include <QDragEnterEvent>
@@ -75,14 +74,7 @@ TEST_F(BlockDragTest, KeysChooseTheEdit) {
 
 TEST_F(BlockDragTest, ALinkOfALinkPointsAtTheTarget) {
   const Position target = Block(1, 0, 960);
-  Edit([&] {
-    doc.SelectBlock(Track(1), target);
-    CBlockCommands links;
-    links.SetSongDocument(&doc);
-    ASSERT_TRUE(links.OnCreateLinkBlock());
-  });
-  doc.ClearUndoHistory();
-  doc.ClearBlockSelection();
+  LinkBehind(1, target);
   Use(0);
   DropAt(At(2, 3840 + 480), Qt::AltModifier);
   Drag(At(1, 960 + 480), At(2, 3840 + 480), Qt::AltModifier);  // the link at 960

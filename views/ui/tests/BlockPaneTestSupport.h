@@ -1,6 +1,7 @@
 #pragma once
 // Gestures and read-backs of the block pane's tests.
 
+#include "views/model/CBlockCommands.h"
 #include "views/ui/tests/TrackViewFixture.h"
 
 #include <string>
@@ -28,6 +29,20 @@ class BlockPaneFixture : public TrackViewFixture {
     doc.ClearUndoHistory();
     Settle();
     return b;
+  }
+  /// A link to `target` of track `track` right behind it (outside the history); the link.
+  song::Position LinkBehind(int track, song::Position target) {
+    Edit([&] {
+      doc.ClearBlockSelection();
+      doc.SelectBlock(Track(track), target);
+      CBlockCommands links;
+      links.SetSongDocument(&doc);
+      ASSERT_TRUE(links.OnCreateLinkBlock());
+    });
+    doc.ClearUndoHistory();
+    doc.ClearBlockSelection();
+    Settle();
+    return doc.GetTrack(Track(track))->Blocks().GetTailPosition();
   }
   void Use(int tool) { static_cast<CEditRollWnd&>(Pane()).SelectTool(tool); }
   void Click(QPoint at, Qt::KeyboardModifiers keys = {}) {

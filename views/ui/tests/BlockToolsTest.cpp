@@ -1,6 +1,5 @@
 // The block pane's tools as gestures of the mouse on a shown song window, each checked against
 // the song's blocks and selection and its history.
-#include "views/model/CBlockCommands.h"
 #include "views/ui/tests/BlockPaneTestSupport.h"
 
 namespace views::test {
@@ -77,15 +76,9 @@ TEST_F(BlockToolsTest, EraserTakesTheClickedBlockOrTheSelection) {
 
 TEST_F(BlockToolsTest, EraserDeletesLinksBeforeTheirTargets) {
   const Position target = Block(1, 0, 960);
-  Edit([&] {
-    doc.SelectBlock(Track(1), target);
-    CBlockCommands links;
-    links.SetSongDocument(&doc);
-    ASSERT_TRUE(links.OnCreateLinkBlock());
-    doc.SelectBlock(Track(1), target);
-    doc.SelectBlock(Track(1), doc.GetTrack(Track(1))->Blocks().GetTailPosition());
-  });
-  doc.ClearUndoHistory();
+  const Position link = LinkBehind(1, target);
+  doc.SelectBlock(Track(1), target);
+  doc.SelectBlock(Track(1), link);
   Use(kEraser);
   Click(At(1, 480));
   EXPECT_EQ(Blocks(), "");
