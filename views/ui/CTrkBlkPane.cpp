@@ -58,6 +58,8 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
 }
 
 CTrkBlkPane::~CTrkBlkPane() {
+  // An audition still playing stops and gives the blocks and tracks their mutes back.
+  if (m_pickDone) EndPickLoop(false);
   registry::Profile profile;
   SaveBlockPaneSettings(profile, {GridCode(), ToColorRef(BackgroundColour()), ScrollLock()});
 }

@@ -72,7 +72,7 @@ class CTrkBlkPane final : public CEditRollWnd,
   /// Reads the grid, background and scroll lock from the "Settings" profile section.
   CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& rows, IBlockPaneOwner& owner,
               ITrackViewFrame* frame, QWidget* parent = nullptr);
-  /// Writes the settings back.
+  /// Ends a running audition and writes the settings back.
   ~CTrkBlkPane() override;
 
   /// The notification handler; 0.

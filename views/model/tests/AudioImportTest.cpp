@@ -46,6 +46,23 @@ TEST_F(AudioImportTest, ThreeFilesFromAnEmptyMidiTrack) {
   EXPECT_EQ(info.name, "one");
 }
 
+TEST_F(AudioImportTest, WhenEveryFollowingTrackHasBlocksEachFurtherFileGetsANewTrack) {
+  Edit([&] {
+    song::SongTrackInfo info;
+    doc.GetTrackInfo(Track(1), info);
+    info.kind = song::kTrackKindAudio;
+    doc.SetTrackInfo(Track(1), info, false);
+  });
+  AddBlock(1, 0, 960, {});
+  AddBlock(3, 0, 960, {});
+  doc.SetCurrentTrack(Track(1));
+  EXPECT_TRUE(Import({L"/a/one.wav", L"/a/two.wav", L"/a/three.wav"}, nullptr).empty());
+  EXPECT_EQ(doc.GetTrackCount(), 6u) << "two new tracks";
+  EXPECT_EQ(doc.GetTrackBlockCount(Track(1)), 2u) << "the first file on the audio track";
+  EXPECT_EQ(Kind(2), song::kTrackKindAudio);
+  EXPECT_EQ(Kind(3), song::kTrackKindAudio);
+}
+
 TEST_F(AudioImportTest, AnUnreadableFileIsReportedAfterTheOthers) {
   const std::vector<std::uint32_t> prompts =
       Import({L"/a/one.wav", L"/a/broken.wav", L"/a/three.wav"}, Track(3));

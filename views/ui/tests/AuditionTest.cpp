@@ -61,6 +61,19 @@ TEST_F(AuditionTest, OnlyTheSelectedBlocksPlayUntilTheNextClick) {
   EXPECT_TRUE(doc.IsBlockSelected(played)) << "the selection stays";
 }
 
+TEST_F(AuditionTest, ClosingTheWindowEndsTheAudition) {
+  const Position block = Block(1, 0, 3840);
+  const Position other = Block(2, 0, 3840);
+  doc.SelectBlock(Track(1), block);
+  Pane().SetAuditionTransport(&transport);
+  Use(kAudition);
+  Click(At(1, 960));
+  ASSERT_EQ(Mute(2, other), 1u);
+  view.reset();
+  EXPECT_EQ(transport.calls.back(), "stop");
+  EXPECT_EQ(Mute(2, other), 0u);
+}
+
 TEST_F(AuditionTest, AClickBesideTheBlocksPlaysNothing) {
   Block(1, 0, 960);
   Pane().SetAuditionTransport(&transport);
