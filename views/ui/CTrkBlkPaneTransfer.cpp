@@ -68,7 +68,8 @@ std::unique_ptr<QMimeData> CTrkBlkPane::MakeDataSource(const BlockHit* hit) {
 bool CTrkBlkPane::CanAcceptData(IStorage* storage) const {
   if (!storage) return false;
   return CBlockTransfer(nullptr).LoadBlocks(storage, kTestOnly) ||
-         song::CEventTransfer(nullptr, 0, 0).Load(storage, kTestOnly);
+         song::CEventTransfer(nullptr, 0, 0).Load(storage, kTestOnly) ||
+         song::CSelectionTransfer(nullptr).Load(storage, kTestOnly);
 }
 
 bool CTrkBlkPane::Drop(IStorage* storage, DWORD effect, std::int32_t tick, std::int32_t row,
@@ -81,15 +82,20 @@ bool CTrkBlkPane::Drop(IStorage* storage, DWORD effect, std::int32_t tick, std::
     });
   }
   CBlockTransfer blocks(nullptr);
-  if (!blocks.LoadBlocks(storage, 0)) return false;
+  const bool hasBlocks = blocks.LoadBlocks(storage, 0);
+  const bool masterEvents = song::CSelectionTransfer(nullptr).Load(storage, kTestOnly);
+  if (!hasBlocks && !masterEvents) return false;
   const bool fromHere = DragBeganHere();
-  if (effect) {
+  const bool eventDrop = !fromHere && effect && masterEvents;
+  const std::int32_t eventTick = eventDrop ? SnapToGrid(tick) : tick;
+  if (effect && hasBlocks) {
     tick = fromHere && (keyState & kKeyShift) ? m_dragOriginTick
                                               : SnapToGrid(std::max(0, tick - blocks.Length()));
   }
-  const bool done = RunEdit(BlockDropStepName(effect, fromHere), [&] {
-    return DropBlocks(m_song, blocks, tick, row, effect, fromHere,
-                      [this](std::int32_t r) { return m_rows.TrackAtRow(r); });
+  const bool done = RunEdit(eventDrop ? kDragDropEventStep : BlockDropStepName(effect, fromHere), [&] {
+    if (masterEvents && !song::CSelectionTransfer(BlockDoc()).PasteEvents(storage, eventTick)) return false;
+    return !hasBlocks || DropBlocks(m_song, blocks, tick, row, effect, fromHere,
+                                    [this](std::int32_t r) { return m_rows.TrackAtRow(r); });
   });
   if (done) m_dropEffect = effect;
   return done;

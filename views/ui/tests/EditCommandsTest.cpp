@@ -131,6 +131,21 @@ TEST_F(EditCommandsTest, PastedEventsBecomeABlockShiftedFromNegativeTimes) {
   EXPECT_EQ(StepName(), kPasteStep);
 }
 
+TEST_F(EditCommandsTest, MasterTrackEventsPasteAtTheSongPosition) {
+  song::CBlock* master = doc.GetMasterBlock();
+  const Position masterTrack = doc.GetFirstTrackPosition();
+  const Position masterBlock = doc.GetTrack(masterTrack)->Blocks().GetHeadPosition();
+  const std::size_t before = master->Events().GetCount();
+  doc.SelectEvent(masterTrack, masterBlock, master->Events().GetTailPosition());
+  Run(kCmdCopy);
+  EXPECT_TRUE(Enabled(kCmdPaste));
+  core.position.ticks = 3840;
+  Run(kCmdPaste);
+  EXPECT_EQ(master->Events().GetCount(), before + 1);
+  EXPECT_EQ(master->Events().GetAt(master->Events().GetTailPosition())->Data().time, 3840);
+  EXPECT_EQ(StepName(), kPasteStep);
+}
+
 TEST_F(EditCommandsTest, ForeignClipboardDataIsRefusedAndChangesNothing) {
   Block(1, 0, 960);
   const std::string before = Blocks();
