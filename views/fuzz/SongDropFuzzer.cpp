@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QTemporaryDir home;
   setenv("ZOLM_HOME", home.path().toLocal8Bit().constData(), 1);
   static QApplication application(*argc, *argv);
-  static Rig rig;
+  // Never destroyed: at exit the window handles' registry may already be gone.
+  Rig& rig = *new Rig;
   {
     song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
     rig.doc.DeleteAllTracks(false);

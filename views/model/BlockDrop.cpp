@@ -6,6 +6,7 @@
 #include "views/model/SelectedBlocks.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace views {
 
@@ -46,6 +47,19 @@ bool InsertLink(song::CVelmoDoc& doc, const SelectedBlock& source, song::Positio
 
 } // namespace
 
+bool PlaceClip(const song::CBlockClip& clip, std::int32_t tick, std::int32_t row, std::int32_t& start,
+               std::int32_t& end, std::int32_t& clipRow) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::int64_t first = std::max<std::int64_t>(0, std::int64_t{tick} + clip.relativeStart);
+  const std::int64_t last = first + clip.length;
+  const std::int64_t r = std::int64_t{row} + clip.trackOffset;
+  if (clip.length < 0 || last > kMax || r < 0 || r > kMax) return false;
+  start = static_cast<std::int32_t>(first);
+  end = static_cast<std::int32_t>(last);
+  clipRow = static_cast<std::int32_t>(r);
+  return true;
+}
+
 const char* BlockDropStepName(std::uint32_t effect, bool fromHere) {
   if (fromHere) {
     if (effect == kDropMerge) return kMergeBlockStep;
@@ -64,15 +78,15 @@ bool DropBlocks(song::CVelmoDoc& doc, const CBlockTransfer& transfer, std::int32
   const std::vector<SelectedBlock> sources =
       ownSources ? CollectSelectedBlocks(doc, kMidiAndAudioTracks) : std::vector<SelectedBlock>{};
   if (ownSources && sources.size() != transfer.Clips().size()) return false;
-  if (row < 0) row = transfer.BaseTrackIndex() - 1;
+  if (row < 0) row = std::max(transfer.BaseTrackIndex(), 1) - 1;
   const std::vector<song::CBlockClip>& clips = transfer.Clips();
   for (std::size_t i = 0; i < clips.size(); ++i) {
     const song::CBlockClip& clip = clips[i];
-    const song::Position track = trackAtRow(row + clip.trackOffset);
-    if (!track) continue;
     song::SongBlockInfo info;
-    info.start = std::max(0, tick + clip.relativeStart);
-    info.end = info.start + clip.length;
+    std::int32_t clipRow = 0;
+    if (!PlaceClip(clip, tick, row, info.start, info.end, clipRow)) return false;
+    const song::Position track = trackAtRow(clipRow);
+    if (!track) continue;
     info.name = clip.name;
     info.colour = i < transfer.Colours().size() ? transfer.Colours()[i] : kDefaultBlockColour;
     if (ownSources) {
@@ -104,8 +118,13 @@ bool DropEventsAsBlock(song::CVelmoDoc& doc, const std::vector<tagMPEVENT>& even
   const song::Position block = InsertSelectedBlock(doc, track, tick, kEventBlockTicks);
   if (!block) return false;
   doc.DeselectBlock(block);
-  std::int64_t earliest = 0;
-  for (const tagMPEVENT& e : events) earliest = std::min<std::int64_t>(earliest, e.rtTime);
+  std::int64_t earliest = 0, latest = 0;
+  for (const tagMPEVENT& e : events) {
+    earliest = std::min<std::int64_t>(earliest, e.rtTime);
+    latest = std::max<std::int64_t>(latest, e.rtTime);
+  }
+  // Times past the song's range come only from foreign or broken data.
+  if (latest - earliest > std::numeric_limits<std::int32_t>::max() - std::int64_t{tick}) return false;
   return InsertEvents(doc, track, block, events, -earliest);
 }
 

@@ -27,11 +27,18 @@ inline constexpr const char* kPasteStep = "Paste";
 /// New blocks made of dropped events are this long.
 inline constexpr std::int32_t kEventBlockTicks = 960;
 
+/// Where a transferred block lands for a base at `tick` and `row`: its start (not before 0),
+/// end and row. False when the stored offsets put it outside the song's range (foreign or
+/// broken data).
+bool PlaceClip(const song::CBlockClip& clip, std::int32_t tick, std::int32_t row, std::int32_t& start,
+               std::int32_t& end, std::int32_t& clipRow);
+
 /// The step of a drop of blocks; `fromHere` when the drag began in the same pane.
 const char* BlockDropStepName(std::uint32_t effect, bool fromHere);
 
 /// Where the blocks go: the transfer's base at `tick`, its first track at `row` (-1: the rows
 /// they were copied from); `trackAtRow` answers a row's track (null: the block is skipped).
+/// False, placing nothing, when a block lies outside the song's range.
 /// With `fromHere` and no copy effect, the selected blocks (by start) are the sources that are
 /// moved, linked or merged.
 bool DropBlocks(song::CVelmoDoc& doc, const CBlockTransfer& transfer, std::int32_t tick,

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace views {
 
@@ -29,6 +30,13 @@ DWORD EffectOfAction(Qt::DropAction action) {
     case Qt::MoveAction: return kDropMove;
     default: return kDropNone;
   }
+}
+
+/// The tick of the dragged blocks' base with the mouse at `tick`: the grab offset off, not
+/// before 0 (the offset may come from foreign data).
+std::int32_t BaseTick(std::int32_t tick, std::int32_t grabOffset) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{tick} - grabOffset, 0,
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 Qt::DropAction RunSystemDrag(QWidget* source, std::unique_ptr<QMimeData> data) {
@@ -90,7 +98,7 @@ bool CTrkBlkPane::Drop(IStorage* storage, DWORD effect, std::int32_t tick, std::
   const std::int32_t eventTick = eventDrop ? SnapToGrid(tick) : tick;
   if (effect && hasBlocks) {
     tick = fromHere && (keyState & kKeyShift) ? m_dragOriginTick
-                                              : SnapToGrid(std::max(0, tick - blocks.Length()));
+                                              : SnapToGrid(BaseTick(tick, blocks.Length()));
   }
   const bool done = RunEdit(eventDrop ? kDragDropEventStep : BlockDropStepName(effect, fromHere), [&] {
     if (masterEvents && !song::CSelectionTransfer(BlockDoc()).PasteEvents(storage, eventTick)) return false;
@@ -156,7 +164,7 @@ void CTrkBlkPane::DragOverAt(DWORD keyState, int x, int y) {
   }
   const std::int32_t tick = DragBeganHere() && (keyState & kKeyShift)
                                 ? m_dragOriginTick
-                                : SnapToGrid(std::max(0, XToTick(content.x()) - blocks.Length()));
+                                : SnapToGrid(BaseTick(XToTick(content.x()), blocks.Length()));
   const std::int32_t row = m_rows.RowAtY(content.y(), true);
   if (tick == m_shownTick && row == m_shownRow) return;
   ShowPositionText(tick);
@@ -164,11 +172,10 @@ void CTrkBlkPane::DragOverAt(DWORD keyState, int x, int y) {
   m_shownRow = row;
   std::vector<RECT> rects;
   for (const song::CBlockClip& clip : blocks.Clips()) {
-    const std::int32_t start = tick + clip.relativeStart;
-    const std::int32_t end =
-        clip.clipLength >= 0 ? m_song.RefTimeToTick(m_song.TickToRefTime(start) + clip.clipLength)
-                             : start + clip.length;
-    const RowSpan span = m_rows.SpanOfRow(row + clip.trackOffset);
+    std::int32_t start = 0, end = 0, clipRow = 0;
+    if (!PlaceClip(clip, tick, row, start, end, clipRow)) continue;
+    if (clip.clipLength >= 0) end = m_song.RefTimeToTick(m_song.TickToRefTime(start) + clip.clipLength);
+    const RowSpan span = m_rows.SpanOfRow(clipRow);
     rects.push_back({TickToX(start), span.top, TickToX(end), span.bottom});
   }
   SetFeedback(std::move(rects));
