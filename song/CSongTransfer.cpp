@@ -182,8 +182,9 @@ bool CSongTransfer::SaveBlocks(IStorage* root) {
     });
     _MPBLOCKINFO ext{};
     m_doc->GetBlock(track, block, ext, kBlockWithExtData);
-    DropRecord(ext);  // the extension stream is a place holder: nothing is written into it
-    const bool extOk = WriteStream(sub.Get(), Numbered(L"VelmoBlockExt", i), [](CArchive&) {});
+    const bool extOk = WriteStream(sub.Get(), Numbered(L"VelmoBlockExt", i),
+                                   [&](CArchive& ar) { SerializeExtData(ar, i, ext.pUnkExtData); });
+    DropRecord(ext);
     if (!eventsOk || !infoOk || !extOk) return false;
   }
   return WriteStream(sub.Get(), L"VelmoBlockHeader", [&](CArchive& ar) {
@@ -223,7 +224,9 @@ bool CSongTransfer::LoadBlocks(IStorage* root, std::uint32_t flags) {
       if (!ReadStream(sub.Get(), Numbered(L"VelmoBlockEvent", n),
                       [&](CArchive& ar) { LoadEvents(ar, clip.eventCount, clip.events); }))
         return false;
-      if (!ReadStream(sub.Get(), Numbered(L"VelmoBlockExt", n), [](CArchive&) {})) return false;
+      if (!ReadStream(sub.Get(), Numbered(L"VelmoBlockExt", n),
+                      [&](CArchive& ar) { SerializeExtData(ar, n, nullptr); }))
+        return false;
     }
     clips.push_back(std::move(clip));
   }

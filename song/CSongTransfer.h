@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class CArchive;
+
 namespace song {
 
 using pluginclients::COMPSDoc;
@@ -82,6 +84,12 @@ class CSongTransfer : public CClipItem {
   /// dropped.
   bool LoadBlocks(IStorage* root, std::uint32_t flags);
   const std::vector<CBlockClip>& Clips() const { return m_clips; }
+
+ protected:
+  /// The extension stream "VelmoBlockExt<index>" of block `index`. Storing, `extData` is the
+  /// block's extension data (may be null); loading, it is null and the stream may be empty.
+  /// Nothing here: the song's own transfer leaves the stream empty.
+  virtual void SerializeExtData(CArchive& ar, std::size_t index, IUnknown* extData) {}
 
  private:
   std::int32_t m_baseTrack = 0;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace views {
@@ -32,13 +31,7 @@ song::SongBlockInfo EmptyBlockAt(std::int32_t tick) {
 } // namespace
 
 bool CBlockCommands::Run(const char* label, bool lockHeld, const std::function<bool()>& body) {
-  if (!m_doc) return false;
-  std::optional<song::SongLockHold> hold;
-  if (!lockHeld) hold.emplace(m_doc->Lock(), song::CSongLock::Exclusive);
-  UndoStepScope step(*m_doc, label);
-  if (!step.IsOpen() || !body()) return false;
-  step.Commit();
-  return true;
+  return m_doc && RunInUndoStep(*m_doc, label, lockHeld, body);
 }
 
 bool CBlockCommands::OnDivideIntoChannels() {

@@ -5,6 +5,7 @@
 
 #include "song/CVelmoDoc.h"
 
+#include <functional>
 #include <string>
 
 namespace views {
@@ -29,5 +30,11 @@ class UndoStepScope {
   bool m_open;
   bool m_commit = false;
 };
+
+/// Runs `body` under the song's write lock (unless `lockHeld`) inside the step `name`; the
+/// step is cancelled when `body` answers false. False when the step cannot be opened. A step
+/// that records nothing (a selection change) leaves the history as it was. [UI thread]
+bool RunInUndoStep(song::CVelmoDoc& doc, const std::string& name, bool lockHeld,
+                   const std::function<bool()>& body);
 
 } // namespace views

@@ -6,6 +6,8 @@
 #include "song/CVelmoDoc.h"
 #include "views/model/BlockPaneSettings.h"
 #include "views/model/TrackRows.h"
+#include "app/ui/controls/CInPlaceEdit.h"
+#include "app/widgets/CDragTracker.h"
 #include "views/ui/BlockPanePainter.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/ColorRef.h"
@@ -37,7 +39,8 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
       m_rows(rows),
       m_owner(owner),
       m_frame(frame),
-      m_refresh(song, rows, TimeLine(), *this) {
+      m_refresh(song, rows, TimeLine(), *this),
+      m_songTransport(song) {
   CEditRollWnd::SetTicksPerPixel(64);
   const BlockPaneSettings settings = LoadBlockPaneSettings(registry::Profile());
   SetGridCode(settings.grid);
@@ -46,9 +49,17 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
   app::CreateUiFont(m_nameFont, kNameFontPoints, this, kNameFontWeight, app::kJapaneseUiFace,
                     app::kOtherUiFace);
   setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAcceptDrops(true);
+  m_tools = {std::make_unique<CArrowTool>(*this), std::make_unique<CPenTool>(*this),
+             std::make_unique<CEraserTool>(*this), std::make_unique<CScissorsTool>(*this),
+             std::make_unique<CGlueTool>(*this),
+             std::make_unique<CPickTool>(*this, song, m_songTransport)};
 }
 
 CTrkBlkPane::~CTrkBlkPane() {
+  // An audition still playing stops and gives the blocks and tracks their mutes back.
+  if (m_pickDone) EndPickLoop(false);
   registry::Profile profile;
   SaveBlockPaneSettings(profile, {GridCode(), ToColorRef(BackgroundColour()), ScrollLock()});
 }
@@ -105,6 +116,11 @@ void CTrkBlkPane::ForwardSnappedPosition(int command) {
 void CTrkBlkPane::SelectTool(DWORD code) {
   if (code >= 1 && code <= 4) CEditRollWnd::SelectTool(static_cast<int>(code));
   else CEditRollWnd::SelectTool(code == kAuditionCode ? 5 : 0);
+  ShowToolCursor();
+}
+
+void CTrkBlkPane::SetAuditionTransport(IAuditionTransport* transport) {
+  m_tools[5] = std::make_unique<CPickTool>(*this, m_song, transport ? *transport : m_songTransport);
 }
 
 // ---- Cache and geometry -----------------------------------------------------------------------
@@ -162,6 +178,11 @@ void CTrkBlkPane::ShowPositionText(std::int32_t tick) {
 }
 
 void CTrkBlkPane::mouseMoveEvent(QMouseEvent* event) {
+  // The second move with the button held starts the drag that the arrow waits for.
+  if (m_waitDrag) {
+    if (++m_waitMoves == 2) EndWaitDrag(true);
+    return;
+  }
   ShowPositionText(SnapToGrid(XToTick(event->position().toPoint().x() + GetScrollOrigin().x())));
   CEditRollWnd::mouseMoveEvent(event);
 }

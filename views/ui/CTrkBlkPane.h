@@ -9,10 +9,25 @@
 #include "platform/sys/MessageTarget.h"
 #include "views/model/CBlockPaneRefresh.h"
 #include "views/ui/CEditRollWnd.h"
+#include "views/ui/PaneTools.h"
+#include "views/ui/PickTool.h"
+#include "views/ui/clipboard/CSongDropTarget.h"
 
 #include <QFont>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "app/ui/controls/CInPlaceEdit.h"
+
+namespace widgets {
+class CDragTracker;
+}
 
 namespace views {
 
@@ -37,12 +52,27 @@ class IBlockPaneOwner {
   virtual void RowsRebuilt() = 0;
 };
 
-class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, private IBlockPaneHost {
+/// Undo step names of the pane's edits.
+inline constexpr const char* kInsertBlockStep = "Insert Block";
+inline constexpr const char* kDeleteBlockStep = "Delete Block";
+inline constexpr const char* kDivideBlockStep = "Divide Block";
+inline constexpr const char* kConnectBlockStep = "Connect Block";
+/// The rename edit's id.
+inline constexpr UINT kRenameEditId = 119;
+
+/// Runs a drag of `data` from `source`; the action the drop answered.
+using DragRunner = std::function<Qt::DropAction(QWidget* source, std::unique_ptr<QMimeData> data)>;
+
+class CTrkBlkPane final : public CEditRollWnd,
+                          public song::ISongObserver,
+                          private IBlockPaneHost,
+                          public IToolPane,
+                          public ISongDropHandler {
  public:
   /// Reads the grid, background and scroll lock from the "Settings" profile section.
   CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& rows, IBlockPaneOwner& owner,
               ITrackViewFrame* frame, QWidget* parent = nullptr);
-  /// Writes the settings back.
+  /// Ends a running audition and writes the settings back.
   ~CTrkBlkPane() override;
 
   /// The notification handler; 0.
@@ -63,6 +93,49 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void SelectRange(int x, int y, int mode) override;
   void ScrollContents(int dx, int dy) override;
 
+  // ---- Editing (client coordinates) ----------------------------------------------------------
+  std::optional<BlockHit> HitTest(DWORD flags, int x, int y) override;
+  void SelectItem(const BlockHit& hit, DWORD flags) override;
+  void DeselectAll() override;
+  void InsertAt(int x, int y) override;
+  bool ItemAction(const BlockHit& hit) override;
+  bool DeleteSelection() override;
+  bool DivideAt(int x) override;
+  bool ConnectSelected() override;
+  /// Opens the rename edit over the first selected block, its name all selected.
+  void BeginRename();
+  /// Takes the edit's text as the block's name unless Esc ended it; closes the edit.
+  void EndRename();
+  app::CInPlaceEdit* RenameEdit() const { return m_rename; }
+  /// How an audio track's pencil asks for a wave file: the path chosen, empty for none.
+  void SetWaveFileChooser(std::function<std::wstring()> choose) { m_chooseWave = std::move(choose); }
+  /// Imports files on the track at the tick (the track view's audio import).
+  void SetAudioImporter(std::function<void(const std::wstring&, std::int32_t, song::Position)> import) {
+    m_importAudio = std::move(import);
+  }
+
+  // ---- Clipboard and drag and drop -------------------------------------------------------------
+  /// The selection (with `hit`: a drag of blocks with that block under the mouse; without: a
+  /// copy, with the master track's selected events) as song data; null when nothing is
+  /// selected.
+  com::ComPtr<IStorage> MakeStorage(const BlockHit* hit);
+  /// The same offered in the song's clipboard format, for a drag.
+  std::unique_ptr<QMimeData> MakeDataSource(const BlockHit* hit);
+  /// True when the storage holds blocks or events.
+  bool CanAcceptData(IStorage* storage) const;
+  /// Places the song data at `tick` and `row` (-1: the rows it came from) with `effect` (0: a
+  /// paste); false when it holds nothing to place or the edit failed (nothing changed).
+  bool Drop(IStorage* storage, DWORD effect, std::int32_t tick, std::int32_t row,
+            DWORD keyState = 0);
+  DWORD OnDragEnter(const QMimeData& data, DWORD keyState, QPoint point) override;
+  DWORD OnDragOver(const QMimeData& data, DWORD keyState, QPoint point) override;
+  void OnDragLeave() override;
+  bool OnDrop(const QMimeData& data, DWORD effect, DWORD keyState, QPoint point) override;
+  /// The transport the audition tool drives (the song's own unless set; kept by the caller).
+  void SetAuditionTransport(IAuditionTransport* transport);
+  /// How a drag of blocks runs (a system drag unless set).
+  void SetDragRunner(DragRunner run) { m_runDrag = std::move(run); }
+
   CBlockPaneRefresh& Refresh() { return m_refresh; }
   const QFont& NameFont() const { return m_nameFont; }
 
@@ -72,6 +145,15 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void SelectInRect() override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void DragOverAt(DWORD keyState, int x, int y) override;
   /// Asks the track view to scroll (its message 1125).
   void AutoScroll(std::uint32_t directions) override;
 
@@ -81,6 +163,33 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   void Repaint(const RECT& area) override;
   void UpdateHorizontalRange() override { m_owner.UpdateHorizontalRange(); }
   void SelectTool(DWORD code) override;
+
+  // IToolPane
+  void ClearBand() override;
+  void RunBand(std::function<void(bool completed)> done) override;
+  void ApplyBand() override;
+  void WaitDragStart(std::function<void(bool moved)> done) override;
+  DWORD DragBlocks(const BlockHit& hit) override;
+  std::int32_t TickAtX(int x) const override { return XToTick(x + GetScrollOrigin().x()); }
+  void RunPickLoop(std::function<void()> relocate, std::function<void(bool leftClick)> done) override;
+  void EndPickLoop(bool leftClick);
+  /// Shows the current tool's cursor.
+  void ShowToolCursor();
+
+  /// Runs `edit` under the song's write lock as the step `name` ("" for selection changes),
+  /// then repaints; false when the step cannot be opened or the edit fails (it is undone).
+  bool RunEdit(const char* name, const std::function<bool()>& edit);
+  /// The resize drag of a block edge, or with `insert` of a new block's right edge.
+  void ResizeDrag(const BlockHit& item, bool insert);
+  void ShowResizeFeedback(const BlockHit& item, int dx);
+  /// The snapped new place of the dragged edge for a drag of `dx` pixels.
+  std::int32_t DraggedEdge(const BlockHit& item, int dx) const;
+  void EndWaitDrag(bool moved);
+  /// The pencil in a block's body on a track that shows a controller or the pitch bend: a
+  /// drag draws a curve of the frame's curve type; false when the track shows neither.
+  bool DrawCurve(const BlockHit& hit);
+  /// Selects the blocks of the rows between `top` and `bottom` that lie in the ticks.
+  void SelectBlocksIn(const RECT& content);
 
   void ApplyRefresh();
   void DrawMeasureLines(QPainter& painter, const QRect& clip) const;
@@ -96,6 +205,31 @@ class CTrkBlkPane final : public CEditRollWnd, public song::ISongObserver, priva
   QFont m_nameFont;
   std::int32_t m_paintOrigin = 0;
   bool m_rowsStale = false;
+
+  SongTransport m_songTransport;
+  std::array<std::unique_ptr<CTool>, kToolCount> m_tools;
+  std::function<void()> m_pickRelocate;
+  std::function<void(bool)> m_pickDone;
+  QTimer* m_blink = nullptr;
+  bool m_blinkShown = false;
+  std::unique_ptr<widgets::CDragTracker> m_tracker;
+  QPoint m_press;
+  RECT m_band{-1, -1, -1, -1};
+  std::function<void(bool)> m_waitDrag;
+  int m_waitMoves = 0;
+  QPointer<app::CInPlaceEdit> m_rename;
+  std::function<std::wstring()> m_chooseWave;
+  std::function<void(const std::wstring&, std::int32_t, song::Position)> m_importAudio;
+
+  CSongDropTarget m_dropTarget{*this};
+  DragRunner m_runDrag;
+  /// The data of the drag over the pane, for its feedback.
+  const QMimeData* m_dragData = nullptr;
+  std::int32_t m_dragOriginTick = 0;
+  QPoint m_dragPoint{-1, -1};
+  std::int32_t m_shownTick = -1, m_shownRow = -1;
+  /// The effect of the last drop the pane took, 0 before.
+  DWORD m_dropEffect = 0;
 };
 
 } // namespace views

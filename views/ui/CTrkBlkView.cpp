@@ -54,6 +54,10 @@ bool CTrkBlkView::Create(const ParamViewFactory& paramViews) {
       registry::Profile().GetProfileInt(kTrackViewSection, kParamViewWidth, kDefaultParamViewWidth));
   m_pane = new CTrkBlkPane(m_blockDoc.get(), m_song, m_rows, *this, m_frame);
   m_pane->CreateWithScrollBars(this, 0, 0, 100, 100, widgets::CRollWnd::kHorzScroll | widgets::CRollWnd::kVertScroll);
+  m_pane->SetWaveFileChooser([this] { return ChooseWaveFile(); });
+  m_pane->SetAudioImporter([this](const std::wstring& path, std::int32_t start, song::Position track) {
+    ImportAudioFiles({path}, start, track);
+  });
   m_master = new pluginui::CMasterTrackSection(this);
   m_master->AttachPlugin(m_blockDoc.get());
   m_master->resize(0, 0);

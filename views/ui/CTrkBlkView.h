@@ -15,6 +15,7 @@
 #include "views/model/TrackViewRelay.h"
 #include "views/ui/CTrkBlkPane.h"
 #include "views/ui/ITrackParamView.h"
+#include "views/ui/clipboard/QtClipboard.h"
 
 #include <QWidget>
 
@@ -35,6 +36,7 @@ class CMasterTrackSection;
 namespace views {
 
 class CBlkDoc;
+class CRepeatDlg;
 class ITrackViewFrame;
 
 /// The default width of the parameter view, pixels ("ParamView Width").
@@ -87,6 +89,34 @@ class CTrkBlkView final : public QWidget,
   /// The drag scroll of message 1125: bits 0 left, 1 right, 2 up, 3 down.
   void AutoScroll(std::uint32_t directions);
 
+  // ---- Edit commands ----------------------------------------------------------------------------
+  /// The selected blocks (and master-track events) onto the clipboard; nothing without any.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void DeleteSelection();
+  /// The clipboard's song data at the context row and time when set, else at the song
+  /// position on the rows it came from.
+  void PasteFromClipboard();
+  bool CanPaste();
+  void SelectAll();
+  /// The block selection commands 32778 to 32782.
+  void SelectBlocks(int command);
+  /// The double click on a track's number: its blocks alone, or with Ctrl in or out.
+  void SelectTrackBlocks(song::Position track, DWORD flags);
+  void OnRepeat();
+  /// A one-measure block at the song position on the current track (on an audio track, a
+  /// chosen wave file imported there).
+  void OnCreateBlock();
+  /// Imports the files at `start` (-1: the song position) from `track` (null: the current
+  /// track) on, then shows what failed.
+  void ImportAudioFiles(const std::vector<std::wstring>& paths, std::int32_t start, song::Position track);
+  /// A chosen wave file imported at the song position from the current track on.
+  void ImportChosenAudio();
+  /// How a wave file is chosen (a file dialog unless set): the path, empty for none.
+  void SetWaveFileChooser(std::function<std::wstring()> choose) { m_chooseWave = std::move(choose); }
+  /// How the Repeat dialog runs (modally unless set).
+  void SetRepeatRunner(std::function<void(CRepeatDlg&)> run) { m_runRepeat = std::move(run); }
+
   std::int32_t ContextRow() const { return m_contextRow; }
   std::int32_t ContextTick() const { return m_contextTick; }
   std::uint16_t ZoomXValue() const { return m_zoomX; }
@@ -121,6 +151,9 @@ class CTrkBlkView final : public QWidget,
   static void PlaceBar(QScrollBar& bar, int position);
   void OnBarAction(QScrollBar& bar, int action);
   void EnableControl(int id, bool enable);
+  /// Runs a selection change of `select` as an unnamed step and repaints the pane.
+  void ChangeSelection(const std::function<void()>& select);
+  std::wstring ChooseWaveFile();
 
   // IBlockPaneOwner
   void SetContext(std::int32_t row, std::int32_t tick) override;
@@ -150,6 +183,9 @@ class CTrkBlkView final : public QWidget,
   std::int32_t m_contextTick = -1;
   std::uint16_t m_zoomX = 64;
   std::uint8_t m_zoomY = 6;
+  QtClipboard m_clipboard;
+  std::function<std::wstring()> m_chooseWave;
+  std::function<void(CRepeatDlg&)> m_runRepeat;
 };
 
 } // namespace views

@@ -22,8 +22,26 @@ void TrackViewCommands::SetPlayScroll(bool follow) {
   m_view.SetFollowPlayback(follow);
 }
 
+bool TrackViewCommands::RunEditCommand(std::uint16_t command) {
+  switch (command) {
+    case kCmdErase: m_view.DeleteSelection(); return true;
+    case kCmdCopy: m_view.CopyToClipboard(); return true;
+    case kCmdCut: m_view.CutToClipboard(); return true;
+    case kCmdPaste: m_view.PasteFromClipboard(); return true;
+    case kCmdRepeat: m_view.OnRepeat(); return true;
+    case kCmdSelectAll: m_view.SelectAll(); return true;
+    case kCmdCreateBlock: m_view.OnCreateBlock(); return true;
+    case kCmdModifyBlockName: m_view.Pane()->BeginRename(); return true;
+    case kCmdImportAudio: m_view.ImportChosenAudio(); return true;
+    default: break;
+  }
+  if (!Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return false;
+  m_view.SelectBlocks(command);
+  return true;
+}
+
 void TrackViewCommands::RunCommand(std::uint16_t command) {
-  if (!m_view.IsCreated()) return;
+  if (!m_view.IsCreated() || RunEditCommand(command)) return;
   switch (command) {
     case kCmdHorizontalZoomIn: case kCmdZoomXShrinkButton: m_view.ZoomX(false); return;
     case kCmdHorizontalZoomOut: case kCmdZoomXGrowButton: m_view.ZoomX(true); return;
@@ -47,11 +65,17 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
     case kCmdHorizontalZoomIn: case kCmdHorizontalZoomOut: case kCmdVerticalZoomIn:
     case kCmdVerticalZoomOut: case kCmdZoomXGrowButton: case kCmdZoomXShrinkButton:
     case kCmdZoomYGrowButton: case kCmdZoomYShrinkButton: case kCmdScrollOff:
-    case kCmdPlayScrollOn: case kCmdPlayScrollOff:
+    case kCmdPlayScrollOn: case kCmdPlayScrollOff: case kCmdErase: case kCmdCopy: case kCmdCut:
+    case kCmdRepeat: case kCmdSelectAll: case kCmdCreateBlock: case kCmdModifyBlockName:
+    case kCmdImportAudio:
+      return;
+    case kCmdPaste:
+      enabled = m_view.CanPaste();
       return;
     default: break;
   }
   if (Within(command, kCmdArrow, kCmdAudition)) checked = m_view.IsToolChecked(command - kCmdArrow);
+  else if (Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return;
   else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) checked = m_view.IsMasterItemShown(command);
   else enabled = Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry);
 }

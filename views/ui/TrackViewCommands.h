@@ -1,7 +1,7 @@
 #pragma once
 // TrackViewCommands: the frame's commands that reach the track view, served through the
 // frame's ITrackViews: the zooms, the scroll switches, the tools, the master-track rows and
-// their settings, the grid and the play cursor. Commands the track view does not serve are
+// their settings, the grid and the play cursor, the clipboard and the block edit commands. Commands the track view does not serve are
 // disabled. [UI thread]
 
 #include "app/ui/ITrackViews.h"
@@ -21,15 +21,26 @@ enum TrackViewCommand : std::uint16_t {
   kCmdLastMasterEntry = 2070,
   kCmdFirstMasterItem = 9000,
   kCmdLastMasterItem = 9020,
+  kCmdImportAudio = 32773,
+  kCmdFirstSelectBlocks = 32778,  ///< the block selection commands
+  kCmdLastSelectBlocks = 32782,
   kCmdArrow = 32809,   ///< then pencil, eraser, scissors, glue
   kCmdAudition = 32814,
+  kCmdModifyBlockName = 33118,
   kCmdScrollOff = 33324,
   kCmdPlayScrollOn = 33325,
   kCmdPlayScrollOff = 33326,
+  kCmdCreateBlock = 33463,
   kCmdHorizontalZoomIn = 50050,
   kCmdHorizontalZoomOut = 50051,
   kCmdVerticalZoomIn = 50052,
   kCmdVerticalZoomOut = 50053,
+  kCmdErase = 57632,
+  kCmdCopy = 57634,
+  kCmdCut = 57635,
+  kCmdPaste = 57637,
+  kCmdRepeat = 57640,
+  kCmdSelectAll = 57642,
 };
 
 class TrackViewCommands final : public app::ITrackViews {
@@ -38,7 +49,8 @@ class TrackViewCommands final : public app::ITrackViews {
   TrackViewCommands(CTrkBlkView& view, ITrackViewFrame* frame) : m_view(view), m_frame(frame) {}
 
   void RunCommand(std::uint16_t command) override;
-  /// Enabled for the commands above; tools checked when current, master rows when shown.
+  /// Enabled for the commands above (Paste when the clipboard holds song data); tools checked
+  /// when current, master rows when shown.
   void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override;
   std::int32_t GridTicks(std::int32_t tick) override;
   std::uint32_t GridCode() override;
@@ -54,6 +66,8 @@ class TrackViewCommands final : public app::ITrackViews {
 
  private:
   void SetPlayScroll(bool follow);
+  /// Runs an edit command; false for a command that is none.
+  bool RunEditCommand(std::uint16_t command);
 
   CTrkBlkView& m_view;
   ITrackViewFrame* m_frame;

@@ -2,7 +2,7 @@
 
 #include "song/CVelmoDoc.h"
 #include "song/tests/SongTestSupport.h"
-#include "views/model/tests/ViewsTestSupport.h"
+#include "views/model/tests/SongBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,9 @@ struct Services : song::test::FakeSongServices {
 };
 
 // The master track and six MIDI tracks "1" to "6"; the history starts empty.
-class BlockCommandsTest : public ::testing::Test {
+class BlockCommandsTest : public ::testing::Test, protected test::SongBlocks {
  protected:
+  BlockCommandsTest() : SongBlocks(m_doc) {}
   void SetUp() override {
     m_services.doc = &m_doc;
     test::MakeTracks(m_doc, 6, [](song::SongTrackInfo& info, int i) {
@@ -45,58 +46,15 @@ class BlockCommandsTest : public ::testing::Test {
     std::error_code ignored;
     if (!m_wavePath.empty()) std::filesystem::remove(m_wavePath, ignored);
   }
-  // Runs `setup` in a step of its own that is then forgotten.
-  void Edit(const std::function<void()>& setup) {
-    test::InStep(m_doc, setup);
-    m_doc.ClearUndoHistory();
-  }
-  Position Track(int index) { return m_doc.FindTrackPosition(index); }
-  // A selected block on track `index` with the given events (times relative to the block).
-  Position AddBlock(int index, std::int32_t start, std::int32_t end, std::vector<EventBuilder> events,
-                    const std::string& name = "B") {
-    Position block = nullptr;
-    Edit([&] {
-      song::SongBlockInfo info;
-      info.start = start;
-      info.end = end;
-      info.name = name;
-      block = m_doc.InsertBlock(Track(index), info, true, 0);
-      ASSERT_TRUE(block);
-      for (EventBuilder& e : events) ASSERT_TRUE(m_doc.InsertEvent(Track(index), block, e.Record(), false, 0));
-    });
-    m_doc.SelectBlock(Track(index), block);
-    return block;
-  }
   static EventBuilder Note(std::int32_t time, std::uint32_t channel, std::int32_t length = 100) {
     EventBuilder e = EventBuilder::Note(time, 60, length);
     e.data.channel = channel;
     return e;
   }
-  // Each block of the song as "track:start-end/events" ("L" for a link, which counts its
-  // target's events), in track order.
-  std::string Blocks() {
-    std::string out;
-    for (int t = 1; t < static_cast<int>(m_doc.GetTrackCount()); ++t) {
-      auto& blocks = m_doc.GetTrack(Track(t))->Blocks();
-      for (Position b = blocks.GetHeadPosition(); b; b = blocks.Next(b)) {
-        const song::SongBlockInfo& i = blocks.GetAt(b)->Info();
-        out += (out.empty() ? "" : " ") + std::to_string(t) + ":" + std::to_string(i.start) + "-" +
-               std::to_string(i.end) + "/" + std::to_string(m_doc.GetEventCount(Track(t), b)) +
-               (i.kind == song::kBlockKindLink ? "L" : "");
-      }
-    }
-    return out;
-  }
-  Position FirstBlock(int index) { return m_doc.GetTrack(Track(index))->Blocks().GetHeadPosition(); }
-  Position LastBlock(int index) { return m_doc.GetTrack(Track(index))->Blocks().GetTailPosition(); }
   song::SongTrackInfo Info(int index) {
     song::SongTrackInfo info;
     m_doc.GetTrackInfo(Track(index), info);
     return info;
-  }
-  std::string StepName() {
-    std::string name;
-    return m_doc.GetUndoName(name) ? name : "";
   }
   // A mono 16-bit 11025 Hz wave of two seconds (20,000,000 in 100 ns).
   std::wstring WriteWave() {

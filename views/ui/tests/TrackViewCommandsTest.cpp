@@ -55,7 +55,7 @@ TEST_F(TrackViewCommandsTest, ToolCommandsChooseAndCheckTheirTool) {
 
 TEST_F(TrackViewCommandsTest, CommandsOfOtherPartsOfTheViewsAreDisabled) {
   TrackViewCommands commands(*view, &frame);
-  for (std::uint16_t command : {std::uint16_t{57632}, std::uint16_t{33118}, std::uint16_t{32783}}) {
+  for (std::uint16_t command : {std::uint16_t{33119}, std::uint16_t{32772}, std::uint16_t{32783}}) {
     bool enabled = true, checked = true;
     commands.UpdateCommand(command, enabled, checked);
     EXPECT_FALSE(enabled) << command;

@@ -39,6 +39,8 @@ struct RecordingFrame final : ITrackViewFrame {
     return menuChoice;
   }
   void SendCommand(int command) override { commands.push_back(command); }
+  int CurveType() const override { return curveType; }
+  std::int32_t IntervalValue() const override { return interval; }
 
   std::map<int, bool> controls;
   std::map<int, std::string> status;
@@ -48,6 +50,8 @@ struct RecordingFrame final : ITrackViewFrame {
   int menuChoice = 0;
   std::function<void()> onMenu;
   std::vector<int> commands;
+  int curveType = -1;
+  std::int32_t interval = 0;
 };
 
 class TrackViewFixture : public ::testing::Test {
