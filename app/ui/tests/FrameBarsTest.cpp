@@ -131,8 +131,9 @@ TEST(CMainFrame, BarButtonsFollowTheirCommandsWhenTheLoopGoesIdle) {
   CMainFrame frame(f.velmo, true);
   auto* main = frame.findChild<QToolBar*>("59392");
   ASSERT_NE(main, nullptr);
+  frame.DropSongWindow();
   RunUntilIdle();
-  EXPECT_FALSE(ButtonOf(*main, 57635)->isEnabled()) << "Cut is the views' work: none yet";
+  EXPECT_FALSE(ButtonOf(*main, 57635)->isEnabled()) << "Cut is the views' work: none without a song window";
   EXPECT_TRUE(ButtonOf(*main, 57601)->isEnabled());
 
   // The views say the arrow tool is the current one.
