@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace views {
 
 CDragStripWnd::CDragStripWnd(QWidget* parent) : widgets::CRollWnd(parent) {

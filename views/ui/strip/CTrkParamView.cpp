@@ -19,11 +19,11 @@ namespace views {
 namespace {
 
 const QColor kHeaderLine(219, 219, 219);
-/// Track messages whose flags ask for new rows: inserted, deleted, events changed and the
-/// record changed (a folder number among its fields).
-constexpr DWORD kRebuildFlags = 0x260002;
+/// Track messages whose flags ask for new rows: inserted, deleted, events changed, and bit 1,
+/// a changed field of the record's extension (the folder number among them).
+constexpr DWORD kRebuildFlags = MPFLAG_EVENTS_CHANGED | MPFLAG_DELETED | MPFLAG_INSERTED | 0x2;
+/// A track moved in the song: the message names the old and the new position.
 constexpr DWORD kReplacedFlag = 0x100;
-constexpr std::uint32_t kTrackItem = 1;
 
 } // namespace
 
@@ -59,7 +59,7 @@ void CTrkParamView::OnInitialUpdate() {
 }
 
 void CTrkParamView::OnSongMessage(const tagMPMSG& message) {
-  if (message.guidType != MPMSG_DATA_CHANGED || message.eType != kTrackItem) return;
+  if (message.guidType != MPMSG_DATA_CHANGED || message.eType != MPDATA_TRACK) return;
   if (message.dwFlags & kRebuildFlags) {
     RequestRebuild();
   } else if (message.dwFlags & kReplacedFlag) {
@@ -186,6 +186,13 @@ void CTrkParamView::wheelEvent(QWheelEvent* event) {
 void CTrkParamView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutPanes(event->size().width(), event->size().height());
+}
+
+void CTrkParamView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::StyleChange && event->type() != QEvent::PaletteChange) return;
+  LayoutPanes(width(), height());
+  InvalidatePanes();
 }
 
 void CTrkParamView::LayoutPanes(int cx, int cy) {

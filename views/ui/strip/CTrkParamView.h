@@ -123,6 +123,8 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
+  /// A new style or palette: the children are laid out (a bar's room may differ) and painted anew.
+  void changeEvent(QEvent* event) override;
 
  private:
   void LayoutPanes(int cx, int cy);

@@ -70,6 +70,29 @@ TEST_F(TrkStripTest, MoveDragWithoutADropChangesNothing) {
   EXPECT_EQ(m_doc.UndoStepCount(), steps);
 }
 
+TEST_F(TrkStripTest, MoveDragShowsTheRowOutlineInvertedAndTheBorderTheSizingCursor) {
+  SendMouse(Strip(), QEvent::MouseMove, {10, 78}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Strip().cursor().shape(), Qt::SizeVerCursor);
+  SendMouse(Strip(), QEvent::MouseMove, {10, 40}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Strip().cursor().shape(), Qt::ArrowCursor);
+
+  // Row 2 (160 to 240) grabbed 10 pixels below its top and moved up by 100: its outline stands
+  // from 60 to 140 across the strip's 25 pixels.
+  SendMouse(Strip(), QEvent::MouseButtonPress, {10, 170});
+  const QImage before = Strip().grab().toImage();
+  SendMouse(Strip(), QEvent::MouseMove, {10, 70}, Qt::NoButton);
+  const QImage during = Strip().grab().toImage();
+  auto inverted = [&](int x, int y) { return (before.pixel(x, y) ^ during.pixel(x, y)) & 0xFFFFFF; };
+  EXPECT_EQ(inverted(10, 60), 0xFFFFFFu);
+  EXPECT_EQ(inverted(0, 100), 0xFFFFFFu);
+  EXPECT_EQ(inverted(24, 100), 0xFFFFFFu);
+  EXPECT_EQ(inverted(10, 139), 0xFFFFFFu);
+  EXPECT_EQ(inverted(10, 100), 0u);
+  EXPECT_EQ(inverted(10, 59), 0u);
+  SendMouse(Strip(), QEvent::MouseButtonPress, {10, 70}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+  EXPECT_EQ(Strip().grab().toImage(), before);
+}
+
 TEST_F(TrkStripTest, ClicksOpenFoldersAndMakeTracksCurrent) {
   SetFolder(2, 1);
   SetFolder(4, 1);
