@@ -68,32 +68,9 @@ class StripTest : public ::testing::Test {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
     return m_doc.FindTrackPosition(index);
   }
-  void SetFolder(int index, int folder) {
-    song::SongTrackInfo info;
-    ASSERT_TRUE(m_doc.GetTrackInfo(Track(index), info));
-    song::SetTrackFolderNumber(info, folder);
-    ASSERT_TRUE(m_doc.SetTrackInfo(Track(index), info, true));
-  }
-  std::string Name(song::Position track) {
-    song::SongTrackInfo info;
-    return m_doc.GetTrackInfo(track, info) ? info.name : "?";
-  }
-  /// The song's tracks by name, the master left out.
-  std::string Order() {
-    std::string out;
-    for (int i = 1; i < static_cast<int>(m_doc.GetTrackCount()); ++i) out += (out.empty() ? "" : " ") + Name(Track(i));
-    return out;
-  }
-  /// The visible rows: a track's name, "F<n>" for a folder.
-  std::string Visible() {
-    std::string out;
-    const TrackRows& rows = m_view.Rows();
-    for (int row = 0; row < rows.VisibleRowCount(); ++row) {
-      const CTrkObj* e = rows.EntryAtRow(row);
-      out += (out.empty() ? "" : " ") + (e->IsFolder() ? "F" + std::to_string(e->GetFolderNumber()) : Name(e->Track()));
-    }
-    return out;
-  }
+  void SetFolder(int index, int folder) { SetTrackFolder(m_doc, index, folder); }
+  std::string Visible() { return VisibleRows(m_doc, m_view.Rows()); }
+  std::string Order() { return TrackOrder(m_doc); }
   /// Handles the posted rebuild events.
   void Rebuild() {
     if (!m_view.RebuildPending()) {
