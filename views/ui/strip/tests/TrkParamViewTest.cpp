@@ -104,6 +104,7 @@ TEST_F(TrkParamViewTest, HeaderShowsItsCellsAndTheCaptionPanelAboveThem) {
   EXPECT_EQ(At(image, 121, 38), QColor(cell.pixel(0, 0)));
   EXPECT_EQ(At(image, 146, 50), QColor(219, 219, 219));
   EXPECT_EQ(At(image, 168, 58), QColor(cell.pixel(22, 20)));
+  EXPECT_EQ(At(image, 200, 2), QColor::fromRgb(pluginui::kPaneGround));  // the caption panel
   bool white = false;
   for (int y = 38; y < 60 && !white; ++y)
     for (int x = 121; x < 146 && !white; ++x) white = At(image, x, y) == Qt::white;
