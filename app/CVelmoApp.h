@@ -61,6 +61,8 @@ class IAppShell {
   virtual void StopWatcher() {}
   /// The main frame's plug-in windows (null: none, so no plug-in window opens).
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
+  /// Another song became current (`previous` was, null: none), by whatever way.
+  virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
 };
 
 /// Record of one instrument of the device database.
@@ -98,6 +100,10 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// is replaced. 0 when done, 1 for a file of unknown type, E_FAIL when loading failed; `out`
   /// is the new song or null. [UI thread]
   HRESULT OpenSongFile(const std::string& path, song::CVelmoDoc** out);
+  /// File New: the default song file when one is set and opens, else a new empty song that
+  /// gets the engine stage's steps as an opened song does; it becomes current. Null when no song
+  /// could be made. [UI thread]
+  song::CVelmoDoc* NewSong();
   /// Closes a song (not the last one); the next song becomes current. [UI thread]
   void CloseSong(song::CVelmoDoc* doc);
   /// The open songs, in order of opening.
@@ -121,6 +127,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   registry::Profile& Profile() { return m_profile; }
   AppSettings& Settings() { return m_settings; }
   const audioengine::CAudioDevSettings& AudioDriverSettings() const { return m_driver; }
+  /// The driver configuration the audio setup edits. [UI thread]
+  audioengine::CAudioDevSettings& AudioDriverSettings() { return m_driver; }
   CSystemStore* SystemStore() { return m_store.get(); }
   song::CMidiPortMap& MidiInputPorts() { return m_midiIn; }
   song::CMidiPortMap& MidiOutputPorts() { return m_midiOut; }
@@ -140,6 +148,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Opens the configured audio device; 1 when one is usable.
   int LoadAudioIoSettings();
   void SaveAudioIoSettings();
+  /// Rebuilds the audio port maps from the device core's channels. [UI thread]
+  void RebuildAudioPortMaps();
   /// Device events: arrival (0x8000) and removal (0x8004) of a device.
   static constexpr std::uint32_t kDeviceArrival = 0x8000;
   static constexpr std::uint32_t kDeviceRemoval = 0x8004;
@@ -189,7 +199,6 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void SetUpCore();
   void LoadInstrumentNames();
   void RegisterEventSource();
-  void RebuildAudioPortMaps();
   void OpenMidiPorts(bool input, std::map<std::string, GUID>& guids, bool skipEnumeration,
                      bool openPorts);
   void UpdatePlayerSettings();

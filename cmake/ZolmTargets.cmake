@@ -49,6 +49,23 @@ function(zolm_add_library name)
   zolm_warnings(${name})
 endfunction()
 
+# zolm_add_shared_library(name SOURCES ... [LIBS ...] [PUBLIC_LIBS ...])
+# A shared library for state the whole process must hold once, however many modules use it
+# (a static library gives every module a copy of its own). Built into lib/, away from the
+# modules in bin/ that get registered.
+function(zolm_add_shared_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ZOLM_SANITIZE OR ZOLM_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
+  endif()
+  zolm_warnings(${name})
+endfunction()
+
 # Where the modules that only tests load are built (zolm_add_module TEST).
 set(ZOLM_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/testmodules)
 

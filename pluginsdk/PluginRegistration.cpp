@@ -49,4 +49,32 @@ HRESULT PluginUnregisterServer(std::span<const com::ClassEntry> classes,
   });
 }
 
+HRESULT PluginUnregisterRegistered(const PluginEntry& plugin, std::initializer_list<CLSID> classes) noexcept {
+  return com::CallAtBorder([&] {
+    if (registry::DeleteTree(HKEY_LOCAL_MACHINE, PluginKeyOf(plugin)) != ERROR_SUCCESS) return SELFREG_E_CLASS;
+    for (const CLSID& clsid : classes) {
+      if (registry::DeleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + com::GuidToString(clsid)) != ERROR_SUCCESS)
+        return SELFREG_E_CLASS;
+    }
+    return S_OK;
+  });
+}
+
+// The help entry is an extra: a failure to write or remove it is not reported.
+void RegisterQuickHelp(const CLSID& clsid, const std::string& helpFile) noexcept {
+  com::CallAtBorder([&] {
+    if (!helpFile.empty() && registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
+      registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(clsid), helpFile);
+    return S_OK;
+  });
+}
+
+void UnregisterQuickHelp(const CLSID& clsid) noexcept {
+  com::CallAtBorder([&] {
+    if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
+      registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(clsid));
+    return S_OK;
+  });
+}
+
 } // namespace pluginsdk

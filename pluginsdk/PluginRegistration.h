@@ -12,6 +12,7 @@
 
 #include "platform/com/ComModule.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -49,6 +50,22 @@ HRESULT PluginRegisterServer(std::span<const com::ClassEntry> classes,
 /// fails. [any thread]
 HRESULT PluginUnregisterServer(std::span<const com::ClassEntry> classes,
                                std::span<const PluginEntry> plugins) noexcept;
+
+/// DllUnregisterServer of a module that must find what it registered: deletes the plug-in's
+/// key, then each class key, each with its subkeys, and stops with SELFREG_E_CLASS at the first
+/// one that is missing (the module was unregistered already) or cannot be deleted. [any thread]
+HRESULT PluginUnregisterRegistered(const PluginEntry& plugin, std::initializer_list<CLSID> classes) noexcept;
+
+/// "Software\Corvane\Zolm\QuickHelps": the help files of components by class id, kept by the
+/// help system. Modules add their entry only where the key exists and never create it.
+inline constexpr const char* kQuickHelpsKey = "Software\\Corvane\\Zolm\\QuickHelps";
+
+/// Names `helpFile` as the help of `clsid` when QuickHelps exists and the name is not empty;
+/// a failure is not reported. [any thread]
+void RegisterQuickHelp(const CLSID& clsid, const std::string& helpFile) noexcept;
+
+/// Removes the help entry of `clsid` when QuickHelps exists. [any thread]
+void UnregisterQuickHelp(const CLSID& clsid) noexcept;
 
 } // namespace pluginsdk
 

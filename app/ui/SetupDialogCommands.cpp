@@ -4,16 +4,23 @@
 #include "app/EngineStage.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/ITrackViews.h"
+#include "engine/ui/AudioBlockExport.h"
+#include "engine/ui/CAudioPropSheet.h"
 #include "engine/ui/CMetronomeDlg.h"
 #include "engine/ui/CMixDownDlg.h"
 #include "engine/ui/CMixDownProgressDlg.h"
 #include "engine/ui/CToneGeneratorDlg.h"
 #include "engine/ui/CWaveEditorSettingDlg.h"
 #include "engine/ui/MidiSetupSheet.h"
+#include "pluginhost/CPluginList.h"
+
+#include <QApplication>
 
 namespace app {
 namespace {
 
+constexpr std::uint16_t kExportAudio = 32774;
 constexpr std::uint16_t kMixdown = 32775;
 constexpr std::uint16_t kMetronome = 32798;
 constexpr std::uint16_t kWaveEditorSetting = 32803;
@@ -21,6 +28,10 @@ constexpr std::uint16_t kToneGenerator = 32850;
 /// "Device...", the output, input and thru filters and the system-exclusive page.
 constexpr std::uint16_t kFirstMidiSetup = 32790;
 constexpr std::uint16_t kLastMidiSetup = 32794;
+/// "Audio Device..." and "Others...", the pages of "Audio Setup".
+constexpr std::uint16_t kFirstAudioSetup = 32795;
+constexpr std::uint16_t kLastAudioSetup = 32796;
+constexpr std::uint32_t kAudioOn = 1;
 
 song::ClickSettings ClickRecordOf(const MetronomeSettings& m) {
   song::ClickSettings record;
@@ -41,6 +52,21 @@ MetronomeSettings MetronomeOf(const song::ClickSettings& record) {
           std::uint8_t(record.monitorLevel & 0xFF)};
 }
 
+/// Sends a note event at once to the device of the application's default MIDI output port.
+void PlayOnDefaultOutput(CVelmoApp& app, const song::SongEventData& event) {
+  ICoreMain* core = app.Core();
+  song::MidiPortSettings port;
+  const std::int32_t key = app.DefaultMidiOutput();
+  if (!core || key < 0 || !app.MidiOutputPorts().IsPortUsable(std::uint16_t(key), song::kPortTypeDevice) ||
+      !app.MidiOutputPorts().GetPortInfo(std::uint16_t(key), port))
+    return;
+  const std::uint8_t status = (event.type == MPNOTE_ON ? 0x90 : 0x80) | std::uint8_t(event.channel & 0x0F);
+  core::CoreMidiEvent message;
+  message.port = port.deviceIndex;
+  message.message = DWORD(status) | DWORD(event.data[0]) << 8 | DWORD(event.data[1]) << 16;
+  core->SendImmediate(&message);
+}
+
 void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
   song::ClickSettings record = ClickRecordOf(app.Settings().metronome);
   engineui::MetronomeContext context;
@@ -51,6 +77,7 @@ void OpenMetronomeDialog(CVelmoApp& app, CMainFrame& frame) {
       context.outputs.push_back({QString::fromStdString(port->Settings().name), port->Settings().deviceIndex});
   context.defaultOutput = app.DefaultMidiOutput();
   context.hasCore = app.Core() != nullptr;
+  context.audition = [&app](const song::SongEventData& event) { PlayOnDefaultOutput(app, event); };
   engineui::CMetronomeDlg dialog(std::move(context), &frame);
   if (dialog.exec() == QDialog::Accepted) app.Settings().metronome = MetronomeOf(record);
 }
@@ -61,13 +88,22 @@ void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
-void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
-  CSystemStore* store = app.SystemStore();
+/// The built-in tone generator, then the devices of the song's device database (each a voice
+/// database a channel can name).
+std::vector<engineui::ToneGeneratorChoice> ToneGenerators(const CVelmoApp& app) {
   GUID builtIn{};
   song::GetDefaultMidiPortClsid(0, builtIn);
-  // The program knows one tone generator of its own: the built-in one.
+  std::vector<engineui::ToneGeneratorChoice> generators{{"Built-in Tone Generator", builtIn}};
+  for (const InstrumentName& device : app.InstrumentNames())
+    if (device.id != GUID{} && device.id != builtIn)
+      generators.push_back({QString::fromStdString(device.name), device.id});
+  return generators;
+}
+
+void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
+  CSystemStore* store = app.SystemStore();
   engineui::ToneGeneratorContext context{&app.MidiOutputPorts(), store ? &store->ToneMaps() : nullptr,
-                                         {{"Built-in Tone Generator", builtIn}}, [&app] {
+                                         ToneGenerators(app), [&app] {
                                            for (song::CVelmoDoc* doc : app.Songs())
                                              doc->RefreshPortMaps(&app.MidiOutputPorts(), &app.MidiInputPorts());
                                          }};
@@ -116,8 +152,46 @@ void OpenMidiSetup(CVelmoApp& app, CMainFrame& frame, int page) {
     ForOpenPorts(app.MidiOutputPorts(), [core](LONG device) { core->OpenMidiOut(device); });
     return applied;
   };
+  // The device core's ports change under the dialog: the audio engine is off meanwhile.
+  const bool audioWasOn = settings.audioMode & kAudioOn;
+  if (audioWasOn) app.SwitchAudioOff();
   const auto sheet = engineui::MakeMidiSetupSheet(context, page, &frame);
   sheet->exec();
+  if (audioWasOn) app.ToggleAudioMode(kAudioOn);
+}
+
+std::vector<engineui::AudioMixerChoice> RegisteredMixers(CVelmoApp& app) {
+  std::vector<engineui::AudioMixerChoice> mixers;
+  const pluginhost::CPluginList* plugins = app.Enumerator();
+  if (!plugins) return mixers;
+  for (POSITION at = plugins->GetHeadPosition(); at;) {
+    const pluginhost::CPluginTable* entry = plugins->GetNext(at);
+    if (entry->NativeType() & pluginhost::kNativeAudioMixer)
+      mixers.push_back({QString::fromStdString(entry->Info().displayName), entry->GetClsidString()});
+  }
+  return mixers;
+}
+
+void OpenAudioSetup(CVelmoApp& app, CMainFrame& frame, int page) {
+  AppSettings& settings = app.Settings();
+  engineui::AudioSetupContext context;
+  context.audio = app.CoreAudio();
+  context.driver = &app.AudioDriverSettings();
+  context.sampleRate = &settings.sampleRate;
+  context.midiToAudioDelay = &settings.midiToAudioDelay;
+  context.song = app.CurrentDocument();
+  context.audioOn = [&settings] { return (settings.audioMode & kAudioOn) != 0; };
+  context.switchAudio = [&app](bool on) { on ? app.ToggleAudioMode(kAudioOn) : app.SwitchAudioOff(); };
+  context.enableEngine = [doc = context.song](bool on) { return doc->EnableEngine(on); };
+  context.rebuildPortMaps = [&app] { app.RebuildAudioPortMaps(); };
+  context.mixers = RegisteredMixers(app);
+  context.defaultMixer = &settings.defaultAudioMixer;
+  context.diskSample = &settings.diskSample;
+  context.diskBuffers = &settings.diskBuffers;
+  context.interpolation = &settings.interpolation;
+  // The sheet has no parent: it keeps itself in front.
+  const auto sheet = engineui::MakeAudioPropSheet(context, page);
+  if (sheet->exec() == QDialog::Accepted && frame.TrackViews()) frame.TrackViews()->InvalidatePanes();
 }
 
 void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
@@ -131,15 +205,42 @@ void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
   if (progress.Start()) progress.exec();
 }
 
+void ExportSelectedAudio(CVelmoApp& app, CMainFrame& frame) {
+  song::CVelmoDoc* doc = app.CurrentDocument();
+  const auto source = doc ? engineui::SelectedAudioBlock(*doc) : std::nullopt;
+  if (!source) return;
+  engineui::CExportWaveDlg dialog(QString::fromStdString(source->file.string()), &frame);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::filesystem::path target = dialog.selectedFiles().front().toStdString();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int result =
+      engineui::WriteWaveStretch(*source, target, {dialog.Bits(), dialog.IsFloat(), dialog.Rate()}, dialog.Channels());
+  QApplication::restoreOverrideCursor();
+  if (result != 0) engineui::ShowAudioExportFailure(result);
+}
+
 } // namespace
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
+  dispatcher.On(kExportAudio, [&app, &frame](std::uint16_t) { ExportSelectedAudio(app, frame); });
+  dispatcher.OnUpdate(kExportAudio, [&app](std::uint16_t, CommandState& state) {
+    song::CVelmoDoc* doc = app.CurrentDocument();
+    state.enabled = doc && engineui::SelectedAudioBlock(*doc);
+  });
   dispatcher.On(kMixdown, [&app, &frame](std::uint16_t) { RunMixdown(app, frame); });
-  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) { OpenMetronomeDialog(app, frame); });
+  dispatcher.On(kMetronome, [&app, &frame](std::uint16_t) {
+    frame.StopCurrentSong();
+    OpenMetronomeDialog(app, frame);
+  });
   dispatcher.On(kWaveEditorSetting, [&app, &frame](std::uint16_t) { OpenWaveEditorDialog(app, frame); });
   dispatcher.On(kToneGenerator, [&app, &frame](std::uint16_t) { OpenToneGeneratorDialog(app, frame); });
   dispatcher.On(kFirstMidiSetup, kLastMidiSetup, [&app, &frame](std::uint16_t command) {
+    frame.StopCurrentSong();
     OpenMidiSetup(app, frame, command - kFirstMidiSetup);
+  });
+  dispatcher.On(kFirstAudioSetup, kLastAudioSetup, [&app, &frame](std::uint16_t command) {
+    frame.StopCurrentSong();
+    OpenAudioSetup(app, frame, command - kFirstAudioSetup);
   });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The frame's commands that open the engines' dialogs: 32775 "Mixdown...", 32790-32794 the
-// pages of "MIDI Setup", 32798 "Metronome...", 32803 "Wave Editor Setting..." and 32850 "Tone
-// Generator...", over the application's settings, ports, device core, system store and song.
+// The frame's commands that open the engines' dialogs: 32774 "Export Audio..." (the first
+// selected audio block into a wave file), 32775 "Mixdown...", 32790-32794 the pages of "MIDI
+// Setup", 32795-32796 the pages of "Audio Setup", 32798 "Metronome...", 32803 "Wave Editor
+// Setting..." and 32850 "Tone Generator...", over the application's settings, ports, device
+// core, system store and song. The setup commands stop the song first.
 
 namespace app {
 

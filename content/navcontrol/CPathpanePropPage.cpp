@@ -1,11 +1,10 @@
 #include "content/navcontrol/CPathpanePropPage.h"
 
 #include "content/navcontrol/PaneLook.h"
+#include "platform/com/TaskMemory.h"
 
 #include <QLabel>
 
-#include <cstring>
-#include <cwchar>
 
 namespace navcontrol {
 namespace {
@@ -44,10 +43,8 @@ HRESULT CPathpanePropPage::Deactivate() {
 
 HRESULT CPathpanePropPage::GetPageInfo(PROPPAGEINFO* info) {
   if (!info) return E_POINTER;
-  const std::size_t bytes = (std::wcslen(kTitle) + 1) * sizeof(wchar_t);
-  auto* title = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+  LPOLESTR title = com::TaskMemString(kTitle);
   if (!title) return E_OUTOFMEMORY;
-  std::memcpy(title, kTitle, bytes);
   *info = PROPPAGEINFO{};
   info->cb = sizeof(PROPPAGEINFO);
   info->pszTitle = title;

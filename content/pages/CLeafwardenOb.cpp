@@ -194,9 +194,9 @@ void CLeafwardenOb::SelectContentTab(int index) {
   ApplyTabChrome(index);
 }
 
-HRESULT CLeafwardenOb::OnPluginManagerEvent(long, long) {
-  // Code 0 (the host's page plug-ins changed) sets the button bar's states; the window
-  // manager's button bar shows no buttons, so there is nothing to set.
+HRESULT CLeafwardenOb::OnPluginManagerEvent(long code, long) {
+  // Code 0: the host's page plug-ins changed.
+  if (code == 0) UpdateButtonStates();
   return S_OK;
 }
 

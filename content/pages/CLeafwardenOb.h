@@ -7,15 +7,20 @@
 
 #include "content/pages/ComponentInterfaces.h"
 // (first: it settles which HWND is which)
+#include "content/library/ICrateshelfAccess.h"
+#include "content/library/ILibraryPackage.h"
 #include "content/pages/CUIScript.h"
 #include "content/pages/HostInterfaces.h"
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
+#include "content/pages/PagePluginInterfaces.h"
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/ConnectionPointContainerImpl.h"
 
 #include <QTimer>
 
@@ -25,8 +30,17 @@
 
 namespace pages {
 
+/// A quick-help entry of the help menu: the component's class text (braced, empty for the
+/// navigator), the title shown and the help file.
+struct QuickHelpEntry {
+  std::string clsid;
+  std::string title;
+  std::string helpFile;
+};
+
 class CLeafwardenOb final
-    : public com::ComObject<ILeafwarden, IWMEventSink, IPathwardenEventSink, IPluginManagerEventSink>,
+    : public com::ComObject<com::ConnectionPointContainerImpl, ILeafwarden, IWMEventSink, IPathwardenEventSink,
+                            IPluginManagerEventSink, IPMLInfo, IPagePluginList>,
       public TabHost {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
@@ -51,6 +65,24 @@ class CLeafwardenOb final
   // ---- IPluginManagerEventSink -------------------------------------------------------------
   HRESULT OnPluginManagerEvent(long code, long param) override;
 
+  // ---- IPMLInfo ---------------------------------------------------------------------------
+  HRESULT GetPageInfo(GUID component, PageInfoList** block) override;
+  HRESULT GetInfoString(PageInfoList* block, BSTR* text) override;
+  HRESULT FreePageInfo(PageInfoList* block) override;
+
+  // ---- IPagePluginList ---------------------------------------------------------------------
+  HRESULT CreateIterator(CPagePluginIterator** iterator) override;
+  HRESULT DestroyIterator(CPagePluginIterator** iterator) override;
+  HRESULT GetCurrent(CPagePluginIterator** iterator, IUnknown** first, IUnknown** second,
+                     ParameterCursor** secondCursor, ParameterCursor** firstCursor) override;
+  HRESULT MoveNext(CPagePluginIterator** iterator) override;
+  HRESULT IsDone(CPagePluginIterator** iterator) override;
+  HRESULT IsCursorDone(CPagePluginIterator** iterator, ParameterCursor* cursor) override;
+  HRESULT FindSecondName(CPagePluginIterator** iterator, LPCOLESTR name, BSTR* value) override;
+  HRESULT FindFirstName(CPagePluginIterator** iterator, LPCOLESTR name, BSTR* value) override;
+  HRESULT GetEntryStrings(CPagePluginIterator** iterator, ParameterCursor** cursor, BSTR* name, BSTR* value) override;
+  HRESULT NextEntry(CPagePluginIterator** iterator, ParameterCursor** cursor) override;
+
   // ---- TabHost -----------------------------------------------------------------------------
   bool IsPermittedUrl(const std::string& url) override;
   void OpenInPlayer(const std::string& url) override;
@@ -58,6 +90,28 @@ class CLeafwardenOb final
   /// the navigation manager), 8 shows or hides the URL history list.
   void OnPlayerPageEvent(int code) override;
   std::string ModuleFolder() const override { return m_services.moduleFolder; }
+  void ShowTabStatus(int lockState, int progress, int progressMax) override;
+  void HideHistoryList() override { ShowHistoryList(false); }
+  void DownloadTitle(const std::string& package) override;
+  std::string GetServerURL(const std::string& name) const override;
+  void RunDownloadAction(const std::string& action) override;
+
+  /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
+  /// them answered other than S_OK.
+  HRESULT FirePagePluginListEvent(int code);
+  /// Rebuilds the tool components from the catalogue.
+  void RefreshToolComponents();
+  /// Rebuilds the tools menu's items with their check marks, and the checks of the side bars
+  /// and of the entries that load page plug-ins.
+  void RefreshToolsMenu();
+  /// The button bar's buttons show whether their page plug-ins are loaded.
+  void UpdateButtonStates();
+  /// Whether the button of menu-file entry `entry` shows as pressed: one of its page plug-ins
+  /// is loaded, or is no tool and so stays loaded.
+  bool IsButtonPressed(const UIScriptEntry& entry) const;
+  /// The tool components, in catalogue order.
+  const std::vector<ComponentRecord>& ToolComponents() const { return m_toolComponents; }
+  const std::vector<QuickHelpEntry>& QuickHelpList() const { return m_quickHelpList; }
 
   /// Runs the action named `name` (without regard to case); an unknown name does nothing.
   void RunProgramAction(const std::string& name);
@@ -92,9 +146,57 @@ class CLeafwardenOb final
   void SelectContentTab(int index);
   void UpdateOnlineStatus();
   void UpdatePageButtons();
+  /// The work of a completed navigation: the page scan, the page events, the buttons.
+  void OnNavigationComplete();
+  /// Acts on the META elements of the player's page that ask for an action or a download.
+  void ScanPage();
+  /// Adds the current package (code 5) or its print rights (code 6) to the library's cart.
+  void RunCartCommand(int code);
+  /// The lock indicator: through the tabs (the player tab's state) or on the status bar.
+  void SetLockState(bool secure, bool throughTabs);
+  void UpdateProgress(long progress, long progressMax);
+  void OpenForceDockedComponents();
+  /// Whether the record's component is usable: installed in process and configured.
+  bool IsComponentUsable(const CLSID& clsid, const std::string& guidText) const;
+  void RefreshQuickHelpList();
+  bool IsSideBarOpen(int side) const;
+  bool IsComponentOpen(const CLSID& clsid) const;
+  /// Loads the page plug-in of record `position` of `records` through the host.
+  void LoadPagePlugin(const std::vector<ComponentRecord>& records, std::size_t position);
+  /// The quick-help submenu of a "[QuickHelp]" entry, appended to `popup` under `text`.
+  void AppendQuickHelpMenu(HMENU popup, const std::string& text);
+  void OpenQuickHelp(std::size_t index);
+  /// Hands `url` to the system's browser when it is a web page or below the local help page.
+  void OpenInSystemBrowser(const std::string& url);
+  /// The file address of the local help page.
+  std::string LocalHelpBaseURL() const;
+  void OnPrint();
+  void PrintPreview();
+  void PrintSetup();
+  void ShowAbout();
+  void OpenHelp();
+  void OpenOnlineHelp();
+  void OpenNavigatorHelp();
+  void OpenBrowserHelp();
+  /// The help page the quick-help topics are appended to.
+  std::string GetHelpBaseURL() const;
+  /// Opens the help page of help file `helpFile` from the help folder.
+  void OpenHelpFile(const std::string& helpFile);
+  /// Starts the problem report (the reporting program comes with the error reporter).
+  void ReportProblem();
   void ToggleSideBar(int side);
   /// Fills and shows the history list, or hides it.
   void ShowHistoryList(bool show);
+  /// The package library's record of the current package, with the library and the GUID;
+  /// no package off a package page or without the library.
+  struct LibraryPackage {
+    std::string guid;
+    com::ComPtr<ICrateshelfAccess> library;
+    com::ComPtr<ILibraryPackage> package;
+  };
+  LibraryPackage CurrentLibraryPackage() const;
+  /// Tells the package library that the current package was used.
+  void NotePackagePlayed();
   /// The history title of the current package page, or empty for another page.
   std::string BuildHistoryTitle();
   /// Adds the current package page to the history.
@@ -111,6 +213,13 @@ class CLeafwardenOb final
   /// The skins submenu of a "[Skins]" entry, appended to `popup` under `text`.
   void AppendSkinsMenu(HMENU popup, const std::string& text);
   com::ComPtr<IHostCommands> HostCommands() const;
+  /// The host's interface `I`, or null.
+  template <class I>
+  com::ComPtr<I> HostPart() const {
+    com::ComPtr<I> part;
+    if (m_pluginManager) m_pluginManager->QueryInterface(I::kIid, part.PutVoid());
+    return part;
+  }
   /// The main frame's part `I` (menu bar, side bars, status bar), or null.
   template <class I>
   com::ComPtr<I> FramePart() const {
@@ -137,6 +246,10 @@ class CLeafwardenOb final
   DWORD m_pluginManagerCookie = 0;
   std::vector<HMENU> m_menuPopups;
   std::vector<SkinRecord> m_skinList;
+  std::vector<ComponentRecord> m_toolComponents;
+  std::vector<ComponentRecord> m_pageComponents;  ///< what IPagePluginList::CreateIterator walks
+  std::vector<QuickHelpEntry> m_quickHelpList;
+  com::ConnectionPoint<IPagePluginListEventSink> m_pagePluginEvents{*this};
   long m_lastMenuBarCommand = 0;
   bool m_wasOnline = false;
   bool m_exitGranted = false;  ///< a close request is being handled or was granted

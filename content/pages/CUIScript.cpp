@@ -1,6 +1,7 @@
 #include "content/pages/CUIScript.h"
 
 #include "content/navigation/XPathSteps.h"
+#include "content/pages/ComponentCatalog.h"
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
 #include "content/schema/XPathSelect.h"
@@ -19,28 +20,15 @@ std::string SelectedText(xmlNodePtr context, const std::string& path) {
   return node ? NodeText(node) : std::string();
 }
 
-/// The component list's Nerb:Component of class `guid` (as written, without braces).
-xmlNodePtr FindComponent(xmlNodePtr componentList, const std::string& guid) {
-  if (!componentList) return nullptr;
-  // The class text comes from the menu file: it is quoted as an XPath literal, never spliced.
-  return schema::SelectSingleNode(
-      componentList, "descendant-or-self::Nerb:Component[@GUID=" + navigation::QuoteXPathLiteral(guid) + "]");
-}
-
 void AddComponentParameters(ParameterTable& table, xmlNodePtr component, xmlNodePtr loadPlugin) {
-  for (xmlNodePtr code : schema::SelectNodes(component, "Nerb:ImplementedComponentCategory/@ComponentCategoryCode")) {
-    const std::string name = "Category-" + NodeText(code);
-    AddParameter(table, name, name);
-  }
+  AddCategoryParameter(table, component);
+  // The menu file's own values win over the catalogue's.
   for (xmlNodePtr param : schema::SelectNodes(loadPlugin, "PARAM")) {
     const auto name = AttributeOf(param, "name");
     const auto value = AttributeOf(param, "value");
     if (name && value) AddParameter(table, *name, *value);
   }
-  for (xmlNodePtr value : schema::SelectNodes(
-           component, "Nerb:ComponentParameter/Nerb:ComponentParameterValue[@Context='Floating' and @Required='True']")) {
-    if (const auto code = AttributeOf(value->parent, "ComponentParameterCode")) AddParameter(table, *code, NodeText(value));
-  }
+  AddFloatingParameters(table, component);
 }
 
 } // namespace

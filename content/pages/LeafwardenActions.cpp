@@ -54,27 +54,42 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
     case ProgramAction::LoadMidi:
       LoadMidi();
       break;
-    default:
-      // Saved files, installing, printing, About, help and the problem report come with
-      // their subsystems.
+    case ProgramAction::PrintPackage:
+    case ProgramAction::PrintPage:
+      OnPrint();
+      break;
+    case ProgramAction::PrintPreview:
+      PrintPreview();
+      break;
+    case ProgramAction::PrintSetup:
+      PrintSetup();
+      break;
+    case ProgramAction::About:
+      ShowAbout();
+      break;
+    case ProgramAction::Help:
+      OpenHelp();
+      break;
+    case ProgramAction::ZolmCourier:
+      ReportProblem();
+      break;
+    case ProgramAction::Load:
+    case ProgramAction::Save:
+    case ProgramAction::InstallPackage:
+    case ProgramAction::UninstallPackage:
+    case ProgramAction::UpdateCML:
+      // Saved files and installing come with the download side.
       break;
   }
 }
 
 void CLeafwardenOb::RunUIScriptItems(std::uint32_t commandId) {
-  com::ComPtr<IPageObject> pages;
-  if (m_pluginManager) m_pluginManager->QueryInterface(IPageObject::kIid, pages.PutVoid());
   // An action may rebuild the menus: the entries are copied first.
   std::vector<UIScriptEntry> chosen;
   for (const UIScriptEntry& entry : m_menuScript.Entries())
     if (entry.commandId == commandId) chosen.push_back(entry);
   for (const UIScriptEntry& entry : chosen) {
-    if (pages) {
-      for (std::size_t i = 0; i < entry.plugins.size(); ++i) {
-        CPagePluginIterator iterator(entry.plugins, i);
-        pages->LoadPagePlugin(entry.plugins[i].clsid, &iterator, 0);
-      }
-    }
+    for (std::size_t i = 0; i < entry.plugins.size(); ++i) LoadPagePlugin(entry.plugins, i);
     if (!entry.url.empty() && m_navigationManager)
       m_navigationManager->Navigate(navigation::OwnedBstr(entry.url).Get());
     if (!entry.action.empty()) RunProgramAction(entry.action);

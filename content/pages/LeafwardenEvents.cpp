@@ -1,10 +1,15 @@
 // The document and page manager as the window manager's and the navigation manager's event
 // sink: menu commands, the close request and the exit sequence, tool-window events for the
-// host, tab selection, and the navigation events of the player view.
+// host, tab selection, and the navigation events of the player view: the page's scan and page
+// events, the lock, the cart, the routing of links and the busy indicator.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
 #include "content/pages/TabRouting.h"
+#include "content/pages/tabs/TabEvents.h"
+#include "shared/settings/Settings.h"
+
+#include <QTimer>
 
 namespace pages {
 
@@ -13,6 +18,12 @@ namespace {
 constexpr long kFirstScriptCommand = 0x1000;
 constexpr int kLockIndicator = 1;
 constexpr int kCommandNavigate = 256;
+constexpr int kNavEventAddPrintToCart = 6;
+
+/// Page events of the page plug-ins.
+constexpr int kPageEventNavigating = 0;
+constexpr int kPageEventClosing = 1;
+constexpr int kPageEventLoaded = 2;
 
 } // namespace
 
@@ -44,8 +55,10 @@ HRESULT CLeafwardenOb::OnWMEvent(int code, long param) {
     case kEventActionButton: {
       const com::ComPtr<IHostCommands> host = HostCommands();
       if (!host) return S_FALSE;
-      // The navigator's help is a help file of the system's own; it opens with the help side.
-      if (m_navigatorWindow && window == m_navigatorWindow.Get()) return S_OK;
+      if (m_navigatorWindow && window == m_navigatorWindow.Get()) {
+        OpenNavigatorHelp();
+        return S_OK;
+      }
       return host->OnToolWindowAction(window);
     }
     case kEventCommand:
@@ -57,6 +70,9 @@ HRESULT CLeafwardenOb::OnWMEvent(int code, long param) {
       const com::ComPtr<IHostCommands> host = HostCommands();
       return host ? host->OnToolWindowMoved(window) : S_FALSE;
     }
+    case kEventCommand8025:
+      OpenBrowserHelp();
+      return S_OK;
     case kEventTabSelected:
       SelectContentTab(static_cast<int>(param));
       return S_OK;
@@ -81,27 +97,80 @@ HRESULT CLeafwardenOb::ExitRequest() {
     m_exitGranted = false;
     return E_FAIL;
   }
-  if (m_navigationManager) m_navigationManager->DestroyView();
+  if (m_navigationManager) {
+    m_pageComponents.clear();
+    FirePagePluginListEvent(kPageEventClosing);
+    m_navigationManager->DestroyView();
+  }
   return S_OK;
 }
 
 HRESULT CLeafwardenOb::OnNavEvent(int code) {
   switch (code) {
     case kNavEventComplete:
+      OnNavigationComplete();
+      NotePackagePlayed();
       // A page picked from the history is not added to it again.
       if (!m_historyNavigation) AddCurrentPageToHistory();
       m_historyNavigation = false;
       UpdateOnlineStatus();
       break;
+    case kNavEventAboutToNavigate: {
+      const HRESULT result = FirePagePluginListEvent(kPageEventNavigating);
+      if (result == S_OK)
+        if (const com::ComPtr<IWMBusyIndicator> busy = FramePart<IWMBusyIndicator>()) busy->SetBusy(0);
+      return result;
+    }
     case kNavEventSecure:
     case kNavEventNotSecure:
-      if (const com::ComPtr<IWMStatusBar> status = FramePart<IWMStatusBar>())
-        status->SetStatus(kLockIndicator, code == kNavEventSecure ? TRUE : FALSE, nullptr);
+      SetLockState(code == kNavEventSecure, true);
+      break;
+    case kNavEventAddToCart:
+    case kNavEventAddPrintToCart:
+      RunCartCommand(code);
+      break;
+    case kNavEventPageDataArrived:
+      if (m_tabManager && m_tabManager->HasTab(kHomeTab)) m_tabManager->PostToPrimary(kHomeTab, kWmTabRefresh);
       break;
     default:
       break;
   }
   return S_OK;
+}
+
+void CLeafwardenOb::OnNavigationComplete() {
+  if (!m_navigationManager) return;
+  m_pageComponents.clear();
+  // The scan waits for the page's script in an event loop of its own: it runs after the
+  // navigation manager's event, not inside it.
+  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });
+  // Saved files wait for their page with the download side; every page load is announced.
+  FirePagePluginListEvent(kPageEventLoaded);
+  UpdateButtonStates();
+}
+
+void CLeafwardenOb::RunCartCommand(int code) {
+  if (!m_tabManager || !m_navigationManager) return;
+  navigation::OwnedBstr id;
+  m_navigationManager->GetCurrentPackageID(id.Out());
+  const std::string url = GetServerURL(code == kNavEventAddPrintToCart ? "AddPrintToCart" : "AddToCart") + id.Text();
+  if (!m_tabManager->HasTab(kLibraryTab)) return;
+  m_tabManager->SelectTab(kLibraryTab);
+  m_tabManager->CallScript(kLibraryTab, "addToCart", {url});
+}
+
+void CLeafwardenOb::SetLockState(bool secure, bool throughTabs) {
+  if (throughTabs && m_tabManager) {
+    m_tabManager->SetPlayerLockState(secure ? 1 : 0);
+    return;
+  }
+  if (const com::ComPtr<IWMStatusBar> status = FramePart<IWMStatusBar>())
+    status->SetStatus(kLockIndicator, secure ? TRUE : FALSE, nullptr);
+}
+
+void CLeafwardenOb::ShowTabStatus(int lockState, int progress, int progressMax) {
+  SetLockState(lockState != 0, false);
+  UpdateProgress(progress, progressMax);
 }
 
 HRESULT CLeafwardenOb::OnBeforeNavigate(BSTR url, BOOL* cancel) {
@@ -115,8 +184,8 @@ HRESULT CLeafwardenOb::OnBeforeNavigate(BSTR url, BOOL* cancel) {
       m_tabManager->NavigateTab(kWebsiteTab, text);
       return S_OK;
     case PlayerRoute::Download:
-      // Downloading a package comes with the download side of the manager.
       *cancel = TRUE;
+      DownloadTitle(text.substr(std::min(text.size(), std::string_view("download://").size())));
       return S_OK;
     case PlayerRoute::PlayerTab:
       if (m_tabManager) m_tabManager->ActivatePlayerTab();
@@ -128,11 +197,15 @@ HRESULT CLeafwardenOb::OnBeforeNavigate(BSTR url, BOOL* cancel) {
 }
 
 HRESULT CLeafwardenOb::OnProgressChange(LONG progress, LONG progressMax) {
+  UpdateProgress(progress, progressMax);
+  return S_OK;
+}
+
+void CLeafwardenOb::UpdateProgress(long progress, long progressMax) {
   const com::ComPtr<IWMBusyIndicator> busy = FramePart<IWMBusyIndicator>();
-  if (!busy) return S_OK;
+  if (!busy) return;
   const bool website = m_tabManager && m_tabManager->GetActiveTabIndex() == kWebsiteTab;
   busy->SetBusy(website ? BusyPercent(progress, progressMax) : 0);
-  return S_OK;
 }
 
 } // namespace pages

@@ -1,5 +1,6 @@
 // The URL history of the player view: each completed package page is added under its
-// package's and page's titles, and a choice from the list navigates back to it.
+// package's and page's titles, and a choice from the list navigates back to it; the package
+// library hears which package was played.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/library/ICrateshelfAccess.h"
@@ -16,17 +17,29 @@ using navigation::OwnedBstr;
 
 } // namespace
 
-std::string CLeafwardenOb::BuildHistoryTitle() {
+CLeafwardenOb::LibraryPackage CLeafwardenOb::CurrentLibraryPackage() const {
+  LibraryPackage current;
   OwnedBstr guid;
-  OwnedBstr url;
   if (!m_navigationManager || m_navigationManager->GetCurrentPackageGUID(guid.Out()) != S_OK || guid.Text().empty())
-    return {};
+    return current;
+  current.guid = guid.Text();
+  if (FAILED(com::CreateInstance(kCrateshelfClassId, current.library, CLSCTX_ALL)) || !current.library ||
+      FAILED(current.library->GetLibraryPackage(guid.Get(), current.package.Put())) || !current.package)
+    current.package = nullptr;
+  return current;
+}
+
+void CLeafwardenOb::NotePackagePlayed() {
+  const LibraryPackage current = CurrentLibraryPackage();
+  if (current.package) current.library->NotifyPackagePlayed(current.package.Get());
+}
+
+std::string CLeafwardenOb::BuildHistoryTitle() {
+  const LibraryPackage current = CurrentLibraryPackage();
+  if (!current.package) return {};
+  const com::ComPtr<ILibraryPackage>& package = current.package;
+  OwnedBstr url;
   m_navigationManager->GetLocationURL(url.Out());
-  com::ComPtr<ICrateshelfAccess> library;
-  com::ComPtr<ILibraryPackage> package;
-  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library ||
-      FAILED(library->GetLibraryPackage(guid.Get(), package.Put())) || !package)
-    return {};
   INT count = 0;
   OwnedBstr packageTitle;
   if (FAILED(package->GetPageCount(&count))) return {};
@@ -36,7 +49,7 @@ std::string CLeafwardenOb::BuildHistoryTitle() {
     OwnedBstr file;
     package->GetPageTitle(page, title.Out());
     package->GetPageFilename(page, file.Out());
-    if (EqualsIgnoringCase("x-nerb://package." + guid.Text() + "/" + file.Text(), url.Text()))
+    if (EqualsIgnoringCase("x-nerb://package." + current.guid + "/" + file.Text(), url.Text()))
       return HistoryTitle(packageTitle.Text(), title.Text());
   }
   return {};

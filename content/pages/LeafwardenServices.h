@@ -10,6 +10,7 @@
 #include <string>
 
 struct IWMWindow;
+class QWidget;
 
 namespace pages {
 
@@ -23,6 +24,8 @@ struct LeafwardenServices {
   int screenHeight = 736;
   /// The product web site's home page, shown by the website tab.
   std::string websiteUrl;
+  /// Asks a Yes/No question over `owner`; true for Yes.
+  std::function<bool(QWidget* owner, const std::string& text, const std::string& caption)> askYesNo;
 };
 
 } // namespace pages

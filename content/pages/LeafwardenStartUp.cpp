@@ -52,9 +52,11 @@ HRESULT CLeafwardenOb::StartUp() {
     CreateBrowser();
     ShowSplashText("Creating menus");
     UpdateOnlineStatus();
+    RefreshToolComponents();
     BuildMenus();
   }
   ShowSplashText("Creating sidebar");
+  OpenForceDockedComponents();
   ShowSplashText("Creating Navigator");
   CreateNavigator();
   ShowSplashText("Updating menus");
@@ -88,9 +90,8 @@ void CLeafwardenOb::CreateBrowser() {
 void CLeafwardenOb::CreateTabs(QWidget* viewWindow) {
   if (!m_tabManager) return;
   m_tabManager->AddHtmlTab({"My Homepage", "x-nerblib://navigator/home/Home.html", "", kHomeTab, 0, 1});
-  // The shopping cart's server address comes with the download side.
   m_tabManager->AddHtmlTab({"Library", "x-nerblib://navigator/catalog/LibraryView.html?handle=full_content&filter=all",
-                            "", kLibraryTab, 0, 0});
+                            GetServerURL("Cart"), kLibraryTab, 0, 0});
   m_tabManager->AddPlayerTab({"Player", "x-nerblib://navigator/transport/transport2.html", "", kPlayerTab, 39, 20},
                              viewWindow);
   m_tabManager->AddHtmlTab({"Website", m_services.websiteUrl, "x-nerblib://navigator/browserbar.html", kWebsiteTab,

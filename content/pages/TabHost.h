@@ -15,6 +15,16 @@ class TabHost {
   virtual void OnPlayerPageEvent(int code) = 0;
   /// The folder of the manager's module, which holds the local help pages.
   virtual std::string ModuleFolder() const = 0;
+  /// The shown tab's secure-lock state and progress, for the status bar and busy indicator.
+  virtual void ShowTabStatus(int lockState, int progress, int progressMax) = 0;
+  /// Hides the URL history list (a tab was shown).
+  virtual void HideHistoryList() = 0;
+  /// The catalogue's server address for `name` ("Cart", "OnlineHelp" ...); empty when none.
+  virtual std::string GetServerURL(const std::string& name) const = 0;
+  /// Runs the named download action `action`.
+  virtual void RunDownloadAction(const std::string& action) = 0;
+  /// Downloads the package `package` names.
+  virtual void DownloadTitle(const std::string& package) = 0;
 
  protected:
   ~TabHost() = default;

@@ -2,7 +2,10 @@
 // What the document and page manager asks of its tab manager: the four content tabs of the
 // main frame, their selection and the states it passes on to the tab views. [UI thread]
 
+#include "platform/com/Storage.h"
+
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -50,6 +53,20 @@ class TabManager {
   virtual void NavigateTab(int index, const std::string& url) = 0;
   /// Selects the player tab when it is not shown.
   virtual void ActivatePlayerTab() = 0;
+  /// Whether a tab stands at `index`.
+  virtual bool HasTab(int index) const = 0;
+  /// The player tab's secure-lock state, shown when the player tab is.
+  virtual void SetPlayerLockState(int state) = 0;
+  /// Calls the page function `function` of tab `index`'s main page with `arguments` (strings);
+  /// its answer is not awaited.
+  virtual void CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) = 0;
+  /// Posts a tab message to the main view of tab `index`.
+  virtual void PostToPrimary(int index, unsigned message) = 0;
+  /// Writes the tabs' state as the stream "Tab Manager" of `storage`; E_FAIL when the stream
+  /// cannot be made.
+  virtual HRESULT Save(IStorage* storage) = 0;
+  /// Restores the state from the stream "Tab Manager" of `storage`; nothing without it.
+  virtual void Load(IStorage* storage) = 0;
 };
 
 } // namespace pages

@@ -130,10 +130,7 @@ HRESULT CNerbButton::Connect(INerbSink* sink) {
 }
 
 HRESULT CNerbButton::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
-  if (!members || !count) return E_POINTER;
-  *members = kMembers;
-  *count = static_cast<UINT>(std::size(kMembers));
-  return S_OK;
+  return pagehost::ListMembers(kMembers, members, count);
 }
 
 HRESULT CNerbButton::GetProperty(LONG dispId, VARIANT* value) {

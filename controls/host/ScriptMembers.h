@@ -7,6 +7,8 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
+#include <cstddef>
+
 /// The result for a dispatch id the control does not have.
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHResult(0x80020003);
 
@@ -22,6 +24,15 @@ struct ScriptMember {
   ScriptMemberKind kind;
   VARTYPE type;
 };
+
+/// GetMembers over a control's static member table.
+template <std::size_t N>
+HRESULT ListMembers(const ScriptMember (&table)[N], const ScriptMember** members, UINT* count) {
+  if (!members || !count) return E_POINTER;
+  *members = table;
+  *count = static_cast<UINT>(N);
+  return S_OK;
+}
 
 } // namespace pagehost
 

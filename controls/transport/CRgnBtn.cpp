@@ -135,6 +135,13 @@ BOOL CRgnBtn::LoadStatePictures(UINT pictureId, BYTE stateMask, int pictureKind,
   return SplitStatePictures(&strip, stateMask, redraw);
 }
 
+BOOL CRgnBtn::SetStatePicture(int state, const pictures::CPngImage* picture) {
+  if (state < 0 || state >= 3 || !picture || picture->GetWidth() <= 0) return FALSE;
+  if (!m_images[state].LoadFromImage(picture, nullptr)) return FALSE;
+  update();
+  return TRUE;
+}
+
 BOOL CRgnBtn::SplitStatePictures(const pictures::CPngImage* picture, BYTE stateMask, int redraw) {
   const int states = CountStates(stateMask);
   if (states == 0 || !picture || picture->GetWidth() <= 0) return FALSE;

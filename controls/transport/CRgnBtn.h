@@ -72,6 +72,9 @@ class CRgnBtn : public QWidget {
 
   /// The state picture `state`.
   const pictures::CPngImage& StatePicture(int state) const { return m_images[state]; }
+  /// Replaces state picture `state` (0 normal, 1 pressed, 2 disabled) by a copy of `picture`
+  /// and repaints; FALSE, keeping the picture, for another state or an empty picture.
+  BOOL SetStatePicture(int state, const pictures::CPngImage* picture);
   /// The place in the owner: x, y, width, height.
   QRect Place() const { return m_rcPlace; }
 

@@ -5,6 +5,7 @@
 #include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/tests/TestProcess.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -23,10 +23,9 @@ const std::string kBin = ZOLM_BIN_DIR;
 const std::string kVoicevaultClass = "{8E7E02B1-F35C-4E7C-B5AF-B25B13D329CA}";
 
 int RegSvr(const std::string& arguments) {
-  const std::string command = kBin + "/zolm-regsvr " + arguments + " > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
+  const int exitCode = comtest::RunRegSvr(arguments).exitCode;
   registry::ResetStore();  // the tool wrote the files: read them afresh
-  return WEXITSTATUS(status);
+  return exitCode;
 }
 
 std::string Name(DatabaseItem& item) {

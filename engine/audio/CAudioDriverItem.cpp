@@ -9,7 +9,6 @@ namespace audioengine {
 
 namespace {
 
-enum ListType : LONG { kAsioList = 0, kWaveInList = 1, kSoundOutList = 4, kWdmCaptureList = 5, kWdmRenderList = 6 };
 constexpr int k16Bit = 1;
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -21,8 +20,9 @@ bool SameText(const std::string& a, const std::string& b) {
 } // namespace
 
 std::uint32_t NormalizeSampleRate(std::uint32_t rate) {
-  constexpr std::uint32_t kRates[] = {11025, 22050, 44100, 88200, 32000, 48000, 64000, 96000};
-  return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? rate : 44100;
+  const auto known = std::find_if(std::begin(kSetupRates), std::end(kSetupRates),
+                                  [rate](const SetupRate& row) { return row.hz == rate; });
+  return known != std::end(kSetupRates) ? rate : 44100;
 }
 
 void CAudioDevSettings::ResetMasks() {

@@ -11,6 +11,19 @@
 
 namespace audioengine {
 
+/// The device core's lists: drivers of the low-latency family, wave inputs, wave outputs and
+/// the capture and render devices of the second wave family.
+enum ListType : LONG { kAsioList = 0, kWaveInList = 1, kSoundOutList = 4, kWdmCaptureList = 5, kWdmRenderList = 6 };
+
+/// The sample rates the setup offers, in the order of the bits of a device's rate mask, with
+/// the block multiplier of each.
+struct SetupRate {
+  std::uint32_t hz;
+  std::uint32_t multiplier;
+};
+inline constexpr SetupRate kSetupRates[8] = {{11025, 1}, {22050, 2}, {44100, 4}, {88200, 8},
+                                             {32000, 3}, {48000, 4}, {64000, 6}, {96000, 8}};
+
 /// The rate kept when it is one of 11025, 22050, 44100, 88200, 32000, 48000, 64000 and 96000;
 /// any other becomes 44100.
 std::uint32_t NormalizeSampleRate(std::uint32_t rate);

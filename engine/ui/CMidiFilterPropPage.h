@@ -6,12 +6,10 @@
 // CMidiOutFilterPropPage, CMidiInFilterPropPage and CMidiThruFilterPropPage show the output,
 // input and thru word. [UI thread]
 
+#include "engine/ui/CheckPictureTree.h"
 #include "engine/ui/MidiSetupContext.h"
 #include "engine/ui/SetupSheet.h"
 #include "song/PlayerSettings.h"
-
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace engineui {
 
@@ -25,13 +23,13 @@ extern const MidiFilterKind kMidiFilterKinds[7];
 class CMidiFilterPropPage : public SetupPage {
  public:
   /// The tree's item data role holding an item's picture number (0 passes, 1 blocked).
-  static constexpr int kImageRole = Qt::UserRole + 1;
+  static constexpr int kImageRole = CheckPictureTree::kImageRole;
   static constexpr int kKindRole = Qt::UserRole;
 
   explicit CMidiFilterPropPage(const MidiSetupContext& context);
 
   void OnActivate() override;
-  void OnOK() override;
+  bool OnOK() override;
   /// Toggles `item`'s check.
   void Toggle(QTreeWidgetItem* item);
   /// Checks (1) or clears (0) every item.
@@ -46,10 +44,8 @@ class CMidiFilterPropPage : public SetupPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void SetImage(QTreeWidgetItem* item, int image);
-
   const MidiSetupContext& m_context;
-  QTreeWidget* m_tree;
+  CheckPictureTree* m_tree;
 };
 
 class CMidiOutFilterPropPage final : public CMidiFilterPropPage {

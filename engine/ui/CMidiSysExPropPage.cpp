@@ -47,12 +47,13 @@ void CMidiSysExPropPage::OnActivate() {
   }
 }
 
-void CMidiSysExPropPage::OnOK() {
+bool CMidiSysExPropPage::OnOK() {
   std::uint32_t values[3];
   for (int i = 0; i < 3; ++i) values[i] = m_boxes[i]->currentData().toUInt();
-  if (m_context.applySysEx && !m_context.applySysEx(values[0], values[1], values[2])) return;
+  if (m_context.applySysEx && !m_context.applySysEx(values[0], values[1], values[2])) return true;
   for (int i = 0; i < 3; ++i)
     if (m_context.sysEx[i]) *m_context.sysEx[i] = values[i];
+  return true;
 }
 
 } // namespace engineui

@@ -15,7 +15,7 @@ class CMidiSysExPropPage final : public SetupPage {
  public:
   explicit CMidiSysExPropPage(const MidiSetupContext& context);
   void OnActivate() override;
-  void OnOK() override;
+  bool OnOK() override;
 
  private:
   const MidiSetupContext& m_context;

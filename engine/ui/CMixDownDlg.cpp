@@ -1,6 +1,5 @@
 #include "engine/ui/CMixDownDlg.h"
 
-#include "app/ui/controls/UpDownControl.h"
 #include "engine/audio/UniqueFilePath.h"
 #include "engine/ui/DialogNumbers.h"
 #include "platform/sys/MessageBox.h"
@@ -16,18 +15,6 @@ namespace {
 
 constexpr long kLastMeasure = 9999;
 
-QLineEdit* MeasureField(QGridLayout& layout, int row, const char* label, int editId, int spinId) {
-  auto* field = new QLineEdit;
-  field->setObjectName(QString::number(editId));
-  auto* spin = new app::UpDownControl;
-  spin->setObjectName(QString::number(spinId));
-  AttachRangeSpin(*spin, *field, 1, kLastMeasure);
-  layout.addWidget(new QLabel(label), row, 0);
-  layout.addWidget(field, row, 1);
-  layout.addWidget(spin, row, 2);
-  return field;
-}
-
 } // namespace
 
 CMixDownDlg::CMixDownDlg(song::CVelmoDoc& doc, QWidget* parent) : QFileDialog(parent), m_doc(doc) {
@@ -38,8 +25,8 @@ CMixDownDlg::CMixDownDlg(song::CVelmoDoc& doc, QWidget* parent) : QFileDialog(pa
   setAcceptMode(QFileDialog::AcceptSave);
   auto* panel = new QWidget;
   auto* layout = new QGridLayout(panel);
-  m_start = MeasureField(*layout, 0, "Start Measure", 1024, 1040);
-  m_end = MeasureField(*layout, 1, "End Measure", 1025, 1041);
+  m_start = AddNumberField(*layout, 0, "Start Measure", 1024, 1040, 1, kLastMeasure);
+  m_end = AddNumberField(*layout, 1, "End Measure", 1025, 1041, 1, kLastMeasure);
   m_formats = new QComboBox;
   m_formats->setObjectName("1055");
   layout->addWidget(new QLabel("Format"), 2, 0);

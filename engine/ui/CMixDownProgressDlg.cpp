@@ -1,7 +1,7 @@
 #include "engine/ui/CMixDownProgressDlg.h"
 
-#include "engine/audiofiles/CWaveClipMixer.h"
 #include "engine/audiofiles/WaveDuration.h"
+#include "engine/ui/AudioBlockExport.h"
 #include "engine/ui/DialogButtons.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
@@ -16,6 +16,7 @@ namespace engineui {
 namespace {
 
 constexpr UINT kIdpFailedToSave = 61705;
+constexpr int kStereo = 1;
 
 class DocMixdown final : public MixdownSession {
  public:
@@ -34,6 +35,12 @@ class DocMixdown final : public MixdownSession {
     return true;
   }
   std::int32_t Position() const override { return m_doc.GetPlayPosition(); }
+  bool Ended() override {
+    // The transport sets the playing bit once it has started, which may take a while.
+    const bool playing = (m_doc.TransportBits() & song::kPlaying) != 0;
+    m_started = m_started || playing;
+    return m_started && !playing;
+  }
   void End() override {
     m_doc.SetTransportState(0);
     m_doc.StopWaveRecording();
@@ -41,19 +48,13 @@ class DocMixdown final : public MixdownSession {
   }
   int Convert(const std::filesystem::path& temp, const std::filesystem::path& target,
               const ExportFormat& format) override {
-    audiofiles::WaveMixJob job;
-    job.outputPath = target;
-    job.channels = 2;
-    job.sampleRate = std::int32_t(format.rate);
-    job.bitsPerSample = format.bits;
-    job.floatOutput = format.isFloat ? 1 : 0;
-    job.clips.push_back({temp, 0, 0, audiofiles::GetAudioFileLength(temp)});
-    return audiofiles::CWaveClipMixer().Mix(job);
+    return WriteWaveStretch({temp, 0, audiofiles::GetAudioFileLength(temp)}, target, format, kStereo);
   }
 
  private:
   song::CVelmoDoc& m_doc;
   song::LoopSettings m_loop;
+  bool m_started = false;
 };
 
 } // namespace
@@ -98,7 +99,8 @@ bool CMixDownProgressDlg::Start() {
 void CMixDownProgressDlg::OnTick() {
   const std::int32_t position = m_session.Position();
   m_progress->setValue(std::clamp(position - m_job.startTick, 0, m_progress->maximum()));
-  if (position <= m_job.endTick) {
+  // A range past the song's end ends with the song: the transport stops there by itself.
+  if (position <= m_job.endTick && !m_session.Ended()) {
     m_timer->Start(kTickMs, [this] { OnTick(); });
     return;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // CMixDownProgressDlg: the "Mixdown" progress dialog (161). It plays the song from the
 // range's start while the master output is recorded into the temporary file, follows the
-// play position on a 250 ms timer and, past the range's end, stops and converts the
-// recording into the target in the chosen format. Cancel stops without converting. The
+// play position on a 250 ms timer and, past the range's end or when the song stopped at its
+// own end first, stops and converts the recording into the target in the chosen format. Cancel stops without converting. The
 // temporary file is always deleted with the dialog. [UI thread]
 
 #include "engine/ui/AudioFileDialogs.h"
@@ -28,6 +28,8 @@ class MixdownSession {
   /// switches a loop off and plays; false (everything stopped again) on failure.
   virtual bool Begin(std::int32_t startTick, const std::filesystem::path& temp) = 0;
   virtual std::int32_t Position() const = 0;
+  /// Whether the song played and has stopped again by itself (at its end).
+  virtual bool Ended() = 0;
   /// Stops playing and recording and switches a loop that Begin switched off on again.
   virtual void End() = 0;
   /// Writes `temp` (two channels, 16 bits) into `target` in `format` with two channels; 0

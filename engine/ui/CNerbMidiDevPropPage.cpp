@@ -69,8 +69,8 @@ void CNerbMidiDevPropPage::Open(const Entry& entry, const std::function<HRESULT(
   sys::MessageBox(kStrFailedToOpen, "Failed to Open " + settings.name, "Zolm", sys::MB_OK | sys::MB_ICONEXCLAMATION);
 }
 
-void CNerbMidiDevPropPage::OnOK() {
-  if (!m_context.song || SongBusy(m_context)) return;
+bool CNerbMidiDevPropPage::OnOK() {
+  if (!m_context.song || SongBusy(m_context)) return true;
   for (const Entry& entry : m_inputs) {
     if (!entry.port) continue;
     if (entry.port->Settings().open && m_context.closeInput) m_context.closeInput(entry.port->Settings().deviceIndex);
@@ -97,6 +97,7 @@ void CNerbMidiDevPropPage::OnOK() {
   thru.words[1] = 0xFFFFFFFFu;
   thru.words[2] = std::uint32_t(output.id);
   m_context.song->SetThruSettings(thru);
+  return true;
 }
 
 } // namespace engineui

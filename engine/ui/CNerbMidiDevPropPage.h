@@ -21,7 +21,7 @@ class CNerbMidiDevPropPage final : public SetupPage {
   explicit CNerbMidiDevPropPage(const MidiSetupContext& context);
 
   void OnActivate() override;
-  void OnOK() override;
+  bool OnOK() override;
 
  private:
   /// A line of a box: a port and its id, or none ("---").

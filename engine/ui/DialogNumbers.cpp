@@ -3,6 +3,8 @@
 #include "app/ui/controls/UpDownControl.h"
 #include "platform/sys/MessageBox.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -30,6 +32,19 @@ void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, l
   spin.SetChange([&field, minimum, maximum](int delta) {
     field.setText(QString::number(std::clamp(field.text().toLong() - delta, minimum, maximum)));
   });
+}
+
+QLineEdit* AddNumberField(QGridLayout& layout, int row, const QString& label, int editId, int spinId, long minimum,
+                          long maximum) {
+  auto* field = new QLineEdit;
+  field->setObjectName(QString::number(editId));
+  auto* spin = new app::UpDownControl;
+  spin->setObjectName(QString::number(spinId));
+  AttachRangeSpin(*spin, *field, minimum, maximum);
+  layout.addWidget(new QLabel(label), row, 0);
+  layout.addWidget(field, row, 1);
+  layout.addWidget(spin, row, 2);
+  return field;
 }
 
 } // namespace engineui

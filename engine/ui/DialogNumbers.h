@@ -5,7 +5,9 @@
 
 #include "platform/com/WinTypes.h"
 
+class QGridLayout;
 class QLineEdit;
+class QString;
 
 namespace app {
 class UpDownControl;
@@ -22,5 +24,10 @@ bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value
 /// Makes `spin` step the number in `field` (both must live as long as each other) within
 /// `minimum`..`maximum`; the up arrow raises it.
 void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum);
+
+/// A number field (object name `editId`) with its spin (`spinId`) stepping within
+/// `minimum`..`maximum`, added to `layout` at `row` after `label`.
+QLineEdit* AddNumberField(QGridLayout& layout, int row, const QString& label, int editId, int spinId, long minimum,
+                          long maximum);
 
 } // namespace engineui

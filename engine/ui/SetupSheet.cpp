@@ -3,6 +3,7 @@
 #include "engine/ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,8 +47,24 @@ void SetupSheet::Activate(int index) {
 void SetupSheet::accept() {
   if (!m_started) SetActivePage(0);
   for (SetupPage* page : m_pages)
-    if (page->Activated()) page->OnOK();
+    if (page->Activated() && !page->OnOK()) {
+      m_tabs->setCurrentWidget(page);
+      return;
+    }
   QDialog::accept();
+}
+
+void SetupSheet::reject() {
+  for (SetupPage* page : m_pages)
+    if (page->Activated()) page->OnCancel();
+  QDialog::reject();
+}
+
+void SetupSheet::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  for (SetupPage* page : m_pages)
+    if (page->Activated()) page->OnSheetActivated();
 }
 
 } // namespace engineui

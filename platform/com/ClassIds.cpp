@@ -4,18 +4,13 @@
 #include "platform/com/WideText.h"
 #include "platform/com/internal/ClassStore.h"
 
-#include <cstring>
-#include <cwchar>
 
 namespace {
 
 /// A task-memory copy of `text`, terminated.
 HRESULT TaskString(const std::wstring& text, LPOLESTR* out) {
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
-  if (!copy) return E_OUTOFMEMORY;
-  std::wmemcpy(copy, text.c_str(), text.size() + 1);
-  *out = copy;
-  return S_OK;
+  *out = com::TaskMemString(text);
+  return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 } // namespace

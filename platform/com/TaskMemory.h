@@ -5,6 +5,7 @@
 #include "platform/com/WinTypes.h"
 
 #include <cstddef>
+#include <string_view>
 
 /// Allocates `bytes` bytes (aligned for any type); nullptr when out of memory. A request of 0
 /// bytes returns a unique, freeable block. [any thread]
@@ -17,3 +18,11 @@ void* CoTaskMemRealloc(void* block, std::size_t bytes);
 
 /// Frees a block from CoTaskMemAlloc or CoTaskMemRealloc; nullptr is ignored. [any thread]
 void CoTaskMemFree(void* block);
+
+namespace com {
+
+/// A terminated copy of `text` in task memory, for a string handed to another component;
+/// nullptr when out of memory. [any thread]
+LPOLESTR TaskMemString(std::wstring_view text);
+
+} // namespace com

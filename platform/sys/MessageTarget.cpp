@@ -14,8 +14,10 @@ struct TargetRegistry {
   std::unordered_map<std::uintptr_t, std::shared_ptr<MessageTarget>> targets;
 };
 
+// Never destroyed: at exit it may still hold targets of modules already unloaded, whose
+// destructors can no longer run.
 TargetRegistry& Registry() {
-  static TargetRegistry registry;
+  static TargetRegistry& registry = *new TargetRegistry;
   return registry;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/transfer/HttpFetch.h"
 #include "platform/transfer/TransferService.h"
 
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -20,12 +19,8 @@ constexpr std::size_t kMaxDescriptionChars = 1024;
 HRESULT CopyOut(const std::string& utf8, LPOLESTR* out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  const std::wstring wide = com::FromUtf8(utf8);
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
-  if (copy == nullptr) return E_OUTOFMEMORY;
-  std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(OLECHAR));
-  *out = copy;
-  return S_OK;
+  *out = com::TaskMemString(com::FromUtf8(utf8));
+  return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 class CopyError final : public com::ComObject<IBackgroundCopyError> {

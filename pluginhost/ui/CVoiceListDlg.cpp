@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace pluginui {
 namespace {
@@ -77,6 +78,8 @@ void CVoiceListDlg::SetDatabase(IDeviceDatabase* database, const GUID& item) {
 
 void CVoiceListDlg::SetClickMonitor(bool on) { m_clickMonitor->setChecked(on); }
 
+bool CVoiceListDlg::ClickMonitor() const { return m_clickMonitor->isChecked(); }
+
 void CVoiceListDlg::OnInitDialog() {
   if (EmbedPage()) return;
   m_database = nullptr;
@@ -114,20 +117,26 @@ bool CVoiceListDlg::EmbedPage() {
 }
 
 void CVoiceListDlg::ShowPlainLists() {
-  const BYTE chosen[] = {m_voice.byPost1, m_voice.byPost2, m_voice.byPost3};
   for (std::size_t c = 0; c < std::size(kColumns); ++c) {
-    findChild<QLabel*>(QString::number(kColumns[c].labelId))->show();
-    auto* list = findChild<QListWidget*>(QString::number(kColumns[c].listId));
-    for (int i = 0; i < 128; ++i) list->addItem(QString::number(i + kColumns[c].first));
-    list->setCurrentRow(std::min<int>(chosen[c], 127));
-    list->show();
-    connect(list, &QListWidget::currentRowChanged, this, [this, c](int row) {
-      if (row < 0) return;
-      BYTE* field[] = {&m_voice.byPost1, &m_voice.byPost2, &m_voice.byPost3};
-      *field[c] = static_cast<BYTE>(row);
-      Audition();
-    });
+    QStringList numbers;
+    for (int i = 0; i < 128; ++i) numbers << QString::number(i + kColumns[c].first);
+    ShowList(c, numbers, 0);
   }
+}
+
+void CVoiceListDlg::ShowList(std::size_t column, const QStringList& texts, BYTE firstValue) {
+  BYTE* field[] = {&m_voice.byPost1, &m_voice.byPost2, &m_voice.byPost3};
+  findChild<QLabel*>(QString::number(kColumns[column].labelId))->show();
+  auto* list = findChild<QListWidget*>(QString::number(kColumns[column].listId));
+  list->clear();
+  list->addItems(texts);
+  list->setCurrentRow(std::clamp<int>(*field[column] - firstValue, 0, static_cast<int>(texts.size()) - 1));
+  list->show();
+  connect(list, &QListWidget::currentRowChanged, this, [this, column, firstValue, field](int row) {
+    if (row < 0) return;
+    *field[column] = static_cast<BYTE>(firstValue + row);
+    Audition();
+  });
 }
 
 DatabaseItem CVoiceListDlg::VoiceItem() const {

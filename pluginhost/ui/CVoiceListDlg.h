@@ -10,6 +10,7 @@
 #include "pluginhost/ui/PageDialog.h"
 
 #include <QBasicTimer>
+#include <QStringList>
 
 class QCheckBox;
 class QListWidget;
@@ -36,9 +37,10 @@ class CVoiceListDlg : public PageDialog {
   void SetVoiceEvent(const tagMPEVENT& voice) { m_voice = voice; }
   const tagMPEVENT& VoiceEvent() const { return m_voice; }
   void SetClickMonitor(bool on);
+  bool ClickMonitor() const;
 
   /// Embeds the database's page, else shows the plain lists.
-  void OnInitDialog();
+  virtual void OnInitDialog();
   int RunModal();
 
   /// Auditions the current voice when "Click Monitor" is checked.
@@ -53,9 +55,20 @@ class CVoiceListDlg : public PageDialog {
   virtual bool SendEvent(tagMPEVENT* event);
   void timerEvent(QTimerEvent* event) override;
 
- private:
+  /// Embeds the database's page for the channel's item; false without a database or when
+  /// the page cannot be shown.
   bool EmbedPage();
+  /// The database the dialog works with: null once the plain lists are used.
+  IDeviceDatabase* Database() const { return m_database; }
+  void DropDatabase() { m_database = nullptr; }
+  /// Column 0 (bank MSB), 1 (bank LSB) or 2 (program): shows its label and fills its list
+  /// with `texts`, row r standing for the value `firstValue` + r; the voice's value is
+  /// selected.
+  void ShowList(std::size_t column, const QStringList& texts, BYTE firstValue);
+  /// The three lists of numbers: MSB and LSB 0 to 127, programs 1 to 128.
   void ShowPlainLists();
+
+ private:
   DatabaseItem VoiceItem() const;
   void SendNote(BYTE note, BYTE velocity);
 

@@ -256,6 +256,32 @@ void MakeDefaultTemplate(AudioInputTemplate& t, const AudioInputDevice& device) 
   AppendDefaultChannels(t, 0, static_cast<int>(device.channels.size()));
 }
 
+void AdaptTemplate(AudioInputTemplate& t, const AudioInputDevice& device, const AudioInputTemplate& source) {
+  t.monitor = 0;
+  t.deviceName = device.name;
+  t.channels.clear();
+  const std::size_t count = device.channels.size();
+  std::size_t c = 0;
+  for (; c + 1 < count; c += 2) {
+    const int pair = static_cast<int>(c / 2);
+    if (c >= source.channels.size()) {
+      AppendDefaultChannels(t, pair, static_cast<int>(count - c));
+      return;
+    }
+    t.channels.push_back(source.channels[c]);
+    if (c + 1 >= source.channels.size()) {
+      t.channels.push_back({0, 1, {}});
+      AppendDefaultChannels(t, pair + 1, static_cast<int>(count - c - 2));
+      return;
+    }
+    t.channels.push_back(source.channels[c + 1]);
+  }
+  if (c < count) {
+    if (c < source.channels.size()) t.channels.push_back(source.channels[c]);
+    else AppendDefaultChannels(t, static_cast<int>(c / 2), 1);
+  }
+}
+
 void ApplyDeviceChannels(AudioInputTemplate& t, const AudioInputDevice& device) {
   for (std::size_t i = 0; i < t.channels.size(); ++i) {
     const AudioInputDevice::Channel c = i < device.channels.size() ? device.channels[i] : AudioInputDevice::Channel{};

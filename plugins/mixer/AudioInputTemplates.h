@@ -59,6 +59,9 @@ std::string MakeUniqueTemplateName(bool userCopy, const AudioInputDevice& device
 void ClearTemplate(AudioInputTemplate& t);
 void AppendDefaultChannels(AudioInputTemplate& t, int firstNumber, int count);
 void MakeDefaultTemplate(AudioInputTemplate& t, const AudioInputDevice& device);
+/// Carries `source` (a template of another device) over to `device`: its entries pair by pair
+/// while they last, then the default channels; the input monitor off.
+void AdaptTemplate(AudioInputTemplate& t, const AudioInputDevice& device, const AudioInputTemplate& source);
 void ApplyDeviceChannels(AudioInputTemplate& t, const AudioInputDevice& device);
 void FillBlankPartNames(AudioInputTemplate& t);
 int FindBlankPartName(const AudioInputTemplate& t);

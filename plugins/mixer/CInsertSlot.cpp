@@ -59,6 +59,7 @@ void CInsertSlot::TakeInterfaces() {
 }
 
 void CInsertSlot::Release() {
+  if (m_editor) m_editor->Close();
   m_parameters = nullptr;
   m_persistence = nullptr;
   m_insert = nullptr;
@@ -76,10 +77,16 @@ int CInsertSlot::IsEnabled() const {
 }
 
 void CInsertSlot::SetEnabled(bool on) {
-  if (!m_insert || SUCCEEDED(m_insert->SetEnabled(on ? TRUE : FALSE))) return;
-  DWORD state = 0, flags = 0;
-  if (SUCCEEDED(m_insert->GetState(&state, &flags)) && state == kInsertFailed && m_owner)
-    m_owner->ShowMessage("This effect type is invalid.");
+  if (!m_insert) return;
+  bool shown = on;
+  if (FAILED(m_insert->SetEnabled(on ? TRUE : FALSE))) {
+    DWORD state = 0, flags = 0;
+    if (SUCCEEDED(m_insert->GetState(&state, &flags)) && state == kInsertFailed) {
+      if (m_owner) m_owner->ShowMessage("This effect type is invalid.");
+      shown = false;
+    }
+  }
+  if (m_editor) m_editor->SetLamp(shown);
 }
 
 HRESULT CInsertSlot::SaveEffectState(IStream* stream, BOOL clearDirty) {

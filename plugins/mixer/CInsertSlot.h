@@ -2,10 +2,12 @@
 // CInsertSlot: one insert effect placed in a unit's engine bus. It asks the engine to create
 // the effect at the chain position of its slot, holds the effect's parameter and persistence
 // interfaces, switches it on and off, and saves and restores the effect's own state.
+#include "plugins/mixer/EffectEditor.h"
 #include "plugins/mixer/MixerTypes.h"
 #include "mixengine/IMixEngine.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Storage.h"
+#include "platform/com/PropertyPage.h"
 #include "platform/dmo/EffectParameters.h"
 
 #include <string>
@@ -22,6 +24,10 @@ struct PresetEdit {
 class CMixerUnit;
 class MixerOwner;
 
+/// The page that shows an effect's parameters as sliders, for effects that name no page of
+/// their own.
+inline constexpr CLSID CLSID_EffectParametersPage = com::GuidLiteral("{E01F639C-13C9-4940-910D-5B9C7FB55D41}");
+
 class CInsertSlot {
  public:
   CInsertSlot() = default;
@@ -36,7 +42,7 @@ class CInsertSlot {
   /// Takes over `insert` (one reference) of effect `classId`, which the engine already holds
   /// in the chain.
   void Attach(CMixerUnit* unit, int slot, IMixInsert* insert, const GUID& classId);
-  /// Releases every interface of the effect.
+  /// Closes the editor window, then releases every interface of the effect.
   void Release();
 
   /// Enabled flag, list index and class id of the effect.
@@ -74,6 +80,25 @@ class CInsertSlot {
   /// (the file stays as it was).
   bool CompactPresetFile() const;
 
+  // ---- Editor window
+  /// Opens the editor window unless one is open: "Unable to find a page" when the effect has
+  /// no page, "Failed to create" when the window cannot be made. [UI thread]
+  void ShowEditor();
+  EffectEditor* Editor() const { return m_editor; }
+  /// The window forgets the slot: called by the window as it goes. [UI thread]
+  void EditorClosed() { m_editor = nullptr; }
+  /// "<effect> [ <unit>: <slot + 1> ]"; the effect is named by its registered class name.
+  std::string GetCaption() const;
+  /// The unit's kind and index and the slot's number.
+  void GetUnitAddress(int& kind, int& index, int& slot) const;
+  /// The class ids of the effect's pages: its own, else the parameter page when it has
+  /// parameters. Task memory the caller frees. E_NOINTERFACE when it has neither.
+  HRESULT GetPages(CAUUID* pages) const;
+  /// Whether the effect can save its state (and so keep presets).
+  bool HasPersistence() const { return m_persistence != nullptr; }
+  /// The document's redraw of the slot's unit.
+  void PostUnitUpdate() const;
+
   IMixInsert* Insert() const { return m_insert.Get(); }
   IEffectParameters* Parameters() const { return m_parameters.Get(); }
   const GUID& ClassId() const { return m_classId; }
@@ -94,6 +119,7 @@ class CInsertSlot {
   int m_slot = 0;
   int m_effectIndex = -1;
   GUID m_classId{};
+  EffectEditor* m_editor = nullptr;
 };
 
 }  // namespace mixer

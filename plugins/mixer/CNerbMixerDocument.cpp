@@ -163,13 +163,13 @@ constexpr DWORD kClickBit = 0x20;
 
 }  // namespace
 
-bool CNerbMixerDocument::SetAudioEnabled(bool on) {
+bool CNerbMixerDocument::SetMidiThru(bool on) {
   const DWORD value = on ? 1 : 0;
   return GetParameters() &&
          SUCCEEDED(GetParameters()->MPSetParameter(MPPARAM_TIME_CONTEXT_ON, 0, sizeof value, &value));
 }
 
-DWORD CNerbMixerDocument::IsAudioEnabled() const {
+DWORD CNerbMixerDocument::GetMidiThru() const {
   DWORD value = 0;
   LONGLONG changed = 0;
   if (!GetParameters() ||

@@ -8,6 +8,7 @@
 // Threads: the connection, notices, the mixer interface and persistence come on the UI
 // thread; MPOnTime also on the transport thread; Process on the audio thread; the event
 // lists on the player's threads.
+#include "plugins/mixer/AudioInputTemplates.h"
 #include "plugins/mixer/CTrackMap.h"
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
@@ -134,10 +135,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool IsAboutMenuEnabled() const { return m_debug.enableAboutMenu; }
 
   // ---- Song and host operations of the mixer window
-  /// The host's audio switch (a 4-byte on/off project parameter). True on success.
-  bool SetAudioEnabled(bool on);
-  /// The audio switch; 0 without a player.
-  DWORD IsAudioEnabled() const;
+  /// The host's MIDI thru (a 4-byte on/off parameter). True on success.
+  bool SetMidiThru(bool on);
+  /// The MIDI thru; 0 without a player.
+  DWORD GetMidiThru() const;
   /// The metronome click (transport bit 0x20).
   bool SetClickEnabled(bool on);
   bool IsClickEnabled();
@@ -199,6 +200,12 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int SetInternalSynthBalance(int value);
   /// Installs an audio input template as the recording inputs.
   int SetAudioTemplate(const std::string& name, const AudioInputSetting& setting);
+  /// Releases the recording inputs and empties the template and its name. [UI thread]
+  void RemoveAudioInputs();
+  /// The audio input device as the host reports it: name, channels and their availability.
+  AudioInputDevice GetAudioInputDevice() const;
+  /// The template the recording inputs were made from, and its name.
+  void GetAudioTemplate(std::string& name, AudioInputSetting& setting);
   /// The guide part's voice (bank MSB, LSB, program) into its tracks; a name renames its
   /// recording-set track.
   int SetMidiPartVoice(int kind, int index, BYTE msb, BYTE lsb, BYTE program, const std::string& name);
@@ -209,8 +216,20 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int MergeSetupInfoEvent();
   /// Names the pickups' tracks again ("NerbMixer Setup pickup info").
   int ApplyPickupNames();
+  /// Under the document lock: channel, name and guide role of every MIDI group.
+  void GetPickupInfo(PartSelection& entries);
+  /// In the step "NerbMixer Setup pickup info": a group whose role changed to 4 gains a user
+  /// pickup, one whose role changed to 0 loses it; when any changed, the user pickups are
+  /// replaced and the parts rebuilt. 1 when something changed, 0 when nothing did.
+  int SetPickupInfo(const PartSelection& entries);
+  /// The guide part's voice (kind MPPATCH: bank MSB, LSB, program; 255 for none) on its
+  /// sounding track's port and its channel, from the first of its named recording-set,
+  /// accompaniment and song tracks that sets one. False for an unknown part.
+  bool GetMidiPartVoice(int kind, int index, CMPEventBox& voice);
   /// Makes the guide part's recording-set track the song's current track.
   int SelectGuidePartTrack(int kind, int index);
+  /// 1 when one of the guide part's tracks is the song's current track.
+  int IsGuidePartCurrent(int kind, int index);
   /// Switching off disarms every guide part.
   int SetMidiRecordingEnabled(bool on);
   int DisarmAudioRecording();

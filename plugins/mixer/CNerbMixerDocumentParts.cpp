@@ -25,6 +25,8 @@ constexpr int kMasterVolumeKey = 13;
 constexpr int kMasterMuteKey = 14;
 constexpr int kBackingScaleKey = 16;
 
+constexpr std::int32_t kUserPickupRole = 4;
+
 }  // namespace
 
 template <class ReadOld, class Write, class Then>
@@ -159,6 +161,22 @@ int CNerbMixerDocument::SetAudioTemplate(const std::string& name, const AudioInp
   return InSongStep("NerbMixer Create Track", [&] { return m_trackMap.SetAudioTemplate(name, setting); });
 }
 
+void CNerbMixerDocument::RemoveAudioInputs() {
+  sys::CriticalSectionLock lock(DocumentLock());
+  m_trackMap.ClearAudioTemplate();
+}
+
+void CNerbMixerDocument::GetAudioTemplate(std::string& name, AudioInputSetting& setting) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  name = m_trackMap.AudioTemplate().name;
+  setting = m_trackMap.AudioTemplate().setting;
+}
+
+AudioInputDevice CNerbMixerDocument::GetAudioInputDevice() const {
+  const PortSet& input = m_session.Ports().Side(kInputSide);
+  return BuildAudioInputDevice(input.name, static_cast<int>(input.channelCount), input.available);
+}
+
 int CNerbMixerDocument::SetMidiRecordingEnabled(bool on) {
   return InSongStep("NerbMixer Create Track", [&] {
     m_currentSettings.switches.midiRecording = on ? 1 : 0;
@@ -244,6 +262,17 @@ int CNerbMixerDocument::SelectGuidePartTrack(int kind, int index) {
   });
 }
 
+int CNerbMixerDocument::IsGuidePartCurrent(int kind, int index) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  const CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+  if (!part) return 0;
+  for (DWORD track : m_trackMap.GetMidiGroup(part->channel).presentTracks)
+    if (const TrackMapEntry* e = m_trackMap.FindEntry(track);
+        e && static_cast<std::int32_t>(e->Number()) == m_trackMap.CurrentTrackNumber())
+      return 1;
+  return 0;
+}
+
 int CNerbMixerDocument::SetAudioRecordingEnabled(bool on) {
   const int result = InSongStep("NerbMixer Create Track", [&] {
     m_currentSettings.switches.audioRecording = on ? 1 : 0;
@@ -290,6 +319,60 @@ int CNerbMixerDocument::ApplyPickupNames() {
     StoreSetting(kPickupKey);
     return 1;
   });
+}
+
+void CNerbMixerDocument::GetPickupInfo(PartSelection& entries) {
+  sys::CriticalSectionLock lock(DocumentLock());
+  for (int i = 0; i < kMidiGroupCount; ++i) {
+    const CMIDIGroupInfo& group = m_trackMap.GetMidiGroup(i);
+    entries[static_cast<std::size_t>(i)] = {group.channel, group.name, group.guideRole};
+  }
+}
+
+int CNerbMixerDocument::SetPickupInfo(const PartSelection& entries) {
+  return InSongStep("NerbMixer Setup pickup info", [&] {
+    std::vector<std::unique_ptr<CGuidePartPickup>> users;
+    for (const auto& pickup : m_trackMap.UserPickups())
+      if (pickup) users.push_back(std::make_unique<CGuidePartPickup>(*pickup));
+    bool changed = false;
+    for (int i = 0; i < kMidiGroupCount; ++i) {
+      const CMIDIGroupInfo& group = m_trackMap.GetMidiGroup(i);
+      const std::int32_t role = entries[static_cast<std::size_t>(i)].role;
+      if (role == group.guideRole || (role != 0 && role != kUserPickupRole)) continue;
+      changed = true;
+      std::erase_if(users, [&](const auto& p) { return p->channel == group.channel; });
+      if (role == kUserPickupRole) {
+        users.push_back(std::make_unique<CGuidePartPickup>());
+        users.back()->channel = group.channel;
+      }
+    }
+    if (!changed) return 0;
+    m_trackMap.ApplyPickups(&users);
+    m_trackMap.UpdateParts();
+    StoreSetting(kPickupKey);
+    return 1;
+  });
+}
+
+bool CNerbMixerDocument::GetMidiPartVoice(int kind, int index, CMPEventBox& voice) {
+  // The voice is read from the song's tracks: the song is held shared while they are walked.
+  pluginsdk::CMPLockScope scope(GetSongData(), 0, nullptr);
+  sys::CriticalSectionLock lock(DocumentLock());
+  const CGuidePartInfo* part = kind == kGuidePart ? m_trackMap.GetGuidePart(index) : nullptr;
+  if (!part) return false;
+  const CMIDIGroupInfo& group = m_trackMap.GetMidiGroup(part->channel);
+  BYTE msb = 0, lsb = 0, program = 0;
+  for (int source : {2, 1, 0})
+    if (m_trackMap.VoiceOfTrack(group.namedTracks[source], part->channel, msb, lsb, program)) break;
+  voice.Clear();
+  tagMPEVENT& event = voice.Event();
+  event.eStatus = MPPATCH;
+  event.dwPortID = m_trackMap.GetGroupPort(part->channel);
+  event.dwCh = static_cast<DWORD>(part->channel);
+  event.byPost1 = msb;
+  event.byPost2 = lsb;
+  event.byPost3 = program;
+  return true;
 }
 
 int CNerbMixerDocument::SetRecordingFirst(bool on) {

@@ -218,6 +218,8 @@ class CTrackMap : public CMixerObject {
   const CAudioTemplate& AudioTemplate() const { return m_template; }
   int SetupRecordingInputs(const std::array<InputDescriptor, kRecSetupCount>& inputs);
   int ClearRecordingInputs();
+  /// The recording inputs released and the template and its name emptied.
+  void ClearAudioTemplate();
   /// Switching on inserts the missing partner tracks of the named recording tracks.
   void SetAudioRecordingEnabled(int on);
   const CRecSetupInfo& RecSetup(int input) const { return m_recSetups[static_cast<std::size_t>(input)]; }

@@ -66,6 +66,11 @@ int CTrackMap::ClearRecordingInputs() {
   return 1;
 }
 
+void CTrackMap::ClearAudioTemplate() {
+  ClearRecordingInputs();
+  m_template.Reset();
+}
+
 void CTrackMap::SetAudioRecordingEnabled(int on) {
   audioRecording = on;
   // The inputs are heard only while recording is allowed.

@@ -66,6 +66,8 @@ class MixerSession final : public MixerOwner {
   bool GetDeviceDatabase(IUnknown* player);
   CMixer* Mixer() const { return m_mixer.get(); }
   IDeviceDatabase* DeviceDatabase() const { return m_database.Get(); }
+  /// The player's device interface; null while not connected.
+  IHostDevices* HostDevices() const { return m_hostDevices.Get(); }
   bool OwnsDatabase() const { return m_ownsDatabase; }
 
   // ---- The mixer interface (the host's audio engine).

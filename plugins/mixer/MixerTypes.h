@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace mixer {
 
@@ -41,6 +42,18 @@ enum UnitLock : int { kLockInput = 1, kLockInputOn = 2, kLockLink = 4 };
 inline constexpr int kInsertSlots = 4;
 inline constexpr int kSendTargets = 4;
 inline constexpr int kUnitNameBytes = 32;
+
+/// One MIDI group as the part selection shows it: its channel, name and guide role (0 backing,
+/// 1 melody, 2 right hand, 3 left hand, 4 chosen by the user, 5 plain guide part, 6 none).
+struct PartSelectEntry {
+  std::int32_t channel = -1;
+  std::string name;
+  std::int32_t role = 6;
+
+  bool operator==(const PartSelectEntry&) const = default;
+};
+/// The selection of the 16 MIDI groups, entry i for group i.
+using PartSelection = std::array<PartSelectEntry, 16>;
 
 /// One insert slot as units describe and store it: effectIndex -1 is an empty slot.
 struct InsertSlotDescriptor {

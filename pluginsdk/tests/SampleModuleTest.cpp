@@ -146,12 +146,7 @@ struct SampleHome {
   SampleHome() {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(SAMPLE_MODULE, module);
-    // zolm-regsvr has no Qt of its own: the module brings Qt's libraries in and takes them
-    // out again, and one of their initialisers keeps a block that the leak checker of a
-    // sanitizer build reports once they are gone. Our own code is checked in this process.
-    const comtest::CommandResult result = comtest::RunCommand(
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + comtest::BinDir() +
-        "/zolm-regsvr '" + module + "'");
+    const comtest::CommandResult result = comtest::RunRegSvr("'" + module + "'");
     registered = result.exitCode == 0;
     EXPECT_TRUE(registered) << result.output;
   }

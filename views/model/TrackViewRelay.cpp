@@ -1,11 +1,9 @@
 #include "views/model/TrackViewRelay.h"
 
-#include "views/model/CBlockPaneRefresh.h"
-
 namespace views {
 
 void TrackViewRelay::OnSongMessage(const tagMPMSG& message) {
-  m_pane.OnSongChanged(message);
+  m_pane.OnSongMessage(message);
   if (message.guidType == MPMSG_BLOCK_VALUE_CHANGED) return;
   m_peers.NotifyMasterSection(message);
   if (message.guidType == MPMSG_VIEW_INTERNAL) return;

@@ -10,8 +10,6 @@
 
 namespace views {
 
-class CBlockPaneRefresh;
-
 /// The track view's other listeners.
 class ITrackViewPeers {
  public:
@@ -24,14 +22,15 @@ class ITrackViewPeers {
 
 class TrackViewRelay final : public song::ISongObserver {
  public:
-  /// `pane`, `peers` and `plugins` (may be null) are kept by the caller.
-  TrackViewRelay(CBlockPaneRefresh& pane, ITrackViewPeers& peers, song::ISongObserver* plugins)
+  /// `pane` (the block pane's notification handler), `peers` and `plugins` (may be null) are
+  /// kept by the caller.
+  TrackViewRelay(song::ISongObserver& pane, ITrackViewPeers& peers, song::ISongObserver* plugins)
       : m_pane(pane), m_peers(peers), m_plugins(plugins) {}
   /// [UI thread, song lock held by the sender]
   void OnSongMessage(const tagMPMSG& message) override;
 
  private:
-  CBlockPaneRefresh& m_pane;
+  song::ISongObserver& m_pane;
   ITrackViewPeers& m_peers;
   song::ISongObserver* m_plugins;
 };

@@ -15,4 +15,16 @@ song::Position FindWaveEvent(const song::CVelmoDoc& doc, song::Position track, s
   return nullptr;
 }
 
+bool FindEventAt(const song::CVelmoDoc& doc, song::Position track, song::Position block,
+                 std::int32_t startTick, AudioExtent& extent) {
+  const song::Position wave = FindWaveEvent(doc, track, block);
+  if (!wave) return false;
+  const song::SongWaveRecord& region = *doc.GetBlock(track, block)->Events().GetAt(wave)->Wave();
+  extent.event = wave;
+  extent.region = region;
+  extent.endTick =
+      doc.RefTimeToTick(doc.TickToRefTime(startTick) + region.clipEnd - region.clipStart);
+  return true;
+}
+
 } // namespace views

@@ -9,6 +9,7 @@
 #include "shared/settings/Settings.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -27,6 +28,9 @@ pages::LeafwardenServices SystemServices() {
     services.screenHeight = screen->geometry().height();
   }
   services.websiteUrl = settings::ReadSettingText(L"Installation", L"Website", kDefaultWebsite);
+  services.askYesNo = [](QWidget* owner, const std::string& text, const std::string& caption) {
+    return QMessageBox::question(owner, QString::fromStdString(caption), QString::fromStdString(text)) == QMessageBox::Yes;
+  };
   services.createTabManager = [website = services.websiteUrl](IWMWindow* mainWindow, pages::TabHost& host) {
     return std::make_unique<pages::CTabManager>(mainWindow, host, website);
   };

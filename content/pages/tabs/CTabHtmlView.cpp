@@ -1,15 +1,22 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 
 #include "content/navigation/view/ContentHandlers.h"
+#include "content/navigation/view/ViewKeys.h"
 #include "content/pages/HelpPages.h"
 #include "content/pages/TabManager.h"
 #include "content/pages/TabRouting.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 #include "content/pages/tabs/TabEvents.h"
 #include "content/pages/tabs/TabExternal.h"
+#include "content/pages/tabs/TabLibraryWatch.h"
+#include "shared/settings/Settings.h"
+#include "shared/version/ModuleVersion.h"
 #include "content/web/WebClient.h"
 
 #include <QDesktopServices>
+#include <QWebEngineCertificateError>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QEventLoop>
@@ -47,9 +54,16 @@ class CTabWebPage final : public QWebEnginePage {
 
 bool IsContentScheme(const QString& scheme) { return scheme == "x-nerb" || scheme == "x-nerblib"; }
 
+/// "Zolm" + channel + "/" + the program's version + "/0": the channel "WEB" for the website
+/// tab, none for the others.
+std::string TabUserAgent(int tabIndex) {
+  return std::string("Zolm") + (tabIndex == kWebsiteTab ? "WEB" : "") + "/" + shared::GetModuleVersionString() + "/0";
+}
+
 } // namespace
 
-CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : QWebEngineView(parent), m_owner(owner) {
+CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
+    : QWebEngineView(parent), m_owner(owner), m_userAgent(TabUserAgent(owner.Index())) {
   navigation::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
   auto* page = new CTabWebPage(*this, m_channel);
   m_channel.registerObject("external", new TabExternal(*this));
@@ -58,9 +72,61 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : QWebEngineVi
   setObjectName(kWindowName);
   setAcceptDrops(false);
   setContextMenuPolicy(Qt::NoContextMenu);
+  // The page's keys arrive at the engine's child widget; F5 reloads through the tab message.
+  auto* keys = new navigation::ViewKeyFilter(this, [this] { PostTabEvent(this, kWmTabRefresh); });
+  connect(page, &QWebEnginePage::loadStarted, this, [this, keys] {
+    m_certificateError = false;
+    if (QWidget* proxy = focusProxy()) proxy->installEventFilter(keys);
+  });
+  connect(page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError&) {
+    m_certificateError = true;
+  });
+  connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+    if (isVisible()) m_owner.SetProgress(progress, 100);
+  });
+  connect(page, &QWebEnginePage::loadFinished, this, [this] { OnLoadFinished(); });
+  if (m_owner.Index() == kHomeTab && !m_owner.IsSecondaryView(this))
+    m_libraryWatch = std::make_unique<TabLibraryWatch>(*this);
 }
 
-CTabHtmlView::~CTabHtmlView() { page()->setWebChannel(nullptr); }
+CTabHtmlView::~CTabHtmlView() {
+  m_libraryWatch.reset();
+  page()->setWebChannel(nullptr);
+}
+
+void CTabHtmlView::OnLoadFinished() {
+  const int lock = url().scheme() == "https" && !m_certificateError ? 1 : 0;
+  m_lockState = lock;
+  if (!m_owner.IsSecondaryView(this)) m_owner.SetSecureLockState(lock);
+  if (m_owner.Index() == kWebsiteTab && !m_owner.IsSecondaryView(this)) {
+    m_commandState = (history()->canGoForward() ? 1 : 0) | (history()->canGoBack() ? 2 : 0);
+    m_owner.UpdateBackForward(m_commandState, this);
+  }
+  m_owner.OnDocumentComplete(this);
+}
+
+void CTabHtmlView::OnLibraryChange() {
+  const int tab = m_owner.Index();
+  if (tab != kHomeTab && tab != kLibraryTab) return;
+  // A shown view reloads at once, a hidden one when it is next shown.
+  if (isVisible())
+    PostTabEvent(this, kWmTabRefresh);
+  else
+    m_refreshPending = true;
+}
+
+bool CTabHtmlView::IsLibraryView() const { return m_owner.Index() == kLibraryTab && !m_owner.IsSecondaryView(this); }
+
+void CTabHtmlView::RefreshIfPending() {
+  if (!m_refreshPending || !isVisible()) return;
+  m_refreshPending = false;
+  PostTabEvent(this, kWmTabRefresh);
+}
+
+void CTabHtmlView::showEvent(QShowEvent* event) {
+  RefreshIfPending();
+  QWebEngineView::showEvent(event);
+}
 
 bool CTabHtmlView::Trusts(const QUrl& url) const {
   if (IsContentScheme(url.scheme())) return true;
@@ -71,7 +137,8 @@ bool CTabHtmlView::Trusts(const QUrl& url) const {
 bool CTabHtmlView::TrustsPage() const { return Trusts(page()->url()); }
 
 void CTabHtmlView::Navigate(const std::string& url, bool wait) {
-  const QUrl target(QString::fromStdString(url));
+  QWebEngineHttpRequest target(QUrl(QString::fromStdString(url)));
+  target.setHeader("User-Agent", QByteArray::fromStdString(m_userAgent));
   if (!wait) {
     load(target);
     return;
@@ -116,6 +183,7 @@ bool CTabHtmlView::OnBeforeNavigate(const QUrl& url) {
     QTimer::singleShot(0, this, [this] { ShowOfflinePage(); });
     return false;
   }
+  if ((tab == kWebsiteTab && !m_owner.IsSecondaryView(this)) || cart) m_owner.NoteRefreshRequest(this, text);
   return true;
 }
 
@@ -133,6 +201,7 @@ void CTabHtmlView::ShowOfflinePage() {
 
 void CTabHtmlView::Reload(bool online) {
   if (online) {
+    m_refreshPending = false;
     reload();
     return;
   }
@@ -147,8 +216,21 @@ bool CTabHtmlView::event(QEvent* event) {
   const bool secondary = m_owner.IsSecondaryView(this);
   if (message == kWmTabRefresh) {
     Reload(web::IsInternetOnline());
+  } else if (message == kTabLibraryChanged) {
+    OnLibraryChange();
   } else if (message == kWmTabOnline) {
-    if (tab == kWebsiteTab && !secondary) load(QUrl(QString::fromStdString(m_owner.WebsiteUrl())));
+
+    if (tab == kWebsiteTab && !secondary) {
+      // An action that waited for the connection runs once.
+      if (const std::string action = settings::ReadSettingText(L"Installation", L"OnUserConnectProc", "");
+          !action.empty()) {
+        m_owner.RunUserConnectProc(action);
+        settings::WriteSetting(L"Installation", L"OnUserConnectProc", L"");
+      }
+      load(QUrl(QString::fromStdString(m_owner.WebsiteUrl())));
+    }
+    if (tab == kLibraryTab && secondary)
+      if (const std::string cart = m_owner.GetServerURL("Cart"); !cart.empty()) load(QUrl(QString::fromStdString(cart)));
     if (tab == kHomeTab && !secondary) reload();
   } else if (message == kWmTabOffline) {
     if ((tab == kWebsiteTab && !secondary) || (tab == kLibraryTab && secondary)) ShowOfflinePage();

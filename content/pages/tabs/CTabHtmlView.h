@@ -1,20 +1,24 @@
 #pragma once
 // The page view of a tab: home page, website and browser bar, library, cart and transport
-// page. It sends the system's user agent, decides for every navigation whether the page
-// belongs here, in another tab, in the help viewer or in the system's browser, gives trusted
-// pages (the content schemes and permitted sites) a window.external, and reloads on request
-// and when the connection comes or goes. [UI thread]
+// page. Its own navigations carry its tab's user agent; it decides for every navigation
+// whether the page belongs here, in another tab, in the help viewer or in the system's
+// browser, gives trusted pages (the content schemes and permitted sites) a window.external,
+// reloads on request (F5, a page event, a change of the package library for the home page)
+// and when the connection comes or goes, and reports its lock state, progress and history
+// state to its tab. [UI thread]
 
 #include <QMap>
 #include <QString>
 #include <QWebChannel>
 #include <QWebEngineView>
 
+#include <memory>
 #include <string>
 
 namespace pages {
 
 class CTabbedWindow;
+class TabLibraryWatch;
 
 class CTabHtmlView final : public QWebEngineView {
   Q_OBJECT
@@ -25,8 +29,8 @@ class CTabHtmlView final : public QWebEngineView {
   CTabHtmlView(CTabbedWindow& owner, QWidget* parent);
   ~CTabHtmlView() override;
 
-  /// Navigates to `url`; `wait`: runs the event loop until the page has loaded (about a
-  /// second at most).
+  /// Navigates to `url` with the tab's user agent; `wait`: runs the event loop until the page
+  /// has loaded (about a second at most).
   void Navigate(const std::string& url, bool wait);
   CTabbedWindow& Owner() { return m_owner; }
   /// The values of setBrownie and getBrownie, per view.
@@ -42,16 +46,32 @@ class CTabHtmlView final : public QWebEngineView {
   /// Before each main-frame navigation: false when the view must not navigate.
   bool OnBeforeNavigate(const QUrl& url);
 
+  /// Whether the view is the library tab's main view (the library view, over the cart).
+  bool IsLibraryView() const;
+  /// 1 when the page shown is an https page without certificate errors, else 0.
+  int LockState() const { return m_lockState; }
+
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Reload(bool online);
   void ShowOfflinePage();
+  void OnLibraryChange();
+  /// Reloads when a library change waits for the view, and the view is shown.
+  void RefreshIfPending();
+  void OnLoadFinished();
 
   CTabbedWindow& m_owner;
+  const std::string m_userAgent;  ///< sent with the view's own navigations
   QWebChannel m_channel;
   QMap<QString, QString> m_namedValues;
+  std::unique_ptr<TabLibraryWatch> m_libraryWatch;  ///< the home view's
+  bool m_refreshPending = false;  ///< a library change waits until the view is shown
+  bool m_certificateError = false;
+  int m_lockState = 0;
+  int m_commandState = 0;  ///< bit 0 forward, bit 1 back (website tab)
 };
 
 } // namespace pages

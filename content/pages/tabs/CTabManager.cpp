@@ -4,6 +4,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 #include "content/pages/tabs/TabEvents.h"
+#include "content/pages/TabManagerState.h"
 #include "content/pages/WindowWidgets.h"
 
 namespace pages {
@@ -93,12 +94,70 @@ void CTabManager::ShowTab(int index) {
   }
   tab->Show(true);
   UpdateSideBarButtons();
+  UpdateStatus();
+  m_host.HideHistoryList();
+}
+
+CTabbedWindow* CTabManager::VisibleTab() const {
+  for (const auto& tab : m_tabs)
+    if (tab->IsVisible()) return tab.get();
+  return nullptr;
 }
 
 int CTabManager::GetActiveTabIndex() const {
-  for (const auto& tab : m_tabs)
-    if (tab->IsVisible()) return tab->Index();
-  return m_lastSelected;
+  const CTabbedWindow* visible = VisibleTab();
+  return visible ? visible->Index() : m_lastSelected;
+}
+
+void CTabManager::UpdateStatus() {
+  if (const CTabbedWindow* visible = VisibleTab())
+    m_host.ShowTabStatus(visible->GetSecureLockState(), visible->Progress(), visible->ProgressMax());
+}
+
+void CTabManager::SetPlayerLockState(int state) {
+  if (CTabbedWindow* player = PlayerTab()) player->SetSecureLockState(state);
+  UpdateStatus();
+}
+
+void CTabManager::CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) {
+  if (CTabbedWindow* tab = GetTab(index)) tab->CallScript(function, arguments);
+}
+
+void CTabManager::PostToPrimary(int index, unsigned message) {
+  if (CTabbedWindow* tab = GetTab(index)) tab->PostToPrimary(message);
+}
+
+bool CTabManager::ArePlayControlsShown() const {
+  const CTabbedWindow* player = PlayerTab();
+  return player && player->ArePlayControlsShown();
+}
+
+void CTabManager::ShowPlayControls(bool show) {
+  if (CTabbedWindow* player = PlayerTab()) player->ShowPlayControls(show);
+}
+
+HRESULT CTabManager::Save(IStorage* storage) {
+  TabManagerState state;
+  state.activeTab = GetActiveTabIndex();
+  if (const com::ComPtr<IWMSideBars> bars = FramePart<IWMSideBars>()) {
+    bars->GetSideBarState(1, &state.leftSideBar);
+    bars->GetSideBarState(2, &state.rightSideBar);
+  }
+  state.playControls = ArePlayControlsShown() ? 1 : 0;
+  return WriteTabManagerState(storage, state);
+}
+
+void CTabManager::Load(IStorage* storage) {
+  const std::optional<TabManagerState> state = ReadTabManagerState(storage);
+  if (!state) return;
+  // Tab 0 is shown from the start.
+  if (state->activeTab != 0) SelectTab(state->activeTab);
+  if (state->version <= 1) return;
+  if (const com::ComPtr<IWMSideBars> bars = FramePart<IWMSideBars>()) {
+    bars->SetSideBarWidth(1, state->leftSideBar);
+    bars->SetSideBarWidth(2, state->rightSideBar);
+  }
+  ShowPlayControls(state->playControls != 0);
 }
 
 void CTabManager::NavigateTab(int index, const std::string& url) {

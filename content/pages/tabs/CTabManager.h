@@ -36,6 +36,17 @@ class CTabManager final : public TabManager {
   /// Opens `url` in tab `index` (the player's through the manager) and selects the tab.
   void NavigateTab(int index, const std::string& url) override;
   void ActivatePlayerTab() override;
+  bool HasTab(int index) const override { return GetTab(index) != nullptr; }
+  void SetPlayerLockState(int state) override;
+  void CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) override;
+  void PostToPrimary(int index, unsigned message) override;
+  HRESULT Save(IStorage* storage) override;
+  void Load(IStorage* storage) override;
+
+  /// Hands the shown tab's lock state and progress to the manager's status display.
+  void UpdateStatus();
+  bool ArePlayControlsShown() const;
+  void ShowPlayControls(bool show);
 
   /// The tab at `index` (its position), or null.
   CTabbedWindow* GetTab(int index) const;
@@ -53,6 +64,8 @@ class CTabManager final : public TabManager {
   QWidget* FrameWidget() const;
   /// The tab that owns the player, or null.
   CTabbedWindow* PlayerTab() const;
+  /// The first tab whose primary window is visible, or null.
+  CTabbedWindow* VisibleTab() const;
   QWidget* HostBarWindow() const;
   void AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag);
 

@@ -5,6 +5,8 @@
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineHistory>
 
 namespace pages {
@@ -16,6 +18,7 @@ constexpr char kFullTransportPage[] = "x-nerblib://navigator/transport/transport
 constexpr char kSmallTransportPage[] = "x-nerblib://navigator/transport/transport2.html";
 constexpr int kFullTransportHeight = 81;
 constexpr int kSmallTransportHeight = 39;
+constexpr char kRefreshMarker[] = "ZolmRefresh=true";
 
 } // namespace
 
@@ -75,9 +78,25 @@ void CTabbedWindow::RouteToTab(int index, const std::string& url, bool viaLibrar
   }
   if (CTabbedWindow* tab = m_manager.GetTab(index)) {
     m_manager.SelectTab(index);
-    // The library view shows the cart in its secondary view.
-    if (CTabHtmlView* cart = tab->Secondary()) cart->Navigate(url, false);
+    tab->NavigateCartPane(url);
   }
+}
+
+void CTabbedWindow::NavigateCartPane(const std::string& url) {
+  auto* library = qobject_cast<CTabHtmlView*>(m_primary.data());
+  if (!library || !library->IsLibraryView() || !m_secondary) return;
+  library->NamedValues()["cartStatus"] = "show";
+  m_secondary->Navigate(url, false);
+  CallScript("showCart", {"1"});
+}
+
+void CTabbedWindow::AddToCart(const std::string& url) {
+  if (m_spec.index == kLibraryTab && m_secondary) m_secondary->Navigate(url + "&ZolmRefresh=true", false);
+}
+
+void CTabbedWindow::SetHostBarHeight(int height) {
+  m_hostBarHeight = height;
+  m_manager.SetHostBarHeight(height);
 }
 
 void CTabbedWindow::TriggerEvent(int code) {
@@ -97,11 +116,77 @@ void CTabbedWindow::TriggerEvent(int code) {
   }
 }
 
+void CTabbedWindow::PostToPrimary(unsigned message) { PostTabEvent(m_primary.data(), message); }
+
+int CTabbedWindow::GetSecureLockState() const {
+  if (m_secondary && m_secondary->LockState() != 0) return 1;
+  return m_secureLockState;
+}
+
+void CTabbedWindow::SetSecureLockState(int state) {
+  if (state == m_secureLockState) return;
+  m_secureLockState = state;
+  if (IsVisible()) m_manager.UpdateStatus();
+}
+
+void CTabbedWindow::SetProgress(int progress, int progressMax) {
+  m_progress = progress;
+  m_progressMax = progressMax;
+  m_manager.Host().ShowTabStatus(GetSecureLockState(), progress, progressMax);
+}
+
+void CTabbedWindow::UpdateBackForward(int bits, const CTabHtmlView* reporter) {
+  if (!m_secondary || reporter == m_secondary.data()) return;
+  m_secondary->SetElementEnabled("Forward", (bits & 1) != 0);
+  m_secondary->SetElementEnabled("Back", (bits & 2) != 0);
+}
+
+void CTabbedWindow::CallScript(const std::string& function, const std::vector<std::string>& arguments) {
+  auto* view = qobject_cast<CTabHtmlView*>(m_primary.data());
+  if (!view) return;
+  // The name and the arguments reach the page as JSON strings, never as script text.
+  QJsonArray values;
+  for (const std::string& argument : arguments) values.append(QString::fromStdString(argument));
+  const QJsonArray call{QString::fromStdString(function), values};
+  const QString literal = QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+  view->page()->runJavaScript(QStringLiteral("(function (c) { var f = window[c[0]];"
+                                             " return typeof f === 'function' ? f.apply(window, c[1]) : false; })(%1)")
+                                  .arg(literal));
+}
+
+void CTabbedWindow::OnDocumentComplete(const CTabHtmlView*) {
+  if (!m_refreshAfterLoad) return;
+  m_refreshAfterLoad->reload();
+  m_refreshAfterLoad = nullptr;
+}
+
+void CTabbedWindow::NoteRefreshRequest(const CTabHtmlView* view, const std::string& url) {
+  if (url.find(kRefreshMarker) == std::string::npos) return;
+  CTabbedWindow* website = m_manager.GetTab(kWebsiteTab);
+  CTabbedWindow* library = m_manager.GetTab(kLibraryTab);
+  if (!website || !library) return;
+  auto* websiteView = qobject_cast<CTabHtmlView*>(website->Primary());
+  CTabHtmlView* cartView = library->Secondary();
+  if (!websiteView || !cartView) return;
+  const int active = m_manager.GetActiveTabIndex();
+  if (view == websiteView && active == kWebsiteTab) m_refreshAfterLoad = cartView;
+  if (view == cartView && active == kLibraryTab) m_refreshAfterLoad = websiteView;
+}
+
+bool CTabbedWindow::ArePlayControlsShown() const {
+  return m_ownsPlayer && m_secondary && !m_secondary->url().toString().contains("transport2");
+}
+
+void CTabbedWindow::DownloadPackage(const std::string& package) { m_manager.Host().DownloadTitle(package); }
+
+void CTabbedWindow::RunUserConnectProc(const std::string& action) { m_manager.Host().RunDownloadAction(action); }
+
+std::string CTabbedWindow::GetServerURL(const std::string& name) const { return m_manager.Host().GetServerURL(name); }
+
 void CTabbedWindow::ShowPlayControls(bool show) {
   if (!m_ownsPlayer || !m_secondary) return;
   m_secondary->Navigate(show ? kFullTransportPage : kSmallTransportPage, false);
-  m_hostBarHeight = show ? kFullTransportHeight : kSmallTransportHeight;
-  m_manager.SetHostBarHeight(m_hostBarHeight);
+  SetHostBarHeight(show ? kFullTransportHeight : kSmallTransportHeight);
 }
 
 void CTabbedWindow::SetPageButtons(int bits) {

@@ -1,7 +1,8 @@
 #pragma once
 // One content tab: its primary window in the main frame's view area and its optional
-// secondary view in the host bar, with the host-bar height it needs and whether it is the
-// player's tab. [UI thread]
+// secondary view in the host bar, with the host-bar height it needs, whether it is the
+// player's tab, the secure-lock state and progress its views reported, and the view to reload
+// once its next page has loaded. [UI thread]
 
 #include "content/pages/TabManager.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace pages {
 
@@ -50,6 +52,38 @@ class CTabbedWindow {
   void SetSideBarButton(bool expanded, int side);
   /// Posts a tab message to both windows.
   void PostToViews(unsigned message);
+  /// Posts a tab message to the primary window.
+  void PostToPrimary(unsigned message);
+
+  /// The lock state the primary view reported; a secondary view's own lock counts as locked.
+  int GetSecureLockState() const;
+  /// Stores the primary view's lock state; the status bar follows while the tab is shown.
+  void SetSecureLockState(int state);
+  int Progress() const { return m_progress; }
+  int ProgressMax() const { return m_progressMax; }
+  /// Stores the primary view's progress and passes it to the status display.
+  void SetProgress(int progress, int progressMax);
+  /// The browser bar's "Forward" (bit 0) and "Back" (bit 1) follow the primary view's history.
+  void UpdateBackForward(int bits, const CTabHtmlView* reporter);
+  /// Calls the primary page's function `function` with string arguments (not awaited).
+  void CallScript(const std::string& function, const std::vector<std::string>& arguments);
+  /// A view of this tab completed its top-level page: a view waiting for it reloads.
+  void OnDocumentComplete(const CTabHtmlView* view);
+  /// A navigation of the website view or the cart view with "ZolmRefresh=true" makes the other
+  /// view reload once this tab's page has loaded.
+  void NoteRefreshRequest(const CTabHtmlView* view, const std::string& url);
+  /// The library tab's cart shows `url`, marked so that the website view reloads after it.
+  void AddToCart(const std::string& url);
+  /// The library tab's cart, selected from another tab, shows `url` and the library page
+  /// opens its cart.
+  void NavigateCartPane(const std::string& url);
+  /// The host bar's height while this tab is shown.
+  void SetHostBarHeight(int height);
+  /// Whether the player page shows the full transport page.
+  bool ArePlayControlsShown() const;
+  void DownloadPackage(const std::string& package);
+  void RunUserConnectProc(const std::string& action);
+  std::string GetServerURL(const std::string& name) const;
 
   bool IsWebUrl(const std::string& url) const;
   std::string HelpFolder() const;
@@ -63,6 +97,10 @@ class CTabbedWindow {
   QPointer<QWidget> m_primary;
   QPointer<CTabHtmlView> m_secondary;
   bool m_ownsPrimary = false;
+  int m_secureLockState = 0;
+  int m_progress = 0;
+  int m_progressMax = 100;
+  QPointer<CTabHtmlView> m_refreshAfterLoad;
 };
 
 } // namespace pages

@@ -9,6 +9,8 @@ namespace pages {
 inline constexpr unsigned kWmTabRefresh = 0x3404;
 inline constexpr unsigned kWmTabOnline = 0x3405;
 inline constexpr unsigned kWmTabOffline = 0x3406;
+/// The package library reported a change (posted from the library's thread).
+inline constexpr unsigned kTabLibraryChanged = 0x3410;
 
 class TabEvent final : public QEvent {
  public:

@@ -26,7 +26,9 @@ constexpr char kBootstrap[] = R"(
     getClientHeight: function () { return window.innerHeight; },
     getClientWidth: function () { return window.innerWidth; },
     waitCursor: function (on) { call('waitCursor', [on ? 1 : 0]); },
-    downloadPackage: function (p) { call('downloadPackage', [String(p)]); }
+    downloadPackage: function (p) { call('downloadPackage', [String(p)]); },
+    addToCart: function (url) { call('addToCart', [String(url)]); },
+    resizeCart: function (height) { call('resizeCart', [height | 0]); }
   });
   Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false });
   new QWebChannel(qt.webChannelTransport, function (client) {
@@ -71,8 +73,16 @@ void TabExternal::waitCursor(int on) {
     QApplication::restoreOverrideCursor();
 }
 
-void TabExternal::downloadPackage(const QString&) {
-  // Downloading a package comes with the download side of the manager.
+void TabExternal::downloadPackage(const QString& package) {
+  if (m_view.TrustsPage()) m_view.Owner().DownloadPackage(package.toStdString());
+}
+
+void TabExternal::addToCart(const QString& url) {
+  if (m_view.TrustsPage() && m_view.IsLibraryView()) m_view.Owner().AddToCart(url.toStdString());
+}
+
+void TabExternal::resizeCart(int height) {
+  if (m_view.TrustsPage() && m_view.IsLibraryView()) m_view.Owner().SetHostBarHeight(height);
 }
 
 QWebEngineScript TabExternalScript() {

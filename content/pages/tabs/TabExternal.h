@@ -28,6 +28,11 @@ class TabExternal final : public QObject {
   Q_INVOKABLE void setBrownie(const QString& name, const QString& value);
   Q_INVOKABLE void waitCursor(int on);
   Q_INVOKABLE void downloadPackage(const QString& package);
+  /// The library view's: the cart below it shows `url`, and the website view reloads once the
+  /// cart page has loaded.
+  Q_INVOKABLE void addToCart(const QString& url);
+  /// The library view's: the cart's height.
+  Q_INVOKABLE void resizeCart(int height);
 
  private:
   CTabHtmlView& m_view;

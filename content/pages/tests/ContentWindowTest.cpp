@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -250,6 +252,97 @@ TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
            !shown->url().toString().contains("zolm.example");
   })) << "a cart address selects the library tab";
   EXPECT_TRUE(browser.opened.size() == 1) << browser.opened.join(" ").toStdString();
+}
+
+} // namespace
+} // namespace pages
+
+namespace pages {
+namespace {
+
+/// A web server on the loopback address: every request gets a small page and is kept.
+class LocalWebServer {
+ public:
+  LocalWebServer() {
+    m_server.listen(QHostAddress::LocalHost);
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+      QTcpSocket* socket = m_server.nextPendingConnection();
+      auto* request = new QByteArray;
+      QObject::connect(socket, &QTcpSocket::readyRead, [this, request, socket] {
+        *request += socket->readAll();
+        if (!request->contains("\r\n\r\n")) return;
+        requests.push_back(*request);
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>web</p>");
+        socket->disconnectFromHost();
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, [request, socket] {
+        delete request;
+        socket->deleteLater();
+      });
+    });
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + path; }
+  /// The User-Agent of the first request for `path`, or empty.
+  std::string AgentOf(const std::string& path) const {
+    for (const QByteArray& request : requests) {
+      if (!request.startsWith(QByteArray::fromStdString("GET " + path + " "))) continue;
+      for (const QByteArray& line : request.split('\n'))
+        if (line.trimmed().toLower().startsWith("user-agent:")) return line.trimmed().mid(11).trimmed().toStdString();
+    }
+    return {};
+  }
+  /// Whether a request for `path` arrived.
+  bool Asked(const std::string& path) const {
+    return std::ranges::any_of(requests, [&](const QByteArray& request) {
+      return request.startsWith(QByteArray::fromStdString("GET " + path + " "));
+    });
+  }
+
+  std::vector<QByteArray> requests;
+
+ private:
+  QTcpServer m_server;
+};
+
+/// Marks the page of `view`, so that a reload shows as the mark's loss.
+bool Mark(QWebEngineView& view) { return Evaluate(view, "window.zolmMark = 1; window.zolmMark").toInt() == 1; }
+bool Marked(QWebEngineView& view) { return Evaluate(view, "window.zolmMark === 1").toBool(); }
+
+TEST_F(ContentWindowTest, TheWebsiteTabShowsTheSiteAndTakesItsLinksFromTheHomePage) {
+  // The modules see the machine's own connection; without one the website shows its off-line page.
+  web::SetInternetOnlineCheck({});
+  if (!web::IsInternetOnline()) GTEST_SKIP() << "the machine has no connection";
+  LocalWebServer server;
+  settings::WriteSetting(L"Installation", L"Website", com::FromUtf8(server.Url("/home")).c_str());
+  QWidget* frame = Start();
+  settings::WriteSetting(L"Installation", L"Website", L"");
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(WaitFor([&] { return server.Asked("/home"); }));
+  const std::string agent = server.AgentOf("/home");
+  EXPECT_TRUE(agent.starts_with("ZolmWEB/") && agent.ends_with("/0")) << agent;
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(home);
+  Evaluate(*home, QString::fromStdString("location.href = '" + server.Url("/linked") + "'"));
+  EXPECT_TRUE(WaitFor([&] { return server.Asked("/linked"); })) << "the site's link opens in the website tab";
+}
+
+TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
+  // The modules see the machine's own connection.
+  web::SetInternetOnlineCheck({});
+  const bool online = web::IsInternetOnline();
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  ASSERT_TRUE(home && home->focusProxy());
+  // The connection's first report (after two seconds) reloads the home page by itself.
+  QTest::qWait(2500);
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(*home, "document.readyState").toString() == "complete"; }));
+  ASSERT_TRUE(Mark(*home));
+  QTest::keyClick(home->focusProxy(), Qt::Key_F5);
+  if (online)
+    EXPECT_TRUE(WaitFor([&] { return !Marked(*home); })) << "on line F5 reloads";
+  else
+    EXPECT_TRUE((QTest::qWait(1000), Marked(*home))) << "off line F5 does nothing";
 }
 
 } // namespace

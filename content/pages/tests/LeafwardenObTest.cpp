@@ -1,17 +1,10 @@
 // The manager over the real window manager (registered in process) and a recording host:
 // the main frame it makes, start-up without a navigation manager, the close request and the
 // exit sequence, menus from a menu file and the program actions their entries run.
-#include "content/pages/CLeafwardenOb.h"
+#include "content/pages/tests/LeafwardenFixture.h"
 
-#include "content/web/WebClient.h"
-#include "content/windows/ui/CPanewardOb.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/TaskMemory.h"
-#include "platform/com/WideText.h"
 #include "content/pages/WindowWidgets.h"
-#include "platform/registry/Registry.h"
-#include "platform/registry/tests/TestHome.h"
+#include "platform/com/TaskMemory.h"
 #include "shared/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -23,97 +16,8 @@
 namespace pages {
 namespace {
 
-class RecordingHost final : public com::ComObject<IHostCommands, IPagePluginManager, ISplashWindow> {
- public:
-  std::vector<std::string> calls;
-  std::vector<std::string> splash;
-  std::vector<BOOL> exitAnswers;  ///< answers of CanExit, in turn; TRUE when used up
-
-  HRESULT Exit() override { return Log("Exit"); }
-  HRESULT CanExit(BOOL* allow) override {
-    calls.push_back("CanExit");
-    *allow = exitAnswers.empty() ? TRUE : exitAnswers.front();
-    if (!exitAnswers.empty()) exitAnswers.erase(exitAnswers.begin());
-    return S_OK;
-  }
-  HRESULT OnToolWindowClosed(IWMWindow*) override { return Log("OnToolWindowClosed"); }
-  HRESULT OnToolWindowAction(IWMWindow*) override { return Log("OnToolWindowAction"); }
-  HRESULT OnToolWindowMoved(IWMWindow*) override { return Log("OnToolWindowMoved"); }
-  HRESULT SaveHostState(IStorage*, long) override { return S_OK; }
-  HRESULT LoadHostState(IStorage*) override { return S_OK; }
-  HRESULT ShowMidiSetup() override { return Log("ShowMidiSetup"); }
-  HRESULT ShowAudioSetup() override { return Log("ShowAudioSetup"); }
-  HRESULT DeleteUserMidi() override { return Log("DeleteUserMidi"); }
-  HRESULT DeleteUserAudio() override { return Log("DeleteUserAudio"); }
-  HRESULT Reserved14() override { return S_OK; }
-  HRESULT Reserved15() override { return S_OK; }
-  HRESULT ShowMetronomeSetup() override { return Log("ShowMetronomeSetup"); }
-  HRESULT CanLoadFile(BOOL* proceed) override { return *proceed = TRUE, S_OK; }
-  HRESULT Reserved3() override { return S_OK; }
-  HRESULT Reserved4() override { return S_OK; }
-  HRESULT RegisterPageControl(IUnknown*, BSTR, BSTR) override { return S_OK; }
-  HRESULT IsPagePluginOpen(CLSID, BOOL* open) override { return *open = FALSE, S_OK; }
-  HRESULT UnregisterPageControl(IUnknown*) override { return S_OK; }
-  HRESULT GetSplashWindow(IUnknown** window) override {
-    return QueryInterface(IID_IUnknown, reinterpret_cast<void**>(window));
-  }
-  HRESULT SetText(BSTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
-
- private:
-  HRESULT Log(std::string call) { return calls.push_back(std::move(call)), S_OK; }
-};
-
-class LeafwardenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    web::SetInternetOnlineCheck([] { return false; });
-    registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\Paneward.PanewardOb\\CLSID", "",
-                          com::GuidToString(CLSID_PanewardOb));
-    com::ComPtr<IClassFactory> factory(
-        com::MakeObject<com::ClassFactory>(&com::CreateInstanceOf<windows::CPanewardOb>).Get());
-    ASSERT_EQ(CoRegisterClassObject(CLSID_PanewardOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                    &m_cookie), S_OK);
-    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_FILE).c_str());
-  }
-  void TearDown() override {
-    manager = nullptr;
-    CoRevokeClassObject(m_cookie);
-    web::SetInternetOnlineCheck({});
-  }
-
-  void Create(int screenWidth = 1920, int screenHeight = 1080) {
-    LeafwardenServices services;
-    services.moduleFolder = home.Folder();
-    services.screenWidth = screenWidth;
-    services.screenHeight = screenHeight;
-    manager = com::MakeObject<CLeafwardenOb>(std::move(services));
-    ASSERT_TRUE(manager->MainWindow());
-    ASSERT_EQ(manager->SetPluginManager(static_cast<IHostCommands*>(host.Get())), S_OK);
-  }
-
-  WMWindowInfo FrameInfo() const {
-    WMWindowInfo info{};
-    manager->MainWindow()->GetWindowInfo(&info);
-    if (info.title) CoTaskMemFree(info.title);
-    info.title = nullptr;
-    return info;
-  }
-
-  BOOL LeftBarExpanded() const {
-    com::ComPtr<IWMSideBars> bars;
-    BOOL expanded = FALSE;
-    if (SUCCEEDED(manager->MainWindow()->QueryInterface(IWMSideBars::kIid, bars.PutVoid())))
-      bars->IsSideBarExpanded(&expanded, 1);
-    return expanded;
-  }
-
-  registry::testing::TestHome home;
-  com::ComPtr<RecordingHost> host = com::MakeObject<RecordingHost>();
-  com::ComPtr<CLeafwardenOb> manager;
-
- private:
-  DWORD m_cookie = 0;
-};
+using testing::LeafwardenTest;
+using testing::RecordingHost;
 
 TEST_F(LeafwardenTest, TheMainFrameIsCreatedHiddenAtMost1000By736) {
   const struct {

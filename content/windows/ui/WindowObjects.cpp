@@ -5,18 +5,12 @@
 #include "platform/com/WideText.h"
 #include "platform/qtwindow/WindowHandle.h"
 
-#include <cstring>
 
 namespace windows {
 
 std::string TextOf(BSTR text) { return text ? com::ToUtf8(std::wstring_view(text, SysStringLen(text))) : std::string(); }
 
-LPOLESTR TaskText(const std::string& text) {
-  const std::wstring wide = com::FromUtf8(text);
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
-  if (copy) std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(OLECHAR));
-  return copy;
-}
+LPOLESTR TaskText(const std::string& text) { return com::TaskMemString(com::FromUtf8(text)); }
 
 namespace {
 

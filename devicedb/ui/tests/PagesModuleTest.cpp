@@ -6,6 +6,7 @@
 #include "devicedb/voicevault/CQeltCustomDBDoc.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/tests/TestProcess.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dlfcn.h>
 
 namespace devicedb {
@@ -23,10 +23,9 @@ namespace {
 const std::string kBin = ZOLM_BIN_DIR;
 
 int RegSvr(const std::string& arguments) {
-  const std::string command = kBin + "/zolm-regsvr " + arguments + " > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
+  const int exitCode = comtest::RunRegSvr(arguments).exitCode;
   registry::ResetStore();
-  return WEXITSTATUS(status);
+  return exitCode;
 }
 
 HRESULT CanUnload(const std::string& module) {

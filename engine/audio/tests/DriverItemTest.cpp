@@ -2,8 +2,9 @@
 // device core with the offline device.
 #include "engine/audio/CAudioDriverItem.h"
 
+#include "engine/audio/tests/ListedAudio.h"
+
 #include "core/audio/tests/DeviceFixture.h"
-#include "platform/com/ComObject.h"
 
 #include <gtest/gtest.h>
 
@@ -14,75 +15,7 @@
 namespace audioengine {
 namespace {
 
-/// Device lists by type; a device answers its probe when `works`, with `mask` as its 16-bit
-/// rate mask (or its ASIO channel counts).
-class ListedAudio final : public com::ComObject<ICoreAudio> {
- public:
-  struct Device {
-    std::string name;
-    bool works = true;
-    DWORD mask = 4;
-    LONG inputs = 2, outputs = 2;
-  };
-  std::map<LONG, std::vector<Device>> lists;
-  std::vector<std::string> calls;
-
-  HRESULT GetDeviceCount(LONG type, LONG* count) override {
-    *count = static_cast<LONG>(lists[type].size());
-    return S_OK;
-  }
-  HRESULT GetDeviceName(LONG type, LONG index, char* text, LONG size, LONG* length) override {
-    const auto& list = lists[type];
-    if (index < 0 || index >= static_cast<LONG>(list.size())) return E_INVALIDARG;
-    std::snprintf(text, size, "%s", list[index].name.c_str());
-    *length = static_cast<LONG>(list[index].name.size() + 1);
-    return S_OK;
-  }
-  HRESULT GetDeviceCaps(std::uintptr_t, LONG type, LONG index, LONG channels, void* record) override {
-    const Device& d = lists[type].at(index);
-    if (!d.works) return S_FALSE;
-    if (type == 0) {
-      auto* caps = static_cast<core::CoreAsioCaps*>(record);
-      caps->inputChannels = d.inputs;
-      caps->outputChannels = d.outputs;
-    } else {
-      static_cast<core::CoreRateMasks*>(record)->masks[1] = d.mask;
-    }
-    return S_OK;
-  }
-  HRESULT SelectDevice(LONG type, LONG index, LONG channels) override {
-    calls.push_back("select " + std::to_string(type) + " " + std::to_string(index) + " " + std::to_string(channels));
-    return S_OK;
-  }
-  HRESULT SetDeviceParam(LONG mode, LONG format) override {
-    calls.push_back("mode " + std::to_string(mode));
-    return S_OK;
-  }
-  HRESULT GetDeviceParam(LONG type, LONG selector, void*, std::intptr_t) override {
-    calls.push_back("param " + std::to_string(type) + " " + std::to_string(selector));
-    return S_OK;
-  }
-  HRESULT SetClient(IUnknown*) override { return E_NOTIMPL; }
-  HRESULT ReleaseClient() override { return E_NOTIMPL; }
-  HRESULT SetSampleRate(LONG) override { return E_NOTIMPL; }
-  HRESULT GetChannelCounts(LONG*, LONG*) override { return E_NOTIMPL; }
-  HRESULT GetChannelInfo(LONG, LONG, core::CoreChannelInfo*, LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT GetChannelFormat(LONG, core::CoreChannelFormat*) override { return E_NOTIMPL; }
-  HRESULT Open(core::CoreOpenFormat*) override { return E_NOTIMPL; }
-  HRESULT Close() override { return E_NOTIMPL; }
-  HRESULT Start() override { return E_NOTIMPL; }
-  HRESULT Stop() override { return E_NOTIMPL; }
-  HRESULT SetInputMonitor(const core::CoreInputMonitor*) override { return E_NOTIMPL; }
-  HRESULT GetPerformance(LONG, LONG*, LONG*) override { return E_NOTIMPL; }
-  HRESULT OnDeviceChange(DWORD, const core::CoreDeviceBroadcast*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT SetSyncInterval(LONG) override { return E_NOTIMPL; }
-  HRESULT GetSyncInterval(LONG*) override { return E_NOTIMPL; }
-  HRESULT SetClockEvent(sys::HANDLE) override { return E_NOTIMPL; }
-  HRESULT GetStreamPosition(core::CoreStreamPosition*) override { return E_NOTIMPL; }
-  HRESULT GetEffectCount(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetEffectInfo(LONG, core::CoreEffectInfo*, LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT FreeEffectList() override { return E_NOTIMPL; }
-};
+using testing::ListedAudio;
 
 TEST(NormalizeSampleRate, KeepsTheEightRatesOnly) {
   for (std::uint32_t rate : {11025u, 22050u, 44100u, 88200u, 32000u, 48000u, 64000u, 96000u})

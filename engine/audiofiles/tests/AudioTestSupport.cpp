@@ -92,6 +92,13 @@ std::vector<std::uint8_t> SoxRaw(const std::filesystem::path& wave) {
   return bytes;
 }
 
+std::string SoxInfo(const std::filesystem::path& wave, const std::string& option) {
+  std::string out;
+  RunCommand("(sox --i " + option + " " + Quote(wave) + " 2>/dev/null)", &out);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 } // namespace audiofiles::testing
 
 namespace audiofiles::testing {

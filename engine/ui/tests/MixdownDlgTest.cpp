@@ -74,6 +74,8 @@ TEST(CMixDownDlg, RangeFormatAndFileNames) {
 struct FakeSession : MixdownSession {
   timers::ManualClock& clock;
   bool beginSucceeds = true;
+  /// The song stops by itself this many ms after the start (0: never).
+  std::int64_t endsAfterMs = 0;
   std::int32_t start = 0;
   std::vector<std::string> steps;
   explicit FakeSession(timers::ManualClock& c) : clock(c) {}
@@ -85,6 +87,7 @@ struct FakeSession : MixdownSession {
     return true;
   }
   std::int32_t Position() const override { return start + std::int32_t(clock.Now() / 250 * 960); }
+  bool Ended() override { return endsAfterMs && clock.Now() >= endsAfterMs; }
   void End() override { steps.push_back("end"); }
   int Convert(const std::filesystem::path& temp, const std::filesystem::path& target, const ExportFormat& format) override {
     steps.push_back("convert " + temp.filename().string() + " " + target.filename().string() + " " +
@@ -98,15 +101,17 @@ TEST(CMixDownProgressDlg, ConvertsPastTheEndAndCancelWritesNothing) {
   struct Case {
     const char* what;
     bool beginSucceeds;
+    std::int64_t songEndsAfterMs;  // 0: plays on
     int cancelAfterMs;  // 0: let it run
     std::vector<std::string> steps;
     int result;
     bool target;
   };
   const Case cases[] = {
-      {"runs to the end", true, 0, {"begin", "end", "convert take.mix take.wav 24"}, QDialog::Accepted, true},
-      {"cancelled while recording", true, 500, {"begin", "end"}, QDialog::Rejected, false},
-      {"a start that fails", false, 0, {"begin"}, QDialog::Rejected, false},
+      {"runs to the end", true, 0, 0, {"begin", "end", "convert take.mix take.wav 24"}, QDialog::Accepted, true},
+      {"the song ends before the range", true, 500, 0, {"begin", "end", "convert take.mix take.wav 24"}, QDialog::Accepted, true},
+      {"cancelled while recording", true, 0, 500, {"begin", "end"}, QDialog::Rejected, false},
+      {"a start that fails", false, 0, 0, {"begin"}, QDialog::Rejected, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +119,7 @@ TEST(CMixDownProgressDlg, ConvertsPastTheEndAndCancelWritesNothing) {
     timers::ManualClock clock;
     FakeSession session(clock);
     session.beginSucceeds = c.beginSucceeds;
+    session.endsAfterMs = c.songEndsAfterMs;
     const std::filesystem::path temp = std::filesystem::path(folder.Path()) / "take.mix";
     const std::filesystem::path target = std::filesystem::path(folder.Path()) / "take.wav";
     {
@@ -127,7 +133,8 @@ TEST(CMixDownProgressDlg, ConvertsPastTheEndAndCancelWritesNothing) {
         EXPECT_TRUE(dialog.Recording());
         dialog.reject();
       }
-      clock.Advance(5000);
+      // The range's end is 2 s away: a song that ends first must not be waited for.
+      clock.Advance(c.songEndsAfterMs ? 1000 : 5000);
       EXPECT_EQ(dialog.result(), c.result);
       EXPECT_EQ(session.steps, c.steps);
     }

@@ -34,8 +34,6 @@ std::string ModulePath() {
   return realpath(path.c_str(), resolved) ? resolved : path;
 }
 
-std::string RegSvr() { return comtest::BinDir() + "/zolm-regsvr"; }
-
 bool IsLoaded(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (handle) dlclose(handle);
@@ -58,7 +56,7 @@ std::string PlainLibrary() {
 TEST(ComModule, RegisteredModuleIsCreatedByProgIdAndUnloadedWhenUnused) {
   registry::testing::TestHome home;
   const std::string module = ModulePath();
-  const comtest::CommandResult reg = comtest::RunCommand(RegSvr() + " '" + module + "'");
+  const comtest::CommandResult reg = comtest::RunRegSvr("'" + module + "'");
   ASSERT_EQ(reg.exitCode, 0) << reg.output;
 
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", ""), module);
@@ -104,7 +102,7 @@ TEST(ComModule, RegisteredModuleIsCreatedByProgIdAndUnloadedWhenUnused) {
   CoFreeUnusedLibraries();
   EXPECT_FALSE(IsLoaded(module));
 
-  const comtest::CommandResult unreg = comtest::RunCommand(RegSvr() + " -u '" + module + "'");
+  const comtest::CommandResult unreg = comtest::RunRegSvr("-u '" + module + "'");
   ASSERT_EQ(unreg.exitCode, 0) << unreg.output;
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, kClassKey));
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, comtest::kModuleProgId));
@@ -117,12 +115,12 @@ TEST(ComModule, RegisteredModuleIsCreatedByProgIdAndUnloadedWhenUnused) {
 TEST(ComModule, UnregisterKeepsProgIdTakenOverByAnotherClass) {
   registry::testing::TestHome home;
   const std::string module = ModulePath();
-  ASSERT_EQ(comtest::RunCommand(RegSvr() + " '" + module + "'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("'" + module + "'").exitCode, 0);
   const std::string other = "{0B7E1D44-6A2F-4C3B-9E8D-5F1A2B3C4DFF}";
   ASSERT_EQ(registry::WriteString(HKEY_CURRENT_USER,
                                   "Software\\Classes\\ZolmTest.ModuleObject\\CLSID", "", other),
             ERROR_SUCCESS);
-  ASSERT_EQ(comtest::RunCommand(RegSvr() + " -u '" + module + "'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + module + "'").exitCode, 0);
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, "ZolmTest.ModuleObject\\CLSID", ""), other);
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, comtest::kModuleProgId));
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, kClassKey));
@@ -180,7 +178,7 @@ TEST(ComModule, RegSvrReportsFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const comtest::CommandResult r = comtest::RunCommand(RegSvr() + " " + c.arguments);
+    const comtest::CommandResult r = comtest::RunRegSvr(c.arguments);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
   }
@@ -190,9 +188,9 @@ TEST(ComModule, RegSvrRegistersOnlyWhatChangedSinceItWasRegistered) {
   registry::testing::TestHome home;
   const std::string module = ModulePath();
   const std::string plain = PlainLibrary();
-  const std::string pass = RegSvr() + " --if-changed '" + module + "' '" + plain + "'";
+  const std::string pass = "--if-changed '" + module + "' '" + plain + "'";
 
-  const comtest::CommandResult first = comtest::RunCommand(pass);
+  const comtest::CommandResult first = comtest::RunRegSvr(pass);
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_NE(first.output.find("DllRegisterServer of " + module + " succeeded"),
             std::string::npos)
@@ -202,7 +200,7 @@ TEST(ComModule, RegSvrRegistersOnlyWhatChangedSinceItWasRegistered) {
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", ""), module);
 
   const std::string store = home.Read("user.reg");
-  const comtest::CommandResult second = comtest::RunCommand(pass);
+  const comtest::CommandResult second = comtest::RunRegSvr(pass);
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.output.find("succeeded"), std::string::npos) << second.output;
   EXPECT_EQ(second.output.find("skipped"), std::string::npos) << "not loaded again";
@@ -212,15 +210,15 @@ TEST(ComModule, RegSvrRegistersOnlyWhatChangedSinceItWasRegistered) {
   // changes; a plain registration always registers.
   ASSERT_EQ(registry::DeleteTree(HKEY_CURRENT_USER, "Software\\Classes\\" + kClassKey),
             ERROR_SUCCESS);
-  ASSERT_EQ(comtest::RunCommand(RegSvr() + " '" + module + "'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("'" + module + "'").exitCode, 0);
   EXPECT_TRUE(registry::KeyExists(HKEY_CLASSES_ROOT, kClassKey));
 
-  ASSERT_EQ(comtest::RunCommand(RegSvr() + " -u '" + module + "'").exitCode, 0);
-  const comtest::CommandResult again = comtest::RunCommand(pass);
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + module + "'").exitCode, 0);
+  const comtest::CommandResult again = comtest::RunRegSvr(pass);
   EXPECT_NE(again.output.find("DllRegisterServer of " + module + " succeeded"),
             std::string::npos)
       << "unregistering forgets the stamp: " << again.output;
-  ASSERT_EQ(comtest::RunCommand(RegSvr() + " -u '" + module + "'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + module + "'").exitCode, 0);
 }
 
 TEST(ComModule, ARegistrationThatFailsPartWayWritesNothing) {

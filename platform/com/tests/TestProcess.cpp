@@ -17,6 +17,10 @@ CommandResult RunCommand(const std::string& command) {
   return result;
 }
 
+CommandResult RunRegSvr(const std::string& arguments) {
+  return RunCommand(BinDir() + "/zolm-regsvr " + arguments);
+}
+
 std::string BinDir() {
   const char* dir = std::getenv("ZOLM_BIN_DIR");
   return dir ? dir : ZOLM_BIN_DIR;

@@ -12,6 +12,10 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::string& command);
 
+/// Runs zolm-regsvr with `arguments` (options and quoted module paths). The tool leaves the
+/// blocks of the libraries its modules load out of a sanitizer build's leak report itself.
+CommandResult RunRegSvr(const std::string& arguments);
+
 /// The folder with the built programs and modules.
 std::string BinDir();
 /// The folder of the modules only tests load.

@@ -2,8 +2,6 @@
 
 #include "platform/com/TaskMemory.h"
 
-#include <algorithm>
-#include <cstring>
 #include <cwctype>
 
 namespace storage::internal {
@@ -68,12 +66,8 @@ HRESULT CheckName(LPCOLESTR name) {
 
 HRESULT SetStatName(std::wstring_view name, DWORD statFlag, STATSTG* stat) {
   if (statFlag == STATFLAG_NONAME) return S_OK;
-  auto* copy = static_cast<OLECHAR*>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
-  if (!copy) return STG_E_INSUFFICIENTMEMORY;
-  std::copy(name.begin(), name.end(), copy);
-  copy[name.size()] = L'\0';
-  stat->pwcsName = copy;
-  return S_OK;
+  stat->pwcsName = com::TaskMemString(name);
+  return stat->pwcsName ? S_OK : STG_E_INSUFFICIENTMEMORY;
 }
 
 HRESULT FillStat(const Element& element, std::wstring_view name, DWORD mode, DWORD statFlag,

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -83,6 +86,32 @@ TEST(MessageTarget, FakeWaitsForMessagesFromOtherThreads) {
     t.join();
   }
   UnregisterMessageTarget(window);
+}
+
+// Each module links its own copy of the system layer; a window one module registers must
+// still receive what another posts or sends to it.
+TEST(MessageTarget, TargetsAreSharedWithLoadedModules) {
+  const std::string path = std::string(ZOLM_TEST_MODULE_DIR) + "/zolm_sys_messagetarget_module.so";
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto registerInModule = reinterpret_cast<HWND (*)(LRESULT)>(dlsym(module, "RegisterModuleTarget"));
+  auto countInModule = reinterpret_cast<int (*)()>(dlsym(module, "ModuleTargetMessageCount"));
+  auto postFromModule = reinterpret_cast<BOOL (*)(HWND, UINT)>(dlsym(module, "PostFromModule"));
+  ASSERT_TRUE(registerInModule && countInModule && postFromModule);
+
+  auto programTarget = std::make_shared<FakeMessageTarget>();
+  const HWND programWindow = RegisterMessageTarget(programTarget);
+  const HWND moduleWindow = registerInModule(77);
+  EXPECT_NE(moduleWindow, programWindow) << "one numbering for the whole process";
+
+  EXPECT_TRUE(postFromModule(programWindow, WM_USER + 5));
+  ASSERT_EQ(programTarget->Messages().size(), 1u);
+  EXPECT_EQ(programTarget->Messages()[0].message, WM_USER + 5);
+  EXPECT_EQ(SendMessage(moduleWindow, WM_USER + 6, 0, 0), 77);
+  EXPECT_EQ(countInModule(), 1);
+
+  UnregisterMessageTarget(programWindow);
+  UnregisterMessageTarget(moduleWindow);
 }
 
 } // namespace

@@ -16,8 +16,6 @@ namespace {
 
 const pluginsdk::PluginEntry kPlugin{kClsidBandkitDocument, pluginsdk::PluginList::Plugins, kBandkitPluginType, 0};
 
-std::string ClassKey(const CLSID& clsid) { return "CLSID\\" + com::GuidToString(clsid); }
-
 /// The style folder as the host reads it: without the trailing separator.
 std::string StylePathValue() {
   std::string folder = StyleFolder();
@@ -41,24 +39,15 @@ HRESULT RegisterBandkit(std::span<const com::ClassEntry> classes, const void* ad
     };
     for (const auto& [name, value] : values) registry::WriteDword(HKEY_LOCAL_MACHINE, key, name, value);
     registry::WriteString(HKEY_LOCAL_MACHINE, key, "StylePath", StylePathValue());
-    const QString help = BandkitString(kHelpFileString);
-    if (!help.isEmpty() && registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
-      registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(kClsidBandkitDocument),
-                            help.toStdString());
+    pluginsdk::RegisterQuickHelp(kClsidBandkitDocument, BandkitString(kHelpFileString).toStdString());
     return S_OK;
   });
 }
 
 HRESULT UnregisterBandkit() noexcept {
-  return com::CallAtBorder([] {
-    if (registry::DeleteTree(HKEY_LOCAL_MACHINE, pluginsdk::PluginKeyOf(kPlugin)) != ERROR_SUCCESS ||
-        registry::DeleteTree(HKEY_CLASSES_ROOT, ClassKey(kClsidBandkitDocument)) != ERROR_SUCCESS ||
-        registry::DeleteTree(HKEY_CLASSES_ROOT, ClassKey(kClsidBandkitPage)) != ERROR_SUCCESS)
-      return SELFREG_E_CLASS;
-    if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
-      registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(kClsidBandkitDocument));
-    return S_OK;
-  });
+  const HRESULT hr = pluginsdk::PluginUnregisterRegistered(kPlugin, {kClsidBandkitDocument, kClsidBandkitPage});
+  if (SUCCEEDED(hr)) pluginsdk::UnregisterQuickHelp(kClsidBandkitDocument);
+  return hr;
 }
 
 } // namespace arranger

@@ -13,8 +13,6 @@ namespace arranger {
 inline constexpr DWORD kBandkitPluginType = 0x12;
 /// The panel's fixed size, which the host's window keeps to.
 inline constexpr DWORD kBandkitWidth = 233, kBandkitHeight = 190;
-/// The key where the host looks up help files by class id.
-inline constexpr const char* kQuickHelpsKey = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 
 /// DllRegisterServer: the class keys and the plug-in key (SELFREG_E_CLASS when they cannot be
 /// written), then the plug-in's values and the help file, whose write failures are ignored.

@@ -8,21 +8,12 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <cstring>
 
 namespace chordform {
 
 namespace {
 
 QString HelpFile() { return QString::fromStdString(LayoutText(layout::kHelpFile).value_or("")); }
-
-/// `text` as a task-allocated wide string, or null when out of memory.
-LPOLESTR TaskString(const QString& text) {
-  const std::wstring wide = text.toStdWString();
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
-  if (copy) std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(OLECHAR));
-  return copy;
-}
 
 } // namespace
 
@@ -47,7 +38,7 @@ HRESULT CMainFrame::GetPageInfo(PROPPAGEINFO* info) {
   if (SkinCount() == 0 || !skin) return E_FAIL;
   const HRESULT hr = CBasePropPage::GetPageInfo(info);
   if (FAILED(hr)) return hr;
-  info->pszHelpFile = TaskString(HelpFile());
+  info->pszHelpFile = com::TaskMemString(HelpFile().toStdWString());
   if (!info->pszHelpFile) return E_OUTOFMEMORY;
   const QWidget* window = GetWindow();
   const QSize size = window ? window->frameGeometry().size() : skin->background.size();

@@ -14,7 +14,6 @@ inline constexpr DWORD kFretchartPluginType = 0x12;
 /// The host's window for the page: 257..504 x 265.
 inline constexpr DWORD kMaxWidth = 504, kMaxHeight = 265, kMinWidth = 257, kMinHeight = 265;
 /// The key where the host looks up help files by class id.
-inline constexpr const char* kQuickHelpsKey = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 
 /// DllRegisterServer: the class keys and the plug-in key (SELFREG_E_CLASS when they cannot be
 /// written), then the size values and the help file, whose failures are ignored.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kQuickHelpsKey = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 constexpr const char* kHelpFileName = "ZolmLyric.chm";
 constexpr DWORD kMinWidth = 287;
 constexpr DWORD kMinHeight = 104;
@@ -50,17 +49,13 @@ extern "C" HRESULT DllRegisterServer() {
   // The size limits and the help entry are extras: a failure to write them is not reported.
   registry::WriteDword(HKEY_LOCAL_MACHINE, lyrics::kVersepaneSettingsKey, "ZolmMinWidth", kMinWidth);
   registry::WriteDword(HKEY_LOCAL_MACHINE, lyrics::kVersepaneSettingsKey, "ZolmMinHeight", kMinHeight);
-  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey)) {
-    registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, lyrics::kVersepaneClsidText, kHelpFileName);
-  }
+  pluginsdk::RegisterQuickHelp(lyrics::CLSID_VersepaneDocument, kHelpFileName);
   return S_OK;
 }
 
 extern "C" HRESULT DllUnregisterServer() {
   const HRESULT hr = pluginsdk::PluginUnregisterServer(kClasses, kPlugins);
   if (FAILED(hr)) return hr;
-  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey)) {
-    registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, lyrics::kVersepaneClsidText);
-  }
+  pluginsdk::UnregisterQuickHelp(lyrics::CLSID_VersepaneDocument);
   return S_OK;
 }

@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <cstring>
 #include <string>
 
 namespace lyrics {
@@ -18,12 +17,6 @@ namespace lyrics {
 namespace {
 
 constexpr DWORD kVersepaneHelpContext = 3;
-
-LPOLESTR TaskString(const std::wstring& text) {
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
-  if (copy) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(OLECHAR));
-  return copy;
-}
 
 } // namespace
 
@@ -33,7 +26,7 @@ HRESULT CMainFrame::GetPageInfo(PROPPAGEINFO* info) {
   if (!info) return E_POINTER;
   *info = PROPPAGEINFO{};
   info->cb = sizeof(PROPPAGEINFO);
-  info->pszHelpFile = TaskString(VersepaneString(kStringHelpFile).toStdWString());
+  info->pszHelpFile = com::TaskMemString(VersepaneString(kStringHelpFile).toStdWString());
   info->dwHelpContext = kVersepaneHelpContext;
   if (QWidget* window = GetWindow()) {
     info->size = SIZE{window->width(), window->height()};

@@ -2,9 +2,8 @@
 // updates, the version check, the names, hostile names, the replacement of a broken template
 // and the default list.
 #include "plugins/mixer/AudioInputTemplates.h"
+#include "plugins/mixer/tests/TemplateFolders.h"
 
-#include "platform/registry/tests/TestHome.h"
-#include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +12,10 @@
 #include <sstream>
 
 using namespace mixer;
+using mixertest::TemplateFolders;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TemplateFolders {
-  registry::testing::TestHome home;  // the user folder lies below it
-  sys::test::TestFolder shared;
-  std::string oldDataDirs = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
-
-  TemplateFolders() {
-    fs::create_directories(fs::path(shared.Path()) / "zolm/mixer/templates");
-    setenv("XDG_DATA_DIRS", shared.Path().c_str(), 1);
-  }
-  ~TemplateFolders() { setenv("XDG_DATA_DIRS", oldDataDirs.c_str(), 1); }
-  fs::path User() const { return GetTemplateFolder(TemplateFolder::User); }
-  fs::path Shared() const { return GetTemplateFolder(TemplateFolder::Shared); }
-};
 
 std::string FileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -243,4 +229,34 @@ TEST(AudioInputTemplates, DoubleByteTrailBytesAreNotReadAsAscii) {
   EXPECT_FALSE(IsSafeTemplateName("a\\b"));
   AudioInputDevice device = BuildAudioInputDevice("\x81\x7c|Mic", 2, {0, 0});
   EXPECT_EQ(MakeTemplateName(false, device, 0), "\x81\x7cMic(2ch)");
+}
+
+TEST(AudioInputTemplates, AnotherDevicesTemplateIsCarriedOverPairByPair) {
+  AudioInputTemplate source;
+  source.monitor = 1;
+  source.deviceName = "Old";
+  source.channels = {{1, 1, "Keys"}, {1, 1, ""}, {0, 1, "Voice"}};
+  const struct {
+    int channels;
+    std::vector<std::string> names;  ///< part names, channel by channel
+    std::vector<int> stereo;
+  } cases[] = {
+      {2, {"Keys", ""}, {1, 1}},
+      {3, {"Keys", "", "Voice"}, {1, 1, 0}},
+      {4, {"Keys", "", "Voice", ""}, {1, 1, 0, 0}},  // the pair's second entry is missing
+      {6, {"Keys", "", "Voice", "", "Mic/Line 3", ""}, {1, 1, 0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels);
+    AudioInputTemplate t;
+    AdaptTemplate(t, Device("Line In", c.channels), source);
+    EXPECT_EQ(t.monitor, 0);
+    EXPECT_EQ(t.deviceName, "Line In");
+    ASSERT_EQ(t.channels.size(), c.names.size());
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      EXPECT_EQ(t.channels[i].partName, c.names[i]) << i;
+      EXPECT_EQ(t.channels[i].stereo, c.stereo[i]) << i;
+      EXPECT_EQ(t.channels[i].used, 1) << i;
+    }
+  }
 }

@@ -33,10 +33,11 @@ struct DocumentRig {
   com::ComPtr<mixer::CNerbMixerDocument> NewDocument() { return com::MakeObject<mixer::CNerbMixerDocument>(); }
 
   /// Connects `doc` and runs the host's start: format, activation.
-  void Start(mixer::CNerbMixerDocument& doc, DWORD chUnits = 8) {
+  /// `async` (may be null) receives what the document sends.
+  void Start(mixer::CNerbMixerDocument& doc, DWORD chUnits = 8, IMPAsyncOutput* async = nullptr) {
     DWORD flags = 0x77;
     doc.Session().Parameters().inputUnitCount = static_cast<std::int32_t>(chUnits);
-    ASSERT_EQ(doc.MPConnect(player.Get(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+    ASSERT_EQ(doc.MPConnect(player.Get(), async, MPMODE_PLAY, 0, &flags), S_OK);
     ASSERT_EQ(doc.SetFormat(kHostFormat), S_OK);
     ASSERT_EQ(doc.Activate(), S_OK);
   }

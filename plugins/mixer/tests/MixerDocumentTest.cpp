@@ -224,7 +224,7 @@ TEST(Fadeboard, RegistersTheDocumentAsTheAudioMixer) {
 TEST(CNerbMixerDocument, SongOperationsGoThroughThePlayer) {
   DocumentRig rig;
   com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
-  EXPECT_EQ(doc->IsAudioEnabled(), 0u) << "no player";
+  EXPECT_EQ(doc->GetMidiThru(), 0u) << "no player";
   EXPECT_FALSE(doc->LockSong(nullptr));
   rig.Start(*doc);
   EXPECT_EQ(doc->MakeModuleFilePath("amixrc.stg"), rig.home.Folder() + "/amixrc.stg");

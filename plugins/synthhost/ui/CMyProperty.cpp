@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <cstring>
 
 namespace synthhost {
 namespace {
@@ -22,13 +21,6 @@ constexpr wchar_t kTitle[] = L"Patchyard4";
 constexpr wchar_t kHelpFile[] = L"HTML Help File Name";
 constexpr SIZE kDefaultSize{350, 250};
 constexpr UINT kChar = 0x102;
-
-LPOLESTR TaskCopy(const wchar_t* text) {
-  const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-  if (copy) std::memcpy(copy, text, bytes);
-  return copy;
-}
 
 void Tell(const char* text) { sys::MessageBox(0, text, "Patchyard4", sys::MB_OK); }
 
@@ -120,9 +112,9 @@ HRESULT CMyProperty::Deactivate() {
 HRESULT CMyProperty::GetPageInfo(PROPPAGEINFO* info) {
   if (!info) return E_POINTER;
   info->cb = sizeof *info;
-  info->pszTitle = TaskCopy(kTitle);
-  info->pszDocString = TaskCopy(kTitle);
-  info->pszHelpFile = TaskCopy(kHelpFile);
+  info->pszTitle = com::TaskMemString(kTitle);
+  info->pszDocString = com::TaskMemString(kTitle);
+  info->pszHelpFile = com::TaskMemString(kHelpFile);
   info->size = m_dialog ? SIZE{m_dialog->width(), m_dialog->height()} : kDefaultSize;
   info->dwHelpContext = 3;
   return S_OK;

@@ -40,7 +40,12 @@ TEST(TrackViewRelay, EachMessageReachesItsListeners) {
   CTimeLine line;
   Recorder r;
   CBlockPaneRefresh pane(doc, rows, line, r);
-  TrackViewRelay relay(pane, r, &r);
+  struct PaneHandler : song::ISongObserver {
+    explicit PaneHandler(CBlockPaneRefresh& pane) : pane(pane) {}
+    void OnSongMessage(const tagMPMSG& m) override { pane.OnSongChanged(m); }
+    CBlockPaneRefresh& pane;
+  } handler(pane);
+  TrackViewRelay relay(handler, r, &r);
   doc.AddObserver(&relay);
   for (const Case& c : cases) {
     r.got.clear();

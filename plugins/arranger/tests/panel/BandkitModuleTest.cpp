@@ -38,8 +38,7 @@ struct ModuleHome {
   }
   /// Runs zolm-regsvr (with `flags`) on the module; its exit code.
   int RegSvr(const std::string& flags) const {
-    const comtest::CommandResult result = comtest::RunCommand(
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + comtest::BinDir() + "/zolm-regsvr " + flags + " '" + module + "'");
+    const comtest::CommandResult result = comtest::RunRegSvr(flags + " '" + module + "'");
     registry::ResetStore();  // read what the other process wrote
     return result.exitCode;
   }

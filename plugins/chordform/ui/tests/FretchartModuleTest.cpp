@@ -144,12 +144,7 @@ struct ModuleHome {
   }
   /// Runs zolm-regsvr (with `flags`) on the module; its output, the exit code in `exitCode`.
   std::string RegSvr(const std::string& flags, int& exitCode) const {
-    // zolm-regsvr has no Qt of its own: the module brings Qt in and takes it out again, and a
-    // sanitizer build's leak checker reports one of Qt's blocks then; our code is checked in
-    // this process.
-    const comtest::CommandResult result = comtest::RunCommand(
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + comtest::BinDir() + "/zolm-regsvr " +
-        flags + " '" + module + "'");
+    const comtest::CommandResult result = comtest::RunRegSvr(flags + " '" + module + "'");
     registry::ResetStore();  // read what the other process wrote
     exitCode = result.exitCode;
     return result.output;

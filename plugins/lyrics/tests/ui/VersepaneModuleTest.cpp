@@ -38,10 +38,7 @@ const QColor kMale(51, 153, 204);
 const QColor kWipe(204, 204, 204);
 
 comtest::CommandResult RegSvr(const std::string& flags) {
-  // The module brings Qt in and takes it out again; a sanitizer build reports a block of Qt's
-  // own initialisers as leaked once it is gone. Our code is checked in this process.
-  return comtest::RunCommand("ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + comtest::BinDir() +
-                             "/zolm-regsvr " + flags + " '" + VERSEPANE_MODULE + "'");
+  return comtest::RunRegSvr(flags + " '" + VERSEPANE_MODULE + "'");
 }
 
 std::set<std::pair<int, int>> PixelsOf(const QImage& image, const QColor& colour) {

@@ -66,6 +66,7 @@ CMixerSettingPage::CMixerSettingPage(mixer::MixerSwitches& options, bool current
                                          : (current ? "Allow Audio &Recording (Audio Settings)" : "Allow Audio &Recording");
   m_audio = CheckBox(audioCaption, kAllowAudioRecording, options.audioRecording != 0);
   m_audio->setEnabled(deviceUsable);
+  QObject::connect(m_audio, &QCheckBox::clicked, [this] { OnAudioRecordingClicked(); });
   layout->addWidget(m_audio);
   if (!current) {
     m_hint = new QLabel(audioThru ? MixerString(kAudioThruHint)
@@ -90,25 +91,39 @@ void CMixerSettingPage::showEvent(QShowEvent* event) {
   m_shown = true;
 }
 
-void CMixerSettingPage::Apply() {
-  if (!m_shown) return;
+void CMixerSettingPage::AddSection(QWidget* section) {
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  box->insertWidget(box->count() - 1, section);
+}
+
+bool CMixerSettingPage::Apply() {
+  if (!m_shown) return true;
   m_options.midiRecording = m_midi->isChecked() ? 1 : 0;
   m_options.rightLeftIndication = m_hands->isChecked() ? 1 : 0;
   m_options.audioRecording = m_audio->isChecked() ? 1 : 0;
   m_options.synthBalance = static_cast<BYTE>(m_balance->value());
+  return true;
 }
 
 CMixerSettingDlg::CMixerSettingDlg(mixer::MixerSwitches& current, mixer::MixerSwitches& defaults, bool deviceUsable,
                                    bool audioThru, QWidget* parent)
-    : QDialog(parent) {
+    : CMixerSettingDlg(new CMixerSettingPage(current, true, deviceUsable, audioThru), defaults, deviceUsable, audioThru,
+                       parent) {}
+
+CMixerSettingDlg::CMixerSettingDlg(CMixerSettingPage* current, mixer::MixerSwitches& defaults, bool deviceUsable,
+                                   bool audioThru, QWidget* parent)
+    : QDialog(parent), m_current(current) {
   setWindowTitle(MixerString(kCaption));
   auto* layout = new QVBoxLayout(this);
   m_tabs = new QTabWidget;
-  m_current = new CMixerSettingPage(current, true, deviceUsable, audioThru);
   m_default = new CMixerSettingPage(defaults, false, deviceUsable, audioThru);
   m_tabs->addTab(m_current, "Current Settings");
   m_tabs->addTab(m_default, "Default Settings");
   m_tabs->setCurrentIndex(0);
+  // Leaving the current page may be refused: the sheet goes back to it.
+  QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index != 0 && !m_current->KillActive()) m_tabs->setCurrentIndex(0);
+  });
   layout->addWidget(m_tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -117,9 +132,13 @@ CMixerSettingDlg::CMixerSettingDlg(mixer::MixerSwitches& current, mixer::MixerSw
 }
 
 void CMixerSettingDlg::accept() {
-  m_current->Apply();
+  if (!m_current->Apply()) return;
   m_default->Apply();
   QDialog::accept();
+}
+
+void CMixerSettingDlg::reject() {
+  if (m_current->QueryCancel()) QDialog::reject();
 }
 
 } // namespace mixerui

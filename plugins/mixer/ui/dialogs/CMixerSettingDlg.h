@@ -28,17 +28,26 @@ inline constexpr int kDefaultHint = 1031;
 /// The balance as the page shows it: the decibels of the volume value, "%3.2f".
 QString BalanceText(int value);
 
-class CMixerSettingPage final : public QWidget {
+class CMixerSettingPage : public QWidget {
  public:
   /// `options` must outlive the page; `deviceUsable` false disables the audio option.
   CMixerSettingPage(mixer::MixerSwitches& options, bool current, bool deviceUsable, bool audioThru);
-  /// Writes the controls into the record when the page was shown.
-  void Apply();
+  /// Writes the controls into the record when the page was shown; false keeps the sheet open.
+  virtual bool Apply();
+  /// Whether the user may leave the page for the other one; false keeps it.
+  virtual bool KillActive() { return true; }
+  /// Whether the sheet may be cancelled.
+  virtual bool QueryCancel() { return true; }
   bool WasShown() const { return m_shown; }
   QWidget* Control(int id) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  /// The audio option was clicked. The base does nothing.
+  virtual void OnAudioRecordingClicked() {}
+  QCheckBox& AudioBox() const { return *m_audio; }
+  /// Where a page adds controls of its own, above the stretch that ends the page.
+  void AddSection(QWidget* section);
 
  private:
   mixer::MixerSwitches& m_options;
@@ -56,11 +65,15 @@ class CMixerSettingDlg final : public QDialog {
   /// Opens on "Current Settings".
   CMixerSettingDlg(mixer::MixerSwitches& current, mixer::MixerSwitches& defaults, bool deviceUsable, bool audioThru,
                    QWidget* parent);
+  /// The same with `current` (the page at index 0) made by the caller; the sheet owns it.
+  CMixerSettingDlg(CMixerSettingPage* current, mixer::MixerSwitches& defaults, bool deviceUsable, bool audioThru,
+                   QWidget* parent);
   CMixerSettingPage& CurrentPage() { return *m_current; }
   CMixerSettingPage& DefaultPage() { return *m_default; }
   QTabWidget& Tabs() { return *m_tabs; }
 
   void accept() override;
+  void reject() override;
 
  private:
   QTabWidget* m_tabs;

@@ -1,6 +1,7 @@
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 
 #include "plugins/mixer/ui/page/CMainFrame.h"
+#include "plugins/mixer/ui/voice/DatabaseVoice.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "plugins/mixer/ui/window/PartIds.h"
@@ -66,13 +67,25 @@ void CMixerNotifyWnd::AfterMapChange(UINT viewMessage) {
 
 void CMixerNotifyWnd::DefaultVoiceStep() {
   // A song of playback audio only gets a user track to record MIDI on, with the voice chosen
-  // last time.
+  // last time, named as the device database names it where there is one.
   const MixerModel model(m_document);
   if (!model.MidiRecordingEnabled() || model.Counts().songKind != 2) return;
   DWORD program = ReadPluginSetting(PreviousVoiceSetting(0), 0);
   if (program >= 128) program = 0;
-  const BYTE voice = static_cast<BYTE>(program);
-  m_document.CreatePartTrack(0, 0, 0, voice, DefaultVoiceName(0, 0, voice).toStdString());
+  tagMPEVENT voice{};
+  voice.eStatus = MPPATCH;
+  voice.byPost3 = static_cast<BYTE>(program);
+  std::string name = DefaultVoiceName(0, 0, voice.byPost3).toStdString();
+  IHostDevices* devices = m_document.Session().HostDevices();
+  if (IDeviceDatabase* database = m_document.Session().DeviceDatabase(); devices && database) {
+    GUID device{};
+    devices->GetDefaultPortDriver(&device);
+    DatabaseItem item = VoiceItem(device, voice);
+    database->SelectItem(&item);
+    tagMPEVENT named = voice;
+    if (std::string text = DatabaseVoiceName(*database, device, named); !text.empty()) name = std::move(text);
+  }
+  m_document.CreatePartTrack(0, 0, 0, voice.byPost3, name);
 }
 
 void CMixerNotifyWnd::Handle(UINT message, WPARAM wParam) {

@@ -14,6 +14,8 @@
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,40 @@ TEST_F(MixerWindowTest, MuteClickMakesOneStepAndRefusedChangesArePutBack) {
   QTest::keyClick(&drums->Fader(), Qt::Key_Left, Qt::ControlModifier);
   EXPECT_EQ(drums->GetVolume(), MixerModel(*rig.doc).Values(kPartPlayback).volume);
   EXPECT_NE(drums->GetVolume(), before - 1);
+}
+
+TEST_F(MixerWindowTest, MidiThruPlaysThePartOfTheSwitchThatIsOn) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.resize(228, 294);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  CUnitWnd* left = view.Strip(kPartGuide + 1);
+  ASSERT_NE(left, nullptr);
+  QTest::mouseClick(&left->ThruSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(rig.doc->GetMidiThru(), 1u);
+  EXPECT_EQ(rig.song.CurrentTrack(), rig.PositionOf(50)) << "the part's recording track is the current one";
+  EXPECT_EQ(left->GetThru(), 1);
+  EXPECT_EQ(view.Strip(kPartGuide)->GetThru(), 0) << "one part at a time";
+}
+
+TEST_F(MixerWindowTest, ToolTipsShowOnlyWhileTheSongIsNotPlaying) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.resize(228, 294);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  QWidget& mute = view.Strip(kPartGuide)->MuteSwitch();
+  ASSERT_FALSE(mute.toolTip().isEmpty());
+  for (const bool playing : {true, false}) {
+    SCOPED_TRACE(playing);
+    QToolTip::hideText();
+    rig.song.SetTransportBits(playing ? std::uint32_t{song::kPlaying} : 0u);
+    QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), mute.mapToGlobal(QPoint(3, 3)));
+    QCoreApplication::sendEvent(&mute, &help);
+    EXPECT_EQ(QToolTip::isVisible(), !playing);
+  }
+  rig.song.SetTransportBits(0);
 }
 
 TEST_F(MixerWindowTest, MenusFollowTheDocument) {

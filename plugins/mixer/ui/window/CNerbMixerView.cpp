@@ -3,6 +3,7 @@
 #include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/controls/KeyCodes.h"
+#include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "platform/qtwindow/WindowHandle.h"
 
@@ -23,6 +24,10 @@ bool IsTopButton(UINT id) { return id == kButtonMyRecording || id == kButtonSetu
 CNerbMixerView::CNerbMixerView(QWidget* parent, mixer::CNerbMixerDocument* document) : CBaseView(parent) {
   m_document = document ? document : dynamic_cast<mixer::CNerbMixerDocument*>(GetDocument());
   if (m_document) m_model.emplace(*m_document);
+  m_runPartSelect = [](QDialog& dialog) { return dialog.exec(); };
+  m_runVoiceDialog = [](CVoiceNameDlg& dialog) { return dialog.exec(); };
+  // Tool tips go to the control under the mouse: the window sees them through the application.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_font = QFont(MixerString(kStringFontFace));
   m_font.setPixelSize(12);
@@ -158,6 +163,15 @@ bool CNerbMixerView::event(QEvent* event) {
     return true;
   }
   return CBaseView::event(event);
+}
+
+bool CNerbMixerView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !m_document) return CBaseView::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  DWORD flags = 0;
+  if (widget && (widget == this || isAncestorOf(widget)) && m_document->GetTransportFlags(flags) && (flags & 0x1))
+    return true;
+  return CBaseView::eventFilter(watched, event);
 }
 
 void CNerbMixerView::paintEvent(QPaintEvent*) {

@@ -12,9 +12,11 @@
 #include "plugins/mixer/ui/window/MixerModel.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "plugins/mixer/ui/window/PartMenu.h"
+#include "plugins/mixer/ui/voice/PartVoiceChange.h"
 #include "pluginsdk/CBaseView.h"
 #include "shared/pictures/CPngImage.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QTimer>
 
@@ -67,11 +69,20 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void RunCommand(UINT command);
   /// The mixer settings sheet; on OK the document takes both records.
   void OpenSettings();
+  /// The part selection of the 16 MIDI groups; on OK the document applies the changed roles.
+  void OpenPartSelect();
+  /// How the part-select and voice dialogs run (exec unless a test drives them).
+  void SetDialogRunners(std::function<int(QDialog&)> partSelect, VoiceDialogRunner voice) {
+    m_runPartSelect = std::move(partSelect);
+    m_runVoiceDialog = std::move(voice);
+  }
   /// Handles a key of a control: the grid's moves.
   void OnControlKey(UINT message, UINT id, UINT key, int repeat, UINT flags);
 
  protected:
   bool event(QEvent* event) override;
+  /// Tool tips of the window's controls show only while the song is not playing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -92,6 +103,9 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   void OnInput(UINT part, int on);
   void OnVolume(UINT part, int value);
   void OnThru(UINT part, int on);
+  /// Whether guide part `guidePart`'s MIDI-thru switch shows on: thru is on and the part's
+  /// track is the current one.
+  bool ThruShown(int guidePart) const;
   void OnMyRecording(int on);
   void OnMetronome(int on);
   void HandleMessage(UINT message, WPARAM wParam);
@@ -118,6 +132,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   QSize m_contentSize;
   QTimer m_meterTimer;
   std::function<void(QSize)> m_layoutChanged;
+  std::function<int(QDialog&)> m_runPartSelect;
+  VoiceDialogRunner m_runVoiceDialog;
 };
 
 } // namespace mixerui

@@ -2,13 +2,17 @@
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 
 #include "plugins/mixer/ui/MixerResources.h"
+#include "plugins/mixer/ui/dialogs/CCurrentSettingsPage.h"
+#include "plugins/mixer/ui/dialogs/CMixerAboutDlg.h"
 #include "plugins/mixer/ui/dialogs/CMixerSettingDlg.h"
+#include "plugins/mixer/ui/dialogs/CPartSelectDlg.h"
+#include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
+#include "plugins/mixer/ui/voice/PartVoiceChange.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "plugins/mixer/ui/window/PartMenu.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
 
 namespace mixerui {
 
@@ -16,6 +20,7 @@ namespace {
 
 constexpr int kDefaultBacking = 100;
 constexpr int kDefaultAudio = 101;
+constexpr BYTE kNoProgram = 255;
 
 } // namespace
 
@@ -30,7 +35,12 @@ MenuState CNerbMixerView::CurrentMenuState(PartRef part) const {
   state.midiRecordingEnabled = m_model->MidiRecordingEnabled();
   state.audioRecordingEnabled = m_model->AudioRecordingEnabled();
   state.aboutEnabled = m_document->IsAboutMenuEnabled();
-  if (part.kind == kPartGuide) state.partDeletable = m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index) != 0;
+  if (part.kind == kPartGuide) {
+    state.partDeletable = m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index) != 0;
+    mixer::CMPEventBox voice;
+    state.partHasVoice = m_document->GetMidiPartVoice(mixer::kGuidePart, part.index, voice) &&
+                         voice.Event().byPost3 != kNoProgram;
+  }
   sys::CriticalSectionLock lock(m_document->DocumentLock());
   mixer::CTrackMap& map = m_document->TrackMap();
   if (part.kind == kPartRecording) {
@@ -48,11 +58,7 @@ MenuState CNerbMixerView::CurrentMenuState(PartRef part) const {
 std::vector<MenuItem> CNerbMixerView::MenuFor(UINT part) const {
   if (!m_model) return {};
   const PartRef ref = DecodePart(part);
-  std::vector<MenuItem> items = BuildPartMenu(CurrentMenuState(ref), ref, m_compact);
-  // Choosing the shown parts and the voices needs dialogs the document cannot serve yet.
-  std::erase_if(items, [](const MenuItem& item) { return item.command == kCmdPartSelect || item.command == kCmdChangeVoice; });
-  if (!items.empty() && items.front().command == 0) items.erase(items.begin());
-  return items;
+  return BuildPartMenu(CurrentMenuState(ref), ref, m_compact);
 }
 
 void CNerbMixerView::OnPartContextMenu(UINT part, QPoint screen) {
@@ -84,7 +90,12 @@ void CNerbMixerView::RunCommand(UINT command) {
   DWORD flags = 0;
   const bool playing = m_document->GetTransportFlags(flags) && (flags & 0x1) != 0;
   switch (command) {
-    case kCmdAbout: QMessageBox::about(this, "Fadeboard", "Fadeboard mixer"); break;
+    case kCmdAbout: CMixerAboutDlg(this).exec(); return;
+    case kCmdPartSelect: OpenPartSelect(); break;
+    case kCmdChangeVoice:
+      if (part.kind != kPartGuide || playing) return;
+      ChangeGuidePartVoice(*m_document, part.index, this, m_runVoiceDialog);
+      break;
     case kCmdSettings: OpenSettings(); break;
     case kCmdRestoreVolumes: {
       const PartCounts counts = m_model->Counts();
@@ -106,16 +117,39 @@ void CNerbMixerView::RunCommand(UINT command) {
   RefreshValues();
 }
 
+void CNerbMixerView::OpenPartSelect() {
+  mixer::PartSelection entries;
+  m_document->GetPickupInfo(entries);
+  CPartSelectDlg dialog(entries, this);
+  if (m_runPartSelect(dialog) == QDialog::Accepted) m_document->SetPickupInfo(entries);
+}
+
 void CNerbMixerView::OpenSettings() {
   mixer::CSettingInfosCurrent current;
   m_document->GetCurrentSettings(current);
   mixer::MixerSwitches defaults = m_document->GetDefaultSettings();
-  const bool hadTemplate = !current.settingName.empty();
-  if (!hadTemplate) current.switches.audioRecording = 0;
-  CMixerSettingDlg dialog(current.switches, defaults, true, m_document->IsAudioRecordingDebugDisabled(), this);
+  const mixer::AudioInputDevice device = m_document->GetAudioInputDevice();
+  if (current.settingName.empty()) current.switches.audioRecording = 0;
+  const bool audioBefore = current.switches.audioRecording != 0;
+  const std::string nameBefore = current.settingName;
+  const bool audioThru = m_document->IsAudioRecordingDebugDisabled();
+  auto* page = new CCurrentSettingsPage(current.switches, current.settingName, device, audioThru);
+  CMixerSettingDlg dialog(page, defaults, mixer::IsUsableDevice(device), audioThru, this);
   if (dialog.exec() != QDialog::Accepted) return;
   m_document->SetDefaultSettings(defaults);
   m_document->SetCurrentSettings(current);
+  if (!current.switches.audioRecording) {
+    m_document->RemoveAudioInputs();
+  } else {
+    std::string storedName;
+    mixer::AudioInputSetting stored;
+    m_document->GetAudioTemplate(storedName, stored);
+    std::string name = current.settingName;
+    mixer::AudioInputTemplate chosen;
+    mixer::LoadNamedTemplate(chosen, name, device);
+    if (name != nameBefore || !audioBefore || mixer::TemplatesDiffer(chosen, stored))
+      m_document->SetAudioTemplate(name, chosen);
+  }
   RefreshValues();
   RefreshButtons();
 }

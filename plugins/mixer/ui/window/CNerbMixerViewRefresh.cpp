@@ -28,6 +28,7 @@ void CNerbMixerView::RefreshStrip(CUnitWnd& strip) {
       strip.SetName(values.name, &suffix);
       strip.SetSolo(values.solo);
       strip.SetRecord(values.record);
+      strip.SetThru(ThruShown(ref.index) ? 1 : 0);
       strip.ShowRecord(m_model->MidiRecordingEnabled());
       strip.SetDisabled(busy);
       break;
@@ -144,12 +145,24 @@ void CNerbMixerView::OnVolume(UINT part, int value) {
     if (CUnitWnd* strip = Strip(part)) strip->SetVolume(m_model->Values(part).volume);
 }
 
+bool CNerbMixerView::ThruShown(int guidePart) const {
+  return m_document->GetMidiThru() != 0 && m_document->IsGuidePartCurrent(mixer::kGuidePart, guidePart) != 0;
+}
+
 void CNerbMixerView::OnThru(UINT part, int on) {
   const PartRef ref = DecodePart(part);
   m_document->SelectGuidePartTrack(mixer::kGuidePart, ref.index);
-  // One part at a time plays through.
+  m_document->SetMidiThru(on != 0);
   for (const auto& strip : m_strips)
-    if (strip->Kind() == StripKind::Guide) strip->SetThru(strip->PartId() == part ? on : 0);
+    if (strip->Kind() == StripKind::Guide) strip->SetThru(ThruShown(DecodePart(strip->PartId()).index) ? 1 : 0);
+  // A guide part's record arm follows the current track: every part's arm is read and
+  // written back so that the song's tracks agree with it again.
+  for (const auto& strip : m_strips) {
+    if (strip->Kind() != StripKind::Guide) continue;
+    const int record = m_model->Values(strip->PartId()).record;
+    strip->SetRecord(record);
+    m_model->SetRecord(strip->PartId(), record);
+  }
 }
 
 void CNerbMixerView::OnMyRecording(int on) { m_document->SetRecordingFirst(on == 0); }

@@ -1,0 +1,46 @@
+// The module Clipview: the video control's class, its registration and its quick-help entry.
+#include "controls/host/ControlRegistration.h"
+#include "controls/video/CNerbVideo.h"
+#include "controls/video/ClipviewIds.h"
+#include "platform/com/Guid.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+const com::ClassEntry kClasses[] = {
+    {video::kClsidNerbVideo, video::kClipviewProgId, video::kClipviewVersionIndependentProgId, "Apartment",
+     video::kClipviewClassName, &com::CreateInstanceOf<video::CNerbVideo>},
+};
+
+const pagehost::ControlEntry kControls[] = {
+    {video::kClsidNerbVideo, video::kLibClipview, "1.0", "Clipview", video::kClipviewMiscStatus,
+     video::kToolboxBitmap, true, true},
+};
+
+/// The quick-help value: named by the class id.
+std::string QuickHelpValue() { return com::GuidToString(video::kClsidNerbVideo); }
+
+} // namespace
+
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  const HRESULT result =
+      pagehost::ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&DllRegisterServer));
+  if (FAILED(result)) return result;
+  if (registry::WriteString(HKEY_LOCAL_MACHINE, video::kQuickHelpsKey, QuickHelpValue(), video::kQuickHelpFile) !=
+      ERROR_SUCCESS)
+    return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+// The quick-help key is shared with the program's other components: only this class's value goes.
+extern "C" HRESULT DllUnregisterServer() {
+  const HRESULT result = pagehost::ControlUnregisterServer(kClasses, kControls);
+  registry::DeleteValue(HKEY_LOCAL_MACHINE, video::kQuickHelpsKey, QuickHelpValue());
+  return result;
+}

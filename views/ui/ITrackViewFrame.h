@@ -1,0 +1,35 @@
+#pragma once
+// ITrackViewFrame: what the track view asks of the sequencer frame around it. The frame
+// implements it; a view without a frame (tests, the relay alone) passes null and does without.
+// [UI thread]
+
+#include "player/PlayerContract.h"
+
+#include <cstdint>
+#include <string_view>
+
+class QPoint;
+
+namespace views {
+
+class ITrackViewFrame {
+ public:
+  virtual ~ITrackViewFrame() = default;
+  /// Enables or disables a control of the frame's bars (the zoom buttons 102 to 105).
+  virtual void EnableBarControl(int id, bool enable) = 0;
+  /// Writes `text` into pane `pane` of the status bar; false when there is no such pane.
+  virtual bool SetStatusText(int pane, std::string_view text) = 0;
+  /// Keeps the step-note palette's state from its message.
+  virtual void SetNotePaletteState(const tagMPMSG& message) = 0;
+  /// Shows the grid code in the grid bar.
+  virtual void SetGridValue(std::uint16_t code) = 0;
+  /// The application's follow-playback switch.
+  virtual bool FollowPlayback() const = 0;
+  virtual void SetFollowPlayback(bool follow) = 0;
+  /// Tracks the frame's context menu at `globalPoint`; the command chosen, 0 for none.
+  virtual int TrackContextMenu(const QPoint& globalPoint) = 0;
+  /// Runs a frame command as a menu choice would.
+  virtual void SendCommand(int command) = 0;
+};
+
+} // namespace views

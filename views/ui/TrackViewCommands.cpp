@@ -1,0 +1,80 @@
+#include "views/ui/TrackViewCommands.h"
+
+#include "views/ui/CBlkDoc.h"
+#include "views/ui/CTrkBlkView.h"
+#include "views/ui/ITrackViewFrame.h"
+
+#include <QWidget>
+
+namespace views {
+
+namespace {
+
+bool Within(std::uint16_t command, std::uint16_t first, std::uint16_t last) {
+  return command >= first && command <= last;
+}
+
+} // namespace
+
+void TrackViewCommands::SetPlayScroll(bool follow) {
+  m_view.SetScrollLock(false);
+  if (m_frame) m_frame->SetFollowPlayback(follow);
+  m_view.SetFollowPlayback(follow);
+}
+
+void TrackViewCommands::RunCommand(std::uint16_t command) {
+  if (!m_view.IsCreated()) return;
+  switch (command) {
+    case kCmdHorizontalZoomIn: case kCmdZoomXShrinkButton: m_view.ZoomX(false); return;
+    case kCmdHorizontalZoomOut: case kCmdZoomXGrowButton: m_view.ZoomX(true); return;
+    case kCmdVerticalZoomIn: case kCmdZoomYGrowButton: m_view.ZoomY(true); return;
+    case kCmdVerticalZoomOut: case kCmdZoomYShrinkButton: m_view.ZoomY(false); return;
+    case kCmdScrollOff: m_view.SetScrollLock(true); return;
+    case kCmdPlayScrollOn: SetPlayScroll(true); return;
+    case kCmdPlayScrollOff: SetPlayScroll(false); return;
+    default: break;
+  }
+  if (Within(command, kCmdArrow, kCmdAudition)) m_view.Pane()->ForwardSnappedPosition(command - kCmdArrow);
+  else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) m_view.ToggleMasterSectionItem(command);
+  else if (Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry)) m_view.EditMasterSectionItem(command);
+}
+
+void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) {
+  checked = false;
+  enabled = m_view.IsCreated();
+  if (!enabled) return;
+  switch (command) {
+    case kCmdHorizontalZoomIn: case kCmdHorizontalZoomOut: case kCmdVerticalZoomIn:
+    case kCmdVerticalZoomOut: case kCmdZoomXGrowButton: case kCmdZoomXShrinkButton:
+    case kCmdZoomYGrowButton: case kCmdZoomYShrinkButton: case kCmdScrollOff:
+    case kCmdPlayScrollOn: case kCmdPlayScrollOff:
+      return;
+    default: break;
+  }
+  if (Within(command, kCmdArrow, kCmdAudition)) checked = m_view.IsToolChecked(command - kCmdArrow);
+  else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) checked = m_view.IsMasterItemShown(command);
+  else enabled = Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry);
+}
+
+std::int32_t TrackViewCommands::GridTicks(std::int32_t tick) {
+  return static_cast<std::int32_t>(m_view.Pane()->GetGridTicks(tick));
+}
+
+std::uint32_t TrackViewCommands::GridCode() { return m_view.Pane()->GridCode(); }
+
+std::int32_t TrackViewCommands::SnapToGrid(std::int32_t tick) { return m_view.Pane()->SnapToGrid(tick); }
+
+void TrackViewCommands::SetPlayCursor(std::int32_t tick) { m_view.SetPlayPosition(tick); }
+
+void TrackViewCommands::RepaintBlocks() { m_view.InvalidatePane(); }
+
+void TrackViewCommands::InvalidateMainPanes(std::intptr_t) { InvalidatePanes(); }
+
+void TrackViewCommands::InvalidatePanes() { m_view.ParamView()->Widget()->update(); }
+
+bool TrackViewCommands::PostPlayerMessage(const tagMPMSG& message) {
+  CBlkDoc* doc = m_view.BlockDocument();
+  return doc && doc->SetParameter(MPPARAM_POST_MESSAGE, 0, sizeof message, &message);
+}
+
+} // namespace views

@@ -1,0 +1,61 @@
+#pragma once
+// TrackViewCommands: the frame's commands that reach the track view, served through the
+// frame's ITrackViews: the zooms, the scroll switches, the tools, the master-track rows and
+// their settings, the grid and the play cursor. Commands the track view does not serve are
+// disabled. [UI thread]
+
+#include "app/ui/ITrackViews.h"
+
+namespace views {
+
+class CTrkBlkView;
+class ITrackViewFrame;
+
+/// The frame's command ids the track view serves.
+enum TrackViewCommand : std::uint16_t {
+  kCmdZoomXGrowButton = 102,
+  kCmdZoomXShrinkButton = 103,
+  kCmdZoomYGrowButton = 104,
+  kCmdZoomYShrinkButton = 105,
+  kCmdFirstMasterEntry = 2050,
+  kCmdLastMasterEntry = 2070,
+  kCmdFirstMasterItem = 9000,
+  kCmdLastMasterItem = 9020,
+  kCmdArrow = 32809,   ///< then pencil, eraser, scissors, glue
+  kCmdAudition = 32814,
+  kCmdScrollOff = 33324,
+  kCmdPlayScrollOn = 33325,
+  kCmdPlayScrollOff = 33326,
+  kCmdHorizontalZoomIn = 50050,
+  kCmdHorizontalZoomOut = 50051,
+  kCmdVerticalZoomIn = 50052,
+  kCmdVerticalZoomOut = 50053,
+};
+
+class TrackViewCommands final : public app::ITrackViews {
+ public:
+  /// `view` is kept by the caller; `frame` (may be null) keeps the application's switches.
+  TrackViewCommands(CTrkBlkView& view, ITrackViewFrame* frame) : m_view(view), m_frame(frame) {}
+
+  void RunCommand(std::uint16_t command) override;
+  /// Enabled for the commands above; tools checked when current, master rows when shown.
+  void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override;
+  std::int32_t GridTicks(std::int32_t tick) override;
+  std::uint32_t GridCode() override;
+  std::int32_t SnapToGrid(std::int32_t tick) override;
+  void SetPlayCursor(std::int32_t tick) override;
+  /// The track view keeps no record of sounded events.
+  void ClearPlaybackMap() override {}
+  void RepaintBlocks() override;
+  void InvalidateMainPanes(std::intptr_t value) override;
+  void InvalidatePanes() override;
+  bool PostPlayerMessage(const tagMPMSG& message) override;
+
+ private:
+  void SetPlayScroll(bool follow);
+
+  CTrkBlkView& m_view;
+  ITrackViewFrame* m_frame;
+};
+
+} // namespace views
