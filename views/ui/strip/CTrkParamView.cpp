@@ -27,8 +27,12 @@ constexpr DWORD kReplacedFlag = 0x100;
 
 } // namespace
 
-CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_meterRows(m_rows, doc) {
+CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_ownRows(trackViewRows ? nullptr : std::make_unique<TrackRows>()),
+      m_rows(trackViewRows ? *trackViewRows : *m_ownRows),
+      m_meterRows(m_rows, doc) {
   m_caption = new pluginui::CParamPaneWnd(this, QRect(), false);
   m_meter = new widgets::CLevelMeterWnd(&m_meterRows);
   m_meter->CreateWithScrollBars(this, kMeterX, m_headerHeight, kStripWidth, 0, 0);
@@ -37,7 +41,7 @@ CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, QWidget* parent)
   // Each strip is wider by a bar's room, which the strip to its right covers.
   m_strip->stackUnder(m_meter);
   app::CreateUiFont(m_captionFont, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
-  m_doc.AddObserver(this);
+  if (m_ownRows) m_doc.AddObserver(this);
 }
 
 CTrkParamView::~CTrkParamView() { m_doc.RemoveObserver(this); }
@@ -117,6 +121,11 @@ void CTrkParamView::DropRow(std::int32_t source, std::int32_t y) { m_rows.DropRo
 
 void CTrkParamView::SetRowZoom(std::uint8_t zoom) {
   m_rows.SetRowZoom(zoom);
+  if (!m_ownRows) {
+    // The track view keeps the vertical origin of every pane.
+    UpdateScrollRange();
+    return;
+  }
   m_vertical.SetRange(0, static_cast<std::uint32_t>(m_rows.ScrollRange()));
   const int originY = static_cast<int>(m_vertical.GetPos()) * kScrollUnit;
   for (widgets::CRollWnd* pane : {static_cast<widgets::CRollWnd*>(m_strip), static_cast<widgets::CRollWnd*>(m_meter)}) {
@@ -149,7 +158,7 @@ void CTrkParamView::ScrollHorz(int code) {
 
 void CTrkParamView::ForwardVScroll(int code, int position) {
   if (code == widgets::kThumbTrack) m_vertical.SetPos(static_cast<std::uint32_t>(position));
-  if (m_trackView) m_trackView->ScrollVertical(code);
+  if (m_trackView) m_trackView->ScrollVertical(code, position);
 }
 
 void CTrkParamView::OnScrollBar(Qt::Orientation orientation, widgets::ScrollCode code, widgets::CScrlBar& bar) {

@@ -6,9 +6,11 @@
 // master-track rows of the track view. The track view and its block pane read their rows from
 // here, so all panes show the same rows at the same heights.
 //
-// The view observes the song: track insertions, deletions and moves do not rebuild the rows
-// inside the notification but ask for a rebuild, and a burst of requests posts one rebuild event
-// (kRebuildEvent), which rebuilds the rows and repaints once. [UI thread]
+// A view that keeps its own rows observes the song: track insertions, deletions and moves do
+// not rebuild the rows inside the notification but ask for a rebuild, and a burst of requests
+// posts one rebuild event (kRebuildEvent), which rebuilds the rows and repaints once. A view
+// over the track view's rows leaves their rebuilds and the vertical scroll bar to the track
+// view, which scrolls it through ScrollPanes. [UI thread]
 
 #include "app/widgets/ScrollTarget.h"
 #include "song/CVelmoDoc.h"
@@ -19,6 +21,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QWidget>
+
+#include <memory>
 
 namespace pluginui {
 class CParamPaneWnd;
@@ -45,8 +49,12 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   /// Height of the header cells above the strips.
   static constexpr int kHeaderCellHeight = 22;
 
-  /// A view of `doc` (which outlives it) with its children; observes the song.
-  explicit CTrkParamView(song::CVelmoDoc& doc, QWidget* parent = nullptr);
+  /// A view of `doc` (which outlives it) with its children and rows of its own; observes the
+  /// song.
+  explicit CTrkParamView(song::CVelmoDoc& doc, QWidget* parent = nullptr) : CTrkParamView(doc, nullptr, parent) {}
+  /// A view of the rows the track view keeps (which outlive it).
+  CTrkParamView(song::CVelmoDoc& doc, TrackRows& trackViewRows, QWidget* parent = nullptr)
+      : CTrkParamView(doc, &trackViewRows, parent) {}
   ~CTrkParamView() override;
 
   /// The track view beside this one (null: none); not owned.
@@ -85,8 +93,8 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   void DropRow(std::int32_t source, std::int32_t y);
 
   // ---- Scrolling and zoom -------------------------------------------------------------------
-  /// Changes every row's height by (zoom - old zoom) x 10 (never below 10), then gives the strips
-  /// and the block pane the vertical origin of the scroll position.
+  /// Changes every row's height by (zoom - old zoom) x 10 (never below 10); with rows of its own,
+  /// then gives the strips and the block pane the vertical origin of the scroll position.
   void SetRowZoom(std::uint8_t zoom);
   /// Scrolls the strips by (dx, dy) pixels.
   void ScrollPanes(int dx, int dy);
@@ -127,10 +135,13 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   void changeEvent(QEvent* event) override;
 
  private:
+  /// Over `trackViewRows`, or rows of its own when null.
+  CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWidget* parent);
   void LayoutPanes(int cx, int cy);
 
   song::CVelmoDoc& m_doc;
-  TrackRows m_rows;
+  std::unique_ptr<TrackRows> m_ownRows;
+  TrackRows& m_rows;
   MeterRowsOfTracks m_meterRows;
   ITrackViewLink* m_trackView = nullptr;
   pluginui::CParamPaneWnd* m_caption = nullptr;

@@ -18,9 +18,10 @@ class ITrackViewLink {
   virtual void ResetPaneCache() = 0;
   /// Selects the blocks of `track` (a double click on its row), with the keys held.
   virtual void SelectTrackBlocks(song::Position track, Qt::KeyboardModifiers keys) = 0;
-  /// One vertical scroll step of the song window (platform scroll codes); the track view
-  /// scrolls the block pane and hands the parameter view the same step (ScrollPanes).
-  virtual void ScrollVertical(int code) = 0;
+  /// One vertical scroll step of the song window (platform scroll codes; `position` is the
+  /// thumb's for the thumb codes); the track view scrolls the block pane and hands the
+  /// parameter view the same step (ScrollPanes).
+  virtual void ScrollVertical(int code, int position) = 0;
   /// Gives the block pane the vertical scroll origin `y` (pixels) and repaints it.
   virtual void SetPaneOriginY(int y) = 0;
 };

@@ -25,7 +25,7 @@ struct FakeTrackView : ITrackViewLink {
   void InvalidatePane() override { ++paneRepaints; }
   void ResetPaneCache() override { ++cacheResets; }
   void SelectTrackBlocks(song::Position track, Qt::KeyboardModifiers) override { selected.push_back(track); }
-  void ScrollVertical(int code) override { scrollCodes.push_back(code); }
+  void ScrollVertical(int code, int) override { scrollCodes.push_back(code); }
   void SetPaneOriginY(int y) override { paneOriginY = y; }
 
   int paneRepaints = 0;
