@@ -18,33 +18,9 @@ class TrackRowsTest : public ::testing::Test {
  protected:
   void SetUp() override { test::MakeTracks(m_doc, 5); }
   song::Position Track(int index) { return m_doc.FindTrackPosition(index); }
-  void SetFolder(int index, int folder) {
-    song::SongTrackInfo info;
-    ASSERT_TRUE(m_doc.GetTrackInfo(Track(index), info));
-    song::SetTrackFolderNumber(info, folder);
-    ASSERT_TRUE(m_doc.SetTrackInfo(Track(index), info, true));
-  }
-  std::string Name(song::Position track) {
-    song::SongTrackInfo info;
-    return m_doc.GetTrackInfo(track, info) ? info.name : "?";
-  }
-  // The visible rows as text: a track's name, "F<n>" for a folder.
-  std::string Visible() {
-    std::string out;
-    for (int row = 0; row < m_rows.VisibleRowCount(); ++row) {
-      const CTrkObj* e = m_rows.EntryAtRow(row);
-      out += (out.empty() ? "" : " ") +
-             (e->IsFolder() ? "F" + std::to_string(e->GetFolderNumber()) : Name(e->Track()));
-    }
-    return out;
-  }
-  // The song's track names in order, the master left out.
-  std::string Order() {
-    std::string out;
-    for (int i = 1; i < static_cast<int>(m_doc.GetTrackCount()); ++i)
-      out += (out.empty() ? "" : " ") + Name(Track(i));
-    return out;
-  }
+  void SetFolder(int index, int folder) { test::SetTrackFolder(m_doc, index, folder); }
+  std::string Visible() { return test::VisibleRows(m_doc, m_rows); }
+  std::string Order() { return test::TrackOrder(m_doc); }
   void Rebuild() {
     m_rows.RequestRebuild();
     m_rows.Rebuild(m_doc);

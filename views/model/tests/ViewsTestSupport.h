@@ -2,6 +2,7 @@
 // Song set-ups shared by the views' tests.
 
 #include "song/CVelmoDoc.h"
+#include "views/model/TrackRows.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,39 @@ inline void MakeTracks(song::CVelmoDoc& doc, int count,
     }
   });
   doc.ClearUndoHistory();
+}
+
+/// Gives track `index` the folder number `folder` (the song broadcasts the change).
+inline void SetTrackFolder(song::CVelmoDoc& doc, int index, int folder) {
+  song::SongTrackInfo info;
+  ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(index), info));
+  song::SetTrackFolderNumber(info, folder);
+  ASSERT_TRUE(doc.SetTrackInfo(doc.FindTrackPosition(index), info, true));
+}
+
+/// The track's name, "?" for none.
+inline std::string TrackName(const song::CVelmoDoc& doc, song::Position track) {
+  song::SongTrackInfo info;
+  return doc.GetTrackInfo(track, info) ? info.name : "?";
+}
+
+/// The song's track names in order, the master left out.
+inline std::string TrackOrder(const song::CVelmoDoc& doc) {
+  std::string out;
+  for (int i = 1; i < static_cast<int>(doc.GetTrackCount()); ++i)
+    out += (out.empty() ? "" : " ") + TrackName(doc, doc.FindTrackPosition(i));
+  return out;
+}
+
+/// The visible rows as text: a track's name, "F<n>" for a folder.
+inline std::string VisibleRows(const song::CVelmoDoc& doc, const TrackRows& rows) {
+  std::string out;
+  for (int row = 0; row < rows.VisibleRowCount(); ++row) {
+    const CTrkObj* e = rows.EntryAtRow(row);
+    out += (out.empty() ? "" : " ") +
+           (e->IsFolder() ? "F" + std::to_string(e->GetFolderNumber()) : TrackName(doc, e->Track()));
+  }
+  return out;
 }
 
 } // namespace views::test

@@ -69,7 +69,7 @@ class TrackViewFixture : public ::testing::Test {
   void Reopen() {
     view.reset();
     frame = RecordingFrame{};
-    view = std::make_unique<CTrkBlkView>(doc, &frame);
+    view = std::make_unique<CTrkBlkView>(doc, &frame, paramViews);
     ASSERT_TRUE(view->IsCreated());
     view->resize(1200, 500);
     view->OnInitialUpdate();
@@ -111,6 +111,8 @@ class TrackViewFixture : public ::testing::Test {
   pluginhost::ScopedManagerFactory managers;
   song::CVelmoDoc doc;
   RecordingFrame frame;
+  /// What the view makes its parameter view with (none: the placeholder).
+  ParamViewFactory paramViews;
   std::unique_ptr<CTrkBlkView> view;
 };
 

@@ -1,0 +1,228 @@
+#include "views/ui/strip/CTrkParamView.h"
+
+#include "app/ui/controls/CreateUiFont.h"
+#include "app/widgets/CLevelMeterWnd.h"
+#include "pluginhost/ui/CParamPaneWnd.h"
+#include "song/PositionHandles.h"
+#include "views/model/ScrollSteps.h"
+#include "views/ui/strip/CTrkStrip.h"
+#include "views/ui/strip/EmbossedText.h"
+#include "views/ui/strip/ITrackViewLink.h"
+#include "views/ui/strip/StripPictures.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+namespace views {
+namespace {
+
+const QColor kHeaderLine(219, 219, 219);
+/// Track messages whose flags ask for new rows: inserted, deleted, events changed, and bit 1,
+/// a changed field of the record's extension (the folder number among them).
+constexpr DWORD kRebuildFlags = MPFLAG_EVENTS_CHANGED | MPFLAG_DELETED | MPFLAG_INSERTED | 0x2;
+/// A track moved in the song: the message names the old and the new position.
+constexpr DWORD kReplacedFlag = 0x100;
+
+} // namespace
+
+CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_ownRows(trackViewRows ? nullptr : std::make_unique<TrackRows>()),
+      m_rows(trackViewRows ? *trackViewRows : *m_ownRows),
+      m_meterRows(m_rows, doc) {
+  m_caption = new pluginui::CParamPaneWnd(this, QRect(), false);
+  m_meter = new widgets::CLevelMeterWnd(&m_meterRows);
+  m_meter->CreateWithScrollBars(this, kMeterX, m_headerHeight, kStripWidth, 0, 0);
+  m_strip = new CTrkStrip(*this);
+  m_strip->Create(this, kStripX, m_headerHeight, kStripWidth, 0, widgets::CRollWnd::kVertScroll, false);
+  // Each strip is wider by a bar's room, which the strip to its right covers.
+  m_strip->stackUnder(m_meter);
+  app::CreateUiFont(m_captionFont, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
+  if (m_ownRows) m_doc.AddObserver(this);
+}
+
+CTrkParamView::~CTrkParamView() { m_doc.RemoveObserver(this); }
+
+void CTrkParamView::AttachScrollBars(widgets::CScrlBar* horizontal, widgets::CScrlBar* vertical) {
+  m_horizontal.Attach(horizontal);
+  m_vertical.Attach(vertical);
+}
+
+void CTrkParamView::OnInitialUpdate() {
+  song::Position first;
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
+    first = m_doc.FindTrackPosition(1);
+  }
+  if (first) m_doc.SetCurrentTrack(first);
+  RequestRebuild();
+  PostRebuild();
+}
+
+void CTrkParamView::OnSongMessage(const tagMPMSG& message) {
+  if (message.guidType != MPMSG_DATA_CHANGED || message.eType != MPDATA_TRACK) return;
+  if (message.dwFlags & kRebuildFlags) {
+    RequestRebuild();
+  } else if (message.dwFlags & kReplacedFlag) {
+    ReplaceRowTrack(song::PositionHandles::Resolve(message.SrcId.dwTrackID),
+                    song::PositionHandles::Resolve(message.DstId.dwTrackID));
+  }
+  if (m_rebuildRequested) PostRebuild();
+}
+
+void CTrkParamView::RequestRebuild() {
+  m_rows.RequestRebuild();
+  m_rebuildRequested = true;
+}
+
+void CTrkParamView::PostRebuild() {
+  if (!m_rebuildPending) {
+    m_rebuildPending = true;
+    QApplication::postEvent(this, new QEvent(QEvent::Type(kRebuildEvent)));
+  }
+  m_rebuildRequested = false;
+}
+
+void CTrkParamView::RebuildRows() {
+  m_rebuildPending = false;
+  m_rows.Rebuild(m_doc);
+  UpdateScrollRange();
+}
+
+bool CTrkParamView::event(QEvent* event) {
+  if (event->type() != kRebuildEvent) return QWidget::event(event);
+  RebuildRows();
+  return true;
+}
+
+void CTrkParamView::UpdateScrollRange() {
+  m_vertical.SetRange(0, static_cast<std::uint32_t>(m_rows.ScrollRange()));
+  update();
+  m_strip->update();
+  m_meter->update();
+}
+
+void CTrkParamView::ReplaceRowTrack(song::Position oldTrack, song::Position newTrack) {
+  m_rows.ReplaceRowTrack(oldTrack, newTrack);
+  RequestRebuild();
+}
+
+void CTrkParamView::ResizeRow(std::int32_t row, std::int32_t delta) {
+  if (!m_rows.ResizeRow(row, delta)) return;
+  update();
+  m_meter->update();
+  if (m_trackView) m_trackView->ResetPaneCache();
+}
+
+void CTrkParamView::DropRow(std::int32_t source, std::int32_t y) { m_rows.DropRow(m_doc, source, y); }
+
+void CTrkParamView::SetRowZoom(std::uint8_t zoom) {
+  m_rows.SetRowZoom(zoom);
+  if (!m_ownRows) {
+    // The track view keeps the vertical origin of every pane.
+    UpdateScrollRange();
+    return;
+  }
+  m_vertical.SetRange(0, static_cast<std::uint32_t>(m_rows.ScrollRange()));
+  const int originY = static_cast<int>(m_vertical.GetPos()) * kScrollUnit;
+  for (widgets::CRollWnd* pane : {static_cast<widgets::CRollWnd*>(m_strip), static_cast<widgets::CRollWnd*>(m_meter)}) {
+    pane->ScrollContents(0, originY - pane->GetScrollOrigin().y());
+    pane->update();
+  }
+  if (m_trackView) m_trackView->SetPaneOriginY(originY);
+  update();
+}
+
+void CTrkParamView::ScrollPanes(int dx, int dy) {
+  m_strip->ScrollContents(dx, dy);
+  m_meter->ScrollContents(dx, dy);
+}
+
+void CTrkParamView::SetHeaderHeight(int height) {
+  m_headerHeight = height;
+  LayoutPanes(width(), this->height());
+  update();
+}
+
+void CTrkParamView::ScrollHorz(int code) {
+  const int position = static_cast<int>(m_horizontal.GetPos());
+  const ScrollStep step = HorizontalScrollStep(code, position, width(), position * kScrollUnit);
+  if (!step.moved) return;
+  const auto target = static_cast<std::uint32_t>(step.position);
+  if (target > m_horizontal.Maximum()) m_horizontal.SetRange(0, target);
+  m_horizontal.SetPos(target);
+}
+
+void CTrkParamView::ForwardVScroll(int code, int position) {
+  if (code == widgets::kThumbTrack) m_vertical.SetPos(static_cast<std::uint32_t>(position));
+  if (m_trackView) m_trackView->ScrollVertical(code, position);
+}
+
+void CTrkParamView::OnScrollBar(Qt::Orientation orientation, widgets::ScrollCode code, widgets::CScrlBar& bar) {
+  if (orientation == Qt::Horizontal) ScrollHorz(code);
+  else ForwardVScroll(code, static_cast<int>(bar.GetPos()));
+}
+
+void CTrkParamView::InvalidatePanes() {
+  update();
+  m_strip->update();
+  m_meter->update();
+}
+
+void CTrkParamView::InvalidateMainPanes() { update(); }
+
+void CTrkParamView::RefreshCurrentTrack() {
+  update();
+  m_strip->update();
+  m_meter->update();
+}
+
+void CTrkParamView::UpdateLevelMeter(int value) { m_meter->EnableMetering(value != 0); }
+
+void CTrkParamView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  ForwardVScroll(delta > 0 ? widgets::kLineUp : widgets::kLineDown, 0);
+  event->accept();
+}
+
+void CTrkParamView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutPanes(event->size().width(), event->size().height());
+}
+
+void CTrkParamView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::StyleChange && event->type() != QEvent::PaletteChange) return;
+  LayoutPanes(width(), height());
+  InvalidatePanes();
+}
+
+void CTrkParamView::LayoutPanes(int cx, int cy) {
+  const int h = m_headerHeight;
+  m_caption->setGeometry(kStripX, 0, cx - kStripX, h - kHeaderCellHeight);
+  m_strip->MoveKeepingScrollBar(kStripX, h, kStripWidth, cy - h);
+  m_meter->MoveKeepingScrollBar(kMeterX, h, kStripWidth, cy - h);
+}
+
+void CTrkParamView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int top = m_headerHeight - kHeaderCellHeight;
+  const QRect trk(kStripX, top, kStripWidth, kHeaderCellHeight);
+  const QRect lv(kMeterX, top, kStripWidth, kHeaderCellHeight);
+  const QImage& cell = StripPicture(kCellPicture);
+  painter.drawImage(trk.topLeft(), cell);
+  painter.drawImage(lv.topLeft(), cell);
+  painter.fillRect(QRect(kMeterX, top, 1, kHeaderCellHeight), kHeaderLine);
+  painter.setFont(m_captionFont);
+  DrawEmbossedText(painter, QStringLiteral("Trk"), trk);
+  DrawEmbossedText(painter, QStringLiteral("Lv"), lv);
+}
+
+} // namespace views
