@@ -5,6 +5,7 @@
 #include "app/widgets/FrameSplitter.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/strip/HostedParamView.h"
 #include "views/ui/TrackViewCommands.h"
 
 #include <QMenu>
@@ -20,7 +21,7 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
     frame.Commands().Dispatch(static_cast<std::uint16_t>(id));
   });
   if (!window->m_splitter) return nullptr;
-  auto view = std::make_unique<views::CTrkBlkView>(song, window.get());
+  auto view = std::make_unique<views::CTrkBlkView>(song, window.get(), &views::HostedParamView::Create);
   if (!view->IsCreated()) return nullptr;
   window->m_view = view.get();
   // The track view takes what the frame's width leaves after the parameter view's column.
