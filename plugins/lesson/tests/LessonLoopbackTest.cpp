@@ -1,0 +1,126 @@
+// The lesson end to end: a song written by mido plays through the real transport on the
+// device core's loopback MIDI and offline audio device, the lesson opened through the plug-in
+// host, and the student plays the right hand into the loopback input.
+#include "plugins/lesson/tests/LoopbackLessonRig.h"
+
+#include "core/CoreRecords.h"
+#include "platform/com/tests/TestProcess.h"
+#include "plugins/lesson/CEKB_Doc.h"
+#include "plugins/lesson/CPart_Setup.h"
+#include "plugins/lesson/LessonIds.h"
+#include "pluginsdk/tests/TestApplication.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace lessontest {
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+const Bytes kLocalOff{0xF0, 0x43, 0xB0, 0x7A, 0x00, 0xF7};
+const Bytes kLocalOn{0xF0, 0x43, 0xB0, 0x7A, 0x7F, 0xF7};
+const Bytes kLampsOn{0xF0, 0x43, 0x73, 0x01, 0x50, 0x14, 0x00, 0x00, 0x01, 0xF7};
+const Bytes kLampsOff{0xF0, 0x43, 0x73, 0x01, 0x50, 0x14, 0x00, 0x00, 0x00, 0xF7};
+
+/// The guide selection message of `channel`, on or off.
+Bytes GuideSelection(BYTE channel, bool on) {
+  return {0xF0, 0x43, 0x73, 0x01, 0x11, channel, 0x47, BYTE(on ? 1 : 0), 0xF7};
+}
+
+/// Song ticks a beat (the song's resolution whatever the file's).
+constexpr std::int32_t beat = 960;
+
+/// The right hand of the song: a note a beat from beat 1.
+constexpr BYTE kRightHand[] = {60, 62, 64, 65, 67, 69, 71, 72};
+
+/// Writes the song with the script next to this test; empty when mido is missing.
+std::string MakeSong(const std::string& folder) {
+  const std::string path = folder + "/lesson.mid";
+  comtest::RunCommand("/usr/bin/python3 '" LESSON_SONG_SCRIPT "' '" + path + "' 2>&1");
+  return std::filesystem::exists(path) ? path : std::string();
+}
+
+std::vector<Bytes> SysExOf(const std::vector<LoopbackListener::Message>& heard) {
+  std::vector<Bytes> out;
+  for (const auto& m : heard)
+    if (!m.bytes.empty()) out.push_back(m.bytes);
+  return out;
+}
+
+bool Holds(const std::vector<Bytes>& sysEx, const Bytes& message) {
+  return std::find(sysEx.begin(), sysEx.end(), message) != sysEx.end();
+}
+
+/// Runs the UI thread's events until the song reaches `tick` (false after 20 s).
+bool PlayUntil(song::CVelmoDoc& doc, std::int32_t tick) {
+  return QTest::qWaitFor([&] { return doc.GetPlayPosition() >= tick; }, 20000);
+}
+
+/// The student's playing: a note-on at `tick`, its note-off half a beat later.
+struct Played {
+  BYTE key;
+  std::int32_t tick;
+};
+
+TEST(LessonOnTheLoopback, TheRightHandPlayedInTimeIsScoredWhenTheSongEnds) {
+  pluginsdktest::App();
+  sys::test::TestFolder folder;
+  const std::string song = MakeSong(folder.Path());
+  ASSERT_FALSE(song.empty()) << "mido did not write the song";
+  LoopbackLessonRig rig(song);
+  ASSERT_EQ(rig.Failure(), "");
+  // A plain import names no track; the part selection offers only named ones.
+  for (std::int32_t track : {1, 3, 4}) ASSERT_TRUE(rig.NameTrack(track, "Part " + std::to_string(track)));
+  song::CVelmoDoc& doc = rig.Doc();
+
+  if (getenv("DBG1")) { doc.SetTransportState(song::kPlaying);
+  for (int i = 0; i < 5; ++i) { QTest::qWait(200); printf("DBG0 bits %u pos %d\n", doc.TransportBits(), doc.GetPlayPosition()); } }
+  lesson::CEKB_View* view = rig.OpenLesson();
+  ASSERT_NE(view, nullptr);
+  lesson::CPart_Setup& parts = view->PartSetup();
+  for (int button : {lesson::kMelodyButton, lesson::kLeftHandButton, lesson::kRightHandButton})
+    EXPECT_FALSE(parts.Button(button).disabled) << button;
+  EXPECT_EQ(parts.Candidate(lesson::kMelody), 0);
+  EXPECT_EQ(parts.Candidate(lesson::kRightHand), 3);
+  EXPECT_EQ(parts.Candidate(lesson::kLeftHand), 2);
+
+  parts.OnPartButton(lesson::kCmdRightHandButton, true);
+  view->Grade().OnScoreButton(true);
+  ASSERT_TRUE(doc.SetTransportState(song::kPlaying));
+  for (int i = 0; i < 10; ++i) { QTest::qWait(200); printf("DBG bits %u pos %d\n", doc.TransportBits(), doc.GetPlayPosition()); }
+  // The fifth note is left out; a wrong key comes between the second and the third.
+  std::vector<Played> playing;
+  for (std::size_t i = 0; i < std::size(kRightHand); ++i)
+    if (i != 4) playing.push_back({kRightHand[i], static_cast<std::int32_t>(i + 1) * beat});
+  playing.insert(playing.begin() + 2, Played{61, 2 * beat + beat / 2});
+  for (const Played& note : playing) {
+    ASSERT_TRUE(PlayUntil(doc, note.tick)) << int(note.key);
+    ASSERT_TRUE(rig.Play(core::ShortMessage(0x90, note.key, 100)));
+    ASSERT_TRUE(PlayUntil(doc, note.tick + beat / 4));
+    ASSERT_TRUE(rig.Play(core::ShortMessage(0x80, note.key, 0)));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) == 0; }, 20000))
+      << "the song ends";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Grade().ShownScore() == 75; }, 10000))
+      << "8 expected, 1 wrong, 1 missed; shown " << view->Grade().ShownScore();
+
+  const std::vector<Bytes> opened = SysExOf(rig.Heard().Take());
+  EXPECT_TRUE(Holds(opened, kLocalOff));
+  EXPECT_TRUE(Holds(opened, kLampsOn));
+  EXPECT_TRUE(Holds(opened, GuideSelection(3, true)));
+  EXPECT_TRUE(Holds(opened, GuideSelection(0, false)));
+  rig.CloseLesson();
+  QTest::qWait(100);
+  const std::vector<Bytes> closed = SysExOf(rig.Heard().Take());
+  EXPECT_TRUE(Holds(closed, kLocalOn));
+  EXPECT_TRUE(Holds(closed, kLampsOff));
+}
+
+} // namespace
+} // namespace lessontest
