@@ -100,10 +100,22 @@ bool LoopbackLessonRig::Start(const std::string& midiFile) {
 
   m_inputHost = std::make_unique<hostmidi::DocumentInputHost>(doc);
   m_poller = std::make_unique<hostmidi::MidiInputPoller>(*m_core.Get(), doc.MidiOutput(), *m_inputHost);
+  QObject::connect(&m_frameMessages, &QTimer::timeout, [this] { DeliverFrameMessages(); });
+  m_frameMessages.start(5);
   return m_poller->Start();
 }
 
+void LoopbackLessonRig::DeliverFrameMessages() {
+  std::vector<song::test::FakeSongServices::Post> posted;
+  {
+    std::lock_guard<std::mutex> hold(m_song->shell.mutex);
+    posted.swap(m_song->shell.posted);
+  }
+  for (const auto& post : posted) m_frame.HandleMessage(post.message, post.wParam, post.lParam);
+}
+
 LoopbackLessonRig::~LoopbackLessonRig() {
+  m_frameMessages.stop();
   CloseLesson();
   if (m_poller) m_poller->Stop();
   if (m_song) m_song->doc.StopAndWait();
@@ -124,6 +136,7 @@ lesson::CEKB_View* LoopbackLessonRig::OpenLesson() {
   manager.Plugins().GetAt(m_entry)->Info().plugin.As(object);
   com::ComPtr<ISpecifyPropertyPages> specify;
   CAUUID pages{};
+  m_lesson = dynamic_cast<lesson::CEKB_Doc*>(object.Get());
   if (!object || object.As(specify) != S_OK || specify->GetPages(&pages) != S_OK || pages.cElems != 1) return nullptr;
   const HRESULT created = com::CreateInstance(pages.pElems[0], m_page);
   CoTaskMemFree(pages.pElems);
@@ -152,6 +165,7 @@ void LoopbackLessonRig::CloseLesson() {
     pluginhost::CPluginManager& manager = *Doc().PluginManager();
     manager.ClosePlugin(manager.Plugins().GetAt(m_entry));
     m_entry = nullptr;
+    m_lesson = nullptr;
   }
 }
 

@@ -4,8 +4,11 @@
 // MIDI file imported) on the real transport over a device core whose audio is the offline
 // device and whose MIDI devices are a test-owned loopback of two pairs. The core plays out of
 // "Loopback Out 2", which the rig's listener hears on "Loopback In 2", and reads the student's
-// keyboard from "Loopback In 1", into which the rig plays through "Loopback Out 1".
+// keyboard from "Loopback In 1", into which the rig plays through "Loopback Out 1". The song's
+// messages to its frame reach the program's frame state on the UI thread, which tells the
+// plug-ins the transport changes and the play position.
 
+#include "app/ui/FrameSongState.h"
 #include "core/CVelmoCoreMain.h"
 #include "engine/midi/DocumentInputHost.h"
 #include "engine/midi/MidiInputPoller.h"
@@ -14,9 +17,11 @@
 #include "platform/midi/MidiSystem.h"
 #include "platform/com/PropertyPage.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "plugins/lesson/CEKB_Doc.h"
 #include "plugins/lesson/ui/CEKB_View.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -66,6 +71,8 @@ public:
   /// Opens the lesson through the plug-in host and its page in the host window; null on
   /// failure.
   lesson::CEKB_View* OpenLesson();
+  /// The lesson's document while it is open.
+  lesson::CEKB_Doc* Lesson() { return m_lesson; }
   /// Closes the page and the plug-in as the program does when its window closes.
   void CloseLesson();
 
@@ -79,6 +86,8 @@ public:
 
 private:
   bool Start(const std::string& midiFile);
+  /// Hands the messages the song posted to its frame since the last call to the frame state.
+  void DeliverFrameMessages();
   bool Fail(std::string why) {
     m_failure = std::move(why);
     return false;
@@ -96,7 +105,10 @@ private:
   std::unique_ptr<transport::testing::TransportRig> m_song;
   std::unique_ptr<hostmidi::DocumentInputHost> m_inputHost;
   std::unique_ptr<hostmidi::MidiInputPoller> m_poller;
+  app::FrameSongState m_frame{[this] { return m_song ? &m_song->doc : nullptr; }};
+  QTimer m_frameMessages;
   POSITION m_entry = nullptr;
+  lesson::CEKB_Doc* m_lesson = nullptr;
   com::ComPtr<IPropertyPage> m_page;
   std::unique_ptr<QWidget> m_window;
   std::string m_failure;
