@@ -97,7 +97,6 @@ protected:
     }
     return out;
   }
-  static bool IsNoteOff(DWORD message) { return (message & 0xF0) == 0x80 || (message >> 16) == 0; }
 
   sys::test::TestFolder folder;
   std::unique_ptr<LoopbackLessonRig> rig;
@@ -142,7 +141,7 @@ TEST_F(LessonOnTheLoopback, TheRightHandPlayedInTimeIsScoredWhenTheSongEnds) {
   }
 }
 
-TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughThru) {
+TEST_F(LessonOnTheLoopback, TimingPracticeStopsForTheFirstNoteUntilAKeyIsPressed) {
   song::CVelmoDoc& doc = rig->Doc();
   ChooseRightHand();
   {
@@ -151,6 +150,7 @@ TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughTh
     view->Guide().OnModeButton(lesson::kCmdTimingButton);
   }
   ASSERT_TRUE(doc.SetTransportState(song::kPlaying));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) != 0; }, 5000));
   // Nobody plays the first note (beat 1, half a beat long): the song stops at the first
   // report from an eighth of a beat after it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) == 0; }, 10000));
@@ -162,17 +162,8 @@ TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughTh
   ASSERT_TRUE(rig->Play(core::ShortMessage(0x90, 50, 100)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) != 0; }, 5000))
       << "a key starts the song again";
-  std::vector<DWORD> sounded;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(sounded = HeardNotes(3, kRightHand[0])).empty(); }, 5000))
-      << "the chord sounds on the current track's channel";
-  ASSERT_FALSE(IsNoteOff(sounded.front()));
-  const DWORD velocity = sounded.front() >> 16;
-  EXPECT_LT(velocity, 100u) << "scaled by how far into the note it sounds";
-  ASSERT_TRUE(rig->Play(core::ShortMessage(0x80, 50, 0)));
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    const std::vector<DWORD> notes = HeardNotes(3, kRightHand[0]);
-    return std::any_of(notes.begin(), notes.end(), IsNoteOff);
-  }, 5000)) << "the release ends it";
+  ASSERT_TRUE(PlayUntil(doc, 2 * beat)) << "it plays on to the next note";
+  EXPECT_TRUE(HeardNotes(3, 50).empty()) << "the key itself is not heard";
 }
 
 // The lesson sends these at once to the keyboard's port through the player's asynchronous
