@@ -86,14 +86,12 @@ protected:
 
   /// Chooses the right hand through the part panel.
   void ChooseRightHand() { view->PartSetup().OnPartButton(lesson::kCmdRightHandButton, true); }
-  /// The notes (on or off) of `key` on channel `channel` heard since the last call.
-  std::vector<DWORD> HeardNotes(BYTE channel, BYTE key) {
+  /// The notes (on or off) on `channel` heard since the last call.
+  std::vector<DWORD> HeardNotes(BYTE channel) {
     std::vector<DWORD> out;
     for (const auto& m : rig->Heard().Take()) {
-      const BYTE status = m.shortMessage & 0xFF;
-      if (m.bytes.empty() && (status == (0x90 | channel) || status == (0x80 | channel)) &&
-          ((m.shortMessage >> 8) & 0xFF) == key)
-        out.push_back(m.shortMessage);
+      const DWORD status = m.shortMessage & 0xFF;
+      if (m.bytes.empty() && (status == (0x90u | channel) || status == (0x80u | channel))) out.push_back(m.shortMessage);
     }
     return out;
   }
@@ -141,7 +139,7 @@ TEST_F(LessonOnTheLoopback, TheRightHandPlayedInTimeIsScoredWhenTheSongEnds) {
   }
 }
 
-TEST_F(LessonOnTheLoopback, TimingPracticeStopsForTheFirstNoteUntilAKeyIsPressed) {
+TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughThru) {
   song::CVelmoDoc& doc = rig->Doc();
   ChooseRightHand();
   {
@@ -162,8 +160,23 @@ TEST_F(LessonOnTheLoopback, TimingPracticeStopsForTheFirstNoteUntilAKeyIsPressed
   ASSERT_TRUE(rig->Play(core::ShortMessage(0x90, 50, 100)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) != 0; }, 5000))
       << "a key starts the song again";
-  ASSERT_TRUE(PlayUntil(doc, 2 * beat)) << "it plays on to the next note";
-  EXPECT_TRUE(HeardNotes(3, 50).empty()) << "the key itself is not heard";
+  // The note waited for sounds in the key's place on the current track's channel, its
+  // velocity scaled by how far into the note the song stopped; the key itself is not heard.
+  std::vector<DWORD> onChannel;
+  const auto heardOf = [&](BYTE key, bool on) {
+    const std::vector<DWORD> more = HeardNotes(3);
+    onChannel.insert(onChannel.end(), more.begin(), more.end());
+    return std::any_of(onChannel.begin(), onChannel.end(), [&](DWORD m) {
+      const bool isOn = (m & 0xF0) == 0x90 && (m >> 16) != 0;
+      return ((m >> 8) & 0xFF) == key && isOn == on;
+    });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(kRightHand[0], true); }, 5000)) << "the chord sounds through thru";
+  const auto chord = std::find_if(onChannel.begin(), onChannel.end(), [](DWORD m) { return ((m >> 8) & 0xFF) == kRightHand[0]; });
+  EXPECT_NEAR(static_cast<double>(*chord >> 16), 100.0 * stopped / (beat + beat / 2), 3);
+  ASSERT_TRUE(rig->Play(core::ShortMessage(0x80, 50, 0)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heardOf(kRightHand[0], false); }, 5000)) << "releasing the key ends it";
+  EXPECT_FALSE(heardOf(50, true));
 }
 
 // The lesson sends these at once to the keyboard's port through the player's asynchronous
