@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 namespace lessontest {
@@ -34,7 +33,7 @@ Bytes GuideSelection(BYTE channel, bool on) {
 }
 
 /// Song ticks a beat (the song's resolution whatever the file's).
-constexpr std::int32_t beat = 960;
+constexpr std::int32_t kBeat = 960;
 
 /// The right hand of the song: a note a beat from beat 1.
 constexpr BYTE kRightHand[] = {60, 62, 64, 65, 67, 69, 71, 72};
@@ -117,12 +116,12 @@ TEST_F(LessonOnTheLoopback, TheRightHandPlayedInTimeIsScoredWhenTheSongEnds) {
   // The fifth note is left out; a wrong key comes between the second and the third.
   std::vector<Played> playing;
   for (std::size_t i = 0; i < std::size(kRightHand); ++i)
-    if (i != 4) playing.push_back({kRightHand[i], static_cast<std::int32_t>(i + 1) * beat});
-  playing.insert(playing.begin() + 2, Played{61, 2 * beat + beat / 2});
+    if (i != 4) playing.push_back({kRightHand[i], static_cast<std::int32_t>(i + 1) * kBeat});
+  playing.insert(playing.begin() + 2, Played{61, 2 * kBeat + kBeat / 2});
   for (const Played& note : playing) {
     ASSERT_TRUE(PlayUntil(doc, note.tick)) << int(note.key);
     ASSERT_TRUE(rig->Play(core::ShortMessage(0x90, note.key, 100)));
-    ASSERT_TRUE(PlayUntil(doc, note.tick + beat / 4));
+    ASSERT_TRUE(PlayUntil(doc, note.tick + kBeat / 4));
     ASSERT_TRUE(rig->Play(core::ShortMessage(0x80, note.key, 0)));
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) == 0; }, 20000))
@@ -153,8 +152,8 @@ TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughTh
   // report from an eighth of a beat after it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return (doc.TransportBits() & song::kPlaying) == 0; }, 10000));
   const std::int32_t stopped = doc.GetPlayPosition();
-  EXPECT_GE(stopped, beat + beat / 8);
-  EXPECT_LT(stopped, beat + beat / 2) << "before the note ends";
+  EXPECT_GE(stopped, kBeat + kBeat / 8);
+  EXPECT_LT(stopped, kBeat + kBeat / 2) << "before the note ends";
   rig->Heard().Take();
 
   ASSERT_TRUE(rig->Play(core::ShortMessage(0x90, 50, 100)));
@@ -173,7 +172,7 @@ TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughTh
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(kRightHand[0], true); }, 5000)) << "the chord sounds through thru";
   const auto chord = std::find_if(onChannel.begin(), onChannel.end(), [](DWORD m) { return ((m >> 8) & 0xFF) == kRightHand[0]; });
-  EXPECT_NEAR(static_cast<double>(*chord >> 16), 100.0 * stopped / (beat + beat / 2), 3);
+  EXPECT_NEAR(static_cast<double>(*chord >> 16), 100.0 * stopped / (kBeat + kBeat / 2), 3);
   ASSERT_TRUE(rig->Play(core::ShortMessage(0x80, 50, 0)));
   EXPECT_TRUE(QTest::qWaitFor([&] { return heardOf(kRightHand[0], false); }, 5000)) << "releasing the key ends it";
   EXPECT_FALSE(heardOf(50, true));

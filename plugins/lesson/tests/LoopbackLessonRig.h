@@ -1,8 +1,10 @@
 #pragma once
 // The lesson on a whole player: the zolmtutor module registered in a scratch settings home and
 // opened through the song's plug-in host, its page in an offscreen host window; the song (a
-// MIDI file imported) on the real transport over a device core whose audio is the offline
-// device and whose MIDI devices are a test-owned loopback of two pairs. The core plays out of
+// MIDI file imported) on the real transport over a device core whose audio device is the
+// system's (the offline device on a machine without a sound card; the song itself plays no
+// audio, so the core's clock runs the transport) and whose MIDI devices are a test-owned
+// loopback of two pairs. The core plays out of
 // "Loopback Out 2", which the rig's listener hears on "Loopback In 2", and reads the student's
 // keyboard from "Loopback In 1", into which the rig plays through "Loopback Out 1". The song's
 // messages to its frame reach the program's frame state on the UI thread, which tells the
