@@ -54,7 +54,7 @@ constexpr LONG kKeyboardInput = 0;  // "Loopback In 1"
 } // namespace
 
 LoopbackLessonRig::LoopbackLessonRig(const std::string& midiFile) {
-  if (!Start(midiFile) && m_failure.empty()) m_failure = "the rig did not start";
+  if (!Start(midiFile) && m_failure.empty()) m_failure = "the song's input thread did not start";
 }
 
 bool LoopbackLessonRig::Start(const std::string& midiFile) {
@@ -63,13 +63,11 @@ bool LoopbackLessonRig::Start(const std::string& midiFile) {
   if (registered.exitCode != 0) return Fail("registration failed: " + registered.output);
   m_app.enumerator = std::make_unique<pluginhost::CPluginEnumrater>();
 
-  auto backend = std::make_unique<midi::MidiLoopback>(2);
-  m_loopback = backend.get();
-  if (!m_heard.Listen(*m_loopback, kSongOutput)) return false;
-  m_keyboard = m_loopback->OpenOutput(kKeyboardInput);
-  if (!m_keyboard) return false;
+  auto loopback = std::make_unique<midi::MidiLoopback>(2);
+  m_keyboard = loopback->OpenOutput(kKeyboardInput);
+  if (!m_heard.Listen(*loopback, kSongOutput) || !m_keyboard) return Fail("the loopback did not open");
   std::vector<std::unique_ptr<midi::MidiBackend>> backends;
-  backends.push_back(std::move(backend));
+  backends.push_back(std::move(loopback));
   m_system = std::make_unique<midi::MidiSystem>(std::move(backends));
 
   core::CoreServices services;

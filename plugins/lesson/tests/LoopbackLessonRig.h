@@ -63,7 +63,7 @@ private:
 class LoopbackLessonRig {
 public:
   /// Registers the module, builds the core, the song and its input thread, and imports
-  /// `midiFile`. Check Ready() after construction.
+  /// `midiFile`. Check Failure() after construction.
   explicit LoopbackLessonRig(const std::string& midiFile);
   ~LoopbackLessonRig();
 
@@ -99,7 +99,6 @@ private:
   sys::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Folder()};
   pluginhost::ScopedManagerFactory m_factory;
   pluginhosttest::FakeApplication m_app;
-  midi::MidiLoopback* m_loopback = nullptr;
   std::unique_ptr<midi::MidiSystem> m_system;
   LoopbackListener m_heard;
   std::unique_ptr<midi::MidiOutput> m_keyboard;
