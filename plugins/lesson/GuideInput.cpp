@@ -89,7 +89,12 @@ void CGuide::AfterTimingInput(DWORD cursor, tagMPEVENT* event) {
       const tagMPEVENT& reserved = m_reserved[i];
       if (reserved.rtTime + m_stopOffset > m_now) continue;
       m_pressTable[i] = *event;
+      // The chord sounds in place of the key: at its time and from its port, so that the
+      // input batch takes it (a song note's own time and port mean nothing there).
       tagMPEVENT sounded = reserved;
+      sounded.rtTime = event->rtTime;
+      sounded.eTimeFormat = event->eTimeFormat;
+      sounded.dwPortID = event->dwPortID;
       const LONGLONG end = reserved.rtTime + reserved.lLength;
       const double scale = end == 0 ? 0.8 : static_cast<double>(m_now) / static_cast<double>(end);
       // The scaled velocity stays a sounding MIDI velocity.

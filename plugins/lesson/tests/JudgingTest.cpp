@@ -132,7 +132,9 @@ TEST_F(JudgingTest, AKeyPressAfterAStopSoundsTheChordUntilItsRelease) {
   ASSERT_EQ(view->guide.Running(), 0) << "stopped for the note";
   player->position = 9720;
   auto w = Window(lesson::kBatchInput);
-  FakeEventList press({Note(50, 0, 0, 90, 0)});
+  tagMPEVENT key = Note(50, 123456, 0, 90, 0);
+  key.dwPortID = 2;
+  FakeEventList press({key});
   ASSERT_EQ(doc->MPProcess(&press, &w), S_OK);
   EXPECT_EQ(view->guide.Running(), 1) << "any key starts the song again";
   EXPECT_EQ(press.deletes, 1) << "the player's own key is not heard";
@@ -140,6 +142,8 @@ TEST_F(JudgingTest, AKeyPressAfterAStopSoundsTheChordUntilItsRelease) {
   ASSERT_EQ(sounded.size(), 1u);
   EXPECT_EQ(sounded[0].byPost1, 60);
   EXPECT_EQ(sounded[0].byPost2, 98) << "100 scaled by 9720 over the note's end 9840";
+  EXPECT_EQ(sounded[0].rtTime, 123456) << "in the key's place: at its time";
+  EXPECT_EQ(sounded[0].dwPortID, 2u) << "and from its port";
   FakeEventList release({Note(50, 0, 0, 0, 0)});
   ASSERT_EQ(doc->MPProcess(&release, &w), S_OK);
   std::vector<int> ended;
