@@ -18,6 +18,7 @@
 #include "content/pages/UrlHistory.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
+#include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"
@@ -95,6 +96,8 @@ class CLeafwardenOb final
   void DownloadTitle(const std::string& package) override;
   std::string GetServerURL(const std::string& name) const override;
   void RunDownloadAction(const std::string& action) override;
+  HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
+                             const std::string& classId) override;
 
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.
@@ -150,6 +153,8 @@ class CLeafwardenOb final
   void OnNavigationComplete();
   /// Acts on the META elements of the player's page that ask for an action or a download.
   void ScanPage();
+  /// Keeps the controls of the page's document `document` that print (none without a list).
+  void CollectPrintingControls(IUnknown* document);
   /// Adds the current package (code 5) or its print rights (code 6) to the library's cart.
   void RunCartCommand(int code);
   /// The lock indicator: through the tabs (the player tab's state) or on the status bar.
@@ -171,6 +176,9 @@ class CLeafwardenOb final
   /// The file address of the local help page.
   std::string LocalHelpBaseURL() const;
   void OnPrint();
+  /// Asks each printing control of the player's page to print, in page order; the first that
+  /// fails to answer ends the round.
+  void PrintThroughPageControls();
   void PrintPreview();
   void PrintSetup();
   void ShowAbout();
@@ -248,6 +256,7 @@ class CLeafwardenOb final
   std::vector<SkinRecord> m_skinList;
   std::vector<ComponentRecord> m_toolComponents;
   std::vector<ComponentRecord> m_pageComponents;  ///< what IPagePluginList::CreateIterator walks
+  std::vector<com::ComPtr<IPageControlPrint>> m_pageControls;  ///< the player page's printing controls
   std::vector<QuickHelpEntry> m_quickHelpList;
   com::ConnectionPoint<IPagePluginListEventSink> m_pagePluginEvents{*this};
   long m_lastMenuBarCommand = 0;

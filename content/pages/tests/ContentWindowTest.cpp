@@ -1,9 +1,12 @@
 // The content window as the program gets it: the real catalogue plug-in over a recording
 // player creates the registered document and page manager, which starts the real window
 // manager, navigation manager, navigation control and resource library; the splash lines, the
-// four tabs, the home page, the navigator pane, the transport page's script and the close
-// button's exit sequence.
+// four tabs, the home page, the navigator pane, the transport page's script, the page controls
+// of the tab views and the close button's exit sequence.
 #include "content/pages/tabs/CTabHtmlView.h"
+#include "content/pages/tabs/TransportControls.h"
+#include "controls/host/PageControlContainer.h"
+#include "controls/host/tests/PagePlaceholders.h"
 #include "content/web/WebClient.h"
 #include "outside/catalog/CCatalogPlugin.h"
 #include "outside/catalog/tests/FakeHostActions.h"
@@ -91,7 +94,8 @@ struct ContentHome {
 
   ContentHome() {
     for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
-                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
+                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so", "Pacedial.so",
+                               "Deckbar.so"})
       if (const std::string why = registry::testing::RegisterBuiltModule(module); !why.empty()) failure += why;
     settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
     settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
@@ -213,6 +217,48 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
   home->setUrl(QUrl("data:text/html,<p>elsewhere</p>"));
   EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.body ? document.body.textContent : ''").toString() == "elsewhere"; }));
   EXPECT_EQ(Evaluate(*home, "typeof (window.external && window.external.setBrownie)").toString(), "undefined");
+}
+
+/// The tab view `view` as the manager's module made it: the same class, found by name.
+CTabHtmlView& TabView(QWebEngineView& view) { return static_cast<CTabHtmlView&>(view); }
+
+/// Page script of `view`, its value as JSON.
+pagehost::testing::PageScript ScriptOf(QWebEngineView& view) {
+  return [&view](const QString& script) {
+    return Evaluate(view, QStringLiteral("JSON.stringify(%1)").arg(script)).toString().toStdString();
+  };
+}
+
+TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersItsControl) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
+  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
+  ASSERT_TRUE(home && transport);
+
+  // An object of a registered control class that the home page gains gets its control.
+  Evaluate(*home, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
+                  "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
+  pagehost::PageControlContainer& homeControls = TabView(*home).PageControls();
+  ASSERT_TRUE(WaitFor([&] { return homeControls.Controls().size() == 1; }));
+  EXPECT_TRUE(pagehost::testing::PlacedWidget(homeControls, ScriptOf(*home), "dial")) << "the dial sits over its place";
+
+  // The transport page's panel is its control, registered as the transport.
+  pagehost::PageControlContainer& transportControls = TabView(*transport).PageControls();
+  const TransportControls* registered = TabView(*transport).RegisteredTransport();
+  ASSERT_TRUE(registered);
+  ASSERT_TRUE(WaitFor([&] { return transportControls.Controls().size() == 1; }));
+  EXPECT_TRUE(transportControls.WidgetOf(pagehost::testing::ReadPlaceholder(ScriptOf(*transport), "transportcontrol").key))
+      << "the panel is made (the player tab and its host bar are hidden)";
+  EXPECT_EQ(registered->Transport(), transportControls.Controls()[0]);
+  EXPECT_EQ(registered->OptionWrapper(), nullptr) << "the page holds no option wrapper";
+
+  // The full page's panel is registered in the small one's place.
+  Evaluate(*transport, "window.external.showPlayControls(1)");
+  EXPECT_TRUE(WaitFor([&] { return transport->url().toString().endsWith("transport/transport.html"); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return transportControls.Controls().size() == 1 && registered->Transport() == transportControls.Controls()[0];
+  })) << transportControls.Controls().size();
 }
 
 } // namespace
