@@ -126,6 +126,15 @@ class ContentWindowTest : public ::testing::Test {
     return MainFrame();
   }
 
+  /// The started window's frame and the views of the home and the transport page, loaded.
+  struct StartedViews {
+    QWidget* frame = nullptr;
+    QWebEngineView* home = nullptr;
+    QWebEngineView* transport = nullptr;
+  };
+  /// Starts the window and waits for both pages; a failure ends the test.
+  void StartShowingPages(StartedViews& views);
+
   static ContentHome* s_home;
   com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
   com::ComPtr<outside::CCatalogPlugin> catalog = com::MakeObject<outside::CCatalogPlugin>();
@@ -181,12 +190,20 @@ QWebEngineView* ViewShowing(QWidget* frame, const QString& part) {
   return found;
 }
 
+void ContentWindowTest::StartShowingPages(StartedViews& views) {
+  views.frame = Start();
+  ASSERT_TRUE(views.frame);
+  views.transport = ViewShowing(views.frame, "transport2.html");
+  views.home = ViewShowing(views.frame, "home/Home.html");
+  ASSERT_TRUE(views.transport && views.home);
+}
+
 TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
-  QWidget* frame = Start();
-  ASSERT_TRUE(frame);
-  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
-  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
-  ASSERT_TRUE(transport && home);
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  QWidget* frame = views.frame;
+  QWebEngineView* transport = views.transport;
+  QWebEngineView* home = views.home;
   // The external object waits for its channel before the calls reach the view.
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*transport, "typeof qt !== 'undefined'").toBool(); }));
 
@@ -230,11 +247,10 @@ pagehost::testing::PageScript ScriptOf(QWebEngineView& view) {
 }
 
 TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersItsControl) {
-  QWidget* frame = Start();
-  ASSERT_TRUE(frame);
-  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
-  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
-  ASSERT_TRUE(home && transport);
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  QWebEngineView* home = views.home;
+  QWebEngineView* transport = views.transport;
 
   // An object of a registered control class that the home page gains gets its control.
   Evaluate(*home, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
