@@ -208,6 +208,21 @@ TEST_F(ContainerPageTest, ThePagesControlsAreListedInPageOrderThePacedialAnsweri
   }
   EXPECT_EQ(transports, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(Run("document.getElementById('other').tagName"), "\"OBJECT\"");
+
+  // The view's document hands out the same list.
+  com::ComPtr<IPageControlList> list;
+  ASSERT_EQ(m_view->HtmlDocument()->QueryInterface(IPageControlList::kIid, list.PutVoid()), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(list->GetControlCount(&count), S_OK);
+  ASSERT_EQ(count, 3);
+  for (LONG i = 0; i < count; ++i) {
+    com::ComPtr<IUnknown> control;
+    ASSERT_EQ(list->GetControl(i, control.Put()), S_OK);
+    EXPECT_EQ(control.Get(), controls[static_cast<std::size_t>(i)]) << i;
+  }
+  com::ComPtr<IUnknown> beyond;
+  EXPECT_EQ(list->GetControl(count, beyond.Put()), E_INVALIDARG);
+  EXPECT_EQ(list->GetControl(-1, beyond.Put()), E_INVALIDARG);
 }
 
 TEST_F(ContainerPageTest, PageScriptSetsTheButtonsPropertiesAndPictures) {
