@@ -3,6 +3,9 @@
 // manager, navigation manager, navigation control and resource library; the splash lines, the
 // four tabs, the home page, the navigator pane, the transport page's script, the page controls
 // of the tab views and the close button's exit sequence.
+#ifndef Q_MOC_RUN  // moc cannot read what the view's header brings in
+#include "content/navigation/view/CNerbBrowserView.h"
+#endif
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/TransportControls.h"
 #include "controls/host/PageControlContainer.h"
@@ -30,12 +33,18 @@
 namespace pages {
 namespace {
 
-/// The program's player object as the catalogue plug-in sees it: its splash line and its
-/// frame, recorded.
+/// The program's player object as the catalogue plug-in sees it: its splash line, its frame
+/// and the page controls that connected to it (each asks for its parameters), recorded.
 class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMessage> {
  public:
   std::vector<std::string> splash;
   int closeRequests = 0;
+  int controlsConnecting = 0;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IMPParameters::kIid) ++controlsConnecting;
+    return FakeHostActions::QueryInterface(iid, object);
+  }
 
   HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
   HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
@@ -252,22 +261,36 @@ TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersIt
   QWebEngineView* home = views.home;
   QWebEngineView* transport = views.transport;
 
-  // An object of a registered control class that the home page gains gets its control.
-  Evaluate(*home, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
-                  "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
-  pagehost::PageControlContainer& homeControls = TabView(*home).PageControls();
-  ASSERT_TRUE(WaitFor([&] { return homeControls.Controls().size() == 1; }));
-  EXPECT_TRUE(pagehost::testing::PlacedWidget(homeControls, ScriptOf(*home), "dial")) << "the dial sits over its place";
-
   // The transport page's panel is its control, registered as the transport.
   pagehost::PageControlContainer& transportControls = TabView(*transport).PageControls();
   const TransportControls* registered = TabView(*transport).RegisteredTransport();
   ASSERT_TRUE(registered);
-  ASSERT_TRUE(WaitFor([&] { return transportControls.Controls().size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return transportControls.Controls().size() == 1 && registered->Transport(); }));
   EXPECT_TRUE(transportControls.WidgetOf(pagehost::testing::ReadPlaceholder(ScriptOf(*transport), "transportcontrol").key))
       << "the panel is made (the player tab and its host bar are hidden)";
   EXPECT_EQ(registered->Transport(), transportControls.Controls()[0]);
   EXPECT_EQ(registered->OptionWrapper(), nullptr) << "the page holds no option wrapper";
+  EXPECT_GT(player->controlsConnecting, 0) << "the host connects the registered controls to the player";
+
+  // An object of a registered control class that the home page gains gets its control.
+  const int connecting = player->controlsConnecting;
+  Evaluate(*home, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
+                  "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
+  pagehost::PageControlContainer& homeControls = TabView(*home).PageControls();
+  ASSERT_TRUE(WaitFor([&] { return homeControls.Controls().size() == 1; }));
+  EXPECT_GT(player->controlsConnecting, connecting) << "the dial is connected to the player through the host";
+  EXPECT_TRUE(pagehost::testing::PlacedWidget(homeControls, ScriptOf(*home), "dial")) << "the dial sits over its place";
+
+  // The navigation manager's view, the player's page, connects its controls the same way.
+  auto* playerPage = static_cast<navigation::CNerbBrowserView*>(
+      views.frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName));
+  ASSERT_TRUE(playerPage);
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(*playerPage, "document.readyState").toString() == "complete"; }));
+  const int beforePlayerPage = player->controlsConnecting;
+  Evaluate(*playerPage, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
+                        "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
+  EXPECT_TRUE(WaitFor([&] { return playerPage->PageControls().Controls().size() == 1; }));
+  EXPECT_GT(player->controlsConnecting, beforePlayerPage);
 
   // The full page's panel is registered in the small one's place.
   Evaluate(*transport, "window.external.showPlayControls(1)");
