@@ -61,6 +61,8 @@ class IAppShell {
   virtual void StopWatcher() {}
   /// The main frame's plug-in windows (null: none, so no plug-in window opens).
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
+  /// Another song became current (`previous` was, null: none), by whatever way.
+  virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
 };
 
 /// Record of one instrument of the device database.
@@ -98,6 +100,10 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// is replaced. 0 when done, 1 for a file of unknown type, E_FAIL when loading failed; `out`
   /// is the new song or null. [UI thread]
   HRESULT OpenSongFile(const std::string& path, song::CVelmoDoc** out);
+  /// File New: the default song file when one is set and opens, else a new empty song that
+  /// gets the engine stage's steps as an opened song does; it becomes current. Null when no song
+  /// could be made. [UI thread]
+  song::CVelmoDoc* NewSong();
   /// Closes a song (not the last one); the next song becomes current. [UI thread]
   void CloseSong(song::CVelmoDoc* doc);
   /// The open songs, in order of opening.

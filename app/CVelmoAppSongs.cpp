@@ -14,6 +14,7 @@
 #include "song/project/ProjectFile.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 
 #include <iostream>
@@ -89,6 +90,15 @@ HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) 
   return 0;
 }
 
+song::CVelmoDoc* CVelmoApp::NewSong() {
+  song::CVelmoDoc* doc = nullptr;
+  // A default file of unknown type also answers 0, without a song.
+  if (!m_settings.defaultFile.empty() && OpenSongFile(m_settings.defaultFile, &doc) == 0 && doc) return doc;
+  doc = CreateSongDocument();
+  if (doc && m_engineStageDone) OpenSongEngine(*doc);
+  return doc;
+}
+
 void CVelmoApp::CloseSong(song::CVelmoDoc* doc) {
   if (m_songs.size() < 2) return;
   const auto at = std::find_if(m_songs.begin(), m_songs.end(), [doc](const auto& s) { return s->doc.get() == doc; });
@@ -107,8 +117,9 @@ std::vector<song::CVelmoDoc*> CVelmoApp::Songs() const {
 void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {
   if (doc == m_current) return;
   if (m_current) m_current->AttachCore(nullptr);
-  m_current = doc;
+  song::CVelmoDoc* previous = std::exchange(m_current, doc);
   if (m_current) m_current->AttachCore(m_core.Get());
+  m_shell.CurrentDocumentChanged(previous);
 }
 
 void CVelmoApp::OpenHandedOverCommandLine(const std::string& line) {

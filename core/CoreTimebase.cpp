@@ -86,7 +86,7 @@ void CoreTimebase::Reset() {
   m_rateSum = 16LL * m_nominalRate;
   m_rateIndex = 0;
   m_windowMs = 50;
-  m_audioAccum = m_audioRem = 0;
+  m_audioRem = 0;
   RefreshSnapshot();
 }
 
@@ -118,6 +118,9 @@ bool CoreTimebase::StartClock(UINT periodMs, UINT resolutionMs) {
     Reset();
     m_periodMs = periodMs == 0 ? 1 : periodMs;
     m_lastTickMs = m_clock.NowMs();
+    // The audio follow keeps its place on the audio time line across the reset: the time the
+    // timer stood still is not lost, so the first report after the start needs no catching up.
+    m_audioAccum = AudioTimeAt(m_lastTickMs);
     m_priorityNoted.store(false);
   }
   m_timerRunning = m_clock.StartTimer(periodMs, resolutionMs, [](void* self) {
@@ -585,7 +588,7 @@ void CoreTimebase::AlignToAudio(const CoreStreamPosition& position, LONG windowM
   std::lock_guard lock(m_lock);
   Report(position);
   m_measuredRate = m_audioCurrentRate = m_nominalRate;
-  m_audioAccum = m_reportAudioUnits;
+  m_audioAccum = AudioTimeAt(m_lastTickMs);
   m_audioRem = 0;
   m_windowMs = windowMs > 0 ? windowMs : 50;
 }
@@ -593,6 +596,11 @@ void CoreTimebase::AlignToAudio(const CoreStreamPosition& position, LONG windowM
 void CoreTimebase::FollowAudio(const CoreStreamPosition& position) {
   std::lock_guard lock(m_lock);
   Report(position);
+}
+
+std::int64_t CoreTimebase::AudioTimeAt(DWORD systemMs) const {
+  const std::int64_t sinceReportMs = static_cast<std::int32_t>(systemMs - m_reportSysMs);
+  return m_reportAudioUnits + sinceReportMs * kUnitsPerMs * m_measuredRate / m_nominalRate;
 }
 
 std::int64_t CoreTimebase::AudioCorrect(std::int64_t elapsed, DWORD tickTimeMs) {
@@ -603,9 +611,7 @@ std::int64_t CoreTimebase::AudioCorrect(std::int64_t elapsed, DWORD tickTimeMs) 
   const std::int64_t sinceReportMs = static_cast<std::int32_t>(tickTimeMs - m_reportSysMs);
   const std::int64_t cap = 32LL * m_nominalRate;
   if (m_control & kAudioReport) {
-    const std::int64_t projection =
-        m_reportAudioUnits + sinceReportMs * kUnitsPerMs * m_measuredRate / m_nominalRate;
-    const std::int64_t difference = projection - m_audioAccum;
+    const std::int64_t difference = AudioTimeAt(tickTimeMs) - m_audioAccum;
     const std::int64_t step =
         m_nominalRate * (difference < 0 ? -difference : difference) / (m_windowMs * kUnitsPerMs);
     const std::int64_t rate = difference > 0 ? m_measuredRate + step

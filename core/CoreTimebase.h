@@ -157,6 +157,9 @@ class CoreTimebase {
   void RefreshSnapshot();
   std::int64_t TicksOf(std::int64_t units, std::int64_t& remainder) const;
   std::int64_t DurationOf(std::int64_t ticks) const;
+  /// The audio time (100-ns units) at system time `systemMs`, projected from the last
+  /// position report at the measured rate.
+  std::int64_t AudioTimeAt(DWORD systemMs) const;
   std::int64_t AudioCorrect(std::int64_t elapsed, DWORD tickTimeMs);
   void AdvanceTimeCodeTime(std::int64_t units);
   void SetTimeCodeTime(std::int64_t units);
@@ -254,7 +257,7 @@ class CoreTimebase {
   std::int64_t m_anchorTime = 0;
 
   // Audio follow
-  std::int64_t m_audioAccum = 0;
+  std::int64_t m_audioAccum = 0;  // the audio time at the last tick
   std::int64_t m_audioRem = 0;
   DWORD m_reportSysMs = 0;
   std::int64_t m_reportAudioUnits = 0;

@@ -424,6 +424,10 @@ class CVelmoDoc {
   /// Hands the first queued event to the recorder (or drops it) and frees its data. [UI thread]
   void DrainRecordInput();
   void DrainAsyncEvent();
+  /// The active recorder's step position (0 without one), and a new one, located at once
+  /// (nothing without a recorder). [UI thread]
+  std::int32_t GetStepPosition() const { return m_services->GetStepPosition(); }
+  void SetStepPosition(std::int32_t tick) { m_services->SetStepPosition(tick); }
   std::size_t RecordQueueCount() const;
   /// Shows the message of an audio result code and returns 0; 1 for a code without one.
   int ReportAudioError(std::uint32_t code);

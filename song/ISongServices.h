@@ -115,6 +115,11 @@ class ISongServices {
   /// Hands one drained event to the recorder's input or asynchronous-input operation.
   virtual void RecorderInput(const tagMPEVENT& event) {}
   virtual void RecorderAsyncInput(const tagMPEVENT& event) {}
+  /// The recorder's step position in ticks (0 without a recorder or outside step recording).
+  virtual std::int32_t GetStepPosition() { return 0; }
+  /// Moves the recorder's step position to `tick` and locates there; nothing without a
+  /// recorder.
+  virtual void SetStepPosition(std::int32_t tick) {}
   /// The song's audio sample rate (Hz) and block size (frames).
   virtual void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) {
     sampleRate = 44100;

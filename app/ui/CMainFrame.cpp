@@ -3,6 +3,9 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/AppCommands.h"
+#include "app/ui/BarCommandStates.h"
+#include "app/ui/FrameToolBars.h"
+#include "app/ui/ITrackViews.h"
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"
@@ -14,9 +17,11 @@
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/controls/CIntervalToolBar.h"
 #include "pluginhost/ui/CPinFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,6 +35,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
+#include <QWindow>
 
 namespace app {
 
@@ -82,18 +88,34 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   [this] { return SaveContext(); }, &m_app.Settings(),
                                   &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
-  m_intervalBar = CreateIntervalBar(*this, m_commands, m_app.Profile());
+  // Docked in this order: the main tool bar, the grid bar, the interval bar, then the
+  // transport bars.
+  m_mainToolBar = CreateMainToolBar(*this, m_commands, m_shownBars);
+  m_gridBar = CreateGridBar(*this, m_commands, m_shownBars, [this](std::uint16_t code) {
+    if (m_views) m_views->SetGridValue(code);
+  });
+  m_intervalBar = CreateIntervalBar(*this, m_commands, m_shownBars, m_app.Profile(), m_drawEditTool);
+  InstallStatusBarCommand(*this, m_commands);
   InstallDialogCommands(m_commands, m_app, *this);
   InstallSetupDialogCommands(m_commands, m_app, *this);
   m_transportBars = std::make_unique<FrameTransportBars>(*this, [this] { return Song(); }, barContext,
-                                                         *m_songState, m_commands);
+                                                         *m_songState, m_commands, m_shownBars);
   InstallSongCommands();
   BuildMenus();
+  UpdateBarCommandsWhenIdle(*this, m_commands);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
   if (shown) show();
 }
 
 CMainFrame::~CMainFrame() {
-  SaveInterval(*m_intervalBar, m_app.Profile());
+  // The application's and the event loop's signals reach members that go before the frame's
+  // own connections do.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+    QObject::disconnect(dispatcher, nullptr, this, nullptr);
+  SaveInterval(*m_intervalBar, m_drawEditTool, m_app.Profile());
   pictures::StopGdiPlus();
 }
 
@@ -114,6 +136,7 @@ void CMainFrame::FinishStartup(bool shown) {
   BuildMenus();  // the plug-ins are registered by now
   LoadBarState(*this, m_app.Profile(), kBarLayoutName);
   m_transportBars->RestoreFloating(m_app.Profile());
+  m_shownBars.EnterVisibleBars(*this);
   if (shown) return;
   hide();
   setEnabled(false);
@@ -133,27 +156,47 @@ bool CMainFrame::event(QEvent* event) {
     auto* message = static_cast<qtwindow::MessageEvent*>(event);
     message->result = 0;
     if (message->message == kMsgOpenHandedOver) OnOpenHandedOverCommandLine();
+    else if (message->message == kMsgPluginFrameActivated) m_pluginFrames->OnPluginFrameActivated();
     else if (m_songState->HandleMessage(message->message, message->wParam, message->lParam))
       message->result = message->message >= kMsgRemoteTransport ? 1 : 0;
     return true;
   }
   if (event->type() == QEvent::WindowActivate) {
-    m_transportBars->OnActivateChild(nullptr);
     m_pluginFrames->ShowCurrentSongWindows();
-  } else if (event->type() == QEvent::WindowDeactivate) {
-    // Qt has made the next window active by now: a plug-in window keeps the floating bars.
-    QWidget* next = QApplication::activeWindow();
-    m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(next) ? next : nullptr);
+    m_shownBars.ShowFloatingBars(true);
   }
   return QMainWindow::event(event);
 }
+
+void CMainFrame::OnActiveWindowChanged() {
+  // Also between two plug-in windows, where the frame itself is not involved. While the
+  // program is inactive (no active window) the bars keep what they were told last.
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return;
+  m_transportBars->OnActivateChild(dynamic_cast<pluginui::CPinFrame*>(active) ? active : nullptr);
+}
+
+void CMainFrame::RegisterTransportBars(CModalDlgCheck& watcher) { m_transportBars->RegisterWith(watcher); }
+
+void CMainFrame::OnActivateApp(bool active) {
+  // The modal-window watch hides and shows the floating bars around a modal dialog itself.
+  if (QApplication::activeModalWidget()) return;
+  m_shownBars.ShowFloatingBars(active);
+  if (!active) return;
+  QWidget* window = QApplication::activeWindow();
+  if (window && window != this && !pluginui::PluginWindows::PluginFrameAround(window)) window->raise();
+}
+
+void CMainFrame::CurrentSongChanged(song::CVelmoDoc* previous) { m_pluginFrames->CurrentSongChanged(previous); }
 
 void CMainFrame::OnOpenHandedOverCommandLine() {
   for (const std::string& line : m_app.TakePendingCommandLines()) m_app.OpenHandedOverCommandLine(line);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Closing the frame ends the program, as the Exit command does.
+  // Closing the frame ends the program, as the Exit command does. The step-record bar lives
+  // only while the song records: it is no part of the layout.
+  DestroyStepRecordBar();
   SaveBarState(*this, m_app.Profile(), kBarLayoutName);
   m_transportBars->SaveFloating(m_app.Profile());
   event->accept();

@@ -9,6 +9,7 @@
 
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/NotePalette.h"
+#include "app/ui/ShownBars.h"
 #include "app/ui/files/DocumentShell.h"
 #include "app/ui/style/OwnerDrawnMenuStyle.h"
 #include "shared/timers/WidgetTimer.h"
@@ -19,6 +20,11 @@
 
 class QLabel;
 class QMenu;
+class QToolBar;
+
+namespace views {
+class CGridBar;
+}
 
 namespace song {
 class CVelmoDoc;
@@ -32,6 +38,7 @@ class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
 class CControlToolBar;
+class CModalDlgCheck;
 class ITrackViews;
 class LoadDisplay;
 class FrameTransportBars;
@@ -54,6 +61,15 @@ class CMainFrame final : public QMainWindow {
   /// The interval bar's value: the spacing in ticks of the events the editors insert.
   int GetIntervalValue() const;
   CIntervalToolBar* IntervalBar() const { return m_intervalBar; }
+  /// The draw/edit tool the curve-shape commands chose (0 Line to 5 Random).
+  std::uint8_t DrawEditTool() const { return m_drawEditTool; }
+  /// The bars the user has shown (their commands go through it).
+  ShownBars& Bars() { return m_shownBars; }
+  /// Gives the transport bars to the modal-window watch.
+  void RegisterTransportBars(CModalDlgCheck& watcher);
+  /// Another song became current (`previous` was): its plug-in windows give way to the new
+  /// song's.
+  void CurrentSongChanged(song::CVelmoDoc* previous);
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.
@@ -117,12 +133,24 @@ class CMainFrame final : public QMainWindow {
   /// Fills an Effect pop-up for the current selection, up to date and owner-drawn.
   void FillEffectMenu(QMenu* effects);
   void OnRecordingChanged(bool recording);
+  /// Removes the step-record bar, when there is one.
+  void DestroyStepRecordBar();
+  /// The application's active window changed: floating transport bars learn the plug-in
+  /// window now active, or none.
+  void OnActiveWindowChanged();
+  /// The program became active or inactive: the floating bars the user shows come and go
+  /// with it (not while a modal dialog is up).
+  void OnActivateApp(bool active);
 
   CommandDispatcher m_commands;
   DocumentShell m_documentShell{*this};
   OwnerDrawnMenuStyle m_menuStyle;
   FrameSongState* m_songState = nullptr;
+  ShownBars m_shownBars;
+  QToolBar* m_mainToolBar = nullptr;          // a child of the frame
+  views::CGridBar* m_gridBar = nullptr;       // a child of the frame
   CIntervalToolBar* m_intervalBar = nullptr;  // a child of the frame
+  std::uint8_t m_drawEditTool = 0;
   std::unique_ptr<FrameTransportBars> m_transportBars;
   std::unique_ptr<FramePluginWindows> m_pluginFrames;
   std::unique_ptr<EffectCommandHost> m_effectHost;

@@ -1,10 +1,12 @@
 // The command side of the frame: the menu bar and the context menu with their plug-in parts,
 // the texts they show, and the user's shortcuts.
+#include "app/AppStrings.h"
 #include "app/CSongLockGuard.h"
 #include "app/CVelmoApp.h"
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CShortcutKeyDlg.h"
+#include "app/ui/dialogs/CAboutDlg.h"
 #include "app/ui/dialogs/CWindowListDlg.h"
 #include "app/ui/EffectCommands.h"
 #include "app/ui/FrameMenu.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -26,6 +29,8 @@ namespace {
 constexpr int kEditMenu = 1;
 constexpr int kViewMenu = 2;
 constexpr int kWindowMenu = 6;
+constexpr std::uint16_t kFileNewCommand = 57600;
+constexpr std::uint16_t kAboutCommand = 57664;
 constexpr std::uint16_t kShortcutKeyCommand = 32800;
 constexpr std::uint16_t kSetLayoutsCommand = 32816;
 constexpr int kSongWindowEntries = 8;
@@ -54,7 +59,13 @@ void CMainFrame::InstallMenuCommands() {
   m_commands.On(kRedoCommand, [this](std::uint16_t) {
     if (song::CVelmoDoc* doc = Song()) doc->Redo();
   });
+  m_commands.On(kFileNewCommand, [this](std::uint16_t) { m_app.NewSong(); });
   m_commands.On(57665, [this](std::uint16_t) { close(); });
+  m_commands.On(kAboutCommand, [this](std::uint16_t) {
+    CAboutDlg dialog(QString::fromStdString(AppTitle()),
+                     QStringLiteral("Version ") + QCoreApplication::applicationVersion(), this);
+    dialog.exec();
+  });
   // The song windows: the frame follows the song made current.
   m_commands.On(kSongWindowFirst, kSongWindowOthers - 1, [this](std::uint16_t command) {
     ActivateSong(command - kSongWindowFirst);
@@ -95,7 +106,8 @@ void CMainFrame::InstallMenuCommands() {
   qApp->installEventFilter(m_accelerators);
   m_pluginFrames = std::make_unique<FramePluginWindows>(
       FramePluginWindows::Context{this, [this] { return Song(); }, [this] { return m_app.Songs(); },
-                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); }},
+                                  [this](const MSG& message) { return m_accelerators->TranslateKeyMessage(message); },
+                                  [this] { m_shownBars.ShowFloatingBars(true); }},
       m_commands);
 }
 
@@ -107,7 +119,6 @@ void CMainFrame::ActivateSong(std::size_t index) {
   const std::vector<song::CVelmoDoc*> songs = m_app.Songs();
   if (index >= songs.size()) return;
   m_app.SetCurrentDocument(songs[index]);
-  m_pluginFrames->ShowCurrentSongWindows();
   Raise();
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppStrings.h"
 #include "app/EngineStage.h"
 #include "app/CVelmoApp.h"
+#include "app/ui/AllNotesOff.h"
 #include "app/ui/AudioModeCommands.h"
 #include "app/ui/CControlToolBar.h"
 #include "app/ui/ITrackViews.h"
@@ -48,6 +49,7 @@ void CMainFrame::InstallSongCommands() {
   InstallViewCommands(m_commands, {song, [this] { return m_views; },
                                    [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
   InstallEffectCommands();
+  InstallAllNotesOffCommand(m_commands, song);
   const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },
                                [this](std::uint32_t bits) { m_app.ToggleAudioMode(bits); },
                                [this] {
@@ -108,10 +110,15 @@ void CMainFrame::OnRecordingChanged(bool recording) {
     bar->FloatAt(mapToGlobal(QPoint(0, 0)));
     bar->SetState(m_notePalette);
     if (active) active->activateWindow();
-  } else if (!recording && m_stepBar) {
-    removeToolBar(m_stepBar);
-    delete std::exchange(m_stepBar, nullptr);
+  } else if (!recording) {
+    DestroyStepRecordBar();
   }
+}
+
+void CMainFrame::DestroyStepRecordBar() {
+  if (!m_stepBar) return;
+  removeToolBar(m_stepBar);
+  delete std::exchange(m_stepBar, nullptr);
 }
 
 void CMainFrame::InstallEffectCommands() {
@@ -130,6 +137,12 @@ void CMainFrame::InstallNotePaletteCommands() {
     if (!m_stepBar || !m_stepBar->GetState(state) || !ApplyNoteCommand(state, command)) return;
     m_stepBar->SetState(state);
     SendNotePaletteState();
+  });
+  // Rest: the recorder's step moves on by the palette's step, leaving a gap.
+  m_commands.On(kRestCommand, [this](std::uint16_t) {
+    song::CVelmoDoc* doc = Song();
+    if (!m_stepBar || !doc) return;
+    doc->SetStepPosition(doc->GetStepPosition() + GetNotePaletteLength().stepTicks);
   });
   m_commands.OnUpdate(kRestCommand, kLastNoteCommand, [this](std::uint16_t, CommandState& state) {
     state.enabled = m_stepBar != nullptr;

@@ -38,7 +38,8 @@ void CModalDlgCheck::Check() {
   if (up == wasUp) return;
   for (Entry& entry : m_bars) {
     if (!entry.bar) continue;
-    if (up && entry.bar->isVisible()) {
+    // Only floating bars leave; a docked one stays in its frame.
+    if (up && entry.bar->isVisible() && entry.bar->isWindow()) {
       entry.bar->hide();
       entry.hiddenByWatcher = true;
     } else if (!up && entry.hiddenByWatcher) {

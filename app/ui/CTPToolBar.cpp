@@ -1,5 +1,7 @@
 #include "app/ui/CTPToolBar.h"
 
+#include "app/ui/BarDrag.h"
+
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Guid.h"
 #include "song/CVelmoDoc.h"
@@ -20,6 +22,8 @@ HWND HandleOf(QWidget* widget) { return reinterpret_cast<HWND>(widget); }
 CTPToolBar::CTPToolBar(std::function<song::CVelmoDoc*()> song, const std::string& clsid,
                        TransportBarHostContext context, bool hasCaption, QWidget* parent)
     : CTbToolBar(hasCaption, parent), m_song(std::move(song)) {
+  // A point the control reports starts the bar's drag as a press on the bar would.
+  context.startDrag = [this](LONG x, LONG y) { Drag().Start(QPoint(x, y)); };
   m_host = com::MakeObject<TransportBarHost>(m_song, std::move(context));
   if (const std::optional<GUID> id = com::ParseGuid(clsid))
     com::CreateInstance(*id, m_control, kClassContext);

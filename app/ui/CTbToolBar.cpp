@@ -1,11 +1,14 @@
 #include "app/ui/CTbToolBar.h"
 
+#include "app/ui/BarDrag.h"
+
 #include <QMainWindow>
 #include <QMouseEvent>
 
 namespace app {
 
-CTbToolBar::CTbToolBar(bool hasCaption, QWidget* parent) : QToolBar(parent), m_hasCaption(hasCaption) {
+CTbToolBar::CTbToolBar(bool hasCaption, QWidget* parent)
+    : QToolBar(parent), m_hasCaption(hasCaption), m_drag(new BarDrag(*this)) {
   connect(this, &QToolBar::topLevelChanged, this, &CTbToolBar::OnTopLevelChanged);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // CTbToolBar: a dockable tool bar that floats in a tool window with or without a caption, as
 // its flag says, and hears when it was floated or docked (a hosted page re-lays itself there).
-// A double-click toggles between the last floating point and the last dock place; the drag
-// itself is Qt's.
+// A double-click toggles between the last floating point and the last dock place; a press
+// anywhere on the bar drags it, the drag itself being Qt's.
 
 #include <QPoint>
 #include <QToolBar>
 
 namespace app {
+
+class BarDrag;
 
 class CTbToolBar : public QToolBar {
  public:
@@ -20,6 +22,8 @@ class CTbToolBar : public QToolBar {
   void FloatAt(QPoint screenPoint);
   /// Docks the bar back at its last dock place.
   void Redock();
+  /// The bar's drag from any point of it.
+  BarDrag& Drag() { return *m_drag; }
 
  protected:
   /// After the bar was floated (its window carries its caption or not by then).
@@ -35,6 +39,7 @@ class CTbToolBar : public QToolBar {
   QMainWindow* Frame() const;
 
   bool m_hasCaption;
+  BarDrag* m_drag;  // a child of the bar
   QPoint m_lastFloatPoint;
   bool m_hasFloatPoint = false;
   Qt::ToolBarArea m_lastDockArea = Qt::TopToolBarArea;

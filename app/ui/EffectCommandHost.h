@@ -1,8 +1,7 @@
 #pragma once
 // What the effect command asks of the application: its audio mode, the current song's sample
-// rate and the map of wave files the program made. The songs' audio engines play no file
-// preview yet, so a preview does not start and the effect dialog's Audition reports a failure.
-// [UI thread]
+// rate, the map of wave files the program made, and the preview of a wave file, which plays
+// through the mixdown bus of the current song's audio engine. [UI thread]
 
 #include "pluginhost/ui/EffectCommand.h"
 
@@ -16,9 +15,12 @@ class EffectCommandHost final : public pluginui::IEffectCommandHost {
 
   DWORD AudioMode() override;
   void ToggleAudioMode(DWORD bit) override;
-  bool PreviewAudioFile(const std::filesystem::path&) override { return false; }
-  void StopAudioPreview() override {}
-  bool IsAudioPreviewBusy() override { return false; }
+  /// Plays the whole file; false without a song or engine, for a file that cannot be read,
+  /// or when the engine does not start it. A preview still playing gives way to it.
+  bool PreviewAudioFile(const std::filesystem::path& path) override;
+  void StopAudioPreview() override;
+  /// True while the current song's engine plays a preview.
+  bool IsAudioPreviewBusy() override;
   /// The current song's sample rate (44100 without a song).
   std::uint32_t SongSampleRate() override;
   void NoteCreatedWave(const std::filesystem::path& path) override;

@@ -4,6 +4,7 @@
 #include "app/WindowLayouts.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/FramePluginWindows.h"
 #include "app/ui/PluginMenus.h"
 #include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/dialogs/CSyncDlg.h"
@@ -49,6 +50,9 @@ pluginhost::CPluginManager* CurrentManager(CVelmoApp& app) {
 
 void ApplyStoredLayout(CVelmoApp& app, CMainFrame& frame, const CWindowLayoutList& list, std::size_t index) {
   ApplyLayout(list, index, MainOf(frame), CurrentManager(app), app.Enumerator(), app.MainFrame());
+  // The layout may have opened windows of the current song and shown windows of others: the
+  // hints put them right again.
+  frame.PluginFrames().ShowCurrentSongWindows();
 }
 
 void OpenLayoutDialog(CVelmoApp& app, CMainFrame& frame) {

@@ -1,6 +1,8 @@
 #include "app/ui/FrameIntervalBar.h"
 
+#include "app/ui/BarDrag.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/ShownBars.h"
 #include "app/ui/controls/CIntervalToolBar.h"
 #include "app/ui/style/ToolBarImages.h"
 #include "platform/registry/Profile.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char* kSection = "Track View Setup";
 constexpr const char* kEntry = "DE Interval";
+constexpr const char* kToolEntry = "DE Tool";
 constexpr int kDefaultInterval = 120;
 constexpr std::uint16_t kDrawEditBarCommand = 33322;
 constexpr UINT kEditId = 116;
@@ -28,8 +31,10 @@ constexpr const char* kShapeNames[] = {"Line", "Freehand", "Parabola", "Parabola
 
 } // namespace
 
-CIntervalToolBar* CreateIntervalBar(QMainWindow& frame, CommandDispatcher& commands,
-                                    const registry::Profile& profile) {
+CIntervalToolBar* CreateIntervalBar(QMainWindow& frame, CommandDispatcher& commands, ShownBars& shown,
+                                    const registry::Profile& profile, std::uint8_t& drawEditTool) {
+  const UINT savedTool = profile.GetProfileInt(kSection, kToolEntry, 0);
+  drawEditTool = savedTool < std::size(kShapeNames) ? static_cast<std::uint8_t>(savedTool) : 0;
   auto* bar = new CIntervalToolBar(&frame);
   bar->setObjectName("110");
   bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -39,17 +44,26 @@ CIntervalToolBar* CreateIntervalBar(QMainWindow& frame, CommandDispatcher& comma
     button->setData(unsigned{command});
     QObject::connect(button, &QAction::triggered, bar, [&commands, command] { commands.Dispatch(command); });
   }
+  new BarDrag(*bar);
   frame.addToolBar(Qt::TopToolBarArea, bar);
   bar->CreateIntervalControl(kEditId, kSpinId);
   bar->SetInterval(static_cast<int>(profile.GetProfileInt(kSection, kEntry, kDefaultInterval)));
-  commands.On(kDrawEditBarCommand, [bar](std::uint16_t) { bar->setHidden(!bar->isHidden()); });
+  commands.On(kDrawEditBarCommand, [bar, &shown](std::uint16_t) { shown.ToggleBar(*bar); });
   commands.OnUpdate(kDrawEditBarCommand,
                     [bar](std::uint16_t, CommandState& state) { state.checked = !bar->isHidden(); });
+  const auto lastShape = static_cast<std::uint16_t>(kFirstShapeCommand + std::size(kShapeNames) - 1);
+  commands.On(kFirstShapeCommand, lastShape, [&drawEditTool](std::uint16_t command) {
+    drawEditTool = static_cast<std::uint8_t>(command - kFirstShapeCommand);
+  });
+  commands.OnUpdate(kFirstShapeCommand, lastShape, [&drawEditTool](std::uint16_t command, CommandState& state) {
+    state.checked = command - kFirstShapeCommand == drawEditTool;
+  });
   return bar;
 }
 
-void SaveInterval(const CIntervalToolBar& bar, registry::Profile& profile) {
+void SaveInterval(const CIntervalToolBar& bar, std::uint8_t drawEditTool, registry::Profile& profile) {
   profile.WriteProfileInt(kSection, kEntry, bar.GetInterval());
+  profile.WriteProfileInt(kSection, kToolEntry, drawEditTool);
 }
 
 } // namespace app

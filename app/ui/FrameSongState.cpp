@@ -73,11 +73,14 @@ void FrameSongState::OnQueuedWork(std::uintptr_t code, std::intptr_t value) {
   song::CVelmoDoc* doc = m_song();
   if (!doc) return;
   switch (code) {
+    case 0: doc->DrainRecordInput(); break;
+    case 1: doc->DrainAsyncEvent(); break;
     case 2: doc->SetTransportState(static_cast<std::uint32_t>(value)); break;
     case 3: doc->IsEngineRecorderReady(); break;
     case 5:
       if (m_hooks.postCommand) m_hooks.postCommand(kMixdownCommand);
       break;
+    case 6: doc->ApplyRecordReadyBitmaps(); break;
     default: break;
   }
 }

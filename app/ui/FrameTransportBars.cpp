@@ -1,8 +1,10 @@
 #include "app/ui/FrameTransportBars.h"
 
+#include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameSongState.h"
+#include "app/ui/ShownBars.h"
 #include "app/ui/TransportBarRegistry.h"
 #include "platform/registry/Profile.h"
 
@@ -39,7 +41,9 @@ std::string FloatSection(std::uint8_t key) { return "TPToolBar" + std::to_string
 
 FrameTransportBars::FrameTransportBars(QMainWindow& frame, std::function<song::CVelmoDoc*()> song,
                                        const TransportBarHostContext& context,
-                                       FrameSongState& songState, CommandDispatcher& commands) {
+                                       FrameSongState& songState, CommandDispatcher& commands,
+                                       ShownBars& shown)
+    : m_shown(shown) {
   for (const auto& [key, clsid] : ReadTransportBars()) {
     auto* bar = new CTPToolBar(song, clsid, context, false, &frame);
     if (!bar->Create()) {
@@ -67,7 +71,7 @@ void FrameTransportBars::Toggle(std::uint8_t key) {
   CTPToolBar* bar = Bar(key);
   if (!bar) return;
   const bool show = bar->isHidden();
-  bar->setVisible(show);
+  m_shown.ShowBar(*bar, show);
   if (show && bar->isWindow()) bar->OnFloat();
 }
 
@@ -91,6 +95,10 @@ void FrameTransportBars::InstallCommands(CommandDispatcher& commands) {
 void FrameTransportBars::OnActivateChild(QWidget* other) {
   for (const auto& [key, bar] : m_bars)
     if (bar->isWindow() && !bar->isHidden()) bar->SetActiveFrame(other);
+}
+
+void FrameTransportBars::RegisterWith(CModalDlgCheck& watcher) const {
+  for (const auto& [key, bar] : m_bars) watcher.AddToolBar(bar);
 }
 
 void FrameTransportBars::RestoreFloating(const registry::Profile& profile) {

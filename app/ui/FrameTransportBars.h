@@ -22,20 +22,26 @@ class Profile;
 
 namespace app {
 
+class CModalDlgCheck;
 class CTPToolBar;
 class CommandDispatcher;
 class FrameSongState;
+class ShownBars;
 
 class FrameTransportBars {
  public:
   /// Makes the bars of the registered controls in `frame` (a bar whose control or page cannot
-  /// be made is dropped), hands them `songState`'s notifications and installs the bar commands.
+  /// be made is dropped), hands them `songState`'s notifications and installs the bar commands,
+  /// which show and hide the bars through `shown` (it must outlive this object).
   FrameTransportBars(QMainWindow& frame, std::function<song::CVelmoDoc*()> song,
                      const TransportBarHostContext& context, FrameSongState& songState,
-                     CommandDispatcher& commands);
+                     CommandDispatcher& commands, ShownBars& shown);
 
   /// The bar of key `key` (bar type minus 1), or null.
   CTPToolBar* Bar(std::uint8_t key) const;
+  /// Gives every bar to the modal-window watch, which moves it out of the way of modal
+  /// dialogs while it floats.
+  void RegisterWith(CModalDlgCheck& watcher) const;
   /// Runs the after-floating hook of each bar that floated when the program last closed.
   void RestoreFloating(const registry::Profile& profile);
   /// Writes each bar's section anew: "Float" 1 when the bar floats.
@@ -49,6 +55,7 @@ class FrameTransportBars {
   void Toggle(std::uint8_t key);
 
   std::map<std::uint8_t, CTPToolBar*> m_bars;  // owned by the frame's widgets
+  ShownBars& m_shown;
 };
 
 } // namespace app

@@ -24,6 +24,9 @@ class ITrackViews {
   virtual std::uint32_t GridCode() = 0;
   /// `tick` snapped to the roll's grid.
   virtual std::int32_t SnapToGrid(std::int32_t tick) = 0;
+  /// The grid bar chose the roll's grid: `code` as views/model/TimeGrid.h codes it. Views
+  /// that take no grid from the bar leave it.
+  virtual void SetGridValue(std::uint16_t code) {}
 
   /// The play cursor moves to `tick`.
   virtual void SetPlayCursor(std::int32_t tick) = 0;

@@ -82,6 +82,10 @@ bool QtAppShell::CreateMainFrame(song::CVelmoDoc&) {
 
 pluginhost::IPluginWindows* QtAppShell::PluginWindows() { return m_pluginWindows.get(); }
 
+void QtAppShell::CurrentDocumentChanged(song::CVelmoDoc* previous) {
+  if (m_frame) m_frame->CurrentSongChanged(previous);
+}
+
 sys::HWND QtAppShell::MainWindow() { return m_handle; }
 
 void QtAppShell::FinishStartup(bool shown) {
@@ -97,7 +101,10 @@ void QtAppShell::RaiseMainWindow() {
 }
 
 void QtAppShell::StartWatcher() {
-  if (!m_watcher) m_watcher = std::make_unique<CModalDlgCheck>();
+  if (!m_watcher) {
+    m_watcher = std::make_unique<CModalDlgCheck>();
+    if (m_frame) m_frame->RegisterTransportBars(*m_watcher);
+  }
   m_watcher->Start();
 }
 

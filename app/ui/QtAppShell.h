@@ -38,6 +38,7 @@ class QtAppShell final : public IAppShell {
   void StartWatcher() override;
   void StopWatcher() override;
   pluginhost::IPluginWindows* PluginWindows() override;
+  void CurrentDocumentChanged(song::CVelmoDoc* previous) override;
   /// The modal-window watch, or null before start-up made it.
   CModalDlgCheck* Watcher() const { return m_watcher.get(); }
   /// Destroys the frame. [UI thread]

@@ -9,8 +9,8 @@ namespace app {
 namespace {
 
 /// The command ranges whose work is the views': clipboard and selection, the history and
-/// measure dialogs, block commands, plug-in jobs and effects, tools, wave display, scroll, DE
-/// tools, background colour, the master-track section's entries, cursor and zoom.
+/// measure dialogs, block commands, plug-in jobs and effects, tools, wave display, scroll,
+/// background colour, the master-track section's entries, cursor and zoom.
 struct Range {
   std::uint16_t first, last;
 };
@@ -18,7 +18,7 @@ constexpr Range kViewRanges[] = {
     {32773, 32773}, {32777, 32777}, {32805, 32806}, {57632, 57632}, {57634, 57635}, {57637, 57637}, {57640, 57640},
     {57642, 57642}, {32778, 32787}, {32858, 32958}, {32960, 33060}, {33121, 33321},
     {33463, 33463}, {32809, 32814}, {33118, 33118}, {33460, 33460}, {33324, 33326},
-    {33100, 33105}, {33117, 33117}, {9000, 9020},   {2050, 2070},
+    {33117, 33117}, {9000, 9020},   {2050, 2070},
     {50002, 50004}, {50050, 50053},
 };
 

@@ -101,9 +101,11 @@ HRESULT CLeafwardenOb::GetLocationURL(BSTR* url) {
 HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
   if (!path) return S_OK;
   switch (PageFileKindOf(com::ToUtf8(path))) {
-    case PageFileKind::SavedFile:
     case PageFileKind::Package:
-      // Loading saved files and installing packages come with the download side.
+      InstallPackages(com::ToUtf8(path));
+      break;
+    case PageFileKind::SavedFile:
+      // Loading saved files comes with the saved-file side.
       break;
     case PageFileKind::Other:
       break;
@@ -132,6 +134,7 @@ void CLeafwardenOb::ShutDownAll() {
     com::UnadviseSink(m_pluginManager.Get(), IPluginManagerEventSink::kIid, m_pluginManagerCookie);
   m_pluginManagerCookie = 0;
   m_pluginManager = nullptr;
+  ReleaseDownloadManager();
   if (m_navigationManager) {
     m_navigationManager->SetDownloadManager(nullptr);
     if (m_navigationCookie)

@@ -14,8 +14,10 @@
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
 #include "content/pages/PagePluginInterfaces.h"
+#include "content/pages/PageRequests.h"
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
+#include "content/pages/download/LeafwardenDownloadData.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "controls/host/PageControlInterfaces.h"
@@ -25,7 +27,10 @@
 
 #include <QTimer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +47,8 @@ struct QuickHelpEntry {
 class CLeafwardenOb final
     : public com::ComObject<com::ConnectionPointContainerImpl, ILeafwarden, IWMEventSink, IPathwardenEventSink,
                             IPluginManagerEventSink, IPMLInfo, IPagePluginList>,
-      public TabHost {
+      public TabHost,
+      public DownloadSideState {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
   explicit CLeafwardenOb(LeafwardenServices services);
@@ -98,6 +104,40 @@ class CLeafwardenOb final
   void RunDownloadAction(const std::string& action) override;
   HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
                              const std::string& classId) override;
+  /// Acts on the page's META requests, then completes finished background downloads once the
+  /// catalogue has been updated.
+  void OnPageDocumentComplete(const std::string& pageRequests) override;
+
+  // ---- DownloadSideState -------------------------------------------------------------------
+  IPathwarden* NavigationManager() const override { return m_navigationManager.Get(); }
+  INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
+  CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
+  bool IsCatalogUpdateStopped() const override { return m_catalogUpdateStopped; }
+  /// How far the catalogue update has come, for the library page; empty when none runs.
+  std::string GetCatalogUpdateStatusText() const;
+
+  /// Downloads package `package` with the download dialog, which shows `pageTitle` when
+  /// given, else the catalogue's title; a code that is no package code is refused.
+  void DownloadTitleNamed(const std::string& package, const std::optional<std::string>& pageTitle);
+  /// The customer's log-on state that a page of the web shop reported; a log-off keeps the name.
+  void SetCustomerLogonState(bool loggedOn, const std::optional<std::string>& name);
+  bool IsCustomerLoggedOn() const { return m_loggedOn; }
+
+  /// Installs the package files of `pathList` (paths joined by "||"), or those the user
+  /// chooses when it is empty; before start-up the request is kept for start-up.
+  void InstallPackages(const std::string& pathList);
+  /// Copies each file into the package folder when `copy` and installs it; the number
+  /// installed, 0 when nothing could start, 1 while another installation runs.
+  int InstallPackageFiles(const std::vector<std::string>& files, bool copy);
+  /// Once per newer program version: installs every package of the package list again whose
+  /// file is there and valid; true when one was.
+  bool RefreshLocalPackageConfigurations();
+  /// Removes the current page's package once the user has agreed.
+  void UninstallCurrentPackage();
+  /// Installs a package configuration file the user chooses for the current page's package.
+  void UpdateCurrentPackageConfiguration();
+  /// The name of the customer last logged on; empty before the first log-on.
+  const std::string& CustomerName() const { return m_userName; }
 
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.
@@ -138,6 +178,20 @@ class CLeafwardenOb final
   ~CLeafwardenOb() override;
 
   void CreateWindowManager();
+  /// The download manager, initialised with the manager's data sink.
+  void CreateDownloadManager();
+  void ReleaseDownloadManager();
+  /// The GUID of the current page's package; none off a package page.
+  std::optional<std::string> CurrentPackageGuid() const;
+  /// Runs the install request that came before start-up.
+  void RunPendingInstall();
+  /// True when a connection is up, after asking the user to connect with `prompt` if needed.
+  bool EnsureOnline(const std::string& prompt);
+  /// Runs `request` on a new download dialog with the view not ready meanwhile; a failure is
+  /// shown with the dialog's lines, and when off line `retryAction` is kept to run again.
+  void RunDownloadDialog(const std::function<HRESULT(CDownloadDialog&)>& request, const std::string& retryAction);
+  /// An OK message box over the main frame.
+  void ShowMessage(const std::string& text, const std::string& caption);
   void ShowSplashText(const std::string& text);
   void UpdateCatalog();
   void CreateBrowser();
@@ -155,6 +209,9 @@ class CLeafwardenOb final
   void ScanPage();
   /// Keeps the controls of the page's document `document` that print (none without a list).
   void CollectPrintingControls(IUnknown* document);
+  /// Runs one META request of a page: an action, a package download (asking first when the
+  /// installed copy is up to date) or the customer's log-on state.
+  void RunPageRequest(const PageRequest& request);
   /// Adds the current package (code 5) or its print rights (code 6) to the library's cart.
   void RunCartCommand(int code);
   /// The lock indicator: through the tabs (the player tab's state) or on the status bar.
@@ -240,6 +297,14 @@ class CLeafwardenOb final
   std::unique_ptr<QTimer> m_onlineTimer;
   std::unique_ptr<TabManager> m_tabManager;
   com::ComPtr<IPathwarden> m_navigationManager;
+  com::ComPtr<INerbDownloadMgr> m_downloadManager;
+  com::ComPtr<LeafwardenDownloadData> m_downloadData;
+  CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
+  bool m_downloadBusy = false;                  ///< a download action runs
+  int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
+  /// Set by an install request: catalogue updates are ignored from then on.
+  std::atomic<bool> m_catalogUpdateStopped{false};
+  std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
   com::ComPtr<IUnknown> m_pluginManager;

@@ -73,12 +73,18 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
     case ProgramAction::ZolmCourier:
       ReportProblem();
       break;
+    case ProgramAction::InstallPackage:
+      InstallPackages({});
+      break;
+    case ProgramAction::UninstallPackage:
+      UninstallCurrentPackage();
+      break;
+    case ProgramAction::UpdateCML:
+      UpdateCurrentPackageConfiguration();
+      break;
     case ProgramAction::Load:
     case ProgramAction::Save:
-    case ProgramAction::InstallPackage:
-    case ProgramAction::UninstallPackage:
-    case ProgramAction::UpdateCML:
-      // Saved files and installing come with the download side.
+      // Saved files come with the saved-file side.
       break;
   }
 }

@@ -146,12 +146,4 @@ void CLeafwardenOb::ReportProblem() {
   crash::ReportProblemWithoutDump();
 }
 
-void CLeafwardenOb::DownloadTitle(const std::string&) {
-  // Downloading a package comes with the download side of the manager.
-}
-
-void CLeafwardenOb::RunDownloadAction(const std::string&) {
-  // The named download actions come with the download side of the manager.
-}
-
 } // namespace pages

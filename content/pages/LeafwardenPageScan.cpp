@@ -1,12 +1,15 @@
-// The scan of the player's page after it has loaded: its page controls that print, and META
-// elements that ask for a programmatic action or for the download of a package. The page's
+// The scans of loaded pages: the player's page's controls that print and its META elements
+// that ask for a programmatic action or for the download of a package, and the META elements
+// of the library and website pages, which also report the customer's log-on state. The page's
 // elements are read by one script whose answer is JSON; no page text reaches a script.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IHtmlDocument.h"
 #include "content/pages/PageRequests.h"
+#include "content/pages/TextCompare.h"
 #include "content/pages/WindowWidgets.h"
+#include "shared/settings/Settings.h"
 
 namespace pages {
 
@@ -14,17 +17,7 @@ namespace {
 
 using navigation::OwnedBstr;
 
-/// Every META element of the page, in document order: its name, content and
-/// ModificationTime attribute (null without one).
-constexpr char kMetaScript[] = R"((function () {
-  var metas = document.getElementsByTagName('meta'), found = [];
-  for (var i = 0; i < metas.length; ++i) {
-    var m = metas[i];
-    found.push({ name: m.getAttribute('name') || '', content: m.getAttribute('content') || '',
-                 time: m.getAttribute('ModificationTime') });
-  }
-  return JSON.stringify(found);
-})())";
+constexpr char kLoggedOn[] = "customerLoggedOn:";
 
 } // namespace
 
@@ -52,24 +45,45 @@ void CLeafwardenOb::ScanPage() {
     return;
   CollectPrintingControls(documentObject.Get());
   OwnedBstr answer;
-  if (FAILED(document->RunScript(OwnedBstr(kMetaScript).Get(), answer.Out()))) return;
-  for (const PageRequest& request : ReadPageRequests(answer.Text())) {
-    if (request.kind == PageRequest::Kind::ProgrammaticAction) {
+  if (FAILED(document->RunScript(OwnedBstr(kPageRequestScript).Get(), answer.Out()))) return;
+  for (const PageRequest& request : ReadPageRequests(answer.Text()))
+    if (request.kind != PageRequest::Kind::ServerSideStatus) RunPageRequest(request);
+}
+
+void CLeafwardenOb::RunPageRequest(const PageRequest& request) {
+  switch (request.kind) {
+    case PageRequest::Kind::ProgrammaticAction:
       RunDownloadAction(request.content);
-      continue;
-    }
-    if (request.modificationTime) {
-      BOOL needed = TRUE;
-      m_navigationManager->IsPackageUpdateNeeded(OwnedBstr(request.content).Get(),
-                                                 OwnedBstr(*request.modificationTime).Get(), &needed);
-      if (!needed && m_services.askYesNo &&
-          !m_services.askYesNo(MainFrameWidget(m_mainWindow.Get()),
-                               LocalizeText("This title is already installed, are you sure you want to download it again?"),
-                               LocalizeText("Title Already Installed")))
-        continue;
-    }
-    DownloadTitle(request.content);
+      return;
+    case PageRequest::Kind::ServerSideStatus:
+      if (request.content.starts_with(kLoggedOn))
+        SetCustomerLogonState(true, request.content.substr(std::string_view(kLoggedOn).size()));
+      else if (EqualsIgnoringCase(request.content, "customerLoggedOff"))
+        SetCustomerLogonState(false, std::nullopt);
+      return;
+    case PageRequest::Kind::GetPackage:
+      break;
   }
+  if (request.modificationTime && m_navigationManager) {
+    BOOL needed = TRUE;
+    m_navigationManager->IsPackageUpdateNeeded(OwnedBstr(request.content).Get(),
+                                               OwnedBstr(*request.modificationTime).Get(), &needed);
+    if (!needed && m_services.askYesNo &&
+        !m_services.askYesNo(MainFrameWidget(m_mainWindow.Get()),
+                             LocalizeText("This title is already installed, are you sure you want to download it again?"),
+                             LocalizeText("Title Already Installed")))
+      return;
+  }
+  DownloadTitleNamed(request.content, request.title);
+}
+
+void CLeafwardenOb::OnPageDocumentComplete(const std::string& pageRequests) {
+  for (const PageRequest& request : ReadPageRequests(pageRequests)) RunPageRequest(request);
+  // Background downloads are completed once the catalogue has been updated at least once.
+  if (!m_downloadManager || settings::ReadSettingText(L"Installation", L"CatalogUpdated", "").empty()) return;
+  if (m_navigationManager) m_navigationManager->SetViewState(0);
+  m_downloadManager->ProcessCompletedAsyncJob(GUID_NULL, nullptr);
+  if (m_navigationManager) m_navigationManager->SetViewState(1);
 }
 
 } // namespace pages

@@ -4,10 +4,13 @@
 
 #include "content/pages/TabHost.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/download/PackageFileChooser.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct IWMWindow;
 class QWidget;
@@ -26,6 +29,12 @@ struct LeafwardenServices {
   std::string websiteUrl;
   /// Asks a Yes/No question over `owner`; true for Yes.
   std::function<bool(QWidget* owner, const std::string& text, const std::string& caption)> askYesNo;
+  /// Shows a message with an OK button over `owner`.
+  std::function<void(QWidget* owner, const std::string& text, const std::string& caption)> showMessage;
+  /// Asks for the package files to install; none when the user cancelled.
+  std::function<std::optional<ChosenPackageFiles>(QWidget* owner)> choosePackageFiles;
+  /// Lists the package files that failed to install.
+  std::function<void(QWidget* owner, const std::vector<std::string>& failed)> showInstallFailures;
 };
 
 } // namespace pages

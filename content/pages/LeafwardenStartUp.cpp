@@ -9,6 +9,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
 #include "content/pages/WindowWidgets.h"
+#include "content/pages/download/CatalogUpdateStatus.h"
 #include "shared/settings/PluginPos.h"
 
 #include <QTimer>
@@ -41,10 +42,11 @@ HRESULT CLeafwardenOb::StartUp() {
   CLSID clsid{};
   if (SUCCEEDED(CLSIDFromProgID(L"Pathwarden.PathwardenOb", &clsid)))
     com::CreateInstance(clsid, m_navigationManager, CLSCTX_ALL);
-  // The download manager, the local package refresh and the background catalogue update join
-  // with the download side; their steps are announced as the host expects them.
   ShowSplashText("Creating Download Manager");
+  CreateDownloadManager();
   ShowSplashText("Validating catalog");
+  RefreshLocalPackageConfigurations();
+  // The background catalogue update is announced as the host expects it.
   ShowSplashText("Updating catalog");
   UpdateCatalog();
   if (m_navigationManager) {
@@ -62,12 +64,18 @@ HRESULT CLeafwardenOb::StartUp() {
   ShowSplashText("Updating menus");
   if (m_tabManager) ApplyTabChrome(m_tabManager->GetActiveTabIndex());
   if (m_mainWindow) m_mainWindow->SetShowState(kShowNormal);
+  RunPendingInstall();
   return S_OK;
 }
 
 void CLeafwardenOb::UpdateCatalog() {
   com::ComPtr<ICrateshelfAccess> library;
   if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return;
+  // The library's index passes report to the catalogue update's status line.
+  VARIANT reporter{};
+  reporter.vt = VT_BYREF;
+  reporter.byref = static_cast<CStatusReporter*>(&CatalogStatusReporter());
+  library->AssignStatusReporter(reporter);
   // Without the background update the catalogue merge is over at once, as when offline.
   library->NotifyCatalogMergeBegin();
   library->NotifyCatalogMergeEnd();

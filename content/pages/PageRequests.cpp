@@ -8,6 +8,16 @@
 
 namespace pages {
 
+const char kPageRequestScript[] = R"((function () {
+  var metas = document.getElementsByTagName('meta'), found = [];
+  for (var i = 0; i < metas.length; ++i) {
+    var m = metas[i];
+    found.push({ name: m.getAttribute('name') || '', content: m.getAttribute('content') || '',
+                 time: m.getAttribute('ModificationTime'), title: m.getAttribute('Title') });
+  }
+  return JSON.stringify(found);
+})())";
+
 std::vector<PageRequest> ReadPageRequests(std::string_view json) {
   std::vector<PageRequest> requests;
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
@@ -22,6 +32,9 @@ std::vector<PageRequest> ReadPageRequests(std::string_view json) {
     } else if (EqualsIgnoringCase(name, "getPackage")) {
       request.kind = PageRequest::Kind::GetPackage;
       if (const QJsonValue time = meta.value("time"); time.isString()) request.modificationTime = time.toString().toStdString();
+      if (const QJsonValue title = meta.value("title"); title.isString()) request.title = title.toString().toStdString();
+    } else if (EqualsIgnoringCase(name, "serverSideStatus")) {
+      request.kind = PageRequest::Kind::ServerSideStatus;
     } else {
       continue;
     }

@@ -33,6 +33,9 @@ class TabHost {
   /// without a host.
   virtual HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
                                      const std::string& classId) = 0;
+  /// A library or website page has loaded; `pageRequests` is its META elements' answer to
+  /// kPageRequestScript.
+  virtual void OnPageDocumentComplete(const std::string& pageRequests) = 0;
 
  protected:
   ~TabHost() = default;

@@ -132,6 +132,12 @@ void TransportServices::RecorderInput(const tagMPEVENT& event) {
 void TransportServices::RecorderAsyncInput(const tagMPEVENT& event) {
   if (m_recorder) m_recorder->RecordEventMulti(event);
 }
+std::int32_t TransportServices::GetStepPosition() { return m_recorder ? m_recorder->GetStepPosition() : 0; }
+void TransportServices::SetStepPosition(std::int32_t tick) {
+  if (!m_recorder) return;
+  m_recorder->SetStepPosition(tick);
+  LocateTo(tick, 0);
+}
 void TransportServices::GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) {
   m_inner.GetAudioFormat(sampleRate, blockSize);
 }

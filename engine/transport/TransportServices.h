@@ -62,6 +62,8 @@ class TransportServices : public song::ISongServices {
   void DeleteRecorder() override;
   void RecorderInput(const tagMPEVENT& event) override;
   void RecorderAsyncInput(const tagMPEVENT& event) override;
+  std::int32_t GetStepPosition() override;
+  void SetStepPosition(std::int32_t tick) override;
   void GetAudioFormat(std::uint32_t& sampleRate, std::uint32_t& blockSize) override;
   IUnknown* DatabaseSite() override;
 

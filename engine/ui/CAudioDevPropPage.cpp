@@ -408,10 +408,11 @@ void CAudioDevPropPage::UpdateLatency() {
 }
 
 void CAudioDevPropPage::BuildChannelTrees() {
-  for (const auto& [tree, channels, mask] :
+  for (const auto& [tree, channels, channelMask] :
        {std::tuple{m_inTree, m_settings.asioInChannels, &m_settings.inMask},
         std::tuple{m_outTree, m_settings.asioOutChannels, &m_settings.outMask}}) {
     tree->clear();
+    const auto* mask = channelMask;  // clang 14 cannot capture a structured binding
     for (LONG first = 0; first < channels; first += 2) {
       auto* item = new QTreeWidgetItem(tree, {QString::asprintf("%d/%d", int(first + 1), int(first + 2))});
       const auto active = [mask](LONG channel) {

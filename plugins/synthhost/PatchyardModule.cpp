@@ -1,6 +1,7 @@
 // The Patchyard module: its class table (the host object and its property page), its entry in
 // the program's native plug-ins, and its editor windows.
 #include "pluginsdk/PluginRegistration.h"
+#include "platform/registry/Registry.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "plugins/synthhost/ui/CMyProperty.h"
 #include "plugins/synthhost/ui/EditorWindows.h"
@@ -27,4 +28,19 @@ const bool g_editorWindowsInstalled = (synthhost::SetEditorWindowFactory(&g_edit
 
 } // namespace
 
-ZOLM_PLUGIN_MODULE(kClasses, kPlugins)
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  return pluginsdk::PluginRegisterServer(kClasses, kPlugins, reinterpret_cast<const void*>(&DllRegisterServer));
+}
+
+// The plug-in key goes first: when it is already gone the module answers the failure and
+// leaves its class keys alone.
+extern "C" HRESULT DllUnregisterServer() {
+  if (!registry::KeyExists(HKEY_LOCAL_MACHINE, pluginsdk::PluginKeyOf(kPlugins[0]))) return SELFREG_E_CLASS;
+  return pluginsdk::PluginUnregisterServer(kClasses, kPlugins);
+}

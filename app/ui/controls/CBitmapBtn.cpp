@@ -1,5 +1,6 @@
 #include "app/ui/controls/CBitmapBtn.h"
 
+#include "app/ui/controls/ButtonPictures.h"
 #include "app/ui/controls/ProgramPictures.h"
 
 #include <QKeyEvent>
@@ -8,18 +9,31 @@
 
 namespace app {
 
+namespace {
+
+/// A copy of exactly the picture's pixels, through the fitting routine.
+QPixmap CopyOf(const QPixmap& picture) { return FitPicture(picture, picture.size(), true); }
+
+} // namespace
+
 CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent) {}
+
+QPixmap CBitmapBtn::LoadPicture(std::uint16_t id) const {
+  const QPixmap loaded = BitmapResource(id);
+  if (loaded.isNull()) return {};
+  return CopyOf(QPixmap::fromImage(MapTo3DColours(loaded.toImage(), palette())));
+}
 
 BOOL CBitmapBtn::LoadBitmaps(std::uint16_t normal, std::uint16_t selected, std::uint16_t focused,
                              std::uint16_t disabled) {
   for (QPixmap& picture : m_pictures) picture = QPixmap();
-  m_pictures[kNormal] = BitmapResource(normal);
+  m_pictures[kNormal] = LoadPicture(normal);
   if (m_pictures[kNormal].isNull()) return FALSE;
   BOOL all = TRUE;
   const std::uint16_t ids[] = {normal, selected, focused, disabled};
   for (int state = kSelected; state < kStates; ++state) {
     if (ids[state] == 0) continue;
-    m_pictures[state] = BitmapResource(ids[state]);
+    m_pictures[state] = LoadPicture(ids[state]);
     if (m_pictures[state].isNull()) all = FALSE;
   }
   update();
@@ -30,10 +44,10 @@ BOOL CBitmapBtn::SetBitmaps(const QPixmap& normal, const QPixmap& selected, cons
                             const QPixmap& disabled) {
   if (normal.isNull()) return FALSE;
   // Copies, so the caller may let its pictures go.
-  m_pictures[kNormal] = normal.copy();
-  m_pictures[kSelected] = selected.copy();
-  m_pictures[kFocused] = focused.copy();
-  m_pictures[kDisabled] = disabled.copy();
+  m_pictures[kNormal] = CopyOf(normal);
+  m_pictures[kSelected] = CopyOf(selected);
+  m_pictures[kFocused] = CopyOf(focused);
+  m_pictures[kDisabled] = CopyOf(disabled);
   update();
   return TRUE;
 }

@@ -17,7 +17,7 @@ class CBitmapBtn : public QAbstractButton {
   explicit CBitmapBtn(QWidget* parent = nullptr);
 
   /// Loads the pictures of the program's resources numbered `normal`.. (0: none) as the
-  /// four states. 1 when every requested picture loaded; 0 at once when the normal one does
+  /// four states, their grey shades in the button's current 3D colours. 1 when every requested picture loaded; 0 at once when the normal one does
   /// not (nothing else is tried); 0 when another failed, the ones that loaded kept.
   BOOL LoadBitmaps(std::uint16_t normal, std::uint16_t selected = 0, std::uint16_t focused = 0,
                    std::uint16_t disabled = 0);
@@ -36,6 +36,8 @@ class CBitmapBtn : public QAbstractButton {
  private:
   enum State { kNormal, kSelected, kFocused, kDisabled, kStates };
   const QPixmap& Current() const;
+  /// Resource `id` in the 3D colours; null when the program has no such picture.
+  QPixmap LoadPicture(std::uint16_t id) const;
 
   QPixmap m_pictures[kStates];
 };

@@ -44,19 +44,24 @@ void PaintImageItem(QPainter& painter, const QRect& rect, const QPixmap& image, 
 
 CImageCombo::CImageCombo(QWidget* parent) : QComboBox(parent) { setItemDelegate(new ImageItemDelegate(*this)); }
 
-BOOL CImageCombo::LoadImages(std::uint16_t id) {
+std::vector<QPixmap> ToolBarPictures(std::uint16_t id) {
   const ToolBarLayoutInfo layout = ToolBarResource(id);
   const QPixmap strip = BitmapResource(id);
-  m_images.clear();
-  clear();
-  if (layout.count == 0 || strip.isNull()) return FALSE;
+  std::vector<QPixmap> images;
+  if (strip.isNull()) return images;
   for (int i = 0; i < layout.count; ++i) {
     QPixmap image = strip.copy(QRect(QPoint(i * layout.imageSize.width(), 0), layout.imageSize));
     image.setMask(image.createMaskFromColor(kMaskColour));
-    m_images.push_back(image);
-    addItem(QString(), i);
+    images.push_back(image);
   }
-  return TRUE;
+  return images;
+}
+
+BOOL CImageCombo::LoadImages(std::uint16_t id) {
+  m_images = ToolBarPictures(id);
+  clear();
+  for (int i = 0; i < static_cast<int>(m_images.size()); ++i) addItem(QString(), i);
+  return m_images.empty() ? FALSE : TRUE;
 }
 
 QPixmap CImageCombo::Image(int index) const {

@@ -31,6 +31,10 @@ class CImageCombo final : public QComboBox {
   std::vector<QPixmap> m_images;
 };
 
+/// The images of tool bar `id`, left to right, light grey masked out; none when the program
+/// has no such tool bar or picture.
+std::vector<QPixmap> ToolBarPictures(std::uint16_t id);
+
 /// How an image item is drawn into `rect`: white, the image at (1, 1), a red frame when
 /// `framed`, else a white one.
 void PaintImageItem(QPainter& painter, const QRect& rect, const QPixmap& image, bool framed);

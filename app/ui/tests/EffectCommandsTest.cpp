@@ -3,6 +3,8 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/EffectCommandHost.h"
+#include "engine/audio/CDocAudioEngine.h"
+#include "engine/audio/tests/EngineRig.h"
 #include "app/ui/EffectCommands.h"
 #include "app/ui/FrameMenu.h"
 #include "engine/audiofiles/WaveFormat.h"
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace app {
 namespace {
@@ -159,7 +163,62 @@ TEST(EffectCommandHost, AnswersFromTheApplication) {
   EXPECT_EQ(host.AudioMode(), song.velmo.Settings().audioMode);
   host.NoteCreatedWave("/takes/Take.wav");
   EXPECT_EQ(song.velmo.AudioFiles().count("/takes/Take.wav"), 1u);
-  EXPECT_FALSE(host.PreviewAudioFile(song.source)) << "the engines have no file preview";
+  EXPECT_FALSE(host.PreviewAudioFile(song.source)) << "the song has no audio engine";
+}
+
+/// The current song with the program's audio engine over a device core whose callback the
+/// test runs block by block.
+struct SongWithEngine : SongWithAudio {
+  SongWithEngine() : SongWithAudio(2) {
+    velmo.SetCurrentDocument(doc);
+    audioengine::InstallAudioEngineFactory(&environment);
+    doc->AttachCore(&core);
+    started = doc->StartAudioEngine();
+  }
+  ~SongWithEngine() {
+    doc->ReleaseAudioEngine();
+    doc->AttachCore(nullptr);
+    audioengine::InstallAudioEngineFactory(nullptr);
+  }
+  /// Runs blocks until the preview ends (at most `limit`); the blocks it took.
+  int BlocksUntilIdle(EffectCommandHost& host, int limit) {
+    int blocks = 0;
+    std::vector<float> left(4096), right(4096);
+    float* outputs[2] = {left.data(), right.data()};
+    while (host.IsAudioPreviewBusy() && blocks < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the renderer works ahead
+      core.client->ProcessBlock(0, 0, nullptr, nullptr, 2, outputs, 1000000, 0);
+      ++blocks;
+    }
+    return blocks;
+  }
+  audioengine::EngineEnvironment environment;
+  audioengine::testing::TestCore core;
+  bool started = false;
+};
+
+TEST(EffectCommandHost, PreviewsAFileThroughTheSongsAudioEngineUntilItEndsOrIsStopped) {
+  SongWithEngine song;
+  ASSERT_TRUE(song.started);
+  ASSERT_NE(song.core.client, nullptr);
+  EffectCommandHost host(song.velmo);
+  EXPECT_FALSE(host.PreviewAudioFile(fs::path(song.folder.Path()) / "missing.wav"));
+  EXPECT_FALSE(host.IsAudioPreviewBusy());
+
+  // A tenth of a second plays and ends by itself.
+  ASSERT_TRUE(host.PreviewAudioFile(song.source));
+  EXPECT_TRUE(host.IsAudioPreviewBusy());
+  const int blocks = song.BlocksUntilIdle(host, 400);
+  EXPECT_FALSE(host.IsAudioPreviewBusy());
+  EXPECT_GT(blocks, 1);
+
+  // Stopped, it ends at the next block; a new preview replaces one still playing.
+  ASSERT_TRUE(host.PreviewAudioFile(song.source));
+  ASSERT_TRUE(host.PreviewAudioFile(song.source));
+  host.StopAudioPreview();
+  EXPECT_LE(song.BlocksUntilIdle(host, 400), 2);
+  song.velmo.SetCurrentDocument(nullptr);
+  EXPECT_FALSE(host.PreviewAudioFile(song.source)) << "no current song";
 }
 
 } // namespace

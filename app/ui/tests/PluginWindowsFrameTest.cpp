@@ -7,6 +7,7 @@
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/PluginMenus.h"
+#include "app/ui/QtAppShell.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QListWidget>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -64,7 +66,8 @@ struct Fixture {
                                     [this](const MSG& message) {
                                       keys.push_back(message);
                                       return message.wParam == ' ' ? 1 : 0;
-                                    }},
+                                    },
+                                    [this] { ++barsShown; }},
         commands);
     windows = std::make_unique<pluginui::PluginWindows>(&frame, side->Hooks());
     side->Attach(windows.get());
@@ -98,6 +101,7 @@ struct Fixture {
   QWidget frame;
   CommandDispatcher commands;
   std::vector<MSG> keys;
+  int barsShown = 0;
   std::unique_ptr<FramePluginWindows> side;
   std::unique_ptr<pluginui::PluginWindows> windows;
   std::vector<std::unique_ptr<Entry>> entries;
@@ -168,6 +172,99 @@ TEST(FramePluginWindows, OnlyTheCurrentSongsWindowsStayUpAcrossASongSwitch) {
   EXPECT_TRUE(pinned->isVisible()) << "a pinned window stays";
 }
 
+TEST(FramePluginWindows, ASongRemembersItsActiveWindowAndTakesItBackOnMessage1129) {
+  Fixture f;
+  pluginui::CPluginFrame* first = f.Open(f.first, "First");
+  pluginui::CPluginFrame* second = f.Open(f.first, "Second");
+  QWidget other;
+  other.show();
+  const auto activate = [](QWidget* window) {
+    QCoreApplication::processEvents();  // the hints show the song's windows by posted messages
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+  };
+  ASSERT_TRUE(activate(second));
+  f.velmo.SetCurrentDocument(f.second);
+  f.side->CurrentSongChanged(f.first);  // the first song remembers its second window
+  f.velmo.SetCurrentDocument(f.first);
+  f.side->CurrentSongChanged(f.second);
+  ASSERT_TRUE(activate(first));
+  f.side->OnPluginFrameActivated();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(second)) << "the remembered window is active again";
+  EXPECT_EQ(f.barsShown, 0);
+
+  // Taken once: the next message only shows the floating bars.
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 1);
+  // While a window that is no plug-in window is active, the bars show; the place is gone too.
+  f.velmo.SetCurrentDocument(f.second);
+  f.side->CurrentSongChanged(f.first);
+  f.velmo.SetCurrentDocument(f.first);
+  f.side->CurrentSongChanged(f.second);
+  ASSERT_TRUE(activate(&other));
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 2);
+  ASSERT_TRUE(activate(first));
+  f.side->OnPluginFrameActivated();
+  EXPECT_EQ(f.barsShown, 3);
+  EXPECT_EQ(QApplication::activeWindow(), first);
+}
+
+TEST(FramePluginWindows, TileAndCascadeArrangeTheCurrentSongsWindowsAndCloseAllClosesThem) {
+  Fixture f;
+  std::vector<pluginui::CPluginFrame*> mine;
+  for (const char* name : {"One", "Two", "Three"}) mine.push_back(f.Open(f.first, name));
+  pluginui::CPluginFrame* theirs = f.Open(f.second, "Theirs");
+  const QRect theirPlace = theirs->geometry();
+  const QRect area = f.frame.screen()->availableGeometry();
+  ASSERT_TRUE(f.commands.Dispatch(57651));
+  const int share = area.height() / 4;
+  EXPECT_EQ(f.frame.geometry(), QRect(area.left(), area.top(), area.width(), share)) << "the frame first";
+  // Frames included: a window's frame takes from its share.
+  EXPECT_EQ(mine[2]->frameGeometry(), QRect(area.left(), area.top() + 3 * share, area.width(), share));
+  EXPECT_EQ(theirs->geometry(), theirPlace) << "another song's window stays";
+  ASSERT_TRUE(f.commands.Dispatch(57652));
+  EXPECT_EQ(mine[0]->frameGeometry(),
+            QRect(area.left() + area.width() / 4, area.top(), area.width() / 4, area.height()));
+  ASSERT_TRUE(f.commands.Dispatch(57650));
+  const QSize cascaded(area.width() - area.width() / 10, area.height() - area.height() / 10);
+  EXPECT_EQ(mine[0]->frameGeometry().size(), cascaded);
+  EXPECT_LE(mine[0]->x(), mine[1]->x());
+  EXPECT_LE(mine[2]->x(), f.frame.x()) << "the frame last";
+
+  ASSERT_TRUE(f.commands.Dispatch(33061));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.windows->FramesOf(f.first->PluginManager()).empty());
+  EXPECT_EQ(f.windows->FramesOf(f.second->PluginManager()).size(), 1u);
+}
+
+TEST(FramePluginWindows, ASongSwitchMadeOutsideTheFrameHidesTheOtherSongsWindows) {
+  App();
+  registry::testing::TestHome home;
+  pluginhost::ScopedManagerFactory managers;
+  QtAppShell shell;
+  CVelmoApp velmo(shell, {}, "/");
+  shell.SetApp(&velmo);
+  song::CVelmoDoc* first = velmo.CreateSongDocument();
+  song::CVelmoDoc* second = velmo.CreateSongDocument();
+  velmo.SetCurrentDocument(first);
+  ASSERT_TRUE(shell.CreateMainFrame(*first));
+  const pagetest::PageClass page(pagetest::MakeKind(L"Red", Qt::red, QSize(160, 100)));
+  Entry entry(page, "Mine");
+  ASSERT_TRUE(shell.PluginWindows()->ShowPluginWindow(*first->PluginManager(), entry.table));
+  auto* windows = static_cast<pluginui::PluginWindows*>(shell.PluginWindows());
+  pluginui::CPluginFrame* mine = windows->FrameOf(entry.table);
+  ASSERT_NE(mine, nullptr);
+  velmo.SetCurrentDocument(second);  // as the opening road or a plug-in would
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(mine->isVisible());
+  velmo.SetCurrentDocument(first);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mine->isVisible());
+  delete mine;
+  shell.DestroyFrame();
+}
+
 TEST(FramePluginWindows, APagesKeysReachTheFrameThroughItsSiteAndHelpGoesToTheActiveWindow) {
   Fixture f;
   pluginui::CPluginFrame* window = f.Open(f.first, "Keys");
@@ -200,7 +297,8 @@ TEST(FramePluginWindows, AWindowThatOutlivesTheFrameNoLongerCallsIt) {
                            [&f](const MSG& message) {
                              f.keys.push_back(message);
                              return 1;
-                           }},
+                           },
+                           {}},
                           f.commands);
   pluginui::PluginWindows windows(nullptr, side.Hooks());
   side.Attach(&windows);

@@ -2,15 +2,17 @@
 // Forward and Rewind, the views' commands, the audio mode, the audio engine's messages and the
 // load display.
 #include "app/settings/AppSettings.h"
+#include "app/ui/AllNotesOff.h"
 #include "app/ui/AudioModeCommands.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameSongState.h"
-#include "app/ui/ITrackViews.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
 #include "song/CVelmoDoc.h"
+#include "song/tests/FakeCoreMain.h"
 
+#include "app/ui/tests/FakeTrackViews.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@ namespace app {
 namespace {
 
 using testing::App;
+using testing::FakeViews;
 
 TEST(SongEditCommands, InsertTrackAdvancesTheChannel) {
   struct Case {
@@ -179,31 +182,6 @@ TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   EXPECT_EQ(app.type, 1u);
 }
 
-/// Track views that record the commands they get, with a grid of `step` ticks.
-struct FakeViews final : ITrackViews {
-  std::vector<std::uint16_t> commands;
-  std::int32_t step = 960;
-  std::uint32_t code = 0;
-  std::int32_t cursor = -1;
-  int mainPanes = 0, panes = 0, blocks = 0, cleared = 0;
-  void RunCommand(std::uint16_t command) override { commands.push_back(command); }
-  void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override {
-    checked = command == 32809;
-  }
-  std::int32_t GridTicks(std::int32_t) override { return step; }
-  std::uint32_t GridCode() override { return code; }
-  std::int32_t SnapToGrid(std::int32_t tick) override { return step > 1 ? tick / step * step : tick; }
-  void SetPlayCursor(std::int32_t tick) override { cursor = tick; }
-  void ClearPlaybackMap() override { ++cleared; }
-  void RepaintBlocks() override { ++blocks; }
-  void InvalidateMainPanes(std::intptr_t) override { ++mainPanes; }
-  void InvalidatePanes() override { ++panes; }
-  bool PostPlayerMessage(const tagMPMSG& message) override {
-    posted.push_back(message);
-    return true;
-  }
-  std::vector<tagMPMSG> posted;
-};
 
 TEST(ViewCommands, LocationForwardAndRewindStepByTheGridAndStopAtBarLines) {
   song::CVelmoDoc doc;  // 4/4: a measure is 3840 ticks
@@ -310,6 +288,75 @@ TEST(FrameSongState, AudioEngineMessagesReachTheViewsAndTheDeviceEventsTheirHand
   EXPECT_EQ(views.panes, 2);
   EXPECT_TRUE(state.HandleMessage(kMsgSongState, 7, 0));
   EXPECT_EQ(views.cleared, 1) << "playback ended";
+}
+
+/// Song neighbours that count what the recorder is handed.
+struct RecorderServices final : song::ISongServices {
+  int inputs = 0, asyncInputs = 0;
+  void RecorderInput(const tagMPEVENT&) override { ++inputs; }
+  void RecorderAsyncInput(const tagMPEVENT&) override { ++asyncInputs; }
+};
+
+TEST(FrameSongState, QueuedInputReachesTheRecorderAndRecordReadyBitmapsTheTracks) {
+  App();
+  RecorderServices services;
+  song::testing::FakeCoreMain core;
+  song::CVelmoDoc doc(&services);
+  doc.AttachCore(&core);
+  FrameSongState state([&] { return &doc; });
+  ASSERT_TRUE(doc.StartRecorder());
+  tagMPEVENT played{};
+  played.eStatus = MPNOTE_ON;
+  doc.QueueRecordEvent(played);
+  doc.QueueAsyncEvent(played);
+  EXPECT_TRUE(state.HandleMessage(kMsgQueuedWork, 0, 0));
+  EXPECT_EQ(services.inputs, 1) << "code 0: the played event";
+  EXPECT_TRUE(state.HandleMessage(kMsgQueuedWork, 1, 0));
+  EXPECT_EQ(services.asyncInputs, 1) << "code 1: the plug-in's event";
+  EXPECT_EQ(doc.RecordQueueCount(), 0u);
+
+  // Code 6: an empty record-ready bitmap clears every track's record switch.
+  const song::Position track = doc.FindTrackPosition(1);
+  song::SongTrackInfo info = doc.GetTrack(track)->Info();
+  info.extWords[1] = 1;
+  doc.SetTrackInfo(track, info, true);
+  ASSERT_TRUE(doc.QueueRecordReady({}));
+  EXPECT_TRUE(state.HandleMessage(kMsgQueuedWork, 6, 0));
+  EXPECT_EQ(doc.GetTrack(track)->Info().extWords[1], 0u);
+  doc.StopRecorder();
+  doc.AttachCore(nullptr);
+}
+
+TEST(AllNotesOff, ControllerOneTwoThreeOnEveryChannelOfEachOpenDevicePort) {
+  song::CMidiPortMap ports;
+  const auto add = [&ports](const char* name, std::uint32_t open, std::int32_t deviceIndex) {
+    song::MidiPortSettings settings;
+    settings.name = name;
+    settings.present = 1;
+    settings.open = open;
+    settings.deviceIndex = deviceIndex;
+    ports.AddPort(std::make_unique<song::CMidiPort>(settings));
+  };
+  add("Open", 1, 3);
+  add("Closed", 0, 4);
+  add("Also open", 1, 5);
+  song::ISongServices services;
+  song::testing::FakeCoreMain core;
+  song::CVelmoDoc doc(&services, &ports, &ports);
+  SendAllNoteOff(doc);
+  EXPECT_TRUE(core.calls.empty()) << "without a core nothing is sent";
+  doc.AttachCore(&core);
+  CommandDispatcher commands;
+  InstallAllNotesOffCommand(commands, [&doc] { return &doc; });
+  ASSERT_TRUE(commands.Dispatch(33459));
+  ASSERT_EQ(core.calls.size(), 32u);
+  for (std::size_t i = 0; i < core.calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    const core::CoreMidiEvent& sent = core.calls[i].event;
+    EXPECT_EQ(sent.port, i < 16 ? 3 : 5);
+    EXPECT_EQ(sent.message, core::ShortMessage(static_cast<BYTE>(0xB0 | (i % 16)), 123, 0));
+  }
+  doc.AttachCore(nullptr);
 }
 
 TEST(LoadDisplay, WritesBothLoadsEveryHalfSecondAndZerosWhenStopped) {

@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include "app/ui/tests/AppWithSong.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace app {
@@ -154,6 +156,45 @@ TEST(CMainFrame, TheIntervalBarKeepsItsValueInTheProfileAndDrawEditBarToggles) {
   EXPECT_EQ(velmo.Profile().GetProfileInt("Track View Setup", "DE Interval", 0), 240u);
   CMainFrame again(velmo, false);
   EXPECT_EQ(again.GetIntervalValue(), 240);
+}
+
+TEST(CMainFrame, FileNewOpensTheDefaultSongOrElseAnEmptyOne) {
+  testing::AppWithSong f;
+  CVelmoApp& velmo = f.velmo;
+  CMainFrame frame(velmo, false);
+  // One empty track of a format-0 file at 480 ticks per quarter.
+  const std::string defaultSong = f.home.PathOf("default.mid");
+  f.home.Write("default.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\xFF\x2F\0", 26));
+  struct Case {
+    std::string defaultFile;
+    std::string opened;  // the new current song's file; empty for an empty song
+  };
+  for (const Case& c : {Case{"", ""}, Case{defaultSong, defaultSong}, Case{f.home.PathOf("gone.mid"), ""}}) {
+    SCOPED_TRACE(c.defaultFile);
+    velmo.Settings().defaultFile = c.defaultFile;
+    const std::size_t before = velmo.Songs().size();
+    ASSERT_TRUE(frame.Commands().Dispatch(57600));
+    ASSERT_EQ(velmo.Songs().size(), before + 1);
+    EXPECT_EQ(velmo.CurrentDocument(), velmo.Songs().back());
+    EXPECT_EQ(std::filesystem::path(velmo.CurrentDocument()->FileState().pathName).string(), c.opened);
+  }
+}
+
+TEST(CMainFrame, AboutShowsTheProgramsNameAndVersion) {
+  testing::AppWithSong f;
+  CMainFrame frame(f.velmo, false);
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "100");
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) texts << label->text();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_TRUE(frame.Commands().Dispatch(57664));
+  EXPECT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts.contains("Tunelark"));
 }
 
 TEST(CMainFrame, NineSongsGiveEightWindowEntriesAndOthers) {

@@ -1,6 +1,7 @@
 // The entry points of the module "Leafwarden": the document and page manager, whose window
 // manager and main frame come from the registered components, and its quick-help entry.
 #include "content/pages/CLeafwardenOb.h"
+#include "content/pages/download/CFailedDlg.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "platform/com/Border.h"
 #include "platform/com/ComModule.h"
@@ -29,6 +30,13 @@ pages::LeafwardenServices SystemServices() {
   services.websiteUrl = settings::ReadSettingText(L"Installation", L"Website", kDefaultWebsite);
   services.askYesNo = [](QWidget* owner, const std::string& text, const std::string& caption) {
     return QMessageBox::question(owner, QString::fromStdString(caption), QString::fromStdString(text)) == QMessageBox::Yes;
+  };
+  services.showMessage = [](QWidget* owner, const std::string& text, const std::string& caption) {
+    QMessageBox::information(owner, QString::fromStdString(caption), QString::fromStdString(text));
+  };
+  services.choosePackageFiles = &pages::ChoosePackageFiles;
+  services.showInstallFailures = [](QWidget* owner, const std::vector<std::string>& failed) {
+    pages::CFailedDlg(failed, owner).exec();
   };
   services.createTabManager = [website = services.websiteUrl](IWMWindow* mainWindow, pages::TabHost& host) {
     return std::make_unique<pages::CTabManager>(mainWindow, host, website);

@@ -1,6 +1,7 @@
 #include "content/pages/tabs/CTabbedWindow.h"
 
 #include "content/navigation/PermittedHost.h"
+#include "content/pages/PageRequests.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
@@ -9,7 +10,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QWebEngineHistory>
+#include <QWebEngineScript>
 
 namespace pages {
 
@@ -164,9 +167,19 @@ void CTabbedWindow::CallScript(const std::string& function, const std::vector<st
 void CTabbedWindow::OnDocumentComplete(const CTabHtmlView* view) {
   // The transport page's buttons show the side bars' state.
   if (m_ownsPlayer && IsSecondaryView(view)) m_manager.UpdateSideBarButtons();
+  if ((Index() == kLibraryTab || Index() == kWebsiteTab) && !IsSecondaryView(view) && view->TrustsPage())
+    ScanPageRequests(view);
   if (!m_refreshAfterLoad) return;
   m_refreshAfterLoad->reload();
   m_refreshAfterLoad = nullptr;
+}
+
+void CTabbedWindow::ScanPageRequests(const CTabHtmlView* view) {
+  // The page's own scripts cannot change what the application's world sees of its elements.
+  view->page()->runJavaScript(QString::fromLatin1(kPageRequestScript), QWebEngineScript::ApplicationWorld,
+                              [this, alive = QPointer<const CTabHtmlView>(view)](const QVariant& answer) {
+                                if (alive) m_manager.Host().OnPageDocumentComplete(answer.toString().toStdString());
+                              });
 }
 
 void CTabbedWindow::NoteRefreshRequest(const CTabHtmlView* view, const std::string& url) {

@@ -71,6 +71,8 @@ class CTabbedWindow final : public pagehost::ControlConnection {
   void CallScript(const std::string& function, const std::vector<std::string>& arguments);
   /// A view of this tab completed its top-level page: a view waiting for it reloads.
   void OnDocumentComplete(const CTabHtmlView* view);
+  /// Hands the META requests of a trusted library or website page to the manager.
+  void ScanPageRequests(const CTabHtmlView* view);
   /// A navigation of the website view or the cart view with "ZolmRefresh=true" makes the other
   /// view reload once this tab's page has loaded.
   void NoteRefreshRequest(const CTabHtmlView* view, const std::string& url);

@@ -5,14 +5,17 @@
 
 #include "content/pages/ComponentInterfaces.h"
 // (first: it settles which HWND is which)
+#include "content/download/NerbDownload.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IHtmlDocument.h"
+#include "content/navigation/IPathwardenInstaller.h"
 #include "content/schema/XmlDocument.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,8 +42,26 @@ class FakeDocument final : public com::ComObject<IHtmlDocument, IPageControlList
   std::vector<com::ComPtr<IUnknown>> m_controls;
 };
 
-class FakeNavigationManager final : public com::ComObject<IPathwarden> {
+class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathwardenInstaller> {
  public:
+  /// The data sink the navigation manager answers for downloaded data; none: it has none.
+  com::ComPtr<INerbDownloadData> dataSink;
+  /// Runs inside InstallPackage (a test looks at the progress here); its result is the call's.
+  std::function<HRESULT(const std::string& folder)> onInstall;
+  std::vector<std::string> installs;  ///< InstallPackage calls
+
+  HRESULT InstallPackage(BSTR folder) override {
+    installs.push_back(navigation::BstrText(folder));
+    return onInstall ? onInstall(installs.back()) : S_OK;
+  }
+  HRESULT InstallPackageConfiguration(BSTR, IStream*) override { return E_NOTIMPL; }
+  HRESULT RemovePackage(BSTR guid) override { return Log("RemovePackage " + navigation::BstrText(guid)); }
+  HRESULT InstallPackageIfValid(BSTR, BSTR, BOOL*) override { return E_NOTIMPL; }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == INerbDownloadData::kIid && dataSink) return dataSink->QueryInterface(iid, object);
+    return ComObject::QueryInterface(iid, object);
+  }
   std::vector<std::string> calls;
   int commandState = 0;
   std::string locationUrl;
@@ -50,6 +71,8 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden> {
   bool publicDomain = false;
   bool updateNeeded = true;
   std::vector<std::string> askedConfigurations;
+  std::vector<int> viewStates;  ///< SetViewState calls
+  std::vector<std::pair<std::string, bool>> installed;  ///< installed package codes, purchased or not
   /// The META elements of the page shown, as the page scan's script answers them; empty: no page.
   std::string pageMetas;
   /// The controls of the page shown.
@@ -96,11 +119,16 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden> {
   HRESULT PrintPackage(IUnknown*) override { return Log("PrintPackage"); }
   HRESULT PrintSetup() override { return Log("PrintSetup"); }
   HRESULT GetBusy(BOOL*) override { return E_NOTIMPL; }
-  HRESULT GetInstalledPackageAt(int, BSTR*, BOOL*) override { return E_NOTIMPL; }
+  HRESULT GetInstalledPackageAt(int index, BSTR* code, BOOL* purchased) override {
+    if (index < 0 || index >= static_cast<int>(installed.size())) return S_FALSE;
+    *code = navigation::NewBstr(installed[static_cast<std::size_t>(index)].first);
+    *purchased = installed[static_cast<std::size_t>(index)].second ? TRUE : FALSE;
+    return S_OK;
+  }
   HRESULT GetServerConfigurationStamps(BSTR*, BSTR*) override { return E_NOTIMPL; }
   HRESULT GetStyleSheetTimes(BSTR*, BSTR*) override { return E_NOTIMPL; }
-  HRESULT DeletePackageConfigurations() override { return E_NOTIMPL; }
-  HRESULT SetViewState(int) override { return S_OK; }
+  HRESULT DeletePackageConfigurations() override { return Log("DeletePackageConfigurations"); }
+  HRESULT SetViewState(int state) override { return viewStates.push_back(state), S_OK; }
   HRESULT RequestDownload(BSTR) override { return E_NOTIMPL; }
   HRESULT SetDownloadManager(IUnknown*) override { return S_OK; }
   HRESULT GetPackageTitleFromCode(BSTR, BSTR* title) override { return *title = navigation::NewBstr(packageTitle), S_OK; }

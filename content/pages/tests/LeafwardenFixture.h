@@ -4,9 +4,11 @@
 
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/tests/FakeDownloadManager.h"
 #include "content/pages/tests/FakeNavigationManager.h"
 
 #include "content/navigation/BstrText.h"
+#include "content/store/CSecurityOb.h"
 #include "content/web/WebClient.h"
 #include "content/windows/ui/CPanewardOb.h"
 #include "platform/com/ClassFactory.h"
@@ -139,6 +141,7 @@ class LeafwardenTest : public ::testing::Test {
     manager = nullptr;
     for (DWORD cookie : m_classCookies) CoRevokeClassObject(cookie);
     s_navigation = nullptr;
+    s_downloads = nullptr;
     CoRevokeClassObject(m_cookie);
     web::SetInternetOnlineCheck({});
   }
@@ -154,6 +157,11 @@ class LeafwardenTest : public ::testing::Test {
     services.askYesNo = [this](QWidget*, const std::string& text, const std::string& caption) {
       questions.push_back(caption + ": " + text);
       return yesAnswer;
+    };
+    services.choosePackageFiles = [this](QWidget*) { return chosenFiles; };
+    services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) { installFailures.push_back(failed); };
+    services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
+      messages.push_back(caption + ": " + text);
     };
     services.moduleFolder = home.Folder();
     services.screenWidth = screenWidth;
@@ -173,6 +181,21 @@ class LeafwardenTest : public ::testing::Test {
       return s_navigation->QueryInterface(iid, object);
     });
   }
+
+  /// Registers `downloads` as the download manager StartUp creates, and the package store that
+  /// stages downloaded documents.
+  void UseDownloadManager() {
+    s_downloads = downloads.Get();
+    UseDownloadManagerClass([](REFIID iid, void** object) noexcept { return s_downloads->QueryInterface(iid, object); });
+  }
+  /// Registers `creator` as the download manager's class, and the package store.
+  void UseDownloadManagerClass(com::Creator creator) {
+    RegisterClass(kClsidDownloadMgr, creator);
+    RegisterClass(store::kClsidSecurityOb, &com::CreateInstanceOf<store::CSecurityOb>);
+  }
+
+  /// Registers `creator` as the package library's class.
+  void UseLibraryClass(com::Creator creator) { RegisterClass(kCrateshelfClassId, creator); }
 
   /// Registers an in-process class object for `clsid` (a page plug-in that is installed).
   void InstallPagePlugin(const CLSID& clsid) {
@@ -200,7 +223,11 @@ class LeafwardenTest : public ::testing::Test {
   com::ComPtr<CLeafwardenOb> manager;
   RecordingTabs* tabs = nullptr;  ///< the manager's, when made with tabs
   std::vector<std::string> questions;
+  std::vector<std::string> messages;  ///< "caption: text" of every message box
+  std::optional<ChosenPackageFiles> chosenFiles;  ///< what the open dialog for packages answers
+  std::vector<std::vector<std::string>> installFailures;  ///< every list of failed installs shown
   bool yesAnswer = false;
+  com::ComPtr<FakeDownloadManager> downloads = com::MakeObject<FakeDownloadManager>();
   com::ComPtr<FakeNavigationManager> navigation = com::MakeObject<FakeNavigationManager>();
 
  private:
@@ -212,6 +239,7 @@ class LeafwardenTest : public ::testing::Test {
   }
 
   static inline FakeNavigationManager* s_navigation = nullptr;
+  static inline FakeDownloadManager* s_downloads = nullptr;
   DWORD m_cookie = 0;
   std::vector<DWORD> m_classCookies;
 };

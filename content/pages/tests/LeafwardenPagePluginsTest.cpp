@@ -157,9 +157,12 @@ TEST_F(PagePluginsTest, PageInformationGivesTheDeclaredActionCodesInOrder) {
   std::vector<std::string> codes;
   for (navigation::OwnedBstr code; manager->GetInfoString(block, code.Out()) == S_OK;) codes.push_back(code.Text());
   EXPECT_EQ(codes, (std::vector<std::string>{"Play", "Print"}));
-  BSTR after = SysAllocString(L"x");
+  // An out parameter is overwritten, not freed: the test keeps its own string to free.
+  const BSTR stale = SysAllocString(L"x");
+  BSTR after = stale;
   EXPECT_EQ(manager->GetInfoString(block, &after), E_FAIL);
   EXPECT_EQ(after, nullptr) << "the end gives null";
+  SysFreeString(stale);
   EXPECT_EQ(manager->FreePageInfo(block), S_OK);
 
   ASSERT_EQ(manager->GetPageInfo(kBanjo, &block), S_OK) << "a configuration without action codes";
@@ -312,6 +315,8 @@ TEST_F(PagePluginsTest, ThePageScanAsksBeforeDownloadingAnInstalledTitleAgain) {
       {R"([{"name":"getPackage","content":"PKG-1","time":"2020-01-01"}])", true, 0},
       {R"([{"name":"getPackage","content":"","time":"2020-01-01"}])", false, 0},
   };
+  // On line, so that the download asks no question of its own.
+  web::SetInternetOnlineCheck([] { return true; });
   Create();
   ASSERT_EQ(manager->StartUp(), S_OK);
   for (const auto& c : cases) {

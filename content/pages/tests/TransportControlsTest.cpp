@@ -51,6 +51,7 @@ class RecordingHost final : public TabHost {
   std::string GetServerURL(const std::string&) const override { return {}; }
   void RunDownloadAction(const std::string&) override {}
   void DownloadTitle(const std::string&) override {}
+  void OnPageDocumentComplete(const std::string&) override {}
 };
 
 TEST(TransportControls, TheLastOfEachKindIsRegisteredAndTheOldLeaveBeforeTheNewCome) {

@@ -56,18 +56,26 @@ void Arm(TransportRig& rig, std::int32_t track) {
   rig.doc.SetCurrentTrack(rig.Track(track));
 }
 
-void Record(TransportRig& rig, std::uint32_t mode, std::uint32_t type, std::int32_t from,
-            const std::vector<Played>& played) {
+void Play(TransportRig& rig, const std::vector<Played>& played) {
+  for (const Played& p : played) {
+    rig.doc.QueueRecordEvent(Key(rig, p));
+    rig.doc.DrainRecordInput();
+  }
+}
+
+void StartRecording(TransportRig& rig, std::uint32_t mode, std::uint32_t type, std::int32_t from) {
   song::RecordSettings settings = rig.doc.Player().record;
   settings.mode = mode;
   settings.type = type;
   rig.doc.SetRecordSettings(settings);
   rig.transport.LocateTo(from);
   ASSERT_TRUE(rig.doc.SetTransportState(song::kRecording));
-  for (const Played& p : played) {
-    rig.doc.QueueRecordEvent(Key(rig, p));
-    rig.doc.DrainRecordInput();
-  }
+}
+
+void Record(TransportRig& rig, std::uint32_t mode, std::uint32_t type, std::int32_t from,
+            const std::vector<Played>& played) {
+  StartRecording(rig, mode, type, from);
+  Play(rig, played);
   rig.doc.SetTransportState(0);
 }
 
@@ -112,6 +120,21 @@ TEST(CRecorder, Takes) {
     ASSERT_TRUE(rig.doc.Undo());
     EXPECT_TRUE(Notes(rig, 1).empty()) << "one undo removes the take";
   }
+}
+
+TEST(CRecorder, ARestMovesTheStepOnAndLeavesAGap) {
+  TransportRig rig;
+  Arm(rig, 1);
+  rig.doc.SetStepPosition(100);
+  EXPECT_EQ(rig.doc.GetStepPosition(), 0) << "no recorder: nothing to move";
+  StartRecording(rig, 1, 0, 3840);
+  Play(rig, {{0, 60, 100}, {0, 60, 0}});
+  EXPECT_EQ(rig.doc.GetStepPosition(), 4800);
+  rig.doc.SetStepPosition(rig.doc.GetStepPosition() + 960);
+  EXPECT_EQ(rig.doc.GetPlayPosition(), 5760) << "located at the new step";
+  Play(rig, {{0, 62, 100}, {0, 62, 0}});
+  rig.doc.SetTransportState(0);
+  EXPECT_EQ(Notes(rig, 1), (std::vector<std::string>{"60@3840+960", "62@5760+960"}));
 }
 
 TEST(CRecorder, StepPunchWrapsToPunchIn) {

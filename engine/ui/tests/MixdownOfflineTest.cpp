@@ -1,7 +1,9 @@
 // The mixdown from its progress dialog to the file: a song with two audio clips plays through
 // the real device core (loaded from the zolmheart module) on the offline device, its engine's
 // test mixer writing the master output, which the dialog records and converts into the chosen
-// format. sox reads the target back; a cancelled mixdown leaves no file.
+// format. sox reads the target back: it holds the whole range. A cancelled mixdown leaves no
+// file. The core's song clock, following the offline device's sample clock, runs at the
+// song's tempo.
 #include "engine/ui/CMixDownProgressDlg.h"
 
 #include "engine/audio/CAudioDriverItem.h"
@@ -32,6 +34,7 @@ constexpr std::size_t kClipFrames = 4410;  // 0.1 s
 constexpr std::int16_t kSteadyLevel = 8000;
 /// One beat at the song's 120 beats per minute: half a second.
 constexpr std::int32_t kBeat = 960;
+constexpr std::int64_t kBeatFrames = kRate / 2;
 
 /// The left channel of a 16-bit stereo file as sox decodes it.
 std::vector<std::int16_t> SoxLeft(const std::filesystem::path& wave) {
@@ -160,14 +163,15 @@ class OfflineMixdown : public ::testing::Test {
   std::wstring m_ramp, m_steady;
 };
 
-TEST_F(OfflineMixdown, TheTargetHoldsBothClipsInTheChosenFormatAndTheRecordingGoes) {
-  // The range runs past the song's end (as the file dialog proposes): the song stops there.
+TEST_F(OfflineMixdown, TheTargetHoldsTheWholeRangeInTheChosenFormatAndTheRecordingGoes) {
+  // The range runs on past the song's last block (as the file dialog proposes).
+  constexpr std::int32_t kRangeBeats = 3;
   const std::filesystem::path temp = std::filesystem::path(m_folder.Path()) / "song.mix";
   const std::filesystem::path target = std::filesystem::path(m_folder.Path()) / "song.wav";
   const auto session = SongMixdown(m_rig->doc);
   timers::ManualClock clock;
   {
-    CMixDownProgressDlg dialog(*session, {0, 8 * kBeat, temp, target, {16, false, kRate}},
+    CMixDownProgressDlg dialog(*session, {0, kRangeBeats * kBeat, temp, target, {16, false, kRate}},
                                std::make_unique<timers::ManualTimer>(clock));
     dialog.open();
     ASSERT_TRUE(dialog.Start());
@@ -183,8 +187,30 @@ TEST_F(OfflineMixdown, TheTargetHoldsBothClipsInTheChosenFormatAndTheRecordingGo
   // Both clips sound, whole and at their places.
   const std::int64_t ramp = RampAt(left, kClipFrames);
   ASSERT_GE(ramp, 0) << "the ramp clip is not in the mixdown";
-  EXPECT_GE(left.size(), std::size_t(ramp) + kRate / 4 + kClipFrames) << "the recording ends before the second clip";
   EXPECT_EQ(LongestRun(left, kSteadyLevel), kClipFrames) << "the steady clip is not in the mixdown whole";
+  // From the song's start (the ramp) on, the whole range, and past its end no more than the
+  // dialog's polling and the device's latency add.
+  const std::int64_t fromStart = std::int64_t(left.size()) - ramp;
+  EXPECT_GE(fromStart, kRangeBeats * kBeatFrames) << "the mixdown ends before the range does";
+  EXPECT_LE(fromStart, kRangeBeats * kBeatFrames + kRate) << "the mixdown runs on well past the range";
+}
+
+TEST_F(OfflineMixdown, TheSongClockFollowingTheAudioRunsAtTheSongTempo) {
+  song::CVelmoDoc& doc = m_rig->doc;
+  ASSERT_TRUE(doc.SetTransportState(song::kPlaying));
+  // The clock starts once the first block is heard, after the device's output latency.
+  const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (doc.GetPlayPosition() <= 0 && std::chrono::steady_clock::now() < started)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::int32_t from = doc.GetPlayPosition();
+  ASSERT_GT(from, 0) << "the song never started";
+  const auto since = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  const std::int32_t to = doc.GetPlayPosition();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  doc.SetTransportState(0);
+  // 960 ticks per beat of 500 ms; a wide margin for a loaded machine, far below a factor of two.
+  EXPECT_NEAR(to - from, ms * kBeat / 500, ms * kBeat / 500 / 4) << "over " << ms << " ms";
 }
 
 TEST_F(OfflineMixdown, CancelWritesNoTarget) {

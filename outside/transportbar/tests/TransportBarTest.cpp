@@ -5,6 +5,7 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/FrameTransportBars.h"
+#include "app/ui/ShownBars.h"
 #include "app/ui/TransportBarHost.h"
 #include "app/ui/TransportBarRegistry.h"
 #include "app/ui/controls/tests/MasterEvents.h"
@@ -224,6 +225,7 @@ struct FrameRig {
   QMainWindow frame;
   app::FrameSongState songState{[this] { return &doc; }};
   app::CommandDispatcher commands;
+  app::ShownBars shown;
   std::unique_ptr<app::FrameTransportBars> bars;
 
   explicit FrameRig(std::vector<std::pair<CLSID, DWORD>> controls) {
@@ -233,7 +235,7 @@ struct FrameRig {
                                      "Bar Type", type),
                 ERROR_SUCCESS);
     bars = std::make_unique<app::FrameTransportBars>(frame, [this] { return &doc; },
-                                                     app::TransportBarHostContext{}, songState, commands);
+                                                     app::TransportBarHostContext{}, songState, commands, shown);
   }
 };
 

@@ -12,7 +12,6 @@ namespace mixerui {
 
 inline constexpr DWORD kMixerPluginType = 322;
 inline constexpr DWORD kMixerNativeType = 0x80000002;
-inline constexpr const char* kQuickHelpsKey = "Software\\Corvane\\Zolm\\QuickHelps";
 
 /// DllRegisterServer: SELFREG_E_CLASS when the class keys or the plug-in key cannot be
 /// written; the help value is written only where the help list exists, and never fails it.

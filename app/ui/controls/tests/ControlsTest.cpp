@@ -2,6 +2,7 @@
 // keys it keeps from the shortcuts, the widening boxes, the bitmap button and the UI font.
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/controls/ButtonPictures.h"
 #include "app/ui/controls/CBitmapBtn.h"
 #include "app/ui/controls/CFitComboBox.h"
 #include "app/ui/controls/CImageCombo.h"
@@ -165,6 +166,53 @@ TEST(CBitmapBtn, LoadsTheProgramsPicturesAndKeepsWhatLoaded) {
   EXPECT_EQ(button.sizeHint(), QSize(8 * 16, 16)) << "the normal picture is kept";
   EXPECT_FALSE(button.LoadBitmaps(9999, 157));
   EXPECT_TRUE(button.sizeHint().isEmpty()) << "nothing tried after the normal picture";
+}
+
+TEST(CBitmapBtn, TheProgramsGreysTakeTheButtonsThreeDColours) {
+  CBitmapBtn button;
+  QPalette colours = button.palette();
+  colours.setColor(QPalette::Button, QColor(10, 200, 30));
+  button.setPalette(colours);
+  ASSERT_TRUE(button.LoadBitmaps(158));
+  button.resize(button.sizeHint());
+  // The strip's ground is the grey of a button face; the notes stay black.
+  const QImage drawn = button.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(0, 0), QColor(10, 200, 30));
+  EXPECT_EQ(drawn.pixelColor(5, 12), QColor(Qt::black));
+
+  QImage shades(3, 1, QImage::Format_RGB32);
+  shades.setPixel(0, 0, qRgb(128, 128, 128));
+  shades.setPixel(1, 0, qRgb(223, 223, 223));
+  shades.setPixel(2, 0, qRgb(129, 128, 128));
+  const QImage mapped = MapTo3DColours(shades, colours);
+  EXPECT_EQ(mapped.pixel(0, 0), colours.color(QPalette::Dark).rgb());
+  EXPECT_EQ(mapped.pixel(1, 0), colours.color(QPalette::Midlight).rgb());
+  EXPECT_EQ(mapped.pixel(2, 0), qRgb(129, 128, 128)) << "only the exact greys";
+}
+
+TEST(FitPicture, StretchesOrKeepsTheAspectOnBlack) {
+  QPixmap wide(20, 10);
+  wide.fill(Qt::red);
+  EXPECT_TRUE(FitPicture(QPixmap(), QSize(10, 10), true).isNull());
+  EXPECT_TRUE(FitPicture(wide, QSize(0, 10), true).isNull());
+  const QImage stretched = FitPicture(wide, QSize(10, 10), false).toImage();
+  EXPECT_EQ(stretched.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(stretched.pixelColor(9, 9), QColor(Qt::red));
+  // Fitted: 10 x 5 from row 10 / 2 - 5 / 2 = 2 (truncated), black above and below.
+  const QImage fitted = FitPicture(wide, QSize(10, 10), true).toImage();
+  struct Case {
+    int row;
+    QColor colour;
+  };
+  for (const Case c : {Case{1, Qt::black}, Case{2, Qt::red}, Case{6, Qt::red}, Case{7, Qt::black}}) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(fitted.pixelColor(5, c.row), c.colour);
+  }
+  const QImage tall = FitPicture(wide.transformed(QTransform().rotate(90)), QSize(10, 10), true).toImage();
+  EXPECT_EQ(tall.pixelColor(1, 5), QColor(Qt::black));
+  EXPECT_EQ(tall.pixelColor(2, 5), QColor(Qt::red));
+  // At the picture's own size the copy has exactly its pixels.
+  EXPECT_EQ(FitPicture(wide, wide.size(), true).toImage(), wide.toImage());
 }
 
 TEST(COffscreenBitmap, StretchesOrCopiesThePicture) {

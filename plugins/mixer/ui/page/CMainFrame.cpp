@@ -13,7 +13,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cstring>
 
 namespace mixerui {
 
@@ -22,14 +21,6 @@ namespace {
 constexpr int kScrollStep = 4;
 constexpr int kScrollButtonWidth = 18;
 constexpr WORD kThreeLooks = 0x8900;
-
-/// `text` as a task-allocated wide string, or null when out of memory.
-LPOLESTR TaskString(const QString& text) {
-  const std::wstring wide = text.toStdWString();
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
-  if (copy) std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(OLECHAR));
-  return copy;
-}
 
 QSize ScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -148,7 +139,7 @@ HRESULT CMainFrame::GetPageInfo(PROPPAGEINFO* info) {
   const SIZE given = info->size;
   const HRESULT hr = CBasePropPage::GetPageInfo(info);
   if (FAILED(hr)) return hr;
-  info->pszHelpFile = TaskString(MixerString(kStringHelpFile));
+  info->pszHelpFile = com::TaskMemString(MixerString(kStringHelpFile).toStdWString());
   info->dwHelpContext = 3;
   if (const QWidget* window = GetWindow()) {
     info->size = SIZE{window->width(), window->height()};

@@ -27,6 +27,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace synthhost {
 namespace {
@@ -162,21 +163,35 @@ TEST_F(SynthPage, TheContextMenuKeyOpensThePopupAtTheListsLowerRight) {
   EXPECT_EQ(shownAt, List()->mapToGlobal(QPoint(List()->width(), List()->height())));
 }
 
-TEST(PatchyardModule, RegisteringThenUnregisteringLeavesTheStoreAsBefore) {
-  registry::testing::TestHome home;
-  ASSERT_EQ(registry::WriteString(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-0000000000AA}",
-                                  "", "neighbour"),
-            ERROR_SUCCESS);
-  const std::string module = std::filesystem::canonical(std::string(ZOLM_BIN_DIR) + "/Patchyard.so");
-  void* handle = dlopen(module.c_str(), RTLD_NOW);
-  ASSERT_NE(handle, nullptr) << dlerror();
+/// The module loaded in a test home, with its registration entry points and the keys they
+/// write. The module stays loaded: unloading a module that links Qt leaves Qt's allocations
+/// behind. Its copy of the store keeps the home it first saw, so the tests share one.
+class PatchyardModule : public ::testing::Test {
+ protected:
   using Entry = HRESULT (*)();
-  auto reg = reinterpret_cast<Entry>(dlsym(handle, "DllRegisterServer"));
-  auto unreg = reinterpret_cast<Entry>(dlsym(handle, "DllUnregisterServer"));
-  ASSERT_TRUE(reg && unreg);
+  static void SetUpTestSuite() { home = new registry::testing::TestHome; }
+  static void TearDownTestSuite() { delete std::exchange(home, nullptr); }
+  void SetUp() override {
+    void* handle = dlopen(module.c_str(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    reg = reinterpret_cast<Entry>(dlsym(handle, "DllRegisterServer"));
+    unreg = reinterpret_cast<Entry>(dlsym(handle, "DllUnregisterServer"));
+    ASSERT_TRUE(reg && unreg);
+  }
+
+  static inline registry::testing::TestHome* home = nullptr;
+  const std::string module = std::filesystem::canonical(std::string(ZOLM_BIN_DIR) + "/Patchyard.so");
   const std::string host = "CLSID\\{F4EB6540-9973-45FB-B903-28F612A63B56}";
   const std::string page = "CLSID\\{EC2899FF-FA59-4B5C-A1A7-0896A38D5222}";
   const std::string plugin = "Software\\Corvane\\Zolm\\PluginsNative\\{F4EB6540-9973-45FB-B903-28F612A63B56}";
+  Entry reg = nullptr;
+  Entry unreg = nullptr;
+};
+
+TEST_F(PatchyardModule, RegisteringThenUnregisteringLeavesTheStoreAsBefore) {
+  ASSERT_EQ(registry::WriteString(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-0000000000AA}",
+                                  "", "neighbour"),
+            ERROR_SUCCESS);
   ASSERT_EQ(reg(), S_OK);
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, page, ""), "Patchyard4 Property Page");
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, page + "\\InprocServer32", ""), module);
@@ -190,7 +205,14 @@ TEST(PatchyardModule, RegisteringThenUnregisteringLeavesTheStoreAsBefore) {
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, plugin));
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-0000000000AA}", ""),
             "neighbour");
-  // The module stays loaded: unloading a module that links Qt leaves Qt's allocations behind.
+}
+
+TEST_F(PatchyardModule, UnregisteringWithThePluginKeyAlreadyMissingFailsAndKeepsTheClassKeys) {
+  ASSERT_EQ(reg(), S_OK);
+  ASSERT_EQ(registry::DeleteTree(HKEY_LOCAL_MACHINE, plugin), ERROR_SUCCESS);
+  EXPECT_EQ(unreg(), static_cast<HRESULT>(0x80040201));
+  for (const std::string& key : {host, page})
+    EXPECT_TRUE(registry::KeyExists(HKEY_CLASSES_ROOT, key)) << key;
 }
 
 } // namespace

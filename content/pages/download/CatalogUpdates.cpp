@@ -1,0 +1,65 @@
+#include "content/pages/download/CatalogUpdates.h"
+
+#include "content/navigation/StoreDocuments.h"
+#include "content/schema/XPathSelect.h"
+#include "content/schema/XmlDocument.h"
+
+#include <libxml/tree.h>
+
+#include <array>
+#include <cstdio>
+#include <tuple>
+
+namespace pages {
+
+namespace {
+
+/// Year, month, day and sequence of a stamp; fields that are not there stay 0.
+struct Stamp {
+  std::array<int, 4> fields{};
+  bool HasDate() const { return fields[0] >= 1970 && fields[1] >= 1 && fields[1] <= 12 && fields[2] >= 1 && fields[2] <= 31; }
+  auto Date() const { return std::tie(fields[0], fields[1], fields[2]); }
+};
+
+Stamp ReadStamp(std::string_view text) {
+  Stamp stamp;
+  const std::string copy(text);
+  std::sscanf(copy.c_str(), "%d-%d-%d-%d", &stamp.fields[0], &stamp.fields[1], &stamp.fields[2], &stamp.fields[3]);
+  return stamp;
+}
+
+} // namespace
+
+std::optional<std::string> CatalogUpdateStamp(std::string_view fileName) {
+  constexpr std::string_view kPrefix = "PCUpdate";
+  const std::size_t at = fileName.find(kPrefix);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = fileName.substr(at + kPrefix.size());
+  const std::size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  return std::string(rest.substr(0, dot));
+}
+
+bool IsNewCatalogUpdate(std::string_view stamp, std::string_view stored) {
+  const Stamp update = ReadStamp(stamp);
+  const Stamp last = ReadStamp(stored);
+  if (stored.empty() || !last.HasDate()) return true;
+  // An update without a date of its own counts as older than any that has one.
+  if (!update.HasDate() || update.Date() < last.Date()) return false;
+  return !(update.Date() == last.Date() && update.fields[3] == last.fields[3]);
+}
+
+std::optional<std::vector<std::string>> ReadCatalogUpdateList(const std::string& bytes) {
+  const schema::XmlDocumentPtr document = navigation::ParseOrNull(bytes, "catalog-update-list.xml");
+  if (!document) return std::nullopt;
+  std::vector<std::string> names;
+  for (xmlNodePtr attribute : schema::SelectNodes(reinterpret_cast<xmlNodePtr>(document->Get()),
+                                                  "/Nerb:PackageCatalogUpdateList/Nerb:PackageCatalogUpdate/@FileName")) {
+    xmlChar* text = xmlNodeGetContent(attribute);
+    names.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    xmlFree(text);
+  }
+  return names;
+}
+
+} // namespace pages
