@@ -20,6 +20,7 @@
 #include "content/pages/download/LeafwardenDownloadData.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
+#include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"
@@ -101,6 +102,8 @@ class CLeafwardenOb final
   void DownloadTitle(const std::string& package) override;
   std::string GetServerURL(const std::string& name) const override;
   void RunDownloadAction(const std::string& action) override;
+  HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
+                             const std::string& classId) override;
   /// Acts on the page's META requests, then completes finished background downloads once the
   /// catalogue has been updated.
   void OnPageDocumentComplete(const std::string& pageRequests) override;
@@ -204,6 +207,8 @@ class CLeafwardenOb final
   void OnNavigationComplete();
   /// Acts on the META elements of the player's page that ask for an action or a download.
   void ScanPage();
+  /// Keeps the controls of the page's document `document` that print (none without a list).
+  void CollectPrintingControls(IUnknown* document);
   /// Runs one META request of a page: an action, a package download (asking first when the
   /// installed copy is up to date) or the customer's log-on state.
   void RunPageRequest(const PageRequest& request);
@@ -228,6 +233,9 @@ class CLeafwardenOb final
   /// The file address of the local help page.
   std::string LocalHelpBaseURL() const;
   void OnPrint();
+  /// Asks each printing control of the player's page to print, in page order; the first that
+  /// fails to answer ends the round.
+  void PrintThroughPageControls();
   void PrintPreview();
   void PrintSetup();
   void ShowAbout();
@@ -313,6 +321,7 @@ class CLeafwardenOb final
   std::vector<SkinRecord> m_skinList;
   std::vector<ComponentRecord> m_toolComponents;
   std::vector<ComponentRecord> m_pageComponents;  ///< what IPagePluginList::CreateIterator walks
+  std::vector<com::ComPtr<IPageControlPrint>> m_pageControls;  ///< the player page's printing controls
   std::vector<QuickHelpEntry> m_quickHelpList;
   com::ConnectionPoint<IPagePluginListEventSink> m_pagePluginEvents{*this};
   long m_lastMenuBarCommand = 0;

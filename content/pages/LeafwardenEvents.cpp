@@ -141,6 +141,7 @@ HRESULT CLeafwardenOb::OnNavEvent(int code) {
 void CLeafwardenOb::OnNavigationComplete() {
   if (!m_navigationManager) return;
   m_pageComponents.clear();
+  m_pageControls.clear();
   // The scan waits for the page's script in an event loop of its own: it runs after the
   // navigation manager's event, not inside it.
   QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });

@@ -40,7 +40,19 @@ void CLeafwardenOb::OnPrint() {
     m_navigationManager->PrintPage();
   else if (state & kCanPrintPackage)
     m_navigationManager->PrintPackage(nullptr);
-  // Page controls of the player's page would print here; its view hosts none that print.
+  else
+    PrintThroughPageControls();
+}
+
+void CLeafwardenOb::PrintThroughPageControls() {
+  // A copy: a control's print may run the event loop, in which a navigation empties the list.
+  const std::vector<com::ComPtr<IPageControlPrint>> controls = m_pageControls;
+  for (const com::ComPtr<IPageControlPrint>& control : controls) {
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    if (FAILED(control->QueryCommand(IPageControlPrint::kPrintCommand, &enabled))) return;
+    LONG result = 0;
+    control->RunCommand(IPageControlPrint::kPrintCommand, &result);
+  }
 }
 
 void CLeafwardenOb::PrintPreview() {

@@ -191,6 +191,15 @@ void CLeafwardenOb::LoadPagePlugin(const std::vector<ComponentRecord>& records, 
   pages->LoadPagePlugin(records[position].clsid, &iterator, 0);
 }
 
+HRESULT CLeafwardenOb::RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
+                                          const std::string& classId) {
+  const com::ComPtr<IPagePluginManager> host = HostPart<IPagePluginManager>();
+  if (!host) return E_FAIL;
+  if (remove) return host->UnregisterPageControl(control);
+  const navigation::OwnedBstr key = classId.empty() ? navigation::OwnedBstr() : navigation::OwnedBstr(classId);
+  return host->RegisterPageControl(control, navigation::OwnedBstr(name).Get(), key.Get());
+}
+
 bool CLeafwardenOb::IsComponentOpen(const CLSID& clsid) const {
   const com::ComPtr<IPagePluginManager> host = HostPart<IPagePluginManager>();
   BOOL open = FALSE;

@@ -1,7 +1,7 @@
-// The scans of loaded pages: META elements of the player's page that ask for a programmatic
-// action or for the download of a package, and those of the library and website pages, which
-// also report the customer's log-on state. The page's elements are read by one script whose
-// answer is JSON; no page text reaches a script.
+// The scans of loaded pages: the player's page's controls that print and its META elements
+// that ask for a programmatic action or for the download of a package, and the META elements
+// of the library and website pages, which also report the customer's log-on state. The page's
+// elements are read by one script whose answer is JSON; no page text reaches a script.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
@@ -21,12 +21,29 @@ constexpr char kLoggedOn[] = "customerLoggedOn:";
 
 } // namespace
 
+void CLeafwardenOb::CollectPrintingControls(IUnknown* document) {
+  m_pageControls.clear();
+  com::ComPtr<IPageControlList> controls;
+  LONG count = 0;
+  if (FAILED(document->QueryInterface(IPageControlList::kIid, controls.PutVoid())) ||
+      FAILED(controls->GetControlCount(&count)))
+    return;
+  for (LONG i = 0; i < count; ++i) {
+    com::ComPtr<IUnknown> control;
+    com::ComPtr<IPageControlPrint> printing;
+    if (SUCCEEDED(controls->GetControl(i, control.Put())) && control &&
+        SUCCEEDED(control->QueryInterface(IPageControlPrint::kIid, printing.PutVoid())))
+      m_pageControls.push_back(std::move(printing));
+  }
+}
+
 void CLeafwardenOb::ScanPage() {
   com::ComPtr<IUnknown> documentObject;
   com::ComPtr<IHtmlDocument> document;
   if (!m_navigationManager || m_navigationManager->GetHtmlDocument(documentObject.Put()) != S_OK || !documentObject ||
       FAILED(documentObject->QueryInterface(IHtmlDocument::kIid, document.PutVoid())))
     return;
+  CollectPrintingControls(documentObject.Get());
   OwnedBstr answer;
   if (FAILED(document->RunScript(OwnedBstr(kPageRequestScript).Get(), answer.Out()))) return;
   for (const PageRequest& request : ReadPageRequests(answer.Text()))

@@ -1,6 +1,8 @@
 #pragma once
 // What the tab manager and its views ask of the document and page manager. [UI thread]
 
+#include "platform/com/Unknown.h"
+
 #include <string>
 
 namespace pages {
@@ -25,6 +27,12 @@ class TabHost {
   virtual void RunDownloadAction(const std::string& action) = 0;
   /// Downloads the package `package` names.
   virtual void DownloadTitle(const std::string& package) = 0;
+  /// Registers the page control `control` with the host's page plug-in manager under `name`
+  /// and the class identifier text `classId` (may be empty); `remove` takes it away again.
+  /// The host connects a registered control to the song's player. The host's answer; E_FAIL
+  /// without a host.
+  virtual HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
+                                     const std::string& classId) = 0;
   /// A library or website page has loaded; `pageRequests` is its META elements' answer to
   /// kPageRequestScript.
   virtual void OnPageDocumentComplete(const std::string& pageRequests) = 0;

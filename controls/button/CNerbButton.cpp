@@ -1,6 +1,8 @@
 #include "controls/button/CNerbButton.h"
 
 #include "controls/button/KnobbyIds.h"
+#include "controls/host/ControlProperties.h"
+#include "controls/host/ControlSafety.h"
 #include "platform/com/WideText.h"
 #include "shared/pictures/CPngImage.h"
 #include "shared/pictures/CResourceStream.h"
@@ -12,8 +14,6 @@ namespace button {
 
 namespace {
 
-constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
-
 enum DispId : LONG { kDispUp = 1, kDispHover = 2, kDispDown = 3, kDispStockImage = 4 };
 
 constexpr pagehost::ScriptMember kMembers[] = {
@@ -23,22 +23,10 @@ constexpr pagehost::ScriptMember kMembers[] = {
     {"stockImage", kDispStockImage, pagehost::ScriptMemberKind::Property, VT_I2},
 };
 
-/// 0.01 mm per pixel at 96 pixels per inch.
-constexpr double kHimetricPerPixel = 2540.0 / 96.0;
-
 /// Decodes `bytes` (by their content); FALSE, `picture` empty, when they do not decode.
 BOOL Decode(const std::vector<unsigned char>& bytes, pictures::CPngImage& picture) {
   com::ComPtr<pictures::CResourceStream> stream = com::MakeObject<pictures::CResourceStream>(bytes.data(), bytes.size());
   return picture.LoadFromStream(stream.Get());
-}
-
-/// Reads `name` from `bag` as `type` into *value; false when missing or unconvertible.
-bool ReadValue(IPropertyBag* bag, const wchar_t* name, VARTYPE type, VARIANT* value) {
-  VariantInit(value);
-  value->vt = type;
-  if (SUCCEEDED(bag->Read(name, value, nullptr))) return true;
-  VariantInit(value);
-  return false;
 }
 
 } // namespace
@@ -52,14 +40,11 @@ CNerbButton::~CNerbButton() {
 }
 
 HRESULT CNerbButton::GetAddress(int state, BSTR* address) const {
-  if (!address) return E_POINTER;
-  const std::wstring& text = m_addresses[state];
-  *address = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *address ? S_OK : E_OUTOFMEMORY;
+  return pagehost::TextToBstr(m_addresses[state], address);
 }
 
 HRESULT CNerbButton::PutAddress(int state, BSTR address) {
-  m_addresses[state] = address ? std::wstring(address, SysStringLen(address)) : std::wstring();
+  m_addresses[state] = pagehost::BstrToText(address);
   StartImageDownload(state);
   return S_OK;
 }
@@ -170,32 +155,26 @@ HRESULT CNerbButton::CallMethod(LONG, const VARIANT*, UINT, VARIANT*) { return D
 
 HRESULT CNerbButton::Load(IPropertyBag* bag, IUnknown*) {
   if (!bag) return E_POINTER;
-  VARIANT value;
-  if (ReadValue(bag, L"_cx", VT_I4, &value) && value.lVal > 0)
-    m_extent.setWidth(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
-  if (ReadValue(bag, L"_cy", VT_I4, &value) && value.lVal > 0)
-    m_extent.setHeight(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
+  pagehost::ReadBagExtent(bag, m_extent);
   if (m_window) m_window->SetNaturalSize(m_extent);
   static constexpr const wchar_t* kAddressNames[kStateCount] = {L"up", L"hover", L"down"};
   for (int state = 0; state < kStateCount; ++state) {
-    if (!ReadValue(bag, kAddressNames[state], VT_BSTR, &value)) continue;
+    VARIANT value;
+    if (!pagehost::ReadBagValue(bag, kAddressNames[state], VT_BSTR, &value)) continue;
     PutAddress(state, value.bstrVal);
     VariantClear(&value);
   }
-  if (ReadValue(bag, L"stockImage", VT_I2, &value)) put_stockImage(value.iVal);
+  if (VARIANT value; pagehost::ReadBagValue(bag, L"stockImage", VT_I2, &value)) put_stockImage(value.iVal);
   return S_OK;
 }
 
 HRESULT CNerbButton::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  if (!supported || !enabled) return E_POINTER;
-  *supported = kSafeForAll;
-  *enabled = m_safetyEnabled;
-  return S_OK;
+  return pagehost::ReportSafetyOptions(m_safetyEnabled, supported, enabled);
 }
 
 HRESULT CNerbButton::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD enabled) {
-  if (mask & ~kSafeForAll) return E_FAIL;
-  m_safetyEnabled = (m_safetyEnabled & ~mask) | (enabled & mask);
+  if (mask & ~pagehost::kSafeForAll) return E_FAIL;
+  m_safetyEnabled = pagehost::ChangedSafetyOptions(m_safetyEnabled, mask, enabled);
   return S_OK;
 }
 

@@ -5,6 +5,7 @@
 // IButtonTransport::Connect), once per control, and disconnects it again when the control
 // leaves the page. Its sink accepts every Select and records the sender. [UI thread]
 
+#include "controls/host/ControlConnection.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComPtr.h"
 
@@ -12,7 +13,7 @@
 
 namespace pagehost {
 
-class PageControlConnector {
+class PageControlConnector final : public ControlConnection {
  public:
   /// `player`: the song's player object (a reference is kept), or null for none.
   explicit PageControlConnector(IUnknown* player);
@@ -24,9 +25,9 @@ class PageControlConnector {
   /// Connects `control` to the player (when it is a player client) and to the sink by every
   /// connection interface it answers. S_OK; S_FALSE when it is connected already;
   /// E_POINTER for null.
-  HRESULT Connect(IUnknown* control);
+  HRESULT Connect(IUnknown* control) override;
   /// Undoes Connect for `control`; nothing when it is not connected.
-  void Disconnect(IUnknown* control);
+  void Disconnect(IUnknown* control) override;
 
   /// The page's sink handed to the controls.
   INerbSink* Sink() const;

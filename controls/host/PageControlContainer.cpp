@@ -1,11 +1,10 @@
 #include "controls/host/PageControlContainer.h"
 
 #include "content/navigation/ContentUrl.h"
-#include "content/navigation/view/CNerbBrowserView.h"
 #include "controls/host/ControlRegistration.h"
 #include "controls/host/NerbContentFetcher.h"
 #include "controls/host/PageControl.h"
-#include "controls/host/PageControlConnector.h"
+#include "controls/host/ControlConnection.h"
 #include "controls/host/PageControlScript.h"
 #include "controls/host/ParameterBag.h"
 #include "controls/host/PlaceholderReport.h"
@@ -13,7 +12,9 @@
 #include "controls/host/ScriptObjectAdapter.h"
 #include "platform/com/ComRuntime.h"
 
+#include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 #include <QWebEngineScriptCollection>
 
@@ -25,7 +26,7 @@ namespace pagehost {
 
 namespace {
 
-std::string PageUrlOf(const navigation::CNerbBrowserView& view) { return view.page()->url().toString().toStdString(); }
+std::string PageUrlOf(const QWebEngineView& view) { return view.page()->url().toString().toStdString(); }
 
 std::string WithoutFragment(const std::string& url) { return url.substr(0, url.find('#')); }
 
@@ -43,10 +44,10 @@ struct PageControlContainer::Control {
   std::unique_ptr<ScriptObjectAdapter> adapter;
 };
 
-PageControlContainer::PageControlContainer(navigation::CNerbBrowserView& view, PageControlConnector* connector)
-    : m_view(view), m_connector(connector) {
-  m_view.page()->scripts().insert(PageControlScript(RegisteredControlClasses()));
-  m_view.Channel().registerObject(QString::fromLatin1(kContainerObjectName), this);
+PageControlContainer::PageControlContainer(QWebEngineView& view, QWebChannel& channel)
+    : m_view(view), m_channel(channel) {
+  m_view.page()->scripts().insert(PageControlScript());
+  m_channel.registerObject(QString::fromLatin1(kContainerObjectName), this);
   // A new document (not a move within the page) takes the controls of the last one away.
   connect(m_view.page(), &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     if (WithoutFragment(url.toString().toStdString()) != WithoutFragment(m_documentUrl)) ReleaseControls();
@@ -54,9 +55,21 @@ PageControlContainer::PageControlContainer(navigation::CNerbBrowserView& view, P
 }
 
 PageControlContainer::~PageControlContainer() {
+  blockSignals(true);  // the owner is going: nobody is told
   ReleaseControls();
-  m_view.Channel().deregisterObject(this);
+  m_channel.deregisterObject(this);
 }
+
+void PageControlContainer::SetConnection(ControlConnection* connection) {
+  if (connection == m_connection) return;
+  for (const auto& control : m_controls) {
+    if (m_connection) m_connection->Disconnect(control->object.Get());
+    if (connection) connection->Connect(control->object.Get());
+  }
+  m_connection = connection;
+}
+
+QStringList PageControlContainer::Classes() const { return PageControlClassList(RegisteredControlClasses()); }
 
 bool PageControlContainer::OnContentPage() const {
   return navigation::ClassifyContentScheme(PageUrlOf(m_view)) != navigation::ContentScheme::None;
@@ -71,17 +84,19 @@ void PageControlContainer::EnterDocument(const std::string& document) {
 }
 
 void PageControlContainer::ReleaseControls() {
+  const bool hadControls = !m_controls.empty();
   // Newest first, so that controls go in the reverse order they came.
   while (!m_controls.empty()) {
     std::unique_ptr<Control> control = std::move(m_controls.back());
     m_controls.pop_back();
-    if (m_connector) m_connector->Disconnect(control->object.Get());
+    if (m_connection) m_connection->Disconnect(control->object.Get());
     control->page->SetSite(nullptr);
-    m_view.Channel().deregisterObject(control->adapter.get());
+    m_channel.deregisterObject(control->adapter.get());
   }
   m_document.clear();
   m_documentUrl.clear();
   m_fetcher.reset();
+  if (hadControls) emit ControlsChanged();
 }
 
 PageControlContainer::Control* PageControlContainer::Find(const std::string& key) const {
@@ -118,12 +133,13 @@ QObject* PageControlContainer::declare(const QString& document, const QString& d
     com::ComPtr<ParameterBag> bag = com::MakeObject<ParameterBag>(std::move(parsed.parameters));
     persist->Load(bag.Get(), nullptr);
   }
-  if (m_connector) m_connector->Connect(control->object.Get());
+  if (m_connection) m_connection->Connect(control->object.Get());
   const double zoom = m_view.zoomFactor();
   control->adapter = std::make_unique<ScriptObjectAdapter>(
       control->object.Get(), QSize(static_cast<int>(std::lround(extent.width() / zoom)),
                                    static_cast<int>(std::lround(extent.height() / zoom))));
   m_controls.push_back(std::move(control));
+  emit ControlsChanged();
   return m_controls.back()->adapter.get();
 }
 

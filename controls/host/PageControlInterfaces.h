@@ -2,9 +2,11 @@
 // The interfaces through which a page's host connects the page controls: the host's sink of
 // clicks (INerbSink) and the control side that receives it (ITransport for the transport and
 // tempo controls, IVideoTransport for the video control, IButtonTransport for the image
-// button). The page manager recognises a page's controls by ITransport.
+// button). The page manager recognises a page's controls by ITransport, finds them in a view's
+// document by IPageControlList and prints through those answering IPageControlPrint.
 
 #include "platform/com/Unknown.h"
+#include "platform/com/VarTypes.h"
 
 /// The page host's side: a control reports through it that it was clicked.
 struct INerbSink : IUnknown {
@@ -58,4 +60,39 @@ struct IButtonTransport : IUnknown {
 
  protected:
   ~IButtonTransport() = default;
+};
+
+/// The controls of the page a view shows, as the view's document hands them out.
+struct IPageControlList : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{9A4C61E2-3B7D-4F80-A5C2-E16D08B3F475}");
+
+  /// The number of the page's controls.
+  virtual HRESULT GetControlCount(LONG* count) = 0;
+  /// The control number `index` in page order (a reference added); E_INVALIDARG past the end.
+  virtual HRESULT GetControl(LONG index, IUnknown** control) = 0;
+
+ protected:
+  ~IPageControlList() = default;
+};
+
+/// The print side of a page control that prints its own page content.
+struct IPageControlPrint : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{C111B830-F3E8-4625-91E0-AE7FDD8E0306}");
+
+  /// The print commands a page's host sends.
+  static constexpr LONG kPrintCommand = 10;
+
+  /// Part of the interface; the host does not call it.
+  virtual HRESULT Reserved3() = 0;
+  /// Whether the control can carry out `command` now.
+  virtual HRESULT QueryCommand(LONG command, VARIANT_BOOL* enabled) = 0;
+  /// Part of the interface; the host does not call it.
+  virtual HRESULT Reserved5() = 0;
+  /// Carries out `command`; `result` the control's own answer.
+  virtual HRESULT RunCommand(LONG command, LONG* result) = 0;
+
+ protected:
+  ~IPageControlPrint() = default;
 };

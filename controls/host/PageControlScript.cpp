@@ -1,22 +1,22 @@
 #include "controls/host/PageControlScript.h"
 
-#include "content/navigation/view/CNerbBrowserView.h"
-
 #include <QStringList>
 
 namespace pagehost {
 
 namespace {
 
-// %1: the class ids (upper case, without braces) as a JSON array; %2: the promise of the
-// page's channel client; %3: the container's object in it.
+// %1: the promise of the page's channel client; %2: the container's object in it, whose
+// property "classes" holds the class ids (upper case, without braces) as the page connects.
+// The objects are replaced once the channel is up, so that a page sees the classes
+// registered when it loads.
 constexpr char kScript[] = R"(
 (function () {
   'use strict';
   if (location.protocol !== 'x-nerb:' && location.protocol !== 'x-nerblib:') return;
-  var classes = %1;
+  var classes = [];
   var token = 'd' + Math.random().toString(36).slice(2) + Date.now().toString(36);
-  var serial = 0, entries = [], bridge = null, waiting = [], scheduled = false, sent = null;
+  var serial = 0, entries = [], bridge = null, scheduled = false, sent = null;
 
   function classOf(object) {
     var match = /^\s*clsid:\{?([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})\}?\s*$/i
@@ -43,7 +43,7 @@ constexpr char kScript[] = R"(
     object.replaceWith(holder);
     entries.push(entry);
     if (window.ResizeObserver) new ResizeObserver(report).observe(holder);
-    if (bridge) declare(entry); else waiting.push(entry);
+    declare(entry);
   }
 
   function declare(entry) {
@@ -105,11 +105,11 @@ constexpr char kScript[] = R"(
   function everyFrame() { report(); requestAnimationFrame(everyFrame); }
 
   function scan(root) {
+    if (!bridge) return;  // the whole document is scanned once the channel is up
     if (root.tagName === 'OBJECT') { replace(root); return; }
     if (root.querySelectorAll) Array.prototype.forEach.call(root.querySelectorAll('object'), replace);
   }
   function start() {
-    scan(document);
     new MutationObserver(function (changes) {
       changes.forEach(function (change) { Array.prototype.forEach.call(change.addedNodes, scan); });
       report();
@@ -117,11 +117,12 @@ constexpr char kScript[] = R"(
     window.addEventListener('scroll', report, true);
     window.addEventListener('resize', report);
     window.addEventListener('load', report);
-    if (!window.%2) return;
-    window.%2.then(function (client) {
-      bridge = client.objects['%3'] || null;
+    if (!window.%1) return;
+    window.%1.then(function (client) {
+      bridge = client.objects['%2'] || null;
       if (!bridge) return;
-      waiting.splice(0).forEach(declare);
+      classes = bridge.classes || [];
+      scan(document);
       everyFrame();
     });
   }
@@ -131,21 +132,23 @@ constexpr char kScript[] = R"(
 
 } // namespace
 
-QWebEngineScript PageControlScript(const std::vector<CLSID>& classes) {
-  QStringList ids;
-  for (const CLSID& clsid : classes) {
-    const std::string text = com::GuidToString(clsid);
-    ids.push_back(QLatin1Char('"') + QString::fromStdString(text.substr(1, text.size() - 2)) + QLatin1Char('"'));
-  }
+QWebEngineScript PageControlScript() {
   QWebEngineScript script;
   script.setName(QStringLiteral("zolm-page-controls"));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromLatin1(kScript).arg(QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'),
-                                                        QLatin1String(navigation::CNerbBrowserView::kChannelPromiseName),
-                                                        QLatin1String(kContainerObjectName)));
+  script.setSourceCode(QString::fromLatin1(kScript).arg(QLatin1String(kChannelPromiseName), QLatin1String(kContainerObjectName)));
   return script;
+}
+
+QStringList PageControlClassList(const std::vector<CLSID>& classes) {
+  QStringList ids;
+  for (const CLSID& clsid : classes) {
+    const std::string text = com::GuidToString(clsid);
+    ids.push_back(QString::fromStdString(text.substr(1, text.size() - 2)).toUpper());
+  }
+  return ids;
 }
 
 } // namespace pagehost

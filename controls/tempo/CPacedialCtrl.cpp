@@ -1,5 +1,6 @@
 #include "controls/tempo/CPacedialCtrl.h"
 
+#include "controls/host/ControlSafety.h"
 #include "controls/tempo/PacedialIds.h"
 #include "platform/com/InterfaceFields.h"
 #include "platform/com/SinkConnection.h"
@@ -11,8 +12,6 @@
 namespace tempo {
 
 namespace {
-
-constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
 
 /// The wait cursor for the time of a player write.
 class WaitCursor {
@@ -74,10 +73,7 @@ HRESULT CPacedialCtrl::MPNotify(tagMPMSG* message) {
 HRESULT CPacedialCtrl::Connect(INerbSink*) { return S_OK; }
 
 HRESULT CPacedialCtrl::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  if (!supported || !enabled) return E_POINTER;
-  *supported = kSafeForAll;
-  *enabled = kSafeForAll;
-  return S_OK;
+  return pagehost::ReportSafetyOptions(pagehost::kSafeForAll, supported, enabled);
 }
 
 HRESULT CPacedialCtrl::SetInterfaceSafetyOptions(REFIID, DWORD, DWORD) { return S_OK; }

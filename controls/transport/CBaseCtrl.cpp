@@ -1,14 +1,10 @@
 #include "controls/transport/CBaseCtrl.h"
 
+#include "controls/host/ControlSafety.h"
+
 #include <QResizeEvent>
 
 namespace transport {
-
-namespace {
-
-constexpr DWORD kAllSafeties = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
-
-} // namespace
 
 CBaseCtrl::CBaseCtrl(QWidget* parent) : QWidget(parent) {}
 
@@ -37,14 +33,11 @@ ULONG CBaseCtrl::Safety::Release() { return m_outer ? m_outer->Release() : 1; }
 
 HRESULT CBaseCtrl::Safety::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
   // Both out values are always written, so a host never reads an uninitialised word.
-  if (!supported || !enabled) return E_POINTER;
-  *supported = kAllSafeties;
-  *enabled = m_enabled;
-  return S_OK;
+  return pagehost::ReportSafetyOptions(m_enabled, supported, enabled);
 }
 
 HRESULT CBaseCtrl::Safety::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD enabled) {
-  m_enabled = (m_enabled & ~mask) | (enabled & mask & kAllSafeties);
+  m_enabled = pagehost::ChangedSafetyOptions(m_enabled, mask, enabled);
   return S_OK;
 }
 

@@ -3,7 +3,7 @@
 #include "controls/transport/CBaseCtrlApp.h"
 #include "controls/transport/CDeckbarView.h"
 #include "controls/transport/DeckbarLayout.h"
-#include "platform/com/Bstr.h"
+#include "controls/host/ControlProperties.h"
 #include "pluginsdk/CPluginModuleApp.h"
 
 #include <QDesktopServices>
@@ -39,17 +39,6 @@ constexpr short kMissingPattern = -1;
 bool IsPictureProperty(LONG dispId) {
   return dispId >= kDispFirstPicture && dispId < kDispFirstPicture + kPicturePropertyCount;
 }
-
-/// Reads `name` from `bag` as `type`; false (value empty) when missing or unconvertible.
-bool ReadValue(IPropertyBag* bag, const wchar_t* name, VARTYPE type, VARIANT* value) {
-  VariantInit(value);
-  value->vt = type;
-  if (SUCCEEDED(bag->Read(name, value, nullptr))) return true;
-  VariantInit(value);
-  return false;
-}
-
-std::wstring TextOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
 
 } // namespace
 
@@ -106,10 +95,8 @@ HRESULT CDeckbarCtrl::GetProperty(LONG dispId, VARIANT* value) {
     return S_OK;
   }
   if (!IsPictureProperty(dispId)) return DISP_E_MEMBERNOTFOUND;
-  const std::wstring& text = m_pictureTexts[dispId - kDispFirstPicture];
   value->vt = VT_BSTR;
-  value->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return value->bstrVal ? S_OK : E_OUTOFMEMORY;
+  return pagehost::TextToBstr(m_pictureTexts[dispId - kDispFirstPicture], &value->bstrVal);
 }
 
 HRESULT CDeckbarCtrl::PutProperty(LONG dispId, const VARIANT* value) {
@@ -123,7 +110,7 @@ HRESULT CDeckbarCtrl::PutProperty(LONG dispId, const VARIANT* value) {
   }
   if (!IsPictureProperty(dispId)) return DISP_E_MEMBERNOTFOUND;
   if (value->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-  SetPictureText(dispId - kDispFirstPicture, TextOf(value->bstrVal));
+  SetPictureText(dispId - kDispFirstPicture, pagehost::BstrToText(value->bstrVal));
   return S_OK;
 }
 
@@ -142,14 +129,14 @@ HRESULT CDeckbarCtrl::Load(IPropertyBag* bag, IUnknown*) {
   if (!bag) return E_POINTER;
   VARIANT value;
   for (int which = 0; which < kPicturePropertyCount; ++which) {
-    if (!ReadValue(bag, kPictureNames[which], VT_BSTR, &value)) {
+    if (!pagehost::ReadBagValue(bag, kPictureNames[which], VT_BSTR, &value)) {
       m_pictureTexts[which].clear();
       continue;
     }
-    SetPictureText(which, TextOf(value.bstrVal));
+    SetPictureText(which, pagehost::BstrToText(value.bstrVal));
     VariantClear(&value);
   }
-  SetPanelPattern(ReadValue(bag, L"PanelPattern", VT_I2, &value) ? value.iVal : kMissingPattern);
+  SetPanelPattern(pagehost::ReadBagValue(bag, L"PanelPattern", VT_I2, &value) ? value.iVal : kMissingPattern);
   if (m_sited) CreatePanel();
   return S_OK;
 }

@@ -1,5 +1,6 @@
 #include "controls/video/CNerbVideo.h"
 
+#include "controls/host/ControlProperties.h"
 #include "controls/host/NerbContentFetcher.h"
 #include "controls/video/SystemClock.h"
 #include "platform/com/WideText.h"
@@ -15,14 +16,6 @@ namespace video {
 
 namespace {
 
-HRESULT CopyText(const std::wstring& text, BSTR* out) {
-  if (!out) return E_POINTER;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-std::wstring TextOf(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
-
 bool SameSource(const std::wstring& a, const std::wstring& b) {
   return QString::fromStdWString(a).compare(QString::fromStdWString(b), Qt::CaseInsensitive) == 0;
 }
@@ -35,10 +28,10 @@ CNerbVideo::~CNerbVideo() { DestroyWindow(); }
 
 // ---- Properties and methods ------------------------------------------------------------
 
-HRESULT CNerbVideo::get_src(BSTR* source) { return CopyText(m_source, source); }
+HRESULT CNerbVideo::get_src(BSTR* source) { return pagehost::TextToBstr(m_source, source); }
 
 HRESULT CNerbVideo::put_src(BSTR source) {
-  const std::string value = com::ToUtf8(TextOf(source));
+  const std::string value = com::ToUtf8(pagehost::BstrToText(source));
   m_fetchAddress = value.empty() || m_pageUrl.empty() ? std::string()
                                                       : pagehost::NerbContentFetcher::Resolve(m_pageUrl, value);
   m_source = QUrl::fromPercentEncoding(QByteArray::fromStdString(m_fetchAddress)).toStdWString();
@@ -91,10 +84,10 @@ HRESULT CNerbVideo::put_loop(LONG loop) {
   return S_OK;
 }
 
-HRESULT CNerbVideo::get_startTime(BSTR* text) { return CopyText(m_startTime.value_or(std::wstring()), text); }
+HRESULT CNerbVideo::get_startTime(BSTR* text) { return pagehost::TextToBstr(m_startTime.value_or(std::wstring()), text); }
 
 HRESULT CNerbVideo::put_startTime(BSTR text) {
-  m_startTime = text ? std::optional<std::wstring>(TextOf(text)) : std::nullopt;
+  m_startTime = text ? std::optional<std::wstring>(pagehost::BstrToText(text)) : std::nullopt;
   m_follower.SetStartTime(m_startTime ? std::optional<std::string>(com::ToUtf8(*m_startTime)) : std::nullopt);
   return S_OK;
 }
@@ -111,12 +104,12 @@ HRESULT CNerbVideo::put_contextMenu(LONG enabled) {
 }
 
 HRESULT CNerbVideo::get_background(BSTR* text) {
-  return CopyText(com::FromUtf8(FormatBackground(m_background)), text);
+  return pagehost::TextToBstr(com::FromUtf8(FormatBackground(m_background)), text);
 }
 
 HRESULT CNerbVideo::put_background(BSTR text) {
   if (!text) return S_OK;
-  m_background = ParseBackground(com::ToUtf8(TextOf(text)));
+  m_background = ParseBackground(com::ToUtf8(pagehost::BstrToText(text)));
   Redraw();
   return S_OK;
 }

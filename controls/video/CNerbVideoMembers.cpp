@@ -2,11 +2,12 @@
 // read from the page's parameters, and its safety options.
 #include "controls/video/CNerbVideo.h"
 
+#include "controls/host/ControlProperties.h"
+#include "controls/host/ControlSafety.h"
+
 namespace video {
 
 namespace {
-
-constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
 
 enum DispId : LONG {
   kDispSrc = 1,
@@ -36,18 +37,6 @@ constexpr pagehost::ScriptMember kMembers[] = {
     {"background", kDispBackground, ScriptMemberKind::Property, VT_BSTR},
     {"ShowHelp", kDispShowHelp, ScriptMemberKind::Method, VT_EMPTY},
 };
-
-/// 0.01 mm per pixel at 96 pixels per inch.
-constexpr double kHimetricPerPixel = 2540.0 / 96.0;
-
-/// Reads `name` from `bag` as `type` into *value; false when missing or unconvertible.
-bool ReadValue(IPropertyBag* bag, const wchar_t* name, VARTYPE type, VARIANT* value) {
-  VariantInit(value);
-  value->vt = type;
-  if (SUCCEEDED(bag->Read(name, value, nullptr))) return true;
-  VariantInit(value);
-  return false;
-}
 
 } // namespace
 
@@ -133,19 +122,16 @@ HRESULT CNerbVideo::CallMethod(LONG dispId, const VARIANT* arguments, UINT count
 
 HRESULT CNerbVideo::Load(IPropertyBag* bag, IUnknown*) {
   if (!bag) return E_POINTER;
-  VARIANT value;
-  if (ReadValue(bag, L"_cx", VT_I4, &value) && value.lVal > 0)
-    m_extent.setWidth(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
-  if (ReadValue(bag, L"_cy", VT_I4, &value) && value.lVal > 0)
-    m_extent.setHeight(static_cast<int>(value.lVal / kHimetricPerPixel + 0.5));
+  pagehost::ReadBagExtent(bag, m_extent);
   if (m_window) m_window->SetNaturalSize(m_extent);
+  VARIANT value;
   const auto readText = [&](const wchar_t* name, HRESULT (CNerbVideo::*put)(BSTR)) {
-    if (!ReadValue(bag, name, VT_BSTR, &value)) return;
+    if (!pagehost::ReadBagValue(bag, name, VT_BSTR, &value)) return;
     (this->*put)(value.bstrVal);
     VariantClear(&value);
   };
   const auto readNumber = [&](const wchar_t* name, HRESULT (CNerbVideo::*put)(LONG)) {
-    if (ReadValue(bag, name, VT_I4, &value)) (this->*put)(value.lVal);
+    if (pagehost::ReadBagValue(bag, name, VT_I4, &value)) (this->*put)(value.lVal);
   };
   readText(L"src", &CNerbVideo::put_src);
   readNumber(L"loop", &CNerbVideo::put_loop);
@@ -157,14 +143,11 @@ HRESULT CNerbVideo::Load(IPropertyBag* bag, IUnknown*) {
 }
 
 HRESULT CNerbVideo::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  if (!supported || !enabled) return E_POINTER;
-  *supported = kSafeForAll;
-  *enabled = kSafeForAll;
-  return S_OK;
+  return pagehost::ReportSafetyOptions(pagehost::kSafeForAll, supported, enabled);
 }
 
 HRESULT CNerbVideo::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD) {
-  return (mask & ~kSafeForAll) ? E_FAIL : S_OK;
+  return (mask & ~pagehost::kSafeForAll) ? E_FAIL : S_OK;
 }
 
 } // namespace video

@@ -17,7 +17,6 @@ inline constexpr char kClipviewClassName[] = "NerbVideo Class";
 inline constexpr unsigned kClipviewMiscStatus = 131473;
 inline constexpr int kToolboxBitmap = 101;
 /// Where the program finds the help file of a class: a value named by its class id.
-inline constexpr char kQuickHelpsKey[] = "Software\\Corvane\\Zolm\\QuickHelps";
 inline constexpr char kQuickHelpFile[] = "ZolmVideo.chm";
 
 /// The window's messages: graph events, a clip time (lParam), and the posts of the player's

@@ -7,6 +7,7 @@
 #include "content/navigation/view/NerbWebPage.h"
 #include "content/navigation/view/PageExternal.h"
 #include "content/navigation/view/ViewKeys.h"
+#include "controls/host/PageControlContainer.h"
 #include "shared/settings/Settings.h"
 
 #include <QEventLoop>
@@ -37,6 +38,7 @@ CNerbBrowserView::CNerbBrowserView(CBrowserViewCallback* callback, QWidget* pare
   m_channel.registerObject(kExternalObjectName, new PageExternal(*this));
   m_page->setWebChannel(&m_channel);
   m_page->scripts().insert(ChannelBootstrapScript());
+  m_controls = std::make_unique<pagehost::PageControlContainer>(*this, m_channel);
 
   // The page's keys arrive at the engine's child widget.
   auto* keys = new ViewKeyFilter(this, [this] { Refresh(); });
@@ -48,7 +50,10 @@ CNerbBrowserView::CNerbBrowserView(CBrowserViewCallback* callback, QWidget* pare
   connect(m_page, &QWebEnginePage::loadFinished, this, &CNerbBrowserView::OnLoadFinished);
 }
 
-CNerbBrowserView::~CNerbBrowserView() { m_page->setWebChannel(nullptr); }
+CNerbBrowserView::~CNerbBrowserView() {
+  m_controls.reset();
+  m_page->setWebChannel(nullptr);
+}
 
 void CNerbBrowserView::Load(const std::string& url) { m_page->load(QUrl(QString::fromStdString(url))); }
 
@@ -104,7 +109,7 @@ std::string CNerbBrowserView::PageUrl() const { return ListedUrl(m_page->url(), 
 
 com::ComPtr<IHtmlDocument> CNerbBrowserView::HtmlDocument() {
   if (m_location.empty()) return nullptr;
-  return com::ComPtr<IHtmlDocument>(com::MakeObject<navigation::HtmlDocument>(m_page).Get());
+  return com::ComPtr<IHtmlDocument>(com::MakeObject<navigation::HtmlDocument>(m_page, m_controls.get()).Get());
 }
 
 void CNerbBrowserView::Disconnect() { m_callback = nullptr; }

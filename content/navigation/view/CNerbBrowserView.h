@@ -6,14 +6,20 @@
 // keeps Ctrl combinations other than copy, cut and paste from the page, and owns the page's one
 // QWebChannel. On content pages, the channel's object "external" is the page's
 // window.external with the one method toggleShowPackageDetails; calls from pages of other
-// schemes are not heard. [UI thread]
+// schemes are not heard. Its page-control container shows the controls of content pages.
+// [UI thread]
 
 #include "content/navigation/BrowserView.h"
 
 #include <QWebChannel>
 #include <QWebEngineView>
 
+#include <memory>
 #include <string>
+
+namespace pagehost {
+class PageControlContainer;
+}
 
 namespace navigation {
 
@@ -25,9 +31,6 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   static constexpr char kWindowName[] = "CNerbBrowserView";
   /// The name of the external object in the channel.
   static constexpr char kExternalObjectName[] = "external";
-  /// What page scripts injected after the view's own (at document creation) find in the page:
-  /// a promise of the page's one QWebChannel client, on content pages only.
-  static constexpr char kChannelPromiseName[] = "zolmChannel";
 
   /// `callback` null: a plain browser view that reports nothing. The page runs in the default
   /// profile, which gets the content handlers when it lacks them.
@@ -37,6 +40,8 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   /// The page's channel: page controls register their objects here. A page's channel client
   /// sees the objects registered when it connects, at the page's start.
   QWebChannel& Channel() { return m_channel; }
+  /// The container of the page's controls; whoever hosts the view connects them through it.
+  pagehost::PageControlContainer& PageControls() { return *m_controls; }
 
   // ---- BrowserView -------------------------------------------------------------------------
   void Navigate(const std::string& url) override;
@@ -74,6 +79,7 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   CBrowserViewCallback* m_callback;
   NerbWebPage* m_page;
   QWebChannel m_channel;
+  std::unique_ptr<pagehost::PageControlContainer> m_controls;  ///< after the channel it is in
   bool m_completionCheck = false;
   bool m_completionReported = false;
   bool m_waiting = false;

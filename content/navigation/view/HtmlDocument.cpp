@@ -54,4 +54,20 @@ HRESULT HtmlDocument::GetURL(BSTR* url) {
   return S_OK;
 }
 
+HRESULT HtmlDocument::GetControlCount(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = m_controls ? static_cast<LONG>(m_controls->Controls().size()) : 0;
+  return S_OK;
+}
+
+HRESULT HtmlDocument::GetControl(LONG index, IUnknown** control) {
+  if (!control) return E_POINTER;
+  *control = nullptr;
+  const std::vector<IUnknown*> controls = m_controls ? m_controls->Controls() : std::vector<IUnknown*>();
+  if (index < 0 || static_cast<std::size_t>(index) >= controls.size()) return E_INVALIDARG;
+  *control = controls[static_cast<std::size_t>(index)];
+  (*control)->AddRef();
+  return S_OK;
+}
+
 } // namespace navigation

@@ -1,6 +1,7 @@
 #include "content/navigation/view/PageExternal.h"
 
 #include "content/navigation/view/CNerbBrowserView.h"
+#include "controls/host/PageControlScript.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ QWebEngineScript ChannelClientScript(const QString& name, const QString& bootstr
 
 QWebEngineScript ChannelBootstrapScript() {
   return ChannelClientScript("zolm-channel", QString::fromLatin1(kBootstrap).arg(
-                                                 QLatin1String(CNerbBrowserView::kChannelPromiseName),
+                                                 QLatin1String(pagehost::kChannelPromiseName),
                                                  QLatin1String(CNerbBrowserView::kExternalObjectName)));
 }
 

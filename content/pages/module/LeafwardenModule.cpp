@@ -5,7 +5,7 @@
 #include "content/pages/tabs/CTabManager.h"
 #include "platform/com/Border.h"
 #include "platform/com/ComModule.h"
-#include "platform/registry/Registry.h"
+#include "pluginsdk/PluginRegistration.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
 
@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr char kQuickHelpsKey[] = "Software\\Corvane\\Zolm\\QuickHelps";
-constexpr char kQuickHelpValue[] = "{A8F2B9BD-A6A0-486A-9744-18920D898429}";
+constexpr CLSID kQuickHelpClass = com::GuidLiteral("{A8F2B9BD-A6A0-486A-9744-18920D898429}");
 constexpr char kQuickHelpFile[] = "\\ZolmScore.chm";
 /// The product web site's home page, shown by the website tab unless the setting names another.
 constexpr char kDefaultWebsite[] = "https://zolm.example/";
@@ -69,14 +68,12 @@ extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
 
 extern "C" HRESULT DllRegisterServer() {
   com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-  // The quick-help entry goes only into a key that exists already.
-  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
-    registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, kQuickHelpValue, kQuickHelpFile);
+  pluginsdk::RegisterQuickHelp(kQuickHelpClass, kQuickHelpFile);
   return S_OK;
 }
 
 extern "C" HRESULT DllUnregisterServer() {
   if (FAILED(com::ModuleUnregisterServer(kClasses))) return SELFREG_E_CLASS;
-  registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, kQuickHelpValue);
+  pluginsdk::UnregisterQuickHelp(kQuickHelpClass);
   return S_OK;
 }

@@ -9,6 +9,8 @@
 #include "content/pages/tabs/TabEvents.h"
 #include "content/pages/tabs/TabExternal.h"
 #include "content/pages/tabs/TabLibraryWatch.h"
+#include "content/pages/tabs/TransportControls.h"
+#include "controls/host/PageControlContainer.h"
 #include "shared/settings/Settings.h"
 #include "shared/version/ModuleVersion.h"
 #include "content/web/WebClient.h"
@@ -69,6 +71,15 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
   m_channel.registerObject("external", new TabExternal(*this));
   page->scripts().insert(TabExternalScript());
   setPage(page);
+  m_controls = std::make_unique<pagehost::PageControlContainer>(*this, m_channel);
+  // The player tab's only view of its own is the transport page in its host bar.
+  if (m_owner.OwnsPlayer()) {
+    m_transportControls = std::make_unique<TransportControls>(m_owner);
+    connect(m_controls.get(), &pagehost::PageControlContainer::ControlsChanged, this,
+            [this] { m_transportControls->Update(m_controls->Controls()); });
+  } else {
+    m_controls->SetConnection(&m_owner);
+  }
   setObjectName(kWindowName);
   setAcceptDrops(false);
   setContextMenuPolicy(Qt::NoContextMenu);
@@ -91,6 +102,8 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
 
 CTabHtmlView::~CTabHtmlView() {
   m_libraryWatch.reset();
+  m_transportControls.reset();
+  m_controls.reset();
   page()->setWebChannel(nullptr);
 }
 

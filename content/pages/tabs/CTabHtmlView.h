@@ -5,7 +5,9 @@
 // browser, gives trusted pages (the content schemes and permitted sites) a window.external,
 // reloads on request (F5, a page event, a change of the package library for the home page)
 // and when the connection comes or goes, and reports its lock state, progress and history
-// state to its tab. [UI thread]
+// state to its tab. Its page-control container shows the controls of content pages, which
+// its tab registers with the host; the player tab's transport page registers its transport
+// controls by name instead. [UI thread]
 
 #include <QMap>
 #include <QString>
@@ -15,10 +17,15 @@
 #include <memory>
 #include <string>
 
+namespace pagehost {
+class PageControlContainer;
+}
+
 namespace pages {
 
 class CTabbedWindow;
 class TabLibraryWatch;
+class TransportControls;
 
 class CTabHtmlView final : public QWebEngineView {
   Q_OBJECT
@@ -50,6 +57,10 @@ class CTabHtmlView final : public QWebEngineView {
   bool IsLibraryView() const;
   /// 1 when the page shown is an https page without certificate errors, else 0.
   int LockState() const { return m_lockState; }
+  /// The container of the page's controls.
+  pagehost::PageControlContainer& PageControls() { return *m_controls; }
+  /// The transport page's registered controls (the player tab's host bar only), else null.
+  const TransportControls* RegisteredTransport() const { return m_transportControls.get(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -66,6 +77,8 @@ class CTabHtmlView final : public QWebEngineView {
   CTabbedWindow& m_owner;
   const std::string m_userAgent;  ///< sent with the view's own navigations
   QWebChannel m_channel;
+  std::unique_ptr<pagehost::PageControlContainer> m_controls;  ///< after the channel it is in
+  std::unique_ptr<TransportControls> m_transportControls;
   QMap<QString, QString> m_namedValues;
   std::unique_ptr<TabLibraryWatch> m_libraryWatch;  ///< the home view's
   bool m_refreshPending = false;  ///< a library change waits until the view is shown

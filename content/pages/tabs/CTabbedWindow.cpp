@@ -5,6 +5,8 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
+#include "content/navigation/view/CNerbBrowserView.h"
+#include "controls/host/PageControlContainer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +31,9 @@ CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bo
     : m_manager(manager), m_spec(layout), m_ownsPlayer(ownsPlayer), m_hostBarHeight(layout.hostBarHeight) {}
 
 CTabbedWindow::~CTabbedWindow() {
+  // A view someone else owns outlives the tab: its controls leave the tab's connection.
+  if (auto* browser = dynamic_cast<navigation::CNerbBrowserView*>(m_primary.data()))
+    browser->PageControls().SetConnection(nullptr);
   if (m_ownsPrimary) delete m_primary.data();
   delete m_secondary.data();
 }
@@ -52,6 +57,8 @@ bool CTabbedWindow::Create(QWidget* primaryParent, QWidget* secondaryParent) {
 
 bool CTabbedWindow::AttachView(QWidget* primary, QWidget* secondaryParent, const std::string& url) {
   m_primary = primary;
+  // The navigation manager's view shows content pages here: its controls reach the host.
+  if (auto* browser = dynamic_cast<navigation::CNerbBrowserView*>(primary)) browser->PageControls().SetConnection(this);
   if (url.empty()) return true;
   if (!secondaryParent) return false;
   m_secondary = new CTabHtmlView(*this, secondaryParent);
@@ -158,6 +165,8 @@ void CTabbedWindow::CallScript(const std::string& function, const std::vector<st
 }
 
 void CTabbedWindow::OnDocumentComplete(const CTabHtmlView* view) {
+  // The transport page's buttons show the side bars' state.
+  if (m_ownsPlayer && IsSecondaryView(view)) m_manager.UpdateSideBarButtons();
   if ((Index() == kLibraryTab || Index() == kWebsiteTab) && !IsSecondaryView(view) && view->TrustsPage())
     ScanPageRequests(view);
   if (!m_refreshAfterLoad) return;
@@ -195,6 +204,19 @@ void CTabbedWindow::DownloadPackage(const std::string& package) { m_manager.Host
 void CTabbedWindow::RunUserConnectProc(const std::string& action) { m_manager.Host().RunDownloadAction(action); }
 
 std::string CTabbedWindow::GetServerURL(const std::string& name) const { return m_manager.Host().GetServerURL(name); }
+
+HRESULT CTabbedWindow::RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
+                                          const std::string& classId) {
+  return m_manager.Host().RegisterPagePlugin(control, remove, name, classId);
+}
+
+HRESULT CTabbedWindow::Connect(IUnknown* control) {
+  return control ? RegisterPagePlugin(control, false, std::string(), std::string()) : E_POINTER;
+}
+
+void CTabbedWindow::Disconnect(IUnknown* control) {
+  if (control) RegisterPagePlugin(control, true, std::string(), std::string());
+}
 
 void CTabbedWindow::ShowPlayControls(bool show) {
   if (!m_ownsPlayer || !m_secondary) return;

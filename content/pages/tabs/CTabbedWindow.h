@@ -2,9 +2,11 @@
 // One content tab: its primary window in the main frame's view area and its optional
 // secondary view in the host bar, with the host-bar height it needs, whether it is the
 // player's tab, the secure-lock state and progress its views reported, and the view to reload
-// once its next page has loaded. [UI thread]
+// once its next page has loaded. Its views' page controls are connected through it: it
+// registers them with the host. [UI thread]
 
 #include "content/pages/TabManager.h"
+#include "controls/host/ControlConnection.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +19,7 @@ namespace pages {
 class CTabHtmlView;
 class CTabManager;
 
-class CTabbedWindow {
+class CTabbedWindow final : public pagehost::ControlConnection {
  public:
   CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bool ownsPlayer);
   ~CTabbedWindow();
@@ -86,6 +88,12 @@ class CTabbedWindow {
   void DownloadPackage(const std::string& package);
   void RunUserConnectProc(const std::string& action);
   std::string GetServerURL(const std::string& name) const;
+  /// Registers `control` with the host under `name` and `classId`, or removes it.
+  HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& classId);
+
+  // ---- pagehost::ControlConnection: a page control registered without a name ---------------
+  HRESULT Connect(IUnknown* control) override;
+  void Disconnect(IUnknown* control) override;
 
   bool IsWebUrl(const std::string& url) const;
   std::string HelpFolder() const;

@@ -3,6 +3,7 @@
 #include "content/navigation/view/PageExternal.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"
+#include "controls/host/PageControlScript.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ namespace {
 // window.external answers at once: triggerevent gives 0, getBrownie reads the page's copy of
 // the view's values, the client size is the page's; the rest goes to the view once the
 // channel is up. Without the channel transport (a page the view does not trust) the page gets
-// no external object.
+// no external object. The channel client is also offered to the view's page-control script.
 constexpr char kBootstrap[] = R"(
 (function () {
   if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
@@ -31,7 +32,9 @@ constexpr char kBootstrap[] = R"(
     resizeCart: function (height) { call('resizeCart', [height | 0]); }
   });
   Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false });
-  new QWebChannel(qt.webChannelTransport, function (client) {
+  var channel = new Promise(function (resolve) { new QWebChannel(qt.webChannelTransport, resolve); });
+  Object.defineProperty(window, '%1', { value: channel, writable: false, configurable: false });
+  channel.then(function (client) {
     target = client.objects.external;
     var known = target.brownies || {};
     for (var k in known) if (!(k in values)) values[k] = known[k];
@@ -86,7 +89,8 @@ void TabExternal::resizeCart(int height) {
 }
 
 QWebEngineScript TabExternalScript() {
-  return navigation::ChannelClientScript("zolm-tab-external", QString::fromLatin1(kBootstrap));
+  return navigation::ChannelClientScript("zolm-tab-external",
+                                         QString::fromLatin1(kBootstrap).arg(QLatin1String(pagehost::kChannelPromiseName)));
 }
 
 } // namespace pages

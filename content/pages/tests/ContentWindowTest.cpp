@@ -1,9 +1,15 @@
 // The content window as the program gets it: the real catalogue plug-in over a recording
 // player creates the registered document and page manager, which starts the real window
 // manager, navigation manager, navigation control and resource library; the splash lines, the
-// four tabs, the home page, the navigator pane, the transport page's script and the close
-// button's exit sequence.
+// four tabs, the home page, the navigator pane, the transport page's script, the page controls
+// of the tab views and the close button's exit sequence.
+#ifndef Q_MOC_RUN  // moc cannot read what the view's header brings in
+#include "content/navigation/view/CNerbBrowserView.h"
+#endif
 #include "content/pages/tabs/CTabHtmlView.h"
+#include "content/pages/tabs/TransportControls.h"
+#include "controls/host/PageControlContainer.h"
+#include "controls/host/tests/PagePlaceholders.h"
 #include "content/web/WebClient.h"
 #include "outside/catalog/CCatalogPlugin.h"
 #include "outside/catalog/tests/FakeHostActions.h"
@@ -27,12 +33,18 @@
 namespace pages {
 namespace {
 
-/// The program's player object as the catalogue plug-in sees it: its splash line and its
-/// frame, recorded.
+/// The program's player object as the catalogue plug-in sees it: its splash line, its frame
+/// and the page controls that connected to it (each asks for its parameters), recorded.
 class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMessage> {
  public:
   std::vector<std::string> splash;
   int closeRequests = 0;
+  int controlsConnecting = 0;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IMPParameters::kIid) ++controlsConnecting;
+    return FakeHostActions::QueryInterface(iid, object);
+  }
 
   HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
   HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
@@ -91,7 +103,8 @@ struct ContentHome {
 
   ContentHome() {
     for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Download.so", "Assetshelf.so",
-                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so"})
+                               "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so", "Pacedial.so",
+                               "Deckbar.so"})
       if (const std::string why = registry::testing::RegisterBuiltModule(module); !why.empty()) failure += why;
     settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
     settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
@@ -121,6 +134,15 @@ class ContentWindowTest : public ::testing::Test {
       return nullptr;
     return MainFrame();
   }
+
+  /// The started window's frame and the views of the home and the transport page, loaded.
+  struct StartedViews {
+    QWidget* frame = nullptr;
+    QWebEngineView* home = nullptr;
+    QWebEngineView* transport = nullptr;
+  };
+  /// Starts the window and waits for both pages; a failure ends the test.
+  void StartShowingPages(StartedViews& views);
 
   static ContentHome* s_home;
   com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
@@ -177,12 +199,20 @@ QWebEngineView* ViewShowing(QWidget* frame, const QString& part) {
   return found;
 }
 
+void ContentWindowTest::StartShowingPages(StartedViews& views) {
+  views.frame = Start();
+  ASSERT_TRUE(views.frame);
+  views.transport = ViewShowing(views.frame, "transport2.html");
+  views.home = ViewShowing(views.frame, "home/Home.html");
+  ASSERT_TRUE(views.transport && views.home);
+}
+
 TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
-  QWidget* frame = Start();
-  ASSERT_TRUE(frame);
-  QWebEngineView* transport = ViewShowing(frame, "transport2.html");
-  QWebEngineView* home = ViewShowing(frame, "home/Home.html");
-  ASSERT_TRUE(transport && home);
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  QWidget* frame = views.frame;
+  QWebEngineView* transport = views.transport;
+  QWebEngineView* home = views.home;
   // The external object waits for its channel before the calls reach the view.
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*transport, "typeof qt !== 'undefined'").toBool(); }));
 
@@ -213,6 +243,61 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
   home->setUrl(QUrl("data:text/html,<p>elsewhere</p>"));
   EXPECT_TRUE(WaitFor([&] { return Evaluate(*home, "document.body ? document.body.textContent : ''").toString() == "elsewhere"; }));
   EXPECT_EQ(Evaluate(*home, "typeof (window.external && window.external.setBrownie)").toString(), "undefined");
+}
+
+/// The tab view `view` as the manager's module made it: the same class, found by name.
+CTabHtmlView& TabView(QWebEngineView& view) { return static_cast<CTabHtmlView&>(view); }
+
+/// Page script of `view`, its value as JSON.
+pagehost::testing::PageScript ScriptOf(QWebEngineView& view) {
+  return [&view](const QString& script) {
+    return Evaluate(view, QStringLiteral("JSON.stringify(%1)").arg(script)).toString().toStdString();
+  };
+}
+
+TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersItsControl) {
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  QWebEngineView* home = views.home;
+  QWebEngineView* transport = views.transport;
+
+  // The transport page's panel is its control, registered as the transport.
+  pagehost::PageControlContainer& transportControls = TabView(*transport).PageControls();
+  const TransportControls* registered = TabView(*transport).RegisteredTransport();
+  ASSERT_TRUE(registered);
+  ASSERT_TRUE(WaitFor([&] { return transportControls.Controls().size() == 1 && registered->Transport(); }));
+  EXPECT_TRUE(transportControls.WidgetOf(pagehost::testing::ReadPlaceholder(ScriptOf(*transport), "transportcontrol").key))
+      << "the panel is made (the player tab and its host bar are hidden)";
+  EXPECT_EQ(registered->Transport(), transportControls.Controls()[0]);
+  EXPECT_EQ(registered->OptionWrapper(), nullptr) << "the page holds no option wrapper";
+  EXPECT_GT(player->controlsConnecting, 0) << "the host connects the registered controls to the player";
+
+  // An object of a registered control class that the home page gains gets its control.
+  const int connecting = player->controlsConnecting;
+  Evaluate(*home, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
+                  "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
+  pagehost::PageControlContainer& homeControls = TabView(*home).PageControls();
+  ASSERT_TRUE(WaitFor([&] { return homeControls.Controls().size() == 1; }));
+  EXPECT_GT(player->controlsConnecting, connecting) << "the dial is connected to the player through the host";
+  EXPECT_TRUE(pagehost::testing::PlacedWidget(homeControls, ScriptOf(*home), "dial")) << "the dial sits over its place";
+
+  // The navigation manager's view, the player's page, connects its controls the same way.
+  auto* playerPage = static_cast<navigation::CNerbBrowserView*>(
+      views.frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName));
+  ASSERT_TRUE(playerPage);
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(*playerPage, "document.readyState").toString() == "complete"; }));
+  const int beforePlayerPage = player->controlsConnecting;
+  Evaluate(*playerPage, "document.body.insertAdjacentHTML('afterbegin', '<object id=\"dial\" "
+                        "classid=\"clsid:4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F\"></object>'), 1");
+  EXPECT_TRUE(WaitFor([&] { return playerPage->PageControls().Controls().size() == 1; }));
+  EXPECT_GT(player->controlsConnecting, beforePlayerPage);
+
+  // The full page's panel is registered in the small one's place.
+  Evaluate(*transport, "window.external.showPlayControls(1)");
+  EXPECT_TRUE(WaitFor([&] { return transport->url().toString().endsWith("transport/transport.html"); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return transportControls.Controls().size() == 1 && registered->Transport() == transportControls.Controls()[0];
+  })) << transportControls.Controls().size();
 }
 
 } // namespace

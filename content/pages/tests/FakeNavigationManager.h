@@ -10,6 +10,7 @@
 #include "content/navigation/IHtmlDocument.h"
 #include "content/navigation/IPathwardenInstaller.h"
 #include "content/schema/XmlDocument.h"
+#include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 
 #include <libxml/tree.h>
@@ -21,15 +22,24 @@
 
 namespace pages::testing {
 
-/// A page whose every script answers `answer`.
-class FakeDocument final : public com::ComObject<IHtmlDocument> {
+/// A page whose every script answers `answer`, holding the page controls `controls`.
+class FakeDocument final : public com::ComObject<IHtmlDocument, IPageControlList> {
  public:
-  explicit FakeDocument(std::string answer) : m_answer(std::move(answer)) {}
+  FakeDocument(std::string answer, std::vector<com::ComPtr<IUnknown>> controls)
+      : m_answer(std::move(answer)), m_controls(std::move(controls)) {}
   HRESULT RunScript(BSTR, BSTR* result) override { return *result = navigation::NewBstr(m_answer), S_OK; }
   HRESULT GetURL(BSTR* url) override { return *url = nullptr, S_OK; }
+  HRESULT GetControlCount(LONG* count) override { return *count = static_cast<LONG>(m_controls.size()), S_OK; }
+  HRESULT GetControl(LONG index, IUnknown** control) override {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_controls.size()) return E_INVALIDARG;
+    *control = m_controls[static_cast<std::size_t>(index)].Get();
+    (*control)->AddRef();
+    return S_OK;
+  }
 
  private:
   std::string m_answer;
+  std::vector<com::ComPtr<IUnknown>> m_controls;
 };
 
 class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathwardenInstaller> {
@@ -65,6 +75,8 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
   std::vector<std::pair<std::string, bool>> installed;  ///< installed package codes, purchased or not
   /// The META elements of the page shown, as the page scan's script answers them; empty: no page.
   std::string pageMetas;
+  /// The controls of the page shown.
+  std::vector<com::ComPtr<IUnknown>> pageControls;
 
   /// The component list's document (its root the Nerb:ComponentList).
   void SetComponentList(const std::string& xml) { m_list = schema::XmlDocument::Parse(xml, "components.xml"); }
@@ -80,7 +92,7 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
   HRESULT GetCurrentPackageID(BSTR* id) override { return Text(packageCode, id); }
   HRESULT GetHtmlDocument(IUnknown** document) override {
     if (pageMetas.empty()) return S_FALSE;
-    *document = static_cast<IHtmlDocument*>(com::MakeObject<FakeDocument>(pageMetas).Detach());
+    *document = static_cast<IHtmlDocument*>(com::MakeObject<FakeDocument>(pageMetas, pageControls).Detach());
     return S_OK;
   }
   HRESULT CreateView(WidgetHWND, WidgetHWND*) override { return S_FALSE; }

@@ -6,6 +6,7 @@
 
 #include "content/pages/WindowWidgets.h"
 #include "content/pages/tests/UrlRecorder.h"
+#include "controls/host/PageControl.h"
 #include "content/windows/ui/CWMAboutBox.h"
 #include "content/windows/ui/CWMStatusBar.h"
 #include "content/windows/ui/WindowEvents.h"
@@ -374,6 +375,65 @@ TEST_F(PagePluginsTest, PrintingUsesWhatTheNavigationManagerOffers) {
   navigation->calls.clear();
   manager->OnWMEvent(kEventCommand, 0x1002);
   EXPECT_EQ(navigation->calls, std::vector<std::string>{"PrintSetup"});
+}
+
+/// A page control that prints: it records what it is asked under its name, and fails the
+/// question when `refuses`.
+class PrintingControl final : public com::ComObject<IPageControlPrint> {
+ public:
+  PrintingControl(std::vector<std::string>& log, std::string name, bool refuses)
+      : m_log(log), m_name(std::move(name)), m_refuses(refuses) {}
+  HRESULT Reserved3() override { return S_OK; }
+  HRESULT QueryCommand(LONG command, VARIANT_BOOL* enabled) override {
+    m_log.push_back(m_name + " query " + std::to_string(command));
+    *enabled = VARIANT_TRUE;
+    return m_refuses ? E_FAIL : S_OK;
+  }
+  HRESULT Reserved5() override { return S_OK; }
+  HRESULT RunCommand(LONG command, LONG* result) override {
+    m_log.push_back(m_name + " run " + std::to_string(command));
+    *result = 0;
+    return S_OK;
+  }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+  bool m_refuses;
+};
+
+/// A page control that does not print.
+class SilentControl final : public com::ComObject<IPageControl> {
+ public:
+  HRESULT SetSite(const pagehost::PageControlSite*) override { return S_OK; }
+  QWidget* GetWidget() override { return nullptr; }
+};
+
+TEST_F(PagePluginsTest, WithoutPrintingByTheNavigationManagerThePagesControlsPrintUntilOneFails) {
+  StartWithMenu(R"(<ACTION title="Print" menu="File"><PROGRAMACTION name="PrintPage"/></ACTION>)");
+  std::vector<std::string> log;
+  navigation->pageMetas = "[]";
+  navigation->pageControls = {com::ComPtr<IUnknown>(com::MakeObject<PrintingControl>(log, "a", false).Get()),
+                              com::ComPtr<IUnknown>(com::MakeObject<SilentControl>().Get()),
+                              com::ComPtr<IUnknown>(com::MakeObject<PrintingControl>(log, "b", true).Get()),
+                              com::ComPtr<IUnknown>(com::MakeObject<PrintingControl>(log, "c", false).Get())};
+  manager->OnNavEvent(kNavEventComplete);
+  QCoreApplication::processEvents();
+
+  navigation->commandState = 0x200;
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_TRUE(log.empty()) << "the navigation manager prints the page itself";
+  navigation->commandState = 0;
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_EQ(log, (std::vector<std::string>{"a query 10", "a run 10", "b query 10"}));
+
+  // The next page's scan finds no control: nothing prints.
+  log.clear();
+  navigation->pageControls.clear();
+  manager->OnNavEvent(kNavEventComplete);
+  QCoreApplication::processEvents();
+  manager->OnWMEvent(kEventCommand, 0x1000);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PagePluginsTest, TheBusyIndicatorShowsTheWebsiteTabsProgressOnly) {

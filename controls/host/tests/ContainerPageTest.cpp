@@ -9,6 +9,7 @@
 #include "controls/host/PageControl.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "controls/host/ScriptMembers.h"
+#include "controls/host/tests/PagePlaceholders.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
@@ -124,13 +125,13 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
  protected:
   ContainerPageTest()
       : ViewFixture({{"controls.html", kPage}, {"adder.html", kAdderPage}, {"pics/red.png", RedPng()}}),
-        m_registered(RegisterControls()),
-        m_container(std::make_unique<PageControlContainer>(*m_view, &m_connector)) {
+        m_registered(RegisterControls()) {
+    m_container->SetConnection(&m_connector);
     m_song.AttachCore(&m_core);
     m_song.AddObserver(&m_forwarder);
   }
   ~ContainerPageTest() override {
-    m_container.reset();
+    m_view.reset();  // the view's controls go with it, before the song
     m_song.RemoveObserver(&m_forwarder);
     CoRevokeClassObject(m_adderCookie);
   }
@@ -147,30 +148,17 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
     return registry::testing::RegisterBuiltModule("Pacedial.so") + registry::testing::RegisterBuiltModule("Knobby.so");
   }
 
-  /// The placeholder's key and box of the element `id`, read by page script.
-  struct Box {
-    std::string key;
-    QRect box;
-  };
-  Box PlaceholderBox(const char* id) {
-    const std::string json = Run(QStringLiteral("(function () { var e = document.getElementById('%1'), r = e.getBoundingClientRect();"
-                                                " return [e.getAttribute('data-zolm-control'), r.left, r.top, r.width, r.height]; })()")
-                                     .arg(QLatin1String(id)));
-    const QJsonArray a = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
-    // The container rounds each CSS pixel value to the nearest device pixel.
-    return {a[0].toString().toStdString(),
-            QRect(qRound(a[1].toDouble()), qRound(a[2].toDouble()), qRound(a[3].toDouble()), qRound(a[4].toDouble()))};
+  testing::PageScript Script() {
+    return [this](const QString& script) { return Run(script); };
   }
+  /// The placeholder's key and box of the element `id`, read by page script.
+  testing::PagePlaceholder PlaceholderBox(const char* id) { return testing::ReadPlaceholder(Script(), id); }
   /// Whether the widget of each element id sits exactly over its placeholder (waiting for it).
   bool WidgetsOverPlaceholders() {
     for (const char* id : {"dial", "btn", "btn2"}) {
       SCOPED_TRACE(id);
-      const Box expected = PlaceholderBox(id);
-      const bool placed = WaitFor([&] {
-        QWidget* widget = m_container->WidgetOf(expected.key);
-        return widget && widget->isVisible() && widget->geometry() == expected.box;
-      });
-      if (!placed) {
+      if (!testing::PlacedWidget(*m_container, Script(), id)) {
+        const testing::PagePlaceholder expected = PlaceholderBox(id);
         QWidget* widget = m_container->WidgetOf(expected.key);
         ADD_FAILURE() << "placeholder " << expected.key << " at " << expected.box.x() << "," << expected.box.y() << " "
                       << expected.box.width() << "x" << expected.box.height() << ", widget "
@@ -193,7 +181,7 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
   pluginhost::CPluginManager m_player{&m_song, 0};
   pluginhost::NotifyForwarder m_forwarder{&m_player};
   PageControlConnector m_connector{m_player.GetUnknown()};
-  std::unique_ptr<PageControlContainer> m_container;
+  PageControlContainer* m_container = &m_view->PageControls();
 };
 
 TEST_F(ContainerPageTest, WidgetsSitOverTheirPlaceholdersAsThePageScrollsAndChanges) {
@@ -220,6 +208,21 @@ TEST_F(ContainerPageTest, ThePagesControlsAreListedInPageOrderThePacedialAnsweri
   }
   EXPECT_EQ(transports, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(Run("document.getElementById('other').tagName"), "\"OBJECT\"");
+
+  // The view's document hands out the same list.
+  com::ComPtr<IPageControlList> list;
+  ASSERT_EQ(m_view->HtmlDocument()->QueryInterface(IPageControlList::kIid, list.PutVoid()), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(list->GetControlCount(&count), S_OK);
+  ASSERT_EQ(count, 3);
+  for (LONG i = 0; i < count; ++i) {
+    com::ComPtr<IUnknown> control;
+    ASSERT_EQ(list->GetControl(i, control.Put()), S_OK);
+    EXPECT_EQ(control.Get(), controls[static_cast<std::size_t>(i)]) << i;
+  }
+  com::ComPtr<IUnknown> beyond;
+  EXPECT_EQ(list->GetControl(count, beyond.Put()), E_INVALIDARG);
+  EXPECT_EQ(list->GetControl(-1, beyond.Put()), E_INVALIDARG);
 }
 
 TEST_F(ContainerPageTest, PageScriptSetsTheButtonsPropertiesAndPictures) {

@@ -4,11 +4,9 @@
 #include "controls/transport/CDeckbarCtrl.h"
 #include "controls/transport/CTransportApp.h"
 #include "controls/transport/DeckbarIds.h"
-#include "platform/registry/Registry.h"
+#include "pluginsdk/PluginRegistration.h"
 
 namespace {
-
-constexpr char kQuickHelpsKey[] = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 
 const com::ClassEntry kClasses[] = {
     {transport::kClsidDeckbar, transport::kDeckbarProgId, nullptr, "Apartment",
@@ -34,18 +32,14 @@ extern "C" HRESULT DllRegisterServer() {
   const HRESULT hr =
       pagehost::ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&DllRegisterServer));
   if (FAILED(hr)) return hr;
-  // The help entry is an extra: it is written only into a key that exists, and never fails
-  // the registration.
-  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
-    registry::WriteString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(transport::kClsidDeckbar),
-                          transport::DeckbarString(transport::kStrHelpFile));
+  // The help entry is an extra: it never fails the registration.
+  pluginsdk::RegisterQuickHelp(transport::kClsidDeckbar, transport::DeckbarString(transport::kStrHelpFile));
   return S_OK;
 }
 
 extern "C" HRESULT DllUnregisterServer() {
   const HRESULT hr = pagehost::ControlUnregisterServer(kClasses, kControls);
   if (FAILED(hr)) return hr;
-  if (registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey))
-    registry::DeleteValue(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(transport::kClsidDeckbar));
+  pluginsdk::UnregisterQuickHelp(transport::kClsidDeckbar);
   return S_OK;
 }

@@ -4,6 +4,7 @@
 #include "controls/video/ClipviewIds.h"
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"
+#include "pluginsdk/PluginRegistration.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ const pagehost::ControlEntry kControls[] = {
      video::kToolboxBitmap, true, true},
 };
 
-/// The quick-help value: named by the class id.
-std::string QuickHelpValue() { return com::GuidToString(video::kClsidNerbVideo); }
-
 } // namespace
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
@@ -32,8 +30,9 @@ extern "C" HRESULT DllRegisterServer() {
   const HRESULT result =
       pagehost::ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&DllRegisterServer));
   if (FAILED(result)) return result;
-  if (registry::WriteString(HKEY_LOCAL_MACHINE, video::kQuickHelpsKey, QuickHelpValue(), video::kQuickHelpFile) !=
-      ERROR_SUCCESS)
+  // The control's help entry is part of its registration: the key is made when missing.
+  if (registry::WriteString(HKEY_LOCAL_MACHINE, pluginsdk::kQuickHelpsKey, com::GuidToString(video::kClsidNerbVideo),
+                            video::kQuickHelpFile) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
   return S_OK;
 }
@@ -41,6 +40,6 @@ extern "C" HRESULT DllRegisterServer() {
 // The quick-help key is shared with the program's other components: only this class's value goes.
 extern "C" HRESULT DllUnregisterServer() {
   const HRESULT result = pagehost::ControlUnregisterServer(kClasses, kControls);
-  registry::DeleteValue(HKEY_LOCAL_MACHINE, video::kQuickHelpsKey, QuickHelpValue());
+  pluginsdk::UnregisterQuickHelp(video::kClsidNerbVideo);
   return result;
 }

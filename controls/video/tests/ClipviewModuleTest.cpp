@@ -7,6 +7,7 @@
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "pluginsdk/PluginRegistration.h"
 #include "platform/registry/tests/TestHome.h"
 #include "player/PlayerContract.h"
 
@@ -38,7 +39,7 @@ TEST(ClipviewModule, RegistersTheControlAndItsQuickHelpAndUnregistersThem) {
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, key + "\\MiscStatus\\1", ""), std::optional<std::string>("131473"));
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, key + "\\TypeLib", ""),
             std::optional<std::string>(com::GuidToString(kLibClipview)));
-  EXPECT_EQ(registry::ReadString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(kClsidNerbVideo)),
+  EXPECT_EQ(registry::ReadString(HKEY_LOCAL_MACHINE, pluginsdk::kQuickHelpsKey, com::GuidToString(kClsidNerbVideo)),
             std::optional<std::string>("ZolmVideo.chm"));
 
   for (const wchar_t* progId : {L"Clipview.NerbVideo.1", L"Clipview.NerbVideo"}) {
@@ -56,8 +57,8 @@ TEST(ClipviewModule, RegistersTheControlAndItsQuickHelpAndUnregistersThem) {
 
   ASSERT_EQ(unreg(), S_OK);
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, key));
-  EXPECT_TRUE(registry::KeyExists(HKEY_LOCAL_MACHINE, kQuickHelpsKey)) << "the key is shared";
-  EXPECT_FALSE(registry::ReadString(HKEY_LOCAL_MACHINE, kQuickHelpsKey, com::GuidToString(kClsidNerbVideo)));
+  EXPECT_TRUE(registry::KeyExists(HKEY_LOCAL_MACHINE, pluginsdk::kQuickHelpsKey)) << "the key is shared";
+  EXPECT_FALSE(registry::ReadString(HKEY_LOCAL_MACHINE, pluginsdk::kQuickHelpsKey, com::GuidToString(kClsidNerbVideo)));
   dlclose(module);
 }
 

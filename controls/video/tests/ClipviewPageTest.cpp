@@ -68,7 +68,7 @@ class ClipviewPageTest : public navigation::testing::ViewFixture {
                                         &m_cookie));
   }
   ~ClipviewPageTest() override {
-    m_container.reset();
+    m_view.reset();  // the view's controls go with it, before what they play
     m_connector.reset();
     if (m_rig) m_rig->doc.StopAndWait();
     m_player.reset();
@@ -100,7 +100,7 @@ class ClipviewPageTest : public navigation::testing::ViewFixture {
     m_rig->Add(1, song::test::EventBuilder::Note(0, 60, 30 * 3840));
     m_player = std::make_unique<pluginhost::CPluginManager>(&m_rig->doc, 0);
     m_connector = std::make_unique<pagehost::PageControlConnector>(m_player->GetUnknown());
-    m_container = std::make_unique<pagehost::PageControlContainer>(*m_view, m_connector.get());
+    m_container->SetConnection(m_connector.get());
   }
 
   /// The control made for the page's object number `index`.
@@ -134,7 +134,7 @@ class ClipviewPageTest : public navigation::testing::ViewFixture {
   std::unique_ptr<transport::testing::TransportRig> m_rig;
   std::unique_ptr<pluginhost::CPluginManager> m_player;
   std::unique_ptr<pagehost::PageControlConnector> m_connector;
-  std::unique_ptr<pagehost::PageControlContainer> m_container;
+  pagehost::PageControlContainer* m_container = &m_view->PageControls();
 };
 
 TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
@@ -218,7 +218,7 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
 TEST_F(ClipviewPageTest, SoundOnlyNoSourceAndForeignAddressesLeaveTheBackgroundOnly) {
   ASSERT_FALSE(testing::SoundOnly().empty()) << "ffmpeg could not make the test's sound";
   ASSERT_TRUE(m_registered);
-  m_container = std::make_unique<pagehost::PageControlContainer>(*m_view, nullptr);
+  m_container->SetConnection(nullptr);
   ASSERT_TRUE(Load(navigation::testing::WebPage("empty.html")));
   ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 3; }));
   for (std::size_t i = 0; i < 3; ++i) {

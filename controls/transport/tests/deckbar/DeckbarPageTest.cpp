@@ -8,11 +8,10 @@
 #include "content/navigation/tests/ViewFixture.h"
 #include "controls/host/PageControlConnector.h"
 #include "controls/host/PageControlContainer.h"
+#include "controls/host/tests/PagePlaceholders.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -41,37 +40,24 @@ class DeckbarPageTest : public navigation::testing::ViewFixture {
  protected:
   DeckbarPageTest()
       : ViewFixture({{"deckbar.html", kPage}, {"pics/red.png", PngBytes(Qt::red)}}),
-        m_registered(registry::testing::RegisterBuiltModule("Deckbar.so")),
-        m_container(std::make_unique<pagehost::PageControlContainer>(*m_view, &m_connector)) {}
-  ~DeckbarPageTest() override { m_container.reset(); }
+        m_registered(registry::testing::RegisterBuiltModule("Deckbar.so")) {
+    m_container->SetConnection(&m_connector);
+  }
+  ~DeckbarPageTest() override { m_view.reset(); }
 
-  struct Box {
-    std::string key;
-    QRect box;
-  };
+  pagehost::testing::PageScript Script() {
+    return [this](const QString& script) { return Run(script); };
+  }
   /// The placeholder's key and box of the element `id`, read by page script.
-  Box PlaceholderBox(const char* id) {
-    const std::string json = Run(QStringLiteral("(function () { var e = document.getElementById('%1'), r = e.getBoundingClientRect();"
-                                                " return [e.getAttribute('data-zolm-control'), r.left, r.top, r.width, r.height]; })()")
-                                     .arg(QLatin1String(id)));
-    const QJsonArray a = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
-    return {a[0].toString().toStdString(),
-            QRect(qRound(a[1].toDouble()), qRound(a[2].toDouble()), qRound(a[3].toDouble()), qRound(a[4].toDouble()))};
+  pagehost::testing::PagePlaceholder PlaceholderBox(const char* id) {
+    return pagehost::testing::ReadPlaceholder(Script(), id);
   }
   /// The control's widget of element `id` once it sits over its placeholder; null if it never does.
-  QWidget* PlacedControl(const char* id) {
-    const Box expected = PlaceholderBox(id);
-    QWidget* widget = nullptr;
-    const bool placed = WaitUntil([&] {
-      widget = m_container->WidgetOf(expected.key);
-      return widget && widget->isVisible() && widget->geometry() == expected.box;
-    });
-    return placed ? widget : nullptr;
-  }
+  QWidget* PlacedControl(const char* id) { return pagehost::testing::PlacedWidget(*m_container, Script(), id); }
 
   std::string m_registered;
   pagehost::PageControlConnector m_connector{nullptr};
-  std::unique_ptr<pagehost::PageControlContainer> m_container;
+  pagehost::PageControlContainer* m_container = &m_view->PageControls();
 };
 
 TEST_F(DeckbarPageTest, PatternsGiveTheirPanelsAndPatternFourShowsThePackagesPicture) {
