@@ -19,8 +19,7 @@ PluginHome::PluginHome() {
   const std::string path = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
   char resolved[PATH_MAX];
   const std::string module = realpath(path.c_str(), resolved) ? resolved : path;
-  const comtest::CommandResult result =
-      comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr '" + module + "'");
+  const comtest::CommandResult result = comtest::RunRegSvr("'" + module + "'");
   m_registered = result.exitCode == 0;
   EXPECT_TRUE(m_registered) << result.output;
 }

@@ -91,12 +91,12 @@ TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTran
   // The test plug-in first: its module also serves stand-ins of the mixer and the catalogue,
   // which the real modules' registration then replaces.
   const std::string testModule = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
-  ASSERT_EQ(comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr '" + testModule + "'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("'" + testModule + "'").exitCode, 0);
   test::ProgramRun install(home.Folder());
   ASSERT_TRUE(install.InstallAll());
   // This is the sequencer frame's test: without the page manager the catalogue plug-in opens no
   // content window, and the developer setting shows the sequencer frame.
-  ASSERT_EQ(comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr -u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
   registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
   const std::string plugin = pluginhosttest::ClsidText(pluginhosttest::kClsidPlainPlugin);
   registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + plugin, "Type", 18);

@@ -55,7 +55,7 @@ TEST(SetupCommandsInTheFrame, MidiSetupKeepsAudioOffAudioSetupAppliesAndExportWa
   ASSERT_TRUE(install.InstallAll());
   // Without the page manager the catalogue opens no content window; the developer setting
   // shows the sequencer frame.
-  ASSERT_EQ(comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr -u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
   registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
   {
     QtAppShell shell;

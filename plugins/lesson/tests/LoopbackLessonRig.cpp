@@ -59,7 +59,7 @@ LoopbackLessonRig::LoopbackLessonRig(const std::string& midiFile) {
 
 bool LoopbackLessonRig::Start(const std::string& midiFile) {
   const comtest::CommandResult registered =
-      comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr '" LESSON_MODULE "' 2>&1");
+      comtest::RunRegSvr("'" LESSON_MODULE "'");
   if (registered.exitCode != 0) return Fail("registration failed: " + registered.output);
   m_app.enumerator = std::make_unique<pluginhost::CPluginEnumrater>();
 

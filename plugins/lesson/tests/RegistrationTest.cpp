@@ -18,9 +18,7 @@ constexpr const char* kPluginKey =
 constexpr const char* kQuickHelps = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 
 comtest::CommandResult RegSvr(const std::string& options) {
-  // The module brings Qt in; its libraries keep a block the leak checker reports at unload.
-  return comtest::RunCommand("ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + comtest::BinDir() +
-                             "/zolm-regsvr " + options + " '" + LESSON_MODULE + "'");
+  return comtest::RunRegSvr(options + " '" + LESSON_MODULE + "'");
 }
 
 TEST(ZolmTutorModule, RegistersThePluginAndItsHelpAndUnregisters) {

@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <cstring>
 
 namespace lesson {
 
@@ -19,12 +18,7 @@ namespace {
 constexpr const char16_t* kHelpFile = u"zolmtutor.chm";
 constexpr DWORD kHelpContext = 3;
 
-LPOLESTR HelpFileText() {
-  const std::wstring text = QString::fromUtf16(kHelpFile).toStdWString();
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
-  if (copy) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(OLECHAR));
-  return copy;
-}
+LPOLESTR HelpFileText() { return com::TaskMemString(QString::fromUtf16(kHelpFile).toStdWString()); }
 
 } // namespace
 

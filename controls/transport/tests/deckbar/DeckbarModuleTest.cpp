@@ -20,7 +20,7 @@ constexpr char kQuickHelps[] = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
 const std::string kClsidText = "{17B8021A-C225-4D8A-850A-241A6D2AD45A}";
 
 comtest::CommandResult RegSvr(const std::string& flags) {
-  return comtest::RunCommand(comtest::BinDir() + "/zolm-regsvr " + flags + " '" + comtest::BinDir() + "/Deckbar.so'");
+  return comtest::RunRegSvr(flags + " '" + comtest::BinDir() + "/Deckbar.so'");
 }
 
 TEST(DeckbarModule, RegistersTheControlAndItsHelpOnlyWhereTheHelpKeyExists) {
