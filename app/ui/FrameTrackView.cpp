@@ -59,6 +59,11 @@ bool FrameTrackView::FollowPlayback() const { return m_app.Settings().followPlay
 
 void FrameTrackView::SetFollowPlayback(bool follow) { m_app.Settings().followPlayback = follow ? 1 : 0; }
 
+// The pencil draws the curve shape and spacing chosen on the frame's interval bar.
+int FrameTrackView::CurveType() const { return m_frame.DrawEditTool(); }
+
+std::int32_t FrameTrackView::IntervalValue() const { return m_frame.GetIntervalValue(); }
+
 int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
   m_frame.BuildContextMenu()->exec(globalPoint);
   return 0;

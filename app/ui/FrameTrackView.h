@@ -47,6 +47,8 @@ class FrameTrackView final : public views::ITrackViewFrame {
   void SetGridValue(std::uint16_t code) override;
   bool FollowPlayback() const override;
   void SetFollowPlayback(bool follow) override;
+  int CurveType() const override;
+  std::int32_t IntervalValue() const override;
   /// The frame's entries run their commands themselves when chosen: none is handed back.
   int TrackContextMenu(const QPoint& globalPoint) override;
   void SendCommand(int command) override;

@@ -150,6 +150,15 @@ TEST(SongWindow, TheGridBarsChoiceReachesTheView) {
   EXPECT_EQ(view.Pane()->GridCode(), bar->GetGridValue());
 }
 
+TEST(SongWindow, ThePencilDrawsTheCurveShapeAndSpacingOfTheIntervalBar) {
+  ShownFrame shown;
+  const views::ITrackViewFrame& frame = shown.Window();
+  ASSERT_TRUE(shown.frame->Commands().Dispatch(33102));  // the third curve shape
+  EXPECT_EQ(frame.CurveType(), 2);
+  EXPECT_EQ(frame.IntervalValue(), shown.frame->GetIntervalValue());
+  EXPECT_GT(frame.IntervalValue(), 0);
+}
+
 TEST(SongWindow, ASongSwitchMovesTheWindowToTheOtherSongAndClosingItsSongTakesItAway) {
   ShownFrame shown([](song::CVelmoDoc& doc) { views::test::MakeTracks(doc, 1); });
   CVelmoApp& velmo = shown.velmo;
