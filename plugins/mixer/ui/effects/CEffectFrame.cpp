@@ -24,10 +24,10 @@ const QSize kLampSize(22, 21);
 
 /// The bar's font from "<tenths of a point>,<face>".
 QFont BarFont() {
-  const QString spec = MixerString(kStringBarFont);
-  const int comma = spec.indexOf(',');
-  QFont font(comma < 0 ? QString() : spec.mid(comma + 1));
-  const int tenths = spec.left(comma).toInt();
+  const QString fontText = MixerString(kStringBarFont);
+  const int comma = fontText.indexOf(',');
+  QFont font(comma < 0 ? QString() : fontText.mid(comma + 1));
+  const int tenths = fontText.left(comma).toInt();
   if (tenths > 0) font.setPointSizeF(tenths / 10.0);
   return font;
 }
