@@ -22,7 +22,9 @@ std::uint64_t VersionNumber(std::string_view text) {
     packed = (packed << 16) | std::min<std::uint64_t>(value, 65535);
     ++fields;
   }
-  return packed << (16 * (4 - fields));
+  // Missing fields count as 0; a text without any number is version 0 (a shift by the whole
+  // width would be undefined).
+  return fields == 0 ? 0 : packed << (16 * (4 - fields));
 }
 
 } // namespace pages
