@@ -125,9 +125,11 @@ void Report(benchmark::State& state, Clock::duration pane, Clock::duration bare)
   state.counters["ratio"] = bareUs > 0 ? paneUs / bareUs : 0;
 }
 
-void BareLoop(QImage& image, const std::vector<QLine>& lines) {
+/// The same lines drawn straight into `area` of an image, as the pane repaints only `area`.
+void BareLoop(QImage& image, const QRect& area, const std::vector<QLine>& lines) {
   QPainter painter(&image);
-  painter.fillRect(image.rect(), QColor(0x4F, 0x51, 0x68));
+  painter.setClipRect(area);
+  painter.fillRect(area, QColor(0x4F, 0x51, 0x68));
   painter.setPen(QColor(0x50, 0x52, 0x62));
   for (const QLine& line : lines) painter.drawLine(line);
 }
@@ -144,7 +146,7 @@ void BM_PaintWholePane(benchmark::State& state) {
     const auto start = Clock::now();
     scene.Paint(all);
     const auto middle = Clock::now();
-    BareLoop(bare, lines);
+    BareLoop(bare, all, lines);
     bareTime += Clock::now() - middle;
     paneTime += middle - start;
     benchmark::DoNotOptimize(scene.image.constBits());
@@ -168,7 +170,7 @@ void BM_RepaintRightQuarter(benchmark::State& state) {
     const auto start = Clock::now();
     scene.Paint(quarter);
     const auto middle = Clock::now();
-    BareLoop(bare, lines);
+    BareLoop(bare, quarter, lines);
     bareTime += Clock::now() - middle;
     paneTime += middle - start;
     benchmark::DoNotOptimize(scene.image.constBits());
