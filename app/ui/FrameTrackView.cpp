@@ -2,6 +2,7 @@
 
 #include "app/CVelmoApp.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/ImportWaveChooser.h"
 #include "app/widgets/FrameSplitter.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
@@ -24,6 +25,7 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
   auto view = std::make_unique<views::CTrkBlkView>(song, window.get(), &views::HostedParamView::Create);
   if (!view->IsCreated()) return nullptr;
   window->m_view = view.get();
+  view->SetWaveFileChooser([&app, shown = view.get()] { return ChooseImportWave(app, shown); });
   // The track view takes what the frame's width leaves after the parameter view's column.
   QSizePolicy policy = view->sizePolicy();
   policy.setHorizontalStretch(1);

@@ -12,14 +12,20 @@
 #include "views/ui/CTrkBlkView.h"
 
 #include "app/CVelmoApp.h"
+#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "engine/ui/AudioFileDialogs.h"
 #include "platform/registry/tests/TestHome.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 #include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -30,6 +36,8 @@ constexpr std::int32_t kMeasure = 4 * 960;
 constexpr COLORREF kBlockColour = 0x00123456;
 constexpr std::uint16_t kHorizontalZoomIn = 50050;
 constexpr std::uint16_t kVerticalZoomOut = 50053;
+constexpr std::uint16_t kImportAudio = 32773;
+constexpr std::uint32_t kAudioOnlyWhileRunning = 2;
 
 /// Two MIDI tracks and a block of two measures on the first from measure 2.
 void FillSong(song::CVelmoDoc& doc) {
@@ -187,6 +195,54 @@ TEST(SongWindow, ASongSwitchMovesTheWindowToTheOtherSongAndClosingItsSongTakesIt
   EXPECT_EQ(shown.frame->TrackViews(), nullptr);
   EXPECT_EQ(shown.TrackViewCount(), 0);
   EXPECT_FALSE(shown.frame->Commands().State(kHorizontalZoomIn).enabled);
+}
+
+TEST(SongWindow, ImportAudioChoosesThroughTheImportDialogWithTheAudioModeRestoredAfterwards) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  const song::Position empty = doc.FindTrackPosition(2);
+  doc.SetCurrentTrack(empty);
+  const std::filesystem::path wave = std::filesystem::path(shown.home.Folder()) / "take.wav";
+  audiofiles::testing::WriteTestWave(wave, audiofiles::MakeWaveFormat(1, 1, 22050, 16), std::vector<float>(2205, 0.25f));
+  // Audio off (the song has no engine here), only the bit the dialog clears while open.
+  shown.velmo.Settings().audioMode = kAudioOnlyWhileRunning;
+
+  struct Seen {
+    bool dialog = false;
+    QString title, info;
+    std::uint32_t modeWhileOpen = 0;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<engineui::CImportWaveDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the import dialog is the chooser";
+    seen.dialog = true;
+    seen.title = dialog->windowTitle();
+    seen.modeWhileOpen = shown.velmo.Settings().audioMode;
+    dialog->OnFileNameChange(QString::fromStdString(wave.string()));
+    seen.info = dialog->findChild<QLabel*>("1058")->text();
+    dialog->selectFile(QString::fromStdString(wave.string()));
+    static_cast<QDialog*>(dialog)->accept();  // the file dialog's OK, as its button runs it
+  });
+  ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
+
+  ASSERT_TRUE(seen.dialog);
+  EXPECT_EQ(seen.title, "Import Audio");
+  EXPECT_EQ(seen.info, "22.050kHz\n16bit\nMono");
+  EXPECT_EQ(seen.modeWhileOpen & kAudioOnlyWhileRunning, 0u) << "cleared so that the preview can sound";
+  EXPECT_EQ(shown.velmo.Settings().audioMode & kAudioOnlyWhileRunning, kAudioOnlyWhileRunning) << "and back";
+  EXPECT_EQ(doc.GetTrackBlockCount(empty), 1u) << "the chosen file became a block on the current track";
+}
+
+TEST(SongWindow, ACancelledImportDialogImportsNothing) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  const song::Position empty = doc.FindTrackPosition(2);
+  doc.SetCurrentTrack(empty);
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) qobject_cast<QDialog*>(dialog)->reject();
+  });
+  ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
+  EXPECT_EQ(doc.GetTrackBlockCount(empty), 0u);
 }
 
 } // namespace
