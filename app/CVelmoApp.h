@@ -63,6 +63,9 @@ class IAppShell {
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
   /// Another song became current (`previous` was, null: none), by whatever way.
   virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
+  /// Closes the splash and shows the audio setup sheet on `page` (0 the device page); 1 when
+  /// the user confirmed it, else 0 (also without windows).
+  virtual int ShowAudioSetup(int page) { return 0; }
 };
 
 /// Record of one instrument of the device database.

@@ -3,6 +3,7 @@
 // MIDI file of the command line and the hand-over of a second start.
 #include "app/tests/StartupRig.h"
 #include "app/tests/StoreTestSupport.h"
+#include "engine/audio/tests/ListedAudio.h"
 #include "platform/registry/Registry.h"
 #include "song/CBlock.h"
 #include "song/CTrack.h"
@@ -55,6 +56,36 @@ TEST(Startup, WithoutTheCatalogueFailsWithTwoEventLogRecords) {
     EXPECT_EQ(records[i].strings, std::vector<std::string>{texts[i]});
   }
   velmo.ExitInstance();
+}
+
+TEST(Startup, AnAudioDeviceRefusingItsSetupOpensTheAudioSetupAndWithoutAnyDeviceAudioGoesOff) {
+  struct Case {
+    const char* name;
+    bool withDevice;
+    std::vector<int> setupPages;
+    long noDeviceMessages;
+  } cases[] = {
+      {"a device answers but refuses the configuration", true, {0}, 0},
+      {"no device in any family", false, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto audio = com::MakeObject<audioengine::testing::ListedAudio>();
+    if (c.withDevice) {
+      audio->lists[audioengine::kSoundOutList] = {{"Speakers", true, 4}};
+      audio->modeResult = E_FAIL;
+    }
+    StartupRig rig({.audio = audio.Get()});
+    CVelmoApp velmo(rig.shell, {}, Folder());
+    ASSERT_TRUE(velmo.InitInstance());
+    EXPECT_EQ(rig.shell.audioSetupPages, c.setupPages);
+    const std::vector<UINT> shown = rig.boxes.ShownIds();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 4009u), c.noDeviceMessages);
+    if (!c.withDevice) {
+      EXPECT_EQ(velmo.Settings().audioMode & 1u, 0u) << "audio is off";
+    }
+    velmo.ExitInstance();
+  }
 }
 
 TEST(Startup, TheFirstCoreClassThatCanBeCreatedBecomesTheCore) {

@@ -172,7 +172,9 @@ std::vector<engineui::AudioMixerChoice> RegisteredMixers(CVelmoApp& app) {
   return mixers;
 }
 
-void OpenAudioSetup(CVelmoApp& app, CMainFrame& frame, int page) {
+} // namespace
+
+int ShowAudioSetup(CVelmoApp& app, CMainFrame* frame, int page) {
   AppSettings& settings = app.Settings();
   engineui::AudioSetupContext context;
   context.audio = app.CoreAudio();
@@ -191,8 +193,12 @@ void OpenAudioSetup(CVelmoApp& app, CMainFrame& frame, int page) {
   context.interpolation = &settings.interpolation;
   // The sheet has no parent: it keeps itself in front.
   const auto sheet = engineui::MakeAudioPropSheet(context, page);
-  if (sheet->exec() == QDialog::Accepted && frame.TrackViews()) frame.TrackViews()->InvalidatePanes();
+  if (sheet->exec() != QDialog::Accepted) return 0;
+  if (frame && frame->TrackViews()) frame->TrackViews()->InvalidatePanes();
+  return 1;
 }
+
+namespace {
 
 void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
   song::CVelmoDoc* doc = app.CurrentDocument();
@@ -240,7 +246,7 @@ void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, C
   });
   dispatcher.On(kFirstAudioSetup, kLastAudioSetup, [&app, &frame](std::uint16_t command) {
     frame.StopCurrentSong();
-    OpenAudioSetup(app, frame, command - kFirstAudioSetup);
+    ShowAudioSetup(app, &frame, command - kFirstAudioSetup);
   });
 }
 
