@@ -239,7 +239,7 @@ TEST(SongWindow, ACancelledImportDialogImportsNothing) {
   const song::Position empty = doc.FindTrackPosition(2);
   doc.SetCurrentTrack(empty);
   QTimer::singleShot(0, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) qobject_cast<QDialog*>(dialog)->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
   });
   ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
   EXPECT_EQ(doc.GetTrackBlockCount(empty), 0u);
