@@ -7,6 +7,7 @@
 #include "views/model/columns/TrackInfoFields.h"
 #include "views/model/columns/TypeLogic.h"
 #include "views/model/columns/tests/FakeColumnServices.h"
+#include "views/model/columns/tests/MenuListing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@ namespace {
 
 using song::SongTrackInfo;
 using test::FakeColumnServices;
-
-// The menu's commands as "id:text" with a "*" for a checked one, separated by spaces.
-std::string Listing(const std::vector<ColumnMenuItem>& items) {
-  std::string out;
-  for (const ColumnMenuItem& item : items) {
-    if (!out.empty()) out += ' ';
-    if (item.separator) out += '|';
-    else if (item.IsSubmenu()) out += item.text + (item.checked ? "*" : "") + "[" + Listing(item.submenu) + "]";
-    else out += std::to_string(item.id) + ":" + item.text + (item.checked ? "*" : "");
-  }
-  return out;
-}
+using test::Listing;
 
 SongTrackInfo Track(std::int32_t kind, std::int32_t port, std::int32_t channel) {
   SongTrackInfo info;
