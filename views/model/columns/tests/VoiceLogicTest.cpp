@@ -117,7 +117,9 @@ TEST(VoiceLogic, AMovedTrackKeepsItsCachedName) {
   EXPECT_EQ(s.logic.GetText(s.Info(3)), "Warm Pad") << "from the cache under its new key";
   ASSERT_NE(s.logic.Cached(moved), nullptr);
   // The track list may give the moved track its old node's address.
-  if (old != moved) EXPECT_EQ(s.logic.Cached(old), nullptr);
+  if (old != moved) {
+    EXPECT_EQ(s.logic.Cached(old), nullptr);
+  }
 }
 
 TEST(VoiceLogic, TheDialogOpensOnTheTracksVoiceAndOkCachesTheChoice) {
