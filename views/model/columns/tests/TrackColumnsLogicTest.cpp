@@ -42,6 +42,11 @@ song::MidiPortSettings Port(std::uint32_t type, const char* name, std::int32_t d
 // 3 "Virtual" (type 2), 4 "Gone" (not present).
 struct PortSong {
   PortSong() : doc(nullptr, &Ports()) {}
+  /// Gives `logic` the song and the services.
+  void Attach(ColumnLogic& logic) {
+    logic.SetSong(&doc);
+    logic.SetServices(&services);
+  }
   static const song::CMidiPortMap& Ports() {
     static const song::CMidiPortMap map = [] {
       song::CMidiPortMap ports;
@@ -54,6 +59,7 @@ struct PortSong {
     return map;
   }
   song::CVelmoDoc doc;
+  FakeColumnServices services;
 };
 
 SongAudioSetup AudioDevice(std::uint32_t mode, std::vector<std::uint32_t> inputFlags) {
@@ -67,11 +73,9 @@ SongAudioSetup AudioDevice(std::uint32_t mode, std::vector<std::uint32_t> inputF
 
 TEST(PortLogic, ShowsNamedPortsAndTheAudioDeviceElseDashes) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(1, {0, 0});
+  song.services.audio = AudioDevice(1, {0, 0});
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   struct Case {
     const char* name;
     SongTrackInfo info;
@@ -94,11 +98,9 @@ TEST(PortLogic, ShowsNamedPortsAndTheAudioDeviceElseDashes) {
 
 TEST(PortLogic, MenuListsDevicePortsInTheApplicationsOrderThenTheOthers) {
   PortSong song;
-  FakeColumnServices services;
-  services.portOrder = {{5, 1}, {3, 0}};
+  song.services.portOrder = {{5, 1}, {3, 0}};
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo info = Track(song::kTrackKindMidi, 1, 0);
   ColumnMenu menu;
   ASSERT_TRUE(logic.BuildMenu(info, menu));
@@ -115,11 +117,9 @@ TEST(PortLogic, MenuListsDevicePortsInTheApplicationsOrderThenTheOthers) {
 
 TEST(PortLogic, AudioMenuOffersTheDeviceAndCopiesOnlyWithinAKind) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(1, {0, 0});
+  song.services.audio = AudioDevice(1, {0, 0});
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo audio = Track(song::kTrackKindAudio, -1, 0);
   ColumnMenu menu;
   ASSERT_TRUE(logic.BuildMenu(audio, menu));
@@ -170,11 +170,9 @@ TEST(ChannelLogic, AudioInputsByTheDevicesChannelMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeColumnServices services;
-    services.audio = AudioDevice(c.mode, c.flags);
+    song.services.audio = AudioDevice(c.mode, c.flags);
     ChannelLogic logic;
-    logic.SetSong(&song.doc);
-    logic.SetServices(&services);
+    song.Attach(logic);
     SongTrackInfo info = Track(song::kTrackKindAudio, 2, c.channel);
     EXPECT_EQ(logic.GetText(info), c.text);
     ColumnMenu menu;
@@ -186,18 +184,16 @@ TEST(ChannelLogic, AudioInputsByTheDevicesChannelMode) {
 
 TEST(ChannelLogic, ChoosingAnAudioInputStoresItsMode) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(3, {0, 0, 2, 2});
+  song.services.audio = AudioDevice(3, {0, 0, 2, 2});
   ChannelLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo info = Track(song::kTrackKindAudio, 2, 0);
   EXPECT_TRUE(logic.Choose(info, 3 | kStereoPairItem, {}));
   EXPECT_EQ(info.channel, 2);
   EXPECT_TRUE(logic.Choose(info, 2, {}));
   EXPECT_EQ(info.channel, 1);
   using Set = FakeColumnServices::PropertySet;
-  EXPECT_EQ(services.propertiesSet, (std::vector<Set>{{2, kAudioInputMode, 1, 4}, {1, kAudioInputMode, 0, 4}}));
+  EXPECT_EQ(song.services.propertiesSet, (std::vector<Set>{{2, kAudioInputMode, 1, 4}, {1, kAudioInputMode, 0, 4}}));
 }
 
 TEST(TypeLogic, FolderIsOfferedOutsideFoldersAndCopiesTheNewFolderNumber) {
