@@ -210,6 +210,16 @@ TEST(TypeLogic, FolderIsOfferedOutsideFoldersAndCopiesTheNewFolderNumber) {
   EXPECT_EQ(song::TrackFolderNumber(other), 3) << "a band goes into the one new folder";
   EXPECT_EQ(other.kind, song::kTrackKindAudio);
 
+  SongTrackInfo bandTrack = Track(song::kTrackKindMidi, 1, 0);
+  song::SetTrackFolderNumber(bandTrack, 2);
+  TypeLogic noNumber;
+  ColumnMenu offered;
+  ASSERT_TRUE(noNumber.BuildMenu(Track(song::kTrackKindMidi, 1, 0), offered));
+  SongTrackInfo clicked = Track(song::kTrackKindMidi, 1, 0);
+  EXPECT_FALSE(noNumber.Choose(clicked, kFolderItem, ColumnClick{0})) << "no free folder number";
+  noNumber.CopyValue(clicked, bandTrack);
+  EXPECT_EQ(song::TrackFolderNumber(bandTrack), 2) << "a band's tracks stay in their folders";
+
   ColumnMenu inFolder;
   ASSERT_TRUE(logic.BuildMenu(info, inFolder));
   EXPECT_EQ(Listing(inFolder.items), "2:MIDI* 4:Audio") << "no Folder for a track in a folder";
