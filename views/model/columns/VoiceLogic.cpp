@@ -87,6 +87,7 @@ bool VoiceLogic::PrepareVoiceChoice(const song::SongTrackInfo& info, VoiceChoice
   IDeviceDatabase* database = song ? song->DatabaseManager() : nullptr;
   if (info.kind != song::kTrackKindMidi || !database || !HasMidiPort(song, info.port)) return false;
   choice = VoiceChoice{};
+  choice.song = song;
   if (info.channel == -1) {
     GUID first{};
     if (ChannelToneGenerator(song, info.port, 0, first) && !CommonToneGenerator(song, info.port, choice.device)) {

@@ -135,6 +135,7 @@ TEST(VoiceLogic, TheDialogOpensOnTheTracksVoiceAndOkCachesTheChoice) {
   EXPECT_EQ(choice.voice.byPost1, 2);
   EXPECT_EQ(choice.voice.byPost3, 6);
   EXPECT_EQ(choice.device, test::kSynthDevice);
+  EXPECT_EQ(choice.song, s.song.doc.get());
   EXPECT_EQ(choice.port, 1);
   EXPECT_EQ(choice.channel, 3);
   EXPECT_EQ(choice.track, s.song.doc->FindTrackPosition(1));
