@@ -7,6 +7,7 @@
 #include "song/CBlock.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
+#include "song/tests/SongTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -188,11 +189,7 @@ TEST(Ports, APluginsEventSentAtOnceGoesOutOnTheSongsOpenPortAndChannel) {
   CVelmoApp velmo(rig.shell, {}, Folder());
   ASSERT_TRUE(velmo.InitInstance());
   ASSERT_TRUE(rig.log.HasInOrder({"core OpenMidiOut 1"}));
-  tagMPEVENT note{};
-  note.eStatus = MPNOTE_ON;
-  note.dwCh = 3;
-  note.byPost1 = 60;
-  note.byPost2 = 100;
+  tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, 0, 3, 60, 100);
   // What the plug-in host calls for a plug-in of the current song.
   song::ISongServices& services = velmo.CurrentDocument()->Services();
   for (DWORD port : {1u, 2u, 9u}) {

@@ -125,13 +125,8 @@ TEST(DocMidiSoftSynth, TrackSendsAndSilenceReachTheEngine) {
 
 TEST(DocMidiSoftSynth, APluginsEventOnTheSoftSynthPortReachesTheEngineAsItsTrack) {
   SoftSynthRig s;
-  tagMPEVENT note{};
-  note.eStatus = MPNOTE_ON;
-  note.dwPortID = s.synthPort;
+  tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, s.synthPort, 6, 64, 90);
   note.dwTrackID = s.synthTrackId;
-  note.dwCh = 6;
-  note.byPost1 = 64;
-  note.byPost2 = 90;
   EXPECT_EQ(s.rig.doc.SendPlayerEventToPort(note), S_OK);
   EXPECT_TRUE(s.rig.TakeSent().empty()) << "nothing for the core";
   EXPECT_EQ(s.Engine(), (std::vector<std::string>{"4 type 64 ch 6 64 90 synth"}));

@@ -8,16 +8,7 @@ namespace {
 using core::ShortMessage;
 using hostmidi::testing::DocMidiRig;
 using hostmidi::testing::Sent;
-
-tagMPEVENT PlayerEvent(_MPEVENT_TYPE type, DWORD port, DWORD channel, BYTE data1, BYTE data2 = 0) {
-  tagMPEVENT e{};
-  e.eStatus = type;
-  e.dwPortID = port;
-  e.dwCh = channel;
-  e.byPost1 = data1;
-  e.byPost2 = data2;
-  return e;
-}
+using song::test::ShortPlayerEvent;
 
 /// A song on the rig's ports with the services bound to it, as the program makes every song.
 struct BoundSong {
@@ -41,14 +32,14 @@ TEST(PluginPortOutput, EventsGoOutAtOnceOnTheirOwnPortAndChannel) {
     tagMPEVENT event;
     std::vector<Sent> sent;
   } cases[] = {
-      {"note on port A", PlayerEvent(MPNOTE_ON, song.rig.portA, 4, 60, 100), {{3, ShortMessage(0x94, 60, 100)}}},
-      {"controller on port B, channel 15", PlayerEvent(MPCNTRL_CHNG, song.rig.portB, 15, 7, 90),
+      {"note on port A", ShortPlayerEvent(MPNOTE_ON, song.rig.portA, 4, 60, 100), {{3, ShortMessage(0x94, 60, 100)}}},
+      {"controller on port B, channel 15", ShortPlayerEvent(MPCNTRL_CHNG, song.rig.portB, 15, 7, 90),
        {{5, ShortMessage(0xBF, 7, 90)}}},
-      {"only the channel's low bits", PlayerEvent(MPNOTE_OFF, song.rig.portA, 0x12, 60), {{3, ShortMessage(0x82, 60, 0)}}},
-      {"blocked by the output filter", PlayerEvent(MPPROG_CHNG, song.rig.portA, 0, 5), {}},
-      {"a closed port", PlayerEvent(MPNOTE_ON, song.rig.closedPort, 0, 60, 100), {}},
-      {"no port", PlayerEvent(MPNOTE_ON, 0, 0, 60, 100), {}},
-      {"a port the song does not have", PlayerEvent(MPNOTE_ON, 77, 0, 60, 100), {}},
+      {"only the channel's low bits", ShortPlayerEvent(MPNOTE_OFF, song.rig.portA, 0x12, 60), {{3, ShortMessage(0x82, 60, 0)}}},
+      {"blocked by the output filter", ShortPlayerEvent(MPPROG_CHNG, song.rig.portA, 0, 5), {}},
+      {"a closed port", ShortPlayerEvent(MPNOTE_ON, song.rig.closedPort, 0, 60, 100), {}},
+      {"no port", ShortPlayerEvent(MPNOTE_ON, 0, 0, 60, 100), {}},
+      {"a port the song does not have", ShortPlayerEvent(MPNOTE_ON, 77, 0, 60, 100), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,7 +51,7 @@ TEST(PluginPortOutput, EventsGoOutAtOnceOnTheirOwnPortAndChannel) {
 TEST(PluginPortOutput, SystemExclusiveDataIsCopiedBeforeTheCallReturns) {
   BoundSong song;
   BYTE bytes[] = {0x43, 0xB0, 0x7A, 0x00, 0xF7};  // without the leading 0xF0
-  tagMPEVENT e = PlayerEvent(MPSYS_EX1, song.rig.portB, 1, 0);
+  tagMPEVENT e = ShortPlayerEvent(MPSYS_EX1, song.rig.portB, 1, 0);
   e.dwSize = sizeof bytes;
   e.pData = bytes;
   song.services.SendEventToPort(e);
@@ -72,7 +63,7 @@ TEST(PluginPortOutput, SystemExclusiveDataIsCopiedBeforeTheCallReturns) {
 
 TEST(PluginPortOutput, NothingIsSentWithoutASongOrACore) {
   BoundSong song;
-  const tagMPEVENT note = PlayerEvent(MPNOTE_ON, song.rig.portA, 0, 60, 100);
+  const tagMPEVENT note = ShortPlayerEvent(MPNOTE_ON, song.rig.portA, 0, 60, 100);
   song.services.Bind(nullptr, nullptr);
   song.services.SendEventToPort(note);
   EXPECT_TRUE(song.rig.TakeSent().empty()) << "unbound";
