@@ -439,6 +439,12 @@ class CVelmoDoc {
   /// without a core, else S_OK (also when nothing was sent). Takes the lock shared unless
   /// `echo`. [any thread]
   HRESULT SendEventToPort(Position track, const SongEventData& event, bool echo);
+  /// Sends a plug-in's player event at once on song output port `event.dwPortID` and channel
+  /// `event.dwCh` through the output filter, and flushes; a port without a device plays on the
+  /// audio engine's soft synthesizer as track `event.dwTrackID`. Long data is read, not kept.
+  /// E_FAIL without a core, else S_OK (also when nothing was sent). Takes no song lock and
+  /// copies nothing but what the immediate queue keeps. [any thread]
+  HRESULT SendPlayerEventToPort(const tagMPEVENT& event);
   /// Hands the immediate queue to the core in order; false without a core or when the core
   /// refuses an entry (it and those after it stay queued). [any thread]
   bool FlushMidiOutput();
@@ -563,6 +569,10 @@ class CVelmoDoc {
   friend class UndoApplier;
 
   void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
+  /// Queues `event` on song output port `portId` and `channel` through `filter`; a port
+  /// without a device goes to the soft synthesizer as track handle `trackId` when `softSynth`.
+  void QueueLiveEvent(const SongEventData& event, std::int32_t portId, std::uint32_t channel,
+                      std::uint32_t filter, DWORD trackId, bool softSynth);
   /// Silences the held notes on the song output port `portId` (see SilenceTrack).
   void SilenceOutputPort(std::int32_t portId);
   void ApplyEngineMonitorLevel();

@@ -8,6 +8,7 @@
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace app::test {
@@ -84,7 +85,12 @@ class LoggingCore final : public com::ComObject<ICoreMain> {
   HRESULT ScheduleEvent(const core::CoreMidiEvent*) override { return S_OK; }
   HRESULT FlushSchedule() override { return S_OK; }
   HRESULT SendImmediateWithData(const core::CoreMidiEvent*) override { return S_OK; }
-  HRESULT SendImmediate(const core::CoreMidiEvent*) override { return S_OK; }
+  HRESULT SendImmediate(const core::CoreMidiEvent* e) override {
+    char message[16];
+    std::snprintf(message, sizeof message, "%06X", static_cast<unsigned>(e->message));
+    Log("core SendImmediate " + std::to_string(e->port) + " " + message);
+    return S_OK;
+  }
   HRESULT FlushImmediate() override { return S_OK; }
   HRESULT SetTrackStates(LONG, const DWORD*) override { return S_OK; }
   HRESULT SetTrackState(LONG, LONG) override { return S_OK; }

@@ -8,6 +8,7 @@
 #include "song/CBlock.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
+#include "song/tests/SongTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,30 @@ TEST(Ports, FirstRunOpensTheFirstInputAndARemovalEmptiesTheMapsUntilTheNextArriv
   velmo.ExitInstance();
   EXPECT_EQ(velmo.Profile().GetProfileString("MIDI Setup\\In Driver", "0"), "In 0");
   EXPECT_EQ(velmo.Profile().GetProfileInt("MIDI Setup", "Out", 9), 0u);
+}
+
+TEST(Ports, APluginsEventSentAtOnceGoesOutOnTheSongsOpenPortAndChannel) {
+  StartupRig rig({});
+  // A saved selection opens the second output ("Out 1", the map's port 2).
+  const std::string setup = "Software\\Corvane\\Zolm\\MIDI Setup";
+  registry::WriteDword(HKEY_CURRENT_USER, setup, "Out", 1);
+  registry::WriteString(HKEY_CURRENT_USER, setup + "\\Out Driver", "0", "Out 1");
+  CVelmoApp velmo(rig.shell, {}, Folder());
+  ASSERT_TRUE(velmo.InitInstance());
+  ASSERT_TRUE(rig.log.HasInOrder({"core OpenMidiOut 1"}));
+  tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, 0, 3, 60, 100);
+  // What the plug-in host calls for a plug-in of the current song.
+  song::ISongServices& services = velmo.CurrentDocument()->Services();
+  for (DWORD port : {1u, 2u, 9u}) {
+    note.dwPortID = port;
+    services.SendEventToPort(note);
+  }
+  std::vector<std::string> sent;
+  for (const std::string& call : rig.log.Entries())
+    if (call.rfind("core SendImmediate", 0) == 0) sent.push_back(call);
+  EXPECT_EQ(sent, std::vector<std::string>{"core SendImmediate 1 643C93"})
+      << "port 1 is closed, port 9 does not exist";
+  velmo.ExitInstance();
 }
 
 TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {
