@@ -1,8 +1,8 @@
 #include "views/model/grid/GridBand.h"
 
 #include "song/CVelmoDoc.h"
-#include "song/PositionHandles.h"
 #include "views/model/TrackRows.h"
+#include "views/model/grid/tests/ChangedTracks.h"
 #include "views/model/tests/ViewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,6 @@
 
 namespace views::test {
 namespace {
-
-/// Remembers the names of the tracks whose change the song broadcast, in order.
-struct ChangedTracks : song::ISongObserver {
-  explicit ChangedTracks(song::CVelmoDoc& doc) : doc(doc) { doc.AddObserver(this); }
-  ~ChangedTracks() override { doc.RemoveObserver(this); }
-  void OnSongMessage(const tagMPMSG& message) override {
-    if (message.guidType != MPMSG_DATA_CHANGED || message.eType != MPDATA_TRACK) return;
-    names += (names.empty() ? "" : " ") + TrackName(doc, song::PositionHandles::Resolve(message.SrcId.dwTrackID));
-  }
-  song::CVelmoDoc& doc;
-  std::string names;
-};
 
 /// Six tracks; tracks 3 and 4 in folder 1, so the rows are "1 2 F1 5 6" (the folder closed).
 class GridBandTest : public ::testing::Test {
