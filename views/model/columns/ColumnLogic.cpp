@@ -1,6 +1,10 @@
 #include "views/model/columns/ColumnLogic.h"
 
+#include "views/model/columns/ColumnServices.h"
+
 namespace views {
+
+ColumnServices& ColumnLogic::Services() const { return m_services ? *m_services : InstalledColumnServices(); }
 
 std::string ColumnLogic::GetText(const song::SongTrackInfo&) const { return {}; }
 bool ColumnLogic::BuildMenu(const song::SongTrackInfo&, ColumnMenu&) { return false; }

@@ -54,9 +54,10 @@ class ColumnLogic {
   /// the host after construction, not owned.
   void SetSong(song::CVelmoDoc* song) { m_song = song; }
   song::CVelmoDoc* Song() const { return m_song; }
-  /// The application's settings the column reads and changes (null: none); not owned.
+  /// The application's settings the column reads and changes (null: the installed ones); not
+  /// owned.
   void SetServices(ColumnServices* services) { m_services = services; }
-  ColumnServices* Services() const { return m_services; }
+  ColumnServices& Services() const;
 
   /// The cell text of `info`; empty by default.
   virtual std::string GetText(const song::SongTrackInfo& info) const;

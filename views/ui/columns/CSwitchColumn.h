@@ -26,4 +26,28 @@ class CSwitchColumn : public CTrkColumn {
   const SwitchLogic& Switch() const { return static_cast<const SwitchLogic&>(Logic()); }
 };
 
+/// The current-track panel's switch buttons: 26 pixels wide, the "on" face drawn as the
+/// switch's button picture (SwitchButtonPicture) at the cell's top-left corner.
+class CSwitchButton : public CSwitchColumn {
+ public:
+  static constexpr int kWidth = 26;
+  explicit CSwitchButton(TrackSwitch which) : CSwitchColumn(which, kWidth) {}
+  void DrawOn(QPainter& painter, int left, int top, int right, int bottom) override;
+};
+
+class CRecButton final : public CSwitchButton {
+ public:
+  CRecButton() : CSwitchButton(TrackSwitch::Record) {}
+};
+
+class CSoloButton final : public CSwitchButton {
+ public:
+  CSoloButton() : CSwitchButton(TrackSwitch::Solo) {}
+};
+
+class CMuteButton final : public CSwitchButton {
+ public:
+  CMuteButton() : CSwitchButton(TrackSwitch::Mute) {}
+};
+
 } // namespace views

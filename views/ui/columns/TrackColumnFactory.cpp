@@ -1,20 +1,30 @@
 #include "views/ui/columns/TrackColumnFactory.h"
 
+#include "views/model/columns/ChannelLogic.h"
 #include "views/model/columns/NameLogic.h"
+#include "views/model/columns/NumberEditLogic.h"
+#include "views/model/columns/PortLogic.h"
+#include "views/model/columns/TypeLogic.h"
 #include "views/ui/columns/CSwitchColumn.h"
-
-#include <functional>
-#include <vector>
 
 #include <strings.h>
 
 namespace views {
 namespace {
 
-struct ColumnKind {
+// The grid's columns: caption and default width.
+struct GridColumn {
+  TrackColumnKind kind;
   std::string_view caption;
   int defaultWidth;
-  std::function<std::unique_ptr<CTrkColumn>(int width)> make;
+};
+
+constexpr GridColumn kGridColumns[] = {
+    {TrackColumnKind::Port, "Port", 120},      {TrackColumnKind::Channel, "Ch", 30},
+    {TrackColumnKind::Record, "Rec", 20},      {TrackColumnKind::Name, "Name", 60},
+    {TrackColumnKind::Solo, "Solo", 20},       {TrackColumnKind::Mute, "Mute", 20},
+    {TrackColumnKind::Transpose, "Trans", 50}, {TrackColumnKind::Type, "Type", 50},
+    {TrackColumnKind::Offset, "Offset", 50},   {TrackColumnKind::Parameter, "Parameter", 60},
 };
 
 template <typename Logic>
@@ -22,26 +32,39 @@ std::unique_ptr<CTrkColumn> Plain(int width) {
   return std::make_unique<CTrkColumn>(std::make_unique<Logic>(), width);
 }
 
-std::unique_ptr<CTrkColumn> Switch(TrackSwitch which, int width) {
-  return std::make_unique<CSwitchColumn>(which, width);
-}
-
-const std::vector<ColumnKind>& Kinds() {
-  static const std::vector<ColumnKind> kinds = {
-      {"Rec", 20, [](int width) { return Switch(TrackSwitch::Record, width); }},
-      {"Name", 60, Plain<NameLogic>},
-      {"Solo", 20, [](int width) { return Switch(TrackSwitch::Solo, width); }},
-      {"Mute", 20, [](int width) { return Switch(TrackSwitch::Mute, width); }},
-  };
-  return kinds;
+int DefaultWidth(TrackColumnKind kind) {
+  for (const GridColumn& column : kGridColumns)
+    if (column.kind == kind) return column.defaultWidth;
+  return CSwitchButton::kWidth;
 }
 
 } // namespace
 
+std::unique_ptr<CTrkColumn> CreateTrackColumn(TrackColumnKind kind, int width) {
+  if (width <= 0) width = DefaultWidth(kind);
+  switch (kind) {
+    case TrackColumnKind::Port: return Plain<PortLogic>(width);
+    case TrackColumnKind::Channel: return Plain<ChannelLogic>(width);
+    case TrackColumnKind::Record: return std::make_unique<CSwitchColumn>(TrackSwitch::Record, width);
+    case TrackColumnKind::Name: return Plain<NameLogic>(width);
+    case TrackColumnKind::Solo: return std::make_unique<CSwitchColumn>(TrackSwitch::Solo, width);
+    case TrackColumnKind::Mute: return std::make_unique<CSwitchColumn>(TrackSwitch::Mute, width);
+    case TrackColumnKind::Transpose: return Plain<TransposeLogic>(width);
+    case TrackColumnKind::Type: return Plain<TypeLogic>(width);
+    case TrackColumnKind::Offset: return Plain<OffsetLogic>(width);
+    case TrackColumnKind::Parameter: return nullptr;
+    case TrackColumnKind::RecButton: return std::make_unique<CRecButton>();
+    case TrackColumnKind::SoloButton: return std::make_unique<CSoloButton>();
+    case TrackColumnKind::MuteButton: return std::make_unique<CMuteButton>();
+  }
+  return nullptr;
+}
+
 std::unique_ptr<CTrkColumn> CreateTrackColumn(std::string_view caption, int width) {
-  for (const ColumnKind& kind : Kinds())
-    if (kind.caption.size() == caption.size() && strncasecmp(kind.caption.data(), caption.data(), caption.size()) == 0)
-      return kind.make(width > 0 ? width : kind.defaultWidth);
+  for (const GridColumn& column : kGridColumns)
+    if (column.caption.size() == caption.size() &&
+        strncasecmp(column.caption.data(), caption.data(), caption.size()) == 0)
+      return CreateTrackColumn(column.kind, width);
   return nullptr;
 }
 

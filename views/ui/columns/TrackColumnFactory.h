@@ -1,7 +1,7 @@
 #pragma once
-// Makes the parameter grid's track columns by caption ("Port", "Ch", "Rec", "Name", "Solo",
-// "Mute", "Trans", "Type", "Offset", "Parameter"), as its stored column order names them, each
-// with its default grid width. [UI thread]
+// Makes track columns: by kind, for the current-track panel's cells, or by caption, as the
+// parameter grid's stored column order names them ("Port", "Ch", "Rec", "Name", "Solo",
+// "Mute", "Trans", "Type", "Offset", "Parameter"). [UI thread]
 
 #include "views/ui/columns/CTrkColumn.h"
 
@@ -9,6 +9,26 @@
 #include <string_view>
 
 namespace views {
+
+enum class TrackColumnKind {
+  Port,
+  Channel,
+  Record,
+  Name,
+  Solo,
+  Mute,
+  Transpose,
+  Type,
+  Offset,
+  Parameter,
+  RecButton,   ///< the panel's switch buttons
+  SoloButton,
+  MuteButton,
+};
+
+/// A column of `kind`, `width` pixels wide (0: the kind's default grid width; 26 for the
+/// buttons).
+std::unique_ptr<CTrkColumn> CreateTrackColumn(TrackColumnKind kind, int width = 0);
 
 /// The column whose caption equals `caption` (ignoring case), `width` pixels wide (0: its
 /// default grid width); null for an unknown caption.
