@@ -2,6 +2,7 @@
 
 #include "app/widgets/Frame3d.h"
 #include "views/model/grid/TrackPanelCells.h"
+#include "views/ui/columns/SwitchFaces.h"
 #include "views/ui/panel/PanelRect.h"
 
 #include <QLinearGradient>
@@ -18,7 +19,6 @@ const QColor kLight(236, 238, 246);
 const QColor kDark(70, 74, 92);
 const QColor kField(18, 22, 32);
 const QColor kCaption(196, 202, 220);
-const QColor kSwitchLetter(81, 86, 102);
 
 /// A drop-down arrow button over `rect` (its own coordinates from 0, 0), raised or pressed: the
 /// pressed one is framed the other way round and its arrow sits one pixel lower and further right.
