@@ -16,7 +16,6 @@ std::vector<ToneMapChoice> ColumnServices::ToneMaps() const { return {}; }
 song::CMidiPortMap* ColumnServices::AppMidiOutputPorts() { return nullptr; }
 hostmidi::CToneMapList* ColumnServices::SavedToneMaps() { return nullptr; }
 void ColumnServices::RefreshSongPortMaps() {}
-std::vector<PluginChoice> ColumnServices::Plugins() const { return {}; }
 
 namespace {
 

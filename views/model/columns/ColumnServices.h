@@ -1,9 +1,9 @@
 #pragma once
 // ColumnServices: what the track columns read and change of the application and of the song's
 // audio setup: the order in which output ports are listed, the audio device's channels and
-// inputs, the tone maps, and the plug-ins a slot may open. The application implements it;
+// inputs, and the tone maps. The application implements it;
 // every member has a default for a program without that part (no order, no audio setup, no
-// tone maps, no plug-ins), so columns work without it. [UI thread]
+// tone maps), so columns work without it. [UI thread]
 
 #include "platform/com/Guid.h"
 
@@ -56,13 +56,6 @@ struct ToneMapChoice {
   GUID id{};
 };
 
-/// A plug-in of the application's plug-in list.
-struct PluginChoice {
-  std::string displayName;
-  std::uint32_t type = 0;  ///< the plug-in's Type bits
-  GUID clsid{};
-};
-
 class ColumnServices {
  public:
   virtual ~ColumnServices() = default;
@@ -85,9 +78,6 @@ class ColumnServices {
   virtual hostmidi::CToneMapList* SavedToneMaps();
   /// Every open song refreshes its port maps from the application's.
   virtual void RefreshSongPortMaps();
-
-  /// The application's plug-in list, in list order.
-  virtual std::vector<PluginChoice> Plugins() const;
 };
 
 /// Makes `services` (null: none) what columns use when their host gave them none; the

@@ -1,11 +1,16 @@
 #include "views/ui/columns/TrackColumnFactory.h"
 
+#include "views/model/columns/AudioInputLogic.h"
 #include "views/model/columns/ChannelLogic.h"
 #include "views/model/columns/NameLogic.h"
 #include "views/model/columns/NumberEditLogic.h"
+#include "views/model/columns/ParameterLogic.h"
+#include "views/model/columns/PluginSlotLogic.h"
 #include "views/model/columns/PortLogic.h"
+#include "views/model/columns/ToneMapLogic.h"
 #include "views/model/columns/TypeLogic.h"
 #include "views/ui/columns/CSwitchColumn.h"
+#include "views/ui/columns/CVoiceColumn.h"
 
 #include <strings.h>
 
@@ -27,15 +32,22 @@ constexpr GridColumn kGridColumns[] = {
     {TrackColumnKind::Offset, "Offset", 50},   {TrackColumnKind::Parameter, "Parameter", 60},
 };
 
-template <typename Logic>
-std::unique_ptr<CTrkColumn> Plain(int width) {
-  return std::make_unique<CTrkColumn>(std::make_unique<Logic>(), width);
+constexpr int kPanelCellWidth = 79;
+
+template <typename Logic, typename... Args>
+std::unique_ptr<CTrkColumn> Plain(int width, Args... args) {
+  return std::make_unique<CTrkColumn>(std::make_unique<Logic>(args...), width);
 }
 
 int DefaultWidth(TrackColumnKind kind) {
   for (const GridColumn& column : kGridColumns)
     if (column.kind == kind) return column.defaultWidth;
-  return CSwitchButton::kWidth;
+  switch (kind) {
+    case TrackColumnKind::RecButton:
+    case TrackColumnKind::SoloButton:
+    case TrackColumnKind::MuteButton: return CSwitchButton::kWidth;
+    default: return kPanelCellWidth;
+  }
 }
 
 } // namespace
@@ -52,10 +64,18 @@ std::unique_ptr<CTrkColumn> CreateTrackColumn(TrackColumnKind kind, int width) {
     case TrackColumnKind::Transpose: return Plain<TransposeLogic>(width);
     case TrackColumnKind::Type: return Plain<TypeLogic>(width);
     case TrackColumnKind::Offset: return Plain<OffsetLogic>(width);
-    case TrackColumnKind::Parameter: return nullptr;
+    case TrackColumnKind::Parameter: return Plain<ParameterLogic>(width);
     case TrackColumnKind::RecButton: return std::make_unique<CRecButton>();
     case TrackColumnKind::SoloButton: return std::make_unique<CSoloButton>();
     case TrackColumnKind::MuteButton: return std::make_unique<CMuteButton>();
+    case TrackColumnKind::AudioInput: return Plain<AudioInputLogic>(width);
+    case TrackColumnKind::AudioMode: return Plain<AudioModeLogic>(width);
+    case TrackColumnKind::ToneMap: return Plain<ToneMapLogic>(width);
+    case TrackColumnKind::PluginSlot1: return Plain<PluginSlotLogic>(width, 1u);
+    case TrackColumnKind::PluginSlot2: return Plain<PluginSlotLogic>(width, 2u);
+    case TrackColumnKind::PluginSlot3: return Plain<PluginSlotLogic>(width, 3u);
+    case TrackColumnKind::PluginSlot4: return Plain<PluginSlotLogic>(width, 4u);
+    case TrackColumnKind::Voice: return std::make_unique<CVoiceColumn>(width);
   }
   return nullptr;
 }

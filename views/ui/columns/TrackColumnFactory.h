@@ -24,10 +24,18 @@ enum class TrackColumnKind {
   RecButton,   ///< the panel's switch buttons
   SoloButton,
   MuteButton,
+  AudioInput,  ///< the panel's cells without a caption
+  AudioMode,
+  ToneMap,
+  PluginSlot1,
+  PluginSlot2,
+  PluginSlot3,
+  PluginSlot4,
+  Voice,
 };
 
 /// A column of `kind`, `width` pixels wide (0: the kind's default grid width; 26 for the
-/// buttons).
+/// buttons, 79 for the other panel cells).
 std::unique_ptr<CTrkColumn> CreateTrackColumn(TrackColumnKind kind, int width = 0);
 
 /// The column whose caption equals `caption` (ignoring case), `width` pixels wide (0: its
