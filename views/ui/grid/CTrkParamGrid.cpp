@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 namespace views {
@@ -58,7 +59,9 @@ bool CTrkParamGrid::CreateColumns() {
     registry::Profile profile;
     for (const PlacedColumn& place : ReadColumnLayout(profile, kDefaultGridColumns)) {
       std::unique_ptr<CTrkColumn> column = CreateTrackColumn(kDefaultGridColumns[place.defaultIndex].caption, place.width);
-      if (!column) continue;  // a caption the factory does not know gets no column
+      // Every default caption names a column the factory makes.
+      assert(column);
+      if (!column) throw std::bad_alloc();
       column->SetSong(&m_doc);
       m_columns.push_back(std::move(column));
     }

@@ -4,6 +4,7 @@
 #include "song/CVelmoDoc.h"
 #include "views/model/CTrkObj.h"
 #include "views/ui/columns/CTrkColumn.h"
+#include "views/ui/columns/CVoiceColumn.h"
 #include "views/ui/grid/CTrkParamGrid.h"
 #include "views/ui/panel/PanelColumns.h"
 #include "views/ui/panel/PanelPictures.h"
@@ -170,6 +171,7 @@ void CTrackPanel::TrackChanged(song::Position oldTrack, song::Position newTrack)
     if (m_midi) update(m_midi->ValueRectOf(PanelColumn::ToneMap));
     return;
   }
+  if (newTrack && m_midi && m_midi->VoiceColumn()) m_midi->VoiceColumn()->MoveCacheEntry(oldTrack, newTrack);
   const song::Position affected = newTrack ? newTrack : oldTrack;
   const song::Position current = m_doc.CurrentTrack();
   if (current) {

@@ -25,11 +25,12 @@ namespace views {
 
 class CTrackPanel;
 class CTrkColumn;
+class CVoiceColumn;
 
 class CTrackPanelLayout {
  public:
-  /// The layout of `cells`, each with its column made for the song `doc` (not owned); a cell
-  /// whose column cannot be shown stays empty. Throws std::bad_alloc.
+  /// The layout of `cells`, each with its column made for the song `doc` (not owned). Throws
+  /// std::bad_alloc.
   CTrackPanelLayout(std::span<const PanelCellPlace> cells, song::CVelmoDoc& doc);
   ~CTrackPanelLayout();
   CTrackPanelLayout(const CTrackPanelLayout&) = delete;
@@ -45,14 +46,16 @@ class CTrackPanelLayout {
   CTrkColumn* DoubleClick(CTrackPanel& panel, int x, int y, const song::SongTrackInfo& info, const QFont* font);
 
   std::span<const PanelCellPlace> Cells() const { return m_cells; }
-  /// The column of a cell; null for an empty cell.
   CTrkColumn* ColumnOfCell(std::size_t cell) const { return m_columns[cell].get(); }
+  /// The layout's Voice column; null for a layout without one.
+  CVoiceColumn* VoiceColumn() const { return m_voice; }
   /// The value rectangle of the first cell showing `column`; empty when none does.
   QRect ValueRectOf(PanelColumn column) const;
 
  private:
   std::span<const PanelCellPlace> m_cells;
   std::vector<std::unique_ptr<CTrkColumn>> m_columns;
+  CVoiceColumn* m_voice = nullptr;
 };
 
 } // namespace views

@@ -9,7 +9,7 @@ namespace views {
 
 class CTrkColumn;
 
-/// The column of a panel cell, `width` pixels wide; null for a column the panel cannot show.
+/// The column of a panel cell, `width` pixels wide.
 std::unique_ptr<CTrkColumn> MakePanelColumn(PanelColumn column, int width);
 
 } // namespace views
