@@ -151,5 +151,40 @@ TEST_F(TrkParamGridTest, EditAtTheCursorOpensTheEditOrClicksTheCell) {
   EXPECT_EQ(Info(2).extWords[1], 1);
 }
 
+/// A track view that scrolls the parameter view's panes as the real one does.
+struct ScrollingTrackView : FakeTrackView {
+  explicit ScrollingTrackView(CTrkParamView& view) : view(view) {}
+  void ScrollVertical(int code, int position) override {
+    FakeTrackView::ScrollVertical(code, position);
+    const int origin = view.Grid()->GetScrollOrigin().y();
+    if (code == widgets::kLineDown) view.ScrollPanes(0, kScrollUnit);
+    if (code == kThumbPosition) view.ScrollPanes(0, position * kScrollUnit - origin);
+  }
+  static constexpr int kThumbPosition = 4;
+  CTrkParamView& view;
+};
+
+TEST_F(TrkParamGridTest, TheCurrentTrackIsScrolledIntoView) {
+  ScrollingTrackView trackView(m_view);
+  m_view.SetTrackView(&trackView);
+  m_view.resize(800, kHeader + 50);  // the grid shows rows 0, 1 and half of row 2
+  m_doc.SetCurrentTrack(m_doc.FindTrackPosition(8));  // row 6, 120 .. 140
+  m_view.RefreshCurrentTrack();
+  EXPECT_EQ(Grid().CurrentRow(), 6);
+  EXPECT_EQ(trackView.scrollCodes, std::vector<int>(5, widgets::kLineDown)) << "line by line until its bottom shows";
+  EXPECT_EQ(Grid().GetScrollOrigin().y(), 100);
+  trackView.scrollCodes.clear();
+  m_doc.SetCurrentTrack(m_doc.FindTrackPosition(2));  // row 1, above the view
+  m_view.RefreshCurrentTrack();
+  EXPECT_EQ(trackView.scrollCodes, std::vector<int>{ScrollingTrackView::kThumbPosition});
+  EXPECT_EQ(Grid().GetScrollOrigin().y(), 20) << "the row at the top";
+
+  // A track view that does not scroll ends the walk after one step.
+  m_view.SetTrackView(&m_trackView);
+  m_doc.SetCurrentTrack(m_doc.FindTrackPosition(8));
+  m_view.RefreshCurrentTrack();
+  EXPECT_EQ(m_trackView.scrollCodes, std::vector<int>{widgets::kLineDown});
+}
+
 } // namespace
 } // namespace views::test
