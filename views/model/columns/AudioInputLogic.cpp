@@ -1,7 +1,6 @@
 #include "views/model/columns/AudioInputLogic.h"
 
 #include "song/CVelmoDoc.h"
-#include "views/model/columns/ChannelLogic.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 // mono or stereo. Both act on the song's audio setup, not on the track info, so their clicks
 // answer that the info did not change. [UI thread]
 
+#include "views/model/columns/ChannelLogic.h"
 #include "views/model/columns/ColumnLogic.h"
 #include "views/model/columns/ColumnServices.h"
 

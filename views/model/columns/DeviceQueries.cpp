@@ -55,14 +55,19 @@ std::map<std::uint8_t, std::string> DeviceControllerNames(IDeviceDatabase& datab
   return names;
 }
 
+DatabaseItem VoiceItem(const VoiceQuery& voice) {
+  DatabaseItem item;
+  item.id = voice.device;
+  item.kind = DBK_VOICES;
+  item.value.flags = DBV_PATCH;
+  item.value.data.bytes[0] = voice.bankMsb;
+  item.value.data.bytes[1] = voice.bankLsb;
+  item.value.data.bytes[2] = voice.program;
+  return item;
+}
+
 bool DeviceVoiceName(IDeviceDatabase& database, const VoiceQuery& voice, std::string& name) {
-  DatabaseItem query;
-  query.id = voice.device;
-  query.kind = DBK_VOICES;
-  query.value.flags = DBV_PATCH;
-  query.value.data.bytes[0] = voice.bankMsb;
-  query.value.data.bytes[1] = voice.bankLsb;
-  query.value.data.bytes[2] = voice.program;
+  DatabaseItem query = VoiceItem(voice);
   const HRESULT result = database.GetItemInfo(&query);
   std::string text = TakeName(query.name);
   if (FAILED(result) || text.empty()) return false;

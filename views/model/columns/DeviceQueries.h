@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+struct DatabaseItem;
 struct IDeviceDatabase;
 
 namespace song {
@@ -36,6 +37,9 @@ struct VoiceQuery {
   std::uint8_t bankLsb = 0;
   std::uint8_t program = 0;
 };
+
+/// The database's item record of the voice.
+DatabaseItem VoiceItem(const VoiceQuery& voice);
 
 /// The database's name of the voice; false when it has none.
 bool DeviceVoiceName(IDeviceDatabase& database, const VoiceQuery& voice, std::string& name);

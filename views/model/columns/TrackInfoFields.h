@@ -14,7 +14,6 @@ inline constexpr int kTrackRecordWord = 1;
 
 inline std::int32_t TrackOffset(const song::SongTrackInfo& info) { return info.extWords[kTrackOffsetWord]; }
 inline void SetTrackOffset(song::SongTrackInfo& info, std::int32_t offset) { info.extWords[kTrackOffsetWord] = offset; }
-inline std::int32_t& TrackRecordSwitch(song::SongTrackInfo& info) { return info.extWords[kTrackRecordWord]; }
 inline std::int32_t TrackRecordSwitch(const song::SongTrackInfo& info) { return info.extWords[kTrackRecordWord]; }
 inline std::int32_t TrackDisplayChannel(const song::SongTrackInfo& info) { return info.extWord2; }
 inline void SetTrackDisplayChannel(song::SongTrackInfo& info, std::int32_t channel) { info.extWord2 = channel; }

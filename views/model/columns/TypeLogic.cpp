@@ -18,7 +18,10 @@ bool TypeLogic::BuildMenu(const song::SongTrackInfo& info, ColumnMenu& menu) {
 
 bool TypeLogic::Choose(song::SongTrackInfo& info, std::uint32_t id, const ColumnClick& click) {
   if (id == kFolderItem) {
-    if (click.nextFreeFolder > 0) song::SetTrackFolderNumber(info, click.nextFreeFolder);
+    // Without a free number nothing changes: copying folder 0 would take a band's tracks out
+    // of their folders.
+    if (click.nextFreeFolder <= 0) return false;
+    song::SetTrackFolderNumber(info, click.nextFreeFolder);
     m_copyFolder = true;
   } else {
     info.kind = static_cast<std::int32_t>(id);

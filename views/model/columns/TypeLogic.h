@@ -18,6 +18,8 @@ class TypeLogic final : public ColumnLogic {
   /// "MIDI", "Audio" and, for a track outside folders, "Folder"; the kind checked. Forgets a
   /// previous "Folder" choice.
   bool BuildMenu(const song::SongTrackInfo& info, ColumnMenu& menu) override;
+  /// Sets the kind, or for "Folder" the click's next free folder number (false when the click
+  /// offers none).
   bool Choose(song::SongTrackInfo& info, std::uint32_t id, const ColumnClick& click) override;
   /// The folder number after "Folder", else the kind.
   void CopyValue(const song::SongTrackInfo& from, song::SongTrackInfo& to) const override;

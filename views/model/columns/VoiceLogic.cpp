@@ -87,6 +87,7 @@ bool VoiceLogic::PrepareVoiceChoice(const song::SongTrackInfo& info, VoiceChoice
   IDeviceDatabase* database = song ? song->DatabaseManager() : nullptr;
   if (info.kind != song::kTrackKindMidi || !database || !HasMidiPort(song, info.port)) return false;
   choice = VoiceChoice{};
+  choice.song = song;
   if (info.channel == -1) {
     GUID first{};
     if (ChannelToneGenerator(song, info.port, 0, first) && !CommonToneGenerator(song, info.port, choice.device)) {
@@ -110,13 +111,7 @@ bool VoiceLogic::PrepareVoiceChoice(const song::SongTrackInfo& info, VoiceChoice
   choice.port = info.port;
   choice.channel = info.channel == -1 ? 0 : info.channel;
   choice.database = database;
-  DatabaseItem query;
-  query.id = choice.device;
-  query.kind = DBK_VOICES;
-  query.value.flags = DBV_PATCH;
-  query.value.data.bytes[0] = voice.bankMsb;
-  query.value.data.bytes[1] = voice.bankLsb;
-  query.value.data.bytes[2] = voice.program;
+  DatabaseItem query = VoiceItem({choice.device, voice.bankMsb, voice.bankLsb, voice.program});
   database->SelectItem(&query);
   return true;
 }

@@ -34,6 +34,7 @@ std::optional<TrackVoice> FindFirstProgram(song::CVelmoDoc& song, song::Position
 
 /// What the track voice dialog opens with.
 struct VoiceChoice {
+  song::CVelmoDoc* song = nullptr;     ///< the track's song (auditions go through it)
   song::Position track = nullptr;      ///< the cache key
   tagMPEVENT voice{};                  ///< MPPATCH: bank MSB, LSB, program in byPost1..3
   GUID device{};                       ///< the tone generator the voice is for

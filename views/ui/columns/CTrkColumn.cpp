@@ -23,7 +23,8 @@ const QColor kCurrentDark(22, 137, 116);
 // parameter view.
 ColumnClick ClickIn(QWidget* window) {
   ColumnClick click;
-  if (const auto* host = dynamic_cast<const IColumnHostWindow*>(window)) click.nextFreeFolder = host->NextFreeFolderNumber();
+  if (const auto* host = dynamic_cast<const IColumnHostWindow*>(window))
+    click.nextFreeFolder = host->NextFreeFolderNumber();
   return click;
 }
 
@@ -117,8 +118,8 @@ bool CTrkColumn::BeginEdit(QWidget* parent, const QRect& rect, const song::SongT
   edit->SetSel(0, static_cast<UINT>(start.text.size()));
   edit->Refresh(TRUE);
   QWidget* target = parent;
-  edit->SetNotify([target, id](UINT, UINT code) {
-    if (code != transport::kEditKillFocus) return;
+  edit->SetNotify([edit, target, id](UINT, UINT code) {
+    if (code != transport::kEditKillFocus || !SharedColumnEditor::Get().IsOpen(edit)) return;
     ColumnEditEvent event(id);
     QCoreApplication::sendEvent(target, &event);
   });

@@ -7,6 +7,7 @@
 #include "views/model/columns/TrackInfoFields.h"
 #include "views/model/columns/TypeLogic.h"
 #include "views/model/columns/tests/FakeColumnServices.h"
+#include "views/model/columns/tests/MenuListing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@ namespace {
 
 using song::SongTrackInfo;
 using test::FakeColumnServices;
-
-// The menu's commands as "id:text" with a "*" for a checked one, separated by spaces.
-std::string Listing(const std::vector<ColumnMenuItem>& items) {
-  std::string out;
-  for (const ColumnMenuItem& item : items) {
-    if (!out.empty()) out += ' ';
-    if (item.separator) out += '|';
-    else if (item.IsSubmenu()) out += item.text + (item.checked ? "*" : "") + "[" + Listing(item.submenu) + "]";
-    else out += std::to_string(item.id) + ":" + item.text + (item.checked ? "*" : "");
-  }
-  return out;
-}
+using test::Listing;
 
 SongTrackInfo Track(std::int32_t kind, std::int32_t port, std::int32_t channel) {
   SongTrackInfo info;
@@ -52,6 +42,11 @@ song::MidiPortSettings Port(std::uint32_t type, const char* name, std::int32_t d
 // 3 "Virtual" (type 2), 4 "Gone" (not present).
 struct PortSong {
   PortSong() : doc(nullptr, &Ports()) {}
+  /// Gives `logic` the song and the services.
+  void Attach(ColumnLogic& logic) {
+    logic.SetSong(&doc);
+    logic.SetServices(&services);
+  }
   static const song::CMidiPortMap& Ports() {
     static const song::CMidiPortMap map = [] {
       song::CMidiPortMap ports;
@@ -64,6 +59,7 @@ struct PortSong {
     return map;
   }
   song::CVelmoDoc doc;
+  FakeColumnServices services;
 };
 
 SongAudioSetup AudioDevice(std::uint32_t mode, std::vector<std::uint32_t> inputFlags) {
@@ -77,11 +73,9 @@ SongAudioSetup AudioDevice(std::uint32_t mode, std::vector<std::uint32_t> inputF
 
 TEST(PortLogic, ShowsNamedPortsAndTheAudioDeviceElseDashes) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(1, {0, 0});
+  song.services.audio = AudioDevice(1, {0, 0});
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   struct Case {
     const char* name;
     SongTrackInfo info;
@@ -104,11 +98,9 @@ TEST(PortLogic, ShowsNamedPortsAndTheAudioDeviceElseDashes) {
 
 TEST(PortLogic, MenuListsDevicePortsInTheApplicationsOrderThenTheOthers) {
   PortSong song;
-  FakeColumnServices services;
-  services.portOrder = {{5, 1}, {3, 0}};
+  song.services.portOrder = {{5, 1}, {3, 0}};
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo info = Track(song::kTrackKindMidi, 1, 0);
   ColumnMenu menu;
   ASSERT_TRUE(logic.BuildMenu(info, menu));
@@ -125,11 +117,9 @@ TEST(PortLogic, MenuListsDevicePortsInTheApplicationsOrderThenTheOthers) {
 
 TEST(PortLogic, AudioMenuOffersTheDeviceAndCopiesOnlyWithinAKind) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(1, {0, 0});
+  song.services.audio = AudioDevice(1, {0, 0});
   PortLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo audio = Track(song::kTrackKindAudio, -1, 0);
   ColumnMenu menu;
   ASSERT_TRUE(logic.BuildMenu(audio, menu));
@@ -180,11 +170,9 @@ TEST(ChannelLogic, AudioInputsByTheDevicesChannelMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeColumnServices services;
-    services.audio = AudioDevice(c.mode, c.flags);
+    song.services.audio = AudioDevice(c.mode, c.flags);
     ChannelLogic logic;
-    logic.SetSong(&song.doc);
-    logic.SetServices(&services);
+    song.Attach(logic);
     SongTrackInfo info = Track(song::kTrackKindAudio, 2, c.channel);
     EXPECT_EQ(logic.GetText(info), c.text);
     ColumnMenu menu;
@@ -196,18 +184,16 @@ TEST(ChannelLogic, AudioInputsByTheDevicesChannelMode) {
 
 TEST(ChannelLogic, ChoosingAnAudioInputStoresItsMode) {
   PortSong song;
-  FakeColumnServices services;
-  services.audio = AudioDevice(3, {0, 0, 2, 2});
+  song.services.audio = AudioDevice(3, {0, 0, 2, 2});
   ChannelLogic logic;
-  logic.SetSong(&song.doc);
-  logic.SetServices(&services);
+  song.Attach(logic);
   SongTrackInfo info = Track(song::kTrackKindAudio, 2, 0);
   EXPECT_TRUE(logic.Choose(info, 3 | kStereoPairItem, {}));
   EXPECT_EQ(info.channel, 2);
   EXPECT_TRUE(logic.Choose(info, 2, {}));
   EXPECT_EQ(info.channel, 1);
   using Set = FakeColumnServices::PropertySet;
-  EXPECT_EQ(services.propertiesSet, (std::vector<Set>{{2, kAudioInputMode, 1, 4}, {1, kAudioInputMode, 0, 4}}));
+  EXPECT_EQ(song.services.propertiesSet, (std::vector<Set>{{2, kAudioInputMode, 1, 4}, {1, kAudioInputMode, 0, 4}}));
 }
 
 TEST(TypeLogic, FolderIsOfferedOutsideFoldersAndCopiesTheNewFolderNumber) {
@@ -223,6 +209,16 @@ TEST(TypeLogic, FolderIsOfferedOutsideFoldersAndCopiesTheNewFolderNumber) {
   logic.CopyValue(info, other);
   EXPECT_EQ(song::TrackFolderNumber(other), 3) << "a band goes into the one new folder";
   EXPECT_EQ(other.kind, song::kTrackKindAudio);
+
+  SongTrackInfo bandTrack = Track(song::kTrackKindMidi, 1, 0);
+  song::SetTrackFolderNumber(bandTrack, 2);
+  TypeLogic noNumber;
+  ColumnMenu offered;
+  ASSERT_TRUE(noNumber.BuildMenu(Track(song::kTrackKindMidi, 1, 0), offered));
+  SongTrackInfo clicked = Track(song::kTrackKindMidi, 1, 0);
+  EXPECT_FALSE(noNumber.Choose(clicked, kFolderItem, ColumnClick{0})) << "no free folder number";
+  noNumber.CopyValue(clicked, bandTrack);
+  EXPECT_EQ(song::TrackFolderNumber(bandTrack), 2) << "a band's tracks stay in their folders";
 
   ColumnMenu inFolder;
   ASSERT_TRUE(logic.BuildMenu(info, inFolder));

@@ -20,19 +20,24 @@ SharedColumnEditor& SharedColumnEditor::Get() {
 }
 
 void SharedColumnEditor::Close() {
-  // Hiding the focused edit moves the focus; without its notification that is no end of edit.
-  if (ColumnEdit* open = edit.data()) {
-    open->SetNotify(nullptr);
-    open->hide();
-    open->deleteLater();
-  }
-  if (CColumnSpin* openSpin = spin.data()) {
-    openSpin->hide();
-    openSpin->deleteLater();
-  }
+  // Forgotten first: hiding the focused edit moves the focus, and the kill-focus of an edit
+  // that is no longer the open one ends nothing. Its notification stays, as Close may run
+  // inside it.
+  ColumnEdit* open = edit.data();
+  CColumnSpin* openSpin = spin.data();
   edit.clear();
   spin.clear();
   owner = nullptr;
+  if (open) {
+    open->hide();
+    open->deleteLater();
+  }
+  if (openSpin) {
+    openSpin->hide();
+    openSpin->deleteLater();
+  }
 }
+
+bool SharedColumnEditor::IsOpen(const ColumnEdit* candidate) const { return candidate && edit.data() == candidate; }
 
 } // namespace views

@@ -32,9 +32,11 @@ struct SharedColumnEditor {
 
   /// The editor of the process. [UI thread]
   static SharedColumnEditor& Get();
-  /// Detaches, hides and deletes the edit and the spin (later, as their events may still be
-  /// running) and forgets the owner.
+  /// Forgets the edit, the spin and the owner, then hides them and deletes them later (their
+  /// events may still be running).
   void Close();
+  /// True when `candidate` is the open edit.
+  bool IsOpen(const ColumnEdit* candidate) const;
 };
 
 } // namespace views

@@ -80,8 +80,8 @@ TEST(CTrkColumn, MenuChoiceReachesTheColumnWithWhatTheWindowOffers) {
   {
     PickFromMenu pick(0xFFFF);
     QWidget plain;
-    EXPECT_TRUE(type->OnClick(&plain, 3, 4, info));
-    EXPECT_EQ(song::TrackFolderNumber(info), 0) << "outside the parameter view: no number";
+    EXPECT_FALSE(type->OnClick(&plain, 3, 4, info)) << "outside the parameter view: no number";
+    EXPECT_EQ(song::TrackFolderNumber(info), 0);
     FolderHost inView;
     EXPECT_TRUE(type->OnClick(&inView, 3, 4, info));
     EXPECT_EQ(song::TrackFolderNumber(info), 4);
