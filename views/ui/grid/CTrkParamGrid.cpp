@@ -34,6 +34,8 @@ CTrkParamGrid::CTrkParamGrid(song::CVelmoDoc& doc, TrackRows& rows, IParamGridHo
 }
 
 CTrkParamGrid::~CTrkParamGrid() {
+  // Closing an open edit below tells the grid, which then has nothing left to end.
+  m_editedColumn = nullptr;
   if (m_columns.empty()) return;
   std::vector<ColumnLayoutEntry> layout;
   for (const auto& column : m_columns) layout.push_back({column->Caption(), column->Width()});

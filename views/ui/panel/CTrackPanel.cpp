@@ -34,7 +34,10 @@ CTrackPanel::CTrackPanel(song::CVelmoDoc& doc, const CTrkParamGrid* grid) : m_do
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CTrackPanel::~CTrackPanel() = default;
+CTrackPanel::~CTrackPanel() {
+  // Closing an open edit below tells the panel, which then has nothing left to end.
+  m_editedColumn = nullptr;
+}
 
 bool CTrackPanel::Create(QWidget* parent, const QRect& geometry) {
   app::CreateUiFont(m_font, kFontPoints, parent, kSemibold, app::kJapaneseUiFace, app::kOtherUiFace);

@@ -151,6 +151,21 @@ TEST_F(TrkParamGridTest, EditAtTheCursorOpensTheEditOrClicksTheCell) {
   EXPECT_EQ(Info(2).extWords[1], 1);
 }
 
+TEST_F(TrkParamGridTest, AViewGoingWithAnEditOpenEndsWithoutWritingIt) {
+  {
+    CTrkParamView view(m_doc);
+    view.resize(800, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CTrkParamGrid& grid = *view.Grid();
+    view.RebuildRows();
+    SendMouse(grid, QEvent::MouseButtonDblClick, Cell("Name", 0));
+    ASSERT_TRUE(grid.findChild<QWidget*>("101"));
+    QTest::keyClicks(grid.findChild<QWidget*>("101"), "Gone");
+  }
+  EXPECT_EQ(Info(1).name, "1");
+}
+
 /// A track view that scrolls the parameter view's panes as the real one does.
 struct ScrollingTrackView : FakeTrackView {
   explicit ScrollingTrackView(CTrkParamView& view) : view(view) {}
