@@ -1,0 +1,85 @@
+#pragma once
+// A job plug-in for the job link's tests: pages for the job dialog and a processing pass that
+// inserts one wave clip of a file the test names into each selected block, over a song whose
+// client document is connected to its player.
+
+#include "pluginhost/CMPEventQueue.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/PluginTableInfo.h"
+#include "pluginhost/clients/COMPSDoc.h"
+#include "pluginhost/clients/CPluginWrapper.h"
+#include "pluginhost/tests/TestPages.h"
+#include "pluginhost/ui/EffectRequest.h"
+#include "song/CVelmoDoc.h"
+#include "song/tests/SongTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace views::test {
+
+/// Inserts a wave clip of `path` (100 ms of its source) at tick 0 of every unit.
+class WaveJob final : public com::ComObject<IMPFormatSelect> {
+ public:
+  HRESULT MPProcess(IMPEventList* list, void* window) override {
+    if (static_cast<const pluginhost::MPWINDOW*>(window)->stageFlags != pluginclients::kPhaseUnit || path.empty()) return S_OK;
+    tagMPEVENT wave{};
+    wave.eStatus = MPWAVE;
+    wave.MPWaveFile.pzPath = path.data();
+    wave.MPWaveFile.rtSampleEnd = 1'000'000;
+    ++units;
+    return list->MPInsertEvent(0, &wave);
+  }
+  HRESULT MPGetFormats(DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT MPSetFormat(DWORD) override { return S_OK; }
+
+  std::wstring path;
+  int units = 0;
+};
+
+/// The application's audio mode as the job dialog asks for it: audio always on.
+struct AudioAlwaysOn final : pluginui::IEffectDialogHost {
+  DWORD AudioMode() override { return 0x1; }
+  void ToggleAudioMode(DWORD) override {}
+  bool PreviewAudioFile(const std::filesystem::path&) override { return false; }
+  void StopAudioPreview() override {}
+  bool IsAudioPreviewBusy() override { return false; }
+};
+
+/// A song with one block on track 1, selected, and the program's client connected to it; the
+/// job plug-in item "Wave Job" with one page.
+struct JobSong {
+  JobSong() {
+    const song::Position track = doc.FindTrackPosition(1);
+    EXPECT_TRUE(doc.BeginUndo("Setup"));
+    song::SongBlockInfo info;
+    info.start = 3840;
+    info.end = 7680;
+    const song::Position block = doc.InsertBlock(track, info, true, 0);
+    doc.EndUndo(true);
+    doc.ClearUndo();
+    doc.SelectBlock(track, block);
+    DWORD flags = 0;
+    EXPECT_EQ(client.GetInitialise()->MPConnect(manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
+    item.clsid = "{5A0E4000-0000-4000-8000-000000000002}";
+    item.displayName = "Wave Job";
+    item.type = 0x20 | 0x2;
+    item.plugin = com::ComPtr<IMPInitialise>(com::MakeObject<pagetest::PagedPlugin>(std::vector{page.Clsid()}).Get());
+    item.processing = com::ComPtr<IMPFormatSelect>(job.Get());
+    item.queueFlags = pluginhost::kQueueFlagsOffline;
+  }
+  ~JobSong() { client.GetInitialise()->MPDisconnect(); }
+  std::size_t Blocks() { return doc.GetTrackBlockCount(doc.FindTrackPosition(1)); }
+
+  song::test::FakeSongServices services;
+  song::CVelmoDoc doc{&services};
+  pluginhost::CPluginManager manager{&doc, 0};
+  pluginclients::COMPSDoc client;
+  pagetest::PageClass page{pagetest::PageKind{}};
+  com::ComPtr<WaveJob> job = com::MakeObject<WaveJob>();
+  pluginclients::CPluginItem item;
+  AudioAlwaysOn app;
+};
+
+} // namespace views::test
