@@ -47,10 +47,10 @@ struct AudioAlwaysOn final : pluginui::IEffectDialogHost {
   bool IsAudioPreviewBusy() override { return false; }
 };
 
-/// A song with one block on track 1, selected, and the program's client connected to it; the
-/// job plug-in item "Wave Job" with one page.
+/// One block on track 1 of `doc` from 3840 to 7680, selected, and the program's client
+/// connected to the song; the job plug-in item "Wave Job" with one page.
 struct JobSong {
-  JobSong() {
+  explicit JobSong(song::CVelmoDoc& song) : doc(song) {
     const song::Position track = doc.FindTrackPosition(1);
     EXPECT_TRUE(doc.BeginUndo("Setup"));
     song::SongBlockInfo info;
@@ -72,8 +72,7 @@ struct JobSong {
   ~JobSong() { client.GetInitialise()->MPDisconnect(); }
   std::size_t Blocks() { return doc.GetTrackBlockCount(doc.FindTrackPosition(1)); }
 
-  song::test::FakeSongServices services;
-  song::CVelmoDoc doc{&services};
+  song::CVelmoDoc& doc;
   pluginhost::CPluginManager manager{&doc, 0};
   pluginclients::COMPSDoc client;
   pagetest::PageClass page{pagetest::PageKind{}};

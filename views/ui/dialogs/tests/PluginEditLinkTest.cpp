@@ -31,7 +31,9 @@ class PluginEditLinkTest : public ::testing::Test {
     return std::make_unique<CPluginEditLink>(client, song.item.clsid, eventVariantFirst, std::move(context));
   }
 
-  JobSong song;
+  song::test::FakeSongServices services;
+  song::CVelmoDoc doc{&services};
+  JobSong song{doc};
   sys::test::TestFolder temp;
   sys::test::TestFolder elsewhere;
   std::map<std::string, std::string> audioFiles;
