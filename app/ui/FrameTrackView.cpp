@@ -1,10 +1,16 @@
 #include "app/ui/FrameTrackView.h"
 
 #include "app/CVelmoApp.h"
+#include "app/settings/TempFolder.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/EffectCommandHost.h"
 #include "app/widgets/FrameSplitter.h"
+#include "pluginhost/CPluginList.h"
+#include "pluginhost/ui/SongJobPreview.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/dialogs/CPluginEditLink.h"
+#include "views/ui/dialogs/JobCommand.h"
 #include "views/ui/strip/HostedParamView.h"
 #include "views/ui/TrackViewCommands.h"
 
@@ -12,10 +18,15 @@
 
 namespace app {
 
-FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app) : m_frame(frame), m_app(app) {}
+FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song)
+    : m_frame(frame),
+      m_app(app),
+      m_song(song),
+      m_jobHost(std::make_unique<EffectCommandHost>(app)),
+      m_jobPreview(std::make_unique<pluginui::SongJobPreview>(song)) {}
 
 std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song) {
-  std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app));
+  std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app, song));
   // The zoom buttons run the frame's zoom commands, which reach the view as the menus' do.
   window->m_splitter = widgets::CreateFrameSplitter(&frame, app.Profile(), [&frame](QWidget*, UINT id) {
     frame.Commands().Dispatch(static_cast<std::uint16_t>(id));
@@ -70,5 +81,26 @@ int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
 }
 
 void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
+
+std::string FrameTrackView::JobPluginClsid(int command) const {
+  const int first = command >= views::kCmdFirstAudioJob ? views::kCmdFirstAudioJob : views::kCmdFirstMidiJob;
+  const pluginhost::CPluginList* plugins = m_app.Enumerator();
+  if (!plugins) return {};
+  for (POSITION at = plugins->GetHeadPosition(); at;) {
+    const pluginhost::CPluginTable* entry = plugins->GetNext(at);
+    if (int(entry->ListIndex()) == command - first) return entry->GetClsidString();
+  }
+  return {};
+}
+
+bool FrameTrackView::FillJobContext(views::JobLinkContext& context) {
+  context.song = &m_song;
+  context.preview = m_jobPreview.get();
+  context.app = m_jobHost.get();
+  context.audioFiles = &m_app.AudioFiles();
+  context.tempFolder = GetTempFolder();
+  context.parent = &m_frame;
+  return true;
+}
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "views/ui/dialogs/CRecPlaySettingsDlg.h"
 #include "views/ui/dialogs/CRemoteControlDlg.h"
 
+#include "app/CVelmoApp.h"
 #include "app/ui/controls/UpDownControl.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
@@ -226,6 +227,33 @@ TEST_F(RemoteControlDlgTest, OkHandsTheWholeSettingsOver) {
   none.Inputs()->setCurrentIndex(0);
   none.accept();
   EXPECT_EQ(applied.back().portKey, -1) << "\"---\" is no input";
+}
+
+TEST(RemoteControlSettings, TheApplicationKeepsThemAndHandsThemToTheSong) {
+  registry::testing::TestHome home;
+  app::IAppShell shell;
+  app::CVelmoApp velmo{shell, {}, "/"};
+  song::CVelmoDoc* doc = velmo.CreateSongDocument();
+  ASSERT_NE(doc, nullptr);
+  velmo.SetCurrentDocument(doc);
+  RemoteControlContext context;
+  context.settings = velmo.Settings().remote;
+  context.apply = [&velmo](const app::RemoteSettings& settings) { velmo.SetRemoteControlSettings(settings); };
+  CRemoteControlDlg dialog(std::move(context));
+  dialog.Commands()->setCurrentRow(5);
+  dialog.ControlChange()->setText("20");
+  dialog.Channels()->setCurrentIndex(2);
+  dialog.DisableCheck()->setChecked(false);
+  dialog.accept();
+  EXPECT_EQ(velmo.Settings().remote.enable, 1);
+  EXPECT_EQ(velmo.Settings().remote.assignments[5] & 0xFF, 20);
+  // The song now, and the copy the application hands to the songs it attaches later.
+  for (const song::RemoteControlSettings* remote : {&doc->Player().remote, &velmo.AppPlayerSettings()->remote}) {
+    EXPECT_EQ(remote->on, 1u);
+    EXPECT_EQ(remote->channel, 2u);
+    ASSERT_EQ(remote->assignments.size(), 12u);
+    EXPECT_EQ(remote->assignments[5] & 0xFF, 20);
+  }
 }
 
 // ---- ID3 tag --------------------------------------------------------------------------------
