@@ -2,31 +2,18 @@
 #include "views/model/dialogs/UndoHistory.h"
 
 #include "song/CVelmoDoc.h"
-#include "song/tests/SongTestSupport.h"
+#include "views/model/dialogs/tests/FiveUndoSteps.h"
 
 #include <gtest/gtest.h>
 
 namespace views {
 namespace {
 
-/// A song with five steps "Step 1" .. "Step 5", each inserting one block on track 1, with the
-/// last two undone: "Step 3" is current.
+/// A song whose third of five steps is current.
 struct FiveSteps {
   song::CVelmoDoc doc;
-  FiveSteps() {
-    const song::Position track = doc.FindTrackPosition(1);
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_TRUE(doc.BeginUndo("Step " + std::to_string(i + 1)));
-      song::SongBlockInfo info;
-      info.start = i * 3840;
-      info.end = info.start + 3840;
-      doc.InsertBlock(track, info, true, 0);
-      doc.EndUndo(true);
-    }
-    EXPECT_TRUE(doc.Undo());
-    EXPECT_TRUE(doc.Undo());
-  }
-  std::size_t Blocks() { return doc.GetTrackBlockCount(doc.FindTrackPosition(1)); }
+  FiveSteps() { test::MakeFiveUndoSteps(doc); }
+  std::size_t Blocks() { return test::TrackOneBlocks(doc); }
 };
 
 TEST(UndoHistory, ListsTheStepsOldestFirstWithTheCurrentOne) {

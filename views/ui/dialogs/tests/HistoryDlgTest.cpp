@@ -1,7 +1,7 @@
 // The History dialog over a song with five steps, the third current.
 #include "views/ui/dialogs/CHistoryDlg.h"
 
-#include "song/CVelmoDoc.h"
+#include "views/model/dialogs/tests/FiveUndoSteps.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -14,20 +14,8 @@ namespace {
 
 class HistoryDlgTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const song::Position track = doc.FindTrackPosition(1);
-    for (int i = 0; i < 5; ++i) {
-      ASSERT_TRUE(doc.BeginUndo("Step " + std::to_string(i + 1)));
-      song::SongBlockInfo info;
-      info.start = i * 3840;
-      info.end = info.start + 3840;
-      doc.InsertBlock(track, info, true, 0);
-      doc.EndUndo(true);
-    }
-    ASSERT_TRUE(doc.Undo());
-    ASSERT_TRUE(doc.Undo());
-  }
-  std::size_t Blocks() { return doc.GetTrackBlockCount(doc.FindTrackPosition(1)); }
+  void SetUp() override { MakeFiveUndoSteps(doc); }
+  std::size_t Blocks() { return TrackOneBlocks(doc); }
   static void Press(CHistoryDlg& dialog, const char* id) {
     QTest::mouseClick(dialog.findChild<QPushButton*>(id), Qt::LeftButton);
   }

@@ -4,12 +4,9 @@
 // previewed file, which the song never took, is deleted when the dialog is cancelled.
 #include "views/ui/dialogs/CPluginEditLink.h"
 
-#include "core/tests/CoreModule.h"
-#include "engine/audio/CAudioDriverItem.h"
-#include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
+#include "engine/audio/tests/OfflineDeviceCore.h"
 #include "engine/transport/tests/TransportRig.h"
-#include "platform/audio/OfflineBackend.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "pluginhost/ui/SongJobPreview.h"
@@ -35,18 +32,9 @@ constexpr std::size_t kClipFrames = 4410;
 class JobAuditionOffline : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(core::testing::RegisterCoreModule());
-    m_core = core::testing::FindCore();
-    ASSERT_TRUE(m_core) << com::LastLoadError();
-    ASSERT_EQ(m_core->QueryInterface(IID_ICoreAudio, reinterpret_cast<void**>(m_audio.Put())), S_OK);
-    audioengine::CAudioDevSettings saved;
-    saved.mmeOutDevice = ::audio::kOfflineDeviceName;
-    saved.waveInEnabled = false;
-    audioengine::CAudioDriverItem driver(m_audio.Get(), &saved);
-    ASSERT_EQ(driver.OpenDevice(true), 1);
-    audioengine::InstallAudioEngineFactory(&m_environment);
+    ASSERT_TRUE(m_device.Open());
     transport::testing::TransportRig::Setup setup;
-    setup.core = m_core.Get();
+    setup.core = m_device.Core();
     setup.songAudio = true;
     m_rig = std::make_unique<transport::testing::TransportRig>(setup);
     audioengine::CAudioEngine* engine = audioengine::EngineOf(m_rig->doc);
@@ -64,11 +52,9 @@ class JobAuditionOffline : public ::testing::Test {
     m_preview = std::make_unique<pluginui::SongJobPreview>(m_rig->doc);
   }
   void TearDown() override {
+    m_preview.reset();
     m_song.reset();
     m_rig.reset();
-    audioengine::InstallAudioEngineFactory(nullptr);
-    m_audio = nullptr;
-    m_core = nullptr;
   }
 
   /// Runs the dialog's events until `done` holds (at most 10 s by the wall clock).
@@ -102,9 +88,7 @@ class JobAuditionOffline : public ::testing::Test {
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   sys::test::TestFolder m_temp;
-  com::ComPtr<ICoreMain> m_core;
-  com::ComPtr<ICoreAudio> m_audio;
-  audioengine::EngineEnvironment m_environment;
+  audioengine::testing::OfflineDeviceCore m_device;
   audioengine::testing::CopyingMixer m_mixer;
   std::unique_ptr<transport::testing::TransportRig> m_rig;
   std::unique_ptr<JobSong> m_song;
