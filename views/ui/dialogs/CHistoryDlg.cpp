@@ -46,8 +46,9 @@ void CHistoryDlg::OnDeleteAll() {
 }
 
 void CHistoryDlg::accept() {
+  if (!m_doc) return;
   const QList<QListWidgetItem*> selected = m_list->selectedItems();
-  if (m_doc && !selected.isEmpty()) MoveToUndoStep(*m_doc, m_list->row(selected.front()));
+  if (!selected.isEmpty()) MoveToUndoStep(*m_doc, m_list->row(selected.front()));
   QDialog::accept();
 }
 

@@ -23,7 +23,7 @@ class CHistoryDlg final : public QDialog {
   QListWidget* List() const { return m_list; }
   /// Empties the list and the song's history.
   void OnDeleteAll();
-  /// Moves the song to the selected step, then closes.
+  /// Moves the song to the selected step, then closes; nothing without a song.
   void accept() override;
 
  private:

@@ -83,7 +83,7 @@ TEST(HistoryDlgWithoutSong, ShowsNothingAndItsButtonsDoNothing) {
   EXPECT_EQ(dialog.List()->count(), 0);
   QTest::mouseClick(dialog.findChild<QPushButton*>("13025"), Qt::LeftButton);
   QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.isVisible()) << "OK does nothing either";
 }
 
 } // namespace

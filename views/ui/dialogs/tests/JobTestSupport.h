@@ -19,11 +19,14 @@
 
 namespace views::test {
 
-/// Inserts a wave clip of `path` (100 ms of its source) at tick 0 of every unit.
+/// Inserts a wave clip of `path` (100 ms of its source) at tick 0 of every unit, and points
+/// every clip the unit holds at `replacement` when that is set.
 class WaveJob final : public com::ComObject<IMPFormatSelect> {
  public:
   HRESULT MPProcess(IMPEventList* list, void* window) override {
-    if (static_cast<const pluginhost::MPWINDOW*>(window)->stageFlags != pluginclients::kPhaseUnit || path.empty()) return S_OK;
+    if (static_cast<const pluginhost::MPWINDOW*>(window)->stageFlags != pluginclients::kPhaseUnit) return S_OK;
+    if (!replacement.empty()) Replace(*list);
+    if (path.empty()) return S_OK;
     tagMPEVENT wave{};
     wave.eStatus = MPWAVE;
     wave.MPWaveFile.pzPath = path.data();
@@ -35,7 +38,25 @@ class WaveJob final : public com::ComObject<IMPFormatSelect> {
   HRESULT MPSetFormat(DWORD) override { return S_OK; }
 
   std::wstring path;
+  std::wstring replacement;
   int units = 0;
+
+ private:
+  void Replace(IMPEventList& list) {
+    DWORD position = 0;
+    DWORD cursor = 0;
+    tagMPEVENT event{};
+    for (HRESULT hr = list.MPGetFirst(&position, &event, &cursor, MPEVENT_ALL_MASK); SUCCEEDED(hr) && position != 0;
+         hr = list.MPGetNext(&position, &event, &cursor, MPEVENT_ALL_MASK)) {
+      if (event.eStatus == MPWAVE) {
+        OLECHAR* own = event.MPWaveFile.pzPath;
+        event.MPWaveFile.pzPath = replacement.data();
+        list.MPSetEvent(position, &event);
+        event.MPWaveFile.pzPath = own;
+      }
+      ClearMPEvent(event);
+    }
+  }
 };
 
 /// The application's audio mode as the job dialog asks for it: audio always on.

@@ -78,6 +78,29 @@ TEST_F(PluginEditLinkTest, OkRunsTheJobInOneStepKeepingTheWaveFilesTheSongUses) 
   EXPECT_EQ(song.client.ExclusiveHolds(), 0);
 }
 
+TEST_F(PluginEditLinkTest, AClipTheJobPointsAtANewFileKeepsThatFile) {
+  auto link = Link(true, &song.client);
+  const std::wstring old = MakeFile(elsewhere.Path(), "old.wav");
+  const std::wstring renewed = MakeFile(temp.Path(), "renewed.wav");
+  const song::Position track = song.doc.FindTrackPosition(1);
+  const song::Position block = song.doc.FindBlockPosition(track, 0);
+  std::wstring path = old;
+  song::SongWaveRecord record{path.data(), 0, 1'000'000};
+  song::SongEventData wave;
+  wave.type = MPWAVE;
+  wave.longSize = sizeof record;
+  wave.longData = reinterpret_cast<std::uint8_t*>(&record);
+  EXPECT_TRUE(song.doc.BeginUndo("Clip"));
+  song.doc.InsertEvent(track, block, wave, true, 0);
+  song.doc.EndUndo(true);
+  song.doc.ClearUndo();
+  song.job->replacement = renewed;
+  link->TempFiles() = {renewed};
+  EXPECT_EQ(link->Edit(song.item), 1);
+  EXPECT_TRUE(fs::exists(renewed)) << "the song's clip plays it now";
+  EXPECT_EQ(audioFiles.count(fs::path(renewed).string()), 1u);
+}
+
 TEST_F(PluginEditLinkTest, TheEventVariantRunsFirstInTheSameStep) {
   auto link = Link(true, &song.client, 1);
   song.job->path = MakeFile(temp.Path(), "take.wav");
