@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
