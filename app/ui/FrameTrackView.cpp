@@ -4,8 +4,9 @@
 #include "app/settings/TempFolder.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/EffectCommandHost.h"
+#include "app/ui/FramePlugins.h"
 #include "app/widgets/FrameSplitter.h"
-#include "pluginhost/CPluginList.h"
+#include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/SongJobPreview.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
@@ -84,13 +85,8 @@ void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(stat
 
 std::string FrameTrackView::JobPluginClsid(int command) const {
   const int first = command >= views::kCmdFirstAudioJob ? views::kCmdFirstAudioJob : views::kCmdFirstMidiJob;
-  const pluginhost::CPluginList* plugins = m_app.Enumerator();
-  if (!plugins) return {};
-  for (POSITION at = plugins->GetHeadPosition(); at;) {
-    const pluginhost::CPluginTable* entry = plugins->GetNext(at);
-    if (int(entry->ListIndex()) == command - first) return entry->GetClsidString();
-  }
-  return {};
+  const pluginhost::CPluginTable* entry = EntryWithIndex(m_app.Enumerator(), std::uint32_t(command - first));
+  return entry ? entry->GetClsidString() : std::string();
 }
 
 bool FrameTrackView::FillJobContext(views::JobLinkContext& context) {
