@@ -168,6 +168,9 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void SetDefaultPorts(std::int32_t inputKey, std::int32_t outputKey);
   void GetDefaultMidiDevices(std::int32_t& inputKey, std::int32_t& outputKey) const;
   void SelectDefaultMidiDevices();
+  /// Keeps `remote` (its port a key of the MIDI input map) for the profile and new songs, and
+  /// hands it to the current song. [UI thread]
+  void SetRemoteControlSettings(const RemoteSettings& remote);
   /// Temporary-file maps of loaded projects, cleaned at shutdown.
   std::vector<std::map<std::string, std::string>>& TempFileMaps() { return m_tempMaps; }
   const std::vector<InstrumentName>& InstrumentNames() const { return m_instruments; }

@@ -289,6 +289,13 @@ void CVelmoApp::ToggleRemoteControl() {
   if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
 }
 
+void CVelmoApp::SetRemoteControlSettings(const RemoteSettings& remote) {
+  m_settings.remote = remote;
+  UpdatePlayerSettings();
+  m_playerSettings.remote.inputPort = static_cast<std::uint32_t>(remote.portKey);
+  if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
+}
+
 void CVelmoApp::ToggleAudioMode() {
   if (!m_current) return;
   m_current->SetAudioMode(m_settings.audioMode & ~1u);

@@ -271,7 +271,11 @@ class CVelmoDoc {
   bool GetUndoStepName(std::int32_t index, std::string& name) const;
   void ClearUndo();
   void ClearUndoHistory();
+  /// Empties the undo history at the user's request; a song that had steps becomes modified.
+  void DeleteUndoHistory();
   std::int32_t UndoDepth() const { return m_undoDepth; }
+  /// The current step (the one Undo takes back), -1 when none.
+  std::int32_t UndoIndex() const { return m_undoIndex; }
   std::size_t UndoStepCount() const { return m_history.size(); }
   void ReplaceTrackPosition(Position oldPos, Position newPos);
   void ReplaceBlockPosition(Position oldPos, Position newPos);

@@ -126,6 +126,7 @@ class CTrkBlkView final : public QWidget,
   pluginui::CMasterTrackSection* MasterSection() const { return m_master; }
   ITrackParamView* ParamView() const { return m_paramView.get(); }
   CBlkDoc* BlockDocument() const { return m_blockDoc.get(); }
+  song::CVelmoDoc& Song() const { return m_song; }
   TrackRows& Rows() { return m_rows; }
   QScrollBar* HorizontalBar() const { return m_hbar; }
   QScrollBar* VerticalBar() const { return m_vbar; }

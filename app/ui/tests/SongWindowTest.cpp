@@ -14,13 +14,21 @@
 #include "app/CVelmoApp.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
+#include "app/settings/TempFolder.h"
 #include "platform/registry/tests/TestHome.h"
+#include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/ui/dialogs/CPluginEditLink.h"
+#include "views/ui/dialogs/CRecPlaySettingsDlg.h"
+#include "views/ui/dialogs/CRemoteControlDlg.h"
+#include "views/ui/dialogs/JobCommand.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -243,6 +251,47 @@ TEST(SongWindow, ACancelledImportDialogImportsNothing) {
   });
   ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
   EXPECT_EQ(doc.GetTrackBlockCount(empty), 0u);
+}
+
+/// Answers the next modal dialog of type `Dialog` with `answer` once it shows.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(*dialog);
+    dialog->accept();
+  });
+}
+
+TEST(SongWindow, TheSettingsDialogsHandTheirSettingsToTheSongAndTheApplication) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  AnswerNextDialog<views::CRecPlaySettingsDlg>([](views::CRecPlaySettingsDlg& dialog) { dialog.Folder()->clear(); });
+  EXPECT_TRUE(shown.frame->Commands().Dispatch(32799));
+  EXPECT_EQ(doc.Player().record.audioFolder, std::filesystem::path(views::DefaultRecordingsFolder()).wstring());
+  EXPECT_EQ(shown.velmo.Settings().recPlay.folder, views::DefaultRecordingsFolder());
+
+  AnswerNextDialog<views::CRemoteControlDlg>([](views::CRemoteControlDlg& dialog) {
+    dialog.Channels()->setCurrentIndex(4);
+    dialog.DisableCheck()->setChecked(false);
+  });
+  EXPECT_TRUE(shown.frame->Commands().Dispatch(32801));
+  EXPECT_EQ(shown.velmo.Settings().remote.channel, 4u);
+  EXPECT_EQ(doc.Player().remote.channel, 4u);
+  EXPECT_EQ(doc.Player().remote.on, 1u);
+}
+
+TEST(SongWindow, TheFrameGivesThePluginJobsWhatTheyNeed) {
+  ShownFrame shown;
+  views::JobLinkContext context;
+  ASSERT_TRUE(shown.Window().FillJobContext(context));
+  EXPECT_EQ(context.song, shown.velmo.CurrentDocument());
+  EXPECT_NE(context.preview, nullptr);
+  EXPECT_NE(context.app, nullptr);
+  EXPECT_EQ(context.audioFiles, &shown.velmo.AudioFiles());
+  EXPECT_EQ(context.tempFolder, GetTempFolder());
+  EXPECT_EQ(shown.Window().JobPluginClsid(views::kCmdFirstMidiJob + 200), "") << "no plug-in has that index";
 }
 
 } // namespace
