@@ -18,6 +18,7 @@
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
 #include "content/pages/download/LeafwardenDownloadData.h"
+#include "content/pages/update/CInitialCatalogUpdate.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "controls/host/PageControlInterfaces.h"
@@ -48,7 +49,8 @@ class CLeafwardenOb final
     : public com::ComObject<com::ConnectionPointContainerImpl, ILeafwarden, IWMEventSink, IPathwardenEventSink,
                             IPluginManagerEventSink, IPMLInfo, IPagePluginList>,
       public TabHost,
-      public DownloadSideState {
+      public DownloadSideState,
+      public ICatalogUpdateResponse {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
   explicit CLeafwardenOb(LeafwardenServices services);
@@ -113,6 +115,13 @@ class CLeafwardenOb final
   INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
   CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
   bool IsCatalogUpdateStopped() const override { return m_catalogUpdateStopped; }
+  bool IsCatalogListAborted() const override { return m_catalogListAborted; }
+  CInitialCatalogUpdate* CatalogUpdate() const override;
+
+  // ---- ICatalogUpdateResponse --------------------------------------------------------------
+  /// 0 and 1 hold navigation back and let it go again, 3 records the completed update, 4
+  /// ends the processing of the update list; always 1.
+  long OnCatalogUpdateResponse(long code, long value) override;
   /// How far the catalogue update has come, for the library page; empty when none runs.
   std::string GetCatalogUpdateStatusText() const;
 
@@ -132,6 +141,8 @@ class CLeafwardenOb final
   /// Once per newer program version: installs every package of the package list again whose
   /// file is there and valid; true when one was.
   bool RefreshLocalPackageConfigurations();
+  /// Lets the package library index everything again, on this thread.
+  void RunFullLibraryPass();
   /// Removes the current page's package once the user has agreed.
   void UninstallCurrentPackage();
   /// Installs a package configuration file the user chooses for the current page's package.
@@ -193,7 +204,13 @@ class CLeafwardenOb final
   /// An OK message box over the main frame.
   void ShowMessage(const std::string& text, const std::string& caption);
   void ShowSplashText(const std::string& text);
+  /// Processes the background jobs finished since the last run and, when on line, fetches the
+  /// server configuration through a new catalogue update.
+  void PrepareCatalogUpdate();
+  /// Starts the list-only catalogue update and the style sheets' download when on line.
   void UpdateCatalog();
+  /// Stops the catalogue update, waits for its worker and lets it go.
+  void StopCatalogUpdate();
   void CreateBrowser();
   void CreateTabs(QWidget* viewWindow);
   void CreateNavigator();
@@ -304,6 +321,9 @@ class CLeafwardenOb final
   int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
   /// Set by an install request: catalogue updates are ignored from then on.
   std::atomic<bool> m_catalogUpdateStopped{false};
+  /// Set when the update was stopped while its list was fetched: the list is processed no further.
+  std::atomic<bool> m_catalogListAborted{false};
+  com::ComPtr<CInitialCatalogUpdate> m_catalogUpdate;  ///< the background catalogue update, or null
   std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
