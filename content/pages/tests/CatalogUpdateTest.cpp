@@ -98,7 +98,7 @@ class FullCatalogUpdateTest : public LeafwardenTest {
     LeafwardenTest::SetUp();
     for (const char* sub : {"/lists", "/files", "/store"}) std::filesystem::create_directories(m_folder.Path() + sub);
     m_listServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/lists", m_folder.Path());
-    m_fileServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/files", m_folder.Path());
+    m_fileServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/files", m_folder.Path(), m_fileDelaySeconds);
     ASSERT_TRUE(m_listServer->Start());
     ASSERT_TRUE(m_fileServer->Start());
     transfer::ServiceSettings service;
@@ -158,7 +158,11 @@ class FullCatalogUpdateTest : public LeafwardenTest {
     for (const std::thread::id thread : m_sink->mergeThreads) EXPECT_EQ(thread, std::this_thread::get_id());
   }
 
+  /// The file server's pause between two pieces of 4096 bytes.
+  double m_fileDelaySeconds = 0;
   sys::test::TestFolder m_folder;
+  /// The download manager's job list, private to the test.
+  sys::test::ScopedEnv m_dataHome{"XDG_DATA_HOME", m_folder.Path() + "/data"};
   std::unique_ptr<HttpTestServer> m_listServer;
   std::unique_ptr<HttpTestServer> m_fileServer;
   DWORD m_serviceCookie = 0;
@@ -192,10 +196,15 @@ TEST_F(FullCatalogUpdateTest, WithNoPackageInstalledTheUpdateFilesArriveAsBackgr
   EXPECT_TRUE(m_sink->calls.empty());
 }
 
-TEST_F(FullCatalogUpdateTest, AStopWhileTheUpdateWaitsKeepsItsListAndANewObjectResumesIt) {
-  // The update file's server is down: its job retries until the server is back.
-  ServeUpdateFile("<first update/>");
-  m_fileServer->Kill();
+/// Update files arrive slowly: about four seconds for the file of the test.
+class SlowCatalogUpdateTest : public FullCatalogUpdateTest {
+ protected:
+  SlowCatalogUpdateTest() { m_fileDelaySeconds = 0.25; }
+};
+
+TEST_F(SlowCatalogUpdateTest, AStopWhileTheUpdateWaitsKeepsItsListAndANewObjectResumesIt) {
+  const std::string file = transfer::testing::PatternBytes(16 * 4096, 7);
+  ServeUpdateFile(file);
   RecordingResponse stopped;
   CInitialCatalogUpdate& first = NewUpdate(stopped);
   ASSERT_EQ(first.Start(), 0);
@@ -208,12 +217,12 @@ TEST_F(FullCatalogUpdateTest, AStopWhileTheUpdateWaitsKeepsItsListAndANewObjectR
   EXPECT_EQ(Installation(L"InitialCatalogUpdate"), "1");
   EXPECT_TRUE(m_sink->calls.empty());
 
-  ASSERT_TRUE(m_fileServer->Start());
+  // The job goes on meanwhile; the next update object hears of its end.
   RecordingResponse resumed;
   EXPECT_TRUE(NewUpdate(resumed).StartResume());
   ASSERT_TRUE(Finish(*m_update));
   EXPECT_EQ(resumed.codes, (std::vector<long>{kCatalogUpdateBegun, kCatalogUpdateComplete, kCatalogUpdateSucceeded}));
-  EXPECT_EQ(m_sink->calls, (std::vector<std::string>{"PkgCatUpdate:<first update/>"}));
+  EXPECT_EQ(m_sink->calls, (std::vector<std::string>{"PkgCatUpdate:" + file}));
   ExpectAllOnThisThread(resumed);
   EXPECT_EQ(Installation(L"InitialCatalogUpdate"), "2");
 }

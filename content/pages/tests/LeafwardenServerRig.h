@@ -56,6 +56,8 @@ class LeafwardenServerRig : public LeafwardenTest {
   sys::test::TestFolder m_folder;
   sys::test::TestFolder m_temp;
   sys::test::ScopedEnv m_tmpdir{"TMPDIR", m_temp.Path()};
+  /// The download manager's job list and the transfer service's jobs, private to the test.
+  sys::test::ScopedEnv m_dataHome{"XDG_DATA_HOME", m_folder.Path() + "/data"};
   std::unique_ptr<HttpTestServer> m_server;
   com::ComPtr<download::testing::RecordingSink> m_sink = com::MakeObject<download::testing::RecordingSink>();
   bool m_online = true;
