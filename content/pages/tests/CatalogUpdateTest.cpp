@@ -97,7 +97,7 @@ class FullCatalogUpdateTest : public LeafwardenTest {
     if (!transfer::testing::HavePython()) GTEST_SKIP() << "no /usr/bin/python3";
     LeafwardenTest::SetUp();
     for (const char* sub : {"/lists", "/files", "/store"}) std::filesystem::create_directories(m_folder.Path() + sub);
-    m_listServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/lists", m_folder.Path());
+    m_listServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/lists", m_folder.Path(), m_listDelaySeconds);
     m_fileServer = std::make_unique<HttpTestServer>(m_folder.Path() + "/files", m_folder.Path(), m_fileDelaySeconds);
     ASSERT_TRUE(m_listServer->Start());
     ASSERT_TRUE(m_fileServer->Start());
@@ -158,7 +158,8 @@ class FullCatalogUpdateTest : public LeafwardenTest {
     for (const std::thread::id thread : m_sink->mergeThreads) EXPECT_EQ(thread, std::this_thread::get_id());
   }
 
-  /// The file server's pause between two pieces of 4096 bytes.
+  /// The servers' pauses between two pieces of 4096 bytes.
+  double m_listDelaySeconds = 0;
   double m_fileDelaySeconds = 0;
   sys::test::TestFolder m_folder;
   /// The download manager's job list, private to the test.
@@ -196,11 +197,28 @@ TEST_F(FullCatalogUpdateTest, WithNoPackageInstalledTheUpdateFilesArriveAsBackgr
   EXPECT_TRUE(m_sink->calls.empty());
 }
 
-/// Update files arrive slowly: about four seconds for the file of the test.
+/// Lists and update files arrive slowly: about four seconds for 64 KiB.
 class SlowCatalogUpdateTest : public FullCatalogUpdateTest {
  protected:
-  SlowCatalogUpdateTest() { m_fileDelaySeconds = 0.25; }
+  SlowCatalogUpdateTest() { m_listDelaySeconds = m_fileDelaySeconds = 0.25; }
 };
+
+TEST_F(SlowCatalogUpdateTest, AStopWhileTheListIsFetchedEndsTheUpdateAndKeepsTheListToFetchAgain) {
+  std::string list = kUpdateList;
+  list.insert(list.rfind("</"), "<!--" + std::string(16 * 4096, '.') + "-->");
+  WriteFile(m_folder.Path() + "/lists/list-NULL", list);
+  ServeUpdateFile("<first update/>");
+  RecordingResponse response;
+  CInitialCatalogUpdate& update = NewUpdate(response);
+  ASSERT_EQ(update.Start(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return update.GetState() == CInitialCatalogUpdate::kFetchingList; }, 20000));
+  EXPECT_FALSE(update.Stop());
+  ASSERT_TRUE(Finish(update));
+  EXPECT_EQ(response.codes, (std::vector<long>{kCatalogUpdateBegun, kCatalogUpdateListStopped}));
+  EXPECT_EQ(update.GetState(), CInitialCatalogUpdate::kFailed);
+  EXPECT_EQ(Installation(L"InitialCatalogUpdate"), "");
+  EXPECT_TRUE(m_sink->calls.empty());
+}
 
 TEST_F(SlowCatalogUpdateTest, AStopWhileTheUpdateWaitsKeepsItsListAndANewObjectResumesIt) {
   const std::string file = transfer::testing::PatternBytes(16 * 4096, 7);

@@ -208,8 +208,9 @@ HRESULT CInitialCatalogUpdate::RunListOnlyUpdate() {
   if (!m_downloadManager || !library) return -1;
   library->NotifyCatalogMergeBegin();
   const std::wstring updated = com::FromUtf8(settings::ReadSettingText(kSection, L"CatalogUpdated", ""));
+  // With this object as its progress sink a stop ends the list's transfer too.
   const HRESULT result =
-      m_downloadManager->DownloadPkgCatUpdateList(updated.c_str(), NERB_DOWNLOAD_MODE_SYNC, nullptr, nullptr);
+      m_downloadManager->DownloadPkgCatUpdateList(updated.c_str(), NERB_DOWNLOAD_MODE_SYNC, this, nullptr);
   settings::WriteSetting(kSection, kProgressValue, L"2");
   if (!m_stopping) library->NotifyCatalogMergeEnd();
   return result;
