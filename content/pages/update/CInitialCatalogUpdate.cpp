@@ -15,6 +15,9 @@ namespace {
 constexpr const wchar_t* kSection = L"Installation";
 constexpr const wchar_t* kProgressValue = L"InitialCatalogUpdate";
 
+/// 0 for a request that succeeded, 1 otherwise (also for one a stop ended).
+int ZeroOnSuccess(HRESULT result) { return result == S_OK ? 0 : 1; }
+
 com::ComPtr<ICrateshelfAccess> CreateLibrary() {
   com::ComPtr<ICrateshelfAccess> library;
   if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL))) return nullptr;
@@ -43,18 +46,14 @@ bool CInitialCatalogUpdate::SetTimestamps(const std::wstring& serverConfigTimest
 
 int CInitialCatalogUpdate::DownloadServerConfig() {
   if (!m_downloadManager) return 1;
-  return m_downloadManager->DownloadServerConfig(m_serverConfigTimestamp.c_str(), NERB_DOWNLOAD_MODE_SYNC, this,
-                                                 nullptr) == S_OK
-             ? 0
-             : 1;
+  return ZeroOnSuccess(m_downloadManager->DownloadServerConfig(m_serverConfigTimestamp.c_str(), NERB_DOWNLOAD_MODE_SYNC,
+                                                               this, nullptr));
 }
 
 int CInitialCatalogUpdate::DownloadUpdateList() {
   if (!m_downloadManager) return 1;
-  return m_downloadManager->DownloadPkgCatUpdateList(m_catalogTimestamp.c_str(), NERB_DOWNLOAD_MODE_SYNC, this,
-                                                     nullptr) == S_OK
-             ? 0
-             : 1;
+  return ZeroOnSuccess(m_downloadManager->DownloadPkgCatUpdateList(m_catalogTimestamp.c_str(),
+                                                                   NERB_DOWNLOAD_MODE_SYNC, this, nullptr));
 }
 
 int CInitialCatalogUpdate::Start() {
