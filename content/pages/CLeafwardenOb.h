@@ -115,13 +115,6 @@ class CLeafwardenOb final
   INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
   CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
   bool IsCatalogUpdateStopped() const override { return m_catalogUpdateStopped; }
-  bool IsCatalogListAborted() const override { return m_catalogListAborted; }
-  CInitialCatalogUpdate* CatalogUpdate() const override;
-
-  // ---- ICatalogUpdateResponse --------------------------------------------------------------
-  /// 0 and 1 hold navigation back and let it go again, 3 records the completed update, 4
-  /// ends the processing of the update list; always 1.
-  long OnCatalogUpdateResponse(long code, long value) override;
   /// How far the catalogue update has come, for the library page; empty when none runs.
   std::string GetCatalogUpdateStatusText() const;
 
@@ -143,6 +136,14 @@ class CLeafwardenOb final
   bool RefreshLocalPackageConfigurations();
   /// Lets the package library index everything again, on this thread.
   void RunFullLibraryPass();
+
+  // ---- the background catalogue update (DownloadSideState, ICatalogUpdateResponse) ---------
+  bool IsCatalogListAborted() const override { return m_catalogListAborted; }
+  CInitialCatalogUpdate* CatalogUpdate() const override;
+  /// 0 and 1 hold navigation back and let it go again, 3 records the completed update, 4
+  /// ends the processing of the update list; always 1.
+  long OnCatalogUpdateResponse(long code, long value) override;
+
   /// Removes the current page's package once the user has agreed.
   void UninstallCurrentPackage();
   /// Installs a package configuration file the user chooses for the current page's package.
