@@ -205,18 +205,17 @@ class CLeafwardenOb final
   /// An OK message box over the main frame.
   void ShowMessage(const std::string& text, const std::string& caption);
   void ShowSplashText(const std::string& text);
-  /// Processes the background jobs finished since the last run and, when on line, fetches the
-  /// server configuration through a new catalogue update.
-  void PrepareCatalogUpdate();
-  /// Starts the list-only catalogue update and the style sheets' download when on line.
   void UpdateCatalog();
-  /// Stops the catalogue update, waits for its worker and lets it go.
-  void StopCatalogUpdate();
   void CreateBrowser();
   void CreateTabs(QWidget* viewWindow);
   void CreateNavigator();
   void ReleaseNavigator();
   void ShutDownAll();
+  /// Processes the background jobs finished since the last run and, when on line, fetches the
+  /// server configuration through a new catalogue update.
+  void PrepareCatalogUpdate();
+  /// Stops the catalogue update, waits for its worker and lets it go.
+  void StopCatalogUpdate();
   void ApplyTabChrome(int index);
   void SelectContentTab(int index);
   void UpdateOnlineStatus();
@@ -317,14 +316,15 @@ class CLeafwardenOb final
   com::ComPtr<IPathwarden> m_navigationManager;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
   com::ComPtr<LeafwardenDownloadData> m_downloadData;
+  /// The background catalogue update (list-only at start-up), or null.
+  com::ComPtr<CInitialCatalogUpdate> m_catalogUpdate;
+  /// Set when the update was stopped while its list was fetched: the list is processed no further.
+  std::atomic<bool> m_catalogListAborted{false};
   CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
   bool m_downloadBusy = false;                  ///< a download action runs
   int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
   /// Set by an install request: catalogue updates are ignored from then on.
   std::atomic<bool> m_catalogUpdateStopped{false};
-  /// Set when the update was stopped while its list was fetched: the list is processed no further.
-  std::atomic<bool> m_catalogListAborted{false};
-  com::ComPtr<CInitialCatalogUpdate> m_catalogUpdate;  ///< the background catalogue update, or null
   std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
