@@ -21,7 +21,7 @@ class LiveRefreshTest : public LeafwardenTest {
     if (manager) manager->ShutDown();
     LeafwardenTest::TearDown();
   }
-  /// The tab manager's SetLiveRefresh calls, each with the requests made before it.
+  /// The SetLiveRefresh calls the tab manager had so far.
   std::vector<std::string> LiveRefreshCalls() const {
     std::vector<std::string> calls;
     for (const std::string& call : tabs->calls)
@@ -31,13 +31,10 @@ class LiveRefreshTest : public LeafwardenTest {
 };
 
 TEST_F(LiveRefreshTest, ThePackageDownloadRunsWithTheLibraryTabHeldBack) {
-  const struct {
-    HRESULT result;
-  } cases[] = {{S_OK}, {E_FAIL}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.result);
+  for (const HRESULT result : {S_OK, E_FAIL}) {
+    SCOPED_TRACE(result);
     tabs->calls.clear();
-    downloads->result = c.result;
+    downloads->result = result;
     std::vector<std::string> during;
     downloads->during = [&](const std::string& call) {
       if (call.starts_with("DownloadPkg ")) during = LiveRefreshCalls();
