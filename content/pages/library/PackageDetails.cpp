@@ -1,0 +1,157 @@
+#include "content/pages/library/PackageDetails.h"
+
+#include "content/library/ICrateshelfAccess.h"
+#include "content/library/ILibraryPackage.h"
+#include "content/library/LibraryText.h"
+#include "content/library/PackageTexts.h"
+#include "content/navigation/BstrText.h"
+#include "content/pages/TextReplace.h"
+#include "content/pages/library/MarkupEscape.h"
+#include "content/resources/IAssetshelf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "shared/settings/Settings.h"
+
+#include <array>
+#include <utility>
+
+namespace pages {
+
+namespace {
+
+using navigation::OwnedBstr;
+
+constexpr char kNotAvailable[] = "N/A";
+constexpr char kDefaultThumbnail[] = "x-nerblib://navigator/defaultPackageThumb.png";
+
+/// A package property's text through `read`; empty when it cannot be read.
+template <typename Read>
+std::string ReadText(Read read) {
+  OwnedBstr text;
+  return SUCCEEDED(read(text.Out())) ? text.Text() : std::string();
+}
+
+/// A keyword property's display text; "N/A" when it is missing or cannot be read.
+template <typename Read>
+std::string ReadDisplayText(Read read) {
+  VARIANT value;
+  VariantInit(&value);
+  const std::string text = SUCCEEDED(read(&value)) ? VariantToDisplayText(value, ",", kNotAvailable) : kNotAvailable;
+  VariantClear(&value);
+  return text;
+}
+
+bool ReadFlag(HRESULT (ILibraryPackage::*read)(LONG*), ILibraryPackage& package) {
+  LONG flag = 0;
+  return SUCCEEDED((package.*read)(&flag)) && flag != 0;
+}
+
+std::string ServerUrl(ICrateshelfAccess& library, const std::string& code) {
+  OwnedBstr url;
+  return SUCCEEDED(library.GetServerURL(OwnedBstr(code).Get(), url.Out())) ? url.Text() : std::string();
+}
+
+std::string Localized(const PackageDetailSources& sources, const std::string& text) {
+  return sources.localize ? sources.localize(text) : text;
+}
+
+} // namespace
+
+std::string VariantToDisplayText(const VARIANT& value, const std::string& separator, const std::string& missing) {
+  if (value.vt == VT_EMPTY) return missing;
+  if ((value.vt & VT_ARRAY) == 0) return {};
+  std::string joined;
+  bool first = true;
+  for (const std::u16string& text : library::ReadVariantTexts(value.parray)) {
+    if (!first) joined += separator;
+    joined += library::Utf8(text);
+    first = false;
+  }
+  return joined.empty() ? missing : joined;
+}
+
+std::string LoadHtmlResource(const std::string& name) {
+  com::ComPtr<IAssetshelf> resources;
+  OwnedBstr html;
+  if (FAILED(com::CreateInstance(resources::kClsidResources, resources)) || !resources ||
+      FAILED(resources->GetHTMLResourceByName(OwnedBstr(name).Get(), FALSE, html.Out())))
+    return {};
+  std::string text = html.Text();
+  // A page stored with its byte-order mark keeps it whatever was asked.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& sources, std::string& html) {
+  const std::string guid = ReadText([&](BSTR* out) { return package.GetGUID(out); });
+  std::string title = ReadText([&](BSTR* out) { return package.GetPackageTitleAppendFormat(out); });
+  if (title.empty()) title = ReadText([&](BSTR* out) { return package.GetPackageTitle(out); });
+  if (settings::IsPackageGUIDShownInDetails()) title += " " + guid;
+
+  const std::string instruments = ReadDisplayText([&](VARIANT* v) { return package.GetInstrument(v); });
+  const std::string authors = ReadDisplayText([&](VARIANT* v) { return package.GetAuthor(v); });
+  const std::string artists = ReadDisplayText([&](VARIANT* v) { return package.GetArtist(v); });
+  std::string summary = ReadDisplayText([&](VARIANT* v) { return package.GetSummary(v); });
+  if (summary == kNotAvailable) summary = title;
+  const std::string publisher = ReadDisplayText([&](VARIANT* v) { return package.GetPublisher(v); });
+  const std::string copyright = ReadDisplayText([&](VARIANT* v) { return package.GetCopyright(v); });
+
+  const bool purchased = ReadFlag(&ILibraryPackage::IsPurchased, package);
+  const bool publicDomain = ReadFlag(&ILibraryPackage::IsPublicDomain, package);
+
+  std::string price = kNotAvailable;
+  if (!publicDomain)
+    if (std::string asked = ReadText([&](BSTR* out) { return package.GetPriceFromServer(out); }); !asked.empty())
+      price = std::move(asked);
+
+  std::string access = publicDomain ? "Public Domain" : purchased ? "Full" : "Preview";
+  LONG installed = 0;
+  if (sources.library && SUCCEEDED(sources.library->IsInstalled(OwnedBstr(guid).Get(), &installed)) && installed == 0)
+    access += " (not installed)";
+
+  std::string thumbnail = kDefaultThumbnail;
+  const std::string code = ReadText([&](BSTR* out) { return package.GetPackageCode(out); });
+  if (sources.library)
+    if (const std::string base = ServerUrl(*sources.library, "PackageThumbnail"); !base.empty())
+      if (const std::string candidate = base + code; sources.urlAnswersOk && sources.urlAnswersOk(candidate))
+        thumbnail = candidate;
+
+  if (html.empty()) return;
+  const std::array<std::pair<const char*, const std::string*>, 10> values{{
+      {"Nerb:Summary?", &summary},
+      {"Nerb:Title?", &title},
+      {"Nerb:Keyword[@ClassificationCode='Instrument']?", &instruments},
+      {"Nerb:Author?", &authors},
+      {"Nerb:Artist?", &artists},
+      {"Nerb:AccessRights?", &access},
+      {"Nerb:Publisher?", &publisher},
+      {"Nerb:CopyrightNotice/Nerb:CopyrightClause?", &copyright},
+      {"Nerb:Price?", &price},
+      {"Nerb:Thumbnail?", &thumbnail},
+  }};
+  for (const auto& [placeholder, value] : values) ReplaceAll(html, placeholder, EscapeHtml(*value));
+}
+
+void FillPrintRights(ILibraryPackage& package, const PackageDetailSources& sources, const std::string& scriptFunction,
+                     std::string& html) {
+  const bool purchased = ReadFlag(&ILibraryPackage::IsPurchased, package);
+  const bool publicDomain = ReadFlag(&ILibraryPackage::IsPublicDomain, package);
+  std::string text;
+  if (publicDomain) {
+    text = EscapeHtml(Localized(sources, "unlimited"));
+  } else if (!purchased) {
+    text = EscapeHtml(Localized(sources, "limited access"));
+  } else if (sources.library) {
+    const std::string code = ReadText([&](BSTR* out) { return package.GetPackageCode(out); });
+    std::string link = ServerUrl(*sources.library, "AddPrintToCart");
+    ReplaceAll(link, "%s", code);
+    const std::string href = scriptFunction.empty()
+                                 ? EscapeHtml(link)
+                                 : EscapeHtml("javascript:" + scriptFunction + "('") + EscapeScriptInAttribute(link) +
+                                       EscapeHtml("')");
+    text = " - <a href = \"" + href + "\"><i>" + EscapeHtml(Localized(sources, "Buy more...")) + "</i></a>";
+  }
+  ReplaceAll(html, "Nerb:PrintRights?", text);
+}
+
+} // namespace pages
