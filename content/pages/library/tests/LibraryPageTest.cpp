@@ -7,6 +7,7 @@
 #include "content/pages/library/tests/PageFixture.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/CTabbedWindow.h"
+#include "content/pages/tabs/TabEvents.h"
 #include "content/pages/tests/RecordingTabHost.h"
 
 #include <QWidget>
@@ -98,6 +99,26 @@ TEST_F(LibraryPageTest, SearchIsRefusedWhileTheLibraryUpdates) {
   EXPECT_EQ(m_host.messages, std::vector<std::string>{
                                  "Tunelark: Searching is not possible while processing library updates. Please try "
                                  "again later."});
+}
+
+TEST_F(LibraryPageTest, ARefreshTellsThePageToRunItsQueryAgain) {
+  web::SetInternetOnlineCheck([] { return true; });
+  CLibraryHtmlView* view = CreateView();
+  ASSERT_NE(view, nullptr);
+  m_tab.Show(true);
+  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
+  testing::PackageSpec chopin;
+  chopin.guid = "g-chopin";
+  chopin.title = "Nocturne";
+  library->queries["full_content"].push_back({"Chopin", false, {chopin}});
+
+  PostTabEvent(view, kWmTabRefresh);
+  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1' && "
+                                 "!!document.getElementById('groupDiv1')"));
+  EXPECT_EQ(Run(*document, "document.getElementById('groupDiv1').textContent"), " Chopin (1 title)");
+  EXPECT_EQ(view->NamedValues().value("refresh_full_content").toStdString(), "false") << "the page took the request";
+  EXPECT_EQ(view->NamedValues().value("refresh_my_content").toStdString(), "true");
 }
 
 } // namespace
