@@ -3,6 +3,7 @@
 #include "content/pages/library/MarkupEscape.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 namespace pages {
@@ -43,6 +44,10 @@ bool ReadNumberAfter(std::string_view text, std::string_view prefix, std::size_t
   return true;
 }
 
+void Append(std::string& html, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) html.append(piece);
+}
+
 } // namespace
 
 std::string RowId(long group, long row) { return "group" + std::to_string(group) + "row" + std::to_string(row); }
@@ -60,33 +65,33 @@ std::string RowExpandLink(const std::string& rowId, bool collapsed) {
 void AppendPackageRows(const PackageRowValues& package, long group, long row, std::string& html) {
   const std::string rowId = RowId(group, row);
   const std::string btn = "playpreview_btn_" + rowId;
-  const std::string kind = !package.installed ? (package.owned ? "PlayUninstalled" : "preview") : "play";
+  const std::string_view kind = !package.installed ? (package.owned ? "PlayUninstalled" : "preview") : "play";
   const std::string title = EscapeHtml(package.title);
   const std::string person = EscapeHtml(package.person);
   const std::string instrument = EscapeHtml(package.instrument);
   // The code and the purchase address go into quoted script strings inside attributes.
   const std::string previewScript = "javascript:OnPreviewUninstalled('" + EscapeScriptInAttribute(package.code) + "');";
   const std::string page = package.firstPage.empty() ? previewScript : EscapeHtml(package.firstPage);
+  const std::string_view playButton = package.installed ? kInstalledButton : kUninstalledPlayButton;
+  const std::string_view previewButton = package.installed ? kInstalledButton : kPreviewButton;
 
-  html += "<tr class = \"" + std::string(row % 2 == 1 ? "altrow" : "") + "\">";
-  html += "<td class = \"contentCell\" id = \"trigger_" + rowId + "\" >" + RowExpandLink(rowId, true) + "</td>";
-  html += "<td title = \"" + title + "\" class = \"contentCell\"><a href = \"" + page + "\"" +
-          " onMouseOver = \"javascript:setStyle('" + btn + "', 'btn" + kind + " btn" + kind + "over')\"" +
-          " onMouseOut =\t \"javascript:setStyle('" + btn + "', 'btn" + kind + "')\">" + title + "</a></td>";
-  html += "<td title = \"" + person + "\" class = \"contentCell\">" + person + "</td>";
-  html += "<td title = \"" + instrument + "\" class = \"contentCell\">" + instrument + "</td>";
+  // Pieces are appended one by one: a group of thousands of rows builds no temporaries.
+  Append(html, {"<tr class = \"", row % 2 == 1 ? "altrow" : "", "\">"});
+  Append(html, {"<td class = \"contentCell\" id = \"trigger_", rowId, "\" >", RowExpandLink(rowId, true), "</td>"});
+  Append(html, {"<td title = \"", title, "\" class = \"contentCell\"><a href = \"", page, "\"",
+                " onMouseOver = \"javascript:setStyle('", btn, "', 'btn", kind, " btn", kind, "over')\"",
+                " onMouseOut =\t \"javascript:setStyle('", btn, "', 'btn", kind, "')\">", title, "</a></td>"});
+  Append(html, {"<td title = \"", person, "\" class = \"contentCell\">", person, "</td>"});
+  Append(html, {"<td title = \"", instrument, "\" class = \"contentCell\">", instrument, "</td>"});
   if (package.owned) {
-    html += "<td class = \"contentCell\">\t<a id = \"" + btn + "\" href=\"" + page + "\"" +
-            (package.installed ? kInstalledButton : kUninstalledPlayButton) + ">Play</a></td>";
+    Append(html, {"<td class = \"contentCell\">\t<a id = \"", btn, "\" href=\"", page, "\"", playButton, ">Play</a></td>"});
   } else {
-    html += "<td class = \"contentCell\" >\t<a id = \"" + btn + "\" href=\"" + (package.installed ? page : previewScript) +
-            "\" style = \"width:64px\" " + (package.installed ? kInstalledButton : kPreviewButton) + ">Preview</a>" +
-            "\t<a href=\"javascript:addToCart('" + EscapeScriptInAttribute(package.purchaseUrl) + "');\" " + kBuyButton +
-            ">Buy</a></td>";
+    Append(html, {"<td class = \"contentCell\" >\t<a id = \"", btn, "\" href=\"", package.installed ? page : previewScript,
+                  "\" style = \"width:64px\" ", previewButton, ">Preview</a>", "\t<a href=\"javascript:addToCart('",
+                  EscapeScriptInAttribute(package.purchaseUrl), "');\" ", kBuyButton, ">Buy</a></td>"});
   }
-  html += "</tr>";
-  html += "<tr class = \"details\" id = \"detailsRow" + rowId + "\" style = \"display:none;height:100%\">" +
-          "<td colspan = \"6\"><div id = \"detailsDiv" + rowId + "\"></div></td></tr>";
+  Append(html, {"</tr><tr class = \"details\" id = \"detailsRow", rowId, "\" style = \"display:none;height:100%\">",
+                "<td colspan = \"6\"><div id = \"detailsDiv", rowId, "\"></div></td></tr>"});
 }
 
 } // namespace pages

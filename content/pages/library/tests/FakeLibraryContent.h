@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -185,6 +186,10 @@ class FakeContentLibrary final : public navigation::testing::FakeLibrary {
   HRESULT GetQueryGroups(BSTR handle, IGroupResultList** groups) override {
     const auto found = queries.find(navigation::BstrText(handle));
     if (found == queries.end()) return E_FAIL;
+    m_byGuid.clear();
+    for (const auto& [name, list] : queries)
+      for (const GroupSpec& group : list)
+        for (const PackageSpec& spec : group.packages) m_byGuid.emplace(spec.guid, spec);
     *groups = com::MakeObject<FakeGroupList>(found->second).Detach();
     return S_OK;
   }
@@ -220,13 +225,18 @@ class FakeContentLibrary final : public navigation::testing::FakeLibrary {
   HRESULT IsUpdating(LONG* isUpdating) override { return *isUpdating = updating, S_OK; }
 
  private:
+  /// The package of `guid`: from the copies made when a query last ran (lookups stay cheap
+  /// for large catalogues), else from the queries as they stand.
   const PackageSpec* Find(const std::string& guid) const {
+    if (const auto indexed = m_byGuid.find(guid); indexed != m_byGuid.end()) return &indexed->second;
     for (const auto& [handle, groups] : queries)
       for (const GroupSpec& group : groups)
         for (const PackageSpec& spec : group.packages)
           if (spec.guid == guid) return &spec;
     return nullptr;
   }
+
+  std::unordered_map<std::string, PackageSpec> m_byGuid;
 };
 
 } // namespace pages::testing
