@@ -52,14 +52,16 @@ bool CPagePanelContext::PlacePurchasePrompt() {
 }
 
 void CPagePanelContext::TogglePackageInfoPanel() {
+  // Only a package's pages have a prompt and a panel: other pages are not asked about their
+  // elements at all (each question waits for the page).
+  OwnedBstr guid;
+  if (!m_navigation || m_navigation->GetCurrentPackageGUID(guid.Out()) != S_OK || guid.Text().empty()) return;
   const bool promptPlaced = PlacePurchasePrompt();
   std::optional<PageElement> panel = GetPageElement(kPanelId);
   if (!panel) return;
   com::ComPtr<ICrateshelfAccess> library;
-  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return;
-  OwnedBstr guid;
   com::ComPtr<ILibraryPackage> package;
-  if (FAILED(m_navigation->GetCurrentPackageGUID(guid.Out())) ||
+  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library ||
       FAILED(library->GetLibraryPackage(guid.Get(), package.Put())) || !package)
     return;
 

@@ -27,8 +27,8 @@ class CPagePanelContext {
   std::optional<PageElement> GetPageElement(const std::string& id) const;
   /// Places the purchase prompt of a package that is not public domain; whether it was placed.
   bool PlacePurchasePrompt();
-  /// Places the prompt, then shows a hidden panel with the current package's details or hides
-  /// a shown one, and renames the trigger.
+  /// On a package's page: places the prompt, then shows a hidden panel with the package's
+  /// details or hides a shown one, and renames the trigger. Other pages are left alone.
   void TogglePackageInfoPanel();
 
  private:

@@ -1,9 +1,8 @@
 #include "content/pages/library/LibraryExternal.h"
 
+#include "content/navcontrol/WaitCursor.h"
 #include "content/pages/library/CLibraryHtmlView.h"
 #include "content/pages/library/LibraryViewQueries.h"
-
-#include <QGuiApplication>
 
 #include <optional>
 
@@ -16,15 +15,6 @@ QVariant Answer(const std::optional<std::string>& text) {
 }
 
 std::string Text(const QString& text) { return text.toStdString(); }
-
-/// The wait cursor while a group's rows are built.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -48,7 +38,7 @@ QVariant LibraryExternal::getGroupExpandHtml(const QString& handle, int group, b
 
 QVariant LibraryExternal::populateGroup(const QString& handle, int group) {
   if (!m_view.TrustsPage()) return {};
-  const WaitCursor wait;
+  const navcontrol::WaitCursor wait;
   return Answer(m_view.Queries().PopulateGroup(Text(handle), group));
 }
 

@@ -6,6 +6,7 @@
 #include "content/library/IStringList.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/library/MarkupEscape.h"
+#include "content/pages/library/PackageProperties.h"
 #include "content/pages/library/PackageRowHtml.h"
 
 #include <utility>
@@ -21,25 +22,6 @@ constexpr char kLessons[] = "Lessons";
 constexpr char kSheetMusic[] = "Sheet Music";
 constexpr long kLessonsHeader = -1;
 constexpr long kSheetMusicHeader = -2;
-
-template <typename Read>
-std::string ReadText(Read read) {
-  OwnedBstr text;
-  return SUCCEEDED(read(text.Out())) ? text.Text() : std::string();
-}
-
-std::string JoinedProperty(ILibraryPackage& package, HRESULT (ILibraryPackage::*read)(VARIANT*)) {
-  VARIANT value;
-  VariantInit(&value);
-  const std::string text = SUCCEEDED((package.*read)(&value)) ? VariantToDisplayText(value, ",", "N/A") : "N/A";
-  VariantClear(&value);
-  return text;
-}
-
-bool Flag(ILibraryPackage& package, HRESULT (ILibraryPackage::*read)(LONG*)) {
-  LONG flag = 0;
-  return SUCCEEDED((package.*read)(&flag)) && flag != 0;
-}
 
 /// Book groups are the ones that say so, or cannot say.
 bool IsBookList(IPackageResultList& group) {
@@ -129,7 +111,7 @@ std::optional<std::string> LibraryViewQueries::GetGroupExpandHtml(const std::str
   const com::ComPtr<IPackageResultList> packages = GroupAt(handle, group);
   const int count = packages ? PackageCount(*packages) : 0;
   if (count < 1) return std::nullopt;
-  const std::string name = ReadText([&](BSTR* out) { return packages->GetName(out); });
+  const std::string name = ReadPackageText([&](BSTR* out) { return packages->GetName(out); });
   m_groupIndex[handle][name] = group;
   const std::string label =
       EscapeHtml(name) + " (" + std::to_string(count) + " " + (count == 1 ? "title" : "titles") + ")";
@@ -152,16 +134,16 @@ std::optional<std::string> LibraryViewQueries::PopulateGroup(const std::string& 
     // A package that cannot be read ends the call: the page gets no half-built group.
     if (FAILED(packages->CurrentItem(package.Put())) || !package) return std::nullopt;
     PackageRowValues values;
-    values.title = ReadText([&](BSTR* out) { return package->GetPackageTitleAppendFormat(out); });
-    if (values.title.empty()) values.title = ReadText([&](BSTR* out) { return package->GetPackageTitle(out); });
-    const bool book = Flag(*package, &ILibraryPackage::IsBook);
-    values.person = JoinedProperty(*package, wholeCatalogue || book ? &ILibraryPackage::GetAuthor : &ILibraryPackage::GetArtist);
-    values.instrument = JoinedProperty(*package, &ILibraryPackage::GetInstrument);
-    values.owned = Flag(*package, &ILibraryPackage::IsPurchased) || Flag(*package, &ILibraryPackage::IsPublicDomain);
-    values.firstPage = ReadText([&](BSTR* out) { return package->GetFirstPageURL(out); });
-    values.code = ReadText([&](BSTR* out) { return package->GetPackageCode(out); });
-    values.purchaseUrl = ReadText([&](BSTR* out) { return package->GetPurchaseURL(out); });
-    const std::string guid = ReadText([&](BSTR* out) { return package->GetGUID(out); });
+    values.title = ReadPackageText([&](BSTR* out) { return package->GetPackageTitleAppendFormat(out); });
+    if (values.title.empty()) values.title = ReadPackageText([&](BSTR* out) { return package->GetPackageTitle(out); });
+    const bool book = ReadPackageFlag(*package, &ILibraryPackage::IsBook);
+    values.person = ReadDisplayProperty(*package, wholeCatalogue || book ? &ILibraryPackage::GetAuthor : &ILibraryPackage::GetArtist);
+    values.instrument = ReadDisplayProperty(*package, &ILibraryPackage::GetInstrument);
+    values.owned = ReadPackageFlag(*package, &ILibraryPackage::IsPurchased) || ReadPackageFlag(*package, &ILibraryPackage::IsPublicDomain);
+    values.firstPage = ReadPackageText([&](BSTR* out) { return package->GetFirstPageURL(out); });
+    values.code = ReadPackageText([&](BSTR* out) { return package->GetPackageCode(out); });
+    values.purchaseUrl = ReadPackageText([&](BSTR* out) { return package->GetPurchaseURL(out); });
+    const std::string guid = ReadPackageText([&](BSTR* out) { return package->GetGUID(out); });
     LONG installed = 0;
     values.installed = SUCCEEDED(m_library->IsInstalled(OwnedBstr(guid).Get(), &installed)) && installed != 0;
     AppendPackageRows(values, group, row, html);
@@ -190,10 +172,10 @@ std::optional<std::string> LibraryViewQueries::LookupRowID(const std::string& ha
   std::string name;
   LONG book = 0;
   if (SUCCEEDED(m_library->IsBook(id.Get(), &book)) && book != 0) {
-    name = ReadText([&](BSTR* out) { return m_library->GetBookTitle(id.Get(), out); });
+    name = ReadPackageText([&](BSTR* out) { return m_library->GetBookTitle(id.Get(), out); });
   } else if (com::ComPtr<IStringList> artists; SUCCEEDED(m_library->GetArtists(id.Get(), artists.Put())) && artists) {
     artists->Reset();
-    name = ReadText([&](BSTR* out) { return artists->CurrentItem(out); });
+    name = ReadPackageText([&](BSTR* out) { return artists->CurrentItem(out); });
   }
   if (name.empty()) return std::nullopt;
   const long group = GetGroupIndex(handle, name);
@@ -204,7 +186,7 @@ std::optional<std::string> LibraryViewQueries::LookupRowID(const std::string& ha
   for (long row = 0; SUCCEEDED(packages->MoreAvailable(&more)) && more != 0; ++row, packages->Next()) {
     com::ComPtr<ILibraryPackage> package;
     if (SUCCEEDED(packages->CurrentItem(package.Put())) && package &&
-        ReadText([&](BSTR* out) { return package->GetGUID(out); }) == guid)
+        ReadPackageText([&](BSTR* out) { return package->GetGUID(out); }) == guid)
       return RowId(group, row);
   }
   return std::nullopt;
@@ -213,7 +195,7 @@ std::optional<std::string> LibraryViewQueries::LookupRowID(const std::string& ha
 std::optional<std::string> LibraryViewQueries::GetGroupName(const std::string& handle, long group) {
   const com::ComPtr<IPackageResultList> packages = GroupAt(handle, group);
   if (!packages) return std::nullopt;
-  return ReadText([&](BSTR* out) { return packages->GetName(out); });
+  return ReadPackageText([&](BSTR* out) { return packages->GetName(out); });
 }
 
 long LibraryViewQueries::GetGroupIndex(const std::string& handle, const std::string& name) const {

@@ -2,11 +2,10 @@
 
 #include "content/library/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
-#include "content/library/LibraryText.h"
-#include "content/library/PackageTexts.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/TextReplace.h"
 #include "content/pages/library/MarkupEscape.h"
+#include "content/pages/library/PackageProperties.h"
 #include "content/resources/IAssetshelf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
@@ -24,28 +23,6 @@ using navigation::OwnedBstr;
 constexpr char kNotAvailable[] = "N/A";
 constexpr char kDefaultThumbnail[] = "x-nerblib://navigator/defaultPackageThumb.png";
 
-/// A package property's text through `read`; empty when it cannot be read.
-template <typename Read>
-std::string ReadText(Read read) {
-  OwnedBstr text;
-  return SUCCEEDED(read(text.Out())) ? text.Text() : std::string();
-}
-
-/// A keyword property's display text; "N/A" when it is missing or cannot be read.
-template <typename Read>
-std::string ReadDisplayText(Read read) {
-  VARIANT value;
-  VariantInit(&value);
-  const std::string text = SUCCEEDED(read(&value)) ? VariantToDisplayText(value, ",", kNotAvailable) : kNotAvailable;
-  VariantClear(&value);
-  return text;
-}
-
-bool ReadFlag(HRESULT (ILibraryPackage::*read)(LONG*), ILibraryPackage& package) {
-  LONG flag = 0;
-  return SUCCEEDED((package.*read)(&flag)) && flag != 0;
-}
-
 std::string ServerUrl(ICrateshelfAccess& library, const std::string& code) {
   OwnedBstr url;
   return SUCCEEDED(library.GetServerURL(OwnedBstr(code).Get(), url.Out())) ? url.Text() : std::string();
@@ -57,19 +34,6 @@ std::string Localized(const PackageDetailSources& sources, const std::string& te
 
 } // namespace
 
-std::string VariantToDisplayText(const VARIANT& value, const std::string& separator, const std::string& missing) {
-  if (value.vt == VT_EMPTY) return missing;
-  if ((value.vt & VT_ARRAY) == 0) return {};
-  std::string joined;
-  bool first = true;
-  for (const std::u16string& text : library::ReadVariantTexts(value.parray)) {
-    if (!first) joined += separator;
-    joined += library::Utf8(text);
-    first = false;
-  }
-  return joined.empty() ? missing : joined;
-}
-
 std::string LoadHtmlResource(const std::string& name) {
   com::ComPtr<IAssetshelf> resources;
   OwnedBstr html;
@@ -77,31 +41,31 @@ std::string LoadHtmlResource(const std::string& name) {
       FAILED(resources->GetHTMLResourceByName(OwnedBstr(name).Get(), FALSE, html.Out())))
     return {};
   std::string text = html.Text();
-  // A page stored with its byte-order mark keeps it whatever was asked.
+  // A resource library that keeps the mark anyway must not put it into the page.
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }
 
 void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& sources, std::string& html) {
-  const std::string guid = ReadText([&](BSTR* out) { return package.GetGUID(out); });
-  std::string title = ReadText([&](BSTR* out) { return package.GetPackageTitleAppendFormat(out); });
-  if (title.empty()) title = ReadText([&](BSTR* out) { return package.GetPackageTitle(out); });
+  const std::string guid = ReadPackageText([&](BSTR* out) { return package.GetGUID(out); });
+  std::string title = ReadPackageText([&](BSTR* out) { return package.GetPackageTitleAppendFormat(out); });
+  if (title.empty()) title = ReadPackageText([&](BSTR* out) { return package.GetPackageTitle(out); });
   if (settings::IsPackageGUIDShownInDetails()) title += " " + guid;
 
-  const std::string instruments = ReadDisplayText([&](VARIANT* v) { return package.GetInstrument(v); });
-  const std::string authors = ReadDisplayText([&](VARIANT* v) { return package.GetAuthor(v); });
-  const std::string artists = ReadDisplayText([&](VARIANT* v) { return package.GetArtist(v); });
-  std::string summary = ReadDisplayText([&](VARIANT* v) { return package.GetSummary(v); });
+  const std::string instruments = ReadDisplayProperty(package, &ILibraryPackage::GetInstrument);
+  const std::string authors = ReadDisplayProperty(package, &ILibraryPackage::GetAuthor);
+  const std::string artists = ReadDisplayProperty(package, &ILibraryPackage::GetArtist);
+  std::string summary = ReadDisplayProperty(package, &ILibraryPackage::GetSummary);
   if (summary == kNotAvailable) summary = title;
-  const std::string publisher = ReadDisplayText([&](VARIANT* v) { return package.GetPublisher(v); });
-  const std::string copyright = ReadDisplayText([&](VARIANT* v) { return package.GetCopyright(v); });
+  const std::string publisher = ReadDisplayProperty(package, &ILibraryPackage::GetPublisher);
+  const std::string copyright = ReadDisplayProperty(package, &ILibraryPackage::GetCopyright);
 
-  const bool purchased = ReadFlag(&ILibraryPackage::IsPurchased, package);
-  const bool publicDomain = ReadFlag(&ILibraryPackage::IsPublicDomain, package);
+  const bool purchased = ReadPackageFlag(package, &ILibraryPackage::IsPurchased);
+  const bool publicDomain = ReadPackageFlag(package, &ILibraryPackage::IsPublicDomain);
 
   std::string price = kNotAvailable;
   if (!publicDomain)
-    if (std::string asked = ReadText([&](BSTR* out) { return package.GetPriceFromServer(out); }); !asked.empty())
+    if (std::string asked = ReadPackageText([&](BSTR* out) { return package.GetPriceFromServer(out); }); !asked.empty())
       price = std::move(asked);
 
   std::string access = publicDomain ? "Public Domain" : purchased ? "Full" : "Preview";
@@ -110,7 +74,7 @@ void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& so
     access += " (not installed)";
 
   std::string thumbnail = kDefaultThumbnail;
-  const std::string code = ReadText([&](BSTR* out) { return package.GetPackageCode(out); });
+  const std::string code = ReadPackageText([&](BSTR* out) { return package.GetPackageCode(out); });
   if (sources.library)
     if (const std::string base = ServerUrl(*sources.library, "PackageThumbnail"); !base.empty())
       if (const std::string candidate = base + code; sources.urlAnswersOk && sources.urlAnswersOk(candidate))
@@ -134,15 +98,15 @@ void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& so
 
 void FillPrintRights(ILibraryPackage& package, const PackageDetailSources& sources, const std::string& scriptFunction,
                      std::string& html) {
-  const bool purchased = ReadFlag(&ILibraryPackage::IsPurchased, package);
-  const bool publicDomain = ReadFlag(&ILibraryPackage::IsPublicDomain, package);
+  const bool purchased = ReadPackageFlag(package, &ILibraryPackage::IsPurchased);
+  const bool publicDomain = ReadPackageFlag(package, &ILibraryPackage::IsPublicDomain);
   std::string text;
   if (publicDomain) {
     text = EscapeHtml(Localized(sources, "unlimited"));
   } else if (!purchased) {
     text = EscapeHtml(Localized(sources, "limited access"));
   } else if (sources.library) {
-    const std::string code = ReadText([&](BSTR* out) { return package.GetPackageCode(out); });
+    const std::string code = ReadPackageText([&](BSTR* out) { return package.GetPackageCode(out); });
     std::string link = ServerUrl(*sources.library, "AddPrintToCart");
     ReplaceAll(link, "%s", code);
     const std::string href = scriptFunction.empty()

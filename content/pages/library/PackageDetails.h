@@ -4,7 +4,7 @@
 // Catalogue values are HTML-escaped as they go in, so the template's markup is the only
 // markup. [UI thread: the thumbnail probe blocks]
 
-#include "platform/com/Variant.h"
+#include "content/pages/library/PackageProperties.h"
 
 #include <functional>
 #include <string>
@@ -23,10 +23,6 @@ struct PackageDetailSources {
   /// The translation of one of our texts (the text itself when there is none).
   std::function<std::string(const std::string& text)> localize;
 };
-
-/// The text of a package property: an empty value gives `missing`; an array gives its strings
-/// joined by `separator` (`missing` when that is empty); any other value the empty text.
-std::string VariantToDisplayText(const VARIANT& value, const std::string& separator, const std::string& missing);
 
 /// The page `name` of the resource library without its byte-order mark; empty when the
 /// resource library or the page is missing.

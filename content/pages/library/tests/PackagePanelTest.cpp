@@ -124,6 +124,8 @@ TEST_F(PackagePanelTest, PagesWithoutAPromptOrOfFreePackagesOrUnknownOnesGetWhat
        "hidden", "", "<< Hide Info", "", "Public Domain"},
       {"unknown package: the prompt only", std::string(kPrompt) + kPanel + kTrigger, "g-none", false, "visible",
        "none", "Show Info...", "right", ""},
+      {"no package page: nothing changes", std::string(kPrompt) + kPanel + kTrigger, "", false, "hidden", "none",
+       "Show Info...", "right", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
