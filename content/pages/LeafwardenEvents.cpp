@@ -7,7 +7,7 @@
 #include "content/navigation/BstrText.h"
 #include "content/pages/TabRouting.h"
 #include "content/pages/library/CPagePanelContext.h"
-#include "content/pages/library/UrlProbe.h"
+#include "content/pages/library/ServerProbes.h"
 #include "content/pages/tabs/TabEvents.h"
 #include "shared/settings/Settings.h"
 
@@ -160,7 +160,7 @@ void CLeafwardenOb::TogglePackagePanelLater() {
   QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] {
     if (!self->m_navigationManager) return;
     CPagePanelContext(self->m_navigationManager, com::ComPtr<INerbDownloadData>(self->m_downloadData.Get()),
-                      PackageDetailSources{nullptr, &UrlAnswersOk, &LocalizeText})
+                      PackageDetailSources{nullptr, &UrlAnswersOk, &LocalizeText, &AskPackagePrice})
         .TogglePackageInfoPanel();
   });
 }

@@ -4,7 +4,7 @@
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/library/LibraryExternal.h"
 #include "content/pages/library/LibraryViewQueries.h"
-#include "content/pages/library/UrlProbe.h"
+#include "content/pages/library/ServerProbes.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 #include "content/pages/tabs/TabEvents.h"
 #include "content/pages/tabs/TabLibraryWatch.h"
@@ -33,7 +33,7 @@ com::ComPtr<ICrateshelfAccess> CreateLibrary() {
 CLibraryHtmlView::CLibraryHtmlView(CTabbedWindow& owner, QWidget* parent)
     : CTabHtmlView(owner, parent, LibraryExternal::MethodNames()),
       m_queries(std::make_unique<LibraryViewQueries>(
-          CreateLibrary(), PackageDetailSources{nullptr, &UrlAnswersOk, &CLeafwardenOb::LocalizeText})) {
+          CreateLibrary(), PackageDetailSources{nullptr, &UrlAnswersOk, &CLeafwardenOb::LocalizeText, &AskPackagePrice})) {
   Channel().registerObject("library", new LibraryExternal(*this));
   m_libraryWatch = std::make_unique<TabLibraryWatch>(*this, kLibraryChanges);
 }

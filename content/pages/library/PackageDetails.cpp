@@ -63,10 +63,13 @@ void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& so
   const bool purchased = ReadPackageFlag(package, &ILibraryPackage::IsPurchased);
   const bool publicDomain = ReadPackageFlag(package, &ILibraryPackage::IsPublicDomain);
 
+  const std::string code = ReadPackageText([&](BSTR* out) { return package.GetPackageCode(out); });
   std::string price = kNotAvailable;
-  if (!publicDomain)
-    if (std::string asked = ReadPackageText([&](BSTR* out) { return package.GetPriceFromServer(out); }); !asked.empty())
-      price = std::move(asked);
+  if (!publicDomain) {
+    std::string asked = sources.askPrice ? sources.askPrice(code)
+                                         : ReadPackageText([&](BSTR* out) { return package.GetPriceFromServer(out); });
+    if (!asked.empty()) price = std::move(asked);
+  }
 
   std::string access = publicDomain ? "Public Domain" : purchased ? "Full" : "Preview";
   LONG installed = 0;
@@ -74,7 +77,6 @@ void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& so
     access += " (not installed)";
 
   std::string thumbnail = kDefaultThumbnail;
-  const std::string code = ReadPackageText([&](BSTR* out) { return package.GetPackageCode(out); });
   if (sources.library)
     if (const std::string base = ServerUrl(*sources.library, "PackageThumbnail"); !base.empty())
       if (const std::string candidate = base + code; sources.urlAnswersOk && sources.urlAnswersOk(candidate))

@@ -22,6 +22,8 @@ struct PackageDetailSources {
   std::function<bool(const std::string& url)> urlAnswersOk;
   /// The translation of one of our texts (the text itself when there is none).
   std::function<std::string(const std::string& text)> localize;
+  /// The price of a package code; none: the package asks for it itself (GetPriceFromServer).
+  std::function<std::string(const std::string& code)> askPrice;
 };
 
 /// The page `name` of the resource library without its byte-order mark; empty when the

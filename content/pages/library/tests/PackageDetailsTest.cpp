@@ -115,7 +115,7 @@ TEST(PackageDetails, FillsThePlaceholdersForEachKindOfPackage) {
                                    probed.push_back(url);
                                    return c.thumbnailAnswers;
                                  },
-                                 nullptr};
+                                 nullptr, nullptr};
     auto package = com::MakeObject<testing::FakePackage>(c.spec);
     std::string html = kTemplate;
     FillPackageDetails(*package, sources, html);
@@ -132,21 +132,40 @@ TEST(PackageDetails, PrintRightsAreTranslatedAndNeedTheLibraryForTheLink) {
   auto package = com::MakeObject<testing::FakePackage>(bought);
   const auto translate = [](const std::string& text) { return "[" + text + "]"; };
   std::string withoutLibrary = "x Nerb:PrintRights? y Nerb:PrintRights?";
-  FillPrintRights(*package, PackageDetailSources{nullptr, nullptr, translate}, "buy", withoutLibrary);
+  FillPrintRights(*package, PackageDetailSources{nullptr, nullptr, translate, nullptr}, "buy", withoutLibrary);
   EXPECT_EQ(withoutLibrary, "x  y ");
 
   auto library = com::MakeObject<FakeContentLibrary>();
   library->serverUrls["AddPrintToCart"] = "https://shop.example/%s/%d%%";
   std::string html = "Nerb:PrintRights?";
-  FillPrintRights(*package, PackageDetailSources{library.Get(), nullptr, translate}, "buy", html);
+  FillPrintRights(*package, PackageDetailSources{library.Get(), nullptr, translate, nullptr}, "buy", html);
   EXPECT_EQ(html, " - <a href = \"javascript:buy(&#39;https://shop.example/song_1/%d%%&#39;)\"><i>[Buy more...]</i></a>")
       << "the template is filled by substitution, not as a format";
 
   bought.purchased = false;
   std::string limited = "Nerb:PrintRights?";
-  FillPrintRights(*com::MakeObject<testing::FakePackage>(bought), PackageDetailSources{library.Get(), nullptr, translate},
+  FillPrintRights(*com::MakeObject<testing::FakePackage>(bought), PackageDetailSources{library.Get(), nullptr, translate, nullptr},
                   "buy", limited);
   EXPECT_EQ(limited, "[limited access]");
+}
+
+TEST(PackageDetails, ThePriceIsAskedByCodeAndNeverForPublicDomain) {
+  registry::testing::TestHome home;
+  std::vector<std::string> asked;
+  PackageDetailSources sources;
+  sources.askPrice = [&](const std::string& code) {
+    asked.push_back(code);
+    return std::string("EUR 2");
+  };
+  PackageSpec spec = Package();
+  std::string html = "Nerb:Price?";
+  FillPackageDetails(*com::MakeObject<testing::FakePackage>(spec), sources, html);
+  EXPECT_EQ(html, "EUR 2");
+  spec.publicDomain = true;
+  html = "Nerb:Price?";
+  FillPackageDetails(*com::MakeObject<testing::FakePackage>(spec), sources, html);
+  EXPECT_EQ(html, "N/A");
+  EXPECT_EQ(asked, std::vector<std::string>{"song_1"});
 }
 
 } // namespace

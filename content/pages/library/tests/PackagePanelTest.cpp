@@ -4,7 +4,7 @@
 // (first: it settles which HWND is which)
 #include "content/navigation/view/HtmlDocument.h"
 #include "content/pages/library/CPagePanelContext.h"
-#include "content/pages/library/UrlProbe.h"
+#include "content/pages/library/ServerProbes.h"
 #include "content/pages/library/tests/PageFixture.h"
 
 #include <QSignalSpy>
@@ -61,7 +61,7 @@ class PackagePanelTest : public testing::PageFixture {
   void Toggle() {
     CPagePanelContext(com::ComPtr<IPathwarden>(static_cast<IPathwarden*>(m_navigation.Get())),
                       com::ComPtr<INerbDownloadData>(m_cart.Get()),
-                      PackageDetailSources{nullptr, &UrlAnswersOk, nullptr})
+                      PackageDetailSources{nullptr, &UrlAnswersOk, nullptr, &AskPackagePrice})
         .TogglePackageInfoPanel();
   }
 
