@@ -18,8 +18,8 @@ namespace pages {
 
 namespace {
 
-/// Catalogue merged, package installed, package purchased and the library's other content
-/// changes; a package played changes nothing the page shows.
+/// Catalogue merged (1), package installed (2), package purchased (4) and 16, a kind the
+/// library does not report yet; a package played (8) changes nothing the page shows.
 constexpr long kLibraryChanges = 23;
 
 com::ComPtr<ICrateshelfAccess> CreateLibrary() {
