@@ -101,6 +101,22 @@ TEST_F(LibraryPageTest, SearchIsRefusedWhileTheLibraryUpdates) {
                                  "again later."});
 }
 
+TEST_F(LibraryPageTest, AHeaderInAGroupsPlaceShowsThatGroupsRowsAtOnce) {
+  library->queries["my_content"] = library->queries["full_content"];
+  CTabbedWindow tab(m_manager,
+                    HtmlTabSpec{"Library", "x-nerblib://navigator/catalog/LibraryView.html?handle=my_content", "",
+                                kLibraryTab, 0, 0},
+                    false);
+  ASSERT_TRUE(tab.Create(&m_parent, nullptr));
+  auto* view = qobject_cast<CLibraryHtmlView*>(tab.Primary());
+  ASSERT_NE(view, nullptr);
+  tab.Show(true);
+  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
+  EXPECT_EQ(Run(*document, "document.getElementById('groupDiv0').textContent"), "Sheet Music");
+  EXPECT_EQ(Run(*document, "document.querySelectorAll('#groupInsertionDiv0 tr.details').length"), "2");
+}
+
 TEST_F(LibraryPageTest, ARefreshTellsThePageToRunItsQueryAgain) {
   web::SetInternetOnlineCheck([] { return true; });
   CLibraryHtmlView* view = CreateView();
