@@ -109,14 +109,15 @@ class CLeafwardenOb final
   /// Acts on the page's META requests, then completes finished background downloads once the
   /// catalogue has been updated.
   void OnPageDocumentComplete(const std::string& pageRequests) override;
+  /// How far the catalogue update has come, for the library page; empty when none runs.
+  std::string GetCatalogUpdateStatusText() const override;
+  void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) override;
 
   // ---- DownloadSideState -------------------------------------------------------------------
   IPathwarden* NavigationManager() const override { return m_navigationManager.Get(); }
   INerbDownloadMgr* DownloadManager() const override { return m_downloadManager.Get(); }
   CDownloadDialog* ActiveDownloadDialog() const override { return m_downloadDialog; }
   bool IsCatalogUpdateStopped() const override { return m_catalogUpdateStopped; }
-  /// How far the catalogue update has come, for the library page; empty when none runs.
-  std::string GetCatalogUpdateStatusText() const;
 
   /// Downloads package `package` with the download dialog, which shows `pageTitle` when
   /// given, else the catalogue's title; a code that is no package code is refused.
@@ -222,6 +223,9 @@ class CLeafwardenOb final
   void UpdatePageButtons();
   /// The work of a completed navigation: the page scan, the page events, the buttons.
   void OnNavigationComplete();
+  /// Places the purchase prompt of the player's page and shows or hides its package panel,
+  /// once the current event is over (the page's answers are awaited in event loops).
+  void TogglePackagePanelLater();
   /// Acts on the META elements of the player's page that ask for an action or a download.
   void ScanPage();
   /// Keeps the controls of the page's document `document` that print (none without a list).

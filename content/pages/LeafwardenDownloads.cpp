@@ -67,7 +67,11 @@ std::string CLeafwardenOb::GetCatalogUpdateStatusText() const {
 }
 
 void CLeafwardenOb::ShowMessage(const std::string& text, const std::string& caption) {
-  if (m_services.showMessage) m_services.showMessage(MainFrameWidget(m_mainWindow.Get()), text, caption);
+  ShowMessage(MainFrameWidget(m_mainWindow.Get()), text, caption);
+}
+
+void CLeafwardenOb::ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) {
+  if (m_services.showMessage) m_services.showMessage(owner, text, caption);
 }
 
 bool CLeafwardenOb::EnsureOnline(const std::string& prompt) {

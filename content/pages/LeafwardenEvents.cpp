@@ -6,6 +6,8 @@
 
 #include "content/navigation/BstrText.h"
 #include "content/pages/TabRouting.h"
+#include "content/pages/library/CPagePanelContext.h"
+#include "content/pages/library/ServerProbes.h"
 #include "content/pages/tabs/TabEvents.h"
 #include "shared/settings/Settings.h"
 
@@ -129,6 +131,9 @@ HRESULT CLeafwardenOb::OnNavEvent(int code) {
     case kNavEventAddPrintToCart:
       RunCartCommand(code);
       break;
+    case kNavEventTogglePackageDetails:
+      TogglePackagePanelLater();
+      break;
     case kNavEventPageDataArrived:
       if (m_tabManager && m_tabManager->HasTab(kHomeTab)) m_tabManager->PostToPrimary(kHomeTab, kWmTabRefresh);
       break;
@@ -145,9 +150,19 @@ void CLeafwardenOb::OnNavigationComplete() {
   // The scan waits for the page's script in an event loop of its own: it runs after the
   // navigation manager's event, not inside it.
   QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });
+  TogglePackagePanelLater();
   // Saved files wait for their page with the download side; every page load is announced.
   FirePagePluginListEvent(kPageEventLoaded);
   UpdateButtonStates();
+}
+
+void CLeafwardenOb::TogglePackagePanelLater() {
+  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] {
+    if (!self->m_navigationManager) return;
+    CPagePanelContext(self->m_navigationManager, com::ComPtr<INerbDownloadData>(self->m_downloadData.Get()),
+                      PackageDetailSources{nullptr, &UrlAnswersOk, &LocalizeText, &AskPackagePrice})
+        .TogglePackageInfoPanel();
+  });
 }
 
 void CLeafwardenOb::RunCartCommand(int code) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace pages {
 
 class TabHost {
@@ -36,6 +38,10 @@ class TabHost {
   /// A library or website page has loaded; `pageRequests` is its META elements' answer to
   /// kPageRequestScript.
   virtual void OnPageDocumentComplete(const std::string& pageRequests) = 0;
+  /// The text of the catalogue update's state, for the library page.
+  virtual std::string GetCatalogUpdateStatusText() const = 0;
+  /// Shows `text` under `caption` with an OK button over `owner`.
+  virtual void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) = 0;
 
  protected:
   ~TabHost() = default;

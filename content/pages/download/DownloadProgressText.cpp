@@ -1,5 +1,7 @@
 #include "content/pages/download/DownloadProgressText.h"
 
+#include "content/pages/TextReplace.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -10,17 +12,6 @@ namespace pages {
 namespace {
 
 std::string Kilobytes(long bytes) { return bytes == -1 ? std::string() : std::to_string(std::max(1L, bytes / 1000)); }
-
-/// Replaces every `key` in `text` by `value`, from left to right, never looking into what was
-/// inserted; the number of replacements.
-int ReplaceAll(std::string& text, std::string_view key, const std::string& value) {
-  int count = 0;
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
-    text.replace(at, key.size(), value);
-    ++count;
-  }
-  return count;
-}
 
 } // namespace
 

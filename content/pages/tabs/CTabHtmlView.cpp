@@ -64,12 +64,14 @@ std::string TabUserAgent(int tabIndex) {
 
 } // namespace
 
-CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
+CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : CTabHtmlView(owner, parent, QStringList()) {}
+
+CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringList& queries)
     : QWebEngineView(parent), m_owner(owner), m_userAgent(TabUserAgent(owner.Index())) {
   navigation::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
   auto* page = new CTabWebPage(*this, m_channel);
   m_channel.registerObject("external", new TabExternal(*this));
-  page->scripts().insert(TabExternalScript());
+  page->scripts().insert(TabExternalScript(queries));
   setPage(page);
   m_controls = std::make_unique<pagehost::PageControlContainer>(*this, m_channel);
   // The player tab's only view of its own is the transport page in its host bar.
@@ -97,7 +99,7 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent)
   });
   connect(page, &QWebEnginePage::loadFinished, this, [this] { OnLoadFinished(); });
   if (m_owner.Index() == kHomeTab && !m_owner.IsSecondaryView(this))
-    m_libraryWatch = std::make_unique<TabLibraryWatch>(*this);
+    m_libraryWatch = std::make_unique<TabLibraryWatch>(*this, TabLibraryWatch::kHomeChanges);
 }
 
 CTabHtmlView::~CTabHtmlView() {

@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWebChannel>
 #include <QWebEngineView>
 
@@ -27,7 +28,7 @@ class CTabbedWindow;
 class TabLibraryWatch;
 class TransportControls;
 
-class CTabHtmlView final : public QWebEngineView {
+class CTabHtmlView : public QWebEngineView {
   Q_OBJECT
 
  public:
@@ -38,7 +39,7 @@ class CTabHtmlView final : public QWebEngineView {
 
   /// Navigates to `url` with the tab's user agent; `wait`: runs the event loop until the page
   /// has loaded (about a second at most).
-  void Navigate(const std::string& url, bool wait);
+  virtual void Navigate(const std::string& url, bool wait);
   CTabbedWindow& Owner() { return m_owner; }
   /// The values of setBrownie and getBrownie, per view.
   QMap<QString, QString>& NamedValues() { return m_namedValues; }
@@ -51,7 +52,7 @@ class CTabHtmlView final : public QWebEngineView {
   void SetElementEnabled(const QString& id, bool enabled);
 
   /// Before each main-frame navigation: false when the view must not navigate.
-  bool OnBeforeNavigate(const QUrl& url);
+  virtual bool OnBeforeNavigate(const QUrl& url);
 
   /// Whether the view is the library tab's main view (the library view, over the cart).
   bool IsLibraryView() const;
@@ -65,6 +66,10 @@ class CTabHtmlView final : public QWebEngineView {
   const TransportControls* RegisteredTransport() const { return m_transportControls.get(); }
 
  protected:
+  /// A view whose window.external also has the methods `queries`, which answer through the
+  /// channel object "library" with a promise of the method's value.
+  CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringList& queries);
+  QWebChannel& Channel() { return m_channel; }
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

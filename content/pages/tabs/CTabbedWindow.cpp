@@ -2,6 +2,7 @@
 
 #include "content/navigation/PermittedHost.h"
 #include "content/pages/PageRequests.h"
+#include "content/pages/library/CLibraryHtmlView.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
@@ -40,7 +41,8 @@ CTabbedWindow::~CTabbedWindow() {
 
 bool CTabbedWindow::Create(QWidget* primaryParent, QWidget* secondaryParent) {
   const bool wait = (m_spec.style & kStyleWaitForPage) != 0;
-  auto* primary = new CTabHtmlView(*this, primaryParent);
+  CTabHtmlView* primary = m_spec.index == kLibraryTab ? new CLibraryHtmlView(*this, primaryParent)
+                                                      : new CTabHtmlView(*this, primaryParent);
   primary->setGeometry(primaryParent->rect());
   primary->hide();
   m_primary = primary;
@@ -209,6 +211,12 @@ void CTabbedWindow::DownloadPackage(const std::string& package) { m_manager.Host
 void CTabbedWindow::RunUserConnectProc(const std::string& action) { m_manager.Host().RunDownloadAction(action); }
 
 std::string CTabbedWindow::GetServerURL(const std::string& name) const { return m_manager.Host().GetServerURL(name); }
+
+std::string CTabbedWindow::GetCatalogUpdateStatusText() const { return m_manager.Host().GetCatalogUpdateStatusText(); }
+
+void CTabbedWindow::ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) {
+  m_manager.Host().ShowMessage(owner, text, caption);
+}
 
 HRESULT CTabbedWindow::RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
                                           const std::string& classId) {

@@ -92,6 +92,8 @@ class CTabbedWindow final : public pagehost::ControlConnection {
   void DownloadPackage(const std::string& package);
   void RunUserConnectProc(const std::string& action);
   std::string GetServerURL(const std::string& name) const;
+  std::string GetCatalogUpdateStatusText() const;
+  void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption);
   /// Registers `control` with the host under `name` and `classId`, or removes it.
   HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name, const std::string& classId);
 

@@ -6,6 +6,8 @@
 #include "controls/host/PageControlScript.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace pages {
 namespace {
@@ -19,7 +21,7 @@ constexpr char kBootstrap[] = R"(
   if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
   var target = null, early = [], values = {};
   function call(name, args) { if (target) target[name].apply(target, args); else early.push([name, args]); }
-  var external = Object.freeze({
+  var methods = {
     triggerevent: function (code) { call('triggerevent', [code | 0]); return 0; },
     showPlayControls: function (show) { call('showPlayControls', [show ? 1 : 0]); },
     setBrownie: function (name, value) { values[String(name)] = String(value); call('setBrownie', [String(name), String(value)]); },
@@ -30,7 +32,18 @@ constexpr char kBootstrap[] = R"(
     downloadPackage: function (p) { call('downloadPackage', [String(p)]); },
     addToCart: function (url) { call('addToCart', [String(url)]); },
     resizeCart: function (height) { call('resizeCart', [height | 0]); }
+  };
+  %2.forEach(function (name) {
+    methods[name] = function () {
+      var args = Array.prototype.slice.call(arguments);
+      return channel.then(function (client) {
+        var queries = client.objects.library;
+        if (!queries) return null;
+        return new Promise(function (resolve) { queries[name].apply(queries, args.concat([resolve])); });
+      });
+    };
   });
+  var external = Object.freeze(methods);
   Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false });
   var channel = new Promise(function (resolve) { new QWebChannel(qt.webChannelTransport, resolve); });
   Object.defineProperty(window, '%1', { value: channel, writable: false, configurable: false });
@@ -88,9 +101,10 @@ void TabExternal::resizeCart(int height) {
   if (m_view.TrustsPage() && m_view.IsLibraryView()) m_view.Owner().SetHostBarHeight(height);
 }
 
-QWebEngineScript TabExternalScript() {
-  return navigation::ChannelClientScript("zolm-tab-external",
-                                         QString::fromLatin1(kBootstrap).arg(QLatin1String(pagehost::kChannelPromiseName)));
+QWebEngineScript TabExternalScript(const QStringList& queries) {
+  const QString names = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(queries)).toJson(QJsonDocument::Compact));
+  return navigation::ChannelClientScript(
+      "zolm-tab-external", QString::fromLatin1(kBootstrap).arg(QLatin1String(pagehost::kChannelPromiseName), names));
 }
 
 } // namespace pages

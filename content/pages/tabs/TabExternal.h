@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWebEngineScript>
 
@@ -39,7 +40,9 @@ class TabExternal final : public QObject {
   bool m_waitCursor = false;
 };
 
-/// The script, injected at document creation, that makes window.external from the channel.
-QWebEngineScript TabExternalScript();
+/// The script, injected at document creation, that makes window.external from the channel;
+/// `queries` are further methods answered by the channel object "library", each giving a
+/// promise of the answer (null without that object).
+QWebEngineScript TabExternalScript(const QStringList& queries);
 
 } // namespace pages

@@ -11,13 +11,6 @@
 
 namespace pages {
 
-namespace {
-
-/// Catalogue merged, package purchased, package played.
-constexpr LONG kObservedChanges = 1 | 4 | 8;
-
-} // namespace
-
 class TabLibraryObserver final : public com::ComObject<ICrateshelfObserver> {
  public:
   explicit TabLibraryObserver(QObject& view) : m_view(view) {}
@@ -30,10 +23,10 @@ class TabLibraryObserver final : public com::ComObject<ICrateshelfObserver> {
   QObject& m_view;
 };
 
-TabLibraryWatch::TabLibraryWatch(QObject& view) {
+TabLibraryWatch::TabLibraryWatch(QObject& view, long changeMask) {
   if (FAILED(com::CreateInstance(kCrateshelfClassId, m_library, CLSCTX_ALL)) || !m_library) return;
   m_observer = com::MakeObject<TabLibraryObserver>(view);
-  if (FAILED(m_library->RegisterCrateshelfObserver(m_observer.Get(), kObservedChanges))) {
+  if (FAILED(m_library->RegisterCrateshelfObserver(m_observer.Get(), changeMask))) {
     m_observer = nullptr;
     m_library = nullptr;
   }

@@ -82,6 +82,8 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
   std::string pageMetas;
   /// The controls of the page shown.
   std::vector<com::ComPtr<IUnknown>> pageControls;
+  /// When set, the document of the page shown (in place of one answering `pageMetas`).
+  com::ComPtr<IUnknown> htmlDocument;
 
   /// The component list's document (its root the Nerb:ComponentList).
   void SetComponentList(const std::string& xml) { m_list = schema::XmlDocument::Parse(xml, "components.xml"); }
@@ -96,6 +98,7 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
   HRESULT IsCurrentPackagePD(BOOL* isPD) override { return *isPD = publicDomain ? TRUE : FALSE, S_OK; }
   HRESULT GetCurrentPackageID(BSTR* id) override { return Text(packageCode, id); }
   HRESULT GetHtmlDocument(IUnknown** document) override {
+    if (htmlDocument) return htmlDocument->QueryInterface(IUnknown::kIid, reinterpret_cast<void**>(document));
     if (pageMetas.empty()) return S_FALSE;
     *document = static_cast<IHtmlDocument*>(com::MakeObject<FakeDocument>(pageMetas, pageControls).Detach());
     return S_OK;

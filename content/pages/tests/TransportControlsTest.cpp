@@ -5,6 +5,7 @@
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/CTabbedWindow.h"
 #include "content/pages/tabs/TransportControls.h"
+#include "content/pages/tests/RecordingTabHost.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 
@@ -31,31 +32,8 @@ class TransportControl final : public com::ComObject<ITransport> {
 
 class OptionWrapper final : public com::ComObject<IOptionWrapper> {};
 
-/// Records what the tabs register with the host, each control by its name in the test.
-class RecordingHost final : public TabHost {
- public:
-  std::map<IUnknown*, std::string> names;
-  std::vector<std::string> calls;
-
-  HRESULT RegisterPagePlugin(IUnknown* control, bool remove, const std::string& name,
-                             const std::string& classId) override {
-    calls.push_back((remove ? "remove " : "register " + name + " " + classId + " ") + names[control]);
-    return S_OK;
-  }
-  bool IsPermittedUrl(const std::string&) override { return false; }
-  void OpenInPlayer(const std::string&) override {}
-  void OnPlayerPageEvent(int) override {}
-  std::string ModuleFolder() const override { return {}; }
-  void ShowTabStatus(int, int, int) override {}
-  void HideHistoryList() override {}
-  std::string GetServerURL(const std::string&) const override { return {}; }
-  void RunDownloadAction(const std::string&) override {}
-  void DownloadTitle(const std::string&) override {}
-  void OnPageDocumentComplete(const std::string&) override {}
-};
-
 TEST(TransportControls, TheLastOfEachKindIsRegisteredAndTheOldLeaveBeforeTheNewCome) {
-  RecordingHost host;
+  testing::RecordingTabHost host;
   CTabManager manager(nullptr, host, "");
   CTabbedWindow tab(manager, HtmlTabSpec{"Player", "", "", kPlayerTab, 39, 0}, true);
   const auto make = [&](IUnknown* object, const char* name) {

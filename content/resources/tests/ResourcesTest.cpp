@@ -96,9 +96,9 @@ TEST(Resources, AnswersTheDocumentedCases) {
   EXPECT_EQ(path.Wide().front(), L'/');
 }
 
-TEST(Resources, HoldsTheHundredAndOneNamesWithTheirKinds) {
+TEST(Resources, HoldsTheHundredAndTwoNamesWithTheirKinds) {
   const auto table = EmbeddedResources();
-  ASSERT_EQ(table.size(), 100u) << "and \"Yes\" makes 101";
+  ASSERT_EQ(table.size(), 101u) << "and \"Yes\" makes 102";
   EXPECT_EQ(Utf8(table.front().name), "Leafglass/Frameset.html");
   EXPECT_EQ(Utf8(table.back().name), "OfflineDefault.html");
   std::set<std::uint16_t> ids;
