@@ -10,6 +10,7 @@
 #include "content/pages/e2e/NavigationManagerMaker.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
+#include "content/pages/tests/PageScript.h"
 #include "content/pages/WindowWidgets.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
@@ -36,18 +37,6 @@ const std::map<std::string, std::string> kOffered = {
 
 std::string ServerUrlEntry(const std::string& code, const std::string& url) {
   return "<Nerb:ServerURL ServerURLCode=\"" + code + "\" URL=\"" + url + "\"/>";
-}
-
-/// The value of `script` in `view`'s page.
-QVariant Evaluate(QWebEngineView& view, const QString& script) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
-  });
-  navigation::testing::WaitUntil([&] { return done; }, 5000);
-  return result;
 }
 
 } // namespace

@@ -4,33 +4,19 @@
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
+#include "content/pages/saved/tests/FramePlacement.h"
 
 namespace pages::testing {
 namespace {
 
 using navigation::testing::WaitUntil;
 
-struct Placement {
-  int left, top, right, bottom, showState;
-  friend bool operator==(const Placement&, const Placement&) = default;
-};
+using Placement = FramePlacement;
 
 class SavedFileEndToEndTest : public EndToEndTest {
  protected:
-  void Place(const Placement& placement) {
-    WMWindowInfo info{};
-    info.left = placement.left;
-    info.top = placement.top;
-    info.right = placement.right;
-    info.bottom = placement.bottom;
-    info.showState = placement.showState;
-    manager->MainWindow()->SetWindowInfo(&info);
-  }
-  Placement FramePlacement() const {
-    WMWindowInfo info{};
-    manager->MainWindow()->GetWindowInfo(&info);
-    return {info.left, info.top, info.right, info.bottom, info.showState};
-  }
+  void Place(const Placement& placement) { testing::Place(*manager->MainWindow(), placement); }
+  Placement Placed() const { return PlacementOf(*manager->MainWindow()); }
   com::ComPtr<IWMSideBars> SideBars() const {
     com::ComPtr<IWMSideBars> bars;
     manager->MainWindow()->QueryInterface(IWMSideBars::kIid, bars.PutVoid());
@@ -66,8 +52,8 @@ TEST_F(SavedFileEndToEndTest, OpeningRestoresTheTabsAtOnceAndThePageBeforeTheFra
 
   manager->LoadSavedFile(1, saved);
   EXPECT_EQ(LeftBarWidth(), width);
-  EXPECT_EQ(FramePlacement(), moved) << "the page has not loaded yet";
-  EXPECT_TRUE(WaitUntil([&] { return FramePlacement() == placement; })) << PlayerLocation();
+  EXPECT_EQ(Placed(), moved) << "the page has not loaded yet";
+  EXPECT_TRUE(WaitUntil([&] { return Placed() == placement; })) << PlayerLocation();
   EXPECT_EQ(PlayerLocation(), PageUrl("Song_1", "shop.htm"));
   EXPECT_EQ(host->hostStates, (std::vector<std::string>{"save 1", "load host state"}));
 }

@@ -4,6 +4,7 @@
 #include "content/pages/tests/LeafwardenFixture.h"
 // (first: it settles which HWND is which)
 #include "content/pages/saved/ManagerStream.h"
+#include "content/pages/saved/tests/FramePlacement.h"
 #include "platform/com/tests/TestProcess.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StorageApi.h"
@@ -20,11 +21,7 @@ namespace {
 constexpr char kSavedPage[] = "x-nerb://package.a1/page.htm";
 constexpr char kOtherPage[] = "x-nerblib://navigator/home/Home.html";
 
-/// A frame rectangle and show state, as the window record has them.
-struct Placement {
-  int left, top, right, bottom, showState;
-  friend bool operator==(const Placement&, const Placement&) = default;
-};
+using Placement = FramePlacement;
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,19 +42,8 @@ class SavedFileTest : public LeafwardenTest {
     Create(1920, 1080, true);
     ASSERT_EQ(manager->StartUp(), S_OK);
   }
-  void Place(const Placement& placement) {
-    WMWindowInfo info{};
-    info.left = placement.left;
-    info.top = placement.top;
-    info.right = placement.right;
-    info.bottom = placement.bottom;
-    info.showState = placement.showState;
-    manager->MainWindow()->SetWindowInfo(&info);
-  }
-  Placement FramePlacement() const {
-    const WMWindowInfo info = FrameInfo();
-    return {info.left, info.top, info.right, info.bottom, info.showState};
-  }
+  void Place(const Placement& placement) { testing::Place(*manager->MainWindow(), placement); }
+  Placement Placed() const { return PlacementOf(*manager->MainWindow()); }
   /// Saves the file with `page` shown, the frame at `placement` and the player tab active.
   void SaveWith(const std::string& page, const Placement& placement) {
     navigation->locationUrl = page;
@@ -124,19 +110,19 @@ TEST_F(SavedFileTest, OpeningShowsTheSavedPageFirstAndTheLayoutOnceThatPageHasLo
   manager->LoadSavedFile(1, Path());
   EXPECT_EQ(tabs->calls, std::vector<std::string>{"Load 2"}) << "the tabs at once";
   EXPECT_EQ(navigation->calls, (std::vector<std::string>{"ExecCommand 128", std::string("Navigate ") + kSavedPage}));
-  EXPECT_EQ(FramePlacement(), moved);
+  EXPECT_EQ(Placed(), moved);
   EXPECT_TRUE(host->hostStates.empty());
 
   manager->OnNavEvent(kNavEventComplete);
-  EXPECT_EQ(FramePlacement(), moved) << "another page finished loading";
+  EXPECT_EQ(Placed(), moved) << "another page finished loading";
   navigation->locationUrl = kSavedPage;
   manager->OnNavEvent(kNavEventComplete);
-  EXPECT_EQ(FramePlacement(), saved);
+  EXPECT_EQ(Placed(), saved);
   EXPECT_EQ(host->hostStates, std::vector<std::string>{"load host state"});
 
   Place(moved);
   manager->OnNavEvent(kNavEventComplete);
-  EXPECT_EQ(FramePlacement(), moved) << "the layout is applied once";
+  EXPECT_EQ(Placed(), moved) << "the layout is applied once";
   QCoreApplication::processEvents();
 }
 
@@ -148,7 +134,7 @@ TEST_F(SavedFileTest, AFileSavedWithoutAPageAppliesItsLayoutAtOnce) {
   ClearCalls();
   manager->LoadSavedFile(1, Path());
   EXPECT_TRUE(navigation->calls.empty()) << "no navigation";
-  EXPECT_EQ(FramePlacement(), saved);
+  EXPECT_EQ(Placed(), saved);
   EXPECT_EQ(host->hostStates, std::vector<std::string>{"load host state"});
 }
 
@@ -198,7 +184,7 @@ TEST_F(SavedFileTest, AReadOnlyFileIsReplacedAndAFailedSaveKeepsTheOldFile) {
 TEST_F(SavedFileTest, AFileThatIsNoSavedFileChangesNothing) {
   Start();
   std::ofstream(Path("broken.zolm")) << "no compound file";
-  const Placement before = FramePlacement();
+  const Placement before = Placed();
   const struct {
     bool chosen;  ///< the user chose the file in the open dialog
     std::vector<std::string> messages;
@@ -212,13 +198,13 @@ TEST_F(SavedFileTest, AFileThatIsNoSavedFileChangesNothing) {
     EXPECT_TRUE(tabs->calls.empty());
     EXPECT_TRUE(navigation->calls.empty());
     EXPECT_TRUE(host->hostStates.empty());
-    EXPECT_EQ(FramePlacement(), before);
+    EXPECT_EQ(Placed(), before);
   }
   // A good file still opens afterwards.
   SaveWith("", {30, 40, 630, 540, 0});
   Place(before);
   manager->LoadSavedFile(1, Path());
-  EXPECT_EQ(FramePlacement(), (Placement{30, 40, 630, 540, 0}));
+  EXPECT_EQ(Placed(), (Placement{30, 40, 630, 540, 0}));
 }
 
 TEST_F(SavedFileTest, TheDialogsChooseTheFileAndCancellingDoesNothing) {
