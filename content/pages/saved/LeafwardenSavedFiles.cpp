@@ -77,7 +77,7 @@ std::optional<SavedWindowEntry> EntryOf(IWMWindow* window, const char* name) {
   return entry;
 }
 
-/// A read-only file is replaced by saving, as any other.
+/// A read-only file is replaced by saving, as any other, and the new file is writable.
 void MakeWritable(const std::string& path) {
   std::error_code error;
   if (std::filesystem::exists(path, error))
@@ -94,7 +94,6 @@ void CLeafwardenOb::SaveFile(int kind, const std::optional<std::string>& path) {
     target = m_services.chooseSavedFile(MainFrameWidget(m_mainWindow.Get()), SavedFileDialog::Save);
   if (!target) return;
   navcontrol::WaitCursor wait;
-  MakeWritable(*target);
   // The file is built in memory and replaces the old one only when all of it is written.
   com::ComPtr<IStream> memory;
   com::ComPtr<IStorage> file;
@@ -106,8 +105,9 @@ void CLeafwardenOb::SaveFile(int kind, const std::optional<std::string>& path) {
     WriteManagerStream(file.Get());
     WriteHostStorage(file.Get(), kind);
     if (m_tabManager) m_tabManager->Save(file.Get());
-    saved = SUCCEEDED(storage::SaveStorageToBytes(file.Get(), bytes)) &&
-            SUCCEEDED(storage::ReplaceFileContent(*target, bytes));
+    saved = SUCCEEDED(storage::SaveStorageToBytes(file.Get(), bytes));
+    if (saved) MakeWritable(*target);
+    saved = saved && SUCCEEDED(storage::ReplaceFileContent(*target, bytes));
   }
   if (!saved) ShowMessage(LocalizeText(kCouldNotWrite), LocalizeText(kErrorCaption));
 }

@@ -138,6 +138,31 @@ TEST_F(SavedFileTest, AFileSavedWithoutAPageAppliesItsLayoutAtOnce) {
   EXPECT_EQ(host->hostStates, std::vector<std::string>{"load host state"});
 }
 
+TEST_F(SavedFileTest, TheLayoutLoadsTheForceDockedPagePlugInsThatAreNotOpen) {
+  constexpr CLSID kDocked = com::GuidLiteral("{0000000C-0001-0002-0003-000000000004}");
+  navigation->SetComponentList(R"(<Nerb:ComponentList xmlns:Nerb="urn:schemas-corvane:nerb">
+    <Nerb:Component GUID="0000000C-0001-0002-0003-000000000004"><Nerb:Title>Docked</Nerb:Title>
+      <Nerb:ComponentParameter ComponentParameterCode="forcedock">
+        <Nerb:ComponentParameterValue Context="Floating" Required="True">1</Nerb:ComponentParameterValue>
+      </Nerb:ComponentParameter></Nerb:Component></Nerb:ComponentList>)");
+  navigation->SetConfiguration("0000000C-0001-0002-0003-000000000004",
+                               R"(<Nerb:ComponentConfiguration xmlns:Nerb="urn:schemas-corvane:nerb"/>)");
+  InstallPagePlugin(kDocked);
+  Start();
+  SaveWith("", {30, 40, 630, 540, 0});
+  const struct {
+    bool open;
+    std::size_t loads;
+  } cases[] = {{true, 0}, {false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open ? "open" : "closed");
+    host->open = c.open ? std::vector<CLSID>{kDocked} : std::vector<CLSID>{};
+    host->loads.clear();
+    manager->LoadSavedFile(1, Path());
+    EXPECT_EQ(host->loads.size(), c.loads);
+  }
+}
+
 TEST_F(SavedFileTest, AFileOpenedBeforeStartUpIsLoadedDuringStartUp) {
   Create(1920, 1080, true);
   {
@@ -167,6 +192,8 @@ TEST_F(SavedFileTest, AReadOnlyFileIsReplacedAndAFailedSaveKeepsTheOldFile) {
   EXPECT_TRUE(messages.empty());
   const std::string written = FileBytes(Path());
   ASSERT_TRUE(written.starts_with("\xD0\xCF\x11\xE0")) << "a compound file replaced the old one";
+  EXPECT_NE(std::filesystem::status(Path()).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
 
   // The disk fills up half-way through the next save.
   storage::testing::FailWritesAfter(700);
