@@ -63,6 +63,9 @@ class IAppShell {
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
   /// Another song became current (`previous` was, null: none), by whatever way.
   virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
+  /// Closes the splash and shows the audio setup sheet on `page` (0 the device page); 1 when
+  /// the user confirmed it, else 0 (also without windows).
+  virtual int ShowAudioSetup(int page) { return 0; }
 };
 
 /// Record of one instrument of the device database.
@@ -165,6 +168,9 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   void SetDefaultPorts(std::int32_t inputKey, std::int32_t outputKey);
   void GetDefaultMidiDevices(std::int32_t& inputKey, std::int32_t& outputKey) const;
   void SelectDefaultMidiDevices();
+  /// Keeps `remote` (its port a key of the MIDI input map) for the profile and new songs, and
+  /// hands it to the current song. [UI thread]
+  void SetRemoteControlSettings(const RemoteSettings& remote);
   /// Temporary-file maps of loaded projects, cleaned at shutdown.
   std::vector<std::map<std::string, std::string>>& TempFileMaps() { return m_tempMaps; }
   const std::vector<InstrumentName>& InstrumentNames() const { return m_instruments; }

@@ -160,7 +160,9 @@ int CVelmoApp::LoadAudioIoSettings() {
     RebuildAudioPortMaps();
     return 1;
   }
-  // No usable device (the setup dialog is not part of this program yet): audio goes off.
+  // A device answers but the saved configuration does not work: the user chooses one.
+  if (item.DeviceAvailable()) return m_shell.ShowAudioSetup(0);
+  // No usable device: audio goes off.
   m_settings.audioMode &= ~1u;
   if (m_current) m_current->SetAudioMode(m_settings.audioMode);
   m_shell.CloseSplash();
@@ -284,6 +286,13 @@ void CVelmoApp::UpdatePlayerSettings() {
 void CVelmoApp::ToggleRemoteControl() {
   m_settings.remote.enable = m_settings.remote.enable > 0 ? 0 : 1;
   UpdatePlayerSettings();
+  if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
+}
+
+void CVelmoApp::SetRemoteControlSettings(const RemoteSettings& remote) {
+  m_settings.remote = remote;
+  UpdatePlayerSettings();
+  m_playerSettings.remote.inputPort = static_cast<std::uint32_t>(remote.portKey);
   if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
 }
 

@@ -17,6 +17,7 @@ class CVelmoApp;
 class DocTransportAudio final : public transport::ITransportAudio {
  public:
   explicit DocTransportAudio(song::CVelmoDoc*& doc) : m_doc(doc) {}
+  bool HasEngine() const override { return Engine() != nullptr; }
   void ResetPosition() override;
   int OpenDevice() override;
   int StartStreaming() override;

@@ -44,6 +44,17 @@ struct CoreWaveBufferSettings {
   LONG timerKind = 0;          ///< 0 one-shot re-armed by each callback, 1 periodic
 };
 
+/// The frame-size query of a direct device (GetDeviceParam type 2 selector 0): the device's
+/// frames per buffer for this layout, rate and sample format go to the LONG that the call's
+/// `value` points to.
+struct CoreKsFrameQuery {
+  LONG isInput = 0;  ///< 1 a capture device, 0 a render device
+  LONG device = 0;   ///< index in the capture (list 5) or render (list 6) list
+  LONG channels = 2; ///< 1 only for capture
+  LONG rate = 44100; ///< Hz
+  LONG format = 1;   ///< sample format index, below 4
+};
+
 /// The host's format record given to Open: the device writes the first three words.
 struct CoreOpenFormat {
   LONG inputLatencyFrames = 0;
@@ -102,6 +113,7 @@ struct CoreEffectInfo {
 static_assert(sizeof(CoreAsioCaps) == 28);
 static_assert(sizeof(CoreRateMasks) == 16);
 static_assert(sizeof(CoreWaveBufferSettings) == 32 && offsetof(CoreWaveBufferSettings, timerKind) == 28);
+static_assert(sizeof(CoreKsFrameQuery) == 20);
 static_assert(sizeof(CoreOpenFormat) == 16);
 static_assert(sizeof(CoreChannelInfo) == 16 && offsetof(CoreChannelInfo, name) == 12);
 static_assert(sizeof(CoreChannelFormat) == 8);
@@ -136,7 +148,8 @@ struct ICoreAudio : IUnknown {
   virtual HRESULT SetDeviceParam(LONG mode, LONG format) = 0;
   /// Mode-specific control: type 0 selector 0 ASIO control panel of driver `value` (`record`
   /// the window handle to use without a client), type 0 selector 1 ASIO active channels,
-  /// type 1 selector 0/1 reads/writes CoreWaveBufferSettings, type 2 the WDM device.
+  /// type 1 selector 0/1 reads/writes CoreWaveBufferSettings, type 2 the WDM device (selector
+  /// 0 a CoreKsFrameQuery answered through `value`, 1/2 reads/writes its buffer settings).
   /// [UI thread]
   virtual HRESULT GetDeviceParam(LONG type, LONG selector, void* record, std::intptr_t value) = 0;
   /// Registers the host's ICoreAudioClient (queried from `client`). [UI thread]

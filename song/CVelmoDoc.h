@@ -271,7 +271,11 @@ class CVelmoDoc {
   bool GetUndoStepName(std::int32_t index, std::string& name) const;
   void ClearUndo();
   void ClearUndoHistory();
+  /// Empties the undo history at the user's request; a song that had steps becomes modified.
+  void DeleteUndoHistory();
   std::int32_t UndoDepth() const { return m_undoDepth; }
+  /// The current step (the one Undo takes back), -1 when none.
+  std::int32_t UndoIndex() const { return m_undoIndex; }
   std::size_t UndoStepCount() const { return m_history.size(); }
   void ReplaceTrackPosition(Position oldPos, Position newPos);
   void ReplaceBlockPosition(Position oldPos, Position newPos);
@@ -439,6 +443,12 @@ class CVelmoDoc {
   /// without a core, else S_OK (also when nothing was sent). Takes the lock shared unless
   /// `echo`. [any thread]
   HRESULT SendEventToPort(Position track, const SongEventData& event, bool echo);
+  /// Sends a plug-in's player event at once on song output port `event.dwPortID` and channel
+  /// `event.dwCh` through the output filter, and flushes; a port without a device plays on the
+  /// audio engine's soft synthesizer as track `event.dwTrackID`. Long data is read, not kept.
+  /// E_FAIL without a core, else S_OK (also when nothing was sent). Takes no song lock and
+  /// copies nothing but what the immediate queue keeps. [any thread]
+  HRESULT SendPlayerEventToPort(const tagMPEVENT& event);
   /// Hands the immediate queue to the core in order; false without a core or when the core
   /// refuses an entry (it and those after it stay queued). [any thread]
   bool FlushMidiOutput();
@@ -563,6 +573,10 @@ class CVelmoDoc {
   friend class UndoApplier;
 
   void DrainOne(std::deque<tagMPEVENT>& queue, bool async);
+  /// Queues `event` on song output port `portId` and `channel` through `filter`; a port
+  /// without a device goes to the soft synthesizer as track handle `trackId` when `softSynth`.
+  void QueueLiveEvent(const SongEventData& event, std::int32_t portId, std::uint32_t channel,
+                      std::uint32_t filter, DWORD trackId, bool softSynth);
   /// Silences the held notes on the song output port `portId` (see SilenceTrack).
   void SilenceOutputPort(std::int32_t portId);
   void ApplyEngineMonitorLevel();

@@ -3,6 +3,7 @@
 // and silencing the notes held on a track's port.
 #include "song/CVelmoDoc.h"
 
+#include "song/MPEventArchive.h"
 #include "song/PositionHandles.h"
 
 #include <algorithm>
@@ -114,13 +115,30 @@ HRESULT CVelmoDoc::SendEventToPort(Position track, const SongEventData& event, b
     filter = ReadInputSettings()->outputFilter;
     trackId = PositionHandles::HandleOf(track);
   }
+  QueueLiveEvent(event, portId, channel, filter, trackId, !echo);
+  return S_OK;
+}
+
+HRESULT CVelmoDoc::SendPlayerEventToPort(const tagMPEVENT& event) {
+  if (!m_core) return E_FAIL;
+  SongWaveRecord wave{};
+  const SongEventData data = SongEventView(event, 0, wave);
+  QueueLiveEvent(data, static_cast<std::int32_t>(event.dwPortID), event.dwCh,
+                 ReadInputSettings()->outputFilter, event.dwTrackID, true);
+  // A plug-in's event goes out now, not at the input thread's next poll.
+  FlushMidiOutput();
+  return S_OK;
+}
+
+void CVelmoDoc::QueueLiveEvent(const SongEventData& event, std::int32_t portId,
+                               std::uint32_t channel, std::uint32_t filter, DWORD trackId,
+                               bool softSynth) {
   LONG port = 0;
   if (FindOutputPortIndex(portId, port))
     m_midiOutput.SendEvent(event, port, channel, filter);
-  else if (!echo)
-    // A track without a device port plays on the audio engine's soft synthesizer.
+  else if (softSynth)
+    // A port without a device is the audio engine's soft synthesizer.
     SendToSoftSynth(LiveEvent(event, trackId, portId, channel), kSoftSynthSend);
-  return S_OK;
 }
 
 bool CVelmoDoc::FlushMidiOutput() { return m_core && m_midiOutput.Flush(m_core); }

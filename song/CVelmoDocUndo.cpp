@@ -196,6 +196,12 @@ void CVelmoDoc::ClearUndoHistory() {
   ClearUndo();
 }
 
+void CVelmoDoc::DeleteUndoHistory() {
+  const bool hadSteps = !m_history.empty();
+  ClearUndoHistory();
+  if (hadSteps) m_modified = true;
+}
+
 namespace {
 
 // Appends an object to a bin; null when the bin cannot grow.

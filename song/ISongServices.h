@@ -76,7 +76,7 @@ class ISongServices {
 
   // ---- What the plug-in host calls for the plug-ins of this song ----------------------------
   /// Plays a player event that a plug-in sends at once on the song's output port
-  /// `event.dwPortID`; the event is already transposed and stays the caller's. [UI thread]
+  /// `event.dwPortID`; the event is already transposed and stays the caller's. [any thread]
   virtual void SendEventToPort(const tagMPEVENT& event) {}
   /// Hands a player event that a plug-in records to the song's recorder; false when refused.
   /// The event stays the caller's. [UI thread]

@@ -119,12 +119,11 @@ bool ToMPEvent(const SongEventData& d, std::int64_t timeOffset, tagMPEVENT& e) {
   return true;
 }
 
-std::unique_ptr<CSongEvent> FromMPEvent(const tagMPEVENT& e, std::int32_t time) {
+SongEventData SongEventView(const tagMPEVENT& e, std::int32_t time, SongWaveRecord& wave) {
   SongEventData d;
   d.type = e.eStatus;
   d.channel = e.dwCh;
   d.time = time;
-  SongWaveRecord wave{};
   if (e.eStatus == MPWAVE) {
     wave = {e.MPWaveFile.pzPath, e.MPWaveFile.rtSampleStart, e.MPWaveFile.rtSampleEnd};
     d.longSize = sizeof wave;
@@ -139,6 +138,12 @@ std::unique_ptr<CSongEvent> FromMPEvent(const tagMPEVENT& e, std::int32_t time) 
     d.data[2] = e.byPost3;
     d.data[3] = e.byPost4;
   }
+  return d;
+}
+
+std::unique_ptr<CSongEvent> FromMPEvent(const tagMPEVENT& e, std::int32_t time) {
+  SongWaveRecord wave{};
+  const SongEventData d = SongEventView(e, time, wave);
   std::unique_ptr<CSongEvent> event = NewSongEvent();
   if (!event || !event->SetData(d, false)) return nullptr;
   event->SetTime(time);

@@ -20,6 +20,10 @@ void LoadMPEvent(CArchive& ar, tagMPEVENT& event);
 /// A player event with a deep copy of the song event's data (task memory); the time is the
 /// record's time plus `timeOffset`. False when memory runs out.
 bool ToMPEvent(const SongEventData& data, std::int64_t timeOffset, tagMPEVENT& event);
+/// The song event record of a player event at `time`, copying nothing: its long data points at
+/// the player event's, and a wave event's path and clip go into `wave`, which must outlive the
+/// record. [any thread, no allocation]
+SongEventData SongEventView(const tagMPEVENT& event, std::int32_t time, SongWaveRecord& wave);
 /// A new song event holding a player event's data; null when memory runs out or the type is
 /// not one the song keeps.
 std::unique_ptr<CSongEvent> FromMPEvent(const tagMPEVENT& event, std::int32_t time);

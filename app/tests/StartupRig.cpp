@@ -8,6 +8,7 @@
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace app::test {
@@ -17,6 +18,8 @@ namespace {
 constexpr CLSID kLoggingCoreClsid = com::GuidLiteral("{5B0C6D10-0A11-4C1E-9E67-3D2A6B0F4C01}");
 
 CallLog* g_log = nullptr;
+/// The audio side the core answers for ICoreAudio (null: none).
+ICoreAudio* g_audio = nullptr;
 
 void Log(std::string entry) {
   if (g_log) g_log->Add(std::move(entry));
@@ -82,12 +85,24 @@ class LoggingCore final : public com::ComObject<ICoreMain> {
   HRESULT ScheduleEvent(const core::CoreMidiEvent*) override { return S_OK; }
   HRESULT FlushSchedule() override { return S_OK; }
   HRESULT SendImmediateWithData(const core::CoreMidiEvent*) override { return S_OK; }
-  HRESULT SendImmediate(const core::CoreMidiEvent*) override { return S_OK; }
+  HRESULT SendImmediate(const core::CoreMidiEvent* e) override {
+    char message[16];
+    std::snprintf(message, sizeof message, "%06X", static_cast<unsigned>(e->message));
+    Log("core SendImmediate " + std::to_string(e->port) + " " + message);
+    return S_OK;
+  }
   HRESULT FlushImmediate() override { return S_OK; }
   HRESULT SetTrackStates(LONG, const DWORD*) override { return S_OK; }
   HRESULT SetTrackState(LONG, LONG) override { return S_OK; }
   HRESULT SetTrackTranspose(LONG, LONG) override { return S_OK; }
   HRESULT SetMasterTranspose(LONG) override { return S_OK; }
+  // The audio side is a separate object the test owns; start-up only asks the core for it.
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid != IID_ICoreAudio || !g_audio || !object) return ComObject::QueryInterface(iid, object);
+    g_audio->AddRef();
+    *object = g_audio;
+    return S_OK;
+  }
 
  private:
   static HRESULT Name(const std::wstring& prefix, LONG i, LPOLESTR* name) {
@@ -164,6 +179,7 @@ bool CallLog::HasInOrder(const std::vector<std::string>& wanted) const {
 
 StartupRig::StartupRig(Components components) {
   g_log = &log;
+  g_audio = components.audio;
   std::ofstream(home.PathOf("skin.xml")) << "<skin/>";
   std::ofstream(home.PathOf("menu.xml")) << "<NERBMENUSCRIPT/>";
   registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Installation", "Skin", home.PathOf("skin.xml"));
@@ -187,6 +203,7 @@ StartupRig::StartupRig(Components components) {
 StartupRig::~StartupRig() {
   for (DWORD cookie : m_cookies) CoRevokeClassObject(cookie);
   g_log = nullptr;
+  g_audio = nullptr;
 }
 
 } // namespace app::test

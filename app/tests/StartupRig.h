@@ -29,15 +29,21 @@ class CallLog {
   std::vector<std::string> m_entries;
 };
 
-/// A shell without windows that records the splash lines.
+/// A shell without windows that records the splash lines and the audio setup it was asked
+/// to show.
 class FakeShell final : public IAppShell {
  public:
   std::vector<std::string> splash;
   int raised = 0;
   bool finished = false;
+  std::vector<int> audioSetupPages;
   void ShowSplashStatus(std::string_view text) override { splash.emplace_back(text); }
   void FinishStartup(bool) override { finished = true; }
   void RaiseMainWindow() override { ++raised; }
+  int ShowAudioSetup(int page) override {
+    audioSetupPages.push_back(page);
+    return 0;
+  }
 };
 
 struct StartupRig {
@@ -45,6 +51,8 @@ struct StartupRig {
     bool core = true;
     bool softSynthHost = true;
     bool catalogue = true;
+    /// What the core answers for its audio side (null: it has none); outlives the rig.
+    ICoreAudio* audio = nullptr;
   };
   explicit StartupRig(Components components);
   ~StartupRig();

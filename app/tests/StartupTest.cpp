@@ -3,10 +3,12 @@
 // MIDI file of the command line and the hand-over of a second start.
 #include "app/tests/StartupRig.h"
 #include "app/tests/StoreTestSupport.h"
+#include "engine/audio/tests/ListedAudio.h"
 #include "platform/registry/Registry.h"
 #include "song/CBlock.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
+#include "song/tests/SongTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,36 @@ TEST(Startup, WithoutTheCatalogueFailsWithTwoEventLogRecords) {
     EXPECT_EQ(records[i].strings, std::vector<std::string>{texts[i]});
   }
   velmo.ExitInstance();
+}
+
+TEST(Startup, AnAudioDeviceRefusingItsSetupOpensTheAudioSetupAndWithoutAnyDeviceAudioGoesOff) {
+  struct Case {
+    const char* name;
+    bool withDevice;
+    std::vector<int> setupPages;
+    long noDeviceMessages;
+  } cases[] = {
+      {"a device answers but refuses the configuration", true, {0}, 0},
+      {"no device in any family", false, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto audio = com::MakeObject<audioengine::testing::ListedAudio>();
+    if (c.withDevice) {
+      audio->lists[audioengine::kSoundOutList] = {{"Speakers", true, 4}};
+      audio->modeResult = E_FAIL;
+    }
+    StartupRig rig({.audio = audio.Get()});
+    CVelmoApp velmo(rig.shell, {}, Folder());
+    ASSERT_TRUE(velmo.InitInstance());
+    EXPECT_EQ(rig.shell.audioSetupPages, c.setupPages);
+    const std::vector<UINT> shown = rig.boxes.ShownIds();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 4009u), c.noDeviceMessages);
+    if (!c.withDevice) {
+      EXPECT_EQ(velmo.Settings().audioMode & 1u, 0u) << "audio is off";
+    }
+    velmo.ExitInstance();
+  }
 }
 
 TEST(Startup, TheFirstCoreClassThatCanBeCreatedBecomesTheCore) {
@@ -177,6 +209,30 @@ TEST(Ports, FirstRunOpensTheFirstInputAndARemovalEmptiesTheMapsUntilTheNextArriv
   velmo.ExitInstance();
   EXPECT_EQ(velmo.Profile().GetProfileString("MIDI Setup\\In Driver", "0"), "In 0");
   EXPECT_EQ(velmo.Profile().GetProfileInt("MIDI Setup", "Out", 9), 0u);
+}
+
+TEST(Ports, APluginsEventSentAtOnceGoesOutOnTheSongsOpenPortAndChannel) {
+  StartupRig rig({});
+  // A saved selection opens the second output ("Out 1", the map's port 2).
+  const std::string setup = "Software\\Corvane\\Zolm\\MIDI Setup";
+  registry::WriteDword(HKEY_CURRENT_USER, setup, "Out", 1);
+  registry::WriteString(HKEY_CURRENT_USER, setup + "\\Out Driver", "0", "Out 1");
+  CVelmoApp velmo(rig.shell, {}, Folder());
+  ASSERT_TRUE(velmo.InitInstance());
+  ASSERT_TRUE(rig.log.HasInOrder({"core OpenMidiOut 1"}));
+  tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, 0, 3, 60, 100);
+  // What the plug-in host calls for a plug-in of the current song.
+  song::ISongServices& services = velmo.CurrentDocument()->Services();
+  for (DWORD port : {1u, 2u, 9u}) {
+    note.dwPortID = port;
+    services.SendEventToPort(note);
+  }
+  std::vector<std::string> sent;
+  for (const std::string& call : rig.log.Entries())
+    if (call.rfind("core SendImmediate", 0) == 0) sent.push_back(call);
+  EXPECT_EQ(sent, std::vector<std::string>{"core SendImmediate 1 643C93"})
+      << "port 1 is closed, port 9 does not exist";
+  velmo.ExitInstance();
 }
 
 TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {

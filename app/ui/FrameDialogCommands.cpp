@@ -9,6 +9,9 @@
 #include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/dialogs/CSyncDlg.h"
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
+#include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/ui/dialogs/CRecPlaySettingsDlg.h"
+#include "views/ui/dialogs/CRemoteControlDlg.h"
 
 namespace app {
 
@@ -16,6 +19,8 @@ namespace {
 
 constexpr std::uint16_t kSyncSettings = 32772;
 constexpr std::uint16_t kSetLayouts = 32816;
+constexpr std::uint16_t kRecordPlayback = 32799;
+constexpr std::uint16_t kRemoteControl = 32801;
 
 /// The open device ports of `map`, in the map's order.
 std::vector<SyncDialogPort> OpenPorts(const song::CMidiPortMap& map) {
@@ -68,11 +73,30 @@ void OpenLayoutDialog(CVelmoApp& app, CMainFrame& frame) {
   if (dialog.exec() == QDialog::Accepted) frame.UpdateLayoutMenu();
 }
 
+void OpenRecPlayDialog(CVelmoApp& app, CMainFrame& frame) {
+  views::CRecPlaySettingsDlg dialog({app.CurrentDocument(), [&app] { return CurrentManager(app); },
+                                     &app.Settings().recPlay, views::DefaultRecordingsFolder()},
+                                    &frame);
+  dialog.exec();
+}
+
+void OpenRemoteControlDialog(CVelmoApp& app, CMainFrame& frame) {
+  views::RemoteControlContext context;
+  context.settings = app.Settings().remote;
+  for (const auto& [key, port] : app.MidiInputPorts().Ports())
+    if (port) context.inputs.push_back({QString::fromStdString(port->Settings().name), key});
+  context.apply = [&app](const RemoteSettings& settings) { app.SetRemoteControlSettings(settings); };
+  views::CRemoteControlDlg dialog(std::move(context), &frame);
+  dialog.exec();
+}
+
 } // namespace
 
 void InstallDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kSyncSettings, [&app, &frame](std::uint16_t) { OpenSyncDialog(app, frame); });
   dispatcher.On(kSetLayouts, [&app, &frame](std::uint16_t) { OpenLayoutDialog(app, frame); });
+  dispatcher.On(kRecordPlayback, [&app, &frame](std::uint16_t) { OpenRecPlayDialog(app, frame); });
+  dispatcher.On(kRemoteControl, [&app, &frame](std::uint16_t) { OpenRemoteControlDialog(app, frame); });
   dispatcher.On(kLayoutFirst, kLayoutFirst + kLayoutEntries - 1, [&app, &frame](std::uint16_t command) {
     if (CSystemStore* store = app.SystemStore()) ApplyStoredLayout(app, frame, store->Layouts(), command - kLayoutFirst);
   });

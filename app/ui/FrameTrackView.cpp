@@ -1,10 +1,18 @@
 #include "app/ui/FrameTrackView.h"
 
 #include "app/CVelmoApp.h"
+#include "app/settings/TempFolder.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/ImportWaveChooser.h"
+#include "app/ui/EffectCommandHost.h"
+#include "app/ui/FramePlugins.h"
 #include "app/widgets/FrameSplitter.h"
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/ui/SongJobPreview.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/dialogs/CPluginEditLink.h"
+#include "views/ui/dialogs/JobCommand.h"
 #include "views/ui/strip/HostedParamView.h"
 #include "views/ui/TrackViewCommands.h"
 
@@ -12,10 +20,15 @@
 
 namespace app {
 
-FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app) : m_frame(frame), m_app(app) {}
+FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song)
+    : m_frame(frame),
+      m_app(app),
+      m_song(song),
+      m_jobHost(std::make_unique<EffectCommandHost>(app)),
+      m_jobPreview(std::make_unique<pluginui::SongJobPreview>(song)) {}
 
 std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song) {
-  std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app));
+  std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app, song));
   // The zoom buttons run the frame's zoom commands, which reach the view as the menus' do.
   window->m_splitter = widgets::CreateFrameSplitter(&frame, app.Profile(), [&frame](QWidget*, UINT id) {
     frame.Commands().Dispatch(static_cast<std::uint16_t>(id));
@@ -24,6 +37,7 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
   auto view = std::make_unique<views::CTrkBlkView>(song, window.get(), &views::HostedParamView::Create);
   if (!view->IsCreated()) return nullptr;
   window->m_view = view.get();
+  view->SetWaveFileChooser([&app, shown = view.get()] { return ChooseImportWave(app, shown); });
   // The track view takes what the frame's width leaves after the parameter view's column.
   QSizePolicy policy = view->sizePolicy();
   policy.setHorizontalStretch(1);
@@ -70,5 +84,21 @@ int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
 }
 
 void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
+
+std::string FrameTrackView::JobPluginClsid(int command) const {
+  const int first = command >= views::kCmdFirstAudioJob ? views::kCmdFirstAudioJob : views::kCmdFirstMidiJob;
+  const pluginhost::CPluginTable* entry = EntryWithIndex(m_app.Enumerator(), std::uint32_t(command - first));
+  return entry ? entry->GetClsidString() : std::string();
+}
+
+bool FrameTrackView::FillJobContext(views::JobLinkContext& context) {
+  context.song = &m_song;
+  context.preview = m_jobPreview.get();
+  context.app = m_jobHost.get();
+  context.audioFiles = &m_app.AudioFiles();
+  context.tempFolder = GetTempFolder();
+  context.parent = &m_frame;
+  return true;
+}
 
 } // namespace app

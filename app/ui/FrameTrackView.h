@@ -14,6 +14,10 @@ namespace song {
 class CVelmoDoc;
 }
 
+namespace pluginui {
+class SongJobPreview;
+}
+
 namespace views {
 class CTrkBlkView;
 class TrackViewCommands;
@@ -27,6 +31,7 @@ namespace app {
 
 class CMainFrame;
 class CVelmoApp;
+class EffectCommandHost;
 
 class FrameTrackView final : public views::ITrackViewFrame {
  public:
@@ -52,12 +57,19 @@ class FrameTrackView final : public views::ITrackViewFrame {
   /// The frame's entries run their commands themselves when chosen: none is handed back.
   int TrackContextMenu(const QPoint& globalPoint) override;
   void SendCommand(int command) override;
+  /// The plug-in whose list index is the command's offset in its job range.
+  std::string JobPluginClsid(int command) const override;
+  /// The song's preview, the application's audio mode and audio files, its temporary folder.
+  bool FillJobContext(views::JobLinkContext& context) override;
 
  private:
-  FrameTrackView(CMainFrame& frame, CVelmoApp& app);
+  FrameTrackView(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song);
 
   CMainFrame& m_frame;
   CVelmoApp& m_app;
+  song::CVelmoDoc& m_song;
+  std::unique_ptr<EffectCommandHost> m_jobHost;
+  std::unique_ptr<pluginui::SongJobPreview> m_jobPreview;
   widgets::CZoomSplitWnd* m_splitter = nullptr;  ///< the frame's central widget, deleted here
   views::CTrkBlkView* m_view = nullptr;          ///< a pane of the splitter
   std::unique_ptr<views::TrackViewCommands> m_commands;

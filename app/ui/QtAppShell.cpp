@@ -6,6 +6,7 @@
 #include "app/ui/CModalDlgCheck.h"
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/FramePluginWindows.h"
+#include "app/ui/SetupDialogCommands.h"
 #include "app/ui/SystemWatch.h"
 #include "pluginhost/ui/PluginWindows.h"
 
@@ -84,6 +85,12 @@ pluginhost::IPluginWindows* QtAppShell::PluginWindows() { return m_pluginWindows
 
 void QtAppShell::CurrentDocumentChanged(song::CVelmoDoc* previous) {
   if (m_frame) m_frame->CurrentSongChanged(previous);
+}
+
+int QtAppShell::ShowAudioSetup(int page) {
+  if (!m_app) return 0;
+  CloseSplash();
+  return app::ShowAudioSetup(*m_app, m_frame.get(), page);
 }
 
 sys::HWND QtAppShell::MainWindow() { return m_handle; }

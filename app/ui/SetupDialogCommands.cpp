@@ -172,28 +172,6 @@ std::vector<engineui::AudioMixerChoice> RegisteredMixers(CVelmoApp& app) {
   return mixers;
 }
 
-void OpenAudioSetup(CVelmoApp& app, CMainFrame& frame, int page) {
-  AppSettings& settings = app.Settings();
-  engineui::AudioSetupContext context;
-  context.audio = app.CoreAudio();
-  context.driver = &app.AudioDriverSettings();
-  context.sampleRate = &settings.sampleRate;
-  context.midiToAudioDelay = &settings.midiToAudioDelay;
-  context.song = app.CurrentDocument();
-  context.audioOn = [&settings] { return (settings.audioMode & kAudioOn) != 0; };
-  context.switchAudio = [&app](bool on) { on ? app.ToggleAudioMode(kAudioOn) : app.SwitchAudioOff(); };
-  context.enableEngine = [doc = context.song](bool on) { return doc->EnableEngine(on); };
-  context.rebuildPortMaps = [&app] { app.RebuildAudioPortMaps(); };
-  context.mixers = RegisteredMixers(app);
-  context.defaultMixer = &settings.defaultAudioMixer;
-  context.diskSample = &settings.diskSample;
-  context.diskBuffers = &settings.diskBuffers;
-  context.interpolation = &settings.interpolation;
-  // The sheet has no parent: it keeps itself in front.
-  const auto sheet = engineui::MakeAudioPropSheet(context, page);
-  if (sheet->exec() == QDialog::Accepted && frame.TrackViews()) frame.TrackViews()->InvalidatePanes();
-}
-
 void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
   song::CVelmoDoc* doc = app.CurrentDocument();
   if (!doc) return;
@@ -221,6 +199,30 @@ void ExportSelectedAudio(CVelmoApp& app, CMainFrame& frame) {
 
 } // namespace
 
+int ShowAudioSetup(CVelmoApp& app, CMainFrame* frame, int page) {
+  AppSettings& settings = app.Settings();
+  engineui::AudioSetupContext context;
+  context.audio = app.CoreAudio();
+  context.driver = &app.AudioDriverSettings();
+  context.sampleRate = &settings.sampleRate;
+  context.midiToAudioDelay = &settings.midiToAudioDelay;
+  context.song = app.CurrentDocument();
+  context.audioOn = [&settings] { return (settings.audioMode & kAudioOn) != 0; };
+  context.switchAudio = [&app](bool on) { on ? app.ToggleAudioMode(kAudioOn) : app.SwitchAudioOff(); };
+  context.enableEngine = [doc = context.song](bool on) { return doc->EnableEngine(on); };
+  context.rebuildPortMaps = [&app] { app.RebuildAudioPortMaps(); };
+  context.mixers = RegisteredMixers(app);
+  context.defaultMixer = &settings.defaultAudioMixer;
+  context.diskSample = &settings.diskSample;
+  context.diskBuffers = &settings.diskBuffers;
+  context.interpolation = &settings.interpolation;
+  // The sheet has no parent: it keeps itself in front.
+  const auto sheet = engineui::MakeAudioPropSheet(context, page);
+  if (sheet->exec() != QDialog::Accepted) return 0;
+  if (frame && frame->TrackViews()) frame->TrackViews()->InvalidatePanes();
+  return 1;
+}
+
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {
   dispatcher.On(kExportAudio, [&app, &frame](std::uint16_t) { ExportSelectedAudio(app, frame); });
   dispatcher.OnUpdate(kExportAudio, [&app](std::uint16_t, CommandState& state) {
@@ -240,7 +242,7 @@ void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, C
   });
   dispatcher.On(kFirstAudioSetup, kLastAudioSetup, [&app, &frame](std::uint16_t command) {
     frame.StopCurrentSong();
-    OpenAudioSetup(app, frame, command - kFirstAudioSetup);
+    ShowAudioSetup(app, &frame, command - kFirstAudioSetup);
   });
 }
 

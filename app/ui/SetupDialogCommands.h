@@ -14,4 +14,9 @@ class CommandDispatcher;
 /// Registers the setup dialog commands of `frame` on `dispatcher`. [UI thread]
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame);
 
+/// Shows the "Audio Setup" sheet on `page` (0 "Device", 1 "Others") over the application's
+/// driver configuration, audio settings and current song (none at start-up); on OK the song
+/// window's panes repaint when there is a `frame`. 1 on OK, else 0. [UI thread]
+int ShowAudioSetup(CVelmoApp& app, CMainFrame* frame, int page);
+
 } // namespace app

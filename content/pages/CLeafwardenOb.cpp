@@ -120,6 +120,7 @@ HRESULT CLeafwardenOb::ShutDown() {
 
 void CLeafwardenOb::ShutDownAll() {
   if (m_onlineTimer) m_onlineTimer->stop();
+  StopCatalogUpdate();
   if (m_navigatorObject || m_navigatorWindow) ReleaseNavigator();
   m_historyList = nullptr;
   m_mainWindow = nullptr;

@@ -18,6 +18,7 @@
 #include "content/pages/TabHost.h"
 #include "content/pages/UrlHistory.h"
 #include "content/pages/download/LeafwardenDownloadData.h"
+#include "content/pages/update/CInitialCatalogUpdate.h"
 #include "content/pages/ProgramActions.h"
 #include "content/pages/SkinList.h"
 #include "controls/host/PageControlInterfaces.h"
@@ -48,7 +49,8 @@ class CLeafwardenOb final
     : public com::ComObject<com::ConnectionPointContainerImpl, ILeafwarden, IWMEventSink, IPathwardenEventSink,
                             IPluginManagerEventSink, IPMLInfo, IPagePluginList>,
       public TabHost,
-      public DownloadSideState {
+      public DownloadSideState,
+      public ICatalogUpdateResponse {
  public:
   /// Creates the window manager, loads the skin and creates the main frame hidden.
   explicit CLeafwardenOb(LeafwardenServices services);
@@ -132,6 +134,16 @@ class CLeafwardenOb final
   /// Once per newer program version: installs every package of the package list again whose
   /// file is there and valid; true when one was.
   bool RefreshLocalPackageConfigurations();
+  /// Lets the package library index everything again, on this thread.
+  void RunFullLibraryPass();
+
+  // ---- the background catalogue update (DownloadSideState, ICatalogUpdateResponse) ---------
+  bool IsCatalogListAborted() const override { return m_catalogListAborted; }
+  CInitialCatalogUpdate* CatalogUpdate() const override;
+  /// 0 and 1 hold navigation back and let it go again, 3 records the completed update, 4
+  /// ends the processing of the update list; always 1.
+  long OnCatalogUpdateResponse(long code, long value) override;
+
   /// Removes the current page's package once the user has agreed.
   void UninstallCurrentPackage();
   /// Installs a package configuration file the user chooses for the current page's package.
@@ -218,6 +230,11 @@ class CLeafwardenOb final
   void CreateNavigator();
   void ReleaseNavigator();
   void ShutDownAll();
+  /// Processes the background jobs finished since the last run and, when on line, fetches the
+  /// server configuration through a new catalogue update.
+  void PrepareCatalogUpdate();
+  /// Stops the catalogue update, waits for its worker and lets it go.
+  void StopCatalogUpdate();
   void ApplyTabChrome(int index);
   void SelectContentTab(int index);
   void UpdateOnlineStatus();
@@ -320,6 +337,10 @@ class CLeafwardenOb final
   com::ComPtr<IPathwarden> m_navigationManager;
   com::ComPtr<INerbDownloadMgr> m_downloadManager;
   com::ComPtr<LeafwardenDownloadData> m_downloadData;
+  /// The background catalogue update (list-only at start-up), or null.
+  com::ComPtr<CInitialCatalogUpdate> m_catalogUpdate;
+  /// Set when the update was stopped while its list was fetched: the list is processed no further.
+  std::atomic<bool> m_catalogListAborted{false};
   CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
   bool m_downloadBusy = false;                  ///< a download action runs
   int m_installsRunning = 0;                    ///< InstallPackageFiles calls running

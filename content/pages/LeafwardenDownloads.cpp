@@ -100,11 +100,15 @@ void CLeafwardenOb::DownloadTitleNamed(const std::string& package, const std::op
                        SUCCEEDED(m_navigationManager->GetPackageTitleFromCode(OwnedBstr(package).Get(), known.Out())))
     title = known.Text();
   if (pageTitle) title = *pageTitle;
+  // The library page does not reload for each change the download brings, only once after it.
+  const bool libraryTab = m_tabManager && m_tabManager->HasTab(kLibraryTab);
+  if (libraryTab) m_tabManager->SetLiveRefresh(kLibraryTab, false);
   RunDownloadDialog([&](CDownloadDialog& dialog) {
     constexpr int kPackage = 2;
     dialog.SetTitle(title);
     return dialog.DoDownload(kPackage, package, file);
   }, {});
+  if (libraryTab && m_tabManager) m_tabManager->SetLiveRefresh(kLibraryTab, true);
 }
 
 void CLeafwardenOb::RunDownloadAction(const std::string& action) {

@@ -1,7 +1,9 @@
 // The local package refresh at start-up: once per newer program version, every installed
-// package of the package list is validated and installed again against the current catalogue.
+// package of the package list is validated and installed again against the current catalogue,
+// after which the package library indexes everything again.
 #include "content/pages/CLeafwardenOb.h"
 
+#include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IPathwardenInstaller.h"
 #include "content/navigation/StoreDocuments.h"
@@ -57,6 +59,11 @@ bool CLeafwardenOb::RefreshLocalPackageConfigurations() {
   }
   settings::WriteSetting(L"Installation", L"CatalogUpdatedLocally", com::FromUtf8(current).c_str());
   return installed > 0;
+}
+
+void CLeafwardenOb::RunFullLibraryPass() {
+  com::ComPtr<ICrateshelfAccess> library;
+  if (SUCCEEDED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) && library) library->UpdateSynchronous();
 }
 
 } // namespace pages

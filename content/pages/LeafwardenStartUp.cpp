@@ -3,13 +3,11 @@
 // the host's splash window; the main frame is shown last.
 #include "content/pages/CLeafwardenOb.h"
 
-#include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
 #include "content/pages/WindowWidgets.h"
-#include "content/pages/download/CatalogUpdateStatus.h"
 #include "shared/settings/PluginPos.h"
 
 #include <QTimer>
@@ -44,9 +42,12 @@ HRESULT CLeafwardenOb::StartUp() {
     com::CreateInstance(clsid, m_navigationManager, CLSCTX_ALL);
   ShowSplashText("Creating Download Manager");
   CreateDownloadManager();
+  PrepareCatalogUpdate();
   ShowSplashText("Validating catalog");
-  RefreshLocalPackageConfigurations();
-  // The background catalogue update is announced as the host expects it.
+  if (RefreshLocalPackageConfigurations()) {
+    ShowSplashText("Upgrading catalog");
+    RunFullLibraryPass();
+  }
   ShowSplashText("Updating catalog");
   UpdateCatalog();
   if (m_navigationManager) {
@@ -71,19 +72,6 @@ HRESULT CLeafwardenOb::StartUp() {
   if (m_mainWindow) m_mainWindow->SetShowState(kShowNormal);
   RunPendingInstall();
   return S_OK;
-}
-
-void CLeafwardenOb::UpdateCatalog() {
-  com::ComPtr<ICrateshelfAccess> library;
-  if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return;
-  // The library's index passes report to the catalogue update's status line.
-  VARIANT reporter{};
-  reporter.vt = VT_BYREF;
-  reporter.byref = static_cast<CStatusReporter*>(&CatalogStatusReporter());
-  library->AssignStatusReporter(reporter);
-  // Without the background update the catalogue merge is over at once, as when offline.
-  library->NotifyCatalogMergeBegin();
-  library->NotifyCatalogMergeEnd();
 }
 
 void CLeafwardenOb::CreateBrowser() {

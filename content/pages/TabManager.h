@@ -57,6 +57,9 @@ class TabManager {
   virtual bool HasTab(int index) const = 0;
   /// The player tab's secure-lock state, shown when the player tab is.
   virtual void SetPlayerLockState(int state) = 0;
+  /// Whether library changes reload tab `index`'s shown main view at once (`live`), or only
+  /// once the tab is live again; a view marked meanwhile reloads then.
+  virtual void SetLiveRefresh(int index, bool live) = 0;
   /// Calls the page function `function` of tab `index`'s main page with `arguments` (strings);
   /// its answer is not awaited.
   virtual void CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) = 0;

@@ -45,11 +45,15 @@ HRESULT CoreKsDevice::SetFormat(LONG) {
   return E_FAIL;
 }
 
-HRESULT CoreKsDevice::Control(LONG selector, void* record, std::intptr_t) {
+HRESULT CoreKsDevice::Control(LONG selector, void* record, std::intptr_t value) {
   auto* words = static_cast<LONG*>(record);
   switch (selector) {
-    case 0:
+    case 0: {
+      const auto* query = static_cast<const CoreKsFrameQuery*>(record);
+      if (!query || !value) return E_POINTER;
+      // No device here has a rate in any layout, so none has a frame size to give.
       return E_INVALIDARG;
+    }
     case 1:
       if (!words) return E_POINTER;
       words[0] = m_framesInBuffer;

@@ -17,8 +17,9 @@ class CoreKsDevice {
   HRESULT SelectDevice(int direction, LONG index, LONG channels);
   /// Checks the selected devices for sample format `format`. [UI thread]
   HRESULT SetFormat(LONG format);
-  /// Selector 0 buffer frames of a device, 1 reads and 2 writes {frames in buffer, buffer
-  /// count, looped flag}; others E_NOTIMPL. [UI thread]
+  /// Selector 0 answers a CoreKsFrameQuery (`record`) with a device's frames per buffer in
+  /// the LONG `value` points to; 1 reads and 2 writes {frames in buffer, buffer count, looped
+  /// flag}; others E_NOTIMPL. [UI thread]
   HRESULT Control(LONG selector, void* record, std::intptr_t value);
   /// With `check`, the common rate mask of the selection must hold the rate. [UI thread]
   HRESULT SetSampleRate(bool check, LONG rate);

@@ -162,10 +162,12 @@ int CTransport::DoPlay() {
   ICoreMain* core = m_doc.Core();
   if (!core || TimerRunning() || FAILED(core->FlushSchedule())) return 0;
   const song::PlayerSettings& player = m_doc.Player();
-  if (m_audio) {
-    m_audio->ResetPosition();
+  // Without an engine the core's clock runs the song, whatever the audio mode says.
+  ITransportAudio* audio = m_audio && m_audio->HasEngine() ? m_audio : nullptr;
+  if (audio) {
+    audio->ResetPosition();
     if ((player.audioMode & kAudioOnAndEnabled) == kAudioOnAndEnabled &&
-        (!m_audio->OpenDevice() || !m_audio->StartStreaming()))
+        (!audio->OpenDevice() || !audio->StartStreaming()))
       return 0;
   }
   const std::int32_t p = m_doc.GetPlayPosition();
@@ -192,16 +194,16 @@ int CTransport::DoPlay() {
   SendChaseEvents(m_scheduledTick);
   ScheduleAhead(kBatchTime);
 
-  if (m_audio && player.sampleRate != 0 && (player.audioMode & song::kAudioOn)) {
+  if (audio && player.sampleRate != 0 && (player.audioMode & song::kAudioOn)) {
     StartAudioBlocks(audioFlags);
   } else if (FAILED(core->SetTransportState(command, 0))) {
-    if (m_audio) m_audio->SetModeFlags(kAudioModeStopped);
+    if (audio) audio->SetModeFlags(kAudioModeStopped);
     EndRun();
     return 0;
   }
   if (!StartTimer()) {
     core->SetTransportState(0, 0);
-    if (m_audio) m_audio->SetModeFlags(kAudioModeStopped);
+    if (audio) audio->SetModeFlags(kAudioModeStopped);
     EndRun();
     return 0;
   }

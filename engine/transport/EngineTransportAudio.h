@@ -17,6 +17,7 @@ class EngineTransportAudio final : public ITransportAudio {
   /// outlive this object.
   explicit EngineTransportAudio(const song::CVelmoDoc& song) : m_song(&song) {}
 
+  bool HasEngine() const override { return Engine() != nullptr; }
   void ResetPosition() override {
     if (audioengine::CAudioEngine* e = Engine()) e->ResetPosition();
   }

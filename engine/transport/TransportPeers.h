@@ -23,6 +23,9 @@ enum AudioModeFlags : std::uint32_t {
 class ITransportAudio {
  public:
   virtual ~ITransportAudio() = default;
+  /// True while an engine is there to run the song's blocks. A song may hold none while its
+  /// audio mode is on (its engine failed to start); the core's own clock then runs the song.
+  virtual bool HasEngine() const = 0;
   virtual void ResetPosition() = 0;
   /// Non-zero on success.
   virtual int OpenDevice() = 0;

@@ -60,7 +60,9 @@ void TransportServices::SetCoreTempo(std::uint32_t tempo) {
 void TransportServices::UpdateAutoStopTick() {
   if (m_transport) m_transport->UpdateAutoStopTick();
 }
-void TransportServices::SendEventToPort(const tagMPEVENT& event) { m_inner.SendEventToPort(event); }
+void TransportServices::SendEventToPort(const tagMPEVENT& event) {
+  if (m_doc) m_doc->SendPlayerEventToPort(event);
+}
 bool TransportServices::RecordPluginEvent(const tagMPEVENT& event) {
   return m_inner.RecordPluginEvent(event);
 }

@@ -2,8 +2,9 @@
 // TransportServices: the song's neighbours with its transport in place. The document's
 // transport hooks (threads, events and their arguments, locate, track mix states, the core
 // tempo, the auto-stop tick and the recorder) go to the song's CTransport and its recorder;
-// every other call goes on to the neighbours it wraps (the shell's message boxes and main
-// window, the host MIDI output, the audio engine).
+// the plug-ins' events sent at once go to the bound song's live MIDI output; every other call
+// goes on to the neighbours it wraps (the shell's message boxes and main window, the host MIDI
+// output, the audio engine).
 
 #include "song/ISongServices.h"
 
@@ -44,6 +45,8 @@ class TransportServices : public song::ISongServices {
                           song::Position event) override;
   void SetCoreTempo(std::uint32_t tempo) override;
   void UpdateAutoStopTick() override;
+  /// Plays the event on the bound song's output port at once; nothing while unbound.
+  /// [any thread]
   void SendEventToPort(const tagMPEVENT& event) override;
   bool RecordPluginEvent(const tagMPEVENT& event) override;
   IUnknown* CreateProxyClient(IUnknown* player, IUnknown* capability) override;

@@ -396,15 +396,18 @@ void CAudioDevPropPage::UpdateLatency() {
   const std::uint32_t rate = Rate();
   m_asioLatency->setText(m_asioProbed ? Msec(m_asioCaps.outputLatencyFrames, rate) : QString());
   m_mmeLatencyText->setText(Msec(double(m_mmeLatency->value() * kPreOutputStep) * Multiplier(), rate));
-  // The frame size of the chosen render device at this rate: in the device, the channels, the
-  // rate and the sample format; out, the size in the first word.
-  LONG record[4] = {m_wdmOut->currentIndex() >= 0 ? LONG(m_wdmOut->currentData().toInt()) : -1, 2, LONG(rate), k16Bit};
-  const bool known = m_mode == 2 && m_context.audio && record[0] >= 0 &&
-                     SUCCEEDED(m_context.audio->GetDeviceParam(2, 0, record, 0));
+  // The frame size of the chosen render device in stereo 16-bit at this rate.
+  core::CoreKsFrameQuery query;
+  query.device = m_wdmOut->currentIndex() >= 0 ? LONG(m_wdmOut->currentData().toInt()) : -1;
+  query.rate = LONG(rate);
+  query.format = k16Bit;
+  LONG frameSize = 0;
+  const bool known = m_mode == 2 && m_context.audio && query.device >= 0 && rate &&
+                     SUCCEEDED(m_context.audio->GetDeviceParam(2, 0, &query, reinterpret_cast<std::intptr_t>(&frameSize)));
   const int frames = m_wdmFrames->currentIndex() + 1;
-  m_wdmLatencyText->setText(known ? Msec(double(m_wdmBuffers->value() - 1) * frames * record[0], rate) : QString());
-  m_wdmSamples->setText(known ? QString::asprintf("%d sample  x", int(record[0])) : QString());
-  m_wdmTime->setText(known ? Msec(double(frames) * record[0], rate) : QString());
+  m_wdmLatencyText->setText(known ? Msec(double(m_wdmBuffers->value() - 1) * frames * frameSize, rate) : QString());
+  m_wdmSamples->setText(known ? QString::asprintf("%d sample  x", int(frameSize)) : QString());
+  m_wdmTime->setText(known ? Msec(double(frames) * frameSize, rate) : QString());
 }
 
 void CAudioDevPropPage::BuildChannelTrees() {

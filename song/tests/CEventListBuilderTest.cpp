@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace song;
 using namespace song::test;
 
@@ -16,6 +18,14 @@ struct MarkAt {
   std::uint8_t count;
 };
 
+/// Puts a meta event of `bytes` at `tick` into the master track's first block.
+void AddMasterMeta(CVelmoDoc& doc, std::int32_t tick, std::vector<std::uint8_t> bytes) {
+  EventBuilder meta = EventBuilder::Meta(tick, std::move(bytes));
+  auto event = NewSongEvent();
+  ASSERT_TRUE(event->SetData(meta.Record(), false));
+  doc.GetMasterBlock()->InsertEventSorted(std::move(event));
+}
+
 /// The jump list of a 4/4 song with a note at tick 0 on track 1 and `marks` on the master.
 std::vector<CEventListBuilder::Item> Build(const std::vector<MarkAt>& marks) {
   CVelmoDoc doc;
@@ -26,12 +36,7 @@ std::vector<CEventListBuilder::Item> Build(const std::vector<MarkAt>& marks) {
   EventBuilder note = EventBuilder::Note(0, 60, 10);
   doc.InsertEvent(t1, doc.InsertBlock(t1, info, true, 0), note.Record(), true, 0);
   doc.EndUndo(true);
-  for (const MarkAt& m : marks) {
-    EventBuilder mark = EventBuilder::Meta(m.tick, {0x7F, 0x43, 0x00, 0x02, m.kind, 0, m.count, 0});
-    auto event = NewSongEvent();
-    EXPECT_TRUE(event->SetData(mark.Record(), false));
-    doc.GetMasterBlock()->InsertEventSorted(std::move(event));
-  }
+  for (const MarkAt& m : marks) AddMasterMeta(doc, m.tick, {0x7F, 0x43, 0x00, 0x02, m.kind, 0, m.count, 0});
   CEventListBuilder builder;
   EXPECT_TRUE(builder.Build(0, &doc));
   return builder.Items();
@@ -72,13 +77,8 @@ TEST(CEventListBuilder, JumpLists) {
 
 TEST(CEventListBuilder, CursorStopsAtFine) {
   CVelmoDoc doc;
-  for (auto [tick, kind] : {std::pair{M(2), 5}, std::pair{M(1) + 10, 6}}) {
-    EventBuilder mark =
-        EventBuilder::Meta(tick, {0x7F, 0x43, 0x00, 0x02, std::uint8_t(kind), 0, 0, 0});
-    auto event = NewSongEvent();
-    ASSERT_TRUE(event->SetData(mark.Record(), false));
-    doc.GetMasterBlock()->InsertEventSorted(std::move(event));
-  }
+  for (auto [tick, kind] : {std::pair{M(2), 5}, std::pair{M(1) + 10, 6}})
+    AddMasterMeta(doc, tick, {0x7F, 0x43, 0x00, 0x02, std::uint8_t(kind), 0, 0, 0});
   CEventListBuilder builder;
   ASSERT_TRUE(builder.Build(0, &doc));
   CEventListBuilder::Item item;
@@ -91,4 +91,39 @@ TEST(CEventListBuilder, CursorStopsAtFine) {
   EXPECT_EQ(builder.TakeItem(at, to), 2);
   EXPECT_EQ(builder.TakeItem(at, to), 2);       // fine does not advance
   EXPECT_FALSE(builder.Build(0, nullptr));
+}
+
+// What counts as a mark, and where the cursor's limit lies: a repeat end at measure 5 (a jump
+// back to the song start) in the forms that are and are not internal parameter messages.
+TEST(CEventListBuilder, MarksAndPeekLimits) {
+  constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> message;  // empty: no message at all
+    std::int32_t limit;
+    int peek;
+  } cases[] = {
+      {"no message: an empty list, nothing to peek", {}, kNoLimit, 0},
+      {"seven data bytes are no mark", {0x7F, 0x43, 0x00, 0x02, 1, 0, 0}, kNoLimit, 0},
+      {"nine data bytes are no mark", {0x7F, 0x43, 0x00, 0x02, 1, 0, 0, 0, 0}, kNoLimit, 0},
+      {"another message number is no mark", {0x7F, 0x43, 0x00, 0x01, 1, 0, 0, 0}, kNoLimit, 0},
+      {"a limit equal to the item's time gives nothing", {0x7F, 0x43, 0x00, 0x02, 1, 0, 0, 0}, M(5), 0},
+      {"a limit one tick later gives the jump", {0x7F, 0x43, 0x00, 0x02, 1, 0, 0, 0}, M(5) + 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    if (!c.message.empty()) AddMasterMeta(doc, M(5), c.message);
+    CEventListBuilder builder;
+    ASSERT_TRUE(builder.Build(0, &doc));
+    CEventListBuilder::Item item;
+    EXPECT_EQ(builder.PeekItem(c.limit, item), c.peek);
+    if (c.peek == 0) continue;
+    EXPECT_EQ(item.at, M(5));
+    EXPECT_EQ(item.to, 0);
+    EXPECT_EQ(builder.NextItem(), 0) << "past the only item";
+    EXPECT_EQ(builder.PeekItem(kNoLimit, item), 0) << "at the end of the list";
+    std::int32_t at = 0, to = 0;
+    EXPECT_EQ(builder.TakeItem(at, to), 0);
+  }
 }

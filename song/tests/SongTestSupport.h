@@ -83,6 +83,19 @@ struct EventBuilder {
   }
 };
 
+/// A short player event as plug-ins send it: `type` on song port `port` and `channel` with the
+/// first two data bytes.
+inline tagMPEVENT ShortPlayerEvent(_MPEVENT_TYPE type, DWORD port, DWORD channel, BYTE data1,
+                                   BYTE data2 = 0) {
+  tagMPEVENT e{};
+  e.eStatus = type;
+  e.dwPortID = port;
+  e.dwCh = channel;
+  e.byPost1 = data1;
+  e.byPost2 = data2;
+  return e;
+}
+
 /// Little-endian bytes for archive fixtures.
 struct Bytes {
   std::vector<std::uint8_t> v;

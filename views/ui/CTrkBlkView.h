@@ -112,7 +112,8 @@ class CTrkBlkView final : public QWidget,
   void ImportAudioFiles(const std::vector<std::wstring>& paths, std::int32_t start, song::Position track);
   /// A chosen wave file imported at the song position from the current track on.
   void ImportChosenAudio();
-  /// How a wave file is chosen (a file dialog unless set): the path, empty for none.
+  /// How a wave file is chosen (the program's import dialog, which the frame sets): the path,
+  /// empty for none. Without a chooser nothing is imported.
   void SetWaveFileChooser(std::function<std::wstring()> choose) { m_chooseWave = std::move(choose); }
   /// How the Repeat dialog runs (modally unless set).
   void SetRepeatRunner(std::function<void(CRepeatDlg&)> run) { m_runRepeat = std::move(run); }
@@ -125,6 +126,7 @@ class CTrkBlkView final : public QWidget,
   pluginui::CMasterTrackSection* MasterSection() const { return m_master; }
   ITrackParamView* ParamView() const { return m_paramView.get(); }
   CBlkDoc* BlockDocument() const { return m_blockDoc.get(); }
+  song::CVelmoDoc& Song() const { return m_song; }
   TrackRows& Rows() { return m_rows; }
   QScrollBar* HorizontalBar() const { return m_hbar; }
   QScrollBar* VerticalBar() const { return m_vbar; }

@@ -12,8 +12,6 @@
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/CRepeatDlg.h"
 
-#include <QFileDialog>
-
 namespace views {
 
 namespace {
@@ -125,9 +123,6 @@ void CTrkBlkView::ImportChosenAudio() {
   if (!path.empty()) ImportAudioFiles({path}, -1, nullptr);
 }
 
-std::wstring CTrkBlkView::ChooseWaveFile() {
-  if (m_chooseWave) return m_chooseWave();
-  return QFileDialog::getOpenFileName(this, "Import Audio", {}, "Wave File (*.wav)").toStdWString();
-}
+std::wstring CTrkBlkView::ChooseWaveFile() { return m_chooseWave ? m_chooseWave() : std::wstring(); }
 
 } // namespace views

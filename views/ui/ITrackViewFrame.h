@@ -6,11 +6,14 @@
 #include "player/PlayerContract.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class QPoint;
 
 namespace views {
+
+struct JobLinkContext;
 
 class ITrackViewFrame {
  public:
@@ -34,6 +37,12 @@ class ITrackViewFrame {
   virtual int CurveType() const { return -1; }
   /// The ticks between the events of a drawn curve (0 counts as 1).
   virtual std::int32_t IntervalValue() const { return 0; }
+  /// The class id of the plug-in that job command `command` (the MIDI and audio job menus)
+  /// runs; empty when none.
+  virtual std::string JobPluginClsid(int command) const { return {}; }
+  /// Fills in what a plug-in job needs of the program (audio mode and preview, the map of
+  /// audio files, the temporary folder, the dialogs' parent); false when it cannot run one.
+  virtual bool FillJobContext(JobLinkContext& context) { return false; }
 };
 
 } // namespace views

@@ -1,8 +1,12 @@
 #include "views/ui/TrackViewCommands.h"
 
+#include "song/CSongLock.h"
+#include "views/model/SelectedBlocks.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/CTrkBlkView.h"
 #include "views/ui/ITrackViewFrame.h"
+#include "views/ui/dialogs/CHistoryDlg.h"
+#include "views/ui/dialogs/JobCommand.h"
 
 #include <QWidget>
 
@@ -12,6 +16,11 @@ namespace {
 
 bool Within(std::uint16_t command, std::uint16_t first, std::uint16_t last) {
   return command >= first && command <= last;
+}
+
+bool HasSelectedAudioBlock(song::CVelmoDoc& song) {
+  const song::SongLockHold hold(song.Lock(), song::CSongLock::Shared);
+  return !CollectSelectedBlocks(song, song::kTrackKindAudio).empty();
 }
 
 } // namespace
@@ -33,7 +42,16 @@ bool TrackViewCommands::RunEditCommand(std::uint16_t command) {
     case kCmdCreateBlock: m_view.OnCreateBlock(); return true;
     case kCmdModifyBlockName: m_view.Pane()->BeginRename(); return true;
     case kCmdImportAudio: m_view.ImportChosenAudio(); return true;
+    case kCmdHistory: {
+      CHistoryDlg history(&m_view.Song(), &m_view);
+      history.exec();
+      return true;
+    }
     default: break;
+  }
+  if (IsJobCommand(command)) {
+    if (m_frame) RunJobCommand(m_view, *m_frame, command);
+    return true;
   }
   if (!Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return false;
   m_view.SelectBlocks(command);
@@ -67,7 +85,7 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
     case kCmdZoomYGrowButton: case kCmdZoomYShrinkButton: case kCmdScrollOff:
     case kCmdPlayScrollOn: case kCmdPlayScrollOff: case kCmdErase: case kCmdCopy: case kCmdCut:
     case kCmdRepeat: case kCmdSelectAll: case kCmdCreateBlock: case kCmdModifyBlockName:
-    case kCmdImportAudio:
+    case kCmdImportAudio: case kCmdHistory:
       return;
     case kCmdPaste:
       enabled = m_view.CanPaste();
@@ -75,6 +93,8 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
     default: break;
   }
   if (Within(command, kCmdArrow, kCmdAudition)) checked = m_view.IsToolChecked(command - kCmdArrow);
+  else if (Within(command, kCmdFirstMidiJob, kCmdLastMidiJob)) return;  // like Cut
+  else if (Within(command, kCmdFirstAudioJob, kCmdLastAudioJob)) enabled = HasSelectedAudioBlock(m_view.Song());
   else if (Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return;
   else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) checked = m_view.IsMasterItemShown(command);
   else enabled = Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry);

@@ -1,8 +1,9 @@
 #pragma once
 // TrackViewCommands: the frame's commands that reach the track view, served through the
 // frame's ITrackViews: the zooms, the scroll switches, the tools, the master-track rows and
-// their settings, the grid and the play cursor, the clipboard and the block edit commands. Commands the track view does not serve are
-// disabled. [UI thread]
+// their settings, the grid and the play cursor, the clipboard and the block edit commands, the
+// History dialog and the plug-in jobs. Commands the track view does not serve are disabled.
+// [UI thread]
 
 #include "app/ui/ITrackViews.h"
 
@@ -22,6 +23,7 @@ enum TrackViewCommand : std::uint16_t {
   kCmdFirstMasterItem = 9000,
   kCmdLastMasterItem = 9020,
   kCmdImportAudio = 32773,
+  kCmdHistory = 32777,
   kCmdFirstSelectBlocks = 32778,  ///< the block selection commands
   kCmdLastSelectBlocks = 32782,
   kCmdArrow = 32809,   ///< then pencil, eraser, scissors, glue

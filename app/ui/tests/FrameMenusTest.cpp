@@ -128,6 +128,9 @@ TEST(PluginMenus, MainMenuPlaceholdersAreReplaced) {
   EXPECT_EQ(Commands(FindPopup(popups[1], "Audio Plug-in Job")), (std::vector<std::uint16_t>{32962}));
   EXPECT_TRUE(FindPopup(popups[1], "Effect")->actions().isEmpty());
   EXPECT_EQ(Commands(FindPopup(popups[4], "Default Window")), (std::vector<std::uint16_t>{33334}));
+  // Each page of the two setup sheets has its own Setup entry.
+  EXPECT_EQ(Commands(FindPopup(popups[4], "MIDI")), (std::vector<std::uint16_t>{32790, 32791, 32792, 32793, 32794}));
+  EXPECT_EQ(Commands(FindPopup(popups[4], "Audio")), (std::vector<std::uint16_t>{32795, 32796}));
   // View: the mixer pop-up at mixer position 0, then the audio tool plug-in.
   EXPECT_EQ(popups[2]->actions()[0]->text(), "Audio Mixer");
   EXPECT_EQ(CommandOf(popups[2]->actions()[1]), 503);

@@ -6,6 +6,7 @@
 #include "app/tests/ProgramRun.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/QtAppShell.h"
+#include "engine/ui/SetupSheet.h"
 #include "platform/audio/OfflineBackend.h"
 #include "platform/com/tests/TestProcess.h"
 #include "platform/registry/Registry.h"
@@ -28,10 +29,11 @@ namespace {
 
 constexpr std::uint16_t kMidiDevice = 32790;
 constexpr std::uint16_t kAudioDevice = 32795;
+constexpr std::uint16_t kAudioOthers = 32796;
 constexpr std::uint16_t kExportAudio = 32774;
 
-/// Runs `command`; `whileOpen` sees the modal dialog it opens and closes it.
-void WithDialog(CMainFrame& frame, std::uint16_t command, const std::function<void(QDialog&)>& whileOpen) {
+/// Runs `open`; `whileOpen` sees the modal dialog it opens and closes it.
+void WithDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& whileOpen) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -40,8 +42,12 @@ void WithDialog(CMainFrame& frame, std::uint16_t command, const std::function<vo
     whileOpen(*dialog);
     if (dialog->isVisible()) dialog->reject();
   });
-  frame.Commands().Dispatch(command);
+  open();
   EXPECT_TRUE(seen);
+}
+
+void WithDialog(CMainFrame& frame, std::uint16_t command, const std::function<void(QDialog&)>& whileOpen) {
+  WithDialog([&] { frame.Commands().Dispatch(command); }, whileOpen);
 }
 
 TEST(SetupCommandsInTheFrame, MidiSetupKeepsAudioOffAudioSetupAppliesAndExportWaitsForABlock) {
@@ -90,6 +96,20 @@ TEST(SetupCommandsInTheFrame, MidiSetupKeepsAudioOffAudioSetupAppliesAndExportWa
     EXPECT_EQ(doc->Player().midiToAudioDelay, 250000);
     EXPECT_EQ(velmo.AudioDriverSettings().mmeOutDevice, ::audio::kOfflineDeviceName);
     EXPECT_EQ(velmo.Settings().audioMode & 1, 1u) << "the engine runs again";
+
+    WithDialog(frame, kAudioOthers, [&](QDialog& dialog) {
+      auto* sheet = dynamic_cast<engineui::SetupSheet*>(&dialog);
+      ASSERT_NE(sheet, nullptr);
+      EXPECT_TRUE(sheet->Page(1)->Activated()) << "the sheet opens on its \"Others\" page";
+      EXPECT_FALSE(sheet->Page(0)->Activated());
+    });
+    // The sheet the start-up opens when the saved device does not work: OK confirms it.
+    int confirmed = -1;
+    WithDialog([&] { confirmed = shell.ShowAudioSetup(0); }, [](QDialog& sheet) {
+      EXPECT_EQ(sheet.windowTitle(), "Audio Setup");
+      sheet.accept();
+    });
+    EXPECT_EQ(confirmed, 1);
 
     EXPECT_FALSE(frame.Commands().State(kExportAudio).enabled) << "no audio block is selected";
     velmo.ExitInstance();

@@ -12,14 +12,28 @@
 #include "views/ui/CTrkBlkView.h"
 
 #include "app/CVelmoApp.h"
+#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "engine/ui/AudioFileDialogs.h"
+#include "app/settings/TempFolder.h"
 #include "platform/registry/tests/TestHome.h"
+#include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/ui/dialogs/CPluginEditLink.h"
+#include "views/ui/dialogs/CRecPlaySettingsDlg.h"
+#include "views/ui/dialogs/CRemoteControlDlg.h"
+#include "views/ui/dialogs/JobCommand.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -30,6 +44,8 @@ constexpr std::int32_t kMeasure = 4 * 960;
 constexpr COLORREF kBlockColour = 0x00123456;
 constexpr std::uint16_t kHorizontalZoomIn = 50050;
 constexpr std::uint16_t kVerticalZoomOut = 50053;
+constexpr std::uint16_t kImportAudio = 32773;
+constexpr std::uint32_t kAudioOnlyWhileRunning = 2;
 
 /// Two MIDI tracks and a block of two measures on the first from measure 2.
 void FillSong(song::CVelmoDoc& doc) {
@@ -187,6 +203,95 @@ TEST(SongWindow, ASongSwitchMovesTheWindowToTheOtherSongAndClosingItsSongTakesIt
   EXPECT_EQ(shown.frame->TrackViews(), nullptr);
   EXPECT_EQ(shown.TrackViewCount(), 0);
   EXPECT_FALSE(shown.frame->Commands().State(kHorizontalZoomIn).enabled);
+}
+
+TEST(SongWindow, ImportAudioChoosesThroughTheImportDialogWithTheAudioModeRestoredAfterwards) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  const song::Position empty = doc.FindTrackPosition(2);
+  doc.SetCurrentTrack(empty);
+  const std::filesystem::path wave = std::filesystem::path(shown.home.Folder()) / "take.wav";
+  audiofiles::testing::WriteTestWave(wave, audiofiles::MakeWaveFormat(1, 1, 22050, 16), std::vector<float>(2205, 0.25f));
+  // Audio off (the song has no engine here), only the bit the dialog clears while open.
+  shown.velmo.Settings().audioMode = kAudioOnlyWhileRunning;
+
+  struct Seen {
+    bool dialog = false;
+    QString title, info;
+    std::uint32_t modeWhileOpen = 0;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<engineui::CImportWaveDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the import dialog is the chooser";
+    seen.dialog = true;
+    seen.title = dialog->windowTitle();
+    seen.modeWhileOpen = shown.velmo.Settings().audioMode;
+    dialog->OnFileNameChange(QString::fromStdString(wave.string()));
+    seen.info = dialog->findChild<QLabel*>("1058")->text();
+    dialog->selectFile(QString::fromStdString(wave.string()));
+    static_cast<QDialog*>(dialog)->accept();  // the file dialog's OK, as its button runs it
+  });
+  ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
+
+  ASSERT_TRUE(seen.dialog);
+  EXPECT_EQ(seen.title, "Import Audio");
+  EXPECT_EQ(seen.info, "22.050kHz\n16bit\nMono");
+  EXPECT_EQ(seen.modeWhileOpen & kAudioOnlyWhileRunning, 0u) << "cleared so that the preview can sound";
+  EXPECT_EQ(shown.velmo.Settings().audioMode & kAudioOnlyWhileRunning, kAudioOnlyWhileRunning) << "and back";
+  EXPECT_EQ(doc.GetTrackBlockCount(empty), 1u) << "the chosen file became a block on the current track";
+}
+
+TEST(SongWindow, ACancelledImportDialogImportsNothing) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  const song::Position empty = doc.FindTrackPosition(2);
+  doc.SetCurrentTrack(empty);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
+  EXPECT_EQ(doc.GetTrackBlockCount(empty), 0u);
+}
+
+/// Answers the next modal dialog of type `Dialog` with `answer` once it shows.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(*dialog);
+    dialog->accept();
+  });
+}
+
+TEST(SongWindow, TheSettingsDialogsHandTheirSettingsToTheSongAndTheApplication) {
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  AnswerNextDialog<views::CRecPlaySettingsDlg>([](views::CRecPlaySettingsDlg& dialog) { dialog.Folder()->clear(); });
+  EXPECT_TRUE(shown.frame->Commands().Dispatch(32799));
+  EXPECT_EQ(doc.Player().record.audioFolder, std::filesystem::path(views::DefaultRecordingsFolder()).wstring());
+  EXPECT_EQ(shown.velmo.Settings().recPlay.folder, views::DefaultRecordingsFolder());
+
+  AnswerNextDialog<views::CRemoteControlDlg>([](views::CRemoteControlDlg& dialog) {
+    dialog.Channels()->setCurrentIndex(4);
+    dialog.DisableCheck()->setChecked(false);
+  });
+  EXPECT_TRUE(shown.frame->Commands().Dispatch(32801));
+  EXPECT_EQ(shown.velmo.Settings().remote.channel, 4u);
+  EXPECT_EQ(doc.Player().remote.channel, 4u);
+  EXPECT_EQ(doc.Player().remote.on, 1u);
+}
+
+TEST(SongWindow, TheFrameGivesThePluginJobsWhatTheyNeed) {
+  ShownFrame shown;
+  views::JobLinkContext context;
+  ASSERT_TRUE(shown.Window().FillJobContext(context));
+  EXPECT_EQ(context.song, shown.velmo.CurrentDocument());
+  EXPECT_NE(context.preview, nullptr);
+  EXPECT_NE(context.app, nullptr);
+  EXPECT_EQ(context.audioFiles, &shown.velmo.AudioFiles());
+  EXPECT_EQ(context.tempFolder, GetTempFolder());
+  EXPECT_EQ(shown.Window().JobPluginClsid(views::kCmdFirstMidiJob + 200), "") << "no plug-in has that index";
 }
 
 } // namespace

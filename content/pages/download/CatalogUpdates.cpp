@@ -1,10 +1,9 @@
 #include "content/pages/download/CatalogUpdates.h"
 
 #include "content/navigation/StoreDocuments.h"
-#include "content/schema/XPathSelect.h"
-#include "content/schema/XmlDocument.h"
-
-#include <libxml/tree.h>
+#include "content/pages/download/ServiceList.h"
+#include "content/schema/CNodeException.h"
+#include "content/schema/NerbSchema.h"
 
 #include <array>
 #include <cstdio>
@@ -53,11 +52,15 @@ std::optional<std::vector<std::string>> ReadCatalogUpdateList(const std::string&
   const schema::XmlDocumentPtr document = navigation::ParseOrNull(bytes, "catalog-update-list.xml");
   if (!document) return std::nullopt;
   std::vector<std::string> names;
-  for (xmlNodePtr attribute : schema::SelectNodes(reinterpret_cast<xmlNodePtr>(document->Get()),
-                                                  "/Nerb:PackageCatalogUpdateList/Nerb:PackageCatalogUpdate/@FileName")) {
-    xmlChar* text = xmlNodeGetContent(attribute);
-    names.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-    xmlFree(text);
+  if (!IsServiceList(*document, "PackageCatalogUpdateList")) return names;
+  try {
+    const schema::CPackageCatalogUpdateListType list(document);
+    for (int i = 0; i < list.GetPackageCatalogUpdateCount(); ++i) {
+      const schema::CPackageCatalogUpdateType update = list.GetPackageCatalogUpdateAt(i);
+      if (update.HasFileName()) names.push_back(update.GetFileName().ToString());
+    }
+  } catch (const schema::CNodeException&) {
+    return std::nullopt;
   }
   return names;
 }

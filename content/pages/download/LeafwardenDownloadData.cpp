@@ -9,6 +9,7 @@
 #include "content/pages/download/DownloadFolder.h"
 #include "content/pages/download/DownloadSession.h"
 #include "content/pages/download/PurchasedList.h"
+#include "content/pages/update/CInitialCatalogUpdate.h"
 #include "content/store/IPackageStore.h"
 #include "content/web/WebClient.h"
 #include "platform/com/ComRuntime.h"
@@ -70,13 +71,21 @@ std::optional<std::string> StageDownloadedData(const BYTE* data, ULONG size) {
   return bytes;
 }
 
+void LeafwardenDownloadData::OnUiThread(const std::function<void()>& call) const {
+  if (CInitialCatalogUpdate* update = m_state ? m_state->CatalogUpdate() : nullptr) update->RunOnUiThread(call);
+  else call();
+}
+
 template <class Call>
 HRESULT LeafwardenDownloadData::Forward(Call call) const {
-  com::ComPtr<INerbDownloadData> sink;
-  IPathwarden* navigation = m_state ? m_state->NavigationManager() : nullptr;
-  if (!navigation || FAILED(navigation->QueryInterface(INerbDownloadData::kIid, sink.PutVoid())) || !sink)
-    return E_NOTIMPL;
-  return call(*sink);
+  HRESULT result = E_NOTIMPL;
+  OnUiThread([&] {
+    com::ComPtr<INerbDownloadData> sink;
+    IPathwarden* navigation = m_state ? m_state->NavigationManager() : nullptr;
+    if (navigation && SUCCEEDED(navigation->QueryInterface(INerbDownloadData::kIid, sink.PutVoid())) && sink)
+      result = call(*sink);
+  });
+  return result;
 }
 
 HRESULT LeafwardenDownloadData::GetServerURL(const wchar_t* serverCode, BSTR* urlTemplate) {
@@ -110,7 +119,14 @@ HRESULT LeafwardenDownloadData::ProcessPkgCatUpdateList(const wchar_t* tempFile)
     return S_OK;
   }
   INerbDownloadMgr& downloads = *m_state->DownloadManager();
+  // The update files are background jobs, which the catalogue update's worker collects when
+  // one runs; a list-only update fetches them at once.
+  CInitialCatalogUpdate* const update = m_state->CatalogUpdate();
+  const bool synchronous = update && update->IsListOnly();
+  const NERB_DOWNLOAD_MODE mode = synchronous ? NERB_DOWNLOAD_MODE_SYNC : NERB_DOWNLOAD_MODE_ASYNC;
+  INerbDownloadProgress* const progress = update;
   GUID jobId{};
+  GUID* const jobBuffer = synchronous ? nullptr : &jobId;
   // A list that cannot be read names no files; the configurations are refreshed all the same.
   std::string bytes;
   com::ComPtr<IPackageStore> store;
@@ -121,31 +137,43 @@ HRESULT LeafwardenDownloadData::ProcessPkgCatUpdateList(const wchar_t* tempFile)
   if (FAILED(com::CreateInstance(kCrateshelfClassId, library, CLSCTX_ALL)) || !library) return E_FAIL;
   // The library does not re-index while the catalogue changes.
   library->SuspendUpdates(TRUE);
+  const auto endList = [&] {
+    library->SuspendUpdates(FALSE);
+    status.SetDownloadProgress(-1, -1);
+  };
   const int count = static_cast<int>(names.size());
-  for (int index = 1; index <= count; ++index) {
+  for (int index = 1; index <= count && !m_state->IsCatalogListAborted(); ++index) {
     if (m_state->IsCatalogUpdateStopped()) {
-      library->SuspendUpdates(FALSE);
-      status.SetDownloadProgress(-1, -1);
+      endList();
       return S_OK;
+    }
+    if (update && update->IsStopping()) {
+      endList();
+      return E_FAIL;
     }
     const std::string& name = names[static_cast<std::size_t>(index - 1)];
     if (ShouldApplyCatalogUpdate(name)) {
       status.SetDownloadProgress(index, count);
-      downloads.DownloadPkgCatUpdate(com::FromUtf8(name).c_str(), NERB_DOWNLOAD_MODE_ASYNC, nullptr, &jobId);
+      downloads.DownloadPkgCatUpdate(com::FromUtf8(name).c_str(), mode, progress, jobBuffer);
     }
     settings::WriteSetting(L"Installation", L"CatalogUpdating", L"0");
   }
-  library->SuspendUpdates(FALSE);
-  status.SetDownloadProgress(-1, -1);
-  if (IPathwarden* navigation = m_state->NavigationManager()) {
-    for (int k = 0;; ++k) {
+  endList();
+  if (m_state->IsCatalogListAborted()) return E_FAIL;
+  // The configurations of the installed packages are fetched anew in the background.
+  std::vector<std::pair<std::wstring, bool>> installed;
+  OnUiThread([&] {
+    IPathwarden* navigation = m_state->NavigationManager();
+    for (int k = 0; navigation; ++k) {
       OwnedBstr code;
       BOOL purchased = FALSE;
       if (navigation->GetInstalledPackageAt(k, code.Out(), &purchased) != S_OK) break;
-      downloads.DownloadPkgConfig(code.Get(), purchased == TRUE ? NERB_PKG_CONFIG_MODE_PURCHASED : NERB_PKG_CONFIG_MODE_FREE,
-                                  NERB_DOWNLOAD_MODE_ASYNC, nullptr, &jobId);
+      installed.emplace_back(com::FromUtf8(code.Text()), purchased == TRUE);
     }
-  }
+  });
+  for (const auto& [code, purchased] : installed)
+    downloads.DownloadPkgConfig(code.c_str(), purchased ? NERB_PKG_CONFIG_MODE_PURCHASED : NERB_PKG_CONFIG_MODE_FREE,
+                                NERB_DOWNLOAD_MODE_ASYNC, nullptr, &jobId);
   return S_OK;
 }
 

@@ -3,18 +3,21 @@
 // the server configuration, package files, package configurations, catalogue updates and
 // style sheets go to the navigation manager, which keeps the package bookkeeping; the list of
 // purchased packages is turned into package downloads here. [the thread of the download
-// manager's caller: the UI thread]
+// manager's caller: the UI thread, or the catalogue update's worker, whose calls into the
+// navigation manager go to the UI thread]
 
 #include "content/download/NerbDownload.h"
 #include "content/navigation/IPathwarden.h"
 #include "platform/com/ComObject.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace pages {
 
 class CDownloadDialog;
+class CInitialCatalogUpdate;
 
 /// What the sink reads of its manager while a download runs.
 class DownloadSideState {
@@ -25,6 +28,10 @@ class DownloadSideState {
   virtual CDownloadDialog* ActiveDownloadDialog() const = 0;
   /// Whether catalogue updates are ignored (package files were installed meanwhile).
   virtual bool IsCatalogUpdateStopped() const = 0;
+  /// Whether the update list being processed is to be given up (its update was stopped).
+  virtual bool IsCatalogListAborted() const = 0;
+  /// The background catalogue update, or null.
+  virtual CInitialCatalogUpdate* CatalogUpdate() const = 0;
 
  protected:
   ~DownloadSideState() = default;
@@ -62,9 +69,11 @@ class LeafwardenDownloadData final : public com::ComObject<INerbDownloadData> {
   HRESULT ProcessStyleSheets(const wchar_t* xsltTempFile, const wchar_t* cssTempFile) override;
 
  private:
-  /// `call` on the navigation manager's data sink; E_NOTIMPL without one.
+  /// `call` on the navigation manager's data sink, on the UI thread; E_NOTIMPL without one.
   template <class Call>
   HRESULT Forward(Call call) const;
+  /// Runs `call` on the UI thread: the catalogue update's worker calls the sink on its own.
+  void OnUiThread(const std::function<void()>& call) const;
 
   const DownloadSideState* m_state;
 };

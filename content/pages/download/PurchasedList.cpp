@@ -2,22 +2,21 @@
 
 #include "content/pages/download/PackageCode.h"
 #include "content/navigation/StoreDocuments.h"
-#include "content/schema/XPathSelect.h"
-#include "content/schema/XmlDocument.h"
-
-#include <libxml/tree.h>
+#include "content/pages/download/ServiceList.h"
+#include "content/schema/CNodeException.h"
+#include "content/schema/NerbSchema.h"
 
 namespace pages {
 
 namespace {
 
-/// The attribute `name` of `element` (no namespace), or none.
-std::optional<std::string> Attribute(xmlNodePtr element, const char* name) {
-  xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
-  if (!value) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
+using schema::CPurchasedPackageType;
+
+/// The text of the entry's attribute that `has` and `get` read, or none when it is missing.
+std::optional<std::string> Attribute(const CPurchasedPackageType& package, bool (CPurchasedPackageType::*has)() const,
+                                     schema::CStringValue (CPurchasedPackageType::*get)() const) {
+  if (!(package.*has)()) return std::nullopt;
+  return (package.*get)().ToString();
 }
 
 } // namespace
@@ -27,17 +26,26 @@ std::optional<std::vector<PurchasedEntry>> ReadPurchasedList(const std::string& 
   const schema::XmlDocumentPtr document = navigation::ParseOrNull(bytes, "purchased-list.xml");
   if (!document) return std::nullopt;
   std::vector<PurchasedEntry> entries;
-  for (xmlNodePtr node : schema::SelectNodes(reinterpret_cast<xmlNodePtr>(document->Get()),
-                                             "/Nerb:PurchasedPackageList/Nerb:PurchasedPackage")) {
-    const std::string code = Attribute(node, "PackageCode").value_or("");
-    const auto time = Attribute(node, "ModificationTime");
-    const bool wanted = Attribute(node, "Download") != std::optional<std::string>("0");
-    if (!wanted || !time || !IsPackageCode(code) || !checks.isUpdateNeeded(code, *time)) continue;
-    if (checks.isPublicDomain(code)) continue;
-    const auto listed = Attribute(node, "Title");
-    std::string title = listed ? *listed : checks.titleOf(code);
-    if (title.empty()) title = kUnknownTitle;
-    entries.push_back({code, std::move(title)});
+  if (!IsServiceList(*document, "PurchasedPackageList")) return entries;
+  try {
+    const schema::CPurchasedPackageListType list(document);
+    for (int i = 0; i < list.GetPurchasedPackageCount(); ++i) {
+      const CPurchasedPackageType package = list.GetPurchasedPackageAt(i);
+      const std::string code =
+          Attribute(package, &CPurchasedPackageType::HasPackageCode, &CPurchasedPackageType::GetPackageCode).value_or("");
+      const auto time =
+          Attribute(package, &CPurchasedPackageType::HasModificationTime, &CPurchasedPackageType::GetModificationTime);
+      const bool wanted = Attribute(package, &CPurchasedPackageType::HasDownload, &CPurchasedPackageType::GetDownload) !=
+                          std::optional<std::string>("0");
+      if (!wanted || !time || !IsPackageCode(code) || !checks.isUpdateNeeded(code, *time)) continue;
+      if (checks.isPublicDomain(code)) continue;
+      const auto listed = Attribute(package, &CPurchasedPackageType::HasTitle, &CPurchasedPackageType::GetTitle);
+      std::string title = listed ? *listed : checks.titleOf(code);
+      if (title.empty()) title = kUnknownTitle;
+      entries.push_back({code, std::move(title)});
+    }
+  } catch (const schema::CNodeException&) {
+    return std::nullopt;
   }
   return entries;
 }

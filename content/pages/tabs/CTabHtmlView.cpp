@@ -121,8 +121,9 @@ void CTabHtmlView::OnLoadFinished() {
 void CTabHtmlView::OnLibraryChange() {
   const int tab = m_owner.Index();
   if (tab != kHomeTab && tab != kLibraryTab) return;
-  // A shown view reloads at once, a hidden one when it is next shown.
-  if (isVisible())
+  // A shown view reloads at once, unless its tab holds reloads back; a hidden one reloads
+  // when it is next shown.
+  if (isVisible() && m_owner.IsLiveRefresh())
     PostTabEvent(this, kWmTabRefresh);
   else
     m_refreshPending = true;

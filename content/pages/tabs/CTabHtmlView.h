@@ -55,6 +55,8 @@ class CTabHtmlView final : public QWebEngineView {
 
   /// Whether the view is the library tab's main view (the library view, over the cart).
   bool IsLibraryView() const;
+  /// Reloads when a library change waits for the view, and the view is shown.
+  void RefreshIfPending();
   /// 1 when the page shown is an https page without certificate errors, else 0.
   int LockState() const { return m_lockState; }
   /// The container of the page's controls.
@@ -70,8 +72,6 @@ class CTabHtmlView final : public QWebEngineView {
   void Reload(bool online);
   void ShowOfflinePage();
   void OnLibraryChange();
-  /// Reloads when a library change waits for the view, and the view is shown.
-  void RefreshIfPending();
   void OnLoadFinished();
 
   CTabbedWindow& m_owner;

@@ -119,6 +119,10 @@ void CTabManager::SetPlayerLockState(int state) {
   UpdateStatus();
 }
 
+void CTabManager::SetLiveRefresh(int index, bool live) {
+  if (CTabbedWindow* tab = GetTab(index)) tab->SetLiveRefresh(live);
+}
+
 void CTabManager::CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) {
   if (CTabbedWindow* tab = GetTab(index)) tab->CallScript(function, arguments);
 }

@@ -38,6 +38,7 @@ class CTabManager final : public TabManager {
   void ActivatePlayerTab() override;
   bool HasTab(int index) const override { return GetTab(index) != nullptr; }
   void SetPlayerLockState(int state) override;
+  void SetLiveRefresh(int index, bool live) override;
   void CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) override;
   void PostToPrimary(int index, unsigned message) override;
   HRESULT Save(IStorage* storage) override;

@@ -76,6 +76,11 @@ void CTabbedWindow::Show(bool show) {
   if (show && m_primary) m_primary->setFocus();
 }
 
+void CTabbedWindow::SetLiveRefresh(bool live) {
+  m_liveRefresh = live;
+  if (auto* view = qobject_cast<CTabHtmlView*>(m_primary.data()); live && view) view->RefreshIfPending();
+}
+
 void CTabbedWindow::NavigatePrimary(const std::string& url) {
   if (m_ownsPlayer) return;
   if (auto* view = qobject_cast<CTabHtmlView*>(m_primary.data())) view->Navigate(url, false);

@@ -40,6 +40,10 @@ class CTabbedWindow final : public pagehost::ControlConnection {
 
   bool IsVisible() const;
   void Show(bool show);
+  /// Whether a library change reloads the shown primary view at once; when the flag is set
+  /// again, a view marked meanwhile reloads.
+  void SetLiveRefresh(bool live);
+  bool IsLiveRefresh() const { return m_liveRefresh; }
   /// Navigates the primary view, unless the tab is the player's.
   void NavigatePrimary(const std::string& url);
   void RouteToTab(int index, const std::string& url, bool viaLibraryView);
@@ -110,6 +114,7 @@ class CTabbedWindow final : public pagehost::ControlConnection {
   int m_secureLockState = 0;
   int m_progress = 0;
   int m_progressMax = 100;
+  bool m_liveRefresh = true;  ///< library changes reload the shown primary view at once
   QPointer<CTabHtmlView> m_refreshAfterLoad;
 };
 

@@ -2,12 +2,14 @@
 // A download manager for the manager's tests: it records each request with its mode, reports
 // progress once to the given sink, and answers `result` (S_OK unless a test sets a failure).
 // A purchased-list request hands `purchasedList` to the data sink it was initialised with.
+// Requests may come from the catalogue update's worker too: `calls` is read once it ended.
 
 #include "content/download/NerbDownload.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/WideText.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,10 +65,14 @@ class FakeDownloadManager final : public com::ComObject<INerbDownloadMgr> {
   HRESULT CancelAsyncJob(REFGUID) override { return E_NOTIMPL; }
 
  private:
+  std::mutex m_callsLock;
   static std::string Text(const wchar_t* text) { return text ? com::ToUtf8(text) : std::string("(null)"); }
   static std::string Mode(NERB_DOWNLOAD_MODE mode) { return mode == NERB_DOWNLOAD_MODE_SYNC ? " sync" : " async"; }
   HRESULT Log(std::string call, INerbDownloadProgress* progress) {
-    calls.push_back(call);
+    {
+      const std::lock_guard guard(m_callsLock);
+      calls.push_back(call);
+    }
     if (progress) progress->OnNotify(L"Downloading", 50, 3, 1500, 3000);
     if (during) during(call);
     return call.starts_with("Uninitialize") || call.starts_with("ProcessCompleted") ? S_OK : result;

@@ -56,7 +56,12 @@ class FakeNavigationManager final : public com::ComObject<IPathwarden, IPathward
   }
   HRESULT InstallPackageConfiguration(BSTR, IStream*) override { return E_NOTIMPL; }
   HRESULT RemovePackage(BSTR guid) override { return Log("RemovePackage " + navigation::BstrText(guid)); }
-  HRESULT InstallPackageIfValid(BSTR, BSTR, BOOL*) override { return E_NOTIMPL; }
+  /// InstallPackageIfValid calls: the package file and GUID; each is valid.
+  std::vector<std::string> validated;
+  HRESULT InstallPackageIfValid(BSTR path, BSTR guid, BOOL* ok) override {
+    validated.push_back(navigation::BstrText(path) + " " + navigation::BstrText(guid));
+    return *ok = TRUE, S_OK;
+  }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (iid == INerbDownloadData::kIid && dataSink) return dataSink->QueryInterface(iid, object);

@@ -129,6 +129,9 @@ class RecordingTabs final : public TabManager {
   void ActivatePlayerTab() override { Log("ActivatePlayerTab"); }
   bool HasTab(int index) const override { return index >= 0 && index < 4; }
   void SetPlayerLockState(int state) override { Log("SetPlayerLockState " + std::to_string(state)); }
+  void SetLiveRefresh(int index, bool live) override {
+    Log("SetLiveRefresh " + std::to_string(index) + (live ? " on" : " off"));
+  }
   void CallScript(int index, const std::string& function, const std::vector<std::string>& arguments) override {
     std::string call = "CallScript " + std::to_string(index) + " " + function;
     for (const std::string& argument : arguments) call += " " + argument;

@@ -132,6 +132,11 @@ void KernelStreamingHasNoDevices(DeviceFixture&, CoreAudioDevice& device, ::audi
   LONG good[3] = {4, 3, 1};
   EXPECT_EQ(device.GetDeviceParam(2, 2, good, 0), S_OK);
   EXPECT_EQ(device.GetDeviceParam(2, 9, good, 0), E_NOTIMPL);
+  CoreKsFrameQuery query;
+  LONG frames = 0;
+  EXPECT_EQ(device.GetDeviceParam(2, 0, &query, reinterpret_cast<std::intptr_t>(&frames)), E_INVALIDARG)
+      << "no device has a frame size";
+  EXPECT_EQ(device.GetDeviceParam(2, 0, &query, 0), E_POINTER);
 }
 
 } // namespace

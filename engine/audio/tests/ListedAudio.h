@@ -25,9 +25,13 @@ class ListedAudio final : public com::ComObject<ICoreAudio> {
   };
   std::map<LONG, std::vector<Device>> lists;
   std::vector<std::string> calls;
-  /// What the control panel call answers, and the frame size of the second wave family.
+  /// What the control panel call answers, and the frame size of every direct device.
   HRESULT controlPanel = S_OK;
   LONG frameSize = 441;
+  /// The last frame-size query of a direct device.
+  core::CoreKsFrameQuery frameQuery;
+  /// What setting the device mode answers (a failure refuses every configuration).
+  HRESULT modeResult = S_OK;
 
   HRESULT GetDeviceCount(LONG type, LONG* count) override {
     *count = static_cast<LONG>(lists[type].size());
@@ -60,12 +64,17 @@ class ListedAudio final : public com::ComObject<ICoreAudio> {
   }
   HRESULT SetDeviceParam(LONG mode, LONG format) override {
     calls.push_back("mode " + std::to_string(mode));
-    return S_OK;
+    return modeResult;
   }
   HRESULT GetDeviceParam(LONG type, LONG selector, void* record, std::intptr_t value) override {
     calls.push_back("param " + std::to_string(type) + " " + std::to_string(selector));
     if (type == 0 && selector == 0) return controlPanel;
-    if (type == 2 && selector == 0) static_cast<LONG*>(record)[0] = frameSize;
+    if (type == 2 && selector == 0) {
+      frameQuery = *static_cast<const core::CoreKsFrameQuery*>(record);
+      const auto& list = lists[frameQuery.isInput ? 5 : 6];
+      if (frameQuery.device < 0 || frameQuery.device >= static_cast<LONG>(list.size())) return E_INVALIDARG;
+      *reinterpret_cast<LONG*>(value) = frameSize;
+    }
     return S_OK;
   }
   HRESULT SetClient(IUnknown*) override { return E_NOTIMPL; }

@@ -123,6 +123,15 @@ TEST(DocMidiSoftSynth, TrackSendsAndSilenceReachTheEngine) {
   EXPECT_TRUE(s.engines.log.flushes.empty());
 }
 
+TEST(DocMidiSoftSynth, APluginsEventOnTheSoftSynthPortReachesTheEngineAsItsTrack) {
+  SoftSynthRig s;
+  tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, s.synthPort, 6, 64, 90);
+  note.dwTrackID = s.synthTrackId;
+  EXPECT_EQ(s.rig.doc.SendPlayerEventToPort(note), S_OK);
+  EXPECT_TRUE(s.rig.TakeSent().empty()) << "nothing for the core";
+  EXPECT_EQ(s.Engine(), (std::vector<std::string>{"4 type 64 ch 6 64 90 synth"}));
+}
+
 TEST(DocMidiSoftSynth, ChaseFoldsEachSoftSynthTrackOnItsOwn) {
   SoftSynthRig s;
   s.rig.AddBlock(s.synthTrack, 0, {Short(0, MPCNTRL_CHNG, 7, 90), Short(10, MPPROG_CHNG, 4)});

@@ -25,6 +25,7 @@ constexpr std::int64_t kHalfSecond = 5000000;
 /// Records what the transport hands the audio engine, as text.
 class RecordingAudio final : public tp::ITransportAudio {
  public:
+  bool HasEngine() const override { return true; }
   void ResetPosition() override {}
   int OpenDevice() override { return 1; }
   int StartStreaming() override { return 1; }

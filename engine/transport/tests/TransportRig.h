@@ -30,6 +30,9 @@ inline std::unique_ptr<song::CMidiPortMap> OnePortMap(std::int32_t deviceIndex) 
 /// The recording neighbours, safe to call from the transport thread and the test's at once.
 struct LockedServices : song::test::FakeSongServices {
   std::mutex mutex;
+  /// The application's player settings a song takes (none unless set).
+  const song::PlayerSettings* appPlayer = nullptr;
+  const song::PlayerSettings* AppPlayerSettings() override { return appPlayer; }
   int ShowMessage(std::uint32_t id, std::uint32_t type) override {
     std::lock_guard<std::mutex> hold(mutex);
     return FakeSongServices::ShowMessage(id, type);

@@ -70,6 +70,20 @@ TEST(TransportStream, StopLocateAndPlaySetTogetherRunInThatOrder) {
   EXPECT_TRUE(rig.doc.TransportBits() & song::kPlaying);
 }
 
+TEST(TransportStream, WithAudioOnButNoEngineThePlayStartsTheCoresClock) {
+  TransportRig rig{TransportRig::Setup{.songAudio = true}};
+  song::PlayerSettings app;
+  app.audioMode = song::kAudioOn;
+  rig.shell.appPlayer = &app;
+  rig.doc.LoadSettingsFromApp();
+  ASSERT_EQ(rig.doc.Player().audioMode & song::kAudioOn, song::kAudioOn);
+  ASSERT_EQ(rig.doc.AudioEngine(), nullptr) << "the song's engine is missing";
+  rig.Run(tp::kEventPlay);
+  EXPECT_TRUE(rig.doc.TransportBits() & song::kPlaying);
+  EXPECT_NE(std::find(rig.core.log.begin(), rig.core.log.end(), "command 1"), rig.core.log.end())
+      << "no engine runs blocks that would start it";
+}
+
 TEST(TransportStream, StopAndWaitEndsWhenAPlayIsQueuedBehindTheStop) {
   TransportRig rig;
   rig.Run(tp::kEventPlay);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace engineui {
 namespace {
 
@@ -176,6 +178,34 @@ TEST(CAudioDevPropPage, WaveFamilyListsSharedRatesAndShowsThePreOutputLatency) {
   EXPECT_FALSE(rig.driver.waveInEnabled);
   EXPECT_EQ(rig.driver.mmeOutDevice, "Phones");
   EXPECT_EQ(rig.sampleRate, 44100u);
+}
+
+TEST(CAudioDevPropPage, KernelStreamingLatencyFollowsTheRenderDevicesFrameSizeRateAndBuffers) {
+  AudioSetupRig rig;
+  rig.audio->lists[audioengine::kWdmRenderList] = {{"Direct", true, 4 | 32}};
+  rig.audio->frameSize = 441;
+  rig.driver.mode = 2;
+  rig.driver.wdmBuffers = 4;
+  rig.driver.wdmFramesInBuffer = 2;
+  auto sheet = MakeAudioPropSheet(rig.context, 0);
+  const QWidget& page = *sheet->Page(0);
+  ASSERT_TRUE(Control<QRadioButton>(page, "1086").isChecked());
+  const auto text = [&page](const char* id) { return Control<QLabel>(page, id).text(); };
+  EXPECT_EQ(text("1080"), "60.0 msec") << "(4 - 1) buffers of 2 x 441 frames at 44.1 kHz";
+  EXPECT_EQ(text("1088"), "441 sample  x");
+  EXPECT_EQ(text("1089"), "20.0 msec") << "one buffer";
+  const core::CoreKsFrameQuery& asked = rig.audio->frameQuery;
+  EXPECT_EQ(std::tuple(asked.isInput, asked.device, asked.channels, asked.rate, asked.format),
+            std::tuple(0, 0, 2, 44100, 1));
+
+  Control<QComboBox>(page, "1067").setCurrentText("48.000 kHz");
+  EXPECT_EQ(asked.rate, 48000) << "the frame size is asked again for the new rate";
+  EXPECT_EQ(text("1089"), "18.4 msec");
+  Control<QSlider>(page, "1084").setValue(10);
+  EXPECT_EQ(text("1080"), "165.4 msec") << "9 x 2 x 441 frames at 48 kHz";
+  Control<QComboBox>(page, "1070").setCurrentText("1");
+  EXPECT_EQ(text("1080"), "82.7 msec");
+  EXPECT_EQ(text("1089"), "9.2 msec");
 }
 
 TEST(CAudioDevPropPage, OkAppliesToTheCoreTheSongAndTheApplication) {

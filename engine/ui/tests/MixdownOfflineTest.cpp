@@ -6,13 +6,11 @@
 // song's tempo.
 #include "engine/ui/CMixDownProgressDlg.h"
 
-#include "engine/audio/CAudioDriverItem.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
+#include "engine/audio/tests/OfflineDeviceCore.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
-#include "core/tests/CoreModule.h"
-#include "platform/audio/OfflineBackend.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "shared/timers/WidgetTimer.h"
@@ -73,17 +71,7 @@ class OfflineMixdown : public ::testing::Test {
  protected:
   void SetUp() override {
     AUDIOFILES_REQUIRE_TOOL("sox");
-    ASSERT_TRUE(core::testing::RegisterCoreModule());
-    m_core = core::testing::FindCore();
-    ASSERT_TRUE(m_core) << com::LastLoadError();
-    ASSERT_EQ(m_core->QueryInterface(IID_ICoreAudio, reinterpret_cast<void**>(m_audio.Put())), S_OK);
-    audioengine::CAudioDevSettings saved;
-    saved.mmeOutDevice = ::audio::kOfflineDeviceName;
-    saved.waveInEnabled = false;
-    audioengine::CAudioDriverItem driver(m_audio.Get(), &saved);
-    ASSERT_EQ(driver.OpenDevice(true), 1);
-    audioengine::InstallAudioEngineFactory(&m_environment);
-
+    ASSERT_TRUE(m_device.Open());
     std::vector<std::int16_t> ramp, steady;
     for (std::size_t i = 0; i < kClipFrames; ++i) {
       ramp.insert(ramp.end(), {TestSample(i, 0), TestSample(i, 1)});
@@ -95,7 +83,7 @@ class OfflineMixdown : public ::testing::Test {
     audioengine::testing::WriteWave(m_steady, 2, kRate, steady);
 
     TransportRig::Setup setup;
-    setup.core = m_core.Get();
+    setup.core = m_device.Core();
     setup.periodicTimer = true;
     setup.songAudio = true;
     m_rig = std::make_unique<TransportRig>(setup);
@@ -111,12 +99,7 @@ class OfflineMixdown : public ::testing::Test {
     AddClip(kBeat / 2, m_steady);
   }
 
-  void TearDown() override {
-    m_rig.reset();
-    audioengine::InstallAudioEngineFactory(nullptr);
-    m_audio = nullptr;
-    m_core = nullptr;
-  }
+  void TearDown() override { m_rig.reset(); }
 
   /// A block of one beat on track 1 at `start` playing the whole of `file`.
   void AddClip(std::int32_t start, const std::wstring& file) {
@@ -155,9 +138,7 @@ class OfflineMixdown : public ::testing::Test {
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   sys::test::TestFolder m_folder;
-  com::ComPtr<ICoreMain> m_core;
-  com::ComPtr<ICoreAudio> m_audio;
-  audioengine::EngineEnvironment m_environment;
+  audioengine::testing::OfflineDeviceCore m_device;
   audioengine::testing::CopyingMixer m_mixer;
   std::unique_ptr<TransportRig> m_rig;
   std::wstring m_ramp, m_steady;

@@ -56,6 +56,18 @@ bool Holds(const std::vector<Bytes>& sysEx, const Bytes& message) {
   return std::find(sysEx.begin(), sysEx.end(), message) != sysEx.end();
 }
 
+/// Collects the system-exclusive messages the song's port plays (delivered on the loopback's
+/// thread) into `heard` until every one of `expected` came; false after 5 s.
+bool HearAll(LoopbackListener& listener, std::vector<Bytes>& heard, const std::vector<Bytes>& expected) {
+  return QTest::qWaitFor(
+      [&] {
+        const std::vector<Bytes> more = SysExOf(listener.Take());
+        heard.insert(heard.end(), more.begin(), more.end());
+        return std::all_of(expected.begin(), expected.end(), [&](const Bytes& m) { return Holds(heard, m); });
+      },
+      5000);
+}
+
 /// Runs the UI thread's events until the song reaches `tick` (false after 20 s).
 bool PlayUntil(song::CVelmoDoc& doc, std::int32_t tick) {
   return QTest::qWaitFor([&] { return doc.GetPlayPosition() >= tick; }, 20000);
@@ -179,20 +191,21 @@ TEST_F(LessonOnTheLoopback, TimingPracticeWaitsForAKeyAndSoundsTheChordThroughTh
 }
 
 // The lesson sends these at once to the keyboard's port through the player's asynchronous
-// output. The song's services do not yet route such output to the song's MIDI ports (it is
-// dropped), so the test waits for that routing.
+// output, which the song's services hand to the song's live MIDI output.
 TEST_F(LessonOnTheLoopback, TheKeyboardGetsLocalControlOffAndLampsOnUntilTheLessonCloses) {
-  GTEST_SKIP() << "a plug-in's output sent at once does not reach the song's MIDI ports yet";
   ChooseRightHand();
-  const std::vector<Bytes> opened = SysExOf(rig->Heard().Take());
-  EXPECT_TRUE(Holds(opened, kLocalOff));
-  EXPECT_TRUE(Holds(opened, kLampsOn));
-  EXPECT_TRUE(Holds(opened, GuideSelection(3, true)));
-  EXPECT_TRUE(Holds(opened, GuideSelection(0, false)));
+  // The guide lights its keys on a channel the song leaves free.
+  const int guide = rig->Lesson()->GuideChannel();
+  ASSERT_GE(guide, 0);
+  ASSERT_LT(guide, 16);
+  const BYTE other = BYTE((guide + 1) % 16);
+  std::vector<Bytes> opened;
+  EXPECT_TRUE(HearAll(rig->Heard(), opened,
+                      {kLocalOff, kLampsOn, GuideSelection(other, false), GuideSelection(BYTE(guide), true)}))
+      << "guide channel " << guide;
   rig->CloseLesson();
-  const std::vector<Bytes> closed = SysExOf(rig->Heard().Take());
-  EXPECT_TRUE(Holds(closed, kLocalOn));
-  EXPECT_TRUE(Holds(closed, kLampsOff));
+  std::vector<Bytes> closed;
+  EXPECT_TRUE(HearAll(rig->Heard(), closed, {kLocalOn, kLampsOff, GuideSelection(BYTE(guide), false)}));
 }
 
 } // namespace

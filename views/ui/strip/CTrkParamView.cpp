@@ -5,6 +5,9 @@
 #include "pluginhost/ui/CParamPaneWnd.h"
 #include "song/PositionHandles.h"
 #include "views/model/ScrollSteps.h"
+#include "views/ui/grid/CColumnTitleBar.h"
+#include "views/ui/grid/CTrkParamGrid.h"
+#include "views/ui/panel/CTrackPanel.h"
 #include "views/ui/strip/CTrkStrip.h"
 #include "views/ui/strip/EmbossedText.h"
 #include "views/ui/strip/ITrackViewLink.h"
@@ -34,17 +37,30 @@ CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWi
       m_rows(trackViewRows ? *trackViewRows : *m_ownRows),
       m_meterRows(m_rows, doc) {
   m_caption = new pluginui::CParamPaneWnd(this, QRect(), false);
+  m_grid = new CTrkParamGrid(doc, m_rows, *this);
+  m_titleBar = new CColumnTitleBar(*m_grid);
+  m_titleBar->Create(this, kGridX, m_headerHeight - kHeaderCellHeight, 0);
+  m_panel = new CTrackPanel(doc, m_grid);
+  m_panel->Create(this, QRect(0, 0, kPanelWidth, kPanelHeight));
+  m_grid->Create(this, kGridX, m_headerHeight, 100, 100);
   m_meter = new widgets::CLevelMeterWnd(&m_meterRows);
   m_meter->CreateWithScrollBars(this, kMeterX, m_headerHeight, kStripWidth, 0, 0);
   m_strip = new CTrkStrip(*this);
   m_strip->Create(this, kStripX, m_headerHeight, kStripWidth, 0, widgets::CRollWnd::kVertScroll, false);
-  // Each strip is wider by a bar's room, which the strip to its right covers.
+  // Each strip is wider by a bar's room, which the pane to its right covers.
+  m_meter->stackUnder(m_grid);
   m_strip->stackUnder(m_meter);
   app::CreateUiFont(m_captionFont, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
-  if (m_ownRows) m_doc.AddObserver(this);
+  m_doc.AddObserver(this);
 }
 
-CTrkParamView::~CTrkParamView() { m_doc.RemoveObserver(this); }
+CTrkParamView::~CTrkParamView() {
+  m_doc.RemoveObserver(this);
+  // The panel and the title bar read the grid, and the grid the rows: they go first.
+  delete m_panel;
+  delete m_titleBar;
+  delete m_grid;
+}
 
 void CTrkParamView::AttachScrollBars(widgets::CScrlBar* horizontal, widgets::CScrlBar* vertical) {
   m_horizontal.Attach(horizontal);
@@ -63,14 +79,36 @@ void CTrkParamView::OnInitialUpdate() {
 }
 
 void CTrkParamView::OnSongMessage(const tagMPMSG& message) {
-  if (message.guidType != MPMSG_DATA_CHANGED || message.eType != MPDATA_TRACK) return;
-  if (message.dwFlags & kRebuildFlags) {
-    RequestRebuild();
-  } else if (message.dwFlags & kReplacedFlag) {
-    ReplaceRowTrack(song::PositionHandles::Resolve(message.SrcId.dwTrackID),
-                    song::PositionHandles::Resolve(message.DstId.dwTrackID));
+  if (message.guidType == MPMSG_PORTS_CHANGED) {
+    m_grid->update();
+    m_panel->PostTrackChange(nullptr, nullptr);
+    return;
   }
+  if (message.eType != MPDATA_TRACK) return;
+  if (message.guidType == MPMSG_SELECTION_CHANGED) {
+    // Another track became current: the cells that show it.
+    m_grid->update();
+    m_panel->update();
+    return;
+  }
+  if (message.guidType != MPMSG_DATA_CHANGED) return;
+  const song::Position source = song::PositionHandles::Resolve(message.SrcId.dwTrackID);
+  const song::Position target = song::PositionHandles::Resolve(message.DstId.dwTrackID);
+  UpdateGridRows(source);
+  // The track view rebuilds the rows it keeps.
+  if (m_ownRows) {
+    if (message.dwFlags & kRebuildFlags) RequestRebuild();
+    else if (message.dwFlags & kReplacedFlag) ReplaceRowTrack(source, target);
+  }
+  m_panel->PostTrackChange(source, target);
   if (m_rebuildRequested) PostRebuild();
+}
+
+void CTrkParamView::UpdateGridRows(song::Position track) {
+  const RowSpan span = m_rows.TrackRowRect(track);
+  if (span.bottom <= span.top) return;
+  const int originY = m_grid->GetScrollOrigin().y();
+  m_grid->update(QRect(0, span.top - originY, m_grid->width(), span.bottom - span.top));
 }
 
 void CTrkParamView::RequestRebuild() {
@@ -128,7 +166,8 @@ void CTrkParamView::SetRowZoom(std::uint8_t zoom) {
   }
   m_vertical.SetRange(0, static_cast<std::uint32_t>(m_rows.ScrollRange()));
   const int originY = static_cast<int>(m_vertical.GetPos()) * kScrollUnit;
-  for (widgets::CRollWnd* pane : {static_cast<widgets::CRollWnd*>(m_strip), static_cast<widgets::CRollWnd*>(m_meter)}) {
+  for (widgets::CRollWnd* pane : {static_cast<widgets::CRollWnd*>(m_strip), static_cast<widgets::CRollWnd*>(m_meter),
+                                   static_cast<widgets::CRollWnd*>(m_grid)}) {
     pane->ScrollContents(0, originY - pane->GetScrollOrigin().y());
     pane->update();
   }
@@ -139,11 +178,13 @@ void CTrkParamView::SetRowZoom(std::uint8_t zoom) {
 void CTrkParamView::ScrollPanes(int dx, int dy) {
   m_strip->ScrollContents(dx, dy);
   m_meter->ScrollContents(dx, dy);
+  m_grid->ScrollContents(dx, dy);
 }
 
 void CTrkParamView::SetHeaderHeight(int height) {
   m_headerHeight = height;
   LayoutPanes(width(), this->height());
+  m_titleBar->update();
   update();
 }
 
@@ -154,6 +195,9 @@ void CTrkParamView::ScrollHorz(int code) {
   const auto target = static_cast<std::uint32_t>(step.position);
   if (target > m_horizontal.Maximum()) m_horizontal.SetRange(0, target);
   m_horizontal.SetPos(target);
+  const int dx = step.position * kScrollUnit - m_grid->GetScrollOrigin().x();
+  m_grid->ScrollContents(dx, 0);
+  m_titleBar->ScrollContents(dx, 0);
 }
 
 void CTrkParamView::ForwardVScroll(int code, int position) {
@@ -167,15 +211,22 @@ void CTrkParamView::OnScrollBar(Qt::Orientation orientation, widgets::ScrollCode
 }
 
 void CTrkParamView::InvalidatePanes() {
+  m_titleBar->update();
   update();
+  m_grid->update();
   m_strip->update();
   m_meter->update();
 }
 
-void CTrkParamView::InvalidateMainPanes() { update(); }
+void CTrkParamView::InvalidateMainPanes() {
+  update();
+  m_grid->update();
+}
 
 void CTrkParamView::RefreshCurrentTrack() {
   update();
+  m_grid->RefindCurrentTrack();
+  m_panel->update();
   m_strip->update();
   m_meter->update();
 }
@@ -207,8 +258,12 @@ void CTrkParamView::changeEvent(QEvent* event) {
 void CTrkParamView::LayoutPanes(int cx, int cy) {
   const int h = m_headerHeight;
   m_caption->setGeometry(kStripX, 0, cx - kStripX, h - kHeaderCellHeight);
+  m_titleBar->MoveKeepingScrollBar(kGridX, h - kHeaderCellHeight, cx - kGridX, kHeaderCellHeight);
+  m_panel->setGeometry(0, 0, kPanelWidth, cy);
   m_strip->MoveKeepingScrollBar(kStripX, h, kStripWidth, cy - h);
   m_meter->MoveKeepingScrollBar(kMeterX, h, kStripWidth, cy - h);
+  // The grid ends at the view's right edge, its bar's room beyond it as for every pane.
+  m_grid->MoveKeepingScrollBar(kGridX, h, cx - kGridX, cy - h);
 }
 
 void CTrkParamView::paintEvent(QPaintEvent*) {

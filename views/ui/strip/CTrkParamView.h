@@ -1,8 +1,9 @@
 #pragma once
 // CTrkParamView: the left pane of the song window. It owns the row list (TrackRows): one row per
 // song track, the tracks of a folder gathered under the folder's row, with their heights. At its
-// left edge stand, below the header, the "Trk" strip (track numbers, folders, row drags) and the
-// "Lv" activity meter; above them the header cells and the caption panel that labels the
+// left edge stands the current-track panel; right of it, below the header, the "Trk" strip
+// (track numbers, folders, row drags), the "Lv" activity meter and the parameter grid under its
+// column title bar; above them the header cells and the caption panel that labels the
 // master-track rows of the track view. The track view and its block pane read their rows from
 // here, so all panes show the same rows at the same heights.
 //
@@ -15,6 +16,7 @@
 #include "app/widgets/ScrollTarget.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/TrackRows.h"
+#include "views/ui/grid/IParamGridHost.h"
 #include "views/ui/strip/MeterRowsOfTracks.h"
 #include "views/ui/strip/ViewScrollBar.h"
 
@@ -33,15 +35,23 @@ class CLevelMeterWnd;
 
 namespace views {
 
+class CColumnTitleBar;
+class CTrackPanel;
+class CTrkParamGrid;
 class CTrkStrip;
 class ITrackViewLink;
 
-class CTrkParamView final : public QWidget, public song::ISongObserver, public widgets::ScrollTarget {
+class CTrkParamView final : public QWidget,
+                            public song::ISongObserver,
+                            public widgets::ScrollTarget,
+                            private IParamGridHost {
  public:
   /// The private message that rebuilds the rows, posted to the view itself.
   static constexpr int kRebuildEvent = QEvent::User + 107;
   /// Left edges and widths of the strips below the header.
   static constexpr int kPanelWidth = 121;
+  /// The current-track panel's height until the view is laid out.
+  static constexpr int kPanelHeight = 300;
   static constexpr int kStripX = 121;
   static constexpr int kMeterX = 146;
   static constexpr int kStripWidth = 25;
@@ -65,8 +75,10 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
 
   /// Makes the first track after the master track current and posts the first rebuild.
   void OnInitialUpdate();
-  /// Track changes ask for a rebuild (insertions, deletions, moves, folder changes) or let a
-  /// row show a replacing track. [UI thread, song lock held by the sender]
+  /// Track changes repaint the track's grid row and reach the current-track panel; with rows of
+  /// its own they also ask for a rebuild (insertions, deletions, moves, folder changes) or let a
+  /// row show a replacing track. Port changes repaint the grid and the panel's tone map; a new
+  /// current track repaints the grid and the panel. [UI thread, song lock held by the sender]
   void OnSongMessage(const tagMPMSG& message) override;
 
   // ---- Rows ---------------------------------------------------------------------------------
@@ -102,11 +114,12 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   /// its master-track section); lays the children out.
   void SetHeaderHeight(int height);
   int HeaderHeight() const { return m_headerHeight; }
-  /// A horizontal scroll step (platform scroll codes), in units of 20 pixels.
-  void ScrollHorz(int code);
+  /// A horizontal scroll step (platform scroll codes), in units of 20 pixels; the grid and its
+  /// title bar follow.
+  void ScrollHorz(int code) override;
   /// A vertical step handed to the track view, which scrolls every pane; the thumb code also
   /// moves this view's bar to `position`.
-  void ForwardVScroll(int code, int position);
+  void ForwardVScroll(int code, int position) override;
   void OnScrollBar(Qt::Orientation orientation, widgets::ScrollCode code, widgets::CScrlBar& bar) override;
   std::uint32_t VerticalPosition() const { return m_vertical.GetPos(); }
   std::uint32_t VerticalMaximum() const { return m_vertical.Maximum(); }
@@ -122,6 +135,9 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   void UpdateLevelMeter(int value);
 
   CTrkStrip* TrackStrip() const { return m_strip; }
+  CTrkParamGrid* Grid() const { return m_grid; }
+  CColumnTitleBar* TitleBar() const { return m_titleBar; }
+  CTrackPanel* Panel() const { return m_panel; }
   widgets::CLevelMeterWnd* LevelMeter() const { return m_meter; }
   /// The panel above the header cells; the track view gives it its master-track section.
   pluginui::CParamPaneWnd* CaptionPanel() const { return m_caption; }
@@ -138,6 +154,10 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   /// Over `trackViewRows`, or rows of its own when null.
   CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWidget* parent);
   void LayoutPanes(int cx, int cy);
+  void SetHorizontalRange(std::uint32_t maximum) override { m_horizontal.SetRange(0, maximum); }
+  std::int32_t NextFreeFolderNumber() const override { return m_rows.NextFreeFolderNumber(); }
+  /// Repaints the grid's rows that show `track`.
+  void UpdateGridRows(song::Position track);
 
   song::CVelmoDoc& m_doc;
   std::unique_ptr<TrackRows> m_ownRows;
@@ -147,6 +167,9 @@ class CTrkParamView final : public QWidget, public song::ISongObserver, public w
   pluginui::CParamPaneWnd* m_caption = nullptr;
   widgets::CLevelMeterWnd* m_meter = nullptr;
   CTrkStrip* m_strip = nullptr;
+  CTrkParamGrid* m_grid = nullptr;
+  CColumnTitleBar* m_titleBar = nullptr;
+  CTrackPanel* m_panel = nullptr;
   ViewScrollBar m_horizontal;
   ViewScrollBar m_vertical;
   QFont m_captionFont;

@@ -1,9 +1,10 @@
 #pragma once
 // The fixture of the strip tests: a song of five tracks named "1" to "5", its parameter view
-// shown offscreen with its rows built, a recording track view beside it, and mouse input sent
-// straight to a widget.
+// shown offscreen with its rows built (its profile in a scratch home), a recording track view
+// beside it, and mouse input sent straight to a widget.
 
 #include "app/widgets/CLevelMeterWnd.h"
+#include "platform/registry/tests/TestHome.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/tests/ViewsTestSupport.h"
 #include "views/ui/strip/CTrkParamView.h"
@@ -81,6 +82,7 @@ class StripTest : public ::testing::Test {
   }
   CTrkStrip& Strip() { return *m_view.TrackStrip(); }
 
+  registry::testing::TestHome m_home;  ///< the grid reads and writes its columns in the profile
   song::CVelmoDoc m_doc;
   FakeTrackView m_trackView;
   CTrkParamView m_view{m_doc};

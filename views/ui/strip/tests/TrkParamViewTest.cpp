@@ -120,11 +120,17 @@ TEST_F(TrkParamViewTest, WheelAndHorizontalSteps) {
   QApplication::sendEvent(&m_view, &down);
   EXPECT_EQ(m_trackView.scrollCodes, (std::vector<int>{widgets::kLineUp, widgets::kLineDown}));
 
-  // A page is 400 / 20 = 20 units: page left near the start stops at 0, page right widens the range.
+  // A page is 400 / 20 = 20 units and the grid's columns (480 pixels) give a range of 25: page
+  // left near the start stops at 0, page right beyond the range widens it.
+  EXPECT_EQ(m_view.HorizontalMaximum(), 25u);
   m_view.ScrollHorz(widgets::kPageDown);
   EXPECT_EQ(m_view.HorizontalPosition(), 20u);
-  EXPECT_EQ(m_view.HorizontalMaximum(), 20u);
+  EXPECT_EQ(m_view.HorizontalMaximum(), 25u);
+  m_view.ScrollHorz(widgets::kPageDown);
+  EXPECT_EQ(m_view.HorizontalPosition(), 40u);
+  EXPECT_EQ(m_view.HorizontalMaximum(), 40u);
   m_view.ScrollHorz(widgets::kLineUp);
+  m_view.ScrollHorz(widgets::kPageUp);
   m_view.ScrollHorz(widgets::kPageUp);
   EXPECT_EQ(m_view.HorizontalPosition(), 0u);
   m_view.ScrollHorz(widgets::kLineUp);

@@ -1,0 +1,47 @@
+#pragma once
+// The real device core for the tests that play through it: loaded from its module, its audio
+// device opened on the offline output without input, and every new song engine made over it
+// by the audio engine factory while the object lives.
+
+#include "core/tests/CoreModule.h"
+#include "engine/audio/CAudioDriverItem.h"
+#include "engine/audio/CDocAudioEngine.h"
+#include "platform/audio/OfflineBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace audioengine::testing {
+
+class OfflineDeviceCore {
+ public:
+  OfflineDeviceCore() = default;
+  OfflineDeviceCore(const OfflineDeviceCore&) = delete;
+  OfflineDeviceCore& operator=(const OfflineDeviceCore&) = delete;
+  /// Drop the songs on the core first.
+  ~OfflineDeviceCore() { InstallAudioEngineFactory(nullptr); }
+
+  /// Loads the core and opens the offline output; a failure says which step failed.
+  ::testing::AssertionResult Open() {
+    if (!core::testing::RegisterCoreModule()) return ::testing::AssertionFailure() << "the core module is not registered";
+    m_core = core::testing::FindCore();
+    if (!m_core) return ::testing::AssertionFailure() << com::LastLoadError();
+    if (m_core->QueryInterface(IID_ICoreAudio, reinterpret_cast<void**>(m_audio.Put())) != S_OK)
+      return ::testing::AssertionFailure() << "the core has no audio device";
+    CAudioDevSettings saved;
+    saved.mmeOutDevice = ::audio::kOfflineDeviceName;
+    saved.waveInEnabled = false;
+    CAudioDriverItem driver(m_audio.Get(), &saved);
+    if (driver.OpenDevice(true) != 1) return ::testing::AssertionFailure() << "the offline device does not open";
+    InstallAudioEngineFactory(&m_environment);
+    return ::testing::AssertionSuccess();
+  }
+
+  ICoreMain* Core() const { return m_core.Get(); }
+
+ private:
+  com::ComPtr<ICoreMain> m_core;
+  com::ComPtr<ICoreAudio> m_audio;
+  EngineEnvironment m_environment;
+};
+
+} // namespace audioengine::testing
