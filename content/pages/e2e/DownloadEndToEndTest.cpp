@@ -63,6 +63,9 @@ TEST_F(EndToEndTest, ADroppedConnectionFailsTheDownload) {
   FetchServerConfiguration("cut/%s.dpk");
   ServePackage("Cut_1", "Cut Short");
   manager->DownloadTitle("Cut_1");
+  const auto requests = server->Requests();
+  EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& request) { return request.path == "/cut/Cut_1.dpk"; }))
+      << "the server cut the package short";
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading title failed\n"});
   EXPECT_FALSE(Has(ListedTitles(), "Cut Short"));
 }
