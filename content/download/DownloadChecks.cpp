@@ -35,11 +35,11 @@ bool IsEmptyOrValidTimestamp(const wchar_t* timestamp) {
   return !IsNonEmpty(timestamp) || IsValidTimestamp(timestamp);
 }
 
-bool IsValidPkgCode(const wchar_t* code) {
-  if (!IsNonEmpty(code)) return false;
-  const std::wstring_view text(code);
-  if (!IsAsciiAlnum(text.front()) || !IsAsciiAlnum(text.back())) return false;
-  for (const wchar_t c : text) {
+bool IsValidPkgCode(const wchar_t* code) { return code != nullptr && IsValidPkgCode(std::wstring_view(code)); }
+
+bool IsValidPkgCode(std::wstring_view code) {
+  if (code.empty() || !IsAsciiAlnum(code.front()) || !IsAsciiAlnum(code.back())) return false;
+  for (const wchar_t c : code) {
     if (!IsAsciiAlnum(c) && c != L'_') return false;
   }
   return true;

@@ -105,7 +105,7 @@ HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
       InstallPackages(com::ToUtf8(path));
       break;
     case PageFileKind::SavedFile:
-      // Loading saved files comes with the saved-file side.
+      LoadSavedFile(1, com::ToUtf8(path));
       break;
     case PageFileKind::Other:
       break;

@@ -152,6 +152,19 @@ class CLeafwardenOb final
   /// The name of the customer last logged on; empty before the first log-on.
   const std::string& CustomerName() const { return m_userName; }
 
+  /// Saves the state of the content side (the page shown, the navigator's and the main
+  /// frame's placement, the host's state, the tabs) as the compound file `path`, or as one the
+  /// user chooses when no path is given. `kind` (1) goes to the host. The file is replaced only
+  /// once the whole file is written; a failure is shown as "Could not write file.".
+  void SaveFile(int kind, const std::optional<std::string>& path);
+  /// Opens the saved file `path`, or one the user chooses: restores the tabs, shows the saved
+  /// page and, once that page has loaded, the main frame's placement and the host's state.
+  /// Before start-up the request is kept and start-up loads it.
+  void LoadSavedFile(int kind, const std::optional<std::string>& path);
+  /// Applies the main frame's record and the host's state of the opened saved file, then
+  /// loads the force-docked page plug-ins that are not open.
+  void ApplySavedLayout();
+
   /// Sends page event `code` to every connected IPagePluginListEventSink; E_FAIL when one of
   /// them answered other than S_OK.
   HRESULT FirePagePluginListEvent(int code);
@@ -206,6 +219,12 @@ class CLeafwardenOb final
   /// An OK message box over the main frame.
   void ShowMessage(const std::string& text, const std::string& caption);
   void ShowSplashText(const std::string& text);
+  /// The saved file's "Leafwarden" stream: the page address and the window entries.
+  void WriteManagerStream(IStorage* storage);
+  /// The saved file's "ZolmMain" storage, written by the host.
+  void WriteHostStorage(IStorage* storage, int kind);
+  /// Drops the state of an unfinished load of a saved file.
+  void DropSavedFileLoad();
   void UpdateCatalog();
   void CreateBrowser();
   void CreateTabs(QWidget* viewWindow);
@@ -239,6 +258,8 @@ class CLeafwardenOb final
   void SetLockState(bool secure, bool throughTabs);
   void UpdateProgress(long progress, long progressMax);
   void OpenForceDockedComponents();
+  /// The force-docked page plug-ins of the component list that are usable.
+  std::vector<ComponentRecord> ForceDockedComponents() const;
   /// Whether the record's component is usable: installed in process and configured.
   bool IsComponentUsable(const CLSID& clsid, const std::string& guidText) const;
   void RefreshQuickHelpList();
@@ -330,6 +351,16 @@ class CLeafwardenOb final
   /// Set by an install request: catalogue updates are ignored from then on.
   std::atomic<bool> m_catalogUpdateStopped{false};
   std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up
+  /// A saved file opened before start-up.
+  struct PendingOpen {
+    std::optional<std::string> path;
+    int kind = 1;
+  };
+  std::optional<PendingOpen> m_pendingOpen;
+  bool m_savedFileLoading = false;  ///< from the start of a load until its layout is applied
+  com::ComPtr<IStorage> m_savedFile;  ///< the opened saved file, until its layout is applied
+  bool m_savedLayoutPending = false;  ///< the layout waits for the saved page to load
+  std::string m_savedPageUrl;         ///< the saved page being waited for
   com::ComPtr<IPaneward2> m_windowManager;
   com::ComPtr<IWMWindow> m_mainWindow;
   com::ComPtr<IUnknown> m_pluginManager;

@@ -83,8 +83,10 @@ void CLeafwardenOb::RunProgramAction(const std::string& name) {
       UpdateCurrentPackageConfiguration();
       break;
     case ProgramAction::Load:
+      LoadSavedFile(1, std::nullopt);
+      break;
     case ProgramAction::Save:
-      // Saved files come with the saved-file side.
+      SaveFile(1, std::nullopt);
       break;
   }
 }

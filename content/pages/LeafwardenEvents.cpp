@@ -26,6 +26,7 @@ constexpr int kNavEventAddPrintToCart = 6;
 constexpr int kPageEventNavigating = 0;
 constexpr int kPageEventClosing = 1;
 constexpr int kPageEventLoaded = 2;
+constexpr int kPageEventSavedPageLoaded = 3;
 
 } // namespace
 
@@ -151,8 +152,18 @@ void CLeafwardenOb::OnNavigationComplete() {
   // navigation manager's event, not inside it.
   QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });
   TogglePackagePanelLater();
-  // Saved files wait for their page with the download side; every page load is announced.
-  FirePagePluginListEvent(kPageEventLoaded);
+  if (m_savedLayoutPending) {
+    // A saved file waits for its page: its layout is applied once that page has loaded.
+    FirePagePluginListEvent(kPageEventSavedPageLoaded);
+    navigation::OwnedBstr url;
+    m_navigationManager->GetLocationURL(url.Out());
+    if (m_savedLayoutPending && url.Get() && url.Text() == m_savedPageUrl) {
+      ApplySavedLayout();
+      m_savedLayoutPending = false;
+    }
+  } else {
+    FirePagePluginListEvent(kPageEventLoaded);
+  }
   UpdateButtonStates();
 }
 

@@ -173,15 +173,16 @@ void CLeafwardenOb::RefreshToolComponents() {
 
 void CLeafwardenOb::OpenForceDockedComponents() {
   if (!HostPart<IPageObject>()) return;
-  com::ComPtr<schema::IXmlNode> list;
-  if (!m_navigationManager || FAILED(m_navigationManager->GetComponentList(list.Put())) || !list) return;
-  std::vector<ComponentRecord> docked;
-  {
-    const auto usable = [this](const CLSID& clsid, const std::string& guid) { return IsComponentUsable(clsid, guid); };
-    const std::lock_guard lock(list->GetLock());
-    docked = SelectComponents(list->GetNode(), ComponentSelection::ForceDocked, usable);
-  }
+  const std::vector<ComponentRecord> docked = ForceDockedComponents();
   for (std::size_t i = 0; i < docked.size(); ++i) LoadPagePlugin(docked, i);
+}
+
+std::vector<ComponentRecord> CLeafwardenOb::ForceDockedComponents() const {
+  com::ComPtr<schema::IXmlNode> list;
+  if (!m_navigationManager || FAILED(m_navigationManager->GetComponentList(list.Put())) || !list) return {};
+  const auto usable = [this](const CLSID& clsid, const std::string& guid) { return IsComponentUsable(clsid, guid); };
+  const std::lock_guard lock(list->GetLock());
+  return SelectComponents(list->GetNode(), ComponentSelection::ForceDocked, usable);
 }
 
 void CLeafwardenOb::LoadPagePlugin(const std::vector<ComponentRecord>& records, std::size_t position) {

@@ -5,6 +5,7 @@
 #include "content/pages/TabHost.h"
 #include "content/pages/TabManager.h"
 #include "content/pages/download/PackageFileChooser.h"
+#include "content/pages/saved/SavedFileDialog.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ struct LeafwardenServices {
   std::function<void(QWidget* owner, const std::string& text, const std::string& caption)> showMessage;
   /// Asks for the package files to install; none when the user cancelled.
   std::function<std::optional<ChosenPackageFiles>(QWidget* owner)> choosePackageFiles;
+  /// Asks for the saved file to write or to open; none when the user cancelled.
+  std::function<std::optional<std::string>(QWidget* owner, SavedFileDialog purpose)> chooseSavedFile;
   /// Lists the package files that failed to install.
   std::function<void(QWidget* owner, const std::vector<std::string>& failed)> showInstallFailures;
 };

@@ -58,6 +58,11 @@ HRESULT CLeafwardenOb::StartUp() {
     RefreshToolComponents();
     BuildMenus();
   }
+  if (m_pendingOpen) {
+    ShowSplashText("Auto-loading");
+    LoadSavedFile(m_pendingOpen->kind, m_pendingOpen->path);
+    m_pendingOpen.reset();
+  }
   ShowSplashText("Creating sidebar");
   OpenForceDockedComponents();
   ShowSplashText("Creating Navigator");

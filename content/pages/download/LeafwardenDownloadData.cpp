@@ -30,10 +30,11 @@ using navigation::OwnedBstr;
 PurchasedListChecks BookkeepingChecks(IPathwarden* navigation, ICrateshelfAccess* library) {
   PurchasedListChecks checks;
   checks.isUpdateNeeded = [navigation](const std::string& code, const std::string& time) {
+    // The answer counts whatever the call's result: for a package that is not installed the
+    // navigation manager fails the lookup and leaves it "needed".
     BOOL needed = FALSE;
-    return navigation &&
-           SUCCEEDED(navigation->IsPackageUpdateNeeded(OwnedBstr(code).Get(), OwnedBstr(time).Get(), &needed)) &&
-           needed;
+    if (navigation) navigation->IsPackageUpdateNeeded(OwnedBstr(code).Get(), OwnedBstr(time).Get(), &needed);
+    return needed != FALSE;
   };
   checks.titleOf = [navigation](const std::string& code) {
     OwnedBstr title;

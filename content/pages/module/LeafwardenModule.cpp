@@ -35,6 +35,7 @@ pages::LeafwardenServices SystemServices() {
     QMessageBox::information(owner, QString::fromStdString(caption), QString::fromStdString(text));
   };
   services.choosePackageFiles = &pages::ChoosePackageFiles;
+  services.chooseSavedFile = &pages::ChooseSavedFile;
   services.showInstallFailures = [](QWidget* owner, const std::vector<std::string>& failed) {
     pages::CFailedDlg(failed, owner).exec();
   };

@@ -8,6 +8,7 @@
 #endif
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/TransportControls.h"
+#include "content/pages/tests/PageScript.h"
 #include "controls/host/PageControlContainer.h"
 #include "controls/host/tests/PagePlaceholders.h"
 #include "content/web/WebClient.h"
@@ -32,6 +33,8 @@
 
 namespace pages {
 namespace {
+
+using testing::Evaluate;
 
 /// The program's player object as the catalogue plug-in sees it: its splash line, its frame
 /// and the page controls that connected to it (each asks for its parameters), recorded.
@@ -81,18 +84,6 @@ class BrowserRecorder final : public QObject {
  public slots:
   void Open(const QUrl& url) { opened << url.toString(); }
 };
-
-/// The value of a page expression, run in `view`'s page.
-QVariant Evaluate(QWebEngineView& view, const QString& script) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
-  });
-  WaitFor([&] { return done; }, 5000);
-  return result;
-}
 
 /// One settings home for every test: the loaded modules keep the home they first read.
 struct ContentHome {
@@ -306,6 +297,8 @@ TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersIt
 namespace pages {
 namespace {
 
+using testing::Evaluate;
+
 TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
   BrowserRecorder browser;
   QWidget* frame = Start();
@@ -344,6 +337,8 @@ TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
 
 namespace pages {
 namespace {
+
+using testing::Evaluate;
 
 /// A web server on the loopback address: every request gets a small page and is kept.
 class LocalWebServer {

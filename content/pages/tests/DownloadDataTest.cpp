@@ -126,9 +126,12 @@ TEST(DownloadProgressText, OverallPositionSharesTheBarBetweenFiles) {
   }
 }
 
-TEST(PackageCode, OnlyNamesThatStayInTheFolder) {
-  for (const char* good : {"abc", "A-1_b.2", "x"}) EXPECT_TRUE(IsPackageCode(good)) << good;
-  for (const char* bad : {"", ".", "..", "a/b", "../x", "a b", "a\\b", "a%2f", "a\n"}) EXPECT_FALSE(IsPackageCode(bad)) << bad;
+TEST(PackageCode, OnlyNamesThatStayInTheFolderAndThatTheDownloadManagerTakes) {
+  for (const char* good : {"abc", "A_1_b2", "x", "7"}) EXPECT_TRUE(IsPackageCode(good)) << good;
+  for (const std::string_view bad :
+       {"", ".", "..", "a/b", "../x", "a b", "a\\b", "a%2f", "a\n", "a-b", "a.b", "_a", "a_", "\xc3\xa9"})
+    EXPECT_FALSE(IsPackageCode(bad)) << bad;
+  EXPECT_FALSE(IsPackageCode(std::string_view("a\0b", 3))) << "an embedded NUL";
 }
 
 TEST(PathList, SplitsAtDoubleBarsAndKeepsALeadingOneWhole) {

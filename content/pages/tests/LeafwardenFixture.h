@@ -4,6 +4,7 @@
 
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/TabManagerState.h"
 #include "content/pages/tests/FakeDownloadManager.h"
 #include "content/pages/tests/FakeNavigationManager.h"
 
@@ -44,6 +45,8 @@ class RecordingHost final : public com::ComObject<IHostCommands, IPagePluginMana
   std::vector<std::string> calls;
   std::vector<std::string> splash;
   std::vector<BOOL> exitAnswers;  ///< answers of CanExit, in turn; TRUE when used up
+  std::string savedState = "host state";  ///< what SaveHostState writes
+  std::vector<std::string> hostStates;     ///< SaveHostState and LoadHostState calls
 
   HRESULT Exit() override { return Log("Exit"); }
   HRESULT CanExit(BOOL* allow) override {
@@ -55,8 +58,24 @@ class RecordingHost final : public com::ComObject<IHostCommands, IPagePluginMana
   HRESULT OnToolWindowClosed(IWMWindow*) override { return Log("OnToolWindowClosed"); }
   HRESULT OnToolWindowAction(IWMWindow*) override { return Log("OnToolWindowAction"); }
   HRESULT OnToolWindowMoved(IWMWindow*) override { return Log("OnToolWindowMoved"); }
-  HRESULT SaveHostState(IStorage*, long) override { return S_OK; }
-  HRESULT LoadHostState(IStorage*) override { return S_OK; }
+  /// Writes `savedState` as the stream "State" of its storage.
+  HRESULT SaveHostState(IStorage* storage, long kind) override {
+    hostStates.push_back("save " + std::to_string(kind));
+    com::ComPtr<IStream> stream;
+    if (FAILED(storage->CreateStream(L"State", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.Put())))
+      return E_FAIL;
+    return stream->Write(savedState.data(), static_cast<ULONG>(savedState.size()), nullptr);
+  }
+  /// Records "load " and the content of the stream "State".
+  HRESULT LoadHostState(IStorage* storage) override {
+    com::ComPtr<IStream> stream;
+    std::string state(64, '\0');
+    ULONG read = 0;
+    if (SUCCEEDED(storage->OpenStream(L"State", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Put())))
+      stream->Read(state.data(), static_cast<ULONG>(state.size()), &read);
+    state.resize(read);
+    return hostStates.push_back("load " + state), S_OK;
+  }
   HRESULT ShowMidiSetup() override { return Log("ShowMidiSetup"); }
   HRESULT ShowAudioSetup() override { return Log("ShowAudioSetup"); }
   HRESULT DeleteUserMidi() override { return Log("DeleteUserMidi"); }
@@ -121,8 +140,16 @@ class RecordingTabs final : public TabManager {
   void PostToPrimary(int index, unsigned message) override {
     Log("PostToPrimary " + std::to_string(index) + " " + std::to_string(message));
   }
-  HRESULT Save(IStorage*) override { return E_NOTIMPL; }
-  void Load(IStorage*) override {}
+  /// Writes the active tab as the tab state.
+  HRESULT Save(IStorage* storage) override {
+    TabManagerState state;
+    state.activeTab = activeTab;
+    return WriteTabManagerState(storage, state);
+  }
+  void Load(IStorage* storage) override {
+    const std::optional<TabManagerState> state = ReadTabManagerState(storage);
+    Log(state ? "Load " + std::to_string(state->activeTab) : "Load nothing");
+  }
 
  private:
   void Log(std::string call) { calls.push_back(std::move(call)); }
@@ -162,6 +189,10 @@ class LeafwardenTest : public ::testing::Test {
       return yesAnswer;
     };
     services.choosePackageFiles = [this](QWidget*) { return chosenFiles; };
+    services.chooseSavedFile = [this](QWidget*, SavedFileDialog purpose) {
+      savedFileDialogs.push_back(purpose);
+      return chosenSavedFile;
+    };
     services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) { installFailures.push_back(failed); };
     services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
       messages.push_back(caption + ": " + text);
@@ -228,6 +259,8 @@ class LeafwardenTest : public ::testing::Test {
   std::vector<std::string> questions;
   std::vector<std::string> messages;  ///< "caption: text" of every message box
   std::optional<ChosenPackageFiles> chosenFiles;  ///< what the open dialog for packages answers
+  std::optional<std::string> chosenSavedFile;     ///< what the dialogs for saved files answer
+  std::vector<SavedFileDialog> savedFileDialogs;  ///< the dialogs for saved files shown
   std::vector<std::vector<std::string>> installFailures;  ///< every list of failed installs shown
   bool yesAnswer = false;
   com::ComPtr<FakeDownloadManager> downloads = com::MakeObject<FakeDownloadManager>();

@@ -1,0 +1,94 @@
+// Downloads end to end: pages and page script of the real content tabs and player ask for
+// them, the real download manager fetches them from the test's server, the real navigation
+// manager installs them, the navigator's tree lists them; failures are reported, and an action
+// that failed off line runs again once the computer is on line.
+#include "content/pages/e2e/EndToEndFixture.h"
+// (first: it settles which HWND is which)
+#include "content/navigation/tests/EventLoopWait.h"
+#include "shared/settings/Settings.h"
+
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace pages::testing {
+namespace {
+
+using navigation::testing::WaitUntil;
+using Titles = std::vector<std::string>;
+
+constexpr int kWaitMs = 30000;
+
+bool Has(const Titles& titles, const std::string& title) { return std::ranges::find(titles, title) != titles.end(); }
+
+TEST_F(EndToEndTest, APageAskingForThePurchasedTitlesInstallsTheOnePurchasedPackage) {
+  FetchServerConfiguration();
+  ServePurchasedList("Bought_1");
+  ServePackage("Bought_1", "Bought");
+  ASSERT_FALSE(Has(ListedTitles(), "Bought"));
+  EXPECT_TRUE(ShowPageOfNewPackageUntil("Shop_1",
+                                        R"(<meta name="doProgrammaticAction" content="doDownloadPurchasedCMLEntries">)",
+                                        [&] { return Has(ListedTitles(), "Bought"); }))
+      << PlayerLocation();
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Bought_1.dpk")) << "downloaded into the package folder";
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(DialogTexts().contains("Downloading..."));
+  EXPECT_FALSE(DialogTexts().contains("Download Titles")) << "no list to choose from";
+}
+
+TEST_F(EndToEndTest, PageScriptDownloadsAPackageInstallsItAndOpensItsFirstPage) {
+  FetchServerConfiguration();
+  ServePackage("Song_2", "Second Song");
+  QWebEngineView* library = TabViewShowing("LibraryView.html");
+  ASSERT_TRUE(library);
+  library->page()->runJavaScript("window.external.downloadPackage('Song_2')");
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_2", "page.htm"); }, kWaitMs))
+      << PlayerLocation();
+  EXPECT_TRUE(Has(ListedTitles(), "Second Song"));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EndToEndTest, APageAskingForAPackageShowsItsTitleInTheDialog) {
+  FetchServerConfiguration();
+  ServePackage("Song_3", "Third Song");
+  EXPECT_TRUE(ShowPageOfNewPackageUntil("Shop_2", R"(<meta name="getPackage" content="Song_3" Title="The Page's Title">)",
+                                        [&] { return Has(ListedTitles(), "Third Song"); }))
+      << PlayerLocation();
+  EXPECT_TRUE(std::ranges::any_of(DialogTexts(), [](const QString& text) { return text.contains("The Page's Title"); }))
+      << DialogTexts().join(" | ").toStdString();
+}
+
+TEST_F(EndToEndTest, ADroppedConnectionFailsTheDownload) {
+  FetchServerConfiguration("cut/%s.dpk");
+  ServePackage("Cut_1", "Cut Short");
+  manager->DownloadTitle("Cut_1");
+  const auto requests = server->Requests();
+  EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& request) { return request.path == "/cut/Cut_1.dpk"; }))
+      << "the server cut the package short";
+  EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading title failed\n"});
+  EXPECT_FALSE(Has(ListedTitles(), "Cut Short"));
+}
+
+TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {
+  FetchServerConfiguration();
+  ServePurchasedList("Bought_1");
+  ServePackage("Bought_1", "Bought");
+  server->Kill();
+  online = false;
+  // The on-line indicator sees the connection go (it looks every two seconds).
+  navigation::testing::RunEventsFor(2500);
+  manager->RunDownloadAction("doDownloadPurchasedCMLEntries");
+  EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading list of purchased titles failed\n"
+                                               "Reason: Connection lost."});
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"OnUserConnectProc", ""), "doDownloadPurchasedCMLEntries");
+  EXPECT_FALSE(Has(ListedTitles(), "Bought"));
+
+  ASSERT_TRUE(server->Start());
+  online = true;
+  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Bought"); }, kWaitMs));
+  EXPECT_EQ(settings::ReadSettingText(L"Installation", L"OnUserConnectProc", "x"), "") << "it runs once";
+}
+
+} // namespace
+} // namespace pages::testing

@@ -1,0 +1,21 @@
+#include "content/pages/e2e/NavigationManagerMaker.h"
+
+#include "content/navigation/CPathwardenOb.h"
+#include "content/navigation/view/ViewServices.h"
+
+namespace pages::testing {
+
+com::ComPtr<IUnknown> MakeNavigationManager(std::unique_ptr<navigation::CPackageAccess> access,
+                                            com::ComPtr<IListreader> catalog, com::ComPtr<IPackageStore> store,
+                                            std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary) {
+  navigation::PathwardenServices services;
+  services.access = std::move(access);
+  services.catalog = std::move(catalog);
+  services.store = std::move(store);
+  services.newLibrary = std::move(newLibrary);
+  navigation::AddBrowserView(services);
+  const com::ComPtr<navigation::CPathwardenOb> manager = com::MakeObject<navigation::CPathwardenOb>(std::move(services));
+  return com::ComPtr<IUnknown>(static_cast<IPathwarden*>(manager.Get()));
+}
+
+} // namespace pages::testing
