@@ -5,6 +5,7 @@
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
+#include "content/pages/TabManager.h"
 #include "shared/settings/Settings.h"
 
 #include <QWebEngineView>
@@ -40,6 +41,8 @@ TEST_F(EndToEndTest, APageAskingForThePurchasedTitlesInstallsTheOnePurchasedPack
 TEST_F(EndToEndTest, PageScriptDownloadsAPackageInstallsItAndOpensItsFirstPage) {
   FetchServerConfiguration();
   ServePackage("Song_2", "Second Song");
+  // The library tab loads its page the first time it shows.
+  manager->Tabs()->SelectTab(kLibraryTab);
   QWebEngineView* library = TabViewShowing("LibraryView.html");
   ASSERT_TRUE(library);
   library->page()->runJavaScript("window.external.downloadPackage('Song_2')");
