@@ -80,9 +80,9 @@ class ColumnServices {
   virtual void RefreshSongPortMaps();
 };
 
-/// Makes `services` (null: none) what columns use when their host gave them none; the
-/// application installs itself at start-up. Not owned. [UI thread]
-void InstallColumnServices(ColumnServices* services);
+/// Makes `services` (null: none) what columns use when their host gave them none, and answers
+/// the previous ones; the application installs its own at start-up. Not owned. [UI thread]
+ColumnServices* InstallColumnServices(ColumnServices* services);
 /// The installed services, or the defaults. [UI thread]
 ColumnServices& InstalledColumnServices();
 
