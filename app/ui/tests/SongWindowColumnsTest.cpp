@@ -1,9 +1,11 @@
 // The song window's parameter view as the frame wires it: the grid's cursor commands come
-// through the frame, and the current-track panel's Voice cell opens the track voice dialog.
+// through the frame, the current-track panel's Voice cell opens the track voice dialog, and its
+// Port cell answers from the application.
 #include "app/ui/tests/ShownFrame.h"
 #include "views/model/columns/tests/ColumnSongFixture.h"
 #include "views/model/grid/TrackPanelCells.h"
 #include "views/ui/columns/CTrkColumn.h"
+#include "views/ui/columns/ColumnMenuPopup.h"
 #include "views/ui/dialogs/CTrackVoiceDlg.h"
 #include "views/ui/grid/CTrkParamGrid.h"
 #include "views/ui/panel/CTrackPanel.h"
@@ -55,16 +57,20 @@ TEST(SongWindowColumns, TheGridCursorCommandsRunThroughTheFrame) {
   EXPECT_NE(grid->findChild<QWidget*>("101"), nullptr);
 }
 
-/// The frame over a song whose first track plays on the application's port "Synth A" with the
-/// fake device database; the first track is current.
-struct VoiceFrame {
-  VoiceFrame() {
+/// The frame over a song whose first track plays on the first of the application's output
+/// ports `ports` (device numbers counting from 0) with the fake device database; the first
+/// track is current.
+struct PanelFrame {
+  explicit PanelFrame(const std::vector<std::string>& ports = {"Synth A"}) {
     song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
     EXPECT_TRUE(doc.OpenDatabaseManager());
-    song::MidiPortSettings synth;
-    synth.name = "Synth A";
-    synth.present = synth.open = 1;
-    shown.velmo.MidiOutputPorts().AddPort(std::make_unique<song::CMidiPort>(synth));
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      song::MidiPortSettings port;
+      port.name = ports[i];
+      port.deviceIndex = static_cast<std::int32_t>(i);
+      port.present = port.open = 1;
+      shown.velmo.MidiOutputPorts().AddPort(std::make_unique<song::CMidiPort>(port));
+    }
     doc.RefreshPortMaps(&shown.velmo.MidiOutputPorts(), &shown.velmo.MidiInputPorts());
     views::test::InStep(doc, [&] {
       song::SongTrackInfo info;
@@ -76,16 +82,16 @@ struct VoiceFrame {
     panel = ParamView(shown).Panel();
   }
 
-  /// The place of the Voice cell in the MIDI layout.
-  std::size_t VoiceCell() const {
+  /// The place of `column`'s cell in the MIDI layout.
+  static std::size_t CellOf(views::PanelColumn column) {
     const auto cells = views::MidiPanelCells();
     for (std::size_t i = 0; i < cells.size(); ++i)
-      if (cells[i].column == views::PanelColumn::Voice) return i;
-    ADD_FAILURE() << "no Voice cell";
+      if (cells[i].column == column) return i;
+    ADD_FAILURE() << "no such cell";
     return 0;
   }
-  void ClickVoice() {
-    const QPoint at = views::PanelRect(views::MidiPanelCells()[VoiceCell()].click).center();
+  void Click(views::PanelColumn column) {
+    const QPoint at = views::PanelRect(views::MidiPanelCells()[CellOf(column)].click).center();
     views::test::SendMouse(*panel, QEvent::MouseButtonPress, at);
     views::test::SendMouse(*panel, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
@@ -95,7 +101,9 @@ struct VoiceFrame {
     EXPECT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(1), info));
     return info;
   }
-  std::string VoiceText() { return panel->MidiLayout()->ColumnOfCell(VoiceCell())->GetText(Track()); }
+  std::string VoiceText() {
+    return panel->MidiLayout()->ColumnOfCell(CellOf(views::PanelColumn::Voice))->GetText(Track());
+  }
 
   ShownFrame shown;
   views::test::FakeDatabaseRegistration database;  ///< in the frame's test home
@@ -103,7 +111,7 @@ struct VoiceFrame {
 };
 
 TEST(SongWindowColumns, TheVoiceCellOpensTheTrackVoiceDialogWhereCancelChangesNothingAndOkSetsTheVoice) {
-  VoiceFrame frame;
+  PanelFrame frame;
   ASSERT_NE(frame.panel, nullptr);
   ASSERT_NE(frame.shown.velmo.CurrentDocument()->DatabaseManager(), nullptr);
   views::test::Content().selectedText = L"Choir";
@@ -117,7 +125,7 @@ TEST(SongWindowColumns, TheVoiceCellOpensTheTrackVoiceDialogWhereCancelChangesNo
         EXPECT_EQ(dialog.Channel(), before.channel);
       },
       false);
-  frame.ClickVoice();
+  frame.Click(views::PanelColumn::Voice);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(frame.VoiceText(), "") << "Cancel keeps no voice";
 
@@ -127,10 +135,24 @@ TEST(SongWindowColumns, TheVoiceCellOpensTheTrackVoiceDialogWhereCancelChangesNo
     voice.byPost3 = 40;
     dialog.SetVoiceEvent(voice);
   });
-  frame.ClickVoice();
+  frame.Click(views::PanelColumn::Voice);
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(frame.VoiceText(), "Choir");
   EXPECT_EQ(frame.Track().name, before.name) << "the track info stays as it was";
+}
+
+TEST(SongWindowColumns, ThePortCellListsThePortsInTheUsersOrder) {
+  PanelFrame frame({"Alpha", "Bravo", "Charlie"});
+  frame.shown.velmo.Profile().WriteProfileString("MIDI Setup\\Out Driver", "Order0", "Charlie");
+  std::vector<std::string> shown;
+  const views::ColumnMenuChooser previous =
+      views::SetColumnMenuChooser([&](QWidget*, const QPoint&, const views::ColumnMenu& menu) {
+        for (const views::ColumnMenuItem& item : menu.items) shown.push_back(item.text);
+        return 0u;
+      });
+  frame.Click(views::PanelColumn::Port);
+  views::SetColumnMenuChooser(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Charlie", "Alpha", "Bravo", "---"}));
 }
 
 } // namespace
