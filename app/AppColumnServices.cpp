@@ -1,6 +1,7 @@
 #include "app/AppColumnServices.h"
 
 #include "app/CVelmoApp.h"
+#include "app/MixerChannels.h"
 #include "app/PortOrder.h"
 #include "app/ToneGenerators.h"
 #include "engine/audio/CDocAudioEngine.h"
@@ -13,9 +14,6 @@ audioengine::CAudioMixerConnection* MixerOf(const song::CVelmoDoc& song) {
   auto* engine = dynamic_cast<audioengine::CDocAudioEngine*>(song.AudioEngine());
   return engine ? &engine->MixerConnection() : nullptr;
 }
-
-// The mixer's words of one input: {input number, 1 alone or 2 paired, on, stereo link}.
-constexpr std::uint32_t kInputPaired = 2;
 
 } // namespace
 
@@ -41,23 +39,14 @@ bool AppColumnServices::GetAudioSetup(const song::CVelmoDoc& song, views::SongAu
     (pair ? stereo : mono) = true;
   }
   out.channelMode = mono && stereo ? 3 : stereo ? 2 : 1;
-  if (const audioengine::CAudioMixerConnection* mixer = MixerOf(song)) {
-    for (std::uint32_t i = 0; i < mixer->InputCount(); ++i) {
-      DWORD words[4] = {};
-      if (!mixer->GetAudioInputInfo(1, i, words)) break;
-      out.channels.push_back({words[0], words[1] == kInputPaired ? views::kAudioInputInPair : 0u, words[3]});
-    }
-  }
+  if (const audioengine::CAudioMixerConnection* mixer = MixerOf(song)) out.channels = MixerChannels(*mixer);
   return true;
 }
 
 void AppColumnServices::SetAudioInputProperty(song::CVelmoDoc& song, std::uint32_t channel, std::uint32_t code,
                                               std::uint32_t first, std::uint32_t second) {
-  audioengine::CAudioMixerConnection* mixer = MixerOf(song);
-  if (!mixer || !mixer->Mixer()) return;
-  const DWORD record[2] = {first, second};
-  if (SUCCEEDED(mixer->Mixer()->SetInputState(channel, code, record)))
-    mixer->RefreshAudioInput(static_cast<std::int32_t>(channel));
+  if (audioengine::CAudioMixerConnection* mixer = MixerOf(song))
+    SetMixerInputState(*mixer, channel, code, first, second);
 }
 
 std::vector<views::ToneMapChoice> AppColumnServices::ToneMaps() const {

@@ -29,6 +29,7 @@ struct AudioSetupChannel {
   std::uint32_t input = 0;   ///< the physical input number, from 0
   std::uint32_t flags = 0;   ///< kAudioInputInPair
   std::uint32_t stereo = 0;  ///< 1: the channel is stereo
+  bool operator==(const AudioSetupChannel&) const = default;
 };
 
 /// The song's audio device, its channels, and how the device offers its inputs.
