@@ -26,6 +26,7 @@ std::string_view AppString(std::uint32_t id) {
     case 3032: return "Unable to edit Link Block";
     case 3033: return "Unable to execute during record or playback.";
     case 3035: return "Unable to edit";
+    case 3036: return "Tone Generator Settings differ for certain channels";
     case 4007: return "Failed to undo";
     case 4008: return "Failed to redo";
     default: return {};

@@ -14,6 +14,7 @@
 #include "app/ui/FrameIntervalBar.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/FrameTrackView.h"
+#include "app/ui/TrackColumnWiring.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
 #include "app/ui/controls/CIntervalToolBar.h"
@@ -104,6 +105,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   InstallSongCommands();
   BuildMenus();
   UpdateBarCommandsWhenIdle(*this, m_commands);
+  m_columnWiring = std::make_unique<TrackColumnWiring>(m_app);
   ShowSongWindow();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,

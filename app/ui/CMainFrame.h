@@ -39,6 +39,7 @@ class CIntervalToolBar;
 class FramePluginWindows;
 class FrameSongState;
 class FrameTrackView;
+class TrackColumnWiring;
 class CControlToolBar;
 class CModalDlgCheck;
 class ITrackViews;
@@ -170,6 +171,7 @@ class CMainFrame final : public QMainWindow {
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
   ITrackViews* m_views = nullptr;
+  std::unique_ptr<TrackColumnWiring> m_columnWiring;
   std::unique_ptr<FrameTrackView> m_songWindow;
   timers::QtWidgetTimer m_loadTimer;
   std::unique_ptr<LoadDisplay> m_loadDisplay;

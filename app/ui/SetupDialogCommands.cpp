@@ -2,6 +2,7 @@
 
 #include "app/CVelmoApp.h"
 #include "app/EngineStage.h"
+#include "app/ToneGenerators.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ITrackViews.h"
@@ -88,25 +89,17 @@ void OpenWaveEditorDialog(CVelmoApp& app, CMainFrame& frame) {
   dialog.exec();
 }
 
-/// The built-in tone generator, then the devices of the song's device database (each a voice
-/// database a channel can name).
-std::vector<engineui::ToneGeneratorChoice> ToneGenerators(const CVelmoApp& app) {
-  GUID builtIn{};
-  song::GetDefaultMidiPortClsid(0, builtIn);
-  std::vector<engineui::ToneGeneratorChoice> generators{{"Built-in Tone Generator", builtIn}};
-  for (const InstrumentName& device : app.InstrumentNames())
-    if (device.id != GUID{} && device.id != builtIn)
-      generators.push_back({QString::fromStdString(device.name), device.id});
-  return generators;
+std::vector<engineui::ToneGeneratorChoice> ToneGeneratorChoices(const CVelmoApp& app) {
+  std::vector<engineui::ToneGeneratorChoice> choices;
+  for (const ToneGenerator& generator : ToneGenerators(app))
+    choices.push_back({QString::fromStdString(generator.name), generator.id});
+  return choices;
 }
 
 void OpenToneGeneratorDialog(CVelmoApp& app, CMainFrame& frame) {
   CSystemStore* store = app.SystemStore();
   engineui::ToneGeneratorContext context{&app.MidiOutputPorts(), store ? &store->ToneMaps() : nullptr,
-                                         ToneGenerators(app), [&app] {
-                                           for (song::CVelmoDoc* doc : app.Songs())
-                                             doc->RefreshPortMaps(&app.MidiOutputPorts(), &app.MidiInputPorts());
-                                         }};
+                                         ToneGeneratorChoices(app), [&app] { RefreshSongPortMaps(app); }};
   engineui::CToneGeneratorDlg dialog(std::move(context), &frame);
   dialog.exec();
 }

@@ -37,6 +37,8 @@ class ITrackParamView {
   virtual void ScrollPanes(int dy) = 0;
   /// The rows were rebuilt from the song: repaint.
   virtual void RowsChanged() = 0;
+  /// The frame's grid cursor commands (cursor left, cursor right, edit at the cursor).
+  virtual void MoveGridCursor(std::uint16_t command) = 0;
 };
 
 /// What a parameter view is made with.

@@ -21,6 +21,8 @@ class PlaceholderParamView final : public QWidget, public ITrackParamView {
   void SetHeaderHeight(int height) override { m_header = height; }
   void ScrollPanes(int dy) override { m_scrollY += dy; }
   void RowsChanged() override { update(); }
+  /// The placeholder has no grid.
+  void MoveGridCursor(std::uint16_t) override {}
 
   int HeaderHeight() const { return m_header; }
   int ScrollY() const { return m_scrollY; }

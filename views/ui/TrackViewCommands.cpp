@@ -71,6 +71,7 @@ void TrackViewCommands::RunCommand(std::uint16_t command) {
     default: break;
   }
   if (Within(command, kCmdArrow, kCmdAudition)) m_view.Pane()->ForwardSnappedPosition(command - kCmdArrow);
+  else if (Within(command, kCmdGridCursorLeft, kCmdGridEditAtCursor)) m_view.ParamView()->MoveGridCursor(command);
   else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) m_view.ToggleMasterSectionItem(command);
   else if (Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry)) m_view.EditMasterSectionItem(command);
 }
@@ -96,6 +97,7 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
   else if (Within(command, kCmdFirstMidiJob, kCmdLastMidiJob)) return;  // like Cut
   else if (Within(command, kCmdFirstAudioJob, kCmdLastAudioJob)) enabled = HasSelectedAudioBlock(m_view.Song());
   else if (Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return;
+  else if (Within(command, kCmdGridCursorLeft, kCmdGridEditAtCursor)) return;
   else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) checked = m_view.IsMasterItemShown(command);
   else enabled = Within(command, kCmdFirstMasterEntry, kCmdLastMasterEntry);
 }

@@ -33,6 +33,8 @@ enum TrackViewCommand : std::uint16_t {
   kCmdPlayScrollOn = 33325,
   kCmdPlayScrollOff = 33326,
   kCmdCreateBlock = 33463,
+  kCmdGridCursorLeft = 50002,  ///< then cursor right, edit at the cursor
+  kCmdGridEditAtCursor = 50004,
   kCmdHorizontalZoomIn = 50050,
   kCmdHorizontalZoomOut = 50051,
   kCmdVerticalZoomIn = 50052,

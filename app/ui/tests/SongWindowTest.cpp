@@ -1,6 +1,7 @@
 // The frame's song window: the frame splitter holding the current song's track view, its
 // commands routed through the frame, a song switch moving it to the other song and a closed
 // song taking it away.
+#include "app/ui/tests/ShownFrame.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameTrackView.h"
 #include "app/widgets/CZoomBtn.h"
@@ -40,24 +41,16 @@
 namespace app {
 namespace {
 
-constexpr std::int32_t kMeasure = 4 * 960;
-constexpr COLORREF kBlockColour = 0x00123456;
+using test::FillSong;
+using test::kBlockColour;
+using test::kMeasure;
+using test::AnswerNextDialog;
+using test::ShownFrame;
+
 constexpr std::uint16_t kHorizontalZoomIn = 50050;
 constexpr std::uint16_t kVerticalZoomOut = 50053;
 constexpr std::uint16_t kImportAudio = 32773;
 constexpr std::uint32_t kAudioOnlyWhileRunning = 2;
-
-/// Two MIDI tracks and a block of two measures on the first from measure 2.
-void FillSong(song::CVelmoDoc& doc) {
-  views::test::MakeTracks(doc, 2);
-  views::test::InStep(doc, [&] {
-    song::SongBlockInfo info;
-    info.start = 2 * kMeasure;
-    info.end = 4 * kMeasure;
-    info.colour = kBlockColour;
-    ASSERT_TRUE(doc.InsertBlock(doc.FindTrackPosition(1), info, true, 0));
-  });
-}
 
 COLORREF PixelAt(const QImage& image, int x, int y) {
   const QRgb p = image.pixel(x, y);
@@ -75,42 +68,6 @@ COLORREF BlockPixel(views::CTrkBlkView& view, song::CVelmoDoc& doc) {
   const int y = (band.top + band.bottom) / 2 - view.Pane()->GetScrollOrigin().y();
   return PixelAt(image, x, y);
 }
-
-/// The application's song switches reach the frame, as the program's shell passes them on.
-struct FrameShell final : IAppShell {
-  void CurrentDocumentChanged(song::CVelmoDoc* previous) override {
-    if (frame) frame->CurrentSongChanged(previous);
-  }
-  CMainFrame* frame = nullptr;
-};
-
-/// The application with one song, current, and its frame shown.
-struct ShownFrame {
-  explicit ShownFrame(const std::function<void(song::CVelmoDoc&)>& fill = FillSong) {
-    velmo.SetCurrentDocument(velmo.CreateSongDocument());
-    fill(*velmo.CurrentDocument());
-    frame = std::make_unique<CMainFrame>(velmo, true);
-    shell.frame = frame.get();
-    frame->resize(1400, 700);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-  }
-  ~ShownFrame() { shell.frame = nullptr; }
-  FrameTrackView& Window() {
-    EXPECT_NE(frame->SongWindow(), nullptr);
-    return *frame->SongWindow();
-  }
-  /// The track views among the frame's widgets.
-  int TrackViewCount() const {
-    int count = 0;
-    for (QWidget* child : frame->findChildren<QWidget*>()) count += dynamic_cast<views::CTrkBlkView*>(child) != nullptr;
-    return count;
-  }
-
-  registry::testing::TestHome home;
-  FrameShell shell;
-  CVelmoApp velmo{shell, {}, "/"};
-  std::unique_ptr<CMainFrame> frame;
-};
 
 TEST(SongWindow, TheFrameShowsTheCurrentSongsTrackViewWithItsBlocks) {
   ShownFrame shown;
@@ -251,17 +208,6 @@ TEST(SongWindow, ACancelledImportDialogImportsNothing) {
   });
   ASSERT_TRUE(shown.frame->Commands().Dispatch(kImportAudio));
   EXPECT_EQ(doc.GetTrackBlockCount(empty), 0u);
-}
-
-/// Answers the next modal dialog of type `Dialog` with `answer` once it shows.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    answer(*dialog);
-    dialog->accept();
-  });
 }
 
 TEST(SongWindow, TheSettingsDialogsHandTheirSettingsToTheSongAndTheApplication) {

@@ -1,5 +1,7 @@
 #include "views/model/columns/ColumnServices.h"
 
+#include <utility>
+
 namespace views {
 
 bool SongAudioSetup::IsStereoInput(std::uint32_t input) const {
@@ -26,7 +28,7 @@ ColumnServices*& Installed() {
 
 } // namespace
 
-void InstallColumnServices(ColumnServices* services) { Installed() = services; }
+ColumnServices* InstallColumnServices(ColumnServices* services) { return std::exchange(Installed(), services); }
 
 ColumnServices& InstalledColumnServices() {
   static ColumnServices defaults;

@@ -29,6 +29,7 @@ struct AudioSetupChannel {
   std::uint32_t input = 0;   ///< the physical input number, from 0
   std::uint32_t flags = 0;   ///< kAudioInputInPair
   std::uint32_t stereo = 0;  ///< 1: the channel is stereo
+  bool operator==(const AudioSetupChannel&) const = default;
 };
 
 /// The song's audio device, its channels, and how the device offers its inputs.
@@ -80,9 +81,9 @@ class ColumnServices {
   virtual void RefreshSongPortMaps();
 };
 
-/// Makes `services` (null: none) what columns use when their host gave them none; the
-/// application installs itself at start-up. Not owned. [UI thread]
-void InstallColumnServices(ColumnServices* services);
+/// Makes `services` (null: none) what columns use when their host gave them none, and answers
+/// the previous ones; the application installs its own at start-up. Not owned. [UI thread]
+ColumnServices* InstallColumnServices(ColumnServices* services);
 /// The installed services, or the defaults. [UI thread]
 ColumnServices& InstalledColumnServices();
 

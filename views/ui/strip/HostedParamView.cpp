@@ -2,6 +2,7 @@
 
 #include "pluginhost/ui/CParamPaneWnd.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/grid/CTrkParamGrid.h"
 
 namespace views {
 
@@ -18,6 +19,10 @@ HostedParamView::~HostedParamView() { m_view->SetTrackView(nullptr); }
 
 std::unique_ptr<ITrackParamView> HostedParamView::Create(const ParamViewContext& context, QWidget* parent) {
   return std::make_unique<HostedParamView>(context, parent);
+}
+
+void HostedParamView::MoveGridCursor(std::uint16_t command) {
+  if (CTrkParamGrid* grid = m_view->Grid()) grid->MoveCursor(command);
 }
 
 void HostedParamView::ScrollVertical(int code, int position) {

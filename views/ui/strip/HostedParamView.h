@@ -30,6 +30,7 @@ class HostedParamView final : public ITrackParamView, private ITrackViewLink {
   void SetHeaderHeight(int height) override { m_view->SetHeaderHeight(height); }
   void ScrollPanes(int dy) override { m_view->ScrollPanes(0, dy); }
   void RowsChanged() override { m_view->UpdateScrollRange(); }
+  void MoveGridCursor(std::uint16_t command) override;
 
   CTrkParamView& View() const { return *m_view; }
 

@@ -96,21 +96,37 @@ class RecordingSongServices final : public song::ISongServices {
   std::vector<std::uint32_t> shown;
 };
 
-class ColumnSong {
+/// While it lives, the fake database is served in-process and listed in the registry (of a
+/// test home made before it), so songs made meanwhile open it; its content starts empty.
+class FakeDatabaseRegistration {
  public:
   static constexpr CLSID kDatabaseClsid = com::GuidLiteral("{5E0C7A31-2B9D-4C8E-A1F0-6D3B7E9C2A45}");
 
+  FakeDatabaseRegistration() {
+    Content() = {};
+    EXPECT_EQ(CoRegisterClassObject(kDatabaseClsid, com::MakeClassFactory<FakeColumnDatabase>().Get(),
+                                    CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie),
+              S_OK);
+    registry::WriteString(HKEY_LOCAL_MACHINE,
+                          "Software\\Corvane\\Zolm\\DatabaseManager\\" + com::GuidToString(kDatabaseClsid), "",
+                          "Fake");
+  }
+  ~FakeDatabaseRegistration() {
+    if (m_cookie) CoRevokeClassObject(m_cookie);
+  }
+  FakeDatabaseRegistration(const FakeDatabaseRegistration&) = delete;
+  FakeDatabaseRegistration& operator=(const FakeDatabaseRegistration&) = delete;
+
+ private:
+  DWORD m_cookie = 0;
+};
+
+class ColumnSong {
+ public:
   /// With `withDatabase` the song opens the fake database.
   explicit ColumnSong(bool withDatabase = true) {
     Content() = {};
-    if (withDatabase) {
-      EXPECT_EQ(CoRegisterClassObject(kDatabaseClsid, com::MakeClassFactory<FakeColumnDatabase>().Get(),
-                                      CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie),
-                S_OK);
-      registry::WriteString(HKEY_LOCAL_MACHINE,
-                            "Software\\Corvane\\Zolm\\DatabaseManager\\" + com::GuidToString(kDatabaseClsid), "",
-                            "Fake");
-    }
+    if (withDatabase) m_database.emplace();
     song::MidiPortSettings synth;
     synth.name = "Synth A";
     synth.deviceIndex = 0;
@@ -118,10 +134,7 @@ class ColumnSong {
     m_appPorts.AddPort(std::make_unique<song::CMidiPort>(synth));
     doc = std::make_unique<song::CVelmoDoc>(&services, &m_appPorts);
   }
-  ~ColumnSong() {
-    doc.reset();
-    if (m_cookie) CoRevokeClassObject(m_cookie);
-  }
+  ~ColumnSong() { doc.reset(); }
 
   /// The song's settings of port 1.
   song::MidiPortSettings& Port() { return doc->MidiOutputPorts()->Ports().at(1)->Settings(); }
@@ -135,8 +148,8 @@ class ColumnSong {
 
  private:
   registry::testing::TestHome m_home;
+  std::optional<FakeDatabaseRegistration> m_database;
   song::CMidiPortMap m_appPorts;
-  DWORD m_cookie = 0;
 };
 
 } // namespace views::test
