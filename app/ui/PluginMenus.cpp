@@ -1,6 +1,7 @@
 #include "app/ui/PluginMenus.h"
 
 #include "app/ui/FrameMenu.h"
+#include "views/ui/dialogs/JobCommand.h"
 
 #include <QAction>
 #include <QMenu>
@@ -111,8 +112,8 @@ PluginMenuResult BuildPluginMenu(QMenu* menu, const std::vector<PluginMenuEntry>
 
 int BuildJobMenu(QMenu* menu, const std::vector<PluginMenuEntry>& entries, bool audio) {
   const std::uint32_t kind = audio ? 0x20 : 0x40;
-  const std::uint16_t first = audio ? kAudioJobFirst : kMidiJobFirst;
-  const std::uint16_t last = audio ? 33060 : 32958;
+  const std::uint16_t first = audio ? views::kCmdFirstAudioJob : views::kCmdFirstMidiJob;
+  const std::uint16_t last = audio ? views::kCmdLastAudioJob : views::kCmdLastMidiJob;
   int added = 0;
   for (const PluginMenuEntry& entry : entries) {
     const std::uint32_t needed = 0x1 | 0x400 | kind;

@@ -28,8 +28,7 @@ inline constexpr std::uint32_t kNativeMixer = 0x2;
 inline constexpr std::uint16_t kToolPluginFirst = 500;      // below 628
 inline constexpr std::uint16_t kOpenPluginFirst = 650;      // up to 778
 inline constexpr std::uint16_t kUnloadPluginFirst = 800;    // up to 928
-inline constexpr std::uint16_t kMidiJobFirst = 32858;       // up to 32958
-inline constexpr std::uint16_t kAudioJobFirst = 32960;      // up to 33060
+// The job menus take the track view's job command ranges (views/ui/dialogs/JobCommand.h).
 inline constexpr std::uint16_t kDefaultWindowFirst = 33331; // up to 33458
 inline constexpr std::uint16_t kSongWindowFirst = 32820;    // 32829 "Others..."
 inline constexpr std::uint16_t kFrameWindowFirst = 32830;   // 32839 "Others..."

@@ -1,7 +1,7 @@
 // Web service answers through every server-fed section of the home page: the input is the
 // cached answer of each section's query (served from its cache file, no network), expanded by
 // the news, products, featured-title, top-list and banner handlers into a page.
-#include "content/download/NerbDownload.h"
+#include "content/download/tests/StubDownloadData.h"
 #include "content/library/LibraryText.h"
 #include "content/navigation/CChunkQueue.h"
 #include "content/navigation/templates/PromotionalBannerHandler.h"
@@ -24,19 +24,12 @@ namespace {
 using namespace navigation;
 
 /// Answers one URL template for every server code; nothing else is asked of it here.
-class TemplateSource final : public com::ComObject<INerbDownloadData> {
+class TemplateSource final : public download::testing::StubDownloadData {
  public:
   HRESULT GetServerURL(const wchar_t*, BSTR* url) override {
     *url = SysAllocString(L"http://127.0.0.1:1/%s");
     return S_OK;
   }
-  HRESULT ProcessServerConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPurchasedPkgList(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessPkg(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdateList(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdate(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessStyleSheets(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
 };
 
 struct Sections {

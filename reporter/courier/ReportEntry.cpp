@@ -1,5 +1,7 @@
 #include "reporter/courier/ReportEntry.h"
 
+#include "shared/markup/HtmlEscape.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -23,7 +25,7 @@ int DumpBlockHeight(std::size_t entryCount) {
 
 std::string DumpBlockHtml(std::size_t index, std::string_view caption, int height) {
   const std::string i = std::to_string(index);
-  return "<div class='data_dump'><a href='javascript:expose_dump(" + i + ")' hidefocus>" + EscapeHtml(caption) +
+  return "<div class='data_dump'><a href='javascript:expose_dump(" + i + ")' hidefocus>" + markup::EscapeHtml(caption) +
          "</a><pre id='dump" + i + "' style='height: " + std::to_string(height) + "px;'>\n</pre></div>\n";
 }
 
@@ -51,21 +53,6 @@ bool ReadReportFile(const std::string& path, std::string& bytes) {
   text << in.rdbuf();
   bytes = text.str();
   return true;
-}
-
-std::string EscapeHtml(std::string_view text) {
-  std::string html;
-  for (char c : text) {
-    switch (c) {
-      case '&': html += "&amp;"; break;
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '"': html += "&quot;"; break;
-      case '\'': html += "&#39;"; break;
-      default: html += c;
-    }
-  }
-  return html;
 }
 
 } // namespace courier

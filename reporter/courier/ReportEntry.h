@@ -37,7 +37,4 @@ std::vector<std::string> CrashDumpLines(std::string_view bytes);
 namespace courier {
 /// The whole file at `path` into `bytes`; false (and `bytes` empty) when it cannot be read.
 bool ReadReportFile(const std::string& path, std::string& bytes);
-
-/// `text` with "&", "<", ">", '"' and "'" as character references, for HTML.
-std::string EscapeHtml(std::string_view text);
 } // namespace courier

@@ -3,6 +3,7 @@
 #include "content/navigation/BstrText.h"
 #include "reporter/courier/CourierFiles.h"
 #include "reporter/courier/ReportEntry.h"
+#include "shared/markup/HtmlEscape.h"
 
 
 namespace courier {
@@ -42,7 +43,7 @@ HRESULT content_installer_proxy::enter_state(int index) {
       // The description is text: a ".diz" file's markup is shown, not run.
       Post(PageEvent::Html("content_table",
                            "<tr><td><input type='checkbox' title='Install' name='install' id='install" +
-                               std::to_string(i) + "' checked /></td><td>" + EscapeHtml(m_packages[i].description) +
+                               std::to_string(i) + "' checked /></td><td>" + markup::EscapeHtml(m_packages[i].description) +
                                "</td></tr>",
                            1));
     }

@@ -2,6 +2,7 @@
 // Helpers for the song tests: a recording fake of the song's neighbours, event builders and a
 // byte builder for archive fixtures.
 
+#include "player/tests/PlayerEvents.h"
 #include "song/CVelmoDoc.h"
 #include "song/ISongServices.h"
 #include "song/SongArchive.h"
@@ -83,18 +84,7 @@ struct EventBuilder {
   }
 };
 
-/// A short player event as plug-ins send it: `type` on song port `port` and `channel` with the
-/// first two data bytes.
-inline tagMPEVENT ShortPlayerEvent(_MPEVENT_TYPE type, DWORD port, DWORD channel, BYTE data1,
-                                   BYTE data2 = 0) {
-  tagMPEVENT e{};
-  e.eStatus = type;
-  e.dwPortID = port;
-  e.dwCh = channel;
-  e.byPost1 = data1;
-  e.byPost2 = data2;
-  return e;
-}
+using player::testing::ShortPlayerEvent;
 
 /// Little-endian bytes for archive fixtures.
 struct Bytes {

@@ -5,6 +5,7 @@
 #include "content/download/DownloadError.h"
 #include "content/download/UrlEncoding.h"
 #include "content/download/tests/FakePackageStore.h"
+#include "content/download/tests/StubDownloadData.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComObject.h"
@@ -37,7 +38,7 @@ HRESULT CodeOf(F&& action) {
 }
 
 /// A data sink that answers GetServerURL with the test's template (null: no string).
-class TemplateSink : public com::ComObject<INerbDownloadData> {
+class TemplateSink : public download::testing::StubDownloadData {
  public:
   HRESULT result = S_OK;
   const wchar_t* urlTemplate = L"http://h/x?a=%s";
@@ -47,13 +48,6 @@ class TemplateSink : public com::ComObject<INerbDownloadData> {
     *out = urlTemplate ? SysAllocString(urlTemplate) : nullptr;
     return result;
   }
-  HRESULT ProcessServerConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPurchasedPkgList(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessPkg(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdateList(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdate(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessStyleSheets(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
 };
 
 class ServerUrlTest : public ::testing::Test {

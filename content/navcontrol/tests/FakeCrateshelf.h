@@ -10,6 +10,7 @@
 #include "content/library/StringList.h"
 #include "content/navcontrol/BstrString.h"
 #include "content/navigation/tests/FakeLibrary.h"
+#include "content/navigation/tests/StubLibraryPackage.h"
 
 #include <QMap>
 #include <QSet>
@@ -20,41 +21,13 @@
 namespace navcontrol::testing {
 
 /// A package of a query result: a GUID, a title and a first page URL.
-class FakePackage final : public com::ComObject<ILibraryPackage> {
+class FakePackage final : public navigation::testing::StubLibraryPackage {
  public:
   FakePackage(QString guid, QString title, QString firstPage)
       : m_guid(std::move(guid)), m_title(std::move(title)), m_firstPage(std::move(firstPage)) {}
   HRESULT GetGUID(BSTR* value) override { return *value = NewBstr(m_guid), S_OK; }
   HRESULT GetPackageTitle(BSTR* value) override { return *value = NewBstr(m_title), S_OK; }
   HRESULT GetFirstPageURL(BSTR* value) override { return *value = NewBstr(m_firstPage), S_OK; }
-  HRESULT Initialise(ILibraryPackagePopulator*, BSTR) override { return E_NOTIMPL; }
-  HRESULT GetPackageTitleAppendFormat(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPageCount(INT*) override { return E_NOTIMPL; }
-  HRESULT GetPageTitle(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPageFilename(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetAuthor(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetInstrument(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetArtist(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT IsPublicDomain(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsPurchased(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsSong(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsBook(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetPurchaseURL(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetWebsiteURL(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPublisher(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetCopyright(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetSummary(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetDifficulty(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetBookInfo(BSTR*, INT*) override { return E_NOTIMPL; }
-  HRESULT GetPriceFromServer(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstAuthorName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstArtistName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPackageCode(BSTR*) override { return E_NOTIMPL; }
-  HRESULT AddPageInfo(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT SetProperty(INT, BSTR) override { return E_NOTIMPL; }
-  HRESULT ClearProperty(INT) override { return E_NOTIMPL; }
-  HRESULT RefreshPropertyCache() override { return E_NOTIMPL; }
-  HRESULT SetNerbProperty(BSTR, VARIANT) override { return E_NOTIMPL; }
 
  private:
   QString m_guid;

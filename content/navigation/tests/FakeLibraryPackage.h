@@ -3,9 +3,9 @@
 // test; reads of a property the test marked failing answer E_FAIL. Every other method answers
 // E_NOTIMPL. And a package library that knows a set of such packages by GUID and code.
 
-#include "content/library/ILibraryPackage.h"
 #include "content/library/PackageTexts.h"
 #include "content/navigation/tests/FakeLibrary.h"
+#include "content/navigation/tests/StubLibraryPackage.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/WideText.h"
 
@@ -27,7 +27,7 @@ struct FakePackageData {
   bool titleFails = false;
 };
 
-class FakeLibraryPackage final : public com::ComObject<ILibraryPackage> {
+class FakeLibraryPackage final : public StubLibraryPackage {
  public:
   explicit FakeLibraryPackage(FakePackageData data) : m_data(std::move(data)) {}
 
@@ -41,33 +41,6 @@ class FakeLibraryPackage final : public com::ComObject<ILibraryPackage> {
     if (m_data.authors) *author = library::MakeStringArray(*m_data.authors);
     return S_OK;
   }
-
-  HRESULT Initialise(ILibraryPackagePopulator*, BSTR) override { return E_NOTIMPL; }
-  HRESULT GetPackageTitle(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPageCount(INT*) override { return E_NOTIMPL; }
-  HRESULT GetPageTitle(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPageFilename(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetInstrument(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetArtist(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT IsPublicDomain(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsPurchased(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsSong(LONG*) override { return E_NOTIMPL; }
-  HRESULT IsBook(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetPurchaseURL(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetWebsiteURL(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPublisher(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetCopyright(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetSummary(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetDifficulty(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetBookInfo(BSTR*, INT*) override { return E_NOTIMPL; }
-  HRESULT GetPriceFromServer(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstAuthorName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstArtistName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT AddPageInfo(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT SetProperty(INT, BSTR) override { return E_NOTIMPL; }
-  HRESULT ClearProperty(INT) override { return E_NOTIMPL; }
-  HRESULT RefreshPropertyCache() override { return E_NOTIMPL; }
-  HRESULT SetNerbProperty(BSTR, VARIANT) override { return E_NOTIMPL; }
 
  private:
   static HRESULT Out(const std::string& text, BSTR* out) {

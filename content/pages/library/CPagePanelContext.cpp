@@ -4,7 +4,7 @@
 #include "content/library/ILibraryPackage.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/TextReplace.h"
-#include "content/pages/library/MarkupEscape.h"
+#include "shared/markup/HtmlEscape.h"
 #include "platform/com/ComRuntime.h"
 
 #include <utility>
@@ -45,7 +45,7 @@ bool CPagePanelContext::PlacePurchasePrompt() {
   if (m_downloadData && SUCCEEDED(m_downloadData->GetServerURL(L"AddToCart", url.Out())) && !url.Text().empty()) {
     OwnedBstr id;
     if (SUCCEEDED(m_navigation->GetCurrentPackageID(id.Out())) && !id.Text().empty())
-      ReplaceAll(html, "?packageURL", EscapeHtml(url.Text() + id.Text()));
+      ReplaceAll(html, "?packageURL", markup::EscapeHtml(url.Text() + id.Text()));
   }
   prompt->SetHtmlVisible(html);
   return true;

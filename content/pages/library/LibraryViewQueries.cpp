@@ -5,9 +5,9 @@
 #include "content/library/IPackageResultList.h"
 #include "content/library/IStringList.h"
 #include "content/navigation/BstrText.h"
-#include "content/pages/library/MarkupEscape.h"
 #include "content/pages/library/PackageProperties.h"
 #include "content/pages/library/PackageRowHtml.h"
+#include "shared/markup/HtmlEscape.h"
 
 #include <utility>
 
@@ -114,7 +114,7 @@ std::optional<std::string> LibraryViewQueries::GetGroupExpandHtml(const std::str
   const std::string name = ReadPackageText([&](BSTR* out) { return packages->GetName(out); });
   m_groupIndex[handle][name] = group;
   const std::string label =
-      EscapeHtml(name) + " (" + std::to_string(count) + " " + (count == 1 ? "title" : "titles") + ")";
+      markup::EscapeHtml(name) + " (" + std::to_string(count) + " " + (count == 1 ? "title" : "titles") + ")";
   const char* image = expanded ? "\"x-nerblib://navigator/group_closed.png\"" : "\"x-nerblib://navigator/group_open.gif\" ";
   const char* tip = expanded ? "Close this group" : "View this group";
   return "<a href = \"#\" onClick = \"javascript:toggleShowGroup(" + std::to_string(group) +

@@ -1,24 +1,10 @@
 #include "content/pages/library/MarkupEscape.h"
 
+#include "shared/markup/HtmlEscape.h"
+
 #include <cstdio>
 
 namespace pages {
-
-std::string EscapeHtml(std::string_view text) {
-  std::string html;
-  html.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': html += "&amp;"; break;
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '"': html += "&quot;"; break;
-      case '\'': html += "&#39;"; break;
-      default: html += c; break;
-    }
-  }
-  return html;
-}
 
 std::string EscapeScriptString(std::string_view text) {
   std::string script;
@@ -46,6 +32,6 @@ std::string EscapeScriptString(std::string_view text) {
   return script;
 }
 
-std::string EscapeScriptInAttribute(std::string_view text) { return EscapeHtml(EscapeScriptString(text)); }
+std::string EscapeScriptInAttribute(std::string_view text) { return markup::EscapeHtml(EscapeScriptString(text)); }
 
 } // namespace pages

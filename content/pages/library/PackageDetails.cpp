@@ -9,6 +9,7 @@
 #include "content/resources/IAssetshelf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
+#include "shared/markup/HtmlEscape.h"
 #include "shared/settings/Settings.h"
 
 #include <array>
@@ -95,7 +96,7 @@ void FillPackageDetails(ILibraryPackage& package, const PackageDetailSources& so
       {"Nerb:Price?", &price},
       {"Nerb:Thumbnail?", &thumbnail},
   }};
-  for (const auto& [placeholder, value] : values) ReplaceAll(html, placeholder, EscapeHtml(*value));
+  for (const auto& [placeholder, value] : values) ReplaceAll(html, placeholder, markup::EscapeHtml(*value));
 }
 
 void FillPrintRights(ILibraryPackage& package, const PackageDetailSources& sources, const std::string& scriptFunction,
@@ -104,18 +105,18 @@ void FillPrintRights(ILibraryPackage& package, const PackageDetailSources& sourc
   const bool publicDomain = ReadPackageFlag(package, &ILibraryPackage::IsPublicDomain);
   std::string text;
   if (publicDomain) {
-    text = EscapeHtml(Localized(sources, "unlimited"));
+    text = markup::EscapeHtml(Localized(sources, "unlimited"));
   } else if (!purchased) {
-    text = EscapeHtml(Localized(sources, "limited access"));
+    text = markup::EscapeHtml(Localized(sources, "limited access"));
   } else if (sources.library) {
     const std::string code = ReadPackageText([&](BSTR* out) { return package.GetPackageCode(out); });
     std::string link = ServerUrl(*sources.library, "AddPrintToCart");
     ReplaceAll(link, "%s", code);
     const std::string href = scriptFunction.empty()
-                                 ? EscapeHtml(link)
-                                 : EscapeHtml("javascript:" + scriptFunction + "('") + EscapeScriptInAttribute(link) +
-                                       EscapeHtml("')");
-    text = " - <a href = \"" + href + "\"><i>" + EscapeHtml(Localized(sources, "Buy more...")) + "</i></a>";
+                                 ? markup::EscapeHtml(link)
+                                 : markup::EscapeHtml("javascript:" + scriptFunction + "('") + EscapeScriptInAttribute(link) +
+                                       markup::EscapeHtml("')");
+    text = " - <a href = \"" + href + "\"><i>" + markup::EscapeHtml(Localized(sources, "Buy more...")) + "</i></a>";
   }
   ReplaceAll(html, "Nerb:PrintRights?", text);
 }

@@ -1,6 +1,7 @@
 #include "content/pages/library/PackageRowHtml.h"
 
 #include "content/pages/library/MarkupEscape.h"
+#include "shared/markup/HtmlEscape.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -66,12 +67,12 @@ void AppendPackageRows(const PackageRowValues& package, long group, long row, st
   const std::string rowId = RowId(group, row);
   const std::string btn = "playpreview_btn_" + rowId;
   const std::string_view kind = !package.installed ? (package.owned ? "PlayUninstalled" : "preview") : "play";
-  const std::string title = EscapeHtml(package.title);
-  const std::string person = EscapeHtml(package.person);
-  const std::string instrument = EscapeHtml(package.instrument);
+  const std::string title = markup::EscapeHtml(package.title);
+  const std::string person = markup::EscapeHtml(package.person);
+  const std::string instrument = markup::EscapeHtml(package.instrument);
   // The code and the purchase address go into quoted script strings inside attributes.
   const std::string previewScript = "javascript:OnPreviewUninstalled('" + EscapeScriptInAttribute(package.code) + "');";
-  const std::string page = package.firstPage.empty() ? previewScript : EscapeHtml(package.firstPage);
+  const std::string page = package.firstPage.empty() ? previewScript : markup::EscapeHtml(package.firstPage);
   const std::string_view playButton = package.installed ? kInstalledButton : kUninstalledPlayButton;
   const std::string_view previewButton = package.installed ? kInstalledButton : kPreviewButton;
 

@@ -3,6 +3,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CArchiveException.h"
 #include "platform/archive/MemoryBytes.h"
+#include "player/tests/PlayerEvents.h"
 #include "plugins/arranger/styles/CStyleBlk.h"
 #include "plugins/arranger/styles/CStyleFile.h"
 #include "plugins/arranger/tests/FakeBlockHost.h"
@@ -30,22 +31,13 @@ std::unique_ptr<CStyleBlk> PopBlock(FakeBlockHost* host, DWORD top = 0) {
 }
 
 tagMPEVENT Control(DWORD channel, BYTE controller, BYTE value, LONGLONG time = 0) {
-  tagMPEVENT event{};
-  event.eStatus = MPCNTRL_CHNG;
-  event.dwCh = channel;
+  tagMPEVENT event = player::testing::ShortPlayerEvent(MPCNTRL_CHNG, 0, channel, controller, value);
   event.rtTime = time;
-  event.byPost1 = controller;
-  event.byPost2 = value;
   return event;
 }
 
 tagMPEVENT Note(DWORD channel, BYTE key) {
-  tagMPEVENT event{};
-  event.eStatus = MPNOTE_ON;
-  event.dwCh = channel;
-  event.byPost1 = key;
-  event.byPost2 = 100;
-  return event;
+  return player::testing::ShortPlayerEvent(MPNOTE_ON, 0, channel, key, 100);
 }
 
 class StyleBlock : public testing::Test {

@@ -1,6 +1,7 @@
 #include "plugins/lesson/tests/LessonFakePlayer.h"
 
 #include "platform/com/TaskMemory.h"
+#include "player/tests/PlayerEvents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,14 +9,10 @@
 namespace lessontest {
 
 tagMPEVENT Note(BYTE note, LONGLONG time, LONG length, BYTE velocity, DWORD channel) {
-  tagMPEVENT e{};
-  e.eStatus = MPNOTE_ON;
+  tagMPEVENT e = player::testing::ShortPlayerEvent(MPNOTE_ON, 0, channel, note, velocity);
   e.rtTime = time;
   e.eTimeFormat = MPTIME_MUSIC;
   e.lLength = length;
-  e.byPost1 = note;
-  e.byPost2 = velocity;
-  e.dwCh = channel;
   return e;
 }
 

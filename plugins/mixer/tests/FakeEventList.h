@@ -5,6 +5,7 @@
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
 #include "player/TaskMemory.h"
+#include "player/tests/PlayerEvents.h"
 
 #include <cstring>
 
@@ -21,13 +22,7 @@ class FakeEventList final : public com::ComObject<IMPEventList> {
 
   /// Adds a control change.
   void AddControl(DWORD port, DWORD channel, BYTE controller, BYTE value) {
-    tagMPEVENT e{};
-    e.eStatus = MPCNTRL_CHNG;
-    e.dwPortID = port;
-    e.dwCh = channel;
-    e.byPost1 = controller;
-    e.byPost2 = value;
-    Add(e, {});
+    Add(player::testing::ShortPlayerEvent(MPCNTRL_CHNG, port, channel, controller, value), {});
   }
 
   /// Adds an event of any kind; a long one with `bytes`.

@@ -10,6 +10,7 @@
 #include "platform/sys/FakeMessageTarget.h"
 #include "plugins/mixer/MixerSongSettings.h"
 #include "player/ProjectValues.h"
+#include "player/tests/PlayerEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::ShortPlayerEvent;
 
 namespace {
 
@@ -28,17 +30,6 @@ MidiVolumeTracker Tracker() {
   MidiVolumeTracker tracker;
   tracker.Load({{kExternal, false, {}}, {kSoftSynth, true, {}}});
   return tracker;
-}
-
-tagMPEVENT Short(_MPEVENT_TYPE kind, DWORD port, DWORD channel, BYTE one, BYTE two = 0, BYTE three = 0) {
-  tagMPEVENT e{};
-  e.eStatus = kind;
-  e.dwPortID = port;
-  e.dwCh = channel;
-  e.byPost1 = one;
-  e.byPost2 = two;
-  e.byPost3 = three;
-  return e;
 }
 
 }  // namespace
@@ -108,16 +99,16 @@ TEST(MidiVolumeTracker, DrumVoicesOnSoftSynthPortsAddPartParameters) {
   ASSERT_EQ(doc->LoadTrackMap(), 1);
   MidiVolumeTracker tracker = Tracker();
   auto list = com::MakeObject<FakeEventList>();
-  list->Add(Short(MPCNTRL_CHNG, kSoftSynth, 9, 0, 8), {});  // bank select MSB on the drum channel
-  list->Add(Short(MPPROG_CHNG, kSoftSynth, 3, 5), {});      // another channel
-  list->Add(Short(MPCNTRL_CHNG, kExternal, 9, 0, 8), {});   // an external port
+  list->Add(ShortPlayerEvent(MPCNTRL_CHNG, kSoftSynth, 9, 0, 8), {});  // bank select MSB on the drum channel
+  list->Add(ShortPlayerEvent(MPPROG_CHNG, kSoftSynth, 3, 5), {});      // another channel
+  list->Add(ShortPlayerEvent(MPCNTRL_CHNG, kExternal, 9, 0, 8), {});   // an external port
   ASSERT_EQ(tracker.RewriteEventList(list.Get(), doc->TrackMap()), S_OK);
   ASSERT_EQ(list->events.size(), 4u);
   EXPECT_EQ(list->data[1], (std::vector<BYTE>{0x43, 0x10, 0x4C, 0x08, 9, 1, 8, 0xF7}));
   EXPECT_EQ(list->events[1].dwTrackID, doc->TrackMap().ControlTrack());
 
   list = com::MakeObject<FakeEventList>();
-  list->Add(Short(MPPATCH, kSoftSynth, 9, 1, 2, 3), {});
+  list->Add(ShortPlayerEvent(MPPATCH, kSoftSynth, 9, 1, 2, 3), {});
   tracker.RewriteEventList(list.Get(), doc->TrackMap());
   ASSERT_EQ(list->events.size(), 4u);
   EXPECT_EQ(list->data[3][5], 3);
@@ -129,8 +120,8 @@ TEST(MidiVolumeTracker, NotesRaiseTheMeters) {
   CTrackMap map;
   MidiVolumeTracker tracker = Tracker();
   auto list = com::MakeObject<FakeEventList>();
-  list->Add(Short(MPNOTE_ON, kExternal, 4, 60, 90), {});
-  list->Add(Short(MPNOTE_ON, kExternal, 4, 62, 40), {});
+  list->Add(ShortPlayerEvent(MPNOTE_ON, kExternal, 4, 60, 90), {});
+  list->Add(ShortPlayerEvent(MPNOTE_ON, kExternal, 4, 62, 40), {});
   ASSERT_EQ(tracker.WatchEventList(list.Get(), map), S_OK);
   EXPECT_EQ(map.GetMidiGroup(4).meterLevel, 90);
 }
@@ -201,7 +192,7 @@ TEST(MidiVolumeTracker, WatchedVolumesAreFollowedOrSentAgain) {
 
 TEST(MidiVolumeTracker, AChaseKeepsTheLastVolumeUpToThePosition) {
   MidiVolumeTracker tracker = Tracker();
-  auto control = [](DWORD channel, BYTE value) { return Short(MPCNTRL_CHNG, 0, channel, 7, value); };
+  auto control = [](DWORD channel, BYTE value) { return ShortPlayerEvent(MPCNTRL_CHNG, 0, channel, 7, value); };
   BYTE master[7] = {0x7F, 0x7F, 0x04, 0x01, 0x00, 40, 0xF7};
   tagMPEVENT masterEvent{};
   masterEvent.eStatus = MPSYS_EX1;
@@ -288,7 +279,7 @@ TEST(MidiVolumeTracker, TheDocumentChasesATracksBlocks) {
       DWORD id = 0;
       ASSERT_TRUE(doc->InsertBlk(track, id, block));
       for (auto [time, value] : {std::pair<LONGLONG, BYTE>{0, 50}, {480, static_cast<BYTE>(start == 480 ? 60 : 90)}}) {
-        tagMPEVENT e = Short(MPCNTRL_CHNG, 0, 0, 7, value);
+        tagMPEVENT e = ShortPlayerEvent(MPCNTRL_CHNG, 0, 0, 7, value);
         e.rtTime = time;
         e.eTimeFormat = MPTIME_MUSIC;
         ASSERT_TRUE(doc->InsertEvnt(track, id, e, nullptr));

@@ -5,6 +5,7 @@
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "platform/registry/tests/TestHome.h"
+#include "player/tests/PlayerEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@ using namespace mixertest;
 namespace {
 
 tagMPEVENT Control(BYTE controller, BYTE value, DWORD channel = 0) {
-  tagMPEVENT e{};
-  e.eStatus = MPCNTRL_CHNG;
-  e.dwCh = channel;
-  e.byPost1 = controller;
-  e.byPost2 = value;
-  return e;
+  return player::testing::ShortPlayerEvent(MPCNTRL_CHNG, 0, channel, controller, value);
 }
 
 // Writes the files of a folder tree that gsf turns into a compound file.

@@ -1,6 +1,7 @@
 #include "plugins/synthhost/tests/FakePlayer.h"
 
 #include "player/TaskMemory.h"
+#include "player/tests/PlayerEvents.h"
 
 #include <cstring>
 
@@ -74,15 +75,9 @@ HRESULT FakeEventList::MPGetNext(DWORD* position, tagMPEVENT* event, DWORD* curs
 
 tagMPEVENT ShortEvent(_MPEVENT_TYPE kind, DWORD port, DWORD channel, LONGLONG frame, BYTE b1, BYTE b2, BYTE b3,
                       BYTE b4) {
-  tagMPEVENT e{};
-  e.eStatus = kind;
-  e.dwPortID = port;
-  e.dwCh = channel;
+  tagMPEVENT e = player::testing::ShortPlayerEvent(kind, port, channel, b1, b2, b3);
   e.rtTime = frame;
   e.eTimeFormat = MPTIME_MUSIC;
-  e.byPost1 = b1;
-  e.byPost2 = b2;
-  e.byPost3 = b3;
   e.byPost4 = b4;
   return e;
 }

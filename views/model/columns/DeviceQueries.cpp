@@ -2,22 +2,10 @@
 
 #include "devicedb/DeviceDatabase.h"
 #include "engine/midi/CToneMapEntry.h"
-#include "platform/com/TaskMemory.h"
 #include "platform/sys/CodePage.h"
 #include "views/model/columns/SongPorts.h"
 
 namespace views {
-namespace {
-
-// Takes the task-memory name of a record the database filled.
-std::string TakeName(OLECHAR*& name) {
-  std::string text = name ? sys::LegacyFromWide(name) : std::string();
-  CoTaskMemFree(name);
-  name = nullptr;
-  return text;
-}
-
-} // namespace
 
 bool ChannelToneGenerator(song::CVelmoDoc* song, std::int32_t port, std::int32_t channel, GUID& out) {
   const song::CMidiPort* found = FindNamedMidiPort(song, port);
@@ -53,26 +41,6 @@ std::map<std::uint8_t, std::string> DeviceControllerNames(IDeviceDatabase& datab
   }
   list->Release();
   return names;
-}
-
-DatabaseItem VoiceItem(const VoiceQuery& voice) {
-  DatabaseItem item;
-  item.id = voice.device;
-  item.kind = DBK_VOICES;
-  item.value.flags = DBV_PATCH;
-  item.value.data.bytes[0] = voice.bankMsb;
-  item.value.data.bytes[1] = voice.bankLsb;
-  item.value.data.bytes[2] = voice.program;
-  return item;
-}
-
-bool DeviceVoiceName(IDeviceDatabase& database, const VoiceQuery& voice, std::string& name) {
-  DatabaseItem query = VoiceItem(voice);
-  const HRESULT result = database.GetItemInfo(&query);
-  std::string text = TakeName(query.name);
-  if (FAILED(result) || text.empty()) return false;
-  name = std::move(text);
-  return true;
 }
 
 } // namespace views

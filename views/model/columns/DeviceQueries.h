@@ -1,6 +1,6 @@
 #pragma once
 // What the columns ask of the song's tone generators and device database: the tone generator a
-// track's channel plays on, the names a device gives its controllers, and the name of a voice.
+// track's channel plays on and the names a device gives its controllers.
 // Names come back as bytes in the legacy code page. [UI thread]
 
 #include "platform/com/Guid.h"
@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 
-struct DatabaseItem;
 struct IDeviceDatabase;
 
 namespace song {
@@ -29,19 +28,5 @@ bool CommonToneGenerator(song::CVelmoDoc* song, std::int32_t port, GUID& out);
 /// The controller names the database gives tone generator `device`, by controller number;
 /// empty when it lists none.
 std::map<std::uint8_t, std::string> DeviceControllerNames(IDeviceDatabase& database, const GUID& device);
-
-/// A voice of the bank and program, as the database names it for tone generator `device`.
-struct VoiceQuery {
-  GUID device{};
-  std::uint8_t bankMsb = 0;
-  std::uint8_t bankLsb = 0;
-  std::uint8_t program = 0;
-};
-
-/// The database's item record of the voice.
-DatabaseItem VoiceItem(const VoiceQuery& voice);
-
-/// The database's name of the voice; false when it has none.
-bool DeviceVoiceName(IDeviceDatabase& database, const VoiceQuery& voice, std::string& name);
 
 } // namespace views

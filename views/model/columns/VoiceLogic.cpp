@@ -1,8 +1,6 @@
 #include "views/model/columns/VoiceLogic.h"
 
-#include "devicedb/DeviceDatabase.h"
-#include "platform/com/TaskMemory.h"
-#include "platform/sys/CodePage.h"
+#include "devicedb/VoiceItems.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/columns/DeviceQueries.h"
 #include "views/model/columns/SongPorts.h"
@@ -20,17 +18,6 @@ tagMPEVENT PatchEvent(const TrackVoice& voice) {
   event.byPost2 = voice.bankLsb;
   event.byPost3 = voice.program;
   return event;
-}
-
-// The database's current text for the voice kind of `device`, or empty.
-std::string SelectedVoiceText(IDeviceDatabase& database, const GUID& device) {
-  DatabaseItem item;
-  item.id = device;
-  item.kind = DBK_VOICES;
-  const HRESULT result = database.GetItemText(&item);
-  std::string text = item.name ? sys::LegacyFromWide(item.name) : std::string();
-  CoTaskMemFree(item.name);
-  return SUCCEEDED(result) ? text : std::string();
 }
 
 } // namespace
@@ -75,7 +62,7 @@ std::string VoiceLogic::GetText(const song::SongTrackInfo& info) const {
   const std::optional<TrackVoice> first = FindFirstProgram(*song, track);
   if (!first) return {};
   std::string name;
-  if (!DeviceVoiceName(*database, {device, first->bankMsb, first->bankLsb, first->program}, name))
+  if (!devicedb::DatabaseVoiceName(*database, device, {first->bankMsb, first->bankLsb, first->program}, name))
     return ProgramText(first->program);
   m_cache[track] = {name, *first, device};
   return name;
@@ -111,14 +98,16 @@ bool VoiceLogic::PrepareVoiceChoice(const song::SongTrackInfo& info, VoiceChoice
   choice.port = info.port;
   choice.channel = info.channel == -1 ? 0 : info.channel;
   choice.database = database;
-  DatabaseItem query = VoiceItem({choice.device, voice.bankMsb, voice.bankLsb, voice.program});
+  DatabaseItem query = devicedb::VoiceItem(choice.device, {voice.bankMsb, voice.bankLsb, voice.program});
   database->SelectItem(&query);
   return true;
 }
 
 void VoiceLogic::AcceptVoiceChoice(const VoiceChoice& choice, const tagMPEVENT& chosen) {
   const TrackVoice voice{chosen.byPost1, chosen.byPost2, chosen.byPost3};
-  std::string name = choice.database ? SelectedVoiceText(*choice.database, choice.device) : std::string();
+  std::optional<devicedb::SelectedVoice> selected;
+  if (choice.database) selected = devicedb::SelectedDatabaseVoice(*choice.database, choice.device);
+  std::string name = selected ? std::move(selected->name) : std::string();
   if (name.empty()) name = ProgramText(voice.program);
   m_cache[choice.track] = {std::move(name), voice, choice.device};
 }

@@ -12,6 +12,7 @@
 #include "content/library/StringList.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/tests/FakeLibrary.h"
+#include "content/navigation/tests/StubLibraryPackage.h"
 #include "platform/com/ComObject.h"
 
 #include <map>
@@ -46,7 +47,7 @@ struct PackageSpec {
   std::string bookTitle;
 };
 
-class FakePackage final : public com::ComObject<ILibraryPackage> {
+class FakePackage final : public navigation::testing::StubLibraryPackage {
  public:
   explicit FakePackage(PackageSpec spec) : m_spec(std::move(spec)) {}
 
@@ -67,21 +68,6 @@ class FakePackage final : public com::ComObject<ILibraryPackage> {
   HRESULT IsPurchased(LONG* out) override { return *out = m_spec.purchased, S_OK; }
   HRESULT IsBook(LONG* out) override { return *out = m_spec.book, S_OK; }
   HRESULT IsSong(LONG* out) override { return *out = !m_spec.book, S_OK; }
-
-  HRESULT Initialise(ILibraryPackagePopulator*, BSTR) override { return E_NOTIMPL; }
-  HRESULT GetPageCount(INT*) override { return E_NOTIMPL; }
-  HRESULT GetPageTitle(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetPageFilename(INT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetWebsiteURL(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetDifficulty(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetBookInfo(BSTR*, INT*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstAuthorName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSortableFirstArtistName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT AddPageInfo(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT SetProperty(INT, BSTR) override { return E_NOTIMPL; }
-  HRESULT ClearProperty(INT) override { return E_NOTIMPL; }
-  HRESULT RefreshPropertyCache() override { return E_NOTIMPL; }
-  HRESULT SetNerbProperty(BSTR, VARIANT) override { return E_NOTIMPL; }
 
  private:
   static HRESULT Text(const std::string& text, BSTR* out) { return *out = navigation::NewBstr(text), S_OK; }

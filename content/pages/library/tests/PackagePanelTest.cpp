@@ -2,6 +2,7 @@
 // shown and hidden through the page's elements, with the package's details as text.
 #include "content/pages/tests/FakeNavigationManager.h"
 // (first: it settles which HWND is which)
+#include "content/download/tests/StubDownloadData.h"
 #include "content/navigation/view/HtmlDocument.h"
 #include "content/pages/library/CPagePanelContext.h"
 #include "content/pages/library/ServerProbes.h"
@@ -19,19 +20,12 @@ constexpr char kPanel[] = "<div id=\"PackageInfo3D008878\" style=\"display: none
 constexpr char kTrigger[] = "<span id=\"PackageInfoShowHideTrigger3D008878\" style=\"float: right\">Show Info...</span>";
 
 /// The manager's data sink as far as the prompt asks it: the shop's address for adding a title.
-class CartAddress final : public com::ComObject<INerbDownloadData> {
+class CartAddress final : public download::testing::StubDownloadData {
  public:
   HRESULT GetServerURL(const wchar_t* code, BSTR* url) override {
     *url = navigation::NewBstr(std::wstring(code) == L"AddToCart" ? "https://shop.example/cart?a=1&add=" : "");
     return S_OK;
   }
-  HRESULT ProcessServerConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPurchasedPkgList(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessPkg(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgConfig(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdateList(const wchar_t*) override { return E_NOTIMPL; }
-  HRESULT ProcessPkgCatUpdate(const BYTE*, ULONG) override { return E_NOTIMPL; }
-  HRESULT ProcessStyleSheets(const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
 };
 
 class PackagePanelTest : public testing::PageFixture {

@@ -1,7 +1,7 @@
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 
+#include "devicedb/VoiceItems.h"
 #include "plugins/mixer/ui/page/CMainFrame.h"
-#include "plugins/mixer/ui/voice/DatabaseVoice.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "plugins/mixer/ui/window/PartIds.h"
@@ -80,10 +80,10 @@ void CMixerNotifyWnd::DefaultVoiceStep() {
   if (IDeviceDatabase* database = m_document.Session().DeviceDatabase(); devices && database) {
     GUID device{};
     devices->GetDefaultPortDriver(&device);
-    DatabaseItem item = VoiceItem(device, voice);
+    DatabaseItem item = devicedb::VoiceItem(device, devicedb::VoicePatch::Of(voice));
     database->SelectItem(&item);
-    tagMPEVENT named = voice;
-    if (std::string text = DatabaseVoiceName(*database, device, named); !text.empty()) name = std::move(text);
+    if (auto selected = devicedb::SelectedDatabaseVoice(*database, device); selected && !selected->name.empty())
+      name = std::move(selected->name);
   }
   m_document.CreatePartTrack(0, 0, 0, voice.byPost3, name);
 }

@@ -1,8 +1,8 @@
 #include "plugins/mixer/ui/voice/PartVoiceChange.h"
 
+#include "devicedb/VoiceItems.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
-#include "plugins/mixer/ui/voice/DatabaseVoice.h"
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 #include "platform/registry/Registry.h"
 
@@ -35,7 +35,7 @@ bool ChangeGuidePartVoice(mixer::CNerbMixerDocument& document, int part, QWidget
   dialog.SetPart(stored.dwPortID, stored.dwCh, document.PlaysThroughSoftSynth());
   dialog.SetClickMonitor(registry::ReadDword(HKEY_CURRENT_USER, key, kClickMonitorValue).value_or(0) != 0);
   if (database) {
-    DatabaseItem item = VoiceItem(device, stored);
+    DatabaseItem item = devicedb::VoiceItem(device, devicedb::VoicePatch::Of(stored));
     database->SelectItem(&item);
   }
   dialog.OnInitDialog();
@@ -43,7 +43,12 @@ bool ChangeGuidePartVoice(mixer::CNerbMixerDocument& document, int part, QWidget
     registry::WriteDword(HKEY_CURRENT_USER, key, kClickMonitorValue, dialog.ClickMonitor() ? 1 : 0);
     tagMPEVENT chosen = dialog.VoiceEvent();
     std::string name;
-    if (dialog.UsesDatabase()) name = DatabaseVoiceName(*database, device, chosen);
+    if (dialog.UsesDatabase()) {
+      if (auto selected = devicedb::SelectedDatabaseVoice(*database, device)) {
+        name = std::move(selected->name);
+        selected->patch.CopyTo(chosen);
+      }
+    }
     if (name.empty()) name = DefaultVoiceName(chosen.byPost1, chosen.byPost2, chosen.byPost3).toStdString();
     registry::WriteDword(HKEY_CURRENT_USER, key, PreviousVoiceSetting(chosen.byPost1), chosen.byPost3);
     chosen.dwPortID = stored.dwPortID;
