@@ -279,6 +279,7 @@ void CVelmoApp::UpdatePlayerSettings() {
   p.audioMode = s.audioMode;
   p.sampleRate = s.sampleRate;
   p.remote.on = s.remote.enable > 0;
+  p.remote.inputPort = static_cast<std::uint32_t>(s.remote.portKey);
   p.remote.channel = s.remote.channel;
   p.remote.assignments.assign(s.remote.assignments.begin(), s.remote.assignments.end());
 }
@@ -292,7 +293,6 @@ void CVelmoApp::ToggleRemoteControl() {
 void CVelmoApp::SetRemoteControlSettings(const RemoteSettings& remote) {
   m_settings.remote = remote;
   UpdatePlayerSettings();
-  m_playerSettings.remote.inputPort = static_cast<std::uint32_t>(remote.portKey);
   if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
 }
 
