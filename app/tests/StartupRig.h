@@ -10,6 +10,7 @@
 #include "platform/sys/tests/TestFolder.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,12 +58,14 @@ class FakeShell final : public IAppShell {
   int raised = 0;
   bool finished = false;
   std::vector<int> audioSetupPages;
+  /// What the user does on the audio setup: 1 confirms, 0 cancels (the default).
+  std::function<int()> audioSetupAnswer = [] { return 0; };
   void ShowSplashStatus(std::string_view text) override { splash.emplace_back(text); }
   void FinishStartup(bool) override { finished = true; }
   void RaiseMainWindow() override { ++raised; }
   int ShowAudioSetup(int page) override {
     audioSetupPages.push_back(page);
-    return 0;
+    return audioSetupAnswer();
   }
 };
 
