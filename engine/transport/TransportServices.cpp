@@ -97,9 +97,6 @@ void TransportServices::StopMidiInput() {
   m_inputPoller.reset();
   m_inputHost.reset();
 }
-bool TransportServices::IsMidiInputRunning() const {
-  return m_inputPoller && m_inputPoller->IsRunning();
-}
 void TransportServices::SignalTransportEvent(std::uint32_t event) {
   if (m_transport) m_transport->SignalTransport(event);
 }

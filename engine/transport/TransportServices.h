@@ -41,8 +41,6 @@ class TransportServices : public song::ISongServices {
   void Bind(song::CVelmoDoc* doc, CTransport* transport);
   /// The recorder while recording, or null. [UI thread]
   CRecorder* Recorder() const { return m_recorder.get(); }
-  /// True while the song's MIDI input thread runs. [UI thread]
-  bool IsMidiInputRunning() const;
 
   int ShowMessage(std::uint32_t stringId, std::uint32_t type) override;
   bool PostNotify(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
