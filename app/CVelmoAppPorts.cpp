@@ -279,6 +279,7 @@ void CVelmoApp::UpdatePlayerSettings() {
   p.audioMode = s.audioMode;
   p.sampleRate = s.sampleRate;
   p.remote.on = s.remote.enable > 0;
+  p.remote.inputPort = static_cast<std::uint32_t>(s.remote.portKey);
   p.remote.channel = s.remote.channel;
   p.remote.assignments.assign(s.remote.assignments.begin(), s.remote.assignments.end());
 }
@@ -292,7 +293,6 @@ void CVelmoApp::ToggleRemoteControl() {
 void CVelmoApp::SetRemoteControlSettings(const RemoteSettings& remote) {
   m_settings.remote = remote;
   UpdatePlayerSettings();
-  m_playerSettings.remote.inputPort = static_cast<std::uint32_t>(remote.portKey);
   if (m_current) m_current->SetRemoteControlSettings(m_playerSettings.remote);
 }
 
@@ -306,9 +306,11 @@ void CVelmoApp::ToggleAudioMode(std::uint32_t bits) {
   if (!m_current) return;
   const std::uint32_t old = m_settings.audioMode;
   const std::uint32_t mode = (old & bits) ? old & ~bits : old | bits;
-  // A refused mode that switches audio on would open the audio setup; without it, audio stays
-  // off.
-  m_settings.audioMode = m_current->SetAudioMode(mode) || !(mode & 1u) ? mode : old & ~1u;
+  bool accepted = m_current->SetAudioMode(mode) || !(mode & 1u);
+  // The song could not switch audio on: the user picks a working device on the audio setup
+  // and the song is asked again; cancelled or refused once more, audio stays off.
+  if (!accepted && m_shell.ShowAudioSetup(0) && m_current) accepted = m_current->SetAudioMode(mode);
+  m_settings.audioMode = accepted ? mode : old & ~1u;
 }
 
 void CVelmoApp::SwitchAudioOff() {

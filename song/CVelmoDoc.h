@@ -525,7 +525,8 @@ class CVelmoDoc {
   /// Stops streaming, disconnects and deletes the engine; 1.
   int ReleaseAudioEngine();
   bool EnableEngine(bool on);
-  /// Audio mode bit 0 on, bit 1 suspended; false without an engine or when the device fails.
+  /// Audio mode bit 0 on, bit 1 suspended. A mode that streams needs the engine and its device
+  /// (false and not taken without them); one that keeps audio quiet is always taken.
   bool SetAudioMode(std::uint32_t bits);
   /// The engine's first format word and block size; false without an engine.
   bool GetAudioFormat(std::uint32_t& first, std::uint32_t& blockSize) const;

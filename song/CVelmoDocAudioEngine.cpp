@@ -90,8 +90,12 @@ bool CVelmoDoc::EnableEngine(bool on) {
 bool CVelmoDoc::SetAudioMode(std::uint32_t bits) {
   if (bits == m_player.audioMode) return true;
   m_savedTransportBits = 0;
-  if (!m_audioEngine) return false;
-  if (!(bits & kAudioOn) || (bits & kAudioSuspended)) {
+  const bool streams = (bits & kAudioOn) && !(bits & kAudioSuspended);
+  // Without an engine nothing streams: a mode that keeps audio quiet is simply taken, so the
+  // song never goes on reporting audio on after it was switched off with no engine behind it.
+  if (!m_audioEngine) {
+    if (streams) return false;
+  } else if (!streams) {
     m_audioEngine->StopStreaming();
   } else if (!m_audioEngine->OpenDevice() || !m_audioEngine->StartStreaming()) {
     return false;

@@ -116,7 +116,8 @@ void LoadSettings(const registry::Profile& p, AppSettings& s, const song::CMidiP
   s.mtcFrame = static_cast<std::uint8_t>(frame > 3 ? 3 : frame);
 
   RemoteSettings& rc = s.remote;
-  rc.portKey = FindPortByName(outputs, p.GetProfileString("Remote", "Driver"), false);
+  // The remote control listens on an input: its stored device name names an input port.
+  rc.portKey = FindPortByName(inputs, p.GetProfileString("Remote", "Driver"), false);
   rc.channel = p.GetProfileInt("Remote", "Ch", 0);
   rc.enable = static_cast<std::int32_t>(p.GetProfileInt("Remote", "Enable", -1));
   rc.assignments.assign(12, 0);
@@ -168,7 +169,7 @@ void SaveMidiSettings(registry::Profile& p, const AppSettings& s, const song::CM
   putText("RecPlay", "FileName", r.fileName);
   const RemoteSettings& rc = s.remote;
   put("Remote", "Enable", static_cast<std::uint32_t>(rc.enable));
-  if (std::string name = PortName(outputs, rc.portKey, false); !name.empty())
+  if (std::string name = PortName(inputs, rc.portKey, false); !name.empty())
     putText("Remote", "Driver", name);
   put("Remote", "Ch", rc.channel);
   for (std::size_t i = 0; i < rc.assignments.size(); ++i)

@@ -43,7 +43,7 @@ struct RecordPlaySettings {
 /// Remote control: 12 assignment words (high byte 0x7F; low byte 0xFF for none).
 struct RemoteSettings {
   std::int32_t enable = 0;
-  std::int32_t portKey = -1;  ///< key in the MIDI output port map
+  std::int32_t portKey = -1;  ///< key in the MIDI input port map
   std::uint32_t channel = 0;
   std::vector<std::uint16_t> assignments;
 };
@@ -76,7 +76,7 @@ void ReadStartupSettings(const registry::Profile& profile, AppSettings& settings
 
 /// Reads every setting in the fixed order with its limits. Sync ports are named by their MIDI
 /// port names and become device numbers (-1 when no port has the name), the remote port a key
-/// of `outputs`. `tempFolder` becomes the recording folder. [UI thread]
+/// of `inputs`. `tempFolder` becomes the recording folder. [UI thread]
 void LoadSettings(const registry::Profile& profile, AppSettings& settings,
                   const song::CMidiPortMap* inputs, const song::CMidiPortMap* outputs,
                   const std::string& tempFolder);

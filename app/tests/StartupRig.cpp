@@ -18,6 +18,7 @@ namespace {
 constexpr CLSID kLoggingCoreClsid = com::GuidLiteral("{5B0C6D10-0A11-4C1E-9E67-3D2A6B0F4C01}");
 
 CallLog* g_log = nullptr;
+PlayedInput* g_input = nullptr;
 /// The audio side the core answers for ICoreAudio (null: none).
 ICoreAudio* g_audio = nullptr;
 
@@ -79,8 +80,13 @@ class LoggingCore final : public com::ComObject<ICoreMain> {
   }
   HRESULT GetOutputPortSelection(core::CoreThruSelection* s) override { return *s = {}, S_OK; }
   HRESULT SetOutputPortSelection(const core::CoreThruSelection*) override { return S_OK; }
-  HRESULT ReadMidiInput(core::CoreMidiEvent*) override { return E_FAIL; }
-  HRESULT ReleaseMidiInput() override { return S_OK; }
+  HRESULT ReadMidiInput(core::CoreMidiEvent* record) override {
+    return g_input && g_input->Front(*record) ? S_OK : E_FAIL;
+  }
+  HRESULT ReleaseMidiInput() override {
+    if (g_input) g_input->Release();
+    return S_OK;
+  }
   HRESULT ScheduleEventWithData(const core::CoreMidiEvent*) override { return S_OK; }
   HRESULT ScheduleEvent(const core::CoreMidiEvent*) override { return S_OK; }
   HRESULT FlushSchedule() override { return S_OK; }
@@ -177,8 +183,40 @@ bool CallLog::HasInOrder(const std::vector<std::string>& wanted) const {
   return true;
 }
 
+void PlayedInput::Play(LONG port, DWORD message) {
+  core::CoreMidiEvent record;
+  record.port = port;
+  record.message = message;
+  std::lock_guard<std::mutex> hold(m_mutex);
+  m_records.push_back(record);
+}
+
+bool PlayedInput::Front(core::CoreMidiEvent& record) {
+  std::lock_guard<std::mutex> hold(m_mutex);
+  ++m_reads;
+  if (m_records.empty()) return false;
+  record = m_records.front();
+  return true;
+}
+
+void PlayedInput::Release() {
+  std::lock_guard<std::mutex> hold(m_mutex);
+  if (!m_records.empty()) m_records.pop_front();
+}
+
+std::uint64_t PlayedInput::Reads() const {
+  std::lock_guard<std::mutex> hold(m_mutex);
+  return m_reads;
+}
+
+bool PlayedInput::Empty() const {
+  std::lock_guard<std::mutex> hold(m_mutex);
+  return m_records.empty();
+}
+
 StartupRig::StartupRig(Components components) {
   g_log = &log;
+  g_input = &input;
   g_audio = components.audio;
   std::ofstream(home.PathOf("skin.xml")) << "<skin/>";
   std::ofstream(home.PathOf("menu.xml")) << "<NERBMENUSCRIPT/>";
@@ -203,6 +241,7 @@ StartupRig::StartupRig(Components components) {
 StartupRig::~StartupRig() {
   for (DWORD cookie : m_cookies) CoRevokeClassObject(cookie);
   g_log = nullptr;
+  g_input = nullptr;
   g_audio = nullptr;
 }
 

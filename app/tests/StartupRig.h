@@ -1,6 +1,6 @@
 #pragma once
 // The start-up tests' rig: a scratch settings home with the installation values, a device core
-// that logs the calls start-up makes, and plug-ins registered in process under their class
+// that logs the calls start-up makes and delivers the MIDI input a test plays, and plug-ins registered in process under their class
 // ids (the soft-synth host logs its connection; the catalogue is the real one).
 
 #include "app/CVelmoApp.h"
@@ -9,6 +9,8 @@
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +31,25 @@ class CallLog {
   std::vector<std::string> m_entries;
 };
 
+/// The core's MIDI input queue: what the test plays waits here until the song's input thread
+/// reads and releases it.
+class PlayedInput {
+ public:
+  /// Queues a short message (status, data 1, data 2 from the low byte up) on input `port`.
+  void Play(LONG port, DWORD message);
+  /// The oldest record not yet released; false when none waits. Counts the read.
+  bool Front(core::CoreMidiEvent& record);
+  void Release();
+  /// How often the queue has been read.
+  std::uint64_t Reads() const;
+  bool Empty() const;
+
+ private:
+  mutable std::mutex m_mutex;
+  std::deque<core::CoreMidiEvent> m_records;
+  std::uint64_t m_reads = 0;
+};
+
 /// A shell without windows that records the splash lines and the audio setup it was asked
 /// to show.
 class FakeShell final : public IAppShell {
@@ -37,12 +58,14 @@ class FakeShell final : public IAppShell {
   int raised = 0;
   bool finished = false;
   std::vector<int> audioSetupPages;
+  /// What the user does on the audio setup: 1 confirms, 0 cancels (the default).
+  std::function<int()> audioSetupAnswer = [] { return 0; };
   void ShowSplashStatus(std::string_view text) override { splash.emplace_back(text); }
   void FinishStartup(bool) override { finished = true; }
   void RaiseMainWindow() override { ++raised; }
   int ShowAudioSetup(int page) override {
     audioSetupPages.push_back(page);
-    return 0;
+    return audioSetupAnswer();
   }
 };
 
@@ -62,6 +85,7 @@ struct StartupRig {
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
   sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
   CallLog log;
+  PlayedInput input;
   sys::FakeEventLog events;
   sys::ScopedEventLogSink eventSink{events};
   sys::FakeMessageBoxService boxes;

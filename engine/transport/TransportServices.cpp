@@ -1,15 +1,17 @@
 #include "engine/transport/TransportServices.h"
 
 #include "engine/audio/CDocAudioEngine.h"
+#include "engine/midi/DocumentInputHost.h"
 #include "engine/transport/CAudioTake.h"
 #include "engine/transport/CRecorder.h"
 #include "engine/transport/CTransport.h"
 
 namespace transport {
 
-TransportServices::TransportServices(song::ISongServices& inner) : m_inner(inner) {}
+TransportServices::TransportServices(song::ISongServices& inner, MidiInput input)
+    : m_inner(inner), m_midiInput(input) {}
 
-TransportServices::~TransportServices() = default;
+TransportServices::~TransportServices() { StopMidiInput(); }
 
 void TransportServices::Bind(song::CVelmoDoc* doc, CTransport* transport) {
   if (m_transport) m_transport->SetLocateListener(nullptr);
@@ -75,11 +77,25 @@ const song::PlayerSettings* TransportServices::AppPlayerSettings() {
 }
 void TransportServices::StartTransportThreads() {
   if (m_transport) m_transport->StartTransportThread();
+  StartMidiInput();
   m_inner.StartTransportThreads();
 }
 void TransportServices::StopTransportThreads() {
+  StopMidiInput();
   if (m_transport) m_transport->StopTransportThread();
   m_inner.StopTransportThreads();
+}
+void TransportServices::StartMidiInput() {
+  if (m_midiInput != MidiInput::Thread || m_inputPoller || !m_doc || !m_doc->Core()) return;
+  m_inputHost = std::make_unique<hostmidi::DocumentInputHost>(*m_doc);
+  m_inputPoller =
+      std::make_unique<hostmidi::MidiInputPoller>(*m_doc->Core(), m_doc->MidiOutput(), *m_inputHost);
+  if (!m_inputPoller->Start()) StopMidiInput();
+}
+void TransportServices::StopMidiInput() {
+  // The poller joins its thread before the host it reads goes.
+  m_inputPoller.reset();
+  m_inputHost.reset();
 }
 void TransportServices::SignalTransportEvent(std::uint32_t event) {
   if (m_transport) m_transport->SignalTransport(event);
@@ -92,6 +108,9 @@ void TransportServices::SetLocatePosition(std::int32_t tick) {
 }
 void TransportServices::SetResumePosition(std::int32_t tick) {
   if (m_transport) m_transport->SetExternalStartTick(tick);
+}
+void TransportServices::SetCommandIndex(std::int32_t index) {
+  if (m_transport) m_transport->SetPendingUiCommand(static_cast<std::uint32_t>(index));
 }
 void TransportServices::DrainEventQueue() {
   if (m_transport) m_transport->DrainEventQueue();

@@ -2,6 +2,7 @@
 // TransportServices: the song's neighbours with its transport in place. The document's
 // transport hooks (threads, events and their arguments, locate, track mix states, the core
 // tempo, the auto-stop tick and the recorder) go to the song's CTransport and its recorder;
+// while a device core is attached the song's MIDI input thread polls it beside the transport;
 // the plug-ins' events sent at once go to the bound song's live MIDI output; every other call
 // goes on to the neighbours it wraps (the shell's message boxes and main window, the host MIDI
 // output, the audio engine).
@@ -14,6 +15,11 @@ namespace song {
 class CVelmoDoc;
 }
 
+namespace hostmidi {
+class DocumentInputHost;
+class MidiInputPoller;
+}
+
 namespace transport {
 
 class CTransport;
@@ -22,8 +28,12 @@ class IRecorderFactory;
 
 class TransportServices : public song::ISongServices {
  public:
+  /// Whether the song's MIDI input thread runs with its transport thread. Tests that read
+  /// the core's input themselves, or poll it with a poller of their own, choose None.
+  enum class MidiInput { Thread, None };
+
   /// Wraps `inner`, which must outlive this object.
-  explicit TransportServices(song::ISongServices& inner);
+  explicit TransportServices(song::ISongServices& inner, MidiInput input = MidiInput::Thread);
   ~TransportServices() override;
 
   /// Connects the song and its transport (both outlive the binding; null unbinds). Until then
@@ -58,6 +68,7 @@ class TransportServices : public song::ISongServices {
   void CancelTransportEvent(std::uint32_t event) override;
   void SetLocatePosition(std::int32_t tick) override;
   void SetResumePosition(std::int32_t tick) override;
+  void SetCommandIndex(std::int32_t index) override;
   int LocateTo(std::int32_t tick, std::uint32_t flag) override;
   void DrainEventQueue() override;
   void SendChaseEvents(std::int32_t tick) override;
@@ -71,10 +82,18 @@ class TransportServices : public song::ISongServices {
   IUnknown* DatabaseSite() override;
 
  private:
+  /// Makes and starts the input thread for the bound song's core; nothing without one.
+  void StartMidiInput();
+  void StopMidiInput();
+
   song::ISongServices& m_inner;
   song::CVelmoDoc* m_doc = nullptr;
   CTransport* m_transport = nullptr;
   std::unique_ptr<CRecorder> m_recorder;
+  MidiInput m_midiInput;
+  /// The input thread and its view of the song, made for the attached core and dropped with it.
+  std::unique_ptr<hostmidi::DocumentInputHost> m_inputHost;
+  std::unique_ptr<hostmidi::MidiInputPoller> m_inputPoller;
 };
 
 } // namespace transport

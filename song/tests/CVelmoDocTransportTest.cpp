@@ -158,6 +158,27 @@ TEST(DocTransport, ValueChecks) {
   EXPECT_EQ(total, 192u);
 }
 
+TEST(DocTransport, WithoutAnEngineOnlyAQuietAudioModeIsTaken) {
+  Rig rig;
+  ASSERT_EQ(rig.doc.AudioEngine(), nullptr);
+  ASSERT_TRUE(rig.doc.SetAudioMode(song::kAudioOn));  // the mode it has: nothing to do
+  const struct {
+    std::uint32_t bits;
+    bool taken;
+    std::uint32_t mode;  ///< the song's mode afterwards
+  } steps[] = {
+      {0, true, 0},
+      {song::kAudioOn, false, 0},
+      {song::kAudioOn | song::kAudioSuspended, true, song::kAudioOn | song::kAudioSuspended},
+      {song::kAudioOn, false, song::kAudioOn | song::kAudioSuspended},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.bits);
+    EXPECT_EQ(rig.doc.SetAudioMode(step.bits), step.taken);
+    EXPECT_EQ(rig.doc.Player().audioMode, step.mode);
+  }
+}
+
 TEST(DocTransport, LocateBySyncSource) {
   const struct {
     std::uint32_t source, bits;

@@ -1,6 +1,7 @@
 #pragma once
 // A song with one output port, its transport on a thread of its own without the 50 ms timer
-// (the test runs the ticks) and a recording device core.
+// (the test runs the ticks) and a recording device core. No input thread polls the core: the
+// tests read its input, or poll it, themselves.
 
 #include "engine/transport/CTransport.h"
 #include "engine/transport/EngineTransportAudio.h"
@@ -54,7 +55,7 @@ struct TransportRig {
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
   LockedServices shell;
-  TransportServices services{shell};
+  TransportServices services{shell, TransportServices::MidiInput::None};
   RecordingCore core;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
   EngineTransportAudio songAudio{doc};
