@@ -16,24 +16,24 @@ namespace {
 
 using pages::testing::FakeContentLibrary;
 using pages::testing::GroupSpec;
-using pages::testing::PackageSpec;
+using pages::testing::PackageFacts;
 
 constexpr int kPackages = 10000;
 
-PackageSpec Package(int index) {
+PackageFacts Package(int index) {
   const std::string n = std::to_string(index);
-  PackageSpec spec;
-  spec.guid = "{00000000-0000-0000-0000-" + std::string(12 - n.size(), '0') + n + "}";
-  spec.code = "song_" + n;
-  spec.title = "Prelude & Fugue No. " + n + " \"in C\"";
-  spec.authors = std::vector<std::u16string>{u"J. S. Bach", u"Editor"};
-  spec.artists = std::vector<std::u16string>{u"Artist"};
-  spec.instruments = std::vector<std::u16string>{u"Piano"};
-  spec.purchaseUrl = "https://shop.example/buy?code=song_" + n;
-  spec.installed = index % 3 == 0;
-  spec.purchased = index % 4 == 0;
-  if (spec.installed) spec.firstPage = "x-nerb://package." + spec.guid + "/page1.html";
-  return spec;
+  PackageFacts facts;
+  facts.guid = "{00000000-0000-0000-0000-" + std::string(12 - n.size(), '0') + n + "}";
+  facts.code = "song_" + n;
+  facts.title = "Prelude & Fugue No. " + n + " \"in C\"";
+  facts.authors = std::vector<std::u16string>{u"J. S. Bach", u"Editor"};
+  facts.artists = std::vector<std::u16string>{u"Artist"};
+  facts.instruments = std::vector<std::u16string>{u"Piano"};
+  facts.purchaseUrl = "https://shop.example/buy?code=song_" + n;
+  facts.installed = index % 3 == 0;
+  facts.purchased = index % 4 == 0;
+  if (facts.installed) facts.firstPage = "x-nerb://package." + facts.guid + "/page1.html";
+  return facts;
 }
 
 std::vector<GroupSpec> Groups(int groups) {

@@ -19,7 +19,7 @@ inline constexpr int kWebsiteTab = 3;
 
 /// A tab of HTML pages: its title, its main page, the page of its host bar (empty: none), its
 /// index, the host bar's height and its style bits.
-struct HtmlTabSpec {
+struct HtmlTabEntry {
   std::string title;
   std::string url;
   std::string secondaryUrl;
@@ -33,10 +33,10 @@ class TabManager {
   virtual ~TabManager() = default;
 
   /// Adds a tab whose main view is a new HTML view.
-  virtual void AddHtmlTab(const HtmlTabSpec& tab) = 0;
+  virtual void AddHtmlTab(const HtmlTabEntry& tab) = 0;
   /// Adds the tab whose main view is `view` (the navigation manager's view); `tab.url` is the
   /// host bar's page.
-  virtual void AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) = 0;
+  virtual void AddPlayerTab(const HtmlTabEntry& tab, QWidget* view) = 0;
   /// Selects the tab in the tab bar and shows it.
   virtual void SelectTab(int index) = 0;
   /// Shows the tab (the tab bar has selected it already).

@@ -94,13 +94,13 @@ class DatabasePropPage final : public CDMPropPage {
   const PageRecipe& m_recipe;
 };
 
-/// The creator of the page of `Spec`, for a module's class table.
-template <const PageRecipe& Spec>
+/// The creator of the page of `Recipe`, for a module's class table.
+template <const PageRecipe& Recipe>
 HRESULT CreatePage(REFIID iid, void** object) noexcept {
   if (!object) return E_POINTER;
   *object = nullptr;
   return com::CallAtBorder([&] {
-    com::ComPtr<DatabasePropPage> page = com::MakeObject<DatabasePropPage>(Spec);
+    com::ComPtr<DatabasePropPage> page = com::MakeObject<DatabasePropPage>(Recipe);
     return page->QueryInterface(iid, object);
   });
 }

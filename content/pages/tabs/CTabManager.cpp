@@ -32,7 +32,7 @@ QWidget* CTabManager::HostBarWindow() const {
   return WidgetInFrame(FrameWidget(), window);
 }
 
-void CTabManager::AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag) {
+void CTabManager::AddTabBarEntry(const HtmlTabEntry& tab, BOOL secondFlag) {
   const com::ComPtr<IWMTabBar> tabBar = FramePart<IWMTabBar>();
   if (!tabBar) return;
   const navigation::OwnedBstr title(tab.title);
@@ -40,7 +40,7 @@ void CTabManager::AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag) {
   tabBar->AddTab(&item, tab.index);
 }
 
-void CTabManager::AddHtmlTab(const HtmlTabSpec& tab) {
+void CTabManager::AddHtmlTab(const HtmlTabEntry& tab) {
   QWidget* primaryParent = ContentWidget(FrameWidget(), m_mainWindow.Get());
   if (!primaryParent) return;
   auto window = std::make_unique<CTabbedWindow>(*this, tab, false);
@@ -49,7 +49,7 @@ void CTabManager::AddHtmlTab(const HtmlTabSpec& tab) {
   AddTabBarEntry(tab, (tab.style & kStyleTabBarFlag) ? TRUE : FALSE);
 }
 
-void CTabManager::AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) {
+void CTabManager::AddPlayerTab(const HtmlTabEntry& tab, QWidget* view) {
   QWidget* hostBar = HostBarWindow();
   if (!hostBar) return;
   auto window = std::make_unique<CTabbedWindow>(*this, tab, (tab.style & kStyleOwnsPlayer) != 0);

@@ -25,8 +25,8 @@ class CTabManager final : public TabManager {
   ~CTabManager() override;
 
   // ---- TabManager --------------------------------------------------------------------------
-  void AddHtmlTab(const HtmlTabSpec& tab) override;
-  void AddPlayerTab(const HtmlTabSpec& tab, QWidget* view) override;
+  void AddHtmlTab(const HtmlTabEntry& tab) override;
+  void AddPlayerTab(const HtmlTabEntry& tab, QWidget* view) override;
   void SelectTab(int index) override;
   void ShowTab(int index) override;
   int GetActiveTabIndex() const override;
@@ -68,7 +68,7 @@ class CTabManager final : public TabManager {
   /// The first tab whose primary window is visible, or null.
   CTabbedWindow* VisibleTab() const;
   QWidget* HostBarWindow() const;
-  void AddTabBarEntry(const HtmlTabSpec& tab, BOOL secondFlag);
+  void AddTabBarEntry(const HtmlTabEntry& tab, BOOL secondFlag);
 
   com::ComPtr<IWMWindow> m_mainWindow;
   TabHost& m_host;

@@ -28,7 +28,7 @@ constexpr char kRefreshMarker[] = "ZolmRefresh=true";
 
 } // namespace
 
-CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bool ownsPlayer)
+CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabEntry& layout, bool ownsPlayer)
     : m_manager(manager), m_spec(layout), m_ownsPlayer(ownsPlayer), m_hostBarHeight(layout.hostBarHeight) {}
 
 CTabbedWindow::~CTabbedWindow() {

@@ -21,7 +21,7 @@ class CTabManager;
 
 class CTabbedWindow final : public pagehost::ControlConnection {
  public:
-  CTabbedWindow(CTabManager& manager, const HtmlTabSpec& layout, bool ownsPlayer);
+  CTabbedWindow(CTabManager& manager, const HtmlTabEntry& layout, bool ownsPlayer);
   ~CTabbedWindow();
 
   /// Makes the primary view in `primaryParent` and, with a secondary URL, the secondary view in
@@ -107,7 +107,7 @@ class CTabbedWindow final : public pagehost::ControlConnection {
 
  private:
   CTabManager& m_manager;
-  HtmlTabSpec m_spec;
+  HtmlTabEntry m_spec;
   bool m_ownsPlayer;
   int m_hostBarHeight;
   QPointer<QWidget> m_primary;

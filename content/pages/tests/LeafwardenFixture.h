@@ -117,8 +117,8 @@ class RecordingTabs final : public TabManager {
   int activeTab = kHomeTab;
   std::vector<std::string> calls;
 
-  void AddHtmlTab(const HtmlTabSpec& tab) override { Log("AddHtmlTab " + tab.title + " " + tab.secondaryUrl); }
-  void AddPlayerTab(const HtmlTabSpec& tab, QWidget*) override { Log("AddPlayerTab " + tab.title); }
+  void AddHtmlTab(const HtmlTabEntry& tab) override { Log("AddHtmlTab " + tab.title + " " + tab.secondaryUrl); }
+  void AddPlayerTab(const HtmlTabEntry& tab, QWidget*) override { Log("AddPlayerTab " + tab.title); }
   void SelectTab(int index) override { Log("SelectTab " + std::to_string(index)); }
   void ShowTab(int index) override { activeTab = index; }
   int GetActiveTabIndex() const override { return activeTab; }

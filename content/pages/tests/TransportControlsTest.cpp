@@ -35,7 +35,7 @@ class OptionWrapper final : public com::ComObject<IOptionWrapper> {};
 TEST(TransportControls, TheLastOfEachKindIsRegisteredAndTheOldLeaveBeforeTheNewCome) {
   testing::RecordingTabHost host;
   CTabManager manager(nullptr, host, "");
-  CTabbedWindow tab(manager, HtmlTabSpec{"Player", "", "", kPlayerTab, 39, 0}, true);
+  CTabbedWindow tab(manager, HtmlTabEntry{"Player", "", "", kPlayerTab, 39, 0}, true);
   const auto make = [&](IUnknown* object, const char* name) {
     host.names[object] = name;
     return object;

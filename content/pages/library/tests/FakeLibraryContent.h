@@ -27,7 +27,7 @@ namespace pages::testing {
 using Texts = std::optional<std::vector<std::u16string>>;
 
 /// One package as the test describes it.
-struct PackageSpec {
+struct PackageFacts {
   std::string guid;
   std::string code;
   std::string title;
@@ -49,25 +49,25 @@ struct PackageSpec {
 
 class FakePackage final : public navigation::testing::StubLibraryPackage {
  public:
-  explicit FakePackage(PackageSpec spec) : m_spec(std::move(spec)) {}
+  explicit FakePackage(PackageFacts facts) : m_facts(std::move(facts)) {}
 
-  HRESULT GetGUID(BSTR* out) override { return Text(m_spec.guid, out); }
-  HRESULT GetPackageTitle(BSTR* out) override { return Text(m_spec.title, out); }
-  HRESULT GetPackageTitleAppendFormat(BSTR* out) override { return Text(m_spec.title, out); }
-  HRESULT GetFirstPageURL(BSTR* out) override { return Text(m_spec.firstPage, out); }
-  HRESULT GetPackageCode(BSTR* out) override { return Text(m_spec.code, out); }
-  HRESULT GetPurchaseURL(BSTR* out) override { return Text(m_spec.purchaseUrl, out); }
-  HRESULT GetPriceFromServer(BSTR* out) override { return Text(m_spec.price, out); }
-  HRESULT GetAuthor(VARIANT* out) override { return Value(m_spec.authors, out); }
-  HRESULT GetArtist(VARIANT* out) override { return Value(m_spec.artists, out); }
-  HRESULT GetInstrument(VARIANT* out) override { return Value(m_spec.instruments, out); }
-  HRESULT GetSummary(VARIANT* out) override { return Value(m_spec.summary, out); }
-  HRESULT GetPublisher(VARIANT* out) override { return Value(m_spec.publisher, out); }
-  HRESULT GetCopyright(VARIANT* out) override { return Value(m_spec.copyright, out); }
-  HRESULT IsPublicDomain(LONG* out) override { return *out = m_spec.publicDomain, S_OK; }
-  HRESULT IsPurchased(LONG* out) override { return *out = m_spec.purchased, S_OK; }
-  HRESULT IsBook(LONG* out) override { return *out = m_spec.book, S_OK; }
-  HRESULT IsSong(LONG* out) override { return *out = !m_spec.book, S_OK; }
+  HRESULT GetGUID(BSTR* out) override { return Text(m_facts.guid, out); }
+  HRESULT GetPackageTitle(BSTR* out) override { return Text(m_facts.title, out); }
+  HRESULT GetPackageTitleAppendFormat(BSTR* out) override { return Text(m_facts.title, out); }
+  HRESULT GetFirstPageURL(BSTR* out) override { return Text(m_facts.firstPage, out); }
+  HRESULT GetPackageCode(BSTR* out) override { return Text(m_facts.code, out); }
+  HRESULT GetPurchaseURL(BSTR* out) override { return Text(m_facts.purchaseUrl, out); }
+  HRESULT GetPriceFromServer(BSTR* out) override { return Text(m_facts.price, out); }
+  HRESULT GetAuthor(VARIANT* out) override { return Value(m_facts.authors, out); }
+  HRESULT GetArtist(VARIANT* out) override { return Value(m_facts.artists, out); }
+  HRESULT GetInstrument(VARIANT* out) override { return Value(m_facts.instruments, out); }
+  HRESULT GetSummary(VARIANT* out) override { return Value(m_facts.summary, out); }
+  HRESULT GetPublisher(VARIANT* out) override { return Value(m_facts.publisher, out); }
+  HRESULT GetCopyright(VARIANT* out) override { return Value(m_facts.copyright, out); }
+  HRESULT IsPublicDomain(LONG* out) override { return *out = m_facts.publicDomain, S_OK; }
+  HRESULT IsPurchased(LONG* out) override { return *out = m_facts.purchased, S_OK; }
+  HRESULT IsBook(LONG* out) override { return *out = m_facts.book, S_OK; }
+  HRESULT IsSong(LONG* out) override { return *out = !m_facts.book, S_OK; }
 
  private:
   static HRESULT Text(const std::string& text, BSTR* out) { return *out = navigation::NewBstr(text), S_OK; }
@@ -77,14 +77,14 @@ class FakePackage final : public navigation::testing::StubLibraryPackage {
     return S_OK;
   }
 
-  PackageSpec m_spec;
+  PackageFacts m_facts;
 };
 
 /// One group of a grouped result.
 class FakePackageList final : public com::ComObject<IPackageResultList> {
  public:
-  FakePackageList(std::string name, bool book, const std::vector<PackageSpec>& packages) : m_name(std::move(name)), m_book(book) {
-    for (const PackageSpec& spec : packages) m_packages.push_back(com::MakeObject<FakePackage>(spec));
+  FakePackageList(std::string name, bool book, const std::vector<PackageFacts>& packages) : m_name(std::move(name)), m_book(book) {
+    for (const PackageFacts& facts : packages) m_packages.push_back(com::MakeObject<FakePackage>(facts));
   }
 
   HRESULT Reset() override { return m_cursor = 0, S_OK; }
@@ -129,7 +129,7 @@ class FakePackageList final : public com::ComObject<IPackageResultList> {
 struct GroupSpec {
   std::string name;
   bool book = false;
-  std::vector<PackageSpec> packages;
+  std::vector<PackageFacts> packages;
 };
 
 class FakeGroupList final : public com::ComObject<IGroupResultList> {
@@ -175,32 +175,32 @@ class FakeContentLibrary final : public navigation::testing::FakeLibrary {
     m_byGuid.clear();
     for (const auto& [name, list] : queries)
       for (const GroupSpec& group : list)
-        for (const PackageSpec& spec : group.packages) m_byGuid.emplace(spec.guid, spec);
+        for (const PackageFacts& facts : group.packages) m_byGuid.emplace(facts.guid, facts);
     *groups = com::MakeObject<FakeGroupList>(found->second).Detach();
     return S_OK;
   }
   HRESULT GetLibraryPackage(BSTR guid, ILibraryPackage** package) override {
-    const PackageSpec* spec = Find(navigation::BstrText(guid));
-    if (!spec) return E_FAIL;
-    *package = com::MakeObject<FakePackage>(*spec).Detach();
+    const PackageFacts* facts = Find(navigation::BstrText(guid));
+    if (!facts) return E_FAIL;
+    *package = com::MakeObject<FakePackage>(*facts).Detach();
     return S_OK;
   }
   HRESULT IsInstalled(BSTR guid, LONG* installed) override {
-    const PackageSpec* spec = Find(navigation::BstrText(guid));
-    return *installed = spec && spec->installed, S_OK;
+    const PackageFacts* facts = Find(navigation::BstrText(guid));
+    return *installed = facts && facts->installed, S_OK;
   }
   HRESULT IsBook(BSTR guid, LONG* book) override {
-    const PackageSpec* spec = Find(navigation::BstrText(guid));
-    return *book = spec && spec->book, S_OK;
+    const PackageFacts* facts = Find(navigation::BstrText(guid));
+    return *book = facts && facts->book, S_OK;
   }
   HRESULT GetBookTitle(BSTR guid, BSTR* title) override {
-    const PackageSpec* spec = Find(navigation::BstrText(guid));
-    return *title = navigation::NewBstr(spec ? spec->bookTitle : std::string()), S_OK;
+    const PackageFacts* facts = Find(navigation::BstrText(guid));
+    return *title = navigation::NewBstr(facts ? facts->bookTitle : std::string()), S_OK;
   }
   HRESULT GetArtists(BSTR guid, IStringList** artists) override {
     auto list = com::MakeObject<library::StringList>();
-    if (const PackageSpec* spec = Find(navigation::BstrText(guid)); spec && spec->artists)
-      for (const std::u16string& artist : *spec->artists) list->Add(navigation::OwnedBstr(library::Utf8(artist)).Get());
+    if (const PackageFacts* facts = Find(navigation::BstrText(guid)); facts && facts->artists)
+      for (const std::u16string& artist : *facts->artists) list->Add(navigation::OwnedBstr(library::Utf8(artist)).Get());
     *artists = list.Detach();
     return S_OK;
   }
@@ -213,16 +213,16 @@ class FakeContentLibrary final : public navigation::testing::FakeLibrary {
  private:
   /// The package of `guid`: from the copies made when a query last ran (lookups stay cheap
   /// for large catalogues), else from the queries as they stand.
-  const PackageSpec* Find(const std::string& guid) const {
+  const PackageFacts* Find(const std::string& guid) const {
     if (const auto indexed = m_byGuid.find(guid); indexed != m_byGuid.end()) return &indexed->second;
     for (const auto& [handle, groups] : queries)
       for (const GroupSpec& group : groups)
-        for (const PackageSpec& spec : group.packages)
-          if (spec.guid == guid) return &spec;
+        for (const PackageFacts& facts : group.packages)
+          if (facts.guid == guid) return &facts;
     return nullptr;
   }
 
-  std::unordered_map<std::string, PackageSpec> m_byGuid;
+  std::unordered_map<std::string, PackageFacts> m_byGuid;
 };
 
 } // namespace pages::testing

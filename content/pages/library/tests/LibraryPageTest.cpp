@@ -21,13 +21,13 @@ constexpr char kHostileTitle[] = "<b>Don't</b> stop";
 class LibraryPageTest : public testing::PageFixture {
  protected:
   LibraryPageTest() {
-    testing::PackageSpec hostile;
+    testing::PackageFacts hostile;
     hostile.guid = "g-hostile";
     hostile.code = "song_1";
     hostile.title = kHostileTitle;
     hostile.authors = std::vector<std::u16string>{u"O'Brien & <i>Co</i>"};
     hostile.purchaseUrl = "https://shop.example/buy?p=1";
-    testing::PackageSpec plain = hostile;
+    testing::PackageFacts plain = hostile;
     plain.guid = "g-plain";
     plain.title = "Plain";
     library->queries["full_content"] = {{"Bach", false, {hostile, plain}}};
@@ -43,7 +43,7 @@ class LibraryPageTest : public testing::PageFixture {
 
   testing::RecordingTabHost m_host;
   CTabManager m_manager{nullptr, m_host, ""};
-  CTabbedWindow m_tab{m_manager, HtmlTabSpec{"Library", kLibraryPage, "", kLibraryTab, 0, 0}, false};
+  CTabbedWindow m_tab{m_manager, HtmlTabEntry{"Library", kLibraryPage, "", kLibraryTab, 0, 0}, false};
   QWidget m_parent;
 };
 
@@ -104,7 +104,7 @@ TEST_F(LibraryPageTest, SearchIsRefusedWhileTheLibraryUpdates) {
 TEST_F(LibraryPageTest, AHeaderInAGroupsPlaceShowsThatGroupsRowsAtOnce) {
   library->queries["my_content"] = library->queries["full_content"];
   CTabbedWindow tab(m_manager,
-                    HtmlTabSpec{"Library", "x-nerblib://navigator/catalog/LibraryView.html?handle=my_content", "",
+                    HtmlTabEntry{"Library", "x-nerblib://navigator/catalog/LibraryView.html?handle=my_content", "",
                                 kLibraryTab, 0, 0},
                     false);
   ASSERT_TRUE(tab.Create(&m_parent, nullptr));
@@ -124,7 +124,7 @@ TEST_F(LibraryPageTest, ARefreshTellsThePageToRunItsQueryAgain) {
   m_tab.Show(true);
   auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
-  testing::PackageSpec chopin;
+  testing::PackageFacts chopin;
   chopin.guid = "g-chopin";
   chopin.title = "Nocturne";
   library->queries["full_content"].push_back({"Chopin", false, {chopin}});

@@ -15,22 +15,22 @@ namespace {
 
 using testing::FakeContentLibrary;
 using testing::GroupSpec;
-using testing::PackageSpec;
+using testing::PackageFacts;
 
-PackageSpec Song(const std::string& guid, const std::string& title) {
-  PackageSpec spec;
-  spec.guid = guid;
-  spec.code = "code_" + guid;
-  spec.title = title;
-  spec.authors = std::vector<std::u16string>{u"Author of " + std::u16string(guid.begin(), guid.end())};
-  spec.artists = std::vector<std::u16string>{u"Artist"};
-  spec.instruments = std::vector<std::u16string>{u"Piano"};
-  spec.purchaseUrl = "https://shop.example/buy?p=" + guid;
-  return spec;
+PackageFacts Song(const std::string& guid, const std::string& title) {
+  PackageFacts facts;
+  facts.guid = guid;
+  facts.code = "code_" + guid;
+  facts.title = title;
+  facts.authors = std::vector<std::u16string>{u"Author of " + std::u16string(guid.begin(), guid.end())};
+  facts.artists = std::vector<std::u16string>{u"Artist"};
+  facts.instruments = std::vector<std::u16string>{u"Piano"};
+  facts.purchaseUrl = "https://shop.example/buy?p=" + guid;
+  return facts;
 }
 
-std::vector<PackageSpec> Songs(const std::string& prefix, int count) {
-  std::vector<PackageSpec> songs;
+std::vector<PackageFacts> Songs(const std::string& prefix, int count) {
+  std::vector<PackageFacts> songs;
   for (int i = 0; i < count; ++i) songs.push_back(Song(prefix + std::to_string(i), "Title " + std::to_string(i)));
   return songs;
 }
@@ -118,14 +118,14 @@ TEST(LibraryViewGroups, HeaderNamesCountAndStateAndIsAbsentForMissingGroups) {
 
 TEST(LibraryViewRows, WritesTheRowsOfEachPackageKind) {
   const std::string rowId = "group0row1";
-  PackageSpec uninstalledPurchased = Song("p", "Purchased");
+  PackageFacts uninstalledPurchased = Song("p", "Purchased");
   uninstalledPurchased.purchased = true;
-  PackageSpec installedOwned = Song("i", "Installed");
+  PackageFacts installedOwned = Song("i", "Installed");
   installedOwned.publicDomain = true;
   installedOwned.installed = true;
   installedOwned.firstPage = "x-nerb://package.i/page1.html";
-  PackageSpec preview = Song("v", "Preview");
-  PackageSpec installedPreview = Song("w", "Installed preview");
+  PackageFacts preview = Song("v", "Preview");
+  PackageFacts installedPreview = Song("w", "Installed preview");
   installedPreview.installed = true;
   installedPreview.firstPage = "x-nerb://package.w/page1.html";
 
@@ -183,10 +183,10 @@ TEST(LibraryViewRows, WritesTheRowsOfEachPackageKind) {
 }
 
 TEST(LibraryViewRows, PersonIsTheArtistOfSongGroupsOutsideTheWholeCatalogue) {
-  PackageSpec song = Song("s", "Song");
-  PackageSpec book = Song("k", "Chapter");
+  PackageFacts song = Song("s", "Song");
+  PackageFacts book = Song("k", "Chapter");
   book.book = true;
-  PackageSpec unknown = Song("u", "Unknown");
+  PackageFacts unknown = Song("u", "Unknown");
   unknown.artists.reset();
   LibraryView view;
   view.library->queries["my_content"] = {{"Mixed", false, {song, book, unknown}}};
@@ -199,7 +199,7 @@ TEST(LibraryViewRows, PersonIsTheArtistOfSongGroupsOutsideTheWholeCatalogue) {
 }
 
 TEST(LibraryViewRows, CatalogueTextsCannotBreakOutOfTheMarkupOrTheScript) {
-  PackageSpec hostile = Song("h", "<b>Don't</b> \"stop\"");
+  PackageFacts hostile = Song("h", "<b>Don't</b> \"stop\"");
   hostile.instruments = std::vector<std::u16string>{u"Piano<script>", u"Voice"};
   hostile.purchaseUrl = "https://shop.example/?a='); alert(1); ('";
   hostile.code = "x');alert(2);('";
@@ -219,14 +219,14 @@ TEST(LibraryViewRows, CatalogueTextsCannotBreakOutOfTheMarkupOrTheScript) {
 }
 
 TEST(LibraryViewLookup, FindsRowsOnlyInGroupsTheHeadersNamed) {
-  PackageSpec chapter = Song("k1", "Chapter 1");
+  PackageFacts chapter = Song("k1", "Chapter 1");
   chapter.book = true;
   chapter.bookTitle = "Method Book";
-  PackageSpec chapter2 = chapter;
+  PackageFacts chapter2 = chapter;
   chapter2.guid = "k2";
-  std::vector<PackageSpec> bach = Songs("b", 3);
+  std::vector<PackageFacts> bach = Songs("b", 3);
   bach[2].artists = std::vector<std::u16string>{u"Bach", u"Other"};
-  PackageSpec loner = Song("z", "No artist");
+  PackageFacts loner = Song("z", "No artist");
   loner.artists = std::vector<std::u16string>{};
 
   LibraryView view;
@@ -261,7 +261,7 @@ TEST(LibraryViewDetails, FillsTheInformationPageOfTheRowsPackage) {
   auto resources = com::MakeObject<navigation::testing::FakeAssetshelf>();
   resources->AddPage("PackageInfo.html", "<h1>Nerb:Title?</h1><p>Nerb:AccessRights?</p><p>Nerb:PrintRights?</p>");
   testing::ScopedClassObject registered(resources::kClsidResources, resources.Get());
-  PackageSpec bought = Song("b", "Fugue <1>");
+  PackageFacts bought = Song("b", "Fugue <1>");
   bought.purchased = true;
   LibraryView view;
   view.library->serverUrls["AddPrintToCart"] = "https://shop.example/print?code=%s&x='";

@@ -13,7 +13,7 @@ namespace pages {
 namespace {
 
 using testing::FakeContentLibrary;
-using testing::PackageSpec;
+using testing::PackageFacts;
 
 constexpr char kTemplate[] =
     "Nerb:Summary?|Nerb:Title?|Nerb:Keyword[@ClassificationCode='Instrument']?|Nerb:Author?|Nerb:Artist?|"
@@ -45,44 +45,44 @@ TEST(VariantToDisplayText, JoinsArraysAndNamesWhatIsMissing) {
   VariantClear(&text);
 }
 
-PackageSpec Package() {
-  PackageSpec spec;
-  spec.guid = "1111-2222";
-  spec.code = "song_1";
-  spec.title = "Etude";
-  spec.authors = std::vector<std::u16string>{u"Anna", u"Ben"};
-  spec.artists = std::vector<std::u16string>{u"Band"};
-  spec.instruments = std::vector<std::u16string>{u"Piano"};
-  spec.summary = std::vector<std::u16string>{u"A study"};
-  spec.publisher = std::vector<std::u16string>{u"Press"};
-  spec.copyright = std::vector<std::u16string>{u"(c) 2001"};
-  spec.price = "$1.99";
-  spec.installed = true;
-  return spec;
+PackageFacts Package() {
+  PackageFacts facts;
+  facts.guid = "1111-2222";
+  facts.code = "song_1";
+  facts.title = "Etude";
+  facts.authors = std::vector<std::u16string>{u"Anna", u"Ben"};
+  facts.artists = std::vector<std::u16string>{u"Band"};
+  facts.instruments = std::vector<std::u16string>{u"Piano"};
+  facts.summary = std::vector<std::u16string>{u"A study"};
+  facts.publisher = std::vector<std::u16string>{u"Press"};
+  facts.copyright = std::vector<std::u16string>{u"(c) 2001"};
+  facts.price = "$1.99";
+  facts.installed = true;
+  return facts;
 }
 
 TEST(PackageDetails, FillsThePlaceholdersForEachKindOfPackage) {
   registry::testing::TestHome home;
   struct Case {
     const char* what;
-    PackageSpec spec;
+    PackageFacts facts;
     bool showGuid = false;
     bool thumbnailAnswers = false;
     bool thumbnailServer = true;
     std::string expected;
   };
-  PackageSpec preview = Package();
-  PackageSpec publicDomain = Package();
+  PackageFacts preview = Package();
+  PackageFacts publicDomain = Package();
   publicDomain.publicDomain = true;
   publicDomain.purchased = true;
-  PackageSpec notInstalled = Package();
+  PackageFacts notInstalled = Package();
   notInstalled.installed = false;
   notInstalled.purchased = true;
-  PackageSpec noSummary = Package();
+  PackageFacts noSummary = Package();
   noSummary.summary.reset();
   noSummary.publisher.reset();
   noSummary.price.clear();
-  PackageSpec hostile = Package();
+  PackageFacts hostile = Package();
   hostile.title = "<b>Don't</b>";
   hostile.summary = std::vector<std::u16string>{u"a < b & c"};
   const Case cases[] = {
@@ -106,7 +106,7 @@ TEST(PackageDetails, FillsThePlaceholdersForEachKindOfPackage) {
     SCOPED_TRACE(c.what);
     settings::WriteSetting(L"DevOptions", L"ShowPackageGUIDInLibraryViewDetails", c.showGuid ? L"enabled" : L"");
     auto library = com::MakeObject<FakeContentLibrary>();
-    library->queries["all"] = {{"Group", false, {c.spec}}};
+    library->queries["all"] = {{"Group", false, {c.facts}}};
     if (c.thumbnailServer) library->serverUrls["PackageThumbnail"] = "https://img.example/t?code=";
     library->serverUrls["AddPrintToCart"] = "https://shop.example/print/%s";
     std::vector<std::string> probed;
@@ -116,7 +116,7 @@ TEST(PackageDetails, FillsThePlaceholdersForEachKindOfPackage) {
                                    return c.thumbnailAnswers;
                                  },
                                  nullptr, nullptr};
-    auto package = com::MakeObject<testing::FakePackage>(c.spec);
+    auto package = com::MakeObject<testing::FakePackage>(c.facts);
     std::string html = kTemplate;
     FillPackageDetails(*package, sources, html);
     FillPrintRights(*package, sources, "", html);
@@ -127,7 +127,7 @@ TEST(PackageDetails, FillsThePlaceholdersForEachKindOfPackage) {
 }
 
 TEST(PackageDetails, PrintRightsAreTranslatedAndNeedTheLibraryForTheLink) {
-  PackageSpec bought = Package();
+  PackageFacts bought = Package();
   bought.purchased = true;
   auto package = com::MakeObject<testing::FakePackage>(bought);
   const auto translate = [](const std::string& text) { return "[" + text + "]"; };
@@ -157,13 +157,13 @@ TEST(PackageDetails, ThePriceIsAskedByCodeAndNeverForPublicDomain) {
     asked.push_back(code);
     return std::string("EUR 2");
   };
-  PackageSpec spec = Package();
+  PackageFacts facts = Package();
   std::string html = "Nerb:Price?";
-  FillPackageDetails(*com::MakeObject<testing::FakePackage>(spec), sources, html);
+  FillPackageDetails(*com::MakeObject<testing::FakePackage>(facts), sources, html);
   EXPECT_EQ(html, "EUR 2");
-  spec.publicDomain = true;
+  facts.publicDomain = true;
   html = "Nerb:Price?";
-  FillPackageDetails(*com::MakeObject<testing::FakePackage>(spec), sources, html);
+  FillPackageDetails(*com::MakeObject<testing::FakePackage>(facts), sources, html);
   EXPECT_EQ(html, "N/A");
   EXPECT_EQ(asked, std::vector<std::string>{"song_1"});
 }

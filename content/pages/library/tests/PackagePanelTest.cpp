@@ -31,12 +31,12 @@ class CartAddress final : public download::testing::StubDownloadData {
 class PackagePanelTest : public testing::PageFixture {
  protected:
   PackagePanelTest() {
-    testing::PackageSpec song;
+    testing::PackageFacts song;
     song.guid = "g-song";
     song.code = "song_1";
     song.title = "<b>Don't</b> stop";
     song.authors = std::vector<std::u16string>{u"Anna", u"Ben"};
-    testing::PackageSpec free = song;
+    testing::PackageFacts free = song;
     free.guid = "g-free";
     free.code = "free_1";
     free.title = "Folk tune";
