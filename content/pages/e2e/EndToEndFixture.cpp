@@ -103,9 +103,10 @@ void EndToEndTest::SetUp() {
 
 void EndToEndTest::TearDown() {
   m_dialogWatch.reset();
+  // The navigation manager's view goes before the windows that hold it, as the program's exit does.
+  if (const com::ComPtr<IPathwarden> navigation = Navigation<IPathwarden>()) navigation->DestroyView();
   if (manager) manager->ShutDown();
   manager = nullptr;
-  if (const com::ComPtr<IPathwarden> navigation = Navigation<IPathwarden>()) navigation->DestroyView();
   m_navigation = nullptr;
   s_navigation = nullptr;
   // Windows the manager let go of go once the current event is over.
