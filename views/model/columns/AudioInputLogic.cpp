@@ -18,7 +18,8 @@ struct PortGroup {
 
 std::vector<PortGroup> GroupInputPorts(const song::CAudioPortMap& ports) {
   std::vector<PortGroup> groups;
-  for (const auto& [id, port] : ports.Ports()) {
+  for (const auto& entry : ports.Ports()) {
+    const auto& port = entry.second;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const PortGroup& g) { return g.name == port->GetName(); });
     if (group == groups.end()) group = groups.insert(groups.end(), PortGroup{port->GetName(), {}});
     group->inputs.push_back(port->record.index);
