@@ -1,5 +1,10 @@
 # Helpers that every folder uses to declare its libraries, modules, tests, benchmarks and fuzzers.
 
+# Comes after the build type's -g, so it wins: file, line and function of every frame stay.
+if(ZOLM_DEBUG_LINES)
+  add_compile_options(-g1)
+endif()
+
 if(ZOLM_SANITIZE)
   add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ZOLM_SANITIZE})

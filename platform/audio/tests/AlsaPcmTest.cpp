@@ -20,9 +20,13 @@ TEST(AlsaPcm, NullPcmPlaysWithAMovingPosition) {
   ASSERT_TRUE(device->Play());
   std::uint32_t first = 0;
   ASSERT_TRUE(device->PlayPosition(&first));
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  std::uint32_t second = 0;
-  ASSERT_TRUE(device->PlayPosition(&second));
+  // Short looks: a busy machine can hold the feeding thread back for a while, and a long sleep
+  // could see the position come round the ring to where it was.
+  std::uint32_t second = first;
+  for (int i = 0; i < 400 && second == first; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(device->PlayPosition(&second));
+  }
   EXPECT_NE(first, second) << "the position moves while playing";
   EXPECT_EQ(second % 4, 0u);
   device->Halt();
