@@ -8,10 +8,6 @@
 namespace widgets {
 namespace {
 
-const QColor kCurrentTopLeft(69, 218, 191);
-const QColor kCurrentBottomRight(22, 137, 116);
-const QColor kOtherTopLeft(219, 219, 219);
-const QColor kOtherBottomRight(140, 142, 158);
 const QColor kWellTopLeft(56, 57, 61);
 const QColor kWellBottomRight(102, 110, 124);
 const QColor kGreen(26, 255, 75);
@@ -109,7 +105,7 @@ void CLevelMeterWnd::DrawCell(QPainter& painter, const QRect& cell, const void* 
 void CLevelMeterWnd::DrawCellFrame(QPainter& painter, const QRect& cell, bool current) {
   painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), kLine);
   const QRect framed = cell.adjusted(0, 0, 0, -1);
-  Draw3dRect(painter, framed, current ? kCurrentTopLeft : kOtherTopLeft, current ? kCurrentBottomRight : kOtherBottomRight);
+  Draw3dRect(painter, framed, current ? kCurrentTrackFrame : kOtherTrackFrame);
   // The program has no cell pictures: the inside keeps the background.
   Draw3dRect(painter, WellFrame(InnerOf(cell)), kWellTopLeft, kWellBottomRight);
 }

@@ -1,5 +1,7 @@
 #include "pluginhost/ui/CVoiceListDlg.h"
 
+#include "devicedb/VoiceItems.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace pluginui {
 namespace {
@@ -150,12 +153,10 @@ void CVoiceListDlg::Audition() {
   if (!m_clickMonitor->isChecked()) return;
   tagMPEVENT voice = m_voice;
   if (m_database) {
-    DatabaseItem item = VoiceItem();
-    if (FAILED(m_database->GetItemText(&item))) return;
+    const std::optional<devicedb::SelectedVoice> selected = devicedb::SelectedDatabaseVoice(*m_database, m_item);
+    if (!selected) return;
     voice.eStatus = MPPATCH;
-    voice.byPost1 = item.value.data.bytes[0];
-    voice.byPost2 = item.value.data.bytes[1];
-    voice.byPost3 = item.value.data.bytes[2];
+    selected->patch.CopyTo(voice);
   }
   StopAudition();
   m_step = 0;

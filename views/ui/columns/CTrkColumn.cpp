@@ -13,11 +13,7 @@
 namespace views {
 namespace {
 
-const QColor kFrameLight(219, 219, 219);
-const QColor kFrameDark(140, 142, 158);
 const QColor kCurrentFill(45, 185, 160);
-const QColor kCurrentLight(69, 218, 191);
-const QColor kCurrentDark(22, 137, 116);
 
 // What the click's window offers: the next free folder number when it is a pane of the
 // parameter view.
@@ -46,7 +42,7 @@ std::string CTrkColumn::GetText(const song::SongTrackInfo& info) const { return 
 
 void CTrkColumn::DrawBottomLine(QPainter& painter, const QRect& cell) {
   painter.save();
-  painter.setPen(kFrameDark);
+  painter.setPen(widgets::kOtherTrackFrame.bottomRight);
   painter.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
   painter.restore();
 }
@@ -55,9 +51,9 @@ void CTrkColumn::DrawCellFrame(QPainter& painter, const QRect& cell, int mode) {
   const QRect frame = cell.adjusted(0, 0, 0, -1);
   if (mode & kCellCurrent) {
     painter.fillRect(frame, kCurrentFill);
-    widgets::Draw3dRect(painter, frame, kCurrentLight, kCurrentDark);
+    widgets::Draw3dRect(painter, frame, widgets::kCurrentTrackFrame);
   } else {
-    widgets::Draw3dRect(painter, frame, kFrameLight, kFrameDark);
+    widgets::Draw3dRect(painter, frame, widgets::kOtherTrackFrame);
   }
 }
 
