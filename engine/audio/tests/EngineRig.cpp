@@ -76,11 +76,17 @@ HRESULT CopyingMixer::GetInputInfo(DWORD, DWORD info[4]) {
   return S_OK;
 }
 
+std::vector<float> CopyingMixer::MixdownLeftSoFar() const {
+  const std::lock_guard<std::mutex> keeping(m_keeping);
+  return mixdownLeft;
+}
+
 HRESULT CopyingMixer::Process(void* record) {
   auto* block = static_cast<AudioBlockRecord*>(record);
   const AudioBusRecord& click = block->buses[kClickBus];
   const AudioBusRecord& mixdown = block->buses[kMixdownBus];
   if (keep) {
+    const std::lock_guard<std::mutex> keeping(m_keeping);
     channels.resize(block->channelCount);
     for (std::size_t c = 0; c < block->channelCount; ++c)
       channels[c].insert(channels[c].end(), block->channels[c].buffer, block->channels[c].buffer + frames);

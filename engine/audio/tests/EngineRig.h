@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ class CopyingMixer final : public IAudioMixerProcess {
 
   /// The eleven words of the last SetFormat.
   std::vector<DWORD> format;
+  /// A copy of mixdownLeft taken between two blocks, for a test that reads while the device
+  /// still plays.
+  std::vector<float> MixdownLeftSoFar() const;
+
   /// Per channel, every block's samples one after the other.
   std::vector<std::vector<float>> channels;
   std::vector<float> clickLeft, mixdownLeft, mixdownRight;
@@ -95,6 +100,10 @@ class CopyingMixer final : public IAudioMixerProcess {
   std::size_t frames = 512;
   /// False: only the master output is written (nothing is kept, nothing allocated).
   bool keep = true;
+
+ private:
+  /// Held while a block is kept.
+  mutable std::mutex m_keeping;
 };
 
 /// A 16-bit PCM wave file of `channels` interleaved samples.

@@ -107,8 +107,9 @@ TEST_F(JobAuditionOffline, TheJobsClipPlaysWholeOnTheMixdownBusAndEndsByItself) 
             0);
   EXPECT_EQ(m_song->job->units, 1) << "the audition ran the job once";
   EXPECT_EQ(m_song->Blocks(), 1u) << "the song stays as it was";
-  // The clip starts at the preview's start (its block is the earliest selected one).
-  const std::vector<float> left = m_mixer.mixdownLeft;
+  // The clip starts at the preview's start (its block is the earliest selected one). The
+  // offline device still plays.
+  const std::vector<float> left = m_mixer.MixdownLeftSoFar();
   std::size_t first = 0;
   while (first < left.size() && left[first] != TestSample(0, 0) / 32768.0f) ++first;
   ASSERT_LT(first + kClipFrames, left.size()) << "the clip never reached the mixdown bus whole";
