@@ -8,6 +8,7 @@
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/TransportBarInterfaces.h"
 #include "app/ui/TransportBarRegistry.h"
+#include "app/ui/tests/QuietTransportBarPage.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
@@ -38,26 +39,12 @@ std::vector<HWND>& ActiveFrames() {
   return frames;
 }
 
-class Page final : public com::ComObject<IPropertyPage, ITransportBarPage> {
+class Page final : public app::testing::QuietTransportBarPage {
  public:
-  HRESULT SetPageSite(IPropertyPageSite*) override { return S_OK; }
-  HRESULT Activate(HWND, const RECT*, BOOL) override { return S_OK; }
-  HRESULT Deactivate() override { return S_OK; }
-  HRESULT GetPageInfo(PROPPAGEINFO*) override { return E_NOTIMPL; }
-  HRESULT SetObjects(ULONG, IUnknown**) override { return S_OK; }
-  HRESULT Show(UINT) override { return S_OK; }
-  HRESULT Move(const RECT*) override { return S_OK; }
-  HRESULT IsPageDirty() override { return S_FALSE; }
-  HRESULT Apply() override { return S_OK; }
-  HRESULT Help(LPCOLESTR) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-  HRESULT OnFloat() override { return S_OK; }
-  HRESULT OnDock(DWORD) override { return S_OK; }
   HRESULT GetSize(DWORD, SIZE* size) override {
     *size = {120, 24};
     return S_OK;
   }
-  HRESULT SetState(DWORD) override { return S_OK; }
   HRESULT SetActiveFrame(HWND frame) override {
     ActiveFrames().push_back(frame);
     return S_OK;

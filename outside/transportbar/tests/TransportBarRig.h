@@ -3,6 +3,7 @@
 // their class ids for the test's lifetime, and a recording control that lists the same page.
 
 #include "app/ui/TransportBarInterfaces.h"
+#include "app/ui/tests/QuietTransportBarPage.h"
 #include "outside/transportbar/CTransportBarControl.h"
 #include "outside/transportbar/CTransportBarPage.h"
 #include "platform/com/ClassFactory.h"
@@ -30,22 +31,9 @@ class RecordingControl final : public com::ComObject<ITransportBarControl> {
 inline constexpr CLSID CLSID_StatePage = com::GuidLiteral("{5C0E7A4E-2B9D-4F63-A1E8-3D27B96C4F10}");
 inline constexpr CLSID CLSID_StateControl = com::GuidLiteral("{5C0E7A4D-2B9D-4F63-A1E8-3D27B96C4F10}");
 
-class StatePage final : public com::ComObject<IPropertyPage, ITransportBarPage> {
+class StatePage final : public app::testing::QuietTransportBarPage {
  public:
   static inline std::vector<DWORD> states;
-  HRESULT SetPageSite(IPropertyPageSite*) override { return S_OK; }
-  HRESULT Activate(HWND, const RECT*, BOOL) override { return S_OK; }
-  HRESULT Deactivate() override { return S_OK; }
-  HRESULT GetPageInfo(PROPPAGEINFO*) override { return E_NOTIMPL; }
-  HRESULT SetObjects(ULONG, IUnknown**) override { return S_OK; }
-  HRESULT Show(UINT) override { return S_OK; }
-  HRESULT Move(const RECT*) override { return S_OK; }
-  HRESULT IsPageDirty() override { return S_FALSE; }
-  HRESULT Apply() override { return S_OK; }
-  HRESULT Help(LPCOLESTR) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-  HRESULT OnFloat() override { return S_OK; }
-  HRESULT OnDock(DWORD) override { return S_OK; }
   HRESULT GetSize(DWORD, SIZE* size) override {
     *size = SIZE{40, 20};
     return S_OK;
@@ -54,7 +42,6 @@ class StatePage final : public com::ComObject<IPropertyPage, ITransportBarPage> 
     states.push_back(state);
     return S_OK;
   }
-  HRESULT SetActiveFrame(HWND) override { return S_OK; }
 };
 
 class StateControl final : public com::ComObject<ITransportBarControl, ISpecifyPropertyPages> {
