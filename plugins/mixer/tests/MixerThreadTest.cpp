@@ -4,14 +4,17 @@
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "mixengine/lv2/Lv2Catalog.h"
+#include "platform/com/ComModule.h"
 #include "platform/registry/tests/TestHome.h"
-#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <thread>
 
 using namespace mixer;
@@ -19,12 +22,15 @@ using namespace mixertest;
 
 TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
   registry::testing::TestHome home;
-  const bool withLv2 = lv2bridge::testing::HasSystemAmp();
-  lv2bridge::testing::BridgeModule bridge;
+  const bool withLv2 = std::filesystem::exists("/usr/lib/lv2/amp-swh.lv2");
+  void* bridge = nullptr;
   if (withLv2) {
-    ASSERT_EQ(bridge.LoadAndRegister(), "");
+    setenv("LV2_PATH", "/usr/lib/lv2", 1);
+    bridge = dlopen((std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so").c_str(), RTLD_NOW);
+    ASSERT_NE(bridge, nullptr) << dlerror();
+    ASSERT_EQ(reinterpret_cast<DllRegisterServerFunction>(dlsym(bridge, "DllRegisterServer"))(), S_OK);
   }
-  const CLSID amp = lv2bridge::ClassIdForUri(lv2bridge::testing::kAmpUri);
+  const CLSID amp = lv2bridge::ClassIdForUri("http://plugin.org.uk/swh-plugins/amp");
   {
     MixerRig rig(8);
     rig.owner.effects = {amp};
@@ -65,4 +71,5 @@ TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_GE(segment, 0);
   }
+  if (bridge) dlclose(bridge);
 }
