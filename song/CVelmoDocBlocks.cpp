@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace song {
@@ -520,7 +521,10 @@ void CVelmoDoc::GrowBlockToEvent(Position track, Position block, Position event)
   CBlock* b = GetBlock(track, block);
   if (!b || !event) return;
   const CSongEvent* e = b->Events().GetAt(event);
-  const std::int32_t end = b->Info().start + e->Data().time + e->GetDuration();
+  // A far event on a late block would pass the last tick: the block then ends there.
+  const std::int64_t farEnd = std::int64_t{b->Info().start} + e->Data().time + e->GetDuration();
+  const auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      farEnd, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   if (end <= b->Info().end) return;
   SetDerivedBlockEnd(track, block, end, true);
   Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {track, block});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -589,4 +590,22 @@ TEST(UndoHistory, ABlockGrownWhileRecordingIsUndoneOnlyInsideAStep) {
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(doc.GetBlock(track, block)->Info().end, 4000 + 3000);
   }
+}
+
+TEST(UndoHistory, AFarEventOnALateBlockEndsTheBlockAtTheLastTick) {
+  FakeSongServices services;
+  CVelmoDoc doc(&services);
+  const Position track = doc.FindTrackPosition(1);
+  constexpr std::int32_t kLastTick = std::numeric_limits<std::int32_t>::max();
+  ASSERT_TRUE(doc.BeginUndo("Drop"));
+  SongBlockInfo info;
+  info.start = kLastTick - 200000;
+  info.end = info.start + 960;
+  const Position block = doc.InsertBlock(track, info, true, 0);
+  EventBuilder note = EventBuilder::Note(100, 60, 700000000);
+  ASSERT_NE(doc.InsertEvent(track, block, note.Record(), true, 0), nullptr);
+  doc.EndUndo(true);
+  EXPECT_EQ(doc.GetBlock(track, block)->Info().end, kLastTick);
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(doc.GetBlock(track, block), nullptr) << "the drop goes back whole";
 }
