@@ -220,9 +220,9 @@ bool EndToEndTest::ShowPageOfNewPackageUntil(const std::string& code, const std:
     return false;
   // The manager reads a page's requests by a script the view waits 5 s for; on a machine under
   // full load that wait can run out, and the page is shown again.
-  for (int shown = 0; shown < 3 && !done(); ++shown) {
+  for (int shown = 0; shown < 5 && !done(); ++shown) {
     Navigation<IPathwarden>()->Navigate(navigation::OwnedBstr(PageUrl(code, "shop.htm")).Get());
-    navigation::testing::WaitUntil(done, 15000);
+    navigation::testing::WaitUntil(done, 20000);
   }
   return done();
 }

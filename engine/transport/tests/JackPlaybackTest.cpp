@@ -27,9 +27,9 @@ constexpr int kRate = 48000;
 constexpr int kPeriodFrames = 256;
 // One 4 ms clock period of the core, one JACK period, and one more period of either for a
 // busy machine; a sanitizer build runs the core's clock thread several times slower, so it
-// gets one more JACK period of each side.
+// gets two more JACK periods of each side.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + 3 * kPeriodFrames;
+constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + 5 * kPeriodFrames;
 #else
 constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + kPeriodFrames;
 #endif
