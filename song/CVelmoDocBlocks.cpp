@@ -2,12 +2,12 @@
 #include "song/CVelmoDoc.h"
 
 #include "song/EventKinds.h"
+#include "song/Ticks.h"
 
 #include <string>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace song {
@@ -522,9 +522,7 @@ void CVelmoDoc::GrowBlockToEvent(Position track, Position block, Position event)
   if (!b || !event) return;
   const CSongEvent* e = b->Events().GetAt(event);
   // A far event on a late block would pass the last tick: the block then ends there.
-  const std::int64_t farEnd = std::int64_t{b->Info().start} + e->Data().time + e->GetDuration();
-  const auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      farEnd, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  const std::int32_t end = AddTicks(b->Info().start, std::int64_t{e->Data().time} + e->GetDuration());
   if (end <= b->Info().end) return;
   SetDerivedBlockEnd(track, block, end, true);
   Broadcast(MPMSG_DATA_CHANGED, MPDATA_BLOCK, 0x10020, {track, block});

@@ -1,6 +1,7 @@
 #include "song/files/ExportList.h"
 
 #include "song/EventKinds.h"
+#include "song/Ticks.h"
 
 #include <algorithm>
 #include <tuple>
@@ -12,12 +13,6 @@ using namespace song;
 namespace {
 
 bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.time; }
-
-// Song ticks a + b, held inside the 32-bit tick range (a broken file can put events at its
-// very end).
-std::int32_t AddTicks(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 
