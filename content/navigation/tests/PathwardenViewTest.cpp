@@ -207,7 +207,10 @@ TEST_F(PathwardenViewTest, TheModulesManagerShowsTheHomePageOfTheResourceLibrary
     SysFreeString(result);
     return answer;
   };
-  ASSERT_TRUE(testing::WaitUntil([&] { return script(L"location.href") == kHomePageUrl; }, kWaitMs));
+  // The address changes before the page has loaded: its text is read once it is complete.
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] { return script(L"location.href") == kHomePageUrl && script(L"document.readyState") == "complete"; },
+      kWaitMs));
   EXPECT_EQ(script(L"document.querySelector('.message p').textContent"), "Choose a song to play.");
   // Let go without DestroyView: the view stays with its host and reports to no one.
   manager = nullptr;
