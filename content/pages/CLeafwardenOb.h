@@ -245,6 +245,8 @@ class CLeafwardenOb final
   /// Places the purchase prompt of the player's page and shows or hides its package panel,
   /// once the current event is over (the page's answers are awaited in event loops).
   void TogglePackagePanelLater();
+  /// The same at once; not from inside another wait for a page's script.
+  void TogglePackagePanel();
   /// Acts on the META elements of the player's page that ask for an action or a download.
   void ScanPage();
   /// Keeps the controls of the page's document `document` that print (none without a list).

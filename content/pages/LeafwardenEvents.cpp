@@ -148,10 +148,13 @@ void CLeafwardenOb::OnNavigationComplete() {
   if (!m_navigationManager) return;
   m_pageComponents.clear();
   m_pageControls.clear();
-  // The scan waits for the page's script in an event loop of its own: it runs after the
-  // navigation manager's event, not inside it.
-  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->ScanPage(); });
-  TogglePackagePanelLater();
+  // The panel and the scan wait for the page's scripts in event loops of their own: they run
+  // after the navigation manager's event, not inside it, and one after the other, since a
+  // script's wait nested in another's gets no answer until the inner wait has timed out.
+  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] {
+    self->TogglePackagePanel();
+    self->ScanPage();
+  });
   if (m_savedLayoutPending) {
     // A saved file waits for its page: its layout is applied once that page has loaded.
     FirePagePluginListEvent(kPageEventSavedPageLoaded);
@@ -168,12 +171,14 @@ void CLeafwardenOb::OnNavigationComplete() {
 }
 
 void CLeafwardenOb::TogglePackagePanelLater() {
-  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] {
-    if (!self->m_navigationManager) return;
-    CPagePanelContext(self->m_navigationManager, com::ComPtr<INerbDownloadData>(self->m_downloadData.Get()),
-                      PackageDetailSources{nullptr, &UrlAnswersOk, &LocalizeText, &AskPackagePrice})
-        .TogglePackageInfoPanel();
-  });
+  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->TogglePackagePanel(); });
+}
+
+void CLeafwardenOb::TogglePackagePanel() {
+  if (!m_navigationManager) return;
+  CPagePanelContext(m_navigationManager, com::ComPtr<INerbDownloadData>(m_downloadData.Get()),
+                    PackageDetailSources{nullptr, &UrlAnswersOk, &LocalizeText, &AskPackagePrice})
+      .TogglePackageInfoPanel();
 }
 
 void CLeafwardenOb::RunCartCommand(int code) {

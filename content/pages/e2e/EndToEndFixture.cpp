@@ -2,10 +2,10 @@
 
 #include "content/download/CDownloadMgr.h"
 #include "content/download/HttpSession.h"
-#include "content/navigation/IHtmlDocument.h"
 #include "content/navigation/IPathwardenInstaller.h"
 #include "content/navigation/IPathwardenTree.h"
 #include "content/navigation/tests/EventLoopWait.h"
+#include "content/navigation/view/CNerbBrowserView.h"
 #include "content/pages/download/CDownloadDialog.h"
 #include "content/pages/e2e/NavigationManagerMaker.h"
 #include "content/pages/tabs/CTabHtmlView.h"
@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <filesystem>
@@ -213,10 +214,7 @@ bool EndToEndTest::ShowPageOfNewPackageUntil(const std::string& code, const std:
   // The new package opens at one of its first pages; the page asked for follows once that
   // one is there.
   if (!navigation::testing::WaitUntil(
-          [&] {
-            return PlayerLocation().starts_with(PageUrl(code, "")) && PlayerScript("document.readyState") == "complete";
-          },
-          30000))
+          [&] { return PlayerLocation().starts_with(PageUrl(code, "")) && PlayerPageLoaded(); }, 30000))
     return false;
   // The manager reads a page's requests by a script the view waits 5 s for; on a machine under
   // full load that wait can run out, and the page is shown again.
@@ -263,16 +261,11 @@ std::string EndToEndTest::PlayerLocation() const {
   return url.Text();
 }
 
-std::string EndToEndTest::PlayerScript(const std::string& script) const {
-  const com::ComPtr<IPathwarden> navigation = Navigation<IPathwarden>();
-  com::ComPtr<IUnknown> page;
-  com::ComPtr<IHtmlDocument> document;
-  navigation::OwnedBstr answer;
-  if (!navigation || navigation->GetHtmlDocument(page.Put()) != S_OK || !page ||
-      FAILED(page->QueryInterface(IHtmlDocument::kIid, document.PutVoid())) ||
-      document->RunScript(navigation::OwnedBstr(script).Get(), answer.Out()) != S_OK)
-    return {};
-  return answer.Text();
+bool EndToEndTest::PlayerPageLoaded() const {
+  // The navigation manager's view; its loading state is read without running a script.
+  const QWidget* frame = MainFrameWidget(manager->MainWindow());
+  const auto* view = frame ? frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName) : nullptr;
+  return view && !view->url().isEmpty() && !view->page()->isLoading();
 }
 
 QWebEngineView* EndToEndTest::TabViewShowing(const QString& part) const {

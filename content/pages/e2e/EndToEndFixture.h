@@ -62,8 +62,10 @@ class EndToEndTest : public library::testing::LibraryFixture {
   std::vector<std::string> ListedTitles() const;
   /// The player page's address.
   std::string PlayerLocation() const;
-  /// The answer of `script` in the player's page; empty without a page.
-  std::string PlayerScript(const std::string& script) const;
+  /// Whether the player's page has finished loading. Tests poll this rather than a script of
+  /// theirs: a script waited for meanwhile holds back the answers of the manager's own page
+  /// scripts.
+  bool PlayerPageLoaded() const;
   /// The tab view showing a page whose address contains `part`, once it has loaded.
   QWebEngineView* TabViewShowing(const QString& part) const;
   /// Every title and line the dialogs showed so far; dialogs other than the download dialog

@@ -28,7 +28,7 @@ class SavedFileEndToEndTest : public EndToEndTest {
     return width;
   }
   bool PageShown(const std::string& url) const {
-    return PlayerLocation() == url && PlayerScript("document.readyState") == "complete";
+    return PlayerLocation() == url && PlayerPageLoaded();
   }
 };
 
