@@ -213,10 +213,11 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   const pid_t jackd = run.Launch("/usr/bin/jackd", {"-n", server, "-d", "dummy", "-r", "44100", "-p", "512"});
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(run.Start({mid}));
-  // The program's output ports, once its JACK client is there.
+  // The program's output ports, once its JACK client is there (a listing that hangs on a
+  // server busy with a client gone astray counts as none).
   const auto outputPorts = [&] {
     std::string ports;
-    const std::string list = test::RunCommand("JACK_DEFAULT_SERVER=" + server + " jack_lsp -p 2>/dev/null");
+    const std::string list = test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 5 jack_lsp -p 2>/dev/null");
     std::istringstream lines(list);
     std::string name, properties;
     while (std::getline(lines, name) && std::getline(lines, properties))
@@ -226,13 +227,17 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   };
   // Start-up opens the device, then closes and opens it again around the engine stage: the
   // ports are taken once they have stayed for a second, so the recorder does not connect to
-  // ports that are about to go.
+  // ports that are about to go. On a loaded machine a listing takes long, so the wait is
+  // bounded by time, not by a count of listings.
+  using Clock = std::chrono::steady_clock;
+  const auto giveUp = Clock::now() + std::chrono::seconds(60);
   std::string ports;
-  for (int i = 0, steady = 0; i < 200 && steady < 10; ++i) {
+  for (auto since = Clock::now(); Clock::now() < giveUp;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string now = outputPorts();
-    steady = !now.empty() && now == ports ? steady + 1 : 0;
+    if (now.empty() || now != ports) since = Clock::now();
     ports = now;
+    if (!ports.empty() && Clock::now() - since >= std::chrono::seconds(1)) break;
   }
   ASSERT_FALSE(ports.empty()) << "the program made no JACK output port";
   const std::string wave = home.Path() + "/recorded.wav";

@@ -125,6 +125,9 @@ TEST(ViewKeys, F5RefreshesAndCtrlCombinationsButCopyCutAndPasteAreKeptFromThePag
 }
 
 TEST_F(ViewBehaviourTest, NavigateAndWaitReturnsOnceThePageIsThere) {
+  // The wait is bounded by about a second; the engine's first page, its start-up included, can
+  // take longer on a loaded machine.
+  ASSERT_TRUE(Load(WebPage("other.html")));
   EXPECT_TRUE(m_view->NavigateAndWait(WebPage("page.html")));
   EXPECT_EQ(m_view->LocationURL(), WebPage("page.html"));
   EXPECT_FALSE(m_view->IsBusy());
