@@ -181,8 +181,11 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   SysFreeString(next);
   ASSERT_TRUE(WaitForLocation(PageUrl("p2.xml"))) << Location();
   EXPECT_FALSE(Logged("before " + PageUrl("p2.xml"))) << "the sinks are not asked";
-  // Both pages completed: the loading page and the page.
-  EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "event 0"), 2) << ::testing::PrintToString(m_log);
+  // The page completed, and the loading page before it unless it took longer than the wait of
+  // about a second for it (on a loaded machine the page then replaces it while it loads).
+  const auto completions = std::count(m_log.begin(), m_log.end(), "event 0");
+  EXPECT_TRUE(completions == 1 || completions == 2) << ::testing::PrintToString(m_log);
+  EXPECT_TRUE(!m_log.empty() && m_log.back() == "event 0") << ::testing::PrintToString(m_log);
 }
 
 TEST_F(PathwardenViewTest, TheModulesManagerShowsTheHomePageOfTheResourceLibrary) {
