@@ -87,6 +87,16 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
 }
 
+TEST(Program, SigtermDuringStartUpEndsTheProgram) {
+  sys::test::TestFolder home;
+  ProgramRun run(home.Path());
+  ASSERT_TRUE(run.InstallAll());
+  ASSERT_TRUE(run.Start({}));
+  // A second in, start-up still waits for its pages: the signal is served inside that wait.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
+}
+
 TEST(Program, WithoutTheCatalogueStartupFails) {
   sys::test::TestFolder home;
   ProgramRun run(home.Path());
