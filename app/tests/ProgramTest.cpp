@@ -50,6 +50,18 @@ std::map<std::string, std::vector<std::uint8_t>> StoreStreams(const std::string&
   return streams;
 }
 
+/// Waits (up to a minute) until the program run in `home` is nearly up: start-up registers the
+/// event-log source just before its last stage.
+void WaitUntilNearlyUp(const std::string& home) {
+  const std::string machine = home + "/machine.reg";
+  // (grep prints nothing while the file is not there yet, and 0 while it lacks the value.)
+  for (int i = 0; i < 600; ++i) {
+    const std::string count = test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null");
+    if (!count.empty() && count[0] != '0') return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
@@ -74,14 +86,7 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   ASSERT_TRUE(before.count("Window Layout/0"));
 
   ASSERT_TRUE(run.Start({}));
-  // Start-up registers the event-log source just before its last stage: then it is nearly up.
-  const std::string machine = home.Path() + "/machine.reg";
-  // (grep prints nothing while the file is not there yet, and 0 while it lacks the value.)
-  for (int i = 0; i < 600; ++i) {
-    const std::string count = test::RunCommand("grep -c TypesSupported '" + machine + "' 2>/dev/null");
-    if (!count.empty() && count[0] != '0') break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  WaitUntilNearlyUp(home.Path());
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0)) << "SIGTERM acts as Exit";
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
@@ -202,6 +207,8 @@ TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
   ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
   ASSERT_TRUE(run.InstallAll());
   ASSERT_TRUE(run.Start({mid}));
+  // The song plays once start-up is through, which on a loaded machine takes a while.
+  WaitUntilNearlyUp(home.Path());
   std::this_thread::sleep_for(std::chrono::seconds(5));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
   ExpectTheTuneIn(wave);
