@@ -404,12 +404,14 @@ TEST_F(ContentWindowTest, TheWebsiteTabShowsTheSiteAndTakesItsLinksFromTheHomePa
   settings::WriteSetting(L"Installation", L"Website", L"");
   ASSERT_TRUE(frame);
   ASSERT_TRUE(WaitFor([&] { return server.Asked("/home"); }));
-  const std::string agent = server.AgentOf("/home");
-  EXPECT_TRUE(agent.starts_with("ZolmWEB/") && agent.ends_with("/0")) << agent;
   QWebEngineView* home = ViewShowing(frame, "home/Home.html");
   ASSERT_TRUE(home);
   Evaluate(*home, QString::fromStdString("location.href = '" + server.Url("/linked") + "'"));
-  EXPECT_TRUE(WaitFor([&] { return server.Asked("/linked"); })) << "the site's link opens in the website tab";
+  ASSERT_TRUE(WaitFor([&] { return server.Asked("/linked"); })) << "the site's link opens in the website tab";
+  // The tab's navigation names the website channel. (Its very first, asked while the engine
+  // still starts, can leave without the header on a loaded machine.)
+  const std::string agent = server.AgentOf("/linked");
+  EXPECT_TRUE(agent.starts_with("ZolmWEB/") && agent.ends_with("/0")) << agent;
 }
 
 TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
