@@ -1,8 +1,10 @@
 #include "app/tests/ProgramRun.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -112,6 +114,20 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments) {
 
 int ProgramRun::RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout) {
   return Wait(Spawn(Bin("Zolm"), arguments), timeout);
+}
+
+bool ProgramRun::WaitUntilCatching(int signal, std::chrono::seconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  const std::string status = "/proc/" + std::to_string(m_pid) + "/status";
+  const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+  while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
+    // "SigCgt:" is the hexadecimal mask of the signals the process has handlers for.
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & bit)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 int ProgramRun::Terminate(std::chrono::seconds timeout) {

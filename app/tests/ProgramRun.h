@@ -31,6 +31,9 @@ class ProgramRun {
   /// Runs Zolm (a second copy while one runs) with `arguments` to its end; its exit status (-1 when it did not end
   /// within `timeout`, it is then killed).
   int RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout);
+  /// Waits up to `timeout` until the started program has a handler of its own for `signal`
+  /// (before that the signal's default action would end it); false when it did not get one.
+  bool WaitUntilCatching(int signal, std::chrono::seconds timeout) const;
   /// Sends SIGTERM and waits up to `timeout`; the exit status, or -1 (killed).
   int Terminate(std::chrono::seconds timeout);
   /// Starts another program (a JACK server, a recorder) in the run's environment; it is

@@ -97,7 +97,10 @@ TEST(Program, SigtermDuringStartUpEndsTheProgram) {
   ProgramRun run(home.Path());
   ASSERT_TRUE(run.InstallAll());
   ASSERT_TRUE(run.Start({}));
-  // A second in, start-up still waits for its pages: the signal is served inside that wait.
+  // Under a sanitizer on a loaded machine the program can take more than a second to reach
+  // main, where it arms its handler. A second after that, start-up still waits for its pages:
+  // the signal is served inside that wait.
+  ASSERT_TRUE(run.WaitUntilCatching(SIGTERM, std::chrono::seconds(60)));
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
 }
