@@ -2,49 +2,31 @@
 // plug-in from a Debian package (the simple amplifier of swh-lv2) running as an insert.
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "mixengine/tests/EngineFixture.h"
-#include "platform/com/ComModule.h"
 #include "platform/dmo/EffectParameters.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/storage/MemoryStream.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <filesystem>
 
 namespace {
 
-constexpr const char* kAmpUri = "http://plugin.org.uk/swh-plugins/amp";
-constexpr const char* kSystemLv2 = "/usr/lib/lv2";
+using lv2bridge::testing::kAmpUri;
 
 // The bridge module, loaded with the system plug-in folder as LV2_PATH.
 class Lv2Bridge : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(kSystemLv2) + "/amp-swh.lv2"))
-      GTEST_SKIP() << "swh-lv2 is not installed (scripts/install-deps installs it)";
-    setenv("LV2_PATH", kSystemLv2, 1);
-    m_module = std::filesystem::canonical(std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so");
-    m_handle = dlopen(m_module.c_str(), RTLD_NOW);
-    ASSERT_NE(m_handle, nullptr) << dlerror();
-    m_register = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllRegisterServer"));
-    m_unregister = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllUnregisterServer"));
-    ASSERT_NE(m_register, nullptr);
-    ASSERT_NE(m_unregister, nullptr);
-  }
-  void TearDown() override {
-    if (m_handle) dlclose(m_handle);
+    if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+    ASSERT_EQ(m_bridge.Load(), "");
   }
 
   registry::testing::TestHome m_home;
-  std::string m_module;
-  void* m_handle = nullptr;
-  DllRegisterServerFunction m_register = nullptr;
-  DllRegisterServerFunction m_unregister = nullptr;
+  lv2bridge::testing::BridgeModule m_bridge;
 };
 
 } // namespace
@@ -56,21 +38,21 @@ TEST(Lv2ClassId, IsTheNameBasedUuidOfTheUri) {
 }
 
 TEST_F(Lv2Bridge, RegistersEachPluginAsAnEffectClassAndUnregistersThem) {
-  ASSERT_EQ(m_register(), S_OK);
+  ASSERT_EQ(m_bridge.Register(), S_OK);
   const std::string id = com::GuidToString(lv2bridge::ClassIdForUri(kAmpUri));
   const std::string key = "Software\\Classes\\CLSID\\" + id;
-  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", ""), m_module);
+  EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key + "\\InprocServer32", ""), m_bridge.Path());
   EXPECT_EQ(registry::ReadString(HKEY_CURRENT_USER, key, "LV2 URI"), kAmpUri);
   EXPECT_EQ(registry::ReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\FX\\" + id, ""),
             "Simple amplifier");
-  ASSERT_EQ(m_register(), S_OK) << "registering twice is fine";
-  ASSERT_EQ(m_unregister(), S_OK);
+  ASSERT_EQ(m_bridge.Register(), S_OK) << "registering twice is fine";
+  ASSERT_EQ(m_bridge.Unregister(), S_OK);
   EXPECT_FALSE(registry::KeyExists(HKEY_CURRENT_USER, key));
   EXPECT_FALSE(registry::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\FX\\" + id));
 }
 
 TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
-  ASSERT_EQ(m_register(), S_OK);
+  ASSERT_EQ(m_bridge.Register(), S_OK);
   constexpr int kFrames = 256;
   auto engine = mixtest::MakeEngine(44100, kFrames);
   mixtest::TrackToMaster mix(engine.Get());
@@ -113,7 +95,7 @@ TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
 }
 
 TEST_F(Lv2Bridge, EffectStateKeepsControlInputsByPortSymbol) {
-  ASSERT_EQ(m_register(), S_OK);
+  ASSERT_EQ(m_bridge.Register(), S_OK);
   const CLSID amp = lv2bridge::ClassIdForUri(kAmpUri);
   com::ComPtr<IPersistStream> state;
   ASSERT_EQ(CoCreateInstance(amp, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStream, state.PutVoid()), S_OK);

@@ -3,48 +3,36 @@
 // record rules of GetEffectInfo.
 #include "core/audio/CoreEffectList.h"
 #include "mixengine/lv2/Lv2Catalog.h"
-#include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <filesystem>
 #include <map>
 
 namespace core::audio {
 
 namespace {
 
-constexpr const char* kSystemLv2 = "/usr/lib/lv2";
-constexpr const char* kAmpUri = "http://plugin.org.uk/swh-plugins/amp";
+using lv2bridge::testing::kAmpUri;
 constexpr const char* kEffectKey = "Software\\Corvane\\FX\\";
 
 class EffectList : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(kSystemLv2) + "/amp-swh.lv2"))
-      GTEST_SKIP() << "swh-lv2 is not installed (scripts/install-deps installs it)";
-    setenv("LV2_PATH", kSystemLv2, 1);
-    const std::string module = std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so";
-    m_handle = dlopen(module.c_str(), RTLD_NOW);
-    ASSERT_NE(m_handle, nullptr) << dlerror();
-    auto registerServer = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllRegisterServer"));
-    ASSERT_NE(registerServer, nullptr);
-    ASSERT_EQ(registerServer(), S_OK);
+    if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+    ASSERT_EQ(m_bridge.LoadAndRegister(), "");
     registry::ResetStore();
   }
   void TearDown() override {
     m_list.FreeEffectList();
-    if (m_handle) dlclose(m_handle);
   }
 
   registry::testing::TestHome m_home;
-  void* m_handle = nullptr;
+  lv2bridge::testing::BridgeModule m_bridge;
   CoreEffectList m_list;
 };
 

@@ -5,17 +5,15 @@
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "mixengine/lv2/Lv2Catalog.h"
-#include "platform/com/ComModule.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 
 using namespace mixer;
@@ -23,22 +21,13 @@ using namespace mixertest;
 
 namespace {
 
-constexpr const char* kAmpUri = "http://plugin.org.uk/swh-plugins/amp";
-constexpr const char* kSystemLv2 = "/usr/lib/lv2";
+using lv2bridge::testing::kAmpUri;
 
 class MixerInserts : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(kSystemLv2) + "/amp-swh.lv2"))
-      GTEST_SKIP() << "swh-lv2 is not installed (scripts/install-deps installs it)";
-    setenv("LV2_PATH", kSystemLv2, 1);
-    m_handle = dlopen((std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so").c_str(), RTLD_NOW);
-    ASSERT_NE(m_handle, nullptr) << dlerror();
-    auto reg = reinterpret_cast<DllRegisterServerFunction>(dlsym(m_handle, "DllRegisterServer"));
-    ASSERT_EQ(reg(), S_OK);
-  }
-  void TearDown() override {
-    if (m_handle) dlclose(m_handle);
+    if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+    ASSERT_EQ(m_bridge.LoadAndRegister(), "");
   }
 
   std::unique_ptr<MixerRig> NewRig() {
@@ -63,7 +52,7 @@ class MixerInserts : public ::testing::Test {
   }
 
   registry::testing::TestHome m_home;
-  void* m_handle = nullptr;
+  lv2bridge::testing::BridgeModule m_bridge;
   CLSID m_amp = lv2bridge::ClassIdForUri(kAmpUri);
 };
 

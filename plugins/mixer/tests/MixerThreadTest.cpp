@@ -4,17 +4,14 @@
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "mixengine/lv2/Lv2Catalog.h"
-#include "platform/com/ComModule.h"
 #include "platform/registry/tests/TestHome.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <filesystem>
 #include <thread>
 
 using namespace mixer;
@@ -22,15 +19,12 @@ using namespace mixertest;
 
 TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
   registry::testing::TestHome home;
-  const bool withLv2 = std::filesystem::exists("/usr/lib/lv2/amp-swh.lv2");
-  void* bridge = nullptr;
+  const bool withLv2 = lv2bridge::testing::HasSystemAmp();
+  lv2bridge::testing::BridgeModule bridge;
   if (withLv2) {
-    setenv("LV2_PATH", "/usr/lib/lv2", 1);
-    bridge = dlopen((std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so").c_str(), RTLD_NOW);
-    ASSERT_NE(bridge, nullptr) << dlerror();
-    ASSERT_EQ(reinterpret_cast<DllRegisterServerFunction>(dlsym(bridge, "DllRegisterServer"))(), S_OK);
+    ASSERT_EQ(bridge.LoadAndRegister(), "");
   }
-  const CLSID amp = lv2bridge::ClassIdForUri("http://plugin.org.uk/swh-plugins/amp");
+  const CLSID amp = lv2bridge::ClassIdForUri(lv2bridge::testing::kAmpUri);
   {
     MixerRig rig(8);
     rig.owner.effects = {amp};
@@ -71,5 +65,4 @@ TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_GE(segment, 0);
   }
-  if (bridge) dlclose(bridge);
 }

@@ -10,10 +10,10 @@
 #include "plugins/mixer/ui/effects/EffectParametersPage.h"
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ComModule.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <filesystem>
 
 namespace mixerui {
 namespace {
@@ -89,18 +87,13 @@ TEST(CParameterSetupListDlg, RefusedNamesKeepTheDialogOpen) {
 
 // ---- The editor window ------------------------------------------------------------------------
 
-constexpr const char* kAmpUri = "http://plugin.org.uk/swh-plugins/amp";
-constexpr const char* kSystemLv2 = "/usr/lib/lv2";
+using lv2bridge::testing::kAmpUri;
 
 class EffectEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(kSystemLv2) + "/amp-swh.lv2"))
-      GTEST_SKIP() << "swh-lv2 is not installed (scripts/install-deps installs it)";
-    setenv("LV2_PATH", kSystemLv2, 1);
-    m_bridge = dlopen((std::string(ZOLM_BIN_DIR) + "/zolmlv2fx.so").c_str(), RTLD_NOW);
-    ASSERT_NE(m_bridge, nullptr) << dlerror();
-    ASSERT_EQ(reinterpret_cast<DllRegisterServerFunction>(dlsym(m_bridge, "DllRegisterServer"))(), S_OK);
+    if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+    ASSERT_EQ(m_bridge.LoadAndRegister(), "");
     ASSERT_EQ(CoRegisterClassObject(mixer::CLSID_EffectParametersPage, com::MakeClassFactory<EffectParametersPage>().Get(),
                                     0x1, 0, &m_pageCookie),
               S_OK);
@@ -116,7 +109,6 @@ class EffectEditor : public ::testing::Test {
     m_rig.reset();
     mixer::SetEffectEditorFactory(m_oldFactory);
     if (m_pageCookie) CoRevokeClassObject(m_pageCookie);
-    if (m_bridge) dlclose(m_bridge);
   }
   mixer::CInsertSlot* Slot() const { return m_unit->GetInsert(1); }
   CEffectFrame* Open() {
@@ -131,7 +123,7 @@ class EffectEditor : public ::testing::Test {
 
   mixeruitest::ModuleResources m_resources;
   registry::testing::TestHome m_home;
-  void* m_bridge = nullptr;
+  lv2bridge::testing::BridgeModule m_bridge;
   DWORD m_pageCookie = 0;
   CLSID m_amp = lv2bridge::ClassIdForUri(kAmpUri);
   std::unique_ptr<mixertest::MixerRig> m_rig;
