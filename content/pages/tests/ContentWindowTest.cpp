@@ -406,8 +406,15 @@ TEST_F(ContentWindowTest, TheWebsiteTabShowsTheSiteAndTakesItsLinksFromTheHomePa
   ASSERT_TRUE(WaitFor([&] { return server.Asked("/home"); }));
   QWebEngineView* home = ViewShowing(frame, "home/Home.html");
   ASSERT_TRUE(home);
-  Evaluate(*home, QString::fromStdString("location.href = '" + server.Url("/linked") + "'"));
-  ASSERT_TRUE(WaitFor([&] { return server.Asked("/linked"); })) << "the site's link opens in the website tab";
+  // The home page reloads itself once its sections arrive, which can take a navigation asked
+  // just before it away: the link is followed again until the site is asked for it.
+  const auto followLink = [&] {
+    Evaluate(*home, QString::fromStdString("location.href = '" + server.Url("/linked") + "'"));
+    return WaitFor([&] { return server.Asked("/linked"); }, 5000);
+  };
+  bool linked = false;
+  for (int attempt = 0; attempt < 6 && !linked; ++attempt) linked = followLink();
+  ASSERT_TRUE(linked) << "the site's link opens in the website tab";
   // The tab's navigation names the website channel. (Its very first, asked while the engine
   // still starts, can leave without the header on a loaded machine.)
   const std::string agent = server.AgentOf("/linked");
