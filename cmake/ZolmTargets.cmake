@@ -170,3 +170,19 @@ function(zolm_add_subfolders folder)
     endif()
   endforeach()
 endfunction()
+
+# zolm_glob_folder(var folder pattern [RELATIVE dir])
+# The files of `folder` that match `pattern`, sorted. Adding or removing a file there changes
+# the folder's time, which configures the build again; an unchanged tree checks nothing, so a
+# build with nothing to do runs no step at all.
+function(zolm_glob_folder var folder pattern)
+  cmake_parse_arguments(A "" "RELATIVE" "" ${ARGN})
+  if(A_RELATIVE)
+    file(GLOB files RELATIVE ${A_RELATIVE} ${folder}/${pattern})
+  else()
+    file(GLOB files ${folder}/${pattern})
+  endif()
+  list(SORT files)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folder})
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()

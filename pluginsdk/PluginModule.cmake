@@ -35,7 +35,8 @@ function(zolm_add_resource_library target module)
     string(APPEND entries "    <file alias=\"${alias}\">${A_BASE}/${file}</file>\n")
     list(APPEND inputs ${A_BASE}/${file})
   endforeach()
-  file(WRITE ${qrc} "<RCC>\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n")
+  # Written only when its text changes, so that configuring again rebuilds no library.
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/\">\n${entries}  </qresource>\n</RCC>\n" @ONLY)
   set(output ${A_DESTINATION}/${module}Res.rcc)
   add_custom_command(OUTPUT ${output}
     COMMAND Qt6::rcc --binary -o ${output} ${qrc}

@@ -1,0 +1,19 @@
+# Sourced by scripts/test and scripts/run: the compiler cache and the one way a build folder
+# is configured, so that the program's build and the tests' release build are the same build
+# and switching between the two commands rebuilds nothing.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+# Four builds of the whole tree outgrow ccache's default 5 GB.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# Hits across clones in other folders: paths below the source root are hashed relative to it.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+
+# configure NAME [cmake arguments...]: configures build/NAME, quietly.
+configure() {
+  local name=$1; shift
+  cmake -S "$root" -B "$root/build/$name" -G Ninja \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DZOLM_DEBUG_LINES=ON "$@" >/dev/null
+}
+
+# The optimised build that the program runs from and the quick tests use.
+configure_release() { configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
