@@ -24,6 +24,13 @@ if(ZOLM_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the many test programs and modules several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZOLM_HAVE_LLD)
+if(ZOLM_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # g++ marks inline variables and the statics of inline functions as unique symbols, and the
 # dynamic loader never unloads a module that has one, so DllCanUnloadNow could not take effect.
 # Without them (as with clang) each module keeps its own copy of such variables.
