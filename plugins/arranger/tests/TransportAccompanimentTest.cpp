@@ -128,8 +128,13 @@ struct TransportAccompaniment : testing::Test {
   void PlayPastTheBlock() {
     rig.transport.LocateTo(0);
     rig.Run(tp::kEventPlay);
-    for (std::int64_t time = 0; rig.doc.CurrentSongTick() <= static_cast<std::int32_t>(kBlockEnd); time += kHalfSecond)
+    // Each tick schedules half a second ahead; the bound only ends a transport that never moves.
+    std::int64_t time = 0;
+    for (int ticks = 0; ticks < 1000 && rig.doc.CurrentSongTick() <= static_cast<std::int32_t>(kBlockEnd); ++ticks) {
       rig.Tick(time, 0);
+      time += kHalfSecond;
+    }
+    ASSERT_GT(rig.doc.CurrentSongTick(), static_cast<std::int32_t>(kBlockEnd));
     rig.doc.SetTransportState(0);
     rig.Settle();
   }
