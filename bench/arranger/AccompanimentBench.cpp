@@ -40,7 +40,7 @@ void BM_AccompanimentWindows(benchmark::State& state) {
   sink.keep = false;
   long windows = 0;
   for (auto _ : state) {
-    list.StartStyles(0, &sink, true);
+    list.StartStyles(0, &sink, true, false);
     for (DWORD from = 0; from < kMeasures * 3840; from += kWindowTicks) {
       list.RunStyles(from, from + kWindowTicks - 1, &sink);
       ++windows;

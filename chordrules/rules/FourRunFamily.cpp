@@ -2,6 +2,7 @@
 #include "chordrules/internal/Motion.h"
 #include "chordrules/rules/Families.h"
 #include "chordrules/rules/FourRunChoosers.h"
+#include "chordrules/rules/FourRunGridClauses.h"
 #include "chordrules/rules/FourRunToneChecks.h"
 #include "chordrules/rules/NeighbourToneReduction.h"
 #include "chordrules/rules/RuleBaseOps.h"
@@ -860,6 +861,9 @@ const Clause<FamilyArgs> kFourRunClauses[] = {
     {"FourthUpThirdsDown", C49FourthUpThirdsDown},
     {"TurnAgainstNext", C50TurnAgainstNext},
     {"LongNoteCandidate", C51LongNoteCandidate},
+    {"AssignedLeapPair", FourRunAssignedLeapPair},
+    {"AssignedScaleRun", FourRunAssignedScaleRun},
+    {"AssignedLongFirstNote", FourRunAssignedLongFirstNote},
     {"TriadHeldOn", C55TriadHeldOn},
     {"ArpeggioStepDown", C56ArpeggioStepDown},
 };

@@ -166,4 +166,31 @@ bool TriadNamesTest(const Term& names)
   return false;
 }
 
+bool PitchAtDistanceTest(const Term& x, int n, const Term& pitches)
+{
+  for (int i = 1; i <= CountOf(pitches); ++i) {
+    if (PitchDistance(x, Nth(i, pitches)) == n) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void FourthChordCheck(const Term& notes, int length, const Term& k, Term& out)
+{
+  out = k;
+  if (CountOf(k) != 1) {
+    return;
+  }
+  const Term tones = Nth(2, Nth(1, k));
+  if (CountOf(tones) != 2) {
+    return;
+  }
+  const Term u1 = Nth(1, tones);
+  if (PitchDistance(u1, Nth(2, tones)) == 5 &&
+      PitchAtDistanceTest(u1, 7, NoteListSummaryRecord(notes).sounding)) {
+    out = OneTone(length, u1);
+  }
+}
+
 }  // namespace chordrules

@@ -24,6 +24,13 @@ bool FirstNoteLongerThan(int h, const Term& lengths, const Term& pitches, Term& 
 /// Keeps or replaces the proposed one-chord list k by the candidate tone cand (always writes).
 void HeldToneCheck(const Term& cand, const Term& current, int length, const Term& k, Term& out);
 
+/// True when some pitch of the list lies exactly n semitones from x.
+bool PitchAtDistanceTest(const Term& x, int n, const Term& pitches);
+
+/// Keeps the proposed chord list k, but for one chord of two tones a fourth apart whose lower
+/// listed tone u1 has a fifth in the melody's notes: then u1 alone (always writes).
+void FourthChordCheck(const Term& notes, int length, const Term& k, Term& out);
+
 /// True when the three note names, in some rotation, read as a major, minor or diminished
 /// triad from the first.
 bool TriadNamesTest(const Term& names);

@@ -1,10 +1,13 @@
 // Choosers and outline rules of the four-pitch figures, pinned on their edge cases.
 #include <gtest/gtest.h>
 
+#include "chordrules/internal/RuleTypes.h"
 #include "chordrules/internal/TermList.h"
 #include "chordrules/rules/FourPitchOutlineRules.h"
 #include "chordrules/rules/FourRunChoosers.h"
+#include "chordrules/rules/FourRunGridClauses.h"
 #include "chordrules/rules/FourRunToneChecks.h"
+#include "chordrules/rules/GridRunChoice.h"
 
 namespace chordrules {
 
@@ -99,6 +102,103 @@ TEST(FourRunToneChecks, LengthsMiddleTonesAndCandidates)
   EXPECT_EQ(out, "[[192,[[C,4]]]]");
   HeldToneCheck("[C,4]", "[[0,[C,4],96]]", 192, "[[96,[[C,4]]],[96,[[E,4]]]]", out);
   EXPECT_EQ(out, "[[96,[[C,4]]],[96,[[E,4]]]]");
+}
+
+TEST(FourRunToneChecks, AFourthWhoseLowerToneHasItsFifthInTheMelodyKeepsThatTone)
+{
+  const Term fourth = "[[192,[[G,4],[C,5]]]]";
+  Term out;
+  FourthChordCheck("[[0,[G,4],96],[0,[D,5],96]]", 192, fourth, out);
+  EXPECT_EQ(out, "[[192,[[G,4]]]]");
+  FourthChordCheck("[[0,[C,4],96],[0,[A,4],96]]", 192, fourth, out);
+  EXPECT_EQ(out, "[[192,[[G,4]]]]") << "C4 lies a fifth below G4";
+  FourthChordCheck("[[0,[G,4],96],[0,[E,5],96]]", 192, fourth, out);
+  EXPECT_EQ(out, fourth);
+  FourthChordCheck("[[0,[G,4],96],[0,[D,5],96]]", 192, "[[192,[[C,5],[G,4]]]]", out);
+  EXPECT_EQ(out, "[[192,[[C,5],[G,4]]]]") << "no pitch a fifth from C5";
+  FourthChordCheck("[[0,[G,4],96],[0,[D,5],96]]", 192, "[[192,[[G,4],[B,4]]]]", out);
+  EXPECT_EQ(out, "[[192,[[G,4],[B,4]]]]") << "a third stays";
+}
+
+TEST(GridRunChoice, RunKindsAndTheSixAlternatives)
+{
+  EXPECT_EQ(RuleThreeClauseChoice(4, 2, 1), 1);
+  EXPECT_EQ(RuleThreeClauseChoice(2, 1, 5), 2);
+  EXPECT_EQ(RuleThreeClauseChoice(2, 2, 2), 0);
+  EXPECT_EQ(RuleThreeClauseChoice(4, 2, 5), 0);
+
+  struct Case {
+    const char* what;
+    int length;
+    Term current;
+    Term grid;
+    const char* out;  ///< null: no alternative applies
+  };
+  const Term longGrid = "[[0,[C,4],48],[0,[D,4],48],[0,[F,4],48],[0,[G,4],48]]";
+  const Case cases[] = {
+      {"1: three quarters, a step first", 192, "[[0,[C,4],48],[0,[D,4],48],[0,[F,4],48],[0,[G,4],48]]", longGrid,
+       "[[192,[[C,4],[F,4]]]]"},
+      {"1: three quarters, a leap first", 192, "[[0,[C,4],48],[0,[E,4],48],[0,[F,4],48],[0,[G,4],48]]", longGrid,
+       "[[192,[[C,4],[E,4]]]]"},
+      {"2: a half note, then eighths", 192, "[[0,[G,4],96],[0,[A,4],24],[0,[B,4],24],[0,[C,5],24],[0,[D,5],24]]",
+       longGrid, "[[96,[[G,4]]],[96,[[A,4],[C,5]]]]"},
+      {"2: eighths, then a half note", 192, "[[0,[A,4],24],[0,[B,4],24],[0,[C,5],24],[0,[D,5],24],[0,[G,4],96]]",
+       longGrid, "[[96,[[A,4],[C,5]]],[96,[[G,4]]]]"},
+      {"3: a leading rest", 192, "[[0,[R,0],48],[0,[E,4],48],[0,[G,4],48],[0,[A,4],48]]", "[]",
+       "[[192,[[E,4],[A,4]]]]"},
+      {"3: the second half holds one pitch", 192, "[[0,[R,0],48],[0,[E,4],48],[0,[G,4],48],[0,[G,4],48]]", "[]",
+       "[[192,[[E,4],[]]]]"},
+      {"4: quarters a fifth apart", 96, "[[0,[C,4],48],[0,[G,4],48]]", "[]", "[[96,[[C,4]]]]"},
+      {"4: quarters a third apart", 96, "[[0,[C,4],48],[0,[E,4],48]]", "[]", "[[96,[[C,4],[E,4]]]]"},
+      {"4: a step, then no wider sounding pair", 96, "[[0,[C,4],48],[0,[D,4],48]]", "[]", nullptr},
+      {"5: down in the first half, up in the second", 192,
+       "[[0,[E,4],24],[0,[D,4],24],[0,[C,4],48],[0,[G,4],24],[0,[A,4],72]]", "[]", "[[96,[[E,4]]],[96,[[G,4]]]]"},
+      {"6: halves opening a leap apart", 192, "[[0,[C,4],72],[0,[D,4],24],[0,[G,4],72],[0,[F,4],24]]", "[]",
+       "[[192,[[C,4],[G,4]]]]"},
+      {"6 fails: halves opening a step apart", 192, "[[0,[C,4],72],[0,[E,4],24],[0,[D,4],72],[0,[G,4],24]]", "[]",
+       nullptr},
+      {"144 ticks without three quarters", 144, "[[0,[C,4],96],[0,[D,4],48]]", longGrid, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Term out = "untouched";
+    EXPECT_EQ(GridRunChoice(c.current, c.length, c.grid, out), c.out != nullptr);
+    EXPECT_EQ(out, c.out ? c.out : "untouched");
+  }
+}
+
+TEST(FourRunGridClauses, EachJudgesTheReducedSpanOnTheQuarterGrid)
+{
+  using ClauseFn = bool (*)(const FamilyArgs&, Term&);
+  struct Case {
+    const char* what;
+    ClauseFn clause;
+    Term notes;
+    const char* out;  ///< null: the clause fails
+  };
+  const Case cases[] = {
+      {"leap pair: B3 reduced away leaves C4, D4, A4; the melody's rules keep C4 with D4",
+       FourRunAssignedLeapPair, "[[0,[C,4],48],[0,[B,3],24],[0,[C,4],24],[0,[D,4],48],[0,[A,4],48]]",
+       "[[192,[[C,4],[D,4]]]]"},
+      {"leap pair: four pitches stay four", FourRunAssignedLeapPair,
+       "[[0,[C,4],48],[0,[D,4],48],[0,[G,4],48],[0,[A,4],48]]", nullptr},
+      {"scale run: a half note, then a run that leaps", FourRunAssignedScaleRun,
+       "[[0,[C,4],96],[0,[C#,4],24],[0,[D,4],24],[0,[A,4],48]]", "[[96,[[C,4]]],[96,[[C#,4],[A,4]]]]"},
+      {"scale run: the run turns", FourRunAssignedScaleRun, "[[0,[C,4],48],[0,[D,4],48],[0,[G,4],48],[0,[E,4],48]]",
+       nullptr},
+      {"long first note: its step's upper tone and that tone's best partner", FourRunAssignedLongFirstNote,
+       "[[0,[D,4],120],[0,[E,4],24],[0,[A,4],24],[0,[C,5],24]]", "[[192,[[E,4],[A,4]]]]"},
+      {"long first note: a first note of half the span", FourRunAssignedLongFirstNote,
+       "[[0,[D,4],96],[0,[E,4],32],[0,[A,4],32],[0,[C,5],32]]", nullptr},
+  };
+  const Term next = "[[0,[R,0],192]]";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FamilyArgs args = MakeFamilyArgs("[]", c.notes, next, "[[0,[R,0],48],1]", "(4/4)", "[]", c.notes, next, "[]");
+    Term out = "untouched";
+    EXPECT_EQ(c.clause(args, out), c.out != nullptr);
+    EXPECT_EQ(out, c.out ? c.out : "untouched");
+  }
 }
 
 }  // namespace chordrules

@@ -43,6 +43,7 @@ HRESULT CAutoAccompDocument::MPConnect(IUnknown* player, IMPAsyncOutput* async, 
                                        DWORD timeContext, DWORD* queueFlags) {
   // A document whose panel is open is the user's arranger already.
   if (!GetPanel() && !TakeInstanceName()) return E_FAIL;
+  if (queueFlags) *queueFlags = kWindowRange | kWindowPlayStart | kWindowPlayStop | kWindowJump;
   const HRESULT hr = CExtDoc::MPConnect(player, async, mode, timeContext, queueFlags);
   if (FAILED(hr)) return hr;
   m_editor.SetSongLink({GetSongData(), GetTimeConvert(), GetParameters(), GetPorts(), GetAsyncOutput()});

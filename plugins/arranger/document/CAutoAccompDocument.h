@@ -31,6 +31,12 @@
 
 namespace arranger {
 
+/// Stage flags of the player's passes that the document plays the style blocks in.
+inline constexpr DWORD kWindowRange = 0x1;
+inline constexpr DWORD kWindowPlayStart = 0x10000;
+inline constexpr DWORD kWindowPlayStop = 0x20000;
+inline constexpr DWORD kWindowJump = 0x40000;
+
 /// The key of the song as a key-signature event stores it.
 struct SongKey {
   std::int8_t sharpsOrFlats = 0; ///< -7 .. +7
@@ -103,12 +109,12 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   HRESULT Save(IStream* stream, BOOL clearDirty) override;
   /// The bytes Save writes.
   HRESULT GetSizeMax(ULONGLONG* size) override;
-  /// Plays the style blocks into one event window of the player: starts them at the first
-  /// window and after a jump, then renders the window's ticks. Allocates nothing.
-  /// [playback thread]
+  /// Plays the style blocks into one pass of the player, by its stage flags: a play start
+  /// sends the channels' state and starts the blocks covering the place, a stop ends their
+  /// notes, a window renders its ticks up to, not including, its end, and a jump restarts the
+  /// blocks at the new place. Nothing sounds while no arrangement is present. Allocates
+  /// nothing. [playback thread]
   HRESULT ProcessEventWindow(IMPEventList* list, void* window);
-  /// Ends the notes of every playing block (the transport stopped). [playback thread]
-  void StopAccompaniment(IMPEventList* list);
 
   // StyleBlockHost
   bool IsArrangementPresent() const override { return m_settings.arrangementPresent != 0; }
@@ -289,8 +295,6 @@ class CAutoAccompDocument : public pluginsdk::CExtDoc, public IPersistStream, pu
   CAaDocSettings m_settings;
   std::array<std::array<std::uint32_t, 128>, 8> m_noteTables{};
   std::atomic<std::int64_t> m_songEnd{0};
-  bool m_windowsRunning = false;
-  std::int64_t m_nextWindow = 0;
   std::vector<ChordElement> m_chords;
   std::map<std::pair<DWORD, DWORD>, std::set<DWORD>> m_selection; ///< (block, track) -> events
   SongKey m_songKey;

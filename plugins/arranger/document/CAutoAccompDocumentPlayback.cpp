@@ -2,16 +2,24 @@
 // accompaniment tracks, and the blocks reach the song's chords, tracks and part switches here.
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 
+#include <cstddef>
+
 namespace arranger {
 
 namespace {
 
-/// The leading fields of the window record the player hands to MPProcess: the window's first
-/// and last tick.
+/// The window record the player hands to MPProcess: the window's first tick and the tick
+/// after its last (or both the place of a start, stop or jump pass), their time format, a word,
+/// the stage flags of the pass and a word.
 struct EventWindow {
   LONGLONG from;
   LONGLONG thru;
+  DWORD timeFormat;
+  DWORD timeContext;
+  DWORD stageFlags;
+  DWORD extra;
 };
+static_assert(sizeof(EventWindow) == 32 && offsetof(EventWindow, stageFlags) == 24);
 
 bool IsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
 
@@ -51,28 +59,36 @@ bool CAutoAccompDocument::GetChordAt(std::int64_t tick, ChordInForce* chord) {
 
 HRESULT CAutoAccompDocument::ProcessEventWindow(IMPEventList* list, void* window) {
   if (!list || !window) return E_POINTER;
-  const auto* range = static_cast<const EventWindow*>(window);
-  if (range->from < 0 || range->thru < range->from) return S_OK;
-  const auto from = static_cast<DWORD>(range->from);
-  const auto thru = static_cast<DWORD>(range->thru);
-  ResendRequest& resend = m_editor.Resend();
-  if (!m_windowsRunning) {
-    // Playback starts: the channels get the whole state in force here, then the blocks that
-    // cover the place start.
-    resend.RequestFull();
-    m_styles.ChaseStyles(from, list, true, resend.Take());
-    m_styles.StartStyles(from, list, m_editor.GetPlaySwitch() != 0);
-    m_windowsRunning = true;
-  } else if (range->from != m_nextWindow) {
-    // A jump: blocks that sound stop, those covering the new place start.
-    m_styles.StopStyles(list);
-    CStyleBlk::ResetControllerCache();
-    m_styles.StartStyles(from, list, m_editor.GetPlaySwitch() != 0);
-  } else if (resend.IsPending()) {
-    m_styles.ChaseStyles(from, list, true, resend.Take());
+  const auto& pass = *static_cast<const EventWindow*>(window);
+  bool present = false;
+  {
+    std::lock_guard guard(m_styles.Lock());
+    present = IsArrangementPresent();
   }
-  m_styles.RunStyles(from, thru, list);
-  m_nextWindow = range->thru + 1;
+  if (!present) return S_OK;
+  const std::int64_t from = ToTicks(pass.timeFormat, pass.from);
+  const std::int64_t thru = ToTicks(pass.timeFormat, pass.thru);
+  if (from < 0 || thru < from || thru > 0xFFFFFFFF) return S_OK;
+  const auto start = static_cast<DWORD>(from);
+  const bool sendSetup = m_editor.GetPlaySwitch() != 0;
+  ResendRequest& resend = m_editor.Resend();
+  if (pass.stageFlags & kWindowPlayStart) {
+    // Playback starts: the channels get the whole state in force here (which answers any
+    // request pending), then the blocks that cover the place start.
+    ResendState pending;
+    resend.TryTake(pending);
+    m_styles.ChaseStyles(start, list, true, ResendState::Full());
+    m_styles.StartStyles(start, list, sendSetup, false);
+  } else if (pass.stageFlags & kWindowPlayStop) {
+    m_styles.StopStyles(list);
+  } else if (pass.stageFlags & kWindowRange) {
+    // The window holds the ticks from its start up to, not including, its end.
+    if (ResendState pending; resend.TryTake(pending)) m_styles.ChaseStyles(start, list, true, pending);
+    if (thru > from) m_styles.RunStyles(start, static_cast<DWORD>(thru - 1), list);
+  } else if (pass.stageFlags & kWindowJump) {
+    m_styles.StopStyles(list);
+    m_styles.StartStyles(start, list, sendSetup, true);
+  }
   return S_OK;
 }
 
@@ -80,11 +96,6 @@ BOOL CAutoAccompDocument::ChaseAtSongPos(const ResendState& state) {
   const std::int64_t position = m_editor.GetSongPos();
   if (position < 0 || position > 0xFFFFFFFF) return FALSE;
   return m_styles.ChaseStyles(static_cast<DWORD>(position), nullptr, true, state) ? TRUE : FALSE;
-}
-
-void CAutoAccompDocument::StopAccompaniment(IMPEventList* list) {
-  m_styles.StopStyles(list);
-  m_windowsRunning = false;
 }
 
 } // namespace arranger

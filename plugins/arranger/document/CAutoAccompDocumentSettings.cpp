@@ -8,6 +8,8 @@
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/module/BandkitIds.h"
 
+#include <utility>
+
 namespace arranger {
 
 HRESULT CAutoAccompDocument::GetClassID(CLSID* clsid) {
@@ -90,8 +92,9 @@ HRESULT CAutoAccompDocument::Load(IStream* stream) {
   });
   if (!result) return E_FAIL;
   {
+    // Swapped, not copied: nothing is allocated while the playback may wait for the lock.
     std::lock_guard guard(m_styles.Lock());
-    m_settings = read;
+    std::swap(m_settings, read);
   }
   if (withEditor) ApplyEditorState(std::move(state));
   if (IArrangerPanel* panel = GetPanel()) {

@@ -3,6 +3,21 @@
 #include <algorithm>
 
 namespace arranger {
+namespace {
+
+bool AnyChannel(const ResendState& state) {
+  return std::any_of(state.channels.begin(), state.channels.end(), [](int word) { return word != 0; });
+}
+
+} // namespace
+
+ResendState ResendState::Full() {
+  ResendState full;
+  full.channels.fill(1);
+  full.kinds = kFullResendKinds;
+  full.controllers.fill(1);
+  return full;
+}
 
 void ResendRequest::Request(DWORD channel, int value, DWORD kinds, const BYTE* controllers) {
   if (channel >= 16) return;
@@ -15,22 +30,23 @@ void ResendRequest::Request(DWORD channel, int value, DWORD kinds, const BYTE* c
 }
 
 void ResendRequest::RequestFull() {
+  const ResendState full = ResendState::Full();
   std::lock_guard guard(m_lock);
-  m_state.channels.fill(1);
-  m_state.kinds = kFullResendKinds;
-  m_state.controllers.fill(1);
+  m_state = full;
 }
 
 bool ResendRequest::IsPending() const {
   std::lock_guard guard(m_lock);
-  return std::any_of(m_state.channels.begin(), m_state.channels.end(), [](int word) { return word != 0; });
+  return AnyChannel(m_state);
 }
 
-ResendState ResendRequest::Take() {
-  std::lock_guard guard(m_lock);
-  ResendState taken = m_state;
+bool ResendRequest::TryTake(ResendState& taken) {
+  std::unique_lock guard(m_lock, std::try_to_lock);
+  if (!guard.owns_lock()) return false;
+  if (!AnyChannel(m_state)) return false;
+  taken = m_state;
   m_state = ResendState{};
-  return taken;
+  return true;
 }
 
 } // namespace arranger

@@ -3,8 +3,9 @@
 // channels, the kinds of event (control and program changes, system-exclusive data) and the
 // controller numbers. The UI thread asks for it when a track takes an accompaniment channel or
 // its switches change; the transport thread takes it at the next event window and clears it.
-// Both sides hold the lock only to copy the fixed-size words, so the transport thread never
-// waits long and nothing is allocated.
+// The UI thread holds the lock only to set the fixed-size words; the transport thread only
+// tries it and, while the UI holds it, leaves the request for the next window, so it never
+// waits and nothing is allocated.
 
 #include "player/PlayerContract.h"
 
@@ -21,6 +22,9 @@ struct ResendState {
   std::array<int, 16> channels{};      ///< 1: re-send on the channel
   DWORD kinds = 0;                     ///< event-kind bits to re-send
   std::array<BYTE, 128> controllers{}; ///< 1: re-send the controller
+
+  /// Everything on every channel.
+  static ResendState Full();
 };
 
 class ResendRequest {
@@ -32,8 +36,10 @@ class ResendRequest {
   void RequestFull();
   /// True while some channel word is set. [any thread]
   bool IsPending() const;
-  /// The request as it stands, cleared in the same step. [any thread]
-  ResendState Take();
+  /// The request as it stands into `taken`, cleared in the same step; false, and `taken`
+  /// unchanged, when nothing is pending or another thread is changing the request right now
+  /// (it then stays for the next call). Never waits. [transport thread]
+  bool TryTake(ResendState& taken);
 
  private:
   mutable std::mutex m_lock;

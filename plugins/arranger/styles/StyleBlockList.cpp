@@ -1,6 +1,7 @@
 #include "plugins/arranger/styles/StyleBlockList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace arranger {
 
@@ -23,8 +24,8 @@ void StyleBlockList::RemoveStyle() {
   {
     std::lock_guard guard(m_lock);
     old.swap(m_blocks);
-    m_ids.clear();
   }
+  m_ids.clear();
   // The blocks are destroyed outside the lock: playback never waits for their lists to be freed.
 }
 
@@ -48,8 +49,8 @@ void StyleBlockList::Replace(std::vector<std::unique_ptr<CStyleBlk>> blocks) {
   {
     std::lock_guard guard(m_lock);
     m_blocks.swap(blocks);
-    m_ids.swap(ids);
   }
+  m_ids.swap(ids);
   // The old blocks, now in `blocks`, are destroyed outside the lock.
 }
 
@@ -57,21 +58,37 @@ int StyleBlockList::AddStyle(DWORD time, std::unique_ptr<CStyleBlk> block, bool 
   if (!block) return -1;
   if (newId) block->SetBlockId(NewStyleId());
   CStyleBlk* raw = block.get();
-  std::lock_guard guard(m_lock);
-  int at = static_cast<int>(m_blocks.size()) - 1;
+  // Only this thread changes the list, so it reads it and allocates outside the lock; under the
+  // lock the block pointers only move, into storage made beforehand when the list is full.
+  int at = Size() - 1;
   while (at >= 0 && m_blocks[at]->GetTimeTop() > time) --at;
   if (at < 0) raw->SetShown(true);
-  m_blocks.insert(m_blocks.begin() + (at + 1), std::move(block));
   if (newId) m_ids[raw->GetBlockId()] = raw;
+  std::vector<std::unique_ptr<CStyleBlk>> storage;
+  if (m_blocks.size() == m_blocks.capacity()) storage.reserve(m_blocks.size() * 2 + 4);
+  {
+    std::lock_guard guard(m_lock);
+    if (storage.capacity() > 0) {
+      std::move(m_blocks.begin(), m_blocks.end(), std::back_inserter(storage));
+      m_blocks.swap(storage);
+    }
+    m_blocks.insert(m_blocks.begin() + (at + 1), std::move(block));
+  }
+  // `storage` holds the old, emptied storage now and frees it here, outside the lock.
   return at + 1;
 }
 
 std::unique_ptr<CStyleBlk> StyleBlockList::RemoveAt(int index) {
   if (index < 0 || index >= Size()) return nullptr;
-  std::lock_guard guard(m_lock);
-  std::unique_ptr<CStyleBlk> block = std::move(m_blocks[index]);
-  m_blocks.erase(m_blocks.begin() + index);
-  if (m_blocks.empty()) m_blocks.shrink_to_fit();
+  std::unique_ptr<CStyleBlk> block;
+  std::vector<std::unique_ptr<CStyleBlk>> emptied;
+  {
+    std::lock_guard guard(m_lock);
+    block = std::move(m_blocks[index]);
+    m_blocks.erase(m_blocks.begin() + index);
+    if (m_blocks.empty()) m_blocks.swap(emptied);
+  }
+  // The storage of a list left empty is freed here, outside the lock.
   return block;
 }
 
@@ -139,8 +156,9 @@ bool StyleBlockList::IsFirstBlockAt(const CStyleBlk* block, DWORD time) const {
   return block == FirstBlock() && time < block->GetTimeEnd();
 }
 
-void StyleBlockList::StartStyles(DWORD time, IMPEventList* sink, bool sendSetup) {
+void StyleBlockList::StartStyles(DWORD time, IMPEventList* sink, bool sendSetup, bool reset) {
   std::lock_guard guard(m_lock);
+  if (reset) CStyleBlk::ResetControllerCache();
   for (const auto& block : m_blocks) {
     if (!block->IsShown() || time < block->GetTimeTop() || time >= block->GetTimeEnd()) continue;
     block->Play(time, sink, sendSetup ? TRUE : FALSE, IsFirstBlockAt(block.get(), time) ? TRUE : FALSE);

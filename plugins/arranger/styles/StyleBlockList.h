@@ -4,9 +4,9 @@
 // again). The list hands out the shown blocks in order, moves, divides and removes them, and
 // drives their playback while the song plays.
 //
-// The UI thread changes the list under its lock, briefly (blocks are loaded before they are
-// added); the playback passes run on the transport thread under the same lock and allocate
-// nothing.
+// The UI thread changes the list under its lock, briefly: blocks are loaded before they are
+// added, and storage is made and freed outside the lock, so under it only pointers move. The
+// playback passes run on the transport thread under the same lock and allocate nothing.
 
 #include "player/PlayerContract.h"
 #include "plugins/arranger/editor/CEditor.h"
@@ -75,9 +75,9 @@ class StyleBlockList {
   /// Hides or shows the block with `id`; false when none has it.
   bool SetShownById(std::uint32_t id, bool shown);
 
-  /// Starts every shown block that covers `time` and brings it silently to the time.
-  /// [transport thread]
-  void StartStyles(DWORD time, IMPEventList* sink, bool sendSetup);
+  /// Starts every shown block that covers `time` and brings it silently to the time; with
+  /// `reset` the blocks' controller cache is reset first. [transport thread]
+  void StartStyles(DWORD time, IMPEventList* sink, bool sendSetup, bool reset);
   /// Plays the window [from, to] of every shown block. [transport thread]
   void RunStyles(DWORD from, DWORD to, IMPEventList* sink);
   /// Ends the notes of every playing block. [transport thread]

@@ -79,7 +79,8 @@ TEST_F(AccompTrackUpkeep, ANamedUserTrackKeepsItsChannelFromTheArranger) {
   EXPECT_EQ(invalidated, 0);
   EXPECT_EQ(Editor().GetChTrk(kBassChannel), Track(27));
   EXPECT_EQ(NameOf(27), "Vusk_Bass");
-  const ResendState resend = Editor().Resend().Take();
+  ResendState resend;
+  ASSERT_TRUE(Editor().Resend().TryTake(resend));
   for (int word : resend.channels) EXPECT_EQ(word, 1);
   EXPECT_EQ(resend.kinds, kFullResendKinds);
 
@@ -168,7 +169,8 @@ TEST_F(AccompTrackUpkeep, UnmutingAnAccompanimentTrackSendsItsChannelAgain) {
   EXPECT_EQ(chased[0].kinds, static_cast<DWORD>(MPCNTRL_CHNG | MPPROG_CHNG));
   EXPECT_EQ(chased[0].controllers[7], 0) << "the volume waits for the next window";
   EXPECT_EQ(chased[0].controllers[10], 1);
-  const ResendState later = Editor().Resend().Take();
+  ResendState later;
+  ASSERT_TRUE(Editor().Resend().TryTake(later));
   EXPECT_EQ(later.channels[kBassChannel], 1);
   EXPECT_EQ(later.controllers[7], 1);
   EXPECT_EQ(later.controllers[10], 0);

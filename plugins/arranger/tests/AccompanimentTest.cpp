@@ -13,6 +13,8 @@
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/styles/CStyleFile.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
+#include "plugins/arranger/tests/LaidStyle.h"
+#include "plugins/arranger/tests/PlayerPasses.h"
 #include "plugins/arranger/tests/RecordingEventList.h"
 
 #include "platform/sys/tests/CountingNew.h"
@@ -26,6 +28,10 @@ namespace {
 
 using namespace arranger;
 using arrangertest::ArrangerSong;
+using arrangertest::PlayPass;
+using arrangertest::PlayStart;
+using arrangertest::PlayStop;
+using arrangertest::PlayThrough;
 using arrangertest::RecordingEventList;
 
 constexpr DWORD kBar = 3840;
@@ -52,33 +58,16 @@ class Accompaniment : public testing::Test {
 
   /// Lays "Main A" of our 4/4 style over measures 1 to 8 in one edit step.
   CStyleBlk* LayMainA() {
-    CStyleFile file;
-    EXPECT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", doc->GetEditor().GetTimeBase()));
-    DWORD tracks[16] = {}, ports[16] = {};
-    for (DWORD channel = 0; channel < 16; ++channel) {
-      tracks[channel] = doc->GetEditor().GetChTrk(channel);
-      ports[channel] = doc->GetEditor().GetChPort(channel);
-    }
-    auto block = doc->NewStyle();
-    EXPECT_TRUE(block->LoadSection(&file, 0, 0, 8 * kBar, doc->GetEditor().GetTimeBase(), tracks, ports, 1.0));
-    block->SetShown(true);
-    CStyleBlk* raw = block.get();
-    doc->SetArrangementPresent(true);
-    EXPECT_TRUE(doc->BeginEdit(L"Style block new preparation"));
-    doc->AddStyle(0, std::move(block));
-    doc->EndEdit();
-    return raw;
+    CStyleBlk* block = arrangertest::LayStyleSection(*doc, 0, 0, 8 * kBar);
+    EXPECT_TRUE(block);
+    return block;
   }
 
   /// Plays 8 measures in windows of `window` ticks.
   RecordingEventList PlayWindows(DWORD window = 480) {
     RecordingEventList sink;
     sink.events.reserve(20000);
-    for (DWORD from = 0; from < 8 * kBar; from += window) {
-      const LONGLONG range[4] = {from, from + window - 1, 0, 0};
-      doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
-    }
-    doc->StopAccompaniment(&sink);
+    PlayThrough(*doc, sink, 0, 8 * kBar, window);
     return sink;
   }
 
@@ -151,16 +140,14 @@ TEST_F(Accompaniment, ARequestedResendSendsTheStateInForceAtTheNextWindow) {
   ASSERT_TRUE(doc->SetUpAccompTracks());
   LayMainA();
   RecordingEventList sink;
-  auto play = [&](DWORD from) {
-    const LONGLONG range[4] = {from, from + 479, 0, 0};
-    doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
-  };
+  auto play = [&](DWORD from) { PlayPass(*doc, sink, from, from + 480, arranger::kWindowRange); };
   auto controlsAt = [&](DWORD time) {
     std::vector<tagMPEVENT> found;
     for (const auto& e : sink.events)
       if (e.event.eStatus == MPCNTRL_CHNG && e.event.rtTime == time) found.push_back(e.event);
     return found;
   };
+  PlayStart(*doc, sink, 0);
   play(0);
   std::array<int, 16> volumesAtStart{};
   for (const tagMPEVENT& e : controlsAt(0))
@@ -180,7 +167,7 @@ TEST_F(Accompaniment, ARequestedResendSendsTheStateInForceAtTheNextWindow) {
     EXPECT_EQ(e.byPost1, 7);
   }
   EXPECT_FALSE(doc->GetEditor().Resend().IsPending()) << "the window took the request";
-  doc->StopAccompaniment(&sink);
+  PlayStop(*doc, sink, 5 * 480);
 }
 
 namespace {
@@ -273,12 +260,8 @@ TEST_F(Accompaniment, ThreeHundredWindowsAllocateNothing) {
   sink.events.reserve(100000);
   sys::test::g_allocationCount = 0;
   sys::test::g_countAllocations = true;
-  for (DWORD i = 0; i < 300; ++i) {
-    const LONGLONG range[4] = {LONGLONG{i} * 100, LONGLONG{i} * 100 + 99, 0, 0};
-    doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
-  }
+  PlayThrough(*doc, sink, 0, 300 * 100, 100);
   sys::test::g_countAllocations = false;
-  doc->StopAccompaniment(&sink);
   EXPECT_EQ(sys::test::g_allocationCount.load(), 0);
   EXPECT_GT(sink.NoteOns().size(), 100u);
 }
@@ -287,19 +270,15 @@ TEST_F(Accompaniment, WindowsPlayWhileTheUserInterfaceAddsMovesAndRemovesBlocks)
   ASSERT_TRUE(doc->SetUpAccompTracks());
   LayMainA();
   CStyleFile file;
-  ASSERT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", 960));
+  ASSERT_TRUE(file.Load(arrangertest::PopStylePath(), 960));
   std::atomic<bool> done{false};
   std::thread playback([&] {
     RecordingEventList sink;
     sink.events.reserve(1 << 16);
-    LONGLONG from = 0;
     while (!done) {
-      const LONGLONG range[4] = {from, from + 99, 0, 0};
-      doc->ProcessEventWindow(&sink, const_cast<LONGLONG*>(range));
-      from = from + 100 >= 8 * kBar ? 0 : from + 100;
+      PlayThrough(*doc, sink, 0, 8 * kBar, 100);
       if (sink.events.size() > 60000) sink.events.clear();
     }
-    doc->StopAccompaniment(&sink);
   });
   for (int round = 0; round < 50; ++round) {
     auto block = doc->NewStyle();

@@ -98,7 +98,7 @@ TEST(StyleBlockList, WindowsPlayEachBlockOverItsSpanOnly) {
   }
   host.firstBlock = list.FirstBlock();
   RecordingEventList sink;
-  list.StartStyles(0, &sink, true);
+  list.StartStyles(0, &sink, true, false);
   for (DWORD from = 0; from < 5 * 3840; from += 480) list.RunStyles(from, from + 479, &sink);
   list.StopStyles(&sink);
   int sounding = 0;

@@ -12,6 +12,7 @@
 #include "plugins/arranger/panel/CMainFrame.h"
 #include "plugins/arranger/panel/StyleLaying.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
+#include "plugins/arranger/tests/PlayerPasses.h"
 #include "pluginsdk/tests/TestApplication.h"
 
 #include <QWidget>
@@ -110,11 +111,7 @@ class PanelRig {
   /// Plays `document` from the song start to `end` in windows of 480 ticks, as the player
   /// hands them over, into `sink`, then stops.
   static void PlayWindows(arranger::CAutoAccompDocument& document, DWORD end, IMPEventList& sink) {
-    for (DWORD from = 0; from < end; from += 480) {
-      const LONGLONG window[4] = {from, from + 479, 0, 0};
-      document.ProcessEventWindow(&sink, const_cast<LONGLONG*>(window));
-    }
-    document.StopAccompaniment(&sink);
+    PlayThrough(document, sink, 0, end);
   }
 
   registry::testing::TestHome home;
