@@ -184,6 +184,10 @@ int Rate(double seconds, double fullScale) {
   return std::clamp(static_cast<int>(std::lround(4.0 * std::log2(fullScale / seconds))), 0, 63);
 }
 double Seconds(int timecents) { return std::pow(2.0, timecents / 1200.0); }
+// A duration in samples at `rate`, bounded to what a sample position holds.
+int32_t SamplesOf(double seconds, double rate) {
+  return static_cast<int32_t>(std::min(seconds * rate, 2147483647.0));
+}
 
 // The attenuation in dB of a held note's volume envelope `seconds` after its start (none for
 // a wave heard without the soundfont's envelope).
@@ -352,7 +356,7 @@ class Converter {
     }
     WaveSource& s = m_sources[at->second];
     int32_t audible = AudibleLength(s, envelope);
-    if (!s.looped) audible = std::min(audible, static_cast<int32_t>(kLongestSeconds * s.rate));
+    if (!s.looped) audible = std::min(audible, SamplesOf(kLongestSeconds, s.rate));
     s.audible = std::max(s.audible, audible);
   }
 
@@ -398,7 +402,7 @@ class Converter {
     if (!s.looped || s.Loop() <= longest || !(s.period >= 1.0)) return;
     const double cycles = std::max(1.0, std::floor(longest / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
-    const int32_t fade = std::min({static_cast<int32_t>(kCrossfadeSeconds * s.rate), loop / 2, s.Before()});
+    const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, s.Before()});
     if (fade < kShortestCrossfade || loop >= s.Loop()) return;
     s.loopEnd = s.loopStart + loop;
     s.crossfade = fade;
