@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -9,12 +10,35 @@ namespace voicedata {
 
 namespace {
 
-// Most zones an element keeps: the key-split offsets are 16 bits.
-constexpr size_t kMaxZones = 12;
+// Most zones an element keeps. Every zone is a wave of its own, and the wave memory holds
+// about a sixth of the soundfont's samples at their rate: fewer zones, each playing its
+// sample over more keys, leave each wave a higher rate (more of its brightness).
+constexpr size_t kMaxZones = 4;
 // Room for the wave memory (16-bit samples, each wave with its guard sample).
 constexpr size_t kSampleBudget = kMaxWaveBytes / 2 - 4096;
 // The velocity whose layer a program keeps.
 constexpr int kLayerVelocity = 100;
+// A wave ends where everything after it, with the volume envelope's decay added, stays this
+// far below the wave's peak: the quiet tail of a decaying sound is dropped so that the wave
+// memory keeps the rest at a higher rate.
+constexpr double kAudibleFloorDb = 48.0;
+// A one-shot wave keeps at most this long (then fades out), so that the start of every note,
+// where its brightness is heard, keeps a higher rate. Looped waves keep all before the loop.
+constexpr double kLongestSeconds = 2.0;
+// A loop longer than this is shortened to its first whole cycles within it, its end
+// crossfaded (over at most 30 ms, half the loop, and the sound before it) into the sound just
+// before its start, so that it stays seamless; a loop with less than 64 samples before it to
+// fade from stays whole.
+constexpr double kLongestLoopSeconds = 0.15;
+constexpr double kCrossfadeSeconds = 0.03;
+constexpr int32_t kShortestCrossfade = 64;
+// The envelope's times become rate steps (a step of four halves the time): its decay is
+// counted this much slower, so the cut errs late.
+constexpr double kEnvelopeMargin = 1.25;
+// The tail is judged in blocks of this many samples.
+constexpr int32_t kTailBlock = 256;
+// A shortened wave fades out over its last 20 ms (at most a quarter of it).
+constexpr double kFadeSeconds = 0.02;
 
 // One playable zone: an instrument zone inside a preset zone.
 struct Layer {
@@ -24,24 +48,68 @@ struct Layer {
   int tuneCents = 0;
   int attenuation = 0;  ///< centibels
   int pan = 0;          ///< -500 .. 500
-  int attack = -12000, decay = -12000, sustain = 0, release = -12000;  ///< timecents, cB
+  int attack = -12000, hold = -12000, decay = -12000, sustain = 0, release = -12000;  ///< timecents, cB
   bool looped = false;
+  bool pairHalf = false;  ///< the left sample of a stereo pair, standing in for both
   int exclusive = 0;
   int scaleTuning = 100;
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
 };
 
+using WaveKey = std::tuple<int32_t, int32_t, int32_t, int32_t, bool>;
+
 struct WaveSource {
   int32_t start, loopStart, loopEnd, end;
   bool looped;
+  WaveKey key;             ///< the soundfont's range, which the layers name the wave by
+  double rate = 44100;     ///< the sample's rate
+  int32_t audible = 0;     ///< samples from the start that any note using the wave can sound
+  double period = 100;     ///< samples of one cycle at the root key
+  bool shortened = false;  ///< a one-shot cut before its end: it fades out
+  int32_t crossfade = 0;   ///< a shortened loop: the samples its end crossfades into its start
   int32_t Before() const { return (looped ? loopStart : end) - start; }
   int32_t Loop() const { return looped ? loopEnd - loopStart : 0; }
-  auto Key() const { return std::make_tuple(start, loopStart, loopEnd, end, looped); }
 };
+
+// Fades the last `samples` of a wave (at most a quarter of it) out to silence.
+void FadeOut(std::vector<int16_t>& wave, double samples) {
+  const auto n = static_cast<size_t>(std::min<double>(samples, static_cast<double>(wave.size()) / 4));
+  for (size_t i = 0; i < n; ++i) {
+    auto& x = wave[wave.size() - 1 - i];
+    x = static_cast<int16_t>(x * static_cast<double>(i) / static_cast<double>(n));
+  }
+}
 
 struct PlacedWave {
   WaveRef ref;
+  int factor = 1;
 };
+
+// The level in dB below full that a layer plays at: 0.4 of the stored centibels, as soundfont
+// players apply them, less 3 dB for the left sample of a stereo pair, which plays alone at the
+// pair's centre and so carries the right sample's power too.
+double LayerDb(const Layer& l) { return std::max(0.0, l.attenuation * 0.04 - (l.pairHalf ? 3.0 : 0.0)); }
+
+// The engine's level curve gives 16 log2(128 / b) steps of 0.75 dB for a level b of 1 to 128,
+// so a level of 128 * 2^(-dB / 12) plays dB below full.
+double LevelFor(double db) { return 128.0 * std::pow(2.0, -db / 12.0); }
+// Wave level offsets and the velocity attenuation count in the same 0.75-dB steps.
+constexpr double kLevelStepDb = 0.75;
+
+// The left sample of a stereo pair plays at the centre of the pair's two pans.
+void CentrePairs(std::vector<Layer>& layers, const SoundFont& font) {
+  for (Layer& l : layers) {
+    if ((font.samples[l.sample].type & 4) == 0) continue;
+    for (const Layer& r : layers) {
+      if ((font.samples[r.sample].type & 2) != 0 && r.keyLow == l.keyLow && r.keyHigh == l.keyHigh &&
+          r.velLow == l.velLow && r.velHigh == l.velHigh) {
+        l.pan = (l.pan + r.pan) / 2;
+        l.pairHalf = true;
+        break;
+      }
+    }
+  }
+}
 
 std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
   std::vector<Layer> out;
@@ -67,6 +135,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.attenuation = std::max(0, sum(gen::kAttenuation));
       l.pan = std::clamp(sum(gen::kPan), -500, 500);
       l.attack = sum(gen::kAttackVol);
+      l.hold = sum(gen::kHoldVol);
       l.decay = sum(gen::kDecayVol);
       l.sustain = std::clamp(sum(gen::kSustainVol), 0, 1440);
       l.release = sum(gen::kReleaseVol);
@@ -86,6 +155,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       out.push_back(l);
     }
   }
+  CentrePairs(out, font);
   return out;
 }
 
@@ -114,6 +184,20 @@ int Rate(double seconds, double fullScale) {
   return std::clamp(static_cast<int>(std::lround(4.0 * std::log2(fullScale / seconds))), 0, 63);
 }
 double Seconds(int timecents) { return std::pow(2.0, timecents / 1200.0); }
+// A duration in samples at `rate`, bounded to what a sample position holds.
+int32_t SamplesOf(double seconds, double rate) {
+  return static_cast<int32_t>(std::min(seconds * rate, 2147483647.0));
+}
+
+// The attenuation in dB of a held note's volume envelope `seconds` after its start (none for
+// a wave heard without the soundfont's envelope).
+double EnvelopeDb(const Layer* envelope, double seconds) {
+  if (envelope == nullptr) return 0.0;
+  const double decayFrom = Seconds(envelope->attack) + Seconds(envelope->hold);
+  if (seconds <= decayFrom) return 0.0;
+  const double perSecond = 100.0 / (Seconds(envelope->decay) * kEnvelopeMargin);
+  return std::min(envelope->sustain / 10.0, (seconds - decayFrom) * perSecond);
+}
 
 class Converter {
  public:
@@ -129,8 +213,11 @@ class Converter {
     // The elements each program keeps, then every wave they need, then the budget.
     std::vector<std::array<std::vector<Layer>, 2>> elements(128);
     for (int p = 0; p < 128; ++p) elements[p] = SplitElements(programs[p]);
+    // An element plays every zone with its first zone's envelope.
     for (auto& e : elements) {
-      for (auto& zones : e) for (const Layer& l : zones) Need(l);
+      for (auto& zones : e) {
+        for (const Layer& l : zones) Need(l, &zones.front());
+      }
     }
     std::map<int, std::array<const Layer*, 128>> kitNotes;
     for (auto& [program, layers] : kits) {
@@ -144,13 +231,15 @@ class Converter {
             break;
           }
         }
-        if (notes[key] != nullptr) Need(*notes[key]);
+        // Drum notes keep their waves whole: their envelope is the kit's, not the soundfont's.
+        if (notes[key] != nullptr) Need(*notes[key], nullptr);
       }
     }
     if (m_sources.empty()) {
       error = "the soundfont has no usable sample";
       return false;
     }
+    for (WaveSource& s : m_sources) Trim(s);
     report.lengthLimit = ChooseLimit();
     if (!PlaceWaves(error)) return false;
 
@@ -254,11 +343,84 @@ class Converter {
     return out;
   }
 
-  static WaveSource SourceOf(const Layer& l) { return {l.start, l.loopStart, l.loopEnd, l.end, l.looped}; }
+  static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }
 
-  void Need(const Layer& l) {
-    const WaveSource s = SourceOf(l);
-    if (m_index.emplace(s.Key(), m_sources.size()).second) m_sources.push_back(s);
+  // Notes the wave of `l`, played with `envelope`'s volume envelope (null: none).
+  void Need(const Layer& l, const Layer* envelope) {
+    const auto [at, added] = m_index.emplace(KeyOf(l), m_sources.size());
+    if (added) {
+      const double rate = m_font.samples[l.sample].rate;
+      WaveSource s{l.start, l.loopStart, l.loopEnd, l.end, l.looped, KeyOf(l), rate};
+      s.period = rate / (440.0 * std::pow(2.0, (l.rootKey - 69) / 12.0));
+      m_sources.push_back(s);
+    }
+    WaveSource& s = m_sources[at->second];
+    int32_t audible = AudibleLength(s, envelope);
+    if (!s.looped) audible = std::min(audible, SamplesOf(kLongestSeconds, s.rate));
+    s.audible = std::max(s.audible, audible);
+  }
+
+  // The samples from the wave's start after which its sound stays kAudibleFloorDb below the
+  // wave's peak: the rest of the wave (a loop repeats its peak) plus the envelope's decay.
+  int32_t AudibleLength(const WaveSource& s, const Layer* envelope) const {
+    const int32_t end = s.looped ? s.loopEnd : s.end;
+    const int16_t* data = m_font.data.data();
+    std::vector<int> restPeak;  // per block from the end: the peak of it and all after it
+    int peak = 0;
+    for (int32_t b = end; b > s.start; b -= kTailBlock) {
+      for (int32_t i = std::max(s.start, b - kTailBlock); i < b; ++i) peak = std::max(peak, std::abs(int{data[i]}));
+      restPeak.push_back(peak);
+    }
+    if (peak == 0) return 0;
+    const int32_t blocks = static_cast<int32_t>(restPeak.size());
+    for (int32_t k = 0; k < blocks; ++k) {
+      const int rest = restPeak[static_cast<size_t>(blocks - 1 - k)];
+      const double db = 20.0 * std::log10(std::max(rest, 1) / double(peak)) - EnvelopeDb(envelope, k * double(kTailBlock) / s.rate);
+      if (db < -kAudibleFloorDb) return k * kTailBlock;
+    }
+    return end - s.start;
+  }
+
+  // Drops the wave data no note can hear: its tail after the audible length (a looped wave
+  // whose loop starts later becomes a one-shot). The key stays the soundfont's.
+  static void Trim(WaveSource& s) {
+    if (s.audible >= (s.looped ? s.loopEnd : s.end) - s.start) {
+      ShortenLoop(s);
+      return;
+    }
+    if (s.audible < s.Before()) s.looped = false;
+    if (s.looped) {
+      ShortenLoop(s);
+      return;
+    }
+    s.end = s.start + std::max(s.audible, int32_t{2});
+    s.shortened = true;
+  }
+
+  static void ShortenLoop(WaveSource& s) {
+    const double longest = kLongestLoopSeconds * s.rate;
+    if (!s.looped || s.Loop() <= longest || !(s.period >= 1.0)) return;
+    const double cycles = std::max(1.0, std::floor(longest / s.period));
+    const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
+    const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, s.Before()});
+    if (fade < kShortestCrossfade || loop >= s.Loop()) return;
+    s.loopEnd = s.loopStart + loop;
+    s.crossfade = fade;
+  }
+
+  // The wave's samples from its start to its end or loop end; a shortened loop's last
+  // samples move from its own sound to the sound one loop length earlier, so that its last
+  // sample leads into its first as the sample before the loop did.
+  std::vector<int16_t> SourceSamples(const WaveSource& s) const {
+    const auto first = m_font.data.begin() + s.start;
+    std::vector<int16_t> out(first, first + ((s.looped ? s.loopEnd : s.end) - s.start));
+    const int32_t loopEnd = s.loopEnd - s.start, loop = s.Loop();
+    for (int32_t k = 0; s.looped && k < s.crossfade; ++k) {
+      const auto i = static_cast<size_t>(loopEnd - s.crossfade + k);
+      const double w = (k + 1.0) / s.crossfade;
+      out[i] = static_cast<int16_t>(std::lround(out[i] * (1.0 - w) + out[i - static_cast<size_t>(loop)] * w));
+    }
+    return out;
   }
 
   // The shortening factor (a power of two) that brings a wave within `limit` samples.
@@ -296,11 +458,11 @@ class Converter {
     std::vector<int16_t> buffer;
     for (const WaveSource& s : m_sources) {
       const int f = Factor(s, m_limit);
-      const int32_t last = s.looped ? s.loopEnd : s.end;
+      const std::vector<int16_t> source = SourceSamples(s);
       buffer.clear();
-      for (int32_t i = s.start; i + f <= last; i += f) {
+      for (size_t i = 0; i + static_cast<size_t>(f) <= source.size(); i += static_cast<size_t>(f)) {
         int32_t sum = 0;
-        for (int k = 0; k < f; ++k) sum += m_font.data[static_cast<size_t>(i + k)];
+        for (int k = 0; k < f; ++k) sum += source[i + static_cast<size_t>(k)];
         buffer.push_back(static_cast<int16_t>(sum / f));
       }
       const auto loopStart = static_cast<uint32_t>((s.loopStart - s.start) / f);
@@ -308,21 +470,21 @@ class Converter {
       if (s.looped) loopLength = std::min<uint32_t>(loopLength, static_cast<uint32_t>(buffer.size()) - loopStart);
       if (s.looped && loopLength == 0) loopLength = 1;
       if (s.looped && loopStart + loopLength > buffer.size()) buffer.resize(loopStart + loopLength, 0);
+      if (s.shortened) FadeOut(buffer, kFadeSeconds * s.rate / f);
       bool ok = false;
       const WaveRef ref = m_writer.AddWave(buffer, s.looped ? loopStart : 0, s.looped ? loopLength : 0, ok);
       if (!ok) {
         error = "a wave does not fit the wave memory";
         return false;
       }
-      m_placed[s.Key()] = PlacedWave{ref};
-      m_factor[s.Key()] = f;
+      m_placed[s.key] = PlacedWave{ref, f};
     }
     return true;
   }
 
   // Root key and fine tune with the sample's rate (after shortening) folded in.
   void Tuning(const Layer& l, int& root, int& fine) const {
-    const double rate = m_font.samples[l.sample].rate / double(m_factor.at(SourceOf(l).Key()));
+    const double rate = m_font.samples[l.sample].rate / double(m_placed.at(KeyOf(l)).factor);
     const double cents = 1200.0 * std::log2(rate / 44100.0) + l.tuneCents;
     const int semis = static_cast<int>(std::lround(cents / 100.0));
     root = l.rootKey - semis;
@@ -330,17 +492,19 @@ class Converter {
   }
 
   ElementRecord MakeElement(const std::vector<Layer>& zones) {
+    // The element plays at its loudest zone's level; quieter zones add a level offset.
+    double loudest = LayerDb(zones.front());
+    for (const Layer& l : zones) loudest = std::min(loudest, LayerDb(l));
     std::vector<KeyZone> splits;
     for (const Layer& l : zones) {
       KeyZone z;
       z.highKey = static_cast<uint8_t>(l.keyHigh);
-      z.wave = m_placed.at(SourceOf(l).Key()).ref;
+      z.wave = m_placed.at(KeyOf(l)).ref;
       int root = 60, fine = 0;
       Tuning(l, root, fine);
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
-      // Attenuation beyond the first zone's is carried by each zone's level offset.
-      z.levelOffset = static_cast<uint8_t>(std::clamp((l.attenuation - zones[0].attenuation) * 4 / 10 * 10 / 375, 0, 60));
+      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((LayerDb(l) - loudest) / kLevelStepDb), 0L, 60L));
       splits.push_back(z);
     }
     ElementRecord e = DefaultElement();
@@ -348,9 +512,8 @@ class Converter {
     const Layer& first = zones.front();
     e[elem::kKeyLow] = static_cast<uint8_t>(first.keyLow);
     e[elem::kKeyHigh] = static_cast<uint8_t>(zones.back().keyHigh);
-    // Attenuation: 0.4 of the stored centibels, as soundfont players apply it.
-    const double db = first.attenuation * 0.04;
-    e[elem::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(99.0 * std::pow(10.0, -db / 20.0)), 1L, 99L));
+    // Level bytes 0 to 99 give levels 0 to 127.
+    e[elem::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(loudest) * 99.0 / 127.0), 1L, 99L));
     e[elem::kPanMode] = static_cast<uint8_t>(std::clamp(std::lround((first.pan + 500) / 1000.0 * 14.0), 0L, 14L));
     e[elem::kAttack] = static_cast<uint8_t>(Rate(Seconds(first.attack), 19.7));
     const double sustainDb = first.sustain / 10.0;
@@ -362,17 +525,15 @@ class Converter {
   }
 
   DrumRecord MakeDrum(const Layer& l, int key) {
-    const WaveRef ref = m_placed.at(SourceOf(l).Key()).ref;
+    const WaveRef ref = m_placed.at(KeyOf(l)).ref;
     int root = 60, fine = 0;
     Tuning(l, root, fine);
     // A zone without key tracking plays its root pitch on every key.
     const int note = l.scaleTuning == 0 ? root : key;
     DrumRecord d = DefaultDrum(ref, static_cast<uint8_t>(std::clamp(root, 0, 127)), static_cast<uint8_t>(std::clamp(note, 0, 127)));
     d[drum::kFineTune] = static_cast<uint8_t>(std::clamp(64 + fine, 0, 127));
-    const double db = l.attenuation * 0.04;
-    const auto level = static_cast<uint8_t>(std::clamp(std::lround(127.0 * std::pow(10.0, -db / 20.0)), 1L, 127L));
-    d[drum::kLevel] = level;
-    d[2] = level;
+    // The instrument's level byte plays as level byte + 1; the drum note level stays full.
+    d[drum::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(LayerDb(l))) - 1, 0L, 127L));
     d[3] = static_cast<uint8_t>(std::clamp(l.exclusive, 0, 127));
     d[4] = static_cast<uint8_t>(std::clamp(std::lround((l.pan + 500) / 1000.0 * 126.0) + 1, 1L, 127L));
     d[drum::kDecay1] = 20;
@@ -383,9 +544,8 @@ class Converter {
   const SoundFont& m_font;
   VoiceTableWriter& m_writer;
   std::vector<WaveSource> m_sources;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, bool>, size_t> m_index;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, bool>, PlacedWave> m_placed;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, bool>, int> m_factor;
+  std::map<WaveKey, size_t> m_index;
+  std::map<WaveKey, PlacedWave> m_placed;
   std::map<DrumRecord, uint16_t> m_drums;
   int64_t m_limit = 2 * kMaxLoopPart;
 };

@@ -1,0 +1,129 @@
+#include "synth/sonarch/tests/GmMatchKit.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonarch::test {
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+// A second-order section (direct form I) of a Butterworth high- or low-pass.
+class Section {
+ public:
+  Section(double hz, bool highPass) {
+    const double w = 2 * M_PI * hz / kRate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
+    const double a0 = 1 + alpha;
+    const double g = highPass ? (1 + c) / 2 : (1 - c) / 2;
+    m_b[0] = g / a0;
+    m_b[1] = (highPass ? -2 * g : 2 * g) / a0;
+    m_b[2] = g / a0;
+    m_a[0] = -2 * c / a0;
+    m_a[1] = (1 - alpha) / a0;
+  }
+  double operator()(double x) {
+    const double y = m_b[0] * x + m_b[1] * m_x[0] + m_b[2] * m_x[1] - m_a[0] * m_y[0] - m_a[1] * m_y[1];
+    m_x[1] = m_x[0];
+    m_x[0] = x;
+    m_y[1] = m_y[0];
+    m_y[0] = y;
+    return y;
+  }
+
+ private:
+  double m_b[3]{}, m_a[2]{}, m_x[2]{}, m_y[2]{};
+};
+
+// The 4-16 kHz band: two high-pass sections at 4 kHz, two low-pass sections at 16 kHz.
+class Band {
+ public:
+  double operator()(double x) { return m_low2(m_low1(m_high2(m_high1(x)))); }
+
+ private:
+  Section m_high1{4000, true}, m_high2{4000, true}, m_low1{16000, false}, m_low2{16000, false};
+};
+
+double Db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
+
+}  // namespace
+
+std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape) {
+  std::vector<TimedMessage> song;
+  for (uint8_t channel : {0, 9}) {
+    song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 91, 0}});
+    song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 93, 0}});
+  }
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const GmProbe& p = probes[i];
+    const auto start = static_cast<int64_t>(shape.slotSeconds * kRate * static_cast<double>(i));
+    const auto stop = start + static_cast<int64_t>(shape.noteSeconds * kRate);
+    const uint8_t channel = p.drum ? 9 : 0;
+    const auto key = static_cast<uint8_t>(p.key);
+    if (!p.drum) song.push_back({start, {0xC0, static_cast<uint8_t>(p.program)}});
+    song.push_back({start + 1, {static_cast<uint8_t>(0x90 | channel), key, 100}});
+    song.push_back({stop, {static_cast<uint8_t>(0x80 | channel), key, 0}});
+  }
+  return song;
+}
+
+std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& messages, int64_t frames,
+                                        const std::string& soundFont) {
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // The soundfont's own reverb and chorus sends reach FluidSynth's effects whatever the
+  // controllers say; Sonarch's voice data carries no sends.
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::vector<float> out;
+  if (fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED) {
+    out.assign(static_cast<size_t>(2 * frames), 0.0f);
+    int64_t at = 0;
+    size_t next = 0;
+    while (at < frames) {
+      for (; next < messages.size() && messages[next].frame <= at; ++next) {
+        const auto& b = messages[next].bytes;
+        const int channel = b[0] & 15;
+        switch (b[0] & 0xF0) {
+          case 0x90: fluid_synth_noteon(synth, channel, b[1], b[2]); break;
+          case 0x80: fluid_synth_noteoff(synth, channel, b[1]); break;
+          case 0xB0: fluid_synth_cc(synth, channel, b[1], b[2]); break;
+          case 0xC0: fluid_synth_program_change(synth, channel, b[1]); break;
+          default: break;
+        }
+      }
+      const int64_t until = next < messages.size() ? std::min(frames, messages[next].frame) : frames;
+      const int n = static_cast<int>(std::min<int64_t>(until - at, 4096));
+      fluid_synth_write_float(synth, n, out.data(), static_cast<int>(2 * at), 2, out.data(), static_cast<int>(2 * at + 1), 2);
+      at += n;
+    }
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return out;
+}
+
+GmMeasure MeasureSlot(const std::vector<float>& s, size_t slot, const GmSongShape& shape) {
+  const auto first = static_cast<size_t>(shape.slotSeconds * kRate * static_cast<double>(slot));
+  const auto last = std::min(s.size() / 2, static_cast<size_t>(shape.slotSeconds * kRate * static_cast<double>(slot + 1)));
+  double total = 0, high = 0;
+  Band bands[2];
+  for (size_t i = first; i < last; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      const double x = s[2 * i + c];
+      const double y = bands[c](x);
+      total += x * x;
+      high += y * y;
+    }
+  }
+  const double frames = static_cast<double>(std::max<size_t>(1, last - first));
+  return {Db(total / frames), Db(high) - Db(total)};
+}
+
+}  // namespace sonarch::test

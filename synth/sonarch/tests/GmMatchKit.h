@@ -1,0 +1,48 @@
+#pragma once
+// Sonarch against libfluidsynth on the soundfont its voice data comes from: a song of single
+// notes, one General MIDI program or drum note each, rendered by both, and per note its level
+// and the share of its energy between 4 and 16 kHz (its brightness).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "synth/sonarch/tests/HostKit.h"
+
+namespace sonarch::test {
+
+inline constexpr const char* kGmSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+/// One note of the song: a melodic program's `key`, or (`drum`) the GM kit's note `key`.
+struct GmProbe {
+  int program = 0;
+  int key = 60;
+  bool drum = false;
+};
+
+/// The song's timing: each probe sounds `noteSeconds` and has `slotSeconds` to itself.
+struct GmSongShape {
+  double noteSeconds = 1.0;
+  double slotSeconds = 1.5;
+  int Frames(size_t probes) const { return static_cast<int>(slotSeconds * 44100 * static_cast<double>(probes)); }
+};
+
+/// Probe i plays at slot i on channel 0 (program change first) or on channel 9 for drums,
+/// velocity 100, with the reverb and chorus sends of both channels at 0.
+std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape);
+
+/// Renders `messages` for `frames` frames with libfluidsynth at 44100 Hz (its default gain,
+/// reverb and chorus off), interleaved stereo; empty when the soundfont cannot be loaded.
+std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& messages, int64_t frames,
+                                        const std::string& soundFont = kGmSoundFont);
+
+struct GmMeasure {
+  double levelDb = 0;      ///< power of both channels, dB full scale
+  double highShareDb = 0;  ///< the 4-16 kHz band's part of that power, dB
+};
+
+/// The measure of slot `slot` of a rendered song.
+GmMeasure MeasureSlot(const std::vector<float>& interleaved, size_t slot, const GmSongShape& shape);
+
+}  // namespace sonarch::test
