@@ -111,6 +111,87 @@ TEST(MixEngine, PreFaderSendsIgnoreTheFaderAndPostFaderSendsFollowIt) {
   }
 }
 
+TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
+  // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
+  // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the
+  // effect bus differ by more than -40 dB.
+  struct Case {
+    const char* what;
+    std::vector<DWORD> switches;  // positions set one block after another
+    float end;
+  };
+  const float post = mixengine::LevelTable()[57];
+  const Case cases[] = {
+      {"pre to post", {1}, post},
+      {"post to pre", {0}, 1.0f},
+      {"pre to post and back during the fade", {1, 0}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = MakeEngine(44100, kBlock, 0, 3);
+    auto track = MakeBus(engine.Get(), 0);
+    auto effect = MakeBus(engine.Get(), 1);
+    ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+    ASSERT_EQ(effect->SetOutput(2, FALSE), S_OK);
+    ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendPostFader(effect.Get(), c.switches[0] == 0 ? 1 : 0, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+    ASSERT_EQ(track->SetFader(57, FALSE), S_OK);
+    std::vector<float> played;
+    auto run = [&] {
+      std::vector<float> buffer(kBlock, 1.0f);
+      Buffers out(3, kBlock);
+      Block block;
+      block.SetTracks({buffer.data()});
+      block.SetOutputs(out);
+      ASSERT_EQ(engine->Process(&block.record), S_OK);
+      played.insert(played.end(), out.data[2].begin(), out.data[2].end());
+    };
+    run();
+    for (DWORD position : c.switches) {
+      ASSERT_EQ(track->SetSendPostFader(effect.Get(), position, FALSE), S_OK);
+      DWORD reported = 9;
+      ASSERT_EQ(track->GetSendPostFader(effect.Get(), &reported), S_OK);
+      EXPECT_EQ(reported, position);
+      run();
+    }
+    for (int i = 0; i < 8; ++i) run();
+    float largest = 0.0f;
+    for (std::size_t i = 1; i < played.size(); ++i)
+      largest = std::max(largest, std::fabs(played[i] - played[i - 1]));
+    EXPECT_LT(largest, 0.01f);
+    EXPECT_NEAR(played.back(), c.end, 1e-5f);
+  }
+}
+
+TEST(MixEngine, AStopCompletesAPendingSendSwitch) {
+  auto engine = MakeEngine(44100, kBlock, 0, 3);
+  auto track = MakeBus(engine.Get(), 0);
+  auto effect = MakeBus(engine.Get(), 1);
+  ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(effect->SetOutput(2, FALSE), S_OK);
+  ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+  ASSERT_EQ(track->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+  ASSERT_EQ(track->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+  ASSERT_EQ(track->SetFader(57, FALSE), S_OK);
+  auto run = [&] {
+    std::vector<float> buffer(kBlock, 1.0f);
+    Buffers out(3, kBlock);
+    Block block;
+    block.SetTracks({buffer.data()});
+    block.SetOutputs(out);
+    EXPECT_EQ(engine->Process(&block.record), S_OK);
+    return out.data[2];
+  };
+  run();
+  ASSERT_EQ(track->SetSendPostFader(effect.Get(), 0, FALSE), S_OK);
+  ASSERT_EQ(engine->Stop(), S_OK);  // a stop completes the pending switch
+  const std::vector<float> first = run();
+  EXPECT_FLOAT_EQ(first[0], 1.0f);
+  EXPECT_FLOAT_EQ(first[kBlock - 1], 1.0f);
+}
+
 TEST(MixEngine, StopSourcesEndsTrackSignalButSummingBusesPassWhatReachesThem) {
   auto engine = MakeEngine(44100, kBlock, 1, 3);
   TrackToMaster mix(engine.Get());
