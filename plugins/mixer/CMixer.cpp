@@ -143,10 +143,16 @@ HRESULT CMixer::ProcessBlock(MixBlock* block) {
   std::unique_lock guard(m_lock, std::try_to_lock);
   if (!guard.owns_lock()) {
     // The UI thread is reconfiguring or pairing: this block is silent, the next one retries.
-    if (block && block->outputs) {
+    // The master's copy that a wave recording takes is silent too, or the recording would
+    // repeat the block before.
+    if (block) {
       const DWORD frames = m_blockFrames.load(std::memory_order_relaxed);
-      for (DWORD i = 0; i < block->outputCount; ++i)
-        if (block->outputs[i]) std::memset(block->outputs[i], 0, sizeof(float) * frames);
+      auto silence = [frames](float* buffer) {
+        if (buffer) std::memset(buffer, 0, sizeof(float) * frames);
+      };
+      for (DWORD i = 0; block->outputs && i < block->outputCount; ++i) silence(block->outputs[i]);
+      silence(block->extraOutA);
+      silence(block->extraOutB);
     }
     m_skippedBlocks.fetch_add(1, std::memory_order_relaxed);
     return S_FALSE;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace mixer;
 using namespace mixertest;
@@ -123,6 +124,36 @@ TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
   EXPECT_GT(left, 1.0);
   EXPECT_NEAR(left, right, 1e-4) << "centre pan";
   EXPECT_EQ(rest, 0.0);
+}
+
+TEST(MixerSession, ABlockSkippedWhileTheUiHoldsTheMixerRecordsSilence) {
+  SessionRig rig;
+  rig.Start();
+  const DWORD input0[2] = {0, 1};
+  const DWORD on[2] = {1, 0};
+  ASSERT_EQ(rig.session.SetInputState(0, kInputAssign, input0), S_OK);
+  ASSERT_EQ(rig.session.SetInputState(0, kInputSwitch, on), S_OK);
+  HostBlock block(0);
+  std::vector<float> recordLeft(kFrames), recordRight(kFrames);
+  block.record.recordLeft = recordLeft.data();
+  block.record.recordRight = recordRight.data();
+  for (int i = 0; i < kFrames; ++i) block.buffers.inputs[0][i] = 0.5f;
+  for (int n = 0; n < 10; ++n) ASSERT_EQ(rig.session.Process(&block.record), S_OK);
+  ASSERT_GT(recordLeft[kFrames - 1], 0.1f) << "the recording's copy of a played block";
+
+  // The host's audio thread meets the controller's lock held by the UI thread.
+  HRESULT skipped = S_OK;
+  {
+    auto held = rig.session.Mixer()->HoldLock();
+    std::thread audio([&] { skipped = rig.session.Process(&block.record); });
+    audio.join();
+  }
+  EXPECT_EQ(skipped, S_FALSE);
+  for (int i = 0; i < kFrames; ++i) {
+    ASSERT_EQ(block.buffers.outputs[0][i], 0.0f) << i;
+    ASSERT_EQ(recordLeft[i], 0.0f) << i;
+    ASSERT_EQ(recordRight[i], 0.0f) << i;
+  }
 }
 
 TEST(MixerSession, AnUnavailableOutputMovesTheMaster) {
