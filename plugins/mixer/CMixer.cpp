@@ -298,17 +298,26 @@ void CMixer::AssignFreeInputs(LONG input) {
     if (unit && unit->GetInput() == -1) unit->SetInput(input, 1, true);
 }
 
-void CMixer::SoloCountUp() {
-  if (++m_soloCount == 1)
-    for (auto& unit : Units(kUnitCh))
-      if (unit) unit->ApplyEnabledState();
+void CMixer::ChangeSoloCount(int delta) {
+  m_soloCount.fetch_add(delta);
+  ApplyEnabledStates(nullptr);
 }
 
-void CMixer::SoloCountDown() {
-  if (m_soloCount == 0) return;
-  if (--m_soloCount == 0)
-    for (auto& unit : Units(kUnitCh))
-      if (unit) unit->ApplyEnabledState();
+void CMixer::ApplyEnabledStates(CMixerUnit* unit) {
+  // Every change counts itself before it applies the switches; a pass that finds the count
+  // moved under it applies them again, so the last switch written follows the last change.
+  std::uint32_t seen = m_enableGeneration.fetch_add(1) + 1;
+  for (;;) {
+    if (unit) {
+      unit->ApplyEnabledState();
+    } else {
+      for (auto& each : Units(kUnitCh))
+        if (each) each->ApplyEnabledState();
+    }
+    const std::uint32_t now = m_enableGeneration.load();
+    if (now == seen) return;
+    seen = now;
+  }
 }
 
 void CMixer::ReadAllMeters() {
