@@ -407,6 +407,23 @@ int CTrackMap::SetAudioPartRecord(int kind, int index, int value) {
   return SetAudioGroupRecordState(pairTarget ? part->partnerGroup : part->group, value);
 }
 
+void CTrackMap::SetPairTarget(int flag) {
+  const bool moves = (pairTarget == 0) != (flag == 0);
+  bool armed = false;
+  for (const auto& part : m_recParts) armed = armed || part->recordArm;
+  if (moves && armed) {
+    for (const auto& part : m_recParts) {
+      if (part->partnerGroup < 0) continue;
+      // The armed part's arm moves to the group the new flag names; an unarmed pair stays
+      // unarmed on both groups.
+      const int arm = part->recordArm ? 1 : 0;
+      SetAudioGroupRecordState(part->group, flag ? 0 : arm);
+      SetAudioGroupRecordState(part->partnerGroup, flag ? arm : 0);
+    }
+  }
+  pairTarget = flag;
+}
+
 int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
   if (kind == kPlayAudioPart) {
     CPlayAudioPartInfo* part = GetPlayAudioPart(index);
