@@ -181,6 +181,9 @@ class CTrackMap : public CMixerObject {
   /// first. While a part is armed, a change moves the arm to the other group of every pair.
   void SetPairTarget(int flag);
   int GetPairTarget() const { return pairTarget; }
+  /// 1 when recording part `index` (kind 2) is a stereo pair: both its groups have named
+  /// tracks and one recording set-up takes exactly their two engine channels, in order.
+  int IsAudioPartStereoPair(int kind, int index);
   /// Group-level setters: the group first, then the part that shows it.
   int SetGroupMute(int channel, int value);
   int SetGroupSolo(int channel, int value);

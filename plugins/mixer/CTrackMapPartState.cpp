@@ -424,6 +424,17 @@ void CTrackMap::SetPairTarget(int flag) {
   pairTarget = flag;
 }
 
+int CTrackMap::IsAudioPartStereoPair(int kind, int index) {
+  const CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part || part->group < 0 || part->partnerGroup < 0) return 0;
+  const CAudioGroupInfo& first = m_audioGroups[part->group];
+  const CAudioGroupInfo& second = m_audioGroups[part->partnerGroup];
+  if (!first.namedTrack || !second.namedTrack || first.channelWord == -1 || second.channelWord == -1) return 0;
+  for (const CRecSetupInfo& setup : m_recSetups)
+    if (setup.recordingChannel == first.channelWord && setup.partnerChannel == second.channelWord) return 1;
+  return 0;
+}
+
 int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
   if (kind == kPlayAudioPart) {
     CPlayAudioPartInfo* part = GetPlayAudioPart(index);

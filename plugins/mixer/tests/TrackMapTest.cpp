@@ -729,3 +729,26 @@ TEST(CTrackMap, ThePairTargetMovesTheArmWithinAStereoRecordingPair) {
   EXPECT_EQ(armed(65), 1);
   EXPECT_EQ(armed(81), 0);
 }
+
+TEST(CTrackMap, ARecordingPartIsAStereoPairWhenOneInputTakesBothItsChannels) {
+  TrackMapRig rig;
+  rig.SetTrack(65, "Mic", -1, -1, 34);
+  rig.SetTrack(81, "Mic R", -1, -1, 66);
+  rig.SetTrack(66, "Gtr", -1, -1, 36);
+  rig.SetTrack(82, "Gtr R", -1, -1, 99);  // no input takes this channel
+  rig.SetTrack(67, "Solo", -1, -1, 38);   // no second channel
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  ASSERT_EQ(map.GetRecAudioPartCount(), 3);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 0), 0) << "no recording inputs yet";
+  std::array<CTrackMap::InputDescriptor, kRecSetupCount> inputs{};
+  inputs[0] = {"Mic", 34, 66, 0, 1};
+  inputs[1] = {"Gtr", 36, 68, 1, 1};
+  inputs[2] = {"Swapped", 38, 34, 2, 1};
+  ASSERT_EQ(map.SetupRecordingInputs(inputs), 1);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 0), 1);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 1), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 2), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kPlayAudioPart, 0), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 7), 0);
+}
