@@ -48,6 +48,13 @@ struct SessionRig {
     ASSERT_EQ(session.SetFormat(kHostFormat), S_OK);
     ASSERT_EQ(session.Activate(), S_OK);
   }
+  /// Gives CH 0 device input 0 and switches it on, as the host's input set-up does.
+  void OpenInput0(DWORD notify = 0) {
+    const DWORD input0[2] = {0, 1};
+    const DWORD on[2] = {1, 0};
+    ASSERT_EQ(session.SetInputState(0, kInputAssign, input0), S_OK);
+    ASSERT_EQ(session.SetInputState(0, kInputSwitch | notify, on), S_OK);
+  }
 };
 
 }  // namespace
@@ -105,10 +112,7 @@ TEST(MixerSession, DescribesItselfAsTheHostExpects) {
 TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
   SessionRig rig;
   rig.Start();
-  const DWORD input0[2] = {0, 1};
-  const DWORD on[2] = {1, 0};
-  ASSERT_EQ(rig.session.SetInputState(0, kInputAssign, input0), S_OK);
-  ASSERT_EQ(rig.session.SetInputState(0, kInputSwitch | kInputNotifyHost, on), S_OK);
+  rig.OpenInput0(kInputNotifyHost);
   EXPECT_EQ(rig.host->inputNotices.back(), (std::pair<DWORD, LONG>{2, -1}));
   EXPECT_EQ(rig.views.posts.back(), (std::pair<int, int>{kUnitCh, -1}));
 
@@ -129,10 +133,7 @@ TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
 TEST(MixerSession, ABlockSkippedWhileTheUiHoldsTheMixerRecordsSilence) {
   SessionRig rig;
   rig.Start();
-  const DWORD input0[2] = {0, 1};
-  const DWORD on[2] = {1, 0};
-  ASSERT_EQ(rig.session.SetInputState(0, kInputAssign, input0), S_OK);
-  ASSERT_EQ(rig.session.SetInputState(0, kInputSwitch, on), S_OK);
+  rig.OpenInput0();
   HostBlock block(0);
   std::vector<float> recordLeft(kFrames), recordRight(kFrames);
   block.record.recordLeft = recordLeft.data();
