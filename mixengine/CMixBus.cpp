@@ -84,8 +84,8 @@ void CMixBus::UpdateActive() {
 }
 
 void CMixBus::ChangeRamp(Ramp& ramp, float target, bool feeds) {
-  if (target == ramp.target) return;
   std::lock_guard guard(m_engine->EngineLock());
+  if (target == ramp.target) return;
   const bool wasSilent = ramp.silent;
   const std::uint32_t length = m_runState != 0 && feeds ? m_rampLength : 0;
   if (ramp.SetTarget(target, length)) m_rampsPending = true;
@@ -123,8 +123,13 @@ void CMixBus::FinishRamps() {
   for (Send* head : m_sends)
     for (Send* s = head; s; s = s->next)
       if (s->ramp.Ramping()) s->ramp.Finish();
+  for (Send* s = m_sends[kSendAux]; s; s = s->next)
+    if (s->pendingToggle) {
+      CompleteAuxSwitch(*s);
+      s->ramp.Finish();
+    }
   m_rampsPending = false;
-  UpdateActive();
+  RecountSends();
 }
 
 HRESULT CMixBus::SetEnabled(BOOL on, BOOL link) {
@@ -133,6 +138,9 @@ HRESULT CMixBus::SetEnabled(BOOL on, BOOL link) {
 
 HRESULT CMixBus::SetEnabledInternal(bool on) {
   if (HRESULT hr = Attached(); FAILED(hr)) return hr;
+  // Mute and solo switch buses from more than one thread: the flag and the destinations it
+  // is weighed against are read and written under the engine lock.
+  std::lock_guard guard(m_engine->EngineLock());
   m_enable.value = on ? 0 : 1;
   ChangeRamp(m_enable, on ? 1.0f : 0.0f, HasDestinations());
   return S_OK;

@@ -110,7 +110,7 @@ class CMixBus final : public com::ComObject<IMixBus> {
     Send* next = nullptr;
     CMixBus* destination = nullptr;
     bool post = true;        ///< auxiliary sends: post-fader; route sends: unused
-    bool pendingToggle = false;
+    bool pendingToggle = false;  ///< auxiliary sends: still fading out at the old position
     bool on = false;
     Ramp ramp{0, true, 0.0f, 0.0f, 0};
   };
@@ -140,6 +140,8 @@ class CMixBus final : public com::ComObject<IMixBus> {
   void SetPanInternal(DWORD pan);
   void SetPanStage(DWORD value, std::uint32_t length);
   void UpdateActive();
+  /// Counts the sends of each kind that are not silent, then recomputes the activity.
+  void RecountSends();
   void FinishRamps();
   bool HasDestinations() const;
 
@@ -148,6 +150,13 @@ class CMixBus final : public com::ComObject<IMixBus> {
   HRESULT AddOrSwitchSend(int kind, CMixBus* destination, bool on);
   HRESULT ChangeAuxSend(CMixBus* destination, int what, DWORD value);
   void ApplyAuxTarget(Send& send);
+  void SwitchAuxPosition(Send& send, bool post);
+  /// After a position switch has faded the send out, brings it back in at its new position.
+  /// [audio thread or engine lock held]
+  void CompleteAuxSwitch(Send& send);
+  /// The signal an auxiliary send takes in this block: the post-fader signal or the one
+  /// before the fader (the old position while a switch fades out).
+  static const float* AuxSource(const Send& send, const float* post, const float* pre);
   void RemoveSendsTo(CMixBus* destination);
   void ResetSends();
   void CopySettingsFrom(const CMixBus& other);

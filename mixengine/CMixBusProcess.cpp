@@ -282,39 +282,40 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   }
 
   if (m_activeSends[kSendAux]) {
+    // Adds one send into its destination; true when its ramp ended at 0.
+    auto mixAux = [&](Send& s) {
+      const float* source = AuxSource(s, post, signal);
+      CMixBus* d = s.destination;
+      float* dl = nullptr;
+      float* dr = nullptr;
+      if (d->m_partner && d->m_primary) {
+        dl = m_panLeft.silent ? nullptr : d->GetSumBuffer();
+        dr = m_panRight.silent ? nullptr : d->m_partner->GetSumBuffer();
+      } else {
+        dl = d->GetSumBuffer();
+      }
+      if (!source || (!dl && !dr)) {
+        if (s.ramp.Ramping()) s.ramp.Finish();
+        return s.ramp.silent;
+      }
+      if (!d->m_partner || !d->m_primary) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
+      // Both sides step the same send ramp: the right side replays the left side's ramp.
+      bool ended = false;
+      const Ramp before = s.ramp;
+      if (dl) ended |= MixWithRamp(s.ramp, n, source, panLeft, m_panLeft.current, dl);
+      if (dr) {
+        Ramp again = before;
+        ended |= MixWithRamp(again, n, source, panRight, m_panRight.current, dr);
+        s.ramp = again;
+      }
+      return ended;
+    };
     for (Send* s = m_sends[kSendAux]; s; s = s->next) {
       if (s->ramp.silent) continue;
-      const float* source = s->post ? post : signal;
-      CMixBus* d = s->destination;
-      if (!source) {
-        if (s->ramp.Ramping()) s->ramp.Finish();
-        recount |= s->ramp.silent;
-        continue;
-      }
-      if (d->m_partner && d->m_primary) {
-        float* dl = m_panLeft.silent ? nullptr : d->GetSumBuffer();
-        float* dr = m_panRight.silent ? nullptr : d->m_partner->GetSumBuffer();
-        if (!dl && !dr) {
-          if (s->ramp.Ramping()) s->ramp.Finish();
-          recount |= s->ramp.silent;
-          continue;
-        }
-        // Both sides step the same send ramp: the right side replays the left side's ramp.
-        const Ramp before = s->ramp;
-        if (dl) recount |= MixWithRamp(s->ramp, n, source, panLeft, m_panLeft.current, dl);
-        if (dr) {
-          Ramp again = before;
-          recount |= MixWithRamp(again, n, source, panRight, m_panRight.current, dr);
-          s->ramp = again;
-        }
-      } else {
-        float* dest = d->GetSumBuffer();
-        if (!dest) {
-          if (s->ramp.Ramping()) s->ramp.Finish();
-          recount |= s->ramp.silent;
-          continue;
-        }
-        recount |= MixWithRamp(s->ramp, n, source, nullptr, 1.0f, dest);
+      recount |= mixAux(*s);
+      if (s->pendingToggle && !s->ramp.Ramping()) {
+        CompleteAuxSwitch(*s);
+        recount = true;
       }
     }
   }
@@ -325,15 +326,7 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
     Clear(m_sumBuffer.data(), n);
     m_sumHasSignal = false;
   }
-  if (recount) {
-    for (int k = 0; k < kSendKinds; ++k) {
-      std::uint32_t count = 0;
-      for (const Send* s = m_sends[static_cast<std::size_t>(k)]; s; s = s->next)
-        if (!s->ramp.silent) ++count;
-      m_activeSends[static_cast<std::size_t>(k)] = count;
-    }
-    UpdateActive();
-  }
+  if (recount) RecountSends();
   m_rampsPending = m_enable.Ramping() || m_gain.Ramping() || m_fader.Ramping() ||
                    m_panLeft.Ramping() || m_rampsPending;
 }

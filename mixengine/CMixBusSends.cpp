@@ -22,10 +22,15 @@ CMixBus::Send* CMixBus::FindSend(int kind, const CMixBus* destination) const {
 void CMixBus::ApplyAuxTarget(Send& send) {
   const bool aux = FindSend(kSendAux, send.destination) == &send;
   float target = 0.0f;
-  if (send.on) target = aux ? (send.ramp.value ? LevelTable()[send.ramp.value] : 0.0f) : 1.0f;
+  if (send.on && !send.pendingToggle)
+    target = aux ? (send.ramp.value ? LevelTable()[send.ramp.value] : 0.0f) : 1.0f;
   if (target != send.ramp.target || (target == 0.0f && !send.ramp.silent)) {
     if (send.ramp.SetTarget(target, m_runState != 0 ? m_rampLength : 0)) m_rampsPending = true;
   }
+  RecountSends();
+}
+
+void CMixBus::RecountSends() {
   for (int k = 0; k < kSendKinds; ++k) {
     std::uint32_t n = 0;
     for (const Send* s = m_sends[static_cast<std::size_t>(k)]; s; s = s->next)
@@ -84,11 +89,37 @@ HRESULT CMixBus::ChangeAuxSend(CMixBus* destination, int what, DWORD value) {
     std::lock_guard guard(m_engine->EngineLock());
     Send& s = *FindSend(kSendAux, destination);
     if (what == kAuxOn) s.on = value != 0;
-    if (what == kAuxPost) s.post = value != 0;
+    if (what == kAuxPost) {
+      SwitchAuxPosition(s, value != 0);
+      return S_OK;
+    }
     if (what == kAuxLevel) s.ramp.value = value;
     ApplyAuxTarget(s);
     return S_OK;
   });
+}
+
+void CMixBus::SwitchAuxPosition(Send& send, bool post) {
+  if (send.post == post) return;
+  send.post = post;
+  // A send that passes a signal while the bus runs fades out at its old position and comes
+  // back at the new one (the block processing does that once the fade has ended), so the
+  // jump between the pre- and post-fader levels never reaches the output. A second switch
+  // during the fade brings it back at the position it never left.
+  const bool audible = m_runState != 0 && m_rampLength != 0 && !send.ramp.silent;
+  send.pendingToggle = audible && !send.pendingToggle;
+  ApplyAuxTarget(send);
+}
+
+void CMixBus::CompleteAuxSwitch(Send& send) {
+  send.pendingToggle = false;
+  const float target = send.on && send.ramp.value ? LevelTable()[send.ramp.value] : 0.0f;
+  if (target != 0.0f && send.ramp.SetTarget(target, m_runState != 0 ? m_rampLength : 0))
+    m_rampsPending = true;
+}
+
+const float* CMixBus::AuxSource(const Send& send, const float* post, const float* pre) {
+  return send.post != send.pendingToggle ? post : pre;
 }
 
 HRESULT CMixBus::SetSendOn(IMixBus* destination, BOOL on, BOOL link) {
@@ -142,6 +173,7 @@ void CMixBus::ResetSends() {
   for (Send* s = m_sends[kSendAux]; s; s = s->next) {
     s->on = false;
     s->post = true;
+    s->pendingToggle = false;
     s->ramp.value = 0;
     ApplyAuxTarget(*s);
   }
@@ -155,6 +187,7 @@ void CMixBus::CopySettingsFrom(const CMixBus& other) {
       std::lock_guard guard(m_engine->EngineLock());
       Send& mine = *FindSend(k, s->destination);
       mine.post = s->post;
+      mine.pendingToggle = false;
       mine.ramp.value = s->ramp.value;
       ApplyAuxTarget(mine);
     }
@@ -177,11 +210,7 @@ void CMixBus::RemoveSendsTo(CMixBus* destination) {
       }
       for (Send* s = m_sends[static_cast<std::size_t>(k)]; s; s = s->next) ApplyAuxTarget(*s);
     }
-    m_activeSends = {};
-    for (int k = 0; k < kSendKinds; ++k)
-      for (const Send* s = m_sends[static_cast<std::size_t>(k)]; s; s = s->next)
-        if (!s->ramp.silent) ++m_activeSends[static_cast<std::size_t>(k)];
-    UpdateActive();
+    RecountSends();
   }
   for (Send* s : removed) delete s;
 }

@@ -24,6 +24,31 @@ std::vector<float> Sine(int n, float amplitude = 0.5f) {
   return v;
 }
 
+// A track bus sending at unity level into an effect bus whose direct output is output 2.
+struct SendIntoEffect {
+  SendIntoEffect(DWORD post, DWORD fader) {
+    EXPECT_EQ(effect->SetFader(101, FALSE), S_OK);
+    EXPECT_EQ(effect->SetOutput(2, FALSE), S_OK);
+    EXPECT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+    EXPECT_EQ(track->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+    EXPECT_EQ(track->SetSendPostFader(effect.Get(), post, FALSE), S_OK);
+    EXPECT_EQ(track->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+    EXPECT_EQ(track->SetFader(fader, FALSE), S_OK);
+  }
+  /// Plays one block of `input` on the track; the three outputs (unwritten samples read 5).
+  Buffers Run(std::vector<float> input) {
+    Buffers out(3, kBlock, 5.0f);
+    Block block;
+    block.SetTracks({input.data()});
+    block.SetOutputs(out);
+    EXPECT_EQ(engine->Process(&block.record), S_OK);
+    return out;
+  }
+  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kBlock, 0, 3);
+  com::ComPtr<IMixBus> track = MakeBus(engine.Get(), 0);
+  com::ComPtr<IMixBus> effect = MakeBus(engine.Get(), 1);
+};
+
 } // namespace
 
 TEST(MixEngine, MonoTrackIntoLinkedMasterGivesMinus3dBOnEachSide) {
@@ -89,26 +114,62 @@ TEST(MixEngine, PreFaderSendsIgnoreTheFaderAndPostFaderSendsFollowIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto engine = MakeEngine(44100, kBlock, 0, 3);
-    auto track = MakeBus(engine.Get(), 0);
-    auto effect = MakeBus(engine.Get(), 1);
-    ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
-    ASSERT_EQ(effect->SetOutput(2, FALSE), S_OK);
-    ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
-    ASSERT_EQ(track->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
-    ASSERT_EQ(track->SetSendPostFader(effect.Get(), c.post, FALSE), S_OK);
-    ASSERT_EQ(track->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
-    ASSERT_EQ(track->SetFader(c.fader, FALSE), S_OK);
+    SendIntoEffect mix(c.post, c.fader);
     const std::vector<float> input = Sine(kBlock);
-    std::vector<float> buffer = input;
-    Buffers out(3, kBlock, 5.0f);
-    Block block;
-    block.SetTracks({buffer.data()});
-    block.SetOutputs(out);
-    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    const Buffers out = mix.Run(input);
     for (int i = 0; i < kBlock; i += 37) EXPECT_FLOAT_EQ(out.data[2][i], c.expected * input[i]);
     EXPECT_EQ(out.data[0][0], 0.0f) << "an output without a bus reads silence";
   }
+}
+
+TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
+  // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
+  // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the
+  // effect bus differ by more than -40 dB.
+  struct Case {
+    const char* what;
+    std::vector<DWORD> switches;  // positions set one block after another
+    float end;
+  };
+  const float post = mixengine::LevelTable()[57];
+  const Case cases[] = {
+      {"pre to post", {1}, post},
+      {"post to pre", {0}, 1.0f},
+      {"pre to post and back during the fade", {1, 0}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SendIntoEffect mix(c.switches[0] == 0 ? 1 : 0, 57);
+    std::vector<float> played;
+    auto run = [&] {
+      const Buffers out = mix.Run(std::vector<float>(kBlock, 1.0f));
+      played.insert(played.end(), out.data[2].begin(), out.data[2].end());
+    };
+    run();
+    for (DWORD position : c.switches) {
+      ASSERT_EQ(mix.track->SetSendPostFader(mix.effect.Get(), position, FALSE), S_OK);
+      DWORD reported = 9;
+      ASSERT_EQ(mix.track->GetSendPostFader(mix.effect.Get(), &reported), S_OK);
+      EXPECT_EQ(reported, position);
+      run();
+    }
+    for (int i = 0; i < 8; ++i) run();
+    float largest = 0.0f;
+    for (std::size_t i = 1; i < played.size(); ++i)
+      largest = std::max(largest, std::fabs(played[i] - played[i - 1]));
+    EXPECT_LT(largest, 0.01f);
+    EXPECT_NEAR(played.back(), c.end, 1e-5f);
+  }
+}
+
+TEST(MixEngine, AStopCompletesAPendingSendSwitch) {
+  SendIntoEffect mix(1, 57);
+  mix.Run(std::vector<float>(kBlock, 1.0f));
+  ASSERT_EQ(mix.track->SetSendPostFader(mix.effect.Get(), 0, FALSE), S_OK);
+  ASSERT_EQ(mix.engine->Stop(), S_OK);
+  const Buffers out = mix.Run(std::vector<float>(kBlock, 1.0f));
+  EXPECT_FLOAT_EQ(out.data[2][0], 1.0f) << "the pre-fader level from the first sample";
+  EXPECT_FLOAT_EQ(out.data[2][kBlock - 1], 1.0f);
 }
 
 TEST(MixEngine, StopSourcesEndsTrackSignalButSummingBusesPassWhatReachesThem) {

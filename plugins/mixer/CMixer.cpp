@@ -143,10 +143,16 @@ HRESULT CMixer::ProcessBlock(MixBlock* block) {
   std::unique_lock guard(m_lock, std::try_to_lock);
   if (!guard.owns_lock()) {
     // The UI thread is reconfiguring or pairing: this block is silent, the next one retries.
-    if (block && block->outputs) {
+    // The master's copy that a wave recording takes is silent too, or the recording would
+    // repeat the block before.
+    if (block) {
       const DWORD frames = m_blockFrames.load(std::memory_order_relaxed);
-      for (DWORD i = 0; i < block->outputCount; ++i)
-        if (block->outputs[i]) std::memset(block->outputs[i], 0, sizeof(float) * frames);
+      auto silence = [frames](float* buffer) {
+        if (buffer) std::memset(buffer, 0, sizeof(float) * frames);
+      };
+      for (DWORD i = 0; block->outputs && i < block->outputCount; ++i) silence(block->outputs[i]);
+      silence(block->extraOutA);
+      silence(block->extraOutB);
     }
     m_skippedBlocks.fetch_add(1, std::memory_order_relaxed);
     return S_FALSE;
@@ -292,17 +298,26 @@ void CMixer::AssignFreeInputs(LONG input) {
     if (unit && unit->GetInput() == -1) unit->SetInput(input, 1, true);
 }
 
-void CMixer::SoloCountUp() {
-  if (++m_soloCount == 1)
-    for (auto& unit : Units(kUnitCh))
-      if (unit) unit->ApplyEnabledState();
+void CMixer::ChangeSoloCount(int delta) {
+  m_soloCount.fetch_add(delta);
+  ApplyEnabledStates(nullptr);
 }
 
-void CMixer::SoloCountDown() {
-  if (m_soloCount == 0) return;
-  if (--m_soloCount == 0)
-    for (auto& unit : Units(kUnitCh))
-      if (unit) unit->ApplyEnabledState();
+void CMixer::ApplyEnabledStates(CMixerUnit* unit) {
+  // Every change counts itself before it applies the switches; a pass that finds the count
+  // moved under it applies them again, so the last switch written follows the last change.
+  std::uint32_t seen = m_enableGeneration.fetch_add(1) + 1;
+  for (;;) {
+    if (unit) {
+      unit->ApplyEnabledState();
+    } else {
+      for (auto& each : Units(kUnitCh))
+        if (each) each->ApplyEnabledState();
+    }
+    const std::uint32_t now = m_enableGeneration.load();
+    if (now == seen) return;
+    seen = now;
+  }
 }
 
 void CMixer::ReadAllMeters() {

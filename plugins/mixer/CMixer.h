@@ -101,9 +101,13 @@ class CMixer {
   /// Gives every CH unit without an input `input` as one device channel.
   void AssignFreeInputs(LONG input);
 
-  void SoloCountUp();
-  void SoloCountDown();
-  bool IsSoloActive() const { return m_soloCount > 0; }
+  /// A CH unit's solo went on (+1) or off (-1): every CH unit's engine switch follows.
+  void ChangeSoloCount(int delta);
+  bool IsSoloActive() const { return m_soloCount.load() > 0; }
+  /// Brings the engine switch of `unit` (of every CH unit when null) in line with mute and
+  /// solo. Mute and solo change from the UI thread and from the player thread (remote control,
+  /// song automation) without a lock between them. [any thread]
+  void ApplyEnabledStates(CMixerUnit* unit);
 
   /// Reads every unit's engine peak (this also clears the engine's peaks).
   void ReadAllMeters();
@@ -139,7 +143,8 @@ class CMixer {
   mutable std::mutex m_lock;
   com::ComPtr<IMixEngine> m_engine;
   com::ComPtr<IMixEngineClient> m_client;
-  int m_soloCount = 0;
+  std::atomic<int> m_soloCount{0};
+  std::atomic<std::uint32_t> m_enableGeneration{0};  ///< counts mute and solo changes
   bool m_created = false;
   std::array<std::vector<std::unique_ptr<CMixerUnit>>, 5> m_units;
   std::atomic<std::uint64_t> m_skippedBlocks{0};

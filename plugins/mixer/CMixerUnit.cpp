@@ -290,25 +290,17 @@ void CMixerUnit::ApplyEnabledState() {
 }
 
 void CMixerUnit::SetMute(bool mute, bool alsoPartner) {
-  if (m_mute != (mute ? 1 : 0)) {
-    m_mute = mute ? 1 : 0;
-    ApplyEnabledState();
-  }
+  const int value = mute ? 1 : 0;
+  if (m_mute.exchange(value) != value) m_controller->ApplyEnabledStates(this);
   if (m_linked && alsoPartner && m_partner) m_partner->SetMute(mute, false);
 }
 
 void CMixerUnit::SetSolo(bool solo, bool alsoPartner) {
   if (m_kind != kUnitCh) return;
-  if (m_solo != (solo ? 1 : 0)) {
-    m_solo = solo ? 1 : 0;
-    if (solo) {
-      SetEnabled(true);
-      m_controller->SoloCountUp();
-    } else {
-      m_controller->SoloCountDown();
-      ApplyEnabledState();
-    }
-  }
+  // Only the thread that flips the flag counts it, so the controller's count stays the
+  // number of soloed units whichever threads switch them.
+  const int value = solo ? 1 : 0;
+  if (m_solo.exchange(value) != value) m_controller->ChangeSoloCount(solo ? 1 : -1);
   if (m_linked && alsoPartner && m_partner) m_partner->SetSolo(solo, false);
 }
 

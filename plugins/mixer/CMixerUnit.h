@@ -14,6 +14,7 @@
 #include "player/PlayerContract.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -191,8 +192,8 @@ class CMixerUnit {
   int m_index = 0;
   std::string m_name;
   int m_linked = 0;
-  int m_solo = 0;
-  int m_mute = 0;
+  std::atomic<int> m_solo{0};  ///< changed by exchange: the UI and the player thread set it
+  std::atomic<int> m_mute{0};
   float m_peak = 0.0f;
   float m_heldPeak = 0.0f;
   int m_locks = 0;

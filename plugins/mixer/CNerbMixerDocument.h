@@ -183,6 +183,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   /// No undo step; refused for a recording part without a partner.
   int SetAudioPartRecArm(int kind, int index, int on);
   int SetMasterMute(int on);
+  /// Renames a part and the song track behind it, in one undo step.
+  int SetMidiPartName(int kind, int index, const std::string& name);
+  int SetAudioPartName(int kind, int index, const std::string& name);
   int SetMidiPartVolume(int kind, int index, int volume);
   /// 1 when the part had a volume of the user's and went back to the device's default.
   int RestoreMidiPartVolume(int kind, int index);

@@ -68,6 +68,14 @@ int CNerbMixerDocument::SetAudioPartMute(int kind, int index, int on) {
       Setter([&](int v) { return m_trackMap.SetAudioPartMute(kind, index, v); }, on), kNothing);
 }
 
+int CNerbMixerDocument::SetMidiPartName(int kind, int index, const std::string& name) {
+  return InSongStep("Trackname change", [&] { return m_trackMap.SetPartName(kind, index, name); });
+}
+
+int CNerbMixerDocument::SetAudioPartName(int kind, int index, const std::string& name) {
+  return InSongStep("Trackname change", [&] { return m_trackMap.SetAudioPartName(kind, index, name); });
+}
+
 int CNerbMixerDocument::SetMasterMute(int on) {
   return ChangePart(
       "Trackmute change", {kMasterMuteKey}, [&] { return m_trackMap.GetMasterMute(); },

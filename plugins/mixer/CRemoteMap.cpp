@@ -170,6 +170,13 @@ std::unique_ptr<CRemoteMap::Index> CRemoteMap::BuildIndex(const CMixer& mixer) c
   return index;
 }
 
+int CRemoteMap::RowOf(int kind, DWORD flag, DWORD sendIndex) {
+  const std::vector<ParamRow> rows = RowsOf(kind);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (rows[r].flag == flag && rows[r].sendIndex == sendIndex) return static_cast<int>(r);
+  return -1;
+}
+
 const std::vector<CRemoteItem>& CRemoteMap::Row(int kind, int index) const {
   for (const Group& group : m_groups)
     if (group.kind == kind && index >= 0 && static_cast<std::size_t>(index) < group.rows.size())

@@ -1,8 +1,8 @@
 #pragma once
 // CRemoteMap: routes control changes received from MIDI controllers to unit parameters. Built
 // at set-up with one row of assignments per unit from fixed defaults, overlaid with the
-// assignment set "LATEST" of the file "amixrc.stg" (read, never written), then indexed by
-// (port, channel, controller).
+// assignment set "LATEST" of the file "amixrc.stg" (never written here: RemoteMapFile writes
+// it), then indexed by (port, channel, controller).
 //
 // Threads: Init runs on the UI thread and publishes the new index under a short lock;
 // ApplyEvents runs on the player's thread, holds that lock only while it walks the list and
@@ -54,6 +54,9 @@ class CRemoteMap {
 
   /// The assignments of unit `index` of `kind` (empty when there is none). [UI thread]
   const std::vector<CRemoteItem>& Row(int kind, int index) const;
+  /// The position of parameter `flag` (with `sendIndex` for sends) in the rows of `kind`,
+  /// as the file numbers its streams; -1 when units of that kind have no such parameter.
+  static int RowOf(int kind, DWORD flag, DWORD sendIndex);
 
  private:
   struct Target {

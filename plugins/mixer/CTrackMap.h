@@ -168,6 +168,22 @@ class CTrackMap : public CMixerObject {
   int SetAudioPartSolo(int kind, int index, int value);
   int SetMasterMute(int value);
   int GetMasterMute() const { return m_master.mute; }
+  /// A guide or audio part's name; renaming also renames the part's first named track (the
+  /// answer is the rename's, 0 without such a track). The accompaniment's and the master's
+  /// names are only stored.
+  std::string GetPartName(int kind, int index);
+  int SetPartName(int kind, int index, const std::string& name);
+  std::string GetAudioPartName(int kind, int index);
+  int SetAudioPartName(int kind, int index, const std::string& name);
+  const std::string& GetMasterName() const { return m_master.name; }
+  int SetMasterName(const std::string& name);
+  /// Which group of a stereo recording pair is armed: 1 (or any non-zero) the second, 0 the
+  /// first. While a part is armed, a change moves the arm to the other group of every pair.
+  void SetPairTarget(int flag);
+  int GetPairTarget() const { return pairTarget; }
+  /// 1 when recording part `index` (kind 2) is a stereo pair: both its groups have named
+  /// tracks and one recording set-up takes exactly their two engine channels, in order.
+  int IsAudioPartStereoPair(int kind, int index);
   /// Group-level setters: the group first, then the part that shows it.
   int SetGroupMute(int channel, int value);
   int SetGroupSolo(int channel, int value);
@@ -185,6 +201,8 @@ class CTrackMap : public CMixerObject {
   int SetAudioGroupMuteState(int group, int value);
   int SetAudioGroupSoloState(int group, int value);
   int SetAudioGroupRecordState(int group, int value);
+  /// Renames `track` (0: none) through the host; 1 when it did.
+  int RenameGroupTrack(DWORD track, const std::string& name);
   /// Stores the volume and sets it on the group's engine channel.
   int SetAudioGroupVolumeState(int group, int value);
   /// Stores the input monitor; the engine channel hears its input only while audio

@@ -407,6 +407,34 @@ int CTrackMap::SetAudioPartRecord(int kind, int index, int value) {
   return SetAudioGroupRecordState(pairTarget ? part->partnerGroup : part->group, value);
 }
 
+void CTrackMap::SetPairTarget(int flag) {
+  const bool moves = (pairTarget == 0) != (flag == 0);
+  bool armed = false;
+  for (const auto& part : m_recParts) armed = armed || part->recordArm;
+  if (moves && armed) {
+    for (const auto& part : m_recParts) {
+      if (part->partnerGroup < 0) continue;
+      // The armed part's arm moves to the group the new flag names; an unarmed pair stays
+      // unarmed on both groups.
+      const int arm = part->recordArm ? 1 : 0;
+      SetAudioGroupRecordState(part->group, flag ? 0 : arm);
+      SetAudioGroupRecordState(part->partnerGroup, flag ? arm : 0);
+    }
+  }
+  pairTarget = flag;
+}
+
+int CTrackMap::IsAudioPartStereoPair(int kind, int index) {
+  const CRecAudioPartInfo* part = kind == kRecAudioPart ? GetRecAudioPart(index) : nullptr;
+  if (!part || part->group < 0 || part->partnerGroup < 0) return 0;
+  const CAudioGroupInfo& first = m_audioGroups[part->group];
+  const CAudioGroupInfo& second = m_audioGroups[part->partnerGroup];
+  if (!first.namedTrack || !second.namedTrack || first.channelWord == -1 || second.channelWord == -1) return 0;
+  for (const CRecSetupInfo& setup : m_recSetups)
+    if (setup.recordingChannel == first.channelWord && setup.partnerChannel == second.channelWord) return 1;
+  return 0;
+}
+
 int CTrackMap::SetAudioPartMute(int kind, int index, int value) {
   if (kind == kPlayAudioPart) {
     CPlayAudioPartInfo* part = GetPlayAudioPart(index);

@@ -23,6 +23,10 @@ enum RangeSet : uint8_t {
 extern const ParameterRange kRangeSets[kRangeSetCount][16];
 extern const uint16_t kRangeDefaults[kRangeSetCount][16];
 
+/// The range set of a unit's type (for the variation `type` is the group and `number` the
+/// number within it): its parameters' ranges and the defaults a change to the type loads.
+RangeSet EffectRangeSet(int unit, int type, int number);
+
 /// Slot and register lists in which each unit's image is laid out and pushed.
 extern const uint8_t kReverbCodeSlots[45];
 extern const uint8_t kReverbDelayRegs[27];

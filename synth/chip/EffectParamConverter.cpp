@@ -78,8 +78,7 @@ void EffectParamConverter::SetEffectType(int unit, int type, int number) {
   ConvertAll(unit);
 }
 
-int EffectParamConverter::RangeSetOf(int unit) const {
-  const int t = m_types[unit];
+RangeSet EffectRangeSet(int unit, int t, int n) {
   switch (unit) {
     case kUnitReverb:
       if (t >= 9 && t <= 12) return kSetReverbRoom;
@@ -89,7 +88,6 @@ int EffectParamConverter::RangeSetOf(int unit) const {
       if ((t >= 1 && t <= 6) || t == 12 || t == 13 || (t >= 15 && t <= 20)) return kSetChorus;
       return kSetNone;
     case kUnitVariation: {
-      const int n = m_variationNumber;
       switch (t) {
         case 0:
           if ((n >= 2 && n <= 7) || n == 20 || n == 21) return kSetModDelay;
@@ -98,7 +96,7 @@ int EffectParamConverter::RangeSetOf(int unit) const {
           if (n == 11) return kSetAmpModFour;
           if (n == 12) return kSetAmpModTwo;
           if (n == 13) return kSetAmpModMode;
-          if (n >= 14 && n <= 17) return kSetMultiTap14 + (n - 14);
+          if (n >= 14 && n <= 17) return static_cast<RangeSet>(kSetMultiTap14 + (n - 14));
           if (n == 19) return kSetInputFilters;
           return kSetNone;
         case 1: return n == 1 ? kSetPhaser1 : n == 2 ? kSetPhaser2 : kSetNone;
@@ -118,6 +116,10 @@ int EffectParamConverter::RangeSetOf(int unit) const {
     case kUnitReturns: return kSetReturns;
     default: return kSetNone;
   }
+}
+
+int EffectParamConverter::RangeSetOf(int unit) const {
+  return EffectRangeSet(unit, m_types[unit], unit == kUnitVariation ? m_variationNumber : 0);
 }
 
 bool EffectParamConverter::CheckEffectParameter(int unit, int index, int value) const {

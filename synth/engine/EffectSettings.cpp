@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "synth/chip/EffectConverterData.h"
+#include "synth/chip/EffectParamConverter.h"
 #include "synth/engine/ChipPort.h"
 #include "synth/engine/EngineTables.h"
 #include "synth/engine/PartRecord.h"
@@ -217,12 +219,25 @@ void EffectSettings::ChangeType(int unit) {
 }
 
 void EffectSettings::TypeChanged(int unit) {
-  // The type's default parameters: the default image's parameters of the unit.
-  const int first = unit == kReverb ? 2 : unit == kChorus ? 22 : 43;
-  const int count = unit == kVariation ? 20 : 10;
-  std::copy_n(kDefaultImage + first, count, m_image.begin() + first);
-  const int eleven = unit == kReverb ? 14 : unit == kChorus ? 35 : 74;
-  std::copy_n(kDefaultImage + eleven, 6, m_image.begin() + eleven);
+  // The new type's own default parameters replace the old type's values, which may mean
+  // something else, or lie outside its ranges, in the new one.
+  MapType(unit);
+  const RangeSet set = unit == kReverb    ? EffectRangeSet(kUnitReverb, m_reverbAlgorithm, 0)
+                       : unit == kChorus  ? EffectRangeSet(kUnitChorus, m_chorusAlgorithm, 0)
+                                          : EffectRangeSet(kUnitVariation, m_variationClass, m_variationAlgorithm);
+  const uint16_t* defaults = kRangeDefaults[set];
+  auto byte = [](uint16_t v) { return static_cast<uint8_t>(std::min<uint16_t>(v, 127)); };
+  if (unit == kVariation) {
+    for (int i = 0; i < 10; ++i) {
+      m_image[fx::kVariationParams + 2 * i] = static_cast<uint8_t>((defaults[i] >> 7) & 127);
+      m_image[fx::kVariationParams + 2 * i + 1] = static_cast<uint8_t>(defaults[i] & 127);
+    }
+  } else {
+    const int first = unit == kReverb ? fx::kReverbParams : fx::kChorusParams;
+    for (int i = 0; i < 10; ++i) m_image[first + i] = byte(defaults[i]);
+  }
+  const int eleven = unit == kReverb ? fx::kReverbParams11 : unit == kChorus ? fx::kChorusParams11 : fx::kVariationParams11;
+  for (int i = 0; i < 6; ++i) m_image[eleven + i] = byte(defaults[10 + i]);
   ChangeType(unit);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace mixer;
 using namespace mixertest;
@@ -46,6 +47,13 @@ struct SessionRig {
     ASSERT_EQ(session.ConnectServices(player->Unknown()), S_OK);
     ASSERT_EQ(session.SetFormat(kHostFormat), S_OK);
     ASSERT_EQ(session.Activate(), S_OK);
+  }
+  /// Gives CH 0 device input 0 and switches it on, as the host's input set-up does.
+  void OpenInput0(DWORD notify = 0) {
+    const DWORD input0[2] = {0, 1};
+    const DWORD on[2] = {1, 0};
+    ASSERT_EQ(session.SetInputState(0, kInputAssign, input0), S_OK);
+    ASSERT_EQ(session.SetInputState(0, kInputSwitch | notify, on), S_OK);
   }
 };
 
@@ -104,10 +112,7 @@ TEST(MixerSession, DescribesItselfAsTheHostExpects) {
 TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
   SessionRig rig;
   rig.Start();
-  const DWORD input0[2] = {0, 1};
-  const DWORD on[2] = {1, 0};
-  ASSERT_EQ(rig.session.SetInputState(0, kInputAssign, input0), S_OK);
-  ASSERT_EQ(rig.session.SetInputState(0, kInputSwitch | kInputNotifyHost, on), S_OK);
+  rig.OpenInput0(kInputNotifyHost);
   EXPECT_EQ(rig.host->inputNotices.back(), (std::pair<DWORD, LONG>{2, -1}));
   EXPECT_EQ(rig.views.posts.back(), (std::pair<int, int>{kUnitCh, -1}));
 
@@ -123,6 +128,33 @@ TEST(MixerSession, ChannelInputReachesOutputsZeroAndOne) {
   EXPECT_GT(left, 1.0);
   EXPECT_NEAR(left, right, 1e-4) << "centre pan";
   EXPECT_EQ(rest, 0.0);
+}
+
+TEST(MixerSession, ABlockSkippedWhileTheUiHoldsTheMixerRecordsSilence) {
+  SessionRig rig;
+  rig.Start();
+  rig.OpenInput0();
+  HostBlock block(0);
+  std::vector<float> recordLeft(kFrames), recordRight(kFrames);
+  block.record.recordLeft = recordLeft.data();
+  block.record.recordRight = recordRight.data();
+  for (int i = 0; i < kFrames; ++i) block.buffers.inputs[0][i] = 0.5f;
+  for (int n = 0; n < 10; ++n) ASSERT_EQ(rig.session.Process(&block.record), S_OK);
+  ASSERT_GT(recordLeft[kFrames - 1], 0.1f) << "the recording's copy of a played block";
+
+  // The host's audio thread meets the controller's lock held by the UI thread.
+  HRESULT skipped = S_OK;
+  {
+    auto held = rig.session.Mixer()->HoldLock();
+    std::thread audio([&] { skipped = rig.session.Process(&block.record); });
+    audio.join();
+  }
+  EXPECT_EQ(skipped, S_FALSE);
+  for (int i = 0; i < kFrames; ++i) {
+    ASSERT_EQ(block.buffers.outputs[0][i], 0.0f) << i;
+    ASSERT_EQ(recordLeft[i], 0.0f) << i;
+    ASSERT_EQ(recordRight[i], 0.0f) << i;
+  }
 }
 
 TEST(MixerSession, AnUnavailableOutputMovesTheMaster) {

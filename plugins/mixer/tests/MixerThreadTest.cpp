@@ -66,3 +66,66 @@ TEST(MixerThreads, ProcessRunsWhileTheUiChangesTheMixer) {
     EXPECT_GE(segment, 0);
   }
 }
+
+TEST(MixerSoloThreads, SoloAndMuteFromTheUiAndThePlayerThreadAgree) {
+  // The UI thread switches CH 0's solo button while the player thread plays a remote
+  // controller that switches CH 1's solo and automation that switches CH 2's mute. After
+  // each trial the count of soloed units and the channels that sound follow the last state.
+  MixerRig rig(8);
+  CMixer& mixer = rig.mixer;
+  CMixerUnit* ui = mixer.FindUnit(kUnitCh, 0);
+  CMixerUnit* remote = mixer.FindUnit(kUnitCh, 1);
+  CMixerUnit* automated = mixer.FindUnit(kUnitCh, 2);
+  auto sounds = [&](int index) {
+    BOOL on = FALSE;
+    mixer.FindUnit(kUnitCh, index)->Bus()->GetEnabled(&on);
+    return on != 0;
+  };
+  auto muteEvent = [&](bool on) {
+    tagMPEVENT event{};
+    event.eStatus = MPCNTRL_CHNG;
+    event.byPost1 = 83;
+    event.byPost2 = on ? 127 : 0;
+    return event;
+  };
+  int right = 0;
+  const int trials = 40;
+  for (int trial = 0; trial < trials; ++trial) {
+    // Trials end alternately with both solos on and with both off; CH 2 ends muted.
+    const bool end = trial % 2 == 0;
+    const int flips = 51;
+    std::atomic<int> ready{0};
+    auto startTogether = [&] {
+      ready.fetch_add(1);
+      while (ready.load() < 2) std::this_thread::yield();
+    };
+    std::thread player([&] {
+      startTogether();
+      for (int i = 0; i < flips; ++i) {
+        remote->SetSolo(((i % 2 == 0) == end), true);
+        automated->ApplyEvent(muteEvent(i % 2 == 0));
+      }
+    });
+    startTogether();
+    for (int i = 0; i < flips; ++i) ui->SetSolo(((i % 2 == 0) == end), true);
+    player.join();
+
+    bool ok = ui->GetSolo() == (end ? 1 : 0) && remote->GetSolo() == (end ? 1 : 0) &&
+              mixer.IsSoloActive() == end && automated->GetMute() == 1;
+    for (int index = 0; index < 8; ++index) {
+      const bool expected = end ? index < 2 : index != 2;
+      ok = ok && sounds(index) == expected;
+    }
+    right += ok ? 1 : 0;
+  }
+  EXPECT_EQ(right, trials);
+
+  // The count is the number of soloed units, not a sum of switches that lost their race.
+  ui->SetSolo(false, true);
+  remote->SetSolo(false, true);
+  EXPECT_FALSE(mixer.IsSoloActive());
+  remote->SetSolo(true, true);
+  EXPECT_TRUE(mixer.IsSoloActive());
+  remote->SetSolo(false, true);
+  EXPECT_FALSE(mixer.IsSoloActive());
+}

@@ -663,3 +663,92 @@ TEST(CNerbMixerDocumentParts, SelectingAGuidePartMakesItsRecordingTrackCurrent) 
   EXPECT_EQ(value.vt, VT_UI4);
   EXPECT_EQ(value.ulVal, 1u);
 }
+
+TEST(CTrackMap, RenamingAPartRenamesItsFirstNamedTrack) {
+  TrackMapRig rig;
+  rig.SetTrack(1, "Song");
+  rig.SetTrack(17, "Acmp");
+  rig.SetTrack(36, "Vocal");
+  rig.SetTrack(66, "Mic");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  ASSERT_EQ(rig.doc->SetMidiPartName(kGuidePart, 0, "Lead"), 1);
+  EXPECT_EQ(rig.UndoName(), "Trackname change");
+  EXPECT_EQ(map.GetPartName(kGuidePart, 0), "Lead");
+  EXPECT_EQ(map.GetMidiGroup(0).name, "Lead");
+  EXPECT_EQ(rig.Track(1).Info().name, "Lead") << "the song part comes first";
+  EXPECT_EQ(rig.Track(17).Info().name, "Acmp");
+
+  ASSERT_EQ(rig.doc->SetAudioPartName(kPlayAudioPart, 0, "Voice"), 1);
+  EXPECT_EQ(map.GetAudioPartName(kPlayAudioPart, 0), "Voice");
+  EXPECT_EQ(rig.Track(36).Info().name, "Voice");
+  ASSERT_EQ(rig.doc->SetAudioPartName(kRecAudioPart, 0, "Guitar"), 1);
+  EXPECT_EQ(rig.Track(66).Info().name, "Guitar");
+
+  // The accompaniment and the master only keep their names; missing parts change nothing.
+  EXPECT_EQ(map.SetPartName(kBackingPart, -1, "Band"), 1);
+  EXPECT_EQ(map.GetPartName(kBackingPart, -1), "Band");
+  EXPECT_EQ(map.SetMasterName("Main"), 1);
+  EXPECT_EQ(map.GetMasterName(), "Main");
+  EXPECT_EQ(rig.doc->SetMidiPartName(kGuidePart, 5, "None"), 0);
+  EXPECT_EQ(rig.doc->SetAudioPartName(kRecAudioPart, 3, "None"), 0);
+  EXPECT_EQ(map.GetAudioPartName(kPlayAudioPart, 4), "");
+}
+
+TEST(CTrackMap, ThePairTargetMovesTheArmWithinAStereoRecordingPair) {
+  TrackMapRig rig;
+  rig.SetTrack(65, "Mic L");  // recording group 16, partner group 32
+  rig.SetTrack(81, "Mic R");
+  rig.SetTrack(66, "Gtr L");  // an unarmed pair: group 17, partner 33
+  rig.SetTrack(82, "Gtr R");
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  ASSERT_EQ(map.GetRecAudioPartCount(), 2);
+  auto armed = [&](int number) { return map.GetAudioGroup(number - 49).recordArm; };
+  ASSERT_EQ(map.SetAudioPartRecord(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(armed(65), 0);
+  EXPECT_EQ(armed(81), 1) << "the second channel carries the arm by default";
+
+  map.SetPairTarget(0);
+  EXPECT_EQ(map.GetPairTarget(), 0);
+  EXPECT_EQ(armed(65), 1);
+  EXPECT_EQ(armed(81), 0);
+  EXPECT_EQ(armed(66) + armed(82), 0) << "an unarmed pair stays unarmed";
+  map.SetPairTarget(0);
+  EXPECT_EQ(armed(65), 1);
+  map.SetPairTarget(2);  // any non-zero flag names the second channel
+  EXPECT_EQ(armed(65), 0);
+  EXPECT_EQ(armed(81), 1);
+  EXPECT_EQ(armed(66) + armed(82), 0);
+
+  // Without an armed part the flag is only stored; the next arm follows it.
+  ASSERT_EQ(map.SetAudioPartRecord(kRecAudioPart, 0, 0), 1);
+  map.SetPairTarget(0);
+  EXPECT_EQ(armed(65) + armed(81), 0);
+  ASSERT_EQ(map.SetAudioPartRecord(kRecAudioPart, 0, 1), 1);
+  EXPECT_EQ(armed(65), 1);
+  EXPECT_EQ(armed(81), 0);
+}
+
+TEST(CTrackMap, ARecordingPartIsAStereoPairWhenOneInputTakesBothItsChannels) {
+  TrackMapRig rig;
+  rig.SetTrack(65, "Mic", -1, -1, 34);
+  rig.SetTrack(81, "Mic R", -1, -1, 66);
+  rig.SetTrack(66, "Gtr", -1, -1, 36);
+  rig.SetTrack(82, "Gtr R", -1, -1, 99);  // no input takes this channel
+  rig.SetTrack(67, "Solo", -1, -1, 38);   // no second channel
+  ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
+  CTrackMap& map = rig.Map();
+  ASSERT_EQ(map.GetRecAudioPartCount(), 3);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 0), 0) << "no recording inputs yet";
+  std::array<CTrackMap::InputDescriptor, kRecSetupCount> inputs{};
+  inputs[0] = {"Mic", 34, 66, 0, 1};
+  inputs[1] = {"Gtr", 36, 68, 1, 1};
+  inputs[2] = {"Swapped", 38, 34, 2, 1};
+  ASSERT_EQ(map.SetupRecordingInputs(inputs), 1);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 0), 1);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 1), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 2), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kPlayAudioPart, 0), 0);
+  EXPECT_EQ(map.IsAudioPartStereoPair(kRecAudioPart, 7), 0);
+}

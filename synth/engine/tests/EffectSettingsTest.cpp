@@ -24,6 +24,36 @@ TEST(EffectSettings, TypeNumbersMapToAlgorithms) {
   EXPECT_EQ(kit.engine.Effects().VariationAlgorithm(), 5);
 }
 
+TEST(EffectSettings, TypeChangeLoadsTheNewTypesDefaultParameters) {
+  EngineKit kit;
+  const auto& image = kit.engine.Effects().Image();
+  // A variation parameter set by hand, then the distortion type (MSB 73): its own defaults.
+  kit.Param(0x02, 0x01, 0x42, {0x05, 0x11});
+  kit.Param(0x02, 0x01, 0x40, {73, 0});
+  ASSERT_EQ(kit.engine.Effects().VariationClass(), 2);
+  const int distortion[10] = {64, 20, 64, 56, 64, 0, 40, 64, 64, 64};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(image[fx::kVariationParams + 2 * i] * 128 + image[fx::kVariationParams + 2 * i + 1], distortion[i])
+        << "variation parameter " << i + 1;
+  }
+  EXPECT_EQ(image[fx::kVariationParams11], 64);
+  EXPECT_EQ(image[fx::kVariationParams11 + 1], 0);
+
+  // The reverb: a parameter moved by hand goes back to the new type's default.
+  kit.Param(0x02, 0x01, 0x02, {99});
+  kit.Param(0x02, 0x01, 0x10, {77});
+  kit.Param(0x02, 0x01, 0x00, {1, 0});
+  EXPECT_EQ(image[fx::kReverbParams], 30);
+  EXPECT_EQ(image[fx::kReverbParams11], 10);
+  // The chorus: a phase type's parameter 14 is 64, a plain chorus type's 0.
+  kit.Param(0x02, 0x01, 0x20, {67, 0});
+  const int phase14 = image[fx::kChorusParams11 + 3];
+  kit.Param(0x02, 0x01, 0x20, {65, 0});
+  const int plain14 = image[fx::kChorusParams11 + 3];
+  EXPECT_EQ(phase14, 64);
+  EXPECT_EQ(plain14, 0);
+}
+
 TEST(EffectSettings, TypeChangeMutesSendsAndUnmutes) {
   EngineKit kit;
   kit.Param(0x02, 0x01, 0x20, {65, 2});

@@ -18,6 +18,9 @@ TEST(VoiceNamingTest, NamesAndTheirSettings) {
     const char* setting;
   } cases[] = {
       {0, 0, 0, "GrandPno", "previousGMinstrument"},
+      {0, 0, 28, "Mute Gtr", "previousGMinstrument"},  // the mixer's own voice table
+      {0, 0, 60, "Fr.Horn", "previousGMinstrument"},
+      {0, 0, 255, "", "previousGMinstrument"},  // no voice
       {127, 0, 0, "StandKit", "previousGMdrum"},
       {8, 0, 4, "PC:5", "previousInstrument"},
       {0, 1, 4, "PC:5", "previousGMinstrument"},  // a GM bank variation is not plain GM

@@ -1,7 +1,7 @@
 #include "plugins/mixer/ui/voice/VoiceNaming.h"
 
 #include "plugins/mixer/ui/MixerResources.h"
-#include "song/files/CGmVoiceNames.h"
+#include "plugins/mixer/GmVoiceTable.h"
 
 namespace mixerui {
 
@@ -11,16 +11,14 @@ constexpr UINT kStringStandardKit = 5007;
 constexpr BYTE kDrumBank = 127;
 constexpr BYTE kGmBank = 0;
 
-const songfiles::CGmVoiceNames& GmNames() {
-  static const songfiles::CGmVoiceNames names;
-  return names;
-}
+const mixer::CGmVoiceTable kGmVoices;
 
 } // namespace
 
 QString DefaultVoiceName(BYTE bankMsb, BYTE bankLsb, BYTE program) {
   if (bankMsb == kDrumBank && bankLsb == 0) return MixerString(kStringStandardKit);
-  if (bankMsb == kGmBank && bankLsb == 0) return QString::fromStdString(GmNames().GetName(program));
+  if (bankMsb == kGmBank && bankLsb == 0)
+    return program < kGmVoices.GetProgramCount() ? QString::fromUtf8(kGmVoices.GetProgramName(program)) : QString();
   return QString("PC:%1").arg(static_cast<int>(program) + 1);
 }
 
