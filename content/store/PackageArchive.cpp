@@ -2,6 +2,7 @@
 
 #include "content/store/MemberNames.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,11 +51,27 @@ PackageArchive::PackageArchive(zip* archive) : m_archive(archive) {
 
 PackageArchive::~PackageArchive() { zip_discard(m_archive); }
 
+namespace {
+
+// Why a file that libzip finds no archive in is none: more plainly than libzip says it.
+std::string NoArchiveReason(const std::string& path, int code) {
+  struct stat status {};
+  if (code == ZIP_ER_NOZIP && ::stat(path.c_str(), &status) == 0 && status.st_size == 0) return "the file is empty";
+  char start[4] = {};
+  FILE* file = code == ZIP_ER_NOZIP ? std::fopen(path.c_str(), "rb") : nullptr;
+  const bool zipStart = file && std::fread(start, 1, 4, file) == 4 && std::memcmp(start, "PK\3\4", 4) == 0;
+  if (file) std::fclose(file);
+  if (zipStart) return "the archive is cut short: its directory at the end is missing";
+  return ArchiveError(code);
+}
+
+} // namespace
+
 std::unique_ptr<PackageArchive> PackageArchive::Open(const std::string& path, std::string& error) {
   int code = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!archive) {
-    error = path + ": " + ArchiveError(code);
+    error = path + ": " + NoArchiveReason(path, code);
     return nullptr;
   }
   return std::unique_ptr<PackageArchive>(new PackageArchive(archive));
