@@ -7,7 +7,6 @@
 #include "content/navigation/BstrText.h"
 #include "content/navigation/CPackageAccess.h"
 #include "content/navigation/CatalogNodes.h"
-#include "content/navigation/PathContainment.h"
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
@@ -103,7 +102,7 @@ void RemoveListEntry(xmlNodePtr root, const std::string& guid) {
 } // namespace
 
 std::optional<std::string> CPackageCatalogModel::ConfigurationPath(const std::string& packageCode) const {
-  return NamedFilePath(m_access->GetBookkeepingPath(BookkeepingPath::kCmlFolder), packageCode, kConfigurationSuffix);
+  return files::NamedFilePath(m_access->GetBookkeepingPath(BookkeepingPath::kCmlFolder), packageCode, kConfigurationSuffix);
 }
 
 bool CPackageCatalogModel::DeleteOneFile(const std::string& path) {

@@ -1,7 +1,5 @@
 #include "content/navigation/PathContainment.h"
 
-#include "shared/files/FilePaths.h"
-
 #include <filesystem>
 #include <system_error>
 
@@ -31,21 +29,6 @@ bool RealPathLiesInside(const std::string& path, const std::string& folder) {
     if (fileIt == file.end() || *fileIt != *baseIt) return false;
   }
   return fileIt != file.end();
-}
-
-std::optional<std::string> NamedFilePath(const std::string& folder, std::string_view name, std::string_view suffix) {
-  constexpr std::size_t kLongestName = 200;
-  if (folder.empty() || name.empty() || name.size() > kLongestName) return std::nullopt;
-  for (const char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!allowed) return std::nullopt;
-  }
-  std::string path = folder;
-  if (!path.ends_with('/')) path += '/';
-  path.append(name).append(suffix);
-  // A link at the name, or a folder that moved, must not carry the file out.
-  if (!files::IsPathInside(path, folder)) return std::nullopt;
-  return path;
 }
 
 } // namespace navigation

@@ -3,7 +3,6 @@
 // must not lead out of their package or folder, and files on disk must not lead out through
 // links.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,5 @@ bool IsContainedMemberPath(std::string_view path);
 
 /// True when `path` exists and its resolved path is below the resolved `folder`. [any thread]
 bool RealPathLiesInside(const std::string& path, const std::string& folder);
-
-/// The one way a name taken from a package or a server (a package code, say) becomes a file
-/// path: `folder` + `name` + `suffix`, for a name of 1 to 200 ASCII letters, digits, '_' or '-'
-/// whose path, with its links resolved, lies inside `folder`. None for any other name, so no
-/// such name can reach outside the folder. [any thread]
-std::optional<std::string> NamedFilePath(const std::string& folder, std::string_view name, std::string_view suffix);
 
 } // namespace navigation
