@@ -189,7 +189,9 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
     const HRESULT merged = MergeInitialCatalogs(packageFolder, manifestTime, catalogs, packageGuid, packageCode);
     if (FAILED(merged)) return merged;
     // Without an identity there is nothing to file the package under.
-    if (packageGuid.empty() && (installConfiguration || addToList || guid)) return Refuse(E_FAIL, "its catalogues name no package");
+    if (packageGuid.empty() && (installConfiguration || addToList || guid)) {
+      return Refuse(E_FAIL, "its catalogues name no package");
+    }
     const std::optional<std::string> configurationPath = ConfigurationPath(packageCode);
     if (!configurationPath && (installConfiguration || addToList)) {
       return Refuse(E_FAIL, "its package code " + Quoted(packageCode) +

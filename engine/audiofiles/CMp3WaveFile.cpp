@@ -77,7 +77,9 @@ std::unique_ptr<CMp3WaveFile> CMp3WaveFile::Open(std::unique_ptr<AudioFile> sour
   std::shared_ptr<const Mp3FrameIndex> index = plain ? FindMp3Index(key) : nullptr;
   if (!index) {
     auto scanned = std::make_shared<Mp3FrameIndex>(BuildMp3FrameIndex(*source));
-    if (scanned->offsets.empty()) return refuse("it is neither a RIFF wave file nor an MP3 stream (no MPEG audio frame found)");
+    if (scanned->offsets.empty()) {
+      return refuse("it is neither a RIFF wave file nor an MP3 stream (no MPEG audio frame found)");
+    }
     if (scanned->FrameBytes() > 4608) return refuse("its MPEG audio frames are of a kind that is not supported");
     index = scanned;
     if (plain && !path.empty()) AddMp3Index(key, index);
@@ -189,7 +191,10 @@ bool CMp3WaveFile::PositionDecoder(std::uint64_t q) {
   const std::uint64_t decoded = q + m_index->leadSamples * m_index->BlockBytes();
   const std::uint32_t frameBytes = m_index->FrameBytes();
   const auto& offsets = m_index->offsets;
-  if (decoded / frameBytes >= offsets.size()) return false;  // past the frames there are: reads give nothing
+  if (decoded / frameBytes >= offsets.size()) {
+    m_inputEnded = true;  // past the frames there are (a file cut short): reads give nothing
+    return false;
+  }
   const auto n = static_cast<std::uint32_t>(decoded / frameBytes);
   const std::uint32_t k = PreRoll(n);
   m_source->Seek(static_cast<std::int64_t>(offsets[n - k]), SeekOrigin::Begin);

@@ -73,8 +73,8 @@ std::optional<std::string> NamedFilePath(const std::string& folder, std::string_
   constexpr std::size_t kLongestName = 200;
   if (folder.empty() || name.empty() || name.size() > kLongestName) return std::nullopt;
   for (const char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!allowed) return std::nullopt;
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '_' && c != '-') return std::nullopt;
   }
   std::string path = folder;
   if (!path.ends_with('/')) path += '/';

@@ -26,7 +26,8 @@ std::vector<TestMember> BookkeepingFixture::WithManifest(std::vector<TestMember>
     if (member.name == "PackageManifest.enc") return members;
     std::string listed = member.name;
     for (char& c : listed) c = c == '/' ? '\\' : c;
-    files += "<PackageFile FileName=\"" + listed + "\" CryptographicHash=\"" + store::testing::DigestOf(member.bytes) + "\"/>";
+    files += "<PackageFile FileName=\"" + listed + "\" CryptographicHash=\"" + store::testing::DigestOf(member.bytes) +
+             "\"/>";
   }
   members.insert(members.begin(),
                  {"PackageManifest.enc", "<PackageManifest xmlns=\"urn:schemas-corvane:nerb\"><PackageFileList>" +

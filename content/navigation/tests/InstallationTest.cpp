@@ -262,7 +262,8 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
       {"symbolic link", {{"link.htm", "/etc/passwd", TestMember::Kind::Link}}, {}, "symbolic link"},
       {"duplicate name", {}, [](const std::string& a) { AppendWithPython("duplicate", a, "pages/page.htm"); },
        "more than one member"},
-      {"empty archive", {}, [](const std::string& a) { store::testing::WriteBytes(a, std::string("PK\5\6") + std::string(18, '\0')); },
+      {"empty archive", {},
+       [](const std::string& a) { store::testing::WriteBytes(a, std::string("PK\5\6") + std::string(18, '\0')); },
        "not in the archive"},
       {"not a zip", {}, [](const std::string& a) { store::testing::WriteBytes(a, "this is no archive at all"); },
        "Not a zip archive"},
@@ -324,7 +325,8 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
     std::string listed = member.name;
     std::replace(listed.begin(), listed.end(), '/', '\\');
     com::ComPtr<IStream> stream;
-    ASSERT_EQ(m_packages->OpenPackageMember(com::FromUtf8(good).c_str(), com::FromUtf8(listed).c_str(), stream.Put()), S_OK);
+    ASSERT_EQ(m_packages->OpenPackageMember(com::FromUtf8(good).c_str(), com::FromUtf8(listed).c_str(), stream.Put()),
+              S_OK);
     EXPECT_TRUE(testing::TextOf(stream.Get()) == member.bytes);
   }
 }

@@ -234,6 +234,10 @@ TEST_F(Mp3Reader, BrokenFilesAreRefusedOrReadShort) {
   ASSERT_GT(got.size(), 46u + 100000u);
   EXPECT_LT(got.size(), 46u + f.referencePcm.size());
   EXPECT_TRUE(std::equal(got.begin() + 46, got.end(), f.referencePcm.begin()));
+  // Its info frame still gives the whole length; past the frames that are there nothing reads.
+  const auto late = static_cast<std::int64_t>(file->GetLength() - 100);
+  ASSERT_EQ(file->Seek(late, SeekOrigin::Begin), late);
+  EXPECT_EQ(file->Read(got.data(), 100), 0u);
   // Garbage, an empty file, a header alone: no stream.
   std::mt19937 random(3);
   std::vector<std::uint8_t> garbage(20000);
