@@ -234,7 +234,10 @@ TEST_F(Mp3Reader, BrokenFilesAreRefusedOrReadShort) {
   ASSERT_GT(got.size(), 46u + 100000u);
   EXPECT_LT(got.size(), 46u + f.referencePcm.size());
   EXPECT_TRUE(std::equal(got.begin() + 46, got.end(), f.referencePcm.begin()));
-  // Its info frame still gives the whole length; past the frames that are there nothing reads.
+  // Its info frame still gives the whole length; past the frames that are there nothing reads,
+  // wherever the file was read last.
+  ASSERT_EQ(file->Seek(46, SeekOrigin::Begin), 46);
+  ASSERT_EQ(file->Read(got.data(), 100), 100u);
   const auto late = static_cast<std::int64_t>(file->GetLength() - 100);
   ASSERT_EQ(file->Seek(late, SeekOrigin::Begin), late);
   EXPECT_EQ(file->Read(got.data(), 100), 0u);
