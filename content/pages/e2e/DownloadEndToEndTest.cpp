@@ -6,6 +6,7 @@
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/TabManager.h"
+#include "content/store/tests/TestPackage.h"
 #include "shared/settings/Settings.h"
 
 #include <QWebEngineView>
@@ -71,6 +72,18 @@ TEST_F(EndToEndTest, ADroppedConnectionFailsTheDownload) {
       << "the server cut the package short";
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading title failed\n"});
   EXPECT_FALSE(Has(ListedTitles(), "Cut Short"));
+}
+
+TEST_F(EndToEndTest, ADamagedPackageIsRefusedWithItsReasonAndNotKept) {
+  FetchServerConfiguration();
+  ServePackage("Bad_1", "Damaged");
+  store::testing::EditHeaderField(m_data.Path() + "/served/Bad_1.dpk", "page.htm", store::testing::HeaderField::Crc);
+  manager->DownloadTitle("Bad_1");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("Download Failed: Downloading title failed\n")) << messages[0];
+  EXPECT_NE(messages[0].find("member \"page.htm\": it cannot be read: CRC error"), std::string::npos) << messages[0];
+  EXPECT_FALSE(std::filesystem::exists(Downloads() + "/Bad_1.dpk")) << "the refused download is not kept";
+  EXPECT_FALSE(Has(ListedTitles(), "Damaged"));
 }
 
 TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {

@@ -7,6 +7,7 @@
 #include "content/pages/TabManagerState.h"
 #include "content/pages/tests/FakeDownloadManager.h"
 #include "content/pages/tests/FakeNavigationManager.h"
+#include "platform/com/ErrorInfo.h"
 
 #include "content/navigation/BstrText.h"
 #include "content/store/CSecurityOb.h"
