@@ -82,7 +82,8 @@ void CTransport::BeginRun(std::int32_t tick) {
   }
   m_doc.IndexOutputPorts();
   m_records.Begin(m_doc.Core(), m_doc.OutputIndex(), player.sysEx.words[1],
-                  static_cast<std::uint8_t>(player.filters.filters[0]), tick);
+                  static_cast<std::uint8_t>(player.filters.filters[0]), tick,
+                  [this](std::uint32_t tempo) { return m_doc.GetEffectiveTempo(tempo); });
   m_doc.BuildTrackIndexMap();
   SendTrackMixStates();
   ClearScheduleQueues();
@@ -450,14 +451,19 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to, bool toInstruments)
 
 // ---- Count-in -----------------------------------------------------------------------------
 
-void CTransport::RunCountIn(std::int32_t r) {
-  const std::uint32_t n = m_leadIn.measures;
+LeadInSettings LeadInOf(const song::PlayerSettings& player) {
+  const std::uint32_t* words = player.stepRecord.words;
+  return {std::min(words[1], kMaxLeadInMeasures), words[0]};
+}
+
+void CTransport::RunCountIn(std::int32_t r, const LeadInSettings& leadIn) {
+  const std::uint32_t n = leadIn.measures;
   m_records.SetCountIn(true, r);
   m_recordStartTick = r;
   if (m_audio) m_audio->SetModeFlags(kAudioModeCountIn);
   const song::MusicalPosition rm = m_doc.TickToMeasure(r);
   const std::int64_t countInStart = m_scheduledTime;
-  if ((m_leadIn.options & kLeadInPlaysSong) && static_cast<std::int32_t>(n) < rm.measure) {
+  if ((leadIn.options & kLeadInPlaysSong) && static_cast<std::int32_t>(n) < rm.measure) {
     const std::int32_t from = m_doc.MeasureToTick({rm.measure - static_cast<std::int32_t>(n), 1, 0});
     m_records.SendControlRecord(from, kControlAnchor, RefTime(from));
     SendTempo(from);
