@@ -2,6 +2,7 @@
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "pluginhost/CPluginManager.h"
+#include "player/PlayerInterfaces.h"
 #include "pluginhost/ManagerFactory.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,38 @@ TEST(DocumentAudioEngine, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputP
     auto* ownerless = new CPluginConnection(nullptr, nullptr, nullptr);
     EXPECT_EQ(ownerless->GetPortTable(&record), E_FAIL) << "without an owner";
     ownerless->Release();
+    doc.AttachCore(nullptr);
+  }
+  InstallAudioEngineFactory(nullptr);
+}
+
+TEST(DocumentAudioEngine, TheMixersReportOfNewInputsThroughThePluginHostReachesTheEngine) {
+  pluginhost::ScopedManagerFactory managers;
+  EngineEnvironment environment;
+  InstallAudioEngineFactory(&environment);
+  Services services;
+  TestCore core;
+  CopyingMixer mixer;
+  {
+    song::CVelmoDoc doc(&services);
+    pluginhost::PluginTableInfo info;
+    info.type = 0x1;
+    info.nativeType = pluginhost::kNativeAudioMixer;
+    info.mixer = com::ComPtr<IAudioMixerProcess>(&mixer);
+    auto* entry = new pluginhost::CPluginTable(doc.PluginManager());
+    entry->SetInfo(info);
+    doc.PluginManager()->Plugins().AddTail(entry);
+    doc.AttachCore(&core);
+    CAudioEngine& engine = dynamic_cast<CDocAudioEngine*>(doc.AudioEngine())->Engine();
+    ASSERT_EQ(engine.ChannelCount(), 4u);
+
+    com::ComPtr<IMixerHost> host;
+    ASSERT_EQ(doc.PluginManager()->QueryInterface(IMixerHost::kIid, host.PutVoid()), S_OK);
+    mixer.inputCount = 6;
+    EXPECT_EQ(host->OnInputsChanged(1, 0), S_OK) << "the input set changed";
+    EXPECT_EQ(engine.ChannelCount(), 6u) << "one channel buffer per input again";
+    EXPECT_EQ(host->OnInputsChanged(2, 5), S_OK) << "one input changed";
+    host.Reset();
     doc.AttachCore(nullptr);
   }
   InstallAudioEngineFactory(nullptr);
