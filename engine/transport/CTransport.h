@@ -210,7 +210,10 @@ class CTransport {
   /// Whether a track's system-exclusive messages play (its gate word against the song's
   /// merged-master flag).
   bool SysExGateOpen(const song::SongTrackInfo& info) const;
+  /// Moves a click by the MIDI delay (events of the master track stay).
   void Stamp(ScheduledEvent& e) const;
+  /// Moves `e` by `delay` (100-ns units), never before the last record sent.
+  void Delay(ScheduledEvent& e, std::int64_t delay) const;
   int StartExternal(bool midiClock);
   void LocateFromCommand(std::int32_t tick);
 

@@ -335,14 +335,25 @@ bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
 }
 
 void CTransport::Stamp(ScheduledEvent& e) const {
-  if (m_midiDelay == 0 || e.trackIndex == 0) return;
-  e.tick = std::max(TickAt(RefTime(e.tick) + m_midiDelay), m_records.LastSentTick());
+  if (e.trackIndex != 0) Delay(e, m_midiDelay);
+}
+
+void CTransport::Delay(ScheduledEvent& e, std::int64_t delay) const {
+  if (delay == 0) return;
+  e.tick = std::max(TickAt(RefTime(e.tick) + delay), m_records.LastSentTick());
 }
 
 void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::int32_t from,
                                   std::int32_t to) {
   const song::CTrack& track = *m_doc.GetTrack(trackPos);
   const song::SongTrackInfo& info = track.Info();
+  // A track's own delay adds to the MIDI delay (not for the master track): the window takes
+  // the events that sound in it once delayed.
+  const std::int64_t delay = index == 0 ? 0 : m_midiDelay + info.extWords[song::kTrackDelayWord];
+  if (delay != 0) {
+    from = TickAt(std::max<std::int64_t>(0, RefTime(from) - delay));
+    to = TickAt(std::max<std::int64_t>(0, RefTime(to) - delay));
+  }
   const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
   const bool sendsSysEx = index == 0 || SysExGateOpen(info);
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
@@ -378,7 +389,7 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
         out.trackHandle = song::PositionHandles::HandleOf(master);
       }
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
-      Stamp(out);
+      Delay(out, delay);
       m_sendQueue.push_back(std::move(out));
     }
   }

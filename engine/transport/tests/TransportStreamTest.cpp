@@ -1,6 +1,7 @@
 // The record streams the transport hands a recording device core: start, stop and locate in
 // event order, loop wraps and restarts, the song end, the count-in, solo, a refusing core,
-// system-exclusive chunks, the tempo the user set and the remote-control commands.
+// system-exclusive chunks, the tempo the user set, track delays and the remote-control
+// commands.
 #include "engine/transport/tests/TransportRig.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,26 @@ TEST(TransportStream, TheTempoTheUserSetHoldsOverTheSongsTempoEvents) {
     ASSERT_NE(found, rig.core.records.end());
     EXPECT_EQ((std::uint32_t{found->data[1]} << 16) | (std::uint32_t{found->data[2]} << 8) | found->data[3],
               c.sent);
+  }
+}
+
+TEST(TransportStream, ATracksDelayMovesItsEvents) {
+  struct Case {
+    std::int32_t delay;  ///< 100-ns units; a quarter is 5000000 at 120 bpm
+    std::int32_t note, sent;
+  } cases[] = {{2500000, 480, 960}, {-2500000, 1920, 1440}, {0, 1920, 1920}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TransportRig rig;
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
+    info.extWords[song::kTrackDelayWord] = c.delay;
+    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, true), nullptr);
+    rig.Add(1, EventBuilder::Note(c.note, 60, 10));
+    rig.Add(2, EventBuilder::Note(c.note, 62, 10));
+    PlayAndTick(rig, 0, 4);
+    const std::vector<std::string> s = Stream(rig.core);
+    EXPECT_TRUE(Has(s, "144:60@" + std::to_string(c.sent))) << "the delayed track";
+    EXPECT_TRUE(Has(s, "145:62@" + std::to_string(c.note))) << "a track without a delay (channel 2)";
   }
 }
 
