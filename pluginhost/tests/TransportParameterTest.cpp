@@ -7,26 +7,22 @@
 
 namespace {
 
-com::ComPtr<IMPParameters> Parameters(pluginhost::CPluginManager& manager) {
-  com::ComPtr<IMPParameters> params;
-  manager.QueryInterface(IMPParameters::kIid, params.PutVoid());
-  return params;
-}
+/// A song with its transport and the parameters of its player.
+class TransportParameter : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(manager.QueryInterface(IMPParameters::kIid, params.PutVoid()), S_OK); }
+  /// Sets the transport word (bit 0: play) and returns once the transport follows it.
+  HRESULT SetTransport(DWORD word) { return params->MPSetParameter(MPPARAM_TRANSPORT, 0, sizeof word, &word); }
 
-/// Sets the transport word (bit 0: play) and returns once the transport follows it.
-HRESULT SetTransport(IMPParameters& params, DWORD word) {
-  return params.MPSetParameter(MPPARAM_TRANSPORT, 0, sizeof word, &word);
-}
+  transport::testing::TransportRig rig;
+  pluginhost::CPluginManager manager{&rig.doc, 0};
+  com::ComPtr<IMPParameters> params;
+};
 
 } // namespace
 
-TEST(TransportParameter, StartsTheTransportAndReturnsOnceItPlays) {
-  transport::testing::TransportRig rig;
-  pluginhost::CPluginManager manager{&rig.doc, 0};
-  com::ComPtr<IMPParameters> params = Parameters(manager);
-  ASSERT_TRUE(params);
-
-  ASSERT_EQ(SetTransport(*params, 0x1), S_OK);
+TEST_F(TransportParameter, StartsTheTransportAndReturnsOnceItPlays) {
+  ASSERT_EQ(SetTransport(0x1), S_OK);
   EXPECT_TRUE(rig.doc.TransportBits() & song::kPlaying) << "the call returns once it plays";
   DWORD word = 0;
   ASSERT_EQ(params->MPGetParameter(MPPARAM_TRANSPORT, 0, nullptr, sizeof word, &word), S_OK);
@@ -36,16 +32,12 @@ TEST(TransportParameter, StartsTheTransportAndReturnsOnceItPlays) {
   rig.Settle();
   EXPECT_TRUE(rig.doc.TransportBits() & song::kPlaying) << "stopped and started again";
 
-  ASSERT_EQ(SetTransport(*params, 0), S_OK);
+  ASSERT_EQ(SetTransport(0), S_OK);
   EXPECT_FALSE(rig.doc.TransportBits() & song::kPlaying) << "and once it stopped";
 }
 
-TEST(TransportParameter, DisablingTheAutoStopHoldsUntilTheNextStop) {
-  transport::testing::TransportRig rig;
-  pluginhost::CPluginManager manager{&rig.doc, 0};
-  com::ComPtr<IMPParameters> params = Parameters(manager);
-  ASSERT_TRUE(params);
-  ASSERT_EQ(SetTransport(*params, 0x1), S_OK);
+TEST_F(TransportParameter, DisablingTheAutoStopHoldsUntilTheNextStop) {
+  ASSERT_EQ(SetTransport(0x1), S_OK);
   ASSERT_GT(rig.transport.AutoStopTick(), 0) << "three measures after the song end";
 
   const DWORD ignored = 0;
@@ -54,8 +46,8 @@ TEST(TransportParameter, DisablingTheAutoStopHoldsUntilTheNextStop) {
   rig.doc.SetTempo(400000, false);  // a tempo change while playing recomputes the stop
   EXPECT_EQ(rig.transport.AutoStopTick(), 0) << "stays off while this playback runs";
 
-  ASSERT_EQ(SetTransport(*params, 0), S_OK);
-  ASSERT_EQ(SetTransport(*params, 0x1), S_OK);
+  ASSERT_EQ(SetTransport(0), S_OK);
+  ASSERT_EQ(SetTransport(0x1), S_OK);
   EXPECT_GT(rig.transport.AutoStopTick(), 0) << "the stop switched it on again";
-  ASSERT_EQ(SetTransport(*params, 0), S_OK);
+  ASSERT_EQ(SetTransport(0), S_OK);
 }
