@@ -94,6 +94,18 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
 }
 
+TEST(Program, TheInstallToolShowsTheSequencerWindowWhenAsked) {
+  sys::test::TestFolder home;
+  const std::string bin = ZOLM_BIN_DIR;
+  const std::string tool = "ZOLM_HOME='" + home.Path() + "' '" + bin + "/zolm-install-values' ";
+  const std::string files = " '" + bin + "/Skins/Zolm/skin.xml' '" + bin + "/Skins/Zolm/menu.xml' >/dev/null 2>&1; echo $?";
+  ASSERT_EQ(test::RunCommand(tool + "--show-sequencer" + files), "0\n");
+  std::ifstream machine(home.Path() + "/machine.reg");
+  const std::string values((std::istreambuf_iterator<char>(machine)), std::istreambuf_iterator<char>());
+  EXPECT_NE(values.find("\"showtarn\"=\"mapleton\""), std::string::npos) << values;
+  EXPECT_EQ(test::RunCommand(tool + "--show" + files), "2\n") << "an unknown option is refused";
+}
+
 TEST(Program, SigtermDuringStartUpEndsTheProgram) {
   sys::test::TestFolder home;
   ProgramRun run(home.Path());
