@@ -67,25 +67,26 @@ void ExpectTheSong(const std::vector<double>& heard, const std::vector<double>& 
 }
 
 // Each play is a start of the program with the song on its command line, as a user opens a
-// song from the file manager; an early stop showed in only some starts, so there are ten.
-TEST(Journey, ASongNamedOnTheCommandLinePlaysEveryNoteAtItsTimeToItsEndInTenStartsOfTen) {
+// song from the file manager; an early stop showed in only some starts, so there are ten, each
+// a test of its own (a start under the sanitizers takes most of a minute).
+class JourneyPlay : public testing::TestWithParam<int> {};
+
+TEST_P(JourneyPlay, ASongNamedOnTheCommandLinePlaysEveryNoteAtItsTimeToItsEnd) {
   if (const std::string missing = MissingPlayComponent(); !missing.empty()) GTEST_SKIP() << missing;
   // Notes far enough apart for the tone generator's release to fade between them.
   const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
   const double length = (beats.back() - beats.front()) * kSecondsPerBeat + 1;
-  for (int play = 1; play <= 10; ++play) {
-    SCOPED_TRACE("play " + std::to_string(play));
-    sys::test::TestFolder home;
-    const std::string song = WriteSong(home.Path(), beats);
-    const std::string wave = home.Path() + "/played.wav";
-    ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
-    ASSERT_TRUE(run.InstallAll());
-    ASSERT_TRUE(run.Start({song}));
-    ExpectTheSong(HeardOnsets(wave, length, std::chrono::seconds(90)), beats);
-    EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
-    if (HasFailure()) break;
-  }
+  sys::test::TestFolder home;
+  const std::string song = WriteSong(home.Path(), beats);
+  const std::string wave = home.Path() + "/played.wav";
+  ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
+  ASSERT_TRUE(run.InstallAll());
+  ASSERT_TRUE(run.Start({song}));
+  ExpectTheSong(HeardOnsets(wave, length, std::chrono::seconds(90)), beats);
+  EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(TenStarts, JourneyPlay, testing::Range(1, 11));
 
 } // namespace
 } // namespace app
