@@ -1,6 +1,7 @@
 // What the view's x-nerb handler serves: package members of every size byte for byte, package
 // pages shown as the HTML of their style sheet with what that links, the developer dump, and
 // the addresses that lead out of their place refused.
+#include "content/navigation/tests/FailingMemberStore.h"
 #include "content/navigation/tests/ViewFixture.h"
 #include "content/navigation/view/TransformDump.h"
 #include "shared/settings/FileLocations.h"
@@ -122,6 +123,14 @@ TEST_F(ContentServingTest, ATransferThatThePageDropsMidwayEndsWithItsReadAhead) 
   }
   ASSERT_TRUE(Load(WebPage("page.html")));
   EXPECT_EQ(Run(ReadScript(WebPage("over.bin"))), "\"" + LengthAndChecksum(PatternBytes(65537)) + "\"");
+}
+
+TEST_F(ContentServingTest, AMemberWhoseReadFailsPartWayFailsItsRequest) {
+  ASSERT_TRUE(Load(WebPage("page.html")));
+  const auto failing = com::MakeObject<testing::FailingMemberStore>(m_packages.Get(), L"big.bin", 100000);
+  ProtocolModuleInit({failing.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
+  EXPECT_EQ(Run(ReadScript(WebPage("big.bin"))), "\"refused\"");
+  EXPECT_FALSE(Load(WebPage("big.bin"))) << "a page of such a member shows the error";
 }
 
 TEST_F(ContentServingTest, AddressesLeadingOutOfTheirPlaceAreRefused) {
