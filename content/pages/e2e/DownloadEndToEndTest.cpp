@@ -52,6 +52,20 @@ TEST_F(EndToEndTest, PageScriptDownloadsAPackageInstallsItAndOpensItsFirstPage) 
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(EndToEndTest, TheHomePagesPreviewLinkDownloadsThePackage) {
+  FetchServerConfiguration();
+  ServePackage("Song_4", "Fourth Song");
+  manager->Tabs()->SelectTab(kHomeTab);
+  QWebEngineView* home = TabViewShowing("home/Home.html");
+  ASSERT_TRUE(home);
+  // What a recently previewed title's link runs, in the home page's own script.
+  home->page()->runJavaScript("OnPreviewUninstalled('Song_4')");
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_4", "page.htm"); }, kWaitMs))
+      << PlayerLocation();
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_4.dpk")) << "downloaded into the package folder";
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(EndToEndTest, APageAskingForAPackageShowsItsTitleInTheDialog) {
   FetchServerConfiguration();
   ServePackage("Song_3", "Third Song");
