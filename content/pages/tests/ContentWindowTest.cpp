@@ -215,6 +215,7 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
     QWidget* list = frame ? frame->findChild<QWidget*>("DropDownMenu") : nullptr;
     return list && list->isVisible();
   };
+  EXPECT_EQ(frame->findChild<QWidget*>("DropDownMenu"), nullptr) << "the history list is made on its first use";
   EXPECT_EQ(Evaluate(*transport, "window.external.triggerevent(8)").toInt(), 0);
   EXPECT_TRUE(WaitFor(historyShown)) << "the history list shows";
   Evaluate(*transport, "window.external.triggerevent(8)");
