@@ -3,7 +3,7 @@
 // member fails after its first bytes: a member whose read fails part-way (a disk or archive
 // error in the middle of a large member).
 
-#include "content/store/IPackageStore.h"
+#include "content/store/tests/ForwardingPackageStore.h"
 #include "platform/com/ComObject.h"
 
 #include <algorithm>
@@ -44,35 +44,20 @@ class StreamFailingAfter final : public com::ComObject<IStream> {
 };
 
 /// Forwards to `store`; member `failing` is served through a StreamFailingAfter of `limit`.
-class FailingMemberStore final : public com::ComObject<IPackageStore> {
+class FailingMemberStore final : public store::testing::ForwardingPackageStore {
  public:
   FailingMemberStore(IPackageStore* store, std::wstring failing, ULONG limit)
-      : m_store(store), m_failing(std::move(failing)), m_limit(limit) {}
+      : ForwardingPackageStore(store), m_failing(std::move(failing)), m_limit(limit) {}
 
   HRESULT OpenPackageMember(LPCWSTR folder, LPCWSTR member, IStream** stream) override {
-    const HRESULT hr = m_store->OpenPackageMember(folder, member, stream);
+    const HRESULT hr = ForwardingPackageStore::OpenPackageMember(folder, member, stream);
     if (FAILED(hr) || !stream || !*stream || m_failing != member) return hr;
     com::ComPtr<IStream> real = com::ComPtr<IStream>::Attach(*stream);
     *stream = com::MakeObject<StreamFailingAfter>(real.Get(), m_limit).Detach();
     return hr;
   }
-  HRESULT ReadDataFile(LPCWSTR path, IStream** stream) override { return m_store->ReadDataFile(path, stream); }
-  HRESULT WriteDataFile(LPCWSTR path, IStream* stream, BOOL overwrite) override {
-    return m_store->WriteDataFile(path, stream, overwrite);
-  }
-  HRESULT VerifyPackage(LPCWSTR folder) override { return m_store->VerifyPackage(folder); }
-  HRESULT UnusedSlot7() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot8() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot9() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot10() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot11() override { return E_NOTIMPL; }
-  HRESULT GetCustomerGuid(LPWSTR* guid) override { return m_store->GetCustomerGuid(guid); }
-  HRESULT SetCustomerGuid(LPCWSTR guid) override { return m_store->SetCustomerGuid(guid); }
-  HRESULT GetGuids(BSTR* installation, BSTR* customer) override { return m_store->GetGuids(installation, customer); }
-  HRESULT ReadZippedDocument(LPCWSTR path, IStream** stream) override { return m_store->ReadZippedDocument(path, stream); }
 
  private:
-  com::ComPtr<IPackageStore> m_store;
   std::wstring m_failing;
   ULONG m_limit;
 };
