@@ -68,9 +68,6 @@ void CLeafwardenOb::CreateWindowManager() {
   QObject::connect(m_onlineTimer.get(), &QTimer::timeout, [this] { UpdateOnlineStatus(); });
   m_onlineTimer->start();
   if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get(), *this);
-  com::ComPtr<IUnknown> list;
-  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
-    list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
 }
 
 HRESULT CLeafwardenOb::SetPluginManager(IUnknown* manager) {
@@ -223,14 +220,25 @@ void CLeafwardenOb::OnPlayerPageEvent(int code) {
     if (m_navigationManager) m_navigationManager->ExecCommand(kCommands[code - 1], nullptr);
     return;
   }
-  if (code != 8 || !m_historyList) return;
+  if (code != 8) return;
   BOOL visible = FALSE;
-  m_historyList->IsVisible(&visible);
+  if (m_historyList) m_historyList->IsVisible(&visible);
   ShowHistoryList(!visible);
 }
 
+IWMDropDownMenu* CLeafwardenOb::HistoryList(bool create) {
+  if (!m_historyList && create && !m_historyListTried && m_windowManager) {
+    m_historyListTried = true;
+    com::ComPtr<IUnknown> list;
+    if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
+      list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
+  }
+  return m_historyList.Get();
+}
+
 void CLeafwardenOb::ShowHistoryList(bool show) {
-  if (!m_historyList) return;
+  // A list that was never shown is not made to be hidden.
+  if (!HistoryList(show)) return;
   if (show) {
     m_historyList->RemoveAllItems();
     const auto& items = m_urlHistory.Items();

@@ -6,6 +6,7 @@
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/tests/PageScript.h"
 #include "content/store/tests/TestPackage.h"
 #include "shared/settings/Settings.h"
 
@@ -23,6 +24,23 @@ using Titles = std::vector<std::string>;
 constexpr int kWaitMs = 30000;
 
 bool Has(const Titles& titles, const std::string& title) { return std::ranges::find(titles, title) != titles.end(); }
+
+TEST_F(EndToEndTest, TheHomePagesPreviewLinkDownloadsThePackage) {
+  FetchServerConfiguration();
+  ServePackage("Song_4", "Fourth Song");
+  manager->Tabs()->SelectTab(kHomeTab);
+  QWebEngineView* home = TabViewShowing("home/Home.html");
+  ASSERT_TRUE(home);
+  // The call waits for the page's script.
+  ASSERT_TRUE(WaitUntil([&] { return Evaluate(*home, "typeof OnPreviewUninstalled === 'function'").toBool(); }))
+      << Evaluate(*home, "document.documentElement.outerHTML.slice(0, 300)").toString().toStdString();
+  // What a recently previewed title's link runs, in the home page's own script.
+  home->page()->runJavaScript("OnPreviewUninstalled('Song_4')");
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_4", "page.htm"); }, kWaitMs))
+      << PlayerLocation();
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_4.dpk")) << "downloaded into the package folder";
+  EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(EndToEndTest, APageAskingForThePurchasedTitlesInstallsTheOnePurchasedPackage) {
   FetchServerConfiguration();

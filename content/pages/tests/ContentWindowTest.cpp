@@ -30,6 +30,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 namespace pages {
 namespace {
@@ -214,6 +215,7 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
     QWidget* list = frame ? frame->findChild<QWidget*>("DropDownMenu") : nullptr;
     return list && list->isVisible();
   };
+  EXPECT_EQ(frame->findChild<QWidget*>("DropDownMenu"), nullptr) << "the history list is made on its first use";
   EXPECT_EQ(Evaluate(*transport, "window.external.triggerevent(8)").toInt(), 0);
   EXPECT_TRUE(WaitFor(historyShown)) << "the history list shows";
   Evaluate(*transport, "window.external.triggerevent(8)");
@@ -298,6 +300,22 @@ namespace pages {
 namespace {
 
 using testing::Evaluate;
+
+TEST_F(ContentWindowTest, TabViewsFollowTheContextMenuSwitchAndStripsShowNoScrollBars) {
+  settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"enabled");
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"");
+  EXPECT_EQ(views.home->contextMenuPolicy(), Qt::DefaultContextMenu) << "the developer's switch is on";
+  const auto scrolls = [](QWebEngineView* view) {
+    return view->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars);
+  };
+  EXPECT_TRUE(scrolls(views.home));
+  EXPECT_FALSE(scrolls(views.transport)) << "the player tab's transport strip";
+  QWebEngineView* browserBar = ViewShowing(views.frame, "browserbar.html");
+  ASSERT_TRUE(browserBar);
+  EXPECT_FALSE(scrolls(browserBar)) << "the website tab's browser bar";
+}
 
 TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
   BrowserRecorder browser;
