@@ -8,6 +8,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
 #include "platform/com/WideText.h"
+#include "platform/sys/ModulePath.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
 
@@ -124,7 +125,10 @@ void CLeafwardenOb::ShutDownAll() {
   if (m_windowManager) {
     m_windowManager->SetEventSink(nullptr);
     // The main frame reports its destruction before its child windows go, and they still call
-    // the window manager as they do: it is let go once the current event is over.
+    // the window manager as they do: it is let go once the current event is over. At the end
+    // of the program that event may be dropped only when the application goes, after the
+    // component runtime has let this module go: the module stays loaded for it.
+    sys::KeepModuleLoaded(reinterpret_cast<const void*>(&IsOnline));
     QTimer::singleShot(0, [windowManager = std::move(m_windowManager)] {});
     m_windowManager = nullptr;
   }

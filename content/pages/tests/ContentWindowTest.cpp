@@ -26,9 +26,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
@@ -86,7 +89,7 @@ class BrowserRecorder final : public QObject {
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
-/// One settings home for every test: the loaded modules keep the home they first read.
+/// One settings home for every test, with the modules registered in it once.
 struct ContentHome {
   registry::testing::TestHome home;
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
@@ -456,6 +459,129 @@ TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
     EXPECT_TRUE(WaitFor([&] { return !Marked(*home); })) << "on line F5 reloads";
   else
     EXPECT_TRUE((QTest::qWait(1000), Marked(*home))) << "off line F5 does nothing";
+}
+
+} // namespace
+} // namespace pages
+
+namespace pages {
+namespace {
+
+/// Works the popup menus and file dialogs that the content window opens inside its own event
+/// loops: records the items of each popup ("-" for a separator), then chooses the item with
+/// the text `choice` or, without one, closes the popup; records the name filters of each file
+/// dialog and cancels it.
+class MenuDriver {
+ public:
+  explicit MenuDriver(QString choice = {}) : m_choice(std::move(choice)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+    m_timer.start(20);
+  }
+
+  std::vector<QStringList> popups;
+  QStringList dialogs;
+
+ private:
+  void Step() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      QStringList items;
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!m_choice.isEmpty() && action->text() == m_choice) chosen = action;
+      }
+      popups.push_back(items);
+      if (chosen) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialogs << dialog->nameFilters().join(";");
+      dialog->reject();
+    }
+  }
+
+  QString m_choice;
+  QTimer m_timer;
+};
+
+/// Presses the menu-bar button of `menu` in `frame`; false when the frame has none.
+bool PressMenu(QWidget* frame, const char* menu) {
+  QWidget* button = frame->findChild<QWidget*>(QStringLiteral("MenuButton(%1)").arg(menu));
+  if (!button) return false;
+  // The mouse first moves onto the button, as a user's does.
+  QTest::mouseMove(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+// The menus are built by the manager's module and shown by the window manager's module.
+TEST_F(ContentWindowTest, EveryMenuOfTheMenuBarOpensWithTheItemsOfTheMenuFile) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  const QStringList file = {"Open...", "Save As...", "Load MIDI File...", "-", "Install Package...",
+                            "Uninstall Package", "-", "Print...", "Print Preview", "Print Setup...", "-", "Exit"};
+  // The tools menu lists the tool components first, in front of its own items.
+  const QStringList toolsEnd = {"-", "MIDI Setup...", "Audio Setup...", "Metronome Setup..."};
+  const std::vector<std::pair<const char*, QStringList>> menus = {
+      {"File", file},
+      {"View", {"Home", "Navigator", "Advanced Controls"}},
+      {"Tools", toolsEnd},
+      {"Skins", {"Skins"}},
+      {"Help", {"Help", "Quick Help", "Report a Problem...", "About..."}},
+  };
+  for (const auto& [menu, items] : menus) {
+    const bool tools = std::string_view(menu) == "Tools";
+    if (tools) {
+      // Tool windows belong to the player tab: elsewhere the tools menu is switched off. A
+      // press opens its menu before it returns, so nothing more can come of this one.
+      MenuDriver closed;
+      ASSERT_TRUE(PressMenu(frame, menu));
+      EXPECT_TRUE(closed.popups.empty()) << "the tools menu stays shut outside the player tab";
+      QWidget* playerTab = frame->findChild<QWidget*>("Player Tab");
+      ASSERT_TRUE(playerTab);
+      QTest::mouseClick(playerTab, Qt::LeftButton);
+    }
+    MenuDriver driver;
+    ASSERT_TRUE(PressMenu(frame, menu)) << menu;
+    if (!WaitFor([&] { return !driver.popups.empty(); })) {
+      ADD_FAILURE() << menu << " opens";
+      continue;
+    }
+    const QStringList& shown = driver.popups.front();
+    const QStringList compared = tools ? shown.mid(shown.size() - items.size()) : shown;
+    EXPECT_EQ(compared.join("|").toStdString(), items.join("|").toStdString()) << menu;
+  }
+}
+
+TEST_F(ContentWindowTest, FileAndHelpMenuCommandsRun) {
+  BrowserRecorder browser;
+  QDesktopServices::setUrlHandler("file", &browser, "Open");
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+
+  const std::vector<std::pair<QString, QString>> asking = {
+      {"Open...", "Zolm Save Files (*.zolm)"}, {"Install Package...", "Tunelark Packages (*.dpk)"}};
+  for (const auto& [item, filter] : asking) {
+    MenuDriver driver(item);
+    ASSERT_TRUE(PressMenu(frame, "File"));
+    EXPECT_TRUE(WaitFor([&] { return !driver.dialogs.isEmpty(); })) << item.toStdString() << " asks for its file";
+    EXPECT_EQ(driver.dialogs.join("|").toStdString(), filter.toStdString());
+  }
+
+  {
+    MenuDriver driver("Help");
+    ASSERT_TRUE(PressMenu(frame, "Help"));
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); })) << "the help opens in the system's browser";
+  }
+  QDesktopServices::unsetUrlHandler("file");
+
+  MenuDriver driver("Exit");
+  ASSERT_TRUE(PressMenu(frame, "File"));
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence asks the program to close";
 }
 
 } // namespace
