@@ -309,8 +309,7 @@ void CAutoAccompView::RefreshFromDocument() {
     }
   }
   RefreshPartButtons();
-  for (CToggleButton* part : m_parts) part->show();
-  m_document->EditSettings().shown = 1;
+  ShowPartsAndFit();
 }
 
 } // namespace arranger
