@@ -99,7 +99,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   /// "%03d" of 60000000 over the big-endian microseconds per quarter; "000" for 0.
   static std::string FormatTempo(const std::uint8_t* tempo);
 
-  /// Create and Delete as the song, the styles and the run allow.
+  /// Create and Delete as the song, the styles and the run allow; while Create is greyed its
+  /// tip says what the song lacks.
   void UpdateButtons();
   /// Each part button enabled exactly when its channel has an accompaniment track.
   void RefreshPartButtons();
@@ -196,6 +197,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   bool m_melodyEdited = false;
   bool m_tipsActive = true;
   std::optional<KeyChordSeed> m_seed;
+  /// What the last refresh found the song to lack before the melody was read (a string id).
+  unsigned m_songLack = 0;
 };
 
 } // namespace arranger

@@ -195,9 +195,16 @@ bool CAutoAccompView::RefreshFromSong() {
 
 bool CAutoAccompView::SyncWithSong() {
   CEditor& editor = m_document->GetEditor();
-  if (!m_document->BuildStyleFileList()) return false;
+  m_songLack = 0;
+  if (!m_document->BuildStyleFileList()) {
+    m_songLack = kNeedsStylesText;
+    return false;
+  }
   if (!m_document->CheckChModify() && m_document->IsPlaying()) editor.Stop();
-  if (!editor.HasNamedUserTrack()) return false;
+  if (!editor.HasNamedUserTrack()) {
+    m_songLack = kNeedsNamedTrackText;
+    return false;
+  }
   tagMPID melodyMarker{};
   editor.ScanMasterBlock(&melodyMarker);
   if (!editor.HasMelody()) editor.FindMelodyTrack();

@@ -65,8 +65,12 @@ void CAutoAccompView::RecomputeMelodyRange() {
     m_rangeEnd = static_cast<std::uint32_t>(at.measure);
   }
   m_options.values[AA_INFO::kMelodyUnchanged] = 0;
-  // The scenes of the last run were found on another melody: the next Create analyses again.
-  if (m_melodyEdited) m_laidCount = 0;
+  // The scenes of the last run were found on another melody: the next Create analyses again,
+  // and a run that failed may be tried again.
+  if (m_melodyEdited) {
+    m_laidCount = 0;
+    m_report.result = 0;
+  }
   m_melodyEdited = false;
   CheckMelody();
 }
