@@ -74,7 +74,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   /// Whether the command can run now and whether its menu entry shows checked.
   CommandState UpdateCommand(int command);
   /// The panel's menu: the genres (checked: the current one), the selected blocks as the
-  /// melody, fitting the window; each entry's object name is its command.
+  /// melody, fitting the window, then the window's own entries; each of the panel's entries
+  /// has its command as its object name.
   void BuildCommandMenu(QMenu& menu);
   /// The song's selected blocks become the melody blocks; the melody range follows.
   void FillSelectedBlocks();

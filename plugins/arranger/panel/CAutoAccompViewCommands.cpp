@@ -141,6 +141,12 @@ void CAutoAccompView::BuildCommandMenu(QMenu& menu) {
   add(menu, BandkitString(kSelectedBlocksText), kSelectedBlocksCommand, keyOf(kSelectedBlocksCommand));
   menu.addSeparator();
   add(menu, BandkitString(kFitFrameText), kFitFrameCommand, keyOf(kFitFrameCommand));
+  // The panel covers its window: the window's own menu entries (such as pinning it) follow.
+  QWidget* window = this->window();
+  if (window != this && window->contextMenuPolicy() == Qt::ActionsContextMenu && !window->actions().isEmpty()) {
+    menu.addSeparator();
+    menu.addActions(window->actions());
+  }
 }
 
 } // namespace arranger

@@ -64,6 +64,7 @@ TEST(ArrangerPanelCommands, TheMenuAndTheKeysPickAGenreWithItsStyles) {
   EXPECT_TRUE(ActionOf(genres, panel::kFirstGenreCommand)->isChecked()) << "the 4/4 song's default style is a Pop one";
   EXPECT_FALSE(ActionOf(genres, panel::kFirstGenreCommand + 2)->isChecked());
   EXPECT_EQ(ActionOf(genres, panel::kFirstGenreCommand + 3), nullptr) << "three genres, three entries";
+  EXPECT_TRUE(menu->actions().contains(rig.window->PinAction())) << "the window's own entry stays reachable";
 
   // The third genre from the menu: the Style list and the document follow.
   ActionOf(genres, panel::kFirstGenreCommand + 2)->trigger();
