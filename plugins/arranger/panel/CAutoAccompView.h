@@ -162,6 +162,9 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   int RunJob();
   /// Loads the chosen style and lays the scenes, then writes the chords, in one edit step.
   bool LayStyle();
+  /// Loads the style picked in the lists into the editor's style file; false when none is
+  /// picked, the catalogue does not know it or it cannot be read.
+  bool LoadChosenStyle();
   /// Moves the song position to the song start.
   void ReturnToStart();
   /// The Style list after the melody selection changed.

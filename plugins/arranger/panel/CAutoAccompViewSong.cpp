@@ -3,6 +3,8 @@
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/panel/CAaComboBox.h"
 #include "plugins/arranger/panel/CAutoAccompView.h"
+#include "plugins/arranger/panel/StyleLaying.h"
+#include "plugins/arranger/styles/CStyleBlk.h"
 
 #include <algorithm>
 
@@ -76,7 +78,33 @@ void CAutoAccompView::RecomputeMelodyRange() {
 }
 
 void CAutoAccompView::UpdateStyleSelection() {
-  if (m_document->GetSettings().sceneSource == 0) m_styleList->setEnabled(true);
+  if (m_document->GetSettings().sceneSource == 0) {
+    m_styleList->setEnabled(true);
+    return;
+  }
+  // Scenes from the song's blocks: the Style list shows the style of the first block over the
+  // melody (or of the first block at all) and is locked while there is one.
+  StyleLaying laying(*m_document, &m_chordLookup);
+  const std::int64_t from = laying.MeasureTime(static_cast<std::int32_t>(m_rangeStart));
+  const std::int64_t to = laying.MeasureTime(static_cast<std::int32_t>(m_rangeEnd));
+  std::string overlapping, first;
+  m_document->GetStyles().ForEachShown([&](const CStyleBlk& block) {
+    if (first.empty()) first = block.GetFileName();
+    const auto start = static_cast<std::int64_t>(block.GetTimeTop()), end = static_cast<std::int64_t>(block.GetTimeEnd());
+    if (overlapping.empty() && start < to && end > from) overlapping = block.GetFileName();
+  });
+  const std::string& file = overlapping.empty() ? first : overlapping;
+  m_styleList->setEnabled(file.empty());
+  if (file.empty() || m_genreList->currentIndex() < 0) return;
+  const std::string genre = m_genreList->currentData().toByteArray().toStdString();
+  const StyleTables& tables = m_document->GetEditor().GetStyleTables();
+  for (int i = 0; i < m_styleList->count(); ++i) {
+    const StyleListEntry* entry = tables.FindByName(m_styleList->itemData(i).toByteArray().toStdString(), genre);
+    if (entry && file.ends_with("/" + entry->fileName)) {
+      m_styleList->setCurrentIndex(i);
+      return;
+    }
+  }
 }
 
 } // namespace arranger

@@ -399,3 +399,33 @@ TEST(ArrangerPanelTexts, ChoicesTemposCharsetsAndKeyChords) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArrangerPanel, WithScenesFromTheSongsBlocksCreateLaysTheChosenStylesFirstMainOverTheMelody) {
+  PanelRig rig;
+  rig.NameMelodyTrack();
+  rig.AddScaleMelody(8);
+  rig.doc->EditSettings().sceneSource = 1;
+  CAutoAccompView* panel = rig.Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->CreateButton()->isEnabled());
+  QTest::mouseClick(panel->CreateButton(), Qt::LeftButton);
+  EXPECT_EQ(panel->RunResult(), 0) << "step " << panel->RunStep();
+  EXPECT_TRUE(rig.doc->IsArrangementPresent());
+  const auto blocks = ShownBlocks(rig);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(std::get<0>(blocks[0]), 0);
+  EXPECT_EQ(std::get<1>(blocks[0]), 8 * kPanelBar);
+  EXPECT_NE(std::get<2>(blocks[0]).find("Main"), std::string::npos) << std::get<2>(blocks[0]);
+
+  // Once an edit step closes, the Style list shows the style of the song's block and stays
+  // locked while the blocks give the scenes.
+  const int chosen = panel->StyleList()->currentIndex();
+  ASSERT_TRUE(rig.song.Edit([&] { rig.song.AddMeta(0, {0xFF, 0x01, 0x01, 'x'}); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(panel->StyleList()->isEnabled());
+  EXPECT_EQ(panel->StyleList()->currentIndex(), chosen);
+}
+
+} // namespace
