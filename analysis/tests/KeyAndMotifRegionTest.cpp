@@ -1,10 +1,12 @@
 // Key regions: the regions of one material take their keys a fixed interval apart, and a
-// melody in one key gives every region that key.
+// melody in one key gives every region that key. Motif regions: key regions split at strong
+// phrase boundaries well inside them.
 
 #include "analysis/tests/MelodyFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace analysis::testing {
@@ -49,6 +51,35 @@ TEST(KeyScaleStage, RegionsOfOneMaterialTakeTheirKeysAFixedIntervalApart) {
     EXPECT_EQ(keys, c.keys);
     EXPECT_EQ(shifts, c.shifts);
   }
+}
+
+TEST(MotifStage, KeyRegionsSplitAtStrongBoundariesThreeMeasuresInside) {
+  // Four phrases of four measures, each closing on a whole note, of four different tunes.
+  const std::vector<std::vector<std::int32_t>> phrases{{60, 62, 64, 65, 67, 65, 64, 62, 60, 64, 67, 72},
+                                                       {72, 71, 69, 67, 65, 64, 62, 60, 62, 64, 65, 67},
+                                                       {64, 64, 65, 67, 67, 65, 64, 62, 60, 60, 62, 64},
+                                                       {67, 69, 71, 72, 71, 69, 67, 65, 64, 62, 61, 60}};
+  Melody melody;
+  for (const auto& phrase : phrases) {
+    for (std::int32_t pitch : phrase) melody.Note(pitch, kTicksPerBeat);
+    melody.Note(phrase.back(), kMeasure);
+  }
+  const KadraInput input = melody.Input();
+  KadraWork work;
+  KadraStatus status{};
+  ASSERT_EQ(RunStages(input, work, status, Stage::Motif), 1);
+  // Every phrase start lies at least three measures inside the region it ends up splitting, so
+  // each phrase becomes a motif region of its own, each a new piece with a group of its own.
+  std::vector<std::pair<std::int32_t, std::int32_t>> measures;
+  std::vector<std::int32_t> groups;
+  for (const KadraMotifRegion& region : work.motifRegions) {
+    measures.emplace_back(region.measureSpan.start, region.measureSpan.length);
+    groups.push_back(region.group);
+    EXPECT_EQ(region.absoluteKey, 0) << "C throughout";
+  }
+  EXPECT_EQ(measures, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 4}, {4, 4}, {8, 4}, {12, 4}}));
+  std::sort(groups.begin(), groups.end());
+  EXPECT_EQ(std::adjacent_find(groups.begin(), groups.end()), groups.end()) << "no two tunes share a group";
 }
 
 } // namespace
