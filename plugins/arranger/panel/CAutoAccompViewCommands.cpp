@@ -89,7 +89,8 @@ void CAutoAccompView::PickGenre(int entry) {
 void CAutoAccompView::FillSelectedBlocks() {
   if (!m_document) return;
   m_document->GetEditor().SelectSongSelectedBlocks();
-  CheckMelody();
+  // Another melody: the next Create analyses it.
+  m_melodyEdited = true;
   RecomputeMelodyRange();
 }
 
