@@ -6,7 +6,11 @@
 set -euo pipefail
 libs=$1
 shift
-strong_defined() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBR]$/ { print $3 }'; }
+# The linker's own markers of a file's sections (lld exports them from every shared object)
+# belong to each file and hold no state.
+strong_defined() {
+  nm -D --defined-only "$1" | awk '$2 ~ /^[TDBR]$/ && $3 !~ /^(__bss_start|_edata|_end|_init|_fini)$/ { print $3 }'
+}
 
 shared=$(mktemp)
 trap 'rm -f "$shared"' EXIT
