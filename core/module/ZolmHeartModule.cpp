@@ -3,6 +3,7 @@
 #include "core/CVelmoCoreMain.h"
 #include "platform/com/ComModule.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/ModulePath.h"
 
 #include <string>
 
@@ -12,6 +13,9 @@ HRESULT CreateVelmoCore(REFIID iid, void** object) noexcept {
   if (!object) return E_POINTER;
   *object = nullptr;
   return com::CallAtBorder([&] {
+    // The sound libraries the core loads keep process-wide state (and JACK its threads and
+    // exit handlers) that must outlive the last core: the module stays loaded once it made one.
+    sys::KeepModuleLoaded(reinterpret_cast<const void*>(&CreateVelmoCore));
     core::CoreServices services;
 #if ZOLM_HAVE_CORE_AUDIO
     services.audioDevice = &core::audio::CreateCoreAudioDevice;

@@ -34,8 +34,16 @@ TEST_F(EndToEndTest, TheHomePagesPreviewLinkDownloadsThePackage) {
   // The call waits for the page's script.
   ASSERT_TRUE(WaitUntil([&] { return Evaluate(*home, "typeof OnPreviewUninstalled === 'function'").toBool(); }))
       << Evaluate(*home, "document.documentElement.outerHTML.slice(0, 300)").toString().toStdString();
-  // What a recently previewed title's link runs, in the home page's own script.
-  home->page()->runJavaScript("OnPreviewUninstalled('Song_4')");
+  // What a recently previewed title's link runs, in the home page's own script. The home page
+  // reloads itself once its sections arrive, which can drop a call made just before; the link
+  // is followed again until the server is asked for the package.
+  const auto asked = [&] {
+    return std::ranges::any_of(server->Requests(), [](const auto& request) { return request.path.ends_with("/Song_4.dpk"); });
+  };
+  for (int attempt = 0; attempt < 6 && !asked(); ++attempt) {
+    home->page()->runJavaScript("OnPreviewUninstalled('Song_4')");
+    WaitUntil(asked, 5000);
+  }
   EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_4", "page.htm"); }, kWaitMs))
       << PlayerLocation();
   EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_4.dpk")) << "downloaded into the package folder";
