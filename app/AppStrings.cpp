@@ -25,10 +25,25 @@ std::string_view AppString(std::uint32_t id) {
     case 3031: return "Unable to edit some events";
     case 3032: return "Unable to edit Link Block";
     case 3033: return "Unable to execute during record or playback.";
+    case 3034: return "Not compatible with this operating system";
     case 3035: return "Unable to edit";
     case 3036: return "Tone Generator Settings differ for certain channels";
+    case 3038: return "Unable to use audio device";
+    case 3039: return "Playback stopped because of data overload";
+    case 4005: return "The file format is not supported";
     case 4007: return "Failed to undo";
     case 4008: return "Failed to redo";
+    case 4013: return "Failed to Write File";
+    case 4014: return "Record Mode Error";
+    case 4015: return "Executing Mixdown";
+    case 4016: return "Unable to find an Audio Input Device";
+    case 4017: return "Audio Device is disabled";
+    case 4019: return "Punch In/Out Setting Error";
+    case 4020: return "Audio Record Folder or File Name may be invalid.";
+    // The general failures.
+    case 0xF023: return "Out of memory.";
+    case 0xF024: return "An unknown error occurred.";
+    case 0xF122: return "The disk is full.";
     default: return {};
   }
 }

@@ -215,7 +215,10 @@ void CVelmoApp::OpenSongEngine(song::CVelmoDoc& doc) {
   m_shell.ShowSplashStatus("Initializing Audio");
   doc.EnableEngine(true);
   m_shell.ShowSplashStatus("Initializing Mixer");
-  SelectAudioMixer(doc, kDefaultAudioMixerClsid);
+  // A chosen mixer that no longer opens gives way to the mixer plug-in.
+  const std::string& mixer = m_settings.defaultAudioMixer;
+  if (!SelectAudioMixer(doc, mixer) && mixer != kDefaultAudioMixerClsid)
+    SelectAudioMixer(doc, kDefaultAudioMixerClsid);
   doc.RefreshPortMaps(&m_midiOut, &m_midiIn);
 }
 

@@ -187,6 +187,10 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   HRESULT CoreDeviceCount(DWORD* count) override;
   DWORD DefaultMidiOutputPort() override;
   HRESULT LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) override;
+  /// The plug-in's project exchange: the user audio it loads is copied to the temporary folder
+  /// like a project file's.
+  HRESULT TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storage, DWORD save,
+                                 DWORD withSong) override;
 
   // ---- song::ISongServices (the shell side of every song) -------------------------------------
   int ShowMessage(std::uint32_t stringId, std::uint32_t type) override;

@@ -276,6 +276,9 @@ void CVelmoApp::UpdatePlayerSettings() {
   p.sync.outputMode = static_cast<std::uint32_t>(s.sync.syncOutput);
   p.record.mode = s.recPlay.mode;
   p.record.type = s.recPlay.type;
+  p.stepRecord.words[0] = s.recPlay.playDuringPrecount;
+  p.stepRecord.words[1] = s.recPlay.precount;
+  p.stepRecord.words[2] = s.recPlay.eventChase;
   p.audioMode = s.audioMode;
   p.sampleRate = s.sampleRate;
   p.remote.on = s.remote.enable > 0;

@@ -11,6 +11,7 @@
 #include "pluginhost/CPluginManager.h"
 #include "song/files/CFileManager.h"
 #include "song/files/FileProbe.h"
+#include "song/project/ProjectExchange.h"
 #include "song/project/ProjectFile.h"
 
 #include <algorithm>
@@ -154,6 +155,15 @@ HRESULT CVelmoApp::LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWO
   // host's port after start-up).
   if (&doc == m_current && m_defaultOutput != -1) SetDefaultPorts(m_defaultInput, m_defaultOutput);
   return S_OK;
+}
+
+HRESULT CVelmoApp::TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storage, DWORD save,
+                                          DWORD withSong) {
+  if (!storage) return E_POINTER;
+  if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
+  project::ExchangeContext context;
+  context.audio = m_projectAudio.get();
+  return project::TransferProjectStorage(doc, storage, save != 0, withSong != 0, context);
 }
 
 int CVelmoApp::ShowMessage(std::uint32_t stringId, std::uint32_t type) {

@@ -68,10 +68,14 @@ endfunction()
 function(zolm_add_shared_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  # No <name>_EXPORTS define: its sources compile as they would in a static library, so moving
+  # a library between the two forms changes how it links, not how it compiles.
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib DEFINE_SYMBOL "")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Static libraries it links stay its own: it exports only its own code, of which no module
+  # then carries a second copy (cmake/check-module-state.sh).
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
   if(ZOLM_SANITIZE OR ZOLM_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
   endif()

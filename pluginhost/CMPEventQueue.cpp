@@ -128,6 +128,9 @@ bool CMPEventQueue::Prepare(CPluginTable* entry, const MPWINDOW& window, LONGLON
   m_window.thru = thru;
   m_window.timeFormat = entry->TimeFormat();
   const HRESULT hr = entry->Processing()->MPProcess(&m_list, &m_window);
+  // The filters a plug-in set are its own (it may have handed lists it freed on return) and
+  // limit only its own pass: the next plug-in walks the whole queue.
+  DropFilters();
   if (shifted) Shift(offset, true);
   if (m_queueId == 1) ClearPending();
   return SUCCEEDED(hr);
@@ -150,6 +153,10 @@ void CMPEventQueue::ClearPending() {
     n->done = static_cast<std::uint16_t>(n->done | n->pending);
     n->pending = 0;
   }
+  DropFilters();
+}
+
+void CMPEventQueue::DropFilters() {
   m_portFilter = nullptr;
   m_trackFilter = nullptr;
 }

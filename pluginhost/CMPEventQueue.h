@@ -159,6 +159,7 @@ class CMPEventQueue {
   };
 
   bool Passes(const tagMPEVENT& event) const;
+  void DropFilters();
   bool EditsRefused(const tagMPEVENT* event) const;
   HRESULT ConvertTime(LONGLONG time, DWORD from, DWORD to, LONGLONG& out) const;
   CMPEventNode* Resolve(DWORD position) const;

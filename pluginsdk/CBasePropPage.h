@@ -141,6 +141,8 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
   bool QueryDocAccess(IBaseDocAccess** access) const;
   /// The held document access (no reference added), or null.
   IBaseDocAccess* GetDocAccess() const { return m_docAccess; }
+  /// The held page site (no reference added), or null.
+  IPropertyPageSite* GetPageSite() const { return m_site; }
   /// The frame while the page is active, else null.
   QWidget* GetWindow() const;
   /// The view in the frame, or null.

@@ -433,7 +433,8 @@ class CVelmoDoc {
   std::int32_t GetStepPosition() const { return m_services->GetStepPosition(); }
   void SetStepPosition(std::int32_t tick) { m_services->SetStepPosition(tick); }
   std::size_t RecordQueueCount() const;
-  /// Shows the message of an audio result code and returns 0; 1 for a code without one.
+  /// Shows the message of an audio result code (kAudioErrorMessages) and returns 0; 1 for a
+  /// code without one.
   int ReportAudioError(std::uint32_t code);
 
   // ---- Live MIDI output (CVelmoDocMidiOutput.cpp) ------------------------------------------

@@ -4,6 +4,7 @@
 #include "song/CVelmoDoc.h"
 
 #include "platform/com/TaskMemory.h"
+#include "song/AudioErrorMessages.h"
 
 #include <cstring>
 
@@ -126,15 +127,7 @@ std::size_t CVelmoDoc::RecordQueueCount() const {
 }
 
 int CVelmoDoc::ReportAudioError(std::uint32_t code) {
-  static constexpr struct {
-    std::uint32_t code, stringId;
-  } kMessages[] = {
-      {2, 0xF024},      {4, 3034},        {8, 0xF122},  {16, 4005},   {32, 4020},
-      {64, 4020},       {128, 4013},      {256, 4014},  {512, 4015},  {1024, 0xF023},
-      {2048, 4016},     {4096, 4017},     {8192, 4019}, {0x40000000, 3039},
-      {0x80000000, 3038},
-  };
-  for (const auto& m : kMessages) {
+  for (const AudioErrorMessage& m : kAudioErrorMessages) {
     if (m.code != code) continue;
     m_services->ShowMessage(m.stringId, kMbIconWarning | kMbOk);
     return 0;

@@ -52,6 +52,7 @@ struct SongBlockInfo {
 /// Track fields kept in the extension: the track delay (100-ns units), the record switch and
 /// the folder number (0 outside folders) are its first three words; the display channel is
 /// the word after `paramViewMask`; the track number is `index`.
+inline constexpr int kTrackDelayWord = 0;
 inline constexpr int kTrackFolderWord = 2;
 inline std::int32_t TrackFolderNumber(const SongTrackInfo& info) { return info.extWords[kTrackFolderWord]; }
 inline void SetTrackFolderNumber(SongTrackInfo& info, std::int32_t folder) {

@@ -13,6 +13,7 @@ namespace {
 const QColor kNavy(58, 76, 114);
 const QColor kSteel(110, 140, 190);
 const QColor kMist(231, 234, 241);
+const QColor kGlyph(244, 244, 244);
 
 bool Save(const QString& folder, const char* name, const QImage& image) {
   // 24-bit pictures: the skin reader keys against exact colours.
@@ -63,7 +64,9 @@ QImage CaptionButton(Glyph glyph, const QColor& fill) {
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawEllipse(0, 0, 14, 14);
-  p.setPen(QPen(Qt::white, 1.5));
+  // The glyph is off-white: pure white is the key, and a glyph in it would cut holes in the
+  // button's shape through which a click reaches the window behind.
+  p.setPen(QPen(kGlyph, 1.5));
   switch (glyph) {
     case Glyph::Close: p.drawLine(4, 4, 10, 10); p.drawLine(10, 4, 4, 10); break;
     case Glyph::Maximize: p.drawRect(4, 4, 6, 6); break;
@@ -96,7 +99,9 @@ QImage Arrow(bool left) {
   p.setPen(Qt::NoPen);
   p.setBrush(kNavy);
   p.drawRoundedRect(QRectF(0, 0, 11, 29), 3, 3);
-  p.setPen(QPen(Qt::white, 1.5));
+  // The glyph is off-white: pure white is the key, and a glyph in it would cut holes in the
+  // button's shape through which a click reaches the window behind.
+  p.setPen(QPen(kGlyph, 1.5));
   if (left) { p.drawLine(8, 10, 4, 15); p.drawLine(4, 15, 8, 20); }
   else { p.drawLine(4, 10, 8, 15); p.drawLine(8, 15, 4, 20); }
   return image;

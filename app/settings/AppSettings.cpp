@@ -129,8 +129,9 @@ void LoadSettings(const registry::Profile& p, AppSettings& s, const song::CMidiP
       rc.assignments[i] = static_cast<std::uint16_t>(
           p.GetProfileInt("Remote", ("Ctrl" + std::to_string(i)).c_str(), -1));
   }
-  // Whatever was stored, the default mixer is the mixer plug-in; the value is written back.
-  s.defaultAudioMixer = kDefaultAudioMixerClsid;
+  // The mixer the user chose on the audio setup; the mixer plug-in when none was stored.
+  s.defaultAudioMixer = p.GetProfileString("Settings", "Default Audio Mixer");
+  if (s.defaultAudioMixer.empty()) s.defaultAudioMixer = kDefaultAudioMixerClsid;
 }
 
 void SaveMidiSettings(registry::Profile& p, const AppSettings& s, const song::CMidiPortMap* inputs,

@@ -82,6 +82,18 @@ TEST(AppSettings, DefaultsOnAnEmptyProfile) {
   EXPECT_EQ(LoadAudioDriverSettings(profile, 1).mode, 1);
 }
 
+TEST(AppSettings, TheChosenDefaultAudioMixerIsKept) {
+  registry::testing::TestHome home;
+  registry::Profile profile;
+  const std::string chosen = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+  ASSERT_TRUE(profile.WriteProfileString("Settings", "Default Audio Mixer", chosen.c_str()));
+  AppSettings s;
+  LoadSettings(profile, s, nullptr, nullptr, {});
+  EXPECT_EQ(s.defaultAudioMixer, chosen);
+  SaveMidiSettings(profile, s, nullptr, nullptr);
+  EXPECT_EQ(profile.GetProfileString("Settings", "Default Audio Mixer"), chosen) << "written back";
+}
+
 TEST(AppSettings, SyncPortsAreStoredByNameAndReadAsDeviceNumbers) {
   registry::testing::TestHome home;
   registry::Profile profile;

@@ -3,6 +3,7 @@
 #include "app/store/CSystemStore.h"
 #include "app/tests/ProgramRun.h"
 #include "app/tests/StoreTestSupport.h"
+#include "app/tests/WaveCapture.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StorageApi.h"
@@ -29,6 +30,7 @@ namespace app {
 namespace {
 
 using test::ProgramRun;
+using test::ReadWave;
 
 /// Every stream of system.stg by "storage/stream".
 std::map<std::string, std::vector<std::uint8_t>> StoreStreams(const std::string& path) {
@@ -92,6 +94,18 @@ TEST(Program, TheStoreKeepsAUsersKeyAndLayoutThroughAStartAndSigterm) {
   EXPECT_EQ(StoreStreams(home.Path() + "/system.stg"), before);
 }
 
+TEST(Program, TheInstallToolShowsTheSequencerWindowWhenAsked) {
+  sys::test::TestFolder home;
+  const std::string bin = ZOLM_BIN_DIR;
+  const std::string tool = "ZOLM_HOME='" + home.Path() + "' '" + bin + "/zolm-install-values' ";
+  const std::string files = " '" + bin + "/Skins/Zolm/skin.xml' '" + bin + "/Skins/Zolm/menu.xml' >/dev/null 2>&1; echo $?";
+  ASSERT_EQ(test::RunCommand(tool + "--show-sequencer" + files), "0\n");
+  std::ifstream machine(home.Path() + "/machine.reg");
+  const std::string values((std::istreambuf_iterator<char>(machine)), std::istreambuf_iterator<char>());
+  EXPECT_NE(values.find("\"showtarn\"=\"mapleton\""), std::string::npos) << values;
+  EXPECT_EQ(test::RunCommand(tool + "--show" + files), "2\n") << "an unknown option is refused";
+}
+
 TEST(Program, SigtermDuringStartUpEndsTheProgram) {
   sys::test::TestFolder home;
   ProgramRun run(home.Path());
@@ -110,34 +124,6 @@ TEST(Program, WithoutTheCatalogueStartupFails) {
   ProgramRun run(home.Path());
   ASSERT_TRUE(run.Install({}));
   EXPECT_TRUE(ExitedWith(run.RunToEnd({}, std::chrono::seconds(60)), 1));
-}
-
-/// Samples of a 16-bit PCM wave file, channels interleaved; empty when it is no such file.
-std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate) {
-  std::vector<std::uint8_t> bytes;
-  if (FAILED(storage::ReadFileContent(path, bytes)) || bytes.size() < 44) return {};
-  std::uint16_t format = 0, bits = 0, ch = 0;
-  std::uint32_t sampleRate = 0;
-  std::memcpy(&format, &bytes[20], 2);
-  std::memcpy(&ch, &bytes[22], 2);
-  std::memcpy(&sampleRate, &bytes[24], 4);
-  std::memcpy(&bits, &bytes[34], 2);
-  if (format != 1 || bits != 16) return {};
-  channels = ch;
-  rate = static_cast<int>(sampleRate);
-  // The data chunk follows the chunks after "fmt ".
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, &bytes[at + 4], 4);
-    if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const std::size_t end = std::min(bytes.size(), at + 8 + size);
-      std::vector<std::int16_t> samples((end - at - 8) / 2);
-      std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
-      return samples;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return {};
 }
 
 /// The power of `frequency` in the mono mix of `samples` from `first` for `count` frames.

@@ -70,6 +70,9 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = static_cast<const QWidget*>(watched);
   if (focus ? widget != focus : !widget->isWindow()) return false;
   if (dynamic_cast<const pluginui::CPinFrame*>(widget->window())) return false;
+  // An open menu or modal dialog has the keyboard: its keys are its own, as they were in a
+  // loop of its own.
+  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
   return TranslateUserAccelerator(watched, event) == 1;
 }
 

@@ -2,8 +2,9 @@
 // AcceleratorFilter: the user's shortcuts. An application event filter looks every key press up
 // in the system store's accelerator table and, when it is a shortcut, runs the command through
 // the frame's dispatcher instead of delivering the key. A text field that has the focus (an
-// in-place edit, a dialog's edit) keeps its keys, and so does a plug-in window: its keys go to
-// its page first, which hands the ones it does not take to the frame as key messages.
+// in-place edit, a dialog's edit) keeps its keys, and so do an open menu, a modal dialog and a
+// plug-in window: a plug-in window's keys go to its page first, which hands the ones it does
+// not take to the frame as key messages.
 
 #include "platform/com/PropertyPage.h"
 

@@ -228,6 +228,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   m_transportBars->SaveFloating(m_app.Profile());
   event->accept();
   QMainWindow::closeEvent(event);
+  // The content window and the plug-in windows are top-level windows of their own: the
+  // program would run on behind them.
+  QCoreApplication::quit();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

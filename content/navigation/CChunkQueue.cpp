@@ -19,6 +19,7 @@ unsigned char* CChunkQueue::Reserve(std::size_t size) {
   }
   unsigned char* place = m_current.bytes.get() + m_current.length;
   m_current.length += size;
+  m_written += size;
   return place;
 }
 

@@ -26,6 +26,8 @@ class CChunkQueue {
   std::size_t Read(void* buffer, std::size_t size);
   /// Whether the writer has finished and every byte has been read.
   bool AtEnd();
+  /// The count of bytes appended or reserved so far. [writer thread]
+  std::size_t Written() const { return m_written; }
 
  private:
   struct Chunk {
@@ -38,6 +40,7 @@ class CChunkQueue {
   std::mutex m_lock;
   Chunk m_current;
   std::size_t m_currentCapacity = 0;
+  std::size_t m_written = 0;
   std::deque<Chunk> m_queue;
   Chunk m_reading;
   std::size_t m_readOffset = 0;

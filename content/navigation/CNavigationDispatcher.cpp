@@ -2,6 +2,7 @@
 
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
+#include "content/navigation/ContentUrl.h"
 #include "content/navigation/PathContainment.h"
 #include "platform/com/WideText.h"
 
@@ -112,9 +113,11 @@ void CNavigationDispatcher::DispatchHelp(const std::string& url, BOOL* cancel) {
   const auto colon = url.find(':');
   const std::string rest = url.size() > colon + 3 ? url.substr(colon + 3) : std::string();
   if (!IsHelpPageName(rest)) return;
-  // Help pages come only from the module's own folder.
+  // Help pages come only from the module's own folder. The opener decodes the link's escapes,
+  // so the name is checked as it decodes; a name still holding a '%' would decode once more.
   *cancel = TRUE;
-  if (!IsContainedMemberPath(rest)) return;
+  const std::string name = PercentUnescape(rest);
+  if (name.find('%') != std::string::npos || !IsContainedMemberPath(name)) return;
   std::string path = m_moduleFolder + "/" + rest;
   std::replace(path.begin(), path.end(), '\\', '/');
   m_shell.Open("file://" + path);

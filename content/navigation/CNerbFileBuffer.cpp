@@ -61,21 +61,32 @@ bool CNerbFileBuffer::FillChunks(bool firstBatch, ULONG& filled) {
 void CNerbFileBuffer::ReadAhead() {
   LowerThreadPriority();
   bool first = true;
-  while (m_source && m_bytesRead < m_totalSize) {
+  bool failed = !m_source;
+  while (!failed && m_bytesRead < m_totalSize) {
     {
       std::unique_lock<std::mutex> lock(m_queueLock);
       while (m_free.empty() && !m_stop) m_changed.wait_for(lock, std::chrono::milliseconds(100));
       if (m_stop) break;
     }
     ULONG filled = 0;
-    const bool more = FillChunks(first, filled);
+    failed = !FillChunks(first, filled);
     first = false;
+    // A failed source is over before its last bytes are announced: a reader that takes them
+    // then finds the end and the failure instead of waiting for more.
+    if (failed) MarkFinished();
     if (filled > 0) {
       std::lock_guard<std::mutex> guard(m_ownerLock);
       if (m_owner->ReportDataAvailable(filled) == E_ABORT) break;
     }
-    if (!more) break;
+    if (failed) {
+      std::lock_guard<std::mutex> guard(m_ownerLock);
+      m_owner->ReportReadFailure();
+    }
   }
+  MarkFinished();
+}
+
+void CNerbFileBuffer::MarkFinished() {
   std::lock_guard<std::mutex> guard(m_queueLock);
   m_finished = true;
 }

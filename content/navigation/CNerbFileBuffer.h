@@ -1,7 +1,8 @@
 #pragma once
 // Reads a large package member ahead on a thread of its own, in chunks of 32768 bytes with at
 // most 16 of them (512 KiB) buffered, and tells its owner about every batch of new bytes, the
-// first chunk at once so that the page starts to render early.
+// first chunk at once so that the page starts to render early; a source that fails part-way
+// is reported to the owner, so a reader waiting for the next bytes learns of it.
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
@@ -16,10 +17,13 @@
 
 namespace navigation {
 
-/// Told by the read-ahead thread that `count` more bytes can be read. E_ABORT stops the thread.
+/// Told by the read-ahead thread that `count` more bytes can be read (E_ABORT stops the
+/// thread), or that the source failed before its end: no more bytes will come and Read fails
+/// once the buffered ones are taken. [read-ahead thread]
 class ReadAheadOwner {
  public:
   virtual HRESULT ReportDataAvailable(ULONG count) = 0;
+  virtual void ReportReadFailure() = 0;
 
  protected:
   ~ReadAheadOwner() = default;
@@ -50,6 +54,8 @@ class CNerbFileBuffer {
     std::size_t offset = 0;
   };
   void ReadAhead();
+  /// No more bytes will be read from the source.
+  void MarkFinished();
   /// Fills free chunks from the source; false at a read failure or the end of the source.
   bool FillChunks(bool firstBatch, ULONG& filled);
 

@@ -284,26 +284,28 @@ HRESULT CNerbPlugProt::BindNavigator() {
   assetshelf->IsBinary(name.Get(), &binary);
   assetshelf->IsHTML(name.Get(), &html);
   assetshelf->IsText(name.Get(), &text);
-  m_isTemplate = html != 0;
-  ULONG total = 0;
+  m_chunks = std::make_unique<CChunkQueue>();
   if (binary) {
     BYTE* bytes = nullptr;
     ULONG size = 0;
     if (FAILED(assetshelf->GetRawResourceByName(name.Get(), &bytes, &size)) || !bytes) return E_FAIL;
-    m_rawBytes.assign(bytes, bytes + size);
+    m_chunks->Append(bytes, size);
     CoTaskMemFree(bytes);
-    total = size;
   } else if (html || text) {
     BSTR page = nullptr;
     const HRESULT got = html ? assetshelf->GetHTMLResourceByName(name.Get(), TRUE, &page)
                              : assetshelf->GetTextResourceByName(name.Get(), TRUE, &page);
     if (FAILED(got) || !page) return E_FAIL;
-    m_text = com::ToUtf16(std::wstring_view(page, SysStringLen(page)));
+    const std::u16string pageText = com::ToUtf16(std::wstring_view(page, SysStringLen(page)));
     SysFreeString(page);
-    total = static_cast<ULONG>(m_text.size() * 2);
+    ExpandPageText(pageText, html != 0);
   } else {
     return E_FAIL;
   }
+  m_chunks->Flush(true);
+  // The page is announced with the size its placeholders expanded it to, so the reader takes
+  // every byte of a page that grew past what it read at once.
+  const ULONG total = static_cast<ULONG>(m_chunks->Written() & 0xFFFFFFFFu);
   {
     std::lock_guard<std::mutex> guard(m_counterLock);
     m_total = total;
@@ -360,10 +362,14 @@ HRESULT CNerbPlugProt::ReportDataAvailable(ULONG count) {
   return 0;
 }
 
-void CNerbPlugProt::ExpandPageText() {
-  const std::u16string& text = m_text;
+void CNerbPlugProt::ReportReadFailure() {
+  std::lock_guard<std::recursive_mutex> request(m_requestLock);
+  if (!m_terminated) ReportFailure();
+}
+
+void CNerbPlugProt::ExpandPageText(const std::u16string& text, bool isTemplate) {
   const auto appendText = [this](std::u16string_view part) { m_chunks->Append(part.data(), part.size() * 2); };
-  if (!m_isTemplate) {
+  if (!isTemplate) {
     appendText(text);
     return;
   }
@@ -379,22 +385,6 @@ void CNerbPlugProt::ExpandPageText() {
     done = close + 1;
   }
   appendText(std::u16string_view(text).substr(done));
-}
-
-HRESULT CNerbPlugProt::ReadMemory(void* buffer, ULONG size, ULONG* read) {
-  if (!m_chunks) {
-    m_chunks = std::make_unique<CChunkQueue>();
-    if (!m_rawBytes.empty()) {
-      std::copy(m_rawBytes.begin(), m_rawBytes.end(), m_chunks->Reserve(m_rawBytes.size()));
-    } else {
-      ExpandPageText();
-    }
-    m_rawBytes = {};
-    m_text = {};
-    m_chunks->Flush(true);
-  }
-  *read = static_cast<ULONG>(m_chunks->Read(buffer, size));
-  return S_OK;
 }
 
 void CNerbPlugProt::EndOfData() {
@@ -428,7 +418,7 @@ HRESULT CNerbPlugProt::Read(void* buffer, ULONG size, ULONG* read) {
       *read = n > 0 ? ULONG(n) : 0;
       break;
     }
-    case Source::Memory: hr = ReadMemory(buffer, size, read); break;
+    case Source::Memory: *read = static_cast<ULONG>(m_chunks->Read(buffer, size)); hr = S_OK; break;
     case Source::Stream: hr = m_stream->Read(buffer, size, read); break;
     case Source::ReadAhead: hr = m_readAhead->Read(buffer, size, read); break;
     case Source::None: break;
@@ -443,8 +433,6 @@ HRESULT CNerbPlugProt::Read(void* buffer, ULONG size, ULONG* read) {
     std::lock_guard<std::mutex> guard(m_counterLock);
     if (m_cacheFile >= 0 && *read > 0 && !WriteAll(m_cacheFile, buffer, *read)) CloseFile(m_cacheFile);
     m_delivered += *read;
-    // A page whose placeholders changed its length ends with its chunk queue.
-    if (m_source == Source::Memory && m_chunks && m_chunks->AtEnd()) m_total = m_delivered;
     // A stream that ends early is over, too: the reader must not wait for bytes forever.
     if (m_source == Source::Stream && *read == 0 && size > 0) return E_FAIL;
     finished = m_delivered >= m_total;

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace navigation {
 
@@ -55,6 +54,9 @@ class CNerbPlugProt final : public ReadAheadOwner {
   /// Announces `count` more bytes to the sink; the last announcement also reports the result.
   /// E_ABORT after Terminate or without the module. [any thread]
   HRESULT ReportDataAvailable(ULONG count) override;
+  /// Reports the failure of a member that could not be read to its end to the sink, as a
+  /// failed binding ("Couldn't open file"); nothing after Terminate. [read-ahead thread]
+  void ReportReadFailure() override;
 
   /// The content type of a path by its ending: "text/xml" for ".xml" (a query behind it
   /// allowed), else the registered type of the ending, else "text/xml"; empty without a '.'.
@@ -77,8 +79,8 @@ class CNerbPlugProt final : public ReadAheadOwner {
   void OpenCacheFile();
   void FinishCacheFile();
   void EndOfData();
-  HRESULT ReadMemory(void* buffer, ULONG size, ULONG* read);
-  void ExpandPageText();
+  /// Appends the page to the chunk queue, a template's placeholders expanded.
+  void ExpandPageText(const std::u16string& text, bool isTemplate);
   /// The value of a query key of the request's URL; empty when missing.
   std::string QueryValue(const char* key) const;
 
@@ -103,9 +105,6 @@ class CNerbPlugProt final : public ReadAheadOwner {
   int m_file = -1;
   com::ComPtr<IStream> m_stream;
   std::unique_ptr<CNerbFileBuffer> m_readAhead;
-  std::vector<unsigned char> m_rawBytes;
-  std::u16string m_text;
-  bool m_isTemplate = false;
   std::unique_ptr<CChunkQueue> m_chunks;
 
   int m_cacheFile = -1;

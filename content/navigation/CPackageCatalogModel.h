@@ -49,19 +49,22 @@ class CPackageCatalogModel {
 
   // Installation and the package list file.
 
-  /// Installs the package whose archive lies in `packageFolder`: merges the initial catalogues
-  /// its manifest names (the first gives the package's GUID and code), with
-  /// `installConfiguration` stores its initial configuration, with `addToList` enters it at the
-  /// end of the package list (a missing list is created). S_OK; the package store's failure
-  /// when the manifest cannot be opened, a failed merge's result; E_FAIL for later failures.
-  /// What was done before a failure stays.
+  /// Installs the package whose archive lies in `packageFolder`: with `addToList` the archive is
+  /// verified against its manifest first; then merges the initial catalogues its manifest names
+  /// (the first gives the package's GUID and code), with `installConfiguration` stores its
+  /// initial configuration, with `addToList` enters it at the end of the package list (a
+  /// missing list is created). S_OK; the package store's failure when the archive is damaged or
+  /// the manifest cannot be opened, a failed merge's result; E_FAIL for later failures, also
+  /// for a package code that cannot name a file. Every failure leaves its reason as the
+  /// thread's error information. What was done before a failure stays.
   HRESULT InstallFromManifest(const std::string& packageFolder, std::string* guid, bool installConfiguration,
                               bool addToList);
   /// Stores `configuration` as the package's configuration file. S_OK or the failing step's.
   HRESULT InstallPackageConfiguration(const std::string& guid, IStream* configuration);
   /// Takes the downloaded configuration at `path` in place of the installed one, unless that is
   /// purchased and the new one is not (S_FALSE). A newly purchased package is reported to the
-  /// package library. S_OK; E_FAIL when the file cannot be read or moved.
+  /// package library. S_OK; E_FAIL when the file cannot be read or moved or its package code
+  /// cannot name a file.
   HRESULT AcceptDownloadedConfiguration(const std::string& path, std::string& packageCode, bool& newlyPurchased);
   /// Deletes the package's archive and configuration (deletions that fail are queued) and its
   /// package list entry. S_OK, or the failing step's result.
@@ -95,7 +98,8 @@ class CPackageCatalogModel {
  private:
   class Merge;
 
-  std::string ConfigurationPath(const std::string& packageCode) const;
+  /// The configuration file of a package code; none for a code that cannot name a file.
+  std::optional<std::string> ConfigurationPath(const std::string& packageCode) const;
   HRESULT MergeInitialCatalogs(const std::string& packageFolder, const EntryTime& manifestTime,
                                const std::vector<std::string>& catalogs, std::string& guid, std::string& code);
   HRESULT AddToPackageList(const std::string& guid, const std::string& packageFolder,

@@ -11,6 +11,7 @@
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/WideText.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/FileLocations.h"
@@ -27,6 +28,21 @@ namespace {
 constexpr char kManifestMember[] = "PackageManifest.enc";
 constexpr char kConfigurationSuffix[] = "PackageConfiguration.xml";
 constexpr char kPurchased[] = "Purchased";
+constexpr char kErrorSource[] = "Pathwarden.Installation";
+
+/// Fails with `reason`, followed by what the failed call below left as the thread's error
+/// information, as the thread's error information for the caller to show.
+HRESULT Refuse(HRESULT code, std::string reason) {
+  if (const std::string detail = com::TakeThreadErrorDescription(); !detail.empty()) reason += ": " + detail;
+  com::SetThreadError(kErrorSource, reason);
+  return code;
+}
+
+/// A code as a reason shows it: quoted, and cut short when it is long.
+std::string Quoted(const std::string& code) {
+  constexpr std::size_t kShown = 40;
+  return "\"" + (code.size() > kShown ? code.substr(0, kShown) + "..." : code) + "\"";
+}
 
 /// What the bookkeeping reads of a package configuration: its root's PackageCode, Mode and
 /// ModificationTime; the rest is carried unchanged.
@@ -85,8 +101,8 @@ void RemoveListEntry(xmlNodePtr root, const std::string& guid) {
 
 } // namespace
 
-std::string CPackageCatalogModel::ConfigurationPath(const std::string& packageCode) const {
-  return m_access->GetBookkeepingPath(BookkeepingPath::kCmlFolder) + packageCode + kConfigurationSuffix;
+std::optional<std::string> CPackageCatalogModel::ConfigurationPath(const std::string& packageCode) const {
+  return files::NamedFilePath(m_access->GetBookkeepingPath(BookkeepingPath::kCmlFolder), packageCode, kConfigurationSuffix);
 }
 
 bool CPackageCatalogModel::DeleteOneFile(const std::string& path) {
@@ -106,10 +122,10 @@ HRESULT CPackageCatalogModel::MergeInitialCatalogs(const std::string& packageFol
   for (const std::string& name : catalogs) {
     com::ComPtr<IStream> member;
     const HRESULT opened = OpenMember(m_store.Get(), packageFolder, name, member);
-    if (FAILED(opened)) return opened;
+    if (FAILED(opened)) return Refuse(opened, "its catalogue \"" + name + "\" cannot be opened");
     std::string catalogGuid, catalogCode;
     const HRESULT merged = MergeCatalogUpdate(member.Get(), &catalogGuid, &catalogCode, manifestTime, false);
-    if (FAILED(merged)) return merged;
+    if (FAILED(merged)) return Refuse(merged, "its catalogue \"" + name + "\" is no package catalogue");
     if (guid.empty()) {
       guid = catalogGuid;
       code = catalogCode;
@@ -147,14 +163,20 @@ HRESULT CPackageCatalogModel::AddToPackageList(const std::string& guid, const st
 HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFolder, std::string* guid,
                                                   bool installConfiguration, bool addToList) {
   if (!m_store || m_access == nullptr) return E_FAIL;
+  SetErrorInfo(0, nullptr);
   try {
+    // A damaged or tampered archive is refused before anything of it is taken in.
+    if (addToList) {
+      const HRESULT verified = m_store->VerifyPackage(com::FromUtf8(packageFolder).c_str());
+      if (FAILED(verified)) return Refuse(verified, "the package is damaged");
+    }
     com::ComPtr<IStream> member;
     const HRESULT opened = OpenMember(m_store.Get(), packageFolder, kManifestMember, member);
-    if (FAILED(opened)) return opened;
+    if (FAILED(opened)) return Refuse(opened, "its manifest cannot be opened");
     std::string bytes;
-    if (FAILED(ReadStreamText(member.Get(), bytes))) return E_FAIL;
+    if (FAILED(ReadStreamText(member.Get(), bytes))) return Refuse(E_FAIL, "its manifest cannot be read");
     const schema::XmlDocumentPtr manifest = ParseOrNull(bytes, kManifestMember);
-    if (!manifest) return E_FAIL;
+    if (!manifest) return Refuse(E_FAIL, "its manifest is no XML document");
     const xmlNodePtr top = xmlDocGetRootElement(manifest->Get());
     const EntryTime manifestTime = ModificationTimeOr(schema::SelectSingleNode(top, "//Nerb:PackageManifest"), kEpochTime);
 
@@ -167,25 +189,36 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
     const HRESULT merged = MergeInitialCatalogs(packageFolder, manifestTime, catalogs, packageGuid, packageCode);
     if (FAILED(merged)) return merged;
     // Without an identity there is nothing to file the package under.
-    if (packageGuid.empty() && (installConfiguration || addToList || guid)) return E_FAIL;
-    const std::string configurationPath = ConfigurationPath(packageCode);
+    if (packageGuid.empty() && (installConfiguration || addToList || guid)) {
+      return Refuse(E_FAIL, "its catalogues name no package");
+    }
+    const std::optional<std::string> configurationPath = ConfigurationPath(packageCode);
+    if (!configurationPath && (installConfiguration || addToList)) {
+      return Refuse(E_FAIL, "its package code " + Quoted(packageCode) +
+                                " is not 1 to 200 letters, digits, '_' or '-'");
+    }
 
     if (installConfiguration) {
       const xmlNodePtr name =
           schema::SelectSingleNode(top, "//Nerb:PackageManifest/Nerb:InitialPackageConfiguration/@FileName");
+      if (name == nullptr) return Refuse(E_FAIL, "its manifest names no initial configuration");
       com::ComPtr<IStream> configuration;
       std::string text;
-      if (name == nullptr || FAILED(OpenMember(m_store.Get(), packageFolder, NodeText(name), configuration)) ||
-          FAILED(ReadStreamText(configuration.Get(), text)) ||
-          FAILED(WriteDataFileText(m_store.Get(), configurationPath, text))) {
-        return E_FAIL;
+      if (FAILED(OpenMember(m_store.Get(), packageFolder, NodeText(name), configuration)) ||
+          FAILED(ReadStreamText(configuration.Get(), text))) {
+        return Refuse(E_FAIL, "its configuration \"" + NodeText(name) + "\" cannot be read");
+      }
+      if (FAILED(WriteDataFileText(m_store.Get(), *configurationPath, text))) {
+        return Refuse(E_FAIL, "its configuration cannot be written to " + *configurationPath);
       }
     }
-    if (addToList && FAILED(AddToPackageList(packageGuid, packageFolder, configurationPath))) return E_FAIL;
+    if (addToList && FAILED(AddToPackageList(packageGuid, packageFolder, *configurationPath))) {
+      return Refuse(E_FAIL, "the package list cannot be updated");
+    }
     if (guid) *guid = packageGuid;
     return S_OK;
   } catch (...) {
-    return E_FAIL;
+    return Refuse(E_FAIL, "the installation failed unexpectedly");
   }
 }
 
@@ -194,8 +227,9 @@ HRESULT CPackageCatalogModel::InstallPackageConfiguration(const std::string& gui
   std::string code;
   const HRESULT known = m_access->GetPackageIDFromGuid(guid, code);
   if (FAILED(known)) return known;
-  const HRESULT written =
-      m_store->WriteDataFile(com::FromUtf8(ConfigurationPath(code)).c_str(), configuration, TRUE);
+  const std::optional<std::string> path = ConfigurationPath(code);
+  if (!path) return E_FAIL;
+  const HRESULT written = m_store->WriteDataFile(com::FromUtf8(*path).c_str(), configuration, TRUE);
   return FAILED(written) ? written : S_OK;
 }
 
@@ -207,14 +241,15 @@ HRESULT CPackageCatalogModel::AcceptDownloadedConfiguration(const std::string& p
     const std::optional<ConfigurationFacts> downloaded = ReadConfiguration(m_store.Get(), path);
     if (!downloaded) return E_FAIL;
     packageCode = downloaded->packageCode;
-    const std::string target = ConfigurationPath(downloaded->packageCode);
+    const std::optional<std::string> target = ConfigurationPath(downloaded->packageCode);
+    if (!target) return E_FAIL;
     const std::optional<ConfigurationFacts> installed =
-        files::FileExists(target) ? ReadConfiguration(m_store.Get(), target) : std::nullopt;
+        files::FileExists(*target) ? ReadConfiguration(m_store.Get(), *target) : std::nullopt;
     const bool wasPurchased = installed && installed->mode == kPurchased;
     const bool isPurchased = downloaded->mode == kPurchased;
     if (wasPurchased && !isPurchased) return S_FALSE;
     // The rename replaces the installed file in one step; a failed move keeps it.
-    HRESULT result = files::MoveFileSilently(target, path) ? S_OK : E_FAIL;
+    HRESULT result = files::MoveFileSilently(*target, path) ? S_OK : E_FAIL;
     if (!wasPurchased && isPurchased) {
       newlyPurchased = true;
       com::ComPtr<ICrateshelfAccess> library;

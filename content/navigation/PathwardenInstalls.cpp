@@ -6,9 +6,11 @@
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/ProtocolModule.h"
+#include "platform/com/ErrorInfo.h"
 #include "shared/files/FilePaths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace navigation {
@@ -50,12 +52,15 @@ void CPathwardenOb::OpenPackage(const std::string& guid, bool book) {
 HRESULT CPathwardenOb::InstallPackage(BSTR packageFolder) {
   std::string guid;
   const HRESULT hr = m_catalogModel.InstallFromManifest(BstrText(packageFolder), &guid, true, true);
+  // Why it failed, kept for the caller past the calls below.
+  const std::string reason = FAILED(hr) ? com::TakeThreadErrorDescription() : std::string();
   ContentChanged();
   if (hr == S_OK) OpenPackage(guid, true);
   if (ICrateshelfAccess* library = Library()) {
     OwnedBstr installed(guid);
     library->NotifyPackageInstalled(installed.Get());
   }
+  if (FAILED(hr)) com::SetThreadError("Pathwarden", reason);
   return hr;
 }
 
@@ -101,9 +106,15 @@ HRESULT CPathwardenOb::ProcessServerConfig(const wchar_t* tempFile) {
 HRESULT CPathwardenOb::ProcessPurchasedPkgList(const BYTE*, ULONG) { return E_FAIL; }
 
 HRESULT CPathwardenOb::ProcessPkg(const wchar_t* tempFile, const wchar_t* packageFile) {
-  files::MoveFileSilently(Utf8(packageFile), Utf8(tempFile));
+  const bool moved = files::MoveFileSilently(Utf8(packageFile), Utf8(tempFile));
   OwnedBstr folder(Utf8(packageFile));
-  return InstallPackage(folder.Get());
+  const HRESULT hr = InstallPackage(folder.Get());
+  // A refused download goes: left where packages live it would be taken for an installed one.
+  if (FAILED(hr) && moved && files::IsRegularFile(Utf8(packageFile))) {
+    std::error_code ignored;
+    std::filesystem::remove(Utf8(packageFile), ignored);
+  }
+  return hr;
 }
 
 HRESULT CPathwardenOb::ProcessPkgConfig(const wchar_t* tempFile) {

@@ -8,6 +8,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
 #include "platform/com/WideText.h"
+#include "platform/sys/ModulePath.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
 
@@ -68,9 +69,6 @@ void CLeafwardenOb::CreateWindowManager() {
   QObject::connect(m_onlineTimer.get(), &QTimer::timeout, [this] { UpdateOnlineStatus(); });
   m_onlineTimer->start();
   if (m_services.createTabManager) m_tabManager = m_services.createTabManager(m_mainWindow.Get(), *this);
-  com::ComPtr<IUnknown> list;
-  if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
-    list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
 }
 
 HRESULT CLeafwardenOb::SetPluginManager(IUnknown* manager) {
@@ -127,7 +125,10 @@ void CLeafwardenOb::ShutDownAll() {
   if (m_windowManager) {
     m_windowManager->SetEventSink(nullptr);
     // The main frame reports its destruction before its child windows go, and they still call
-    // the window manager as they do: it is let go once the current event is over.
+    // the window manager as they do: it is let go once the current event is over. At the end
+    // of the program that event may be dropped only when the application goes, after the
+    // component runtime has let this module go: the module stays loaded for it.
+    sys::KeepModuleLoaded(reinterpret_cast<const void*>(&IsOnline));
     QTimer::singleShot(0, [windowManager = std::move(m_windowManager)] {});
     m_windowManager = nullptr;
   }
@@ -223,14 +224,25 @@ void CLeafwardenOb::OnPlayerPageEvent(int code) {
     if (m_navigationManager) m_navigationManager->ExecCommand(kCommands[code - 1], nullptr);
     return;
   }
-  if (code != 8 || !m_historyList) return;
+  if (code != 8) return;
   BOOL visible = FALSE;
-  m_historyList->IsVisible(&visible);
+  if (m_historyList) m_historyList->IsVisible(&visible);
   ShowHistoryList(!visible);
 }
 
+IWMDropDownMenu* CLeafwardenOb::HistoryList(bool create) {
+  if (!m_historyList && create && !m_historyListTried && m_windowManager) {
+    m_historyListTried = true;
+    com::ComPtr<IUnknown> list;
+    if (SUCCEEDED(m_windowManager->CreateDropDownMenu(list.Put(), 1)) && list)
+      list->QueryInterface(IWMDropDownMenu::kIid, m_historyList.PutVoid());
+  }
+  return m_historyList.Get();
+}
+
 void CLeafwardenOb::ShowHistoryList(bool show) {
-  if (!m_historyList) return;
+  // A list that was never shown is not made to be hidden.
+  if (!HistoryList(show)) return;
   if (show) {
     m_historyList->RemoveAllItems();
     const auto& items = m_urlHistory.Items();

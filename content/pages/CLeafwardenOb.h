@@ -296,6 +296,9 @@ class CLeafwardenOb final
   void ToggleSideBar(int side);
   /// Fills and shows the history list, or hides it.
   void ShowHistoryList(bool show);
+  /// The history's drop-down list, which the window manager makes on its first use (when
+  /// `create`, once); null when there is none.
+  IWMDropDownMenu* HistoryList(bool create);
   /// The package library's record of the current package, with the library and the GUID;
   /// no package off a package page or without the library.
   struct LibraryPackage {
@@ -370,6 +373,7 @@ class CLeafwardenOb final
   com::ComPtr<IWMWindow> m_navigatorWindow;
   com::ComPtr<IUnknown> m_navigatorControl;
   com::ComPtr<IWMDropDownMenu> m_historyList;
+  bool m_historyListTried = false;
   CUrlHistory m_urlHistory;
   bool m_historyNavigation = false;  ///< the page being loaded was picked from the history
   CUIScript m_menuScript;

@@ -7,7 +7,6 @@
 #include "content/pages/WindowWidgets.h"
 #include "shared/settings/Settings.h"
 
-#include <QFileDialog>
 #include <QWidget>
 
 namespace pages {
@@ -122,12 +121,11 @@ void CLeafwardenOb::ExitProgram() {
 void CLeafwardenOb::LoadMidi() {
   const std::string page = settings::ReadSettingText(L"Installation", L"MIDILoadPage", "");
   QWidget* owner = MainFrameWidget(m_mainWindow.Get());
-  if (!m_navigationManager || !owner || page.empty()) return;
-  const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                                    "Midi Files (*.mid);;All Files (*.*)");
-  if (path.isEmpty()) return;
+  if (!m_navigationManager || !owner || page.empty() || !m_services.chooseMidiFile) return;
+  const std::optional<std::string> path = m_services.chooseMidiFile(owner);
+  if (!path) return;
   // The page turns the path into a loaded song; encoded, the path stays one value of the address.
-  const std::string url = page + download::PercentEncode(path.toStdString());
+  const std::string url = page + download::PercentEncode(*path);
   m_navigationManager->Navigate(navigation::OwnedBstr(url).Get());
 }
 

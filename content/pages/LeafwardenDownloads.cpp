@@ -12,8 +12,10 @@
 #include "content/pages/download/PackageCode.h"
 #include "content/web/WebClient.h"
 #include "platform/com/ComRuntime.h"
+#include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
 
+#include <optional>
 #include <utility>
 
 namespace pages {
@@ -97,8 +99,8 @@ void CLeafwardenOb::DownloadTitle(const std::string& package) { DownloadTitleNam
 
 void CLeafwardenOb::DownloadTitleNamed(const std::string& package, const std::optional<std::string>& pageTitle) {
   // The code names the package's file: one that could leave the download folder is refused.
-  if (!m_mainWindow || !IsPackageCode(package) || !EnsureOnline(kConnectPrompt)) return;
-  const std::string file = PackageDownloadFolder() + "/" + package + ".dpk";
+  const std::optional<std::string> file = files::NamedFilePath(PackageDownloadFolder(), package, ".dpk");
+  if (!m_mainWindow || !IsPackageCode(package) || !file || !EnsureOnline(kConnectPrompt)) return;
   std::string title;
   if (OwnedBstr known; m_navigationManager &&
                        SUCCEEDED(m_navigationManager->GetPackageTitleFromCode(OwnedBstr(package).Get(), known.Out())))
@@ -110,7 +112,7 @@ void CLeafwardenOb::DownloadTitleNamed(const std::string& package, const std::op
   RunDownloadDialog([&](CDownloadDialog& dialog) {
     constexpr int kPackage = 2;
     dialog.SetTitle(title);
-    return dialog.DoDownload(kPackage, package, file);
+    return dialog.DoDownload(kPackage, package, *file);
   }, {});
   if (libraryTab && m_tabManager) m_tabManager->SetLiveRefresh(kLibraryTab, true);
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr long kFirstScriptCommand = 0x1000;
 constexpr int kLockIndicator = 1;
 constexpr int kCommandNavigate = 256;
+constexpr int kCommandHostEnding = 8192;
 constexpr int kNavEventAddPrintToCart = 6;
 
 /// Page events of the page plug-ins.
@@ -99,6 +100,12 @@ HRESULT CLeafwardenOb::ExitRequest() {
   if (allow != TRUE) {
     m_exitGranted = false;
     return E_FAIL;
+  }
+  if (m_catalogUpdate) {
+    // The navigation manager hears that the host is ending before the update stops, so the
+    // update's last events reach no page.
+    if (m_navigationManager) m_navigationManager->ExecCommand(kCommandHostEnding, nullptr);
+    StopCatalogUpdate();
   }
   if (m_navigationManager) {
     m_pageComponents.clear();

@@ -1,7 +1,7 @@
 // Installing package files the user has: chosen in the open dialog, or passed as paths (one
 // or several joined by "||"). Each file is copied into the package folder (through a temporary
 // file and a rename) and installed by the navigation manager, with a progress dialog and, at
-// the end, the list of files that failed.
+// the end, the list of files that failed, each with the reason it was refused.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
@@ -11,6 +11,7 @@
 #include "content/pages/download/DownloadFolder.h"
 #include "content/pages/download/DownloadSession.h"
 #include "content/pages/download/PathList.h"
+#include "platform/com/ErrorInfo.h"
 #include "shared/files/FilePaths.h"
 
 #include <QProgressBar>
@@ -80,10 +81,12 @@ int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bo
   const auto failRest = [&](std::size_t from) { failed.insert(failed.end(), files.begin() + static_cast<long>(from), files.end()); };
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::vector<std::string> target{files[i]};
+    bool copiedHere = false;
     if (copy) {
       dialog.setWindowTitle(QObject::tr("Copying..."));
       dialog.SetTitle(files[i]);
       const bool copied = files::CreateDirectoryPath(root) && files::CopyFilesToFolder(target, root, {});
+      copiedHere = copied && target[0] != files[i];
       dialog.Progress()->setValue(static_cast<int>(2 * i + 1));
       CInstallDialog::PumpMessages();
       if (dialog.IsCancelled()) {
@@ -100,7 +103,14 @@ int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bo
     dialog.setWindowTitle(QObject::tr("Installing..."));
     dialog.SetTitle(files[i]);
     CInstallDialog::PumpMessages();
-    if (FAILED(installer->InstallPackage(OwnedBstr(target[0]).Get()))) failed.push_back(target[0]);
+    SetErrorInfo(0, nullptr);
+    if (FAILED(installer->InstallPackage(OwnedBstr(target[0]).Get()))) {
+      const std::string reason = com::TakeThreadErrorDescription();
+      // The refused copy goes again: left in the package folder it would only be refused anew.
+      std::error_code ignored;
+      if (copiedHere) std::filesystem::remove(target[0], ignored);
+      failed.push_back(reason.empty() ? target[0] : target[0] + ": " + reason);
+    }
     dialog.Progress()->setValue(static_cast<int>(2 * i + 2));
     CInstallDialog::PumpMessages();
     if (dialog.IsCancelled()) {

@@ -36,6 +36,8 @@ struct LeafwardenServices {
   std::function<std::optional<ChosenPackageFiles>(QWidget* owner)> choosePackageFiles;
   /// Asks for the saved file to write or to open; none when the user cancelled.
   std::function<std::optional<std::string>(QWidget* owner, SavedFileDialog purpose)> chooseSavedFile;
+  /// Asks for the MIDI file to load; none when the user cancelled.
+  std::function<std::optional<std::string>(QWidget* owner)> chooseMidiFile;
   /// Lists the package files that failed to install.
   std::function<void(QWidget* owner, const std::vector<std::string>& failed)> showInstallFailures;
 };

@@ -2,13 +2,20 @@
 
 #include "content/schema/CNodeException.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 namespace schema {
 namespace {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+std::int32_t ClampTo32Bits(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 } // namespace
 
@@ -22,13 +29,17 @@ std::int64_t CSchemaInteger::ParseDecimal(const std::string& text) {
     negative = text[at] == '-';
     ++at;
   }
-  // Unsigned arithmetic wraps instead of overflowing, as the C library's reading does.
+  // A number beyond 64 bits stays at the nearest bound, as the C library's reading does, so
+  // that a range facet sees it as out of range instead of as what it wraps to.
+  constexpr std::uint64_t kLimit = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+  const std::uint64_t bound = negative ? kLimit + 1 : kLimit;
   std::uint64_t value = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+    value = value > (bound - digit) / 10 ? bound : value * 10 + digit;
     ++at;
   }
-  return static_cast<std::int64_t>(negative ? 0 - value : value);
+  return negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
 }
 
 CSchemaInteger::CSchemaInteger(const char* text) : m_value(ParseDecimal(Text(text))) {}
@@ -61,11 +72,9 @@ void CHeadingLevelValue::Check() const {
   }
 }
 
-CSchemaLong::CSchemaLong(const char* text)
-    : m_value(static_cast<std::int32_t>(CSchemaInteger::ParseDecimal(Text(text)))) {}
+CSchemaLong::CSchemaLong(const char* text) : m_value(ClampTo32Bits(CSchemaInteger::ParseDecimal(Text(text)))) {}
 
-CSchemaLong::CSchemaLong(const std::string& text)
-    : m_value(static_cast<std::int32_t>(CSchemaInteger::ParseDecimal(text))) {}
+CSchemaLong::CSchemaLong(const std::string& text) : m_value(ClampTo32Bits(CSchemaInteger::ParseDecimal(text))) {}
 
 std::string CSchemaLong::ToString() const {
   char buffer[32];

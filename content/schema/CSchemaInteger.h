@@ -22,7 +22,7 @@ public:
   /// The value.
   virtual std::int64_t GetValue() const { return m_value; }
 
-  /// The lenient decimal reading used by the integer types (wraps beyond 64 bits).
+  /// The lenient decimal reading used by the integer types (a number beyond 64 bits reads as the nearest bound).
   static std::int64_t ParseDecimal(const std::string& text);
 
 protected:

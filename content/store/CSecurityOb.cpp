@@ -174,7 +174,7 @@ HRESULT CSecurityOb::OpenMember(const std::string& name, IStream** stream) {
     if (!m_archive->ReadWhole(*manifest, bytes, error)) {
       return Failure(kPackageMissing, "member \"" + name + "\": " + error);
     }
-    return BytesToStream(bytes, stream);
+    return BytesToStream(std::move(bytes), stream);
   }
   if (const HRESULT hr = ReadPendingLists(); FAILED(hr)) return hr;
   if (IsWholeReadMember(name)) {
@@ -183,7 +183,7 @@ HRESULT CSecurityOb::OpenMember(const std::string& name, IStream** stream) {
     if (!m_archive->ReadWhole(*index, bytes, error)) {
       return Failure(kPackageMissing, "member \"" + name + "\": " + error);
     }
-    return BytesToStream(bytes, stream);
+    return BytesToStream(std::move(bytes), stream);
   }
   const auto listed = m_memberIndex.find(name);
   if (listed == m_memberIndex.end()) {
@@ -230,7 +230,7 @@ HRESULT CSecurityOb::ReadZippedDocument(LPCWSTR archivePath, IStream** stream) {
     if (!archive) return Failure(kPackageMissing, reason);
     std::vector<std::uint8_t> bytes;
     if (const HRESULT hr = ReadFirstMember(*archive, bytes, reason); FAILED(hr)) return Failure(hr, reason);
-    return BytesToStream(bytes, stream);
+    return BytesToStream(std::move(bytes), stream);
   });
 }
 

@@ -38,6 +38,12 @@ bool CUnpackStream::Reopen() {
   return true;
 }
 
+bool CUnpackStream::EndsAsItsHeaderSays() {
+  // libzip compares the CRC once it reaches the member's end, which this read makes sure of.
+  char extra = 0;
+  return zip_fread(m_member, &extra, 1) == 0;
+}
+
 HRESULT CUnpackStream::Create(const std::string& archivePath, std::int64_t index,
                               IStream** stream) {
   if (!stream) return E_POINTER;
@@ -61,10 +67,14 @@ HRESULT CUnpackStream::Read(void* buffer, ULONG cb, ULONG* read) {
   while (total < cb && m_remaining > 0) {
     const zip_uint64_t want = std::min<std::uint64_t>(cb - total, m_remaining);
     const zip_int64_t got = zip_fread(m_member, out + total, want);
-    if (got < 0) return E_FAIL;
-    if (got == 0) break;
+    // Fewer bytes than the header gives: the member is damaged or cut short.
+    if (got <= 0) return E_FAIL;
     total += static_cast<ULONG>(got);
     m_remaining -= static_cast<std::uint64_t>(got);
+    if (m_remaining == 0 && !EndsAsItsHeaderSays()) {
+      m_remaining = 1;  // every later read fails as well
+      return E_FAIL;
+    }
   }
   if (read) *read = total;
   return total > 0 ? S_OK : S_FALSE;

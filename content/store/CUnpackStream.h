@@ -27,8 +27,10 @@ class CUnpackStream final : public com::ComObject<IStream> {
   static HRESULT Create(const std::string& archivePath, std::int64_t index, IStream** stream);
 
   /// Copies up to `cb` of the member's next bytes; S_OK when at least one byte came, S_FALSE
-  /// with 0 at the end; E_FAIL when inflating fails. Serialised, so threads never tear a
-  /// read. [any thread]
+  /// with 0 at the end; E_FAIL (nothing copied) when inflating fails, the member ends before
+  /// its header's size, or the read that reaches its end finds more bytes than the header
+  /// gives or a CRC other than the header's: damaged bytes are never the last thing served as
+  /// good. Serialised, so threads never tear a read. [any thread]
   HRESULT Read(void* buffer, ULONG cb, ULONG* read) override;
   /// Only a move of 0 from the start: the member starts again (S_OK, E_FAIL when it cannot be
   /// reopened). Anything else: E_NOTIMPL.
@@ -54,6 +56,8 @@ class CUnpackStream final : public com::ComObject<IStream> {
   /// Opens the archive and the member afresh; false when either fails.
   bool Reopen();
   void CloseMember();
+  /// Whether the member ends where its header says and its bytes have the header's CRC.
+  bool EndsAsItsHeaderSays();
 
   std::mutex m_lock;
   std::string m_archivePath;

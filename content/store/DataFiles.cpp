@@ -63,6 +63,11 @@ HRESULT BytesToStream(std::span<const std::uint8_t> bytes, IStream** stream) {
   return storage::CreateMemoryStream(bytes, stream);
 }
 
+HRESULT BytesToStream(std::vector<std::uint8_t>&& bytes, IStream** stream) {
+  if (bytes.empty()) return E_UNEXPECTED;
+  return storage::CreateMemoryStream(std::move(bytes), stream);
+}
+
 HRESULT ReadFileToStream(const std::string& path, IStream** stream) {
   if (path.empty()) return STG_E_INVALIDNAME;
   if (!stream) return STG_E_INVALIDPOINTER;
@@ -84,7 +89,7 @@ HRESULT ReadFileToStream(const std::string& path, IStream** stream) {
     done += static_cast<std::size_t>(got);
   }
   bytes.resize(done);
-  return BytesToStream(bytes, stream);
+  return BytesToStream(std::move(bytes), stream);
 }
 
 HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwrite) {

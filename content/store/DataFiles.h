@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace store {
 
 /// A new memory stream at position 0 holding a copy of `bytes`. E_UNEXPECTED for no bytes
 /// (the store hands out no empty streams), E_OUTOFMEMORY. [any thread]
 HRESULT BytesToStream(std::span<const std::uint8_t> bytes, IStream** stream);
+/// As above, taking the bytes over instead of copying them.
+HRESULT BytesToStream(std::vector<std::uint8_t>&& bytes, IStream** stream);
 
 /// Reads the whole file at `path` into a new memory stream at position 0. STG_E_INVALIDNAME
 /// for an empty path, STG_E_INVALIDPOINTER for a null `stream` (otherwise *stream is set to

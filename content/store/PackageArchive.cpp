@@ -2,6 +2,7 @@
 
 #include "content/store/MemberNames.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -43,17 +44,34 @@ PackageArchive::PackageArchive(zip* archive) : m_archive(archive) {
   m_count = count > 0 ? static_cast<std::uint64_t>(count) : 0;
   m_byKey.reserve(m_count);
   for (std::uint64_t i = 0; i < m_count; ++i) {
-    if (const char* name = zip_get_name(archive, i, 0)) m_byKey.try_emplace(MemberLookupKey(name), i);
+    const char* name = zip_get_name(archive, i, 0);
+    if (name && !m_byKey.try_emplace(MemberLookupKey(name), i).second && m_duplicate.empty()) m_duplicate = name;
   }
 }
 
 PackageArchive::~PackageArchive() { zip_discard(m_archive); }
 
+namespace {
+
+// Why a file that libzip finds no archive in is none: more plainly than libzip says it.
+std::string NoArchiveReason(const std::string& path, int code) {
+  struct stat status {};
+  if (code == ZIP_ER_NOZIP && ::stat(path.c_str(), &status) == 0 && status.st_size == 0) return "the file is empty";
+  char start[4] = {};
+  FILE* file = code == ZIP_ER_NOZIP ? std::fopen(path.c_str(), "rb") : nullptr;
+  const bool zipStart = file && std::fread(start, 1, 4, file) == 4 && std::memcmp(start, "PK\3\4", 4) == 0;
+  if (file) std::fclose(file);
+  if (zipStart) return "the archive is cut short: its directory at the end is missing";
+  return ArchiveError(code);
+}
+
+} // namespace
+
 std::unique_ptr<PackageArchive> PackageArchive::Open(const std::string& path, std::string& error) {
   int code = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!archive) {
-    error = path + ": " + ArchiveError(code);
+    error = path + ": " + NoArchiveReason(path, code);
     return nullptr;
   }
   return std::unique_ptr<PackageArchive>(new PackageArchive(archive));
@@ -106,6 +124,7 @@ std::optional<MemberInfo> PackageArchive::Info(std::uint64_t index) const {
   info.name = stat.name;
   info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
   info.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+  info.packedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
   info.kind = KindOf(m_archive, index, info.name);
   return info;
 }
@@ -165,9 +184,10 @@ bool PackageArchive::ReadChunks(std::uint64_t index,
 bool PackageArchive::ReadWhole(std::uint64_t index, std::vector<std::uint8_t>& bytes,
                                std::string& error) const {
   bytes.clear();
-  // The header's size is only a hint until the bytes confirm it: reserve a bounded amount.
+  // One block of the header's size (at most the limit), so a large member is never copied while
+  // it grows; the header may lie, but reserved pages cost memory only once bytes fill them.
   if (const std::optional<MemberInfo> info = Info(index)) {
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info->size, 1u << 20)));
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info->size, kMaxWholeMemberBytes)));
   }
   return ReadChunks(
       index, [&](std::span<const std::uint8_t> chunk) { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); },

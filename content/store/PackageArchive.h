@@ -29,6 +29,7 @@ struct MemberInfo {
   std::uint64_t size = 0;  ///< inflated size the header gives
   std::uint32_t crc = 0;   ///< CRC-32 the header gives
   MemberKind kind = MemberKind::File;
+  std::uint64_t packedSize = 0;  ///< bytes the member takes in the archive
 };
 
 /// One archive open read-only. [one thread at a time]
@@ -50,6 +51,9 @@ class PackageArchive {
   /// separators "\" and "/" aside; nullopt when there is none.
   std::optional<std::uint64_t> Find(std::string_view name) const;
 
+  /// The first name that two members share (compared as Find compares); empty when none does.
+  const std::string& DuplicateName() const { return m_duplicate; }
+
   /// The header of member `index` (< Count()); nullopt when libzip cannot read it.
   std::optional<MemberInfo> Info(std::uint64_t index) const;
 
@@ -69,6 +73,7 @@ class PackageArchive {
   zip* m_archive;
   std::uint64_t m_count = 0;
   std::unordered_map<std::string, std::uint64_t> m_byKey;
+  std::string m_duplicate;
 };
 
 } // namespace store

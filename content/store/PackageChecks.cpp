@@ -5,9 +5,16 @@
 #include "content/store/PackageManifest.h"
 #include "content/store/StoreCodes.h"
 
+#include <algorithm>
+
 namespace store {
 
 namespace {
+
+// Deflate packs at most about 1032:1; a large member packed far beyond what real content
+// packs to is a bomb, refused before it is inflated.
+constexpr std::uint64_t kBombFloor = 16ull * 1024 * 1024;
+constexpr std::uint64_t kMostPacking = 200;
 
 HRESULT Fault(std::string& reason, std::string_view member, std::string_view what) {
   reason = "member \"" + std::string(member) + "\": " + std::string(what);
@@ -31,12 +38,20 @@ std::optional<std::uint64_t> PlainMember(const PackageArchive& archive, const st
     Fault(reason, name, info->kind == MemberKind::Link ? "it is a symbolic link" : "it is a folder");
     return std::nullopt;
   }
+  if (info->size > kBombFloor && info->size / std::max<std::uint64_t>(info->packedSize, 1) > kMostPacking) {
+    Fault(reason, name, "it would inflate to " + std::to_string(info->size) + " bytes from " +
+                            std::to_string(info->packedSize) + ": more than any content packs (a ZIP bomb)");
+    return std::nullopt;
+  }
   return index;
 }
 
 } // namespace
 
 HRESULT VerifyArchive(const PackageArchive& archive, std::string& reason) {
+  if (!archive.DuplicateName().empty()) {
+    return Fault(reason, archive.DuplicateName(), "the archive holds more than one member of this name");
+  }
   const std::optional<std::uint64_t> manifestIndex = PlainMember(archive, kManifestMember, reason);
   if (!manifestIndex) return kPackageMissing;
   std::vector<std::uint8_t> manifestBytes;

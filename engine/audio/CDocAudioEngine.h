@@ -37,6 +37,9 @@ class CDocAudioEngine final : public song::IAudioEngineLink {
   int StartWaveRecording(const std::filesystem::path& path) override { return m_engine.StartWaveRecording(path); }
   int StopWaveRecording() override { return m_engine.StopWaveRecording(); }
   bool EnableAudioInputs(bool enable) override { return m_mixer.EnableAudioInputs(enable) != 0; }
+  HRESULT OnAudioInputsChanged(std::uint32_t kind, std::int32_t index) override {
+    return m_mixer.OnAudioInputsChanged(kind, index, &m_engine);
+  }
   int BeginMixdown() override { return m_engine.BeginMixdown(); }
   int AddMixdownClip(std::uint32_t clipId, const std::string& name, std::int64_t start, std::int64_t sourceStart,
                      std::int64_t sourceEnd) override {

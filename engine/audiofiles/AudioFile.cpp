@@ -69,16 +69,20 @@ std::int64_t MemoryAudioFile::Seek(std::int64_t offset, SeekOrigin origin) {
   return target;
 }
 
-std::unique_ptr<AudioFile> OpenAudioFile(const std::filesystem::path& path) {
-  auto plain = PlainAudioFile::Open(path);
-  if (!plain) return nullptr;
-  char id[4] = {};
-  if (plain->Read(id, 4) == 4 && std::memcmp(id, "RIFF", 4) == 0) {
-    plain->Seek(0, SeekOrigin::Begin);
-    return plain;
+std::unique_ptr<AudioFile> OpenAudioFile(const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  errno = 0;
+  std::unique_ptr<AudioFile> file = PlainAudioFile::Open(path);
+  if (!file) {
+    why = std::string("it cannot be read: ") + (errno != 0 ? std::strerror(errno) : "it is no regular file");
+  } else {
+    char id[4] = {};
+    const bool riff = file->Read(id, 4) == 4 && std::memcmp(id, "RIFF", 4) == 0;
+    file->Seek(0, SeekOrigin::Begin);
+    if (!riff) file = CMp3WaveFile::Open(std::move(file), path, &why);
   }
-  plain->Seek(0, SeekOrigin::Begin);
-  return CMp3WaveFile::Open(std::move(plain), path);
+  if (!file && error) *error = "cannot open " + path.string() + ": " + why;
+  return file;
 }
 
 } // namespace audiofiles

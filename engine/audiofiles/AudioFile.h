@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace audiofiles {
@@ -77,8 +78,9 @@ class MemoryAudioFile final : public AudioFile {
 
 /// Opens `path` for reading: a file that starts with "RIFF" as it is (whatever its name),
 /// anything else as an MP3 file presented as a wave stream. Null when the file cannot be
-/// opened or the MP3 decoder does not accept it. [any thread]
-std::unique_ptr<AudioFile> OpenAudioFile(const std::filesystem::path& path);
+/// opened or the MP3 decoder does not accept it; then `error`, when given, becomes
+/// "cannot open PATH: " and the reason. [any thread]
+std::unique_ptr<AudioFile> OpenAudioFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 /// The new position of a seek on a stream of `length` bytes at `position`; -1 when it would
 /// lie before the start.

@@ -33,12 +33,13 @@ mpg123_handle* NewDecoder() {
   return mh;
 }
 
-// Whether the decoder finds a stream of the index's rate and channels in the first bytes.
+// Whether the decoder finds a stream of the index's rate and channels in the bytes from the
+// first audio frame on (a tag before it may be of any size).
 bool Accepts(AudioFile& file, const Mp3FrameIndex& index) {
   mpg123_handle* mh = NewDecoder();
   if (!mh) return false;
   std::uint8_t first[8000];
-  file.Seek(0, SeekOrigin::Begin);
+  file.Seek(static_cast<std::int64_t>(index.offsets.front()), SeekOrigin::Begin);
   const std::size_t n = file.Read(first, sizeof first);
   bool accepted = false;
   if (n > 0 && mpg123_feed(mh, first, n) == MPG123_OK) {
@@ -64,28 +65,35 @@ bool Accepts(AudioFile& file, const Mp3FrameIndex& index) {
 } // namespace
 
 std::unique_ptr<CMp3WaveFile> CMp3WaveFile::Open(std::unique_ptr<AudioFile> source,
-                                                 const std::filesystem::path& path) {
-  if (!source) return nullptr;
+                                                 const std::filesystem::path& path, std::string* why) {
+  const auto refuse = [why](const char* reason) -> std::unique_ptr<CMp3WaveFile> {
+    if (why) *why = reason;
+    return nullptr;
+  };
+  if (!source) return refuse("there is no file");
   Mp3CacheKey key;
   const auto* plain = dynamic_cast<const PlainAudioFile*>(source.get());
   if (plain && !path.empty()) key = {path, plain->GetLength(), plain->ModifiedNs()};
   std::shared_ptr<const Mp3FrameIndex> index = plain ? FindMp3Index(key) : nullptr;
   if (!index) {
     auto scanned = std::make_shared<Mp3FrameIndex>(BuildMp3FrameIndex(*source));
-    if (scanned->offsets.empty() || scanned->FrameBytes() > 4608) return nullptr;
+    if (scanned->offsets.empty()) {
+      return refuse("it is neither a RIFF wave file nor an MP3 stream (no MPEG audio frame found)");
+    }
+    if (scanned->FrameBytes() > 4608) return refuse("its MPEG audio frames are of a kind that is not supported");
     index = scanned;
     if (plain && !path.empty()) AddMp3Index(key, index);
   }
-  if (!Accepts(*source, *index)) return nullptr;
+  if (!Accepts(*source, *index)) return refuse("the MP3 decoder does not accept its MPEG audio frames");
 
   std::unique_ptr<CMp3WaveFile> file(new CMp3WaveFile);
   file->m_source = std::move(source);
   file->m_index = std::move(index);
-  if (!file->StartDecoder()) return nullptr;
+  if (!file->StartDecoder()) return refuse("the MP3 decoder cannot be started");
   const Mp3FrameIndex& ix = *file->m_index;
-  const std::uint64_t pcm = std::uint64_t{ix.FrameBytes()} * ix.offsets.size();
-  // The presented sizes are 32-bit fields; a longer stream is cut to whole frames that fit.
-  const std::uint64_t maxPcm = (0xFFFFFFFFull - 38) / ix.FrameBytes() * ix.FrameBytes();
+  const std::uint64_t pcm = std::uint64_t{ix.BlockBytes()} * ix.samples;
+  // The presented sizes are 32-bit fields; a longer stream is cut to whole samples that fit.
+  const std::uint64_t maxPcm = (0xFFFFFFFFull - 38) / ix.BlockBytes() * ix.BlockBytes();
   const auto pcmBytes = static_cast<std::uint32_t>(std::min(pcm, maxPcm));
   const auto channels = static_cast<std::uint16_t>(ix.channels);
   const WaveFormat f = MakeWaveFormat(kWaveFormatPcm, channels, ix.sampleRate, 16);
@@ -104,7 +112,7 @@ std::unique_ptr<CMp3WaveFile> CMp3WaveFile::Open(std::unique_ptr<AudioFile> sour
   std::memcpy(&h[38], "data", 4);
   PutLe32(&h[42], pcmBytes);
   file->m_length = kHeaderBytes + std::uint64_t{pcmBytes};
-  file->m_source->Seek(0, SeekOrigin::Begin);
+  file->m_dataPositioned = false;
   return file;
 }
 
@@ -152,6 +160,7 @@ std::size_t CMp3WaveFile::Read(void* buffer, std::size_t bytes) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < bytes && m_position < kHeaderBytes) out[done++] = m_header[m_position++];
+  if (done < bytes && !m_dataPositioned && !PositionDecoder(0)) return done;
   while (done < bytes && m_position < m_length) {
     if (m_outputLeft == 0 && !DecodeFrame()) break;
     const std::size_t n = static_cast<std::size_t>(
@@ -175,24 +184,18 @@ std::uint32_t CMp3WaveFile::PreRoll(std::uint32_t n) const {
   return std::min(n, k + 1);
 }
 
-std::int64_t CMp3WaveFile::Seek(std::int64_t offset, SeekOrigin origin) {
-  std::int64_t p = SeekTarget(offset, origin, m_position, m_length);
-  if (p < 0) p = kHeaderBytes;
-  if (!StartDecoder()) return -1;
-  const auto& offsets = m_index->offsets;
-  m_position = static_cast<std::uint64_t>(p);
-  if (m_position < kHeaderBytes) {
-    m_source->Seek(static_cast<std::int64_t>(offsets.front()), SeekOrigin::Begin);
-    return p;
-  }
-  const std::uint64_t q = m_position - kHeaderBytes;
+bool CMp3WaveFile::PositionDecoder(std::uint64_t q) {
+  m_dataPositioned = true;
+  if (!StartDecoder()) return false;
+  // Byte q of the presented data is decoded byte q + lead of the audio frames.
+  const std::uint64_t decoded = q + m_index->leadSamples * m_index->BlockBytes();
   const std::uint32_t frameBytes = m_index->FrameBytes();
-  const std::uint64_t n64 = q / frameBytes;
-  if (m_position >= m_length) {
-    if (m_position == m_length) return p;  // at the end: reads give nothing
-    return -1;
+  const auto& offsets = m_index->offsets;
+  if (decoded / frameBytes >= offsets.size()) {
+    m_inputEnded = true;  // past the frames there are (a file cut short): reads give nothing
+    return false;
   }
-  const auto n = static_cast<std::uint32_t>(n64);
+  const auto n = static_cast<std::uint32_t>(decoded / frameBytes);
   const std::uint32_t k = PreRoll(n);
   m_source->Seek(static_cast<std::int64_t>(offsets[n - k]), SeekOrigin::Begin);
   for (std::uint32_t i = 0; i < k; ++i) {
@@ -200,11 +203,27 @@ std::int64_t CMp3WaveFile::Seek(std::int64_t offset, SeekOrigin origin) {
   }
   m_outputLeft = 0;
   if (DecodeFrame()) {
-    const std::size_t d = static_cast<std::size_t>(q % frameBytes);
-    const std::size_t drop = std::min(d, m_outputLeft);
+    const std::size_t drop = std::min(static_cast<std::size_t>(decoded % frameBytes), m_outputLeft);
     m_outputOffset += drop;
     m_outputLeft -= drop;
   }
+  return true;
+}
+
+std::int64_t CMp3WaveFile::Seek(std::int64_t offset, SeekOrigin origin) {
+  std::int64_t p = SeekTarget(offset, origin, m_position, m_length);
+  if (p < 0) p = kHeaderBytes;
+  if (static_cast<std::uint64_t>(p) > m_length) {
+    StartDecoder();
+    return -1;
+  }
+  m_position = static_cast<std::uint64_t>(p);
+  if (m_position < kHeaderBytes) {
+    // The data is positioned when the header has been served again.
+    m_dataPositioned = false;
+    return StartDecoder() ? p : -1;
+  }
+  PositionDecoder(m_position - kHeaderBytes);
   return p;
 }
 

@@ -28,11 +28,8 @@ bool CWaveClipMixer::OpenWave(const std::filesystem::path& path) {
     m_error = "a wave file is open already";
     return false;
   }
-  auto file = OpenAudioFile(path);
-  if (!file) {
-    m_error = "cannot open " + path.string();
-    return false;
-  }
+  auto file = OpenAudioFile(path, &m_error);
+  if (!file) return false;
   WaveLayout layout;
   std::string error;
   if (!ParseWave(*file, layout, error)) {

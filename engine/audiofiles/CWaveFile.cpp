@@ -31,11 +31,8 @@ CWaveFile::~CWaveFile() = default;
 
 HRESULT CWaveFile::ReadFormat(const std::filesystem::path& path, WaveFormat* format) {
   if (!format) return E_POINTER;
-  auto file = OpenAudioFile(path);
-  if (!file) {
-    m_error = "cannot open " + path.string();
-    return E_FAIL;
-  }
+  auto file = OpenAudioFile(path, &m_error);
+  if (!file) return E_FAIL;
   WaveLayout layout;
   if (!ParseWave(*file, layout, m_error)) return E_FAIL;
   m_layout = layout;
@@ -45,7 +42,8 @@ HRESULT CWaveFile::ReadFormat(const std::filesystem::path& path, WaveFormat* for
 
 bool CWaveFile::Open(const std::filesystem::path& path) {
   if (m_file) return false;
-  return OpenStream(OpenAudioFile(path), path);
+  std::unique_ptr<AudioFile> file = OpenAudioFile(path, &m_error);
+  return file && OpenStream(std::move(file), path);
 }
 
 bool CWaveFile::OpenStream(std::unique_ptr<AudioFile> file, const std::filesystem::path& path) {

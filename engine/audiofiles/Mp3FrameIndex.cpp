@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace audiofiles {
 namespace {
@@ -53,12 +54,69 @@ std::uint64_t Id3v2Size(ChunkReader& r) {
 // Version, layer and sample-rate bits: what every frame of one stream shares.
 constexpr std::uint32_t kStreamBits = 0x000C0E00;
 
+// Samples the Layer III decoder's synthesis lags behind its input.
+constexpr std::uint64_t kDecoderDelay = 529;
+
+// What an info frame (a first frame with a "Xing" or "Info" tag) says of the stream.
+struct InfoFrame {
+  std::optional<std::uint32_t> frames;  // audio frames in the stream
+  std::optional<std::uint32_t> delay;   // encoder delay, in samples
+  std::uint32_t padding = 0;            // encoder padding at the end, in samples
+};
+
+// Big-endian bytes [pos, pos + n) of the frame as a number; none past the frame's end.
+std::optional<std::uint32_t> BigEndian(ChunkReader& r, std::uint64_t pos, int n, std::uint64_t end) {
+  if (pos + static_cast<std::uint64_t>(n) > end) return std::nullopt;
+  std::uint32_t value = 0;
+  for (int i = 0; i < n; ++i) {
+    const int b = r.At(pos + static_cast<std::uint64_t>(i));
+    if (b < 0) return std::nullopt;
+    value = value << 8 | static_cast<std::uint32_t>(b);
+  }
+  return value;
+}
+
+// The info frame at `pos` (header word h, `length` bytes), or none when it is an audio frame.
+std::optional<InfoFrame> ReadInfoFrame(ChunkReader& r, std::uint64_t pos, std::uint32_t h, std::uint32_t length) {
+  if (GetMp3Layer(h) != 3) return std::nullopt;
+  const bool mono = GetMp3Channels(h) == 1;
+  const std::uint64_t sideInfo = GetMp3Version(h) == 1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+  const bool crc = (h & 0x100) == 0;  // protection bit clear: a 16-bit CRC follows the header
+  const std::uint64_t end = pos + length;
+  std::uint64_t at = pos + 4 + (crc ? 2 : 0) + sideInfo;
+  const std::optional<std::uint32_t> tag = BigEndian(r, at, 4, end);
+  if (!tag || (*tag != 0x58696E67 /* Xing */ && *tag != 0x496E666F /* Info */)) return std::nullopt;
+  const std::optional<std::uint32_t> flags = BigEndian(r, at + 4, 4, end);
+  if (!flags) return std::nullopt;
+  at += 8;
+  InfoFrame info;
+  if (*flags & 1) {
+    info.frames = BigEndian(r, at, 4, end);
+    at += 4;
+  }
+  if (*flags & 2) at += 4;    // stream bytes
+  if (*flags & 4) at += 100;  // seek table
+  if (*flags & 8) at += 4;    // quality
+  // The encoder extension: a 9-byte encoder name, 12 bytes of settings, then 12 bits each of
+  // delay and padding.
+  const std::optional<std::uint32_t> name = BigEndian(r, at, 4, end);
+  const bool known = name && (*name == 0x4C414D45 /* LAME */ || *name == 0x4C617663 /* Lavc */ ||
+                              *name == 0x4C617666 /* Lavf */ || *name == 0x474F474F /* GOGO */);
+  if (const std::optional<std::uint32_t> gaps = known ? BigEndian(r, at + 21, 3, end) : std::nullopt) {
+    info.delay = *gaps >> 12;
+    info.padding = *gaps & 0xFFF;
+  }
+  return info;
+}
+
 } // namespace
 
 Mp3FrameIndex BuildMp3FrameIndex(AudioFile& file) {
   Mp3FrameIndex index;
   ChunkReader r(file);
   std::uint32_t streamBits = 0;
+  std::optional<InfoFrame> info;
+  bool first = true;
   std::uint64_t pos = Id3v2Size(r);
   while (pos + 4 <= r.Length()) {
     if (r.At(pos) != 0xFF) {
@@ -82,14 +140,32 @@ Mp3FrameIndex BuildMp3FrameIndex(AudioFile& file) {
       ++pos;
       continue;
     }
-    if (index.offsets.empty()) {
+    if (first) {
+      first = false;
       streamBits = h & kStreamBits;
       index.channels = GetMp3Channels(h);
       index.sampleRate = GetMp3SampleRate(h);
       index.samplesPerFrame = GetMp3SamplesPerFrame(h);
+      info = ReadInfoFrame(r, pos, h, length);
+      if (info) {
+        pos += length;
+        continue;
+      }
     }
     index.offsets.push_back(pos);
     pos += length;
+  }
+  // The decoded stream of the audio frames, less what the encoder put before and after the
+  // samples it was given and the decoder's own lag; a file cut short keeps its full length.
+  const std::uint64_t decoded = std::uint64_t{index.samplesPerFrame} * index.offsets.size();
+  index.samples = decoded;
+  if (info && info->delay && info->frames) {
+    const std::uint64_t encoded = std::uint64_t{index.samplesPerFrame} * *info->frames;
+    const std::uint64_t trimmed = std::uint64_t{*info->delay} + info->padding;
+    if (encoded > trimmed) {
+      index.leadSamples = *info->delay + kDecoderDelay;
+      index.samples = encoded - trimmed;
+    }
   }
   return index;
 }

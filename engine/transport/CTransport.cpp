@@ -180,8 +180,9 @@ int CTransport::DoPlay() {
 
   LONG command = 1;
   std::uint32_t audioFlags = kAudioModeStart;
-  if (Recording() && player.record.mode == 0 && m_leadIn.measures > 0) {
-    RunCountIn(p);
+  const LeadInSettings leadIn = LeadInOf(player);
+  if (Recording() && player.record.mode == 0 && leadIn.measures > 0) {
+    RunCountIn(p, leadIn);
     audioFlags = kAudioModeStartAfterCountIn;
     command = 2;
   } else {
@@ -373,6 +374,11 @@ void CTransport::UpdateAutoStopTick() {
   const std::int32_t end = m_doc.GetSongEndTick();
   song::MusicalPosition m = m_doc.TickToMeasure(end);
   m_autoStopTick = m_doc.MeasureToTick({m.measure + 3, 1, 0});
+}
+
+void CTransport::DisableAutoStop() {
+  m_autoStopEnabled = false;
+  m_autoStopTick = 0;
 }
 
 // ---- Remote-control commands ----------------------------------------------------------------

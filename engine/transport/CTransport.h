@@ -62,12 +62,16 @@ inline constexpr std::int64_t kBatchTime = 5000000;
 inline constexpr std::int32_t kBatchTicks = 3840;
 
 /// Count-in before realtime recording: measures (0 .. 12) and options (bit 2: the song plays
-/// during it instead of clicks only).
+/// during it instead of clicks only), as the song's record settings hold them.
 struct LeadInSettings {
   std::uint32_t measures = 1;
   std::uint32_t options = 0;
 };
 inline constexpr std::uint32_t kLeadInPlaysSong = 0x4;
+inline constexpr std::uint32_t kMaxLeadInMeasures = 12;
+
+/// The count-in of the song's record settings (measures above the maximum count as it).
+LeadInSettings LeadInOf(const song::PlayerSettings& player);
 
 class CTransport {
  public:
@@ -120,15 +124,15 @@ class CTransport {
   // ---- What the song asks of its transport ---------------------------------------------------
   /// Auto-stop three measures after the song end (not while recording). [any thread]
   void UpdateAutoStopTick();
+  /// Playback goes on past the song end until the next stop. [any thread]
+  void DisableAutoStop();
   /// One state and transposition pair per track to the core, the audio engine. Takes the
   /// song lock shared. [UI or transport thread]
   void SendTrackMixStates();
-  void SetLeadIn(const LeadInSettings& leadIn) { m_leadIn = leadIn; }
   /// Called with the tick of every locate (the active recorder follows it). [transport thread]
   void SetLocateListener(std::function<void(std::int32_t)> listener) {
     m_locateListener = std::move(listener);
   }
-  const LeadInSettings& LeadIn() const { return m_leadIn; }
 
   // ---- State (tests, views) ------------------------------------------------------------------
   /// The stored remote-control command (12: none). [any thread]
@@ -149,7 +153,7 @@ class CTransport {
   std::int64_t ScheduleTicksAhead(std::int32_t ticks);
   void ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t fromTime,
                      std::int64_t toTime, std::uint32_t flags, bool masterOnly);
-  void RunCountIn(std::int32_t recordStart);
+  void RunCountIn(std::int32_t recordStart, const LeadInSettings& leadIn);
   void SendChaseEvents(std::int32_t tick);
   /// Under MIDI clock: the audio clicks and clips of the next `length` of song time, then the
   /// engine's window; the audio window moves on.
@@ -206,7 +210,10 @@ class CTransport {
   /// Whether a track's system-exclusive messages play (its gate word against the song's
   /// merged-master flag).
   bool SysExGateOpen(const song::SongTrackInfo& info) const;
+  /// Moves a click by the MIDI delay (events of the master track stay).
   void Stamp(ScheduledEvent& e) const;
+  /// Moves `e` by `delay` (100-ns units), never before the last record sent.
+  void Delay(ScheduledEvent& e, std::int64_t delay) const;
   int StartExternal(bool midiClock);
   void LocateFromCommand(std::int32_t tick);
 
@@ -214,7 +221,6 @@ class CTransport {
   ITransportAudio* m_audio;
   ITransportShell* m_shell;
   Options m_options;
-  LeadInSettings m_leadIn;
   std::function<void(std::int32_t)> m_locateListener;
 
   sys::HANDLE m_events[kEventCount] = {};

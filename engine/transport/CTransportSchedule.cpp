@@ -82,7 +82,8 @@ void CTransport::BeginRun(std::int32_t tick) {
   }
   m_doc.IndexOutputPorts();
   m_records.Begin(m_doc.Core(), m_doc.OutputIndex(), player.sysEx.words[1],
-                  static_cast<std::uint8_t>(player.filters.filters[0]), tick);
+                  static_cast<std::uint8_t>(player.filters.filters[0]), tick,
+                  [this](std::uint32_t tempo) { return m_doc.GetEffectiveTempo(tempo); });
   m_doc.BuildTrackIndexMap();
   SendTrackMixStates();
   ClearScheduleQueues();
@@ -334,14 +335,25 @@ bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
 }
 
 void CTransport::Stamp(ScheduledEvent& e) const {
-  if (m_midiDelay == 0 || e.trackIndex == 0) return;
-  e.tick = std::max(TickAt(RefTime(e.tick) + m_midiDelay), m_records.LastSentTick());
+  if (e.trackIndex != 0) Delay(e, m_midiDelay);
+}
+
+void CTransport::Delay(ScheduledEvent& e, std::int64_t delay) const {
+  if (delay == 0) return;
+  e.tick = std::max(TickAt(RefTime(e.tick) + delay), m_records.LastSentTick());
 }
 
 void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::int32_t from,
                                   std::int32_t to) {
   const song::CTrack& track = *m_doc.GetTrack(trackPos);
   const song::SongTrackInfo& info = track.Info();
+  // A track's own delay adds to the MIDI delay (not for the master track): the window takes
+  // the events that sound in it once delayed.
+  const std::int64_t delay = index == 0 ? 0 : m_midiDelay + info.extWords[song::kTrackDelayWord];
+  if (delay != 0) {
+    from = TickAt(std::max<std::int64_t>(0, RefTime(from) - delay));
+    to = TickAt(std::max<std::int64_t>(0, RefTime(to) - delay));
+  }
   const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
   const bool sendsSysEx = index == 0 || SysExGateOpen(info);
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
@@ -377,7 +389,7 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
         out.trackHandle = song::PositionHandles::HandleOf(master);
       }
       if (d.longData && d.longSize) out.longData.assign(d.longData, d.longData + d.longSize);
-      Stamp(out);
+      Delay(out, delay);
       m_sendQueue.push_back(std::move(out));
     }
   }
@@ -450,14 +462,19 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to, bool toInstruments)
 
 // ---- Count-in -----------------------------------------------------------------------------
 
-void CTransport::RunCountIn(std::int32_t r) {
-  const std::uint32_t n = m_leadIn.measures;
+LeadInSettings LeadInOf(const song::PlayerSettings& player) {
+  const std::uint32_t* words = player.stepRecord.words;
+  return {std::min(words[1], kMaxLeadInMeasures), words[0]};
+}
+
+void CTransport::RunCountIn(std::int32_t r, const LeadInSettings& leadIn) {
+  const std::uint32_t n = leadIn.measures;
   m_records.SetCountIn(true, r);
   m_recordStartTick = r;
   if (m_audio) m_audio->SetModeFlags(kAudioModeCountIn);
   const song::MusicalPosition rm = m_doc.TickToMeasure(r);
   const std::int64_t countInStart = m_scheduledTime;
-  if ((m_leadIn.options & kLeadInPlaysSong) && static_cast<std::int32_t>(n) < rm.measure) {
+  if ((leadIn.options & kLeadInPlaysSong) && static_cast<std::int32_t>(n) < rm.measure) {
     const std::int32_t from = m_doc.MeasureToTick({rm.measure - static_cast<std::int32_t>(n), 1, 0});
     m_records.SendControlRecord(from, kControlAnchor, RefTime(from));
     SendTempo(from);

@@ -28,8 +28,10 @@ bool OwnsData(std::uint8_t status) { return status == 0xF0 || status == 0xF7 || 
 OutputRecords::OutputRecords() = default;
 
 void OutputRecords::Begin(ICoreMain* core, std::map<std::uint16_t, std::int32_t> outputIndex,
-                          std::uint32_t chunkSize, std::uint8_t filter, std::int32_t tick) {
+                          std::uint32_t chunkSize, std::uint8_t filter, std::int32_t tick,
+                          EffectiveTempo effectiveTempo) {
   Clear();
+  m_effectiveTempo = std::move(effectiveTempo);
   m_core = core;
   m_outputIndex = std::move(outputIndex);
   m_chunkSize = chunkSize;
@@ -139,6 +141,13 @@ bool OutputRecords::SendLongToCore(std::uint16_t track, std::int32_t port, std::
     r.message = core::ShortMessage(kMetaStatus);
     r.length = size;
     r.data = data;
+    // A tempo the user set (fixed or scaled) holds over the song's own tempo events.
+    std::uint8_t tempo[4];
+    if (m_effectiveTempo && size == 4 && data[0] == 0x51) {
+      const std::uint32_t songTempo = (std::uint32_t{data[1]} << 16) | (std::uint32_t{data[2]} << 8) | data[3];
+      song::SetTempoEventData(m_effectiveTempo(songTempo), tempo);
+      r.data = tempo;
+    }
     return Hand(r, tick);
   }
   std::int32_t index = 0;

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -33,11 +34,17 @@ class OutputRecords {
  public:
   OutputRecords();
 
+  /// The tempo after the song's tempo mode (fixed or scaled) of a song tempo, in microseconds
+  /// per quarter.
+  using EffectiveTempo = std::function<std::uint32_t(std::uint32_t)>;
+
   /// Starts a run: the core, the song's output port index (port id -> device index), the
-  /// system-exclusive chunk size, the playback filter byte and the first tick. Empties the
-  /// pending list and both note lists without sending anything.
+  /// system-exclusive chunk size, the playback filter byte, the first tick and the tempo mode
+  /// that the song's set-tempo events go out under (null: as they stand). Empties the pending
+  /// list and both note lists without sending anything.
   void Begin(ICoreMain* core, std::map<std::uint16_t, std::int32_t> outputIndex,
-             std::uint32_t chunkSize, std::uint8_t filter, std::int32_t tick);
+             std::uint32_t chunkSize, std::uint8_t filter, std::int32_t tick,
+             EffectiveTempo effectiveTempo = {});
   /// Empties the pending list and both note lists without sending anything.
   void Clear();
 
@@ -68,7 +75,8 @@ class OutputRecords {
   /// A channel message; events of ports missing from the index are dropped (true).
   bool SendShortToCore(std::uint16_t track, std::int32_t port, std::int32_t tick,
                        std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
-  /// A system-exclusive message split at the chunk size, or a meta event (port index 0).
+  /// A system-exclusive message split at the chunk size, or a meta event (port index 0); a
+  /// set-tempo event carries the tempo after the tempo mode.
   bool SendLongToCore(std::uint16_t track, std::int32_t port, std::int32_t tick, std::uint32_t type,
                       const std::uint8_t* data, std::uint32_t size);
   /// A set-tempo meta record of `tempo` microseconds per quarter at the last queued tick.
@@ -111,6 +119,7 @@ class OutputRecords {
   std::int32_t m_lastTick = 0;
   bool m_countIn = false;
   std::int32_t m_recordStart = 0;
+  EffectiveTempo m_effectiveTempo;
   song::CPendingMidiQueue m_pending{song::CPendingMidiQueue::Kind::Scheduled};
   /// Pending note-offs by release tick; equal ticks keep the order the notes were sent in.
   std::multimap<std::int32_t, NoteOff> m_noteOffs;

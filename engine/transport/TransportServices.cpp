@@ -62,6 +62,9 @@ void TransportServices::SetCoreTempo(std::uint32_t tempo) {
 void TransportServices::UpdateAutoStopTick() {
   if (m_transport) m_transport->UpdateAutoStopTick();
 }
+void TransportServices::DisableAutoStop() {
+  if (m_transport) m_transport->DisableAutoStop();
+}
 void TransportServices::SendEventToPort(const tagMPEVENT& event) {
   if (m_doc) m_doc->SendPlayerEventToPort(event);
 }

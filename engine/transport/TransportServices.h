@@ -55,6 +55,7 @@ class TransportServices : public song::ISongServices {
                           song::Position event) override;
   void SetCoreTempo(std::uint32_t tempo) override;
   void UpdateAutoStopTick() override;
+  void DisableAutoStop() override;
   /// Plays the event on the bound song's output port at once; nothing while unbound.
   /// [any thread]
   void SendEventToPort(const tagMPEVENT& event) override;

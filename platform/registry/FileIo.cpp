@@ -3,7 +3,9 @@
 #include "platform/registry/WinReg.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -25,6 +27,32 @@ Result ErrnoFailure(LONG otherwise, const std::string& what, const std::string& 
   LONG code = (error == EACCES || error == EPERM || error == EROFS) ? ERROR_ACCESS_DENIED
                                                                      : otherwise;
   return Failure(code, "cannot " + what + " " + path + ": " + std::strerror(error));
+}
+
+constexpr char kTemporaryMark[] = ".tmp-";
+
+/// Removes the "<path>.tmp-<pid>" files of processes that have ended: what a write killed
+/// half-way left behind. A live writer's file stays.
+void SweepStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryMark;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) {
+    return;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    const std::string digits = name.starts_with(prefix) ? name.substr(prefix.size()) : std::string();
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const pid_t writer = static_cast<pid_t>(std::stol(digits));
+    if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) {
+      ::unlink((folder + "/" + name).c_str());
+    }
+  }
+  ::closedir(listing);
 }
 
 FileIdentity FromStat(const struct stat& st) {
@@ -139,7 +167,8 @@ Result WriteTemporary(const std::string& path, std::string_view bytes, std::stri
   if (!made) {
     return made;
   }
-  std::string name = path + ".tmp-" + std::to_string(::getpid());
+  SweepStaleTemporaries(path);
+  std::string name = path + kTemporaryMark + std::to_string(::getpid());
   Result result;
   {
     Descriptor file{::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};

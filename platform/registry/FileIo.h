@@ -39,8 +39,9 @@ Result ReadWholeFile(const std::string& path, std::string* bytes, FileIdentity* 
 Result ReplaceFile(const std::string& path, std::string_view bytes);
 
 /// The first half of ReplaceFile: writes `bytes` to "<path>.tmp-<pid>" (missing folders
-/// created first) and fsyncs it; `*temporary` receives its name. On failure nothing is left
-/// behind. [any thread]
+/// created first) and fsyncs it; `*temporary` receives its name. The temporary files of
+/// `path` whose process has ended (a write killed half-way) are removed first. On failure
+/// nothing is left behind. [any thread]
 Result WriteTemporary(const std::string& path, std::string_view bytes, std::string* temporary);
 
 /// The second half: renames `temporary` over `path` and fsyncs the folder; on failure the

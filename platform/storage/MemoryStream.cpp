@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace storage {
 
@@ -118,14 +119,22 @@ HRESULT MemoryStream::Clone(IStream** stream) {
 
 std::span<const std::uint8_t> MemoryStream::Bytes() const { return m_element->bytes; }
 
-HRESULT CreateMemoryStream(IStream** stream) { return CreateMemoryStream({}, stream); }
+HRESULT CreateMemoryStream(IStream** stream) { return CreateMemoryStream(std::vector<std::uint8_t>(), stream); }
 
 HRESULT CreateMemoryStream(std::span<const std::uint8_t> bytes, IStream** stream) {
   if (!stream) return E_POINTER;
   *stream = nullptr;
+  std::vector<std::uint8_t> copy;
+  const HRESULT copied = com::CallAtBorder([&] { copy.assign(bytes.begin(), bytes.end()); });
+  return FAILED(copied) ? copied : CreateMemoryStream(std::move(copy), stream);
+}
+
+HRESULT CreateMemoryStream(std::vector<std::uint8_t>&& bytes, IStream** stream) {
+  if (!stream) return E_POINTER;
+  *stream = nullptr;
   return com::CallAtBorder([&] {
     auto element = std::make_shared<internal::Element>();
-    element->bytes.assign(bytes.begin(), bytes.end());
+    element->bytes = std::move(bytes);
     *stream = com::MakeObject<MemoryStream>(std::move(element), nullptr,
                                             STGM_READWRITE | STGM_SHARE_EXCLUSIVE)
                   .Detach();

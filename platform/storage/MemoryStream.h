@@ -60,6 +60,10 @@ HRESULT CreateMemoryStream(IStream** stream);
 /// A new read-write memory stream holding a copy of `bytes`, its seek pointer at 0.
 HRESULT CreateMemoryStream(std::span<const std::uint8_t> bytes, IStream** stream);
 
+/// A new read-write memory stream that takes over `bytes` without copying them (a large member
+/// read whole is then held once), its seek pointer at 0. `bytes` is left empty on success.
+HRESULT CreateMemoryStream(std::vector<std::uint8_t>&& bytes, IStream** stream);
+
 /// Reads the whole content of any stream (from offset 0; the seek pointer is restored).
 HRESULT ReadWholeStream(IStream* stream, std::vector<std::uint8_t>& bytes);
 

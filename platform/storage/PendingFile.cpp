@@ -4,11 +4,40 @@
 
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
 namespace storage {
+
+namespace {
+
+constexpr std::size_t kUniqueChars = 6;  // what mkstemp puts in place of "XXXXXX"
+
+/// The temporary name pattern's prefix for `target`: "." + its name + ".".
+std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+
+/// Removes the temporary files of `target` that a save killed half-way left behind. A live
+/// pending file holds a lock on its temporary file, so only those nobody holds go.
+void SweepStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kUniqueChars || !name.starts_with(prefix)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(it->path().c_str());
+    }
+    ::close(fd);
+  }
+}
+
+} // namespace
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp)),
@@ -38,9 +67,12 @@ HRESULT PendingFile::Create(const std::filesystem::path& target) {
   m_published = false;
   m_target = target;
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  SweepStaleTemporaries(folder, target);
+  std::string temp = (folder / (TemporaryPrefix(target) + std::string(kUniqueChars, 'X'))).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return internal::FromErrno(errno, STG_E_WRITEFAULT);
+  // Held while the file lives, so that no other save's sweep takes it for a stale one.
+  ::flock(fd, LOCK_EX);
   // Keep the permissions of the file being replaced (or the usual ones for a new file).
   struct stat old {};
   ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);

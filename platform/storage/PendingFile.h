@@ -20,7 +20,8 @@ class PendingFile {
   ~PendingFile();
 
   /// Creates an empty temporary file in `target`'s folder with the target's permissions (or
-  /// 0644 for a new file). S_OK, or STG_E_PATHNOTFOUND / STG_E_ACCESSDENIED /
+  /// 0644 for a new file), first removing the target's temporary files that no live pending
+  /// file holds (left by a save that was killed). S_OK, or STG_E_PATHNOTFOUND / STG_E_ACCESSDENIED /
   /// STG_E_WRITEFAULT. [any thread]
   HRESULT Create(const std::filesystem::path& target);
 

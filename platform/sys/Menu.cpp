@@ -26,22 +26,16 @@ struct sys::HMENU__ {
 
 namespace sys {
 
-namespace internal {
+namespace {
 
-// The set of live menus, so every call can refuse a stale handle. UI thread only. It has
-// external linkage on purpose: every module that links this library then resolves to one set,
-// so a menu built in one component is valid in the component that shows it.
-std::set<HMENU>& LiveMenus();
+// The set of live menus, so every call can refuse a stale handle. UI thread only. This library
+// is shared, so the process has one set: a menu built in one component is valid in the
+// component that shows it.
 std::set<HMENU>& LiveMenus() {
   static std::set<HMENU> menus;
   return menus;
 }
 
-}  // namespace internal
-
-namespace {
-
-using internal::LiveMenus;
 constexpr UINT kNoItem = 0xFFFFFFFFu;
 
 // Finds the item by position or by command id (searching submenus too, as the system does).

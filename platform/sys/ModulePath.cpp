@@ -29,6 +29,17 @@ std::string ModulePathOf(const void* address) {
   return realpath(map->l_name, resolved) ? std::string(resolved) : std::string(map->l_name);
 }
 
+void KeepModuleLoaded(const void* address) {
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || map == nullptr ||
+      map->l_name == nullptr || map->l_name[0] == '\0') {
+    return;
+  }
+  // The handle is kept on purpose: with RTLD_NODELETE the module is never unmapped.
+  dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 std::string FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) {

@@ -15,6 +15,12 @@ std::string ProgramPath();
 /// when no loaded module holds the address. [any thread]
 std::string ModulePathOf(const void* address);
 
+/// Keeps the shared module that holds `address` loaded until the process ends, whatever
+/// unloads it before: for a module whose objects an owner of the whole process (the
+/// application's event queue, the browser engine's profile) destroys only at exit. Nothing
+/// for an address in the program itself. [any thread]
+void KeepModuleLoaded(const void* address);
+
 /// The folder part of `path`, without a trailing '/' ("/" for a file at the root, empty for
 /// a bare file name). [any thread]
 std::string FolderOf(std::string_view path);

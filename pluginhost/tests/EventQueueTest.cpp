@@ -1,6 +1,8 @@
 // The player event queues: ordering, the audio-clocked collection with silent and transposed
 // tracks, flushes, the MIDI thru and the list that plug-ins edit.
+#include "platform/com/ComObject.h"
 #include "pluginhost/CMPQueueList.h"
+#include "pluginhost/CPluginTable.h"
 #include "pluginhost/MediaCommand.h"
 #include "pluginhost/tests/QueueTestSupport.h"
 
@@ -273,6 +275,69 @@ TEST(IMPEventList, EditsRefusalsAndStaleItems) {
   queue.ClearPending();
   ASSERT_EQ(list->MPGetFirst(&position, &event, &cursor, MPEVENT_ALL_MASK), S_OK);
   EXPECT_EQ(position, 0u) << "deleted nodes are not listed";
+}
+
+namespace {
+
+/// A plug-in pass that limits the list to `port` through a filter of its own, which is gone
+/// when the pass returns, and notes the ports of the events it walks.
+class WalkingPlugin final : public com::ComObject<IMPFormatSelect> {
+ public:
+  explicit WalkingPlugin(DWORD port) : m_port(port) {}
+  HRESULT MPProcess(IMPEventList* list, void*) override {
+    DWORD ports[] = {m_port};
+    MPFILTERLIST filter{1, ports};
+    if (m_port) list->MPSetWindow(&filter, nullptr);
+    walked.clear();
+    DWORD position = 0, cursor = 0;
+    tagMPEVENT event{};
+    for (HRESULT hr = list->MPGetFirst(&position, &event, &cursor, MPEVENT_ALL_MASK);
+         SUCCEEDED(hr) && position; hr = list->MPGetNext(&position, &event, &cursor, MPEVENT_ALL_MASK))
+      walked.push_back(event.dwPortID);
+    return S_OK;
+  }
+  HRESULT MPGetFormats(DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT MPSetFormat(DWORD) override { return S_OK; }
+  std::vector<DWORD> walked;
+
+ private:
+  DWORD m_port;
+};
+
+/// Overwrites the stack below the caller, where a returned pass kept its locals.
+[[gnu::noinline]] void ScribbleOnTheStack() {
+  volatile BYTE bytes[4096];
+  for (BYTE& b : const_cast<BYTE(&)[4096]>(bytes)) b = 0xA5;
+}
+
+} // namespace
+
+TEST(CMPEventQueue, APassesFiltersEndWithItsCallSoTheNextPassWalksTheWholeQueue) {
+  QueueSong s;
+  CMPEventQueue queue(&s.doc, 2, s.pool);
+  s.Add(queue, MPNOTE_ON, 60, 100, 0, s.Track(1), 1);
+  s.Add(queue, MPNOTE_ON, 64, 100, 10, s.Track(1), 2);
+  auto entryFor = [](IMPFormatSelect* plugin) {
+    auto entry = std::make_unique<CPluginTable>();
+    PluginTableInfo info;
+    info.processing = com::ComPtr<IMPFormatSelect>(plugin);
+    info.queueFlags = 1;
+    entry->SetInfo(info);
+    return entry;
+  };
+  const auto filtering = com::MakeObject<WalkingPlugin>(2);
+  const auto plain = com::MakeObject<WalkingPlugin>(0);
+  const auto first = entryFor(filtering.Get());
+  const auto second = entryFor(plain.Get());
+  MPWINDOW window;
+  window.from = 0;
+  window.thru = 960;
+  window.stageFlags = 1;
+  ASSERT_TRUE(queue.Prepare(first.get(), window, 0));
+  EXPECT_EQ(filtering->walked, std::vector<DWORD>{2}) << "the filter holds during its own pass";
+  ScribbleOnTheStack();
+  ASSERT_TRUE(queue.Prepare(second.get(), window, 0));
+  EXPECT_EQ(plain->walked, (std::vector<DWORD>{1, 2})) << "the first pass's filter is not read again";
 }
 
 TEST(CMPEventNode, CopiesTheDataOfKnownLongKindsAndKeepsNoneOfAnUnknownOne) {

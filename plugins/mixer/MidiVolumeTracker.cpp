@@ -98,8 +98,8 @@ BYTE MidiVolumeTracker::EffectiveMasterVolume(const CTrackMap& map) const {
 }
 
 void MidiVolumeTracker::SetPortFilter(IMPEventList* list) {
-  MPFILTERLIST filter{static_cast<DWORD>(m_portIds.size()), m_portIds.data()};
-  list->MPSetWindow(&filter, nullptr);
+  m_portFilter = {static_cast<DWORD>(m_portIds.size()), m_portIds.data()};
+  list->MPSetWindow(&m_portFilter, nullptr);
 }
 
 bool MidiVolumeTracker::RewriteEvent(tagMPEVENT& e, CTrackMap& map) {

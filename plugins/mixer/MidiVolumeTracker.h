@@ -79,6 +79,9 @@ class MidiVolumeTracker {
   VolumeTrackerSink* m_sink = nullptr;
   std::vector<Port> m_ports;
   std::vector<DWORD> m_portIds;
+  /// The port filter handed to the player's lists: a list keeps the pointer and reads it on
+  /// every walk, so it is the tracker's own, set afresh over m_portIds by every handler.
+  MPFILTERLIST m_portFilter{};
   BYTE m_masterVolume = 127;
   LONGLONG m_masterVolumeTime = 0;
 };

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -165,28 +166,78 @@ TEST(ReportMail, ArgumentsCarryTheSubjectBodyInListOrderAndTheDumps) {
                                       rule + "//\tOne\nfirst\n.eod\n\n" + rule + "//\tTwo\nsecond\n.eod\n\n",
                                       "--attach", dump, "help@x.example"}));
   EXPECT_EQ(MailArguments({}, true, "help@x.example", folder.Path()),
-            (std::vector<std::string>{"--utf8", "--subject", "[Zolm-issue]", "--body", "", "help@x.example"}));
+            (std::vector<std::string>{"--utf8", "--subject", "[Zolm-issue]", "help@x.example"}))
+      << "xdg-email refuses an empty body";
 }
 
-TEST(ReportMail, ABodyPastOneArgumentsLimitIsAttachedAsAFile) {
+/// Runs the real xdg-email with `arguments` and a hook first on PATH that records the mailto:
+/// address it is handed; the address, or "exit <code>" when xdg-email failed.
+std::string MailtoOfXdgEmail(const std::vector<std::string>& arguments, const std::string& folder) {
+  std::filesystem::create_directories(folder + "/bin");
+  const std::string hook = folder + "/bin/xdg-email-hook.sh";
+  std::ofstream(hook) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << folder << "/mailto\"\n";
+  std::filesystem::permissions(hook, std::filesystem::perms::owner_all);
+  const std::string path = folder + "/bin:" + std::getenv("PATH");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("PATH", path.c_str(), 1);
+    std::vector<char*> argv = {const_cast<char*>("xdg-email")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp("xdg-email", argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+  return ReadFile(folder + "/mailto");
+}
+
+bool HaveXdgEmail() { return std::filesystem::exists("/usr/bin/xdg-email"); }
+
+TEST(ReportMail, TheMailtoLengthIsTheLengthOfWhatXdgEmailMakes) {
+  if (!HaveXdgEmail()) GTEST_SKIP() << "xdg-email is missing";
+  sys::test::TestFolder folder;
+  const std::string dump = folder.Path() + "/Zolm crash dump.dmp";
+  std::ofstream(dump) << "binary";
+  // Kept letters, encoded blanks, tabs, line ends (one at the end, which xdg-email drops),
+  // symbols and a two-byte character.
+  const std::vector<std::string> arguments = {
+      "--utf8", "--subject", "[Zolm-crash]", "--body", "line one\n\tTab \xC3\xA9 100% & more\n//\t---\n.eod\n",
+      "--attach", dump, "help@x.example"};
+  const std::string mailto = MailtoOfXdgEmail(arguments, folder.Path());
+  ASSERT_TRUE(mailto.starts_with("mailto:help@x.example?subject=")) << mailto;
+  EXPECT_EQ(MailtoLength(arguments), mailto.size()) << mailto;
+}
+
+TEST(ReportMail, ABodyTooLongForOneMailtoArgumentIsCutWithANoteAndAttachedWhole) {
   sys::test::TestFolder folder;
   const std::string path = folder.Path() + "/big.txt", bodyFile = folder.Path() + "/" + kMailBodyFile;
-  // The rule line (69 bytes), the caption line "//\tBig\n" and the line end after the file.
-  constexpr std::size_t headers = 69 + 7 + 1;
-  for (const std::size_t bodySize : {kMaxBodyArgumentBytes - 1, kMaxBodyArgumentBytes}) {
-    SCOPED_TRACE(bodySize);
-    std::ofstream(path) << std::string(bodySize - headers, 'x');
-    const std::vector<ReportEntry> entries = {{false, path, "Big"}};
-    ASSERT_EQ(MailBody(entries).size(), bodySize);
-    const std::vector<std::string> arguments = MailArguments(entries, true, "help@x.example", folder.Path());
-    ASSERT_EQ(arguments.size(), 6u);
-    const bool attached = bodySize == kMaxBodyArgumentBytes;  // with its terminating zero it would not fit
-    EXPECT_EQ(arguments[3], attached ? "--attach" : "--body");
-    EXPECT_EQ(arguments[4], attached ? bodyFile : MailBody(entries));
-    if (attached) {
-      EXPECT_EQ(ReadFile(bodyFile), MailBody(entries));
-    }
-  }
+  // About 80 KB of text whose blanks and line ends make its encoding half as long again.
+  std::string text;
+  while (text.size() < 80000) text += "value = " + std::to_string(text.size()) + "; next\n";
+  std::ofstream(path) << text;
+  const std::vector<ReportEntry> entries = {{false, path, "Big"}};
+  const std::string body = MailBody(entries);
+  ASSERT_GE(MailtoLength({"--utf8", "--subject", "[Zolm-issue]", "--body", body, "help@x.example"}), kMaxArgumentBytes);
+
+  const std::vector<std::string> arguments = MailArguments(entries, true, "help@x.example", folder.Path());
+  ASSERT_EQ(arguments.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(arguments.begin() + 5, arguments.end()),
+            (std::vector<std::string>{"--attach", bodyFile, "help@x.example"}));
+  EXPECT_EQ(ReadFile(bodyFile), body) << "the whole body is attached";
+  const std::string& cut = arguments[4];
+  ASSERT_TRUE(cut.ends_with(kCutBodyNote));
+  const std::string kept = cut.substr(0, cut.size() - std::string(kCutBodyNote).size());
+  EXPECT_TRUE(body.starts_with(kept));
+  EXPECT_TRUE(kept.ends_with("; next\n")) << "cut at a line end";
+  EXPECT_LT(MailtoLength(arguments), kMaxArgumentBytes);
+  EXPECT_GT(MailtoLength(arguments), kMaxArgumentBytes - 100) << "as much as fits is kept";
+
+  if (!HaveXdgEmail()) return;
+  const std::string mailto = MailtoOfXdgEmail(arguments, folder.Path());
+  EXPECT_TRUE(mailto.starts_with("mailto:help@x.example?")) << mailto.substr(0, 100);
+  EXPECT_NE(mailto.find("&attach="), std::string::npos);
 }
 
 // ---- Collection ------------------------------------------------------------------------------

@@ -69,10 +69,11 @@ constexpr char kPageScript[] = R"(
 })();
 )";
 
-/// A run of the reporter in its own home; xdg-email records each argument in "mail/argN".
+/// A run of the reporter in its own home; xdg-email records each argument in "mail/argN",
+/// runs `beforeExit` (shell lines) and exits with `mailExit`.
 class CourierRun {
  public:
-  CourierRun(const std::string& plan, int mailExit)
+  CourierRun(const std::string& plan, int mailExit, const std::string& beforeExit = "")
       : m_run(Home(), {{"PATH", Fake() + ":" + std::getenv("PATH")},
                        {"ZOLM_COURIER_TEST_SCRIPT", m_base.Path() + "/script.js"},
                        {"ZOLM_COURIER_TEST_FOLDER", SaveFolder()},
@@ -86,13 +87,14 @@ class CourierRun {
     std::ofstream(m_base.Path() + "/script.js") << script;
     const std::string mail = Fake() + "/xdg-email";
     std::ofstream(mail) << "#!/bin/sh\nn=0\nfor a in \"$@\"; do printf '%s' \"$a\" > \"$MAIL_RECORD/arg$n\"; n=$((n+1)); done\n"
-                           "exit $XDG_EMAIL_EXIT\n";
+                        << beforeExit << "exit $XDG_EMAIL_EXIT\n";
     fs::permissions(mail, fs::perms::owner_all);
   }
 
   std::string Home() const { return m_base.Path() + "/home"; }
   std::string Fake() const { return m_base.Path() + "/fake"; }
   std::string SaveFolder() const { return m_base.Path() + "/save"; }
+  std::string MailRecord() const { return m_base.Path() + "/mail"; }
   std::string ReportFolder() const { return Home() + "/zolm-" + std::to_string(::getuid()); }
   std::string ErrorText() const { return ReadFileBytes(m_base.Path() + "/stderr.txt"); }
   app::test::ProgramRun& Program() { return m_run; }
@@ -176,6 +178,20 @@ TEST(CourierProgram, AMailErrorIsShownAndThePageStays) {
   EXPECT_NE(run.ErrorText().find("E-mail error 3"), std::string::npos) << run.ErrorText();
   EXPECT_NE(run.Saved("Zolm_customer_information.txt").find("\nstayed\n"), std::string::npos)
       << run.Saved("Zolm_customer_information.txt");
+}
+
+TEST(CourierProgram, TheWindowStaysUsableWhileTheMailIsHandedOver) {
+  // This composer hands over only once the report was saved (it gives up after 20 s): a
+  // window that waited for the composer could not save before it ended.
+  CourierRun run("['mail', 'save', 'wait', 'close']", 0,
+                 "i=0; while [ $i -lt 200 ] && [ ! -e \"$ZOLM_COURIER_TEST_FOLDER/Zolm_crash_dump.dmp\" ]; do"
+                 " sleep 0.1; i=$((i+1)); done\n"
+                 "[ -e \"$ZOLM_COURIER_TEST_FOLDER/Zolm_crash_dump.dmp\" ] && printf saved > \"$MAIL_RECORD/saw\"\n");
+  const std::vector<std::string> files = run.WriteCrashReport(10);
+  ASSERT_EQ(run.RunCourier(files), 0) << run.ErrorText();
+  EXPECT_EQ(run.MailArguments().size(), 8u);
+  EXPECT_EQ(ReadFileBytes(run.MailRecord() + "/saw"), "saved") << "the save ran while the composer did";
+  EXPECT_EQ(run.ErrorText().find("E-mail error"), std::string::npos) << run.ErrorText();
 }
 
 TEST(CourierProgram, AUserReportWithoutDumpsLeavesOnlyTheCustomerFile) {

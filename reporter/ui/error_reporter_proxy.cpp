@@ -85,9 +85,14 @@ void error_reporter_proxy::WriteCustomerInformationFile() {
 }
 
 void error_reporter_proxy::EmailSupport() {
+  if (m_mail.Busy()) return;
   if (!Host() || !Host()->IsChecked("add_dumps")) m_reportFiles.clear();
   WriteCustomerInformationFile();
-  const int result = SendMail(MailArguments(m_reportFiles, m_issueMode, kSupportMailAddress, ReportFolder()));
+  m_mail.Send(MailArguments(m_reportFiles, m_issueMode, kSupportMailAddress, ReportFolder()),
+              [this](int result) { OnMailDone(result); });
+}
+
+void error_reporter_proxy::OnMailDone(int result) {
   if (result == 0) {
     Post(PageEvent::Navigate("thankyou.html"));
   } else if (result != 1) {

@@ -4,6 +4,7 @@
 // customer information from the page's form. [UI thread]
 
 #include "reporter/courier/ReportCollection.h"
+#include "reporter/ui/MailComposer.h"
 #include "reporter/ui/ProxyBase.h"
 
 #include <vector>
@@ -26,12 +27,17 @@ class error_reporter_proxy final : public ProxyBase {
  private:
   void ShowReportFiles();
   void WriteCustomerInformationFile();
+  /// Hands the mail to the composer; the page stays usable meanwhile, and a second request
+  /// while one is being handed over is ignored.
   void EmailSupport();
+  /// The thank-you page once the mail was handed over, a warning when it failed.
+  void OnMailDone(int result);
   void SaveReportFiles();
 
   ReportCollection m_collection;
   std::vector<ReportEntry> m_reportFiles;
   bool m_issueMode = false;
+  MailComposer m_mail;
 };
 
 } // namespace courier

@@ -69,6 +69,21 @@ bool IsPathInside(const std::string& path, const std::string& folder) {
   return part != inner.end() && !part->empty();
 }
 
+std::optional<std::string> NamedFilePath(const std::string& folder, std::string_view name, std::string_view suffix) {
+  constexpr std::size_t kLongestName = 200;
+  if (folder.empty() || name.empty() || name.size() > kLongestName) return std::nullopt;
+  for (const char c : name) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '_' && c != '-') return std::nullopt;
+  }
+  std::string path = folder;
+  if (!path.ends_with('/')) path += '/';
+  path.append(name).append(suffix);
+  // A link at the name, or a folder that moved, must not carry the file out.
+  if (!IsPathInside(path, folder)) return std::nullopt;
+  return path;
+}
+
 bool MoveFileSilently(const std::string& destination, const std::string& source) {
   if (destination.empty() || !FileExists(source)) return false;
   std::error_code error;

@@ -8,7 +8,9 @@
 #include "platform/com/Storage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace files {
@@ -31,6 +33,12 @@ bool IsRegularFile(const std::string& path);
 /// Whether `path` lies below `folder` once both have their links and ".." resolved. False when
 /// either is empty or `path` is `folder` itself.
 bool IsPathInside(const std::string& path, const std::string& folder);
+
+/// The one way a name taken from a package or a server (a package code, say) becomes a file
+/// path: `folder` + `name` + `suffix`, for a name of 1 to 200 ASCII letters, digits, '_' or '-'
+/// whose path, with its links resolved, lies inside `folder`. None for any other name, so no
+/// such name can reach outside the folder. [any thread]
+std::optional<std::string> NamedFilePath(const std::string& folder, std::string_view name, std::string_view suffix);
 
 /// Whether `FileExists` holds and the file's attributes can be read.
 bool PathExists(const std::string& path);

@@ -48,19 +48,17 @@ std::int32_t SnapToGrid(const song::CVelmoDoc& doc, std::uint16_t code, std::int
   if (code & kGridOff) return tick;
   const std::uint32_t step = GetGridTicks(doc, code, tick);
   if (step == 0) return tick;
+  // The grid restarts at the start of the tick's measure, so a dotted or tuplet grid never
+  // drifts over a measure line.
   song::MusicalPosition position = doc.TickToMeasure(tick);
   position.beat = 1;
   position.tick = 0;
   const std::int64_t anchor = doc.MeasureToTick(position);
-  ++position.measure;
-  const std::int64_t nextMeasure = doc.MeasureToTick(position);
   const std::int64_t t = tick;
   const std::int64_t s = step;
   std::int64_t below = t >= anchor ? anchor + (t - anchor) / s * s : anchor;
-  // The point above is the next measure's start when the measure ends before a whole step.
-  std::int64_t above = below + s;
-  if (nextMeasure > below && nextMeasure < above) above = nextMeasure;
-  if (t - below > ((above - below) >> 1)) below = above;
+  // Nearest of the two points about the tick; an exact half rounds down.
+  if (t - below > (s >> 1)) below += s;
   return static_cast<std::int32_t>(below);
 }
 

@@ -23,9 +23,10 @@ std::uint32_t GridStepTicks(std::uint16_t code, std::uint32_t denominatorPower,
 /// The grid step at `tick` in the song's meter. [UI thread]
 std::uint32_t GetGridTicks(const song::CVelmoDoc& doc, std::uint16_t code, std::int32_t tick);
 
-/// `tick` moved to the nearest grid point (an exact half rounds down). The grid restarts at
-/// every measure start, so the points of a measure are its start plus whole steps, and the
-/// next measure's start follows its last point. Unchanged with snapping off or a step of 0.
+/// `tick` moved to a grid point: the last point not after it, or one step on when it lies more
+/// than half a step past that point (an exact half rounds down). The grid restarts at every
+/// measure start, so the points of a measure are its start plus whole steps; a tick in a short
+/// last step keeps to the measure's last point. Unchanged with snapping off or a step of 0.
 /// [UI thread]
 std::int32_t SnapToGrid(const song::CVelmoDoc& doc, std::uint16_t code, std::int32_t tick);
 

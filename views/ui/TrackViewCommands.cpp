@@ -1,6 +1,7 @@
 #include "views/ui/TrackViewCommands.h"
 
 #include "song/CSongLock.h"
+#include "views/model/CBlockCommands.h"
 #include "views/model/SelectedBlocks.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/CTrkBlkView.h"
@@ -18,9 +19,31 @@ bool Within(std::uint16_t command, std::uint16_t first, std::uint16_t last) {
   return command >= first && command <= last;
 }
 
-bool HasSelectedAudioBlock(song::CVelmoDoc& song) {
+bool HasSelectedBlockOn(song::CVelmoDoc& song, std::int32_t trackKind) {
   const song::SongLockHold hold(song.Lock(), song::CSongLock::Shared);
-  return !CollectSelectedBlocks(song, song::kTrackKindAudio).empty();
+  return !CollectSelectedBlocks(song, trackKind).empty();
+}
+
+bool HasSelectedLinkBlock(song::CVelmoDoc& song) {
+  const song::SongLockHold hold(song.Lock(), song::CSongLock::Shared);
+  for (const SelectedBlock& b : CollectSelectedBlocks(song, kMidiAndAudioTracks)) {
+    song::SongBlockInfo info;
+    if (song.GetBlockInfo(b.track, b.block, info) && info.kind == song::kBlockKindLink) return true;
+  }
+  return false;
+}
+
+/// Runs one of the block commands on the song's selected blocks.
+bool RunBlockCommand(song::CVelmoDoc& song, std::uint16_t command) {
+  CBlockCommands blocks;
+  blocks.SetSongDocument(&song);
+  switch (command) {
+    case kCmdUnmixBlock: blocks.OnDivideIntoChannels(); return true;
+    case kCmdMixBlock: blocks.OnMixBlock(); return true;
+    case kCmdCreateLinkBlock: blocks.OnCreateLinkBlock(); return true;
+    case kCmdConvertToNormalBlock: blocks.OnConvertToNormalBlock(); return true;
+    default: return false;
+  }
 }
 
 } // namespace
@@ -49,6 +72,7 @@ bool TrackViewCommands::RunEditCommand(std::uint16_t command) {
     }
     default: break;
   }
+  if (RunBlockCommand(m_view.Song(), command)) return true;
   if (IsJobCommand(command)) {
     if (m_frame) RunJobCommand(m_view, *m_frame, command);
     return true;
@@ -86,7 +110,13 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
     case kCmdZoomYGrowButton: case kCmdZoomYShrinkButton: case kCmdScrollOff:
     case kCmdPlayScrollOn: case kCmdPlayScrollOff: case kCmdErase: case kCmdCopy: case kCmdCut:
     case kCmdRepeat: case kCmdSelectAll: case kCmdCreateBlock: case kCmdModifyBlockName:
-    case kCmdImportAudio: case kCmdHistory:
+    case kCmdImportAudio: case kCmdHistory: case kCmdCreateLinkBlock:
+      return;
+    case kCmdUnmixBlock: case kCmdMixBlock:
+      enabled = HasSelectedBlockOn(m_view.Song(), song::kTrackKindMidi);
+      return;
+    case kCmdConvertToNormalBlock:
+      enabled = HasSelectedLinkBlock(m_view.Song());
       return;
     case kCmdPaste:
       enabled = m_view.CanPaste();
@@ -95,7 +125,7 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
   }
   if (Within(command, kCmdArrow, kCmdAudition)) checked = m_view.IsToolChecked(command - kCmdArrow);
   else if (Within(command, kCmdFirstMidiJob, kCmdLastMidiJob)) return;  // like Cut
-  else if (Within(command, kCmdFirstAudioJob, kCmdLastAudioJob)) enabled = HasSelectedAudioBlock(m_view.Song());
+  else if (Within(command, kCmdFirstAudioJob, kCmdLastAudioJob)) enabled = HasSelectedBlockOn(m_view.Song(), song::kTrackKindAudio);
   else if (Within(command, kCmdFirstSelectBlocks, kCmdLastSelectBlocks)) return;
   else if (Within(command, kCmdGridCursorLeft, kCmdGridEditAtCursor)) return;
   else if (Within(command, kCmdFirstMasterItem, kCmdLastMasterItem)) checked = m_view.IsMasterItemShown(command);

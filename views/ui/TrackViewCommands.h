@@ -1,8 +1,9 @@
 #pragma once
 // TrackViewCommands: the frame's commands that reach the track view, served through the
 // frame's ITrackViews: the zooms, the scroll switches, the tools, the master-track rows and
-// their settings, the grid and the play cursor, the clipboard and the block edit commands, the
-// History dialog and the plug-in jobs. Commands the track view does not serve are disabled.
+// their settings, the grid and the play cursor, the clipboard, the block edit commands (Un-mix,
+// Mix, Create Link and Convert to Normal Block among them), the History dialog and the plug-in
+// jobs. Commands the track view does not serve are disabled.
 // [UI thread]
 
 #include "app/ui/ITrackViews.h"
@@ -26,6 +27,10 @@ enum TrackViewCommand : std::uint16_t {
   kCmdHistory = 32777,
   kCmdFirstSelectBlocks = 32778,  ///< the block selection commands
   kCmdLastSelectBlocks = 32782,
+  kCmdUnmixBlock = 32783,
+  kCmdMixBlock = 32784,
+  kCmdCreateLinkBlock = 32786,
+  kCmdConvertToNormalBlock = 32787,
   kCmdArrow = 32809,   ///< then pencil, eraser, scissors, glue
   kCmdAudition = 32814,
   kCmdModifyBlockName = 33118,
@@ -53,8 +58,9 @@ class TrackViewCommands final : public app::ITrackViews {
   TrackViewCommands(CTrkBlkView& view, ITrackViewFrame* frame) : m_view(view), m_frame(frame) {}
 
   void RunCommand(std::uint16_t command) override;
-  /// Enabled for the commands above (Paste when the clipboard holds song data); tools checked
-  /// when current, master rows when shown.
+  /// Enabled for the commands above (Paste when the clipboard holds song data, Un-mix and Mix
+  /// with a selected block on a MIDI track, Convert to Normal Block with a selected link
+  /// block); tools checked when current, master rows when shown.
   void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override;
   std::int32_t GridTicks(std::int32_t tick) override;
   std::uint32_t GridCode() override;

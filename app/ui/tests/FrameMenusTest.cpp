@@ -12,6 +12,8 @@
 #include "app/ui/tests/TestApp.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -292,6 +294,27 @@ TEST(AcceleratorFilter, ShortcutRunsItsCommandButAnEditKeepsItsKeys) {
   other->setAttribute(Qt::WA_InputMethodEnabled, false);
   PressKey(&window, Qt::Key_Space, " ");
   EXPECT_EQ(played, 2);
+  // While a menu or a modal dialog is open, the keys are its own.
+  other->setFocus();
+  QMenu menu;
+  menu.addAction(QStringLiteral("Item"));
+  menu.popup(QPoint(0, 0));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  PressKey(&menu, Qt::Key_Space, " ");
+  PressKey(other, Qt::Key_Space, " ");
+  EXPECT_EQ(played, 2) << "a key typed into the open menu";
+  menu.close();
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+  dialog.show();
+  button->setFocus();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  PressKey(button, Qt::Key_Space, " ");
+  EXPECT_EQ(played, 2) << "a key typed into the open dialog";
+  dialog.close();
+  PressKey(other, Qt::Key_Space, " ");
+  EXPECT_EQ(played, 3);
   qApp->removeEventFilter(&filter);
 }
 

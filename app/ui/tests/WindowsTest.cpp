@@ -118,6 +118,26 @@ TEST(CMainFrame, IsShownOnlyWithTheExactDeveloperWord) {
   EXPECT_TRUE(shown.isEnabled());
 }
 
+TEST(CMainFrame, FileExitEndsTheProgramWhileAnotherWindowIsOpen) {
+  testing::AppWithSong f;
+  CMainFrame frame(f.velmo, true);
+  frame.FinishStartup(true);
+  QWidget contentWindow;  // the content window, a top-level window of its own
+  contentWindow.show();
+  bool timedOut = false;
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  giveUp.start(30000);
+  QTimer::singleShot(0, &frame, [&] { frame.Commands().Dispatch(57665); });
+  QCoreApplication::exec();
+  EXPECT_FALSE(timedOut) << "the program ran on behind the other window";
+  EXPECT_FALSE(frame.isVisible());
+}
+
 TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {
   App();
   registry::testing::TestHome home;

@@ -1,6 +1,7 @@
 #include "content/catalog/tests/CatalogFixture.h"
 
 #include "content/store/CSecurityOb.h"
+#include "content/store/tests/ForwardingPackageStore.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/WideText.h"
@@ -18,33 +19,15 @@ std::atomic<bool> g_failDataFileWrites{false};
 namespace {
 
 /// The real package store, with writes that fail on demand.
-class FailingPackageStore final : public com::ComObject<IPackageStore> {
+class FailingPackageStore final : public store::testing::ForwardingPackageStore {
 public:
-  HRESULT ReadDataFile(LPCWSTR path, IStream** stream) override { return m_store->ReadDataFile(path, stream); }
+  FailingPackageStore() : ForwardingPackageStore(com::MakeObject<store::CSecurityOb>().Get()) {}
   HRESULT WriteDataFile(LPCWSTR path, IStream* stream, BOOL overwrite) override {
     if (g_failDataFileWrites) {
       return STG_E_WRITEFAULT;
     }
-    return m_store->WriteDataFile(path, stream, overwrite);
+    return ForwardingPackageStore::WriteDataFile(path, stream, overwrite);
   }
-  HRESULT OpenPackageMember(LPCWSTR folder, LPCWSTR member, IStream** stream) override {
-    return m_store->OpenPackageMember(folder, member, stream);
-  }
-  HRESULT VerifyPackage(LPCWSTR folder) override { return m_store->VerifyPackage(folder); }
-  HRESULT UnusedSlot7() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot8() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot9() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot10() override { return E_NOTIMPL; }
-  HRESULT UnusedSlot11() override { return E_NOTIMPL; }
-  HRESULT GetCustomerGuid(LPWSTR* guid) override { return m_store->GetCustomerGuid(guid); }
-  HRESULT SetCustomerGuid(LPCWSTR guid) override { return m_store->SetCustomerGuid(guid); }
-  HRESULT GetGuids(BSTR* a, BSTR* b) override { return m_store->GetGuids(a, b); }
-  HRESULT ReadZippedDocument(LPCWSTR path, IStream** stream) override {
-    return m_store->ReadZippedDocument(path, stream);
-  }
-
-private:
-  com::ComPtr<store::CSecurityOb> m_store = com::MakeObject<store::CSecurityOb>();
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // What the view's x-nerb handler serves: package members of every size byte for byte, package
 // pages shown as the HTML of their style sheet with what that links, the developer dump, and
 // the addresses that lead out of their place refused.
+#include "content/navigation/tests/FailingMemberStore.h"
 #include "content/navigation/tests/ViewFixture.h"
 #include "content/navigation/view/TransformDump.h"
 #include "shared/settings/FileLocations.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +96,7 @@ class ContentServingTest : public testing::ViewFixture {
                      {"over.bin", PatternBytes(65537)},
                      {"big.bin", PatternBytes(2 * 1024 * 1024)},
                      {"empty.bin", ""},
+                     {"big.txt", PatternBytes(200000)},
                      {"p1.xml", kPage},
                      {"P3.XML", kPage},
                      {"plain.xml", "<Page>no style sheet</Page>"},
@@ -122,6 +125,20 @@ TEST_F(ContentServingTest, ATransferThatThePageDropsMidwayEndsWithItsReadAhead) 
   }
   ASSERT_TRUE(Load(WebPage("page.html")));
   EXPECT_EQ(Run(ReadScript(WebPage("over.bin"))), "\"" + LengthAndChecksum(PatternBytes(65537)) + "\"");
+}
+
+TEST_F(ContentServingTest, AMemberWhoseReadFailsPartWayFailsItsRequest) {
+  ASSERT_TRUE(Load(WebPage("page.html")));
+  // A text member goes out as it arrives; a member read as XML is collected first.
+  for (const char* name : {"big.txt", "big.bin"}) {
+    SCOPED_TRACE(name);
+    const std::wstring member(name, name + std::strlen(name));
+    const auto failing = com::MakeObject<testing::FailingMemberStore>(m_packages.Get(), member, 100000);
+    ProtocolModuleInit({failing.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
+    EXPECT_EQ(Run(ReadScript(WebPage(name))), "\"refused\"");
+    EXPECT_FALSE(Load(WebPage(name))) << "a page of such a member shows the error";
+    ASSERT_TRUE(Load(WebPage("page.html")));
+  }
 }
 
 TEST_F(ContentServingTest, AddressesLeadingOutOfTheirPlaceAreRefused) {

@@ -87,6 +87,13 @@ TEST_F(DispatcherTest, RoutesEachKindOfLink) {
       {"x-nerb-help://guide/start.txt", {}},
       {"x-nerb-help://../../etc/x.htm", {"cancel"}},
       {"x-nerb-help:///etc/x.htm", {"cancel"}},
+      {"x-nerb-help://guide/My%20Start.htm", {"shell file:///opt/zolm/modules/guide/My%20Start.htm", "cancel"}},
+      // Escapes leave the folder only once decoded, and a name decoding to another escape would
+      // be decoded again by the opener.
+      {"x-nerb-help://%2e%2e/%2E%2E/etc/x.htm", {"cancel"}},
+      {"x-nerb-help://guide/..%2f..%5cx.htm", {"cancel"}},
+      {"x-nerb-help://%2fetc/x.htm", {"cancel"}},
+      {"x-nerb-help://%252e%252e/%252e%252e/etc/x.htm", {"cancel"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Dispatch(c.url), c.expected) << c.url;
 }

@@ -257,6 +257,22 @@ TEST_F(HomePageTest, PlaceholdersMatchByteForByteAndEachExpandsOnItsOwn) {
   EXPECT_EQ(Expand("catalog/Twice.html"), "\xEF\xBB\xBF<p>" + block + "|" + block + "|||</p>");
 }
 
+TEST_F(HomePageTest, APageThatItsPlaceholdersGrowPastWhatIsReadAtOnceArrivesWhole) {
+  m_online = false;
+  const auto assetshelf = com::MakeObject<testing::FakeAssetshelf>();
+  // 2000 short placeholders in about 36 KB of template expand to about 300 KB of page.
+  std::string page = "<p>";
+  for (int i = 0; i < 2000; ++i) page += "{?top_ten_books}";
+  assetshelf->AddPage("catalog/Long.html", page + "</p>");
+  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, assetshelf.Get(), m_library.Get()});
+  const std::string block = "<script language=\"javascript\"><!--\r\nD([\"top_ten_books\"]);\r\n//--></script>\r\n";
+  std::string expected = "\xEF\xBB\xBF<p>";
+  for (int i = 0; i < 2000; ++i) expected += block;
+  const std::string expanded = Expand("catalog/Long.html");
+  EXPECT_EQ(expanded.size(), expected.size() + 4);
+  EXPECT_EQ(expanded, expected + "</p>");
+}
+
 TEST_F(HomePageTest, OfflineTheListsAreEmptyAndTheLogoShows) {
   m_online = false;
   const std::string page = Expand();

@@ -5,23 +5,30 @@
 #include "content/navigation/tests/FakeLibrary.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace navigation {
 namespace {
 
 namespace fs = std::filesystem;
+using store::testing::EditHeaderField;
 using store::testing::HaveProgram;
+using store::testing::HeaderField;
 using store::testing::RunCommand;
+using store::testing::TestMember;
 
 std::string GuidFor(const std::string& code) { return "{" + code + "-0000-0000-0000-000000000000}"; }
 
@@ -68,14 +75,25 @@ class InstallationTest : public testing::BookkeepingFixture {
   }
   ~InstallationTest() override { CoRevokeClassObject(m_cookie); }
 
-  /// A package of `code` with its catalogue, layout and initial (free) configuration.
-  std::string MakeSongPackage(const std::string& code, const std::string& freeTime = "2024-01-01T00:00:00.000") {
-    return MakePackage(code,
-                       {{"catalog.xml", CatalogFor(code, freeTime)},
-                        {"layout.xml", "<Nerb:PackageLayout" + std::string(testing::kNerb) + "/>"},
-                        {"config.xml", Configuration(code, "Free")}},
-                       "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"
-                       "</InitialPackageCatalogList><InitialPackageConfiguration FileName=\"config.xml\"/>");
+  static constexpr char kInitialFiles[] =
+      "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"
+      "</InitialPackageCatalogList><InitialPackageConfiguration FileName=\"config.xml\"/>";
+
+  /// The members of a package of `code`: its catalogue, layout and initial (free)
+  /// configuration, a page and a stored media file.
+  static std::vector<TestMember> SongMembers(const std::string& code,
+                                             const std::string& freeTime = "2024-01-01T00:00:00.000") {
+    return {{"catalog.xml", CatalogFor(code, freeTime)},
+            {"layout.xml", "<Nerb:PackageLayout" + std::string(testing::kNerb) + "/>"},
+            {"config.xml", Configuration(code, "Free")},
+            {"pages/page.htm", "<html><body>" + std::string(3000, 'p') + "</body></html>"},
+            {"media.bin", std::string(20000, 'm'), TestMember::Kind::File, true}};
+  }
+
+  /// A package of `code` in the folder `name` (the code unless given).
+  std::string MakeSongPackage(const std::string& code, const std::string& freeTime = "2024-01-01T00:00:00.000",
+                              const std::string& name = "") {
+    return MakePackage(name.empty() ? code : name, SongMembers(code, freeTime), kInitialFiles);
   }
 
   std::string ConfigurationPathOf(const std::string& code) const {
@@ -144,6 +162,173 @@ TEST_F(InstallationTest, FailedInstallationsReportTheFailingStep) {
   Write("PackageList.xml", "<Other/>");
   EXPECT_EQ(Install(MakeSongPackage("S1")), E_FAIL);  // the list has no root element
   EXPECT_EQ(Read("PackageList.xml"), "<Other/>");
+}
+
+/// Every file below `folder` (links as links) with its bytes.
+std::map<std::string, std::string> TreeOf(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory()) tree[entry.path().string()] = store::testing::ReadBytes(entry.path().string());
+  }
+  return tree;
+}
+
+TEST_F(InstallationTest, APackageCodeNamesAFileOnlyInsideTheConfigurationFolder) {
+  // A link in the configuration folder leads out of it.
+  const std::string outside = m_data.Path() + "/outside.xml";
+  std::ofstream(outside) << "kept";
+  fs::create_directories(DataFolder() + "CMLFolder");
+  fs::create_symlink(outside, ConfigurationPathOf("LINKED"));
+  const std::string download = m_data.Path() + "/download.xml";
+  const std::string codes[] = {"..", "../../x/y", "/abs", "a/b", "a\\b", "", std::string(300, 'c'), "LINKED", "a b"};
+  int count = 0;
+  for (const std::string& code : codes) {
+    SCOPED_TRACE("code \"" + code + "\"");
+    // Installed from a package...
+    EXPECT_EQ(Install(MakeSongPackage(code, "2024-01-01T00:00:00.000", "P" + std::to_string(count++))), E_FAIL);
+    const std::string reason = com::TakeThreadErrorDescription();
+    EXPECT_NE(reason.find("package code"), std::string::npos) << reason;
+    // ...and sent by the server.
+    std::ofstream(download) << Configuration(code, "Purchased");
+    std::string got;
+    bool purchased = true;
+    EXPECT_EQ(m_model.AcceptDownloadedConfiguration(download, got, purchased), E_FAIL);
+    EXPECT_FALSE(purchased);
+    EXPECT_TRUE(fs::exists(download));
+  }
+  EXPECT_EQ(store::testing::ReadBytes(outside), "kept");
+  for (const auto& [path, bytes] : TreeOf(m_data.Path())) {
+    EXPECT_FALSE(path.ends_with("PackageConfiguration.xml") && path != ConfigurationPathOf("LINKED")) << path;
+  }
+  // A plain code still installs.
+  EXPECT_EQ(Install(MakeSongPackage("Plain_Code-1")), S_OK);
+  EXPECT_TRUE(fs::exists(ConfigurationPathOf("Plain_Code-1")));
+}
+
+/// Appends a member to the archive with python's zipfile: a second member of an existing name,
+/// or a "bomb": 1 GiB of zeros deflated (from a deflated 64 MiB piece, never made whole).
+void AppendWithPython(const std::string& kind, const std::string& archive, const std::string& name) {
+  static constexpr char kScript[] = R"(
+import sys, warnings, zipfile, zlib
+warnings.simplefilter("ignore")
+kind, path, name = sys.argv[1:4]
+with zipfile.ZipFile(path, "a") as z:
+    if kind == "duplicate":
+        z.writestr(name, b"a second member of the same name")
+    else:
+        block, count = 64 << 20, 16
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        zeros = bytes(block)
+        piece = packer.compress(zeros) + packer.flush(zlib.Z_FULL_FLUSH)
+        data = piece * count + b"\x03\x00"
+        crc = 0
+        for _ in range(count):
+            crc = zlib.crc32(zeros, crc)
+        info = zipfile.ZipInfo(name, (2024, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.file_size, info.compress_size, info.CRC = block * count, len(data), crc
+        z.fp.seek(z.start_dir)
+        info.header_offset = z.fp.tell()
+        z.fp.write(info.FileHeader())
+        z.fp.write(data)
+        z.start_dir = z.fp.tell()
+        z.filelist.append(info)
+        z.NameToInfo[name] = info
+        z._didModify = True
+)";
+  int status = 0;
+  RunCommand("/usr/bin/python3 -c '" + std::string(kScript) + "' " + kind + " '" + archive + "' '" + name + "'", &status);
+  ASSERT_EQ(status, 0) << kind;
+}
+
+TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNothing) {
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is not installed";
+  using Edit = std::function<void(const std::string& archive)>;
+  struct Case {
+    const char* title;
+    std::vector<TestMember> extra;  // listed in the manifest beside the good members
+    Edit edit;                      // done to the written archive
+    const char* reason;
+  };
+  const auto truncate = [](double part) {
+    return [part](const std::string& archive) {
+      fs::resize_file(archive, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(archive)) * part));
+    };
+  };
+  const Case cases[] = {
+      {"zip-slip", {{"../../escape.htm", "out"}}, {}, "\"..\" part"},
+      {"absolute name", {{"/tmp/absolute.htm", "out"}}, {}, "absolute"},
+      {"drive letter", {{"C:\\evil.htm", "out"}}, {}, "drive"},
+      {"symbolic link", {{"link.htm", "/etc/passwd", TestMember::Kind::Link}}, {}, "symbolic link"},
+      {"duplicate name", {}, [](const std::string& a) { AppendWithPython("duplicate", a, "pages/page.htm"); },
+       "more than one member"},
+      {"empty archive", {},
+       [](const std::string& a) { store::testing::WriteBytes(a, std::string("PK\5\6") + std::string(18, '\0')); },
+       "not in the archive"},
+      {"not a zip", {}, [](const std::string& a) { store::testing::WriteBytes(a, "this is no archive at all"); },
+       "Not a zip archive"},
+      {"zero bytes", {}, [](const std::string& a) { store::testing::WriteBytes(a, ""); }, "empty"},
+      {"bad CRC", {}, [](const std::string& a) { EditHeaderField(a, "pages/page.htm", HeaderField::Crc); }, "CRC"},
+      {"tampered member", {},
+       [](const std::string& a) {
+         std::vector<TestMember> members = WithManifest(SongMembers("T"), kInitialFiles);
+         members[4].bytes[20] = 'X';  // the page, after the manifest took its digest
+         store::testing::WriteArchive(a, members);
+       },
+       "MD5 digest differs"},
+      {"truncated", {}, truncate(0.6), "cut short"},
+      {"1 GiB bomb", {{"bomb.bin", ""}}, [](const std::string& a) { AppendWithPython("bomb", a, "bomb.bin"); },
+       "ZIP bomb"},
+      {"lying size", {}, [](const std::string& a) { EditHeaderField(a, "pages/page.htm", HeaderField::Size); },
+       "inflates to"},
+  };
+  const std::map<std::string, std::string> before = TreeOf(m_data.Path() + "/zolm");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  std::vector<std::string> reasons;
+  int count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string name = "H" + std::to_string(count++);
+    std::vector<TestMember> members = SongMembers("T" + name);
+    members.insert(members.end(), c.extra.begin(), c.extra.end());
+    members = WithManifest(members, kInitialFiles);
+    // The bomb is listed but made by python.
+    std::erase_if(members, [](const TestMember& m) { return m.name == "bomb.bin"; });
+    const std::string folder = m_data.Path() + "/packages/" + name;
+    fs::create_directories(folder);
+    const std::string archive = folder + "/" + name + ".dpk";
+    store::testing::WriteArchive(archive, members);
+    if (c.edit) c.edit(archive);
+    EXPECT_TRUE(FAILED(Install(folder)));
+    const std::string reason = com::TakeThreadErrorDescription();
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), reason), 0) << "one reason for two faults: " << reason;
+    reasons.push_back(reason);
+  }
+  // Refused before anything was taken in: the data folder is as it was, nothing landed outside.
+  EXPECT_TRUE(TreeOf(m_data.Path() + "/zolm") == before);
+  for (const char* escaped : {"/escape.htm", "/../escape.htm", "/packages/escape.htm"}) {
+    EXPECT_FALSE(fs::exists(m_data.Path() + escaped)) << escaped;
+  }
+  EXPECT_FALSE(fs::exists("/tmp/absolute.htm"));
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 100 * 1024) << "kilobytes more at the peak";
+
+  // A good package installs, and its members read back as they were packed.
+  const std::string good = MakeSongPackage("GOOD");
+  ASSERT_EQ(Install(good), S_OK);
+  for (const TestMember& member : SongMembers("GOOD")) {
+    SCOPED_TRACE(member.name);
+    std::string listed = member.name;
+    std::replace(listed.begin(), listed.end(), '/', '\\');
+    com::ComPtr<IStream> stream;
+    ASSERT_EQ(m_packages->OpenPackageMember(com::FromUtf8(good).c_str(), com::FromUtf8(listed).c_str(), stream.Put()),
+              S_OK);
+    EXPECT_TRUE(testing::TextOf(stream.Get()) == member.bytes);
+  }
 }
 
 TEST_F(InstallationTest, DownloadedConfigurations) {

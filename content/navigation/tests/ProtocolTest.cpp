@@ -4,6 +4,7 @@
 
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
+#include "content/navigation/tests/FailingMemberStore.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibrary.h"
 #include "content/navigation/tests/RecordingSink.h"
@@ -110,6 +111,22 @@ TEST_F(ProtocolTest, ARequestEndedEarlyStopsTheReadAhead) {
     EXPECT_EQ(protocol.ReportDataAvailable(1), E_ABORT);
   }
   EXPECT_TRUE(sink.Lines("result").empty());
+}
+
+TEST_F(ProtocolTest, AReadAheadMemberWhoseReadFailsPartWayFailsTheRequest) {
+  const auto failing = com::MakeObject<testing::FailingMemberStore>(m_packages.Get(), L"big.bin", 100000);
+  ProtocolModuleInit({failing.Get(), m_access.get(), &m_parser, m_assetshelf.Get(), m_library.Get()});
+  CNerbPlugProt protocol;
+  RecordingSink sink;
+  sink.ReadFrom(&protocol);
+  ASSERT_EQ(protocol.Start(PackageUrl("big.bin"), &sink, &sink, 0), S_OK);
+  ASSERT_TRUE(sink.WaitForResult());
+  EXPECT_EQ(sink.Lines("result"), (std::vector<std::string>{kFailure}));
+  EXPECT_EQ(sink.Bytes(), PatternBytes(2 * 1024 * 1024).substr(0, 100000)) << "the bytes before the failure";
+  char byte;
+  ULONG got = 0;
+  EXPECT_EQ(protocol.Read(&byte, 1, &got), E_FAIL);
+  protocol.Terminate();
 }
 
 TEST_F(ProtocolTest, AnEmptyMemberEndsAtOnce) {

@@ -67,6 +67,12 @@ class RecordingSink final : public IInternetProtocolSink, public IInternetBindIn
     return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_endOfData && m_resulted; });
   }
 
+  /// Waits (at most 20 s) until a result was reported.
+  bool WaitForResult() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_resulted; });
+  }
+
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_lines;

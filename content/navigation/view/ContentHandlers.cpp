@@ -6,6 +6,7 @@
 #include "content/navigation/view/ContentSchemes.h"
 #include "content/navigation/view/NerbSchemeHandler.h"
 #include "content/web/WebClient.h"
+#include "platform/sys/ModulePath.h"
 
 #include <QWebEngineProfile>
 
@@ -13,6 +14,9 @@ namespace navigation {
 
 void InstallContentHandlers(QWebEngineProfile& profile) {
   if (profile.urlSchemeHandler(kNerbScheme)) return;
+  // The handlers become children of the profile, which the browser engine destroys only when
+  // the process ends: the module with their code stays loaded until then.
+  sys::KeepModuleLoaded(reinterpret_cast<const void*>(&InstallContentHandlers));
   auto* content = new NerbSchemeHandler(&profile);
   profile.installUrlSchemeHandler(kNerbScheme, content);
   profile.installUrlSchemeHandler(kNerbLibScheme, content);

@@ -69,8 +69,10 @@ void ContentJob::Reply() {
 
 void ContentJob::Finish(HRESULT result) {
   if (!m_job) return;
-  if (FAILED(result) && !m_replied) {
-    m_job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+  if (FAILED(result)) {
+    // A transfer that failed after its first bytes went out fails, too: the page must not take
+    // the bytes it got for the whole.
+    m_job->fail(m_replied ? QWebEngineUrlRequestJob::RequestFailed : QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
   if (SUCCEEDED(result) && Collects()) {

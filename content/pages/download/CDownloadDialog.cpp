@@ -3,6 +3,7 @@
 #include "content/navigation/BstrText.h"
 #include "content/pages/download/DownloadSession.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ErrorInfo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -167,13 +168,18 @@ HRESULT CDownloadDialog::DownloadPackage() {
   const WaitCursor wait;
   const DownloadSession session;
   const std::wstring code = com::FromUtf8(m_argument1);
+  SetErrorInfo(0, nullptr);
   const HRESULT hr = m_downloadManager->DownloadPkg(code.c_str(), com::FromUtf8(m_argument2).c_str(),
                                                     NERB_DOWNLOAD_MODE_SYNC, m_sink.Get(), nullptr);
   if (hr == S_OK) {
     for (const auto mode : {NERB_PKG_CONFIG_MODE_FREE, NERB_PKG_CONFIG_MODE_PURCHASED})
       m_downloadManager->DownloadPkgConfig(code.c_str(), mode, NERB_DOWNLOAD_MODE_SYNC, m_sink.Get(), nullptr);
   }
-  if (FAILED(hr)) Fail("Downloading title failed\n");
+  if (FAILED(hr)) {
+    // Why, when the download or the installation says (a refused package does).
+    const std::string reason = com::TakeThreadErrorDescription();
+    Fail("Downloading title failed\n" + (reason.empty() ? std::string() : reason + "\n"));
+  }
   return hr;
 }
 

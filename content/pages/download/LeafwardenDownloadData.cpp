@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 namespace pages {
 
@@ -220,8 +221,10 @@ HRESULT LeafwardenDownloadData::ProcessPurchasedPkgList(const BYTE* data, ULONG 
       dialog->SetFileProgress(i, count);
       dialog->SetTitle(entry.title);
     }
+    const std::optional<std::string> path = files::NamedFilePath(folder, entry.code, ".dpk");
+    if (!path) continue;  // a code that cannot name a file in the download folder
     const std::wstring code = com::FromUtf8(entry.code);
-    const std::wstring file = com::FromUtf8(folder + "/" + entry.code + ".dpk");
+    const std::wstring file = com::FromUtf8(*path);
     if (FAILED(m_state->DownloadManager()->DownloadPkg(code.c_str(), file.c_str(), mode, progress,
                                                        dialog ? nullptr : &jobId)) &&
         !web::IsInternetOnline())

@@ -6,6 +6,8 @@
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/TabManager.h"
+#include "content/pages/tests/PageScript.h"
+#include "content/store/tests/TestPackage.h"
 #include "shared/settings/Settings.h"
 
 #include <QWebEngineView>
@@ -22,6 +24,23 @@ using Titles = std::vector<std::string>;
 constexpr int kWaitMs = 30000;
 
 bool Has(const Titles& titles, const std::string& title) { return std::ranges::find(titles, title) != titles.end(); }
+
+TEST_F(EndToEndTest, TheHomePagesPreviewLinkDownloadsThePackage) {
+  FetchServerConfiguration();
+  ServePackage("Song_4", "Fourth Song");
+  manager->Tabs()->SelectTab(kHomeTab);
+  QWebEngineView* home = TabViewShowing("home/Home.html");
+  ASSERT_TRUE(home);
+  // The call waits for the page's script.
+  ASSERT_TRUE(WaitUntil([&] { return Evaluate(*home, "typeof OnPreviewUninstalled === 'function'").toBool(); }))
+      << Evaluate(*home, "document.documentElement.outerHTML.slice(0, 300)").toString().toStdString();
+  // What a recently previewed title's link runs, in the home page's own script.
+  home->page()->runJavaScript("OnPreviewUninstalled('Song_4')");
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_4", "page.htm"); }, kWaitMs))
+      << PlayerLocation();
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_4.dpk")) << "downloaded into the package folder";
+  EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(EndToEndTest, APageAskingForThePurchasedTitlesInstallsTheOnePurchasedPackage) {
   FetchServerConfiguration();
@@ -71,6 +90,18 @@ TEST_F(EndToEndTest, ADroppedConnectionFailsTheDownload) {
       << "the server cut the package short";
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading title failed\n"});
   EXPECT_FALSE(Has(ListedTitles(), "Cut Short"));
+}
+
+TEST_F(EndToEndTest, ADamagedPackageIsRefusedWithItsReasonAndNotKept) {
+  FetchServerConfiguration();
+  ServePackage("Bad_1", "Damaged");
+  store::testing::EditHeaderField(m_data.Path() + "/served/Bad_1.dpk", "page.htm", store::testing::HeaderField::Crc);
+  manager->DownloadTitle("Bad_1");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("Download Failed: Downloading title failed\n")) << messages[0];
+  EXPECT_NE(messages[0].find("member \"page.htm\": it cannot be read: CRC error"), std::string::npos) << messages[0];
+  EXPECT_FALSE(std::filesystem::exists(Downloads() + "/Bad_1.dpk")) << "the refused download is not kept";
+  EXPECT_FALSE(Has(ListedTitles(), "Damaged"));
 }
 
 TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {

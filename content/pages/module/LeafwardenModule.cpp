@@ -10,6 +10,7 @@
 #include "shared/settings/Settings.h"
 
 #include <QGuiApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -36,6 +37,12 @@ pages::LeafwardenServices SystemServices() {
   };
   services.choosePackageFiles = &pages::ChoosePackageFiles;
   services.chooseSavedFile = &pages::ChooseSavedFile;
+  services.chooseMidiFile = [](QWidget* owner) -> std::optional<std::string> {
+    const QString path =
+        QFileDialog::getOpenFileName(owner, QString(), QString(), "Midi Files (*.mid);;All Files (*.*)");
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+  };
   services.showInstallFailures = [](QWidget* owner, const std::vector<std::string>& failed) {
     pages::CFailedDlg(failed, owner).exec();
   };

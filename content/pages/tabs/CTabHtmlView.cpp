@@ -26,6 +26,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 namespace pages {
 namespace {
@@ -84,7 +85,8 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringL
   }
   setObjectName(kWindowName);
   setAcceptDrops(false);
-  setContextMenuPolicy(Qt::NoContextMenu);
+  // The engine's own context menu is a developer's switch.
+  setContextMenuPolicy(settings::IsHTMLViewContextMenuEnabled() ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   // The page's keys arrive at the engine's child widget; F5 reloads through the tab message.
   auto* keys = new navigation::ViewKeyFilter(this, [this] { PostTabEvent(this, kWmTabRefresh); });
   connect(page, &QWebEnginePage::loadStarted, this, [this, keys] {
@@ -101,6 +103,8 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringL
   if (m_owner.Index() == kHomeTab && !m_owner.IsSecondaryView(this))
     m_libraryWatch = std::make_unique<TabLibraryWatch>(*this, TabLibraryWatch::kHomeChanges);
 }
+
+void CTabHtmlView::SetShowScrollBars(bool show) { page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, show); }
 
 CTabHtmlView::~CTabHtmlView() {
   m_libraryWatch.reset();

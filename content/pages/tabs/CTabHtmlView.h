@@ -41,6 +41,8 @@ class CTabHtmlView : public QWebEngineView {
   /// has loaded (about a second at most).
   virtual void Navigate(const std::string& url, bool wait);
   CTabbedWindow& Owner() { return m_owner; }
+  /// Whether the page may show scroll bars (the default); views that fill a fixed strip show none.
+  void SetShowScrollBars(bool show);
   /// The values of setBrownie and getBrownie, per view.
   QMap<QString, QString>& NamedValues() { return m_namedValues; }
   /// Whether the page shown may use window.external: a content page or a permitted site.

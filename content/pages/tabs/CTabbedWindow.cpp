@@ -20,6 +20,8 @@ namespace pages {
 namespace {
 
 constexpr int kStyleWaitForPage = 1;
+constexpr int kStylePrimaryWithoutScrollBars = 8;
+constexpr int kStyleSecondaryWithoutScrollBars = 16;
 constexpr char kFullTransportPage[] = "x-nerblib://navigator/transport/transport.html";
 constexpr char kSmallTransportPage[] = "x-nerblib://navigator/transport/transport2.html";
 constexpr int kFullTransportHeight = 81;
@@ -45,15 +47,13 @@ bool CTabbedWindow::Create(QWidget* primaryParent, QWidget* secondaryParent) {
                                                       : new CTabHtmlView(*this, primaryParent);
   primary->setGeometry(primaryParent->rect());
   primary->hide();
+  if (m_spec.style & kStylePrimaryWithoutScrollBars) primary->SetShowScrollBars(false);
   m_primary = primary;
   m_ownsPrimary = true;
   if (!m_spec.url.empty()) primary->Navigate(m_spec.url, wait);
   if (m_spec.secondaryUrl.empty()) return true;
   if (!secondaryParent) return false;
-  m_secondary = new CTabHtmlView(*this, secondaryParent);
-  m_secondary->setGeometry(secondaryParent->rect());
-  m_secondary->hide();
-  m_secondary->Navigate(m_spec.secondaryUrl, wait);
+  CreateSecondary(secondaryParent, m_spec.secondaryUrl, wait, (m_spec.style & kStyleSecondaryWithoutScrollBars) != 0);
   return true;
 }
 
@@ -63,11 +63,18 @@ bool CTabbedWindow::AttachView(QWidget* primary, QWidget* secondaryParent, const
   if (auto* browser = dynamic_cast<navigation::CNerbBrowserView*>(primary)) browser->PageControls().SetConnection(this);
   if (url.empty()) return true;
   if (!secondaryParent) return false;
-  m_secondary = new CTabHtmlView(*this, secondaryParent);
-  m_secondary->setGeometry(secondaryParent->rect());
-  m_secondary->hide();
-  m_secondary->Navigate(url, false);
+  // The strip beside an attached view shows no scroll bars under either style bit.
+  CreateSecondary(secondaryParent, url, false,
+                  (m_spec.style & (kStylePrimaryWithoutScrollBars | kStyleSecondaryWithoutScrollBars)) != 0);
   return true;
+}
+
+void CTabbedWindow::CreateSecondary(QWidget* parent, const std::string& url, bool wait, bool withoutScrollBars) {
+  m_secondary = new CTabHtmlView(*this, parent);
+  m_secondary->setGeometry(parent->rect());
+  m_secondary->hide();
+  if (withoutScrollBars) m_secondary->SetShowScrollBars(false);
+  m_secondary->Navigate(url, wait);
 }
 
 bool CTabbedWindow::IsVisible() const { return m_primary && m_primary->isVisible(); }

@@ -106,6 +106,9 @@ class CTabbedWindow final : public pagehost::ControlConnection {
   std::string WebsiteUrl() const;
 
  private:
+  /// Makes the secondary view in `parent` and navigates it to `url`.
+  void CreateSecondary(QWidget* parent, const std::string& url, bool wait, bool withoutScrollBars);
+
   CTabManager& m_manager;
   HtmlTabEntry m_spec;
   bool m_ownsPlayer;

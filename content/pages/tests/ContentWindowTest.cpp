@@ -26,10 +26,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 namespace pages {
 namespace {
@@ -85,7 +89,7 @@ class BrowserRecorder final : public QObject {
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
-/// One settings home for every test: the loaded modules keep the home they first read.
+/// One settings home for every test, with the modules registered in it once.
 struct ContentHome {
   registry::testing::TestHome home;
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
@@ -214,6 +218,7 @@ TEST_F(ContentWindowTest, PageScriptReachesTheViewsThroughWindowExternal) {
     QWidget* list = frame ? frame->findChild<QWidget*>("DropDownMenu") : nullptr;
     return list && list->isVisible();
   };
+  EXPECT_EQ(frame->findChild<QWidget*>("DropDownMenu"), nullptr) << "the history list is made on its first use";
   EXPECT_EQ(Evaluate(*transport, "window.external.triggerevent(8)").toInt(), 0);
   EXPECT_TRUE(WaitFor(historyShown)) << "the history list shows";
   Evaluate(*transport, "window.external.triggerevent(8)");
@@ -298,6 +303,22 @@ namespace pages {
 namespace {
 
 using testing::Evaluate;
+
+TEST_F(ContentWindowTest, TabViewsFollowTheContextMenuSwitchAndStripsShowNoScrollBars) {
+  settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"enabled");
+  StartedViews views;
+  ASSERT_NO_FATAL_FAILURE(StartShowingPages(views));
+  settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"");
+  EXPECT_EQ(views.home->contextMenuPolicy(), Qt::DefaultContextMenu) << "the developer's switch is on";
+  const auto scrolls = [](QWebEngineView* view) {
+    return view->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars);
+  };
+  EXPECT_TRUE(scrolls(views.home));
+  EXPECT_FALSE(scrolls(views.transport)) << "the player tab's transport strip";
+  QWebEngineView* browserBar = ViewShowing(views.frame, "browserbar.html");
+  ASSERT_TRUE(browserBar);
+  EXPECT_FALSE(scrolls(browserBar)) << "the website tab's browser bar";
+}
 
 TEST_F(ContentWindowTest, LinksOfTheHomePageOpenWhereTheyBelong) {
   BrowserRecorder browser;
@@ -438,6 +459,129 @@ TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
     EXPECT_TRUE(WaitFor([&] { return !Marked(*home); })) << "on line F5 reloads";
   else
     EXPECT_TRUE((QTest::qWait(1000), Marked(*home))) << "off line F5 does nothing";
+}
+
+} // namespace
+} // namespace pages
+
+namespace pages {
+namespace {
+
+/// Works the popup menus and file dialogs that the content window opens inside its own event
+/// loops: records the items of each popup ("-" for a separator), then chooses the item with
+/// the text `choice` or, without one, closes the popup; records the name filters of each file
+/// dialog and cancels it.
+class MenuDriver {
+ public:
+  explicit MenuDriver(QString choice = {}) : m_choice(std::move(choice)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+    m_timer.start(20);
+  }
+
+  std::vector<QStringList> popups;
+  QStringList dialogs;
+
+ private:
+  void Step() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      QStringList items;
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!m_choice.isEmpty() && action->text() == m_choice) chosen = action;
+      }
+      popups.push_back(items);
+      if (chosen) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialogs << dialog->nameFilters().join(";");
+      dialog->reject();
+    }
+  }
+
+  QString m_choice;
+  QTimer m_timer;
+};
+
+/// Presses the menu-bar button of `menu` in `frame`; false when the frame has none.
+bool PressMenu(QWidget* frame, const char* menu) {
+  QWidget* button = frame->findChild<QWidget*>(QStringLiteral("MenuButton(%1)").arg(menu));
+  if (!button) return false;
+  // The mouse first moves onto the button, as a user's does.
+  QTest::mouseMove(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+// The menus are built by the manager's module and shown by the window manager's module.
+TEST_F(ContentWindowTest, EveryMenuOfTheMenuBarOpensWithTheItemsOfTheMenuFile) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  const QStringList file = {"Open...", "Save As...", "Load MIDI File...", "-", "Install Package...",
+                            "Uninstall Package", "-", "Print...", "Print Preview", "Print Setup...", "-", "Exit"};
+  // The tools menu lists the tool components first, in front of its own items.
+  const QStringList toolsEnd = {"-", "MIDI Setup...", "Audio Setup...", "Metronome Setup..."};
+  const std::vector<std::pair<const char*, QStringList>> menus = {
+      {"File", file},
+      {"View", {"Home", "Navigator", "Advanced Controls"}},
+      {"Tools", toolsEnd},
+      {"Skins", {"Skins"}},
+      {"Help", {"Help", "Quick Help", "Report a Problem...", "About..."}},
+  };
+  for (const auto& [menu, items] : menus) {
+    const bool tools = std::string_view(menu) == "Tools";
+    if (tools) {
+      // Tool windows belong to the player tab: elsewhere the tools menu is switched off. A
+      // press opens its menu before it returns, so nothing more can come of this one.
+      MenuDriver closed;
+      ASSERT_TRUE(PressMenu(frame, menu));
+      EXPECT_TRUE(closed.popups.empty()) << "the tools menu stays shut outside the player tab";
+      QWidget* playerTab = frame->findChild<QWidget*>("Player Tab");
+      ASSERT_TRUE(playerTab);
+      QTest::mouseClick(playerTab, Qt::LeftButton);
+    }
+    MenuDriver driver;
+    ASSERT_TRUE(PressMenu(frame, menu)) << menu;
+    if (!WaitFor([&] { return !driver.popups.empty(); })) {
+      ADD_FAILURE() << menu << " opens";
+      continue;
+    }
+    const QStringList& shown = driver.popups.front();
+    const QStringList compared = tools ? shown.mid(shown.size() - items.size()) : shown;
+    EXPECT_EQ(compared.join("|").toStdString(), items.join("|").toStdString()) << menu;
+  }
+}
+
+TEST_F(ContentWindowTest, FileAndHelpMenuCommandsRun) {
+  BrowserRecorder browser;
+  QDesktopServices::setUrlHandler("file", &browser, "Open");
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+
+  const std::vector<std::pair<QString, QString>> asking = {
+      {"Open...", "Zolm Save Files (*.zolm)"}, {"Install Package...", "Tunelark Packages (*.dpk)"}};
+  for (const auto& [item, filter] : asking) {
+    MenuDriver driver(item);
+    ASSERT_TRUE(PressMenu(frame, "File"));
+    EXPECT_TRUE(WaitFor([&] { return !driver.dialogs.isEmpty(); })) << item.toStdString() << " asks for its file";
+    EXPECT_EQ(driver.dialogs.join("|").toStdString(), filter.toStdString());
+  }
+
+  {
+    MenuDriver driver("Help");
+    ASSERT_TRUE(PressMenu(frame, "Help"));
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); })) << "the help opens in the system's browser";
+  }
+  QDesktopServices::unsetUrlHandler("file");
+
+  MenuDriver driver("Exit");
+  ASSERT_TRUE(PressMenu(frame, "File"));
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence asks the program to close";
 }
 
 } // namespace

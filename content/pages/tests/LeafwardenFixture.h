@@ -7,6 +7,7 @@
 #include "content/pages/TabManagerState.h"
 #include "content/pages/tests/FakeDownloadManager.h"
 #include "content/pages/tests/FakeNavigationManager.h"
+#include "platform/com/ErrorInfo.h"
 
 #include "content/navigation/BstrText.h"
 #include "content/store/CSecurityOb.h"
@@ -193,6 +194,10 @@ class LeafwardenTest : public ::testing::Test {
       savedFileDialogs.push_back(purpose);
       return chosenSavedFile;
     };
+    services.chooseMidiFile = [this](QWidget*) {
+      ++midiFileDialogs;
+      return chosenMidiFile;
+    };
     services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) { installFailures.push_back(failed); };
     services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
       messages.push_back(caption + ": " + text);
@@ -260,6 +265,8 @@ class LeafwardenTest : public ::testing::Test {
   std::vector<std::string> messages;  ///< "caption: text" of every message box
   std::optional<ChosenPackageFiles> chosenFiles;  ///< what the open dialog for packages answers
   std::optional<std::string> chosenSavedFile;     ///< what the dialogs for saved files answer
+  std::optional<std::string> chosenMidiFile;      ///< what the open dialog for MIDI files answers
+  int midiFileDialogs = 0;
   std::vector<SavedFileDialog> savedFileDialogs;  ///< the dialogs for saved files shown
   std::vector<std::vector<std::string>> installFailures;  ///< every list of failed installs shown
   bool yesAnswer = false;

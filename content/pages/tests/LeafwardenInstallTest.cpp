@@ -64,16 +64,23 @@ TEST_F(LeafwardenInstallTest, PathsJoinedByBarsInstallWithoutTheDialogAndFailure
   const std::string good = OnDisc("good.dpk", "g");
   const std::string bad = OnDisc("bad.dpk", "b");
   const std::string missing = Disc() + "/missing.dpk";
-  navigation->onInstall = [&](const std::string& folder) { return folder.ends_with("bad.dpk") ? E_FAIL : S_OK; };
+  navigation->onInstall = [&](const std::string& folder) {
+    if (!folder.ends_with("bad.dpk")) return S_OK;
+    com::SetThreadError("test", "the package is damaged");
+    return E_FAIL;
+  };
   chosenFiles = ChosenPackageFiles{{OnDisc("never.dpk", "n")}, true};
   EXPECT_EQ(manager->OpenFile(com::FromUtf8(good + "||" + bad + "||" + missing).c_str()), S_OK);
   EXPECT_EQ(navigation->installs, (std::vector<std::string>{Packages() + "/good.dpk", Packages() + "/bad.dpk"}));
-  EXPECT_EQ(installFailures, (std::vector<std::vector<std::string>>{{Packages() + "/bad.dpk", missing}}));
-  // Copies go through a temporary file and a rename: nothing else is left in the folder.
+  EXPECT_EQ(installFailures,
+            (std::vector<std::vector<std::string>>{{Packages() + "/bad.dpk: the package is damaged", missing}}));
+  EXPECT_TRUE(std::filesystem::exists(bad));  // the user's own file stays
+  // Copies go through a temporary file and a rename, and the refused copy is removed: nothing
+  // else is left in the folder.
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(Packages())) left.push_back(entry.path().filename());
   std::ranges::sort(left);
-  EXPECT_EQ(left, (std::vector<std::string>{"bad.dpk", "good.dpk"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"good.dpk"}));
 }
 
 TEST_F(LeafwardenInstallTest, AnUncheckedCopyInstallsTheFilesWhereTheyLie) {

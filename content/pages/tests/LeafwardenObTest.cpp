@@ -72,6 +72,37 @@ TEST_F(LeafwardenTest, ToolWindowEventsGoToTheHost) {
   EXPECT_EQ(host->calls, (std::vector<std::string>{"OnToolWindowClosed", "OnToolWindowAction", "OnToolWindowMoved"}));
 }
 
+TEST_F(LeafwardenTest, LoadMidiFileOpensTheMidiLoadPageWithTheChosenFile) {
+  home.Write("menu.xml", R"(<NERBMENUSCRIPT>
+      <ACTION title="Load MIDI File..." menu="File"><PROGRAMACTION name="LoadMidi"/></ACTION>
+    </NERBMENUSCRIPT>)");
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(home.PathOf("menu.xml")).c_str());
+  UseNavigationManager();
+  Create();
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  const auto navigations = [this] {
+    std::vector<std::string> found;
+    for (const std::string& call : navigation->calls)
+      if (call.starts_with("Navigate ")) found.push_back(call);
+    return found;
+  };
+  const auto choose = [this](const std::string& page, std::optional<std::string> file) {
+    settings::WriteSetting(L"Installation", L"MIDILoadPage", com::FromUtf8(page).c_str());
+    chosenMidiFile = std::move(file);
+    navigation->calls.clear();
+    manager->OnWMEvent(kEventCommand, 0x1000);
+  };
+  choose("x-nerblib://navigator/MidiLoad.html?file=", "/songs/My song #1.mid");
+  EXPECT_EQ(navigations(), std::vector<std::string>{"Navigate x-nerblib://navigator/MidiLoad.html?file=%2Fsongs%2FMy%20song%20%231.mid"})
+      << "the path stays one value of the address";
+  EXPECT_EQ(midiFileDialogs, 1);
+  choose("x-nerblib://navigator/MidiLoad.html?file=", std::nullopt);
+  EXPECT_TRUE(navigations().empty()) << "a cancelled dialog leaves the page";
+  choose("", "/songs/a.mid");
+  EXPECT_TRUE(navigations().empty());
+  EXPECT_EQ(midiFileDialogs, 2) << "without the page no dialog shows";
+}
+
 TEST_F(LeafwardenTest, MenuEntriesRunTheirProgramActions) {
   home.Write("menu.xml", R"(<NERBMENUSCRIPT>
       <ACTION title="Navigator" menu="View"><PROGRAMACTION name="togglenavigator"/></ACTION>

@@ -15,6 +15,14 @@ constexpr char kPurchasedList[] =
 
 using LeafwardenServerTest = LeafwardenServerRig;
 
+TEST_F(LeafwardenServerTest, AGrantedCloseRequestTellsTheNavigationManagerAndStopsTheCatalogueUpdate) {
+  ASSERT_NE(manager->CatalogUpdate(), nullptr) << "started on line, the catalogue update runs";
+  navigation->calls.clear();
+  ASSERT_EQ(manager->OnWMEvent(kEventCloseRequest, 0), S_OK);
+  EXPECT_EQ(navigation->calls, (std::vector<std::string>{"ExecCommand 8192", "DestroyView"}));
+  EXPECT_EQ(manager->CatalogUpdate(), nullptr);
+}
+
 TEST_F(LeafwardenServerTest, ThePurchasedPackageGoesIntoTheDownloadFolderWithoutTheListDialog) {
   Serve("purchased-NULL", kPurchasedList);
   Serve("Bought_1.pkg", "package bytes");

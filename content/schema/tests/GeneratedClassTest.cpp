@@ -138,8 +138,11 @@ TEST(GeneratedClasses, TextAccessorsReturnTheElementsOwnText) {
   auto keyword = testing::RootAs<CKeywordType>(doc);
   EXPECT_EQ(keyword.GetTextContent(), "Jazz");
   EXPECT_EQ(keyword.GetPriority().GetValue(), -5);
-  auto bad = Parse(InNerb("Topic", "", " ElementCode='t' HeadingLevel='6'"));
-  EXPECT_EQ(Failure([&] { testing::RootAs<CTopicType>(bad).GetHeadingLevel(); }), "Validation error");
+  for (const char* level : {"6", "18446744073709551619"}) {
+    SCOPED_TRACE(level);
+    auto bad = Parse(InNerb("Topic", "", std::string(" ElementCode='t' HeadingLevel='") + level + "'"));
+    EXPECT_EQ(Failure([&] { testing::RootAs<CTopicType>(bad).GetHeadingLevel(); }), "Validation error");
+  }
 }
 
 } // namespace

@@ -53,6 +53,9 @@ TEST(ValueTypes, FacetsRefuseValuesWithTheValidationError) {
       {"heading level 5", [] { CHeadingLevelValue v(5); }, false},
       {"heading level 6", [] { CHeadingLevelValue v(6); }, true},
       {"heading level text x", [] { CHeadingLevelValue v("x"); }, true},
+      {"heading level that wraps to 3", [] { CHeadingLevelValue v("18446744073709551619"); }, true},
+      {"priority that wraps to -1", [] { CPriorityValue v("18446744073709551615"); }, true},
+      {"priority far below", [] { CPriorityValue v("-99999999999999999999"); }, false},
       {"plain strings take anything", [] { CBooleanValue v(""); CModeValue m(""); }, false},
   };
   for (const Case& c : cases) {
@@ -75,6 +78,11 @@ TEST(ValueTypes, IntegersReadTheLeadingDecimalNumber) {
       {"12abc", 12}, {"abc", 0}, {"", 0}, {" -42", -42}, {"-7", -7}, {"+8", 8},
       {"\t 5000000000", 5000000000LL}, {"640px", 640}, {"- 3", 0},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", std::numeric_limits<std::int64_t>::max()},
+      {"18446744073709551619", std::numeric_limits<std::int64_t>::max()},
+      {"-9223372036854775809", std::numeric_limits<std::int64_t>::min()},
+      {"-99999999999999999999999", std::numeric_limits<std::int64_t>::min()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,7 +93,8 @@ TEST(ValueTypes, IntegersReadTheLeadingDecimalNumber) {
   EXPECT_EQ(CSchemaInteger(5).ToString(), "5");
   EXPECT_EQ(CSchemaLong("-12").GetValue(), -12);
   EXPECT_EQ(CSchemaLong("-12").ToString(), "-12");
-  EXPECT_EQ(CSchemaLong("4294967297").GetValue(), 1) << "wraps to 32 bits";
+  EXPECT_EQ(CSchemaLong("4294967297").GetValue(), std::numeric_limits<std::int32_t>::max()) << "stays at the bound";
+  EXPECT_EQ(CSchemaLong("-4294967297").GetValue(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(ValueTypes, BoundsAndFacetNumbersAreReported) {

@@ -122,6 +122,40 @@ TEST_F(PackageMembers, AStreamedMemberReadsToTheEndAndAgainAfterASeekToZero) {
   EXPECT_EQ(ReadToEnd(stream.Get()), m_intro);
 }
 
+TEST_F(PackageMembers, AStreamedMemberThatDisagreesWithItsHeaderFailsInsteadOfEnding) {
+  const struct {
+    const char* member;
+    testing::HeaderField field;
+  } cases[] = {{"page1.xml", testing::HeaderField::Crc},
+               {"media/intro.bin", testing::HeaderField::Crc},
+               {"page1.xml", testing::HeaderField::Size},
+               {"media/intro.bin", testing::HeaderField::Size}};
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + (c.field == testing::HeaderField::Crc ? " CRC" : " size"));
+    const std::string name = "BAD" + std::to_string(count++);
+    const std::string folder = MakePackage(name, {{"PackageManifest.enc", m_manifest},
+                                                  {"page1.xml", "<Page>one</Page>"},
+                                                  {"media/intro.bin", m_intro, TestMember::Kind::File, true}});
+    testing::EditHeaderField(folder + "/" + name + ".dpk", c.member, c.field);
+    std::wstring member = Wide(c.member);
+    std::replace(member.begin(), member.end(), L'/', L'\\');
+    com::ComPtr<IStream> stream;
+    ASSERT_EQ(Open(folder, member, stream), S_OK);
+    // Read on until the stream stops: it must fail, never end as if the bytes were good.
+    std::vector<char> piece(4096);
+    HRESULT hr = S_OK;
+    for (int reads = 0; hr == S_OK && reads < 1000; ++reads) {
+      ULONG got = 0;
+      hr = stream->Read(piece.data(), static_cast<ULONG>(piece.size()), &got);
+    }
+    EXPECT_EQ(hr, E_FAIL);
+    ULONG got = 5;
+    EXPECT_EQ(stream->Read(piece.data(), 1, &got), E_FAIL) << "the failure stays";
+    EXPECT_EQ(got, 0u);
+  }
+}
+
 TEST_F(PackageMembers, ThreadsReadingOneStreamNeverTearAPiece) {
   // Each 4-byte word holds its own offset, so every piece read tells where it came from.
   std::string counted(256 * 1024, '\0');

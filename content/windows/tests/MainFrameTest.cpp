@@ -41,8 +41,10 @@ TEST_F(MainFrame, CaptionButtonShapesAreTheirNonWhitePixels) {
     const QImage picture = ToQImage(*button->UpImage());
     const QRegion expected(QBitmap::fromImage(picture.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
     EXPECT_TRUE(button->mask().xored(expected).isEmpty());
-    EXPECT_FALSE(button->mask().isEmpty());
     EXPECT_EQ(button->size(), QSize(15, 15));
+    // The glyph is no hole: every point of the button's face is the button's.
+    for (int x = 3; x <= 11; ++x)
+      for (int y = 3; y <= 11; ++y) EXPECT_TRUE(button->mask().contains(QPoint(x, y))) << x << "," << y;
   }
 }
 

@@ -60,6 +60,32 @@ TEST_F(WindowEvents, CloseRefusedStaysOpenAcceptedReportsToolWindowsThenTheFrame
   EXPECT_EQ(frameOb->GetFrameHandle(&handle), E_FAIL);
 }
 
+TEST_F(WindowEvents, TheHostMayReleaseWindowsWhileHandlingTheirDestroyedEvents) {
+  // The host lets go of each window, and at last of the manager, as it hears that it went.
+  const auto release = [this](int code, long param) {
+    if (code == 4) std::erase_if(tools, [&](const auto& tool) { return reinterpret_cast<long>(tool.Get()) == param; });
+    if (code == 3) {
+      frameOb = nullptr;
+      manager->SetEventSink(nullptr);
+      manager = nullptr;
+    }
+  };
+  sink->onEvent = release;
+  CToolWnd* closedByUser = AddTool(11, 100, 100, 200, 150);
+  AddTool(12, 120, 120, 200, 150);
+  AddTool(13, 140, 140, 200, 150);
+  delete closedByUser;
+  EXPECT_EQ(sink->Codes(), std::vector<int>{4});
+  EXPECT_EQ(tools.size(), 2u);
+
+  CWMMainFrame* frame = Frame();
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(sink->Codes(), (std::vector<int>{4, 7, 4, 4, 3}));
+  EXPECT_TRUE(tools.empty());
+  EXPECT_FALSE(frameOb);
+}
+
 TEST_F(WindowEvents, CloseWithoutSinkStaysOpen) {
   manager->SetEventSink(nullptr);
   Click(Frame()->CloseButton());

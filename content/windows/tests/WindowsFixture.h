@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,12 +23,14 @@ struct RecordingSink final : com::ComObject<IWMEventSink> {
   std::vector<std::pair<int, long>> events;
   HRESULT answer = S_OK;
   int moves = 0;  ///< event 8, kept apart: tool windows report every resize
+  std::function<void(int code, long param)> onEvent;  ///< what the host does on an event, after it is recorded
   HRESULT OnWMEvent(int code, long param) override {
     if (code == 8) {
       ++moves;
       return answer;
     }
     events.emplace_back(code, param);
+    if (onEvent) onEvent(code, param);
     return answer;
   }
   std::vector<int> Codes() const {
@@ -58,7 +61,7 @@ class WindowsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    manager->SetEventSink(nullptr);
+    if (manager) manager->SetEventSink(nullptr);
     tools.clear();
     frameOb = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

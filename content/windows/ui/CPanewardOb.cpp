@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace windows {
 
@@ -80,7 +81,7 @@ HRESULT CPanewardOb::CreateToolWindow(IWMWindow** window, WMWindowInfo* info) {
   object->AddRef();
   tool->eventParam = reinterpret_cast<long>(static_cast<IWMWindow*>(object));
   tool->onDestroyed = [this, object, tool] {
-    object->KeepRect(tool->geometry());
+    object->WindowGone(tool->geometry());
     OnWindowDestroyed(object);
   };
   m_allWindows.push_back(object);
@@ -99,7 +100,7 @@ HRESULT CPanewardOb::CreatePane(IWMWindow** window, WMWindowInfo* info) {
   object->AddRef();
   pane->eventParam = reinterpret_cast<long>(static_cast<IWMWindow*>(object));
   pane->onDestroyed = [this, object, pane] {
-    object->KeepRect(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()), pane->Side());
+    object->WindowGone(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()), pane->Side());
     OnWindowDestroyed(object);
   };
   m_allWindows.push_back(object);
@@ -213,6 +214,10 @@ bool CPanewardOb::FireWindowEvent(int code, long param) {
 }
 
 void CPanewardOb::OnWindowDestroyed(ListedWindow* window) {
+  // The host may release the window, and with it the manager, while it handles the event:
+  // both stay until the window has left the lists (the window goes first, the manager last).
+  const com::ComPtr<CPanewardOb> self(this);
+  const com::ComPtr<IWMWindow> held(window->AsWindow());
   FireWindowEvent(4, reinterpret_cast<long>(window->AsWindow()));
   ForgetWindow(window);
 }
@@ -224,9 +229,12 @@ void CPanewardOb::ForgetWindow(ListedWindow* window) {
 }
 
 void CPanewardOb::OnMainFrameDestroyed() {
-  IWMWindow* frame = m_mainFrame;
-  m_mainFrame = nullptr;
-  Unlink(m_allWindows, frame);
+  // The frame's object is not held here: this also runs when its last Release destroys the
+  // frame. It lets go of the frame, so a Release during event 3 does not destroy it again.
+  const com::ComPtr<CPanewardOb> self(this);
+  CMainFrameOb* frame = std::exchange(m_mainFrame, nullptr);
+  if (frame) frame->FrameGone();
+  Unlink(m_allWindows, static_cast<IWMWindow*>(frame));
   FireWindowEvent(3, 0);
 }
 

@@ -24,6 +24,9 @@ class CMainFrameOb final
   CMainFrameOb(CPanewardOb* manager, CWMMainFrame* frame);
   ~CMainFrameOb() override;
   CWMMainFrame* Frame() const { return m_frame.data(); }
+  /// The frame is being destroyed: the object lets go of it, so a last Release that comes
+  /// while the frame goes does not destroy it a second time.
+  void FrameGone() { m_frame = nullptr; }
 
   HRESULT GetWindowHandle(HWND* window) override;
   HRESULT GetFrameHandle(HWND* window) override;
@@ -94,8 +97,12 @@ class CToolWindowOb final : public com::ComObject<IWMWindow>, public ListedWindo
   CToolWindowOb(CPanewardOb* manager, CToolWnd* window, const WMWindowInfo& info);
   ~CToolWindowOb() override;
   CToolWnd* Window() const { return m_window.data(); }
-  /// Keeps the rectangle the window had when it went.
-  void KeepRect(const QRect& rect) { m_saved = rect; }
+  /// The window is being destroyed: keeps the rectangle it had and lets go of it, so a last
+  /// Release that comes while the window goes does not destroy it a second time.
+  void WindowGone(const QRect& rect) {
+    m_saved = rect;
+    m_window = nullptr;
+  }
 
   HRESULT GetWindowHandle(HWND* window) override;
   HRESULT GetFrameHandle(HWND* window) override;
@@ -124,9 +131,11 @@ class CSidePaneOb final : public com::ComObject<IWMWindow>, public ListedWindow 
   CSidePaneOb(CPanewardOb* manager, CWMSidePane* pane);
   ~CSidePaneOb() override;
   CWMSidePane* Pane() const { return m_pane.data(); }
-  void KeepRect(const QRect& rect, int side) {
+  /// As CToolWindowOb::WindowGone, keeping the side as well.
+  void WindowGone(const QRect& rect, int side) {
     m_saved = rect;
     m_savedSide = side;
+    m_pane = nullptr;
   }
 
   HRESULT GetWindowHandle(HWND* window) override;

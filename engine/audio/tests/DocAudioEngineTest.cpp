@@ -2,6 +2,7 @@
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "pluginhost/CPluginManager.h"
+#include "player/PlayerInterfaces.h"
 #include "pluginhost/ManagerFactory.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ TEST(DocumentAudioEngine, ArmedAudioTracksRecordOnlyWithAudioOn) {
   InstallAudioEngineFactory(nullptr);
 }
 
+/// Registers `mixer` as the song's audio mixer plug-in.
+void AddMixer(song::CVelmoDoc& doc, CopyingMixer& mixer) {
+  pluginhost::PluginTableInfo info;
+  info.type = 0x1;
+  info.nativeType = pluginhost::kNativeAudioMixer;
+  info.mixer = com::ComPtr<IAudioMixerProcess>(&mixer);
+  auto* entry = new pluginhost::CPluginTable(doc.PluginManager());
+  entry->SetInfo(info);
+  doc.PluginManager()->Plugins().AddTail(entry);
+}
+
 std::unique_ptr<song::CAudioPort> Port(const std::string& name, std::uint32_t index) {
   auto port = std::make_unique<song::CAudioPort>();
   port->record.channels = 2;
@@ -98,13 +110,20 @@ std::unique_ptr<song::CAudioPort> Port(const std::string& name, std::uint32_t in
   return port;
 }
 
-TEST(DocumentAudioEngine, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputPorts) {
+/// A song's engine with the engine factory installed, over the test core, and a mixer plug-in.
+class DocumentMixer : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallAudioEngineFactory(&environment); }
+  void TearDown() override { InstallAudioEngineFactory(nullptr); }
+
   pluginhost::ScopedManagerFactory managers;
   EngineEnvironment environment;
-  InstallAudioEngineFactory(&environment);
   Services services;
   TestCore core;
   CopyingMixer mixer;
+};
+
+TEST_F(DocumentMixer, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputPorts) {
   song::CAudioPortMap appInputs, appOutputs;
   for (std::uint32_t i = 0; i < 3; ++i) appInputs.AddPort(Port("Card", i));
   appOutputs.AddPort(Port("Card", 0));
@@ -113,13 +132,7 @@ TEST(DocumentAudioEngine, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputP
     doc.SetAppAudioPortMaps(&appOutputs, &appInputs);
     ASSERT_NE(doc.AudioInputPorts(), nullptr);
     EXPECT_EQ(doc.AudioInputPorts()->GetCount(), 3u) << "the song's copy of the application's map";
-    pluginhost::PluginTableInfo info;
-    info.type = 0x1;
-    info.nativeType = pluginhost::kNativeAudioMixer;
-    info.mixer = com::ComPtr<IAudioMixerProcess>(&mixer);
-    auto* entry = new pluginhost::CPluginTable(doc.PluginManager());
-    entry->SetInfo(info);
-    doc.PluginManager()->Plugins().AddTail(entry);
+    AddMixer(doc, mixer);
     doc.AttachCore(&core);
     EXPECT_EQ(mixer.format, (std::vector<DWORD>{31, 44100, 0, 512, 0, 3, 0, 1, 0, 2, 0}));
 
@@ -145,7 +158,25 @@ TEST(DocumentAudioEngine, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputP
     ownerless->Release();
     doc.AttachCore(nullptr);
   }
-  InstallAudioEngineFactory(nullptr);
+}
+
+TEST_F(DocumentMixer, TheMixersReportOfNewInputsThroughThePluginHostReachesTheEngine) {
+  {
+    song::CVelmoDoc doc(&services);
+    AddMixer(doc, mixer);
+    doc.AttachCore(&core);
+    CAudioEngine& engine = dynamic_cast<CDocAudioEngine*>(doc.AudioEngine())->Engine();
+    ASSERT_EQ(engine.ChannelCount(), 4u);
+
+    com::ComPtr<IMixerHost> host;
+    ASSERT_EQ(doc.PluginManager()->QueryInterface(IMixerHost::kIid, host.PutVoid()), S_OK);
+    mixer.inputCount = 6;
+    EXPECT_EQ(host->OnInputsChanged(1, 0), S_OK) << "the input set changed";
+    EXPECT_EQ(engine.ChannelCount(), 6u) << "one channel buffer per input again";
+    EXPECT_EQ(host->OnInputsChanged(2, 5), S_OK) << "one input changed";
+    host.Reset();
+    doc.AttachCore(nullptr);
+  }
 }
 
 } // namespace

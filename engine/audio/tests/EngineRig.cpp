@@ -64,7 +64,7 @@ HRESULT CopyingMixer::GetInfo(AudioMixerInfo* info) {
   info->kind = 1;
   info->name = nullptr;
   info->format = 3;
-  info->inputCount = 4;
+  info->inputCount = inputCount;
   return S_OK;
 }
 

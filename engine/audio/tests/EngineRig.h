@@ -87,6 +87,8 @@ class CopyingMixer final : public IAudioMixerProcess {
 
   /// The eleven words of the last SetFormat.
   std::vector<DWORD> format;
+  /// The inputs GetInfo reports.
+  DWORD inputCount = 4;
   /// A copy of mixdownLeft taken between two blocks, for a test that reads while the device
   /// still plays.
   std::vector<float> MixdownLeftSoFar() const;

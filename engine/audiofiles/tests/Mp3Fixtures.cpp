@@ -31,7 +31,7 @@ std::vector<Mp3Fixture> MakeMp3Fixtures(const std::filesystem::path& folder, dou
     Mp3Fixture f{s.name, s.cbr, folder / (std::string(s.name) + ".mp3"), {}, s.channels, s.rate};
     EXPECT_EQ(RunCommand("lame --quiet " + s.options + " " + Quote(s.source) + " " + Quote(f.mp3)), 0);
     const auto ref = folder / (std::string(s.name) + ".ref.wav");
-    EXPECT_EQ(RunCommand("mpg123 -q --no-gapless --no-infoframe -w " + Quote(ref) + " " + Quote(f.mp3)), 0);
+    EXPECT_EQ(RunCommand("mpg123 -q -w " + Quote(ref) + " " + Quote(f.mp3)), 0);
     auto file = PlainAudioFile::Open(ref);
     WaveLayout layout;
     std::string error;

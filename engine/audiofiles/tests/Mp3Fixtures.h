@@ -1,6 +1,7 @@
 #pragma once
-// MP3 files made by lame in a scratch folder for the MP3 tests, with mpg123's decoding of each
-// (every frame kept: no gapless trimming, the info frame decoded as audio) as the reference.
+// MP3 files made by lame in a scratch folder for the MP3 tests, with mpg123's gapless decoding
+// of each (the info frame skipped, the encoder's delay and padding and the decoder's delay
+// taken off) as the reference.
 
 #include <cstdint>
 #include <filesystem>

@@ -115,7 +115,10 @@ TEST_F(Mp3Reader, PresentsTheDecodedStreamAsAWaveFile) {
     ASSERT_TRUE(ParseWave(*file, layout, error)) << error;
     EXPECT_EQ(layout.format, MakeWaveFormat(1, static_cast<std::uint16_t>(f.channels), f.rate, 16));
     EXPECT_EQ(layout.dataOffset, 46u);
-    EXPECT_EQ(layout.dataBytes, f.referencePcm.size()) << "one decoded frame per indexed frame";
+    // As many samples as the encoder was given (the fixtures are two seconds long), each one
+    // where mpg123's gapless decoding has it.
+    EXPECT_EQ(layout.dataBytes, f.rate * 2u * static_cast<std::uint32_t>(f.channels) * 2u);
+    EXPECT_EQ(layout.dataBytes, f.referencePcm.size());
     EXPECT_EQ(file->GetLength(), 46u + f.referencePcm.size());
     std::vector<std::uint8_t> pcm = ReadAll(*file);
     EXPECT_TRUE(pcm == f.referencePcm) << "decoded samples differ from mpg123's";
@@ -172,6 +175,26 @@ TEST_F(Mp3Reader, SeekingToAnyByteReadsAsFromTheStart) {
   }
 }
 
+TEST_F(Mp3Reader, ATagOfAnySizeMayComeBeforeTheFirstFrame) {
+  const auto& f = s_fixtures->front();
+  // A 64 KiB ID3v2 tag (as cover art makes) whose body holds frame-like bytes.
+  const std::uint32_t body = 64 * 1024;
+  std::vector<std::uint8_t> bytes = {'I', 'D', '3', 3, 0, 0, static_cast<std::uint8_t>(body >> 21 & 0x7F),
+                                     static_cast<std::uint8_t>(body >> 14 & 0x7F),
+                                     static_cast<std::uint8_t>(body >> 7 & 0x7F), static_cast<std::uint8_t>(body & 0x7F)};
+  for (std::uint32_t i = 0; i < body; ++i) bytes.push_back(i % 3 == 0 ? 0xFF : static_cast<std::uint8_t>(0xFB - i % 7));
+  const auto mp3 = ReadBytes(f.mp3);
+  bytes.insert(bytes.end(), mp3.begin(), mp3.end());
+  const auto path = std::filesystem::path(s_folder->Path()) / "tagged.mp3";
+  WriteBytes(path, bytes);
+  std::string error;
+  auto file = OpenAudioFile(path, &error);
+  ASSERT_TRUE(file) << error;
+  const std::vector<std::uint8_t> all = ReadAll(*file);
+  ASSERT_EQ(all.size(), 46u + f.referencePcm.size());
+  EXPECT_TRUE(std::equal(all.begin() + 46, all.end(), f.referencePcm.begin()));
+}
+
 TEST_F(Mp3Reader, IndexCacheIsKeyedByPathSizeAndTimeAndKeepsElevenFiles) {
   FreeMp3IndexCache();
   const auto& f = s_fixtures->front();
@@ -211,6 +234,13 @@ TEST_F(Mp3Reader, BrokenFilesAreRefusedOrReadShort) {
   ASSERT_GT(got.size(), 46u + 100000u);
   EXPECT_LT(got.size(), 46u + f.referencePcm.size());
   EXPECT_TRUE(std::equal(got.begin() + 46, got.end(), f.referencePcm.begin()));
+  // Its info frame still gives the whole length; past the frames that are there nothing reads,
+  // wherever the file was read last.
+  ASSERT_EQ(file->Seek(46, SeekOrigin::Begin), 46);
+  ASSERT_EQ(file->Read(got.data(), 100), 100u);
+  const auto late = static_cast<std::int64_t>(file->GetLength() - 100);
+  ASSERT_EQ(file->Seek(late, SeekOrigin::Begin), late);
+  EXPECT_EQ(file->Read(got.data(), 100), 0u);
   // Garbage, an empty file, a header alone: no stream.
   std::mt19937 random(3);
   std::vector<std::uint8_t> garbage(20000);
@@ -220,9 +250,14 @@ TEST_F(Mp3Reader, BrokenFilesAreRefusedOrReadShort) {
   for (std::size_t i = 0; i < refused.size(); ++i) {
     const auto path = folder / ("refused" + std::to_string(i) + ".mp3");
     WriteBytes(path, refused[i]);
-    EXPECT_EQ(OpenAudioFile(path), nullptr) << i;
+    std::string error;
+    EXPECT_EQ(OpenAudioFile(path, &error), nullptr) << i;
+    EXPECT_EQ(error, "cannot open " + path.string() +
+                         ": it is neither a RIFF wave file nor an MP3 stream (no MPEG audio frame found)");
   }
-  EXPECT_EQ(OpenAudioFile(folder / "missing.mp3"), nullptr);
+  std::string error;
+  EXPECT_EQ(OpenAudioFile(folder / "missing.mp3", &error), nullptr);
+  EXPECT_NE(error.find("missing.mp3: it cannot be read: No such file"), std::string::npos) << error;
 }
 
 TEST(OpenAudioFile, ARiffFileIsAPlainFileWhateverItsName) {

@@ -133,7 +133,7 @@ TEST(DeviceRecording, TwoArmedTracksRecordTheOfflineInputsChannelsIntoTwoFiles) 
       ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(index), info, true), nullptr);
     }
 
-    rig.transport.SetLeadIn({0, 0});  // recording starts with the song
+    rig.SetLeadIn(0, 0);  // recording starts with the song
     ASSERT_TRUE(rig.doc.SetTransportState(song::kRecording | song::kPlaying));
     // The user-interface thread's part: each notice of queued take work (1255, 3) has the
     // engine's take make its blocks.

@@ -38,7 +38,7 @@ TEST(TransportRace, PlayLocateStopAndRecordWithEditsMeanwhile) {
   rig.doc.SetTrackInfo(rig.Track(1), info, true);
   rig.doc.SetCurrentTrack(rig.Track(1));
   rig.doc.SetLoop(1, 3840, 7680);
-  rig.transport.SetLeadIn({0, 0});
+  rig.SetLeadIn(0, 0);
   for (int round = 0; round < 6; ++round) {
     ASSERT_TRUE(rig.doc.SetTransportState(round % 2 ? song::kPlaying | song::kRecording : song::kPlaying));
     for (int step = 0; step < 4; ++step) {

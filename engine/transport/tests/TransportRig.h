@@ -95,6 +95,13 @@ struct TransportRig {
     Run(kEventTick);
   }
   song::Position Track(std::int32_t index) { return doc.FindTrackPosition(index); }
+  /// The count-in of the song's record settings, as the record settings dialog sets it.
+  void SetLeadIn(std::uint32_t measures, std::uint32_t options) {
+    song::StepRecordSettings leadIn = doc.Player().stepRecord;
+    leadIn.words[0] = options;
+    leadIn.words[1] = measures;
+    ASSERT_TRUE(doc.SetRecordSettingsEx(doc.Player().record, leadIn));
+  }
   /// Sets the word that lets track `index`'s system-exclusive messages play (1: while the
   /// master track is not merged, 17: while it is, others: never).
   void SetSysExGate(std::int32_t index, std::int32_t word) {

@@ -1,6 +1,7 @@
 // The record streams the transport hands a recording device core: start, stop and locate in
 // event order, loop wraps and restarts, the song end, the count-in, solo, a refusing core,
-// system-exclusive chunks and the remote-control commands.
+// system-exclusive chunks, the tempo the user set, track delays and the remote-control
+// commands.
 #include "engine/transport/tests/TransportRig.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST(TransportStream, CountInBeforeRecording) {
     SCOPED_TRACE(c.what);
     TransportRig rig;
     rig.Add(1, EventBuilder::Note(2 * 3840 + 100, 64, 10));
-    rig.transport.SetLeadIn({2, c.options});
+    rig.SetLeadIn(2, c.options);
     rig.doc.SetTransportState(song::kRecording);
     rig.transport.LocateTo(c.recordStart);
     rig.Run(tp::kEventPlay);
@@ -328,6 +329,56 @@ TEST(TransportStream, TrackWordGatesSystemExclusive) {
     if (c.sent) {
       EXPECT_EQ(found->event.track, 0) << "sent as the master track's";
     }
+  }
+}
+
+TEST(TransportStream, TheTempoTheUserSetHoldsOverTheSongsTempoEvents) {
+  struct Case {
+    const char* what;
+    song::TempoMode mode;
+    std::uint32_t set;  ///< the tempo set (a percentage in scaled mode); 0: none
+    std::uint32_t sent;
+  } cases[] = {
+      {"the song's own tempo", song::TempoMode::Song, 0, 400000},
+      {"a fixed tempo", song::TempoMode::Song, 500000, 500000},
+      {"a scaled tempo at half speed", song::TempoMode::Scaled, 50, 800000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TransportRig rig;
+    rig.Add(0, EventBuilder::Tempo(1920, 400000));
+    ASSERT_TRUE(rig.doc.ApplyTempoMode());
+    rig.doc.SetTempoMode(c.mode);
+    if (c.set) rig.doc.SetTempo(c.set, c.mode == song::TempoMode::Scaled);
+    PlayAndTick(rig, 0, 4);
+    std::lock_guard<std::recursive_mutex> hold(rig.core.lock);
+    const auto found =
+        std::find_if(rig.core.records.begin(), rig.core.records.end(), [](const RecordingCore::Record& r) {
+          return r.Status() == 0xFF && r.event.time == 1920 && r.data.size() == 4;
+        });
+    ASSERT_NE(found, rig.core.records.end());
+    EXPECT_EQ((std::uint32_t{found->data[1]} << 16) | (std::uint32_t{found->data[2]} << 8) | found->data[3],
+              c.sent);
+  }
+}
+
+TEST(TransportStream, ATracksDelayMovesItsEvents) {
+  struct Case {
+    std::int32_t delay;  ///< 100-ns units; a quarter is 5000000 at 120 bpm
+    std::int32_t note, sent;
+  } cases[] = {{2500000, 480, 960}, {-2500000, 1920, 1440}, {0, 1920, 1920}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TransportRig rig;
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
+    info.extWords[song::kTrackDelayWord] = c.delay;
+    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, true), nullptr);
+    rig.Add(1, EventBuilder::Note(c.note, 60, 10));
+    rig.Add(2, EventBuilder::Note(c.note, 62, 10));
+    PlayAndTick(rig, 0, 4);
+    const std::vector<std::string> s = Stream(rig.core);
+    EXPECT_TRUE(Has(s, "144:60@" + std::to_string(c.sent))) << "the delayed track";
+    EXPECT_TRUE(Has(s, "145:62@" + std::to_string(c.note))) << "a track without a delay (channel 2)";
   }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -123,6 +124,24 @@ TEST(Transaction, AFailedWriteAtCommitChangesNeitherFile) {
             0);
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kKey, "m"), 1u);
   EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kKey, "u"), 1u);
+}
+
+TEST(Transaction, AWriteSweepsTheTemporaryFilesOfWritersThatEnded) {
+  TestHome home;
+  ASSERT_EQ(WriteDword(HKEY_LOCAL_MACHINE, kKey, "m", 1), ERROR_SUCCESS);
+  // What a write killed half-way leaves, beside one of a writer that still runs (init).
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string stale = "machine.reg.tmp-" + std::to_string(ended);
+  home.Write(stale, "half a file");
+  home.Write("machine.reg.tmp-1", "still being written");
+  ASSERT_EQ(WriteDword(HKEY_LOCAL_MACHINE, kKey, "m", 2), ERROR_SUCCESS);
+  struct stat st {};
+  EXPECT_NE(::stat(home.PathOf(stale).c_str(), &st), 0);
+  EXPECT_EQ(::stat(home.PathOf("machine.reg.tmp-1").c_str(), &st), 0);
+  EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kKey, "m"), 2u);
 }
 
 TEST(Transaction, ABrokenFileFailsItsCallsAndTheOtherRootIsStillWritten) {

@@ -2,6 +2,7 @@
 // failed save leaving the old file, broken files refused.
 #include "platform/com/WideText.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/PendingFile.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/tests/StorageTestTools.h"
 
@@ -72,6 +73,27 @@ TEST(CompoundFile, NestedTreeWithLargeStreamReadsBackEqual) {
   ASSERT_EQ(StgCreateDocfile(dir.File("second.cws").c_str(), kCreate, 0, memory.Put()), S_OK);
   BuildTree(memory.Get());
   EXPECT_EQ(Describe(memory.Get()), tree);
+}
+
+TEST(CompoundFile, ASaveSweepsTheTemporaryFilesOfAKilledSave) {
+  ScratchFolder dir;
+  const std::filesystem::path target = dir.Path() / "song.cws";
+  const auto temporaries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      if (entry.path().filename().string().starts_with(".song.cws.")) names.push_back(entry.path().filename());
+    return names;
+  };
+  // What a killed save leaves, and a save still under way (its pending file holds its copy).
+  storage::PendingFile running;
+  ASSERT_EQ(running.Create(target), S_OK);
+  std::ofstream(dir.Path() / ".song.cws.Ab3dE9") << "half a song";
+  ASSERT_EQ(temporaries().size(), 2u);
+  WriteTreeFile(target.wstring());
+  const std::vector<std::string> left = temporaries();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NE(left[0], ".song.cws.Ab3dE9");
+  EXPECT_TRUE(std::filesystem::exists(target));
 }
 
 TEST(CompoundFile, IndependentReadersSeeTheSameTree) {

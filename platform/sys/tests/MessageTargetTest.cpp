@@ -88,8 +88,8 @@ TEST(MessageTarget, FakeWaitsForMessagesFromOtherThreads) {
   UnregisterMessageTarget(window);
 }
 
-// Each module links its own copy of the system layer; a window one module registers must
-// still receive what another posts or sends to it.
+// A module loaded on its own (RTLD_LOCAL), as components are: a window one of them registers
+// receives what the other posts or sends to it.
 TEST(MessageTarget, TargetsAreSharedWithLoadedModules) {
   const std::string path = std::string(ZOLM_TEST_MODULE_DIR) + "/zolm_sys_messagetarget_module.so";
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

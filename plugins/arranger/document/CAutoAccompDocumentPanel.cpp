@@ -26,6 +26,7 @@ bool IsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && c
 void CAutoAccompDocument::NotifyPanel(const tagMPMSG& message) {
   IArrangerPanel* panel = GetPanel();
   if (!panel) return;
+  panel->OnSongChanged(message);
   if (IsArrangementChange(message)) {
     InvalidateArrangement();
   } else if (message.guidType == MPMSG_DATA_CHANGED && AboutTrackOrEvent(message) &&

@@ -3,6 +3,7 @@
 // finds the panel as its page view and does nothing of this while there is none. [UI thread]
 
 #include "platform/com/WinTypes.h"
+#include "player/PlayerContract.h"
 
 namespace arranger {
 
@@ -29,6 +30,8 @@ class IArrangerPanel {
   virtual void OnPlayStopped() = 0;
   /// The arrangement was cleared: the chord lookup forgets its chords.
   virtual void ResetChordDisplay() = 0;
+  /// Every change message of the song, before the document's own bookkeeping reads it.
+  virtual void OnSongChanged(const tagMPMSG& message) = 0;
 
  protected:
   ~IArrangerPanel() = default;

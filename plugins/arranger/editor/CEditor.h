@@ -212,6 +212,12 @@ class CEditor {
   bool HasNamedUserTrack();
   /// True when the track's first block holds an event of `filter`.
   bool TrackHasEvent(DWORD trackId, DWORD filter);
+  /// The blocks the user selected in the song (on ordinary tracks) become the melody blocks.
+  void SelectSongSelectedBlocks();
+  /// The selected blocks' span: from the earliest first note (note-on or long note) of a
+  /// block to the latest block end; false without selected blocks. A selection without notes
+  /// starts at 0.
+  bool GetSelectedSpan(std::int64_t* start, std::int64_t* end);
   /// True when the selected blocks hold a note.
   bool CheckMelody();
   /// The measures of the first and the last note of the selected blocks; false without notes.

@@ -170,6 +170,42 @@ bool CEditor::GetMelodyRange(std::int32_t* firstMeasure, std::int32_t* lastMeasu
   return true;
 }
 
+void CEditor::SelectSongSelectedBlocks() {
+  m_selectedBlocks.clear();
+  SharedSongLock lock(m_link.song);
+  ForEachTrack(*this, kMidiTracks, [&](DWORD track, const _MPTRACKINFO&, const std::string&) {
+    DWORD block = 0, cursor = 0;
+    _MPBLOCKINFO info{};
+    for (int ok = GetFirstBlk(track, &block, &info, &cursor, MPFILTER_SELECTED | kMidiTracks); ok && block != 0;
+         ok = GetNextBlk(track, &block, &info, &cursor, MPFILTER_SELECTED | kMidiTracks))
+      if (info.dwFlags & MPSTATE_SELECTED) m_selectedBlocks.push_back({track, block});
+  });
+}
+
+bool CEditor::GetSelectedSpan(std::int64_t* start, std::int64_t* end) {
+  *start = *end = 0;
+  if (m_selectedBlocks.empty()) return false;
+  std::int64_t first = std::numeric_limits<std::int64_t>::max();
+  SharedSongLock lock(m_link.song);
+  for (const _SEL_BLOCK_INFO& selected : m_selectedBlocks) {
+    _MPBLOCKINFO block{};
+    if (!GetBlk(selected.trackId, selected.blockId, &block)) continue;
+    *end = std::max(*end, block.rtStart + block.rtLength);
+    // The first note of each kind in the block's order.
+    ForEachEvent(selected.trackId, selected.blockId, MPNOTE_ON, [&](DWORD, const tagMPEVENT& event) {
+      first = std::min(first, block.rtStart + event.rtTime);
+      return false;
+    });
+    ForEachEvent(selected.trackId, selected.blockId, MPEVENT_LONG_MASK, [&](DWORD, const tagMPEVENT& event) {
+      if (event.eStatus != MPSEQLONG || !event.pData || event.dwSize == 0 || event.pData[0] != 0) return true;
+      first = std::min(first, block.rtStart + event.rtTime);
+      return false;
+    });
+  }
+  *start = first == std::numeric_limits<std::int64_t>::max() ? 0 : first;
+  return true;
+}
+
 bool CEditor::CheckMelody() {
   std::int32_t first = 0, last = 0;
   return GetMelodyRange(&first, &last);

@@ -281,8 +281,16 @@ void CAutoAccompView::UpdateButtons() {
   for (DWORD channel = kFirstAccompChannel; channel <= kLastAccompChannel; ++channel)
     anyTrack = anyTrack || editor.GetChTrk(channel) != 0;
   const bool recording = m_document->IsRecording() != FALSE;
-  m_create->setEnabled(m_document->GetTracksReady() != 0 && m_melodyReady && m_stylesReady && anyTrack && !recording &&
-                       m_report.result == 0 && !m_running);
+  // What keeps Create greyed, in the order the user can mend it; its tip tells the user.
+  unsigned lack = 0;
+  if (recording) lack = kStopRecordingText;
+  else if (m_songLack) lack = m_songLack;
+  else if (!m_melodyReady) lack = kNeedsNotesText;
+  else if (!m_stylesReady) lack = kNeedsStylesText;
+  else if (m_document->GetTracksReady() == 0 || !anyTrack) lack = kNeedsTracksText;
+  else if (m_report.result != 0) lack = kRunFailedText;
+  m_create->setEnabled(lack == 0 && !m_running);
+  m_create->SetTip(lack ? lack : kCreateTip);
   m_delete->setEnabled(m_document->IsArrangementPresent() && !recording);
 }
 
@@ -309,8 +317,7 @@ void CAutoAccompView::RefreshFromDocument() {
     }
   }
   RefreshPartButtons();
-  for (CToggleButton* part : m_parts) part->show();
-  m_document->EditSettings().shown = 1;
+  ShowPartsAndFit();
 }
 
 } // namespace arranger

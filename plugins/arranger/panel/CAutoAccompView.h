@@ -21,6 +21,7 @@
 #include <string>
 
 class QLabel;
+class QMenu;
 
 namespace arranger {
 
@@ -44,6 +45,10 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   void OnPlayStarted() override { m_tipsActive = false; }
   void OnPlayStopped() override { m_tipsActive = true; }
   void ResetChordDisplay() override { m_chordLookup.ClearEvents(); }
+  /// A change message of the song (CAutoAccompViewSong.cpp): a selected melody block that is
+  /// deleted leaves the melody, one that is moved is followed; when an edit step closes
+  /// after such a change the melody range is read again.
+  void OnSongChanged(const tagMPMSG& message) override;
 
   // The commands (CAutoAccompViewRun.cpp).
   /// Create: the part switches stored, playback stopped, the arrangement run; on success the
@@ -59,6 +64,30 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   /// Melody, styles and accompaniment tracks from the song; the part buttons refreshed.
   bool RefreshFromSong();
 
+  // The menu and keyboard commands (CAutoAccompViewCommands.cpp).
+  /// Runs a command of the panel's menu or keys; false for an id the panel does not know.
+  bool OnCommand(int command);
+  struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  /// Whether the command can run now and whether its menu entry shows checked.
+  CommandState UpdateCommand(int command);
+  /// The panel's menu: the genres (checked: the current one), the selected blocks as the
+  /// melody, fitting the window, then the window's own entries; each of the panel's entries
+  /// has its command as its object name.
+  void BuildCommandMenu(QMenu& menu);
+  /// The song's selected blocks become the melody blocks; the melody range follows.
+  void FillSelectedBlocks();
+  /// Asks the host to fit its window to the page, with the page back at 233 x 190.
+  void FitFrame();
+  /// The melody range from the selected blocks (not while a run is in progress); the next
+  /// Create reads the melody and analyses it again.
+  void RecomputeMelodyRange();
+  /// The measures the melody covers (the end one past the last), 0 and 0 until known.
+  std::uint32_t RangeStartMeasure() const { return m_rangeStart; }
+  std::uint32_t RangeEndMeasure() const { return m_rangeEnd; }
+
   // The lists (CAutoAccompViewLists.cpp).
   /// The genre folders of the style folder, sorted without regard to case, then the styles of
   /// the first; the intro and ending lists refilled. False when a list cannot be filled.
@@ -71,7 +100,8 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   /// "%03d" of 60000000 over the big-endian microseconds per quarter; "000" for 0.
   static std::string FormatTempo(const std::uint8_t* tempo);
 
-  /// Create and Delete as the song, the styles and the run allow.
+  /// Create and Delete as the song, the styles and the run allow; while Create is greyed its
+  /// tip says what the song lacks.
   void UpdateButtons();
   /// Each part button enabled exactly when its channel has an accompaniment track.
   void RefreshPartButtons();
@@ -98,6 +128,7 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // IAAJobPanel
@@ -115,6 +146,10 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   void SelectGenre(const std::string& genre);
   void SelectStyle(const std::string& style);
   void StoreListTexts();
+  /// Genre entry `entry` picked by command: its styles listed and both texts stored.
+  void PickGenre(int entry);
+  /// Every part button shown, then the window fitted to the panel.
+  void ShowPartsAndFit();
 
   // CAutoAccompViewRun.cpp
   /// The melody chosen from the song, the key chord seeded while the song has no chord.
@@ -127,8 +162,13 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   int RunJob();
   /// Loads the chosen style and lays the scenes, then writes the chords, in one edit step.
   bool LayStyle();
+  /// Loads the style picked in the lists into the editor's style file; false when none is
+  /// picked, the catalogue does not know it or it cannot be read.
+  bool LoadChosenStyle();
   /// Moves the song position to the song start.
   void ReturnToStart();
+  /// The Style list after the melody selection changed.
+  void UpdateStyleSelection();
 
   CAutoAccompDocument* m_document = nullptr;
   CAaBase m_chordLookup;
@@ -154,8 +194,15 @@ class CAutoAccompView final : public pluginsdk::CBaseView, public IArrangerPanel
   bool m_stylesReady = false;
   bool m_melodyReady = false;
   bool m_running = false;
+  /// A change touched a selected melody block: from then on each closed edit step reads the
+  /// melody range again.
+  bool m_selectionChanged = false;
+  /// The melody changed since the range was last read.
+  bool m_melodyEdited = false;
   bool m_tipsActive = true;
   std::optional<KeyChordSeed> m_seed;
+  /// What the last refresh found the song to lack before the melody was read (a string id).
+  unsigned m_songLack = 0;
 };
 
 } // namespace arranger

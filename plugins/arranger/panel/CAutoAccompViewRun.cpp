@@ -127,15 +127,20 @@ int CAutoAccompView::RunJob() {
   return result;
 }
 
-bool CAutoAccompView::LayStyle() {
-  if (m_genreList->count() == 0) return false;
+bool CAutoAccompView::LoadChosenStyle() {
+  if (m_genreList->currentIndex() < 0 || m_styleList->currentIndex() < 0) return false;
   CEditor& editor = m_document->GetEditor();
   const std::string genre = ListBytes(m_genreList);
   const StyleListEntry* entry = editor.GetStyleTables().FindByName(ListBytes(m_styleList), genre);
-  if (!entry) return false;
   // Genre folders come from the listing and file names from the checked catalogue: the path
   // stays inside the style folder.
-  if (!editor.GetStyleFile()->Load(StyleFolder() + genre + "/" + entry->fileName, editor.GetTimeBase())) return false;
+  return entry && editor.GetStyleFile() &&
+         editor.GetStyleFile()->Load(StyleFolder() + genre + "/" + entry->fileName, editor.GetTimeBase());
+}
+
+bool CAutoAccompView::LayStyle() {
+  if (!LoadChosenStyle()) return false;
+  CEditor& editor = m_document->GetEditor();
   StyleLaying laying(*m_document, &m_chordLookup);
   const std::uint32_t start = m_engine->GetStartMeasure(), end = m_engine->GetEndMeasure() + 1;
   const std::int64_t t0 = laying.MeasureTime(static_cast<std::int32_t>(start));
@@ -158,9 +163,25 @@ bool CAutoAccompView::LayStyle() {
   return true;
 }
 
-bool CAutoAccompView::PrepareStyleBlocks(std::uint32_t, std::uint32_t) {
-  // Scenes come from the analysis: the song's blocks need no preparation.
-  return m_document && m_document->GetSettings().sceneSource == 0;
+bool CAutoAccompView::PrepareStyleBlocks(std::uint32_t startMeasure, std::uint32_t endMeasure) {
+  if (!m_document) return false;
+  // Scenes from the analysis: the song's blocks need no preparation.
+  if (m_document->GetSettings().sceneSource == 0) return true;
+  CEditor& editor = m_document->GetEditor();
+  if (!editor.GetSongData()) return false;
+  // Scenes from the song's style blocks: the gaps over the melody get the chosen style's first
+  // main section.
+  editor.CreateStyleFile();
+  if (!LoadChosenStyle()) {
+    editor.DeleteStyleFile();
+    return false;
+  }
+  StyleLaying laying(*m_document, &m_chordLookup);
+  const std::int64_t a = laying.MeasureTime(static_cast<std::int32_t>(startMeasure));
+  const std::int64_t b = laying.MeasureTime(static_cast<std::int32_t>(endMeasure + 1));
+  if (laying.PrepareFromBlocks(a, b)) m_rangeEnd = endMeasure + 1;
+  editor.DeleteStyleFile();
+  return true;
 }
 
 int CAutoAccompView::ResetArrangement() {
@@ -195,9 +216,16 @@ bool CAutoAccompView::RefreshFromSong() {
 
 bool CAutoAccompView::SyncWithSong() {
   CEditor& editor = m_document->GetEditor();
-  if (!m_document->BuildStyleFileList()) return false;
+  m_songLack = 0;
+  if (!m_document->BuildStyleFileList()) {
+    m_songLack = kNeedsStylesText;
+    return false;
+  }
   if (!m_document->CheckChModify() && m_document->IsPlaying()) editor.Stop();
-  if (!editor.HasNamedUserTrack()) return false;
+  if (!editor.HasNamedUserTrack()) {
+    m_songLack = kNeedsNamedTrackText;
+    return false;
+  }
   tagMPID melodyMarker{};
   editor.ScanMasterBlock(&melodyMarker);
   if (!editor.HasMelody()) editor.FindMelodyTrack();

@@ -3,10 +3,14 @@
 #include "plugins/arranger/module/CBandkitApp.h"
 #include "plugins/arranger/panel/CAutoAccompView.h"
 #include "plugins/arranger/panel/PanelColours.h"
+#include "plugins/arranger/panel/PanelCommands.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
+#include <cctype>
 
 namespace arranger {
 
@@ -40,6 +44,28 @@ HRESULT CMainFrame::Help(LPCOLESTR helpDirectory) {
   if (!helpDirectory) return E_POINTER;
   const QString path = QString::fromWCharArray(helpDirectory) + "/" + BandkitString(kHelpFileString);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT CMainFrame::TranslateAccelerator(MSG* message) {
+  if (!message) return E_POINTER;
+  constexpr UINT kCharMessage = 0x102;
+  if (auto* panel = dynamic_cast<CAutoAccompView*>(GetActiveView()); panel && message->message == kCharMessage) {
+    const auto key = std::find_if(panel::kPanelKeys.begin(), panel::kPanelKeys.end(), [&](const panel::PanelKey& k) {
+      return static_cast<WPARAM>(k.character) == message->wParam ||
+             static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(k.character))) == message->wParam;
+    });
+    if (key != panel::kPanelKeys.end() && panel->OnCommand(key->command)) return S_OK;
+  }
+  IPropertyPageSite* site = GetPageSite();
+  return site ? site->TranslateAccelerator(message) : S_FALSE;
+}
+
+bool CMainFrame::RequestRelayout() {
+  IPropertyPageSite* site = GetPageSite();
+  if (!site) return false;
+  const bool accepted = site->OnStatusChange(kPageStatusRelayout) == S_OK;
+  if (QWidget* window = GetWindow()) window->update();
+  return accepted;
 }
 
 } // namespace arranger

@@ -8,6 +8,8 @@ namespace arranger {
 
 /// The page's and the panel's size.
 inline constexpr int kPanelWidth = 233, kPanelHeight = 190;
+/// The page status that asks the host to fit its window to the page's size.
+inline constexpr DWORD kPageStatusRelayout = 0x10000000;
 
 class CMainFrame final : public pluginsdk::CBasePropPage {
  public:
@@ -22,6 +24,13 @@ class CMainFrame final : public pluginsdk::CBasePropPage {
   /// Opens `helpDirectory`/"Bandkit.chm" (string 64519) with the desktop's viewer;
   /// E_UNEXPECTED when it cannot be opened, E_POINTER for a null directory.
   HRESULT Help(LPCOLESTR helpDirectory) override;
+  /// The panel's keys (a typed '1' to '8' picks that genre, 'm' takes the song's selected
+  /// blocks as the melody, 'f' fits the window to the panel) run their command: S_OK. Other
+  /// messages go to the site (the host's own keys); S_FALSE without one. E_POINTER for null.
+  HRESULT TranslateAccelerator(MSG* message) override;
+  /// Asks the page site to fit the host's window to the page's reported size (status
+  /// 0x10000000) and repaints the page; true when the site accepted, false without a site.
+  bool RequestRelayout();
 };
 
 } // namespace arranger

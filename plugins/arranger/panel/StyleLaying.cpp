@@ -127,6 +127,81 @@ CStyleBlk* StyleLaying::LaySection(int index, std::int64_t from, std::int64_t to
   return m_document.AddStyle(static_cast<DWORD>(from), std::move(block)) >= 0 ? laid : nullptr;
 }
 
+CStyleBlk* StyleLaying::LayFirstMain(std::int64_t from, std::int64_t to) {
+  const CStyleFile* style = m_document.GetEditor().GetStyleFile();
+  if (!style) return nullptr;
+  for (int i = 0; i < style->GetSectionCount(); ++i)
+    if (style->GetSectionName(i).find("Main") != std::string::npos) {
+      if (!m_document.BeginEdit(L"Style Block")) return nullptr;
+      CStyleBlk* laid = LaySection(i, from, to, kAllParts);
+      m_document.EndEdit();
+      return laid;
+    }
+  return nullptr;
+}
+
+bool StyleLaying::PrepareFromBlocks(std::int64_t a, std::int64_t b) {
+  const auto overlaps = [&](const CStyleBlk& block) {
+    const std::int64_t start = Start(block), end = End(block);
+    return (start >= a && end <= b) || (start < a && end > a) || (start < b && end > b);
+  };
+  std::vector<CStyleBlk*> blocks = ShownBlocks(m_document.GetStyles());
+  if (std::none_of(blocks.begin(), blocks.end(), [&](const CStyleBlk* block) { return overlaps(*block); })) {
+    LayFirstMain(a, b);
+    return true;
+  }
+  // Blocks reaching past either end are cut back to the range (or go, when nothing is left).
+  const auto edit = [&](auto change) {
+    if (!m_document.BeginEdit(L"Style Block")) return;
+    change();
+    m_document.EndEdit();
+  };
+  for (CStyleBlk* block : blocks) {
+    std::int64_t start = Start(*block);
+    const std::int64_t end = End(*block);
+    if (start < b && end >= b && end - b + 1 > 2) {
+      edit([&] {
+        if (end - start > end - b + 1)
+          m_document.StyleMove(block, static_cast<DWORD>(start), static_cast<DWORD>(b));
+        else
+          m_document.RemoveAtStyle(block);
+      });
+      if (m_document.GetStyles().Find(block) < 0) continue;
+    }
+    const std::int64_t cutEnd = End(*block);
+    if (start <= a && cutEnd > a && a - start + 1 > 2)
+      edit([&] {
+        if (cutEnd - start > a - start + 1)
+          m_document.StyleMove(block, static_cast<DWORD>(a), static_cast<DWORD>(cutEnd));
+        else
+          m_document.RemoveAtStyle(block);
+      });
+  }
+  // The gaps between the blocks get the first main section.
+  blocks = ShownBlocks(m_document.GetStyles());
+  std::int64_t t = a;
+  while (t < b) {
+    const auto holder = std::find_if(blocks.begin(), blocks.end(), [&](const CStyleBlk* block) {
+      return Start(*block) <= t && t <= End(*block);
+    });
+    if (holder != blocks.end()) {
+      t = End(**holder) + 1;
+      continue;
+    }
+    std::int64_t next = -1;
+    for (const CStyleBlk* block : blocks)
+      if (Start(*block) >= t && (next < 0 || Start(*block) < next)) next = Start(*block);
+    const std::int64_t from = t == a ? t : t - 1;
+    if (next < 0) {
+      if (b - t > 2) LayFirstMain(from, b);
+      break;
+    }
+    if (next - t > 2 && std::min(next, b) > t) LayFirstMain(from, std::min(next, b));
+    t = next + 1;
+  }
+  return false;
+}
+
 void StyleLaying::ClearRange(std::int64_t t0, std::int64_t t1) {
   StyleBlockList& list = m_document.GetStyles();
   for (CStyleBlk* block : ShownBlocks(list))

@@ -52,6 +52,14 @@ class StyleLaying {
   /// backwards.
   void RemoveBlocksInRange(std::int64_t from, std::int64_t to, bool backwards);
 
+  /// Readies the song's own blocks as the scenes over [a, b]: with no block over the range
+  /// the first main section is laid over it (true); otherwise the blocks reaching past either
+  /// end are cut back to it and the gaps between them get the first main section (false).
+  /// Each change is its own edit step "Style Block".
+  bool PrepareFromBlocks(std::int64_t a, std::int64_t b);
+  /// The style's first section whose name holds "Main" over [from, to) with all parts; null
+  /// when the style has none.
+  CStyleBlk* LayFirstMain(std::int64_t from, std::int64_t to);
   /// Lays section `index` over [from, to) with the parts `mutes` lets sound; the block, which
   /// for an index the style lacks holds no pattern.
   CStyleBlk* LaySection(int index, std::int64_t from, std::int64_t to, const PartMutes& mutes);

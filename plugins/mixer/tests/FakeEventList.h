@@ -41,7 +41,18 @@ class FakeEventList final : public com::ComObject<IMPEventList> {
     Add(e, std::move(bytes));
   }
 
-  HRESULT MPSetWindow(MPFILTERLIST*, MPFILTERLIST*) override { return S_OK; }
+  /// The port filter last handed over: kept, as the player's lists keep it.
+  const MPFILTERLIST* portFilter = nullptr;
+  /// The ports the kept filter names, read now.
+  std::vector<DWORD> FilteredPorts() const {
+    if (!portFilter || !portFilter->pItems) return {};
+    return {portFilter->pItems, portFilter->pItems + portFilter->cItems};
+  }
+
+  HRESULT MPSetWindow(MPFILTERLIST* ports, MPFILTERLIST*) override {
+    portFilter = ports;
+    return S_OK;
+  }
   HRESULT MPGetFirst(DWORD* position, tagMPEVENT* event, DWORD* cursor, DWORD filter) override {
     *cursor = 0;
     m_inserted = 0;

@@ -32,7 +32,26 @@ MidiVolumeTracker Tracker() {
   return tracker;
 }
 
+/// Overwrites the stack below the caller, where a returned call kept its locals.
+[[gnu::noinline]] void ScribbleOnTheStack() {
+  volatile BYTE bytes[4096];
+  for (BYTE& b : const_cast<BYTE(&)[4096]>(bytes)) b = 0xA5;
+}
+
 }  // namespace
+
+TEST(MidiVolumeTracker, ThePortFilterAListKeepsStillNamesTheSongsPortsAfterTheHandlerReturned) {
+  CTrackMap map;
+  MidiVolumeTracker tracker = Tracker();
+  for (bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watch" : "rewrite");
+    auto list = com::MakeObject<FakeEventList>();
+    list->AddControl(kExternal, 2, 7, 100);
+    ASSERT_EQ(watch ? tracker.WatchEventList(list.Get(), map) : tracker.RewriteEventList(list.Get(), map), S_OK);
+    ScribbleOnTheStack();
+    EXPECT_EQ(list->FilteredPorts(), (std::vector<DWORD>{kExternal, kSoftSynth}));
+  }
+}
 
 TEST(MidiVolumeTracker, BackingVolumesAreScaled) {
   CTrackMap map;

@@ -134,6 +134,30 @@ TEST_F(FilePathsTest, RegularFilesAndPathsInsideAFolder) {
   for (const Case& c : cases) EXPECT_EQ(IsPathInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
 }
 
+TEST_F(FilePathsTest, ANameFromOutsideBecomesAPathOnlyInsideItsFolder) {
+  WriteFile(At("outside.xml"), "o");
+  fs::create_directories(At("data"));
+  fs::create_symlink(At("outside.xml"), At("data/LINKED.xml"));
+  const struct {
+    std::string name;
+    bool named;
+  } cases[] = {
+      {"Song_1-a", true},  {std::string(200, 'c'), true}, {"..", false},     {"../../x/y", false},
+      {"/abs", false},     {"a/b", false},                {"a\\b", false},   {"", false},
+      {std::string(201, 'c'), false},                     {"a.b", false},    {"a b", false},
+      {"\xC3\xA9", false}, {"LINKED", false},  // its file is a link that leads out
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> path = NamedFilePath(At("data"), c.name, ".xml");
+    EXPECT_EQ(path.has_value(), c.named) << c.name;
+    if (path) {
+      EXPECT_EQ(*path, At("data/" + c.name + ".xml"));
+    }
+  }
+  EXPECT_EQ(NamedFilePath(At("data/"), "A", ".xml"), At("data/A.xml"));
+  EXPECT_EQ(NamedFilePath("", "A", ".xml"), std::nullopt);
+}
+
 TEST_F(FilePathsTest, MakeTempFileNameCreatesNewEmptyFiles) {
   sys::test::ScopedEnv tmp("TMPDIR", m_folder.Path());
   const std::string first = MakeTempFileName();

@@ -1,7 +1,8 @@
 #pragma once
 // Named access to the track info words the columns change: the offset (the track delay in
 // 100-ns units), the record switch, the display channel and the controller the block pane
-// shows. The folder number has its accessors in song/SongInfo.h.
+// shows. The folder number has its accessors in song/SongInfo.h, which also names the
+// delay's word.
 
 #include "song/SongInfo.h"
 
@@ -9,7 +10,7 @@
 
 namespace views {
 
-inline constexpr int kTrackOffsetWord = 0;
+inline constexpr int kTrackOffsetWord = song::kTrackDelayWord;
 inline constexpr int kTrackRecordWord = 1;
 
 inline std::int32_t TrackOffset(const song::SongTrackInfo& info) { return info.extWords[kTrackOffsetWord]; }

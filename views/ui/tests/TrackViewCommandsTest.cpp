@@ -55,12 +55,44 @@ TEST_F(TrackViewCommandsTest, ToolCommandsChooseAndCheckTheirTool) {
 
 TEST_F(TrackViewCommandsTest, CommandsOfOtherPartsOfTheViewsAreDisabled) {
   TrackViewCommands commands(*view, &frame);
-  for (std::uint16_t command : {std::uint16_t{33119}, std::uint16_t{32772}, std::uint16_t{32783}}) {
+  for (std::uint16_t command : {std::uint16_t{33119}, std::uint16_t{32772}, std::uint16_t{32785}}) {
     bool enabled = true, checked = true;
     commands.UpdateCommand(command, enabled, checked);
     EXPECT_FALSE(enabled) << command;
     EXPECT_FALSE(checked) << command;
   }
+}
+
+TEST_F(TrackViewCommandsTest, BlockCommandsAreEnabledWhenTheyApplyAndAct) {
+  TrackViewCommands commands(*view, &frame);
+  auto enabled = [&](std::uint16_t command) {
+    bool on = false, checked = false;
+    commands.UpdateCommand(command, on, checked);
+    return on;
+  };
+  EXPECT_FALSE(enabled(kCmdUnmixBlock)) << "nothing selected";
+  EXPECT_FALSE(enabled(kCmdMixBlock));
+  EXPECT_FALSE(enabled(kCmdConvertToNormalBlock));
+  EXPECT_TRUE(enabled(kCmdCreateLinkBlock)) << "like Cut";
+
+  song::Position block = nullptr;
+  Edit([&] { block = InsertBlock(2, 0, 1920, 0x00123456); });
+  doc.SelectBlock(Track(2), block);
+  EXPECT_TRUE(enabled(kCmdUnmixBlock)) << "a selected block on a MIDI track";
+  EXPECT_TRUE(enabled(kCmdMixBlock));
+  EXPECT_FALSE(enabled(kCmdConvertToNormalBlock)) << "not a link block";
+
+  commands.RunCommand(kCmdCreateLinkBlock);
+  ASSERT_EQ(doc.GetTrack(Track(2))->Blocks().GetCount(), 2u) << "the link behind its target";
+  const song::Position link = doc.GetTrack(Track(2))->Blocks().GetTailPosition();
+  doc.ClearBlockSelection();
+  doc.SelectBlock(Track(2), link);
+  EXPECT_TRUE(enabled(kCmdConvertToNormalBlock)) << "a selected link block";
+  commands.RunCommand(kCmdConvertToNormalBlock);
+  song::SongBlockInfo info;
+  ASSERT_TRUE(doc.GetBlockInfo(Track(2), link, info));
+  EXPECT_EQ(info.kind, song::kBlockKindNormal);
+  EXPECT_FALSE(enabled(kCmdConvertToNormalBlock));
 }
 
 TEST_F(TrackViewCommandsTest, GridAndCursorComeFromThePane) {

@@ -168,7 +168,16 @@ class FakeContentLibrary final : public navigation::testing::FakeLibrary {
   std::map<std::string, std::vector<GroupSpec>> queries;
   std::map<std::string, std::string> serverUrls;
   bool updating = false;
+  std::vector<std::string> filterCalls;  ///< "clear <handle>" and each keyword added
 
+  HRESULT ClearFilterKeywordList(BSTR handle) override {
+    filterCalls.push_back("clear " + navigation::BstrText(handle));
+    return S_OK;
+  }
+  HRESULT AddFilterKeyword(BSTR, BSTR keyword) override {
+    filterCalls.push_back(navigation::BstrText(keyword));
+    return S_OK;
+  }
   HRESULT GetQueryGroups(BSTR handle, IGroupResultList** groups) override {
     const auto found = queries.find(navigation::BstrText(handle));
     if (found == queries.end()) return E_FAIL;

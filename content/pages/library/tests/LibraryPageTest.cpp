@@ -101,6 +101,32 @@ TEST_F(LibraryPageTest, SearchIsRefusedWhileTheLibraryUpdates) {
                                  "again later."});
 }
 
+TEST_F(LibraryPageTest, TheSearchBoxNarrowsTheQueryToItsWordsWhenTheViewAllowsIt) {
+  CLibraryHtmlView* view = CreateView();
+  ASSERT_NE(view, nullptr);
+  m_tab.Show(true);
+  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
+  const std::string search = "document.getElementById('searchText').value = 'Bach fugue & more';"
+                             " document.getElementById('librarySearch').requestSubmit()";
+
+  library->updating = true;
+  Run(*document, search);
+  ASSERT_TRUE(navigation::testing::WaitUntil([&] { return !m_host.messages.empty(); }));
+  navigation::testing::RunEventsFor(200);
+  EXPECT_TRUE(library->filterCalls.empty()) << "no search while the library updates";
+
+  library->updating = false;
+  Run(*document, search);
+  // The "&" is no word, and it does not end the words in the page's address either.
+  ASSERT_TRUE(navigation::testing::WaitUntil([&] { return library->filterCalls.size() == 4; }));
+  EXPECT_EQ(library->filterCalls, (std::vector<std::string>{"clear full_content", "Bach", "fugue", "more"}));
+  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
+  EXPECT_EQ(Run(*document, "document.getElementById('searchText').value"), "Bach fugue & more")
+      << "the words stay in the box";
+  EXPECT_NE(view->url().toString().toStdString().find("handle=full_content"), std::string::npos);
+}
+
 TEST_F(LibraryPageTest, AHeaderInAGroupsPlaceShowsThatGroupsRowsAtOnce) {
   library->queries["my_content"] = library->queries["full_content"];
   CTabbedWindow tab(m_manager,

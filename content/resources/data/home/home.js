@@ -115,7 +115,7 @@ function showZOLMlogo(block) {
 }
 
 function OnPreviewUninstalled(code) {
-  if (window.external && typeof window.external.DownloadPackage === "function") {
-    window.external.DownloadPackage(code);
+  if (window.external && typeof window.external.downloadPackage === "function") {
+    window.external.downloadPackage(code);
   }
 }

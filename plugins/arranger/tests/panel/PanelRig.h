@@ -3,10 +3,16 @@
 // set by genre and our list and table files), the module's application with its resources
 // compiled in, a connected document, and the page activated in a host widget offscreen.
 
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/TestHome.h"
+#include "pluginhost/CPluginTable.h"
 #include "pluginhost/NotifyForwarder.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/module/BandkitIds.h"
 #include "plugins/arranger/module/CBandkitApp.h"
 #include "plugins/arranger/panel/CAutoAccompView.h"
 #include "plugins/arranger/panel/CMainFrame.h"
@@ -15,6 +21,7 @@
 #include "plugins/arranger/tests/PlayerPasses.h"
 #include "pluginsdk/tests/TestApplication.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -100,7 +107,29 @@ class PanelRig {
     host.show();
     return dynamic_cast<arranger::CAutoAccompView*>(page->GetActiveView());
   }
+  /// Shows the document in a plug-in window of the host, as the program shows a plug-in: the
+  /// window asks the document for its pages and makes the page from its registered class.
+  /// The panel, or null.
+  arranger::CAutoAccompView* OpenInPluginWindow() {
+    if (!pageCookie)
+      CoRegisterClassObject(arranger::kClsidBandkitPage, com::MakeClassFactory<arranger::CMainFrame>().Get(),
+                            CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &pageCookie);
+    pluginhost::PluginTableInfo info;
+    info.clsid = com::GuidToString(arranger::kClsidBandkitDocument);
+    info.displayName = "Bandkit";
+    info.plugin = com::ComPtr<IMPInitialise>(static_cast<IMPInitialise*>(doc.Get()));
+    entry.SetInfo(info);
+    if (!windows.ShowPluginWindow(song.manager, entry)) return nullptr;
+    window = windows.FrameOf(entry);
+    if (!window) return nullptr;
+    // The panel's class has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : window->findChildren<QWidget*>())
+      if (auto* panel = dynamic_cast<arranger::CAutoAccompView*>(child)) return panel;
+    return nullptr;
+  }
   void Close() {
+    delete window.data();
+    if (pageCookie) CoRevokeClassObject(std::exchange(pageCookie, 0));
     if (!page) return;
     page->Deactivate();
     page->SetObjects(0, nullptr);
@@ -122,6 +151,10 @@ class PanelRig {
   bool connected = false;
   QWidget host;
   com::ComPtr<arranger::CMainFrame> page;
+  pluginui::PluginWindows windows{nullptr, {}};
+  pluginhost::CPluginTable entry;
+  QPointer<pluginui::CPluginFrame> window;
+  DWORD pageCookie = 0;
 };
 
 } // namespace arrangertest

@@ -9,6 +9,7 @@
 #include "plugins/arranger/panel/StyleLaying.h"
 #include "plugins/arranger/editor/AccompTracks.h"
 #include "plugins/arranger/editor/ChordEvent.h"
+#include "plugins/arranger/editor/TrackWalk.h"
 #include "plugins/arranger/styles/CStyleBlk.h"
 #include "plugins/arranger/tests/RecordingEventList.h"
 #include "plugins/arranger/tests/panel/PanelRig.h"
@@ -83,23 +84,54 @@ TEST(ArrangerPanel, ListsGenreFoldersWithoutRegardToCaseAndOnlyCataloguedStyles)
   EXPECT_EQ(panel->StyleList()->count(), 1);
 }
 
-TEST(ArrangerPanel, CreateIsEnabledOnceTheSongHasANamedMelodyAndTheAccompanimentTracks) {
+/// Names the song's track numbered `number`.
+void NameTrackNumber(PanelRig& rig, DWORD number, const wchar_t* name) {
+  DWORD track = 0;
+  {
+    SharedSongLock lock(rig.song.song.Get());
+    ForEachTrack(rig.song.editor, 2, [&](DWORD id, const _MPTRACKINFO& info, const std::string&) {
+      if (info.dwTrackNumber == number) track = id;
+    });
+  }
+  rig.song.Edit([&] {
+    std::wstring text(name);
+    _MPTRACKINFO info{};
+    info.pszName = text.data();
+    tagMPID id{track, 0, 0};
+    rig.song.song->MPSet(&id, MPDATA_TRACK, &info, 0x200);
+  });
+}
+
+TEST(ArrangerPanel, CreateIsEnabledOnceTheSongCanBeArrangedAndItsTipTellsWhatTheSongLacks) {
+  enum Lack { kNothing, kNoStyles, kTrack17Taken };
   const struct {
     bool named;
     int measures;
-    bool enabled;
-  } cases[] = {{true, 8, true}, {false, 8, false}, {true, 0, false}};
+    Lack lack;
+    unsigned tip;
+  } cases[] = {
+      {true, 8, kNothing, panel::kCreateTip},          {false, 8, kNothing, panel::kNeedsNamedTrackText},
+      {true, 0, kNothing, panel::kNeedsNotesText},     {true, 8, kNoStyles, panel::kNeedsStylesText},
+      {true, 8, kTrack17Taken, panel::kNeedsTracksText},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "named " << c.named << " measures " << c.measures);
+    SCOPED_TRACE(testing::Message() << "named " << c.named << " measures " << c.measures << " lack " << c.lack);
     PanelRig rig;
     ASSERT_TRUE(rig.connected);
     if (c.named) rig.NameMelodyTrack();
     if (c.measures) rig.AddScaleMelody(c.measures);
+    if (c.lack == kNoStyles)
+      for (const char* genre : {"Pop", "Shuffle", "Waltz"}) std::filesystem::remove_all(rig.home.PathOf(std::string("Bandkit/Style/") + genre));
+    if (c.lack == kTrack17Taken) NameTrackNumber(rig, 17, L"Guitar");
     CAutoAccompView* panel = rig.Open();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->CreateButton()->isEnabled(), c.enabled);
+    const bool enabled = c.tip == panel::kCreateTip;
+    EXPECT_EQ(panel->CreateButton()->isEnabled(), enabled);
+    EXPECT_EQ(panel->CreateButton()->toolTip(), BandkitString(c.tip));
     EXPECT_FALSE(panel->DeleteButton()->isEnabled()) << "nothing is arranged yet";
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(panel->PartButton(i)->isEnabled(), c.enabled) << "part " << i;
+    if (c.lack == kNothing) {
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(panel->PartButton(i)->isEnabled(), enabled) << "part " << i;
+    }
   }
 }
 
@@ -297,6 +329,9 @@ TEST(ArrangerPanel, AMelodyOfAThousandMeasuresNeverStartsTheJobAndTheRunFails) {
   EXPECT_FALSE(panel->RunArrangement());
   EXPECT_EQ(panel->RunResult(), 1);
   EXPECT_TRUE(ShownBlocks(rig).empty());
+  panel->UpdateButtons();
+  EXPECT_FALSE(panel->CreateButton()->isEnabled());
+  EXPECT_EQ(panel->CreateButton()->toolTip(), BandkitString(panel::kRunFailedText));
 }
 
 TEST(ArrangerPanel, PaintsItsBackgroundCaptionsAndPartButtonFacesByState) {
@@ -361,6 +396,36 @@ TEST(ArrangerPanelTexts, ChoicesTemposCharsetsAndKeyChords) {
   } keys[] = {{0, false, 0x31}, {-7, false, 0x21}, {7, false, 0x41}, {0, true, 0x36}, {7, true, 0x46},
               {-7, true, 0x26}, {3, false, 0x36}, {8, false, std::nullopt}, {-8, true, std::nullopt}};
   for (const auto& k : keys) EXPECT_EQ(TonicRootByte(k.signature, k.minor), k.root) << k.signature << " " << k.minor;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArrangerPanel, WithScenesFromTheSongsBlocksCreateLaysTheChosenStylesFirstMainOverTheMelody) {
+  PanelRig rig;
+  rig.NameMelodyTrack();
+  rig.AddScaleMelody(8);
+  rig.doc->EditSettings().sceneSource = 1;
+  CAutoAccompView* panel = rig.Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->CreateButton()->isEnabled());
+  QTest::mouseClick(panel->CreateButton(), Qt::LeftButton);
+  EXPECT_EQ(panel->RunResult(), 0) << "step " << panel->RunStep();
+  EXPECT_TRUE(rig.doc->IsArrangementPresent());
+  const auto blocks = ShownBlocks(rig);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(std::get<0>(blocks[0]), 0);
+  EXPECT_EQ(std::get<1>(blocks[0]), 8 * kPanelBar);
+  EXPECT_NE(std::get<2>(blocks[0]).find("Main"), std::string::npos) << std::get<2>(blocks[0]);
+
+  // Once an edit step closes, the Style list shows the style of the song's block and stays
+  // locked while the blocks give the scenes.
+  const int chosen = panel->StyleList()->currentIndex();
+  ASSERT_TRUE(rig.song.Edit([&] { rig.song.AddMeta(0, {0xFF, 0x01, 0x01, 'x'}); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(panel->StyleList()->isEnabled());
+  EXPECT_EQ(panel->StyleList()->currentIndex(), chosen);
 }
 
 } // namespace

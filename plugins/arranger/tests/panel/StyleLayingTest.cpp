@@ -164,3 +164,30 @@ TEST(SectionNames, TranslateByLayout) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Laying, TheSongsOwnBlocksAreCutToTheMelodyAndTheirGapsGetTheFirstMain) {
+  Load("vusk-pop-44.stx");
+  StyleLaying laying(*rig.doc, nullptr);
+  // No block over the range: the first main over all of it.
+  EXPECT_TRUE(laying.PrepareFromBlocks(laying.MeasureTime(3), laying.MeasureTime(7)));
+  EXPECT_EQ(Shown(), std::vector<Laid>({{3, 7, "Main A"}}));
+
+  // A block reaching into the range from before it, one inside: the first is cut to start
+  // at the range, the gaps before and after the inner one are filled.
+  rig.doc->RemoveStyle();
+  LayBlock(laying, "Main B", 1, 5);
+  LayBlock(laying, "Fill In AB", 7, 8);
+  EXPECT_FALSE(laying.PrepareFromBlocks(laying.MeasureTime(3), laying.MeasureTime(11)));
+  const std::vector<Laid> shown = Shown();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], (Laid{3, 5, "Main B"}));
+  EXPECT_EQ(shown[1].section, "Main A");
+  EXPECT_EQ(shown[1].to, 7);
+  EXPECT_EQ(shown[2], (Laid{7, 8, "Fill In AB"}));
+  EXPECT_EQ(shown[3].section, "Main A");
+  EXPECT_EQ(shown[3].to, 11);
+}
+
+} // namespace

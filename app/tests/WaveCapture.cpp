@@ -1,0 +1,127 @@
+#include "app/tests/WaveCapture.h"
+
+#include "platform/storage/AtomicFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace app::test {
+
+std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate) {
+  std::vector<std::uint8_t> bytes;
+  if (FAILED(storage::ReadFileContent(path, bytes)) || bytes.size() < 44) return {};
+  std::uint16_t format = 0, bits = 0, ch = 0;
+  std::uint32_t sampleRate = 0;
+  std::memcpy(&format, &bytes[20], 2);
+  std::memcpy(&ch, &bytes[22], 2);
+  std::memcpy(&sampleRate, &bytes[24], 4);
+  std::memcpy(&bits, &bytes[34], 2);
+  if (format != 1 || bits != 16 || ch == 0) return {};
+  channels = ch;
+  rate = static_cast<int>(sampleRate);
+  // The data chunk follows the chunks after "fmt ".
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, &bytes[at + 4], 4);
+    if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      const std::size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), at + 8 + size);
+      std::vector<std::int16_t> samples((end - at - 8) / 2 / ch * ch);
+      std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
+      return samples;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+std::string PartialWave(const std::string& wave) {
+  const std::filesystem::path target(wave);
+  const std::string prefix = target.filename().string() + ".partial-";
+  std::string newest;
+  std::filesystem::file_time_type newestTime{};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    const auto time = entry.last_write_time(error);
+    if (newest.empty() || time > newestTime) {
+      newest = entry.path().string();
+      newestTime = time;
+    }
+  }
+  return newest;
+}
+
+std::vector<double> MonoMix(const std::vector<std::int16_t>& samples, int channels) {
+  std::vector<double> mono(samples.size() / static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < mono.size(); ++i)
+    for (int c = 0; c < channels; ++c) mono[i] += samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0 / channels;
+  return mono;
+}
+
+std::vector<double> Onsets(const std::vector<double>& mono, int rate, double quiet) {
+  double peak = 0;
+  for (double s : mono) peak = std::max(peak, std::abs(s));
+  std::vector<double> onsets;
+  if (peak == 0) return onsets;
+  const auto quietFrames = static_cast<std::size_t>(quiet * rate);
+  std::size_t lastSound = 0;
+  bool heard = false;  // any sound yet
+  bool armed = false;  // a sound began after a quiet stretch and has not reached the onset level
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    const double level = std::abs(mono[i]);
+    if (level < peak / 30) continue;
+    if (!heard || i - lastSound >= quietFrames) armed = true;
+    if (armed && level >= peak / 10) {
+      onsets.push_back(static_cast<double>(i) / rate);
+      armed = false;
+    }
+    lastSound = i;
+    heard = true;
+  }
+  return onsets;
+}
+
+namespace {
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutVariable(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  std::uint8_t bytes[5];
+  int count = 0;
+  do {
+    bytes[count++] = static_cast<std::uint8_t>(value & 0x7F);
+    value >>= 7;
+  } while (value);
+  while (count--) out.push_back(static_cast<std::uint8_t>(bytes[count] | (count ? 0x80 : 0)));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> MakeMidiFile(const std::vector<double>& beats, double length) {
+  constexpr std::uint32_t kDivision = 480;
+  std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a quarter
+                                     0x00, 0xC0, 0x00};                         // piano
+  std::uint32_t now = 0;
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    const auto on = static_cast<std::uint32_t>(std::lround(beats[i] * kDivision));
+    const auto off = on + static_cast<std::uint32_t>(std::lround(length * kDivision));
+    const auto note = static_cast<std::uint8_t>(60 + i % 24);
+    PutVariable(track, on - now);
+    track.insert(track.end(), {0x90, note, 100});
+    PutVariable(track, off - on);
+    track.insert(track.end(), {0x80, note, 0});
+    now = off;
+  }
+  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, kDivision >> 8, kDivision & 0xFF};
+  file.insert(file.end(), {'M', 'T', 'r', 'k'});
+  Put32(file, static_cast<std::uint32_t>(track.size()));
+  file.insert(file.end(), track.begin(), track.end());
+  return file;
+}
+
+} // namespace app::test

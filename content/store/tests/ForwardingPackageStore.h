@@ -1,0 +1,36 @@
+#pragma once
+// A package store for tests that passes every call on to another store; a test double derives
+// from it and overrides the calls it changes.
+
+#include "content/store/IPackageStore.h"
+#include "platform/com/ComObject.h"
+
+namespace store::testing {
+
+class ForwardingPackageStore : public com::ComObject<IPackageStore> {
+ public:
+  explicit ForwardingPackageStore(IPackageStore* store) : m_store(store) {}
+
+  HRESULT ReadDataFile(LPCWSTR path, IStream** stream) override { return m_store->ReadDataFile(path, stream); }
+  HRESULT WriteDataFile(LPCWSTR path, IStream* stream, BOOL overwrite) override {
+    return m_store->WriteDataFile(path, stream, overwrite);
+  }
+  HRESULT OpenPackageMember(LPCWSTR folder, LPCWSTR member, IStream** stream) override {
+    return m_store->OpenPackageMember(folder, member, stream);
+  }
+  HRESULT VerifyPackage(LPCWSTR folder) override { return m_store->VerifyPackage(folder); }
+  HRESULT UnusedSlot7() override { return E_NOTIMPL; }
+  HRESULT UnusedSlot8() override { return E_NOTIMPL; }
+  HRESULT UnusedSlot9() override { return E_NOTIMPL; }
+  HRESULT UnusedSlot10() override { return E_NOTIMPL; }
+  HRESULT UnusedSlot11() override { return E_NOTIMPL; }
+  HRESULT GetCustomerGuid(LPWSTR* guid) override { return m_store->GetCustomerGuid(guid); }
+  HRESULT SetCustomerGuid(LPCWSTR guid) override { return m_store->SetCustomerGuid(guid); }
+  HRESULT GetGuids(BSTR* installation, BSTR* customer) override { return m_store->GetGuids(installation, customer); }
+  HRESULT ReadZippedDocument(LPCWSTR path, IStream** stream) override { return m_store->ReadZippedDocument(path, stream); }
+
+ private:
+  com::ComPtr<IPackageStore> m_store;
+};
+
+} // namespace store::testing
