@@ -66,7 +66,7 @@ bool FakePcmBackend::Supports(PcmDirection direction, const std::string& name,
 std::unique_ptr<PlaybackPcm> FakePcmBackend::CreatePlayback(const std::string& name) {
   std::lock_guard lock(m_mutex);
   if (!Present(PcmDirection::Playback, name)) return nullptr;
-  return std::make_unique<OfflinePlayback>(m_clock, std::string());
+  return std::make_unique<OfflinePlayback>(m_clock, std::string(), LateBlock::PlayOn);
 }
 
 std::unique_ptr<CapturePcm> FakePcmBackend::CreateCapture(const std::string& name) {

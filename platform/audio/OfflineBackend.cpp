@@ -1,8 +1,10 @@
 #include "platform/audio/OfflineBackend.h"
 
 #include "platform/audio/OfflineCapture.h"
+#include "platform/sys/EventLog.h"
 
 #include <algorithm>
+#include <string>
 
 namespace audio {
 
@@ -15,8 +17,8 @@ bool IsPlainFormat(const PcmFormat& format) {
 
 } // namespace
 
-OfflinePlayback::OfflinePlayback(const StreamClock& clock, std::string wavePath)
-    : m_clock(clock), m_wavePath(std::move(wavePath)) {}
+OfflinePlayback::OfflinePlayback(const StreamClock& clock, std::string wavePath, LateBlock late)
+    : m_clock(clock), m_wavePath(std::move(wavePath)), m_late(late) {}
 
 OfflinePlayback::~OfflinePlayback() { Close(); }
 
@@ -24,7 +26,12 @@ bool OfflinePlayback::OpenDevice() {
   if (!IsPlainFormat(Format())) return false;
   m_playing = false;
   m_played = 0;
+  m_playedShared.store(0, std::memory_order_relaxed);
   m_framesAtPlay = 0;
+  m_waitedFrames = 0;
+  m_lateBlocks = 0;
+  m_waiting = false;
+  m_writtenEnd.store(0, std::memory_order_relaxed);
   return m_wavePath.empty() || m_wave.Open(m_wavePath, Format());
 }
 
@@ -33,6 +40,18 @@ void OfflinePlayback::CloseDevice() {
   CatchUp();
   m_playing = false;
   if (m_wave.IsOpen()) m_wave.Commit();
+  ReportLateBlocks();
+  m_lateBlocks = 0;  // a second Close (the destructor's) reports nothing again
+}
+
+void OfflinePlayback::ReportLateBlocks() const {
+  if (m_lateBlocks == 0) return;
+  const std::string text = std::string(kOfflineDeviceName) + ": " + std::to_string(m_lateBlocks) +
+                           " late blocks; playback waited for them, so what played has no gaps.";
+  const char* strings[] = {text.c_str()};
+  sys::HEVENTLOG source = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
+  sys::ReportEvent(source, sys::EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+  sys::DeregisterEventSource(source);
 }
 
 bool OfflinePlayback::Play() {
@@ -42,6 +61,8 @@ bool OfflinePlayback::Play() {
     m_playing = true;
     m_playStartNs = m_clock.NowNs();
     m_framesAtPlay = m_played;
+    m_waitedFrames = 0;
+    m_waiting = false;
   }
   return true;
 }
@@ -56,8 +77,20 @@ void OfflinePlayback::CatchUp() {
   if (!m_playing) return;
   const std::int64_t elapsed = std::max<std::int64_t>(0, m_clock.NowNs() - m_playStartNs);
   // ns x rate stays within 64 bits for some three years at 96 kHz.
-  const std::uint64_t now =
-      m_framesAtPlay + static_cast<std::uint64_t>(elapsed) * Format().rate / 1000000000;
+  std::uint64_t now = m_framesAtPlay + static_cast<std::uint64_t>(elapsed) * Format().rate / 1000000000 -
+                      m_waitedFrames;
+  const std::uint64_t written = m_writtenEnd.load(std::memory_order_acquire);
+  if (m_late == LateBlock::Wait && written != 0 && now > written) {
+    // The next block is late: the position waits at the end of what was written, and the
+    // clock's time from there on is left out.
+    const std::uint64_t waitAt = std::max(m_played, written);
+    m_waitedFrames += now - waitAt;
+    now = waitAt;
+    if (!m_waiting) ++m_lateBlocks;
+    m_waiting = true;
+  } else {
+    m_waiting = false;
+  }
   if (now <= m_played) return;
   if (m_wave.IsOpen()) {
     const std::uint32_t frameBytes = Format().BytesPerFrame();
@@ -71,6 +104,28 @@ void OfflinePlayback::CatchUp() {
     }
   }
   m_played = now;
+  m_playedShared.store(now, std::memory_order_release);
+}
+
+void OfflinePlayback::Write(std::uint32_t offsetBytes, const void* data, std::uint32_t bytes) {
+  RingPlayback::Write(offsetBytes, data, bytes);
+  const std::uint32_t ringBytes = RingBytes();
+  if (ringBytes == 0 || bytes == 0) return;
+  const std::uint64_t ringFrames = RingFrames();
+  const std::uint64_t endInRing =
+      (offsetBytes % ringBytes + std::min(bytes, ringBytes)) / Format().BytesPerFrame() % ringFrames;
+  std::uint64_t end = m_writtenEnd.load(std::memory_order_relaxed);
+  if (end == 0) {
+    // The first block lies in the lap being played, or in the next one when it ends behind
+    // the position.
+    const std::uint64_t played = m_playedShared.load(std::memory_order_acquire);
+    end = played - played % ringFrames + endInRing;
+    if (end <= played) end += ringFrames;
+  } else {
+    // Each block follows the last one, at most a lap on.
+    end += (endInRing + ringFrames - end % ringFrames) % ringFrames;
+  }
+  m_writtenEnd.store(end, std::memory_order_release);
 }
 
 bool OfflinePlayback::PlayPosition(std::uint32_t* offsetBytes) {
@@ -84,6 +139,11 @@ bool OfflinePlayback::PlayPosition(std::uint32_t* offsetBytes) {
 std::uint64_t OfflinePlayback::PlayedFrames() const {
   std::lock_guard lock(m_mutex);
   return m_played;
+}
+
+std::uint64_t OfflinePlayback::LateBlocks() const {
+  std::lock_guard lock(m_mutex);
+  return m_lateBlocks;
 }
 
 OfflineBackend::OfflineBackend(const StreamClock& clock) : m_clock(clock) {}

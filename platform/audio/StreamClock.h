@@ -25,6 +25,18 @@ class MonotonicStreamClock final : public StreamClock {
   std::int64_t NowNs() const override { return MonotonicNanoseconds(); }
 };
 
+/// The monotonic clock sped up `factor` times from its creation, so that a stream plays
+/// faster than real time with the timing of a real one (a late thread is late by as much).
+class ScaledStreamClock final : public StreamClock {
+ public:
+  explicit ScaledStreamClock(int factor) : m_factor(factor), m_origin(MonotonicNanoseconds()) {}
+  std::int64_t NowNs() const override { return (MonotonicNanoseconds() - m_origin) * m_factor; }
+
+ private:
+  const int m_factor;
+  const std::int64_t m_origin;
+};
+
 /// A clock that stands still until it is advanced, so a test decides when frames play.
 class DrivenClock final : public StreamClock {
  public:

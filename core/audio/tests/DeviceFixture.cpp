@@ -34,8 +34,8 @@ LONG DeviceFixture::IndexOf(LONG listType, const std::string& name) {
   return -1;
 }
 
-void DeviceFixture::SelectOffline() {
-  const LONG output = IndexOf(4, ::audio::kOfflineDeviceName);
+void DeviceFixture::SelectOutput(const std::string& name) {
+  const LONG output = IndexOf(4, name);
   ASSERT_GE(output, 0);
   CoreRateMasks masks;
   ASSERT_EQ(m_device->GetDeviceCaps(0, 4, output, 2, &masks), S_OK);

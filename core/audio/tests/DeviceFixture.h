@@ -20,8 +20,10 @@ class DeviceFixture : public ::testing::Test {
 
   /// Registers the test client. [test thread]
   void Connect();
+  /// Selects playback device `name` for output and no input, in mode 1. [test thread]
+  void SelectOutput(const std::string& name);
   /// Selects the offline device for output and no input, in mode 1. [test thread]
-  void SelectOffline();
+  void SelectOffline() { SelectOutput(::audio::kOfflineDeviceName); }
   /// The list index of `name` in list `listType` (-1 when not listed). [test thread]
   LONG IndexOf(LONG listType, const std::string& name);
   /// Drives the clock one block at a time until the client processed `blocks` more blocks.

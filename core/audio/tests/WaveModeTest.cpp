@@ -74,10 +74,12 @@ TEST_F(WaveMode, HostBlocksLandInTheWaveFileAndFailingBlocksAreSilent) {
   }
 }
 
+// A device with a deadline, as hardware has: the fake one plays on at the clock's pace over
+// whatever the ring holds (the offline device would wait for the host instead).
 TEST_F(WaveMode, StalledHostFillsTheRingAndStopsWithCodeMinus3) {
   m_home.Write("ressaaudio.ini", "[debug]\nshow=6\n");
   Connect();
-  SelectOffline();
+  SelectOutput("Speakers");
   LONG settings[8] = {0, 0, 0, 8, 0, 0, 0, 0};  // eight output ring slots, timer unchanged
   ASSERT_EQ(m_device->GetDeviceParam(1, 1, settings, 0), S_OK);
   CoreOpenFormat format;

@@ -2,6 +2,7 @@
 // a wave file that appears whole only when the device closes.
 #include "platform/audio/OfflineBackend.h"
 #include "platform/audio/OfflineCapture.h"
+#include "platform/sys/FakeEventLog.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +66,66 @@ TEST(OfflinePlayback, WritesWhatItPlaysToAWaveFileOnlyWhenClosed) {
   std::uint32_t at = 0;
   ASSERT_TRUE(device.PlayPosition(&at));
   device.Write(0, ramp.data() + 64, 128);  // behind the position: plays on the next lap
-  clock.AdvanceFrames(80, 44100);
+  clock.AdvanceFrames(48, 44100);
   ASSERT_TRUE(device.PlayPosition(&at));
   EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears only when complete";
   device.Close();
   const std::vector<std::uint8_t> bytes = FileBytes(path);
-  ASSERT_EQ(bytes.size(), 44u + 128 * 4);
+  ASSERT_EQ(bytes.size(), 44u + 96 * 4);
   std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
   std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
   for (int i = 0; i < 96; ++i) ASSERT_EQ(samples[i], ramp[i]) << i;           // first lap
   for (int i = 0; i < 32; ++i) ASSERT_EQ(samples[128 + i], ramp[64 + i]) << i;  // rewritten
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
     EXPECT_EQ(entry.path().filename(), "played.wav") << "no temporary file is left";
+}
+
+// A stream writes each block a lead ahead of the position; here the lead is one block of 16
+// frames, and the writer misses its deadline twice: once for one block, once for three clock
+// blocks in a row. The device waits each time, so the file holds every block in order.
+TEST(OfflinePlayback, WaitsForALateBlockInsteadOfPlayingAHoleAndCountsItInTheEventLog) {
+  sys::FakeEventLog log;
+  sys::ScopedEventLogSink sink(log);
+  sys::test::TestFolder folder;
+  const std::string path = folder.Path() + "/played.wav";
+  audio::DrivenClock clock;
+  audio::OfflinePlayback device(clock, path);
+  constexpr std::uint32_t kBlock = 16;
+  ASSERT_TRUE(device.Open({44100, 1, 2}, 8 * kBlock * 2));
+  std::int16_t next = 1;  // the value of the stream's next written sample, never 0
+  const auto writeBlock = [&](std::uint32_t index) {
+    std::int16_t block[kBlock];
+    for (std::int16_t& s : block) s = next++;
+    device.Write(index % 8 * kBlock * 2, block, sizeof(block));
+  };
+  std::uint32_t written = 0;
+  writeBlock(written++);
+  ASSERT_TRUE(device.Play());
+  std::uint32_t at = 0;
+  // Each step: the clock moves a block on, then the writer (when on time) adds the next one.
+  for (const bool onTime : {true, true, false, true, true, false, false, false, true, true}) {
+    clock.AdvanceFrames(kBlock, 44100);
+    ASSERT_TRUE(device.PlayPosition(&at));
+    ASSERT_LE(device.PlayedFrames(), written * kBlock) << "never past what was written";
+    if (onTime) writeBlock(written++);
+  }
+  EXPECT_EQ(device.LateBlocks(), 2u) << "one wait for a block late by one step, one for three";
+  clock.AdvanceFrames(kBlock, 44100);
+  ASSERT_TRUE(device.PlayPosition(&at));
+  EXPECT_EQ(device.PlayedFrames(), written * kBlock) << "what came late plays, from where it waited";
+  EXPECT_TRUE(log.Records().empty()) << "counted when the device closes";
+  device.Close();
+
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 44u + written * kBlock * 2);
+  std::vector<std::int16_t> samples(written * kBlock);
+  std::memcpy(samples.data(), bytes.data() + 44, bytes.size() - 44);
+  for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], static_cast<std::int16_t>(i + 1)) << i;
+  const std::vector<sys::EventRecord> records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].type, sys::EVENTLOG_WARNING_TYPE);
+  ASSERT_EQ(records[0].strings.size(), 1u);
+  EXPECT_NE(records[0].strings[0].find("2 late blocks"), std::string::npos) << records[0].strings[0];
 }
 
 TEST(OfflinePlayback, SoxReadsTheFileWithItsSamples) {
