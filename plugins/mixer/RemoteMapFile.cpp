@@ -139,10 +139,11 @@ bool WriteRemoteMapFile(const std::string& path, const RemoteMapSetup& setup, st
       com::ComPtr<IStorage> row =
           CreateChildStorage(latest.Get(), std::string(KindStorageWord(unit.first)) + std::to_string(unit.second));
       ok = static_cast<bool>(row);
-      for (const auto& [r, a] : items) {
+      for (const auto& item : items) {
         if (!ok) break;
-        com::ComPtr<IStream> stream = CreateChildStream(row.Get(), std::to_string(r));
+        com::ComPtr<IStream> stream = CreateChildStream(row.Get(), std::to_string(item.first));
         const DWORD enabled = 1;
+        const auto& a = item.second;
         ok = stream && SUCCEEDED(StoreArchive(stream.Get(), [&](CArchive& ar) {
                ar << a->port << enabled << a->channel << a->controller;
              }));
