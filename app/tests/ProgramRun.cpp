@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,9 @@ int ProgramRun::Stop(pid_t pid, int signal, std::chrono::seconds timeout) {
 pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  // A test that dies (a sanitizer's report ends it at once) takes what it started along, so
+  // no program it left running holds the test's output open until ctest's time limit.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : m_environment) ::setenv(name.c_str(), value.c_str(), 1);
   // Under the sanitizers the tools, and the program with the browser engine of its content
   // window, are not checked for leaks: what the engine keeps to the end of the process, and

@@ -28,7 +28,7 @@ std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& 
     if (std::memcmp(&bytes[at], "data", 4) == 0) {
       const std::size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), at + 8 + size);
       std::vector<std::int16_t> samples((end - at - 8) / 2 / ch * ch);
-      std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
+      if (!samples.empty()) std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
       return samples;
     }
     at += 8 + size + (size & 1);
