@@ -56,6 +56,9 @@ class IAppShell {
   virtual void FinishStartup(bool shown) {}
   /// Brings the main window to the front (a second copy started). [listener thread: post]
   virtual void RaiseMainWindow() {}
+  /// A close request to the main frame (a plug-in's, such as the content window's Exit): the
+  /// program ends as the frame's own Exit ends it.
+  virtual void CloseMainFrame() {}
   /// Starts and stops the modal-window watcher.
   virtual void StartWatcher() {}
   virtual void StopWatcher() {}
@@ -182,6 +185,8 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   // ---- pluginhost::IPluginApplication --------------------------------------------------------
   pluginhost::CPluginList* Enumerator() override;
   pluginhost::IPluginWindows* MainFrame() override { return m_shell.PluginWindows(); }
+  /// Runs the close request; the frame's other commands are not offered to plug-ins.
+  bool RunFrameCommand(pluginhost::FrameCommand command) override;
   void ShowSplashStatus(std::wstring_view text) override;
   std::wstring CommandLine() override;
   HRESULT CoreDeviceCount(DWORD* count) override;

@@ -322,6 +322,12 @@ void CVelmoApp::SwitchAudioOff() {
   m_current->SetAudioMode(m_settings.audioMode);
 }
 
+bool CVelmoApp::RunFrameCommand(pluginhost::FrameCommand command) {
+  if (command != pluginhost::FrameCommand::Close) return false;
+  m_shell.CloseMainFrame();
+  return true;
+}
+
 HRESULT CVelmoApp::CoreDeviceCount(DWORD* count) {
   if (!m_coreAudio || !count) return E_FAIL;
   LONG n = 0;

@@ -107,6 +107,14 @@ void QtAppShell::RaiseMainWindow() {
   }, Qt::QueuedConnection);
 }
 
+void QtAppShell::CloseMainFrame() {
+  // Asked from inside the asking window's own command: the frame closes once that returns.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [this] {
+    if (m_frame) m_frame->close();
+    else QCoreApplication::quit();
+  }, Qt::QueuedConnection);
+}
+
 void QtAppShell::StartWatcher() {
   if (!m_watcher) {
     m_watcher = std::make_unique<CModalDlgCheck>();

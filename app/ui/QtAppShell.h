@@ -35,6 +35,7 @@ class QtAppShell final : public IAppShell {
   sys::HWND MainWindow() override;
   void FinishStartup(bool shown) override;
   void RaiseMainWindow() override;
+  void CloseMainFrame() override;
   void StartWatcher() override;
   void StopWatcher() override;
   pluginhost::IPluginWindows* PluginWindows() override;

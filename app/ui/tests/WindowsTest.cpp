@@ -138,6 +138,20 @@ TEST(CMainFrame, FileExitEndsTheProgramWhileAnotherWindowIsOpen) {
   EXPECT_FALSE(frame.isVisible());
 }
 
+TEST(CVelmoApp, APluginsCloseRequestClosesTheMainFrameAndNoOtherFrameCommandIsOffered) {
+  App();
+  registry::testing::TestHome home;
+  struct ClosingShell final : IAppShell {
+    void CloseMainFrame() override { ++closes; }
+    int closes = 0;
+  } shell;
+  CVelmoApp velmo(shell, {}, "/");
+  EXPECT_TRUE(velmo.RunFrameCommand(pluginhost::FrameCommand::Close));
+  EXPECT_EQ(shell.closes, 1);
+  EXPECT_FALSE(velmo.RunFrameCommand(pluginhost::FrameCommand::Metronome));
+  EXPECT_EQ(shell.closes, 1);
+}
+
 TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {
   App();
   registry::testing::TestHome home;
