@@ -169,6 +169,7 @@ function(zolm_add_fuzzer name)
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${ZOLM_FUZZ_SECONDS} "${A_SEEDS}")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  add_dependencies(zolm_fuzzers ${name})
 endfunction()
 
 # Adds every direct subfolder of `folder` that has a CMakeLists.txt.
