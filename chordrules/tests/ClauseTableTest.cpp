@@ -130,7 +130,20 @@ CanonetCall CallOf(const ClauseRow& row)
   return call;
 }
 
-// One row per clause of the rule program, in the order of the families' tables.
+// One row per clause of the rule program, in the order of the families' tables. Clauses without
+// a row:
+// - No segment can fire them, since their conditions contradict each other or an earlier clause
+//   of their family takes every segment they accept:
+//   FourRunFamily.UpperNeighbourIntoNext wants the last pitch to run on into the next segment's
+//   first sounding pitch and that pitch a semitone below it; FiveRunFamily.FallingRunLinked
+//   accepts only falling scale runs, which FallingRun takes first (its chooser always writes);
+//   FiveRunFamily.FallingPairs and FiveRunFamily.NeighbourIntoNext accept only five-note
+//   figures that NeighbourFiveNotes takes first (its chooser always writes).
+// - No melody built by hand, nor a few million random segments, reached them:
+//   ThreeRunFamily.ReleasedRunRule (its step-and-leap test needs three note names, and
+//   DistinctThreeRules decided every such segment tried), SegmentDivisionRules.TwoPitchHoldRule
+//   and SegmentDivisionRules.TiedThirdRule (the division runs only once the family dispatch has
+//   failed, and the two- and three-run families decided every such melody tried).
 const ClauseRow kRows[] = {
     {.clause = "RuleMainAlternatives.Split", .melody = "C3:1/4 Ab2:1/4 E2:1/4 Bb2:1/4",
      .chords = "1/2 C Ab | 1/2 E", .start = "3"},
@@ -497,6 +510,12 @@ const ClauseRow kRows[] = {
      .melody = "Db5:1/8 B4:1/8 Bb4:1/8 Ab4:1/16 Bb4:1/8 B4:1/16 Db5:1/8 ~Db5:1/8 Ab5:1/8",
      .chords = "1 Db Ab", .previous = "B4:3/16 ~B4:1/16 E5:3/8 R:1/16 Eb5:1/16",
      .next = "~Ab5:3/8 G5:1/4", .start = "3"},
+    {.clause = "EightRunFamily.EvenRun",
+     .melody = "C4:3/32 D4:3/32 E4:3/32 F4:3/32 G4:3/32 F4:3/32 E4:3/32 D4:3/32",
+     .chords = "1/2 C F | 1/2 G D", .meter = "3/4"},
+    {.clause = "NineRunFamily.ManyNoteFields",
+     .melody = "C4:1/8 D4:1/8 E4:1/8 F4:1/8 G4:1/8 F4:1/8 E4:1/8 D4:1/16 C4:1/16",
+     .chords = "1 C G"},
     {.clause = "TenRunFamily.ScaleReturnHeldOn",
      .melody = "C4:1/4 D4:1/4 E4:1/4 F4:1/4 G4:1/8 F4:1/8 E4:1/8 D4:1/8 C4:1/4 D4:1/4",
      .chords = "2 C G", .next = "~D4:1/4 E4:1/4 F4:1/2", .length = "2"},
