@@ -107,7 +107,7 @@ std::string Chords(const std::vector<int32_t>& result)
 
 struct ClauseRow {
   const char* clause;  ///< "Family.Clause" as the trace names it
-  const char* melody;   ///< the segment's notes
+  const char* melody;  ///< the segment's notes
   const char* chords;  ///< the records, one after the other from the segment's start
   const char* previous = "";
   const char* next = "";
