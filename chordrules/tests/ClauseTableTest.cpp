@@ -132,18 +132,18 @@ CanonetCall CallOf(const ClauseRow& row)
 
 // One row per clause of the rule program, in the order of the families' tables. Clauses without
 // a row:
-// - No segment can fire them, since their conditions contradict each other or an earlier clause
-//   of their family takes every segment they accept:
+// - No segment can fire them, since their conditions contradict each other or a clause tried
+//   before them takes every segment they accept:
 //   FourRunFamily.UpperNeighbourIntoNext wants the last pitch to run on into the next segment's
 //   first sounding pitch and that pitch a semitone below it; FiveRunFamily.FallingRunLinked
 //   accepts only falling scale runs, which FallingRun takes first (its chooser always writes);
 //   FiveRunFamily.FallingPairs and FiveRunFamily.NeighbourIntoNext accept only five-note
-//   figures that NeighbourFiveNotes takes first (its chooser always writes).
-// - No melody built by hand, nor a few million random segments, reached them:
-//   ThreeRunFamily.ReleasedRunRule (its step-and-leap test needs three note names, and
-//   DistinctThreeRules decided every such segment tried), SegmentDivisionRules.TwoPitchHoldRule
-//   and SegmentDivisionRules.TiedThirdRule (the division runs only once the family dispatch has
-//   failed, and the two- and three-run families decided every such melody tried).
+//   figures that NeighbourFiveNotes takes first (its chooser always writes);
+//   ThreeRunFamily.ReleasedRunRule and SegmentDivisionRules.TiedThirdRule accept only three
+//   pitch runs a step and a leap of 3 to 9 semitones apart, which DistinctThreeRules always
+//   decides (the division runs only once the family dispatch has failed).
+// - No melody built by hand, nor a few million random segments, reached
+//   SegmentDivisionRules.TwoPitchHoldRule: the two-run family decided every such melody tried.
 const ClauseRow kRows[] = {
     {.clause = "RuleMainAlternatives.Split", .melody = "C3:1/4 Ab2:1/4 E2:1/4 Bb2:1/4",
      .chords = "1/2 C Ab | 1/2 E", .start = "3"},
