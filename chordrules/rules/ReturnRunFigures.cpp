@@ -81,9 +81,8 @@ bool Approached(const Term& p, int m)
          MotionOf(E(p, 1), E(p, 2)).direction == MotionOf(E(p, 2), E(p, 3)).direction;
 }
 
-}  // namespace
-
-bool EqualNoteTurnChords(const Term& pattern, const Term& p, int length, Term& out)
+// The chords of the figure over its own span (length: 144 for six notes, 192 for eight).
+bool TurnFigureChords(const Term& pattern, const Term& p, int length, Term& out)
 {
   const bool six = pattern == "[6,6]";
   const bool eight = pattern == "[8,8]";
@@ -129,6 +128,35 @@ bool EqualNoteTurnChords(const Term& pattern, const Term& p, int length, Term& o
     return true;
   }
   return false;
+}
+
+// Every record's length taken from the figure's own span to a span of length ticks.
+Term ScaledToSpan(const Term& chords, int own, int length)
+{
+  Term out = kEmpty;
+  for (Term rest = chords; !IsEmpty(rest);) {
+    const TermSplit split = TermListSplit(rest);
+    out = Appended(out, Fmt("[%d,%s]", ReadInt(Nth(1, split.head)) * length / own,
+                            Nth(2, split.head).c_str()));
+    rest = split.tail;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool EqualNoteTurnChords(const Term& pattern, const Term& p, int length, Term& out)
+{
+  // The figures' chord lengths are written for six notes filling 144 ticks and eight filling
+  // 192; a span of another length (eight notes in 3/4) gets them in proportion, so that its
+  // chords neither run past its end nor leave its last notes under a rest chord.
+  const int own = pattern == "[6,6]" ? 144 : 192;
+  Term chords;
+  if (!TurnFigureChords(pattern, p, own, chords)) {
+    return false;
+  }
+  out = length == own ? chords : ScaledToSpan(chords, own, length);
+  return true;
 }
 
 bool TurnOutlinePair(const Term& summary, const Term& nextStart, Term& out)

@@ -210,6 +210,10 @@ TEST(ReturnRunFigures, EqualNotesAndOutlines)
   EXPECT_TRUE(EqualNoteTurnChords(
       "[8,8]", "[[G,4],[C,5],[D,5],[E,5],[F,5],[E,5],[D,5],[C,5]]", 192, out));
   EXPECT_EQ(out, "[[96,[[G,4],[C,5],[E,5]]],[96,[[F,5],[C,5]]]]");
+  // Eight notes in a 3/4 bar: the chords share the bar as they share a 4/4 one.
+  EXPECT_TRUE(EqualNoteTurnChords(
+      "[8,8]", "[[C,4],[D,4],[E,4],[F,4],[G,4],[F,4],[E,4],[D,4]]", 144, out));
+  EXPECT_EQ(out, "[[72,[[C,4],[F,4]]],[72,[[G,4],[D,4]]]]");
   const Term summary = "[[],[],[[D,4],[E,4],[F,4],[E,4],[D,4],[C,4]],[]]";
   EXPECT_TRUE(TurnOutlinePair(summary, "[[0,[C,4],48],0]", out));
   EXPECT_EQ(out, "[[C,4],[F,4]]");
