@@ -3,10 +3,13 @@
 #include "core/CoreTimebase.h"
 #include "core/TimeCode.h"
 #include "core/tests/CoreRig.h"
+#include "platform/rt/RealTimeScope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -90,6 +93,67 @@ TEST(CoreTimebase, SyncStateAndRecordMarker) {
   timebase.TransportCommand(0, 0);
   EXPECT_EQ(timebase.SyncState(), 16u) << "stop clears the marker";
   EXPECT_FALSE(timebase.TransportCommand(8, 0));
+}
+
+TEST(CoreTimebase, TheSyncStateIsReadWhileACommandHoldsTheLock) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  ASSERT_TRUE(timebase.TransportCommand(1, 0));
+  rig.Run(1);
+  const auto held = timebase.Exclude();
+  auto state = std::async(std::launch::async, [&] { return timebase.SyncState(); });
+  ASSERT_EQ(state.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "the audio block would wait for the command";
+  EXPECT_EQ(state.get(), 17u);
+}
+
+TEST(CoreTimebase, AStartInARealTimeScopeWaitsForTheNextTickWhenTheLockIsHeld) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  {
+    auto held = timebase.Exclude();
+    auto start = std::async(std::launch::async, [&] {
+      rt::RealTimeScope block;
+      return timebase.TransportCommand(1, 0);
+    });
+    ASSERT_EQ(start.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the audio block waited for the lock";
+    EXPECT_TRUE(start.get());
+    EXPECT_EQ(timebase.State(), core::kStateStopped) << "not started under the lock";
+    EXPECT_EQ(timebase.SyncState(), 17u) << "the start is kept, so the next block plays on";
+  }
+  rig.Run(1);
+  EXPECT_EQ(timebase.State(), core::kStateRunning) << "the next tick applied the start";
+  rig.Run(1);
+  EXPECT_GT(timebase.ClockTicks(), 0);
+
+  // With the lock free the start runs at once, in the block.
+  timebase.TransportCommand(0, 0);
+  ASSERT_EQ(timebase.State(), core::kStateStopped);
+  {
+    rt::RealTimeScope block;
+    EXPECT_TRUE(timebase.TransportCommand(1, 0));
+  }
+  EXPECT_EQ(timebase.State(), core::kStateStarting);
+}
+
+TEST(CoreTimebase, ACommandAfterADeferredStartRunsAfterIt) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  {
+    auto held = timebase.Exclude();
+    std::async(std::launch::async, [&] {
+      rt::RealTimeScope block;
+      timebase.TransportCommand(1, 0);
+    }).wait();
+  }
+  timebase.TransportCommand(0, 0);
+  EXPECT_EQ(timebase.SyncState(), 16u) << "the stop came after the start and stopped it";
+  rig.Run(2);
+  EXPECT_EQ(timebase.State(), core::kStateStopped) << "the start did not run again";
 }
 
 TEST(CoreTimebase, StartDelayAndArmedStartWaitForTheirTime) {
