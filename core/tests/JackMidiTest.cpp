@@ -9,6 +9,7 @@
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/sys/FakeEventLog.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,10 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
   ASSERT_NE(out, nullptr);
   const auto period = static_cast<std::int64_t>(m_probe->Period());
-  // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms).
+  // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
+  // once the connection is made: the graph's change may cost a cycle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int xrunsBefore = m_probe->Xruns();
   constexpr int kMessages = 48;
   std::vector<jack_nframes_t> sent;
   for (int note = 0; note < kMessages; ++note) {
@@ -197,7 +201,8 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
     arrivals = m_probe->Arrivals();
     return arrivals.size() >= kMessages;
   }, kPatienceMs);
-  if (m_probe->Xruns() > 0) GTEST_SKIP() << m_probe->Xruns() << " server xruns: not judged";
+  const int xruns = m_probe->Xruns() - xrunsBefore;
+  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
   ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
 
   std::vector<std::int64_t> lateness; // frames past one period after the send
@@ -215,6 +220,37 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   // this thread between reading the time and sending.
   EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
   EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+}
+
+TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
+  sys::FakeEventLog log;
+  sys::ScopedEventLogSink sink(log);
+  Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+  std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+  ASSERT_NE(out, nullptr);
+  // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+  constexpr int kMessages = 60;
+  std::vector<BYTE> sysEx(1000, 0x11);
+  sysEx.front() = 0xF0;
+  sysEx.back() = 0xF7;
+  for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  out.reset();
+  m_system.reset(); // the reader thread reports what is left when it ends
+
+  const std::size_t arrived = m_probe->Arrivals().size();
+  ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
+  const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
+  int reported = 0;
+  for (const sys::EventRecord& record : log.Records()) {
+    std::smatch match;
+    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
+        std::regex_search(record.strings[0], match, lost))
+      reported += std::stoi(match[1].str());
+  }
+  EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
 }
 
 } // namespace

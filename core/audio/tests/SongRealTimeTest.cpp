@@ -82,21 +82,18 @@ class SongRealTime : public DeviceFixture {
     m_engines->timebase.StopClock();
   }
 
-  // Four bars of notes on every channel of port 0, 120 ticks apart.
-  void ScheduleSong() {
-    const DWORD tracks[] = {0};
-    ASSERT_TRUE(m_engines->out.SetTrackStates(1, tracks));
-    for (int step = 0; step < 64; ++step) {
-      for (BYTE channel = 0; channel < 16; ++channel) {
-        CoreMidiEvent event;
-        event.port = 0;
-        event.wait = channel == 0 ? 120 : 0;
-        event.message = ShortMessage(static_cast<BYTE>(0x90 | channel), static_cast<BYTE>(48 + step % 24), 90);
-        ASSERT_TRUE(m_engines->out.Schedule(event, false));
-        event.wait = 0;
-        event.message = ShortMessage(static_cast<BYTE>(0x80 | channel), static_cast<BYTE>(48 + step % 24), 0);
-        ASSERT_TRUE(m_engines->out.Schedule(event, false));
-      }
+  // Feeds the song as the host's transport thread does: chords of four notes, 120 ticks
+  // apart, as long as the output queue takes them.
+  void FeedSong() {
+    for (;;) {
+      const int note = m_fed / 2 % 4, chord = m_fed / 8;
+      CoreMidiEvent event;
+      event.port = 0;
+      event.wait = m_fed % 8 == 0 ? 120 : 0;
+      const BYTE pitch = static_cast<BYTE>(48 + chord % 24 + 4 * note);
+      event.message = m_fed % 2 == 0 ? ShortMessage(0x90, pitch, 90) : ShortMessage(0x80, pitch, 0);
+      if (!m_engines->out.Schedule(event, false)) return;
+      ++m_fed;
     }
   }
 
@@ -105,6 +102,7 @@ class SongRealTime : public DeviceFixture {
   std::unique_ptr<midi::MidiSystem> m_midi;
   std::unique_ptr<CoreEngines> m_engines;
   com::ComPtr<SongClient> m_song;
+  int m_fed = 0;
 };
 
 } // namespace
@@ -116,7 +114,10 @@ TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   m_fastOffline.SetWavePath(m_home.PathOf("song.wav"));
   ASSERT_TRUE(m_engines->out.SetPortCount(1));
   ASSERT_TRUE(m_engines->out.OpenPort(0));
-  ScheduleSong();
+  const DWORD tracks[] = {0};
+  ASSERT_TRUE(m_engines->out.SetTrackStates(1, tracks));
+  FeedSong();
+  const int queued = m_fed;
   ASSERT_TRUE(m_engines->timebase.StartClock(1, 1));
   CoreOpenFormat format;
   ASSERT_EQ(m_device->Open(&format), S_OK);
@@ -125,6 +126,7 @@ TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   ASSERT_EQ(m_device->Start(), S_OK);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int change = 0; m_song->Blocks() < kBlocks && std::chrono::steady_clock::now() < deadline; ++change) {
+    FeedSong();
     m_engines->timebase.SetTempo(change % 2 ? 400000 : 600000);
     m_engines->timebase.TransportCommand(change % 3 ? 5 : 4, 0);
     CorePosition position;
@@ -136,6 +138,7 @@ TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
 
   ASSERT_GE(m_song->Blocks(), kBlocks);
   EXPECT_GT(m_song->RunningBlocks(), kBlocks / 2) << "the clock started from the audio thread";
+  EXPECT_GT(m_fed, queued) << "the output pump sent notes of the song";
   std::string text;
   for (const std::string& line : violations) text += "\n  " + line;
   EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
