@@ -101,8 +101,9 @@ TEST(CoreTimebase, TheSyncStateIsReadWhileACommandHoldsTheLock) {
   rig.StartClock();
   ASSERT_TRUE(timebase.TransportCommand(1, 0));
   rig.Run(1);
+  std::future<DWORD> state; // ends after the lock is released, should the read wait for it
   const auto held = timebase.Exclude();
-  auto state = std::async(std::launch::async, [&] { return timebase.SyncState(); });
+  state = std::async(std::launch::async, [&] { return timebase.SyncState(); });
   ASSERT_EQ(state.wait_for(std::chrono::seconds(5)), std::future_status::ready)
       << "the audio block would wait for the command";
   EXPECT_EQ(state.get(), 17u);
@@ -113,8 +114,9 @@ TEST(CoreTimebase, AStartInARealTimeScopeWaitsForTheNextTickWhenTheLockIsHeld) {
   core::CoreTimebase& timebase = rig.engines->timebase;
   rig.StartClock();
   {
+    std::future<bool> start;
     auto held = timebase.Exclude();
-    auto start = std::async(std::launch::async, [&] {
+    start = std::async(std::launch::async, [&] {
       rt::RealTimeScope block;
       return timebase.TransportCommand(1, 0);
     });
@@ -144,11 +146,13 @@ TEST(CoreTimebase, ACommandAfterADeferredStartRunsAfterIt) {
   core::CoreTimebase& timebase = rig.engines->timebase;
   rig.StartClock();
   {
+    std::future<bool> start;
     auto held = timebase.Exclude();
-    std::async(std::launch::async, [&] {
+    start = std::async(std::launch::async, [&] {
       rt::RealTimeScope block;
-      timebase.TransportCommand(1, 0);
-    }).wait();
+      return timebase.TransportCommand(1, 0);
+    });
+    ASSERT_EQ(start.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   }
   timebase.TransportCommand(0, 0);
   EXPECT_EQ(timebase.SyncState(), 16u) << "the stop came after the start and stopped it";
