@@ -18,7 +18,7 @@
 
 #include "core/CoreRecords.h"
 #include "core/ICoreAudio.h"
-#include "core/internal/SpscRing.h"
+#include "platform/rt/SpscRing.h"
 
 #include <atomic>
 #include <cstdint>
@@ -219,7 +219,7 @@ class CoreTimebase {
   std::atomic<LONG> m_deferredCommand{kNoCommand};
   std::atomic<LONGLONG> m_deferredArgument{0};
   std::atomic<bool> m_recordMarker{false};
-  SpscRing<SyncEntry> m_syncRing{256};
+  rt::SpscRing<SyncEntry> m_syncRing{256};
 
   // Positions
   std::int64_t m_freeTime = 0, m_freeTicks = 0, m_freeRem = 0;
