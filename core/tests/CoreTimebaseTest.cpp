@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -95,37 +96,45 @@ TEST(CoreTimebase, SyncStateAndRecordMarker) {
   EXPECT_FALSE(timebase.TransportCommand(8, 0));
 }
 
+// Runs `work` on another thread while this one holds the timebase lock, as an audio block does
+// while a command of the interface runs; nullopt when `work` had not ended after 5 s (it waited
+// for the lock). The lock is released before the thread is joined.
+template <class Work>
+auto WhileACommandHoldsTheLock(core::CoreTimebase& timebase, Work work) -> std::optional<decltype(work())> {
+  std::future<decltype(work())> done;
+  const auto held = timebase.Exclude();
+  done = std::async(std::launch::async, work);
+  if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return std::nullopt;
+  return done.get();
+}
+
 TEST(CoreTimebase, TheSyncStateIsReadWhileACommandHoldsTheLock) {
   CoreRig rig;
   core::CoreTimebase& timebase = rig.engines->timebase;
   rig.StartClock();
   ASSERT_TRUE(timebase.TransportCommand(1, 0));
   rig.Run(1);
-  std::future<DWORD> state; // ends after the lock is released, should the read wait for it
-  const auto held = timebase.Exclude();
-  state = std::async(std::launch::async, [&] { return timebase.SyncState(); });
-  ASSERT_EQ(state.wait_for(std::chrono::seconds(5)), std::future_status::ready)
-      << "the audio block would wait for the command";
-  EXPECT_EQ(state.get(), 17u);
+  const std::optional<DWORD> state = WhileACommandHoldsTheLock(timebase, [&] { return timebase.SyncState(); });
+  ASSERT_TRUE(state) << "the audio block would wait for the command";
+  EXPECT_EQ(*state, 17u);
 }
 
 TEST(CoreTimebase, AStartInARealTimeScopeWaitsForTheNextTickWhenTheLockIsHeld) {
   CoreRig rig;
   core::CoreTimebase& timebase = rig.engines->timebase;
   rig.StartClock();
-  {
-    std::future<bool> start;
-    auto held = timebase.Exclude();
-    start = std::async(std::launch::async, [&] {
-      rt::RealTimeScope block;
-      return timebase.TransportCommand(1, 0);
-    });
-    ASSERT_EQ(start.wait_for(std::chrono::seconds(5)), std::future_status::ready)
-        << "the audio block waited for the lock";
-    EXPECT_TRUE(start.get());
-    EXPECT_EQ(timebase.State(), core::kStateStopped) << "not started under the lock";
-    EXPECT_EQ(timebase.SyncState(), 17u) << "the start is kept, so the next block plays on";
-  }
+  DWORD stateMeanwhile = 0, syncMeanwhile = 0;
+  const std::optional<bool> started = WhileACommandHoldsTheLock(timebase, [&] {
+    rt::RealTimeScope block;
+    const bool result = timebase.TransportCommand(1, 0);
+    stateMeanwhile = timebase.State();
+    syncMeanwhile = timebase.SyncState();
+    return result;
+  });
+  ASSERT_TRUE(started) << "the audio block waited for the lock";
+  EXPECT_TRUE(*started);
+  EXPECT_EQ(stateMeanwhile, core::kStateStopped) << "not started under the lock";
+  EXPECT_EQ(syncMeanwhile, 17u) << "the start is kept, so the next block plays on";
   rig.Run(1);
   EXPECT_EQ(timebase.State(), core::kStateRunning) << "the next tick applied the start";
   rig.Run(1);
@@ -145,15 +154,10 @@ TEST(CoreTimebase, ACommandAfterADeferredStartRunsAfterIt) {
   CoreRig rig;
   core::CoreTimebase& timebase = rig.engines->timebase;
   rig.StartClock();
-  {
-    std::future<bool> start;
-    auto held = timebase.Exclude();
-    start = std::async(std::launch::async, [&] {
-      rt::RealTimeScope block;
-      return timebase.TransportCommand(1, 0);
-    });
-    ASSERT_EQ(start.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  }
+  ASSERT_TRUE(WhileACommandHoldsTheLock(timebase, [&] {
+    rt::RealTimeScope block;
+    return timebase.TransportCommand(1, 0);
+  }));
   timebase.TransportCommand(0, 0);
   EXPECT_EQ(timebase.SyncState(), 16u) << "the stop came after the start and stopped it";
   rig.Run(2);
