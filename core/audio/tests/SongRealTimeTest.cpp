@@ -1,12 +1,17 @@
-// A song played on the offline device with the real-time guard on: for a few hundred blocks the
-// audio blocks (which start the clock from the audio thread, as the host's engine does, and read
-// the clock state every block), the clock's ticks and the MIDI output pump they run allocate
-// nothing, take no blocking lock and make no blocking call, while the user interface thread
-// changes the tempo, sets and clears the record marker and locates the song.
+// A song played with the real-time guard on, on the offline device with the MIDI loopback and on
+// a JACK dummy server with JACK MIDI: for a few hundred blocks the audio blocks (which start the
+// clock from the audio thread, as the host's engine does, and read the clock state every block),
+// the clock's ticks and the MIDI output pump they run allocate nothing, take no blocking lock
+// and make no blocking call, while the user interface thread changes the tempo, sets and clears
+// the record marker and locates the song.
 #include "core/CoreEngines.h"
 #include "core/audio/tests/DeviceFixture.h"
+#include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/JackProbe.h"
+#include "platform/audio/JackAsioDriver.h"
 #include "platform/midi/MidiLoopback.h"
 #include "platform/midi/MidiSystem.h"
+#include "platform/midi/SystemBackends.h"
 #include "platform/rt/tests/RealTimeGuard.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +34,9 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
  public:
   explicit SongClient(CoreTimebase& timebase) : m_timebase(timebase) {}
 
+  /// The frames of a block, from the opened format. [test thread, before start]
+  void SetBlockFrames(int frames) { m_frames = frames; }
+
   HRESULT GetMainWindowValue(std::uintptr_t* value) override {
     *value = 0x1234;
     return S_OK;
@@ -39,10 +47,10 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
     const bool running = (m_timebase.SyncState() & 0xFF) == 17;
     for (LONG channel = 0; channel < outputCount; ++channel) {
       if (!outputs[channel]) continue;
-      for (int frame = 0; frame < kFrames; ++frame)
+      for (int frame = 0; frame < m_frames; ++frame)
         outputs[channel][frame] = running ? 0.25f * std::sin(0.05f * float(m_phase + frame)) : 0.0f;
     }
-    m_phase += kFrames;
+    m_phase += m_frames;
     if (running) m_runningBlocks.fetch_add(1, std::memory_order_relaxed);
     m_blocks.fetch_add(1, std::memory_order_release);
     return S_OK;
@@ -53,33 +61,73 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
   int RunningBlocks() const { return m_runningBlocks.load(std::memory_order_relaxed); }
 
  private:
-  static constexpr int kFrames = 512;
   CoreTimebase& m_timebase;
+  int m_frames = 0;
   std::atomic<int> m_blocks{0};
   std::atomic<int> m_runningBlocks{0};
   int m_phase = 0;
 };
 
-class SongRealTime : public DeviceFixture {
+enum class Device { Offline, Jack };
+
+class SongRealTime : public DeviceFixture, public ::testing::WithParamInterface<Device> {
  protected:
-  SongRealTime() {
+  void SetUp() override {
+    if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
     CoreAudioBackends backends;
     backends.pcm = {&m_fastOffline};
-    backends.asio = &m_drivers;
-    m_device = com::MakeObject<CoreAudioDevice>(backends);
-    auto loopback = std::make_unique<midi::MidiLoopback>(2);
+    backends.asio = GetParam() == Device::Jack ? static_cast<::audio::AsioDriverList*>(&m_jackDrivers) : &m_drivers;
     std::vector<std::unique_ptr<midi::MidiBackend>> midiBackends;
-    midiBackends.push_back(std::move(loopback));
+    if (GetParam() == Device::Jack) {
+      if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+      m_server = std::make_unique<DummyJackServer>(48000, 256);
+      ASSERT_TRUE(m_server->Running()) << "jackd -d dummy did not start";
+      m_probe = std::make_unique<core::testing::JackProbe>("probe");
+      ASSERT_TRUE(m_probe->Open());
+      midiBackends.push_back(midi::MakeJackBackend("zolmsong"));
+    } else {
+      midiBackends.push_back(std::make_unique<midi::MidiLoopback>(2));
+    }
+    m_device = com::MakeObject<CoreAudioDevice>(backends);
     m_midi = std::make_unique<midi::MidiSystem>(std::move(midiBackends));
     CoreServices services;
     services.midi = m_midi.get();
     m_engines = std::make_unique<CoreEngines>(services);
     m_song = com::MakeObject<SongClient>(m_engines->timebase);
+    ASSERT_EQ(m_device->SetClient(m_song.Get()), S_OK);
   }
 
-  ~SongRealTime() override {
-    m_device->Stop();
-    m_engines->timebase.StopClock();
+  void TearDown() override {
+    if (m_device) m_device->Stop();
+    if (m_engines) m_engines->timebase.StopClock();
+    if (m_probe) RecordProperty("xruns", m_probe->Xruns());
+  }
+
+  // The device of the row in its block mode, and the MIDI output port the song plays on.
+  void SelectDevices() {
+    if (GetParam() == Device::Offline) {
+      SelectOffline();
+      m_fastOffline.SetWavePath(m_home.PathOf("song.wav"));
+      ASSERT_TRUE(m_engines->out.SetPortCount(1));
+      ASSERT_TRUE(m_engines->out.OpenPort(0));
+      return;
+    }
+    const LONG driver = IndexOf(0, ::audio::kJackDriverName);
+    ASSERT_GE(driver, 0);
+    CoreAsioCaps caps;
+    ASSERT_EQ(m_device->GetDeviceCaps(0, 0, driver, 0, &caps), S_OK);
+    ASSERT_EQ(m_device->SelectDevice(0, driver, 0), S_OK);
+    ASSERT_EQ(m_device->SetDeviceParam(0, 1), S_OK);
+    ASSERT_EQ(m_device->SetSampleRate(48000), S_OK);
+    LONG port = -1;
+    std::string name;
+    for (std::size_t i = 0; m_midi->OutputName(i, name); ++i) {
+      if (name == "probe:in") port = static_cast<LONG>(i);
+    }
+    ASSERT_GE(port, 0);
+    ASSERT_TRUE(m_engines->out.SetPortCount(port + 1));
+    ASSERT_TRUE(m_engines->out.OpenPort(port));
+    m_port = port;
   }
 
   // Feeds the song as the host's transport thread does: chords of four notes, 120 ticks
@@ -88,7 +136,7 @@ class SongRealTime : public DeviceFixture {
     for (;;) {
       const int note = m_fed / 2 % 4, chord = m_fed / 8;
       CoreMidiEvent event;
-      event.port = 0;
+      event.port = m_port;
       event.wait = m_fed % 8 == 0 ? 120 : 0;
       const BYTE pitch = static_cast<BYTE>(48 + chord % 24 + 4 * note);
       event.message = m_fed % 2 == 0 ? ShortMessage(0x90, pitch, 90) : ShortMessage(0x80, pitch, 0);
@@ -99,21 +147,20 @@ class SongRealTime : public DeviceFixture {
 
   ::audio::ScaledStreamClock m_fastClock{kSpeed};
   ::audio::OfflineBackend m_fastOffline{m_fastClock};
+  ::audio::JackDriverList m_jackDrivers;
+  std::unique_ptr<DummyJackServer> m_server;
+  std::unique_ptr<core::testing::JackProbe> m_probe;
   std::unique_ptr<midi::MidiSystem> m_midi;
   std::unique_ptr<CoreEngines> m_engines;
   com::ComPtr<SongClient> m_song;
+  LONG m_port = 0;
   int m_fed = 0;
 };
 
 } // namespace
 
-TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
-  if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
-  ASSERT_EQ(m_device->SetClient(m_song.Get()), S_OK);
-  SelectOffline();
-  m_fastOffline.SetWavePath(m_home.PathOf("song.wav"));
-  ASSERT_TRUE(m_engines->out.SetPortCount(1));
-  ASSERT_TRUE(m_engines->out.OpenPort(0));
+TEST_P(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
+  SelectDevices();
   const DWORD tracks[] = {0};
   ASSERT_TRUE(m_engines->out.SetTrackStates(1, tracks));
   FeedSong();
@@ -121,6 +168,7 @@ TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   ASSERT_TRUE(m_engines->timebase.StartClock(1, 1));
   CoreOpenFormat format;
   ASSERT_EQ(m_device->Open(&format), S_OK);
+  m_song->SetBlockFrames(format.blockFrames);
 
   rt::test::StartWatching();
   ASSERT_EQ(m_device->Start(), S_OK);
@@ -139,9 +187,17 @@ TEST_F(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   ASSERT_GE(m_song->Blocks(), kBlocks);
   EXPECT_GT(m_song->RunningBlocks(), kBlocks / 2) << "the clock started from the audio thread";
   EXPECT_GT(m_fed, queued) << "the output pump sent notes of the song";
+  if (m_probe) {
+    EXPECT_GT(m_probe->Arrivals().size(), 0u) << "the notes reached another JACK client";
+  }
   std::string text;
   for (const std::string& line : violations) text += "\n  " + line;
   EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, SongRealTime, ::testing::Values(Device::Offline, Device::Jack),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                           return info.param == Device::Offline ? "OfflineDevice" : "JackDummyServer";
+                         });
 
 } // namespace core::audio::testing
