@@ -56,7 +56,7 @@ std::atomic<int> g_count{0};
 Record g_records[kMostRecords];
 
 // Records a call made inside a real-time scope while watching; allocates nothing.
-inline void Note(const char* what, void* caller) {
+[[maybe_unused]] inline void Note(const char* what, void* caller) {
   if (!g_watching.load(std::memory_order_relaxed) || !InRealTimeScope()) return;
   const int index = g_count.fetch_add(1, std::memory_order_relaxed);
   if (index < kMostRecords) g_records[index] = {what, caller};
