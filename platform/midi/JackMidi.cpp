@@ -8,7 +8,7 @@
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
 #include "platform/rt/RealTimeScope.h"
-#include "platform/sys/EventLog.h"
+#include "platform/sys/EventLogText.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <jack/jack.h>
@@ -41,12 +41,9 @@ constexpr std::size_t kLongestMessage = kRingBytes;
 constexpr auto kReportInterval = std::chrono::seconds(1);
 
 void ReportLostOutput(unsigned lost) {
-  const std::string text = "JACK MIDI output: " + std::to_string(lost) +
-                           " messages did not fit in their cycle's port buffer and were lost.";
-  const char* strings[] = {text.c_str()};
-  sys::HEVENTLOG source = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
-  sys::ReportEvent(source, sys::EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
-  sys::DeregisterEventSource(source);
+  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                       "JACK MIDI output: " + std::to_string(lost) +
+                           " messages did not fit in their cycle's port buffer and were lost.");
 }
 
 struct JackPort {
