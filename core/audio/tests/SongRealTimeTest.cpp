@@ -1,9 +1,10 @@
-// A song played with the real-time guard on, on the offline device with the MIDI loopback and on
-// a JACK dummy server with JACK MIDI: for a few hundred blocks the audio blocks (which start the
-// clock from the audio thread, as the host's engine does, and read the clock state every block),
-// the clock's ticks and the MIDI output pump they run allocate nothing, take no blocking lock
-// and make no blocking call, while the user interface thread changes the tempo, sets and clears
-// the record marker and locates the song.
+// A song played with the real-time guard on, on the offline device with the MIDI loopback and
+// on a JACK dummy server with JACK MIDI: for a few hundred blocks the audio blocks (which start
+// the clock from the audio thread, as the host's engine does, and read the clock state every
+// block), the clock's ticks and the MIDI output pump they run allocate nothing, take no
+// blocking lock and make no blocking call, while the user interface thread changes the tempo,
+// sets and clears the record marker and locates the song. Every block runs inside the
+// real-time scope with flush-to-zero.
 #include "core/CoreEngines.h"
 #include "core/audio/tests/DeviceFixture.h"
 #include "core/audio/tests/DummyJackServer.h"
@@ -12,6 +13,8 @@
 #include "platform/midi/MidiLoopback.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/rt/RealTimeScope.h"
+#include "platform/rt/ScopedFlushDenormals.h"
 #include "platform/rt/tests/RealTimeGuard.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
   }
   HRESULT ProcessBlock(DWORD, LONG, void* const*, float* const*, LONG outputCount, float* const* outputs, LONG,
                        LONG) override {
+    if (!Guarded()) m_unguardedBlocks.fetch_add(1, std::memory_order_relaxed);
     if (m_blocks.load(std::memory_order_relaxed) == 0) m_timebase.TransportCommand(1, 0);
     const bool running = (m_timebase.SyncState() & 0xFF) == 17;
     for (LONG channel = 0; channel < outputCount; ++channel) {
@@ -59,13 +63,24 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
 
   int Blocks() const { return m_blocks.load(std::memory_order_acquire); }
   int RunningBlocks() const { return m_runningBlocks.load(std::memory_order_relaxed); }
+  /// Blocks that ran outside a real-time scope or without flush-to-zero. [any thread]
+  int UnguardedBlocks() const { return m_unguardedBlocks.load(std::memory_order_relaxed); }
 
  private:
   CoreTimebase& m_timebase;
   int m_frames = 0;
   std::atomic<int> m_blocks{0};
   std::atomic<int> m_runningBlocks{0};
+  std::atomic<int> m_unguardedBlocks{0};
   int m_phase = 0;
+
+  static bool Guarded() {
+#if defined(__SSE__) || defined(__x86_64__)
+    constexpr unsigned kModes = rt::ScopedFlushDenormals::kFtz | rt::ScopedFlushDenormals::kDaz;
+    if ((_mm_getcsr() & kModes) != kModes) return false;
+#endif
+    return rt::InRealTimeScope();
+  }
 };
 
 enum class Device { Offline, Jack };
@@ -187,6 +202,7 @@ TEST_P(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   ASSERT_GE(m_song->Blocks(), kBlocks);
   EXPECT_GT(m_song->RunningBlocks(), kBlocks / 2) << "the clock started from the audio thread";
   EXPECT_GT(m_fed, queued) << "the output pump sent notes of the song";
+  EXPECT_EQ(m_song->UnguardedBlocks(), 0) << "blocks without the real-time scope or flush-to-zero";
   if (m_probe) {
     EXPECT_GT(m_probe->Arrivals().size(), 0u) << "the notes reached another JACK client";
   }
