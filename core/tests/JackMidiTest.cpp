@@ -231,12 +231,18 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
   ASSERT_NE(out, nullptr);
   // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+  const int xrunsBefore = m_probe->Xruns();
   constexpr int kMessages = 60;
   std::vector<BYTE> sysEx(1000, 0x11);
   sysEx.front() = 0xF0;
   sysEx.back() = 0xF7;
   for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
+  const int xruns = m_probe->Xruns() - xrunsBefore;
+  // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
+  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
   out.reset();
   m_system.reset(); // the reader thread reports what is left when it ends
 
