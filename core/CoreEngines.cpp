@@ -2,7 +2,7 @@
 
 #include "core/CoreClock.h"
 #include "platform/midi/MidiSystem.h"
-#include "platform/sys/EventLog.h"
+#include "platform/sys/EventLogText.h"
 
 namespace core {
 
@@ -78,15 +78,10 @@ void CoreEngines::ReportTimerPriority(int priority) {
   // Once per process, in the event log: the lateness of MIDI output depends on it.
   static std::atomic<bool> s_reported{false};
   if (s_reported.exchange(true)) return;
-  sys::HEVENTLOG log = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
-  if (!log) return;
-  const char* text = priority == 1
-                         ? "The MIDI clock timer runs at real-time priority."
-                         : "The MIDI clock timer runs at normal priority: the system does not "
-                           "permit real-time scheduling.";
-  sys::ReportEvent(log, priority == 1 ? sys::EVENTLOG_INFORMATION_TYPE : sys::EVENTLOG_WARNING_TYPE,
-                   0, 0, nullptr, 1, 0, &text, nullptr);
-  sys::DeregisterEventSource(log);
+  sys::ReportEventText(priority == 1 ? sys::EVENTLOG_INFORMATION_TYPE : sys::EVENTLOG_WARNING_TYPE,
+                       priority == 1 ? "The MIDI clock timer runs at real-time priority."
+                                     : "The MIDI clock timer runs at normal priority: the system does not "
+                                       "permit real-time scheduling.");
 }
 
 bool CoreEngines::SetSyncSettings(const CoreSyncSettings& settings) {

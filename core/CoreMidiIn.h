@@ -13,7 +13,7 @@
 
 #include "core/CoreRecords.h"
 #include "core/internal/CoreQueue.h"
-#include "core/internal/SpscRing.h"
+#include "platform/rt/SpscRing.h"
 #include "platform/midi/MidiBackend.h"
 #include "platform/sys/CriticalSection.h"
 
@@ -111,8 +111,8 @@ class CoreMidiIn {
   std::atomic<LONG> m_syncPort{-1};
   std::size_t m_bufferBytes;
   std::unique_ptr<CoreQueue> m_queue;
-  SpscRing<midi::MidiInBuffer*> m_recycle{256};
-  SpscRing<Posted> m_posts{64};
+  rt::SpscRing<midi::MidiInBuffer*> m_recycle{256};
+  rt::SpscRing<Posted> m_posts{64};
 };
 
 } // namespace core

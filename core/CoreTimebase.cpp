@@ -6,6 +6,7 @@
 #include "core/CoreMidiOut.h"
 #include "core/TimeCode.h"
 #include "core/internal/ControlFlags.h"
+#include "platform/rt/RealTimeScope.h"
 #include "platform/sys/ThreadPriority.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void CoreTimebase::RefreshSnapshot() {
 }
 
 void CoreTimebase::Reset() {
+  m_deferredCommand.store(kNoCommand);
   m_control = kReset;
   m_state = kStateStopped;
   m_recordMarker.store(false, std::memory_order_relaxed);
@@ -134,9 +136,10 @@ void CoreTimebase::StopClock() {
   m_timerRunning = false;
 }
 
-DWORD CoreTimebase::SyncState() {
-  std::lock_guard lock(m_lock);
-  const DWORD state = m_state == kStateStopped ? 16 : 17;
+DWORD CoreTimebase::SyncState() const {
+  const bool stopped = m_state.load(std::memory_order_acquire) == kStateStopped &&
+                       m_deferredCommand.load(std::memory_order_acquire) == kNoCommand;
+  const DWORD state = stopped ? 16 : 17;
   return m_recordMarker.load(std::memory_order_relaxed) ? state | 0x80000000u : state;
 }
 
@@ -181,7 +184,31 @@ void CoreTimebase::SendStartOrContinue() {
 }
 
 bool CoreTimebase::TransportCommand(LONG command, LONGLONG argument) {
-  std::lock_guard lock(m_lock);
+  if (command < 0 || command > 7) return false;
+  std::unique_lock lock(m_lock, std::defer_lock);
+  if (!rt::InRealTimeScope()) {
+    lock.lock();
+  } else if (!lock.try_lock()) {
+    // The argument before the command: whoever takes the command reads its argument.
+    m_deferredArgument.store(argument, std::memory_order_relaxed);
+    m_deferredCommand.store(command, std::memory_order_release);
+    return true;
+  }
+  RunDeferredCommand();
+  return RunCommand(command, argument);
+}
+
+void CoreTimebase::RunDeferredCommand() {
+  const LONG command = m_deferredCommand.load(std::memory_order_acquire);
+  if (command == kNoCommand) return;
+  const LONGLONG argument = m_deferredArgument.load(std::memory_order_relaxed);
+  // A command deferred meanwhile stays for the next holder of the lock.
+  LONG expected = command;
+  if (m_deferredCommand.compare_exchange_strong(expected, kNoCommand, std::memory_order_acq_rel))
+    RunCommand(command, argument);
+}
+
+bool CoreTimebase::RunCommand(LONG command, LONGLONG argument) {
   const LONG source = m_source.load(std::memory_order_relaxed);
   if (source != kSourceInternal) ProcessSyncRing();
   switch (command) {
@@ -400,10 +427,12 @@ void CoreTimebase::NoteTimerThread() {
 }
 
 void CoreTimebase::Tick() {
+  rt::RealTimeScope realTime;
   const DWORD now = m_clock.NowMs();
   std::unique_lock lock(m_lock, std::try_to_lock);
   if (!lock.owns_lock() || m_out == nullptr) return;
   NoteTimerThread();
+  RunDeferredCommand();
   const DWORD since = now - m_lastTickMs;
   const DWORD thisTick = since > kMaxTickMs ? m_lastTickMs + kMaxTickMs : now;
   const std::int64_t raw = std::int64_t{thisTick - m_lastTickMs} * kUnitsPerMs;

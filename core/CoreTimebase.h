@@ -7,7 +7,10 @@
 // or MIDI Machine Control.
 //
 // Exclusion: every command holds the timebase lock for its duration; the tick only try-locks
-// and skips when a command holds it (the next tick counts the skipped time). Incoming MIDI
+// and skips when a command holds it (the next tick counts the skipped time). The clock state
+// is read without the lock, and a command given inside a real-time scope (the audio block's
+// start) only try-locks: when a command holds the lock, it waits for the next tick or
+// transport command, which applies it first. Incoming MIDI
 // clock and time code are handled at once when the lock is free and nothing waits before them,
 // else they wait in the sync ring for the next tick, in order.
 //
@@ -15,7 +18,7 @@
 
 #include "core/CoreRecords.h"
 #include "core/ICoreAudio.h"
-#include "core/internal/SpscRing.h"
+#include "platform/rt/SpscRing.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,9 +68,12 @@ class CoreTimebase {
   bool StartClock(UINT periodMs, UINT resolutionMs);
   /// Stops the timer. [UI thread]
   void StopClock();
-  /// 17 or 16 with bit 31 for the record marker. [any thread]
-  DWORD SyncState();
-  /// Transport command 0-7; false for an unknown one. [transport thread]
+  /// 17 or 16 with bit 31 for the record marker; 17 also while a deferred command waits.
+  /// Takes no lock. [any thread, the audio block]
+  DWORD SyncState() const;
+  /// Transport command 0-7; false for an unknown one. Inside a real-time scope it only
+  /// try-locks: when the lock is held, the command is kept (the latest one) and applied by the
+  /// next tick or transport command before its own work. [transport thread, the audio block]
   bool TransportCommand(LONG command, LONGLONG argument);
   void GetPosition(CorePosition& position);
   void SetPosition(const CorePosition& position);
@@ -116,7 +122,7 @@ class CoreTimebase {
   void ClockIn(BYTE status, DWORD timeMs);
 
   // --- inspection for tests [any thread but the tick] ---
-  DWORD State() const { return Snapshot(m_state); }
+  DWORD State() const { return m_state.load(); }
   DWORD ControlFlags() const { return Snapshot(m_control); }
   LONG ClockTicks() const { return Snapshot(m_clockTicks); }
   LONG Resolution() const { return Snapshot(m_resolution); }
@@ -141,6 +147,8 @@ class CoreTimebase {
   }
 
   // All below: lock held.
+  bool RunCommand(LONG command, LONGLONG argument);
+  void RunDeferredCommand();
   void Reset();
   void Start(std::int64_t delay);
   void Stop(bool withSyncOutput);
@@ -204,9 +212,14 @@ class CoreTimebase {
 
   // State
   DWORD m_control = 0x400;
-  DWORD m_state = kStateStopped;
+  // Written under the lock only; read without it by SyncState.
+  std::atomic<DWORD> m_state{kStateStopped};
+  // A command given inside a real-time scope while the lock was held: kNoCommand when none.
+  static constexpr LONG kNoCommand = -1;
+  std::atomic<LONG> m_deferredCommand{kNoCommand};
+  std::atomic<LONGLONG> m_deferredArgument{0};
   std::atomic<bool> m_recordMarker{false};
-  SpscRing<SyncEntry> m_syncRing{256};
+  rt::SpscRing<SyncEntry> m_syncRing{256};
 
   // Positions
   std::int64_t m_freeTime = 0, m_freeTicks = 0, m_freeRem = 0;

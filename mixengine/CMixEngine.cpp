@@ -1,7 +1,7 @@
 #include "mixengine/CMixEngine.h"
 
 #include "mixengine/CMixBus.h"
-#include "mixengine/ScopedFlushDenormals.h"
+#include "platform/rt/ScopedFlushDenormals.h"
 #include "platform/com/Border.h"
 
 #include <mutex>
@@ -197,7 +197,7 @@ HRESULT CMixEngine::Process(MixBlock* block) {
   std::lock_guard guard(m_lock);
   if (m_context.blockSize == 0) return E_FAIL;
   if (!block) return E_POINTER;
-  ScopedFlushDenormals noDenormals;
+  rt::ScopedFlushDenormals noDenormals;
   const int n = static_cast<int>(m_context.blockSize);
   auto clear = [&](float* buffer) {
     if (buffer) Clear(buffer, n);

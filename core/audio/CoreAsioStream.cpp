@@ -2,6 +2,7 @@
 
 #include "core/audio/AsioSampleConvert.h"
 #include "platform/audio/StreamClock.h"
+#include "platform/rt/AudioCallbackScope.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <algorithm>
@@ -262,6 +263,7 @@ long CoreAsioStream::Message(long selector, long value, void* context) {
 
 void CoreAsioStream::ProcessHalf(const AsioTimeInfo& time, long half) {
   if (m_buffers.empty() || !m_setup.client) return;
+  rt::AudioCallbackScope callback;
   half &= 1;
   const std::int64_t startCounter = MonotonicNanoseconds();
   CoreAudioClock& clock = *m_setup.clock;

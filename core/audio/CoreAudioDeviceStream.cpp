@@ -5,7 +5,7 @@
 
 #include "platform/audio/StreamClock.h"
 #include "platform/registry/PrivateProfile.h"
-#include "platform/sys/EventLog.h"
+#include "platform/sys/EventLogText.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <cstring>
@@ -19,12 +19,9 @@ namespace {
 void ReportNormalPriority() {
   static std::atomic<bool> reported{false};
   if (reported.exchange(true)) return;
-  sys::HEVENTLOG source = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
-  const char* text =
-      "The audio thread runs at normal priority: the system does not allow real-time scheduling "
-      "for this user (see RLIMIT_RTPRIO), so audio may drop out under load.";
-  sys::ReportEvent(source, sys::EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, &text, nullptr);
-  sys::DeregisterEventSource(source);
+  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                       "The audio thread runs at normal priority: the system does not allow real-time "
+                       "scheduling for this user (see RLIMIT_RTPRIO), so audio may drop out under load.");
 }
 
 } // namespace

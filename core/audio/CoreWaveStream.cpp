@@ -1,6 +1,7 @@
 #include "core/audio/CoreWaveStream.h"
 
 #include "platform/audio/StreamClock.h"
+#include "platform/rt/AudioCallbackScope.h"
 #include "platform/sys/MultimediaTimer.h"
 #include "platform/sys/ThreadPriority.h"
 
@@ -245,6 +246,7 @@ void CoreWaveStream::AudioThread() {
 }
 
 void CoreWaveStream::ProcessBlock() {
+  rt::AudioCallbackScope callback;
   const std::int64_t startCounter = ::audio::MonotonicNanoseconds();
   CoreAudioClock& clock = *m_setup.clock;
   CoreBlockTiming& timing = *m_setup.timing;

@@ -9,7 +9,7 @@
 // waits on it. Nothing here allocates after construction.
 
 #include "core/CoreRecords.h"
-#include "core/internal/SpscRing.h"
+#include "platform/rt/SpscRing.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,9 +65,9 @@ class CoreQueue {
   const std::size_t m_bufferCount;
   const std::size_t m_bufferBytes;
   std::unique_ptr<QueueRecord[]> m_records;
-  SpscRing<std::uint32_t> m_free;    // consumer pushes, producer pops
-  SpscRing<std::uint32_t> m_pending; // producer pushes, consumer pops
-  SpscRing<std::uint32_t> m_held;    // consumer only
+  rt::SpscRing<std::uint32_t> m_free;    // consumer pushes, producer pops
+  rt::SpscRing<std::uint32_t> m_pending; // producer pushes, consumer pops
+  rt::SpscRing<std::uint32_t> m_held;    // consumer only
   std::unique_ptr<BYTE[]> m_bytes;
   // Per buffer: bit 63 full (the producer moved on), low bits the bytes not yet released. A
   // buffer is free when its word is 0; the side whose change makes it exactly kFull frees it.

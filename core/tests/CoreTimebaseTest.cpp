@@ -3,10 +3,14 @@
 #include "core/CoreTimebase.h"
 #include "core/TimeCode.h"
 #include "core/tests/CoreRig.h"
+#include "platform/rt/RealTimeScope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -90,6 +94,74 @@ TEST(CoreTimebase, SyncStateAndRecordMarker) {
   timebase.TransportCommand(0, 0);
   EXPECT_EQ(timebase.SyncState(), 16u) << "stop clears the marker";
   EXPECT_FALSE(timebase.TransportCommand(8, 0));
+}
+
+// Runs `work` on another thread while this one holds the timebase lock, as an audio block does
+// while a command of the interface runs; nullopt when `work` had not ended after 5 s (it waited
+// for the lock). The lock is released before the thread is joined.
+template <class Work>
+auto WhileACommandHoldsTheLock(core::CoreTimebase& timebase, Work work) -> std::optional<decltype(work())> {
+  std::future<decltype(work())> done;
+  const auto held = timebase.Exclude();
+  done = std::async(std::launch::async, work);
+  if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return std::nullopt;
+  return done.get();
+}
+
+TEST(CoreTimebase, TheSyncStateIsReadWhileACommandHoldsTheLock) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  ASSERT_TRUE(timebase.TransportCommand(1, 0));
+  rig.Run(1);
+  const std::optional<DWORD> state = WhileACommandHoldsTheLock(timebase, [&] { return timebase.SyncState(); });
+  ASSERT_TRUE(state) << "the audio block would wait for the command";
+  EXPECT_EQ(*state, 17u);
+}
+
+TEST(CoreTimebase, AStartInARealTimeScopeWaitsForTheNextTickWhenTheLockIsHeld) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  DWORD stateMeanwhile = 0, syncMeanwhile = 0;
+  const std::optional<bool> started = WhileACommandHoldsTheLock(timebase, [&] {
+    rt::RealTimeScope block;
+    const bool result = timebase.TransportCommand(1, 0);
+    stateMeanwhile = timebase.State();
+    syncMeanwhile = timebase.SyncState();
+    return result;
+  });
+  ASSERT_TRUE(started) << "the audio block waited for the lock";
+  EXPECT_TRUE(*started);
+  EXPECT_EQ(stateMeanwhile, core::kStateStopped) << "not started under the lock";
+  EXPECT_EQ(syncMeanwhile, 17u) << "the start is kept, so the next block plays on";
+  rig.Run(1);
+  EXPECT_EQ(timebase.State(), core::kStateRunning) << "the next tick applied the start";
+  rig.Run(1);
+  EXPECT_GT(timebase.ClockTicks(), 0);
+
+  // With the lock free the start runs at once, in the block.
+  timebase.TransportCommand(0, 0);
+  ASSERT_EQ(timebase.State(), core::kStateStopped);
+  {
+    rt::RealTimeScope block;
+    EXPECT_TRUE(timebase.TransportCommand(1, 0));
+  }
+  EXPECT_EQ(timebase.State(), core::kStateStarting);
+}
+
+TEST(CoreTimebase, ACommandAfterADeferredStartRunsAfterIt) {
+  CoreRig rig;
+  core::CoreTimebase& timebase = rig.engines->timebase;
+  rig.StartClock();
+  ASSERT_TRUE(WhileACommandHoldsTheLock(timebase, [&] {
+    rt::RealTimeScope block;
+    return timebase.TransportCommand(1, 0);
+  }));
+  timebase.TransportCommand(0, 0);
+  EXPECT_EQ(timebase.SyncState(), 16u) << "the stop came after the start and stopped it";
+  rig.Run(2);
+  EXPECT_EQ(timebase.State(), core::kStateStopped) << "the start did not run again";
 }
 
 TEST(CoreTimebase, StartDelayAndArmedStartWaitForTheirTime) {

@@ -1,22 +1,32 @@
 // JACK MIDI against a real server (jackd with its dummy driver, started here under a server
-// name of its own): other programs see our port and receive the scheduled notes in order; our
-// input receives what another client sends.
+// name of its own): other programs see our port and receive the scheduled notes in order, each
+// one period after it was sent, at its frame within the cycle; our input receives what another
+// client sends. A run in which the server reported an xrun is not judged on completeness or
+// timing (a missed cycle says nothing of our output); the xruns are recorded in the test's
+// properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
+#include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/sys/FakeEventLog.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using core::testing::ChildProcess;
 using core::testing::HaveProgram;
+using core::testing::JackProbe;
 using core::testing::ReadFile;
 using core::testing::RunCommand;
 using core::testing::WaitFor;
@@ -40,9 +50,13 @@ class JackMidi : public ::testing::Test {
       RunCommand("jack_lsp >/dev/null 2>&1", &status);
       return status == 0;
     }, kPatienceMs)) << ReadFile(m_folder.Path() + "/jackd.log");
+    m_probe = std::make_unique<JackProbe>("probe");
+    ASSERT_TRUE(m_probe->Open());
   }
 
   void TearDown() override {
+    if (m_probe) RecordProperty("xruns", m_probe->Xruns());
+    m_probe.reset();
     m_engines.reset();
     m_system.reset();
     m_clients.clear();
@@ -96,6 +110,7 @@ class JackMidi : public ::testing::Test {
   std::vector<std::unique_ptr<ChildProcess>> m_clients;
   std::unique_ptr<midi::MidiSystem> m_system;
   std::unique_ptr<core::CoreEngines> m_engines;
+  std::unique_ptr<JackProbe> m_probe; // watches the server's xruns
 };
 
 TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
@@ -128,14 +143,16 @@ TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
   }
   const std::regex noteOn(R"(90 ([0-9a-f]{2}) 64)");
   std::vector<int> heard;
-  ASSERT_TRUE(WaitFor([&] {
+  const bool complete = WaitFor([&] {
     const std::string text = ReadFile(dump);
     heard.clear();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), noteOn); it != std::sregex_iterator(); ++it) {
       heard.push_back(std::stoi((*it)[1].str(), nullptr, 16));
     }
     return heard.size() >= 4;
-  }, kPatienceMs)) << ReadFile(dump);
+  }, kPatienceMs);
+  if (!complete && m_probe->Xruns() > 0) GTEST_SKIP() << m_probe->Xruns() << " server xruns: not judged";
+  ASSERT_TRUE(complete) << ReadFile(dump);
   EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
   engines.timebase.StopClock();
 }
@@ -159,6 +176,87 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
     return noteOn;
   }, kPatienceMs));
   EXPECT_EQ(event.port, index);
+}
+
+TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
+  Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+  std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+  ASSERT_NE(out, nullptr);
+  const auto period = static_cast<std::int64_t>(m_probe->Period());
+  // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
+  // once the connection is made: the graph's change may cost a cycle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int xrunsBefore = m_probe->Xruns();
+  constexpr int kMessages = 48;
+  std::vector<jack_nframes_t> sent;
+  for (int note = 0; note < kMessages; ++note) {
+    sent.push_back(m_probe->FrameTime());
+    ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100)));
+    std::this_thread::sleep_for(std::chrono::microseconds(1100));
+  }
+  std::vector<JackProbe::Arrival> arrivals;
+  const bool complete = WaitFor([&] {
+    arrivals = m_probe->Arrivals();
+    return arrivals.size() >= kMessages;
+  }, kPatienceMs);
+  const int xruns = m_probe->Xruns() - xrunsBefore;
+  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
+  ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
+
+  std::vector<std::int64_t> lateness; // frames past one period after the send
+  for (const JackProbe::Arrival& arrival : arrivals) {
+    ASSERT_EQ(arrival.status, 0x90);
+    ASSERT_LT(arrival.data, kMessages);
+    lateness.push_back(static_cast<std::int32_t>(arrival.frame - sent[arrival.data]) - period);
+  }
+  std::vector<std::int64_t> sorted = lateness;
+  std::sort(sorted.begin(), sorted.end(), [](std::int64_t a, std::int64_t b) { return std::abs(a) < std::abs(b); });
+  std::string all;
+  for (std::int64_t frames : lateness) all += std::to_string(frames) + " ";
+  // At frame 0 of the next cycle, a message sent in the middle of a period would arrive half a
+  // period early (-128 here); at its frame it arrives on time, give or take the scheduling of
+  // this thread between reading the time and sending.
+  EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
+  EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+}
+
+TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
+  sys::FakeEventLog log;
+  sys::ScopedEventLogSink sink(log);
+  Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+  std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+  ASSERT_NE(out, nullptr);
+  // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+  const int xrunsBefore = m_probe->Xruns();
+  constexpr int kMessages = 60;
+  std::vector<BYTE> sysEx(1000, 0x11);
+  sysEx.front() = 0xF0;
+  sysEx.back() = 0xF7;
+  for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
+  ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
+  const int xruns = m_probe->Xruns() - xrunsBefore;
+  // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
+  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
+  out.reset();
+  m_system.reset(); // the reader thread reports what is left when it ends
+
+  const std::size_t arrived = m_probe->Arrivals().size();
+  ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
+  const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
+  int reported = 0;
+  for (const sys::EventRecord& record : log.Records()) {
+    std::smatch match;
+    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
+        std::regex_search(record.strings[0], match, lost))
+      reported += std::stoi(match[1].str());
+  }
+  EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
 }
 
 } // namespace

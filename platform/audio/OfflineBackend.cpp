@@ -1,7 +1,7 @@
 #include "platform/audio/OfflineBackend.h"
 
 #include "platform/audio/OfflineCapture.h"
-#include "platform/sys/EventLog.h"
+#include "platform/sys/EventLogText.h"
 
 #include <algorithm>
 #include <string>
@@ -46,12 +46,9 @@ void OfflinePlayback::CloseDevice() {
 
 void OfflinePlayback::ReportLateBlocks() const {
   if (m_lateBlocks == 0) return;
-  const std::string text = std::string(kOfflineDeviceName) + ": " + std::to_string(m_lateBlocks) +
-                           " late blocks; playback waited for them, so what played has no gaps.";
-  const char* strings[] = {text.c_str()};
-  sys::HEVENTLOG source = sys::RegisterEventSource(nullptr, sys::kEventSourceName);
-  sys::ReportEvent(source, sys::EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
-  sys::DeregisterEventSource(source);
+  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                       std::string(kOfflineDeviceName) + ": " + std::to_string(m_lateBlocks) +
+                           " late blocks; playback waited for them, so what played has no gaps.");
 }
 
 bool OfflinePlayback::Play() {

@@ -1,17 +1,25 @@
 // JACK MIDI: our ports are written and read in the process callback through lock-free rings;
-// a reader thread hands what the inputs received to their sinks.
+// a reader thread hands what the inputs received to their sinks and reports lost output.
+//
+// An output message is stamped with JACK's frame time when it is sent and written one period
+// later, at its frame within the cycle: every message then leaves with the same latency of one
+// period instead of at the next cycle's first frame, which added up to a period of jitter.
 #include "platform/midi/SystemBackends.h"
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
+#include "platform/rt/RealTimeScope.h"
+#include "platform/sys/EventLogText.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <algorithm>
 #include <array>
 #include <dlfcn.h>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,6 +37,14 @@ namespace {
 constexpr std::size_t kMostPorts = 64;
 constexpr std::size_t kRingBytes = 64 * 1024;
 constexpr std::size_t kLongestMessage = kRingBytes;
+// Lost output is reported at most this often, with the count since the last report.
+constexpr auto kReportInterval = std::chrono::seconds(1);
+
+void ReportLostOutput(unsigned lost) {
+  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                       "JACK MIDI output: " + std::to_string(lost) +
+                           " messages did not fit in their cycle's port buffer and were lost.");
+}
 
 struct JackPort {
   jack_port_t* port = nullptr;
@@ -52,13 +68,16 @@ class JackOutput final : public MidiOutput {
   bool SendShort(DWORD message) override {
     BYTE bytes[3];
     const std::size_t length = UnpackShort(message, bytes);
-    return length > 0 && m_port->ring.Write(sys::timeGetTime(), bytes, length);
+    return length > 0 && m_port->ring.Write(Now(), bytes, length);
   }
   bool SendLong(const BYTE* data, std::size_t length) override {
-    return m_port->ring.Write(sys::timeGetTime(), data, length);
+    return m_port->ring.Write(Now(), data, length);
   }
 
  private:
+  // JACK's frame time now: what the process callback measures the message's due frame from.
+  DWORD Now() const;
+
   JackBackend& m_backend;
   std::size_t m_slot;
   JackPort* m_port;
@@ -106,6 +125,9 @@ class JackBackend final : public MidiBackend {
     if (m_reader.joinable()) m_reader.join();
     if (m_client) jack_client_close(m_client);
   }
+
+  /// JACK's current frame time, estimated between cycles. [any thread but the process thread]
+  jack_nframes_t FrameTime() const { return m_client ? jack_frame_time(m_client) : 0; }
 
   std::vector<std::string> OutputNames() override { return Ports(JackPortIsInput); }
   std::vector<std::string> InputNames() override { return Ports(JackPortIsOutput); }
@@ -201,20 +223,38 @@ class JackBackend final : public MidiBackend {
     }
   }
 
+  // Writes what waits on `port` that was sent before this cycle began, each message one
+  // period after its stamp; lateness beyond that (a missed cycle) puts it at the cycle's start.
+  // Messages sent during this cycle wait for the next. JACK takes a port's events in frame
+  // order, so no message goes before the frame of the one written before it. [process thread]
+  void WriteOutput(JackPort& port, jack_nframes_t frames, jack_nframes_t cycleStart) {
+    void* buffer = jack_port_get_buffer(port.port, frames);
+    jack_midi_clear_buffer(buffer);
+    jack_nframes_t lastFrame = 0;
+    DWORD stamp = 0;
+    while (port.ring.Peek(stamp)) {
+      const auto due = static_cast<std::int32_t>(stamp + frames - cycleStart);
+      if (due >= static_cast<std::int32_t>(frames)) break;
+      const std::size_t length = port.ring.Read(stamp, port.scratch.data(), port.scratch.size());
+      if (length == 0) continue;
+      const jack_nframes_t frame = std::max<jack_nframes_t>(lastFrame, due < 0 ? 0 : static_cast<jack_nframes_t>(due));
+      if (jack_midi_event_write(buffer, frame, port.scratch.data(), length) == 0) {
+        lastFrame = frame;
+      } else {
+        m_lostOutput.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+  }
+
   // [JACK's process thread] Allocates nothing and takes no lock.
   static int Process(jack_nframes_t frames, void* self) {
+    rt::RealTimeScope realTime;
     auto& backend = *static_cast<JackBackend*>(self);
     backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
+    const jack_nframes_t cycleStart = jack_last_frame_time(backend.m_client);
     for (auto& slot : backend.m_outputs) {
       JackPort* port = slot.load(std::memory_order_acquire);
-      if (!port) continue;
-      void* buffer = jack_port_get_buffer(port->port, frames);
-      jack_midi_clear_buffer(buffer);
-      DWORD timeMs = 0;
-      std::size_t length = 0;
-      while ((length = port->ring.Read(timeMs, port->scratch.data(), port->scratch.size())) > 0) {
-        jack_midi_event_write(buffer, 0, port->scratch.data(), length);
-      }
+      if (port) backend.WriteOutput(*port, frames, cycleStart);
     }
     const DWORD now = sys::timeGetTime();
     for (auto& slot : backend.m_inputs) {
@@ -231,9 +271,22 @@ class JackBackend final : public MidiBackend {
     return 0;
   }
 
+  // Reports the output lost since the last report, at most once per kReportInterval.
+  // [reader thread]
+  void ReportLostOutputNow(std::chrono::steady_clock::time_point& lastReport) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastReport < kReportInterval) return;
+    const unsigned lost = m_lostOutput.exchange(0, std::memory_order_relaxed);
+    if (lost == 0) return;
+    ReportLostOutput(lost);
+    lastReport = now;
+  }
+
   void ReadLoop() {
     std::vector<BYTE>& message = m_message;
+    auto lastReport = std::chrono::steady_clock::now() - kReportInterval;
     while (!m_quit) {
+      ReportLostOutputNow(lastReport);
       {
         std::lock_guard lock(m_delivery);
         for (auto& slot : m_inputs) {
@@ -248,12 +301,15 @@ class JackBackend final : public MidiBackend {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    lastReport -= kReportInterval;
+    ReportLostOutputNow(lastReport);
   }
 
   jack_client_t* m_client = nullptr;
   std::atomic<bool> m_alive{false};
   std::atomic<bool> m_quit{false};
   std::atomic<unsigned> m_cycles{0};
+  std::atomic<unsigned> m_lostOutput{0}; // messages jack_midi_event_write refused
   std::array<std::atomic<JackPort*>, kMostPorts> m_outputs{};
   std::array<std::atomic<JackInputPort*>, kMostPorts> m_inputs{};
   std::array<bool, kMostPorts> m_outputUsed{};
@@ -266,6 +322,7 @@ class JackBackend final : public MidiBackend {
 };
 
 JackOutput::~JackOutput() { m_backend.CloseOutput(m_slot, m_port); }
+DWORD JackOutput::Now() const { return m_backend.FrameTime(); }
 JackInput::~JackInput() { m_backend.CloseInput(m_slot, m_port); }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
+#include "platform/rt/RealTimeScope.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/MultimediaTimer.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::size_t kRingBytes = 256 * 1024;
 constexpr std::size_t kLongestMessage = kRingBytes;
+// A sender inside a real-time scope does not wake the delivery thread (setting an event takes
+// the process-wide wait lock); the thread looks for what such senders wrote this often.
+constexpr DWORD kPollMs = 1;
 
 } // namespace
 
@@ -44,7 +48,7 @@ struct MidiLoopback::Shared {
 
   void Run() {
     while (!quit) {
-      wake.Wait(50);
+      wake.Wait(kPollMs);
       for (auto& pair : pairs) {
         DWORD timeMs = 0;
         std::size_t length = 0;
@@ -89,7 +93,7 @@ class LoopbackOutput final : public MidiOutput {
   bool Send(const BYTE* data, std::size_t length) {
     if (!m_pair.ring.Write(m_shared->Now(), data, length)) return false;
     m_shared->written.fetch_add(1, std::memory_order_release);
-    m_shared->wake.Set();
+    if (!rt::InRealTimeScope()) m_shared->wake.Set();
     return true;
   }
 

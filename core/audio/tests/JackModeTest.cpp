@@ -1,9 +1,12 @@
 // The low-latency mode on a real JACK server (jackd -d dummy, started by the test): one block
 // per server period, our ports connected to the server's, and a sample clock that keeps to
-// the server's frames.
+// the server's frames. One block per cycle is judged only on runs in which the server reported
+// no xrun (a cycle the server missed says nothing of ours); the xruns are recorded in the
+// test's properties.
 #include "core/CVelmoCoreMain.h"
 #include "core/audio/tests/DeviceFixture.h"
 #include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/JackProbe.h"
 #include "platform/audio/JackAsioDriver.h"
 #include "platform/midi/MidiLoopback.h"
 #include "platform/midi/MidiSystem.h"
@@ -94,22 +97,29 @@ TEST_F(JackMode, StreamsOneBlockPerServerPeriodWithConnectedPorts) {
       },
       nullptr);
   ASSERT_EQ(jack_activate(observer), 0);
+  core::testing::JackProbe xrunWatch("xrunwatch");
+  ASSERT_TRUE(xrunWatch.Open());
   ASSERT_EQ(m_device->Start(), S_OK);
   ASSERT_TRUE(m_client->WaitForBlocks(4));
   const int blocksBefore = m_client->Blocks();
   const int cyclesBefore = serverCycles.load();
+  const int xrunsBefore = xrunWatch.Xruns();
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   const int blocks = m_client->Blocks() - blocksBefore;
   const int cycles = serverCycles.load() - cyclesBefore;
+  const int xruns = xrunWatch.Xruns() - xrunsBefore;
+  RecordProperty("xruns", xruns);
   const std::string connections = CommandOutput("/usr/bin/jack_lsp -c -s '" + m_server->Name() + "' 2>/dev/null");
   CoreStreamPosition position;
   ASSERT_EQ(m_device->GetStreamPosition(&position), S_OK);
   jack_client_close(observer);
 
-  EXPECT_GT(blocks, 100) << "two seconds of 256-frame periods at 48 kHz, even on a slow server";
-  // The two counts are read a moment apart, and a server without real-time scheduling skips
-  // a late client now and then; two blocks a cycle, or one every other cycle, are faults.
-  EXPECT_NEAR(blocks, cycles, 2.0 + cycles * 0.1) << "one block per server cycle";
+  if (xruns == 0) {
+    EXPECT_GT(blocks, 100) << "two seconds of 256-frame periods at 48 kHz, even on a slow server";
+    // The two counts are read a moment apart, and a server without real-time scheduling skips
+    // a late client now and then; two blocks a cycle, or one every other cycle, are faults.
+    EXPECT_NEAR(blocks, cycles, 2.0 + cycles * 0.1) << "one block per server cycle";
+  }
   EXPECT_NE(connections.find("zolm:out_1\n   system:playback_1"), std::string::npos) << connections;
   EXPECT_NE(connections.find("zolm:out_2\n   system:playback_2"), std::string::npos) << connections;
   EXPECT_NE(connections.find("zolm:in_1\n   system:capture_1"), std::string::npos) << connections;
@@ -135,6 +145,8 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
   DummyJackServer server(kRate, kPeriod);
   ASSERT_TRUE(server.Running());
+  core::testing::JackProbe xrunWatch("xrunwatch");
+  ASSERT_TRUE(xrunWatch.Open());
   registry::testing::TestHome home;
   ::audio::DrivenClock clock;
   ::audio::FakePcmBackend pcm(clock);
@@ -191,6 +203,10 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   coreMain->StopClock();
   coreMain->Stop();
   coreMain->ReleaseClient();
+  g_coreBackends = nullptr;
+  // The rate is measured over the xruns too (they slow the server's frames down, and the
+  // sample clock follows them), so they are only recorded.
+  RecordProperty("xruns", xrunWatch.Xruns());
 
   const double songMs = static_cast<double>(song1 - song0) / 10000;
   const double serverMs = static_cast<double>(frames1 - frames0) * 1000 / kRate;
@@ -201,7 +217,6 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   EXPECT_NEAR(position.measuredRate, serverRate, serverRate * 0.05) << "the sample clock measured the server";
   EXPECT_NEAR(songMs, serverMs, serverMs * 0.05) << "the song time keeps to the server's frames";
   EXPECT_GT(songMs, 2000.0) << "the song time moved";
-  g_coreBackends = nullptr;
 }
 
 TEST(JackDriver, NeverStartsAServer) {

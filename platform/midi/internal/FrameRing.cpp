@@ -53,4 +53,13 @@ std::size_t FrameRing::Read(DWORD& timeMs, BYTE* data, std::size_t capacity) {
   return fits ? header.length : 0;
 }
 
+bool FrameRing::Peek(DWORD& timeMs) const {
+  const std::size_t head = m_head.load(std::memory_order_relaxed);
+  if (head == m_tail.load(std::memory_order_acquire)) return false;
+  Header header{};
+  Get(head, &header, sizeof header);
+  timeMs = header.timeMs;
+  return true;
+}
+
 } // namespace midi

@@ -1,5 +1,5 @@
 #pragma once
-// A ring of time-stamped MIDI messages (raw bytes) between one producer and one consumer, with
+// A ring of time-stamped MIDI messages (the stamp is the user's: milliseconds or frames) (raw bytes) between one producer and one consumer, with
 // preallocated storage: neither side allocates or blocks.
 
 #include "platform/com/WinTypes.h"
@@ -20,6 +20,8 @@ class FrameRing {
   /// Takes the oldest message into `data` (`capacity` bytes): its length, or 0 when empty. A
   /// message longer than `capacity` is dropped and reported as 0 as well. [consumer]
   std::size_t Read(DWORD& timeMs, BYTE* data, std::size_t capacity);
+  /// The time of the oldest message, left in the ring; false when empty. [consumer]
+  bool Peek(DWORD& timeMs) const;
   /// True when nothing waits (a snapshot). [any thread]
   bool Empty() const { return m_head.load(std::memory_order_acquire) == m_tail.load(std::memory_order_acquire); }
 

@@ -1,16 +1,18 @@
 #pragma once
 // Sets flush-to-zero and denormals-are-zero for the current thread while in scope and restores
 // the caller's mode on exit, so denormal samples never slow a block down, even when a hosted
-// effect changed the mode. [audio thread]
+// effect or instrument changed the mode. [audio thread]
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
 
-namespace mixengine {
+namespace rt {
 
 class ScopedFlushDenormals {
  public:
 #if defined(__SSE__) || defined(__x86_64__)
+  static constexpr unsigned kFtz = 0x8000;
+  static constexpr unsigned kDaz = 0x0040;
   ScopedFlushDenormals() : m_saved(_mm_getcsr()) { _mm_setcsr(m_saved | kFtz | kDaz); }
   ~ScopedFlushDenormals() { _mm_setcsr(m_saved); }
 #else
@@ -21,10 +23,8 @@ class ScopedFlushDenormals {
 
  private:
 #if defined(__SSE__) || defined(__x86_64__)
-  static constexpr unsigned kFtz = 0x8000;
-  static constexpr unsigned kDaz = 0x0040;
   unsigned m_saved;
 #endif
 };
 
-} // namespace mixengine
+} // namespace rt

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace core {
+namespace rt {
 
 template <class T>
 class SpscRing {
@@ -63,4 +63,4 @@ class SpscRing {
   alignas(64) std::atomic<std::size_t> m_tail{0};
 };
 
-} // namespace core
+} // namespace rt
