@@ -18,6 +18,7 @@
 #include "app/ui/PluginCommands.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
+#include "app/ui/dialogs/CMoveBlockDlg.h"
 #include "platform/sys/MessageBox.h"
 
 #include <QApplication>
@@ -45,6 +46,11 @@ void CMainFrame::InstallSongCommands() {
                                          if (!colour.isValid()) return std::nullopt;
                                          return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
                                                 std::uint32_t(colour.blue()) << 16;
+                                       },
+                                       [this]() -> std::optional<BlockMove> {
+                                         CMoveBlockDlg dialog([this] { return Song() ? Song()->PluginManager() : nullptr; }, this);
+                                         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+                                         return BlockMove{dialog.IsRelative(), dialog.Result()};
                                        }});
   InstallViewCommands(m_commands, {song, [this] { return m_views; },
                                    [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
