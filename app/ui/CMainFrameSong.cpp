@@ -38,6 +38,9 @@ constexpr LONG kCpuLoadSelector = 2;
 
 void CMainFrame::InstallSongCommands() {
   auto song = [this] { return Song(); };
+  InstallViewCommands(m_commands, {song, [this] { return m_views; },
+                                   [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
+  // After the views' commands: Move Block is the frame's, though it lies in their block range.
   InstallSongEditCommands(m_commands, {song, &m_app.Settings().recPlay,
                                        [this] { return m_transportBars->Bar(kRecordingBarKey) != nullptr; },
                                        [this](std::uint32_t initial) -> std::optional<std::uint32_t> {
@@ -52,8 +55,6 @@ void CMainFrame::InstallSongCommands() {
                                          if (dialog.exec() != QDialog::Accepted) return std::nullopt;
                                          return BlockMove{dialog.IsRelative(), dialog.Result()};
                                        }});
-  InstallViewCommands(m_commands, {song, [this] { return m_views; },
-                                   [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
   InstallEffectCommands();
   InstallAllNotesOffCommand(m_commands, song);
   const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },
