@@ -40,6 +40,10 @@ std::string_view AppString(std::uint32_t id) {
     case 4017: return "Audio Device is disabled";
     case 4019: return "Punch In/Out Setting Error";
     case 4020: return "Audio Record Folder or File Name may be invalid.";
+    // The framework's document messages.
+    case kStrUntitled: return "Untitled";
+    case kStrFailedToOpenDocument: return "Failed to open document.";
+    case kStrAskToSave: return "Save changes to %1?";
     // The general failures.
     case 0xF023: return "Out of memory.";
     case 0xF024: return "An unknown error occurred.";

@@ -15,6 +15,9 @@ enum AppStringId : std::uint32_t {
   kStrInstalledPathMissing = 50301,   ///< an installation value names a missing path (%1)
   kStrAnotherInstance = 50309,        ///< a lock is held but no running copy answers
   kStrAppTitle = 57344,               ///< the program's title
+  kStrUntitled = 61440,               ///< the name of a song that has no file yet
+  kStrFailedToOpenDocument = 61697,   ///< a song file that failed to open
+  kStrAskToSave = 61699,              ///< whether to save a modified song (%1 its name)
 };
 
 /// The text of `id`; empty for an id the program does not know.

@@ -82,6 +82,7 @@ bool CVelmoApp::InitInstance() {
 
   m_shell.ShowSplashStatus("Initializing");
   ReadStartupSettings(m_profile, m_settings);
+  m_recentFiles.Load();
   m_shell.ShowSplashStatus("Loading Audio and MIDI Core");
   SetUpCore();
   m_tempFolder = GetTempFolder();

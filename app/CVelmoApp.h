@@ -6,6 +6,7 @@
 // takes everything down in its fixed order and saves the settings. The windows are the UI
 // shell's (IAppShell); everything here runs without Qt.
 
+#include "app/RecentFileList.h"
 #include "app/SongSession.h"
 #include "app/settings/AppSettings.h"
 #include "app/store/CSystemStore.h"
@@ -20,6 +21,7 @@
 #include "song/CMidiPortMap.h"
 #include "song/project/ProjectAudio.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +68,9 @@ class IAppShell {
   virtual pluginhost::IPluginWindows* PluginWindows() { return nullptr; }
   /// Another song became current (`previous` was, null: none), by whatever way.
   virtual void CurrentDocumentChanged(song::CVelmoDoc* previous) {}
+  /// Whether `doc` may close: a modified song asks whether to save it first; false keeps it
+  /// open. Without windows nobody is asked and it may.
+  virtual bool CanCloseSong(song::CVelmoDoc& doc) { return true; }
   /// Closes the splash and shows the audio setup sheet on `page` (0 the device page); 1 when
   /// the user confirmed it, else 0 (also without windows).
   virtual int ShowAudioSetup(int page) { return 0; }
@@ -102,10 +107,15 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   song::CVelmoDoc* CreateSongDocument(const std::string& path = {});
   /// The opening road: cleans the path (one leading double quote skipped, cut at the last
   /// one), makes it absolute with its links resolved, tells the file type and creates the
-  /// song (a project's audio is copied to the temporary folder). An open copy of the same file
-  /// is replaced. 0 when done, 1 for a file of unknown type, E_FAIL when loading failed; `out`
-  /// is the new song or null. [UI thread]
+  /// song, or every song of a project (its audio copied to the temporary folder), and puts the
+  /// file first in the recent-file list. An open copy of the same file is replaced once the
+  /// shell lets it close (a modified one asks whether to save it first); when it may not,
+  /// nothing opens. 0 when done (also when nothing opened), 1 for a file of unknown type,
+  /// E_FAIL when loading failed (nothing opened then); `out` is the last new song or null.
+  /// [UI thread]
   HRESULT OpenSongFile(const std::string& path, song::CVelmoDoc** out);
+  /// The songs opened and saved last, kept in the profile.
+  RecentFileList& RecentFiles() { return m_recentFiles; }
   /// File New: the default song file when one is set and opens, else a new empty song that
   /// gets the engine stage's steps as an opened song does; it becomes current. Null when no song
   /// could be made. [UI thread]
@@ -222,6 +232,13 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// that it sounds as the first does. [UI thread]
   void OpenSongEngine(song::CVelmoDoc& doc);
   void DestroySongs();
+  /// A new song with the application's ports, not yet one of the open songs.
+  std::unique_ptr<SongSession> MakeSession();
+  /// Reads the song file at `path` into `doc`; false (the reason on stderr) when it does not read.
+  bool ImportSongFile(song::CVelmoDoc& doc, const std::string& path);
+  /// Every song of the project at `path` into new `sessions`, its audio copied to the
+  /// temporary folder; E_FAIL when any does not load.
+  HRESULT LoadProjectSongs(const std::filesystem::path& path, std::vector<std::unique_ptr<SongSession>>& sessions);
 
   IAppShell& m_shell;
   std::vector<std::string> m_arguments;
@@ -230,6 +247,7 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   bool m_engineStageDone = false;
 
   registry::Profile m_profile;
+  RecentFileList m_recentFiles{m_profile};
   AppSettings m_settings;
   song::PlayerSettings m_playerSettings;
   audioengine::CAudioDevSettings m_driver;

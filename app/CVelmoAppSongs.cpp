@@ -22,23 +22,29 @@
 
 namespace app {
 
-song::CVelmoDoc* CVelmoApp::CreateSongDocument(const std::string& path) {
+std::unique_ptr<SongSession> CVelmoApp::MakeSession() {
   auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
-  song::CVelmoDoc& doc = *session->doc;
-  doc.SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
-  if (!path.empty()) {
-    songfiles::CFileManager files(&doc);
-    files.SetTempFolder(m_tempFolder);
-    std::int32_t type = 0;
-    std::uint32_t smpte = 0, subFrames = 0;
-    if (!files.ImportSongFile(path, type, smpte, subFrames)) {
-      std::cerr << "Zolm: " << path << ": " << files.LastError() << "\n";
-      return nullptr;
-    }
-  }
+  session->doc->SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
+  return session;
+}
+
+bool CVelmoApp::ImportSongFile(song::CVelmoDoc& doc, const std::string& path) {
+  songfiles::CFileManager files(&doc);
+  files.SetTempFolder(m_tempFolder);
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0, subFrames = 0;
+  if (files.ImportSongFile(path, type, smpte, subFrames)) return true;
+  std::cerr << "Zolm: " << path << ": " << files.LastError() << "\n";
+  return false;
+}
+
+song::CVelmoDoc* CVelmoApp::CreateSongDocument(const std::string& path) {
+  std::unique_ptr<SongSession> session = MakeSession();
+  if (!path.empty() && !ImportSongFile(*session->doc, path)) return nullptr;
+  song::CVelmoDoc* doc = session->doc.get();
   m_songs.push_back(std::move(session));
-  SetCurrentDocument(&doc);
-  return &doc;
+  SetCurrentDocument(doc);
+  return doc;
 }
 
 namespace {
@@ -53,6 +59,21 @@ std::string CleanPath(const std::string& path) {
 
 } // namespace
 
+HRESULT CVelmoApp::LoadProjectSongs(const std::filesystem::path& path,
+                                    std::vector<std::unique_ptr<SongSession>>& sessions) {
+  if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
+  project::SongStorageContext context;
+  context.appOutputPorts = &m_midiOut;
+  const HRESULT hr = project::LoadProjectSongs(path.wstring(), *m_projectAudio, context,
+                                               [&]() -> song::CVelmoDoc& { return *sessions.emplace_back(MakeSession())->doc; });
+  if (FAILED(hr)) return E_FAIL;
+  if (project::WavePathMap* map = m_projectAudio->GetWavePathMap()) {
+    std::map<std::string, std::string>& copies = m_tempMaps.emplace_back();
+    for (const auto& [from, to] : *map) copies[com::ToUtf8(from)] = com::ToUtf8(to);
+  }
+  return S_OK;
+}
+
 HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) {
   if (out) *out = nullptr;
   // Symbolic links are this system's shortcuts: the song opens from the file they lead to.
@@ -63,30 +84,32 @@ HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) 
   song::CVelmoDoc* found = nullptr;
   for (song::CVelmoDoc* doc : Songs())
     if (doc->FileState().pathName == full.wstring()) found = doc;
-  song::CVelmoDoc* created = nullptr;
+  // The open copy gives way only when the user lets it (a modified one is offered for saving).
+  if (found && !m_shell.CanCloseSong(*found)) return 0;
+  // Every song of the file loads before any joins the open songs: a failure leaves them as
+  // they were, the open copy among them.
+  std::vector<std::unique_ptr<SongSession>> sessions;
   if (info.type >= 1 && info.type <= 5) {
-    created = CreateSongDocument(full.string());
-    if (!created) return E_FAIL;
+    sessions.push_back(MakeSession());
+    if (!ImportSongFile(*sessions.back()->doc, full.string())) return E_FAIL;
   } else if (info.type == project::kProjectType) {
-    if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
-    auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
-    project::SongStorageContext context;
-    context.appOutputPorts = &m_midiOut;
-    if (FAILED(project::LoadProjectFile(*session->doc, full.wstring(), *m_projectAudio, context))) return E_FAIL;
-    if (project::WavePathMap* map = m_projectAudio->GetWavePathMap()) {
-      std::map<std::string, std::string>& copies = m_tempMaps.emplace_back();
-      for (const auto& [from, to] : *map) copies[com::ToUtf8(from)] = com::ToUtf8(to);
-    }
-    session->doc->SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
-    created = session->doc.get();
-    m_songs.push_back(std::move(session));
-    SetCurrentDocument(created);
+    if (FAILED(LoadProjectSongs(full, sessions))) return E_FAIL;
   } else {
     return 0;
   }
-  created->FileState().pathName = full.wstring();
-  if (m_engineStageDone) OpenSongEngine(*created);
-  if (found && found != created) CloseSong(found);
+  song::CVelmoDoc* created = nullptr;
+  for (std::unique_ptr<SongSession>& session : sessions) {
+    created = session->doc.get();
+    created->FileState().pathName = full.wstring();
+    m_songs.push_back(std::move(session));
+    SetCurrentDocument(created);
+    if (m_engineStageDone) OpenSongEngine(*created);
+  }
+  m_recentFiles.Add(full.string());
+  if (found) {
+    found->ClearModified();
+    CloseSong(found);
+  }
   if (out) *out = created;
   return 0;
 }

@@ -22,7 +22,7 @@ const std::vector<MenuItem>& MainMenu() {
       Popup("&File", {Item("&New\tCtrl+N", 57600), Item("&Open...\tCtrl+O", 57601),
                       Item("&Save\tCtrl+S", 57603), Item("Save &As...", 57604), Separator(),
                       Item("Import Audio...", 32773), Item("Export Audio...", 32774), Item("Mixdown...", 32775),
-                      Separator(), Item("E&xit", 57665)}),
+                      Separator(), Item("Recent File", 57616), Separator(), Item("E&xit", 57665)}),
       Popup("&Edit", {Item("Plug-in placeholder", 33461), Item("&Undo \tCtrl+Z", 57643),
                       Item("&Redo \tCtrl+Y", 57644), Item("History...", 32777), Separator(),
                       Item("Cu&t\tCtrl+X", 57635), Item("&Copy\tCtrl+C", 57634),

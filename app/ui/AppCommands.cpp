@@ -1,10 +1,12 @@
 #include "app/ui/AppCommands.h"
 
 #include "app/CSongLockGuard.h"
+#include "app/RecentFileList.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/files/CDeleteUnusedAudioDlg.h"
 #include "app/ui/files/DocumentShell.h"
+#include "app/ui/files/RecentFileMenu.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/WideText.h"
 #include "song/CBlock.h"
@@ -34,6 +36,14 @@ std::wstring FirstSelectedAudioPath(song::CVelmoDoc& doc) {
   return {};
 }
 
+/// The opening road with the message for a song that failed to load (an unknown file type
+/// has shown its own, or none); true when the road ended well.
+bool OpenFileByPath(const AppCommandContext& context, const std::string& path) {
+  const HRESULT result = context.openSongFile(path);
+  if (result < 0) ShowFailedToOpenDocument();
+  return result == 0;
+}
+
 void OpenHelp(const AppCommandContext& context) {
   const QUrl url = QUrl::fromLocalFile(context.helpFile);
   if (context.openUrl) context.openUrl(url);
@@ -53,8 +63,19 @@ void InstallAppCommands(CommandDispatcher& dispatcher, AppCommandContext context
     const std::string path = CurrentSongFileDialogs().ChooseSongToOpen(context.owner);
     if (path.empty()) return;
     if (context.owner) context.owner->repaint();
-    // An unknown file type (1) gives no message; a failed load the document message.
-    if (context.openSongFile(path) < 0) ShowFailedToOpenDocument();
+    OpenFileByPath(context, path);
+  });
+  // A recent file that no longer opens leaves the list.
+  dispatcher.On(kRecentFileFirst, kRecentFileLast, [context](std::uint16_t command) {
+    RecentFileList* recent = context.recentFiles;
+    const std::size_t index = command - kRecentFileFirst;
+    if (!recent || index >= recent->Entries().size()) return;
+    // A copy: opening puts the file first in the list, which moves the entries.
+    const std::string path = recent->Entries()[index];
+    if (!OpenFileByPath(context, path)) recent->Remove(index);
+  });
+  dispatcher.OnUpdate(kRecentFileFirst, kRecentFileLast, [context](std::uint16_t command, CommandState& state) {
+    state.enabled = context.recentFiles && std::size_t(command - kRecentFileFirst) < context.recentFiles->Entries().size();
   });
   dispatcher.On(kFileSaveCommand, kFileSaveAsCommand, [context](std::uint16_t command) {
     song::CVelmoDoc* doc = context.song();

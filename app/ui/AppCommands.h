@@ -1,6 +1,6 @@
 #pragma once
 // The commands the application answers rather than one song's frame: File Open, Save and
-// Save As, the default song file (Register and Clear), Delete Unused Audio Files, the external wave editor and the
+// Save As, the recent files, the default song file (Register and Clear), Delete Unused Audio Files, the external wave editor and the
 // help file. They reach the program through a context of functions, so tests run them on their
 // own songs and record what would be started.
 
@@ -27,6 +27,7 @@ namespace app {
 
 struct AppSettings;
 class CommandDispatcher;
+class RecentFileList;
 
 inline constexpr std::uint16_t kFileOpenCommand = 57601;
 inline constexpr std::uint16_t kFileSaveCommand = 57603;
@@ -48,6 +49,8 @@ struct AppCommandContext {
   /// What the song's save commands need (the save dialog, the frame's placement, the ports).
   std::function<project::CommandContext()> saveContext;
   AppSettings* settings = nullptr;
+  /// The recent-file list File's numbered entries open (null: no entries work).
+  RecentFileList* recentFiles = nullptr;
   /// The audio files the program made (path -> nothing).
   std::map<std::string, std::string>* audioFiles = nullptr;
   /// The window that owns the dialogs.

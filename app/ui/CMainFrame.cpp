@@ -88,7 +88,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                     return m_app.OpenSongFile(path, &doc);
                                   },
                                   [this] { return SaveContext(); }, &m_app.Settings(),
-                                  &m_app.AudioFiles(), this,
+                                  &m_app.RecentFiles(), &m_app.AudioFiles(), this,
                                   QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
   // Docked in this order: the main tool bar, the grid bar, the interval bar, then the
   // transport bars.
@@ -106,6 +106,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   BuildMenus();
   UpdateBarCommandsWhenIdle(*this, m_commands);
   m_columnWiring = std::make_unique<TrackColumnWiring>(m_app);
+  m_documentShell.SetRecentFiles(&m_app.RecentFiles());
   ShowSongWindow();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -220,9 +221,16 @@ void CMainFrame::OnOpenHandedOverCommandLine() {
   for (const std::string& line : m_app.TakePendingCommandLines()) m_app.OpenHandedOverCommandLine(line);
 }
 
+bool CMainFrame::CanCloseSong(song::CVelmoDoc& doc) { return project::SaveModified(doc, SaveContext()); }
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Closing the frame ends the program, as the Exit command does. The step-record bar lives
-  // only while the song records: it is no part of the layout.
+  // Closing the frame ends the program, as the Exit command does: first every modified song
+  // is offered for saving, and the first that must stay keeps the program running. The
+  // step-record bar lives only while the song records: it is no part of the layout.
+  if (!project::SaveAllModified(m_app.Songs(), SaveContext())) {
+    event->ignore();
+    return;
+  }
   DestroyStepRecordBar();
   SaveBarState(*this, m_app.Profile(), kBarLayoutName);
   m_transportBars->SaveFloating(m_app.Profile());

@@ -78,6 +78,9 @@ class CMainFrame final : public QMainWindow {
   void CurrentSongChanged(song::CVelmoDoc* previous);
   /// The song's window goes (the songs are about to close): the frame shows none.
   void DropSongWindow();
+  /// Whether `doc` may close: a modified song asks whether to save it first ("Save changes to
+  /// %1?"); Cancel, or a save that does not happen, keeps it. [UI thread]
+  bool CanCloseSong(song::CVelmoDoc& doc);
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.

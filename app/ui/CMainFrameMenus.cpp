@@ -12,6 +12,7 @@
 #include "app/ui/FrameMenu.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/FramePlugins.h"
+#include "app/ui/files/RecentFileMenu.h"
 #include "platform/registry/Home.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@ namespace app {
 
 namespace {
 
+constexpr int kFileMenu = 0;
 constexpr int kEditMenu = 1;
 constexpr int kViewMenu = 2;
 constexpr int kWindowMenu = 6;
@@ -152,6 +154,13 @@ void CMainFrame::BuildMenus() {
   for (QMenu* popup : popups) {
     RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
     MakeOwnerDrawn(popup, m_menuStyle);
+  }
+  if (QMenu* file = popups.size() > kFileMenu ? popups[kFileMenu] : nullptr) {
+    QObject::connect(file, &QMenu::aboutToShow, file, [this, file] {
+      UpdateRecentFileMenu(file, m_app.RecentFiles().Entries());
+      MakeOwnerDrawn(file, m_menuStyle);
+      RefreshMenu(file, m_commands, TextSource(m_app));
+    });
   }
   if (QMenu* window = popups.size() > kWindowMenu ? popups[kWindowMenu] : nullptr) {
     m_pluginFrames->SetWindowMenu(window);

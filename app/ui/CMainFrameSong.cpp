@@ -18,6 +18,7 @@
 #include "app/ui/PluginCommands.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
+#include "app/ui/dialogs/CMoveBlockDlg.h"
 #include "platform/sys/MessageBox.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ constexpr LONG kCpuLoadSelector = 2;
 
 void CMainFrame::InstallSongCommands() {
   auto song = [this] { return Song(); };
+  InstallViewCommands(m_commands, {song, [this] { return m_views; },
+                                   [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
+  // After the views' commands: Move Block is the frame's, though it lies in their block range.
   InstallSongEditCommands(m_commands, {song, &m_app.Settings().recPlay,
                                        [this] { return m_transportBars->Bar(kRecordingBarKey) != nullptr; },
                                        [this](std::uint32_t initial) -> std::optional<std::uint32_t> {
@@ -45,9 +49,12 @@ void CMainFrame::InstallSongCommands() {
                                          if (!colour.isValid()) return std::nullopt;
                                          return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
                                                 std::uint32_t(colour.blue()) << 16;
+                                       },
+                                       [this]() -> std::optional<BlockMove> {
+                                         CMoveBlockDlg dialog([this] { return Song() ? Song()->PluginManager() : nullptr; }, this);
+                                         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+                                         return BlockMove{dialog.IsRelative(), dialog.Result()};
                                        }});
-  InstallViewCommands(m_commands, {song, [this] { return m_views; },
-                                   [this] { return m_transportBars->Bar(kLocationBarKey) != nullptr; }});
   InstallEffectCommands();
   InstallAllNotesOffCommand(m_commands, song);
   const AudioModeContext audio{[this] { return m_app.Settings().audioMode; },

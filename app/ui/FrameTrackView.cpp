@@ -6,6 +6,8 @@
 #include "app/ui/ImportWaveChooser.h"
 #include "app/ui/EffectCommandHost.h"
 #include "app/ui/FramePlugins.h"
+#include "app/ui/PluginMenus.h"
+#include "pluginhost/CPluginList.h"
 #include "app/widgets/FrameSplitter.h"
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/SongJobPreview.h"
@@ -84,6 +86,15 @@ int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
 }
 
 void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
+
+void FrameTrackView::ReopenPluginWindow() {
+  const std::string clsid = m_app.Profile().GetProfileString("Settings", "Default Window");
+  const pluginhost::CPluginList* plugins = m_app.Enumerator();
+  const pluginhost::CPluginTable* entry = clsid.empty() || !plugins ? nullptr : plugins->FindByClsid(clsid);
+  // Tool plug-in commands stay below 628.
+  if (!entry || kToolPluginFirst + entry->ListIndex() >= 628) return;
+  SendCommand(kToolPluginFirst + static_cast<int>(entry->ListIndex()));
+}
 
 std::string FrameTrackView::JobPluginClsid(int command) const {
   const int first = command >= views::kCmdFirstAudioJob ? views::kCmdFirstAudioJob : views::kCmdFirstMidiJob;

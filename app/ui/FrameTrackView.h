@@ -57,6 +57,9 @@ class FrameTrackView final : public views::ITrackViewFrame {
   /// The frame's entries run their commands themselves when chosen: none is handed back.
   int TrackContextMenu(const QPoint& globalPoint) override;
   void SendCommand(int command) override;
+  /// Runs the tool plug-in command of the plug-in chosen as "Default Window" (kept in the
+  /// profile), when it is registered.
+  void ReopenPluginWindow() override;
   /// The plug-in whose list index is the command's offset in its job range.
   std::string JobPluginClsid(int command) const override;
   /// The song's preview, the application's audio mode and audio files, its temporary folder.

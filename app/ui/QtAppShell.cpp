@@ -87,6 +87,8 @@ void QtAppShell::CurrentDocumentChanged(song::CVelmoDoc* previous) {
   if (m_frame) m_frame->CurrentSongChanged(previous);
 }
 
+bool QtAppShell::CanCloseSong(song::CVelmoDoc& doc) { return !m_frame || m_frame->CanCloseSong(doc); }
+
 int QtAppShell::ShowAudioSetup(int page) {
   if (!m_app) return 0;
   CloseSplash();

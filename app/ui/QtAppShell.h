@@ -40,6 +40,7 @@ class QtAppShell final : public IAppShell {
   void StopWatcher() override;
   pluginhost::IPluginWindows* PluginWindows() override;
   void CurrentDocumentChanged(song::CVelmoDoc* previous) override;
+  bool CanCloseSong(song::CVelmoDoc& doc) override;
   int ShowAudioSetup(int page) override;
   /// The modal-window watch, or null before start-up made it.
   CModalDlgCheck* Watcher() const { return m_watcher.get(); }

@@ -6,6 +6,7 @@
 #include "platform/com/WideText.h"
 #include "song/CBlock.h"
 #include "song/CVelmoDoc.h"
+#include "views/model/CBlockCommands.h"
 
 #include <vector>
 
@@ -19,6 +20,7 @@ enum : std::uint16_t {
   kRecordMode = 50040,
   kRecordType = 50041,
   kBlockColour = 33114,
+  kMoveBlock = 32785,
   kDeleteDisplayedEvents = 33329,
 };
 
@@ -160,6 +162,20 @@ void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext cont
       ColourSelectedBlocks(*doc, *colour);
   });
   dispatcher.OnUpdate(kBlockColour, [song](std::uint16_t, CommandState& state) { state.enabled = song() != nullptr; });
+  dispatcher.On(kMoveBlock, [context](std::uint16_t) {
+    song::CVelmoDoc* doc = context.song();
+    if (!doc || !context.chooseMove) return;
+    if (const std::optional<BlockMove> move = context.chooseMove()) {
+      views::CBlockCommands blocks;
+      blocks.SetSongDocument(doc);
+      blocks.OnMoveBlock(move->relative, move->ticks);
+    }
+  });
+  // Like Cut: a selected block on a MIDI or audio track.
+  dispatcher.OnUpdate(kMoveBlock, [song](std::uint16_t, CommandState& state) {
+    song::CVelmoDoc* doc = song();
+    state.enabled = doc && HasEditableSelection(*doc);
+  });
   dispatcher.On(kDeleteDisplayedEvents, [song](std::uint16_t) {
     if (song::CVelmoDoc* doc = song()) DeleteDisplayedEvents(*doc);
   });

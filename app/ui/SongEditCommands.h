@@ -1,7 +1,7 @@
 #pragma once
 // The frame's commands that change the song itself: Insert Track and Delete Track, Block
-// Color, Delete Event of Displayed Parameter, and the recording bar's Record Mode and Record
-// Type.
+// Color, Move Block, Delete Event of Displayed Parameter, and the recording bar's Record Mode
+// and Record Type.
 
 #include "song/SongInfo.h"
 
@@ -28,6 +28,13 @@ song::SongTrackInfo NextTrackInfo(const song::SongTrackInfo* current, std::int32
 std::uint32_t NextRecordMode(std::uint32_t mode);
 std::uint32_t NextRecordType(std::uint32_t type);
 
+/// What the Move Block dialog chose: a move of the selected blocks by `ticks` (relative), or
+/// so that the first starts at `ticks`.
+struct BlockMove {
+  bool relative = false;
+  std::int32_t ticks = 0;
+};
+
 /// What the commands need of the frame.
 struct SongEditContext {
   std::function<song::CVelmoDoc*()> song;
@@ -37,6 +44,8 @@ struct SongEditContext {
   std::function<bool()> hasRecordingBar;
   /// The colour dialog: the chosen colour (0x00BBGGRR) starting at `initial`, none on Cancel.
   std::function<std::optional<std::uint32_t>(std::uint32_t initial)> chooseColour;
+  /// The Move Block dialog: the move chosen, none on Cancel.
+  std::function<std::optional<BlockMove>()> chooseMove;
 };
 
 void InstallSongEditCommands(CommandDispatcher& dispatcher, SongEditContext context);

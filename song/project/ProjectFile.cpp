@@ -32,6 +32,22 @@ HRESULT WriteProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_
   return root->Commit(STGC_DEFAULT);
 }
 
+/// Song `index` of an open project, with the audio map its audio was loaded into.
+HRESULT LoadSongAt(song::CVelmoDoc& doc, IStorage* root, std::uint32_t index, std::uint32_t audioCount,
+                   const SongStorageContext& ctx) {
+  com::ComPtr<IStorage> song = OpenChildStorage(root, std::to_wstring(index).c_str());
+  if (!song) return E_FAIL;
+  const HRESULT hr = LoadSongStorage(doc, song.Get(), ctx);
+  if (SUCCEEDED(hr)) doc.FileState().fileType = audioCount ? kProjectWithWaveType : kProjectType;
+  return hr;
+}
+
+com::ComPtr<IStorage> OpenProject(const std::wstring& path) {
+  com::ComPtr<IStorage> root;
+  if (FAILED(StgOpenStorage(path.c_str(), nullptr, kOpenRoot, nullptr, 0, root.Put()))) return {};
+  return root;
+}
+
 } // namespace
 
 bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
@@ -60,22 +76,34 @@ HRESULT LoadProjectStorage(song::CVelmoDoc& doc, IStorage* root, ProjectAudio& a
                            SongStorageContext ctx) {
   std::uint32_t audioCount = 0;
   if (HRESULT hr = audio.LoadProjectAudio(root, audioCount); FAILED(hr)) return hr;
-  com::ComPtr<IStorage> song = OpenChildStorage(root, L"0");
-  if (!song) return E_FAIL;
   ctx.audioMap = audio.GetWavePathMap();
-  const HRESULT hr = LoadSongStorage(doc, song.Get(), ctx);
-  if (SUCCEEDED(hr)) doc.FileState().fileType = audioCount ? kProjectWithWaveType : kProjectType;
-  return hr;
+  return LoadSongAt(doc, root, 0, audioCount, ctx);
 }
 
 HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectAudio& audio,
                         SongStorageContext ctx) {
-  com::ComPtr<IStorage> root;
-  if (FAILED(StgOpenStorage(path.c_str(), nullptr, kOpenRoot, nullptr, 0, root.Put())))
-    return E_FAIL;
+  com::ComPtr<IStorage> root = OpenProject(path);
+  if (!root) return E_FAIL;
   const HRESULT hr = LoadProjectStorage(doc, root.Get(), audio, ctx);
   if (SUCCEEDED(hr)) doc.FileState().pathName = path;
   return hr;
+}
+
+HRESULT LoadProjectSongs(const std::wstring& path, ProjectAudio& audio, SongStorageContext ctx,
+                         const std::function<song::CVelmoDoc&()>& newSong) {
+  com::ComPtr<IStorage> root = OpenProject(path);
+  ProjectRoot header;
+  if (!root || !ReadProjectRoot(root.Get(), header) || header.songCount == 0) return E_FAIL;
+  std::uint32_t audioCount = 0;
+  if (HRESULT hr = audio.LoadProjectAudio(root.Get(), audioCount); FAILED(hr)) return hr;
+  ctx.audioMap = audio.GetWavePathMap();
+  // The declared count is only a claim: the first song storage missing ends the road.
+  for (std::uint32_t index = 0; index < header.songCount; ++index) {
+    song::CVelmoDoc& doc = newSong();
+    if (HRESULT hr = LoadSongAt(doc, root.Get(), index, audioCount, ctx); FAILED(hr)) return hr;
+    doc.FileState().pathName = path;
+  }
+  return S_OK;
 }
 
 } // namespace project

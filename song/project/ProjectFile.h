@@ -1,11 +1,12 @@
 #pragma once
 // Project files ("cws"): "Root", one "Wave-n" storage per audio file the song plays (type 8)
-// and the song storage "0". A save builds the new file beside the old one and renames it over
+// and the song storages "0", "1", ... (this program writes one song, other programs more). A save builds the new file beside the old one and renames it over
 // only when it is complete, so a failed save leaves the old project byte for byte.
 
 #include "song/project/ProjectAudio.h"
 #include "song/project/SongStorage.h"
 
+#include <functional>
 #include <string>
 
 namespace project {
@@ -28,5 +29,13 @@ HRESULT LoadProjectFile(song::CVelmoDoc& doc, const std::wstring& path, ProjectA
 /// The same road over an open root storage (the path name is left alone).
 HRESULT LoadProjectStorage(song::CVelmoDoc& doc, IStorage* root, ProjectAudio& audio,
                            SongStorageContext ctx);
+
+/// The opening road of a project with every song it holds: its audio once into `audio`, then
+/// each song storage "0" up to the count "Root" declares into the document `newSong` makes for
+/// it. Each song gets the project's path and type 8 when the project declared audio, else 7.
+/// E_FAIL when the file does not open, declares no song, or a song does not load (a missing
+/// storage among them); the documents made until then are the caller's to drop. [UI thread]
+HRESULT LoadProjectSongs(const std::wstring& path, ProjectAudio& audio, SongStorageContext ctx,
+                         const std::function<song::CVelmoDoc&()>& newSong);
 
 } // namespace project

@@ -7,6 +7,7 @@
 #include "song/files/CFileManager.h"
 
 #include "platform/com/WideText.h"
+#include "platform/sys/MessageBox.h"
 
 #include <fstream>
 #include <iterator>
@@ -80,6 +81,21 @@ bool OnFileSave(song::CVelmoDoc& doc, const CommandContext& ctx) {
   if ((IsSongFileType(type) || IsProjectType(type)) && !doc.FileState().pathName.empty())
     return SaveAs(doc, doc.FileState().pathName, type, ctx);
   return ChooseSaveFile(doc, ctx);
+}
+
+bool SaveModified(song::CVelmoDoc& doc, const CommandContext& ctx) {
+  if (!doc.IsModified() || !ctx.shell) return true;
+  switch (ctx.shell->AskToSave(doc)) {
+    case sys::IDYES: return OnFileSave(doc, ctx);
+    case sys::IDNO: return true;
+    default: return false;
+  }
+}
+
+bool SaveAllModified(const std::vector<song::CVelmoDoc*>& songs, const CommandContext& ctx) {
+  for (song::CVelmoDoc* doc : songs)
+    if (doc && !SaveModified(*doc, ctx)) return false;
+  return true;
 }
 
 bool LoadDefaultFile(song::CVelmoDoc& doc, const std::wstring& path, const CommandContext& ctx) {

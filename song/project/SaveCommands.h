@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace songfiles {
 struct MergeOptions;
@@ -28,6 +29,9 @@ class IDocumentShell {
   virtual void UpdateFileMenus() = 0;
   /// The standard prompt for a file that cannot be opened (warning icon).
   virtual void ShowOpenError(const std::wstring& path) = 0;
+  /// The framework's question before a modified song closes, whether to save it first:
+  /// sys::IDYES, sys::IDNO or sys::IDCANCEL.
+  virtual int AskToSave(song::CVelmoDoc& doc) = 0;
 };
 
 struct CommandContext {
@@ -48,6 +52,17 @@ bool OnFileSave(song::CVelmoDoc& doc, const CommandContext& ctx);
 
 /// "Save &As...": the save dialog, then SaveAs. False on cancel.
 bool ChooseSaveFile(song::CVelmoDoc& doc, const CommandContext& ctx);
+
+/// Whether a song may close: at once when it is not modified; otherwise the shell asks whether
+/// to save it first. "Yes" saves as File Save does (the save dialog for a song without a file)
+/// and a save that fails or is cancelled keeps the song open and modified; "No" closes it
+/// unsaved; "Cancel" keeps it. Without a shell nobody can be asked and the song may close.
+/// [UI thread]
+bool SaveModified(song::CVelmoDoc& doc, const CommandContext& ctx);
+
+/// SaveModified for each of `songs` in order; false at the first that must stay open (the
+/// songs after it are not asked). [UI thread]
+bool SaveAllModified(const std::vector<song::CVelmoDoc*>& songs, const CommandContext& ctx);
 
 /// A Standard MIDI File of type 1, 2, 3 or 6 with the document's SMPTE words.
 bool SaveSongFile(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type);

@@ -144,6 +144,9 @@ class CTrkBlkPane final : public CEditRollWnd,
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  /// A double-click on a block of a MIDI track opens the default plug-in window again; on a
+  /// block of an audio track it starts the wave editor with the block's file.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,6 +3,8 @@
 #include "views/ui/CTrkBlkPane.h"
 
 #include "app/widgets/CDragTracker.h"
+#include "song/CSongLock.h"
+#include "views/ui/ITrackViewFrame.h"
 #include "views/ui/PaneCursors.h"
 #include "views/ui/clipboard/CSongDropTarget.h"
 
@@ -12,6 +14,9 @@
 namespace views {
 
 namespace {
+
+/// The frame's command that starts the wave editor on the selected audio block.
+constexpr int kWaveEditorCommand = 33110;
 
 /// How often the audition's cursor blinks.
 constexpr int kPickBlinkMs = 250;
@@ -37,6 +42,23 @@ void CTrkBlkPane::mousePressEvent(QMouseEvent* event) {
   if (tool < 0 || tool >= static_cast<int>(m_tools.size()) || !m_tools[tool]) return;
   m_press = event->position().toPoint();
   m_tools[tool]->OnButtonDown(KeyStateOf(event->modifiers()), m_press.x(), m_press.y());
+}
+
+void CTrkBlkPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_frame || m_pickDone) return;
+  const QPoint at = event->position().toPoint();
+  const std::optional<BlockHit> hit = HitTest(KeyStateOf(event->modifiers()), at.x(), at.y());
+  if (!hit || !hit->block) return;
+  // The wave editor opens the first selected audio block's file: the block clicked is made
+  // selected when the first click's tool left it unselected.
+  if (!m_song.IsBlockSelected(hit->block)) SelectItem(*hit, 0);
+  song::SongTrackInfo track;
+  {
+    const song::SongLockHold hold(m_song.Lock(), song::CSongLock::Shared);
+    if (!m_song.GetTrackInfo(hit->track, track)) return;
+  }
+  if (track.kind == song::kTrackKindMidi) m_frame->ReopenPluginWindow();
+  else if (track.kind == song::kTrackKindAudio) m_frame->SendCommand(kWaveEditorCommand);
 }
 
 void CTrkBlkPane::mouseReleaseEvent(QMouseEvent* event) {

@@ -33,6 +33,9 @@ class ITrackViewFrame {
   virtual int TrackContextMenu(const QPoint& globalPoint) = 0;
   /// Runs a frame command as a menu choice would.
   virtual void SendCommand(int command) = 0;
+  /// Opens again the plug-in window chosen as the default window (a double-click on a MIDI
+  /// block); nothing when none is chosen.
+  virtual void ReopenPluginWindow() {}
   /// The curve type the pencil draws (0 line .. 5 random); any other value draws none.
   virtual int CurveType() const { return -1; }
   /// The ticks between the events of a drawn curve (0 counts as 1).

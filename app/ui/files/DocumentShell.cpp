@@ -1,10 +1,12 @@
 #include "app/ui/files/DocumentShell.h"
 
 #include "app/AppStrings.h"
+#include "app/RecentFileList.h"
 #include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
+#include "song/CVelmoDoc.h"
 
 #include <QWidget>
 
@@ -17,8 +19,6 @@ namespace {
 // The stored placement is the 44-byte record of eleven 32-bit words, as in memory.
 static_assert(sizeof(pluginhost::WindowPlacement) == sizeof(song::FramePlacementBytes));
 
-constexpr std::uint32_t kStrCannotOpen = 61697;
-
 } // namespace
 
 bool DocumentShell::ChooseSaveFile(song::CVelmoDoc&, std::wstring& path, std::int32_t& type) {
@@ -30,10 +30,22 @@ bool DocumentShell::ChooseSaveFile(song::CVelmoDoc&, std::wstring& path, std::in
 }
 
 void ShowFailedToOpenDocument() {
-  sys::MessageBox(kStrCannotOpen, "Failed to open document.", AppTitle(), sys::MB_OK | sys::MB_ICONWARNING);
+  sys::MessageBox(kStrFailedToOpenDocument, AppString(kStrFailedToOpenDocument), AppTitle(),
+                  sys::MB_OK | sys::MB_ICONWARNING);
 }
 
 void DocumentShell::ShowOpenError(const std::wstring&) { ShowFailedToOpenDocument(); }
+
+void DocumentShell::AddToRecentFiles(const std::wstring& path) {
+  if (m_recent) m_recent->Add(com::ToUtf8(path));
+}
+
+int DocumentShell::AskToSave(song::CVelmoDoc& doc) {
+  const std::wstring& path = doc.FileState().pathName;
+  const std::string name = path.empty() ? std::string(AppString(kStrUntitled)) : com::ToUtf8(path);
+  return sys::MessageBox(kStrAskToSave, FormatString(kStrAskToSave, {name}), AppTitle(),
+                         sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
+}
 
 bool DocumentShell::GetFramePlacement(song::CVelmoDoc&, song::FramePlacementBytes& out) {
   const pluginhost::WindowPlacement placement = pluginui::PlacementOf(m_frame);

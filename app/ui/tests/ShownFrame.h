@@ -35,11 +35,13 @@ inline void FillSong(song::CVelmoDoc& doc) {
   });
 }
 
-/// The application's song switches reach the frame, as the program's shell passes them on.
+/// The application's song switches and close questions reach the frame, as the program's
+/// shell passes them on.
 struct FrameShell final : IAppShell {
   void CurrentDocumentChanged(song::CVelmoDoc* previous) override {
     if (frame) frame->CurrentSongChanged(previous);
   }
+  bool CanCloseSong(song::CVelmoDoc& doc) override { return !frame || frame->CanCloseSong(doc); }
   CMainFrame* frame = nullptr;
 };
 

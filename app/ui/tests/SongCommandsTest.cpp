@@ -55,7 +55,7 @@ TEST(SongEditCommands, InsertTrackAdvancesTheChannel) {
 TEST(SongEditCommands, InsertTrackMakesTheNewTrackCurrentAndDeleteTrackRemovesIt) {
   song::CVelmoDoc doc;
   CommandDispatcher commands;
-  InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}});
+  InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}, {}});
   const std::size_t tracks = doc.GetTrackCount();
   EXPECT_FALSE(commands.State(32808).enabled) << "no current track";
   doc.SetCurrentTrack(doc.FindTrackPosition(3));
@@ -80,7 +80,7 @@ TEST(SongEditCommands, BlockColorColoursEverySelectedBlock) {
   std::optional<std::uint32_t> chosen;
   CommandDispatcher commands;
   InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; },
-                                     [&](std::uint32_t) { return chosen; }});
+                                     [&](std::uint32_t) { return chosen; }, {}});
   ASSERT_TRUE(doc.BeginUndo("Setup"));
   song::SongBlockInfo info;
   info.end = 3840;
@@ -128,7 +128,7 @@ TEST(SongEditCommands, DeleteEventOfDisplayedParameterDeletesWhatTheLaneShows) {
     SCOPED_TRACE(c.laneMask);
     song::CVelmoDoc doc;
     CommandDispatcher commands;
-    InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}});
+    InstallSongEditCommands(commands, {[&] { return &doc; }, nullptr, [] { return false; }, {}, {}});
     const song::Position track = doc.FindTrackPosition(2);
     song::SongTrackInfo info;
     ASSERT_TRUE(doc.GetTrackInfo(track, info));
@@ -170,7 +170,7 @@ TEST(SongEditCommands, RecordModeAndTypeCycleOnlyWithARecordingBar) {
   RecordPlaySettings app;
   bool bar = false;
   CommandDispatcher commands;
-  InstallSongEditCommands(commands, {[&] { return &doc; }, &app, [&] { return bar; }, {}});
+  InstallSongEditCommands(commands, {[&] { return &doc; }, &app, [&] { return bar; }, {}, {}});
   commands.Dispatch(50040);
   EXPECT_EQ(doc.Player().record.mode, 0u) << "no recording bar: nothing";
   bar = true;

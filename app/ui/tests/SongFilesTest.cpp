@@ -1,5 +1,8 @@
 // The song file side of the application's commands: the default song file's dialog, Delete
-// Unused Audio Files, the wave editor's arguments, Register, Clear and help.
+// Unused Audio Files, the wave editor's arguments, Register, Clear and help; through the real
+// frame, the question whether to save a modified song before Exit or before its file opens
+// again, the recent files, and a project of two songs.
+#include "app/RecentFileList.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/CommandDispatcher.h"
@@ -7,18 +10,29 @@
 #include "app/ui/files/CDeleteUnusedAudioDlg.h"
 #include "app/ui/files/DocumentShell.h"
 #include "app/ui/files/SongFileDialogs.h"
+#include "app/ui/files/RecentFileMenu.h"
 #include "app/ui/files/SongFileFilters.h"
+#include "app/ui/FrameMenu.h"
+#include "platform/com/WideText.h"
+#include "platform/registry/Profile.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
+#include "song/project/ProjectRoot.h"
+#include "song/project/StorageIo.h"
 
+#include "app/ui/tests/ShownFrame.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -263,6 +277,201 @@ TEST(AppCommands, SaveAsAsksForTheTargetAndSaveWritesItAgainWithoutAsking) {
   ASSERT_EQ(filters.size(), 6);
   EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Tarn file with Wave(*.cws)")), 8);
   EXPECT_EQ(SaveTypeOfFilter(ShownFilterIndex(filters, "Orvo seq player file (*.mid)")), 6);
+}
+
+/// One change to `doc` (a track inserted), so it is modified.
+void Change(song::CVelmoDoc& doc) {
+  views::test::InStep(doc, [&] {
+    song::SongTrackInfo info;
+    info.index = 1;
+    ASSERT_TRUE(doc.InsertTrack(info, true, 0));
+  });
+  ASSERT_TRUE(doc.IsModified());
+}
+
+/// The frame over an application whose one song is a new, unmodified one.
+struct FrameOverNewSong : test::ShownFrame {
+  FrameOverNewSong() : test::ShownFrame([](song::CVelmoDoc&) {}) {}
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService useBoxes{boxes};
+  AnsweringDialogs dialogs;
+  ScopedSongFileDialogs useDialogs{dialogs};
+};
+
+/// A Standard MIDI File of `doc` at `path`.
+void WriteSongFile(song::CVelmoDoc& doc, const std::string& path) {
+  ASSERT_TRUE(project::SaveSongFile(doc, com::FromUtf8(path), 2));
+}
+
+constexpr std::uint16_t kExitCommand = 57665;
+const std::vector<UINT> kNoBox;
+
+TEST(CMainFrame, ExitOffersEveryModifiedSongForSavingAndCancelOrAFailedSaveKeepsTheProgram) {
+  FrameOverNewSong f;
+  sys::test::TestFolder folder;
+  song::CVelmoDoc* first = f.velmo.CurrentDocument();
+  song::CVelmoDoc* second = f.velmo.CreateSongDocument();
+  Change(*first);
+  Change(*second);
+
+  f.boxes.ScriptAnswer(sys::IDCANCEL);
+  f.frame->Commands().Dispatch(kExitCommand);
+  EXPECT_TRUE(f.frame->isVisible()) << "cancel keeps the program";
+  ASSERT_EQ(f.boxes.ShownIds(), std::vector<UINT>{61699});
+  EXPECT_EQ(f.boxes.Shown()[0].text, "Save changes to Untitled?");
+  EXPECT_EQ(f.boxes.Shown()[0].type & sys::MB_TYPEMASK, sys::MB_YESNOCANCEL);
+
+  f.boxes.ScriptAnswer(sys::IDYES);  // and the save dialog is cancelled
+  f.frame->Commands().Dispatch(kExitCommand);
+  EXPECT_TRUE(f.frame->isVisible()) << "a save that did not happen keeps the program";
+  EXPECT_EQ(f.dialogs.saveQuestions, 1);
+  EXPECT_TRUE(first->IsModified());
+  EXPECT_EQ(f.boxes.ShownIds().size(), 2u) << "the second song is not asked about yet";
+
+  f.dialogs.saveTarget = folder.Path() + "/first.mid";
+  f.dialogs.saveType = 2;
+  f.boxes.ScriptAnswer(sys::IDYES);
+  f.boxes.ScriptAnswer(sys::IDNO);
+  f.frame->Commands().Dispatch(kExitCommand);
+  EXPECT_FALSE(f.frame->isVisible()) << "saved and left unsaved: the program ends";
+  EXPECT_EQ(f.boxes.ShownIds(), std::vector<UINT>(4, 61699));
+  EXPECT_TRUE(std::filesystem::exists(f.dialogs.saveTarget));
+  EXPECT_FALSE(first->IsModified());
+  EXPECT_TRUE(second->IsModified()) << "No closes it without saving";
+}
+
+TEST(CMainFrame, AnUnmodifiedSongClosesWithoutAQuestion) {
+  FrameOverNewSong f;
+  f.frame->Commands().Dispatch(kExitCommand);
+  EXPECT_FALSE(f.frame->isVisible());
+  EXPECT_EQ(f.boxes.ShownIds(), kNoBox);
+}
+
+TEST(CVelmoApp, OpeningTheFileOfAModifiedOpenSongAsksToSaveItFirst) {
+  FrameOverNewSong f;
+  sys::test::TestFolder folder;
+  const std::string path = folder.Path() + "/tune.mid";
+  WriteSongFile(*f.velmo.CurrentDocument(), path);
+  f.dialogs.song = path;
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  ASSERT_EQ(f.velmo.Songs().size(), 2u);
+  song::CVelmoDoc* open = f.velmo.CurrentDocument();
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  EXPECT_EQ(f.boxes.ShownIds(), kNoBox) << "an unmodified copy is replaced without a question";
+  ASSERT_EQ(f.velmo.Songs().size(), 2u);
+  EXPECT_NE(f.velmo.CurrentDocument(), open);
+  open = f.velmo.CurrentDocument();
+  Change(*open);
+
+  f.boxes.ScriptAnswer(sys::IDCANCEL);
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  EXPECT_EQ(f.boxes.ShownIds(), std::vector<UINT>{61699});
+  EXPECT_EQ(f.boxes.Shown()[0].text, "Save changes to " + std::filesystem::canonical(path).string() + "?");
+  EXPECT_EQ(f.velmo.CurrentDocument(), open) << "cancel opens nothing";
+  EXPECT_TRUE(open->IsModified());
+  const std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
+  EXPECT_NE(std::find(songs.begin(), songs.end(), open), songs.end());
+
+  f.boxes.ScriptAnswer(sys::IDNO);
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  const std::vector<song::CVelmoDoc*> after = f.velmo.Songs();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(std::find(after.begin(), after.end(), open), after.end()) << "No replaced the copy";
+  EXPECT_FALSE(f.velmo.CurrentDocument()->IsModified());
+}
+
+TEST(CMainFrame, RecentFilesOpenFromTheFileMenuAndAreKeptInTheProfile) {
+  FrameOverNewSong f;
+  sys::test::TestFolder folder;
+  const std::string a = std::filesystem::canonical(folder.Path()).string() + "/a.mid";
+  const std::string b = std::filesystem::canonical(folder.Path()).string() + "/b.mid";
+  WriteSongFile(*f.velmo.CurrentDocument(), a);
+  WriteSongFile(*f.velmo.CurrentDocument(), b);
+  QMenu* file = f.frame->menuBar()->actions().value(0)->menu();
+  ASSERT_NE(file, nullptr);
+  const auto texts = [file] {
+    QStringList shown;
+    emit file->aboutToShow();
+    for (QAction* action : file->actions())
+      if (CommandOf(action) >= kRecentFileFirst && CommandOf(action) <= kRecentFileLast)
+        shown << action->text().section('\t', 0, 0) + (action->isEnabled() ? "" : " (off)");
+    return shown;
+  };
+  EXPECT_EQ(texts(), QStringList{"Recent File (off)"});
+
+  for (const std::string& path : {a, b}) {
+    f.dialogs.song = path;
+    f.frame->Commands().Dispatch(kFileOpenCommand);
+  }
+  EXPECT_EQ(f.velmo.RecentFiles().Entries(), (std::vector<std::string>{b, a}));
+  EXPECT_EQ(texts(), (QStringList{"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)}));
+  EXPECT_EQ(texts().size(), 2) << "rebuilt, not doubled";
+
+  const std::size_t songs = f.velmo.Songs().size();
+  f.frame->Commands().Dispatch(kRecentFileFirst + 1);
+  EXPECT_EQ(f.velmo.Songs().size(), songs) << "a's open copy was replaced";
+  EXPECT_EQ(f.velmo.CurrentDocument()->FileState().pathName, com::FromUtf8(a));
+  EXPECT_EQ(f.velmo.RecentFiles().Entries(), (std::vector<std::string>{a, b}));
+
+  std::filesystem::remove(b);
+  f.frame->Commands().Dispatch(kRecentFileFirst + 1);
+  EXPECT_EQ(f.velmo.RecentFiles().Entries(), std::vector<std::string>{a}) << "b no longer opens";
+
+  RecentFileList nextStart(f.velmo.Profile());
+  nextStart.Load();
+  EXPECT_EQ(nextStart.Entries(), std::vector<std::string>{a});
+}
+
+TEST(RecentFileList, KeepsTenEntriesNewestFirstWithoutDoubles) {
+  registry::testing::TestHome home;
+  registry::Profile profile;
+  RecentFileList list(profile);
+  for (int i = 0; i < 12; ++i) list.Add("/songs/" + std::to_string(i) + ".mid");
+  list.Add("/songs/5.mid");
+  list.Add("");
+  ASSERT_EQ(list.Entries().size(), RecentFileList::kMaxEntries);
+  EXPECT_EQ(list.Entries()[0], "/songs/5.mid");
+  EXPECT_EQ(list.Entries()[1], "/songs/11.mid");
+  EXPECT_EQ(list.Entries()[9], "/songs/2.mid") << "0 and 1 went first";
+  list.Remove(0);
+  list.Remove(99);
+  RecentFileList reread(profile);
+  reread.Load();
+  EXPECT_EQ(reread.Entries(), list.Entries());
+  EXPECT_EQ(reread.Entries().size(), 9u) << "the tenth slot no longer holds an entry";
+}
+
+TEST(CVelmoApp, AProjectOpensEverySongItHolds) {
+  FrameOverNewSong f;
+  sys::test::TestFolder folder;
+  const std::wstring path = com::FromUtf8(std::filesystem::canonical(folder.Path()).string() + "/two.cws");
+  song::CVelmoDoc first, second;
+  Change(second);
+  ASSERT_NE(first.GetTrackCount(), second.GetTrackCount());
+  {
+    QWidget placement;
+    DocumentShell shell(placement);
+    const project::SongStorageContext ctx{nullptr, nullptr, &shell};
+    com::ComPtr<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Put()), S_OK);
+    ASSERT_EQ(project::WriteProjectRoot(root.Get(), {0, 2, 0}), S_OK);
+    song::CVelmoDoc* songs[] = {&first, &second};
+    for (int n = 0; n < 2; ++n)
+      ASSERT_EQ(project::SaveSongStorage(*songs[n], project::CreateChildStorage(root.Get(), std::to_wstring(n).c_str()).Get(), ctx), S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+  }
+  f.dialogs.song = com::ToUtf8(path);
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  const std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
+  ASSERT_EQ(songs.size(), 3u);
+  EXPECT_EQ(songs[1]->GetTrackCount(), first.GetTrackCount());
+  EXPECT_EQ(songs[2]->GetTrackCount(), second.GetTrackCount());
+  EXPECT_EQ(f.velmo.CurrentDocument(), songs[2]) << "the last song opened is current";
+  for (song::CVelmoDoc* doc : {songs[1], songs[2]}) {
+    EXPECT_EQ(doc->FileState().pathName, path);
+    EXPECT_EQ(doc->FileState().fileType, 7);
+  }
+  EXPECT_EQ(f.velmo.RecentFiles().Entries(), std::vector<std::string>{com::ToUtf8(path)}) << "once";
 }
 
 } // namespace

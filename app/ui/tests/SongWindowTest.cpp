@@ -13,6 +13,9 @@
 #include "views/ui/CTrkBlkView.h"
 
 #include "app/CVelmoApp.h"
+#include "app/ui/dialogs/CMoveBlockDlg.h"
+#include "pluginhost/ManagerFactory.h"
+#include "song/CTrack.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
 #include "app/settings/TempFolder.h"
@@ -30,6 +33,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -226,6 +230,51 @@ TEST(SongWindow, TheSettingsDialogsHandTheirSettingsToTheSongAndTheApplication) 
   EXPECT_EQ(shown.velmo.Settings().remote.channel, 4u);
   EXPECT_EQ(doc.Player().remote.channel, 4u);
   EXPECT_EQ(doc.Player().remote.on, 1u);
+}
+
+/// The start of the first block of track 1.
+std::int32_t FirstBlockStart(song::CVelmoDoc& doc) {
+  const song::Position track = doc.FindTrackPosition(1);
+  song::SongBlockInfo info;
+  EXPECT_TRUE(doc.GetBlockInfo(track, doc.Tracks().GetAt(track)->Blocks().GetHeadPosition(), info));
+  return info.start;
+}
+
+TEST(SongWindow, MoveBlockMovesTheSelectionAsItsDialogSays) {
+  pluginhost::ScopedManagerFactory managers;  // the dialog's position fields need the song's player
+  ShownFrame shown;
+  song::CVelmoDoc& doc = *shown.velmo.CurrentDocument();
+  constexpr std::uint16_t kMoveBlock = 32785;
+  EXPECT_FALSE(shown.frame->Commands().State(kMoveBlock).enabled) << "no block selected";
+  const song::Position track = doc.FindTrackPosition(1);
+  doc.SelectBlock(track, doc.Tracks().GetAt(track)->Blocks().GetHeadPosition());
+  EXPECT_TRUE(shown.frame->Commands().State(kMoveBlock).enabled);
+
+  AnswerNextDialog<CMoveBlockDlg>([](CMoveBlockDlg& dialog) {
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("1027")->isEnabled()) << "absolute at first";
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>("1024")->isEnabled());
+    dialog.findChild<QRadioButton*>("1015")->click();
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("1024")->isEnabled());
+    dialog.findChild<QLineEdit*>("1027")->setText("-960");
+  });
+  EXPECT_TRUE(shown.frame->Commands().Dispatch(kMoveBlock));
+  EXPECT_EQ(FirstBlockStart(doc), 2 * kMeasure - 960);
+  std::string step;
+  EXPECT_TRUE(doc.GetUndoName(step));
+  EXPECT_EQ(step, "Move Block");
+
+  AnswerNextDialog<CMoveBlockDlg>([](CMoveBlockDlg& dialog) {
+    dialog.findChild<QLineEdit*>("1024")->setText("5");  // measure 5, beat 1, tick 0
+    dialog.findChild<QLineEdit*>("1025")->setText("1");
+    dialog.findChild<QLineEdit*>("1026")->setText("0");
+  });
+  shown.frame->Commands().Dispatch(kMoveBlock);
+  EXPECT_EQ(FirstBlockStart(doc), 4 * kMeasure);
+
+  AnswerNextDialog<CMoveBlockDlg>([](CMoveBlockDlg& dialog) { dialog.findChild<QLineEdit*>("1024")->setText("9"); },
+                                  false);
+  shown.frame->Commands().Dispatch(kMoveBlock);
+  EXPECT_EQ(FirstBlockStart(doc), 4 * kMeasure) << "cancelled";
 }
 
 TEST(SongWindow, TheFrameGivesThePluginJobsWhatTheyNeed) {

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -352,6 +354,56 @@ TEST_F(ProjectFile, CraftedProjectsWriteOnlyIntoTheTemporaryFolder) {
     EXPECT_EQ(fs::path(com::ToUtf8(copy)).parent_path(), temp);
   EXPECT_TRUE(fs::exists(temp / "2-\xc3\xa9t\xc3\xa9 \xe2\x99\xaa.wav")) << "named in UTF-8";
   EXPECT_EQ(ReadFile(dir / "abs.wav"), "") << "the absolute path is never written";
+}
+
+/// A project of the songs `songs` (storages "0", "1", ...) whose "Root" declares `declared`.
+void WriteSongsProject(const std::wstring& path, const std::vector<song::CVelmoDoc*>& songs,
+                       std::uint32_t declared, const SongStorageContext& ctx) {
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Put()), S_OK);
+  ASSERT_EQ(WriteProjectRoot(root.Get(), {0, declared, 0}), S_OK);
+  for (std::size_t n = 0; n < songs.size(); ++n) {
+    com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), std::to_wstring(n).c_str());
+    ASSERT_EQ(SaveSongStorage(*songs[n], song.Get(), ctx), S_OK);
+  }
+  ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+TEST_F(ProjectFile, EverySongOfAProjectLoadsIntoADocumentOfItsOwn) {
+  song::CVelmoDoc first(&services), second(&services);
+  ASSERT_TRUE(second.BeginUndo("Insert Track"));
+  song::SongTrackInfo info;
+  info.index = 1;
+  ASSERT_NE(second.InsertTrack(info, true, 0), nullptr);
+  second.EndUndo(true);
+  ASSERT_NE(first.GetTrackCount(), second.GetTrackCount());
+  WriteSongsProject(projectPath, {&first, &second}, 2, ctx);
+
+  std::vector<std::unique_ptr<song::CVelmoDoc>> loaded;
+  const auto newSong = [&]() -> song::CVelmoDoc& {
+    return *loaded.emplace_back(std::make_unique<song::CVelmoDoc>(&services));
+  };
+  ProjectAudio audio(dir / "temp");
+  ASSERT_EQ(LoadProjectSongs(projectPath, audio, ctx, newSong), S_OK);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0]->GetTrackCount(), first.GetTrackCount());
+  EXPECT_EQ(loaded[1]->GetTrackCount(), second.GetTrackCount());
+  for (const auto& doc : loaded) {
+    EXPECT_EQ(doc->FileState().pathName, projectPath);
+    EXPECT_EQ(doc->FileState().fileType, kProjectType);
+  }
+
+  struct Case {
+    const char* what;
+    std::uint32_t declared;
+  };
+  for (const Case c : {Case{"a song storage is missing", 3}, Case{"no song declared", 0}}) {
+    SCOPED_TRACE(c.what);
+    WriteSongsProject(projectPath, {&first, &second}, c.declared, ctx);
+    loaded.clear();
+    EXPECT_EQ(LoadProjectSongs(projectPath, audio, ctx, newSong), E_FAIL);
+  }
+  EXPECT_EQ(LoadProjectSongs((dir / "missing.cws").wstring(), audio, ctx, newSong), E_FAIL);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "song/project/SaveCommands.h"
 
 #include "platform/storage/MemoryStream.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
@@ -29,6 +30,10 @@ class FakeShell : public IDocumentShell, public IFramePlacement {
   void AddToRecentFiles(const std::wstring&) override { calls.push_back("recent"); }
   void UpdateFileMenus() override { calls.push_back("menus"); }
   void ShowOpenError(const std::wstring&) override { calls.push_back("open error"); }
+  int AskToSave(song::CVelmoDoc&) override {
+    calls.push_back("ask");
+    return answer;
+  }
   bool GetFramePlacement(song::CVelmoDoc&, song::FramePlacementBytes& out) override {
     out = {};
     return true;
@@ -39,7 +44,18 @@ class FakeShell : public IDocumentShell, public IFramePlacement {
   std::vector<std::string> calls;
   std::wstring chosen;
   std::int32_t chosenType = 0;
+  int answer = sys::IDCANCEL;
 };
+
+/// A song with one change made (an inserted track), so it is modified.
+void Change(song::CVelmoDoc& doc) {
+  ASSERT_TRUE(doc.BeginUndo("Insert Track"));
+  song::SongTrackInfo info;
+  info.index = 1;
+  ASSERT_NE(doc.InsertTrack(info, true, 0), nullptr);
+  doc.EndUndo(true);
+  ASSERT_TRUE(doc.IsModified());
+}
 
 struct SaveCommands : ::testing::Test {
   sys::test::TestFolder folder;
@@ -73,6 +89,54 @@ TEST_F(SaveCommands, FileSaveWritesAgainOnlyTheTypesItCanWrite) {
   ASSERT_TRUE(SaveAs(doc, midi, 2, ctx));
   EXPECT_TRUE(fs::exists(midi));
   EXPECT_EQ(doc.FileState().fileType, 2);
+}
+
+TEST_F(SaveCommands, AModifiedSongClosesOnlyAfterTheQuestionAllowsIt) {
+  struct Case {
+    const char* what;
+    int answer;
+    bool chooseTarget;  ///< the save dialog gives a target (else it is cancelled)
+    bool mayClose;
+    bool stillModified;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"cancel keeps it", sys::IDCANCEL, true, false, true, {"ask"}},
+      {"no closes it unsaved", sys::IDNO, true, true, true, {"ask"}},
+      {"yes saves it first", sys::IDYES, true, true, false, {"ask", "dialog", "recent", "menus"}},
+      {"a cancelled save keeps it", sys::IDYES, false, false, true, {"ask", "dialog"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    song::CVelmoDoc doc;
+    EXPECT_TRUE(SaveModified(doc, ctx)) << "an unchanged song is not asked about";
+    Change(doc);
+    shell.calls.clear();
+    shell.answer = c.answer;
+    const fs::path target = dir / "saved.mid";
+    fs::remove(target);
+    shell.chosen = c.chooseTarget ? target.wstring() : std::wstring();
+    shell.chosenType = 2;
+    EXPECT_EQ(SaveModified(doc, ctx), c.mayClose);
+    EXPECT_EQ(doc.IsModified(), c.stillModified);
+    EXPECT_EQ(shell.calls, c.calls);
+    EXPECT_EQ(fs::exists(target), c.answer == sys::IDYES && c.chooseTarget);
+  }
+}
+
+TEST_F(SaveCommands, TheSongsAreAskedInOrderUntilOneStaysOpen) {
+  song::CVelmoDoc first, second, third;
+  Change(first);
+  Change(third);
+  shell.answer = sys::IDCANCEL;
+  EXPECT_FALSE(SaveAllModified({&first, &second, &third}, ctx));
+  EXPECT_EQ(shell.calls, std::vector<std::string>{"ask"}) << "the third is not asked";
+  shell.calls.clear();
+  shell.answer = sys::IDNO;
+  EXPECT_TRUE(SaveAllModified({&first, &second, &third}, ctx));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"ask", "ask"}));
+  CommandContext noShell;
+  EXPECT_TRUE(SaveModified(first, noShell)) << "nobody to ask";
 }
 
 TEST_F(SaveCommands, DefaultFileAndHandedSong) {

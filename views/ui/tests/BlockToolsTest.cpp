@@ -44,6 +44,32 @@ TEST_F(BlockToolsTest, ArrowClicksOnlySelect) {
   EXPECT_EQ(doc.UndoStepCount(), 0u);
 }
 
+TEST_F(BlockToolsTest, ADoubleClickOpensThePluginWindowOnMidiAndTheWaveEditorOnAudio) {
+  Block(1, 0, 3840);
+  Block(2, 0, 3840);
+  {
+    const song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+    song::SongTrackInfo info;
+    ASSERT_TRUE(doc.GetTrackInfo(Track(2), info));
+    info.kind = song::kTrackKindAudio;
+    ASSERT_TRUE(doc.SetTrackInfo(Track(2), info, false));
+  }
+  Use(kArrow);
+  QTest::mouseDClick(&Pane(), Qt::LeftButton, {}, At(1, 1920));
+  Settle();
+  EXPECT_EQ(frame.reopens, 1);
+  EXPECT_TRUE(frame.commands.empty());
+  QTest::mouseDClick(&Pane(), Qt::LeftButton, {}, At(2, 1920));
+  Settle();
+  EXPECT_EQ(frame.reopens, 1);
+  EXPECT_EQ(frame.commands, std::vector<int>{33110}) << "the wave editor";
+  EXPECT_EQ(Blocks(), "1:0-3840 2:0-3840*") << "on the block it opens";
+  QTest::mouseDClick(&Pane(), Qt::LeftButton, {}, At(3, 1920));
+  Settle();
+  EXPECT_EQ(frame.reopens, 1) << "no block: nothing";
+  EXPECT_EQ(frame.commands.size(), 1u);
+}
+
 TEST_F(BlockToolsTest, ArrowBandSelectsWithoutAStep) {
   Block(1, 0, 960);
   Block(2, 3840, 4800);

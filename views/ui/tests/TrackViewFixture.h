@@ -39,6 +39,7 @@ struct RecordingFrame final : ITrackViewFrame {
     return menuChoice;
   }
   void SendCommand(int command) override { commands.push_back(command); }
+  void ReopenPluginWindow() override { ++reopens; }
   int CurveType() const override { return curveType; }
   std::int32_t IntervalValue() const override { return interval; }
 
@@ -50,6 +51,7 @@ struct RecordingFrame final : ITrackViewFrame {
   int menuChoice = 0;
   std::function<void()> onMenu;
   std::vector<int> commands;
+  int reopens = 0;
   int curveType = -1;
   std::int32_t interval = 0;
 };
