@@ -39,7 +39,8 @@ class PeerRatioReporter final : public benchmark::ConsoleReporter {
       // With repetitions only the medians are compared.
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       if (run.error_occurred) continue;
-      m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      // Keyed without the aggregate's suffix, which would end up in the side's segment.
+      m_times[run.run_name.str()] = run.GetAdjustedRealTime();
     }
   }
 

@@ -15,6 +15,9 @@ namespace {
 
 bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.time; }
 
+// The most events one expansion generates (a parameter number's four controllers).
+constexpr std::size_t kMostGenerated = 4;
+
 } // namespace
 
 std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
@@ -32,6 +35,11 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
   const auto transposed = [&](std::uint8_t note) {
     return static_cast<std::uint8_t>(std::clamp<std::int32_t>(note + info.transpose, 0, 127));
   };
+  std::size_t count = first;
+  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  // Room for the track (and an SMPTE offset), growing geometrically over many tracks.
+  if (count + 1 > m_events.capacity()) m_events.reserve(std::max(count + 1, 2 * m_events.capacity()));
   for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
     const CBlock* block = track->Blocks().GetAt(b);
     const CBlock* source = doc.ResolveEventBlock(trackPos, b);
@@ -132,7 +140,8 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
 template <class Applies, class Expansion>
 void ExportList::ExpandPass(Applies applies, Expansion expand) {
   const bool inOrder = std::is_sorted(m_events.begin(), m_events.end(), ByTime);
-  if (std::none_of(m_events.begin(), m_events.end(), applies)) {
+  const auto applying = static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(), applies));
+  if (applying == 0) {
     if (!inOrder) std::stable_sort(m_events.begin(), m_events.end(), ByTime);
     return;
   }
@@ -158,7 +167,7 @@ void ExportList::ExpandPass(Applies applies, Expansion expand) {
   };
   std::vector<Pending> pending;
   std::vector<SongEventData> out;
-  out.reserve(m_events.size() + m_events.size() / 2);
+  out.reserve(m_events.size() + kMostGenerated * applying);
   const auto emitUntil = [&](std::int32_t time) {
     while (!pending.empty() && pending.front().time <= time) {
       std::pop_heap(pending.begin(), pending.end(), comesAfter);
