@@ -12,7 +12,8 @@
 //   words. The words are a title word (1 package in 89), an instrument (1 in 13) and a style
 //   (1 in 7), the commonest sorting first, so a walk in text order would start from it.
 // The "found" counters may differ by a few: the pass indexes the packages the catalogue store
-// lists, and the store lists somewhat fewer than were written. Ratios follow the table.
+// lists, and the store lists somewhat fewer than were written. Each size runs in a process of
+// its own (the catalogue store is one per process); ratios follow each size's table.
 
 #include "content/catalog/CatalogParser.h"
 #include "content/library/CIndexFileSet.h"
@@ -41,6 +42,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -335,26 +338,55 @@ void Fts5Search(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-/// Registers `run` as `name` over every size (and `words` query words when not 0).
-void Register(const char* name, void (*run)(benchmark::State&), benchmark::TimeUnit unit, bool withWords) {
+/// Registers `run` as `name` for `packages` packages (and one to three query words).
+void Register(const char* name, void (*run)(benchmark::State&), benchmark::TimeUnit unit, int packages,
+              bool withWords) {
   benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run)->Unit(unit)->UseRealTime();
-  for (int packages : kSizes) {
-    if (withWords) {
-      for (int words = 1; words <= 3; ++words) b->Args({packages, words});
-    } else {
-      b->Args({packages});
+  if (withWords) {
+    for (int words = 1; words <= 3; ++words) b->Args({packages, words});
+  } else {
+    b->Args({packages});
+  }
+}
+
+/// Runs the benchmarks of one size; the JSON output, when asked for, goes to a file of its
+/// own ("<name>-<size>.json").
+int RunSize(int packages, int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  const std::string out = "--benchmark_out=";
+  for (std::string& arg : args) {
+    if (arg.rfind(out, 0) == 0) {
+      const std::size_t dot = arg.rfind(".json");
+      arg.insert(dot == std::string::npos ? arg.size() : dot, "-" + std::to_string(packages));
     }
   }
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  Register("LibraryIndexPass/ours", IndexPass, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexPass/peer:fts5", Fts5Index, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexLoad/ours", LoadIndexFiles, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexLoad/floor:read-files", ReadIndexFiles, benchmark::kMillisecond, packages, false);
+  Register("LibrarySearch/ours", KeywordSearch, benchmark::kMicrosecond, packages, true);
+  Register("LibrarySearch/peer:fts5", Fts5Search, benchmark::kMicrosecond, packages, true);
+  return bench::RunWithPeerRatios(static_cast<int>(pointers.size()), pointers.data());
 }
 
 } // namespace
 
+// The catalogue store is one per process, so every size runs in a process of its own.
 int main(int argc, char** argv) {
-  Register("LibraryIndexPass/ours", IndexPass, benchmark::kMillisecond, false);
-  Register("LibraryIndexPass/peer:fts5", Fts5Index, benchmark::kMillisecond, false);
-  Register("LibraryIndexLoad/ours", LoadIndexFiles, benchmark::kMillisecond, false);
-  Register("LibraryIndexLoad/floor:read-files", ReadIndexFiles, benchmark::kMillisecond, false);
-  Register("LibrarySearch/ours", KeywordSearch, benchmark::kMicrosecond, true);
-  Register("LibrarySearch/peer:fts5", Fts5Search, benchmark::kMicrosecond, true);
-  return bench::RunWithPeerRatios(argc, argv);
+  int result = 0;
+  for (int packages : kSizes) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int code = RunSize(packages, argc, argv);
+      std::fflush(stdout);
+      ::_exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      result = 1;
+  }
+  return result;
 }
