@@ -1,16 +1,19 @@
-// The package library's index over 10,000 catalogued packages, beside SQLite FTS5 indexing
-// and querying the same words in the same run:
-// - an update pass that indexes every package and saves the eight index files, against one
-//   FTS5 transaction that inserts the same words per package and commits (both write to disk
-//   with fsync; our pass builds the other sections too: classifications, keywords, artists,
-//   books, public-domain flags and the place tables);
-// - the load of the eight index files into a fresh engine (warm page cache);
-// - keyword searches of one to three words through the library object (every word must
-//   match, results filtered for superseded packages) against FTS5 MATCH of the same words.
-// The catalogue store is loaded before the first benchmark, so every figure is warm. The
-// ratios (ours / FTS5) are printed after the table. The "found" counters may differ by a few:
-// the pass indexes the packages the catalogue store lists, and the store lists somewhat fewer
-// than the 10,000 written here.
+// The package library's index at 1,000, 10,000 and 100,000 catalogued packages, beside SQLite
+// FTS5 indexing and querying the same words in the same run, all warm (catalogue store loaded,
+// files in the page cache):
+// - LibraryIndexPass: an update pass that indexes every package and saves the eight index
+//   files, against one FTS5 transaction that inserts the same words per package and commits
+//   (both write to disk with fsync; our pass builds the other sections too: classifications,
+//   keywords, artists, books, public-domain flags and the place tables);
+// - LibraryIndexLoad: the load of the eight index files into a fresh engine, against reading
+//   the same files' bytes (floor);
+// - LibrarySearch: keyword searches of one to three words through the library object (every
+//   word must match, results filtered for superseded packages) against FTS5 MATCH of the same
+//   words. The words are a title word (1 package in 89), an instrument (1 in 13) and a style
+//   (1 in 7), the commonest sorting first, so a walk in text order would start from it.
+// The "found" counters may differ by a few: the pass indexes the packages the catalogue store
+// lists, and the store lists somewhat fewer than were written. Each size runs in a process of
+// its own (the catalogue store is one per process); ratios follow each size's table.
 
 #include "content/catalog/CatalogParser.h"
 #include "content/library/CIndexFileSet.h"
@@ -20,11 +23,13 @@
 #include "content/library/StringList.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/CSecurityOb.h"
+#include "bench/PeerRatios.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Guid.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
+#include "shared/settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,13 +37,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kPackages = 10000;
+constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr char kNerb[] = "xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 
 /// A word of letters only: "w" and the number in base 26.
@@ -51,9 +61,10 @@ std::string Word(int n) {
   return word;
 }
 
-/// The words of package n: two title words, an instrument and a style.
+/// The words of package n: two title words, an instrument and a style ("a" first, so that
+/// the commonest words sort before the others).
 std::vector<std::string> WordsOf(int n) {
-  return {Word(n % 97), Word(100 + n % 89), Word(200 + n % 13), Word(220 + n % 7)};
+  return {Word(n % 97), Word(100 + n % 89), Word(200 + n % 13), "a" + Word(220 + n % 7)};
 }
 
 std::string GuidText(int n) {
@@ -75,49 +86,70 @@ std::string Keyword(const char* code, const std::string& value) {
 }
 
 struct Setup {
+  int packages = 0;
   std::string folder;
   com::ComPtr<IListreader> catalogue;
   com::ComPtr<IPackageStore> store;
 };
 
-/// The catalogue of 10,000 packages (each with a summary of one titled page) in a scratch
-/// data folder, made once.
-Setup& Library() {
-  static Setup setup = [] {
+/// The scratch folder of the run, which holds the settings and a data folder per size.
+const std::string& Scratch() {
+  static const std::string folder = [] {
     char scratch[] = "/tmp/zolm-library-bench-XXXXXX";
-    Setup made;
-    made.folder = mkdtemp(scratch);
-    setenv("XDG_DATA_HOME", made.folder.c_str(), 1);
-    setenv("ZOLM_HOME", made.folder.c_str(), 1);
-    setenv("TMPDIR", made.folder.c_str(), 1);
+    std::string made = mkdtemp(scratch);
+    setenv("ZOLM_HOME", made.c_str(), 1);
+    setenv("TMPDIR", made.c_str(), 1);
     registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\security.SecurityOb\\CLSID", "",
                           com::GuidToString(store::kClsidSecurityOb));
     DWORD cookie = 0;
     com::ComPtr<IClassFactory> factory = com::MakeClassFactory<store::CSecurityOb>();
     CoRegisterClassObject(store::kClsidSecurityOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                           &cookie);
-    made.store = com::ComPtr<IPackageStore>(com::MakeObject<store::CSecurityOb>().Get());
-    made.catalogue = com::ComPtr<IListreader>(com::MakeObject<catalog::CatalogParser>().Get());
-    for (int n = 0; n < kPackages; ++n) {
-      const std::vector<std::string> words = WordsOf(n);
-      const std::string guid = GuidText(n);
-      made.catalogue->WriteNode(NodeOf("<Nerb:Package " + std::string(kNerb) + " GUID=\"" + guid +
-                                       "\" PackageCode=\"PK_S" + std::to_string(n) + "\" ModificationTime=\"2024-01-01T00:00:00\">"
-                                       "<Nerb:Title>" + words[0] + " " + words[1] + "</Nerb:Title>" +
-                                       Keyword("Instrument", words[2]) + Keyword("Style", words[3]) +
-                                       "</Nerb:Package>")
-                                    .Get());
-      made.catalogue->WriteNode(NodeOf("<Nerb:PackageSummary " + std::string(kNerb) + " GUID=\"" + guid +
-                                       "\"><Nerb:PackageLayoutSummary><Nerb:PageSummary FileName=\"p1.xml\">"
-                                       "<Nerb:Title>Page</Nerb:Title></Nerb:PageSummary>"
-                                       "</Nerb:PackageLayoutSummary></Nerb:PackageSummary>")
-                                    .Get());
-    }
-    made.catalogue->FlushFileChanges();
     return made;
   }();
-  return setup;
+  return folder;
 }
+
+/// Makes the data folder of `setup` the current one, where engines made next find their files.
+void MakeCurrent(const Setup& setup) {
+  settings::WriteSetting(L"FileLocations", L"datapath", com::FromUtf8(setup.folder).c_str());
+}
+
+/// The catalogue of `packages` packages (each with a summary of one titled page) in a data
+/// folder of its own, made once per size; made the current one.
+Setup& Library(int packages) {
+  static std::map<int, std::unique_ptr<Setup>> setups;
+  std::unique_ptr<Setup>& setup = setups[packages];
+  if (!setup) {
+    setup = std::make_unique<Setup>();
+    setup->packages = packages;
+    setup->folder = Scratch() + "/data" + std::to_string(packages);
+    std::filesystem::create_directories(setup->folder);
+    MakeCurrent(*setup);
+    setup->store = com::ComPtr<IPackageStore>(com::MakeObject<store::CSecurityOb>().Get());
+    setup->catalogue = com::ComPtr<IListreader>(com::MakeObject<catalog::CatalogParser>().Get());
+    for (int n = 0; n < packages; ++n) {
+      const std::vector<std::string> words = WordsOf(n);
+      const std::string guid = GuidText(n);
+      setup->catalogue->WriteNode(NodeOf("<Nerb:Package " + std::string(kNerb) + " GUID=\"" + guid +
+                                         "\" PackageCode=\"PK_S" + std::to_string(n) + "\" ModificationTime=\"2024-01-01T00:00:00\">"
+                                         "<Nerb:Title>" + words[0] + " " + words[1] + "</Nerb:Title>" +
+                                         Keyword("Instrument", words[2]) + Keyword("Style", words[3]) +
+                                         "</Nerb:Package>")
+                                      .Get());
+      setup->catalogue->WriteNode(NodeOf("<Nerb:PackageSummary " + std::string(kNerb) + " GUID=\"" + guid +
+                                         "\"><Nerb:PackageLayoutSummary><Nerb:PageSummary FileName=\"p1.xml\">"
+                                         "<Nerb:Title>Page</Nerb:Title></Nerb:PageSummary>"
+                                         "</Nerb:PackageLayoutSummary></Nerb:PackageSummary>")
+                                      .Get());
+    }
+    setup->catalogue->FlushFileChanges();
+  }
+  MakeCurrent(*setup);
+  return *setup;
+}
+
+int PackagesOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void RemoveIndexFiles(library::CLibraryIndexEngine& engine) {
   for (std::size_t file = 0; file < library::kIndexFileCount; ++file) {
@@ -125,39 +157,47 @@ void RemoveIndexFiles(library::CLibraryIndexEngine& engine) {
   }
 }
 
-/// Runs a full pass into empty index files once, so that the other benchmarks find them.
-void EnsureIndex() {
-  static const bool done = [] {
-    library::CLibraryIndexEngine engine(Library().catalogue, Library().store);
-    library::SetSharedUrlTitleTable(&engine.UrlTitles());
-    RemoveIndexFiles(engine);
-    engine.Load();
-    engine.RunUpdatePass();
-    library::SetSharedUrlTitleTable(nullptr);
-    return true;
-  }();
-  benchmark::DoNotOptimize(done);
+/// A fresh engine over the catalogue of `setup`, with keywords filing their places in its
+/// tables, as under the library object.
+std::unique_ptr<library::CLibraryIndexEngine> EngineOf(const Setup& setup) {
+  auto engine = std::make_unique<library::CLibraryIndexEngine>(setup.catalogue, setup.store);
+  library::SetSharedUrlTitleTable(&engine->UrlTitles());
+  return engine;
 }
 
-void BM_IndexPassWithSave(benchmark::State& state) {
-  Setup& setup = Library();
+void DropEngine(std::unique_ptr<library::CLibraryIndexEngine>& engine) {
+  library::SetSharedUrlTitleTable(nullptr);
+  engine.reset();
+}
+
+/// Runs a full pass into empty index files once per size, so that the other benchmarks find
+/// them.
+void EnsureIndex(const Setup& setup) {
+  static std::map<int, bool> done;
+  if (done[setup.packages]) return;
+  auto engine = EngineOf(setup);
+  RemoveIndexFiles(*engine);
+  engine->Load();
+  engine->RunUpdatePass();
+  DropEngine(engine);
+  done[setup.packages] = true;
+}
+
+void IndexPass(benchmark::State& state) {
+  Setup& setup = Library(PackagesOf(state));
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<library::CLibraryIndexEngine>(setup.catalogue, setup.store);
-    // Keywords file their places in the engine's tables, as under the library object.
-    library::SetSharedUrlTitleTable(&engine->UrlTitles());
+    auto engine = EngineOf(setup);
     RemoveIndexFiles(*engine);
     engine->Load();
     state.ResumeTiming();
     engine->RunUpdatePass();
     state.PauseTiming();
-    library::SetSharedUrlTitleTable(nullptr);
-    engine.reset();
+    DropEngine(engine);
     state.ResumeTiming();
   }
-  state.counters["packages"] = kPackages;
+  state.counters["packages"] = setup.packages;
 }
-BENCHMARK(BM_IndexPassWithSave)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 sqlite3* OpenFts(const std::string& path, bool create) {
   if (create) {
@@ -171,11 +211,11 @@ sqlite3* OpenFts(const std::string& path, bool create) {
   return db;
 }
 
-void FillFts(sqlite3* db) {
+void FillFts(sqlite3* db, int packages) {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO search(guid, words) VALUES (?, ?)", -1, &insert, nullptr);
-  for (int n = 0; n < kPackages; ++n) {
+  for (int n = 0; n < packages; ++n) {
     const std::vector<std::string> words = WordsOf(n);
     const std::string guid = GuidText(n);
     const std::string text = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
@@ -188,37 +228,59 @@ void FillFts(sqlite3* db) {
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-std::string FtsPath() { return Library().folder + "/search.db"; }
+std::string FtsPath(const Setup& setup) { return setup.folder + "/search.db"; }
 
-void BM_Fts5IndexWithCommit(benchmark::State& state) {
+void Fts5Index(benchmark::State& state) {
+  const Setup& setup = Library(PackagesOf(state));
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = OpenFts(FtsPath(), true);
+    sqlite3* db = OpenFts(FtsPath(setup), true);
     state.ResumeTiming();
-    FillFts(db);
+    FillFts(db, setup.packages);
     state.PauseTiming();
     sqlite3_close(db);
     state.ResumeTiming();
   }
-  state.counters["packages"] = kPackages;
+  state.counters["packages"] = setup.packages;
 }
-BENCHMARK(BM_Fts5IndexWithCommit)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-void BM_LoadIndexFiles(benchmark::State& state) {
-  EnsureIndex();
+void LoadIndexFiles(benchmark::State& state) {
+  const Setup& setup = Library(PackagesOf(state));
+  EnsureIndex(setup);
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<library::CLibraryIndexEngine>(Library().catalogue, Library().store);
-    library::SetSharedUrlTitleTable(&engine->UrlTitles());
+    auto engine = EngineOf(setup);
     state.ResumeTiming();
     engine->Load();
     state.PauseTiming();
-    library::SetSharedUrlTitleTable(nullptr);
-    engine.reset();
+    DropEngine(engine);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadIndexFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The floor of a load: the bytes of the same eight files read into memory.
+void ReadIndexFiles(benchmark::State& state) {
+  const Setup& setup = Library(PackagesOf(state));
+  EnsureIndex(setup);
+  std::vector<std::string> paths;
+  {
+    auto engine = EngineOf(setup);
+    for (std::size_t file = 0; file < library::kIndexFileCount; ++file) {
+      paths.push_back(engine->FileSet().PathOf(static_cast<library::IndexFile>(file)));
+    }
+    DropEngine(engine);
+  }
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const std::string& path : paths) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      bytes += content.str().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
 
 /// The query words of `count` words: every one is carried by package 5.
 std::vector<std::string> QueryWords(int count) {
@@ -226,12 +288,13 @@ std::vector<std::string> QueryWords(int count) {
   return {words.begin() + 1, words.begin() + 1 + count};
 }
 
-void BM_KeywordSearch(benchmark::State& state) {
-  EnsureIndex();
+void KeywordSearch(benchmark::State& state) {
+  const Setup& setup = Library(PackagesOf(state));
+  EnsureIndex(setup);
   com::ComPtr<library::CrateshelfAccess> access =
-      com::MakeObject<library::CrateshelfAccess>(Library().catalogue, Library().store);
+      com::MakeObject<library::CrateshelfAccess>(setup.catalogue, setup.store);
   com::ComPtr<library::StringList> words = com::MakeObject<library::StringList>();
-  for (const std::string& word : QueryWords(static_cast<int>(state.range(0)))) {
+  for (const std::string& word : QueryWords(static_cast<int>(state.range(1)))) {
     words->Append(com::FromUtf8(word));
   }
   INT found = 0;
@@ -243,19 +306,19 @@ void BM_KeywordSearch(benchmark::State& state) {
   state.counters["found"] = found;
   access->Cleanup();
 }
-BENCHMARK(BM_KeywordSearch)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_Fts5Search(benchmark::State& state) {
-  static const bool filled = [] {
-    sqlite3* db = OpenFts(FtsPath(), true);
-    FillFts(db);
+void Fts5Search(benchmark::State& state) {
+  const Setup& setup = Library(PackagesOf(state));
+  static std::map<int, bool> filled;
+  if (!filled[setup.packages]) {
+    sqlite3* db = OpenFts(FtsPath(setup), true);
+    FillFts(db, setup.packages);
     sqlite3_close(db);
-    return true;
-  }();
-  benchmark::DoNotOptimize(filled);
-  sqlite3* db = OpenFts(FtsPath(), false);
+    filled[setup.packages] = true;
+  }
+  sqlite3* db = OpenFts(FtsPath(setup), false);
   std::string match;
-  for (const std::string& word : QueryWords(static_cast<int>(state.range(0)))) {
+  for (const std::string& word : QueryWords(static_cast<int>(state.range(1)))) {
     match += (match.empty() ? "" : " ") + word;
   }
   sqlite3_stmt* query = nullptr;
@@ -274,41 +337,56 @@ void BM_Fts5Search(benchmark::State& state) {
   sqlite3_finalize(query);
   sqlite3_close(db);
 }
-BENCHMARK(BM_Fts5Search)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-/// The console table, and the real time of every run by name for the ratios.
-class RatioReporter final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+/// Registers `run` as `name` for `packages` packages (and one to three query words).
+void Register(const char* name, void (*run)(benchmark::State&), benchmark::TimeUnit unit, int packages,
+              bool withWords) {
+  benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run)->Unit(unit)->UseRealTime();
+  if (withWords) {
+    for (int words = 1; words <= 3; ++words) b->Args({packages, words});
+  } else {
+    b->Args({packages});
+  }
+}
+
+/// Runs the benchmarks of one size; the JSON output, when asked for, goes to a file of its
+/// own ("<name>-<size>.json").
+int RunSize(int packages, int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  const std::string out = "--benchmark_out=";
+  for (std::string& arg : args) {
+    if (arg.rfind(out, 0) == 0) {
+      const std::size_t dot = arg.rfind(".json");
+      arg.insert(dot == std::string::npos ? arg.size() : dot, "-" + std::to_string(packages));
     }
   }
-
-  void PrintRatio(const std::string& ours, const std::string& peer) const {
-    const auto a = m_times.find(ours);
-    const auto b = m_times.find(peer);
-    if (a != m_times.end() && b != m_times.end() && b->second > 0) {
-      std::printf("ratio %-40s / %-40s = %.2f\n", ours.c_str(), peer.c_str(), a->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  Register("LibraryIndexPass/ours", IndexPass, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexPass/peer:fts5", Fts5Index, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexLoad/ours", LoadIndexFiles, benchmark::kMillisecond, packages, false);
+  Register("LibraryIndexLoad/floor:read-files", ReadIndexFiles, benchmark::kMillisecond, packages, false);
+  Register("LibrarySearch/ours", KeywordSearch, benchmark::kMicrosecond, packages, true);
+  Register("LibrarySearch/peer:fts5", Fts5Search, benchmark::kMicrosecond, packages, true);
+  return bench::RunWithPeerRatios(static_cast<int>(pointers.size()), pointers.data());
+}
 
 } // namespace
 
+// The catalogue store is one per process, so every size runs in a process of its own.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("BM_IndexPassWithSave/iterations:2/real_time", "BM_Fts5IndexWithCommit/iterations:2/real_time");
-  for (int words = 1; words <= 3; ++words) {
-    reporter.PrintRatio("BM_KeywordSearch/" + std::to_string(words) + "/real_time",
-                        "BM_Fts5Search/" + std::to_string(words) + "/real_time");
+  int result = 0;
+  for (int packages : kSizes) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int code = RunSize(packages, argc, argv);
+      std::fflush(stdout);
+      ::_exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      result = 1;
   }
-  benchmark::Shutdown();
-  return 0;
+  return result;
 }

@@ -1,10 +1,17 @@
 // Import and export of a format 1 file of 1,000,000 events (16 tracks of notes and
-// controllers), side by side with the libsmf library loading and saving the same file.
-// "ColdAndWarm" measures like for like in one run: the first import in a fresh process (the
-// file read from disk) and libsmf's smf_load alone in another fresh process, alternating;
-// a warm import (the second in its process); export against smf_save alone; and the bare
-// decode of every chunk into a flat array, no song, as the floor. It prints the ratios.
+// controllers), all warm (the file in the page cache, everything in one process):
+// - SmfImport: the import into a song against libsmf's smf_load of the same file (peer) and
+//   the bare decode of every chunk into a flat array, no song (floor); neither side's
+//   teardown is timed;
+// - SmfExport: the export of that song to a file against the bare encoder (floor): the same
+//   output events, already expanded and in a flat array per track, encoded with their delta
+//   times into the same bytes and written to a file the same way.
+// SmfImportCold adds the cold import: the first import in a fresh process against libsmf's
+// smf_load alone in another fresh process, alternating (its ratio is a counter).
+// The ratios (ours / peer) are printed after the table.
 
+#include "bench/PeerRatios.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "song/files/CFileManager.h"
 #include "song/files/ByteCodec.h"
@@ -18,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,60 +80,146 @@ void ImportIntoSong(benchmark::State& state) {
   sys::ScopedMessageBoxService scope(boxes);
   const auto path = BigFilePath();
   for (auto _ : state) {
-    song::CVelmoDoc doc;
-    songfiles::CFileManager manager(&doc);
+    auto doc = std::make_unique<song::CVelmoDoc>();
+    songfiles::CFileManager manager(doc.get());
     std::int32_t type = 0;
     std::uint32_t smpte = 0, sub = 0;
     if (!manager.ImportSongFile(path, type, smpte, sub)) state.SkipWithError("import failed");
-    benchmark::DoNotOptimize(doc.GetTrackCount());
+    benchmark::DoNotOptimize(doc->GetTrackCount());
+    state.PauseTiming();  // the song's teardown is not part of importing
+    doc.reset();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
-BENCHMARK(ImportIntoSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportIntoSong)->Name("SmfImport/ours")->Unit(benchmark::kMillisecond);
 
 void LibsmfLoad(benchmark::State& state) {
   const auto path = BigFilePath();
   for (auto _ : state) {
     smf_t* smf = smf_load(path.c_str());
-    state.PauseTiming();  // smf_delete's slow teardown is not part of loading
+    state.PauseTiming();  // nor is libsmf's
     if (!smf) state.SkipWithError("libsmf could not load the file");
     else smf_delete(smf);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
-BENCHMARK(LibsmfLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibsmfLoad)->Name("SmfImport/peer:libsmf")->Unit(benchmark::kMillisecond);
+
+// Every chunk of the file decoded into one flat array of events.
+std::size_t DecodeOnly(const std::vector<std::uint8_t>& file) {
+  std::vector<songfiles::SmfEvent> events;
+  std::string error;
+  std::size_t pos = 14;
+  while (pos + 8 <= file.size()) {
+    const std::uint64_t end = pos + 8 + songfiles::ReadBE32(file.data() + pos + 4);
+    songfiles::ParseSmfChunk(file, pos + 8, end, 480, events, error);
+    pos = static_cast<std::size_t>(end);
+  }
+  return events.size();
+}
+
+void BareDecode(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeOnly(BigFile()));
+  state.SetItemsProcessed(state.iterations() * 1'000'000);
+}
+BENCHMARK(BareDecode)->Name("SmfImport/floor:bare-decoder")->Unit(benchmark::kMillisecond);
+
+/// The song of the big file, imported once.
+songfiles::CFileManager& BigSong() {
+  static song::CVelmoDoc doc;
+  static const std::unique_ptr<songfiles::CFileManager> manager = [] {
+    auto made = std::make_unique<songfiles::CFileManager>(&doc);
+    std::int32_t type = 0;
+    std::uint32_t smpte = 0, sub = 0;
+    made->ImportSong(BigFile(), type, smpte, sub);
+    return made;
+  }();
+  return *manager;
+}
+
+std::filesystem::path ExportPath() { return std::filesystem::temp_directory_path() / "zolm-bench-export.mid"; }
 
 void ExportSong(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
-  song::CVelmoDoc doc;
-  songfiles::CFileManager manager(&doc);
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0, sub = 0;
-  if (!manager.ImportSong(BigFile(), type, smpte, sub)) state.SkipWithError("import failed");
-  const auto out = std::filesystem::temp_directory_path() / "zolm-bench-export.mid";
+  songfiles::CFileManager& manager = BigSong();
   for (auto _ : state)
-    if (!manager.ExportSong(out, songfiles::kSaveSmf1, 0, 0)) state.SkipWithError("export failed");
-  std::filesystem::remove(out);
+    if (!manager.ExportSong(ExportPath(), songfiles::kSaveSmf1, 0, 0)) state.SkipWithError("export failed");
+  std::filesystem::remove(ExportPath());
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
-BENCHMARK(ExportSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportSong)->Name("SmfExport/ours")->Unit(benchmark::kMillisecond);
 
-void LibsmfSave(benchmark::State& state) {
-  smf_t* smf = smf_load(BigFilePath().c_str());
-  if (!smf) {
-    state.SkipWithError("libsmf could not load the file");
-    return;
+/// The events of one track chunk as a bare encoder takes them: in order, with their long data.
+struct FlatTrack {
+  std::vector<songfiles::SmfEvent> events;
+};
+
+/// What the export writes for the big song, decoded at the file's own resolution, so that
+/// the bare encoder writes the same events; and the bytes it must come to.
+struct ExportedEvents {
+  std::vector<std::uint8_t> file;
+  std::vector<FlatTrack> tracks;
+};
+
+const ExportedEvents& Exported() {
+  static const ExportedEvents exported = [] {
+    ExportedEvents made;
+    BigSong().BuildSmf(songfiles::kSaveSmf1, made.file);
+    std::string error;
+    std::size_t pos = 14;
+    while (pos + 8 <= made.file.size()) {
+      const std::uint64_t end = pos + 8 + songfiles::ReadBE32(made.file.data() + pos + 4);
+      FlatTrack& track = made.tracks.emplace_back();
+      songfiles::ParseSmfChunk(made.file, pos + 8, end, 960, track.events, error);
+      pos = static_cast<std::size_t>(end);
+    }
+    return made;
+  }();
+  return exported;
+}
+
+// The bare encoder: delta times and messages of flat events into track chunks, nothing else.
+void EncodeFlat(const ExportedEvents& source, std::vector<std::uint8_t>& out) {
+  out.assign(source.file.begin(), source.file.begin() + 14);
+  for (const FlatTrack& track : source.tracks) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+    std::int32_t previous = 0;
+    for (const songfiles::SmfEvent& e : track.events) {
+      songfiles::WriteVarLen(static_cast<std::uint32_t>(e.tick - previous), out);
+      previous = e.tick;
+      out.push_back(e.status);
+      if (e.status == 0xFF) out.push_back(e.data1);
+      if (e.status >= 0xF0) {
+        songfiles::WriteVarLen(e.dataLength, out);
+        out.insert(out.end(), source.file.begin() + e.dataOffset, source.file.begin() + e.dataOffset + e.dataLength);
+      } else {
+        out.push_back(e.data1);
+        if ((e.status & 0xE0) != 0xC0) out.push_back(e.data2);
+      }
+    }
+    out.insert(out.end(), {0x00, 0xFF, 0x2F, 0x00});
+    songfiles::PatchBE32(out, start + 4, static_cast<std::uint32_t>(out.size() - start - 8));
   }
-  const auto out = std::filesystem::temp_directory_path() / "zolm-bench-libsmf.mid";
-  for (auto _ : state)
-    if (smf_save(smf, out.c_str()) != 0) state.SkipWithError("libsmf could not save");
-  smf_delete(smf);
-  std::filesystem::remove(out);
+}
+
+void BareEncode(benchmark::State& state) {
+  const ExportedEvents& source = Exported();
+  std::vector<std::uint8_t> out;
+  EncodeFlat(source, out);
+  if (out != source.file) state.SkipWithError("the bare encoder does not write the export's bytes");
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    EncodeFlat(source, bytes);
+    if (FAILED(storage::ReplaceFileContent(ExportPath(), bytes))) state.SkipWithError("write failed");
+  }
+  std::filesystem::remove(ExportPath());
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
-BENCHMARK(LibsmfSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareEncode)->Name("SmfExport/floor:bare-encoder")->Unit(benchmark::kMillisecond);
 
 using Clock = std::chrono::steady_clock;
 
@@ -165,64 +259,29 @@ bool ImportFile(const std::filesystem::path& path) {
   return manager.ImportSongFile(path, type, smpte, sub);
 }
 
-// Every chunk of the file decoded into one flat array of events.
-std::size_t DecodeOnly(const std::vector<std::uint8_t>& file) {
-  std::vector<songfiles::SmfEvent> events;
-  std::string error;
-  std::size_t pos = 14;
-  while (pos + 8 <= file.size()) {
-    const std::uint64_t end = pos + 8 + songfiles::ReadBE32(file.data() + pos + 4);
-    songfiles::ParseSmfChunk(file, pos + 8, end, 480, events, error);
-    pos = static_cast<std::size_t>(end);
-  }
-  return events.size();
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-void ColdAndWarm(benchmark::State& state) {
+// The first import in a fresh process against libsmf's first load in another, alternating.
+void ColdImport(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
   const auto path = BigFilePath();
-  std::vector<double> cold, libsmfCold, warm, bare, exportMs, saveMs;
+  std::vector<double> cold, libsmfCold;
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       cold.push_back(TimeInFreshProcess([&] { return ImportFile(path); }));
       libsmfCold.push_back(TimeInFreshProcess([&] { return smf_load(path.c_str()) != nullptr; }));
     }
-    for (int round = 0; round < 3; ++round) {
-      ImportFile(path);
-      warm.push_back(Time([&] { ImportFile(path); }));
-      bare.push_back(Time([&] { benchmark::DoNotOptimize(DecodeOnly(BigFile())); }));
-    }
-    song::CVelmoDoc doc;
-    songfiles::CFileManager manager(&doc);
-    std::int32_t type = 0;
-    std::uint32_t smpte = 0, sub = 0;
-    manager.ImportSong(BigFile(), type, smpte, sub);
-    smf_t* smf = smf_load(path.c_str());
-    const auto out = std::filesystem::temp_directory_path() / "zolm-bench-export.mid";
-    for (int round = 0; round < 1; ++round) {  // smf_save takes many seconds
-      exportMs.push_back(Time([&] { manager.ExportSong(out, songfiles::kSaveSmf1, 0, 0); }));
-      saveMs.push_back(Time([&] { benchmark::DoNotOptimize(smf_save(smf, out.c_str())); }));
-    }
-    smf_delete(smf);
-    std::filesystem::remove(out);
   }
   state.counters["cold_import_ms"] = Median(cold);
   state.counters["libsmf_cold_load_ms"] = Median(libsmfCold);
-  state.counters["cold_vs_libsmf"] = Median(libsmfCold) / Median(cold);
-  state.counters["warm_import_ms"] = Median(warm);
-  state.counters["warm_vs_libsmf"] = Median(libsmfCold) / Median(warm);
-  state.counters["bare_decode_ms"] = Median(bare);
-  state.counters["cold_over_bare"] = Median(cold) / Median(bare);
-  state.counters["export_ms"] = Median(exportMs);
-  state.counters["libsmf_save_ms"] = Median(saveMs);
-  state.counters["export_vs_save"] = Median(saveMs) / Median(exportMs);
+  state.counters["ours_over_libsmf"] = Median(cold) / Median(libsmfCold);
 }
-BENCHMARK(ColdAndWarm)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ColdImport)->Name("SmfImportCold/ours-beside-peer:libsmf")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

@@ -58,6 +58,14 @@ class BucketMap {
   std::size_t Size() const { return m_items.size(); }
   bool Empty() const { return m_items.empty(); }
 
+  /// Calls `visit(key, value)` for every entry, in no particular order (cheaper than InOrder).
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (const auto& [key, slot] : m_items) {
+      visit(key, slot.value);
+    }
+  }
+
   /// The entries in walking order.
   std::vector<std::pair<const Key*, const Value*>> InOrder() const {
     std::vector<std::pair<std::uint64_t, typename Items::const_iterator>> keyed;

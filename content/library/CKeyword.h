@@ -27,6 +27,13 @@ class CKeyword {
   /// Sets the title number of a URL number.
   void SetAssociation(std::int32_t url, std::int32_t title);
   bool HasAssociation(std::int32_t url) const { return m_associations.Contains(url); }
+  /// The title number of a URL number, or null.
+  const std::int32_t* TitleOf(std::int32_t url) const { return m_associations.Find(url); }
+  /// Calls `visit(url number, title number)` for every pair, in no particular order.
+  template <class Visit>
+  void ForEachAssociation(Visit&& visit) const {
+    m_associations.ForEach(visit);
+  }
 
   /// Adds a place by its texts (found or added in the shared table); a URL holding '#' also
   /// files the URL up to its last '#' with the same title.

@@ -1,6 +1,6 @@
 #include "content/library/CKeywordIndex.h"
 
-#include "content/library/CUrlTitleIndex.h"
+#include "content/library/KeywordIntersection.h"
 #include "content/library/LibraryText.h"
 #include "content/library/SearchMember.h"
 #include "content/library/SectionFile.h"
@@ -123,7 +123,7 @@ void CKeywordIndex::MatchAll(std::map<std::u16string, std::u16string>& result) c
   for (const auto& [text, keyword] : m_keywords) {
     records.push_back(&keyword->Record());
   }
-  MatchRecords(records, result);
+  IntersectKeywords(records, result);
 }
 
 bool CKeywordIndex::MatchTexts(const std::vector<std::u16string>& texts,
@@ -138,34 +138,8 @@ bool CKeywordIndex::MatchTexts(const std::vector<std::u16string>& texts,
     }
     records.push_back(&found->second->Record());
   }
-  MatchRecords(records, result);
+  IntersectKeywords(records, result);
   return true;
-}
-
-void CKeywordIndex::MatchRecords(const std::vector<const CKeyword*>& records,
-                                 std::map<std::u16string, std::u16string>& result) {
-  bool first = true;
-  for (const CKeyword* record : records) {
-    if (first) {
-      CUrlTitleIndex* table = SharedUrlTitleTable();
-      for (const auto& [urlNumber, titleNumber] : record->Associations()) {
-        std::u16string url;
-        std::u16string title;
-        if (table != nullptr) {
-          table->UrlAt(urlNumber, url);
-          table->TitleAt(titleNumber, title);
-        }
-        if (!title.empty()) {
-          result.emplace(url, title);
-        }
-      }
-      first = false;
-      continue;
-    }
-    for (auto it = result.begin(); it != result.end();) {
-      it = record->HasUrl(it->first) ? std::next(it) : result.erase(it);
-    }
-  }
 }
 
 void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IXmlNode* summary,

@@ -55,9 +55,6 @@ class CKeywordIndex {
 
  private:
   void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
-  /// The places of the first record, with a non-empty title, that every other record has.
-  static void MatchRecords(const std::vector<const CKeyword*>& records,
-                           std::map<std::u16string, std::u16string>& result);
 
   mutable std::recursive_mutex m_lock;
   KeywordMap m_keywords;

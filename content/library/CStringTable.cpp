@@ -34,6 +34,7 @@ bool CStringTable::At(int n, std::u16string& text) const {
 void CStringTable::Clear() {
   m_numbers.clear();
   m_texts.clear();
+  m_repeated = false;
 }
 
 void CStringTable::Serialize(CArchive& ar) {
@@ -48,7 +49,8 @@ void CStringTable::Serialize(CArchive& ar) {
   const std::uint32_t count = ReadU32Count(ar, 1);
   for (std::uint32_t i = 0; i < count; ++i) {
     std::u16string text = ReadString(ar);
-    m_numbers[text] = static_cast<int>(m_texts.size());
+    const bool added = m_numbers.insert_or_assign(text, static_cast<int>(m_texts.size())).second;
+    m_repeated = m_repeated || !added;
     m_texts.push_back(std::move(text));
   }
 }

@@ -24,6 +24,11 @@ class CStringTable {
   bool At(int n, std::u16string& text) const;
   int Count() const { return static_cast<int>(m_texts.size()); }
   const std::vector<std::u16string>& Texts() const { return m_texts; }
+  /// Whether number `n` holds a text that is not empty; false outside 0 to Count()-1.
+  bool HasTextAt(int n) const { return n >= 0 && n < Count() && !m_texts[static_cast<std::size_t>(n)].empty(); }
+  /// Whether a text read from a file was stored twice, so that some numbers are not the
+  /// ones their texts are found under.
+  bool HasRepeatedTexts() const { return m_repeated; }
   void Clear();
 
   /// Writes the table, or empties it and reads one. A text stored twice keeps both numbers;
@@ -33,6 +38,7 @@ class CStringTable {
  private:
   std::unordered_map<std::u16string, int> m_numbers;
   std::vector<std::u16string> m_texts;
+  bool m_repeated = false;
 };
 
 } // namespace library

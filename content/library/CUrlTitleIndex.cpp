@@ -19,7 +19,12 @@ CUrlTitleIndex* SharedUrlTitleTable() { return g_sharedTable.load(); }
 int CUrlTitleIndex::AddUrl(const std::u16string& text) {
   std::lock_guard lock(m_lock);
   m_changed = true;
-  return m_urls.Add(text);
+  const int count = m_urls.Count();
+  const int number = m_urls.Add(text);
+  if (number == count) {
+    m_links.Added(m_urls, number);
+  }
+  return number;
 }
 
 int CUrlTitleIndex::AddTitle(const std::u16string& text) {
@@ -62,6 +67,7 @@ void CUrlTitleIndex::Clear() {
   std::lock_guard lock(m_lock);
   m_urls.Clear();
   m_titles.Clear();
+  m_links.Clear();
   m_changed = true;
 }
 
@@ -91,7 +97,9 @@ void CUrlTitleIndex::Load(const std::string& path) {
   m_urls.Clear();
   m_titles.Clear();
   m_changed = true;
-  if (ReadSectionFile(path, [this](CArchive& ar) { Serialize(ar); }) == SectionRead::Done) {
+  const SectionRead read = ReadSectionFile(path, [this](CArchive& ar) { Serialize(ar); });
+  m_links.Rebuild(m_urls);
+  if (read == SectionRead::Done) {
     m_changed = false;
   }
 }

@@ -5,6 +5,7 @@
 // while queries read texts by number. [any thread]
 
 #include "content/library/CStringTable.h"
+#include "content/library/UrlPageLinks.h"
 
 #include <mutex>
 #include <string>
@@ -28,6 +29,13 @@ class CUrlTitleIndex {
   /// Every text in number order.
   std::vector<std::u16string> CopyUrls() const;
   std::vector<std::u16string> CopyTitles() const;
+  /// Runs `read(urls, titles, links)` over the tables and the URLs' page links under the
+  /// table's lock, for lookups by number that take the lock once.
+  template <class Read>
+  decltype(auto) ReadTables(Read&& read) const {
+    std::lock_guard lock(m_lock);
+    return read(m_urls, m_titles, m_links);
+  }
   /// Empties both tables (marks them changed).
   void Clear();
   bool IsChanged() const;
@@ -45,6 +53,7 @@ class CUrlTitleIndex {
   mutable std::recursive_mutex m_lock;
   CStringTable m_urls;
   CStringTable m_titles;
+  UrlPageLinks m_links;
   bool m_changed = true;
 };
 

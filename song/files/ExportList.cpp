@@ -4,6 +4,7 @@
 #include "song/Ticks.h"
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace songfiles {
@@ -13,6 +14,9 @@ using namespace song;
 namespace {
 
 bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.time; }
+
+// The most events one expansion generates (a parameter number's four controllers).
+constexpr std::size_t kMostGenerated = 4;
 
 } // namespace
 
@@ -31,6 +35,11 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
   const auto transposed = [&](std::uint8_t note) {
     return static_cast<std::uint8_t>(std::clamp<std::int32_t>(note + info.transpose, 0, 127));
   };
+  std::size_t count = first;
+  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  // Room for the track (and an SMPTE offset), growing geometrically over many tracks.
+  if (count + 1 > m_events.capacity()) m_events.reserve(std::max(count + 1, 2 * m_events.capacity()));
   for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
     const CBlock* block = track->Blocks().GetAt(b);
     const CBlock* source = doc.ResolveEventBlock(trackPos, b);
@@ -48,7 +57,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
     }
   }
   const auto begin = m_events.begin() + static_cast<std::ptrdiff_t>(first);
-  std::stable_sort(begin, m_events.end(), ByTime);
+  if (!std::is_sorted(begin, m_events.end(), ByTime)) std::stable_sort(begin, m_events.end(), ByTime);
   if (master && (smpte || subFrames)) {
     SongEventData offset;
     offset.type = MPMETA;
@@ -72,13 +81,23 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
   CEventListBuilder builder;
   builder.Build(0, &doc);
   builder.Rewind(0);
+  const auto firstAt = [&](std::int32_t from) {
+    return std::lower_bound(m_events.begin(), m_events.end(), from,
+                            [](const SongEventData& e, std::int32_t t) { return e.time < t; });
+  };
+  std::int32_t at = 0;
+  std::int32_t to = 0;
+  int kind = builder.TakeItem(at, to);
+  if (kind == 0) {
+    // No jumps: the song plays straight through, so only events before its start go.
+    m_events.erase(m_events.begin(), firstAt(0));
+    return;
+  }
   std::vector<SongEventData> out;
   out.reserve(m_events.size());
   // Copies the events of [from, to) shifted to start at `offset`, cutting durations at `to`.
   const auto copyRange = [&](std::int32_t from, std::int64_t to, std::int64_t offset) {
-    auto it = std::lower_bound(m_events.begin(), m_events.end(), from,
-                               [](const SongEventData& e, std::int32_t t) { return e.time < t; });
-    for (; it != m_events.end() && it->time < to; ++it) {
+    for (auto it = firstAt(from); it != m_events.end() && it->time < to; ++it) {
       SongEventData e = *it;
       e.time = AddTicks(std::int64_t{e.time} - from, offset);
       const std::int64_t length = to - it->time;
@@ -98,10 +117,7 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
   };
   std::int32_t from = 0;
   std::int64_t offset = 0;
-  for (;;) {
-    std::int32_t at = 0;
-    std::int32_t to = 0;
-    const int kind = builder.TakeItem(at, to);
+  for (;; kind = builder.TakeItem(at, to)) {
     if (kind == 0) {
       copyRange(from, INT64_MAX, offset);
       break;
@@ -114,40 +130,74 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
   m_events.swap(out);
 }
 
-// One expansion pass. `rule` gets each event and a sink for what it generates (in generation
-// order) and answers whether the source event stays. A generated event at the source's time
-// goes right before the source; one at a later time goes before every event already at that
-// time, so that of two generated at one later time the one generated last comes first.
-template <class Rule>
-void ExportList::ExpandPass(Rule rule) {
-  struct Keyed {
+// One expansion pass over the events that `applies` accepts: `expand` gets each of them and a
+// sink for what it generates (in generation order) and answers whether the source event
+// stays. A generated event at the source's time goes right before the source; one at a later
+// time goes before every event already at that time, so that of two sources' events at one
+// later time the later source's come first. Expansions generate nothing before their source's
+// time. A pass only puts the list in time order (stably) when it applies to no event, which
+// costs nothing when the list is in order already.
+template <class Applies, class Expansion>
+void ExportList::ExpandPass(Applies applies, Expansion expand) {
+  const bool inOrder = std::is_sorted(m_events.begin(), m_events.end(), ByTime);
+  const auto applying = static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(), applies));
+  if (applying == 0) {
+    if (!inOrder) std::stable_sort(m_events.begin(), m_events.end(), ByTime);
+    return;
+  }
+  // The walk goes in time order, through a stable order of the indices for a list that is out
+  // of order (a play order that jumps back).
+  std::vector<std::size_t> order;
+  if (!inOrder) {
+    order.resize(m_events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_events[a].time < m_events[b].time; });
+  }
+  // Events generated for a later time wait in a heap whose top comes first: earliest time,
+  // then the latest source, then in generation order.
+  struct Pending {
     std::int32_t time;
-    int group;          // 0: generated for a later time, 1: at its source's time or original
-    std::int64_t order; // group 0: minus the source index; group 1: source index
-    int sub;            // group 1: generated events before their source (sub < 1000)
+    std::size_t source;
+    std::size_t sub;
     SongEventData e;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(m_events.size() + m_events.size() / 2);
-  std::vector<SongEventData> generated;
-  for (std::size_t i = 0; i < m_events.size(); ++i) {
-    const SongEventData& source = m_events[i];
-    generated.clear();
-    const bool keep = rule(source, generated);
-    int sub = 0;
-    for (const SongEventData& g : generated) {
-      if (g.time == source.time)
-        keyed.push_back({g.time, 1, static_cast<std::int64_t>(i), sub++, g});
-      else
-        keyed.push_back({g.time, 0, -static_cast<std::int64_t>(i), 0, g});
+  const auto comesAfter = [](const Pending& a, const Pending& b) {
+    return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
+  };
+  std::vector<Pending> pending;
+  std::vector<SongEventData> out;
+  out.reserve(m_events.size() + kMostGenerated * applying);
+  const auto emitUntil = [&](std::int32_t time) {
+    while (!pending.empty() && pending.front().time <= time) {
+      std::pop_heap(pending.begin(), pending.end(), comesAfter);
+      out.push_back(pending.back().e);
+      pending.pop_back();
     }
-    if (keep) keyed.push_back({source.time, 1, static_cast<std::int64_t>(i), 1000, source});
+  };
+  std::vector<SongEventData> generated;
+  for (std::size_t k = 0; k < m_events.size(); ++k) {
+    const std::size_t index = order.empty() ? k : order[k];
+    const SongEventData& source = m_events[index];
+    emitUntil(source.time);
+    if (!applies(source)) {
+      out.push_back(source);
+      continue;
+    }
+    generated.clear();
+    const bool keep = expand(source, generated);
+    for (std::size_t sub = 0; sub < generated.size(); ++sub) {
+      if (generated[sub].time == source.time) {
+        out.push_back(generated[sub]);
+      } else {
+        pending.push_back({generated[sub].time, index, sub, generated[sub]});
+        std::push_heap(pending.begin(), pending.end(), comesAfter);
+      }
+    }
+    if (keep) out.push_back(source);
   }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.time, a.group, a.order, a.sub) < std::tie(b.time, b.group, b.order, b.sub);
-  });
-  m_events.clear();
-  for (auto& k : keyed) m_events.push_back(k.e);
+  emitUntil(INT32_MAX);
+  m_events.swap(out);
 }
 
 void ExportList::Expand() {
@@ -161,7 +211,10 @@ void ExportList::Expand() {
     c.data[1] = value;
     return c;
   };
-  ExpandPass([](const SongEventData& e, std::vector<SongEventData>& out) {
+  const auto ofType = [](std::uint32_t type) {
+    return [type](const SongEventData& e) { return e.type == type; };
+  };
+  ExpandPass(IsLongSeqEvent, [](const SongEventData& e, std::vector<SongEventData>& out) {
     SongEventData noteOn;
     SongEventData sysEx;
     if (!SplitLongSeqEvent(e, noteOn, sysEx)) return true;
@@ -172,16 +225,16 @@ void ExportList::Expand() {
     out.push_back(noteOn);
     return false;
   });
-  ExpandPass([](const SongEventData& e, std::vector<SongEventData>& out) {
-    if (e.type != MPNOTE_ON) return true;
+  ExpandPass(ofType(MPNOTE_ON), [](const SongEventData& e, std::vector<SongEventData>& out) {
     SongEventData off;
-    off.time = AddTicks(e.time, e.length);
+    // A note of no length (or a negative one) ends at its own tick, never before it starts.
+    off.time = AddTicks(e.time, std::max(e.length, 0));
     off.type = MPNOTE_OFF;
     off.channel = e.channel;
     off.data[0] = e.data[0];
     off.data[1] = e.data[2];
     if (e.length <= 0) {
-      // A note-off at its note-on's own tick goes after it, or the note would never end.
+      // The note-off at the note-on's own tick goes after it, or the note would never end.
       out.push_back(e);
       out.push_back(off);
       return false;
@@ -189,8 +242,7 @@ void ExportList::Expand() {
     out.push_back(off);
     return true;
   });
-  ExpandPass([&](const SongEventData& e, std::vector<SongEventData>& out) {
-    if (e.type != MPPATCH) return true;
+  ExpandPass(ofType(MPPATCH), [&](const SongEventData& e, std::vector<SongEventData>& out) {
     out.push_back(controller(e, e.time, 0, e.data[0]));
     out.push_back(controller(e, AddTicks(e.time, 5), 32, e.data[1]));
     SongEventData program;
@@ -202,8 +254,7 @@ void ExportList::Expand() {
     return false;
   });
   const auto parameterPass = [&](std::uint32_t type, std::uint8_t msb, std::uint8_t lsb) {
-    ExpandPass([&](const SongEventData& e, std::vector<SongEventData>& out) {
-      if (e.type != type) return true;
+    ExpandPass(ofType(type), [&](const SongEventData& e, std::vector<SongEventData>& out) {
       const std::uint8_t numbers[4] = {msb, lsb, 6, 38};
       for (int i = 0; i < 4; ++i) out.push_back(controller(e, e.time, numbers[i], e.data[i]));
       return false;

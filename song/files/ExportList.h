@@ -3,7 +3,7 @@
 // collected from tracks (channel and transposition applied), unrolled into play order, and
 // with the song model's compound events expanded into plain MIDI messages. Long data either
 // points into the song (which the writer holds under a shared lock) or into the list's own
-// storage. Every step is n log n at most.
+// storage. Every step is n log n at most; a step with nothing to do leaves the list as it is.
 
 #include "song/CEventListBuilder.h"
 #include "song/CTrack.h"
@@ -46,8 +46,8 @@ class ExportList {
 
  private:
   std::uint8_t* Store(const std::uint8_t* data, std::size_t size);
-  template <class Rule>
-  void ExpandPass(Rule rule);
+  template <class Applies, class Expansion>
+  void ExpandPass(Applies applies, Expansion expand);
 
   using Storage = std::deque<std::vector<std::uint8_t>>;
   std::vector<song::SongEventData> m_events;

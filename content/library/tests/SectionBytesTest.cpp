@@ -279,5 +279,28 @@ TEST_F(SectionTest, EverySectionRoundTrips) {
   EXPECT_TRUE(reread.searchIndex.Lookup(u"easy"));
 }
 
+// A URL table read from a file may hold a text twice; lookups find its later number, so a
+// keyword holding the earlier one still meets a keyword holding the later one in a search,
+// even when the search would rather start from the keyword with fewer places.
+TEST_F(SectionTest, SearchMeetsAUrlStoredTwiceUnderEitherNumber) {
+  const std::u16string page = u"x-nerb://package.{A}/p1.xml";
+  WriteBytes(PathOf("UATIndex.idx"), Wide(u"UATI 1.0 begin") + U32(3) + Wide(page) +
+                                         Wide(u"x-nerb://package.{A}/p2.xml") + Wide(page) + U32(1) +
+                                         Wide(u"Title") + Wide(u"UATI 1.0 end"));
+  m_sections.urlTitles.Load(PathOf("UATIndex.idx"));
+  ASSERT_EQ(m_sections.urlTitles.FindUrl(page), 2);
+  auto common = CKeywordObject::CreateWithText(u"a");
+  common->Record().SetAssociation(0, 0);
+  common->Record().SetAssociation(1, 0);
+  auto rare = CKeywordObject::CreateWithText(u"b");
+  rare->Record().SetAssociation(2, 0);
+  CKeywordIndex index;
+  index.Merge(common);
+  index.Merge(rare);
+  std::map<std::u16string, std::u16string> result;
+  ASSERT_TRUE(index.MatchTexts({u"a", u"b"}, result));
+  EXPECT_EQ(result, (std::map<std::u16string, std::u16string>{{page, u"Title"}}));
+}
+
 } // namespace
 } // namespace library

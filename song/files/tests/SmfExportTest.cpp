@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,28 @@ TEST(SmfExport, ExpandsPatchesAndParameterNumbers) {
       {200, MPCNTRL_CHNG, 101, 0}, {200, MPCNTRL_CHNG, 100, 0}, {200, MPCNTRL_CHNG, 6, 12},
       {200, MPCNTRL_CHNG, 38, 0}};
   EXPECT_EQ(seen, expected);
+}
+
+// A note whose length went negative ends at its own tick, right after it starts, instead of
+// before it (which would leave the note sounding to the end of the song).
+TEST(SmfExport, NoteOfNegativeLengthEndsWhereItStarts) {
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 960, {{0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30}})));
+  CBlock* block = doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetAt(
+      doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetHeadPosition());
+  SongEventData d;
+  d.type = MPNOTE_ON;
+  d.time = 100;
+  d.length = -40;
+  d.data[0] = 0x41;
+  d.data[1] = 0x55;
+  d.data[2] = 0x22;
+  auto e = NewSongEvent();
+  e->SetData(d, false);
+  block->InsertEvent(std::move(e));
+  const ByteVec out = Export(doc, kSaveSmf0);
+  const ByteVec pair = {0x90, 0x41, 0x55, 0x00, 0x80, 0x41, 0x22};
+  EXPECT_NE(std::search(out.begin(), out.end(), pair.begin(), pair.end()), out.end());
 }
 
 TEST(SmfExport, FailedSaveKeepsTheOldFile) {
