@@ -1,0 +1,148 @@
+// Installing package files as a user does: File > Install Package..., the file's path typed into
+// the open dialog; the package is listed in the library tab and its first page opens, a refused
+// package is listed in the failure dialog by the user's path with the reason, and nothing of it
+// stays in the data folder; a package asked for while that dialog shows is installed after it.
+#include "content/pages/e2e/EndToEndFixture.h"
+// (first: it settles which HWND is which)
+#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pages/tests/PageScript.h"
+#include "content/store/tests/TestPackage.h"
+
+#include <QDialog>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <functional>
+
+namespace pages::testing {
+namespace {
+
+using navigation::testing::WaitUntil;
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::ranges::find(list, item) != list.end();
+}
+
+/// The names of the files in `folder` and below.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+class InstallEndToEndTest : public EndToEndTest {
+ protected:
+  /// Installs `archive` through the menu's program action and the open dialog.
+  void InstallThroughTheDialog(const std::string& archive) {
+    TypeIntoNextFileDialog(archive);
+    manager->RunProgramAction("InstallPackage");
+  }
+  /// Whether the library tab's page lists `title`.
+  bool LibraryLists(const std::string& title) {
+    manager->Tabs()->SelectTab(kLibraryTab);
+    QWebEngineView* library = TabViewShowing("LibraryView");
+    return library && WaitUntil(
+                          [&] {
+                            return Evaluate(*library, "document.body ? document.body.innerText : ''")
+                                .toString()
+                                .contains(QString::fromStdString(title));
+                          },
+                          20000);
+  }
+  /// The entry of the failure dialog that names `path`, or empty.
+  std::string FailureOf(const std::string& path) const {
+    for (const QString& text : DialogTexts())
+      if (text.startsWith(QString::fromStdString(path + ": "))) return text.toStdString();
+    return {};
+  }
+};
+
+TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedInTheLibraryAndItsFirstPageOpens) {
+  const std::string archive = PackageArchive("Disc_1", "From The Disc", {{"index.htm", ""}, {"more.htm", ""}});
+  InstallThroughTheDialog(archive);
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Disc_1", "")) && PlayerPageLoaded(); },
+                        30000))
+      << "one of its first pages opens: " << PlayerLocation();
+  EXPECT_TRUE(Has(ListedTitles(), "From The Disc"));
+  EXPECT_TRUE(LibraryLists("From The Disc"));
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Disc_1.dpk")) << "copied into the package folder";
+  EXPECT_FALSE(DialogTexts().contains("Installation failures")) << DialogTexts().join(" | ").toStdString();
+}
+
+class RefusedInstall;
+
+/// A package the store refuses: how it is made (its archive's path) and a part of the reason.
+struct Refusal {
+  const char* what;
+  std::function<std::string(RefusedInstall&)> make;
+  const char* reason;
+};
+
+class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamInterface<Refusal> {
+ public:
+  /// A package of one page whose archive is then damaged.
+  std::string Damaged(const std::string& code) {
+    const std::string archive = PackageArchive(code, code, {{"index.htm", ""}});
+    store::testing::EditHeaderField(archive, "index.htm", store::testing::HeaderField::Crc);
+    return archive;
+  }
+  /// A package of `members`, listed with their digests in its manifest.
+  std::string Made(const std::string& code, std::vector<store::testing::TestMember> members) {
+    return MakePackage(code, std::move(members)) + "/" + code + ".dpk";
+  }
+  /// A package whose one member changed after the manifest listed it.
+  std::string ChangedAfterListing(const std::string& code) {
+    std::vector<store::testing::TestMember> members = WithManifest({{"page.htm", "listed"}});
+    members.back().bytes = "changed after it was listed";
+    return Made(code, std::move(members));
+  }
+};
+
+const Refusal kRefusals[] = {
+    {"DamagedArchive", [](RefusedInstall& test) { return test.Damaged("Damaged_1"); }, "CRC"},
+    {"UnsafeMemberName",
+     [](RefusedInstall& test) { return test.Made("Unsafe_1", {{"../outside.htm", "<html></html>"}}); },
+     "outside.htm"},
+    // 20 MiB of zeros deflate to a few KiB: far more than the store lets a member inflate.
+    {"TooLarge", [](RefusedInstall& test) { return test.Made("Large_1", {{"big.bin", std::string(20 << 20, '\0')}}); },
+     "big.bin"},
+    {"ManifestMismatch", [](RefusedInstall& test) { return test.ChangedAfterListing("Changed_1"); }, "page.htm"},
+};
+
+TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndLeavesNothingBehind) {
+  const std::string archive = GetParam().make(*this);
+  const std::vector<std::string> before = FilesBelow(DataFolder());
+  InstallThroughTheDialog(archive);
+  ASSERT_TRUE(WaitUntil([&] { return !FailureOf(archive).empty(); }, 30000))
+      << "the failure dialog names the chosen file: " << DialogTexts().join(" | ").toStdString();
+  EXPECT_TRUE(DialogTexts().contains("Installation failures"));
+  const std::string failure = FailureOf(archive);
+  EXPECT_NE(failure.find(GetParam().reason, archive.size() + 2), std::string::npos) << failure;
+  EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
+  EXPECT_TRUE(FilesBelow(Downloads()).empty()) << "no copy is kept";
+  EXPECT_EQ(FilesBelow(DataFolder()), before) << "nothing of it in the data folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, RefusedInstall, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+TEST_F(InstallEndToEndTest, APackageAskedForWhileTheFailuresShowIsInstalledAfterThem) {
+  const std::string damaged = PackageArchive("Damaged_2", "Damaged", {{"index.htm", ""}});
+  store::testing::EditHeaderField(damaged, "index.htm", store::testing::HeaderField::Crc);
+  const std::string waiting = PackageArchive("Waiting_1", "Asked Meanwhile", {{"index.htm", ""}});
+  bool asked = false;
+  whileDialogShows = [&](QDialog& dialog) {
+    // A second start of the program hands its package over while the failures show.
+    if (dialog.windowTitle() == "Installation failures" && !asked)
+      asked = manager->OpenFile(com::FromUtf8(waiting).c_str()) == S_OK;
+  };
+  InstallThroughTheDialog(damaged);
+  ASSERT_TRUE(WaitUntil([&] { return asked; }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Asked Meanwhile"); }, 30000)) << "not dropped";
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Waiting_1", "")); }, 30000));
+}
+
+} // namespace
+} // namespace pages::testing
