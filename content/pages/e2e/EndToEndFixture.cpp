@@ -188,7 +188,8 @@ void EndToEndTest::ServePurchasedList(const std::string& code) const {
 }
 
 std::string EndToEndTest::PackageArchive(const std::string& code, const std::string& title,
-                                         const std::vector<TestPage>& pages) {
+                                         const std::vector<TestPage>& pages,
+                                         std::vector<store::testing::TestMember> extraMembers) {
   const std::string guid = GuidOf(code);
   std::string tree;
   std::vector<library::testing::TestMember> members;
@@ -209,6 +210,7 @@ std::string EndToEndTest::PackageArchive(const std::string& code, const std::str
                                        " Version=\"1\" PackageCode=\"" + code +
                                        "\" Mode=\"Free\" ModificationTime=\"2024-06-01T00:00:00.000\"><Rights/>"
                                        "</Nerb:PackageConfiguration>"});
+  std::ranges::move(extraMembers, std::back_inserter(members));
   const std::string folder =
       MakePackage(code, members,
                   "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"

@@ -54,8 +54,10 @@ class EndToEndTest : public library::testing::LibraryFixture {
   /// `done` answers true; whether it did.
   bool ShowPageOfNewPackageUntil(const std::string& code, const std::string& head, const std::function<bool()>& done);
 
-  /// The package archive of `code` in the package folder; its path.
-  std::string PackageArchive(const std::string& code, const std::string& title, const std::vector<TestPage>& pages);
+  /// The package archive of `code` in the package folder, with `extraMembers` after its own
+  /// (a manifest among them replaces the one listing every member); its path.
+  std::string PackageArchive(const std::string& code, const std::string& title, const std::vector<TestPage>& pages,
+                             std::vector<store::testing::TestMember> extraMembers = {});
   /// The address of page `file` of package `code`.
   std::string PageUrl(const std::string& code, const std::string& file);
   /// The GUID of package `code`, made up at its first use.

@@ -82,21 +82,15 @@ struct Refusal {
 
 class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamInterface<Refusal> {
  public:
+  /// A package of one page and the `extra` members (a manifest among them replaces its own).
+  std::string Made(const std::string& code, std::vector<store::testing::TestMember> extra = {}) {
+    return PackageArchive(code, code, {{"index.htm", ""}}, std::move(extra));
+  }
   /// A package of one page whose archive is then damaged.
   std::string Damaged(const std::string& code) {
-    const std::string archive = PackageArchive(code, code, {{"index.htm", ""}});
+    const std::string archive = Made(code);
     store::testing::EditHeaderField(archive, "index.htm", store::testing::HeaderField::Crc);
     return archive;
-  }
-  /// A package of `members`, listed with their digests in its manifest.
-  std::string Made(const std::string& code, std::vector<store::testing::TestMember> members) {
-    return MakePackage(code, std::move(members)) + "/" + code + ".dpk";
-  }
-  /// A package whose one member changed after the manifest listed it.
-  std::string ChangedAfterListing(const std::string& code) {
-    std::vector<store::testing::TestMember> members = WithManifest({{"page.htm", "listed"}});
-    members.back().bytes = "changed after it was listed";
-    return Made(code, std::move(members));
   }
 };
 
@@ -107,8 +101,15 @@ const Refusal kRefusals[] = {
      "outside.htm"},
     // 20 MiB of zeros deflate to a few KiB: far more than the store lets a member inflate.
     {"TooLarge", [](RefusedInstall& test) { return test.Made("Large_1", {{"big.bin", std::string(20 << 20, '\0')}}); },
-     "big.bin"},
-    {"ManifestMismatch", [](RefusedInstall& test) { return test.ChangedAfterListing("Changed_1"); }, "page.htm"},
+     "ZIP bomb"},
+    // The manifest gives the page a digest of other bytes.
+    {"ManifestMismatch",
+     [](RefusedInstall& test) {
+       return test.Made("Listed_1", {{"PackageManifest.enc", store::testing::ManifestText(
+                                                                 {{"index.htm", store::testing::DigestOf("another page")}},
+                                                                 {"catalog.xml"})}});
+     },
+     "digest differs"},
 };
 
 TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndLeavesNothingBehind) {
