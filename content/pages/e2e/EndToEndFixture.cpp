@@ -8,6 +8,7 @@
 #include "content/navigation/view/CNerbBrowserView.h"
 #include "content/pages/download/CDownloadDialog.h"
 #include "content/pages/download/CFailedDlg.h"
+#include "content/pages/download/CInstallDialog.h"
 #include "content/pages/e2e/NavigationManagerMaker.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
@@ -145,8 +146,9 @@ void EndToEndTest::WatchDownloadDialogs() {
         for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
       for (const QString& text : texts)
         if (!text.isEmpty() && !m_dialogTexts.contains(text)) m_dialogTexts << text;
-      // Only the download dialog ends by itself: any other would wait for a user.
-      if (dynamic_cast<CDownloadDialog*>(dialog)) continue;
+      // Only the download and install progress dialogs end by themselves: any other would
+      // wait for a user.
+      if (dynamic_cast<CDownloadDialog*>(dialog) || dynamic_cast<CInstallDialog*>(dialog)) continue;
       if (auto* files = qobject_cast<QFileDialog*>(dialog); files && !m_typedPaths.empty()) {
         if (TypeIntoFileDialog(*files, m_typedPaths.front())) m_typedPaths.pop_front();
         continue;
@@ -210,7 +212,7 @@ std::string EndToEndTest::PackageArchive(const std::string& code, const std::str
                                        " Version=\"1\" PackageCode=\"" + code +
                                        "\" Mode=\"Free\" ModificationTime=\"2024-06-01T00:00:00.000\"><Rights/>"
                                        "</Nerb:PackageConfiguration>"});
-  std::ranges::move(extraMembers, std::back_inserter(members));
+  members.insert(members.begin(), std::make_move_iterator(extraMembers.begin()), std::make_move_iterator(extraMembers.end()));
   const std::string folder =
       MakePackage(code, members,
                   "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"

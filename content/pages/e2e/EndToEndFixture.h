@@ -54,7 +54,7 @@ class EndToEndTest : public library::testing::LibraryFixture {
   /// `done` answers true; whether it did.
   bool ShowPageOfNewPackageUntil(const std::string& code, const std::string& head, const std::function<bool()>& done);
 
-  /// The package archive of `code` in the package folder, with `extraMembers` after its own
+  /// The package archive of `code` in the package folder, with `extraMembers` before its own
   /// (a manifest among them replaces the one listing every member); its path.
   std::string PackageArchive(const std::string& code, const std::string& title, const std::vector<TestPage>& pages,
                              std::vector<store::testing::TestMember> extraMembers = {});

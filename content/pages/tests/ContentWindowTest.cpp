@@ -604,8 +604,8 @@ namespace {
 
 /// Types as a user does while the content window's popup menu and file dialog are open: the
 /// keys go to the main frame's window, where the window system sends them (the open popup takes
-/// them from there), moving down to the item `item` and choosing it with Return; `path` is
-/// typed into the file dialog that then has the focus.
+/// them from there), moving down to the item `item` and choosing it with Return (Escape when
+/// the keys never reach it); `path` is typed into the file dialog that then has the focus.
 class KeyboardUser {
  public:
   KeyboardUser(QWidget* frame, QString item, std::string path)
@@ -620,19 +620,17 @@ class KeyboardUser {
   void Step() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu && !chose) {
-      int downs = 0;
-      for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || !action->isEnabled()) continue;
-        ++downs;
-        if (action->text() != m_item) continue;
-        for (int i = 0; i < downs; ++i) QTest::keyClick(m_frame, Qt::Key_Down);
-        chose = menu->activeAction() == action;
-        QTest::keyClick(m_frame, Qt::Key_Return);
-        return;
-      }
+      // Down until the item is highlighted, as a user watching the menu does.
+      const QList<QAction*> actions = menu->actions();
+      for (qsizetype i = 0; i <= actions.size() && !(menu->activeAction() && menu->activeAction()->text() == m_item);
+           ++i)
+        QTest::keyClick(m_frame, Qt::Key_Down);
+      chose = menu->activeAction() && menu->activeAction()->text() == m_item;
+      QTest::keyClick(m_frame, chose ? Qt::Key_Return : Qt::Key_Escape);
+      return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !typed)
-      typed = TypeIntoFileDialog(*dialog, m_path);
+      typed = testing::TypeIntoFileDialog(*dialog, m_path);
   }
 
   QWindow* m_frame;
