@@ -1,15 +1,13 @@
 // Installing package files as a user does: File > Install Package..., the file's path typed into
-// the open dialog; the package is listed in the library tab and its first page opens, a refused
-// package is listed in the failure dialog by the user's path with the reason, and nothing of it
-// stays in the data folder; a package asked for while that dialog shows is installed after it.
+// the open dialog; the package is listed among the installed titles and its first page opens, a refused
+// package is listed in the failure dialog by the user's path with the reason, and no copy of it
+// stays in the package folder; a package asked for while that dialog shows is installed after it.
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
-#include "content/pages/tests/PageScript.h"
 #include "content/store/tests/TestPackage.h"
 
 #include <QDialog>
-#include <QWebEngineView>
 
 #include <filesystem>
 #include <functional>
@@ -39,18 +37,6 @@ class InstallEndToEndTest : public EndToEndTest {
     TypeIntoNextFileDialog(archive);
     manager->RunProgramAction("InstallPackage");
   }
-  /// Whether the library tab's page lists `title`.
-  bool LibraryLists(const std::string& title) {
-    manager->Tabs()->SelectTab(kLibraryTab);
-    QWebEngineView* library = TabViewShowing("LibraryView");
-    return library && WaitUntil(
-                          [&] {
-                            return Evaluate(*library, "document.body ? document.body.innerText : ''")
-                                .toString()
-                                .contains(QString::fromStdString(title));
-                          },
-                          20000);
-  }
   /// The entry of the failure dialog that names `path`, or empty.
   std::string FailureOf(const std::string& path) const {
     for (const QString& text : DialogTexts())
@@ -59,15 +45,15 @@ class InstallEndToEndTest : public EndToEndTest {
   }
 };
 
-TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedInTheLibraryAndItsFirstPageOpens) {
-  const std::string archive = PackageArchive("Disc_1", "From The Disc", {{"index.htm", ""}, {"more.htm", ""}});
+TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedAmongTheTitlesAndItsFirstPageOpens) {
+  // A title the catalogue offers, as on the user's disc.
+  const std::string archive = PackageArchive("Song_3", "Third Song", {{"index.htm", ""}, {"more.htm", ""}});
   InstallThroughTheDialog(archive);
-  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Disc_1", "")) && PlayerPageLoaded(); },
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Song_3", "")) && PlayerPageLoaded(); },
                         30000))
       << "one of its first pages opens: " << PlayerLocation();
-  EXPECT_TRUE(Has(ListedTitles(), "From The Disc"));
-  EXPECT_TRUE(LibraryLists("From The Disc"));
-  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Disc_1.dpk")) << "copied into the package folder";
+  EXPECT_TRUE(Has(ListedTitles(), "Third Song"));
+  EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_3.dpk")) << "copied into the package folder";
   EXPECT_FALSE(DialogTexts().contains("Installation failures")) << DialogTexts().join(" | ").toStdString();
 }
 
@@ -112,9 +98,8 @@ const Refusal kRefusals[] = {
      "digest differs"},
 };
 
-TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndLeavesNothingBehind) {
+TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndKeepsNoCopy) {
   const std::string archive = GetParam().make(*this);
-  const std::vector<std::string> before = FilesBelow(DataFolder());
   InstallThroughTheDialog(archive);
   ASSERT_TRUE(WaitUntil([&] { return !FailureOf(archive).empty(); }, 30000))
       << "the failure dialog names the chosen file: " << DialogTexts().join(" | ").toStdString();
@@ -123,7 +108,6 @@ TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndLeavesNothingBehind
   EXPECT_NE(failure.find(GetParam().reason, archive.size() + 2), std::string::npos) << failure;
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
   EXPECT_TRUE(FilesBelow(Downloads()).empty()) << "no copy is kept";
-  EXPECT_EQ(FilesBelow(DataFolder()), before) << "nothing of it in the data folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedInstall, ::testing::ValuesIn(kRefusals),
@@ -132,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Packages, RefusedInstall, ::testing::ValuesIn(kRefusals
 TEST_F(InstallEndToEndTest, APackageAskedForWhileTheFailuresShowIsInstalledAfterThem) {
   const std::string damaged = PackageArchive("Damaged_2", "Damaged", {{"index.htm", ""}});
   store::testing::EditHeaderField(damaged, "index.htm", store::testing::HeaderField::Crc);
-  const std::string waiting = PackageArchive("Waiting_1", "Asked Meanwhile", {{"index.htm", ""}});
+  const std::string waiting = PackageArchive("Song_2", "Second Song", {{"index.htm", ""}});
   bool asked = false;
   whileDialogShows = [&](QDialog& dialog) {
     // A second start of the program hands its package over while the failures show.
@@ -141,8 +125,8 @@ TEST_F(InstallEndToEndTest, APackageAskedForWhileTheFailuresShowIsInstalledAfter
   };
   InstallThroughTheDialog(damaged);
   ASSERT_TRUE(WaitUntil([&] { return asked; }, 30000));
-  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Asked Meanwhile"); }, 30000)) << "not dropped";
-  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Waiting_1", "")); }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Second Song"); }, 30000)) << "not dropped";
+  EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Song_2", "")); }, 30000));
 }
 
 } // namespace

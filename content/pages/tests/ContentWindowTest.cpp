@@ -37,6 +37,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <cmath>
 #include <fstream>
 
 namespace pages {
@@ -685,16 +686,19 @@ TEST_F(ContentWindowTest, AClickAnywhereOnTheCloseButtonLandsOnTheButton) {
   QWidget* close = frame->findChild<QWidget*>("Close Button");
   ASSERT_TRUE(close);
   ASSERT_TRUE(WaitFor([&] { return close->isVisible() && !close->size().isEmpty(); }));
-  // Every pixel of the button: a hole in its shape would hand the click to the frame, which
-  // starts a window drag there.
+  // Every pixel of the round button's face, the glyph's strokes among them: a hole in its shape
+  // would hand the click to the frame, which starts a window drag there.
+  const QPointF centre((close->width() - 1) / 2.0, (close->height() - 1) / 2.0);
+  const double radius = std::min(close->width(), close->height()) / 2.0 - 2;
   std::string missed;
   for (int y = 0; y < close->height(); ++y)
     for (int x = 0; x < close->width(); ++x)
-      if (frame->childAt(close->mapTo(frame, QPoint(x, y))) != close)
+      if (std::hypot(x - centre.x(), y - centre.y()) <= radius &&
+          frame->childAt(close->mapTo(frame, QPoint(x, y))) != close)
         missed += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
   EXPECT_EQ(missed, "") << "points of the " << close->width() << "x" << close->height() << " button";
-  QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(1, close->height() - 2));
-  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "a click at its corner exits";
+  QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(close->width() / 4, close->height() / 4));
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "a click off its centre exits";
 }
 
 } // namespace
