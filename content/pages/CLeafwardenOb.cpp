@@ -105,6 +105,9 @@ HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
     case PageFileKind::SavedFile:
       LoadSavedFile(1, com::ToUtf8(path));
       break;
+    case PageFileKind::Song:
+      if (m_tabManager) m_tabManager->ActivatePlayerTab();
+      break;
     case PageFileKind::Other:
       break;
   }

@@ -130,7 +130,8 @@ class CLeafwardenOb final
   /// chooses when it is empty; before start-up the request is kept for start-up.
   void InstallPackages(const std::string& pathList);
   /// Copies each file into the package folder when `copy` and installs it; the number
-  /// installed, 0 when nothing could start, 1 while another installation runs.
+  /// installed, 0 when nothing could start, 1 while another installation runs (the files
+  /// are then installed once it has ended).
   int InstallPackageFiles(const std::vector<std::string>& files, bool copy);
   /// Once per newer program version: installs every package of the package list again whose
   /// file is there and valid; true when one was.
@@ -316,7 +317,8 @@ class CLeafwardenOb final
   HRESULT ExitRequest();
   void ExitProgram();
   void LoadNavigator();
-  /// Asks for a MIDI file and opens the MIDI load page with its path.
+  /// Asks for a MIDI file and opens the MIDI load page with its path; without a load page
+  /// the host opens the file as it opens one of its command line.
   void LoadMidi();
   void ClearMenus();
   void OnMenuBarCommand(long id);
@@ -353,6 +355,12 @@ class CLeafwardenOb final
   CDownloadDialog* m_downloadDialog = nullptr;  ///< the dialog of the running download
   bool m_downloadBusy = false;                  ///< a download action runs
   int m_installsRunning = 0;                    ///< InstallPackageFiles calls running
+  struct QueuedInstall {
+    std::vector<std::string> files;
+    bool copy = true;
+  };
+  /// Install requests that came while an installation ran, oldest first.
+  std::vector<QueuedInstall> m_queuedInstalls;
   /// Set by an install request: catalogue updates are ignored from then on.
   std::atomic<bool> m_catalogUpdateStopped{false};
   std::optional<std::string> m_pendingInstall;  ///< an install request that came before start-up

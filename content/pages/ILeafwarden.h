@@ -11,7 +11,8 @@ inline constexpr CLSID kClsidLeafwardenOb = com::GuidLiteral("{2CA3F942-4E18-4DB
 struct ILeafwarden : IUnknown {
   using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{A55641D9-257E-4798-B3A3-A20E6B925BE4}");
-  /// A page file handed to the program: ".dcf" and ".zolm" load, ".dpk" installs. S_OK.
+  /// A page file handed to the program: ".dcf" and ".zolm" load, ".dpk" installs; a song the
+  /// host has opened (".mid", ".midi") brings the player tab forward. S_OK.
   virtual HRESULT OpenFile(LPCOLESTR path) = 0;
   /// The host's plug-in manager (IHostCommands, IPageObject, IPagePluginManager). S_OK;
   /// E_POINTER for null.

@@ -1,9 +1,11 @@
 // The program actions that the document and page manager runs itself, and the menu-file
 // entries that name them.
 #include "content/pages/CLeafwardenOb.h"
+#include "content/pages/HostSongs.h"
 
 #include "content/download/UrlEncoding.h"
 #include "content/navigation/BstrText.h"
+#include "platform/com/WideText.h"
 #include "content/pages/WindowWidgets.h"
 #include "shared/settings/Settings.h"
 
@@ -121,9 +123,15 @@ void CLeafwardenOb::ExitProgram() {
 void CLeafwardenOb::LoadMidi() {
   const std::string page = settings::ReadSettingText(L"Installation", L"MIDILoadPage", "");
   QWidget* owner = MainFrameWidget(m_mainWindow.Get());
-  if (!m_navigationManager || !owner || page.empty() || !m_services.chooseMidiFile) return;
+  // Without a load page of its own the program's host opens the file.
+  const com::ComPtr<IHostSongs> songs = page.empty() ? HostPart<IHostSongs>() : nullptr;
+  if (!m_navigationManager || !owner || (page.empty() && !songs) || !m_services.chooseMidiFile) return;
   const std::optional<std::string> path = m_services.chooseMidiFile(owner);
   if (!path) return;
+  if (songs) {
+    songs->OpenSongFile(com::FromUtf8(*path).c_str());
+    return;
+  }
   // The page turns the path into a loaded song; encoded, the path stays one value of the address.
   const std::string url = page + download::PercentEncode(*path);
   m_navigationManager->Navigate(navigation::OwnedBstr(url).Get());

@@ -1,7 +1,9 @@
 // Installing package files the user has: chosen in the open dialog, or passed as paths (one
 // or several joined by "||"). Each file is copied into the package folder (through a temporary
 // file and a rename) and installed by the navigation manager, with a progress dialog and, at
-// the end, the list of files that failed, each with the reason it was refused.
+// the end, the list of files that failed, each named as the user gave it with the reason it was
+// refused. A request that comes while an installation runs (from a dialog it shows, a second
+// start of the program) waits for it and runs next.
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
@@ -63,7 +65,10 @@ void CLeafwardenOb::RunPendingInstall() {
 
 int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bool copy) {
   if (files.empty()) return 0;
-  if (m_installsRunning) return 1;
+  if (m_installsRunning) {
+    m_queuedInstalls.push_back({files, copy});
+    return 1;
+  }
   const com::ComPtr<IPathwardenInstaller> installer = InstallerOf(m_navigationManager.Get());
   if (!installer) return 0;
   ++m_installsRunning;
@@ -109,7 +114,8 @@ int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bo
       // The refused copy goes again: left in the package folder it would only be refused anew.
       std::error_code ignored;
       if (copiedHere) std::filesystem::remove(target[0], ignored);
-      failed.push_back(reason.empty() ? target[0] : target[0] + ": " + reason);
+      // Named as the user gave it: the copy is gone, the user's file is what the user knows.
+      failed.push_back(reason.empty() ? files[i] : files[i] + ": " + reason);
     }
     dialog.Progress()->setValue(static_cast<int>(2 * i + 2));
     CInstallDialog::PumpMessages();
@@ -123,6 +129,11 @@ int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bo
     m_services.showInstallFailures(MainFrameWidget(m_mainWindow.Get()), failed);
   m_navigationManager->SetViewState(1);
   --m_installsRunning;
+  if (!m_installsRunning && !m_queuedInstalls.empty()) {
+    const QueuedInstall next = std::move(m_queuedInstalls.front());
+    m_queuedInstalls.erase(m_queuedInstalls.begin());
+    InstallPackageFiles(next.files, next.copy);
+  }
   return static_cast<int>(files.size() - failed.size());
 }
 

@@ -60,7 +60,13 @@ void CCatalogPlugin::StartPageManager() {
                  " page files cannot be shown\n";
     return;
   }
-  m_pageHost = com::MakeObject<CPageManagerHost>(m_player.Get());
+  // A MIDI file chosen in the content window opens as one handed over by a second start.
+  m_pageHost = com::MakeObject<CPageManagerHost>(m_player.Get(), [this](const std::string& path) {
+    if (IsStandardMidiFile(path))
+      LoadMidiFile(path, m_songReplaced);
+    else
+      sys::MessageBox(0, path + " is not a Standard MIDI File.", "Tunelark", sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  });
   m_pageManager->SetPluginManager(static_cast<IHostCommands*>(m_pageHost.Get()));
   m_pageManager->StartUp();
 }
@@ -114,6 +120,8 @@ bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
     return false;
   }
   m_songReplaced = true;
+  // The content window shows the song where it is played.
+  if (m_pageManager) m_pageManager->OpenFile(com::FromUtf8(path).c_str());
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "outside/catalog/CPageManagerHost.h"
 
+#include "platform/com/WideText.h"
+
 #include <QCoreApplication>
 
 namespace outside {
@@ -18,8 +20,8 @@ class CSplashText final : public com::ComObject<ISplashWindow> {
 
 } // namespace
 
-CPageManagerHost::CPageManagerHost(IUnknown* player)
-    : m_controls(std::make_unique<pagehost::PageControlConnector>(player)) {
+CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
+    : m_controls(std::make_unique<pagehost::PageControlConnector>(player)), m_openSong(std::move(openSong)) {
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
@@ -29,6 +31,14 @@ void CPageManagerHost::Detach() {
   m_controls.reset();
   m_actions = nullptr;
   m_message = nullptr;
+  m_openSong = nullptr;
+}
+
+HRESULT CPageManagerHost::OpenSongFile(LPCOLESTR path) {
+  if (!path) return E_POINTER;
+  if (!m_openSong) return E_FAIL;
+  m_openSong(com::ToUtf8(path));
+  return S_OK;
 }
 
 HRESULT CPageManagerHost::Exit() {

@@ -7,16 +7,21 @@
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/view/CNerbBrowserView.h"
 #include "content/pages/download/CDownloadDialog.h"
+#include "content/pages/download/CFailedDlg.h"
+#include "content/pages/download/CInstallDialog.h"
 #include "content/pages/e2e/NavigationManagerMaker.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tests/PageScript.h"
+#include "content/pages/tests/TypedKeys.h"
 #include "content/pages/WindowWidgets.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -89,6 +94,11 @@ void EndToEndTest::SetUp() {
   manage.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
     messages.push_back(caption + ": " + text);
   };
+  // The program's own dialogs for choosing packages and listing failed installs.
+  manage.choosePackageFiles = &ChoosePackageFiles;
+  manage.showInstallFailures = [](QWidget* owner, const std::vector<std::string>& failed) {
+    CFailedDlg(failed, owner).exec();
+  };
   manage.moduleFolder = m_home.Folder();
   manage.screenWidth = 1920;
   manage.screenHeight = 1080;
@@ -132,10 +142,19 @@ void EndToEndTest::WatchDownloadDialogs() {
       if (!dialog || !dialog->isVisible()) continue;
       QStringList texts = {dialog->windowTitle()};
       for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+      for (const QListWidget* list : dialog->findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
       for (const QString& text : texts)
         if (!text.isEmpty() && !m_dialogTexts.contains(text)) m_dialogTexts << text;
-      // Only the download dialog ends by itself: any other would wait for a user.
-      if (!dynamic_cast<CDownloadDialog*>(dialog)) dialog->reject();
+      // Only the download and install progress dialogs end by themselves: any other would
+      // wait for a user.
+      if (dynamic_cast<CDownloadDialog*>(dialog) || dynamic_cast<CInstallDialog*>(dialog)) continue;
+      if (auto* files = qobject_cast<QFileDialog*>(dialog); files && !m_typedPaths.empty()) {
+        if (TypeIntoFileDialog(*files, m_typedPaths.front())) m_typedPaths.pop_front();
+        continue;
+      }
+      if (whileDialogShows) whileDialogShows(*dialog);
+      dialog->reject();
     }
   });
   timer->start(10);
@@ -171,7 +190,8 @@ void EndToEndTest::ServePurchasedList(const std::string& code) const {
 }
 
 std::string EndToEndTest::PackageArchive(const std::string& code, const std::string& title,
-                                         const std::vector<TestPage>& pages) {
+                                         const std::vector<TestPage>& pages,
+                                         std::vector<store::testing::TestMember> extraMembers) {
   const std::string guid = GuidOf(code);
   std::string tree;
   std::vector<library::testing::TestMember> members;
@@ -192,6 +212,7 @@ std::string EndToEndTest::PackageArchive(const std::string& code, const std::str
                                        " Version=\"1\" PackageCode=\"" + code +
                                        "\" Mode=\"Free\" ModificationTime=\"2024-06-01T00:00:00.000\"><Rights/>"
                                        "</Nerb:PackageConfiguration>"});
+  members.insert(members.begin(), std::make_move_iterator(extraMembers.begin()), std::make_move_iterator(extraMembers.end()));
   const std::string folder =
       MakePackage(code, members,
                   "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"

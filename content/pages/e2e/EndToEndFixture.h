@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 
 #include <map>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QWebEngineView;
 
 namespace pages::testing {
@@ -52,8 +54,10 @@ class EndToEndTest : public library::testing::LibraryFixture {
   /// `done` answers true; whether it did.
   bool ShowPageOfNewPackageUntil(const std::string& code, const std::string& head, const std::function<bool()>& done);
 
-  /// The package archive of `code` in the package folder; its path.
-  std::string PackageArchive(const std::string& code, const std::string& title, const std::vector<TestPage>& pages);
+  /// The package archive of `code` in the package folder, with `extraMembers` before its own
+  /// (a manifest among them replaces the one listing every member); its path.
+  std::string PackageArchive(const std::string& code, const std::string& title, const std::vector<TestPage>& pages,
+                             std::vector<store::testing::TestMember> extraMembers = {});
   /// The address of page `file` of package `code`.
   std::string PageUrl(const std::string& code, const std::string& file);
   /// The GUID of package `code`, made up at its first use.
@@ -68,9 +72,13 @@ class EndToEndTest : public library::testing::LibraryFixture {
   bool PlayerPageLoaded() const;
   /// The tab view showing a page whose address contains `part`, once it has loaded.
   QWebEngineView* TabViewShowing(const QString& part) const;
-  /// Every title and line the dialogs showed so far; dialogs other than the download dialog
-  /// are closed as soon as they show.
+  /// Every title, line and list entry the dialogs showed so far; dialogs other than the
+  /// download dialog are closed as soon as they show, except a file dialog given a path.
   const QStringList& DialogTexts() const { return m_dialogTexts; }
+  /// The next file dialog gets `path` typed into it, key by key as a user types, and Return.
+  void TypeIntoNextFileDialog(const std::string& path) { m_typedPaths.push_back(path); }
+  /// Runs once while each dialog other than the download dialog shows, before it is closed.
+  std::function<void(QDialog& dialog)> whileDialogShows;
   /// The folder of downloaded packages ("PackageInstallPath").
   std::string Downloads() const { return m_data.Path() + "/downloads"; }
 
@@ -97,6 +105,7 @@ class EndToEndTest : public library::testing::LibraryFixture {
   std::vector<DWORD> m_classCookies;
   std::map<std::string, std::string> m_guids;
   QStringList m_dialogTexts;
+  std::deque<std::string> m_typedPaths;
   std::unique_ptr<QObject> m_dialogWatch;
 };
 

@@ -9,6 +9,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/TransportControls.h"
 #include "content/pages/tests/PageScript.h"
+#include "content/pages/tests/TypedKeys.h"
 #include "controls/host/PageControlContainer.h"
 #include "controls/host/tests/PagePlaceholders.h"
 #include "content/web/WebClient.h"
@@ -19,6 +20,7 @@
 #include "platform/com/WideText.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/storage/MemoryStream.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "shared/settings/Settings.h"
 
@@ -34,6 +36,9 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+
+#include <cmath>
+#include <fstream>
 
 namespace pages {
 namespace {
@@ -55,6 +60,14 @@ class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMess
 
   HRESULT ShowStatus(DWORD, LPCOLESTR text) override { return splash.push_back(com::ToUtf8(text)), S_OK; }
   HRESULT CloseMainWindow() override { return ++closeRequests, S_OK; }
+
+  std::vector<std::vector<std::uint8_t>> songs;  ///< the songs handed to the player, their bytes
+  HRESULT LoadSongFromStream(IStream* stream, DWORD) override {
+    std::vector<std::uint8_t> bytes;
+    if (FAILED(storage::ReadWholeStream(stream, bytes))) return E_FAIL;
+    songs.push_back(std::move(bytes));
+    return S_OK;
+  }
 };
 
 template <class Condition>
@@ -582,6 +595,110 @@ TEST_F(ContentWindowTest, FileAndHelpMenuCommandsRun) {
   MenuDriver driver("Exit");
   ASSERT_TRUE(PressMenu(frame, "File"));
   EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "the exit sequence asks the program to close";
+}
+
+} // namespace
+} // namespace pages
+
+namespace pages {
+namespace {
+
+/// Types as a user does while the content window's popup menu and file dialog are open: the
+/// keys go to the main frame's window, where the window system sends them (the open popup takes
+/// them from there), moving down to the item `item` and choosing it with Return (Escape when
+/// the keys never reach it); `path` is typed into the file dialog that then has the focus.
+class KeyboardUser {
+ public:
+  KeyboardUser(QWidget* frame, QString item, std::string path)
+      : m_frame(frame->windowHandle()), m_item(std::move(item)), m_path(std::move(path)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+    m_timer.start(20);
+  }
+  bool chose = false;  ///< the item was reached and chosen
+  bool typed = false;  ///< the path was typed into the dialog
+
+ private:
+  void Step() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && !chose) {
+      // Down until the item is highlighted, as a user watching the menu does.
+      const QList<QAction*> actions = menu->actions();
+      for (qsizetype i = 0; i <= actions.size() && !(menu->activeAction() && menu->activeAction()->text() == m_item);
+           ++i)
+        QTest::keyClick(m_frame, Qt::Key_Down);
+      chose = menu->activeAction() && menu->activeAction()->text() == m_item;
+      QTest::keyClick(m_frame, chose ? Qt::Key_Return : Qt::Key_Escape);
+      return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !typed)
+      typed = testing::TypeIntoFileDialog(*dialog, m_path);
+  }
+
+  QWindow* m_frame;
+  QString m_item;
+  std::string m_path;
+  QTimer m_timer;
+};
+
+/// A Standard MIDI File of one empty track.
+const std::string kSong("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26);
+
+/// The page view of the player tab in `frame`.
+QWebEngineView* PlayerPage(QWidget* frame) {
+  return frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName);
+}
+
+TEST_F(ContentWindowTest, ASongOfTheCommandLineShowsInThePlayerTab) {
+  sys::test::TestFolder songs;
+  const std::string song = songs.Path() + "/my song.mid";
+  { std::ofstream(song, std::ios::binary) << kSong; }
+  player->commandLine = com::FromUtf8("\"" + song + "\"");
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(player->songs.size(), 1u);
+  ASSERT_TRUE(PlayerPage(frame));
+  EXPECT_TRUE(WaitFor([&] { return PlayerPage(frame)->isVisible(); })) << "the player tab is brought forward";
+}
+
+TEST_F(ContentWindowTest, LoadMidiFileChosenByKeysOpensTheSongInThePlayerTab) {
+  sys::test::TestFolder songs;
+  const std::string song = songs.Path() + "/song.mid";
+  { std::ofstream(song, std::ios::binary) << kSong; }
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWebEngineView* playerPage = PlayerPage(frame);
+  ASSERT_TRUE(playerPage);
+  ASSERT_FALSE(playerPage->isVisible()) << "the home tab is shown first";
+
+  KeyboardUser user(frame, "Load MIDI File...", song);
+  ASSERT_TRUE(PressMenu(frame, "File"));
+  EXPECT_TRUE(WaitFor([&] { return user.chose; })) << "the keys reach the open menu";
+  EXPECT_TRUE(WaitFor([&] { return user.typed; })) << "the keys reach the open dialog";
+  ASSERT_TRUE(WaitFor([&] { return !player->songs.empty(); })) << "the song is handed to the player";
+  EXPECT_EQ(player->songs.front(), std::vector<std::uint8_t>(kSong.begin(), kSong.end()));
+  EXPECT_TRUE(WaitFor([&] { return playerPage->isVisible(); })) << "the player tab shows the song";
+  EXPECT_EQ(player->closeRequests, 0);
+}
+
+TEST_F(ContentWindowTest, AClickAnywhereOnTheCloseButtonLandsOnTheButton) {
+  QWidget* frame = Start();
+  ASSERT_TRUE(frame);
+  QWidget* close = frame->findChild<QWidget*>("Close Button");
+  ASSERT_TRUE(close);
+  ASSERT_TRUE(WaitFor([&] { return close->isVisible() && !close->size().isEmpty(); }));
+  // Every pixel of the round button's face, the glyph's strokes among them: a hole in its shape
+  // would hand the click to the frame, which starts a window drag there.
+  const QPointF centre((close->width() - 1) / 2.0, (close->height() - 1) / 2.0);
+  const double radius = std::min(close->width(), close->height()) / 2.0 - 2;
+  std::string missed;
+  for (int y = 0; y < close->height(); ++y)
+    for (int x = 0; x < close->width(); ++x)
+      if (std::hypot(x - centre.x(), y - centre.y()) <= radius &&
+          frame->childAt(close->mapTo(frame, QPoint(x, y))) != close)
+        missed += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+  EXPECT_EQ(missed, "") << "points of the " << close->width() << "x" << close->height() << " button";
+  QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(close->width() / 4, close->height() / 4));
+  EXPECT_TRUE(WaitFor([&] { return player->closeRequests == 1; })) << "a click off its centre exits";
 }
 
 } // namespace

@@ -198,7 +198,10 @@ class LeafwardenTest : public ::testing::Test {
       ++midiFileDialogs;
       return chosenMidiFile;
     };
-    services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) { installFailures.push_back(failed); };
+    services.showInstallFailures = [this](QWidget*, const std::vector<std::string>& failed) {
+      installFailures.push_back(failed);
+      if (whileFailuresShow) whileFailuresShow();
+    };
     services.showMessage = [this](QWidget*, const std::string& text, const std::string& caption) {
       messages.push_back(caption + ": " + text);
     };
@@ -269,6 +272,7 @@ class LeafwardenTest : public ::testing::Test {
   int midiFileDialogs = 0;
   std::vector<SavedFileDialog> savedFileDialogs;  ///< the dialogs for saved files shown
   std::vector<std::vector<std::string>> installFailures;  ///< every list of failed installs shown
+  std::function<void()> whileFailuresShow;  ///< what the user does while such a list is open
   bool yesAnswer = false;
   com::ComPtr<FakeDownloadManager> downloads = com::MakeObject<FakeDownloadManager>();
   com::ComPtr<FakeNavigationManager> navigation = com::MakeObject<FakeNavigationManager>();

@@ -1,6 +1,6 @@
 // Installing package files: copied into the package folder and installed by the navigation
-// manager with their progress, failures listed at the end, a second request while one runs
-// refused, and a request before start-up kept for it.
+// manager with their progress, failures listed at the end by the user's own paths, a second
+// request while one runs installed after it, and a request before start-up kept for it.
 #include "content/pages/tests/LeafwardenFixture.h"
 // (first: it settles which HWND is which)
 #include "content/pages/download/CInstallDialog.h"
@@ -73,7 +73,7 @@ TEST_F(LeafwardenInstallTest, PathsJoinedByBarsInstallWithoutTheDialogAndFailure
   EXPECT_EQ(manager->OpenFile(com::FromUtf8(good + "||" + bad + "||" + missing).c_str()), S_OK);
   EXPECT_EQ(navigation->installs, (std::vector<std::string>{Packages() + "/good.dpk", Packages() + "/bad.dpk"}));
   EXPECT_EQ(installFailures,
-            (std::vector<std::vector<std::string>>{{Packages() + "/bad.dpk: the package is damaged", missing}}));
+            (std::vector<std::vector<std::string>>{{bad + ": the package is damaged", missing}}));
   EXPECT_TRUE(std::filesystem::exists(bad));  // the user's own file stays
   // Copies go through a temporary file and a rename, and the refused copy is removed: nothing
   // else is left in the folder.
@@ -92,18 +92,27 @@ TEST_F(LeafwardenInstallTest, AnUncheckedCopyInstallsTheFilesWhereTheyLie) {
   EXPECT_FALSE(std::filesystem::exists(Packages() + "/here.dpk"));
 }
 
-TEST_F(LeafwardenInstallTest, ASecondInstallWhileOneRunsGivesOneAndInstallsNothing) {
+TEST_F(LeafwardenInstallTest, ASecondInstallWhileOneRunsOrItsFailuresShowIsInstalledAfterIt) {
   ASSERT_EQ(manager->StartUp(), S_OK);
   const std::string first = OnDisc("first.dpk", "1");
   const std::string second = OnDisc("second.dpk", "2");
+  const std::string third = OnDisc("third.dpk", "3");
   int nested = -1;
   navigation->onInstall = [&](const std::string& folder) {
     if (folder.ends_with("first.dpk")) nested = manager->InstallPackageFiles({second}, true);
-    return S_OK;
+    return folder.ends_with("second.dpk") ? E_FAIL : S_OK;
+  };
+  // The second's failure list is open when the third is asked for.
+  int whileShown = -1;
+  whileFailuresShow = [&] {
+    if (whileShown == -1) whileShown = manager->InstallPackageFiles({third}, true);
   };
   EXPECT_EQ(manager->InstallPackageFiles({first}, true), 1);
-  EXPECT_EQ(nested, 1);
-  EXPECT_EQ(navigation->installs, (std::vector<std::string>{Packages() + "/first.dpk"}));
+  EXPECT_EQ(nested, 1) << "the second waits";
+  EXPECT_EQ(whileShown, 1) << "the third waits";
+  EXPECT_EQ(navigation->installs, (std::vector<std::string>{Packages() + "/first.dpk", Packages() + "/second.dpk",
+                                                            Packages() + "/third.dpk"}));
+  EXPECT_EQ(installFailures, (std::vector<std::vector<std::string>>{{second}}));
   EXPECT_EQ(manager->InstallPackageFiles({}, true), 0);
 }
 

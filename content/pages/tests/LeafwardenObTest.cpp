@@ -2,6 +2,7 @@
 // the main frame it makes, start-up without a navigation manager, the close request and the
 // exit sequence, menus from a menu file and the program actions their entries run.
 #include "content/pages/tests/LeafwardenFixture.h"
+#include "content/pages/HostSongs.h"
 
 #include "content/pages/WindowWidgets.h"
 #include "platform/com/TaskMemory.h"
@@ -72,7 +73,23 @@ TEST_F(LeafwardenTest, ToolWindowEventsGoToTheHost) {
   EXPECT_EQ(host->calls, (std::vector<std::string>{"OnToolWindowClosed", "OnToolWindowAction", "OnToolWindowMoved"}));
 }
 
-TEST_F(LeafwardenTest, LoadMidiFileOpensTheMidiLoadPageWithTheChosenFile) {
+TEST_F(LeafwardenTest, ASongTheHostOpenedBringsThePlayerTabForward) {
+  Create(1920, 1080, true);
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  tabs->calls.clear();
+  EXPECT_EQ(manager->OpenFile(L"/songs/a.MID"), S_OK);
+  EXPECT_EQ(manager->OpenFile(L"/songs/notes.txt"), S_OK);
+  EXPECT_EQ(tabs->calls, std::vector<std::string>{"ActivatePlayerTab"});
+}
+
+/// A host that opens the song files it is handed, recorded.
+class SongOpeningHost final : public com::ComObject<IHostSongs> {
+ public:
+  std::vector<std::string> opened;
+  HRESULT OpenSongFile(LPCOLESTR path) override { return opened.push_back(com::ToUtf8(path)), S_OK; }
+};
+
+TEST_F(LeafwardenTest, LoadMidiFileOpensTheMidiLoadPageWithTheChosenFileOrHandsItToTheHost) {
   home.Write("menu.xml", R"(<NERBMENUSCRIPT>
       <ACTION title="Load MIDI File..." menu="File"><PROGRAMACTION name="LoadMidi"/></ACTION>
     </NERBMENUSCRIPT>)");
@@ -101,6 +118,16 @@ TEST_F(LeafwardenTest, LoadMidiFileOpensTheMidiLoadPageWithTheChosenFile) {
   choose("", "/songs/a.mid");
   EXPECT_TRUE(navigations().empty());
   EXPECT_EQ(midiFileDialogs, 2) << "without the page no dialog shows";
+
+  // A host that opens songs itself is handed the chosen file when no page is set.
+  const com::ComPtr<SongOpeningHost> songs = com::MakeObject<SongOpeningHost>();
+  ASSERT_EQ(manager->SetPluginManager(static_cast<IHostSongs*>(songs.Get())), S_OK);
+  choose("", "/songs/My song #1.mid");
+  EXPECT_EQ(midiFileDialogs, 3);
+  EXPECT_EQ(songs->opened, std::vector<std::string>{"/songs/My song #1.mid"});
+  EXPECT_TRUE(navigations().empty());
+  choose("", std::nullopt);
+  EXPECT_EQ(songs->opened.size(), 1u) << "a cancelled dialog opens nothing";
 }
 
 TEST_F(LeafwardenTest, MenuEntriesRunTheirProgramActions) {

@@ -40,6 +40,8 @@ TEST(PageFileKind, TheExtensionRunsFromTheLastDotAndIsCaseSensitive) {
       {"/songs/a.dpk", PageFileKind::Package},    {"/songs/a.DPK", PageFileKind::Other},
       {"/my.dpk/song", PageFileKind::Other},      {"song", PageFileKind::Other},
       {".dpk", PageFileKind::Package},            {"/a.dpk.txt", PageFileKind::Other},
+      {"/songs/a.mid", PageFileKind::Song},       {"/songs/a.MIDI", PageFileKind::Song},
+      {"/songs/a.mid.txt", PageFileKind::Other},
   };
   for (const auto& [path, kind] : cases) EXPECT_EQ(PageFileKindOf(path), kind) << path;
 }

@@ -156,9 +156,25 @@ TEST(CCatalogPlugin, HostsTheRegisteredPageManagerFromStartUpToDisconnect) {
     EXPECT_EQ(proceed, TRUE);
     EXPECT_EQ(commands->OnToolWindowClosed(nullptr), S_OK);
 
+    // A MIDI file the user chose in the content window is the host's to open; the page
+    // manager is then told of the song, so that it shows it.
+    com::ComPtr<IHostSongs> songs;
+    ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostSongs::kIid, songs.PutVoid()), S_OK);
+    const std::string song = rig.Write("chosen.mid", kSmf);
+    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), S_OK);
+    EXPECT_EQ(rig.host->loaded.size(), 1u);
+    EXPECT_TRUE(rig.boxes.Shown().empty()) << "the start-up song is replaced without asking";
+    const std::string text = rig.Write("words.mid", "not a song");
+    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(text).c_str()), S_OK);
+    EXPECT_EQ(rig.host->loaded.size(), 1u);
+    ASSERT_EQ(rig.boxes.Shown().size(), 1u) << "a file that is no song is refused with a message";
+    EXPECT_EQ(rig.boxes.Shown()[0].text, text + " is not a Standard MIDI File.");
+
     EXPECT_EQ(rig.catalog->MPDisconnect(), S_OK);
+    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), E_FAIL) << "after the plug-in has gone";
     const std::vector<std::string> expected = {"SetPluginManager", "StartUp", "OpenFile " + rig.folder.Path() + "/saved.zolm",
-                                               "OpenFile " + rig.folder.Path() + "/songs.dpk", "ShutDown"};
+                                               "OpenFile " + rig.folder.Path() + "/songs.dpk", "OpenFile " + song,
+                                               "ShutDown"};
     EXPECT_EQ(g_pageManagerCalls, expected);
   }
   g_pageManagerHost = nullptr;
