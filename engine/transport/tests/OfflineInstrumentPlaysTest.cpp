@@ -105,27 +105,24 @@ TEST(OfflineInstrumentPlays, TheInstrumentRendersEveryBlockOfTenPlaysWhileTheTra
   for (int play = 0; play < kPlays; ++play) {
     SCOPED_TRACE(play);
     instrument->count = 0;
-    ASSERT_TRUE(rig.doc.SetTransportState(song::kPlaying));
-    // The window starts again with each play: record from its first running block on.
-    const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (engine->Sequencer()->WindowStart() == 0 && std::chrono::steady_clock::now() < started)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     instrument->recording = true;
+    ASSERT_TRUE(rig.doc.SetTransportState(song::kPlaying));
     std::this_thread::sleep_for(kPlayTime);
-    instrument->recording = false;
     rig.doc.SetTransportState(0);
     rig.Settle();
+    instrument->recording = false;
 
-    const std::size_t blocks = instrument->count.load();
-    ASSERT_GT(blocks, 40u) << "the song played";
+    // A running block moves the window on by one block; idle blocks leave it, and the start
+    // of play sets it back to 0.
     const std::int64_t block = engine->BlockSize();
-    std::size_t skipped = 0;
-    for (std::size_t i = 1; i < blocks; ++i) {
+    std::size_t running = 0, skipped = 0;
+    for (std::size_t i = 1; i < instrument->count.load(); ++i) {
       const std::int64_t step = instrument->windows[i] - instrument->windows[i - 1];
-      // Blocks after the stop leave the window where it stood.
-      if (step != block && step != 0) ++skipped;
+      running += step == block;
+      skipped += step > 0 && step != block;
     }
-    EXPECT_EQ(skipped, 0u) << "blocks the instrument did not render, of " << blocks;
+    ASSERT_GT(running, 40u) << "the song played";
+    EXPECT_EQ(skipped, 0u) << "times the instrument missed blocks, in " << running << " running blocks";
   }
 }
 
