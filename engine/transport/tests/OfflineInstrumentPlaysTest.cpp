@@ -13,6 +13,7 @@
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "pluginhost/CPluginManager.h"
+#include "pluginhost/ManagerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ void AddInstrument(song::CVelmoDoc& doc, WindowInstrument* instrument) {
 }
 
 TEST(OfflineInstrumentPlays, TheInstrumentRendersEveryBlockOfTenPlaysWhileTheTransportHoldsThePluginList) {
+  pluginhost::ScopedManagerFactory managers;  // the song gets its plug-in manager
   registry::testing::TestHome home;
   sys::test::ScopedEnv offlineWave{"ZOLM_OFFLINE_WAVE", home.PathOf("played.wav")};
   audioengine::testing::OfflineDeviceCore device;
