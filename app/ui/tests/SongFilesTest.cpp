@@ -518,10 +518,11 @@ TEST(CMainFrame, SavingASongOfAProjectKeepsItsOtherSongsAndSaveAsMakesAProjectOf
 
   f.dialogs.song = com::ToUtf8(path);
   f.frame->Commands().Dispatch(kFileOpenCommand);
-  std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
-  ASSERT_GE(songs.size(), 2u);
-  song::CVelmoDoc& reopenedFirst = *songs[songs.size() - 2];
-  song::CVelmoDoc& reopenedSecond = *songs.back();
+  // The saved copy gives way to the two songs of the file; the other open copy stays.
+  const std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
+  ASSERT_EQ(songs.size(), 4u);
+  song::CVelmoDoc& reopenedFirst = *songs[2];
+  song::CVelmoDoc& reopenedSecond = *songs[3];
   EXPECT_EQ(reopenedFirst.FileState().pathName, path);
   EXPECT_EQ(reopenedFirst.GetTrackCount(), first.GetTrackCount()) << "the other song is kept, in its place";
   EXPECT_EQ(reopenedSecond.GetTrackCount(), changedTracks) << "with the change";
