@@ -133,6 +133,7 @@ project::CommandContext CMainFrame::SaveContext() {
   context.song = {&m_app.MidiOutputPorts(), audio ? audio->GetWavePathMap() : nullptr, &m_documentShell, nullptr};
   context.audio = audio;
   context.shell = &m_documentShell;
+  context.openSongs = m_app.Songs();
   return context;
 }
 

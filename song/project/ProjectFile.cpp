@@ -17,18 +17,21 @@ namespace {
 constexpr DWORD kCreateRoot = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kOpenRoot = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-HRESULT WriteProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+HRESULT WriteProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
                      const SongStorageContext& ctx) {
   std::map<std::wstring, std::wstring> paths;
-  if (type == kProjectWithWaveType) doc.CollectWaveFilePaths(paths, false);
+  if (type == kProjectWithWaveType)
+    for (song::CVelmoDoc* doc : songs) doc->CollectWaveFilePaths(paths, false);
   com::ComPtr<IStorage> root;
   if (FAILED(StgCreateDocfile(path.c_str(), kCreateRoot, 0, root.Put()))) return E_FAIL;
   const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths, ctx.progress);
-  com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), L"0");
-  if (!song) return E_FAIL;
-  if (HRESULT hr = SaveSongStorage(doc, song.Get(), ctx); FAILED(hr)) return hr;
-  song.Reset();
-  if (HRESULT hr = WriteProjectRoot(root.Get(), {0, 1, audioCount}); FAILED(hr)) return hr;
+  for (std::size_t index = 0; index < songs.size(); ++index) {
+    com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), std::to_wstring(index).c_str());
+    if (!song) return E_FAIL;
+    if (HRESULT hr = SaveSongStorage(*songs[index], song.Get(), ctx); FAILED(hr)) return hr;
+  }
+  const ProjectRoot header{0, static_cast<std::uint32_t>(songs.size()), audioCount};
+  if (HRESULT hr = WriteProjectRoot(root.Get(), header); FAILED(hr)) return hr;
   return root->Commit(STGC_DEFAULT);
 }
 
@@ -50,8 +53,9 @@ com::ComPtr<IStorage> OpenProject(const std::wstring& path) {
 
 } // namespace
 
-bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+bool SaveProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx) {
+  if (songs.empty()) return false;
   // The compound file is built under a name of its own beside the target: creating it writes
   // an empty file at once, which must never be the project the user had.
   const std::filesystem::path target(com::ToUtf8(path));
@@ -59,7 +63,7 @@ bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t ty
   partial += ".saving";
   std::error_code ignored;
   bool ok = (type == kProjectType || type == kProjectWithWaveType) &&
-            SUCCEEDED(WriteProject(doc, com::FromUtf8(partial.string()), type, ctx));
+            SUCCEEDED(WriteProject(songs, com::FromUtf8(partial.string()), type, ctx));
   if (ok) {
     std::error_code renamed;
     std::filesystem::rename(partial, target, renamed);
@@ -67,9 +71,15 @@ bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t ty
   }
   if (!ok) {
     std::filesystem::remove(partial, ignored);
-    doc.Services().ShowMessage(kFailedToWriteFile, song::kMbIconWarning);
+    songs.front()->Services().ShowMessage(kFailedToWriteFile, song::kMbIconWarning);
   }
   return ok;
+}
+
+bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
+                 const SongStorageContext& ctx) {
+  song::CVelmoDoc* const songs[] = {&doc};
+  return SaveProject(songs, path, type, ctx);
 }
 
 HRESULT LoadProjectStorage(song::CVelmoDoc& doc, IStorage* root, ProjectAudio& audio,

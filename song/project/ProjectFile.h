@@ -1,12 +1,14 @@
 #pragma once
 // Project files ("cws"): "Root", one "Wave-n" storage per audio file the song plays (type 8)
-// and the song storages "0", "1", ... (this program writes one song, other programs more). A save builds the new file beside the old one and renames it over
-// only when it is complete, so a failed save leaves the old project byte for byte.
+// and the song storages "0", "1", ..., one per song. A save builds the new file beside the old
+// one and renames it over only when it is complete, so a failed save leaves the old project
+// byte for byte.
 
 #include "song/project/ProjectAudio.h"
 #include "song/project/SongStorage.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace project {
@@ -15,8 +17,14 @@ inline constexpr std::int32_t kProjectType = 7;          ///< without wave
 inline constexpr std::int32_t kProjectWithWaveType = 8;  ///< with a copy of every audio file
 inline constexpr std::uint32_t kFailedToWriteFile = 4013;
 
-/// Writes the song as a project of `type` (7 or 8) at `path`. On failure shows 4013 through
-/// the document's services and answers false; the file at `path` is then unchanged. [UI thread]
+/// Writes `songs` (at least one) in their order as the song storages "0" .. "N-1" of a project
+/// of `type` (7 or 8) at `path`; type 8 copies every audio file any of them plays once. On
+/// failure shows 4013 through the first song's services and answers false; the file at `path`
+/// is then unchanged. [UI thread]
+bool SaveProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
+                 const SongStorageContext& ctx);
+
+/// A project of the one song.
 bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx);
 

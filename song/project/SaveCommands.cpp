@@ -9,6 +9,7 @@
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -32,6 +33,29 @@ void TakeImport(song::CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte,
   if (ctx.shell) ctx.shell->AddToRecentFiles(path);
 }
 
+/// The songs a project save at `path` writes: with `doc` every open song of the project `doc`
+/// came from when it is saved there again, else `doc` alone.
+std::vector<song::CVelmoDoc*> SongsOfProject(song::CVelmoDoc& doc, const std::wstring& path,
+                                             const CommandContext& ctx) {
+  const song::DocumentFileState& own = doc.FileState();
+  if (own.pathName != path || !IsProjectType(own.fileType)) return {&doc};
+  std::vector<song::CVelmoDoc*> songs;
+  for (song::CVelmoDoc* open : ctx.openSongs)
+    if (open == &doc || (open && open->FileState().pathName == path && IsProjectType(open->FileState().fileType)))
+      songs.push_back(open);
+  if (std::find(songs.begin(), songs.end(), &doc) == songs.end()) songs.push_back(&doc);
+  return songs;
+}
+
+/// A written song takes the file's path and type and starts a clean history.
+void TakeSave(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type, const CommandContext& ctx) {
+  if (type == kProjectType) KeepReferencedTempFiles(doc, ctx.audio);
+  doc.FileState().pathName = path;
+  doc.FileState().fileType = type;
+  doc.ClearUndo();
+  doc.ClearModified();
+}
+
 } // namespace
 
 bool SaveSongFile(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type) {
@@ -53,18 +77,17 @@ void KeepReferencedTempFiles(song::CVelmoDoc& doc, ProjectAudio* audio) {
 
 bool SaveAs(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
             const CommandContext& ctx) {
+  std::vector<song::CVelmoDoc*> written{&doc};
   bool saved = false;
-  if (IsSongFileType(type))
+  if (IsSongFileType(type)) {
     saved = SaveSongFile(doc, path, type);
-  else if (IsProjectType(type))
-    saved = SaveProject(doc, path, type, ctx.song);
+  } else if (IsProjectType(type)) {
+    written = SongsOfProject(doc, path, ctx);
+    saved = SaveProject(written, path, type, ctx.song);
+  }
   if (!saved) return false;
-  if (type == kProjectType) KeepReferencedTempFiles(doc, ctx.audio);
-  doc.FileState().pathName = path;
-  doc.FileState().fileType = type;
+  for (song::CVelmoDoc* song : written) TakeSave(*song, path, type, ctx);
   if (ctx.shell) ctx.shell->AddToRecentFiles(path);
-  doc.ClearUndo();
-  doc.ClearModified();
   if (ctx.shell) ctx.shell->UpdateFileMenus();
   return true;
 }

@@ -38,11 +38,16 @@ struct CommandContext {
   SongStorageContext song;
   ProjectAudio* audio = nullptr;   ///< the application's project audio, or null
   IDocumentShell* shell = nullptr; ///< null: no dialog, recent files or menus
+  /// The open songs in their order: a project saved again under its own path keeps the other
+  /// songs of it that are open.
+  std::vector<song::CVelmoDoc*> openSongs;
 };
 
-/// Types 1, 2, 3 and 6 as a song file, 7 and 8 as a project; false for any other type. After
-/// a save: a type 7 project keeps the temporary files it refers to, the path and type are the
-/// document's, the history and the changed flags are cleared. [UI thread]
+/// Types 1, 2, 3 and 6 as a song file, 7 and 8 as a project; false for any other type. A song
+/// of a project saved again at the project's path is written with every open song of that
+/// project, in their order; under any other path it becomes a project of its own. After a save,
+/// for every song written: a type 7 project keeps the temporary files it refers to, the path
+/// and type are the song's, the history and the changed flags are cleared. [UI thread]
 bool SaveAs(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
             const CommandContext& ctx);
 

@@ -1,7 +1,7 @@
 // The song file side of the application's commands: the default song file's dialog, Delete
 // Unused Audio Files, the wave editor's arguments, Register, Clear and help; through the real
 // frame, the question whether to save a modified song before Exit or before its file opens
-// again, the recent files, and a project of two songs.
+// again, the recent files, and a project of two songs opened and saved again.
 #include "app/RecentFileList.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/AppCommands.h"
@@ -19,6 +19,7 @@
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
+#include "song/project/ProjectFile.h"
 #include "song/project/ProjectRoot.h"
 #include "song/project/StorageIo.h"
 
@@ -441,6 +442,30 @@ TEST(RecentFileList, KeepsTenEntriesNewestFirstWithoutDoubles) {
   EXPECT_EQ(reread.Entries().size(), 9u) << "the tenth slot no longer holds an entry";
 }
 
+/// A project at `path` holding `first` and `second` as its songs "0" and "1".
+void WriteTwoSongProject(const std::wstring& path, song::CVelmoDoc& first, song::CVelmoDoc& second) {
+  QWidget placement;
+  DocumentShell shell(placement);
+  const project::SongStorageContext ctx{nullptr, nullptr, &shell};
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Put()), S_OK);
+  ASSERT_EQ(project::WriteProjectRoot(root.Get(), {0, 2, 0}), S_OK);
+  song::CVelmoDoc* songs[] = {&first, &second};
+  for (int n = 0; n < 2; ++n)
+    ASSERT_EQ(project::SaveSongStorage(*songs[n], project::CreateChildStorage(root.Get(), std::to_wstring(n).c_str()).Get(), ctx), S_OK);
+  ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+/// The song count the project at `path` declares in "Root".
+std::uint32_t DeclaredSongs(const std::wstring& path) {
+  com::ComPtr<IStorage> root;
+  project::ProjectRoot header;
+  if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.Put())) ||
+      !project::ReadProjectRoot(root.Get(), header))
+    return 0;
+  return header.songCount;
+}
+
 TEST(CVelmoApp, AProjectOpensEverySongItHolds) {
   FrameOverNewSong f;
   sys::test::TestFolder folder;
@@ -448,18 +473,7 @@ TEST(CVelmoApp, AProjectOpensEverySongItHolds) {
   song::CVelmoDoc first, second;
   Change(second);
   ASSERT_NE(first.GetTrackCount(), second.GetTrackCount());
-  {
-    QWidget placement;
-    DocumentShell shell(placement);
-    const project::SongStorageContext ctx{nullptr, nullptr, &shell};
-    com::ComPtr<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Put()), S_OK);
-    ASSERT_EQ(project::WriteProjectRoot(root.Get(), {0, 2, 0}), S_OK);
-    song::CVelmoDoc* songs[] = {&first, &second};
-    for (int n = 0; n < 2; ++n)
-      ASSERT_EQ(project::SaveSongStorage(*songs[n], project::CreateChildStorage(root.Get(), std::to_wstring(n).c_str()).Get(), ctx), S_OK);
-    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
-  }
+  WriteTwoSongProject(path, first, second);
   f.dialogs.song = com::ToUtf8(path);
   f.frame->Commands().Dispatch(kFileOpenCommand);
   const std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
@@ -472,6 +486,55 @@ TEST(CVelmoApp, AProjectOpensEverySongItHolds) {
     EXPECT_EQ(doc->FileState().fileType, 7);
   }
   EXPECT_EQ(f.velmo.RecentFiles().Entries(), std::vector<std::string>{com::ToUtf8(path)}) << "once";
+}
+
+TEST(CMainFrame, SavingASongOfAProjectKeepsItsOtherSongsAndSaveAsMakesAProjectOfItsOwn) {
+  FrameOverNewSong f;
+  sys::test::TestFolder folder;
+  const std::string dir = std::filesystem::canonical(folder.Path()).string();
+  const std::wstring path = com::FromUtf8(dir + "/two.cws");
+  song::CVelmoDoc first, second;
+  Change(second);
+  WriteTwoSongProject(path, first, second);
+  f.dialogs.song = com::ToUtf8(path);
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  ASSERT_EQ(f.velmo.Songs().size(), 3u);
+  song::CVelmoDoc& opened = *f.velmo.Songs()[1];
+  song::CVelmoDoc& changed = *f.velmo.Songs()[2];
+  ASSERT_EQ(f.velmo.CurrentDocument(), &changed);
+  views::test::InStep(changed, [&] {
+    song::SongTrackInfo info;
+    info.index = 2;
+    ASSERT_TRUE(changed.InsertTrack(info, true, 0));
+  });
+  const std::size_t changedTracks = changed.GetTrackCount();
+  ASSERT_NE(changedTracks, second.GetTrackCount());
+
+  f.frame->Commands().Dispatch(kFileSaveCommand);
+  EXPECT_EQ(f.boxes.ShownIds(), kNoBox) << "the save succeeded";
+  EXPECT_FALSE(changed.IsModified());
+  EXPECT_FALSE(opened.IsModified());
+  EXPECT_EQ(DeclaredSongs(path), 2u);
+
+  f.dialogs.song = com::ToUtf8(path);
+  f.frame->Commands().Dispatch(kFileOpenCommand);
+  // The saved copy gives way to the two songs of the file; the other open copy stays.
+  const std::vector<song::CVelmoDoc*> songs = f.velmo.Songs();
+  ASSERT_EQ(songs.size(), 4u);
+  song::CVelmoDoc& reopenedFirst = *songs[2];
+  song::CVelmoDoc& reopenedSecond = *songs[3];
+  EXPECT_EQ(reopenedFirst.FileState().pathName, path);
+  EXPECT_EQ(reopenedFirst.GetTrackCount(), first.GetTrackCount()) << "the other song is kept, in its place";
+  EXPECT_EQ(reopenedSecond.GetTrackCount(), changedTracks) << "with the change";
+
+  // Under a new name the current song alone becomes a project; the first file keeps both.
+  const std::wstring alone = com::FromUtf8(dir + "/alone.cws");
+  f.dialogs.saveTarget = com::ToUtf8(alone);
+  f.dialogs.saveType = project::kProjectType;
+  f.frame->Commands().Dispatch(kFileSaveAsCommand);
+  EXPECT_EQ(DeclaredSongs(alone), 1u);
+  EXPECT_EQ(DeclaredSongs(path), 2u);
+  EXPECT_EQ(f.velmo.CurrentDocument()->FileState().pathName, alone);
 }
 
 } // namespace

@@ -406,4 +406,40 @@ TEST_F(ProjectFile, EverySongOfAProjectLoadsIntoADocumentOfItsOwn) {
   EXPECT_EQ(LoadProjectSongs((dir / "missing.cws").wstring(), audio, ctx, newSong), E_FAIL);
 }
 
+TEST_F(ProjectFile, SeveralSongsSaveInTheirOrderWithTheAudioTheyShareOnce) {
+  const std::wstring shared = (dir / "shared.wav").wstring(), own = (dir / "own.wav").wstring();
+  WriteFile(shared, std::string(3000, 's'));
+  WriteFile(own, std::string(2000, 'o'));
+  song::CVelmoDoc first(&services), second(&services);
+  AddWaves(first, {shared});
+  AddWaves(second, {shared, own});
+  second.SetMasterTranspose(5);
+  song::CVelmoDoc* const songs[] = {&first, &second};
+  ASSERT_TRUE(SaveProject(songs, projectPath, kProjectWithWaveType, ctx));
+
+  com::ComPtr<IStorage> root;
+  ASSERT_EQ(StgOpenStorage(projectPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.Put()), S_OK);
+  ProjectRoot header;
+  ASSERT_TRUE(ReadProjectRoot(root.Get(), header));
+  EXPECT_EQ(header.songCount, 2u);
+  EXPECT_EQ(header.audioCount, 2u) << "one wave storage per distinct file of all the songs";
+  root.Reset();
+
+  std::vector<std::unique_ptr<song::CVelmoDoc>> loaded;
+  ProjectAudio audio(dir / "temp");
+  ASSERT_EQ(LoadProjectSongs(projectPath, audio, ctx,
+                             [&]() -> song::CVelmoDoc& { return *loaded.emplace_back(std::make_unique<song::CVelmoDoc>(&services)); }),
+            S_OK);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(WavePaths(*loaded[0]).size(), 1u);
+  EXPECT_EQ(WavePaths(*loaded[1]).size(), 2u);
+  EXPECT_EQ(loaded[1]->MasterTranspose(), 5) << "in their order";
+  for (const auto& doc : loaded) EXPECT_EQ(doc->FileState().fileType, kProjectWithWaveType);
+
+  EXPECT_FALSE(SaveProject(std::span<song::CVelmoDoc* const>{}, projectPath, kProjectType, ctx)) << "no song";
+  EXPECT_EQ(LoadProjectSongs(projectPath, audio, ctx,
+                             [&]() -> song::CVelmoDoc& { return *loaded.emplace_back(std::make_unique<song::CVelmoDoc>(&services)); }),
+            S_OK) << "the file is left as it was";
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
 #include "song/project/ProjectFile.h"
+#include "song/project/ProjectRoot.h"
+#include "platform/storage/StorageApi.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,7 @@ struct SaveCommands : ::testing::Test {
   sys::test::TestFolder folder;
   fs::path dir{folder.Path()};
   FakeShell shell;
-  CommandContext ctx{{nullptr, nullptr, &shell}, nullptr, &shell};
+  CommandContext ctx{{nullptr, nullptr, &shell}, nullptr, &shell, {}};
 };
 
 TEST_F(SaveCommands, FileSaveWritesAgainOnlyTheTypesItCanWrite) {
@@ -89,6 +91,41 @@ TEST_F(SaveCommands, FileSaveWritesAgainOnlyTheTypesItCanWrite) {
   ASSERT_TRUE(SaveAs(doc, midi, 2, ctx));
   EXPECT_TRUE(fs::exists(midi));
   EXPECT_EQ(doc.FileState().fileType, 2);
+}
+
+/// The song count the project at `path` declares, 0 when it does not open.
+std::uint32_t DeclaredSongs(const fs::path& path) {
+  com::ComPtr<IStorage> root;
+  ProjectRoot header;
+  if (FAILED(StgOpenStorage(path.wstring().c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.Put())) ||
+      !ReadProjectRoot(root.Get(), header))
+    return 0;
+  return header.songCount;
+}
+
+TEST_F(SaveCommands, AProjectSavedAgainWritesEveryOpenSongOfItAndSaveAsOnlyTheSong) {
+  const fs::path project = dir / "two.cws", other = dir / "other.cws";
+  song::CVelmoDoc first, second, elsewhere;
+  for (song::CVelmoDoc* doc : {&first, &second, &elsewhere}) {
+    doc->FileState().pathName = (doc == &elsewhere ? other : project).wstring();
+    doc->FileState().fileType = kProjectType;
+    Change(*doc);
+  }
+  ctx.openSongs = {&first, &elsewhere, &second};
+  ASSERT_TRUE(OnFileSave(second, ctx));
+  EXPECT_EQ(DeclaredSongs(project), 2u);
+  EXPECT_FALSE(first.IsModified()) << "written with the saved song";
+  EXPECT_TRUE(elsewhere.IsModified()) << "another project's song is not written";
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"recent", "menus"})) << "once for the file";
+
+  Change(first);
+  const fs::path alone = dir / "alone.cws";
+  ASSERT_TRUE(SaveAs(second, alone.wstring(), kProjectType, ctx));
+  EXPECT_EQ(DeclaredSongs(alone), 1u) << "a new name makes a project of the song alone";
+  EXPECT_TRUE(first.IsModified());
+  EXPECT_EQ(first.FileState().pathName, project.wstring());
+  EXPECT_EQ(DeclaredSongs(project), 2u);
 }
 
 TEST_F(SaveCommands, AModifiedSongClosesOnlyAfterTheQuestionAllowsIt) {
