@@ -61,11 +61,14 @@ void CCatalogPlugin::StartPageManager() {
     return;
   }
   m_pageHost = com::MakeObject<CPageManagerHost>(m_player.Get());
+  m_pageHost->SetPageManager(m_pageManager.Get());
   m_pageManager->SetPluginManager(static_cast<IHostCommands*>(m_pageHost.Get()));
   m_pageManager->StartUp();
 }
 
 HRESULT CCatalogPlugin::MPDisconnect() {
+  // The page plug-ins leave their windows before the page manager closes them.
+  if (m_pageHost) m_pageHost->ClosePagePlugins();
   if (m_pageManager) m_pageManager->ShutDown();
   m_pageManager = nullptr;
   if (m_pageHost) m_pageHost->Detach();
