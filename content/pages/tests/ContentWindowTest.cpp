@@ -505,7 +505,7 @@ namespace {
 /// loops: records the items of each popup ("-" for a separator), then chooses the item with
 /// the text `choice` or, without one, closes the popup; records the name filters of each file
 /// dialog and cancels it, or chooses `file` in it when one is given; records the title and the
-/// page titles of any other modal dialog and closes it.
+/// page titles of a property sheet (a dialog of tabbed pages) and closes it.
 class MenuDriver {
  public:
   explicit MenuDriver(QString choice = {}, QString file = {}) : m_choice(std::move(choice)), m_file(std::move(file)) {
@@ -516,7 +516,7 @@ class MenuDriver {
   std::vector<QStringList> popups;
   QStringList greyed;  ///< the items shown greyed, of every popup
   QStringList dialogs;
-  QStringList sheets;  ///< "title: page|page" of each other dialog
+  QStringList sheets;  ///< "title: page|page" of each property sheet
 
  private:
   void Step() {
@@ -537,10 +537,9 @@ class MenuDriver {
       }
     }
     auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (modal && !qobject_cast<QFileDialog*>(modal)) {
+    if (auto* tabs = modal && !qobject_cast<QFileDialog*>(modal) ? modal->findChild<QTabWidget*>() : nullptr) {
       QStringList pages;
-      if (auto* tabs = modal->findChild<QTabWidget*>())
-        for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
+      for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
       sheets << modal->windowTitle() + ": " + pages.join("|");
       modal->reject();
     }
