@@ -1,7 +1,7 @@
 #pragma once
 // The persisted state of a control without properties of its own: the state's version, the
 // control's extent (in 0.01 mm, as containers keep it) and the mask of the stock properties
-// it uses (none), each 32-bit little-endian. [any thread]
+// it uses (none), each 32-bit little-endian (the archive form, CArchive). [any thread]
 
 #include "platform/com/Stream.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The open page plug-ins in the host's part of a saved file: the stream "Page Plug-ins" holds
-// their number and, for each, its class, whether its frame is docked, its frame title and the
-// state it saved (IPersistStream), all numbers 32-bit little-endian, the title in UTF-8. A
-// reader takes nothing from a stream that is cut short or holds more than it can. [UI thread]
+// The open page plug-ins in the host's part of a saved file: the stream "Page Plug-ins" holds,
+// in the archive form (CArchive), their count and, for each, its class, whether its frame is
+// docked, its frame title (UTF-8) and the state it saved (IPersistStream) as a count of bytes
+// and the bytes. A reader takes nothing from a stream that is cut short or runs on past its
+// last plug-in. [UI thread]
 
 #include "platform/com/Storage.h"
 

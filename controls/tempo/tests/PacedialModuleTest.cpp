@@ -60,7 +60,7 @@ TEST(PacedialModule, SavesItsVersionAndStockStateAndLoadsOnlyItsOwnVersion) {
   ASSERT_EQ(persist->Save(saved.Get(), TRUE), S_OK);
   std::vector<std::uint8_t> bytes;
   ASSERT_EQ(storage::ReadWholeStream(saved.Get(), bytes), S_OK);
-  EXPECT_EQ(bytes, State(0x00010000, 5820, 1111)) << "version 1.0 and the natural size of 220 by 42 pixels";
+  EXPECT_EQ(bytes, State(0x00010000, 5821, 1111)) << "version 1.0 and the natural size of 220 by 42 pixels";
   EXPECT_EQ(persist->IsDirty(), S_FALSE);
 
   struct Case {
