@@ -59,8 +59,7 @@ HRESULT CPageManagerHost::CanLoadFile(BOOL* proceed) {
 }
 
 HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow* window) {
-  if (!m_frames || !m_frames->Close(window)) return S_FALSE;
-  PagePluginsChanged();
+  if (m_frames && m_frames->Close(window)) PagePluginsChanged();
   return S_OK;
 }
 

@@ -37,7 +37,7 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   // ---- IHostCommands -----------------------------------------------------------------------
   HRESULT Exit() override;
   HRESULT CanExit(BOOL* allow) override;
-  /// The page plug-in of a closed window goes; S_FALSE for a window that showed none.
+  /// The page plug-in of a closed window goes. S_OK.
   HRESULT OnToolWindowClosed(IWMWindow* window) override;
   HRESULT OnToolWindowAction(IWMWindow* window) override;
   HRESULT OnToolWindowMoved(IWMWindow* window) override;
