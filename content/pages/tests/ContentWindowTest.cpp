@@ -736,7 +736,8 @@ QWidget* FrameShowing(QWidget* parent, const QString& title) {
   return nullptr;
 }
 
-// Switched off: it does not end yet (it stops after the first steps; see the branch notes).
+// Switched off: the force-docked pane and the tools menu steps pass, but the run does not reach
+// its end within two minutes yet (to be followed).
 TEST_F(ContentWindowTest, DISABLED_PagePluginsOpenFromTheToolsMenuTheSideBarAndTheMenuFile) {
   InstalledPagePlugins installed;
   QWidget* frame = Start();
