@@ -45,4 +45,10 @@ QWidget* ContentWidget(QWidget* frame, IWMWindow* window) {
   return WidgetInFrame(frame, handle);
 }
 
+QWidget* WindowContent(IWMWindow* window) {
+  for (QWidget* frame : QApplication::topLevelWidgets())
+    if (QWidget* content = ContentWidget(frame, window)) return content;
+  return nullptr;
+}
+
 } // namespace pages

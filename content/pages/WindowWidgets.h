@@ -20,4 +20,7 @@ QWidget* WidgetInFrame(QWidget* frame, HWND handle);
 /// The content window of a window of the main frame (its view area, a pane's content).
 QWidget* ContentWidget(QWidget* frame, IWMWindow* window);
 
+/// The content window of `window` in whichever top-level widget holds it; null when none does.
+QWidget* WindowContent(IWMWindow* window);
+
 } // namespace pages

@@ -83,12 +83,42 @@ HRESULT CPacedialCtrl::SetSite(const pagehost::PageControlSite* site) {
   if (!site) return S_OK;
   if (!site->parent) return E_INVALIDARG;
   m_window = new PacedialWidget(site->parent, *this);
+  m_window->resize(m_state.extent);
   m_windowHandle.store(qtwindow::HandleOf(m_window));
   m_window->show();
   return S_OK;
 }
 
 QWidget* CPacedialCtrl::GetWidget() { return m_window; }
+
+HRESULT CPacedialCtrl::GetClassID(CLSID* classId) {
+  if (!classId) return E_POINTER;
+  *classId = kClsidPacedial;
+  return S_OK;
+}
+
+HRESULT CPacedialCtrl::IsDirty() { return m_dirty ? S_OK : S_FALSE; }
+
+HRESULT CPacedialCtrl::Load(IStream* stream) {
+  StockState read = m_state;
+  if (const HRESULT hr = ReadStockState(stream, 1, read); FAILED(hr)) return hr;
+  m_dirty = m_dirty || read.extent != m_state.extent;
+  m_state = read;
+  if (m_window) m_window->resize(m_state.extent);
+  return S_OK;
+}
+
+HRESULT CPacedialCtrl::Save(IStream* stream, BOOL clearDirty) {
+  if (const HRESULT hr = WriteStockState(stream, m_state); FAILED(hr)) return hr;
+  if (clearDirty) m_dirty = false;
+  return S_OK;
+}
+
+HRESULT CPacedialCtrl::GetSizeMax(ULONGLONG* size) {
+  if (!size) return E_POINTER;
+  *size = kStockStateBytes;
+  return S_OK;
+}
 
 void CPacedialCtrl::DestroyWindow() {
   // The handle dies with the window, so a notice posted meanwhile goes nowhere.

@@ -4,11 +4,13 @@
 // playback speed through the player's parameters and refills its boxes when the player
 // announces a change (IMPNotificationSink, on the player's thread, only posts to the window).
 // The page manager recognises it by ITransport. The container gives it a site, under which it
-// shows its window (IPageControl). It has no scripting members. [UI thread unless said]
+// shows its window (IPageControl). It has no scripting members; its persisted state is the
+// version 1.0 and the stock state (IPersistStream, StockState.h). [UI thread unless said]
 
 #include "controls/host/PageControl.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "controls/tempo/PacedialWidget.h"
+#include "controls/tempo/StockState.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ObjectSafety.h"
 #include "platform/sys/MessageTarget.h"
@@ -21,7 +23,8 @@
 namespace tempo {
 
 class CPacedialCtrl final
-    : public com::ComObject<IMPInitialise, IMPNotificationSink, ITransport, IObjectSafety, IPageControl>,
+    : public com::ComObject<IMPInitialise, IMPNotificationSink, ITransport, IObjectSafety, IPageControl,
+                            IPersistStream>,
       public PacedialPlayer {
  public:
   /// Opens the picture session that the window's buttons draw in.
@@ -51,6 +54,15 @@ class CPacedialCtrl final
   HRESULT SetSite(const pagehost::PageControlSite* site) override;
   QWidget* GetWidget() override;
 
+  // IPersistStream
+  HRESULT GetClassID(CLSID* classId) override;
+  /// S_OK when a loaded state changed the control since it was last saved.
+  HRESULT IsDirty() override;
+  /// Reads a state of version 1.x: its extent sizes the window. E_FAIL for another state.
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULONGLONG* size) override;
+
   // PacedialPlayer
   int GetTranspose() override;
   BOOL SetTranspose(int semitones) override;
@@ -67,6 +79,8 @@ class CPacedialCtrl final
   IMPParameters* m_pParams = nullptr;
   IMPPorts* m_pPorts = nullptr;
   DWORD m_dwNotifyCookie = 0;
+  StockState m_state{0x00010000, PacedialWidget::kNaturalSize};
+  bool m_dirty = false;
   QPointer<PacedialWidget> m_window;
   /// The window's handle, read by MPNotify on the player's thread.
   std::atomic<sys::HWND> m_windowHandle{nullptr};

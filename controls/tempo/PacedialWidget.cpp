@@ -2,8 +2,11 @@
 
 #include "controls/tempo/CaptionText.h"
 #include "controls/tempo/PacedialIds.h"
+#include "controls/tempo/PacedialProperties.h"
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -115,6 +118,12 @@ bool PacedialWidget::event(QEvent* event) {
   if (message->message == WM_PACE_TRANSPOSE_CHANGED) RefillTranspose();
   if (message->message == WM_PACE_SPEED_CHANGED) RefillSpeed();
   return true;
+}
+
+void PacedialWidget::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* properties = menu.addAction(QStringLiteral("Properties"));
+  if (menu.exec(event->globalPos()) == properties) ShowPacedialProperties(this);
 }
 
 void PacedialWidget::paintEvent(QPaintEvent*) {

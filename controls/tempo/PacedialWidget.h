@@ -2,7 +2,8 @@
 // The window of the tempo and transpose control: the "Transpose" and "Tempo" groups, each with
 // a value box, an up and a down arrow that repeat while held and a "Reset" button. Buttons and
 // typed values write through the control's player operations; the boxes follow the player's
-// announcements (messages 1044 and 1045 posted to the window's handle). [UI thread]
+// announcements (messages 1044 and 1045 posted to the window's handle). Its context menu holds
+// the control's "Properties" command. [UI thread]
 
 #include "controls/tempo/CAutoRepeatButton.h"
 #include "controls/tempo/CCaptionBitmapButton.h"
@@ -49,6 +50,7 @@ class PacedialWidget final : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   CAutoRepeatButton* MakeArrow(unsigned id, int x, int y, bool up);

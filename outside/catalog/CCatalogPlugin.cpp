@@ -78,11 +78,14 @@ void CCatalogPlugin::StartPageManager() {
     else
       sys::MessageBox(0, path + " is not a Standard MIDI File.", "Tunelark", sys::MB_OK | sys::MB_ICONEXCLAMATION);
   });
+  m_pageHost->SetPageManager(m_pageManager.Get());
   m_pageManager->SetPluginManager(static_cast<IHostCommands*>(m_pageHost.Get()));
   m_pageManager->StartUp();
 }
 
 HRESULT CCatalogPlugin::MPDisconnect() {
+  // The page plug-ins leave their windows before the page manager closes them.
+  if (m_pageHost) m_pageHost->ClosePagePlugins();
   if (m_pageManager) m_pageManager->ShutDown();
   m_pageManager = nullptr;
   if (m_pageHost) m_pageHost->Detach();

@@ -21,16 +21,24 @@ class CSplashText final : public com::ComObject<ISplashWindow> {
 } // namespace
 
 CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
-    : m_controls(std::make_unique<pagehost::PageControlConnector>(player)), m_openSong(std::move(openSong)) {
+    : m_controls(std::make_unique<pagehost::PageControlConnector>(player)),
+      m_frames(std::make_unique<PagePluginFrames>(*m_controls)),
+      m_openSong(std::move(openSong)) {
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
 }
 
+void CPageManagerHost::ClosePagePlugins() {
+  if (m_frames) m_frames->CloseAll();
+}
+
 void CPageManagerHost::Detach() {
+  m_frames.reset();
   m_controls.reset();
   m_actions = nullptr;
   m_message = nullptr;
+  m_pageManager = nullptr;
   m_openSong = nullptr;
 }
 
@@ -42,6 +50,7 @@ HRESULT CPageManagerHost::OpenSongFile(LPCOLESTR path) {
 }
 
 HRESULT CPageManagerHost::Exit() {
+  ClosePagePlugins();
   if (m_actions) m_actions->CloseMainWindow();
   // The content window was the program's window: with it gone the program ends.
   QCoreApplication::quit();
@@ -60,11 +69,35 @@ HRESULT CPageManagerHost::CanLoadFile(BOOL* proceed) {
   return S_OK;
 }
 
-HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow*) { return S_OK; }
+HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow* window) {
+  if (m_frames && m_frames->Close(window)) PagePluginsChanged();
+  return S_OK;
+}
+
 HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow*) { return S_OK; }
 HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow*) { return S_OK; }
-HRESULT CPageManagerHost::SaveHostState(IStorage*, long) { return S_OK; }
-HRESULT CPageManagerHost::LoadHostState(IStorage*) { return S_OK; }
+// The host's part of a saved file: the song's project exchange (the song's settings and tracks
+// with the user's own recordings, the plug-ins' parameters and the mixer's state) and the page
+// plug-ins that are open, with their states.
+HRESULT CPageManagerHost::SaveHostState(IStorage* storage, long) {
+  if (!storage) return E_POINTER;
+  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 1, 1) : E_FAIL;
+  const HRESULT plugins = m_frames ? WriteSavedPagePlugins(storage, m_frames->Saved()) : S_OK;
+  return FAILED(song) ? song : plugins;
+}
+
+HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
+  if (!storage) return E_POINTER;
+  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 0, 1) : E_FAIL;
+  com::ComPtr<IPaneward2> windows;
+  if (m_frames && m_pageManager && SUCCEEDED(m_pageManager->GetWindowManager(windows.Put())) && windows) {
+    bool opened = false;
+    for (const SavedPagePlugin& plugin : ReadSavedPagePlugins(storage))
+      opened |= m_frames->Open(plugin.clsid, *windows, plugin.frame, plugin.state) == S_OK;
+    if (opened) PagePluginsChanged();
+  }
+  return song;
+}
 
 HRESULT CPageManagerHost::ShowMidiSetup() { return m_actions ? m_actions->OpenMidiSettings() : S_OK; }
 HRESULT CPageManagerHost::ShowAudioSetup() { return m_actions ? m_actions->OpenAudioSettings() : S_OK; }
@@ -82,10 +115,29 @@ HRESULT CPageManagerHost::UnregisterPageControl(IUnknown* control) {
   return S_OK;
 }
 
-HRESULT CPageManagerHost::IsPagePluginOpen(CLSID, BOOL* open) {
+HRESULT CPageManagerHost::IsPagePluginOpen(CLSID clsid, BOOL* open) {
   if (!open) return E_POINTER;
-  *open = FALSE;
+  *open = m_frames && m_frames->IsOpen(clsid) ? TRUE : FALSE;
   return S_OK;
+}
+
+HRESULT CPageManagerHost::LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator* iterator, long) {
+  com::ComPtr<IPaneward2> windows;
+  com::ComPtr<IPagePluginList> list;
+  if (!m_frames || !m_pageManager || FAILED(m_pageManager->GetWindowManager(windows.Put())) || !windows ||
+      FAILED(m_pageManager->QueryInterface(IPagePluginList::kIid, list.PutVoid())) || !list)
+    return E_FAIL;
+  const HRESULT hr = m_frames->Open(clsid, *windows, FrameSettingsOf(*list, iterator));
+  if (hr == S_OK) PagePluginsChanged();
+  return hr;
+}
+
+HRESULT CPageManagerHost::CanLoadPagePlugin(CLSID clsid) {
+  return m_frames && m_frames->IsOpen(clsid) ? S_FALSE : S_OK;
+}
+
+void CPageManagerHost::PagePluginsChanged() {
+  m_events.Broadcast([](IPluginManagerEventSink* sink) { sink->OnPluginManagerEvent(0, 0); });
 }
 
 HRESULT CPageManagerHost::GetSplashWindow(IUnknown** splash) {

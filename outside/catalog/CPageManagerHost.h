@@ -1,15 +1,20 @@
 #pragma once
 // What the catalogue plug-in answers the document and page manager as its host: the host
 // commands (Exit closes the program's frame and ends its event loop; closing and loading are
-// always allowed; the set-up commands go to the program), the page plug-in manager with the
-// program's splash window, which connects the page controls it is handed to the song's player,
-// and the opening of a song file the user chose in the content window.
-// [UI thread]
+// always allowed; the set-up commands go to the program; a saved file's host part is the song's
+// project exchange and the open page plug-ins), the page plug-in manager with the program's
+// splash window, which connects the page controls it is handed to the song's player, the page
+// plug-ins it opens in windows of the manager's window manager (PagePluginFrames), and the
+// opening of a song file the user chose in the content window. [UI thread]
 
 #include "content/pages/HostInterfaces.h"
 #include "content/pages/HostSongs.h"
+#include "content/pages/ILeafwarden.h"
 #include "controls/host/PageControlConnector.h"
+#include "outside/catalog/PagePluginFrames.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/ConnectionPointContainerImpl.h"
 #include "player/PlayerInterfaces.h"
 
 #include <functional>
@@ -18,19 +23,27 @@
 
 namespace outside {
 
-class CPageManagerHost final : public com::ComObject<IHostCommands, IPagePluginManager, IHostSongs> {
+class CPageManagerHost final : public com::ComObject<com::ConnectionPointContainerImpl, IHostCommands,
+                                                     IPagePluginManager, IPageObject, IHostSongs> {
  public:
   /// Opens a song file (a path in UTF-8) as the program's command line opens one.
   using SongOpener = std::function<void(const std::string& path)>;
   /// `player`: the program's player object (its host actions and splash line).
   explicit CPageManagerHost(IUnknown* player, SongOpener openSong = {});
 
-  /// Lets go of the program; later calls do nothing.
+  /// The page manager this object hosts (not owned): its window manager holds the page
+  /// plug-ins' windows and its component records their parameters. Null before it is created
+  /// and once it has shut down.
+  void SetPageManager(ILeafwarden* manager) { m_pageManager = manager; }
+  /// Closes the page plug-ins.
+  void ClosePagePlugins();
+  /// Closes the page plug-ins and lets go of the program; later calls do nothing.
   void Detach();
 
   // ---- IHostCommands -----------------------------------------------------------------------
   HRESULT Exit() override;
   HRESULT CanExit(BOOL* allow) override;
+  /// The page plug-in of a closed window goes. S_OK.
   HRESULT OnToolWindowClosed(IWMWindow* window) override;
   HRESULT OnToolWindowAction(IWMWindow* window) override;
   HRESULT OnToolWindowMoved(IWMWindow* window) override;
@@ -53,14 +66,25 @@ class CPageManagerHost final : public com::ComObject<IHostCommands, IPagePluginM
   HRESULT UnregisterPageControl(IUnknown* control) override;
   HRESULT GetSplashWindow(IUnknown** splash) override;
 
+  // ---- IPageObject -------------------------------------------------------------------------
+  /// Opens the page plug-in in a window of the manager's window manager; S_FALSE when it is
+  /// open already, E_FAIL without a page manager. Tells the manager's sinks (event 0).
+  HRESULT LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator* iterator, long reserved) override;
+  HRESULT CanLoadPagePlugin(CLSID clsid) override;
+
   // ---- IHostSongs --------------------------------------------------------------------------
   HRESULT OpenSongFile(LPCOLESTR path) override;
 
  private:
+  void PagePluginsChanged();
+
   std::unique_ptr<pagehost::PageControlConnector> m_controls;
+  std::unique_ptr<PagePluginFrames> m_frames;
   com::ComPtr<IHostActions> m_actions;
   com::ComPtr<IHostMessage> m_message;
   SongOpener m_openSong;
+  ILeafwarden* m_pageManager = nullptr;
+  com::ConnectionPoint<IPluginManagerEventSink> m_events{*this};
 };
 
 } // namespace outside

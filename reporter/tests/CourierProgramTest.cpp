@@ -169,6 +169,8 @@ TEST(CourierProgram, CrashReportIsCollectedSavedAndMailed) {
     at = next + 1;
   }
   EXPECT_TRUE(body.starts_with(kRule + "Customer Information\n" + customer + "\n"));
+  EXPECT_EQ(body.find(kRule + "Customer Information\n", 1), std::string::npos)
+      << "saving before mailing lists the customer file once";
 }
 
 TEST(CourierProgram, AMailErrorIsShownAndThePageStays) {

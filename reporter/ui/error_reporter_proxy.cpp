@@ -81,6 +81,8 @@ void error_reporter_proxy::WriteCustomerInformationFile() {
   if (text.empty()) return;
   const std::string path = ReportFolder() + "/" + kCustomerInformationFile;
   registry::ReplaceFile(path, text);
+  // Saving and then mailing writes the file twice: it stays one entry of the list.
+  std::erase_if(m_reportFiles, [&](const ReportEntry& entry) { return entry.path == path; });
   m_reportFiles.insert(m_reportFiles.begin(), ReportEntry{false, path, kCustomerInformationCaption});
 }
 
