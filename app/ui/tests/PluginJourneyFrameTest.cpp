@@ -85,9 +85,10 @@ std::string Meta(std::uint8_t type, const std::string& data) {
 constexpr int kMeasures = 8;
 constexpr int kTicksPerQuarter = 480;
 
-/// A song laid out as the arranger needs it, as a format 1 file: 4/4 at 180 beats a minute in
-/// G major (the key signature one sharp), track 1 named "Melody" on channel 1 with a quarter
-/// note of the G major scale on every beat of eight measures, each with a lyric syllable.
+/// A song laid out as the arranger and the lesson need it, as a format 1 file: 4/4 at 180 beats
+/// a minute in G major (the key signature one sharp); track 1 named "Melody" on channel 1 with
+/// a quarter note of the G major scale on every beat of eight measures, each with a lyric
+/// syllable; tracks 2 to 16 each with one note on their own channel 2 to 16 in the last measure.
 std::string WriteMelodySong(const std::string& path) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
@@ -102,9 +103,15 @@ std::string WriteMelodySong(const std::string& path) {
     melody += Vlq(kTicksPerQuarter - 40) + std::string("\x80", 1) + note + '\x40';
   }
   melody += Vlq(0) + Meta(0x2F, "");
-  const std::string header = std::string("\x00\x01\x00\x02", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+  std::string tracks = Chunk("MTrk", conductor) + Chunk("MTrk", melody);
+  constexpr std::uint32_t kLastMeasure = (kMeasures - 1) * 4 * kTicksPerQuarter;
+  for (char channel = 1; channel < 16; ++channel)
+    tracks += Chunk("MTrk", Vlq(kLastMeasure) + static_cast<char>('\x90' | channel) + '\x30' + '\x40' +
+                                Vlq(kTicksPerQuarter) + static_cast<char>('\x80' | channel) + '\x30' + '\x40' +
+                                Vlq(0) + Meta(0x2F, ""));
+  const std::string header = std::string("\x00\x01\x00\x11", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
                              static_cast<char>(kTicksPerQuarter & 0xFF);
-  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << Chunk("MTrk", conductor) << Chunk("MTrk", melody);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
   return path;
 }
 
@@ -355,6 +362,24 @@ TEST_F(PluginJourney, TheLyricsWindowFollowsTheSongAsItPlays) {
   ASSERT_TRUE(PressSpaceToPlay());
   // The syllables are coloured as the song reaches them.
   EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*window) != still; }, 8000));
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  window->close();
+}
+
+TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
+  ASSERT_TRUE(OpenMelodySong());
+  pluginui::CPluginFrame* window = P().Open(kLesson);
+  ASSERT_NE(window, nullptr);
+  // The right hand: the part on the lowest channel of the sixteen part tracks, the melody.
+  auto* rightHand = window->findChild<QWidget*>("BtnRHand");
+  ASSERT_NE(rightHand, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([rightHand] { return rightHand->isEnabled(); }, 5000)) << rightHand->toolTip().toStdString();
+  QTest::mouseClick(rightHand, Qt::LeftButton, {}, rightHand->rect().center());
+  QTest::qWait(500);
+  const QImage still = Picture(*window);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*window) != still; }, 8000)) << "no key lit";
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
   window->close();
