@@ -86,9 +86,10 @@ constexpr int kMeasures = 8;
 constexpr int kTicksPerQuarter = 480;
 
 /// A song laid out as the arranger and the lesson need it, as a format 1 file: 4/4 at 180 beats
-/// a minute in G major (the key signature one sharp); track 1 named "Melody" on channel 1 with
-/// a quarter note of the G major scale on every beat of eight measures, each with a lyric
-/// syllable; tracks 2 to 16 each with one note on their own channel 2 to 16 in the last measure.
+/// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
+/// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
+/// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
+/// 2 to 15 in the last measure. Sixteen tracks in all: the arranger's tracks 17 to 32 are free.
 std::string WriteMelodySong(const std::string& path) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
@@ -105,11 +106,11 @@ std::string WriteMelodySong(const std::string& path) {
   melody += Vlq(0) + Meta(0x2F, "");
   std::string tracks = Chunk("MTrk", conductor) + Chunk("MTrk", melody);
   constexpr std::uint32_t kLastMeasure = (kMeasures - 1) * 4 * kTicksPerQuarter;
-  for (char channel = 1; channel < 16; ++channel)
+  for (char channel = 1; channel < 15; ++channel)
     tracks += Chunk("MTrk", Vlq(kLastMeasure) + static_cast<char>('\x90' | channel) + '\x30' + '\x40' +
                                 Vlq(kTicksPerQuarter) + static_cast<char>('\x80' | channel) + '\x30' + '\x40' +
                                 Vlq(0) + Meta(0x2F, ""));
-  const std::string header = std::string("\x00\x01\x00\x11", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+  const std::string header = std::string("\x00\x01\x00\x10", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
                              static_cast<char>(kTicksPerQuarter & 0xFF);
   std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
   return path;
@@ -315,6 +316,21 @@ TEST_F(PluginJourney, EveryPluginWindowOpensFromItsMenu) {
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
 }
 
+TEST_F(PluginJourney, AToolPluginOpensAgainAfterItsWindowClosed) {
+  // Closing a tool plug-in's window unloads it; its item, chosen at once, loads it anew (the
+  // arranger allows one instance, so the closed window's must be gone already).
+  for (const char* clsid : {kArranger, kLyrics, kLesson, kChordForms}) {
+    SCOPED_TRACE(P().Registered(clsid)->Info().displayName);
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE(opening);
+      pluginui::CPluginFrame* window = P().Open(clsid);
+      ASSERT_NE(window, nullptr) << "no window";
+      window->close();
+    }
+  }
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
 TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
   const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
   const pluginhost::CPluginTable* registered = P().Registered(failing);
@@ -327,9 +343,9 @@ TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
   EXPECT_EQ(P().ShownWindow(failing), nullptr);
 }
 
-// Disabled: the arranger's window opens once in a run; a second Open (here on the song that
-// File Open brought) shows no window and no message, so Create and the play to the end are not
-// reached yet.
+// Disabled: on the melody song the panel keeps Create greyed with "To create accompaniment, the
+// song needs its tracks 17 to 32 free for the parts" although they are free; the song check that
+// fails (melody, key seed or styles) is not found yet.
 TEST_F(PluginJourney, DISABLED_TheArrangerSaysWhyCreateIsGreyedThenArrangesASongThatPlaysToItsEnd) {
   // The song of the start has no named track to take the melody from.
   pluginui::CPluginFrame* empty = P().Open(kArranger);
@@ -339,6 +355,8 @@ TEST_F(PluginJourney, DISABLED_TheArrangerSaysWhyCreateIsGreyedThenArrangesASong
   EXPECT_FALSE(greyed->isEnabled());
   EXPECT_FALSE(greyed->toolTip().isEmpty()) << "the tip says what the song lacks";
   const QString lackTip = greyed->toolTip();
+  // One arranger serves the user at a time: its window closes before the next song's opens.
+  empty->close();
 
   ASSERT_TRUE(OpenMelodySong());
   pluginui::CPluginFrame* panel = P().Open(kArranger);
