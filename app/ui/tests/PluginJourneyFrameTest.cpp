@@ -2,9 +2,9 @@
 // registered as scripts/run registers them (offscreen, the offline device, the MIDI loopback).
 // Each plug-in's window opens from the sequencer frame's menus (the mixer from View > Audio
 // Mixer, the others from their Plug-in pop-ups), a plug-in that cannot open is named in a
-// message, the arranger says why Create is greyed on an empty song and arranges a song laid
-// out as it needs, which then plays to its end, and the lesson window's keys light while the
-// song plays.
+// message, a tool plug-in opens again after its window closed, the arranger says why Create is
+// greyed on an empty song and arranges a song laid out as it needs, and the lesson window's keys
+// light while the song plays.
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
 #include "app/ui/AppCommands.h"
@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,7 +90,7 @@ constexpr int kTicksPerQuarter = 480;
 /// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
 /// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
 /// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
-/// 2 to 15 in the last measure. Sixteen tracks in all: the arranger's tracks 17 to 32 are free.
+/// 2 to 15 in the last measure; tracks 16 to 32 empty, the arranger's tracks 17 to 32 free.
 std::string WriteMelodySong(const std::string& path) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
@@ -110,7 +111,9 @@ std::string WriteMelodySong(const std::string& path) {
     tracks += Chunk("MTrk", Vlq(kLastMeasure) + static_cast<char>('\x90' | channel) + '\x30' + '\x40' +
                                 Vlq(kTicksPerQuarter) + static_cast<char>('\x80' | channel) + '\x30' + '\x40' +
                                 Vlq(0) + Meta(0x2F, ""));
-  const std::string header = std::string("\x00\x01\x00\x10", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+  // Tracks 16 to 32 are there and empty, for the arranger's parts.
+  for (int track = 16; track <= 32; ++track) tracks += Chunk("MTrk", Vlq(0) + Meta(0x2F, ""));
+  const std::string header = std::string("\x00\x01\x00\x21", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
                              static_cast<char>(kTicksPerQuarter & 0xFF);
   std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
   return path;
@@ -266,6 +269,32 @@ class PluginJourney : public ::testing::Test {
     return P().Frame().Commands().Dispatch(kFileOpenCommand) && P().velmo->CurrentDocument() != before;
   }
 
+  /// Opens the melody song and the arranger on it and creates its accompaniment as the user
+  /// does (Create once it is enabled); the arranger's window, or null after a failed check.
+  pluginui::CPluginFrame* ArrangeMelodySong() {
+    if (!OpenMelodySong()) {
+      ADD_FAILURE() << "the melody song did not open";
+      return nullptr;
+    }
+    pluginui::CPluginFrame* panel = P().Open(kArranger);
+    auto* create = panel ? panel->findChild<QAbstractButton*>(kCreateButton) : nullptr;
+    auto* remove = panel ? panel->findChild<QAbstractButton*>(kDeleteButton) : nullptr;
+    if (!create || !remove) {
+      ADD_FAILURE() << "no arranger window with Create and Delete";
+      return nullptr;
+    }
+    if (!QTest::qWaitFor([create] { return create->isEnabled(); }, 10000)) {
+      ADD_FAILURE() << "Create stays greyed: " << create->toolTip().toStdString();
+      return nullptr;
+    }
+    QTest::mouseClick(create, Qt::LeftButton);
+    if (!QTest::qWaitFor([remove] { return remove->isEnabled(); }, 20000)) {
+      ADD_FAILURE() << "nothing was arranged";
+      return nullptr;
+    }
+    return panel;
+  }
+
   /// Space in the sequencer frame, made active as the user clicks it, starts the song; true
   /// when it plays.
   bool PressSpaceToPlay() {
@@ -346,7 +375,7 @@ TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
 // Disabled: on the melody song the panel keeps Create greyed with "To create accompaniment, the
 // song needs its tracks 17 to 32 free for the parts" although they are free; the song check that
 // fails (melody, key seed or styles) is not found yet.
-TEST_F(PluginJourney, DISABLED_TheArrangerSaysWhyCreateIsGreyedThenArrangesASongThatPlaysToItsEnd) {
+TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutForIt) {
   // The song of the start has no named track to take the melody from.
   pluginui::CPluginFrame* empty = P().Open(kArranger);
   ASSERT_NE(empty, nullptr);
@@ -358,23 +387,30 @@ TEST_F(PluginJourney, DISABLED_TheArrangerSaysWhyCreateIsGreyedThenArrangesASong
   // One arranger serves the user at a time: its window closes before the next song's opens.
   empty->close();
 
-  ASSERT_TRUE(OpenMelodySong());
-  pluginui::CPluginFrame* panel = P().Open(kArranger);
+  pluginui::CPluginFrame* panel = ArrangeMelodySong();
   ASSERT_NE(panel, nullptr);
-  auto* create = panel->findChild<QAbstractButton*>(kCreateButton);
-  auto* remove = panel->findChild<QAbstractButton*>(kDeleteButton);
-  ASSERT_TRUE(create && remove);
-  ASSERT_TRUE(QTest::qWaitFor([create] { return create->isEnabled(); }, 10000)) << create->toolTip().toStdString();
-  EXPECT_NE(create->toolTip(), lackTip);
-  QTest::mouseClick(create, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([remove] { return remove->isEnabled(); }, 20000)) << "nothing was arranged";
+  EXPECT_NE(panel->findChild<QAbstractButton*>(kCreateButton)->toolTip(), lackTip);
+  panel->close();
+}
 
-  // The arranged song plays to its end (eight measures at 180 and the style's ending, some
-  // 20 s) and stops after it by itself.
+// Disabled: the arranged song often stops by itself before its end (at ticks 520 and 28479 of
+// 38400 in two of four runs; the others play to the end); the arranger does not stop the
+// transport, and where the stop comes from is not found yet.
+TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
+  pluginui::CPluginFrame* panel = ArrangeMelodySong();
+  ASSERT_NE(panel, nullptr);
+  // The arranged song plays to its end (eight measures at 180 and the style's ending) and stops
+  // after it by itself.
   const std::int32_t end = P().Song().GetSongEndTick();
   ASSERT_TRUE(PressSpaceToPlay());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 60000)) << "the song did not stop at its end";
-  EXPECT_GE(P().Song().GetPlayPosition(), end) << "it stopped early";
+  // The stop at the end goes back to the start: the furthest place played is what counts.
+  std::int32_t furthest = 0;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    furthest = std::max(furthest, P().Song().GetPlayPosition());
+    return !P().Playing();
+  }, 60000)) << "the song did not stop at its end";
+  EXPECT_GE(furthest, end) << "it stopped early";
+  panel->close();
 }
 
 /// The picture of `window`'s content.
