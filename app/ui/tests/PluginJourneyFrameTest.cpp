@@ -90,8 +90,9 @@ constexpr int kTicksPerQuarter = 480;
 /// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
 /// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
 /// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
-/// 2 to 15 in the last measure; tracks 16 to 32 empty, the arranger's tracks 17 to 32 free.
-std::string WriteMelodySong(const std::string& path) {
+/// 2 to 15 in the last measure; with `arrangerTracks` tracks 16 to 32 too, empty, so that the
+/// arranger's tracks 17 to 32 are there and free.
+std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
                                 Vlq(0) + Meta(0x59, std::string("\x01\x00", 2)) +          // G major
@@ -112,8 +113,9 @@ std::string WriteMelodySong(const std::string& path) {
                                 Vlq(kTicksPerQuarter) + static_cast<char>('\x80' | channel) + '\x30' + '\x40' +
                                 Vlq(0) + Meta(0x2F, ""));
   // Tracks 16 to 32 are there and empty, for the arranger's parts.
-  for (int track = 16; track <= 32; ++track) tracks += Chunk("MTrk", Vlq(0) + Meta(0x2F, ""));
-  const std::string header = std::string("\x00\x01\x00\x21", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+  if (arrangerTracks)
+    for (int track = 16; track <= 32; ++track) tracks += Chunk("MTrk", Vlq(0) + Meta(0x2F, ""));
+  const std::string header = std::string("\x00\x01\x00", 3) + static_cast<char>(arrangerTracks ? 33 : 16) + static_cast<char>(kTicksPerQuarter >> 8) +
                              static_cast<char>(kTicksPerQuarter & 0xFF);
   std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
   return path;
@@ -260,9 +262,10 @@ class PluginJourney : public ::testing::Test {
   }
   Program& P() { return *s_program; }
 
-  /// Opens the melody song through File Open; false when it did not become the current song.
-  bool OpenMelodySong() {
-    const std::string path = WriteMelodySong(P().home.PathOf("melody.mid"));
+  /// Opens the melody song (with the arranger's empty tracks or without) through File Open;
+  /// false when it did not become the current song.
+  bool OpenMelodySong(bool arrangerTracks = true) {
+    const std::string path = WriteMelodySong(P().home.PathOf("melody.mid"), arrangerTracks);
     testing::ChosenSong dialogs(path);
     ScopedSongFileDialogs use(dialogs);
     const song::CVelmoDoc* before = P().velmo->CurrentDocument();
@@ -415,6 +418,25 @@ TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
 
 /// The picture of `window`'s content.
 QImage Picture(QWidget& window) { return window.grab().toImage(); }
+
+// Disabled: the window shows the melody's syllables but its picture does not change while the
+// song plays; why is not found yet. (On the song with the arranger's empty tracks it shows "No
+// Lyrics Data to display.": without a lyric cue the lyrics are read from the last track on
+// channel 1 only, there an empty one.)
+TEST_F(PluginJourney, DISABLED_TheLyricsWindowFollowsTheSongsLyricEvents) {
+  // The melody's track, on channel 1, holds a lyric syllable on every beat; the song has no
+  // tracks after the parts, so that the melody's is the last on its channel.
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* window = P().Open(kLyrics);
+  ASSERT_NE(window, nullptr);
+  QTest::qWait(500);
+  const QImage still = Picture(*window);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*window) != still; }, 8000)) << "the lyrics did not move";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  window->close();
+}
 
 TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
   ASSERT_TRUE(OpenMelodySong());
