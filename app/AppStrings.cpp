@@ -57,8 +57,9 @@ std::string FormatString(std::uint32_t id, std::initializer_list<std::string_vie
   const std::string_view text = AppString(id);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+    const bool numbered = i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
+    if (text[i] == '%' && (numbered || (i + 1 < text.size() && text[i + 1] == 's'))) {
+      const std::size_t n = numbered ? static_cast<std::size_t>(text[i + 1] - '1') : 0;
       if (n < values.size()) out += values[n];
       ++i;
     } else {

@@ -26,7 +26,8 @@ std::string_view AppString(std::uint32_t id);
 /// The program's title, used as every message box's caption.
 inline std::string AppTitle() { return std::string(AppString(kStrAppTitle)); }
 
-/// The text of `id` with "%1", "%2", ... replaced by `inserts` (a missing insert by nothing).
+/// The text of `id` with "%1", "%2", ... replaced by `inserts` (a missing insert by nothing);
+/// "%s" takes the first insert.
 std::string FormatString(std::uint32_t id, std::initializer_list<std::string_view> inserts);
 
 } // namespace app

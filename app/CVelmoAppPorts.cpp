@@ -90,9 +90,8 @@ void CVelmoApp::OpenMidiPorts(bool input, std::map<std::string, GUID>& guids, bo
     if (!key || !openPorts || !isSelected) continue;
     const HRESULT opened = input ? m_core->OpenMidiIn(i) : m_core->OpenMidiOut(i);
     if (FAILED(opened)) {
-      std::string text(AppString(kStrFailedToOpenPort));
-      text.replace(text.find("%s"), 2, name);
-      sys::MessageBox(kStrFailedToOpenPort, text, AppTitle(), sys::MB_OK | sys::MB_ICONWARNING);
+      sys::MessageBox(kStrFailedToOpenPort, FormatString(kStrFailedToOpenPort, {name}), AppTitle(),
+                      sys::MB_OK | sys::MB_ICONWARNING);
       continue;
     }
     for (const auto& [id, port] : map.Ports())

@@ -152,6 +152,7 @@ void CMainFrame::BuildMenus() {
   const PluginLoaded loaded = LoadedIn(doc ? doc->PluginManager() : nullptr);
   m_firstMixerCommand = CompleteMainMenu(popups, entries, loaded);
   for (QMenu* popup : popups) {
+    ConnectCommands(popup, m_commands);  // the plug-ins' pop-ups are new
     RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
     MakeOwnerDrawn(popup, m_menuStyle);
   }
@@ -228,7 +229,7 @@ QMenu* CMainFrame::BuildContextMenu() {
   BuildJobMenu(midiJobs, entries, false);
   BuildJobMenu(audioJobs, entries, true);
   FillEffectMenu(effects);
-  for (QMenu* added : {midiJobs, audioJobs, effects}) ConnectCommands(added, m_commands);
+  ConnectCommands(popup, m_commands);
   RefreshBeforeShowing(popup, m_commands, TextSource(m_app));
   MakeOwnerDrawn(popup, m_menuStyle);
   return popup;

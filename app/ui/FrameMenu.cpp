@@ -10,6 +10,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* kCommandsConnected = "commandsConnected";
+
 QString TextBeforeTab(const QString& text) {
   const qsizetype tab = text.indexOf('\t');
   return tab < 0 ? text : text.left(tab);
@@ -52,10 +54,17 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const CommandDisp
 }
 
 void ConnectCommands(QMenu* menu, const CommandDispatcher& dispatcher) {
-  // One connection per menu: actions added later (plug-ins, windows) are dispatched too.
-  QObject::connect(menu, &QMenu::triggered, menu, [menu, &dispatcher](QAction* action) {
-    if (action->parent() == menu && CommandOf(action)) dispatcher.Dispatch(CommandOf(action));
-  });
+  // One connection per menu: actions added later (plug-ins, windows) are dispatched too. A
+  // triggered item also reaches the menus above its own, so each menu dispatches only its own
+  // items, and every sub-menu needs its own connection.
+  if (!menu->property(kCommandsConnected).toBool()) {
+    menu->setProperty(kCommandsConnected, true);
+    QObject::connect(menu, &QMenu::triggered, menu, [menu, &dispatcher](QAction* action) {
+      if (action->parent() == menu && CommandOf(action)) dispatcher.Dispatch(CommandOf(action));
+    });
+  }
+  for (QAction* action : menu->actions())
+    if (action->menu()) ConnectCommands(action->menu(), dispatcher);
 }
 
 void FillMenuBar(QMenuBar* bar, const std::vector<MenuItem>& items,

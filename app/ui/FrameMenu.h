@@ -33,8 +33,9 @@ QAction* ActionAt(const QMenu* menu, int position);
 /// The sub-menu at `position`, or null when that item is no pop-up.
 QMenu* PopupAt(const QMenu* menu, int position);
 
-/// Dispatches the command of every action `menu` owns when it is triggered (also actions added
-/// later).
+/// Dispatches the command of every action `menu` and its sub-menus own when it is triggered
+/// (also actions added later). A menu already connected is not connected again, so this is
+/// called again after pop-ups were added.
 void ConnectCommands(QMenu* menu, const CommandDispatcher& dispatcher);
 /// Fills `menu` with `items`; every command item triggers `dispatcher`.
 void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const CommandDispatcher& dispatcher);

@@ -1,11 +1,13 @@
 #include "app/ui/PluginCommands.h"
 
+#include "app/AppStrings.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FramePlugins.h"
 #include "app/ui/PluginMenus.h"
 #include "pluginhost/CPluginList.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
+#include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
 
 #include <memory>
@@ -24,23 +26,42 @@ pluginhost::CPluginManager* ManagerOf(const PluginCommandContext& context) {
   return doc ? doc->PluginManager() : nullptr;
 }
 
-void OpenOrSelect(const PluginCommandContext& context, std::uint32_t index) {
+/// Tells the user that the plug-in `entry` names did not open.
+void ShowOpenFailure(const pluginhost::CPluginTable& entry) {
+  sys::MessageBox(kStrFailedToOpenPort, FormatString(kStrFailedToOpenPort, {entry.Info().displayName}), AppTitle(),
+                  sys::MB_OK | sys::MB_ICONWARNING);
+}
+
+/// Brings the song's instance of `entry` forward, showing its window; false when it has none
+/// or its window cannot show.
+bool ShowLoaded(pluginhost::CPluginManager& manager, const pluginhost::CPluginTable& entry) {
+  pluginhost::CPluginTable* loaded = EntryWithIndex(&manager.Plugins(), entry.ListIndex());
+  return loaded && manager.ActivatePlugin(loaded);
+}
+
+/// Whether "Open" on `entry` showed its window: a loaded plug-in is brought forward, an audio
+/// mixer is made the song's mixer first, any other plug-in is opened with its window.
+bool OpenOrSelect(const PluginCommandContext& context, song::CVelmoDoc& doc,
+                  pluginhost::CPluginManager& manager, const pluginhost::CPluginTable& entry) {
+  if (EntryWithIndex(&manager.Plugins(), entry.ListIndex())) return ShowLoaded(manager, entry);
+  if (entry.NativeType() & kNativeMixer) {
+    doc.EnableEngine(false);
+    const bool selected = context.selectMixer(doc, entry.GetClsidString());
+    doc.EnableEngine(true);
+    return selected && ShowLoaded(manager, entry);
+  }
+  return manager.OpenPlugin(entry.ListIndex(), true) != nullptr;
+}
+
+/// Runs `open` for the registered plug-in with `index` on the song's plug-in manager; when it
+/// fails the user is told.
+template <typename Open>
+void OpenRegistered(const PluginCommandContext& context, std::uint32_t index, Open open) {
   song::CVelmoDoc* doc = context.song();
   pluginhost::CPluginManager* manager = doc ? doc->PluginManager() : nullptr;
-  if (!manager) return;
-  if (pluginhost::CPluginTable* loaded = EntryWithIndex(&manager->Plugins(), index)) {
-    manager->ActivatePlugin(loaded);
-    return;
-  }
   const pluginhost::CPluginTable* entry = EntryWithIndex(context.registered(), index);
-  if (!entry) return;
-  if (entry->NativeType() & kNativeMixer) {
-    doc->EnableEngine(false);
-    context.selectMixer(*doc, entry->GetClsidString());
-    doc->EnableEngine(true);
-  } else {
-    manager->OpenPlugin(index, true);
-  }
+  if (!manager || !entry) return;
+  if (!open(*doc, *manager, *entry)) ShowOpenFailure(*entry);
 }
 
 } // namespace
@@ -48,12 +69,25 @@ void OpenOrSelect(const PluginCommandContext& context, std::uint32_t index) {
 void InstallPluginCommands(CommandDispatcher& dispatcher, PluginCommandContext context) {
   auto enabled = [context](std::uint16_t, CommandState& state) { state.enabled = ManagerOf(context) != nullptr; };
   dispatcher.On(kToolPluginFirst, kToolPluginLast, [context](std::uint16_t command) {
-    if (pluginhost::CPluginManager* manager = ManagerOf(context)) manager->OpenPlugin(command - kToolPluginFirst, true);
+    OpenRegistered(context, command - kToolPluginFirst,
+                   [](song::CVelmoDoc&, pluginhost::CPluginManager& manager, const pluginhost::CPluginTable& entry) {
+                     return manager.OpenPlugin(entry.ListIndex(), true) != nullptr;
+                   });
   });
   dispatcher.OnUpdate(kToolPluginFirst, kToolPluginLast, enabled);
-  dispatcher.On(kOpenPluginFirst, kOpenPluginLast,
-                [context](std::uint16_t command) { OpenOrSelect(context, command - kOpenPluginFirst); });
-  dispatcher.OnUpdate(kOpenPluginFirst, kOpenPluginLast, enabled);
+  dispatcher.On(kOpenPluginFirst, kOpenPluginLast, [context](std::uint16_t command) {
+    OpenRegistered(context, command - kOpenPluginFirst,
+                   [&context](song::CVelmoDoc& doc, pluginhost::CPluginManager& manager,
+                              const pluginhost::CPluginTable& entry) {
+                     return OpenOrSelect(context, doc, manager, entry);
+                   });
+  });
+  // The menu's refresh sets each item's check from here: the song's mixer keeps its mark.
+  dispatcher.OnUpdate(kOpenPluginFirst, kOpenPluginLast, [context](std::uint16_t command, CommandState& state) {
+    pluginhost::CPluginManager* manager = ManagerOf(context);
+    state.enabled = manager != nullptr;
+    state.checked = manager && command == CheckedMixerCommand(MenuEntriesOf(context.registered()), LoadedIn(manager));
+  });
   dispatcher.On(kUnloadPluginFirst, kUnloadPluginLast, [context](std::uint16_t command) {
     pluginhost::CPluginManager* manager = ManagerOf(context);
     if (pluginhost::CPluginTable* loaded = manager ? EntryWithIndex(&manager->Plugins(), command - kUnloadPluginFirst) : nullptr)

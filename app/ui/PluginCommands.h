@@ -1,8 +1,10 @@
 #pragma once
 // The Plug-in menu's commands and the default-window choice: tool plug-ins open with their
 // window (500 to 628); "Open" (650 to 778) brings a loaded plug-in forward, makes an audio
-// mixer the song's mixer or opens the plug-in; "Unload" (800 to 928) closes the loaded
-// instance; a default-window item (33331 to 33458) becomes the default window.
+// mixer the song's mixer and shows its window, or opens the plug-in with its window (the song's
+// mixer's item is checked); a plug-in that does not open is named in a message (4003 "Failed to
+// Open %s"); "Unload" (800 to 928) closes the loaded instance; a default-window item (33331 to
+// 33458) becomes the default window.
 
 #include <cstdint>
 #include <functional>

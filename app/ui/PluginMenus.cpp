@@ -163,14 +163,16 @@ std::uint16_t CompleteMainMenu(const std::vector<QMenu*>& popups,
   return firstMixer;
 }
 
+std::uint16_t CheckedMixerCommand(const std::vector<PluginMenuEntry>& entries, const PluginLoaded& loaded) {
+  for (const PluginMenuEntry& entry : entries)
+    if ((entry.nativeType & kNativeMixer) && loaded && loaded(entry.listIndex))
+      return static_cast<std::uint16_t>(kOpenPluginFirst + entry.listIndex);
+  return 0;
+}
+
 void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& entries,
                        const PluginLoaded& loaded) {
-  std::uint16_t checked = 0;
-  for (const PluginMenuEntry& entry : entries)
-    if ((entry.nativeType & kNativeMixer) && loaded && loaded(entry.listIndex)) {
-      checked = static_cast<std::uint16_t>(kOpenPluginFirst + entry.listIndex);
-      break;
-    }
+  const std::uint16_t checked = CheckedMixerCommand(entries, loaded);
   for (QAction* action : mixerMenu->actions()) action->setChecked(CommandOf(action) == checked);
 }
 

@@ -60,6 +60,8 @@ int BuildDefaultWindowMenu(QMenu* menu, const std::vector<PluginMenuEntry>& entr
 std::uint16_t CompleteMainMenu(const std::vector<QMenu*>& popups,
                                const std::vector<PluginMenuEntry>& entries,
                                const PluginLoaded& loaded);
+/// The "Audio Mixer" item to check: the first loaded audio mixer of `entries` (0: none).
+std::uint16_t CheckedMixerCommand(const std::vector<PluginMenuEntry>& entries, const PluginLoaded& loaded);
 /// Checks the first loaded audio mixer of the "Audio Mixer" pop-up and clears the others.
 void UpdateMixerChecks(QMenu* mixerMenu, const std::vector<PluginMenuEntry>& entries,
                        const PluginLoaded& loaded);

@@ -13,8 +13,13 @@ CPluginFrame::CPluginFrame(QWidget* mainFrame, PluginWindowHooks hooks)
     : CPinFrame(mainFrame), m_view(new CPluginView(*this, std::move(hooks))) {}
 
 CPluginFrame::~CPluginFrame() {
-  // The view's pages go first, so that the plug-in no longer has a page when it is unloaded.
+  ReleaseEntry();
   delete m_view;
+}
+
+void CPluginFrame::ReleaseEntry() {
+  // The view's pages go first, so that the plug-in no longer has a page when it is unloaded.
+  m_view->ReleasePages();
   pluginhost::CPluginTable* entry = m_entry;
   m_entry = nullptr;
   if (entry && entry->Owner()) entry->Owner()->OnFrameDestroyed(entry);
@@ -45,6 +50,9 @@ void CPluginFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   CPinFrame::closeEvent(event);
+  // The frame itself is deleted later; its plug-in is let go now, so that opening the plug-in
+  // again (a single-instance one above all) does not meet the closed window's instance.
+  if (event->isAccepted()) ReleaseEntry();
 }
 
 } // namespace pluginui

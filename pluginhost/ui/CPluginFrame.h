@@ -1,8 +1,9 @@
 #pragma once
 // CPluginFrame: the pin frame of one plug-in entry with its CPluginView. Binding it writes the
 // frame's window handle into the entry; its caption is the entry's display name. A page that
-// refuses to deactivate keeps the frame open; the frame's destruction tells the entry's
-// manager (which unloads a window-bound plug-in). [UI thread]
+// refuses to deactivate keeps the frame open; a frame that closes (or is destroyed first) lets go
+// of its entry at once and tells the entry's manager, which unloads a window-bound plug-in, so
+// that the plug-in can open again before the closed frame's deferred deletion. [UI thread]
 
 #include "pluginhost/ui/CPinFrame.h"
 #include "pluginhost/ui/PluginWindowHooks.h"
@@ -22,6 +23,7 @@ class CPluginFrame final : public CPinFrame {
 
   /// Binds the frame to `entry`, sets the entry's window and runs the view's first update.
   void SetPluginTable(pluginhost::CPluginTable* entry);
+  /// The bound entry; null once the frame closed.
   pluginhost::CPluginTable* Entry() const { return m_entry; }
   /// The frame's window handle as entries hold it.
   std::uintptr_t WindowId();
@@ -35,6 +37,9 @@ class CPluginFrame final : public CPinFrame {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// Drops the view's pages, then the entry, and tells its manager the window is gone.
+  void ReleaseEntry();
+
   pluginhost::CPluginTable* m_entry = nullptr;
   CPluginView* m_view;
 };

@@ -48,6 +48,11 @@ bool CPluginView::DeactivatePage() {
   return true;
 }
 
+void CPluginView::ReleasePages() {
+  m_host->ClearPages();
+  m_entry = nullptr;
+}
+
 void CPluginView::OnHelp() {
   if (m_entry) ShowPageHelp(m_hooks, m_host->ActivePage(), m_entry->Info().folder);
 }

@@ -38,6 +38,8 @@ class CPluginView final : public QWidget {
   /// True when there is no active page or it agreed to deactivate; the main frame then hears
   /// that the window closed.
   bool DeactivatePage();
+  /// Gives up the pages and the entry: the view shows nothing more of the plug-in.
+  void ReleasePages();
   /// The active page's help from the entry's folder; when the page fails, the page's help
   /// file in that folder at its help context.
   void OnHelp();

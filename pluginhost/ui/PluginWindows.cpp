@@ -67,14 +67,16 @@ CPluginFrame* PluginWindows::FrameOf(const pluginhost::CPluginTable& entry) cons
 std::vector<CPluginFrame*> PluginWindows::FramesOf(const pluginhost::CPluginManager* manager) const {
   std::vector<CPluginFrame*> frames;
   for (const Shown& shown : m_frames)
-    if (shown.frame && shown.manager == manager) frames.push_back(shown.frame);
+    if (IsOpen(shown) && shown.manager == manager) frames.push_back(shown.frame);
   return frames;
 }
 
 void PluginWindows::BroadcastHint(int hint, const pluginhost::CPluginManager* manager) {
   for (const Shown& shown : m_frames)
-    if (shown.frame && (!manager || shown.manager == manager)) shown.frame->View().OnUpdate(hint);
+    if (IsOpen(shown) && (!manager || shown.manager == manager)) shown.frame->View().OnUpdate(hint);
 }
+
+bool PluginWindows::IsOpen(const Shown& shown) { return shown.frame && shown.frame->Entry(); }
 
 CPluginFrame* PluginWindows::PluginFrameAround(QWidget* window) {
   for (QWidget* w = window; w; w = w->parentWidget())

@@ -49,6 +49,8 @@ class PluginWindows final : public pluginhost::IPluginWindows {
     QPointer<CPluginFrame> frame;
     const pluginhost::CPluginManager* manager;
   };
+  /// Whether the frame is there and still bound (a closed frame waits for its deletion).
+  static bool IsOpen(const Shown& shown);
   std::vector<Shown> m_frames;
 };
 

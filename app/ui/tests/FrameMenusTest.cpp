@@ -138,6 +138,34 @@ TEST(PluginMenus, MainMenuPlaceholdersAreReplaced) {
   EXPECT_EQ(CommandOf(popups[2]->actions()[1]), 503);
 }
 
+TEST(PluginMenus, ItemsOfThePluginPopUpsRunTheirCommandsOnce) {
+  App();
+  CommandDispatcher dispatcher;
+  std::vector<std::uint16_t> ran;
+  dispatcher.On(1, 65535, [&ran](std::uint16_t command) { ran.push_back(command); });
+  QMenuBar bar;
+  FillMenuBar(&bar, MainMenu(), dispatcher);
+  std::vector<QMenu*> popups;
+  for (QAction* action : bar.actions()) popups.push_back(action->menu());
+  const std::vector<PluginMenuEntry> entries = {{kWindow, 0x2, 0, "Mixer"}, {kWindow, 0, 1, "Host"}};
+  CompleteMainMenu(popups, entries, {});
+  // Connecting the completed menus again connects only the pop-ups the plug-ins brought.
+  for (QMenu* popup : popups) {
+    ConnectCommands(popup, dispatcher);
+    ConnectCommands(popup, dispatcher);
+  }
+  QMenu* mixers = FindPopup(popups[2], "Audio Mixer");
+  QMenu* host = FindPopup(popups[5], "Host");
+  ASSERT_TRUE(mixers && host);
+  mixers->actions()[0]->trigger();
+  host->actions()[0]->trigger();
+  host->actions()[1]->trigger();
+  EXPECT_EQ(ran, (std::vector<std::uint16_t>{650, 651, 801}));
+  ran.clear();
+  popups[0]->actions()[0]->trigger();  // a fixed item, connected when the menu was filled
+  EXPECT_EQ(ran.size(), 1u);
+}
+
 TEST(PluginMenus, MissingPlaceholderLeavesTheMenu) {
   App();
   QMenu plugin;

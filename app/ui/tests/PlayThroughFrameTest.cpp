@@ -9,7 +9,6 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameSongState.h"
 #include "app/ui/QtAppShell.h"
-#include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/tests/TestProcess.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -17,6 +16,7 @@
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "pluginhost/tests/TestPluginIds.h"
 
+#include "app/ui/tests/ChosenSong.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QLabel>
@@ -33,18 +33,6 @@
 
 namespace app {
 namespace {
-
-/// File Open's dialog answers with one path.
-class ChosenSong final : public SongFileDialogs {
- public:
-  explicit ChosenSong(std::string path) : m_path(std::move(path)) {}
-  std::string ChooseSongToOpen(QWidget*) override { return m_path; }
-  bool ChooseSaveFile(QWidget*, std::string&, std::int32_t&) override { return false; }
-  std::string ChooseDefaultFile(QWidget*, const std::string&) override { return {}; }
-
- private:
-  std::string m_path;
-};
 
 /// A tune of three notes whose fundamentals (440, 554 and 740 Hz) share no harmonic, each
 /// played a few times, as a MIDI file made by abc2midi; empty without it.
@@ -111,7 +99,7 @@ TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTran
     ASSERT_TRUE(velmo.InitInstance());
     CMainFrame& frame = *shell.Frame();
 
-    ChosenSong dialogs(mid);
+    testing::ChosenSong dialogs(mid);
     ScopedSongFileDialogs use(dialogs);
     ASSERT_TRUE(frame.Commands().Dispatch(kFileOpenCommand));
     song::CVelmoDoc* doc = velmo.CurrentDocument();

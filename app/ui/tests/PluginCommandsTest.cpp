@@ -6,6 +6,7 @@
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/ManagerFactory.h"
 #include "pluginhost/tests/PluginTestSupport.h"
+#include "platform/sys/FakeMessageBoxService.h"
 #include "song/CVelmoDoc.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,14 @@ struct PluginRig {
   PluginRig() {
     home.ListPlugin(kPlugins, ClsidText(kClsidPlainPlugin), 0x2, 0);  // a window to open
     home.ListPlugin(kPlugins, ClsidText(kClsidMixer), 0x2, 0x2);      // an audio mixer
+    home.ListPlugin(kPlugins, ClsidText(kClsidFailingPlugin), 0x2, 0);  // connecting it fails
     application.enumerator = std::make_unique<pluginhost::CPluginEnumrater>();
     doc = std::make_unique<song::CVelmoDoc>(&services);
     InstallPluginCommands(commands, {[this] { return doc.get(); }, [this] { return application.enumerator.get(); },
-                                     [this](song::CVelmoDoc&, const std::string& clsid) {
+                                     // As the engine's choice does: the mixer is loaded in the song.
+                                     [this](song::CVelmoDoc& song, const std::string& clsid) {
                                        mixers.push_back(clsid);
-                                       return true;
+                                       return song.PluginManager()->OpenPluginByClsid(clsid, false, false) != nullptr;
                                      },
                                      [this](const std::string& clsid) { defaultWindow = clsid; }});
   }
@@ -62,13 +65,50 @@ TEST(PluginCommands, OpenBringsALoadedPluginForwardAndUnloadClosesIt) {
   EXPECT_EQ(rig.Loaded(), before);
 }
 
-TEST(PluginCommands, OpenOnAMixerMakesItTheSongsMixer) {
+TEST(PluginCommands, OpenOnAMixerMakesItTheSongsMixerAndShowsItsWindow) {
   PluginRig rig;
   ASSERT_TRUE(rig.home.Registered());
-  const int before = rig.Loaded();
-  rig.commands.Dispatch(kOpenPluginFirst + rig.IndexOf(kClsidMixer));
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService useBoxes(boxes);
+  const std::uint16_t open = kOpenPluginFirst + rig.IndexOf(kClsidMixer);
+  rig.commands.Dispatch(open);
   EXPECT_EQ(rig.mixers, std::vector<std::string>{ClsidText(kClsidMixer)});
-  EXPECT_EQ(rig.Loaded(), before) << "the mixer is the engine's, not a window of the song";
+  const std::string clsid = ClsidText(kClsidMixer);
+  EXPECT_EQ(rig.application.frame.calls, std::vector<std::string>{"show " + clsid});
+  EXPECT_TRUE(rig.commands.State(open).checked) << "the song's mixer is checked";
+  EXPECT_FALSE(rig.commands.State(kOpenPluginFirst + rig.IndexOf(kClsidPlainPlugin)).checked);
+  // Chosen again, the song's mixer is brought forward and not chosen twice.
+  rig.commands.Dispatch(open);
+  EXPECT_EQ(rig.mixers.size(), 1u);
+  EXPECT_EQ(rig.application.frame.calls.back(), "activate " + clsid);
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST(PluginCommands, APluginThatDoesNotOpenIsNamedInAMessage) {
+  struct Case {
+    const char* what;
+    CLSID clsid;
+    bool windowShows;
+  };
+  const Case cases[] = {
+      {"connecting fails", kClsidFailingPlugin, true},
+      {"its window cannot show", kClsidPlainPlugin, false},
+      {"the mixer's window cannot show", kClsidMixer, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PluginRig rig;
+    ASSERT_TRUE(rig.home.Registered());
+    rig.application.frame.canShow = c.windowShows;
+    sys::FakeMessageBoxService boxes;
+    sys::ScopedMessageBoxService useBoxes(boxes);
+    const pluginhost::CPluginTable* entry = rig.application.enumerator->FindByClsid(ClsidText(c.clsid));
+    ASSERT_NE(entry, nullptr);
+    rig.commands.Dispatch(kOpenPluginFirst + entry->ListIndex());
+    const std::vector<sys::MessageBoxRequest> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Failed to Open " + entry->Info().displayName);
+  }
 }
 
 TEST(PluginCommands, TheChosenDefaultWindowIsStoredAndChecked) {

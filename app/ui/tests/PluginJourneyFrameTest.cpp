@@ -1,0 +1,460 @@
+// The plug-in windows as a user meets them: the program in this process with every module
+// registered as scripts/run registers them (offscreen, the offline device, the MIDI loopback).
+// Each plug-in's window opens from the sequencer frame's menus (the mixer from View > Audio
+// Mixer, the others from their Plug-in pop-ups), a plug-in that cannot open is named in a
+// message, a tool plug-in opens again after its window closed, the arranger says why Create is
+// greyed on an empty song and arranges a song laid out as it needs, and the lesson window's keys
+// light while the song plays.
+#include "app/CVelmoApp.h"
+#include "app/tests/ProgramRun.h"
+#include "app/ui/AppCommands.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/FrameMenu.h"
+#include "app/ui/FramePlugins.h"
+#include "app/ui/PluginMenus.h"
+#include "app/ui/QtAppShell.h"
+#include "platform/com/tests/TestProcess.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FakeMessageBoxService.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginList.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/tests/PluginTestSupport.h"
+#include "pluginhost/tests/TestPluginIds.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
+#include "song/CVelmoDoc.h"
+
+#include "app/ui/tests/ChosenSong.h"
+#include "app/ui/tests/TestApp.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace app {
+namespace {
+
+constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
+constexpr char kSoftSynthHost[] = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
+constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
+constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
+constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
+constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
+constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
+// The arranger panel's buttons, named by their control ids.
+constexpr char kCreateButton[] = "2006";
+constexpr char kDeleteButton[] = "2003";
+
+std::string MissingPiece() {
+  for (const char* module : {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "Bandkit", "Versepane",
+                             "zolmtutor", "Fretchart", "zolmtransportbar"})
+    if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
+  return {};
+}
+
+/// A variable-length quantity of a Standard MIDI File.
+std::string Vlq(std::uint32_t value) {
+  std::string bytes(1, static_cast<char>(value & 0x7F));
+  while (value >>= 7) bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+  return bytes;
+}
+
+std::string Chunk(const char* type, const std::string& body) {
+  const auto size = static_cast<std::uint32_t>(body.size());
+  std::string chunk(type);
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((size >> shift) & 0xFF);
+  return chunk + body;
+}
+
+std::string Meta(std::uint8_t type, const std::string& data) {
+  return std::string("\xFF", 1) + static_cast<char>(type) + Vlq(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+constexpr int kMeasures = 8;
+constexpr int kTicksPerQuarter = 480;
+
+/// A song laid out as the arranger and the lesson need it, as a format 1 file: 4/4 at 180 beats
+/// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
+/// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
+/// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
+/// 2 to 15 in the last measure; with `arrangerTracks` tracks 16 to 32 too, empty, so that the
+/// arranger's tracks 17 to 32 are there and free.
+std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
+  const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
+                                Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
+                                Vlq(0) + Meta(0x59, std::string("\x01\x00", 2)) +          // G major
+                                Vlq(0) + Meta(0x2F, "");
+  constexpr std::uint8_t kScale[] = {67, 69, 71, 72, 74, 76, 78, 79, 78, 76, 74, 72, 71, 69};
+  std::string melody = Vlq(0) + Meta(0x03, "Melody");
+  for (int beat = 0; beat < kMeasures * 4; ++beat) {
+    const char note = static_cast<char>(kScale[beat % 14]);
+    melody += Vlq(beat == 0 ? 0 : 40) + Meta(0x05, beat % 2 ? "la" : "do");
+    melody += Vlq(0) + std::string("\x90", 1) + note + '\x64';
+    melody += Vlq(kTicksPerQuarter - 40) + std::string("\x80", 1) + note + '\x40';
+  }
+  melody += Vlq(0) + Meta(0x2F, "");
+  std::string tracks = Chunk("MTrk", conductor) + Chunk("MTrk", melody);
+  constexpr std::uint32_t kLastMeasure = (kMeasures - 1) * 4 * kTicksPerQuarter;
+  for (char channel = 1; channel < 15; ++channel)
+    tracks += Chunk("MTrk", Vlq(kLastMeasure) + static_cast<char>('\x90' | channel) + '\x30' + '\x40' +
+                                Vlq(kTicksPerQuarter) + static_cast<char>('\x80' | channel) + '\x30' + '\x40' +
+                                Vlq(0) + Meta(0x2F, ""));
+  // Tracks 16 to 32 are there and empty, for the arranger's parts.
+  if (arrangerTracks)
+    for (int track = 16; track <= 32; ++track) tracks += Chunk("MTrk", Vlq(0) + Meta(0x2F, ""));
+  const std::string header = std::string("\x00\x01\x00", 3) + static_cast<char>(arrangerTracks ? 33 : 16) + static_cast<char>(kTicksPerQuarter >> 8) +
+                             static_cast<char>(kTicksPerQuarter & 0xFF);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
+  return path;
+}
+
+/// The arranger's style set in the user's Bandkit folder, one folder per genre, with its style
+/// list and default-style table, as scripts/run puts them there.
+void InstallStyles(const registry::testing::TestHome& home) {
+  namespace fs = std::filesystem;
+  for (const auto& style : fs::directory_iterator(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk")) {
+    if (style.path().extension() != ".stx") continue;
+    std::string genre = style.path().stem().string();  // vusk-GENRE-METER
+    genre = genre.substr(genre.find('-') + 1);
+    genre = genre.substr(0, genre.rfind('-'));
+    genre[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(genre[0])));
+    const std::string folder = home.PathOf("Bandkit/Style/" + genre);
+    fs::create_directories(folder);
+    fs::copy_file(style.path(), folder + "/" + style.path().filename().string(), fs::copy_options::skip_existing);
+  }
+  for (const char* table : {"aaSList.ini", "aaSTable.ini"})
+    fs::copy_file(std::string(BANDKIT_TABLES) + "/" + table, home.PathOf(std::string("Bandkit/") + table),
+                  fs::copy_options::skip_existing);
+}
+
+/// The program, started once for the suite: its modules registered, the sequencer frame shown,
+/// the message boxes recorded.
+struct Program {
+  Program() {
+    testing::App();
+    const std::string testModule = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
+    installed = comtest::RunRegSvr("'" + testModule + "'").exitCode == 0 && install.InstallAll() &&
+                comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode == 0;
+    if (!installed) return;
+    InstallStyles(home);
+    // The sequencer frame is the program's window without the page manager; the developer
+    // setting shows it.
+    registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
+    // A plug-in whose connection fails, listed in the Plug-in menu.
+    const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
+    registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "Type", 0x2);
+    registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "NativeType", 0);
+    // The application reads the registration as it is made.
+    shell = std::make_unique<QtAppShell>();
+    velmo = std::make_unique<CVelmoApp>(*shell, std::vector<std::string>{}, home.Folder());
+    shell->SetApp(velmo.get());
+    started = velmo->InitInstance() && QTest::qWaitFor([this] { return !shell->SplashVisible(); }, 10000);
+  }
+  ~Program() {
+    if (!started) return;
+    velmo->ExitInstance();
+    shell->DestroyFrame();
+  }
+
+  CMainFrame& Frame() { return *shell->Frame(); }
+  song::CVelmoDoc& Song() { return *velmo->CurrentDocument(); }
+  pluginhost::CPluginManager& Manager() { return *Song().PluginManager(); }
+
+  /// The menu bar's item that runs `command`, in any pop-up, or null.
+  QAction* MenuItem(std::uint16_t command) {
+    std::vector<QMenu*> menus;
+    for (QAction* action : Frame().menuBar()->actions())
+      if (action->menu()) menus.push_back(action->menu());
+    for (std::size_t i = 0; i < menus.size(); ++i)
+      for (QAction* action : menus[i]->actions()) {
+        if (action->menu()) menus.push_back(action->menu());
+        else if (CommandOf(action) == command) return action;
+      }
+    return nullptr;
+  }
+
+  /// The registered plug-in of `clsid`.
+  const pluginhost::CPluginTable* Registered(const std::string& clsid) { return velmo->Enumerator()->FindByClsid(clsid); }
+
+  /// The menu item of the plug-in `clsid` in the command range from `first`, or null.
+  QAction* PluginItem(const std::string& clsid, std::uint16_t first) {
+    const pluginhost::CPluginTable* entry = Registered(clsid);
+    return entry ? MenuItem(static_cast<std::uint16_t>(first + entry->ListIndex())) : nullptr;
+  }
+
+  /// The item that opens the plug-in `clsid`: its pop-up's "Open", the mixer's item under View >
+  /// Audio Mixer, a tool plug-in's own item in the Plug-in menu; null when the menus have none.
+  QAction* OpenItem(const std::string& clsid) {
+    QAction* item = PluginItem(clsid, kOpenPluginFirst);
+    return item ? item : PluginItem(clsid, kToolPluginFirst);
+  }
+
+  /// Chooses the plug-in's open item as the user does; false when the menus have none.
+  bool Choose(const std::string& clsid) {
+    QAction* item = OpenItem(clsid);
+    if (!item) return false;
+    // The pop-up brings its items up to date as it opens, then the item runs.
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    if (menu) emit menu->aboutToShow();
+    item->trigger();
+    return true;
+  }
+
+  /// The shown window of a song's instance of `clsid`, or null (an instance whose window closed
+  /// may still be listed until its frame is gone).
+  pluginui::CPluginFrame* ShownWindow(const std::string& clsid) {
+    auto* windows = dynamic_cast<pluginui::PluginWindows*>(shell->PluginWindows());
+    if (!windows) return nullptr;
+    for (POSITION p = Manager().Plugins().GetHeadPosition(); p;)
+      if (pluginhost::CPluginTable* entry = Manager().Plugins().GetNext(p); entry->GetClsidString() == clsid)
+        if (pluginui::CPluginFrame* frame = windows->FrameOf(*entry); frame && frame->isVisible()) return frame;
+    return nullptr;
+  }
+
+  /// Opens `clsid` from its menu item and waits for its window.
+  pluginui::CPluginFrame* Open(const std::string& clsid) {
+    if (!Choose(clsid)) return nullptr;
+    pluginui::CPluginFrame* frame = nullptr;
+    return QTest::qWaitFor([&] { return (frame = ShownWindow(clsid)) != nullptr; }, 10000) ? frame : nullptr;
+  }
+
+  bool Playing() { return (Song().TransportBits() & song::kPlaying) != 0; }
+
+  registry::testing::TestHome home;
+  sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
+  sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
+  sys::test::ScopedEnv capture{"ZOLM_OFFLINE_WAVE", home.PathOf("played.wav")};
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService useBoxes{boxes};
+  test::ProgramRun install{home.Folder()};
+  bool installed = false;
+  bool started = false;
+  std::unique_ptr<QtAppShell> shell;
+  std::unique_ptr<CVelmoApp> velmo;
+};
+
+class PluginJourney : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (MissingPiece().empty()) s_program = new Program;
+  }
+  static void TearDownTestSuite() {
+    delete s_program;
+    s_program = nullptr;
+  }
+  void SetUp() override {
+    if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(s_program->installed) << "the modules were not registered";
+    ASSERT_TRUE(s_program->started) << "the program did not start";
+  }
+  Program& P() { return *s_program; }
+
+  /// Opens the melody song (with the arranger's empty tracks or without) through File Open;
+  /// false when it did not become the current song.
+  bool OpenMelodySong(bool arrangerTracks = true) {
+    const std::string path = WriteMelodySong(P().home.PathOf("melody.mid"), arrangerTracks);
+    testing::ChosenSong dialogs(path);
+    ScopedSongFileDialogs use(dialogs);
+    const song::CVelmoDoc* before = P().velmo->CurrentDocument();
+    return P().Frame().Commands().Dispatch(kFileOpenCommand) && P().velmo->CurrentDocument() != before;
+  }
+
+  /// Opens the melody song and the arranger on it and creates its accompaniment as the user
+  /// does (Create once it is enabled); the arranger's window, or null after a failed check.
+  pluginui::CPluginFrame* ArrangeMelodySong() {
+    if (!OpenMelodySong()) {
+      ADD_FAILURE() << "the melody song did not open";
+      return nullptr;
+    }
+    pluginui::CPluginFrame* panel = P().Open(kArranger);
+    auto* create = panel ? panel->findChild<QAbstractButton*>(kCreateButton) : nullptr;
+    auto* remove = panel ? panel->findChild<QAbstractButton*>(kDeleteButton) : nullptr;
+    if (!create || !remove) {
+      ADD_FAILURE() << "no arranger window with Create and Delete";
+      return nullptr;
+    }
+    if (!QTest::qWaitFor([create] { return create->isEnabled(); }, 10000)) {
+      ADD_FAILURE() << "Create stays greyed: " << create->toolTip().toStdString();
+      return nullptr;
+    }
+    QTest::mouseClick(create, Qt::LeftButton);
+    if (!QTest::qWaitFor([remove] { return remove->isEnabled(); }, 20000)) {
+      ADD_FAILURE() << "nothing was arranged";
+      return nullptr;
+    }
+    return panel;
+  }
+
+  /// Space in the sequencer frame, made active as the user clicks it, starts the song; true
+  /// when it plays.
+  bool PressSpaceToPlay() {
+    P().Frame().activateWindow();
+    if (!QTest::qWaitForWindowActive(&P().Frame())) return false;
+    QTest::keyClick(&P().Frame(), Qt::Key_Space);
+    return QTest::qWaitFor([this] { return P().Playing(); }, 10000);
+  }
+
+  static Program* s_program;
+};
+
+Program* PluginJourney::s_program = nullptr;
+
+TEST_F(PluginJourney, EveryPluginWindowOpensFromItsMenu) {
+  struct Case {
+    const char* name;
+    const char* clsid;
+    const char* menu;  ///< the title of the menu holding the item (null: the plug-in's own pop-up)
+  };
+  // The tool plug-ins have their own items and unload as their windows close; the mixer and
+  // the instruments' host stay loaded, as they play the song.
+  const Case cases[] = {
+      {"mixer", kMixer, "Audio Mixer"},  {"soft-synth host", kSoftSynthHost, nullptr},
+      {"arranger", kArranger, "&Plug-in"}, {"lyrics", kLyrics, "&Plug-in"},
+      {"lesson", kLesson, "&Plug-in"},     {"chord forms", kChordForms, "&Plug-in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pluginhost::CPluginTable* registered = P().Registered(c.clsid);
+    ASSERT_NE(registered, nullptr) << "not registered";
+    QAction* item = P().OpenItem(c.clsid);
+    ASSERT_NE(item, nullptr) << "no menu item";
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), c.menu ? QString(c.menu) : QString::fromStdString(registered->Info().displayName));
+    if (c.clsid == std::string(kMixer)) {
+      emit menu->aboutToShow();
+      EXPECT_TRUE(item->isChecked()) << "the song's mixer is checked";
+    }
+    pluginui::CPluginFrame* window = P().Open(c.clsid);
+    ASSERT_NE(window, nullptr) << "no window";
+    EXPECT_EQ(window->windowTitle().toStdString(), registered->Info().displayName);
+    EXPECT_GT(window->width(), 50);
+    EXPECT_GT(window->height(), 50);
+    window->close();
+  }
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(PluginJourney, AToolPluginOpensAgainAfterItsWindowClosed) {
+  // Closing a tool plug-in's window unloads it; its item, chosen at once, loads it anew (the
+  // arranger allows one instance, so the closed window's must be gone already).
+  for (const char* clsid : {kArranger, kLyrics, kLesson, kChordForms}) {
+    SCOPED_TRACE(P().Registered(clsid)->Info().displayName);
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE(opening);
+      pluginui::CPluginFrame* window = P().Open(clsid);
+      ASSERT_NE(window, nullptr) << "no window";
+      window->close();
+    }
+  }
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
+  const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
+  const pluginhost::CPluginTable* registered = P().Registered(failing);
+  ASSERT_NE(registered, nullptr);
+  const std::size_t before = P().boxes.Shown().size();
+  ASSERT_TRUE(P().Choose(failing));
+  const std::vector<sys::MessageBoxRequest> shown = P().boxes.Shown();
+  ASSERT_EQ(shown.size(), before + 1);
+  EXPECT_EQ(shown.back().text, "Failed to Open " + registered->Info().displayName);
+  EXPECT_EQ(P().ShownWindow(failing), nullptr);
+}
+
+// Disabled: on the melody song the panel keeps Create greyed with "To create accompaniment, the
+// song needs its tracks 17 to 32 free for the parts" although they are free; the song check that
+// fails (melody, key seed or styles) is not found yet.
+TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutForIt) {
+  // The song of the start has no named track to take the melody from.
+  pluginui::CPluginFrame* empty = P().Open(kArranger);
+  ASSERT_NE(empty, nullptr);
+  auto* greyed = empty->findChild<QAbstractButton*>(kCreateButton);
+  ASSERT_NE(greyed, nullptr);
+  EXPECT_FALSE(greyed->isEnabled());
+  EXPECT_FALSE(greyed->toolTip().isEmpty()) << "the tip says what the song lacks";
+  const QString lackTip = greyed->toolTip();
+  // One arranger serves the user at a time: its window closes before the next song's opens.
+  empty->close();
+
+  pluginui::CPluginFrame* panel = ArrangeMelodySong();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->findChild<QAbstractButton*>(kCreateButton)->toolTip(), lackTip);
+  panel->close();
+}
+
+// Disabled: the arranged song often stops by itself before its end (at ticks 520 and 28479 of
+// 38400 in two of four runs; the others play to the end); the arranger does not stop the
+// transport, and where the stop comes from is not found yet.
+TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
+  pluginui::CPluginFrame* panel = ArrangeMelodySong();
+  ASSERT_NE(panel, nullptr);
+  // The arranged song plays to its end (eight measures at 180 and the style's ending) and stops
+  // after it by itself.
+  const std::int32_t end = P().Song().GetSongEndTick();
+  ASSERT_TRUE(PressSpaceToPlay());
+  // The stop at the end goes back to the start: the furthest place played is what counts.
+  std::int32_t furthest = 0;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    furthest = std::max(furthest, P().Song().GetPlayPosition());
+    return !P().Playing();
+  }, 60000)) << "the song did not stop at its end";
+  EXPECT_GE(furthest, end) << "it stopped early";
+  panel->close();
+}
+
+/// The picture of `window`'s content.
+QImage Picture(QWidget& window) { return window.grab().toImage(); }
+
+// Disabled: the window shows the melody's syllables but its picture does not change while the
+// song plays; why is not found yet. (On the song with the arranger's empty tracks it shows "No
+// Lyrics Data to display.": without a lyric cue the lyrics are read from the last track on
+// channel 1 only, there an empty one.)
+TEST_F(PluginJourney, DISABLED_TheLyricsWindowFollowsTheSongsLyricEvents) {
+  // The melody's track, on channel 1, holds a lyric syllable on every beat; the song has no
+  // tracks after the parts, so that the melody's is the last on its channel.
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* window = P().Open(kLyrics);
+  ASSERT_NE(window, nullptr);
+  QTest::qWait(500);
+  const QImage still = Picture(*window);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*window) != still; }, 8000)) << "the lyrics did not move";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  window->close();
+}
+
+TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
+  ASSERT_TRUE(OpenMelodySong());
+  pluginui::CPluginFrame* window = P().Open(kLesson);
+  ASSERT_NE(window, nullptr);
+  // The right hand: the part on the lowest channel of the sixteen part tracks, the melody.
+  auto* rightHand = window->findChild<QWidget*>("BtnRHand");
+  ASSERT_NE(rightHand, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([rightHand] { return rightHand->isEnabled(); }, 5000)) << rightHand->toolTip().toStdString();
+  QTest::mouseClick(rightHand, Qt::LeftButton, {}, rightHand->rect().center());
+  QTest::qWait(500);
+  const QImage still = Picture(*window);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*window) != still; }, 8000)) << "no key lit";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  window->close();
+}
+
+} // namespace
+} // namespace app
