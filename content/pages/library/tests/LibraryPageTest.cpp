@@ -121,10 +121,12 @@ TEST_F(LibraryPageTest, TheSearchBoxNarrowsTheQueryToItsWordsWhenTheViewAllowsIt
   // The "&" is no word, and it does not end the words in the page's address either.
   ASSERT_TRUE(navigation::testing::WaitUntil([&] { return library->filterCalls.size() == 4; }));
   EXPECT_EQ(library->filterCalls, (std::vector<std::string>{"clear full_content", "Bach", "fugue", "more"}));
-  ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
-  EXPECT_EQ(Run(*document, "document.getElementById('searchText').value"), "Bach fugue & more")
+  // The narrowed query loads a new page: until it is there the old one still answers ready.
+  ASSERT_TRUE(navigation::testing::WaitUntil(
+      [&] { return view->url().toString().toStdString().find("handle=full_content") != std::string::npos; }));
+  EXPECT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1' &&"
+                                 " document.getElementById('searchText').value === 'Bach fugue & more'"))
       << "the words stay in the box";
-  EXPECT_NE(view->url().toString().toStdString().find("handle=full_content"), std::string::npos);
 }
 
 TEST_F(LibraryPageTest, AHeaderInAGroupsPlaceShowsThatGroupsRowsAtOnce) {
