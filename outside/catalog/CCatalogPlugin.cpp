@@ -28,11 +28,6 @@ std::string LowerExtension(const std::string& path) {
 
 } // namespace
 
-bool IsPageFile(const std::string& path) {
-  const std::string extension = LowerExtension(path);
-  return extension == ".dcf" || extension == ".zolm" || extension == ".dpk";
-}
-
 bool IsStandardMidiFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   char magic[4] = {};
@@ -44,21 +39,15 @@ HRESULT CCatalogPlugin::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALI
   if (!player) return E_POINTER;
   m_player = com::ComPtr<IUnknown>(player);
   player->QueryInterface(IHostActions::kIid, m_host.PutVoid());
-  std::string line;
+  StartPageManager();
   if (m_host) {
     LPOLESTR text = nullptr;
     if (SUCCEEDED(m_host->GetCommandLine(&text)) && text) {
-      line = com::ToUtf8(text);
+      const std::string line = com::ToUtf8(text);
       CoTaskMemFree(text);
+      HandleCommandLine(line, true);
     }
   }
-  // The page manager's browser engine takes seconds to come up: the song of the command line
-  // is read and plays meanwhile, its page files open once the manager is there.
-  HandleSongs(line, true);
-  StartPageManager();
-  if (m_pageManager && !m_unshownSong.empty()) m_pageManager->OpenFile(com::FromUtf8(m_unshownSong).c_str());
-  m_unshownSong.clear();
-  HandlePageFiles(line);
   return S_OK;
 }
 
@@ -97,25 +86,21 @@ HRESULT CCatalogPlugin::MPDisconnect() {
 
 HRESULT CCatalogPlugin::PassCommandLine(LPCOLESTR text) {
   if (!text) return E_POINTER;
-  const std::string line = com::ToUtf8(text);
-  HandlePageFiles(line);
-  HandleSongs(line, false);
+  HandleCommandLine(com::ToUtf8(text), false);
   return S_OK;
 }
 
-void CCatalogPlugin::HandlePageFiles(std::string_view line) {
+void CCatalogPlugin::HandleCommandLine(std::string_view line, bool startup) {
   for (const std::string& argument : app::SplitCommandLine(line)) {
-    if (!IsPageFile(argument)) continue;
-    if (m_pageManager)
-      m_pageManager->OpenFile(com::FromUtf8(argument).c_str());
-    else
-      std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
-  }
-}
-
-void CCatalogPlugin::HandleSongs(std::string_view line, bool startup) {
-  for (const std::string& argument : app::SplitCommandLine(line)) {
-    if (IsPageFile(argument) || !IsStandardMidiFile(argument)) continue;
+    const std::string extension = LowerExtension(argument);
+    if (extension == ".dcf" || extension == ".zolm" || extension == ".dpk") {
+      if (m_pageManager)
+        m_pageManager->OpenFile(com::FromUtf8(argument).c_str());
+      else
+        std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
+      continue;
+    }
+    if (!IsStandardMidiFile(argument)) continue;
     if (LoadMidiFile(argument, !startup && m_songReplaced) && startup) Play();
   }
 }
@@ -139,10 +124,7 @@ bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
   }
   m_songReplaced = true;
   // The content window shows the song where it is played.
-  if (m_pageManager)
-    m_pageManager->OpenFile(com::FromUtf8(path).c_str());
-  else
-    m_unshownSong = path;
+  if (m_pageManager) m_pageManager->OpenFile(com::FromUtf8(path).c_str());
   return true;
 }
 
