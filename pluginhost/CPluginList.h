@@ -3,12 +3,20 @@
 // is one; every plug-in manager holds another for its connected plug-ins. Adding, inserting
 // and removing hold the list's critical section; searches walk without it (all of them run on
 // the user-interface thread).
+//
+// Real-time threads (the audio thread, MIDI input) never wait for the section, which the
+// transport holds through a window's pass: they walk a copy of the entries that every change
+// publishes (RealtimeEntries). An entry leaves the list only once no such walk is under way,
+// so an entry a walk sees stays alive until the walk ends; a walk lasts one block or one
+// input pass, and only the thread that removes waits for it.
 
 #include "platform/archive/CObList.h"
 #include "platform/sys/CriticalSection.h"
 #include "pluginhost/CPluginTable.h"
 
+#include <atomic>
 #include <string_view>
+#include <vector>
 
 namespace pluginhost {
 
@@ -52,19 +60,47 @@ class CPluginList {
   CPluginTable* GetNext(POSITION& position) const {
     return static_cast<CPluginTable*>(m_list.GetNext(position));
   }
-  /// The list's critical section: the audio thread try-locks it to walk the list while no
-  /// entry is added or removed.
+  /// The list's critical section: held while an entry is added or removed and by the
+  /// transport's walk of a window.
   sys::CriticalSection& Section() const { return m_section; }
   CPluginTable* GetAt(POSITION position) const {
     return static_cast<CPluginTable*>(m_list.GetAt(position));
   }
 
  private:
+  friend class RealtimeEntries;
+  using Published = std::vector<CPluginTable*>;
+
   template <class Add>
   POSITION Guarded(CPluginTable* entry, Add add);
+  /// Takes the entry at `position` out of the list and out of the real-time walks. [under the
+  /// section]
+  CPluginTable* Unlist(POSITION position);
+  /// Publishes the list's entries to real-time walks and frees the copy they replace once no
+  /// walk reads it. Without memory for the copy the walks see no entry. [under the section]
+  void Publish();
 
   mutable sys::CriticalSection m_section;
   CObList m_list{10};
+  std::atomic<Published*> m_published{nullptr};
+  mutable std::atomic<int> m_walks{0};  ///< real-time walks under way
+};
+
+/// A walk of a list's entries on a real-time thread: no lock, no allocation. It sees the
+/// entries the list published last; none of them is deleted before the walk ends.
+class RealtimeEntries {
+ public:
+  explicit RealtimeEntries(const CPluginList& list);
+  ~RealtimeEntries();
+  RealtimeEntries(const RealtimeEntries&) = delete;
+  RealtimeEntries& operator=(const RealtimeEntries&) = delete;
+
+  CPluginTable* const* begin() const { return m_entries ? m_entries->data() : nullptr; }
+  CPluginTable* const* end() const { return m_entries ? m_entries->data() + m_entries->size() : nullptr; }
+
+ private:
+  const CPluginList& m_list;
+  const CPluginList::Published* m_entries;
 };
 
 } // namespace pluginhost

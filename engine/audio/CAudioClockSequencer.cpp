@@ -157,22 +157,16 @@ int CAudioClockSequencer::ProcessBlock(AudioBlockRecord* block, std::uint32_t fl
     m_blockList->RemoveAll();
     return 1;
   }
-  // While a plug-in connects or disconnects the list is busy: the instruments skip this block
-  // and its events go with the next one.
-  if (!m_plugins->Section().TryEnter()) {
-    m_skipped.fetch_add(1);
-    return 1;
-  }
-  for (POSITION p = m_plugins->GetHeadPosition(); p;) {
-    pluginhost::CPluginTable* entry = m_plugins->GetNext(p);
-    if (!entry || !(entry->Type() & kInstrumentType) || !entry->Processing()) continue;
+  // The list's copy for real-time walks: the transport's pass and a plug-in connecting hold
+  // the list itself, and the instruments render every block all the same.
+  for (pluginhost::CPluginTable* entry : pluginhost::RealtimeEntries(*m_plugins)) {
+    if (!(entry->Type() & kInstrumentType) || !entry->Processing()) continue;
     pluginhost::MPWINDOW window;
     window.timeFormat = 2;
     window.stageFlags = 2;
     m_blockList->Prepare(entry, window, 0);
     if (entry->Renderer()) entry->Renderer()->Render(block);
   }
-  m_plugins->Section().Leave();
   m_blockList->ClearPending();
   m_blockList->RemoveAll();
   return 1;

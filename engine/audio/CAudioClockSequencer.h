@@ -10,8 +10,8 @@
 //
 // Threads: the transport queues timed events and sets the time base, the UI queues immediate
 // events and flushes, the audio thread runs ProcessBlock. Each queue has its own lock; the
-// audio thread only try-locks the plug-in list: while a plug-in connects the instruments skip
-// the block and its events go with the next.
+// audio thread walks the plug-in list's real-time copy, so no lock another thread holds
+// keeps the instruments from a block.
 
 #include "player/AudioBlock.h"
 #include "pluginhost/CMPEventQueue.h"
@@ -77,8 +77,6 @@ class CAudioClockSequencer {
   std::int64_t WindowStart() const { return m_windowStart.load(); }
   std::uint32_t SampleRate() const { return m_sampleRate; }
   std::uint32_t BlockSize() const { return m_blockSize; }
-  /// Blocks in which the instruments were skipped because the plug-in list was busy.
-  std::uint64_t SkippedBlocks() const { return m_skipped.load(); }
 
  private:
   std::recursive_mutex m_lock;
@@ -97,7 +95,6 @@ class CAudioClockSequencer {
   std::uint32_t m_sampleRate = 44100;
   std::uint32_t m_blockSize = 512;
   std::atomic<bool> m_flushPending{false};
-  std::atomic<std::uint64_t> m_skipped{0};
 };
 
 } // namespace audioengine

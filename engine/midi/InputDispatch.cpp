@@ -107,12 +107,9 @@ void InputDispatch::PrepareEach(pluginhost::CPluginManager* manager,
                                 pluginhost::CMPEventQueue& queue,
                                 const pluginhost::MPWINDOW& window) {
   if (!manager) return;
-  pluginhost::CPluginList& plugins = manager->Plugins();
-  // The interface thread holds the list only to add or remove an entry; while it does, the
-  // stage is left out rather than waited for.
-  if (!plugins.Section().TryEnter()) return;
-  for (POSITION p = plugins.GetHeadPosition(); p;) queue.Prepare(plugins.GetNext(p), window, 0);
-  plugins.Section().Leave();
+  // The list's copy for real-time walks: the transport's pass holds the list itself.
+  for (pluginhost::CPluginTable* entry : pluginhost::RealtimeEntries(manager->Plugins()))
+    queue.Prepare(entry, window, 0);
 }
 
 void InputDispatch::PrepareAdded(LONGLONG from, LONGLONG now, std::uint32_t excludedChannel,
@@ -170,14 +167,9 @@ void InputDispatch::Dispatch(ICoreMain* core, LONGLONG from, LONGLONG now) {
   m_due.AppendFrom(m_trackInput);
   m_listB.ClearPending();
   if (pluginhost::CPluginManager* plugins = m_document ? m_document->PluginManager() : nullptr) {
-    pluginhost::CPluginList& list = plugins->Plugins();
-    if (list.Section().TryEnter()) {
-      for (POSITION p = list.GetHeadPosition(); p;) {
-        pluginhost::CPluginTable* entry = list.GetNext(p);
-        m_listB.Prepare(entry, Window(from, now, kStageInput | kStageThru), 0);
-        m_noteOffs.Prepare(entry, Window(from, now, kStageEchoed), 0);
-      }
-      list.Section().Leave();
+    for (pluginhost::CPluginTable* entry : pluginhost::RealtimeEntries(plugins->Plugins())) {
+      m_listB.Prepare(entry, Window(from, now, kStageInput | kStageThru), 0);
+      m_noteOffs.Prepare(entry, Window(from, now, kStageEchoed), 0);
     }
   }
   m_due.AppendFrom(m_listB);

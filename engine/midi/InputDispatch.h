@@ -10,8 +10,8 @@
 //
 // Every node comes from one preallocated pool that all the lists share, so the thread allocates
 // nothing for channel messages (a system-exclusive node copies its bytes). The plug-in lists
-// are only try-locked: while the interface thread changes one, that stage is left out of the
-// poll.
+// are walked through their real-time copies, so no thread that holds a list (the transport's
+// pass, a plug-in connecting) keeps the poll from a stage.
 
 #include "core/ICoreMain.h"
 #include "pluginhost/CMPQueueList.h"

@@ -28,6 +28,11 @@ std::string LowerExtension(const std::string& path) {
 
 } // namespace
 
+bool IsPageFile(const std::string& path) {
+  const std::string extension = LowerExtension(path);
+  return extension == ".dcf" || extension == ".zolm" || extension == ".dpk";
+}
+
 bool IsStandardMidiFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   char magic[4] = {};
@@ -39,15 +44,21 @@ HRESULT CCatalogPlugin::MPConnect(IUnknown* player, IMPAsyncOutput*, _MPINITIALI
   if (!player) return E_POINTER;
   m_player = com::ComPtr<IUnknown>(player);
   player->QueryInterface(IHostActions::kIid, m_host.PutVoid());
-  StartPageManager();
+  std::string line;
   if (m_host) {
     LPOLESTR text = nullptr;
     if (SUCCEEDED(m_host->GetCommandLine(&text)) && text) {
-      const std::string line = com::ToUtf8(text);
+      line = com::ToUtf8(text);
       CoTaskMemFree(text);
-      HandleCommandLine(line, true);
     }
   }
+  // The page manager's browser engine takes seconds to come up: the song of the command line
+  // is read and plays meanwhile, its page files open once the manager is there.
+  HandleSongs(line, true);
+  StartPageManager();
+  if (m_pageManager && !m_unshownSong.empty()) m_pageManager->OpenFile(com::FromUtf8(m_unshownSong).c_str());
+  m_unshownSong.clear();
+  HandlePageFiles(line);
   return S_OK;
 }
 
@@ -86,21 +97,25 @@ HRESULT CCatalogPlugin::MPDisconnect() {
 
 HRESULT CCatalogPlugin::PassCommandLine(LPCOLESTR text) {
   if (!text) return E_POINTER;
-  HandleCommandLine(com::ToUtf8(text), false);
+  const std::string line = com::ToUtf8(text);
+  HandlePageFiles(line);
+  HandleSongs(line, false);
   return S_OK;
 }
 
-void CCatalogPlugin::HandleCommandLine(std::string_view line, bool startup) {
+void CCatalogPlugin::HandlePageFiles(std::string_view line) {
   for (const std::string& argument : app::SplitCommandLine(line)) {
-    const std::string extension = LowerExtension(argument);
-    if (extension == ".dcf" || extension == ".zolm" || extension == ".dpk") {
-      if (m_pageManager)
-        m_pageManager->OpenFile(com::FromUtf8(argument).c_str());
-      else
-        std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
-      continue;
-    }
-    if (!IsStandardMidiFile(argument)) continue;
+    if (!IsPageFile(argument)) continue;
+    if (m_pageManager)
+      m_pageManager->OpenFile(com::FromUtf8(argument).c_str());
+    else
+      std::cerr << "Zolm: " << argument << ": no page manager to open it\n";
+  }
+}
+
+void CCatalogPlugin::HandleSongs(std::string_view line, bool startup) {
+  for (const std::string& argument : app::SplitCommandLine(line)) {
+    if (IsPageFile(argument) || !IsStandardMidiFile(argument)) continue;
     if (LoadMidiFile(argument, !startup && m_songReplaced) && startup) Play();
   }
 }
@@ -124,7 +139,10 @@ bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
   }
   m_songReplaced = true;
   // The content window shows the song where it is played.
-  if (m_pageManager) m_pageManager->OpenFile(com::FromUtf8(path).c_str());
+  if (m_pageManager)
+    m_pageManager->OpenFile(com::FromUtf8(path).c_str());
+  else
+    m_unshownSong = path;
   return true;
 }
 

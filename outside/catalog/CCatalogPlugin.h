@@ -34,8 +34,11 @@ class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogComman
   bool HostsPageManager() const { return static_cast<bool>(m_pageManager); }
 
  private:
-  /// Handles every argument of `line`; `startup` for the program's own command line.
-  void HandleCommandLine(std::string_view line, bool startup);
+  /// Opens the page files among the arguments of `line` in the page manager.
+  void HandlePageFiles(std::string_view line);
+  /// Loads the Standard MIDI Files among the arguments of `line`; `startup` for the program's
+  /// own command line, whose song plays.
+  void HandleSongs(std::string_view line, bool startup);
   /// Creates the page manager, hands it its host and starts it up.
   void StartPageManager();
   /// Hands one MIDI file to the host; true when it was loaded.
@@ -47,8 +50,11 @@ class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogComman
   com::ComPtr<ILeafwarden> m_pageManager;
   com::ComPtr<CPageManagerHost> m_pageHost;
   bool m_songReplaced = false;  ///< the song is no longer the start-up one
+  std::string m_unshownSong;    ///< a song loaded before the page manager was there to show it
 };
 
+/// True for a page file the page manager opens (".dcf", ".zolm", ".dpk", any letter case).
+bool IsPageFile(const std::string& path);
 /// True when the file at `path` begins as a Standard MIDI File ("MThd").
 bool IsStandardMidiFile(const std::string& path);
 

@@ -82,6 +82,30 @@ TEST(CPluginList, FindByTypeAndClsid) {
   EXPECT_EQ(list.FindByClsid(""), nullptr);
 }
 
+TEST(CPluginList, ARealtimeWalkSeesTheEntriesOfEveryChange) {
+  auto walked = [](const CPluginList& list) {
+    std::vector<CPluginTable*> out;
+    for (CPluginTable* entry : RealtimeEntries(list)) out.push_back(entry);
+    return out;
+  };
+  CPluginList list, other;
+  EXPECT_TRUE(walked(list).empty());
+  CPluginTable* first = MakeEntry(kClsidFullPlugin).release();
+  CPluginTable* second = MakeEntry(kClsidPlainPlugin).release();
+  CPluginTable* third = MakeEntry(kClsidFailingPlugin).release();
+  list.AddTail(second);
+  list.AddHead(first);
+  EXPECT_EQ(walked(list), (std::vector<CPluginTable*>{first, second}));
+  other.AddTail(third);
+  list.TakeAll(other);
+  EXPECT_EQ(walked(list), (std::vector<CPluginTable*>{first, second, third}));
+  EXPECT_TRUE(walked(other).empty()) << "the moved entries are the other list's to delete";
+  list.RemoveEntry(list.Find(second));
+  EXPECT_EQ(walked(list), (std::vector<CPluginTable*>{first, third}));
+  list.RemoveAllEntries();
+  EXPECT_TRUE(walked(list).empty());
+}
+
 TEST(CPluginManagerArchive, MatchesTheGoldenFileAndReadsBack) {
   TwoEntries source;
   const std::vector<std::uint8_t> bytes = Store(source.manager);

@@ -57,6 +57,7 @@ HRESULT CMyDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE
     m_catalog = std::make_unique<CSynthCatalog>(settings::ReadSettingText(kFileLocations, L"vstpluginsfolder", ""));
     m_list = std::make_unique<CSynthList>(this);
     CreateSynthByName(settings::ReadSettingText(kFileLocations, L"defaultvstplugin", ""), SYNTH_VSTI);
+    m_catalog->ReleaseProbes();
     return S_OK;
   });
 }
@@ -145,14 +146,16 @@ HRESULT CMyDoc::Query(DWORD portId, DWORD* answer) {
 
 bool CMyDoc::CreateSynthByIndex(int index, DWORD kindMask) {
   SynthInfo info;
-  return m_list && m_catalog && m_catalog->FindByIndex(index, info, kindMask) &&
-         m_list->Create(info, m_sampleRate, m_blockSize);
+  return m_list && m_catalog && m_catalog->FindByIndex(index, info, kindMask) && CreateSynth(info);
 }
 
 bool CMyDoc::CreateSynthByName(const std::string& name, DWORD kindMask) {
   SynthInfo info;
-  return m_list && m_catalog && !name.empty() && m_catalog->FindByName(name, kindMask, info) &&
-         m_list->Create(info, m_sampleRate, m_blockSize);
+  return m_list && m_catalog && !name.empty() && m_catalog->FindByName(name, kindMask, info) && CreateSynth(info);
+}
+
+bool CMyDoc::CreateSynth(const SynthInfo& info) {
+  return m_list->Create(info, m_sampleRate, m_blockSize, m_catalog->TakeProbe(info));
 }
 
 } // namespace synthhost

@@ -15,6 +15,7 @@
 #include "player/PlayerInterfaces.h"
 #include "plugins/synthhost/DxiInterfaces.h"
 #include "plugins/synthhost/ISynthDocAccess.h"
+#include "plugins/synthhost/SynthInfo.h"
 
 #include <list>
 
@@ -115,6 +116,9 @@ class CMyDoc final
   DWORD BlockSize() const { return m_blockSize; }
 
  private:
+  /// Loads `info` into the list, taking over the catalogue's test load of it when there is one.
+  bool CreateSynth(const SynthInfo& info);
+
   IUnknown* m_pageSite = nullptr;
   com::ComPtr<IUnknown> m_player;
   com::ComPtr<IMPPorts> m_ports;

@@ -47,6 +47,21 @@ CSynthCatalog::CSynthCatalog(const std::string& vstFolder) {
   ScanDxiKey();
 }
 
+CSynthCatalog::~CSynthCatalog() = default;
+
+std::unique_ptr<CSynthTable> CSynthCatalog::TakeProbe(const SynthInfo& info) {
+  if (info.kind != SYNTH_VSTI) return nullptr;
+  for (auto it = m_probes.begin(); it != m_probes.end(); ++it) {
+    if ((*it)->Info().dllPath != info.dllPath) continue;
+    std::unique_ptr<CSynthTable> probe = std::move(*it);
+    m_probes.erase(it);
+    return probe;
+  }
+  return nullptr;
+}
+
+void CSynthCatalog::ReleaseProbes() { m_probes.clear(); }
+
 void CSynthCatalog::ScanRegistryKey() {
   for (const std::string& clsid : registry::SubkeyNames(HKEY_LOCAL_MACHINE, kMidiPluginsKey)) {
     if (clsid.size() > 256) continue;
@@ -103,16 +118,16 @@ std::vector<std::string> CSynthCatalog::VstCandidates(const std::string& folder)
 void CSynthCatalog::ScanVstFolder(const std::string& vstFolder) {
   for (const std::string& folder : VstFolders(vstFolder)) {
     for (const std::string& path : VstCandidates(folder)) {
-      CSynthTable probe;
-      probe.Info().kind = SYNTH_VSTI;
-      probe.Info().dllPath = path;
-      probe.Info().name = std::filesystem::path(path).stem().string();
+      auto probe = std::make_unique<CSynthTable>();
+      probe->Info().kind = SYNTH_VSTI;
+      probe->Info().dllPath = path;
+      probe->Info().name = std::filesystem::path(path).stem().string();
       // A catalogue entry has no owner, so the test load makes no port.
-      if (!LoadVstInstrument(probe, true)) continue;
-      UnloadVstInstrument(probe);
-      SynthInfo info = probe.Info();
+      if (!LoadVstInstrument(*probe, true)) continue;
+      SynthInfo info = probe->Info();
       info.catalogIndex = static_cast<DWORD>(m_entries.size());
       m_entries.push_back(std::move(info));
+      m_probes.push_back(std::move(probe));
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace audioengine::testing {
@@ -147,24 +148,66 @@ TEST(AudioEngineInstruments, ImmediateEventsPlayInTheNextBlockWhileStopped) {
   EXPECT_EQ(r.rig.engine->PlayedBlocks(), 0) << "idle blocks move no counter";
 }
 
-TEST(AudioEngineInstruments, WhileAPluginConnectsTheEventsGoWithTheNextBlock) {
+TEST(AudioEngineInstruments, WhileAnotherThreadHoldsThePluginListTheInstrumentsRenderTheBlock) {
   InstrumentRig r;
   pluginhost::CPluginList& plugins = r.rig.doc.PluginManager()->Plugins();
   std::atomic<bool> held{false}, release{false};
-  std::thread connecting([&] {
+  // As the transport holds the list through a window's pass.
+  std::thread passing([&] {
     sys::CriticalSectionLock lock(plugins.Section());
     held.store(true);
     while (!release.load()) std::this_thread::yield();
   });
   while (!held.load()) std::this_thread::yield();
   ASSERT_EQ(r.Send(0, 11, kSeqImmediateA), 1);
-  ASSERT_EQ(r.rig.Block(), S_OK) << "a busy list skips the instruments, not the block";
-  release.store(true);
-  connecting.join();
-  EXPECT_TRUE(r.instrument->heard.empty());
-  EXPECT_EQ(r.rig.engine->Sequencer()->SkippedBlocks(), 1u);
   ASSERT_EQ(r.rig.Block(), S_OK);
+  release.store(true);
+  passing.join();
   EXPECT_EQ(r.instrument->heard, (std::vector<Heard>{{0, 0, 11}}));
+  EXPECT_EQ(r.instrument->rendered, 1);
+}
+
+/// An instrument whose block takes until the test lets it end.
+class HeldInstrument final : public com::ComObject<ISynthRender> {
+ public:
+  HRESULT SetFormat(const SynthFormat*) override { return S_OK; }
+  HRESULT Render(void*) override {
+    rendering.store(true);
+    while (!release.load()) std::this_thread::yield();
+    rendering.store(false);
+    return S_OK;
+  }
+  std::atomic<bool> rendering{false}, release{false};
+};
+
+TEST(AudioEngineInstruments, AnInstrumentRemovedDuringItsBlockGoesOnceTheBlockEnds) {
+  InstrumentRig r;
+  pluginhost::CPluginList& plugins = r.rig.doc.PluginManager()->Plugins();
+  const com::ComPtr<HeldInstrument> held = com::MakeObject<HeldInstrument>();
+  pluginhost::PluginTableInfo info;
+  info.type = 0x2;
+  info.timeFormat = MPTIME_MUSIC;
+  info.queueFlags = pluginhost::kQueueFlagsPlay;
+  info.processing = com::ComPtr<IMPFormatSelect>(r.instrument.Get());
+  info.renderer = com::ComPtr<ISynthRender>(held.Get());
+  auto* entry = new pluginhost::CPluginTable(r.rig.doc.PluginManager());
+  entry->SetInfo(info);
+  plugins.AddTail(entry);
+
+  std::thread audio([&] { EXPECT_EQ(r.rig.Block(), S_OK); });
+  while (!held->rendering.load()) std::this_thread::yield();
+  std::atomic<bool> removed{false};
+  std::thread closing([&] {
+    plugins.RemoveEntry(plugins.Find(entry));
+    removed.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(removed.load()) << "the entry went while its block ran";
+  held->release.store(true);
+  closing.join();
+  audio.join();
+  EXPECT_TRUE(removed.load());
+  EXPECT_EQ(plugins.GetCount(), 1);
 }
 
 TEST(AudioEngineInstruments, TheDocumentsTranspositionRepitchesAHeldNote) {

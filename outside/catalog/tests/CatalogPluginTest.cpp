@@ -22,6 +22,10 @@
 namespace outside {
 namespace {
 
+/// The calls of the page manager below, and the host's start of play among them.
+std::vector<std::string> g_pageManagerCalls;
+com::ComPtr<IUnknown> g_pageManagerHost;
+
 class FakeHost final : public testing::FakeHostActions<IMPParameters, IHostMessage> {
  public:
   std::vector<std::wstring> splash;
@@ -36,7 +40,10 @@ class FakeHost final : public testing::FakeHostActions<IMPParameters, IHostMessa
     return S_OK;
   }
   HRESULT MPSetParameter(REFGUID param, LONGLONG, DWORD size, const void* value) override {
-    if (param == MPPARAM_TRANSPORT && size == 4) transport.push_back(*static_cast<const DWORD*>(value));
+    if (param == MPPARAM_TRANSPORT && size == 4) {
+      transport.push_back(*static_cast<const DWORD*>(value));
+      g_pageManagerCalls.push_back("Play");
+    }
     return S_OK;
   }
   HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
@@ -97,8 +104,6 @@ TEST(CCatalogPlugin, AHandedOverFileAsksBeforeItReplacesASongAndDoesNotPlay) {
 
 /// A page manager that records what its host does with it and asks of the host what the
 /// real one asks.
-std::vector<std::string> g_pageManagerCalls;
-com::ComPtr<IUnknown> g_pageManagerHost;
 
 class FakePageManager final : public com::ComObject<ILeafwarden> {
  public:
@@ -131,54 +136,77 @@ class FakePageManager final : public com::ComObject<ILeafwarden> {
   }
 };
 
-TEST(CCatalogPlugin, HostsTheRegisteredPageManagerFromStartUpToDisconnect) {
-  registry::testing::TestHome home;
-  g_pageManagerCalls.clear();
-  const std::string clsid = com::GuidToString(kClsidLeafwardenOb);
-  registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\Leafwarden.LeafwardenOb\\CLSID", "", clsid);
-  com::ComPtr<IClassFactory> factory(com::MakeObject<com::ClassFactory>(&com::CreateInstanceOf<FakePageManager>).Get());
-  DWORD cookie = 0;
-  ASSERT_EQ(CoRegisterClassObject(kClsidLeafwardenOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
-  {
-    CatalogRig rig;
-    rig.Connect(rig.folder.Path() + "/saved.zolm");
-    ASSERT_TRUE(rig.catalog->HostsPageManager());
-    rig.catalog->PassCommandLine(com::FromUtf8(rig.folder.Path() + "/songs.dpk").c_str());
-    EXPECT_EQ(rig.host->splash, std::vector<std::wstring>{L"Creating browser"}) << "the splash line is the program's";
-
-    com::ComPtr<IHostCommands> commands;
-    ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostCommands::kIid, commands.PutVoid()), S_OK);
-    BOOL allow = FALSE;
-    EXPECT_EQ(commands->CanExit(&allow), S_OK);
-    EXPECT_EQ(allow, TRUE);
-    BOOL proceed = FALSE;
-    EXPECT_EQ(commands->CanLoadFile(&proceed), S_OK);
-    EXPECT_EQ(proceed, TRUE);
-    EXPECT_EQ(commands->OnToolWindowClosed(nullptr), S_OK);
-
-    // A MIDI file the user chose in the content window is the host's to open; the page
-    // manager is then told of the song, so that it shows it.
-    com::ComPtr<IHostSongs> songs;
-    ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostSongs::kIid, songs.PutVoid()), S_OK);
-    const std::string song = rig.Write("chosen.mid", kSmf);
-    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), S_OK);
-    EXPECT_EQ(rig.host->loaded.size(), 1u);
-    EXPECT_TRUE(rig.boxes.Shown().empty()) << "the start-up song is replaced without asking";
-    const std::string text = rig.Write("words.mid", "not a song");
-    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(text).c_str()), S_OK);
-    EXPECT_EQ(rig.host->loaded.size(), 1u);
-    ASSERT_EQ(rig.boxes.Shown().size(), 1u) << "a file that is no song is refused with a message";
-    EXPECT_EQ(rig.boxes.Shown()[0].text, text + " is not a Standard MIDI File.");
-
-    EXPECT_EQ(rig.catalog->MPDisconnect(), S_OK);
-    EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), E_FAIL) << "after the plug-in has gone";
-    const std::vector<std::string> expected = {"SetPluginManager", "StartUp", "OpenFile " + rig.folder.Path() + "/saved.zolm",
-                                               "OpenFile " + rig.folder.Path() + "/songs.dpk", "OpenFile " + song,
-                                               "ShutDown"};
-    EXPECT_EQ(g_pageManagerCalls, expected);
+/// The fake page manager registered under the real one's name while the object lives.
+class RegisteredPageManager {
+ public:
+  RegisteredPageManager() {
+    g_pageManagerCalls.clear();
+    const std::string clsid = com::GuidToString(kClsidLeafwardenOb);
+    registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\Leafwarden.LeafwardenOb\\CLSID", "", clsid);
+    com::ComPtr<IClassFactory> factory(com::MakeObject<com::ClassFactory>(&com::CreateInstanceOf<FakePageManager>).Get());
+    EXPECT_EQ(CoRegisterClassObject(kClsidLeafwardenOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie), S_OK);
   }
-  g_pageManagerHost = nullptr;
-  CoRevokeClassObject(cookie);
+  ~RegisteredPageManager() {
+    g_pageManagerHost = nullptr;
+    CoRevokeClassObject(m_cookie);
+  }
+
+ private:
+  registry::testing::TestHome m_home;
+  DWORD m_cookie = 0;
+};
+
+TEST(CCatalogPlugin, HostsTheRegisteredPageManagerFromStartUpToDisconnect) {
+  RegisteredPageManager registered;
+  CatalogRig rig;
+  rig.Connect(rig.folder.Path() + "/saved.zolm");
+  ASSERT_TRUE(rig.catalog->HostsPageManager());
+  rig.catalog->PassCommandLine(com::FromUtf8(rig.folder.Path() + "/songs.dpk").c_str());
+  EXPECT_EQ(rig.host->splash, std::vector<std::wstring>{L"Creating browser"}) << "the splash line is the program's";
+
+  com::ComPtr<IHostCommands> commands;
+  ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostCommands::kIid, commands.PutVoid()), S_OK);
+  BOOL allow = FALSE;
+  EXPECT_EQ(commands->CanExit(&allow), S_OK);
+  EXPECT_EQ(allow, TRUE);
+  BOOL proceed = FALSE;
+  EXPECT_EQ(commands->CanLoadFile(&proceed), S_OK);
+  EXPECT_EQ(proceed, TRUE);
+  EXPECT_EQ(commands->OnToolWindowClosed(nullptr), S_OK);
+
+  // A MIDI file the user chose in the content window is the host's to open; the page
+  // manager is then told of the song, so that it shows it.
+  com::ComPtr<IHostSongs> songs;
+  ASSERT_EQ(g_pageManagerHost->QueryInterface(IHostSongs::kIid, songs.PutVoid()), S_OK);
+  const std::string song = rig.Write("chosen.mid", kSmf);
+  EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), S_OK);
+  EXPECT_EQ(rig.host->loaded.size(), 1u);
+  EXPECT_TRUE(rig.boxes.Shown().empty()) << "the start-up song is replaced without asking";
+  const std::string text = rig.Write("words.mid", "not a song");
+  EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(text).c_str()), S_OK);
+  EXPECT_EQ(rig.host->loaded.size(), 1u);
+  ASSERT_EQ(rig.boxes.Shown().size(), 1u) << "a file that is no song is refused with a message";
+  EXPECT_EQ(rig.boxes.Shown()[0].text, text + " is not a Standard MIDI File.");
+
+  EXPECT_EQ(rig.catalog->MPDisconnect(), S_OK);
+  EXPECT_EQ(songs->OpenSongFile(com::FromUtf8(song).c_str()), E_FAIL) << "after the plug-in has gone";
+  const std::vector<std::string> expected = {"SetPluginManager", "StartUp", "OpenFile " + rig.folder.Path() + "/saved.zolm",
+                                             "OpenFile " + rig.folder.Path() + "/songs.dpk", "OpenFile " + song,
+                                             "ShutDown"};
+  EXPECT_EQ(g_pageManagerCalls, expected);
+}
+
+TEST(CCatalogPlugin, TheCommandLinesSongPlaysBeforeThePageManagerStartsUpAndItsPageFilesOpenAfter) {
+  RegisteredPageManager registered;
+  CatalogRig rig;
+  const std::string song = rig.Write("song.mid", kSmf);
+  rig.Connect(rig.folder.Path() + "/saved.zolm " + song);
+  ASSERT_EQ(rig.host->loaded.size(), 1u);
+  EXPECT_EQ(rig.host->transport, std::vector<DWORD>{1});
+  // The song plays before the manager starts and is shown in its player once it is there.
+  EXPECT_EQ(g_pageManagerCalls, (std::vector<std::string>{"Play", "SetPluginManager", "StartUp", "OpenFile " + song,
+                                                          "OpenFile " + rig.folder.Path() + "/saved.zolm"}));
+  EXPECT_EQ(rig.catalog->MPDisconnect(), S_OK);
 }
 
 } // namespace

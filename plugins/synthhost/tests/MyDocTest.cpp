@@ -2,6 +2,8 @@
 // default instrument and the port question, the property page.
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/MemoryStream.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "plugins/synthhost/CSynthCatalog.h"
 #include "plugins/synthhost/CSynthList.h"
 #include "plugins/synthhost/CSynthTable.h"
 #include "plugins/synthhost/DefaultInstrument.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace synthhost::test {
 namespace {
@@ -128,6 +133,23 @@ TEST(CMyDoc, TheDefaultInstrumentLoadsAtConnectWithAPortThatTheQueryKnows) {
   EXPECT_EQ(rig.player->removed, std::vector<DWORD>{port});
   EXPECT_EQ(rig.doc->MPDisconnect(), S_OK);
   EXPECT_EQ(rig.doc->List(), nullptr);
+}
+
+TEST(CMyDoc, TheDefaultInstrumentIsTheCatalogsTestLoadSoEachModuleLoadsOnce) {
+  HostRig rig(std::vector<std::string>{"synth2", "synth4"});
+  const std::string loads = rig.folder + "/loads.txt";
+  sys::test::ScopedEnv counting("ZOLM_TEST_INSTRUMENT_LOADS", loads);
+  settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"synth4");
+  ASSERT_EQ(rig.Connect(), S_OK);
+  ASSERT_EQ(rig.doc->List()->GetCount(), 1);
+  const CSynthTable& loaded = *rig.doc->List()->At(0);
+  EXPECT_EQ(loaded.Info().name, "synth4");
+  EXPECT_EQ(rig.player->ports.size(), 1u) << "the taken test load has its port";
+  std::ifstream in(loads);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "one load of each module in the folder";
+  EXPECT_EQ(rig.doc->Catalog()->Entries().size(), 2u);
+  EXPECT_EQ(rig.doc->MPDisconnect(), S_OK);
 }
 
 TEST(CMyDoc, NamesItsPageAndItsClass) {

@@ -2,9 +2,13 @@
 // (TEST_ENTRY, none when undefined), the magic it answers (TEST_MAGIC), its category
 // (TEST_CATEGORY) and its output count (TEST_OUTPUTS). Output i of every block holds
 // TEST_OUTPUTS * 10 + i; the events of the last block and the parameter calls are logged.
+// Each call of the entry point adds a line to the file that ZOLM_TEST_INSTRUMENT_LOADS names,
+// so a test counts the loads of the module across its unloads.
 #include "platform/vst2/Vst2Types.h"
 #include "plugins/synthhost/tests/TestInstrumentLog.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -87,7 +91,17 @@ void SetParameter(vst2::AEffect* effect, int32_t index, float value) {
   self->log.lastValue = value;
 }
 
+void CountLoad() {
+  const char* path = std::getenv("ZOLM_TEST_INSTRUMENT_LOADS");
+  if (!path) return;
+  if (std::FILE* file = std::fopen(path, "a")) {
+    std::fputs("load\n", file);
+    std::fclose(file);
+  }
+}
+
 [[maybe_unused]] vst2::AEffect* Create(vst2::HostCallback) {
+  CountLoad();
   // A host never closes an effect without the magic, so that one is not allocated.
   static Instrument refused;
   auto* self = TEST_MAGIC == vst2::kEffectMagic ? new Instrument : &refused;
