@@ -188,7 +188,8 @@ private:
   HRESULT ProcessSongEvents(IMPEventList* list, void* window, LessonView& view);
   HRESULT ProcessInputEvents(IMPEventList* list, void* window, LessonView& view);
   void ReleaseConnection();
-  HRESULT ReadProjectValue(REFGUID key, VARIANT* value);
+  /// A copy of the project value stored under `key`, which the caller clears.
+  HRESULT CopyProjectValue(REFGUID key, VARIANT* value);
   HRESULT WriteProjectValue(REFGUID key, const VARIANT& value);
 
   IMPSongData* m_songData = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/com/Variant.h"
 #include "platform/sys/MessageBox.h"
 #include "player/ProjectValueKeys.h"
+#include "player/ProjectValues.h"
 #include "plugins/lesson/LessonIds.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@
 namespace lesson {
 
 namespace {
-
-/// The record of MPPARAM_PROJECT_VALUE: the key and the value.
-struct ProjectValueRecord {
-  GUID key;
-  VARIANT value;
-};
-static_assert(sizeof(ProjectValueRecord) == 32);
 
 /// The queue flags the lesson gives back: song events about to be played, bit 4 and MIDI
 /// input events.
@@ -170,26 +164,25 @@ BOOL CEKB_Doc::CheckMidiThru() {
   return FALSE;
 }
 
-HRESULT CEKB_Doc::ReadProjectValue(REFGUID key, VARIANT* value) {
+HRESULT CEKB_Doc::CopyProjectValue(REFGUID key, VARIANT* value) {
   if (!m_parameters) return E_FAIL;
-  ProjectValueRecord record{key, {}};
-  const HRESULT hr =
-      m_parameters->MPGetParameter(MPPARAM_PROJECT_VALUE, 0, nullptr, sizeof record, &record);
+  VARIANT shared{};
+  const HRESULT hr = ::ReadProjectValue(m_parameters, key, shared);
   if (FAILED(hr)) return hr;
-  *value = record.value;  // the record's copy is ours now
-  return S_OK;
+  // The player's answer shares its stored string or array; the copy is the caller's to clear.
+  VariantInit(value);
+  return VariantCopy(value, &shared);
 }
 
 HRESULT CEKB_Doc::WriteProjectValue(REFGUID key, const VARIANT& value) {
   if (!m_parameters) return E_FAIL;
-  const ProjectValueRecord record{key, value};
-  return m_parameters->MPSetParameter(MPPARAM_PROJECT_VALUE, 0, sizeof record, &record);
+  return ::WriteProjectValue(m_parameters, key, value);
 }
 
 int CEKB_Doc::ReadKeyLightChannel() {
   sys::CriticalSectionLock hold(DocumentLock());
   VARIANT value{};
-  if (FAILED(ReadProjectValue(GUIDE_CHANNEL, &value))) return -1;
+  if (FAILED(CopyProjectValue(GUIDE_CHANNEL, &value))) return -1;
   const int channel = value.vt == VT_UI4 ? static_cast<int>(value.ulVal) : -1;
   VariantClear(&value);
   return channel;
@@ -206,7 +199,7 @@ BOOL CEKB_Doc::WriteKeyLightChannel(int channel) {
 BOOL CEKB_Doc::ReadPriority(DWORD entries[3]) {
   sys::CriticalSectionLock hold(DocumentLock());
   VARIANT value{};
-  if (FAILED(ReadProjectValue(PART_PRIORITY, &value))) return FALSE;
+  if (FAILED(CopyProjectValue(PART_PRIORITY, &value))) return FALSE;
   BOOL ok = FALSE;
   if (value.vt == (VT_ARRAY | VT_UI1) && value.parray) {
     LONG lower = 0;
