@@ -23,15 +23,19 @@ inline std::string ModuleBinDir() {
   return dir ? dir : ZOLM_BIN_DIR;
 }
 
-/// Registers the zolmheart module with zolm-regsvr; false when that fails.
-inline bool RegisterCoreModule() {
-  const std::string module = ModuleBinDir() + "/zolmheart.so";
+/// Registers the module `fileName` of the module folder with zolm-regsvr; false when that
+/// fails.
+inline bool RegisterModule(const std::string& fileName) {
+  const std::string module = ModuleBinDir() + "/" + fileName;
   char resolved[PATH_MAX];
   const std::string path = realpath(module.c_str(), resolved) ? resolved : module;
   const std::string command = ModuleBinDir() + "/zolm-regsvr '" + path + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+/// Registers the zolmheart module with zolm-regsvr; false when that fails.
+inline bool RegisterCoreModule() { return RegisterModule("zolmheart.so"); }
 
 /// The first core registered under the core key, or null.
 inline com::ComPtr<ICoreMain> FindCore() {

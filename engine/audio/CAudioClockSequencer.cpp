@@ -58,6 +58,7 @@ int CAudioClockSequencer::Setup(song::CVelmoDoc* document, pluginhost::CPluginLi
   m_timeBase.store(0);
   m_windowStart.store(0);
   m_flushPending.store(false);
+  m_requests.store(0);
   return 1;
 }
 
@@ -72,11 +73,13 @@ void CAudioClockSequencer::AddWindow(std::int64_t start, std::int64_t end) {
 
 void CAudioClockSequencer::Reset() {
   if (m_timed) {
-    // The audio thread schedules the sounding notes under the queue's section.
+    // Brief: the audio thread only tries the section and collects the block after when it is
+    // held.
     sys::CriticalSectionLock lock(m_timed->Section());
     m_timed->RemoveAll();
     m_timed->Sounding().Clear();
   }
+  m_requests.fetch_and(~std::uint32_t{kRequestFlushTimedNow});
   m_scheduledTime.store(0);
   m_scheduledSamples.store(0);
   m_timeBase.store(0);
@@ -96,7 +99,8 @@ int CAudioClockSequencer::QueueEvent(const tagMPEVENT* event, std::uint32_t flag
     queue->FreeNode(node);
     return 0;
   }
-  sys::CriticalSectionLock lock(queue->Section());
+  // The tempo map is read before the queue's section is entered: the section is held only to
+  // link the node.
   if (flags & kSeqTimed) {
     const std::int64_t songTime = m_document->TickToRefTime(static_cast<std::int32_t>(event->rtTime));
     const std::int64_t position =
@@ -110,18 +114,18 @@ int CAudioClockSequencer::QueueEvent(const tagMPEVENT* event, std::uint32_t flag
 }
 
 int CAudioClockSequencer::Flush(std::uint32_t flags) {
-  if (m_blockList) {
-    if ((flags & kSeqImmediateA) && m_immediateA) m_immediateA->FlushNoteOffs(*m_blockList);
-    if ((flags & kSeqImmediateB) && m_immediateB) m_immediateB->FlushNoteOffs(*m_blockList);
-  }
-  if ((flags & kSeqTimed) && m_timed) {
+  std::uint32_t requests = 0;
+  if (flags & kSeqImmediateA) requests |= kRequestFlushA;
+  if (flags & kSeqImmediateB) requests |= kRequestFlushB;
+  if (flags & kSeqTimed) {
     if (flags & kSeqFlushLater) {
       m_flushPending.store(true);
     } else {
-      sys::CriticalSectionLock lock(m_timed->Section());
-      m_timed->Sounding().StampAll(m_scheduledSamples.load());
+      m_flushTimedAt.store(m_scheduledSamples.load());
+      requests |= kRequestFlushTimedNow;
     }
   }
+  m_requests.fetch_or(requests);
   return 1;
 }
 
@@ -132,23 +136,44 @@ void CAudioClockSequencer::SetPortMap(std::uint32_t count, const std::uint32_t* 
 }
 
 void CAudioClockSequencer::RefreshPorts() {
-  if (m_timed && m_blockList) m_timed->DispatchFrom(*m_blockList);
+  if (m_timed && m_blockList) m_requests.fetch_or(kRequestDispatch);
+}
+
+void CAudioClockSequencer::RunRequests(std::uint32_t ready) {
+  // A request waits for a block in which the section of the queue it works on is ours.
+  const std::uint32_t requests = m_requests.fetch_and(~ready) & ready;
+  if (requests & kRequestFlushA) m_immediateA->FlushNoteOffs(*m_blockList);
+  if (requests & kRequestFlushB) m_immediateB->FlushNoteOffs(*m_blockList);
+  if (requests & kRequestFlushTimedNow) m_timed->Sounding().StampAll(m_flushTimedAt.load());
+  if (requests & kRequestDispatch) m_timed->DispatchFrom(*m_blockList);
 }
 
 int CAudioClockSequencer::ProcessBlock(AudioBlockRecord* block, std::uint32_t flags) {
   if (!block || !m_timed || !m_immediateA || !m_immediateB || !m_blockList) return 0;
-  if (flags & kSeqImmediateA) m_immediateA->MergeInto(*m_blockList);
-  if (flags & kSeqImmediateB) m_immediateB->MergeInto(*m_blockList);
+  // The block list is the audio thread's own (other threads leave requests instead), so its
+  // section is always free; the other queues' sections are held by their producers only to
+  // link a node. None is waited for: a queue whose section is held now is taken at the next
+  // block, and every call below enters sections this thread already owns.
+  std::unique_lock<sys::CriticalSection> list(m_blockList->Section(), std::try_to_lock);
+  if (!list.owns_lock()) return 0;
+  std::unique_lock<sys::CriticalSection> timed(m_timed->Section(), std::try_to_lock);
+  std::unique_lock<sys::CriticalSection> immediateA(m_immediateA->Section(), std::try_to_lock);
+  std::unique_lock<sys::CriticalSection> immediateB(m_immediateB->Section(), std::try_to_lock);
+  RunRequests((immediateA.owns_lock() ? kRequestFlushA : 0u) | (immediateB.owns_lock() ? kRequestFlushB : 0u) |
+              (timed.owns_lock() ? kRequestFlushTimedNow | kRequestDispatch : 0u));
+  if ((flags & kSeqImmediateA) && immediateA.owns_lock()) m_immediateA->MergeInto(*m_blockList);
+  if ((flags & kSeqImmediateB) && immediateB.owns_lock()) m_immediateB->MergeInto(*m_blockList);
   if (flags & kSeqTimed) {
+    // The window moves every block; events of a block whose section was held come at the
+    // start of the next one.
     const std::int64_t start = m_windowStart.load();
     const std::int64_t end = start + m_blockSize;
-    m_timed->CollectDue(start, end, *m_blockList);
-    {
-      sys::CriticalSectionLock lock(m_timed->Section());
+    if (timed.owns_lock()) {
+      m_timed->CollectDue(start, end, *m_blockList);
       m_timed->Sounding().ScheduleInto(start, end, m_blockList.get());
     }
     m_windowStart.store(end);
-  } else if (m_flushPending.exchange(false)) {
+  } else if (timed.owns_lock() && m_flushPending.exchange(false)) {
     m_timed->FlushNoteOffs(*m_blockList);
   }
   // A song without plug-ins has no instruments to render; its blocks still succeed.

@@ -9,9 +9,12 @@
 // time, converted once (truncated), so instrument events and clips never drift apart.
 //
 // Threads: the transport queues timed events and sets the time base, the UI queues immediate
-// events and flushes, the audio thread runs ProcessBlock. Each queue has its own lock; the
-// audio thread walks the plug-in list's real-time copy, so no lock another thread holds
-// keeps the instruments from a block.
+// events and flushes, the audio thread runs ProcessBlock. The block list is the audio
+// thread's own: flushes and port refreshes are requests it carries out at the start of its
+// next block. The other queues' sections are held by other threads only to link a node or
+// swap a table; the audio thread only tries them and takes a queue whose section is held at
+// the next block, and it walks the plug-in list's real-time copy, so no lock another thread
+// holds keeps the instruments from a block.
 
 #include "player/AudioBlock.h"
 #include "pluginhost/CMPEventQueue.h"
@@ -61,16 +64,16 @@ class CAudioClockSequencer {
   /// Queues a copy of `event`: flags bit 0 at its tick time through the tempo map, bit 1 or 2
   /// at once (queue A or B). 0 for a null event, without a document or queue. [any thread]
   int QueueEvent(const tagMPEVENT* event, std::uint32_t flags);
-  /// Releases sounding notes: bit 1 / bit 2 of the immediate queues; bit 0 the timed queue's,
-  /// at the next idle block with bit 3, else at the scheduled position with all notes off on
-  /// every channel. 1.
+  /// Releases sounding notes at the start of the next block: bit 1 / bit 2 of the immediate
+  /// queues; bit 0 the timed queue's, at the next idle block with bit 3, else at the position
+  /// scheduled now with all notes off on every channel. 1. [any thread]
   int Flush(std::uint32_t flags);
   /// Hands the per-track words to the timed queue's table and re-dispatches the block list.
   void SetPortMap(std::uint32_t count, const std::uint32_t* words);
-  /// Re-dispatches the block list through the table.
+  /// Re-dispatches the sounding notes through the table at the start of the next block.
   void RefreshPorts();
   /// One audio block (see the class comment). 0 when a queue or the record is missing.
-  /// [audio thread; no allocation]
+  /// [audio thread; no allocation, no waiting lock]
   int ProcessBlock(AudioBlockRecord* block, std::uint32_t flags);
 
   std::int64_t ScheduledSamples() const { return m_scheduledSamples.load(); }
@@ -79,6 +82,17 @@ class CAudioClockSequencer {
   std::uint32_t BlockSize() const { return m_blockSize; }
 
  private:
+  /// What other threads ask the audio thread to do at the start of its next block.
+  enum Request : std::uint32_t {
+    kRequestFlushA = 0x1,
+    kRequestFlushB = 0x2,
+    kRequestFlushTimedNow = 0x4,
+    kRequestDispatch = 0x8,
+  };
+  /// Carries out the requests among `ready` (those whose queues' sections are held) and keeps
+  /// the others for a later block. [audio thread]
+  void RunRequests(std::uint32_t ready);
+
   std::recursive_mutex m_lock;
   song::CVelmoDoc* m_document = nullptr;
   pluginhost::CPluginList* m_plugins = nullptr;
@@ -95,6 +109,8 @@ class CAudioClockSequencer {
   std::uint32_t m_sampleRate = 44100;
   std::uint32_t m_blockSize = 512;
   std::atomic<bool> m_flushPending{false};
+  std::atomic<std::uint32_t> m_requests{0};
+  std::atomic<std::int64_t> m_flushTimedAt{0};  ///< the position a timed flush ends notes at
 };
 
 } // namespace audioengine

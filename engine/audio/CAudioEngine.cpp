@@ -65,6 +65,7 @@ void CAudioEngine::WorkerLoop() {
   for (;;) {
     m_work.Wait(sys::INFINITE);
     if (m_stop.load()) return;
+    PostNotices();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     while (m_pendingRenders.load() > 0 && !m_stop.load()) {
       if (!RenderTracksLocked()) break;
@@ -81,6 +82,17 @@ void CAudioEngine::WaitForAudioThread() const {
 
 void CAudioEngine::Post(WPARAM wParam, LPARAM lParam) const {
   sys::PostMessage(m_environment.mainWindow, kMsgAudioDevice, wParam, lParam);
+}
+
+void CAudioEngine::Notify(std::uint32_t notice) {
+  m_notices.fetch_or(notice);
+  m_work.Set();
+}
+
+void CAudioEngine::PostNotices() {
+  const std::uint32_t notices = m_notices.exchange(0);
+  if (notices & kNoticeUnderrun) Post(0, kCodeUnderrun);
+  if (notices & kNoticeOverload) Post(2, kCodeOverload);
 }
 
 std::int64_t CAudioEngine::SamplesOf(std::int64_t time100ns) const {

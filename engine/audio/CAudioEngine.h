@@ -192,7 +192,7 @@ class CAudioEngine {
   ICoreAudioClient* Client() { return &m_client; }
   /// One block (the core's ProcessBlock). [audio thread; no allocation, no lock]
   HRESULT OnProcessBlock(LONG inputCount, float* const* inputs, LONG outputCount, float* const* outputs);
-  /// The core's device event: (1, 1) posts 1259 (2, 0x40000000).
+  /// The core's device event: (1, 1) has the worker post 1259 (2, 0x40000000).
   HRESULT OnDeviceEvent(LONG kind, LONG code);
 
   // ---- Figures ------------------------------------------------------------------------------
@@ -256,6 +256,13 @@ class CAudioEngine {
   void MixdownStep();
   void EndMixdownOnAudioThread();
   void Post(WPARAM wParam, LPARAM lParam) const;
+  /// What the audio thread has the worker post (posting allocates and takes the message
+  /// targets' lock).
+  enum Notice : std::uint32_t { kNoticeUnderrun = 0x1, kNoticeOverload = 0x2 };
+  /// Leaves `notice` for the worker to post. [audio thread; no allocation, no lock]
+  void Notify(std::uint32_t notice);
+  /// Posts the notices left since the last call. [worker]
+  void PostNotices();
   std::int64_t SamplesOf(std::int64_t time100ns) const;
   bool TrackSounds(std::uint32_t trackId, const TrackStates& states) const;
   void FreeWaveRecorder();
@@ -331,6 +338,7 @@ class CAudioEngine {
   std::atomic<std::uint64_t> m_blockExits{0};
 
   sys::Event m_work{sys::EventReset::Auto};
+  std::atomic<std::uint32_t> m_notices{0};
   std::atomic<bool> m_stop{false};
   std::thread m_worker;
 };

@@ -121,7 +121,7 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
 
   const std::int64_t played = m_playedBlocks.load();
   if (played >= m_renderedBlocks.load()) {
-    if (!(m_mode.fetch_or(kModeUnderrun) & kModeUnderrun)) Post(0, kCodeUnderrun);
+    if (!(m_mode.fetch_or(kModeUnderrun) & kModeUnderrun)) Notify(kNoticeUnderrun);
     return E_FAIL;
   }
   Zero(channels->records, frames);
@@ -166,7 +166,7 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
 }
 
 HRESULT CAudioEngine::OnDeviceEvent(LONG kind, LONG code) {
-  if (kind == 1 && code == 1) Post(2, kCodeOverload);
+  if (kind == 1 && code == 1) Notify(kNoticeOverload);
   return S_OK;
 }
 

@@ -4,31 +4,36 @@
 
 namespace sys {
 
-Event::Event(EventReset reset, bool initiallySet) : m_reset(reset), m_set(initiallySet) {}
+Event::Event(EventReset reset, bool initiallySet) : m_reset(reset) {
+  if (initiallySet) {
+    RaiseSignal();
+  }
+}
 
 void Event::Set() {
-  std::lock_guard lock(WaitLock());
-  m_set = true;
-  WakeWaiters();
+  // Setting only ever adds a signal, so it needs no lock: a waiter holding the wait lock sees
+  // the state either before or after, and is woken in the second case.
+  RaiseSignal();
 }
 
 void Event::Reset() {
+  // Under the wait lock, as every change that takes a signal away: a wait for several
+  // objects then sees them all set at one moment.
   std::lock_guard lock(WaitLock());
-  m_set = false;
+  LowerSignal();
 }
 
 bool Event::IsSet() const {
-  std::lock_guard lock(WaitLock());
-  return m_set;
+  return SignalRaised();
 }
 
 bool Event::IsSignalled() const {
-  return m_set;
+  return SignalRaised();
 }
 
 void Event::Consume() {
   if (m_reset == EventReset::Auto) {
-    m_set = false;
+    LowerSignal();
   }
 }
 

@@ -11,14 +11,15 @@ enum class EventReset {
   Manual, ///< it stays set, releasing every waiter, until Reset()
 };
 
-/// A waitable event. Set/Reset are cheap (the wait lock is held only to change the state and
-/// wake waiters) and allocate nothing, so real-time threads may signal events.
+/// A waitable event. Set takes no lock and allocates nothing, so real-time threads may signal
+/// events; Reset holds the wait lock only to change the state.
 class Event final : public Waitable {
 public:
   /// An event of the given kind, initially set or not. [any thread]
   explicit Event(EventReset reset, bool initiallySet = false);
 
-  /// Signals the event. An auto-reset event releases at most one waiter. [any thread]
+  /// Signals the event. An auto-reset event releases at most one waiter. Takes no lock.
+  /// [any thread, real-time safe]
   void Set();
 
   /// Clears the signal. [any thread]
@@ -32,7 +33,6 @@ private:
   void Consume() override;
 
   const EventReset m_reset;
-  bool m_set;
 };
 
 /// A new event (manual-reset when manualReset is TRUE), set when initialState is TRUE.

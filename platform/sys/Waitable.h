@@ -1,15 +1,19 @@
 #pragma once
 // Base of the objects a thread can wait on (events, semaphores), and the wait functions.
 //
-// All waitable objects share one process-wide wait lock. A waiting thread links one node per
-// handle into each object's waiter list (nodes live on the waiter's stack, so waiting
-// allocates nothing) and sleeps on its own condition variable until a signal, or its absolute
-// deadline on the monotonic clock, wakes it. The lock is held only to test and change object
-// states, never while user code runs, so a real-time thread that signals an event never waits
-// long for it.
+// All waitable objects share one process-wide wait lock, which waiters hold to test and take
+// signals (so a wait for all objects takes their signals at one moment). A waiting thread
+// links one node per handle into each object's waiter list (nodes live on the waiter's stack,
+// so waiting allocates nothing) and sleeps on the process's wake word, a futex, until a
+// signal or its absolute deadline on the monotonic clock wakes it. Each object keeps the
+// wake bits of the threads waiting on it in an atomic word, so a signal wakes only those
+// threads (and the few sharing their bits) and needs no lock: a real-time thread may set an
+// event without ever waiting for the wait lock.
 
 #include "platform/sys/SysTypes.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace sys {
@@ -42,16 +46,35 @@ protected:
   /// down). Called with the wait lock held, only when IsSignalled() is true.
   virtual void Consume() = 0;
 
-  /// Wakes every thread waiting on this object so that it tests the states again. Call with
-  /// the wait lock held, after making the object signalled.
+  /// Wakes the threads waiting on this object so that they test the states again. Call with
+  /// the wait lock held, after making the object signalled. Allocates nothing.
   void WakeWaiters();
 
-  /// The process-wide wait lock guarding every object's state and waiter list.
+  /// Raises the object's signal flag and wakes the threads waiting on it, in one atomic step
+  /// on the object (a waiter that sees the flag may destroy the object at once). Takes no
+  /// lock and allocates nothing. [any thread, real-time safe]
+  void RaiseSignal();
+  /// Lowers the signal flag. Call with the wait lock held.
+  void LowerSignal();
+  /// True while the signal flag is raised (a snapshot). [any thread]
+  bool SignalRaised() const;
+
+  /// The process-wide wait lock guarding the waiter lists and the state changes that take a
+  /// signal away (consuming, resetting, counting).
   static std::mutex& WaitLock();
 
 private:
   friend struct internal::WaitAccess;
-  internal::WaitNode* m_waiters = nullptr;
+  static constexpr std::uint64_t kWaiterBits = 0xFFFFFFFFu;
+  static constexpr std::uint64_t kSignalFlag = std::uint64_t{1} << 32;
+
+  /// Wakes the sleepers named by `bits` (the low word of m_word).
+  static void Wake(std::uint64_t bits);
+
+  internal::WaitNode* m_waiters = nullptr;  ///< under the wait lock
+  /// The waiting threads' wake bits (low word) and the signal flag, in one word so that a
+  /// signal learns whom to wake in the same step that raises it.
+  std::atomic<std::uint64_t> m_word{0};
 };
 
 /// Waits for one object; see Waitable::Wait. A null handle gives WAIT_FAILED. [any thread]

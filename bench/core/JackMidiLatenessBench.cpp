@@ -1,0 +1,246 @@
+// MIDI output lateness on JACK, against jack_midi_dump's timestamps, on a `jackd -d dummy`
+// server of the benchmark's own (48 kHz, 256 frames a period):
+// - JackMessageLateness: messages sent straight to the output at times anywhere within a
+//   period; each is due one period after it was sent, at the frame it was sent at.
+// - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
+//   apart and sent by its clock's pump; each is due on the grid set by the earliest note, so
+//   its lateness is the pump's (the core's timer period is 4 ms, 192 frames).
+// Counters: p50, p99 and max lateness in frames, the messages heard, and the server's xruns
+// meanwhile (a run with xruns says little of our output). jack_midi_dump counts frames from its
+// own start; the benchmark's JACK client hears the first message too and ties the two clocks.
+
+#include "core/CoreEngines.h"
+#include "core/tests/ChildProcess.h"
+#include "core/tests/JackProbe.h"
+#include "platform/midi/MidiSystem.h"
+#include "platform/midi/SystemBackends.h"
+#include "platform/sys/tests/TestFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using core::testing::ChildProcess;
+using core::testing::JackProbe;
+using core::testing::ReadFile;
+using core::testing::RunCommand;
+using core::testing::WaitFor;
+
+constexpr int kPatienceMs = 10000;
+constexpr int kRate = 48000;
+
+bool HasPort(const std::string& port) { return RunCommand("jack_lsp 2>/dev/null").find(port) != std::string::npos; }
+
+// The note-ons jack_midi_dump printed: its frame stamp and the note, in order.
+struct Heard {
+  std::int64_t frame;
+  int note;
+};
+std::vector<Heard> ReadDump(const std::string& path) {
+  static const std::regex line(R"(^\s*(\d+): 90 ([0-9a-f]{2}) )");
+  std::vector<Heard> heard;
+  std::istringstream text(ReadFile(path));
+  std::string row;
+  std::smatch match;
+  while (std::getline(text, row))
+    if (std::regex_search(row, match, line)) heard.push_back({std::stoll(match[1].str()), std::stoi(match[2].str(), nullptr, 16)});
+  return heard;
+}
+
+// A server, jack_midi_dump on it, a probe client and our JACK MIDI output connected to both.
+class JackBench {
+ public:
+  // Empty when everything runs; else what did not.
+  std::string Start() {
+    for (const char* program : {"jackd", "jack_lsp", "jack_connect", "jack_midi_dump", "stdbuf"})
+      if (!core::testing::HaveProgram(program)) return std::string(program) + " is missing (package jackd2)";
+    m_env.emplace("JACK_DEFAULT_SERVER", m_server);
+    m_jackd = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "-n", m_server, "-d", "dummy", "-r", std::to_string(kRate), "-p", "256"},
+        m_folder.Path() + "/jackd.log");
+    if (!WaitFor([] {
+          int status = 0;
+          RunCommand("jack_lsp >/dev/null 2>&1", &status);
+          return status == 0;
+        }, kPatienceMs))
+      return "jackd -d dummy did not start";
+    m_dump = std::make_unique<ChildProcess>(std::vector<std::string>{"stdbuf", "-oL", "jack_midi_dump", "-a", "dump"},
+                                            DumpPath());
+    m_probe = std::make_unique<JackProbe>("probe");
+    if (!m_probe->Open() || !WaitFor([] { return HasPort("dump:input"); }, kPatienceMs)) return "no dump or probe";
+    std::vector<std::unique_ptr<midi::MidiBackend>> backends;
+    backends.push_back(midi::MakeJackBackend("zolmbench"));
+    m_system = std::make_unique<midi::MidiSystem>(std::move(backends));
+    std::string name;
+    for (std::size_t i = 0; m_system->OutputName(i, name); ++i)
+      if (name == "dump:input") m_port = static_cast<LONG>(i);
+    return m_port < 0 ? "the output does not list dump:input" : "";
+  }
+
+  // After our port to the dump is open: the probe hears it too.
+  bool ConnectProbe() {
+    std::istringstream ports(RunCommand("jack_lsp 2>/dev/null"));
+    std::string port;
+    while (std::getline(ports, port))
+      if (port.rfind("zolmbench:out", 0) == 0) {
+        int status = 0;
+        RunCommand("jack_connect '" + port + "' probe:in", &status);
+        // The graph's change may cost a cycle before the connection carries messages.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return status == 0;
+      }
+    return false;
+  }
+
+  // The arrival frames (JACK's frame time) of the `count` note-ons the dump printed, in the
+  // order of their notes 0..count-1; empty when some did not arrive (`why` says how many).
+  std::vector<std::int64_t> Arrivals(int count, std::string& why) {
+    std::vector<Heard> heard;
+    WaitFor([&] { return static_cast<int>((heard = ReadDump(DumpPath())).size()) >= count; }, kPatienceMs);
+    const std::vector<JackProbe::Arrival> probed = m_probe->Arrivals();
+    why = (heard.empty() ? std::string() : "first note " + std::to_string(heard.front().note) + "; ") +
+          std::to_string(heard.size()) + " of " + std::to_string(count) + " heard by the dump, " +
+          std::to_string(probed.size()) + " by the probe";
+    if (static_cast<int>(heard.size()) < count || probed.empty()) return {};
+    const std::int64_t offset = static_cast<std::int64_t>(probed.front().frame) - heard.front().frame;
+    std::vector<std::int64_t> frames(static_cast<std::size_t>(count), -1);
+    for (const Heard& h : heard)
+      if (h.note < count) frames[static_cast<std::size_t>(h.note)] = h.frame + offset;
+    if (std::count(frames.begin(), frames.end(), -1) > 0) return {};
+    return frames;
+  }
+
+  midi::MidiSystem& System() { return *m_system; }
+  JackProbe& Probe() { return *m_probe; }
+  LONG Port() const { return m_port; }
+
+ private:
+  std::string DumpPath() const { return m_folder.Path() + "/dump.txt"; }
+
+  sys::test::TestFolder m_folder;
+  const std::string m_server = "zolmbench" + std::to_string(getpid());
+  std::optional<sys::test::ScopedEnv> m_env;
+  std::unique_ptr<ChildProcess> m_jackd;
+  std::unique_ptr<ChildProcess> m_dump;
+  std::unique_ptr<JackProbe> m_probe;
+  std::unique_ptr<midi::MidiSystem> m_system;
+  LONG m_port = -1;
+};
+
+// p50, p99 and max of `lateness` as the benchmark's counters.
+void ReportLateness(benchmark::State& state, std::vector<std::int64_t> lateness, int xruns) {
+  std::sort(lateness.begin(), lateness.end());
+  const auto at = [&](std::size_t percent) {
+    return static_cast<double>(lateness[std::min(lateness.size() - 1, lateness.size() * percent / 100)]);
+  };
+  state.counters["heard"] = static_cast<double>(lateness.size());
+  state.counters["p50_frames"] = at(50);
+  state.counters["p99_frames"] = at(99);
+  state.counters["max_frames"] = static_cast<double>(lateness.back());
+  state.counters["xruns"] = xruns;
+}
+
+constexpr int kMessages = 120;
+
+void JackMessageLateness(benchmark::State& state) {
+  JackBench jack;
+  if (const std::string failed = jack.Start(); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  std::unique_ptr<midi::MidiOutput> out = jack.System().OpenOutput(static_cast<std::size_t>(jack.Port()));
+  if (!out || !jack.ConnectProbe()) {
+    state.SkipWithError("the output did not connect");
+    return;
+  }
+  const auto period = static_cast<std::int64_t>(jack.Probe().Period());
+  for (auto _ : state) {
+    const int xruns = jack.Probe().Xruns();
+    // 1.1 ms apart, so the sends fall anywhere within a period of 5.3 ms.
+    std::vector<std::int64_t> sent;
+    for (int note = 0; note < kMessages; ++note) {
+      sent.push_back(jack.Probe().FrameTime());
+      out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100));
+      std::this_thread::sleep_for(std::chrono::microseconds(1100));
+    }
+    std::string why;
+    const std::vector<std::int64_t> arrived = jack.Arrivals(kMessages, why);
+    if (arrived.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    std::vector<std::int64_t> lateness;
+    for (int i = 0; i < kMessages; ++i) lateness.push_back(arrived[i] - (sent[i] + period));
+    ReportLateness(state, lateness, jack.Probe().Xruns() - xruns);
+  }
+}
+BENCHMARK(JackMessageLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void JackScheduledNoteLateness(benchmark::State& state) {
+  JackBench jack;
+  if (const std::string failed = jack.Start(); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  core::CoreServices services;
+  services.midi = &jack.System();
+  core::CoreEngines engines(services);
+  if (!engines.out.SetPortCount(jack.Port() + 1) || !engines.out.OpenPort(jack.Port()) || !jack.ConnectProbe()) {
+    state.SkipWithError("the output did not connect");
+    return;
+  }
+  const DWORD track = 0;
+  engines.out.SetTrackStates(1, &track);
+  engines.timebase.SetTempo(480000);
+  // 80 ticks of 500 microseconds (resolution 960): 40 ms, 1920 frames. The notes' on and off
+  // events fill the output queue (128 events).
+  constexpr int kNotes = 60;
+  constexpr LONG kApartTicks = 80;
+  constexpr std::int64_t kApartFrames = kApartTicks * kRate / 2000;
+  for (auto _ : state) {
+    const int xruns = jack.Probe().Xruns();
+    engines.timebase.StartClock(4, 1);
+    engines.timebase.TransportCommand(1, 0);
+    for (int i = 0; i < kNotes; ++i) {
+      core::CoreMidiEvent event;
+      event.port = jack.Port();
+      event.wait = i == 0 ? 8 : kApartTicks;
+      event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
+      engines.out.Schedule(event, false);
+      event.wait = 0;
+      event.message = core::ShortMessage(0x80, static_cast<BYTE>(i), 0);
+      if (!engines.out.Schedule(event, false)) {
+        state.SkipWithError("the output queue is full");
+        return;
+      }
+    }
+    std::string why;
+    const std::vector<std::int64_t> arrived = jack.Arrivals(kNotes, why);
+    engines.timebase.StopClock();
+    if (arrived.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    // Behind the grid the earliest note sets: the first note, sent as the clock starts, may
+    // itself be late.
+    std::vector<std::int64_t> offGrid;
+    for (int i = 0; i < kNotes; ++i) offGrid.push_back(arrived[i] - i * kApartFrames);
+    const std::int64_t grid = *std::min_element(offGrid.begin(), offGrid.end());
+    std::vector<std::int64_t> lateness;
+    for (const std::int64_t frame : offGrid) lateness.push_back(frame - grid);
+    ReportLateness(state, lateness, jack.Probe().Xruns() - xruns);
+  }
+}
+BENCHMARK(JackScheduledNoteLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,160 @@
+// A song played with the real-time guard on, through the real device core on the offline
+// device, by the song's own transport and audio engine: track 1's notes on Sonarch through
+// Patchyard and 32 audio tracks each playing a clip. For 500 blocks, while the user interface
+// thread changes the tempo and mutes, unmutes and solos tracks, the audio blocks (the engine,
+// the sequencer, the instrument and the clips' mixers) allocate nothing, take no waiting lock
+// and make no blocking call.
+#include "core/tests/ChildProcess.h"
+#include "engine/audio/CDocAudioEngine.h"
+#include "engine/audio/tests/EngineRig.h"
+#include "engine/audio/tests/OfflineDeviceCore.h"
+#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "engine/transport/tests/TransportRig.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/rt/tests/RealTimeGuard.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/ManagerFactory.h"
+#include "plugins/synthhost/CMyDoc.h"
+#include "shared/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using song::test::EventBuilder;
+using transport::testing::TransportRig;
+
+constexpr int kBlocks = 500;
+constexpr std::int32_t kClipTracks = 32;
+constexpr std::int32_t kSongTicks = 40 * 3840;
+
+/// Connects Patchyard as the player does and returns the port of its default instrument, or 0.
+DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
+  pluginhost::CPluginManager* manager = doc.PluginManager();
+  if (!manager) return 0;
+  pluginhost::PluginTableInfo info;
+  info.clsid = com::GuidToString(synthhost::kClsidPatchyard);
+  info.type = 66;
+  auto* entry = new pluginhost::CPluginTable(manager);
+  entry->SetInfo(info);
+  manager->Plugins().AddTail(entry);
+  if (!entry->Connect(CLSCTX_INPROC_SERVER, MPMODE_PLAY)) return 0;
+  for (const auto& [id, port] : doc.MidiOutputPorts()->Ports())
+    if (port->Settings().name == "Sonarch") return id;
+  return 0;
+}
+
+class SongRealTimeGuard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
+    if (!std::filesystem::exists(core::testing::ModuleBinDir() + "/vst/sonarchbinp1.tbl"))
+      GTEST_SKIP() << "no voice data (Debian fluid-soundfont-gm missing at build time)";
+    ASSERT_TRUE(core::testing::RegisterModule("Patchyard.so"));
+    // The default instrument from the default folder: "vst" beside the host module.
+    settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
+    ASSERT_TRUE(m_device.Open());
+  }
+
+  /// Track `index` made an audio track with one block over the whole song playing `wave`.
+  void AddClipTrack(TransportRig& rig, std::int32_t index, const std::wstring& wave) {
+    const song::Position track = rig.Track(index);
+    ASSERT_NE(track, nullptr) << index;
+    song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
+    info.kind = song::kTrackKindAudio;
+    ASSERT_NE(rig.doc.SetTrackInfo(track, info, false), nullptr);
+    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
+    song::SongBlockInfo block;
+    block.end = kSongTicks;
+    const song::Position b = rig.doc.InsertBlock(track, block, true, 0);
+    ASSERT_NE(b, nullptr);
+    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), 0, 300'000'000};
+    song::SongEventData w;
+    w.type = MPWAVE;
+    w.longSize = sizeof record;
+    w.longData = reinterpret_cast<std::uint8_t*>(&record);
+    {
+      song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
+      ASSERT_TRUE(rig.doc.InsertEvent(track, b, w, true, 0));
+    }
+    rig.doc.EndUndo(true);
+  }
+
+  /// What the user does while the song plays, step `step`: a new tempo, a track muted or
+  /// unmuted, a track soloed or not.
+  static void ChangeSomething(TransportRig& rig, int step) {
+    if (step % 3 == 0) {
+      rig.doc.SetTempo(step % 2 ? 400000 : 600000, false);
+      return;
+    }
+    const std::int32_t index = 1 + step % (kClipTracks + 1);
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(index))->Info();
+    if (step % 3 == 1)
+      info.mute = !info.mute;
+    else
+      info.solo = !info.solo;
+    rig.doc.SetTrackInfo(rig.Track(index), info, false);
+  }
+
+  pluginhost::ScopedManagerFactory m_managers;  // the song gets its plug-in manager
+  registry::testing::TestHome m_home;
+  sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  audioengine::testing::OfflineDeviceCore m_device;
+};
+
+TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
+  const std::filesystem::path wave = m_home.PathOf("tone.wav");
+  std::vector<float> tone(10 * 44100);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.25f * float((i / 50) % 2 ? 1 : -1);
+  audiofiles::testing::WriteTestWave(wave, audiofiles::MakeWaveFormat(1, 1, 44100, 16), tone);
+
+  TransportRig::Setup setup;
+  setup.core = m_device.Core();
+  setup.periodicTimer = true;
+  setup.songAudio = true;
+  // The test's mixer takes the engine's blocks; it outlives the song, whose engine stops it.
+  audioengine::testing::CopyingMixer mixer;
+  TransportRig rig(setup);
+  audioengine::CAudioEngine* engine = audioengine::EngineOf(rig.doc);
+  ASSERT_NE(engine, nullptr);
+  mixer.keep = false;
+  mixer.frames = engine->BlockSize();
+  engine->SetInputBuffers(&mixer, 4);
+
+  const DWORD port = ConnectPatchyard(rig.doc);
+  ASSERT_NE(port, 0u) << "the default instrument made its port";
+  song::SongTrackInfo notes = rig.doc.GetTrack(rig.Track(1))->Info();
+  notes.port = static_cast<std::int32_t>(port);
+  ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), notes, false), nullptr);
+  for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat)
+    rig.Add(1, EventBuilder::Note(beat * 960, static_cast<std::uint8_t>(48 + beat % 24), 480));
+  for (std::int32_t t = 0; t < kClipTracks; ++t) AddClipTrack(rig, 2 + t, wave.wstring());
+
+  ASSERT_TRUE(rig.doc.SetTransportState(song::kPlaying));
+  ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() > 0; }, 10'000)) << "the song started";
+  const std::int64_t first = engine->PlayedBlocks();
+  rt::test::StartWatching();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int steps = 0;
+  while (engine->PlayedBlocks() < first + kBlocks && std::chrono::steady_clock::now() < deadline) {
+    ChangeSomething(rig, steps++);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::vector<std::string> violations = rt::test::StopWatching();
+  const std::int64_t played = engine->PlayedBlocks() - first;
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+
+  EXPECT_GE(played, kBlocks);
+  EXPECT_GT(steps, kBlocks / 10) << "the user's changes came while the song played";
+  std::string text;
+  for (const std::string& line : violations) text += "\n  " + line;
+  EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
+}
+
+} // namespace
