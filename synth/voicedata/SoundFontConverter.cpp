@@ -247,6 +247,17 @@ uint8_t FilterEnvelopeRate(double units, double seconds) {
   return static_cast<uint8_t>(best);
 }
 
+// The key-to-pitch scaling whose cents per key come nearest the soundfont's scale tuning
+// (100: every key a semitone; 0: every key plays the root).
+uint8_t KeyToPitch(int scaleTuning) {
+  const int8_t* cents = synth::tables::kKeyScaleCents;
+  int best = 0;
+  for (int m = 1; m < 16; ++m) {
+    if (std::abs(cents[m] - scaleTuning) < std::abs(cents[best] - scaleTuning)) best = m;
+  }
+  return static_cast<uint8_t>(best);
+}
+
 // A filter envelope level byte: 64 leaves the cutoff, each step moves it 32 units.
 uint8_t FilterEnvelopeLevel(double units) { return static_cast<uint8_t>(std::clamp(std::lround(64 + units / 32), 0L, 127L)); }
 
@@ -616,6 +627,9 @@ class Converter {
       e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
     }
     SetFilterEnvelope(e, first);
+    // Keys that move the pitch by less than a semitone: around the first zone's root key.
+    e[elem::kKeyToPitch] = KeyToPitch(first.scaleTuning);
+    e[elem::kCentreKey] = static_cast<uint8_t>(first.rootKey);
     return e;
   }
 

@@ -176,5 +176,33 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   EXPECT_LT(env[5], 63);
 }
 
+TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // Scale tunings of 100, 50, 30 and 0 cents per key.
+  const int scales[] = {100, 50, 30, 0};
+  for (int program = 0; program < 4; ++program) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kScaleTuning] = scales[program];
+    AddProgram(font, program, {z});
+  }
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  // Key-to-pitch scalings 0 (100 cents a key), 1 (50), 2 (20, the nearest to 30) and 5 (the
+  // centre key on every key), centred on the root key.
+  const int expected[] = {0, 1, 2, 5};
+  for (int program = 0; program < 4; ++program) {
+    const uint8_t* element = view.FindVoice({}, 0, 0, program) + kVoiceHeadSize;
+    EXPECT_EQ(element[elem::kKeyToPitch], expected[program]) << scales[program];
+    EXPECT_EQ(element[elem::kCentreKey], 69);
+  }
+}
+
 }  // namespace
 }  // namespace voicedata
