@@ -464,16 +464,34 @@ class Converter {
   // whose loop starts later becomes a one-shot). The key stays the soundfont's.
   static void Trim(WaveSource& s) {
     if (s.audible >= (s.looped ? s.loopEnd : s.end) - s.start) {
+      LimitLead(s);
       ShortenLoop(s);
       return;
     }
     if (s.audible < s.Before()) s.looped = false;
     if (s.looped) {
+      LimitLead(s);
       ShortenLoop(s);
       return;
     }
     s.end = s.start + std::max(s.audible, int32_t{2});
     s.shortened = true;
+  }
+
+  // A looped wave whose sound before the loop lasts longer than a one-shot may (or than the
+  // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
+  // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
+  // before a short loop (plucked and struck sounds) would otherwise lose their rate.
+  static void LimitLead(WaveSource& s) {
+    const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
+    if (!s.looped || s.Before() <= longest || !(s.period >= 1.0)) return;
+    const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
+    const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
+    const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
+    if (fade < kShortestCrossfade) return;
+    s.loopEnd = s.start + longest;
+    s.loopStart = s.loopEnd - loop;
+    s.crossfade = fade;
   }
 
   static void ShortenLoop(WaveSource& s) {

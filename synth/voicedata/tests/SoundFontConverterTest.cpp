@@ -204,5 +204,35 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
   }
 }
 
+TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+  SoundFont font;
+  // A 2.5-s tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
+  const int length = 5 * kRate / 2;
+  const uint32_t tone = AddSine(font, length);
+  font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
+  const uint32_t address = Be(zone + wave::kAddress, 3);
+  // The wave ends after 65,535 samples (the most a loop start counts; 2 s at lower rates), its
+  // loop whole 440 Hz cycles of at most 0.15 s before that end, and the loop's last sample
+  // leads into its first as the sine moves.
+  EXPECT_EQ(before + loop, 65535u);
+  ASSERT_GT(loop, 0u);
+  EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
+  const double cycles = loop * 440.0 / kRate;
+  EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+  const auto memory = writer.WaveBytes();
+  const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
+  EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
+}
+
 }  // namespace
 }  // namespace voicedata
