@@ -5,6 +5,7 @@
 #include "synth/chip/AttenuationCode.h"
 #include "synth/chip/ChipChannel.h"
 #include "synth/chip/ChipShared.h"
+#include "synth/chip/VoiceFilter.h"
 
 namespace synth {
 
@@ -36,12 +37,6 @@ int32_t RescaledRate(double rate) {
 }
 
 }  // namespace
-
-float CutoffToCoefficient(int32_t code) {
-  if (code < 0) code = 0;
-  const float mantissa = static_cast<float>((code & 0xFFFF) | 0x10000);
-  return mantissa / (static_cast<float>(1u << (24 - (code >> 16))) * 255.0f);
-}
 
 void RenderVoice::Reset() {
   flags = 0;
@@ -141,16 +136,9 @@ void RenderVoice::SetPitch(uint32_t reg, const ChipShared& shared) {
 }
 
 void RenderVoice::SetFilter(uint32_t reg, const ChipShared& shared) {
-  const int32_t resonance = static_cast<int32_t>((reg >> 11) & 0x1F);
-  damping = 2.0f * AttenuationToGain((resonance + 4) * 8192);
-  int32_t c = static_cast<int32_t>(reg & 0x7FF);
-  if (c != 0) {
-    c += shared.tables.cutoffOffset;
-    if (c > 2047) c = 2047;
-    if (resonance < 4 && c > 1984) c = 1984;
-    c += 2048;
-  }
-  targetCutoff = c * 256;
+  const VoiceFilterSetting setting = DecodeFilter(reg, shared.tables.cutoffOffset);
+  damping = setting.damping;
+  targetCutoff = setting.cutoffCode;
   if (jumpCounter > 0) cutoff = targetCutoff;
 }
 

@@ -122,7 +122,4 @@ enum SendGain : int {
   kGainVariationRight,
 };
 
-/// The block's envelope coefficient from a 24-bit cutoff code (negative counts as 0). [any]
-float CutoffToCoefficient(int32_t code);
-
 }  // namespace synth

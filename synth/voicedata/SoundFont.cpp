@@ -40,6 +40,10 @@ Zone DefaultZone() {
   z.value[gen::kVelRange] = 127 << 8;
   z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = -12000;
   z.value[gen::kReleaseVol] = -12000;
+  z.value[gen::kFilterFc] = 13500;
+  for (int g : {gen::kDelayModEnv, gen::kAttackModEnv, gen::kHoldModEnv, gen::kDecayModEnv, gen::kReleaseModEnv}) {
+    z.value[g] = -12000;
+  }
   z.value[gen::kRootKey] = -1;
   z.value[gen::kScaleTuning] = 100;
   z.value[gen::kInstrument] = z.value[gen::kSampleId] = -1;

@@ -6,6 +6,9 @@
 #include <map>
 #include <tuple>
 
+#include "synth/engine/EngineTables.h"
+#include "synth/voicedata/FilterMatch.h"
+
 namespace voicedata {
 
 namespace {
@@ -53,6 +56,10 @@ struct Layer {
   bool pairHalf = false;  ///< the left sample of a stereo pair, standing in for both
   int exclusive = 0;
   int scaleTuning = 100;
+  int filterCents = 13500, filterQ = 0;  ///< the low-pass: absolute cents, centibels
+  int modToCutoff = 0;                    ///< the modulation envelope's reach on the cutoff, cents
+  int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
+  int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
 };
 
@@ -87,8 +94,11 @@ struct PlacedWave {
 
 // The level in dB below full that a layer plays at: 0.4 of the stored centibels, as soundfont
 // players apply them, less 3 dB for the left sample of a stereo pair, which plays alone at the
-// pair's centre and so carries the right sample's power too.
-double LayerDb(const Layer& l) { return std::max(0.0, l.attenuation * 0.04 - (l.pairHalf ? 3.0 : 0.0)); }
+// pair's centre and so carries the right sample's power too, and less the pass-band gain of its
+// filter (`filterGainDb`).
+double LayerDb(const Layer& l, double filterGainDb) {
+  return std::max(0.0, l.attenuation * 0.04 - (l.pairHalf ? 3.0 : 0.0) - filterGainDb);
+}
 
 // The engine's level curve gives 16 log2(128 / b) steps of 0.75 dB for a level b of 1 to 128,
 // so a level of 128 * 2^(-dB / 12) plays dB below full.
@@ -142,6 +152,15 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.looped = (iz.value[gen::kSampleModes] & 1) != 0;
       l.exclusive = iz.value[gen::kExclusiveClass];
       l.scaleTuning = iz.value[gen::kScaleTuning];
+      l.filterCents = sum(gen::kFilterFc);
+      l.filterQ = sum(gen::kFilterQ);
+      l.modToCutoff = sum(gen::kModEnvToFilterFc);
+      l.modDelay = sum(gen::kDelayModEnv);
+      l.modAttack = sum(gen::kAttackModEnv);
+      l.modHold = sum(gen::kHoldModEnv);
+      l.modDecay = sum(gen::kDecayModEnv);
+      l.modSustain = std::clamp(sum(gen::kSustainModEnv), 0, 1000);
+      l.modRelease = sum(gen::kReleaseModEnv);
       l.start = static_cast<int32_t>(s.start) + iz.value[gen::kStartOffset] + 32768 * iz.value[gen::kStartCoarse];
       l.end = static_cast<int32_t>(s.end) + iz.value[gen::kEndOffset] + 32768 * iz.value[gen::kEndCoarse];
       l.loopStart = static_cast<int32_t>(s.loopStart) + iz.value[gen::kStartLoopOffset] +
@@ -197,6 +216,66 @@ double EnvelopeDb(const Layer* envelope, double seconds) {
   if (seconds <= decayFrom) return 0.0;
   const double perSecond = 100.0 / (Seconds(envelope->decay) * kEnvelopeMargin);
   return std::min(envelope->sustain / 10.0, (seconds - decayFrom) * perSecond);
+}
+
+// The low-pass a held note settles on: the filter's own cutoff moved by the modulation
+// envelope at its sustain level.
+SoundFontFilter SustainedFilter(const Layer& l) {
+  return {l.filterCents + l.modToCutoff * (1.0 - l.modSustain / 1000.0), l.filterQ};
+}
+
+// The element cutoff byte whose base cutoff comes nearest `cutoff`.
+int CutoffIndex(int cutoff) {
+  const auto& f = synth::tables::Get().cutoff;
+  int best = 0;
+  for (int i = 1; i < 128; ++i) {
+    if (std::abs(f[i] - cutoff) < std::abs(f[best] - cutoff)) best = i;
+  }
+  return best;
+}
+
+// The software envelope rate (0 to 62; 63 is instant) whose step per 10-ms tick, in quarter
+// cutoff units, moves `units` cutoff units in `seconds`.
+uint8_t FilterEnvelopeRate(double units, double seconds) {
+  const double step = 4.0 * std::abs(units) * 0.01 / std::max(seconds, 1e-6);
+  const uint16_t* steps = synth::tables::kEnvelopeStep;
+  if (step > 1.2 * steps[62]) return 63;
+  int best = 0;
+  for (int r = 1; r < 63; ++r) {
+    if (std::abs(std::log(steps[r] / step)) < std::abs(std::log(steps[best] / step))) best = r;
+  }
+  return static_cast<uint8_t>(best);
+}
+
+// The key-to-pitch scaling whose cents per key come nearest the soundfont's scale tuning
+// (100: every key a semitone; 0: every key plays the root).
+uint8_t KeyToPitch(int scaleTuning) {
+  const int8_t* cents = synth::tables::kKeyScaleCents;
+  int best = 0;
+  for (int m = 1; m < 16; ++m) {
+    if (std::abs(cents[m] - scaleTuning) < std::abs(cents[best] - scaleTuning)) best = m;
+  }
+  return static_cast<uint8_t>(best);
+}
+
+// A filter envelope level byte: 64 leaves the cutoff, each step moves it 32 units.
+uint8_t FilterEnvelopeLevel(double units) { return static_cast<uint8_t>(std::clamp(std::lround(64 + units / 32), 0L, 127L)); }
+
+// The modulation envelope's sweep of the cutoff around the sustained filter as the element's
+// filter envelope: from the filter's own cutoff up (or down) to the peak, on to the sustained
+// cutoff, and back to the filter's own cutoff once the key is released.
+void SetFilterEnvelope(ElementRecord& e, const Layer& l) {
+  const double peak = l.modToCutoff * kCutoffUnitsPerCent;
+  const double sustain = peak * (1.0 - l.modSustain / 1000.0);
+  uint8_t* env = &e[elem::kFilterEnv];
+  env[8] = FilterEnvelopeLevel(-sustain);        // initial
+  env[9] = FilterEnvelopeLevel(peak - sustain);  // attack
+  env[10] = env[11] = 64;                        // decay 1 and 2: the sustained cutoff
+  env[12] = env[8];                              // release
+  if (env[8] == 64 && env[9] == 64) return;
+  env[4] = FilterEnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[5] = FilterEnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[7] = FilterEnvelopeRate(peak, Seconds(l.modRelease));
 }
 
 class Converter {
@@ -385,16 +464,34 @@ class Converter {
   // whose loop starts later becomes a one-shot). The key stays the soundfont's.
   static void Trim(WaveSource& s) {
     if (s.audible >= (s.looped ? s.loopEnd : s.end) - s.start) {
+      LimitLead(s);
       ShortenLoop(s);
       return;
     }
     if (s.audible < s.Before()) s.looped = false;
     if (s.looped) {
+      LimitLead(s);
       ShortenLoop(s);
       return;
     }
     s.end = s.start + std::max(s.audible, int32_t{2});
     s.shortened = true;
+  }
+
+  // A looped wave whose sound before the loop lasts longer than a one-shot may (or than the
+  // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
+  // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
+  // before a short loop (plucked and struck sounds) would otherwise lose their rate.
+  static void LimitLead(WaveSource& s) {
+    const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
+    if (!s.looped || s.Before() <= longest || !(s.period >= 1.0)) return;
+    const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
+    const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
+    const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
+    if (fade < kShortestCrossfade) return;
+    s.loopEnd = s.start + longest;
+    s.loopStart = s.loopEnd - loop;
+    s.crossfade = fade;
   }
 
   static void ShortenLoop(WaveSource& s) {
@@ -491,12 +588,28 @@ class Converter {
     fine = static_cast<int>(std::lround(cents)) - 100 * semis;
   }
 
+  // The chip filter nearest `filter`, at `resonance` (-1: the nearest resonance too).
+  MatchedFilter Matched(const SoundFontFilter& filter, int resonance) {
+    const auto key = std::make_pair(filter, resonance);
+    auto known = m_filters.find(key);
+    if (known == m_filters.end()) {
+      known = m_filters.emplace(key, resonance < 0 ? MatchFilter(filter) : MatchFilter(filter, resonance)).first;
+    }
+    return known->second;
+  }
+
   ElementRecord MakeElement(const std::vector<Layer>& zones) {
+    // The filter: the first zone's resonance and cutoff; the other zones' cutoffs through the
+    // cutoff key scaling, with a break key in the middle of each zone.
+    const int resonance = Matched(SustainedFilter(zones.front()), -1).resonance;
+    std::vector<MatchedFilter> filters;
+    for (const Layer& l : zones) filters.push_back(Matched(SustainedFilter(l), resonance));
     // The element plays at its loudest zone's level; quieter zones add a level offset.
-    double loudest = LayerDb(zones.front());
-    for (const Layer& l : zones) loudest = std::min(loudest, LayerDb(l));
+    double loudest = LayerDb(zones.front(), filters.front().gainDb);
+    for (size_t i = 0; i < zones.size(); ++i) loudest = std::min(loudest, LayerDb(zones[i], filters[i].gainDb));
     std::vector<KeyZone> splits;
-    for (const Layer& l : zones) {
+    for (size_t i = 0; i < zones.size(); ++i) {
+      const Layer& l = zones[i];
       KeyZone z;
       z.highKey = static_cast<uint8_t>(l.keyHigh);
       z.wave = m_placed.at(KeyOf(l)).ref;
@@ -504,11 +617,12 @@ class Converter {
       Tuning(l, root, fine);
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
-      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((LayerDb(l) - loudest) / kLevelStepDb), 0L, 60L));
+      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((LayerDb(l, filters[i].gainDb) - loudest) / kLevelStepDb), 0L, 60L));
       splits.push_back(z);
     }
     ElementRecord e = DefaultElement();
     VoiceTableWriter::SetSplitIndex(e, m_writer.AddKeySplits(splits));
+    const MatchedFilter& filter = filters.front();
     const Layer& first = zones.front();
     e[elem::kKeyLow] = static_cast<uint8_t>(first.keyLow);
     e[elem::kKeyHigh] = static_cast<uint8_t>(zones.back().keyHigh);
@@ -521,6 +635,19 @@ class Converter {
     e[elem::kDecay1Level] = e[elem::kDecay2Level] = static_cast<uint8_t>(std::clamp(level, 0, 127));
     e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(first.decay), 190.0));
     e[elem::kRelease] = static_cast<uint8_t>(std::min(55, Rate(Seconds(first.release), 190.0)));
+    const int index = CutoffIndex(filter.cutoff);
+    e[elem::kCutoff] = static_cast<uint8_t>(index);
+    e[elem::kResonance] = static_cast<uint8_t>(2 * filter.resonance);
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t i = std::min(k, zones.size() - 1);
+      const int offset = static_cast<int>(std::lround((filters[i].cutoff - synth::tables::Get().cutoff[index]) / 32.0));
+      e[elem::kCutoffScaling + k] = static_cast<uint8_t>((zones[i].keyLow + zones[i].keyHigh) / 2);
+      e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
+    }
+    SetFilterEnvelope(e, first);
+    // Keys that move the pitch by less than a semitone: around the first zone's root key.
+    e[elem::kKeyToPitch] = KeyToPitch(first.scaleTuning);
+    e[elem::kCentreKey] = static_cast<uint8_t>(first.rootKey);
     return e;
   }
 
@@ -533,7 +660,10 @@ class Converter {
     DrumRecord d = DefaultDrum(ref, static_cast<uint8_t>(std::clamp(root, 0, 127)), static_cast<uint8_t>(std::clamp(note, 0, 127)));
     d[drum::kFineTune] = static_cast<uint8_t>(std::clamp(64 + fine, 0, 127));
     // The instrument's level byte plays as level byte + 1; the drum note level stays full.
-    d[drum::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(LayerDb(l))) - 1, 0L, 127L));
+    const MatchedFilter filter = Matched(SustainedFilter(l), -1);
+    d[drum::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(LayerDb(l, filter.gainDb))) - 1, 0L, 127L));
+    d[drum::kCutoff] = static_cast<uint8_t>(CutoffIndex(filter.cutoff));
+    d[drum::kResonance] = static_cast<uint8_t>(2 * filter.resonance);
     d[3] = static_cast<uint8_t>(std::clamp(l.exclusive, 0, 127));
     d[4] = static_cast<uint8_t>(std::clamp(std::lround((l.pan + 500) / 1000.0 * 126.0) + 1, 1L, 127L));
     d[drum::kDecay1] = 20;
@@ -547,6 +677,7 @@ class Converter {
   std::map<WaveKey, size_t> m_index;
   std::map<WaveKey, PlacedWave> m_placed;
   std::map<DrumRecord, uint16_t> m_drums;
+  std::map<std::pair<SoundFontFilter, int>, MatchedFilter> m_filters;
   int64_t m_limit = 2 * kMaxLoopPart;
 };
 

@@ -3,6 +3,7 @@
 #include "synth/chip/AttenuationCode.h"
 #include "synth/chip/ChipRateTables.h"
 #include "synth/chip/RenderVoice.h"
+#include "synth/chip/VoiceFilter.h"
 
 namespace synth {
 namespace {

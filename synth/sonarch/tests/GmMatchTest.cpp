@@ -1,12 +1,15 @@
-// Sonarch keeps the level and brightness of the soundfont it is made from: a few programs'
-// short notes and the kit's kick, snare and hi-hat stay within 6 dB of libfluidsynth on the
-// same soundfont in level and in their share of energy between 4 and 16 kHz.
+// Sonarch keeps the level and brightness of the soundfont it is made from: a short note of
+// every General MIDI melodic program and the kit's kick, snare and hi-hat stay within 6 dB of
+// libfluidsynth on the same soundfont in level and in their share of energy between 4 and
+// 16 kHz, but for the programs named below, still apart for the reasons given there.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/sys/tests/TestFolder.h"
 #include "synth/sonarch/tests/GmMatchKit.h"
@@ -19,28 +22,38 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): darker
+// ones, most of them waves that the wave memory keeps at a half or a quarter of their rate,
+// some with several layers at one key; brighter ones, most of them waves played far below
+// their root key; and the two whose level is apart (kalimba, sea shore).
+constexpr int kStillApart[] = {5, 12, 24, 25, 54, 62, 63, 71, 88, 93, 98, 111, 124,  // darker
+                               4, 14, 16, 35, 78, 118,                              // brighter
+                               108, 122};                                           // level
+
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {
     GTEST_SKIP() << "no voice data or FluidR3_GM.sf2 (Debian fluid-soundfont-gm)";
   }
   sys::test::TestFolder folder;
   sys::test::ScopedEnv home{"ZOLM_HOME", folder.Path()};
-  // Piano, violin, soprano sax, flute, square lead, acoustic bass (stereo and mono samples,
-  // long and short waves), then kick, snare and closed hi-hat.
-  const GmProbe probes[] = {{0, 60, false},  {40, 60, false}, {64, 60, false}, {73, 60, false}, {80, 60, false},
-                            {32, 60, false}, {0, 36, true},   {0, 38, true},   {0, 42, true}};
+  std::vector<GmProbe> probes;
+  for (int p = 0; p < 128; ++p) probes.push_back({p, 60, false});
+  for (int key : {36, 38, 42}) probes.push_back({0, key, true});
   const GmSongShape shape{0.4, 0.6};
   const auto song = GmProbeSong(probes, shape);
-  const int64_t frames = shape.Frames(std::size(probes));
+  const int64_t frames = shape.Frames(probes.size());
   Host host(std::string(ZOLM_BIN_DIR) + "/vst/Sonarch.so");
   ASSERT_TRUE(host.Ok());
   const auto ours = host.Render(song, frames - song.back().frame);
   const auto theirs = RenderWithFluidSynth(song, frames);
   ASSERT_FALSE(theirs.empty());
-  for (size_t i = 0; i < std::size(probes); ++i) {
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const GmProbe& p = probes[i];
+    if (!p.drum && std::find(std::begin(kStillApart), std::end(kStillApart), p.program) != std::end(kStillApart)) continue;
     const GmMeasure a = MeasureSlot(ours, i, shape), b = MeasureSlot(theirs, i, shape);
-    SCOPED_TRACE((probes[i].drum ? "drum note " : "program ") +
-                 std::to_string(probes[i].drum ? probes[i].key : probes[i].program));
+    // A program without a zone at the key (contrabass) is silent in FluidSynth.
+    if (!p.drum && b.levelDb < -60.0) continue;
+    SCOPED_TRACE((p.drum ? "drum note " : "program ") + std::to_string(p.drum ? p.key : p.program));
     EXPECT_GT(b.levelDb, -60.0);
     EXPECT_NEAR(a.levelDb, b.levelDb, 6.0);
     EXPECT_NEAR(a.highShareDb, b.highShareDb, 6.0);

@@ -1,13 +1,15 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
-// pair's left sample at the centre, and a long loop shortened into whole cycles that still
-// join seamlessly.
+// pair's left sample at the centre, a long loop shortened into whole cycles that still join
+// seamlessly, and the soundfont's low-pass kept by the chip's filter.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "synth/chip/VoiceFilter.h"
 #include "synth/chip/WaveMemory.h"
+#include "synth/engine/EngineTables.h"
 #include "synth/voicedata/SoundFontConverter.h"
 #include "synth/voicedata/VoiceTable.h"
 
@@ -23,6 +25,10 @@ Zone PlainZone() {
   z.value[gen::kRootKey] = -1;
   z.value[gen::kScaleTuning] = 100;
   z.value[gen::kInstrument] = z.value[gen::kSampleId] = -1;
+  z.value[gen::kFilterFc] = 13500;
+  for (int g : {gen::kDelayModEnv, gen::kAttackModEnv, gen::kHoldModEnv, gen::kDecayModEnv, gen::kReleaseModEnv}) {
+    z.value[g] = -12000;
+  }
   return z;
 }
 
@@ -113,6 +119,119 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
   EXPECT_EQ(Sample(memory, address + 2 * (loop - 1)), Sample(memory, address - 2));
+}
+
+// The gain in dB of an element's filter at `hz`, as the engine and the chip apply its cutoff,
+// cutoff key scaling (at key 60) and resonance bytes.
+double ElementFilterDb(const uint8_t* element, double hz) {
+  const int cutoff = synth::tables::Get().cutoff[element[elem::kCutoff]] + (element[elem::kCutoffScaling + 4] - 64) * 32;
+  const int reg = (cutoff <= 2048 ? 1 : (std::min(cutoff, 4095) & 2047)) | (element[elem::kResonance] / 2) << 11;
+  const synth::VoiceFilterSetting s = synth::DecodeFilter(static_cast<uint32_t>(reg), 0);
+  return 20.0 * std::log10(synth::FilterGain(synth::CutoffToCoefficient(s.cutoffCode), s.damping, hz, kRate));
+}
+
+TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // Program 0 without a filter of its own, program 1 closed to 2093 Hz (9600 cents), program 2
+  // at 1047 Hz with the modulation envelope raising it two octaves and sustaining at half.
+  AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
+  Zone low = SampleZone(0, 0, 0, false);
+  low.value[gen::kFilterFc] = 9600;
+  AddProgram(font, 1, {low});
+  Zone swept = SampleZone(0, 0, 0, false);
+  swept.value[gen::kFilterFc] = 8400;
+  swept.value[gen::kModEnvToFilterFc] = 2400;
+  swept.value[gen::kSustainModEnv] = 500;
+  swept.value[gen::kDecayModEnv] = 0;  // 1 s
+  AddProgram(font, 2, {swept});
+
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* open = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  const uint8_t* closed = view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
+  const uint8_t* sweep = view.FindVoice({}, 0, 0, 2) + kVoiceHeadSize;
+
+  // Without a filter every frequency passes: the chip's filter fully open.
+  for (double hz : {1000.0, 4000.0, 8000.0, 12000.0, 16000.0}) EXPECT_NEAR(ElementFilterDb(open, hz), 0.0, 1.0) << hz;
+  // A filter without resonance: flat below, -3 dB at its cutoff, some -13 dB an octave above.
+  EXPECT_NEAR(ElementFilterDb(closed, 500), 0.0, 1.0);
+  EXPECT_NEAR(ElementFilterDb(closed, 2093), -3.0, 1.5);
+  EXPECT_NEAR(ElementFilterDb(closed, 4186), -12.6, 4.0);
+  // The swept filter sustains an octave up, where the filter envelope ends: it starts an octave
+  // below that (8 steps of 1/8 octave), rises to an octave above and settles.
+  EXPECT_NEAR(ElementFilterDb(sweep, 2093), -3.0, 1.5);
+  const uint8_t* env = sweep + elem::kFilterEnv;
+  EXPECT_EQ(env[8], 56);
+  EXPECT_EQ(env[9], 72);
+  EXPECT_EQ(env[10], 64);
+  EXPECT_EQ(env[11], 64);
+  EXPECT_EQ(env[12], 56);
+  EXPECT_LT(env[5], 63);
+}
+
+TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // Scale tunings of 100, 50, 30 and 0 cents per key.
+  const int scales[] = {100, 50, 30, 0};
+  for (int program = 0; program < 4; ++program) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kScaleTuning] = scales[program];
+    AddProgram(font, program, {z});
+  }
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  // Key-to-pitch scalings 0 (100 cents a key), 1 (50), 2 (20, the nearest to 30) and 5 (the
+  // centre key on every key), centred on the root key.
+  const int expected[] = {0, 1, 2, 5};
+  for (int program = 0; program < 4; ++program) {
+    const uint8_t* element = view.FindVoice({}, 0, 0, program) + kVoiceHeadSize;
+    EXPECT_EQ(element[elem::kKeyToPitch], expected[program]) << scales[program];
+    EXPECT_EQ(element[elem::kCentreKey], 69);
+  }
+}
+
+TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+  SoundFont font;
+  // A 2.5-s tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
+  const int length = 5 * kRate / 2;
+  const uint32_t tone = AddSine(font, length);
+  font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
+  const uint32_t address = Be(zone + wave::kAddress, 3);
+  // The wave ends after 65,535 samples (the most a loop start counts; 2 s at lower rates), its
+  // loop whole 440 Hz cycles of at most 0.15 s before that end, and the loop's last sample
+  // leads into its first as the sine moves.
+  EXPECT_EQ(before + loop, 65535u);
+  ASSERT_GT(loop, 0u);
+  EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
+  const double cycles = loop * 440.0 / kRate;
+  EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+  const auto memory = writer.WaveBytes();
+  const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
+  EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Finds the chip filter settings that come nearest a soundfont voice's low-pass: the
+// soundfont's filter (a resonant two-pole low-pass whose pass band drops by half its hump)
+// against the chip's state-variable low-pass, compared in dB over the audible range.
+
+namespace voicedata {
+
+/// A soundfont low-pass: its cutoff in absolute cents and its resonance in centibels.
+struct SoundFontFilter {
+  double cents = 13500;
+  int resonanceCb = 0;
+  bool operator<(const SoundFontFilter& o) const {
+    return cents < o.cents || (cents == o.cents && resonanceCb < o.resonanceCb);
+  }
+};
+
+/// The chip's nearest settings.
+struct MatchedFilter {
+  int cutoff = 4095;   ///< the engine's cutoff (2048 and below closes the filter, 4095 opens it)
+  int resonance = 4;   ///< the resonance sent to the chip (0 to 31)
+  double gainDb = 0;   ///< the soundfont filter's pass-band gain against one without resonance
+};
+
+/// The nearest cutoff and resonance for `filter`.
+MatchedFilter MatchFilter(const SoundFontFilter& filter);
+
+/// The nearest cutoff for `filter` when the resonance is `resonance`.
+MatchedFilter MatchFilter(const SoundFontFilter& filter, int resonance);
+
+/// The engine cutoff that moves by `cents` (256 units an octave).
+inline constexpr double kCutoffUnitsPerCent = 256.0 / 1200.0;
+
+}  // namespace voicedata
