@@ -187,7 +187,10 @@ void CoreWaveStream::OnTimer() {
 
 void CoreWaveStream::Tick() {
   const std::uint32_t now = sys::timeGetTime();
-  if (now - m_lastTimerMs > m_watchdogMs) return Fail(-6, true);
+  // A timer late by most of the ring means the device has played on over old data: the stream
+  // is broken. An output that waits for late blocks has lost nothing, so its stream goes on.
+  const bool waitingOutput = !m_capture && m_playback && m_playback->WaitsForLateBlocks();
+  if (now - m_lastTimerMs > m_watchdogMs && !waitingOutput) return Fail(-6, true);
   m_lastTimerMs = now;
 
   LONG queued = 0;

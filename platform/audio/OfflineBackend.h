@@ -40,6 +40,7 @@ class OfflinePlayback final : public RingPlayback {
   void Write(std::uint32_t offsetBytes, const void* data, std::uint32_t bytes) override;
   /// Moves the position to the clock's time and writes what it passed to the wave file.
   bool PlayPosition(std::uint32_t* offsetBytes) override;
+  bool WaitsForLateBlocks() const override { return m_late == LateBlock::Wait; }
 
   /// Frames played since the first Play. [any thread]
   std::uint64_t PlayedFrames() const;

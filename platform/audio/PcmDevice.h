@@ -46,6 +46,9 @@ class PlaybackPcm {
   virtual void Write(std::uint32_t offsetBytes, const void* data, std::uint32_t bytes) = 0;
   /// Releases the device; Open may be called again. [UI thread]
   virtual void Close() = 0;
+  /// True when the device waits for a late block instead of playing on, so that a stream
+  /// falling behind it loses nothing. [any thread]
+  virtual bool WaitsForLateBlocks() const { return false; }
 };
 
 /// One block of a capture device: the caller queues it, the device fills it and marks it done.
