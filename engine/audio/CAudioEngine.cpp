@@ -67,9 +67,10 @@ void CAudioEngine::WorkerLoop() {
     if (m_stop.load()) return;
     PostNotices();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    while (m_pendingRenders.load() > 0 && !m_stop.load()) {
-      if (!RenderTracksLocked()) break;
-      m_pendingRenders.fetch_sub(1);
+    // The ring is filled as far as the schedule allows, so a step that could not be rendered
+    // earlier (the transport had not scheduled it yet) is made up and the audio thread keeps
+    // its whole lead.
+    while (!m_stop.load() && RenderTracksLocked()) {
     }
   }
 }

@@ -249,6 +249,9 @@ class CAudioEngine {
 
   void WorkerLoop();
   int RenderTracksLocked();
+  /// True when the transport has scheduled the next render step and the ring has room for it.
+  /// [engine lock held]
+  bool StepRenderable() const;
   /// Republishes the mixer list from the table and frees `retired` once the audio thread is
   /// out of the old list. [engine lock held]
   void PublishMixers(std::vector<std::unique_ptr<CAudioTrackMixer>> retired = {});
@@ -295,7 +298,6 @@ class CAudioEngine {
   std::uint32_t m_ringBlocks;
   std::uint32_t m_renderBlocks;
   int m_converterMode;
-  std::atomic<std::int64_t> m_pendingRenders{0};
   std::atomic<std::int64_t> m_renderedBlocks{0};
   std::atomic<std::int64_t> m_playedBlocks{0};
   std::atomic<std::int64_t> m_lastWindowEnd{0};

@@ -154,10 +154,7 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
   if (FAILED(mixer->Process(&block))) return E_FAIL;
   const std::int64_t now = m_playedBlocks.fetch_add(1) + 1;
   m_playedSamples.fetch_add(frames);
-  if (now % m_renderBlocks == 0) {
-    m_pendingRenders.fetch_add(1);
-    m_work.Set();
-  }
+  if (now % m_renderBlocks == 0) m_work.Set();
   if (recorder && (m_mode.load() & kModeWaveRecording)) {
     const float* const pair[2] = {block.recordLeft, block.recordRight};
     recorder->WriteBlock(2, pair);

@@ -38,7 +38,6 @@ void CAudioEngine::ResetPosition() {
   m_scheduledTime.store(0);
   m_renderTime.store(0);
   m_playedSamples.store(0);
-  m_pendingRenders.store(0);
   m_renderedBlocks.store(0);
   m_playedBlocks.store(0);
   m_lastWindowEnd.store(0);
@@ -58,6 +57,9 @@ void CAudioEngine::ScheduleWindow(std::int64_t start, std::int64_t end, bool rec
   m_scheduledSamples.store(SamplesOf(total));
   m_lastWindowEnd.store(end);
   if (m_sequencer) m_sequencer->AddWindow(start, end);
+  // A step the worker could not render for want of scheduled time is rendered now rather than
+  // at the audio thread's next call, a whole step later, when the ring may have run dry.
+  if (StepRenderable()) m_work.Set();
 }
 
 int CAudioEngine::AddTrackClip(const AudioClipRecord& clip) {
@@ -176,11 +178,15 @@ int CAudioEngine::RenderTracks() {
   return RenderTracksLocked();
 }
 
-int CAudioEngine::RenderTracksLocked() {
-  const std::int64_t position = m_renderPosition.load();
-  if (m_work1.empty() || position + m_renderLength > m_scheduledSamples.load()) return 0;
+bool CAudioEngine::StepRenderable() const {
+  if (m_work1.empty() || m_renderPosition.load() + m_renderLength > m_scheduledSamples.load()) return false;
   // Never over blocks the audio thread has not played yet.
-  if (m_renderedBlocks.load() + m_renderBlocks - m_playedBlocks.load() > m_ringBlocks) return 0;
+  return m_renderedBlocks.load() + m_renderBlocks - m_playedBlocks.load() <= m_ringBlocks;
+}
+
+int CAudioEngine::RenderTracksLocked() {
+  if (!StepRenderable()) return 0;
+  const std::int64_t position = m_renderPosition.load();
   const std::uint32_t offset =
       BlockSize() * static_cast<std::uint32_t>(m_renderedBlocks.load() % m_ringBlocks);
   const auto began = std::chrono::steady_clock::now();

@@ -119,6 +119,29 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   sys::UnregisterMessageTarget(environment.mainWindow);
 }
 
+TEST(AudioEngine, AStepTheStartCouldNotRenderIsRenderedOnceScheduledSoTheRingKeepsItsLead) {
+  auto target = std::make_shared<sys::FakeMessageTarget>();
+  EngineEnvironment environment;
+  environment.mainWindow = sys::RegisterMessageTarget(target);
+  EngineRig rig(4, environment);
+  rig.AllTracksSound();
+  // A play starts with half a second scheduled: the start renders one of the ring's two steps.
+  rig.engine->ResetPosition();
+  rig.engine->ScheduleWindow(0, 5'000'000, false);
+  PreRender(*rig.engine);
+  ASSERT_EQ(rig.engine->RenderedBlocks(), 32);
+  rig.engine->SetModeFlags(kModeRunning | kModeStartCommand1);
+  // The transport's next windows cover the second step before the audio thread asks for it.
+  rig.engine->ScheduleWindow(5'000'000, 20'000'000, false);
+  for (int wait = 0; wait < 500 && rig.engine->RenderedBlocks() < 64; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(rig.engine->RenderedBlocks(), 64) << "the ring holds both steps before a block plays";
+  // With the whole lead, a worker held up for most of a step still leaves nothing to miss.
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(rig.Block(), S_OK) << "block " << i;
+  EXPECT_TRUE(target->WaitForMessages(1, 100).empty()) << "no underrun was posted";
+  sys::UnregisterMessageTarget(environment.mainWindow);
+}
+
 TEST(AudioEngine, ScheduledSamplesComeFromTheSummedTime) {
   EngineRig rig;
   rig.engine->ResetPosition();
