@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,6 +166,9 @@ struct Program {
   }
   ~Program() {
     if (!started) return;
+    // What the last test's windows posted as they closed is delivered, as the program's loop
+    // delivers it after a window closes: the notices own what they carry.
+    QCoreApplication::sendPostedEvents();
     velmo->ExitInstance();
     shell->DestroyFrame();
   }
