@@ -6,46 +6,33 @@
 // through the real file dialogs opens again from both with its notes, and the MIDI file holds
 // them for an outside reader too; File > Exit ends the program at once, and the next start
 // shows the bars as they were left.
-#include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
 #include "app/tests/WaveCapture.h"
 #include "app/ui/AppCommands.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/FrameMenu.h"
 #include "app/ui/FrameTrackView.h"
-#include "app/ui/QtAppShell.h"
 #include "content/pages/tests/TypedKeys.h"
-#include "platform/com/tests/TestProcess.h"
-#include "platform/registry/tests/TestHome.h"
-#include "platform/sys/FakeMessageBoxService.h"
-#include "platform/sys/tests/TestFolder.h"
 #include "song/CBlock.h"
 #include "song/CSongEvent.h"
 #include "song/CTrack.h"
-#include "song/CVelmoDoc.h"
 #include "views/ui/CTrkBlkView.h"
 
-#include "app/ui/tests/TestApp.h"
+#include "app/ui/tests/ProgramInProcess.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
-#include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 
 namespace app {
 namespace {
+
+using testing::ProgramInProcess;
 
 constexpr std::uint16_t kPencilCommand = 32810;
 constexpr std::uint16_t kExitCommand = 57665;
@@ -57,82 +44,6 @@ std::string MissingPiece() {
     if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
   return {};
 }
-
-/// The program in this process, started in `home` with the sequencer window shown; ended by
-/// its destructor unless the user ended it.
-class Sequencer {
- public:
-  explicit Sequencer(registry::testing::TestHome& home) : m_home(home), m_install(home.Folder()) {
-    testing::App();
-    // The content window's pages are no part of these journeys: the sequencer window stands on
-    // its own, as the catalogue plug-in leaves it without the page manager.
-    installed = m_install.InstallAll() && m_install.ShowSequencer() &&
-                comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode == 0;
-    if (!installed) return;
-    m_shell = std::make_unique<QtAppShell>();
-    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::vector<std::string>{}, home.Folder());
-    m_shell->SetApp(m_velmo.get());
-    started = m_velmo->InitInstance() && QTest::qWaitFor([this] { return !m_shell->SplashVisible(); }, 10000);
-  }
-  ~Sequencer() { End(); }
-
-  /// Takes the program down as its main does once its message loop has ended.
-  void End() {
-    if (!started) return;
-    started = false;
-    m_velmo->ExitInstance();
-    m_shell->DestroyFrame();
-  }
-
-  CMainFrame& Frame() { return *m_shell->Frame(); }
-  song::CVelmoDoc& Song() { return *m_velmo->CurrentDocument(); }
-  bool Playing() { return (Song().TransportBits() & song::kPlaying) != 0; }
-
-  /// The menu bar's item that runs `command`, brought up to date as its pop-up opens; null
-  /// when the menus have none.
-  QAction* MenuItem(std::uint16_t command) {
-    std::vector<QMenu*> menus;
-    for (QAction* action : Frame().menuBar()->actions())
-      if (action->menu()) menus.push_back(action->menu());
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-      emit menus[i]->aboutToShow();
-      for (QAction* action : menus[i]->actions()) {
-        if (action->menu()) menus.push_back(action->menu());
-        else if (CommandOf(action) == command) return action;
-      }
-    }
-    return nullptr;
-  }
-  /// Chooses the menu item of `command`; false when there is none or it is greyed.
-  bool Choose(std::uint16_t command) {
-    QAction* item = MenuItem(command);
-    if (!item || !item->isEnabled()) return false;
-    item->trigger();
-    return true;
-  }
-
-  /// Makes the frame active as a click on it does; false when it did not become active.
-  bool Activate() {
-    Frame().activateWindow();
-    return QTest::qWaitForWindowActive(&Frame());
-  }
-
-  sys::FakeMessageBoxService boxes;
-
- private:
-  registry::testing::TestHome& m_home;
-  sys::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Folder()};
-  sys::test::ScopedEnv m_temp{"TMPDIR", m_home.Folder()};
-  sys::test::ScopedEnv m_capture{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
-  sys::ScopedMessageBoxService m_useBoxes{boxes};
-  test::ProgramRun m_install;
-  std::unique_ptr<QtAppShell> m_shell;
-  std::unique_ptr<CVelmoApp> m_velmo;
-
- public:
-  bool installed = false;
-  bool started = false;
-};
 
 /// Answers the next file dialog as a user does: picks the file type whose name starts with
 /// `type` (none: the one shown), then types `path` into the name field and presses Return.
@@ -218,12 +129,12 @@ class SequencerJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
-    program = std::make_unique<Sequencer>(home);
+    program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false});
     ASSERT_TRUE(program->installed) << "the modules were not registered";
     ASSERT_TRUE(program->started) << "the program did not start";
   }
 
-  Sequencer& P() { return *program; }
+  ProgramInProcess& P() { return *program; }
 
   /// The tune of seven notes as a MIDI file in the home folder.
   std::string WriteTune() {
@@ -250,7 +161,7 @@ class SequencerJourney : public ::testing::Test {
   }
 
   registry::testing::TestHome home;
-  std::unique_ptr<Sequencer> program;
+  std::unique_ptr<ProgramInProcess> program;
 };
 
 TEST_F(SequencerJourney, OpensAtAUsableSizeAndKeepsItsSizeAndPlaceWhileASongOpensAndPlays) {
@@ -341,31 +252,20 @@ TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBars
   ASSERT_NE(locationBar, nullptr);
   const bool shown = locationBar->isChecked();
 
-  // The exit runs as the program's own does: the message loop ends, then the application
-  // takes everything down. The time is taken from the choice to the end of that.
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point asked;
-  QTimer::singleShot(0, [&] {
-    asked = Clock::now();
-    if (!P().Choose(kExitCommand)) QCoreApplication::quit();
-  });
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  bool gaveUp = false;
-  QObject::connect(&giveUp, &QTimer::timeout, [&] { gaveUp = true, QCoreApplication::quit(); });
-  giveUp.start(30000);
-  QCoreApplication::exec();
-  giveUp.stop();
-  ASSERT_FALSE(gaveUp) << "File > Exit left the program running";
-  const auto loopEnded = Clock::now();
-  P().End();
-  const auto ended = Clock::now();
-  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  EXPECT_LT(ended - asked, std::chrono::seconds(2))
-      << "the loop ended after " << ms(loopEnded - asked) << " ms, the shutdown took " << ms(ended - loopEnded) << " ms";
+  // The program ends as its main ends it: its message loop, then the shutdown.
+  const ProgramInProcess::Ending ending = P().RunUntilEnded(
+      [&] {
+        if (P().Choose(kExitCommand)) return;
+        ADD_FAILURE() << "File has no Exit";
+        QCoreApplication::quit();
+      },
+      std::chrono::seconds(30));
+  ASSERT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
+  EXPECT_LT(ending.total, std::chrono::seconds(2))
+      << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
 
   program.reset();
-  program = std::make_unique<Sequencer>(home);
+  program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false});
   ASSERT_TRUE(program->started) << "the program started again";
   QAction* again = P().MenuItem(kLocationBarCommand);
   ASSERT_NE(again, nullptr);
