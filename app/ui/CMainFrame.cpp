@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,6 +46,17 @@ namespace app {
 namespace {
 
 constexpr const char* kBarLayoutName = "ToolBar\\";
+
+/// Gives a frame about to show for the first time the place a system gives a new main window:
+/// three quarters of the screen's free area each way, centred, and never less than its bars
+/// and song window need. (Left to itself the frame would open as high as its tool bars.)
+void PlaceNewFrame(QMainWindow& frame) {
+  const QScreen* screen = frame.screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QSize size = (free.size() * 3 / 4).expandedTo(frame.minimumSizeHint()).boundedTo(free.size());
+  frame.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+}
 
 /// What a transport bar's host asks of the program: the frame stops the song, the
 /// application's defaults keep the play mode and the record settings.
@@ -111,7 +124,10 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
-  if (shown) show();
+  if (shown) {
+    PlaceNewFrame(*this);
+    show();
+  }
 }
 
 CMainFrame::~CMainFrame() {

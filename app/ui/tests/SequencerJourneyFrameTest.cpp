@@ -36,7 +36,9 @@ using testing::ProgramInProcess;
 
 constexpr std::uint16_t kPencilCommand = 32810;
 constexpr std::uint16_t kExitCommand = 57665;
-constexpr std::uint16_t kLocationBarCommand = 32853;
+/// View > Transport Bar, Recording Bar and Location Bar: each shows or hides its bar, when the
+/// bar's control is registered.
+constexpr std::uint16_t kTransportBarCommands[] = {32851, 32852, 32853};
 constexpr char kMainToolBar[] = "59392";
 
 std::string MissingPiece() {
@@ -198,25 +200,28 @@ TEST_F(SequencerJourney, ThePencilDrawsABlockAndUndoTakesItAway) {
   ASSERT_NE(pencil, nullptr) << "the tool bar's pencil";
   QTest::mouseClick(tools->widgetForAction(pencil), Qt::LeftButton);
 
-  // A click on an empty track's row inside the pane, at its second measure.
+  // A click on the first track's row behind the song's blocks.
   ASSERT_NE(frame.SongWindow(), nullptr);
   views::CTrkBlkView& view = frame.SongWindow()->View();
   views::CTrkBlkPane& pane = *view.Pane();
-  const int x = std::min(pane.TickToX(2 * 3840) - pane.GetScrollOrigin().x(), pane.width() / 2);
   std::optional<QPoint> empty;
   {
     const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
-    const song::CTrack* master = doc.GetMasterTrack();
-    for (song::Position t = doc.GetFirstTrackPosition(); t && !empty;) {
-      const song::Position at = t;
+    std::int32_t end = 0;
+    for (song::Position t = doc.GetFirstTrackPosition(); t;) {
       const song::CTrack* track = doc.Tracks().GetNext(t);
-      const views::RowSpan row = view.Rows().TrackRowRect(at);
-      const int top = row.top - pane.GetScrollOrigin().y(), bottom = row.bottom - pane.GetScrollOrigin().y();
-      if (track != master && track->Blocks().GetCount() == 0 && top >= 0 && bottom < pane.height() && bottom > top)
-        empty = QPoint(x, (top + bottom) / 2);
+      for (song::Position b = track->Blocks().GetHeadPosition(); b;)
+        end = std::max(end, track->Blocks().GetNext(b)->Info().end);
     }
+    const int x = pane.TickToX(end + 960) - pane.GetScrollOrigin().x();
+    song::Position first = doc.GetFirstTrackPosition();
+    if (doc.GetTrack(first) == doc.GetMasterTrack()) doc.Tracks().GetNext(first);
+    const views::RowSpan row = view.Rows().TrackRowRect(first);
+    const int top = row.top - pane.GetScrollOrigin().y(), bottom = row.bottom - pane.GetScrollOrigin().y();
+    if (x > 0 && x < pane.width() && top >= 0 && bottom < pane.height() && bottom > top)
+      empty = QPoint(x, (top + bottom) / 2);
   }
-  ASSERT_TRUE(empty) << "an empty track shows in the pane";
+  ASSERT_TRUE(empty) << "the pane (" << pane.width() << "x" << pane.height() << ") shows room behind the blocks";
   const std::size_t before = BlockCount(doc);
   QTest::mouseClick(&pane, Qt::LeftButton, {}, *empty);
   EXPECT_TRUE(QTest::qWaitFor([&] { return BlockCount(doc) == before + 1; }, 5000)) << "the pencil drew a block";
@@ -247,10 +252,15 @@ TEST_F(SequencerJourney, ASongSavedAsMidiAndAsAProjectOpensAgainFromBothWithItsN
 }
 
 TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {
-  ASSERT_TRUE(P().Choose(kLocationBarCommand));
-  QAction* locationBar = P().MenuItem(kLocationBarCommand);
-  ASSERT_NE(locationBar, nullptr);
-  const bool shown = locationBar->isChecked();
+  // The user hides (or shows) the first of the View menu's transport bars the program has.
+  std::uint16_t barCommand = 0;
+  for (std::uint16_t command : kTransportBarCommands)
+    if (QAction* item = P().MenuItem(command); item && item->isEnabled() && !barCommand) barCommand = command;
+  ASSERT_NE(barCommand, 0) << "View offers a transport bar";
+  const bool shownBefore = P().MenuItem(barCommand)->isChecked();
+  ASSERT_TRUE(P().Choose(barCommand));
+  const bool shown = P().MenuItem(barCommand)->isChecked();
+  ASSERT_NE(shown, shownBefore) << "the bar came or went";
 
   // The program ends as its main ends it: its message loop, then the shutdown.
   const ProgramInProcess::Ending ending = P().RunUntilEnded(
@@ -267,9 +277,9 @@ TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBars
   program.reset();
   program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false});
   ASSERT_TRUE(program->started) << "the program started again";
-  QAction* again = P().MenuItem(kLocationBarCommand);
+  QAction* again = P().MenuItem(barCommand);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->isChecked(), shown) << "the location bar as it was left";
+  EXPECT_EQ(again->isChecked(), shown) << "the bar as it was left";
 }
 
 } // namespace
