@@ -22,6 +22,7 @@
 #include "pluginhost/ui/PluginWindows.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "platform/registry/Transaction.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -249,8 +250,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   DestroyStepRecordBar();
-  SaveBarState(*this, m_app.Profile(), kBarLayoutName);
-  m_transportBars->SaveFloating(m_app.Profile());
+  {
+    // The layout's many values replace the store file once.
+    registry::Transaction layout;
+    SaveBarState(*this, m_app.Profile(), kBarLayoutName);
+    m_transportBars->SaveFloating(m_app.Profile());
+    layout.Commit();
+  }
   event->accept();
   QMainWindow::closeEvent(event);
   // The content window and the plug-in windows are top-level windows of their own: the

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -177,10 +178,10 @@ TEST_F(SequencerJourney, OpensAtAUsableSizeAndKeepsItsSizeAndPlaceWhileASongOpen
 
   ASSERT_TRUE(Open(WriteTune()));
   ASSERT_TRUE(P().Activate());
-  QTest::keyClick(&frame, Qt::Key_Space);
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return P().Playing(); }, 10000)) << "Space plays";
   EXPECT_TRUE(QTest::qWaitFor([&] { return P().Song().GetPlayPosition() > 0; }, 10000)) << "the song moves on";
-  QTest::keyClick(&frame, Qt::Key_Space);
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !P().Playing(); }, 10000)) << "Space stops";
   EXPECT_EQ(frame.frameGeometry(), opened) << "the window stays where and as large as it opened";
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
@@ -226,7 +227,7 @@ TEST_F(SequencerJourney, ThePencilDrawsABlockAndUndoTakesItAway) {
   QTest::mouseClick(&pane, Qt::LeftButton, {}, *empty);
   EXPECT_TRUE(QTest::qWaitFor([&] { return BlockCount(doc) == before + 1; }, 5000)) << "the pencil drew a block";
 
-  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return BlockCount(doc) == before; }, 5000)) << "Ctrl+Z took it away";
   EXPECT_EQ(NotesOf(doc), std::vector<int>({60, 61, 62, 63, 64, 65, 66}));
 }
