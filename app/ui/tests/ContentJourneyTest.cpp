@@ -30,7 +30,7 @@ std::string MissingPiece() {
 /// The shown content window (the window with the tab bar), once it shows; null after 60 s.
 QWidget* ContentWindow() {
   QWidget* found = nullptr;
-  QTest::qWaitFor([&] {
+  [[maybe_unused]] const bool shown = QTest::qWaitFor([&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->isVisible() && widget->findChild<QWidget*>("Tab Bar")) found = widget;
     return found != nullptr;
@@ -41,7 +41,7 @@ QWidget* ContentWindow() {
 /// The address of the page the shown tab shows, once it has one.
 QString ShownPage(QWidget& window) {
   QString page;
-  QTest::qWaitFor([&] {
+  [[maybe_unused]] const bool loaded = QTest::qWaitFor([&] {
     for (QWidget* view : window.findChildren<QWidget*>("CTabHtmlView"))
       if (view->isVisible()) page = view->property("url").toUrl().toString();
     return !page.isEmpty();
