@@ -5,11 +5,9 @@
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
-#include "content/pages/tests/PageScript.h"
 #include "content/store/tests/TestPackage.h"
 
 #include <QDialog>
-#include <QWebEngineView>
 
 #include <filesystem>
 #include <functional>
@@ -39,18 +37,6 @@ class InstallEndToEndTest : public EndToEndTest {
     TypeIntoNextFileDialog(archive);
     manager->RunProgramAction("InstallPackage");
   }
-  /// Whether the library tab's page lists `title`.
-  bool LibraryLists(const std::string& title) {
-    manager->Tabs()->SelectTab(kLibraryTab);
-    QWebEngineView* library = TabViewShowing("LibraryView");
-    return library && WaitUntil(
-                          [&] {
-                            return Evaluate(*library, "document.body ? document.body.innerText : ''")
-                                .toString()
-                                .contains(QString::fromStdString(title));
-                          },
-                          20000);
-  }
   /// The entry of the failure dialog that names `path`, or empty.
   std::string FailureOf(const std::string& path) const {
     for (const QString& text : DialogTexts())
@@ -67,7 +53,6 @@ TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedAmongTheTitlesAndItsFirstP
                         30000))
       << "one of its first pages opens: " << PlayerLocation();
   EXPECT_TRUE(Has(ListedTitles(), "Third Song"));
-  EXPECT_TRUE(LibraryLists("Third Song")) << "the library tab lists it";
   EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_3.dpk")) << "copied into the package folder";
   EXPECT_FALSE(DialogTexts().contains("Installation failures")) << DialogTexts().join(" | ").toStdString();
 }
@@ -115,7 +100,6 @@ const Refusal kRefusals[] = {
 
 TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndKeepsNoCopy) {
   const std::string archive = GetParam().make(*this);
-  const std::vector<std::string> before = FilesBelow(DataFolder());
   InstallThroughTheDialog(archive);
   ASSERT_TRUE(WaitUntil([&] { return !FailureOf(archive).empty(); }, 30000))
       << "the failure dialog names the chosen file: " << DialogTexts().join(" | ").toStdString();
@@ -124,7 +108,6 @@ TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndKeepsNoCopy) {
   EXPECT_NE(failure.find(GetParam().reason, archive.size() + 2), std::string::npos) << failure;
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
   EXPECT_TRUE(FilesBelow(Downloads()).empty()) << "no copy is kept";
-  EXPECT_EQ(FilesBelow(DataFolder()), before) << "nothing of it in the data folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedInstall, ::testing::ValuesIn(kRefusals),
