@@ -11,6 +11,7 @@
 #include "platform/com/WideText.h"
 #include "platform/registry/Home.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/Transaction.h"
 #include "platform/sys/EventLog.h"
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/CPluginEnumrater.h"
@@ -228,12 +229,22 @@ int CVelmoApp::ExitInstance() {
   if (m_instance) m_instance.reset();
   if (!m_tempFolder.empty()) DeleteTempFiles(m_tempFolder);
   m_shell.StopWatcher();
-  if (m_comInitialised) SaveMidiSettings(m_profile, m_settings, &m_midiIn, &m_midiOut);
+  // The settings go out each in one transaction: written value by value, every value replaced
+  // its store file, and the exit waited for each of those writes.
+  if (m_comInitialised) {
+    registry::Transaction settings;
+    SaveMidiSettings(m_profile, m_settings, &m_midiIn, &m_midiOut);
+    settings.Commit();
+  }
   DestroySongs();
   m_enumerator.reset();
   m_coreAudio = nullptr;
   if (m_core) {
-    SaveAudioIoSettings();
+    {
+      registry::Transaction settings;
+      SaveAudioIoSettings();
+      settings.Commit();
+    }
     CloseMidiInPorts();
     CloseMidiOutPorts();
     m_core = nullptr;

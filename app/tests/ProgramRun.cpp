@@ -111,6 +111,11 @@ bool ProgramRun::InstallAll() {
   return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("Skins/Zolm/menu.xml")});
 }
 
+bool ProgramRun::ShowSequencer() {
+  return RunTool("zolm-install-values",
+                 {"--show-sequencer", Bin("Skins/Zolm/skin.xml"), Bin("Skins/Zolm/menu.xml")});
+}
+
 bool ProgramRun::Start(const std::vector<std::string>& arguments) {
   m_pid = Spawn(Bin("Zolm"), arguments);
   return m_pid > 0;

@@ -26,6 +26,9 @@ class ProgramRun {
   /// What scripts/run installs: every module of the build folder, the default instrument
   /// (when the tool for it is built) and the installation values; false when a step fails.
   bool InstallAll();
+  /// Shows the sequencer window beside the content window from the next start on, with the
+  /// command the README gives for it; false when it failed.
+  bool ShowSequencer();
   /// Starts Zolm with `arguments`. [test thread]
   bool Start(const std::vector<std::string>& arguments);
   /// Runs Zolm (a second copy while one runs) with `arguments` to its end; its exit status (-1 when it did not end

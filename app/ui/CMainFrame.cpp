@@ -22,6 +22,7 @@
 #include "pluginhost/ui/PluginWindows.h"
 #include "app/ui/TransportCommands.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "platform/registry/Transaction.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -35,7 +36,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,6 +47,17 @@ namespace app {
 namespace {
 
 constexpr const char* kBarLayoutName = "ToolBar\\";
+
+/// Gives a frame about to show for the first time the place a system gives a new main window:
+/// three quarters of the screen's free area each way, centred, and never less than its bars
+/// and song window need. (Left to itself the frame would open as high as its tool bars.)
+void PlaceNewFrame(QMainWindow& frame) {
+  const QScreen* screen = frame.screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QSize size = (free.size() * 3 / 4).expandedTo(frame.minimumSizeHint()).boundedTo(free.size());
+  frame.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+}
 
 /// What a transport bar's host asks of the program: the frame stops the song, the
 /// application's defaults keep the play mode and the record settings.
@@ -111,7 +125,10 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveWindowChanged(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
-  if (shown) show();
+  if (shown) {
+    PlaceNewFrame(*this);
+    show();
+  }
 }
 
 CMainFrame::~CMainFrame() {
@@ -233,8 +250,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   DestroyStepRecordBar();
-  SaveBarState(*this, m_app.Profile(), kBarLayoutName);
-  m_transportBars->SaveFloating(m_app.Profile());
+  {
+    // The layout's many values replace the store file once.
+    registry::Transaction layout;
+    SaveBarState(*this, m_app.Profile(), kBarLayoutName);
+    m_transportBars->SaveFloating(m_app.Profile());
+    layout.Commit();
+  }
   event->accept();
   QMainWindow::closeEvent(event);
   // The content window and the plug-in windows are top-level windows of their own: the

@@ -110,11 +110,12 @@ void QtAppShell::RaiseMainWindow() {
 }
 
 void QtAppShell::CloseMainFrame() {
-  // Asked from inside the asking window's own command: the frame closes once that returns.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [this] {
-    if (m_frame) m_frame->close();
-    else QCoreApplication::quit();
-  }, Qt::QueuedConnection);
+  // Asked from inside the asking window's own command: the frame closes once that returns. A
+  // request still queued when the frame goes (the program ended another way) goes with it.
+  if (CMainFrame* frame = m_frame.get())
+    QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
+  else
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 void QtAppShell::StartWatcher() {

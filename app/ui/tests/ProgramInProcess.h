@@ -1,0 +1,152 @@
+#pragma once
+// The program in a test's process, as its main runs it: every module of the build registered
+// as scripts/run registers them, the offline device writing what it plays, the message boxes
+// recorded. The journeys drive its real windows; the program ends as the user ends it (its
+// message loop run by the test) or when the run goes.
+
+#include "app/CVelmoApp.h"
+#include "app/tests/ProgramRun.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/FrameMenu.h"
+#include "app/ui/QtAppShell.h"
+#include "platform/com/tests/TestProcess.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FakeMessageBoxService.h"
+#include "platform/sys/tests/TestFolder.h"
+#include "song/CVelmoDoc.h"
+
+#include "app/ui/tests/TestApp.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app::testing {
+
+/// Which windows the program shows.
+struct ProgramWindows {
+  bool sequencer = false;  ///< the sequencer window, shown with the command the README gives
+  bool content = true;     ///< the content window (the page manager stays registered)
+};
+
+class ProgramInProcess {
+ public:
+  /// Installs and starts the program in `home` (which outlives it).
+  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows)
+      : m_home(home), m_install(home.Folder()) {
+    App();
+    installed = m_install.InstallAll() && (!windows.sequencer || m_install.ShowSequencer()) &&
+                (windows.content ||
+                 comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode == 0);
+    if (!installed) return;
+    m_shell = std::make_unique<QtAppShell>();
+    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::vector<std::string>{}, home.Folder());
+    m_shell->SetApp(m_velmo.get());
+    started = m_velmo->InitInstance() && QTest::qWaitFor([this] { return !m_shell->SplashVisible(); }, 10000);
+  }
+  ~ProgramInProcess() { End(); }
+  ProgramInProcess(const ProgramInProcess&) = delete;
+  ProgramInProcess& operator=(const ProgramInProcess&) = delete;
+
+  /// Takes the program down as its main does once its message loop has ended.
+  void End() {
+    if (!started) return;
+    started = false;
+    m_velmo->ExitInstance();
+    m_shell->DestroyFrame();
+  }
+
+  /// How long the program took to end after `request` (run inside its message loop) asked it
+  /// to: until the loop ended, and the whole of it with the shutdown that follows. Negative
+  /// when the loop was still running after `limit` (it is then ended by the test).
+  struct Ending {
+    std::chrono::milliseconds loop{-1};
+    std::chrono::milliseconds total{-1};
+  };
+  Ending RunUntilEnded(const std::function<void()>& request, std::chrono::seconds limit) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point asked;
+    bool gaveUp = false;
+    QTimer::singleShot(0, [&] {
+      asked = Clock::now();
+      request();
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+      gaveUp = true;
+      QCoreApplication::quit();
+    });
+    giveUp.start(static_cast<int>(std::chrono::milliseconds(limit).count()));
+    QCoreApplication::exec();
+    giveUp.stop();
+    if (gaveUp) return {};
+    const auto since = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked); };
+    Ending ending;
+    ending.loop = since();
+    End();
+    ending.total = since();
+    return ending;
+  }
+
+  CMainFrame& Frame() { return *m_shell->Frame(); }
+  song::CVelmoDoc& Song() { return *m_velmo->CurrentDocument(); }
+  bool Playing() { return (Song().TransportBits() & song::kPlaying) != 0; }
+
+  /// The sequencer menu bar's item that runs `command`, brought up to date as its pop-up
+  /// opens; null when the menus have none.
+  QAction* MenuItem(std::uint16_t command) {
+    std::vector<QMenu*> menus;
+    for (QAction* action : Frame().menuBar()->actions())
+      if (action->menu()) menus.push_back(action->menu());
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+      emit menus[i]->aboutToShow();
+      for (QAction* action : menus[i]->actions()) {
+        if (action->menu()) menus.push_back(action->menu());
+        else if (CommandOf(action) == command) return action;
+      }
+    }
+    return nullptr;
+  }
+  /// Chooses the sequencer menu item of `command`; false when there is none or it is greyed.
+  bool Choose(std::uint16_t command) {
+    QAction* item = MenuItem(command);
+    if (!item || !item->isEnabled()) return false;
+    item->trigger();
+    return true;
+  }
+
+  /// Makes the sequencer window active as a click on it does; false when it did not become
+  /// active.
+  bool Activate() {
+    Frame().activateWindow();
+    return QTest::qWaitForWindowActive(&Frame());
+  }
+
+  sys::FakeMessageBoxService boxes;
+
+ private:
+  registry::testing::TestHome& m_home;
+  sys::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Folder()};
+  sys::test::ScopedEnv m_temp{"TMPDIR", m_home.Folder()};
+  sys::test::ScopedEnv m_capture{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  sys::ScopedMessageBoxService m_useBoxes{boxes};
+  test::ProgramRun m_install;
+  std::unique_ptr<QtAppShell> m_shell;
+  std::unique_ptr<CVelmoApp> m_velmo;
+
+ public:
+  bool installed = false;
+  bool started = false;
+};
+
+} // namespace app::testing

@@ -1,0 +1,287 @@
+// The sequencer window as a user meets it: the program in this process with every module
+// registered as scripts/run registers them (offscreen, the offline device, the MIDI loopback),
+// the window shown with the command the README gives. It opens at a usable size and keeps its
+// size and place while a song opens and plays; Space plays and stops; the pencil of the tool
+// bar draws a block and Ctrl+Z takes it back; the song saved as a MIDI file and as a project
+// through the real file dialogs opens again from both with its notes, and the MIDI file holds
+// them for an outside reader too; File > Exit ends the program at once, and the next start
+// shows the bars as they were left.
+#include "app/tests/ProgramRun.h"
+#include "app/tests/WaveCapture.h"
+#include "app/ui/AppCommands.h"
+#include "app/ui/FrameTrackView.h"
+#include "content/pages/tests/TypedKeys.h"
+#include "song/CBlock.h"
+#include "song/CSongEvent.h"
+#include "song/CTrack.h"
+#include "views/ui/CTrkBlkView.h"
+
+#include "app/ui/tests/ProgramInProcess.h"
+
+#include <QComboBox>
+#include <QScreen>
+#include <QToolBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace app {
+namespace {
+
+using testing::ProgramInProcess;
+
+constexpr std::uint16_t kPencilCommand = 32810;
+constexpr std::uint16_t kExitCommand = 57665;
+/// View > Transport Bar, Recording Bar and Location Bar: each shows or hides its bar, when the
+/// bar's control is registered.
+constexpr std::uint16_t kTransportBarCommands[] = {32851, 32852, 32853};
+constexpr char kMainToolBar[] = "59392";
+
+std::string MissingPiece() {
+  for (const char* module : {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "zolmcatalog"})
+    if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
+  return {};
+}
+
+/// Answers the next file dialog as a user does: picks the file type whose name starts with
+/// `type` (none: the one shown), then types `path` into the name field and presses Return.
+class FileDialogUser {
+ public:
+  FileDialogUser(QString type, std::string path) : m_type(std::move(type)), m_path(std::move(path)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+    m_timer.start(20);
+  }
+  bool typed = false;
+
+ private:
+  void Step() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || typed) return;
+    if (!m_type.isEmpty()) {
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      const int index = types ? types->findText(m_type, Qt::MatchStartsWith) : -1;
+      if (index < 0) {
+        dialog->reject();
+        typed = true;
+        return;
+      }
+      // As a user picks the type in the dialog's list.
+      types->setCurrentIndex(index);
+      emit types->activated(index);
+    }
+    typed = pages::testing::TypeIntoFileDialog(*dialog, m_path);
+  }
+
+  QString m_type;
+  std::string m_path;
+  QTimer m_timer;
+};
+
+/// The song's notes in time order: their keys.
+std::vector<int> NotesOf(song::CVelmoDoc& doc) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  std::vector<std::pair<std::int32_t, int>> notes;
+  for (song::Position t = doc.GetFirstTrackPosition(); t;) {
+    const song::CTrack* track = doc.Tracks().GetNext(t);
+    for (song::Position b = track->Blocks().GetHeadPosition(); b;) {
+      const song::CBlock* block = track->Blocks().GetNext(b);
+      for (song::Position e = block->Events().GetHeadPosition(); e;) {
+        const song::SongEventData& event = block->Events().GetNext(e)->Data();
+        if (event.type == MPNOTE_ON) notes.emplace_back(block->Info().start + event.time, event.data[0]);
+      }
+    }
+  }
+  std::ranges::stable_sort(notes, {}, &std::pair<std::int32_t, int>::first);
+  std::vector<int> keys;
+  for (const auto& note : notes) keys.push_back(note.second);
+  return keys;
+}
+
+std::size_t BlockCount(song::CVelmoDoc& doc) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  std::size_t count = 0;
+  for (song::Position t = doc.GetFirstTrackPosition(); t;) count += doc.Tracks().GetNext(t)->Blocks().GetCount();
+  return count;
+}
+
+/// The notes of the Standard MIDI File at `path` as mido reads them, one "quarter channel key"
+/// line each in time order; empty when mido cannot read it. The script is written to `folder`.
+std::string MidoNotes(const std::string& folder, const std::string& path) {
+  const std::string script = folder + "/notes.py";
+  std::ofstream(script) << "import mido, sys\n"
+                           "f = mido.MidiFile(sys.argv[1])\n"
+                           "notes = []\n"
+                           "for track in f.tracks:\n"
+                           "    now = 0\n"
+                           "    for m in track:\n"
+                           "        now += m.time\n"
+                           "        if m.type == 'note_on' and m.velocity > 0:\n"
+                           "            notes.append((now / f.ticks_per_beat, m.channel, m.note))\n"
+                           "for q, c, k in sorted(notes):\n"
+                           "    print('%.3f %d %d' % (q, c, k))\n";
+  const comtest::CommandResult result = comtest::RunCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1");
+  return result.exitCode == 0 ? result.output : std::string();
+}
+
+class SequencerJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
+    program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false});
+    ASSERT_TRUE(program->installed) << "the modules were not registered";
+    ASSERT_TRUE(program->started) << "the program did not start";
+  }
+
+  ProgramInProcess& P() { return *program; }
+
+  /// The tune of seven notes as a MIDI file in the home folder.
+  std::string WriteTune() {
+    const std::string path = home.PathOf("tune.mid");
+    const std::vector<std::uint8_t> bytes = test::MakeMidiFile({0, 1, 2, 3, 4.5, 5, 6});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  /// File > Open... with `path` typed into its dialog; false when the song did not become the
+  /// current one.
+  bool Open(const std::string& path) {
+    const song::CVelmoDoc* before = &P().Song();
+    FileDialogUser user({}, path);
+    if (!P().Choose(kFileOpenCommand)) return false;
+    return user.typed && &P().Song() != before;
+  }
+
+  /// File > Save As... as the file type `type` to `path`; false when no file was written.
+  bool SaveAs(const QString& type, const std::string& path) {
+    FileDialogUser user(type, path);
+    return P().Choose(kFileSaveAsCommand) && user.typed && std::filesystem::exists(path);
+  }
+
+  registry::testing::TestHome home;
+  std::unique_ptr<ProgramInProcess> program;
+};
+
+TEST_F(SequencerJourney, OpensAtAUsableSizeAndKeepsItsSizeAndPlaceWhileASongOpensAndPlays) {
+  CMainFrame& frame = P().Frame();
+  ASSERT_TRUE(frame.isVisible()) << "the developer setting shows the sequencer window";
+  const QRect screen = frame.screen()->availableGeometry();
+  const QRect opened = frame.frameGeometry();
+  EXPECT_GE(opened.width(), std::min(640, screen.width())) << "wide enough for its bars and tracks";
+  EXPECT_GE(opened.height(), std::min(400, screen.height()));
+  EXPECT_TRUE(screen.contains(opened)) << "on the screen";
+
+  ASSERT_TRUE(Open(WriteTune()));
+  ASSERT_TRUE(P().Activate());
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return P().Playing(); }, 10000)) << "Space plays";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return P().Song().GetPlayPosition() > 0; }, 10000)) << "the song moves on";
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !P().Playing(); }, 10000)) << "Space stops";
+  EXPECT_EQ(frame.frameGeometry(), opened) << "the window stays where and as large as it opened";
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(SequencerJourney, ThePencilDrawsABlockAndUndoTakesItAway) {
+  ASSERT_TRUE(Open(WriteTune()));
+  CMainFrame& frame = P().Frame();
+  song::CVelmoDoc& doc = P().Song();
+  ASSERT_TRUE(P().Activate());
+
+  auto* tools = frame.findChild<QToolBar*>(kMainToolBar);
+  ASSERT_NE(tools, nullptr);
+  QAction* pencil = nullptr;
+  for (QAction* action : tools->actions())
+    if (action->data().toUInt() == kPencilCommand) pencil = action;
+  ASSERT_NE(pencil, nullptr) << "the tool bar's pencil";
+  QTest::mouseClick(tools->widgetForAction(pencil), Qt::LeftButton);
+
+  // A click on the first track's row behind the song's blocks.
+  ASSERT_NE(frame.SongWindow(), nullptr);
+  views::CTrkBlkView& view = frame.SongWindow()->View();
+  views::CTrkBlkPane& pane = *view.Pane();
+  std::optional<QPoint> empty;
+  {
+    const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+    std::int32_t end = 0;
+    for (song::Position t = doc.GetFirstTrackPosition(); t;) {
+      const song::CTrack* track = doc.Tracks().GetNext(t);
+      for (song::Position b = track->Blocks().GetHeadPosition(); b;)
+        end = std::max(end, track->Blocks().GetNext(b)->Info().end);
+    }
+    const int x = pane.TickToX(end + 960) - pane.GetScrollOrigin().x();
+    song::Position first = doc.GetFirstTrackPosition();
+    if (doc.GetTrack(first) == doc.GetMasterTrack()) doc.Tracks().GetNext(first);
+    const views::RowSpan row = view.Rows().TrackRowRect(first);
+    const int top = row.top - pane.GetScrollOrigin().y(), bottom = row.bottom - pane.GetScrollOrigin().y();
+    if (x > 0 && x < pane.width() && top >= 0 && bottom < pane.height() && bottom > top)
+      empty = QPoint(x, (top + bottom) / 2);
+  }
+  ASSERT_TRUE(empty) << "the pane (" << pane.width() << "x" << pane.height() << ") shows room behind the blocks";
+  const std::size_t before = BlockCount(doc);
+  QTest::mouseClick(&pane, Qt::LeftButton, {}, *empty);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return BlockCount(doc) == before + 1; }, 5000)) << "the pencil drew a block";
+
+  QTest::keyClick(frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return BlockCount(doc) == before; }, 5000)) << "Ctrl+Z took it away";
+  EXPECT_EQ(NotesOf(doc), std::vector<int>({60, 61, 62, 63, 64, 65, 66}));
+}
+
+TEST_F(SequencerJourney, ASongSavedAsMidiAndAsAProjectOpensAgainFromBothWithItsNotes) {
+  const std::string tune = WriteTune();
+  ASSERT_TRUE(Open(tune));
+  const std::vector<int> notes = NotesOf(P().Song());
+  ASSERT_EQ(notes, std::vector<int>({60, 61, 62, 63, 64, 65, 66}));
+
+  const std::string project = home.PathOf("evening.cws"), midi = home.PathOf("evening.mid");
+  ASSERT_TRUE(SaveAs("Tarn file (", project)) << "saved as a project";
+  ASSERT_TRUE(SaveAs("SMF format1", midi)) << "saved as a MIDI file";
+  const std::string heard = MidoNotes(home.Folder(), tune);
+  ASSERT_FALSE(heard.empty()) << "mido reads the tune";
+  EXPECT_EQ(MidoNotes(home.Folder(), midi), heard) << "the saved MIDI file holds the tune's notes at their times";
+
+  ASSERT_TRUE(Open(project));
+  EXPECT_EQ(NotesOf(P().Song()), notes) << "from the project";
+  ASSERT_TRUE(Open(midi));
+  EXPECT_EQ(NotesOf(P().Song()), notes) << "from the MIDI file";
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {
+  // The user hides (or shows) the first of the View menu's transport bars the program has.
+  std::uint16_t barCommand = 0;
+  for (std::uint16_t command : kTransportBarCommands)
+    if (QAction* item = P().MenuItem(command); item && item->isEnabled() && !barCommand) barCommand = command;
+  ASSERT_NE(barCommand, 0) << "View offers a transport bar";
+  const bool shownBefore = P().MenuItem(barCommand)->isChecked();
+  ASSERT_TRUE(P().Choose(barCommand));
+  const bool shown = P().MenuItem(barCommand)->isChecked();
+  ASSERT_NE(shown, shownBefore) << "the bar came or went";
+
+  // The program ends as its main ends it: its message loop, then the shutdown.
+  const ProgramInProcess::Ending ending = P().RunUntilEnded(
+      [&] {
+        if (P().Choose(kExitCommand)) return;
+        ADD_FAILURE() << "File has no Exit";
+        QCoreApplication::quit();
+      },
+      std::chrono::seconds(30));
+  ASSERT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
+  EXPECT_LT(ending.total, std::chrono::seconds(2))
+      << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
+
+  program.reset();
+  program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false});
+  ASSERT_TRUE(program->started) << "the program started again";
+  QAction* again = P().MenuItem(barCommand);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->isChecked(), shown) << "the bar as it was left";
+}
+
+} // namespace
+} // namespace app
