@@ -598,6 +598,8 @@ class CVelmoDoc {
                  CPosObj dst = {}, std::int64_t timeFrom = 0, std::uint32_t value = 0);
   /// True when `track` is an audio track of the song (false for one no longer in it).
   bool IsAudioTrackInSong(Position track) const;
+  /// Sets the audio refresh request while the song plays.
+  void RequestAudioRefresh();
   bool Record(std::int32_t kind, std::initializer_list<UndoWord> words,
               std::unique_ptr<CSongEvent> saved = nullptr);
   bool StepOpen() const { return m_undoDepth > 0; }

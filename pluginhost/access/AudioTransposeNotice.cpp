@@ -1,6 +1,8 @@
 #include "pluginhost/access/AudioTransposeNotice.h"
 
 #include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "pluginhost/CNerbParams.h"
 #include "pluginhost/access/ParameterTable.h"
 #include "song/CVelmoDoc.h"
 

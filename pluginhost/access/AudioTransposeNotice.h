@@ -5,6 +5,7 @@
 // user audio is transposed (32 flags under {FA39000B-...}). What the readers do with the
 // flags is theirs; the player stores and announces them.
 
+#include "platform/com/VarTypes.h"
 #include "pluginhost/access/CPlayerParameters.h"
 
 #include <cstdint>

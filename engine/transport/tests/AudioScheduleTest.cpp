@@ -167,12 +167,12 @@ TEST_F(AudioScheduleFixture, AClipChangedWhilePlayingIsReadAgainAtTheNextWindow)
   rig.doc.SetTempo(50, true);
   rig.doc.StretchUserAudio(2.0, nullptr);
   rig.doc.SetTempo(100, true);
-  Play(1);
+  Play(0);  // the start schedules the first half second
   const std::string track = std::to_string(Handle(1));
   ASSERT_EQ(audio.Calls("clip"), std::vector<std::string>{"clip " + track + " 0 voice.wav 0 0-5000000 +0 ch1"});
   // While it plays the clip shrinks back to 0.8 s.
   rig.doc.StretchUserAudio(0.5, nullptr);
-  rig.Tick(kHalfSecond, 960);
+  rig.Tick(0, 0);
   EXPECT_EQ(audio.Calls("clip").back(), "clip " + track + " 0 voice.wav 0 5000000-8000000 +2000000 ch1");
   rig.doc.SetTransportState(0);
   rig.Settle();
