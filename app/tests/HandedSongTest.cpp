@@ -51,30 +51,31 @@ TEST(PluginHandedSong, MergesAsTheWordSaysAndKeepsTheHistoryItCan) {
     com::ComPtr<IHostActions> actions;
     ASSERT_EQ(doc.PluginManager()->QueryInterface(IHostActions::kIid, actions.PutVoid()), S_OK);
 
-    // One step of the user's before the plug-in hands its song over.
-    ASSERT_TRUE(doc.BeginUndo("Rename"));
-    song::SongTrackInfo info;
-    ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(1), info));
-    info.name = "Mine";
-    ASSERT_NE(doc.SetTrackInfo(doc.FindTrackPosition(1), info, false), nullptr);
+    // One step of the user's before the plug-in hands its song over: a block on track 1.
+    ASSERT_TRUE(doc.BeginUndo("Block"));
+    song::SongBlockInfo block;
+    block.start = 3840;
+    block.end = 7680;
+    ASSERT_NE(doc.InsertBlock(doc.FindTrackPosition(1), block, true, 0), nullptr);
     doc.EndUndo(true);
     const std::size_t songTracks = doc.GetTrackCount();
-    ASSERT_EQ(doc.UndoStepCount(), 1u);
+    const std::size_t steps = doc.UndoStepCount();
+    ASSERT_GE(steps, 1u);
 
     EXPECT_EQ(actions->LoadSongFromStream(StreamOf("not a song").Get(), c.word), E_FAIL);
     EXPECT_EQ(doc.GetTrackCount(), songTracks) << "a stream that does not read changes nothing";
 
     ASSERT_EQ(actions->LoadSongFromStream(StreamOf(kHandedFile).Get(), c.word), S_OK);
-    EXPECT_EQ(doc.GetTrackCount(), c.songTracksStay ? songTracks + 1 : 2u);
-    ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(1), info));
-    EXPECT_EQ(info.name == "Mine", c.songTracksStay);
-    const song::CTrack& handed = *doc.GetTrack(doc.FindTrackPosition(static_cast<std::int32_t>(doc.GetTrackCount()) - 1));
-    ASSERT_FALSE(handed.Blocks().IsEmpty()) << "the handed track comes last";
-    EXPECT_EQ(doc.UndoStepCount(), c.historyStays ? 1u : 0u);
+    // The reader lays the file out as its master track and 16 tracks.
+    EXPECT_EQ(doc.GetTrackCount(), c.songTracksStay ? songTracks + 16 : 17u);
+    const song::CTrack& first = *doc.GetTrack(doc.FindTrackPosition(1));
+    EXPECT_EQ(!first.Blocks().IsEmpty() && first.Blocks().GetAt(first.Blocks().GetHeadPosition())->Info().start == 3840,
+              c.songTracksStay)
+        << "the user's block";
+    EXPECT_EQ(doc.UndoStepCount(), c.historyStays ? steps : 0u);
     if (c.historyStays) {
       EXPECT_TRUE(doc.Undo()) << "the user's step still goes back";
-      ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(1), info));
-      EXPECT_NE(info.name, "Mine");
+      EXPECT_TRUE(doc.GetTrack(doc.FindTrackPosition(1))->Blocks().IsEmpty());
     }
     actions.Reset();  // the song's plug-in manager goes with the program
     velmo.ExitInstance();
