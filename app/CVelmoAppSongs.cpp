@@ -5,14 +5,15 @@
 #include "app/AppStrings.h"
 #include "app/CommandLine.h"
 #include "platform/com/WideText.h"
-#include "platform/storage/MemoryStream.h"
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/files/CFileManager.h"
 #include "song/files/FileProbe.h"
+#include "song/files/SongInstaller.h"
 #include "song/project/ProjectExchange.h"
 #include "song/project/ProjectFile.h"
+#include "song/project/SaveCommands.h"
 
 #include <algorithm>
 #include <utility>
@@ -167,13 +168,9 @@ std::wstring CVelmoApp::CommandLine() {
 }
 
 HRESULT CVelmoApp::LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) {
-  std::vector<std::uint8_t> bytes;
-  if (!stream || FAILED(storage::ReadWholeStream(stream, bytes))) return E_FAIL;
-  songfiles::CFileManager files(&doc);
-  files.SetTempFolder(m_tempFolder);
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0, subFrames = 0;
-  if (!files.ImportSong(bytes, type, smpte, subFrames)) return E_FAIL;
+  // A handed song merges into the song as the options packed into the word say.
+  const songfiles::MergeOptions options = songfiles::MergeOptionsFromWord(flag);
+  if (!project::LoadHandedSong(doc, stream, true, flag ? &options : nullptr, {})) return E_FAIL;
   // A file names device ports only; its MIDI tracks play on the default output (the soft-synth
   // host's port after start-up).
   if (&doc == m_current && m_defaultOutput != -1) SetDefaultPorts(m_defaultInput, m_defaultOutput);

@@ -68,6 +68,10 @@ int CVelmoDoc::BroadcastMessage(const tagMPMSG& message) {
 
 void CVelmoDoc::Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t flags, CPosObj src,
                           CPosObj dst, std::int64_t timeFrom, std::uint32_t value) {
+  // The transport keeps where each audio block's clip stands; a change it has not seen
+  // (a clip's range, a block moved or its track's kind) is read again at its next window.
+  if (type == MPMSG_DATA_CHANGED && (IsAudioTrackInSong(src.track) || IsAudioTrackInSong(dst.track)))
+    RequestAudioRefresh();
   if (m_observers.empty()) return;  // handles are issued only for a message someone reads
   tagMPMSG m = InitMPMsg();
   m.guidType = type;
@@ -80,6 +84,14 @@ void CVelmoDoc::Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t fla
   m.DstId = {PositionHandles::HandleOf(dst.track), PositionHandles::HandleOf(dst.block),
              PositionHandles::HandleOf(dst.event)};
   BroadcastMessage(m);
+}
+
+bool CVelmoDoc::IsAudioTrackInSong(Position track) const {
+  return track && m_tracks.IndexOf(track) >= 0 && m_tracks.GetAt(track)->Info().kind == kTrackKindAudio;
+}
+
+void CVelmoDoc::RequestAudioRefresh() {
+  if (TransportBits() & kPlaying) m_audioRefresh.store(1);
 }
 
 bool CVelmoDoc::CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId) {

@@ -340,6 +340,9 @@ class CVelmoDoc {
   /// system-exclusive gate of the tracks reads it. [any thread]
   bool MergedMaster() const { return m_mergedMaster.load(); }
   void SetMergedMaster(bool merged) { m_mergedMaster.store(merged); }
+  /// Set when an audio track or one of its blocks changes while the song plays; the
+  /// transport's next window clears it and reads the audio blocks' clips again. [any thread]
+  std::atomic<std::int32_t>& AudioRefreshRequest() { return m_audioRefresh; }
 
   // ---- File -------------------------------------------------------------------------------
   /// The file the song came from or was saved as, its stored transport words and its
@@ -593,6 +596,10 @@ class CVelmoDoc {
 
   void Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t flags, CPosObj src,
                  CPosObj dst = {}, std::int64_t timeFrom = 0, std::uint32_t value = 0);
+  /// True when `track` is an audio track of the song (false for one no longer in it).
+  bool IsAudioTrackInSong(Position track) const;
+  /// Sets the audio refresh request while the song plays.
+  void RequestAudioRefresh();
   bool Record(std::int32_t kind, std::initializer_list<UndoWord> words,
               std::unique_ptr<CSongEvent> saved = nullptr);
   bool StepOpen() const { return m_undoDepth > 0; }
@@ -652,6 +659,7 @@ class CVelmoDoc {
   std::uint32_t m_songTempo = 500000;
   std::uint32_t m_effectiveTempo = 500000;
   std::atomic<std::int32_t> m_tempoChanged{0};
+  std::atomic<std::int32_t> m_audioRefresh{0};
 
   std::vector<std::unique_ptr<CUndo>> m_history;
   std::vector<std::unique_ptr<CUndo>> m_setAside;

@@ -47,6 +47,8 @@ void CVelmoDoc::StretchUserAudio(double ratio, bool* changed) {
         if (!stored) continue;
         m_audioStretched = true;
         if (changed) *changed = true;
+        // The clip changes even where its block keeps its end.
+        RequestAudioRefresh();
         SongWaveRecord wave = *stored;
         wave.clipEnd = scale * wave.clipEnd / 1000;
         std::memcpy(event->LongData(), &wave, sizeof wave);

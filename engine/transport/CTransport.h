@@ -61,6 +61,9 @@ enum WindowFlags : std::uint32_t {
 inline constexpr std::int64_t kBatchTime = 5000000;
 inline constexpr std::int32_t kBatchTicks = 3840;
 
+/// Track kinds, as a mask, whose block cursors a reset places.
+inline constexpr std::int32_t kAllTrackKinds = -1;
+
 /// Count-in before realtime recording: measures (0 .. 12) and options (bit 2: the song plays
 /// during it instead of clicks only), as the song's record settings hold them.
 struct LeadInSettings {
@@ -183,7 +186,10 @@ class CTransport {
   std::uint32_t TempoAt(std::int32_t tick) const;
   void SendTempo(std::int32_t tick);
   /// Every block cursor of the tracks whose kind is in `kinds` at `tick` (exclusive lock).
-  void ResetTrackCursors(std::int32_t tick);
+  void ResetTrackCursors(std::int32_t tick, std::int32_t kinds = kAllTrackKinds);
+  /// When the song asked for it, the audio blocks' clips are read again at the scheduled tick
+  /// and the tempo is sent again.
+  void TakeAudioRefresh();
   void ClearScheduleQueues();
   /// Starts a run at `tick`: the look-ahead, positions, play route, mix states, output lists.
   void BeginRun(std::int32_t tick);
@@ -194,15 +200,24 @@ class CTransport {
   void ForEachBeat(std::int32_t from, std::int32_t to,
                    const std::function<void(std::int32_t, bool, std::int32_t)>& beat) const;
   void QueueAudioClicks(std::int32_t from, std::int32_t to, std::int64_t fromTime);
-  void QueueTrackClips(song::Position track, std::int32_t from, std::int32_t to, std::int64_t fromTime,
-                       std::int64_t toTime);
+  /// The clips and volume and pan points of an audio track for the window [fromTime, toTime),
+  /// moved by the track's delay.
+  void QueueTrackClips(song::Position track, std::int64_t fromTime, std::int64_t toTime);
   /// 1 or 2 for a readable wave file, 0 otherwise (cached for the run).
   std::uint32_t ClipChannels(const std::wstring& path);
   void QueueTrackEvents(song::Position track, std::uint16_t index, std::int32_t from,
                         std::int32_t to);
-  /// Sends the queued events due in [from, to) to the core; with `toInstruments` a copy of
-  /// each also goes to the audio engine's sequencer, timed in the window being scheduled.
-  void SendDue(std::int32_t from, std::int32_t to, bool toInstruments);
+  /// What SendDue hands the software instruments: nothing, a copy of each event timed in
+  /// the window being scheduled, or a copy kept for the audio window that holds its tick
+  /// (under MIDI clock, where the audio has windows of its own).
+  enum class InstrumentCopy { None, Timed, Deferred };
+  /// Sends the queued events due in [from, to) to the core, and copies to the instruments as
+  /// `copy` says.
+  void SendDue(std::int32_t from, std::int32_t to, InstrumentCopy copy);
+  /// Under MIDI clock: the deferred copies before tick `to` go to the instruments, timed in
+  /// the audio window being scheduled.
+  void SendDeferredToInstruments(std::int32_t to);
+  void ClearDeferred();
   /// The sounding notes end at `tick`, in the core's stream and in the played-events queue;
   /// with `toInstruments` also the notes of the software instruments, at the end of the
   /// audio scheduled so far.
@@ -256,6 +271,13 @@ class CTransport {
   /// Events taken from the song for the current windows, in time order from m_sendHead.
   std::vector<ScheduledEvent> m_sendQueue;
   std::size_t m_sendHead = 0;
+  /// Under MIDI clock: copies of the events sent to the core that the instruments have not
+  /// had yet, in the order sent, from m_deferredHead.
+  std::vector<ScheduledEvent> m_deferred;
+  std::size_t m_deferredHead = 0;
+  /// Ticks the MIDI windows went back at loop wraps and route jumps since the start: the
+  /// deferred copies are stamped on the audio windows' straight time line.
+  std::int32_t m_deferredTickShift = 0;
 };
 
 } // namespace transport

@@ -4,6 +4,7 @@
 
 #include "engine/audiofiles/AudioFile.h"
 #include "engine/audiofiles/WaveParser.h"
+#include "engine/transport/PlayerEvent.h"
 #include "song/CTrack.h"
 #include "song/EventKinds.h"
 #include "platform/com/WideText.h"
@@ -50,20 +51,23 @@ void CTransport::QueueAudioClicks(std::int32_t from, std::int32_t to, std::int64
   });
 }
 
-void CTransport::QueueTrackClips(Position trackPos, std::int32_t from, std::int32_t to,
-                                 std::int64_t fromTime, std::int64_t toTime) {
+void CTransport::QueueTrackClips(Position trackPos, std::int64_t fromTime, std::int64_t toTime) {
   if (!m_audio) return;
   const song::CTrack& track = *m_doc.GetTrack(trackPos);
   const song::SongTrackInfo& info = track.Info();
   const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
   const std::int64_t length = toTime - fromTime;
+  // The track's delay moves its clips and their volume and pan points later (or earlier).
+  const std::int64_t delay = info.extWords[song::kTrackDelayWord];
+  const std::int32_t firstPoint = TickAt(std::max<std::int64_t>(0, fromTime - delay));
+  const std::int32_t endPoint = TickAt(std::max<std::int64_t>(0, toTime - delay));
   std::uint32_t clipId = 0;
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next, ++clipId) {
     const song::CBlock& block = *track.Blocks().GetAt(b);
     const song::BlockPlaybackState& state = block.PlaybackState();
     if (state.wavePath.empty() || block.Info().mute != 0 || state.clipEnd <= state.clipStart) continue;
     // Where in the file the window starts: the clip plays from the block's start.
-    const std::int64_t cursor = state.clipStart + fromTime - RefTime(block.Info().start);
+    const std::int64_t cursor = state.clipStart + fromTime - delay - RefTime(block.Info().start);
     if (cursor >= state.clipEnd || cursor + length <= state.clipStart) continue;
     const std::uint32_t channels = ClipChannels(state.wavePath);
     if (channels == 0) continue;
@@ -82,13 +86,26 @@ void CTransport::QueueTrackClips(Position trackPos, std::int32_t from, std::int3
     for (Position e = block.Events().GetHeadPosition(); e; e = e->next) {
       const song::SongEventData& d = block.Events().GetAt(e)->Data();
       const std::int32_t tick = block.Info().start + d.time;
-      if (tick >= to) break;
-      if (tick < from || d.type != MPCNTRL_CHNG) continue;
+      if (tick >= endPoint) break;
+      if (tick < firstPoint || d.type != MPCNTRL_CHNG) continue;
       if (d.data[0] != kVolumeController && d.data[0] != kPanController) continue;
-      const std::int64_t at = std::clamp<std::int64_t>(RefTime(tick) - fromTime, 0, length - 1);
+      const std::int64_t at = std::clamp<std::int64_t>(RefTime(tick) + delay - fromTime, 0, length - 1);
       m_audio->AddTrackControlEvent(handle, clipId, at, d.data[0], d.data[1]);
     }
   }
+}
+
+void CTransport::SendDeferredToInstruments(std::int32_t to) {
+  // The MIDI windows run ahead of the audio ones: each copy waits for the audio window that
+  // holds its tick (a late one goes with the next window, at its start).
+  while (m_deferredHead < m_deferred.size() && m_deferred[m_deferredHead].tick < to)
+    m_audio->SendMidiEvent(ToInstrumentEvent(m_deferred[m_deferredHead++]), audioengine::kSeqTimed);
+  if (m_deferredHead == m_deferred.size()) ClearDeferred();
+}
+
+void CTransport::ClearDeferred() {
+  m_deferred.clear();
+  m_deferredHead = 0;
 }
 
 void CTransport::ScheduleAudioAhead(std::int64_t length) {
@@ -97,12 +114,14 @@ void CTransport::ScheduleAudioAhead(std::int64_t length) {
   const std::int64_t toTime = fromTime + length;
   const std::int32_t from = m_audioWindowTick;
   const std::int32_t to = std::max(from, TickAt(toTime));
+  m_audio->QueueSequencerEvent(fromTime);
   {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
     QueueAudioClicks(from, to, fromTime);
     for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
-      if (m_doc.GetTrack(p)->Info().kind == song::kTrackKindAudio) QueueTrackClips(p, from, to, fromTime, toTime);
+      if (m_doc.GetTrack(p)->Info().kind == song::kTrackKindAudio) QueueTrackClips(p, fromTime, toTime);
   }
+  SendDeferredToInstruments(to);
   m_audio->ScheduleWindow(fromTime, toTime, 1);
   m_audioWindowTime = toTime;
   m_audioWindowTick = to;

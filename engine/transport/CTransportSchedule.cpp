@@ -45,11 +45,19 @@ void CTransport::SendTempo(std::int32_t tick) {
   m_records.SendTempoToCore(TempoAt(m_records.CountInActive() ? tick : std::max(tick, m_records.LastSentTick())));
 }
 
-void CTransport::ResetTrackCursors(std::int32_t tick) {
+void CTransport::ResetTrackCursors(std::int32_t tick, std::int32_t kinds) {
   song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
   m_doc.SetCurrentSongTick(tick);
   for (Position p = m_doc.GetFirstTrackPosition(); p; p = p->next)
-    m_doc.GetTrack(p)->UpdatePlaybackStates();
+    if (m_doc.GetTrack(p)->Info().kind & kinds) m_doc.GetTrack(p)->UpdatePlaybackStates();
+}
+
+void CTransport::TakeAudioRefresh() {
+  if (!m_doc.AudioRefreshRequest().exchange(0)) return;
+  ResetTrackCursors(m_scheduledTick, song::kTrackKindAudio);
+  // A wave file may have been written since the run asked for it.
+  m_clipChannels.clear();
+  SendTempo(m_scheduledTick);
 }
 
 void CTransport::ClearScheduleQueues() {
@@ -87,6 +95,8 @@ void CTransport::BeginRun(std::int32_t tick) {
   m_doc.BuildTrackIndexMap();
   SendTrackMixStates();
   ClearScheduleQueues();
+  ClearDeferred();
+  m_deferredTickShift = 0;
   m_stages.ClearPlayed();
 }
 
@@ -99,6 +109,7 @@ void CTransport::FlushNotes(std::int32_t tick, bool toInstruments) {
 }
 
 void CTransport::EndRun() {
+  ClearDeferred();
   m_stages.ClearPlayed();
   m_records.Clear();
   m_route.reset();
@@ -155,6 +166,7 @@ void CTransport::DoTimerTick() {
 // ---- Batches ------------------------------------------------------------------------------
 
 void CTransport::ScheduleAhead(std::int64_t length) {
+  TakeAudioRefresh();
   const song::LoopSettings loop = m_doc.Player().loop;
   const bool recording = Recording();
   const bool internal = m_doc.Player().sync.syncSource == 0;
@@ -243,6 +255,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       FlushNotes(loop.end, false);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
+      m_deferredTickShift += loop.end - loop.start;
       ResetTrackCursors(loop.start);
       m_records.SendControlRecord(loop.start, kControlAnchor, RefTime(loop.start));
       m_records.SendControlRecord(loop.start, kControlNone, 0, true);
@@ -263,6 +276,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       FlushNotes(at, false);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
+      m_deferredTickShift += at - to;
       ResetTrackCursors(to);
       m_records.SendControlRecord(to, kControlNone, 0, true);
       m_scheduledTick = to;
@@ -301,7 +315,7 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
       const song::CTrack& track = *m_doc.GetTrack(p);
       if (index > 0 && track.Info().kind == song::kTrackKindAudio && withAudio && (flags & kWindowSongEvents) &&
           !masterOnly)
-        QueueTrackClips(p, from, to, fromTime, toTime);
+        QueueTrackClips(p, fromTime, toTime);
       if (index > 0 && track.Info().kind != song::kTrackKindMidi) continue;
       const std::size_t trackFirst = m_sendQueue.size();
       if (flags & kWindowSongEvents) QueueTrackEvents(p, index, from, to);
@@ -319,7 +333,8 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
     std::inplace_merge(m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendHead),
                        m_sendQueue.begin() + static_cast<std::ptrdiff_t>(firstNew), m_sendQueue.end(), byTick);
   }
-  SendDue(from, to, withAudio);
+  const bool deferred = m_audio && !withAudio && m_audio->HasEngine();
+  SendDue(from, to, withAudio ? InstrumentCopy::Timed : deferred ? InstrumentCopy::Deferred : InstrumentCopy::None);
   if (flags & kStageFlagsThatEmpty) ClearScheduleQueues();
   m_records.SendControlRecord(to, kControlNone);
   m_doc.SetCurrentSongTick(to);
@@ -439,7 +454,7 @@ void CTransport::QueueClicks(std::int32_t from, std::int32_t to) {
   });
 }
 
-void CTransport::SendDue(std::int32_t from, std::int32_t to, bool toInstruments) {
+void CTransport::SendDue(std::int32_t from, std::int32_t to, InstrumentCopy copy) {
   // Tick by tick from `from` to `to` - 1: first the note-offs due, then the events due. Ticks
   // where nothing is due are skipped; the records are the same.
   std::int32_t a = from;
@@ -449,7 +464,11 @@ void CTransport::SendDue(std::int32_t from, std::int32_t to, bool toInstruments)
       ScheduledEvent& e = m_sendQueue[m_sendHead++];
       if (e.tick < a) e.tick = a;
       m_records.SendPlayerEvent(e);
-      if (toInstruments) m_audio->SendMidiEvent(ToInstrumentEvent(e), audioengine::kSeqTimed);
+      if (copy == InstrumentCopy::Timed) m_audio->SendMidiEvent(ToInstrumentEvent(e), audioengine::kSeqTimed);
+      else if (copy == InstrumentCopy::Deferred) {
+        m_deferred.push_back(e);
+        m_deferred.back().tick += m_deferredTickShift;
+      }
       m_stages.Played(e, a);
     }
     std::int32_t next = to;

@@ -132,8 +132,8 @@ bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
     std::cerr << "Zolm: " << path << ": the file cannot be read\n";
     return false;
   }
-  // Flag 0: the file's tracks replace the song's.
-  if (FAILED(m_host->LoadSongFromStream(stream.Get(), 0))) {
+  // The file's tracks replace the song's.
+  if (FAILED(m_host->LoadSongFromStream(stream.Get(), kHandedSongDeleteAllFirst))) {
     std::cerr << "Zolm: " << path << ": not a song the program can read\n";
     return false;
   }

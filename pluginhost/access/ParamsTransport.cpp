@@ -3,6 +3,7 @@
 // the clients' time context.
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/PluginApplication.h"
+#include "pluginhost/access/AudioTransposeNotice.h"
 #include "pluginhost/access/ParameterTable.h"
 #include "pluginhost/access/ParameterValue.h"
 #include "song/CVelmoDoc.h"
@@ -165,7 +166,12 @@ HRESULT GetTranspose(ParameterCall& call) {
 
 HRESULT SetTranspose(ParameterCall& call) {
   call.kept.transpose = ReadField<std::int32_t>(call.value, 0);
-  if (call.doc) call.doc->SetTranspose(call.kept.transpose);
+  if (!call.doc) return S_OK;
+  const std::int32_t before = call.doc->Player().transpose;
+  call.doc->SetTranspose(call.kept.transpose);
+  const std::int32_t after = call.doc->Player().transpose;
+  // Audio clips do not follow a transposition: the plug-ins that play audio are told.
+  if (after != before && call.doc->HasUserAudioTrack(false, false)) AnnounceAudioTranspose(call, after);
   return S_OK;
 }
 

@@ -1,5 +1,6 @@
 // The player's parameters and ports: the parameter table's sizes, directions and codes, the
 // edge cases of the handlers, virtual ports.
+#include "platform/com/SafeArray.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "pluginhost/CPluginManager.h"
@@ -396,4 +397,69 @@ TEST_F(ParametersTest, VirtualPorts) {
   EXPECT_EQ(list.cPorts, 0u);
   EXPECT_EQ(list.pPorts, nullptr);
   EXPECT_EQ(none->MPRemovePort(1), E_FAIL);
+}
+
+namespace {
+
+/// The project value under `key` as its flags ("-1" set, "0" clear), empty when missing.
+std::vector<VARIANT_BOOL> StoredFlags(CPluginManager& manager, const GUID& key) {
+  pluginhost::ParameterRecord read{};
+  read.key = key;
+  if (FAILED(manager.ProjectParameters().Lookup(read)) || read.value.vt != (VT_ARRAY | VT_BOOL)) return {};
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(read.value.parray, &data))) return {};
+  LONG upper = -1;
+  SafeArrayGetUBound(read.value.parray, 1, &upper);
+  const auto* flags = static_cast<const VARIANT_BOOL*>(data);
+  std::vector<VARIANT_BOOL> out(flags, flags + upper + 1);
+  SafeArrayUnaccessData(read.value.parray);
+  return out;
+}
+
+} // namespace
+
+TEST_F(ParametersTest, ATranspositionOfASongWithAudioAnnouncesTheAudioParameters) {
+  const GUID followers = com::GuidLiteral("{FA390007-4A88-11D8-A6E0-003031800E36}");
+  const GUID userAudio = com::GuidLiteral("{FA39000B-4A88-11D8-A6E0-003031800E36}");
+  song::testing::FakeCoreMain core;
+  doc.AttachCore(&core);
+  std::int32_t transpose = 3;
+  ASSERT_EQ(Set(MPPARAM_TRANSPOSE, transpose), S_OK);
+  EXPECT_TRUE(services.notices.empty()) << "a song without audio announces nothing";
+
+  // Track 1 becomes an audio track with a clip (an index outside the user audio tracks).
+  ASSERT_TRUE(doc.BeginUndo("Setup"));
+  song::SongTrackInfo info;
+  ASSERT_TRUE(doc.GetTrackInfo(doc.FindTrackPosition(1), info));
+  info.kind = song::kTrackKindAudio;
+  const song::Position track = doc.SetTrackInfo(doc.FindTrackPosition(1), info, false);
+  song::SongBlockInfo blockInfo;
+  blockInfo.end = 3840;
+  const song::Position block = doc.InsertBlock(track, blockInfo, true, 0);
+  std::wstring path = L"/takes/a.wav";
+  song::SongWaveRecord wave{path.data(), 0, 20'000'000};
+  song::SongEventData clip;
+  clip.type = MPWAVE;
+  clip.longData = reinterpret_cast<std::uint8_t*>(&wave);
+  clip.longSize = sizeof wave;
+  ASSERT_NE(doc.InsertEvent(track, block, clip, true, 0), nullptr);
+  doc.EndUndo(true);
+
+  ASSERT_EQ(Set(MPPARAM_TRANSPOSE, transpose), S_OK);
+  EXPECT_TRUE(services.notices.empty()) << "the same transposition again changes nothing";
+
+  transpose = 5;
+  ASSERT_EQ(Set(MPPARAM_TRANSPOSE, transpose), S_OK);
+  ASSERT_EQ(services.notices.size(), 2u);
+  EXPECT_EQ(services.notices[0].guidType, followers);
+  EXPECT_EQ(services.notices[1].guidType, userAudio);
+  EXPECT_EQ(StoredFlags(manager, followers), std::vector<VARIANT_BOOL>(16, VARIANT_FALSE));
+  EXPECT_EQ(StoredFlags(manager, userAudio), std::vector<VARIANT_BOOL>(32, VARIANT_TRUE));
+
+  transpose = 0;
+  ASSERT_EQ(Set(MPPARAM_TRANSPOSE, transpose), S_OK);
+  ASSERT_EQ(services.notices.size(), 4u);
+  EXPECT_EQ(StoredFlags(manager, followers), std::vector<VARIANT_BOOL>(16, VARIANT_TRUE));
+  EXPECT_EQ(StoredFlags(manager, userAudio), std::vector<VARIANT_BOOL>(32, VARIANT_FALSE));
+  doc.AttachCore(nullptr);
 }

@@ -25,15 +25,21 @@ void BroadcastReplaced(CVelmoDoc& doc, Position track) {
   BroadcastTrackChange(doc, track, MPFLAG_INSERTED);
 }
 
-// The merge step: may take the first read track (and only that one) out of `tracks`.
-void MergeHandedTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tracks,
+// The merge step: may take the first read track (and only that one) out of `tracks`. True
+// when it deleted tracks, blocks or events of the song (none of it goes through undo steps).
+bool MergeHandedTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tracks,
                        const MergeOptions* options, std::int32_t& handedMaster) {
   handedMaster = 0;
   const std::uint32_t flags = options ? options->flags : 0;
   CSetupCopier copier(doc);
   Position master = nullptr;
-  if (flags & kMergeDeleteAllFirst) doc.DeleteAllTracks(true);
-  else master = doc.GetFirstTrackPosition();
+  bool removed = false;
+  if (flags & kMergeDeleteAllFirst) {
+    doc.DeleteAllTracks(true);
+    removed = true;
+  } else {
+    master = doc.GetFirstTrackPosition();
+  }
   CTrack* m = doc.GetTrack(master);
   bool taken = false;
   if ((flags & kMergeMasterContent) && !tracks.empty()) {
@@ -45,6 +51,7 @@ void MergeHandedTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tra
       if (flags & kMergeMoveLyricMarkers) copier.MoveLyricMarkers(*r0, *m);
       BroadcastReplaced(doc, master);
       handedMaster = 1;
+      removed = true;
     }
   } else if (!(flags & kMergeMasterContent) && m && !tracks.empty()) {
     taken = true;
@@ -53,6 +60,7 @@ void MergeHandedTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tra
     m->TakeBlocks(*r0);
     BroadcastReplaced(doc, master);
     handedMaster = 1;
+    removed = true;
   }
   if (flags & kMergeReplaceSysEx) {
     const Position first = doc.FindTrackPosition(1);
@@ -61,8 +69,10 @@ void MergeHandedTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tra
     if (first && tracks.size() > r1) {
       copier.ReplaceSysExEvents(*tracks[r1], *doc.GetTrack(first));
       BroadcastReplaced(doc, first);
+      removed = true;
     }
   }
+  return removed;
 }
 
 // Binds a track and its blocks to the document.
@@ -81,7 +91,8 @@ bool InstallTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tracks,
   {
     SongLockHold hold(doc.Lock(), CSongLock::Exclusive);
     if (merge) {
-      MergeHandedTracks(doc, tracks, options, handed);
+      // Steps that name what the merge deleted could not be taken back.
+      if (MergeHandedTracks(doc, tracks, options, handed)) doc.ClearUndoHistory();
     } else {
       doc.ClearUndoHistory();
       doc.DeleteAllTracks(true);

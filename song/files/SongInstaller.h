@@ -4,6 +4,7 @@
 // over) and appending the rest, named. The master track's first block is then repaired (a
 // tempo and a meter at tick 0, one tempo per tick) and the maps rebuilt.
 
+#include "player/PlayerInterfaces.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
 
@@ -13,13 +14,13 @@
 
 namespace songfiles {
 
-/// Merge flag bits of MergeOptions::flags.
+/// Merge flag bits of MergeOptions::flags: the bits a plug-in hands over with its song.
 enum MergeFlag : std::uint32_t {
-  kMergeDeleteAllFirst = 0x1,   ///< delete every track of the song first, the master too
-  kMergeMasterContent = 0x2,    ///< merge the read master track instead of replacing it
-  kMergeMoveTempo = 0x4,        ///< with kMergeMasterContent: move its tempo events
-  kMergeMoveLyricMarkers = 0x8, ///< with kMergeMoveTempo: move its lyric markers too
-  kMergeReplaceSysEx = 0x10,    ///< replace track 1's system-exclusive events by the read ones
+  kMergeDeleteAllFirst = kHandedSongDeleteAllFirst,  ///< delete every track of the song first, the master too
+  kMergeMasterContent = kHandedSongMergeMaster,      ///< merge the read master track instead of replacing it
+  kMergeMoveTempo = kHandedSongMoveTempo,            ///< with kMergeMasterContent: move its tempo events
+  kMergeMoveLyricMarkers = kHandedSongMoveLyrics,    ///< with kMergeMoveTempo: move its lyric markers too
+  kMergeReplaceSysEx = kHandedSongReplaceSysEx,      ///< replace track 1's system-exclusive events by the read ones
 };
 
 /// The plug-in's merge request, passed on unchanged by the import.
@@ -29,10 +30,17 @@ struct MergeOptions {
   std::uint32_t tempoMask = 0;  ///< bit 0: the tempo move takes place
 };
 
+/// The options a plug-in packs into the word of its handed-song request: the merge flags in
+/// bits 0-15, the tempo mask in bits 16-31 (a word of 0 asks for no options).
+inline MergeOptions MergeOptionsFromWord(std::uint32_t word) {
+  return {0, word & 0xFFFF, word >> kHandedSongTempoMaskShift};
+}
+
 /// Installs `tracks` (emptied on return) into `doc`. Without `merge` every old track goes,
 /// the undo history is cleared and the read tracks make the song; with `merge` the options
 /// decide (null options: the read tracks are appended after the song's own, the read master
-/// track's blocks replace the song master's). False when an append fails (the document then
+/// track's blocks replace the song master's) and the undo history stays, unless the merge
+/// deleted tracks, blocks or events of the song that its steps may name. False when an append fails (the document then
 /// gets its default song) or the master track cannot be repaired. `handedMaster` (may be
 /// null) is set to 1 when the song's master track took content from the read one.
 /// [UI thread; takes the song lock exclusive]

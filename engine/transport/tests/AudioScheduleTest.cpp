@@ -160,6 +160,41 @@ TEST_F(AudioScheduleFixture, ABlocksClipGoesToTheEngineWindowByWindow) {
   rig.Settle();
 }
 
+TEST_F(AudioScheduleFixture, AClipChangedWhilePlayingIsReadAgainAtTheNextWindow) {
+  AddAudioBlock(0, 0, 8000000, 0);
+  // A clip once stretched (at 50 %) follows every later tempo scale, also back at 100 %.
+  rig.doc.SetTempoMode(song::TempoMode::Scaled);
+  rig.doc.SetTempo(50, true);
+  rig.doc.StretchUserAudio(2.0, nullptr);
+  rig.doc.SetTempo(100, true);
+  Play(0);  // the start schedules the first half second
+  const std::string track = std::to_string(Handle(1));
+  ASSERT_EQ(audio.Calls("clip"), std::vector<std::string>{"clip " + track + " 0 voice.wav 0 0-5000000 +0 ch1"});
+  // While it plays the clip shrinks back to 0.8 s.
+  rig.doc.StretchUserAudio(0.5, nullptr);
+  rig.Tick(0, 0);
+  EXPECT_EQ(audio.Calls("clip").back(), "clip " + track + " 0 voice.wav 0 5000000-8000000 +2000000 ch1");
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, ATracksDelayMovesItsClipsAndTheirPoints) {
+  // The block starts at 1.25 s; the track's delay of 0.25 s makes it sound from 1.5 s.
+  AddAudioBlock(2400, 1000000, 8000000, 480);
+  song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
+  info.extWords[song::kTrackDelayWord] = 2500000;
+  ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, true), nullptr);
+  Play(5);
+  const std::string track = std::to_string(Handle(1));
+  EXPECT_EQ(audio.Calls("clip"), (std::vector<std::string>{
+                                     "clip " + track + " 0 voice.wav 0 1000000-6000000 +0 ch1",
+                                     "clip " + track + " 0 voice.wav 0 6000000-8000000 +3000000 ch1"}));
+  // The volume change at tick 2880 (1.5 s) sounds at 1.75 s, 0.25 s into its window.
+  EXPECT_EQ(audio.Calls("control"), std::vector<std::string>{"control " + track + " 0 2500000 7=90"});
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
 TEST_F(AudioScheduleFixture, MutedOrMissingClipsAreLeftOut) {
   AddAudioBlock(0, 0, 4000000, 0);
   std::filesystem::remove(folder / "voice.wav");  // no file: no clip
@@ -224,6 +259,55 @@ TEST_F(AudioScheduleFixture, UnderMidiClockTheAudioHasWindowsOfItsOwn) {
   const std::string track = std::to_string(Handle(1));
   EXPECT_EQ(audio.Calls("clip"), std::vector<std::string>{"clip " + track + " 0 voice.wav 0 0-4000000 +1000000 ch1"});
   EXPECT_EQ(audio.Calls("window").back(), "window 0-5000000");
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, UnderMidiClockTheSongsEventsReachTheInstrumentsInTheirAudioWindow) {
+  rig.Add(1, EventBuilder::Note(480, 60, 240));
+  rig.Add(1, EventBuilder::Note(1500, 62, 240));
+  ASSERT_TRUE(rig.doc.SetPlayMode(2));
+  rig.transport.SetExternalStartTick(0);
+  rig.Run(tp::kEventStartMidiClock);
+  ASSERT_TRUE(rig.doc.TransportBits() & song::kPlaying);
+  rig.Tick(0, 0);
+  rig.Tick(kHalfSecond, 960);
+  const std::string track = " len 240 track " + std::to_string(Handle(1));
+  const std::string first = "midi 1 " + std::to_string(MPNOTE_ON) + " 480 60 100" + track;
+  const std::string second = "midi 1 " + std::to_string(MPNOTE_ON) + " 1500 62 100" + track;
+  const std::vector<std::string> calls = audio.Calls();
+  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  ASSERT_LT(at(first), static_cast<std::ptrdiff_t>(calls.size())) << "the first note reached the instruments";
+  ASSERT_LT(at(second), static_cast<std::ptrdiff_t>(calls.size())) << "the second note reached the instruments";
+  // Each goes with the audio window that holds it, after that window's start.
+  EXPECT_LT(at("base 0"), at(first));
+  EXPECT_LT(at(first), at("window 0-5000000"));
+  EXPECT_GT(at(second), at("window 0-5000000"));
+  EXPECT_LT(at("base 5000000"), at(second));
+  EXPECT_LT(at(second), at("window 5000000-10000000"));
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, UnderMidiClockTheInstrumentsHearALoopsNotesOnEachPass) {
+  rig.doc.SetLoop(1, 960, 1920);
+  rig.Add(1, EventBuilder::Note(1000, 60, 240));
+  ASSERT_TRUE(rig.doc.SetPlayMode(2));
+  rig.transport.SetExternalStartTick(0);
+  rig.Run(tp::kEventStartMidiClock);
+  for (int i = 0; i < 4; ++i) rig.Tick(i * kHalfSecond, i * 960);
+  const std::vector<std::string> calls = audio.Calls();
+  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  const std::string track = " 60 100 len 240 track " + std::to_string(Handle(1));
+  // The note at 1000 sounds 40 ticks into the second, third and fourth half second.
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::int64_t start = (pass + 1) * kHalfSecond;
+    const std::string note = "midi 1 " + std::to_string(MPNOTE_ON) + " " + std::to_string(1000 + pass * 960) + track;
+    ASSERT_LT(at(note), static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_LT(at("base " + std::to_string(start)), at(note));
+    EXPECT_LT(at(note), at("window " + std::to_string(start) + "-" + std::to_string(start + kHalfSecond)));
+  }
   rig.doc.SetTransportState(0);
   rig.Settle();
 }

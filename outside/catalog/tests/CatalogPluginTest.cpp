@@ -35,7 +35,7 @@ class FakeHost final : public testing::FakeHostActions<IMPParameters, IHostMessa
 
   HRESULT LoadSongFromStream(IStream* stream, DWORD flag) override {
     std::vector<std::uint8_t> bytes;
-    if (flag != 0 || FAILED(storage::ReadWholeStream(stream, bytes))) return E_FAIL;
+    if (flag != kHandedSongDeleteAllFirst || FAILED(storage::ReadWholeStream(stream, bytes))) return E_FAIL;
     loaded.push_back(std::move(bytes));
     return S_OK;
   }
