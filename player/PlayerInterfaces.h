@@ -217,26 +217,10 @@ struct IMixerHost : IUnknown {
   ~IMixerHost() = default;
 };
 
-/// Merge flags of a song handed over with IHostActions::LoadSongFromStream, in the low half
-/// of its word; the high half is the tempo mask (bit 0: the tempo move of
-/// kHandedSongMoveTempo takes place). A word of 0 asks for no options: the handed song's tracks
-/// follow the song's own and its first track's blocks replace the master track's.
-enum HandedSongFlag : DWORD {
-  kHandedSongDeleteAllFirst = 0x1,  ///< every track of the song goes first: the song is replaced
-  kHandedSongMergeMaster = 0x2,     ///< the handed master track is merged, not taken as it is
-  kHandedSongMoveTempo = 0x4,       ///< with kHandedSongMergeMaster: its tempo events move over
-  kHandedSongMoveLyrics = 0x8,      ///< with kHandedSongMoveTempo: its lyric markers move too
-  kHandedSongReplaceSysEx = 0x10,   ///< track 1's system-exclusive events become the handed ones
-};
-inline constexpr DWORD kHandedSongTempoMaskShift = 16;
-
 /// Host side, program plug-ins: named host actions (slot order fixed).
 struct IHostActions : IUnknown {
   using Base = IUnknown;
   static constexpr IID kIid = com::GuidLiteral("{B08C6473-BA78-4D7C-B9D2-FB740E9BAB29}");
-  /// Merges the Standard MIDI File in `stream` into the song as `flag` says (HandedSongFlag
-  /// and the tempo mask); the song's undo history stays unless the merge deleted some of the
-  /// song. E_FAIL for a stream that is not a Standard MIDI File (the song is unchanged).
   virtual HRESULT LoadSongFromStream(IStream* stream, DWORD flag) = 0;
   virtual HRESULT ClearUndoHistory() = 0;
   virtual HRESULT ClearAllTracks() = 0;

@@ -3,6 +3,7 @@
 // deleted some of the song.
 #include "app/tests/StartupRig.h"
 #include "platform/storage/MemoryStream.h"
+#include "player/HandedSongFlags.h"
 #include "player/PlayerInterfaces.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"

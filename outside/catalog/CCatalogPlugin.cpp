@@ -8,6 +8,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/sys/MessageBox.h"
+#include "player/HandedSongFlags.h"
 #include "player/PlayerContract.h"
 
 #include <algorithm>

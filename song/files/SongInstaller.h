@@ -4,7 +4,7 @@
 // over) and appending the rest, named. The master track's first block is then repaired (a
 // tempo and a meter at tick 0, one tempo per tick) and the maps rebuilt.
 
-#include "player/PlayerInterfaces.h"
+#include "player/HandedSongFlags.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
 

@@ -4,6 +4,7 @@
 #include "outside/catalog/CCatalogPlugin.h"
 #include "outside/catalog/tests/FakeHostActions.h"
 #include "platform/com/ClassFactory.h"
+#include "player/HandedSongFlags.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
