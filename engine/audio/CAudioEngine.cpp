@@ -67,9 +67,12 @@ void CAudioEngine::WorkerLoop() {
     if (m_stop.load()) return;
     PostNotices();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    while (m_pendingRenders.load() > 0 && !m_stop.load()) {
-      if (!RenderTracksLocked()) break;
-      m_pendingRenders.fetch_sub(1);
+    // Not only the steps asked for: a step refused earlier (the transport had not scheduled
+    // that far, as at a start whose first window is shorter than the ring) is made up here.
+    // Otherwise the ring would stay that step short for the whole play, and every later step
+    // would have to be done within one block of being asked for.
+    while (!m_stop.load() && RenderTracksLocked()) {
+      if (m_pendingRenders.load() > 0) m_pendingRenders.fetch_sub(1);
     }
   }
 }

@@ -141,6 +141,8 @@ class CAudioEngine {
   void SetModeFlags(std::uint32_t value);
   std::uint32_t ModeFlags() const { return m_mode.load(); }
   void ResetPosition();
+  /// Adds the window to the scheduled time. While the song plays and the ring has room, the
+  /// worker is woken: a render step that waited for this much of the schedule runs now.
   void ScheduleWindow(std::int64_t start, std::int64_t end, bool record);
   int AddTrackClip(const AudioClipRecord& clip);
   /// A volume (7) or pan (10) control event of a clip at `time` (100 ns from the end of the
@@ -247,8 +249,12 @@ class CAudioEngine {
     std::vector<std::uint8_t> states;
   };
 
+  /// Render passes on the work event: every step that the schedule and the ring allow.
   void WorkerLoop();
   int RenderTracksLocked();
+  /// Whether one more render step fits in the ring without overwriting blocks the audio
+  /// thread has not played yet. [any thread]
+  bool RingHasRoom() const;
   /// Republishes the mixer list from the table and frees `retired` once the audio thread is
   /// out of the old list. [engine lock held]
   void PublishMixers(std::vector<std::unique_ptr<CAudioTrackMixer>> retired = {});

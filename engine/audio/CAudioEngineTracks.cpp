@@ -58,6 +58,7 @@ void CAudioEngine::ScheduleWindow(std::int64_t start, std::int64_t end, bool rec
   m_scheduledSamples.store(SamplesOf(total));
   m_lastWindowEnd.store(end);
   if (m_sequencer) m_sequencer->AddWindow(start, end);
+  if ((mode & kModeRunning) && RingHasRoom()) m_work.Set();
 }
 
 int CAudioEngine::AddTrackClip(const AudioClipRecord& clip) {
@@ -176,11 +177,14 @@ int CAudioEngine::RenderTracks() {
   return RenderTracksLocked();
 }
 
+bool CAudioEngine::RingHasRoom() const {
+  return m_renderedBlocks.load() + m_renderBlocks - m_playedBlocks.load() <= m_ringBlocks;
+}
+
 int CAudioEngine::RenderTracksLocked() {
   const std::int64_t position = m_renderPosition.load();
   if (m_work1.empty() || position + m_renderLength > m_scheduledSamples.load()) return 0;
-  // Never over blocks the audio thread has not played yet.
-  if (m_renderedBlocks.load() + m_renderBlocks - m_playedBlocks.load() > m_ringBlocks) return 0;
+  if (!RingHasRoom()) return 0;
   const std::uint32_t offset =
       BlockSize() * static_cast<std::uint32_t>(m_renderedBlocks.load() % m_ringBlocks);
   const auto began = std::chrono::steady_clock::now();

@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace app {
 namespace {
@@ -265,7 +266,10 @@ class PluginJourney : public ::testing::Test {
   /// Opens the melody song (with the arranger's empty tracks or without) through File Open;
   /// false when it did not become the current song.
   bool OpenMelodySong(bool arrangerTracks = true) {
-    const std::string path = WriteMelodySong(P().home.PathOf("melody.mid"), arrangerTracks);
+    // A file of its own each time: a file that is open already only comes to the front.
+    static int openings = 0;
+    const std::string name = "melody" + std::to_string(++openings) + ".mid";
+    const std::string path = WriteMelodySong(P().home.PathOf(name), arrangerTracks);
     testing::ChosenSong dialogs(path);
     ScopedSongFileDialogs use(dialogs);
     const song::CVelmoDoc* before = P().velmo->CurrentDocument();
@@ -375,9 +379,6 @@ TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
   EXPECT_EQ(P().ShownWindow(failing), nullptr);
 }
 
-// Disabled: on the melody song the panel keeps Create greyed with "To create accompaniment, the
-// song needs its tracks 17 to 32 free for the parts" although they are free; the song check that
-// fails (melody, key seed or styles) is not found yet.
 TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutForIt) {
   // The song of the start has no named track to take the melody from.
   pluginui::CPluginFrame* empty = P().Open(kArranger);
@@ -396,10 +397,7 @@ TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutFo
   panel->close();
 }
 
-// Disabled: the arranged song often stops by itself before its end (at ticks 520 and 28479 of
-// 38400 in two of four runs; the others play to the end); the arranger does not stop the
-// transport, and where the stop comes from is not found yet.
-TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
+TEST_F(PluginJourney, TheArrangedSongPlaysToItsEnd) {
   pluginui::CPluginFrame* panel = ArrangeMelodySong();
   ASSERT_NE(panel, nullptr);
   // The arranged song plays to its end (eight measures at 180 and the style's ending) and stops

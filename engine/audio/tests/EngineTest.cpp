@@ -119,6 +119,28 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   sys::UnregisterMessageTarget(environment.mainWindow);
 }
 
+TEST(AudioEngine, ARenderStepRefusedAtTheStartIsMadeUpOnceTheScheduleReachesIt) {
+  EngineRig rig;
+  rig.AllTracksSound();
+  // The first window covers one of the ring's two render steps (as the transport's first
+  // 500 ms window does with 512-frame blocks at 44.1 kHz): the start renders half the ring.
+  rig.engine->ResetPosition();
+  const std::int64_t firstEnd = TimeOfFrame(40 * kBlock, kRate);
+  rig.engine->ScheduleWindow(0, firstEnd, false);
+  PreRender(*rig.engine);
+  ASSERT_EQ(rig.engine->RenderedBlocks(), 32);
+  rig.engine->SetModeFlags(kModeRunning | kModeStartCommand1);
+  ASSERT_EQ(rig.Block(), S_OK);
+  // The next window reaches the second step: the worker renders it at once, not when the
+  // audio thread asks at the half-ring boundary (which would leave it one block to do so).
+  rig.engine->ScheduleWindow(firstEnd, TimeOfFrame(200 * kBlock, kRate), false);
+  ASSERT_TRUE(WaitFor([&] { return rig.engine->RenderedBlocks() == 64; }, 10.0))
+      << rig.engine->RenderedBlocks() << " blocks rendered";
+  // Every block of the full ring plays.
+  for (int i = 1; i < 64; ++i) ASSERT_EQ(rig.Block(), S_OK) << "block " << i;
+  EXPECT_FALSE(rig.engine->ModeFlags() & kModeUnderrun);
+}
+
 TEST(AudioEngine, ScheduledSamplesComeFromTheSummedTime) {
   EngineRig rig;
   rig.engine->ResetPosition();
