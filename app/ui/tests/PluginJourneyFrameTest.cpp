@@ -87,12 +87,12 @@ std::string Meta(std::uint8_t type, const std::string& data) {
 constexpr int kMeasures = 8;
 constexpr int kTicksPerQuarter = 480;
 
-/// A song laid out as the arranger and the lesson need it, as a format 1 file: 4/4 at 180 beats
-/// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
-/// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
-/// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
-/// 2 to 15 in the last measure; with `arrangerTracks` tracks 16 to 32 too, empty, so that the
-/// arranger's tracks 17 to 32 are there and free.
+/// A song laid out as the arranger, the lesson and the lyrics need it, as a format 1 file: 4/4
+/// at 180 beats a minute in G major (the key signature one sharp) in the conductor track; track
+/// 1 named "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
+/// measures, each with a lyric syllable (sung by a male voice, as a cue says); tracks 2 to 15
+/// each with one note on their own channel 2 to 15 in the last measure; with `arrangerTracks`
+/// tracks 16 to 32 too, empty, so that the arranger's tracks 17 to 32 are there and free.
 std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
@@ -103,6 +103,9 @@ std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
   for (int beat = 0; beat < kMeasures * 4; ++beat) {
     const char note = static_cast<char>(kScale[beat % 14]);
     melody += Vlq(beat == 0 ? 0 : 40) + Meta(0x05, beat % 2 ? "la" : "do");
+    // The syllables are sung by a male voice: a lyric without a voice part never takes the
+    // colour of the syllables reached.
+    if (beat == 0) melody += Vlq(0) + Meta(0x07, "&m");
     melody += Vlq(0) + std::string("\x90", 1) + note + '\x64';
     melody += Vlq(kTicksPerQuarter - 40) + std::string("\x80", 1) + note + '\x40';
   }
@@ -417,11 +420,10 @@ TEST_F(PluginJourney, TheArrangedSongPlaysToItsEnd) {
 /// The picture of `window`'s content.
 QImage Picture(QWidget& window) { return window.grab().toImage(); }
 
-// Disabled: the window shows the melody's syllables but its picture does not change while the
-// song plays; why is not found yet. (On the song with the arranger's empty tracks it shows "No
-// Lyrics Data to display.": without a lyric cue the lyrics are read from the last track on
-// channel 1 only, there an empty one.)
-TEST_F(PluginJourney, DISABLED_TheLyricsWindowFollowsTheSongsLyricEvents) {
+// (On the song with the arranger's empty tracks the window shows "No Lyrics Data to display.":
+// without a lyric cue the lyrics are read from the last track on channel 1 only, there an
+// empty one.)
+TEST_F(PluginJourney, TheLyricsWindowFollowsTheSongsLyricEvents) {
   // The melody's track, on channel 1, holds a lyric syllable on every beat; the song has no
   // tracks after the parts, so that the melody's is the last on its channel.
   ASSERT_TRUE(OpenMelodySong(false));
