@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -436,6 +437,27 @@ TEST_F(PluginJourney, TheLyricsWindowFollowsTheSongsLyricEvents) {
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
   window->close();
+}
+
+TEST_F(PluginJourney, TheMixerAndTheInstrumentHostFollowTheSongAsItPlays) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  // The instruments' host lists the instrument that plays the song.
+  pluginui::CPluginFrame* host = P().Open(kSoftSynthHost);
+  ASSERT_NE(host, nullptr);
+  auto* instruments = host->findChild<QListWidget*>("5001");
+  ASSERT_NE(instruments, nullptr);
+  EXPECT_GT(instruments->count(), 0) << "no instrument listed";
+  host->close();
+  // The mixer's meters move with the song.
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  QTest::qWait(500);
+  const QImage still = Picture(*mixer);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*mixer) != still; }, 8000)) << "the mixer did not move";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  mixer->close();
 }
 
 TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
