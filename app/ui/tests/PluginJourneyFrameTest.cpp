@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -44,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace app {
 namespace {
@@ -87,12 +89,12 @@ std::string Meta(std::uint8_t type, const std::string& data) {
 constexpr int kMeasures = 8;
 constexpr int kTicksPerQuarter = 480;
 
-/// A song laid out as the arranger and the lesson need it, as a format 1 file: 4/4 at 180 beats
-/// a minute in G major (the key signature one sharp) in the conductor track; track 1 named
-/// "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
-/// measures, each with a lyric syllable; tracks 2 to 15 each with one note on their own channel
-/// 2 to 15 in the last measure; with `arrangerTracks` tracks 16 to 32 too, empty, so that the
-/// arranger's tracks 17 to 32 are there and free.
+/// A song laid out as the arranger, the lesson and the lyrics need it, as a format 1 file: 4/4
+/// at 180 beats a minute in G major (the key signature one sharp) in the conductor track; track
+/// 1 named "Melody" on channel 1 with a quarter note of the G major scale on every beat of eight
+/// measures, each with a lyric syllable (sung by a male voice, as a cue says); tracks 2 to 15
+/// each with one note on their own channel 2 to 15 in the last measure; with `arrangerTracks`
+/// tracks 16 to 32 too, empty, so that the arranger's tracks 17 to 32 are there and free.
 std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
   const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
                                 Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
@@ -103,6 +105,9 @@ std::string WriteMelodySong(const std::string& path, bool arrangerTracks) {
   for (int beat = 0; beat < kMeasures * 4; ++beat) {
     const char note = static_cast<char>(kScale[beat % 14]);
     melody += Vlq(beat == 0 ? 0 : 40) + Meta(0x05, beat % 2 ? "la" : "do");
+    // The syllables are sung by a male voice: a lyric without a voice part never takes the
+    // colour of the syllables reached.
+    if (beat == 0) melody += Vlq(0) + Meta(0x07, "&m");
     melody += Vlq(0) + std::string("\x90", 1) + note + '\x64';
     melody += Vlq(kTicksPerQuarter - 40) + std::string("\x80", 1) + note + '\x40';
   }
@@ -269,7 +274,10 @@ class PluginJourney : public ::testing::Test {
   /// Opens the melody song (with the arranger's empty tracks or without) through File Open;
   /// false when it did not become the current song.
   bool OpenMelodySong(bool arrangerTracks = true) {
-    const std::string path = WriteMelodySong(P().home.PathOf("melody.mid"), arrangerTracks);
+    // A file of its own each time: a file that is open already only comes to the front.
+    static int openings = 0;
+    const std::string name = "melody" + std::to_string(++openings) + ".mid";
+    const std::string path = WriteMelodySong(P().home.PathOf(name), arrangerTracks);
     testing::ChosenSong dialogs(path);
     ScopedSongFileDialogs use(dialogs);
     const song::CVelmoDoc* before = P().velmo->CurrentDocument();
@@ -379,9 +387,6 @@ TEST_F(PluginJourney, APluginThatCannotOpenIsNamedInAMessage) {
   EXPECT_EQ(P().ShownWindow(failing), nullptr);
 }
 
-// Disabled: on the melody song the panel keeps Create greyed with "To create accompaniment, the
-// song needs its tracks 17 to 32 free for the parts" although they are free; the song check that
-// fails (melody, key seed or styles) is not found yet.
 TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutForIt) {
   // The song of the start has no named track to take the melody from.
   pluginui::CPluginFrame* empty = P().Open(kArranger);
@@ -400,10 +405,7 @@ TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutFo
   panel->close();
 }
 
-// Disabled: the arranged song often stops by itself before its end (at ticks 520 and 28479 of
-// 38400 in two of four runs; the others play to the end); the arranger does not stop the
-// transport, and where the stop comes from is not found yet.
-TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
+TEST_F(PluginJourney, TheArrangedSongPlaysToItsEnd) {
   pluginui::CPluginFrame* panel = ArrangeMelodySong();
   ASSERT_NE(panel, nullptr);
   // The arranged song plays to its end (eight measures at 180 and the style's ending) and stops
@@ -423,11 +425,10 @@ TEST_F(PluginJourney, DISABLED_TheArrangedSongPlaysToItsEnd) {
 /// The picture of `window`'s content.
 QImage Picture(QWidget& window) { return window.grab().toImage(); }
 
-// Disabled: the window shows the melody's syllables but its picture does not change while the
-// song plays; why is not found yet. (On the song with the arranger's empty tracks it shows "No
-// Lyrics Data to display.": without a lyric cue the lyrics are read from the last track on
-// channel 1 only, there an empty one.)
-TEST_F(PluginJourney, DISABLED_TheLyricsWindowFollowsTheSongsLyricEvents) {
+// (On the song with the arranger's empty tracks the window shows "No Lyrics Data to display.":
+// without a lyric cue the lyrics are read from the last track on channel 1 only, there an
+// empty one.)
+TEST_F(PluginJourney, TheLyricsWindowFollowsTheSongsLyricEvents) {
   // The melody's track, on channel 1, holds a lyric syllable on every beat; the song has no
   // tracks after the parts, so that the melody's is the last on its channel.
   ASSERT_TRUE(OpenMelodySong(false));
@@ -440,6 +441,27 @@ TEST_F(PluginJourney, DISABLED_TheLyricsWindowFollowsTheSongsLyricEvents) {
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
   window->close();
+}
+
+TEST_F(PluginJourney, TheMixerAndTheInstrumentHostFollowTheSongAsItPlays) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  // The instruments' host lists the instrument that plays the song.
+  pluginui::CPluginFrame* host = P().Open(kSoftSynthHost);
+  ASSERT_NE(host, nullptr);
+  auto* instruments = host->findChild<QListWidget*>("5001");
+  ASSERT_NE(instruments, nullptr);
+  EXPECT_GT(instruments->count(), 0) << "no instrument listed";
+  host->close();
+  // The mixer's meters move with the song.
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  QTest::qWait(500);
+  const QImage still = Picture(*mixer);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*mixer) != still; }, 8000)) << "the mixer did not move";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  mixer->close();
 }
 
 TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
