@@ -28,6 +28,8 @@ ProgramRun::ProgramRun(std::string home, std::map<std::string, std::string> envi
   m_environment["ZOLM_HOME"] = m_home;
   m_environment["XDG_RUNTIME_DIR"] = m_home;
   m_environment["TMPDIR"] = m_home;
+  // The catalogue, the packages and the content files of the run stay in its home as well.
+  m_environment.try_emplace("XDG_DATA_HOME", m_home + "/data");
   m_environment["QT_QPA_PLATFORM"] = "offscreen";
   // The content window's pages run in the browser engine, which needs these flags on machines
   // without a GPU or a sandbox (a test run as root).

@@ -14,7 +14,8 @@ namespace app::test {
 
 class ProgramRun {
  public:
-  /// A run in `home` (ZOLM_HOME, XDG_RUNTIME_DIR and TMPDIR) with `environment` added.
+  /// A run in `home` (ZOLM_HOME, XDG_RUNTIME_DIR and TMPDIR; the data folder, XDG_DATA_HOME,
+  /// under it unless `environment` names one) with `environment` added.
   explicit ProgramRun(std::string home, std::map<std::string, std::string> environment = {});
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;

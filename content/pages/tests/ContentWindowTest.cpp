@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -48,7 +49,6 @@
 #include <QWebEngineSettings>
 
 #include <cmath>
-#include <fstream>
 
 namespace pages {
 namespace {
@@ -135,9 +135,11 @@ class BrowserRecorder final : public QObject {
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
-/// One settings home for every test, with the modules registered in it once.
+/// The settings home and the data folder of one test, with the modules registered in it: no
+/// test's settings, catalogue or packages reach another test or the user's own folders.
 struct ContentHome {
   registry::testing::TestHome home;
+  sys::test::ScopedEnv data{"XDG_DATA_HOME", home.PathOf("data")};
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
   sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
   std::string failure;
@@ -154,13 +156,9 @@ struct ContentHome {
 
 class ContentWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { s_home = new ContentHome; }
-  static void TearDownTestSuite() {
-    delete s_home;
-    s_home = nullptr;
-  }
   void SetUp() override {
-    ASSERT_EQ(s_home->failure, "");
+    ASSERT_EQ(m_home.failure, "");
+    ASSERT_EQ(settings::GetDataPath(), m_home.home.PathOf("data") + "/zolm") << "the test's own data folder";
     web::SetInternetOnlineCheck([] { return false; });
   }
   void TearDown() override {
@@ -185,12 +183,10 @@ class ContentWindowTest : public ::testing::Test {
   /// Starts the window and waits for both pages; a failure ends the test.
   void StartShowingPages(StartedViews& views);
 
-  static ContentHome* s_home;
+  ContentHome m_home;  // first, so that it goes after everything the test made in it
   com::ComPtr<RecordingPlayer> player = com::MakeObject<RecordingPlayer>();
   com::ComPtr<outside::CCatalogPlugin> catalog = com::MakeObject<outside::CCatalogPlugin>();
 };
-
-ContentHome* ContentWindowTest::s_home = nullptr;
 
 TEST_F(ContentWindowTest, StartsWithFourTabsAndTheNavigatorAndClosesThroughTheExitSequence) {
   QWidget* frame = Start();
@@ -517,7 +513,8 @@ namespace {
 /// loops: records the items of each popup ("-" for a separator), then chooses the item with
 /// the text `choice` or, without one, closes the popup; records the name filters of each file
 /// dialog and cancels it, or chooses `file` in it when one is given; records the title and the
-/// page titles of a property sheet (a dialog of tabbed pages) and closes it.
+/// page titles of a property sheet (a dialog of tabbed pages) and closes it; records the text
+/// of a message box and closes it.
 class MenuDriver {
  public:
   explicit MenuDriver(QString choice = {}, QString file = {}) : m_choice(std::move(choice)), m_file(std::move(file)) {
@@ -529,6 +526,7 @@ class MenuDriver {
   QStringList greyed;  ///< the items shown greyed, of every popup
   QStringList dialogs;
   QStringList sheets;  ///< "title: page|page" of each property sheet
+  QStringList messages;  ///< the texts of the message boxes
 
  private:
   void Step() {
@@ -555,12 +553,21 @@ class MenuDriver {
       sheets << modal->windowTitle() + ": " + pages.join("|");
       modal->reject();
     }
+    // A message (a file that does not open, say) is recorded and closed, so that the test
+    // goes on to fail where it checks instead of waiting for a user.
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      messages << box->text();
+      box->reject();
+    }
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
       dialogs << dialog->nameFilters().join(";");
       if (m_file.isEmpty()) {
         dialog->reject();
       } else {
-        dialog->selectFile(m_file);
+        // The name goes into the dialog's name field, as typed: choosing it through the dialog
+        // leaves the field as it was once the field has the focus, which the dialog's window
+        // gives it when it becomes active, and the dialog then has no file to accept.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(m_file);
         // The file dialog's own accept is protected; through its base it still checks the name.
         static_cast<QDialog*>(dialog)->accept();
       }
@@ -688,17 +695,12 @@ TEST_F(ContentWindowTest, ASavedFileKeepsTheSongAndItsPluginsAndOpeningItGivesTh
   EXPECT_EQ(player->exchanges.back().first, 0u) << "a load";
 }
 
-/// While it lives, the catalogue of the test home lists two installed page plug-ins, the
-/// tempo panel ("Tempo and Key", a tool) and the transport bar ("Deck", docked in the side bar),
-/// and the menu file adds View > "Tempo Panel", which opens the tempo panel titled so. The
-/// catalogue and the menu file it replaced come back after.
-class InstalledPagePlugins {
- public:
-  InstalledPagePlugins() {
-    std::filesystem::create_directories(settings::GetPackageCatalogFolder());
-    std::filesystem::create_directories(settings::GetPMLFolder());
-    if (std::filesystem::exists(m_catalog)) m_catalogBefore = registry::testing::ReadFileBytes(m_catalog);
-    std::ofstream(m_catalog) << R"(<?xml version="1.0" encoding="UTF-8"?>
+/// Installs in the test's data folder a catalogue that lists two page plug-ins, the tempo panel
+/// ("Tempo and Key", a tool) and the transport bar ("Deck", docked in the side bar), and a menu
+/// file that adds View > "Tempo Panel", which opens the tempo panel titled so.
+void InstallPagePlugins(const std::string& folder) {
+  std::filesystem::create_directories(settings::GetPackageCatalogFolder());
+  std::ofstream(settings::GetPackageCatalogFolder() + "PackageCatalogMain.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <Nerb:PackageCatalog Version="1.0" xmlns:Nerb="urn:schemas-corvane:nerb">
   <Nerb:ComponentList>
     <Nerb:Component ComponentCode="tempokey" GUID="4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F">
@@ -713,30 +715,18 @@ class InstalledPagePlugins {
   </Nerb:ComponentList>
 </Nerb:PackageCatalog>
 )";
-    for (const char* code : {"tempokey", "deck"})
-      std::ofstream(settings::GetPMLFolder() + code + "PML.xml")
-          << R"(<Nerb:ComponentConfiguration xmlns:Nerb="urn:schemas-corvane:nerb"/>)";
-    std::string menu = registry::testing::ReadFileBytes(ZOLM_SKIN_DIR "/menu.xml");
-    menu.insert(menu.find("</NERBMENUSCRIPT>"),
-                R"(<ACTION title="Tempo Panel" menu="View"><LOADPLUGIN GUID="4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F">)"
-                R"(<PARAM name="frametitle" value="Tempo Panel"/></LOADPLUGIN></ACTION>)");
-    std::ofstream(m_menu) << menu;
-    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(m_menu).c_str());
-  }
-  ~InstalledPagePlugins() {
-    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
-    if (m_catalogBefore.empty())
-      std::filesystem::remove(m_catalog);
-    else
-      std::ofstream(m_catalog) << m_catalogBefore;
-  }
-
- private:
-  sys::test::TestFolder m_folder;
-  const std::string m_catalog = settings::GetPackageCatalogFolder() + "PackageCatalogMain.xml";
-  const std::string m_menu = m_folder.Path() + "/menu.xml";
-  std::string m_catalogBefore;
-};
+  std::filesystem::create_directories(settings::GetPMLFolder());
+  for (const char* code : {"tempokey", "deck"})
+    std::ofstream(settings::GetPMLFolder() + code + "PML.xml")
+        << R"(<Nerb:ComponentConfiguration xmlns:Nerb="urn:schemas-corvane:nerb"/>)";
+  std::string menu = registry::testing::ReadFileBytes(ZOLM_SKIN_DIR "/menu.xml");
+  menu.insert(menu.find("</NERBMENUSCRIPT>"),
+              R"(<ACTION title="Tempo Panel" menu="View"><LOADPLUGIN GUID="4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F">)"
+              R"(<PARAM name="frametitle" value="Tempo Panel"/></LOADPLUGIN></ACTION>)");
+  const std::string menuPath = folder + "/menu.xml";
+  std::ofstream(menuPath) << menu;
+  settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(menuPath).c_str());
+}
 
 /// The window titled `title` among the children of `parent` that shows a widget in its content
 /// window; null when there is none.
@@ -748,10 +738,8 @@ QWidget* FrameShowing(QWidget* parent, const QString& title) {
   return nullptr;
 }
 
-// Switched off: the force-docked pane and the tools menu steps pass, but the run does not reach
-// its end within two minutes yet (to be followed).
-TEST_F(ContentWindowTest, DISABLED_PagePluginsOpenFromTheToolsMenuTheSideBarAndTheMenuFile) {
-  InstalledPagePlugins installed;
+TEST_F(ContentWindowTest, PagePluginsOpenFromTheToolsMenuTheSideBarAndTheMenuFile) {
+  InstallPagePlugins(m_home.home.Folder());
   QWidget* frame = Start();
   ASSERT_TRUE(frame);
   QWidget* right = frame->findChild<QWidget*>("Side Bar Right");
@@ -824,9 +812,6 @@ TEST_F(ContentWindowTest, DISABLED_PagePluginsOpenFromTheToolsMenuTheSideBarAndT
     ASSERT_TRUE(PressMenu(frame, "File"));
     EXPECT_TRUE(WaitFor([&] { return FrameShowing(frame, "Tempo Panel"); })) << "the saved panel opens again";
   }
-  // The window goes while the installed catalogue is still there.
-  catalog->MPDisconnect();
-  catalog = nullptr;
 }
 
 } // namespace

@@ -8,19 +8,25 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace pages::testing {
 
 /// The value of the expression `script` in `view`'s page; invalid when no answer came within
-/// `timeoutMs`.
+/// `timeoutMs`. An answer that comes later, on a loaded machine, lands in the answer's own
+/// shared place, not in this call's finished frame.
 inline QVariant Evaluate(QWebEngineView& view, const QString& script, int timeoutMs = 5000) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
+  struct Answer {
+    QVariant value;
+    bool done = false;
+  };
+  const auto answer = std::make_shared<Answer>();
+  view.page()->runJavaScript(script, [answer](const QVariant& value) {
+    answer->value = value;
+    answer->done = true;
   });
-  navigation::testing::WaitUntil([&] { return done; }, timeoutMs);
-  return result;
+  navigation::testing::WaitUntil([&] { return answer->done; }, timeoutMs);
+  return answer->value;
 }
 
 } // namespace pages::testing
