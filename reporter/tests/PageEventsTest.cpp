@@ -1,6 +1,7 @@
 // Page events in the reporter's view: posted while a page loads, they wait for it and run in
 // order, across a navigation too; texts reach the page as they are, whatever they hold.
 #include "content/navigation/tests/EventLoopWait.h"
+#include "content/pages/tests/PageScript.h"
 #include "reporter/ui/CDocHostHtmlView.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,7 @@ namespace {
 using courier::CDocHostHtmlView;
 using courier::PageEvent;
 using navigation::testing::WaitUntil;
-
-/// The value of `script` in the page shown.
-QVariant Evaluate(CDocHostHtmlView& view, const QString& script) {
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
-  });
-  WaitUntil([&] { return done; });
-  return result;
-}
+using pages::testing::Evaluate;
 
 bool PageIs(CDocHostHtmlView& view, const char* name) {
   return view.url() == CDocHostHtmlView::ResourceUrl(name) && !view.page()->isLoading();

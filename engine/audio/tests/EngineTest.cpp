@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace audioengine::testing {
@@ -96,18 +97,37 @@ TEST(AudioEngine, IdleBlocksMoveNoCounter) {
   EXPECT_EQ(rig.mixer.blocks.load(), 5) << "the mixer still gets every block";
 }
 
-TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
-  auto target = std::make_shared<sys::FakeMessageTarget>();
+/// An engine whose main window is a fake message target, its tracks sounding, started on a
+/// first window of `firstWindow` (100 ns) that covers one of the ring's two render steps.
+class StartedOnOneStep {
+ public:
+  explicit StartedOnOneStep(std::int64_t firstWindow) {
+    environment.mainWindow = sys::RegisterMessageTarget(target);
+    rig = std::make_unique<EngineRig>(4, environment);
+    rig->AllTracksSound();
+    rig->engine->ResetPosition();
+    rig->engine->ScheduleWindow(0, firstWindow, false);
+    PreRender(*rig->engine);
+    rendered = rig->engine->RenderedBlocks();
+    rig->engine->SetModeFlags(kModeRunning | kModeStartCommand1);
+  }
+  ~StartedOnOneStep() {
+    rig.reset();
+    sys::UnregisterMessageTarget(environment.mainWindow);
+  }
+
+  std::shared_ptr<sys::FakeMessageTarget> target = std::make_shared<sys::FakeMessageTarget>();
   EngineEnvironment environment;
-  environment.mainWindow = sys::RegisterMessageTarget(target);
-  EngineRig rig(4, environment);
-  rig.AllTracksSound();
+  std::unique_ptr<EngineRig> rig;
+  std::int64_t rendered = 0;  ///< blocks rendered before the first block played
+};
+
+TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   // Only one render step's worth is scheduled: the worker can render nothing further.
-  rig.engine->ResetPosition();
-  rig.engine->ScheduleWindow(0, TimeOfFrame(32 * kBlock, kRate), false);
-  PreRender(*rig.engine);
-  ASSERT_EQ(rig.engine->RenderedBlocks(), 32);
-  rig.engine->SetModeFlags(kModeRunning | kModeStartCommand1);
+  StartedOnOneStep started(TimeOfFrame(32 * kBlock, kRate));
+  EngineRig& rig = *started.rig;
+  const auto& target = started.target;
+  ASSERT_EQ(started.rendered, 32);
   for (int i = 0; i < 32; ++i) ASSERT_EQ(rig.Block(), S_OK);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rig.Block(), E_FAIL);
   const auto messages = target->WaitForMessages(1, 1000);
@@ -116,21 +136,13 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   EXPECT_EQ(messages[0].wParam, 0u);
   EXPECT_EQ(messages[0].lParam, kCodeUnderrun);
   EXPECT_EQ(rig.mixer.blocks.load(), 32) << "failed blocks reach no mixer: the core silences them";
-  sys::UnregisterMessageTarget(environment.mainWindow);
 }
 
 TEST(AudioEngine, AStepTheStartCouldNotRenderIsRenderedOnceScheduledSoTheRingKeepsItsLead) {
-  auto target = std::make_shared<sys::FakeMessageTarget>();
-  EngineEnvironment environment;
-  environment.mainWindow = sys::RegisterMessageTarget(target);
-  EngineRig rig(4, environment);
-  rig.AllTracksSound();
-  // A play starts with half a second scheduled: the start renders one of the ring's two steps.
-  rig.engine->ResetPosition();
-  rig.engine->ScheduleWindow(0, 5'000'000, false);
-  PreRender(*rig.engine);
-  ASSERT_EQ(rig.engine->RenderedBlocks(), 32);
-  rig.engine->SetModeFlags(kModeRunning | kModeStartCommand1);
+  // A play starts with half a second scheduled, as the transport's first window is.
+  StartedOnOneStep started(5'000'000);
+  EngineRig& rig = *started.rig;
+  ASSERT_EQ(started.rendered, 32);
   // The transport's next windows cover the second step before the audio thread asks for it.
   rig.engine->ScheduleWindow(5'000'000, 20'000'000, false);
   for (int wait = 0; wait < 500 && rig.engine->RenderedBlocks() < 64; ++wait)
@@ -138,8 +150,7 @@ TEST(AudioEngine, AStepTheStartCouldNotRenderIsRenderedOnceScheduledSoTheRingKee
   EXPECT_EQ(rig.engine->RenderedBlocks(), 64) << "the ring holds both steps before a block plays";
   // With the whole lead, a worker held up for most of a step still leaves nothing to miss.
   for (int i = 0; i < 40; ++i) ASSERT_EQ(rig.Block(), S_OK) << "block " << i;
-  EXPECT_TRUE(target->WaitForMessages(1, 100).empty()) << "no underrun was posted";
-  sys::UnregisterMessageTarget(environment.mainWindow);
+  EXPECT_TRUE(started.target->WaitForMessages(1, 100).empty()) << "no underrun was posted";
 }
 
 TEST(AudioEngine, ScheduledSamplesComeFromTheSummedTime) {
