@@ -28,11 +28,11 @@
 #include "song/CVelmoDoc.h"
 
 #include "app/ui/tests/ChosenSong.h"
+#include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -171,11 +171,8 @@ struct Program {
   }
   ~Program() {
     if (!started) return;
-    // What the last test's windows posted as they closed is delivered, as the program's loop
-    // delivers it after a window closes: the notices own what they carry. A delivered message
-    // may post the next (a mixer's map change sets a project value, which posts a notice), and
-    // what is posted during a delivery waits for the next round.
-    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents();
+    // What the last test's windows posted as they closed is delivered.
+    test::DeliverPostedMessages();
     velmo->ExitInstance();
     shell->DestroyFrame();
   }

@@ -15,6 +15,7 @@
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
 
+#include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/TestApp.h"
 
 #include <QAction>
@@ -61,6 +62,8 @@ class ProgramInProcess {
   void End() {
     if (!started) return;
     started = false;
+    // What the windows posted as the loop ended is delivered.
+    test::DeliverPostedMessages();
     m_velmo->ExitInstance();
     m_shell->DestroyFrame();
   }

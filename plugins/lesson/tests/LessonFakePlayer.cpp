@@ -204,9 +204,11 @@ HRESULT LessonFakePlayer::MPGetParameter(REFGUID param, LONGLONG, LONGLONG*, DWO
     std::memcpy(&key, value, sizeof key);
     const VARIANT* stored = ProjectValue(key);
     if (!stored) return E_FAIL;
+    // As the player answers: the value shares the stored string or array, which stays the
+    // player's.
     VARIANT* out = reinterpret_cast<VARIANT*>(static_cast<BYTE*>(value) + 16);
-    VariantInit(out);
-    return VariantCopy(out, stored);
+    *out = *stored;
+    return S_OK;
   } else {
     return E_INVALIDARG;
   }
