@@ -59,17 +59,6 @@ com::ComPtr<ICoreAudio> AudioOf(ICoreMain* core) {
   return audio;
 }
 
-/// Waits until `done` holds, at most `seconds`.
-template <class Done>
-bool WaitFor(Done done, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 /// Where the song's sounds fall, in frames from the first running block.
 constexpr std::int64_t kLowClickFrame = 11025;
 constexpr std::int64_t kClipFrame = 22050 + 1234;

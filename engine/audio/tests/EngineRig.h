@@ -8,10 +8,12 @@
 #include "song/tests/FakeCoreMain.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace audioengine::testing {
@@ -116,6 +118,17 @@ std::int16_t TestSample(std::size_t frame, int channel);
 
 /// The first 100-ns time that converts to `frame` at `rate`.
 std::int64_t TimeOfFrame(std::int64_t frame, std::uint32_t rate);
+
+/// Waits until `done` holds, at most `seconds` (polled every 5 ms).
+template <class Done>
+bool WaitFor(Done done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 /// The engine over the test core, mixer and document, streaming with 512-frame blocks.
 class EngineRig {

@@ -145,9 +145,8 @@ TEST(AudioEngine, AStepTheStartCouldNotRenderIsRenderedOnceScheduledSoTheRingKee
   ASSERT_EQ(started.rendered, 32);
   // The transport's next windows cover the second step before the audio thread asks for it.
   rig.engine->ScheduleWindow(5'000'000, 20'000'000, false);
-  for (int wait = 0; wait < 500 && rig.engine->RenderedBlocks() < 64; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(rig.engine->RenderedBlocks(), 64) << "the ring holds both steps before a block plays";
+  EXPECT_TRUE(WaitFor([&] { return rig.engine->RenderedBlocks() == 64; }, 5.0))
+      << rig.engine->RenderedBlocks() << " blocks rendered: the ring holds both steps before a block plays";
   // With the whole lead, a worker held up for most of a step still leaves nothing to miss.
   for (int i = 0; i < 40; ++i) ASSERT_EQ(rig.Block(), S_OK) << "block " << i;
   EXPECT_TRUE(started.target->WaitForMessages(1, 100).empty()) << "no underrun was posted";
