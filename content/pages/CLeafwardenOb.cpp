@@ -36,6 +36,7 @@ CLeafwardenOb::CLeafwardenOb(LeafwardenServices services) : m_services(std::move
 }
 
 CLeafwardenOb::~CLeafwardenOb() {
+  m_deferredCalls.reset();  // no waiting call may run on what the rest takes down
   ShutDownAll();
   m_tabManager.reset();
   ClearMenus();

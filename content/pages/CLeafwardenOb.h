@@ -342,7 +342,18 @@ class CLeafwardenOb final
     return part;
   }
 
+  /// Runs `call` once the current event is over, holding this object for the call's length; a
+  /// call still waiting when this object goes is dropped with it and holds nothing meanwhile.
+  template <class Call>
+  void RunLater(Call call) {
+    QTimer::singleShot(0, m_deferredCalls.get(), [this, call = std::move(call)] {
+      const com::ComPtr<CLeafwardenOb> self(this);
+      call();
+    });
+  }
+
   LeafwardenServices m_services;
+  std::unique_ptr<QObject> m_deferredCalls = std::make_unique<QObject>();  ///< context of `RunLater`'s calls
   std::unique_ptr<QTimer> m_onlineTimer;
   std::unique_ptr<TabManager> m_tabManager;
   com::ComPtr<IPathwarden> m_navigationManager;

@@ -11,7 +11,6 @@
 #include "content/pages/tabs/TabEvents.h"
 #include "shared/settings/Settings.h"
 
-#include <QTimer>
 
 namespace pages {
 
@@ -158,9 +157,9 @@ void CLeafwardenOb::OnNavigationComplete() {
   // The panel and the scan wait for the page's scripts in event loops of their own: they run
   // after the navigation manager's event, not inside it, and one after the other, since a
   // script's wait nested in another's gets no answer until the inner wait has timed out.
-  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] {
-    self->TogglePackagePanel();
-    self->ScanPage();
+  RunLater([this] {
+    TogglePackagePanel();
+    ScanPage();
   });
   if (m_savedLayoutPending) {
     // A saved file waits for its page: its layout is applied once that page has loaded.
@@ -178,7 +177,7 @@ void CLeafwardenOb::OnNavigationComplete() {
 }
 
 void CLeafwardenOb::TogglePackagePanelLater() {
-  QTimer::singleShot(0, [self = com::ComPtr<CLeafwardenOb>(this)] { self->TogglePackagePanel(); });
+  RunLater([this] { TogglePackagePanel(); });
 }
 
 void CLeafwardenOb::TogglePackagePanel() {
