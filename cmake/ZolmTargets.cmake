@@ -131,12 +131,14 @@ function(zolm_add_test name)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
-  # Settings live in a home of the build's own unless a test makes its own: tests never read
-  # or write the user's settings, nor see the modules registered there.
+  # Settings and data live in a home of the build's own unless a test makes its own: tests never
+  # read or write the user's settings, catalogue or packages, nor see the modules registered there.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "unit;${A_LABELS}"
       ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+      # One variable per entry: a list here would be split into property names.
       ENVIRONMENT_MODIFICATION "ZOLM_HOME=set:${CMAKE_BINARY_DIR}/testhome"
+      ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/testhome/data"
       RUN_SERIAL ${serial})
 endfunction()
 
