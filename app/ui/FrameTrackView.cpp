@@ -44,7 +44,10 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
   QSizePolicy policy = view->sizePolicy();
   policy.setHorizontalStretch(1);
   view->setSizePolicy(policy);
-  window->m_splitter->SetPane(0, 1, view.release());
+  views::CTrkBlkView* shown = view.release();
+  window->m_splitter->SetPane(0, 1, shown);
+  // The parameter view takes the splitter's first column, whose width the user drags.
+  window->m_splitter->SetPane(0, 0, shown->ParamView()->Widget());
   window->m_commands = std::make_unique<views::TrackViewCommands>(*window->m_view, window.get());
   frame.setCentralWidget(window->m_splitter);
   window->m_view->OnInitialUpdate();
@@ -52,8 +55,11 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
 }
 
 FrameTrackView::~FrameTrackView() {
-  // The commands hold the view: they go first.
+  widgets::SaveFrameSplitterWidth(*m_splitter, m_app.Profile());
+  // The commands hold the view: they go first. The view owns the parameter view in the first
+  // column: it goes before the splitter, which would delete that column's window too.
   m_commands.reset();
+  delete m_view;
   delete m_splitter;
 }
 

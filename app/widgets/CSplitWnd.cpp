@@ -31,6 +31,8 @@ BOOL CSplitWnd::CreateStatic(QWidget* parent, int rows, int columns, UINT style,
     for (int column = 0; column < columns; ++column) columnsOfRow->addWidget(new QWidget);
     // A larger splitter widens the last column; the others keep their widths.
     columnsOfRow->setStretchFactor(columns - 1, 1);
+    // The widths wait for the row's own size.
+    if (row == 0) columnsOfRow->installEventFilter(this);
     // The columns of a static splitter line up across its rows.
     QObject::connect(columnsOfRow, &QSplitter::splitterMoved, this, [this, columnsOfRow] {
       for (int other = 0; other < m_rowCount; ++other)
@@ -94,8 +96,10 @@ void CSplitWnd::SetColumnWidths(const std::vector<int>& widths) {
 }
 
 void CSplitWnd::ApplyWantedWidths() {
+  // The row's splitter may be laid out after this window (a hidden window's children are sized
+  // when it shows): widths set on a narrower splitter would be scaled down to its width.
   const int gaps = (m_columnCount - 1) * RowSplitter(0)->handleWidth();
-  const int total = GetInsideRect().width() - gaps;
+  const int total = RowSplitter(0)->width() - gaps;
   const int fixed = std::accumulate(m_wantedWidths.begin(), m_wantedWidths.end(), 0);
   // Widths wait until the splitter is wide enough to hold them (it has no size before it is laid out).
   if (m_wantedWidths.empty() || total <= fixed) return;
@@ -135,6 +139,11 @@ QRect CSplitWnd::GetInsideRect() const {
   if (m_horzBars) inside.setBottom(inside.bottom() - BarExtent(Qt::Horizontal));
   if (m_vertBars) inside.setRight(inside.right() - BarExtent(Qt::Vertical));
   return inside;
+}
+
+bool CSplitWnd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && !m_wantedWidths.empty() && watched == RowSplitter(0)) RecalcLayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CSplitWnd::RecalcLayout() {

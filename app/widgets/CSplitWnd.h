@@ -45,6 +45,8 @@ class CSplitWnd : public QWidget, public ScrollTarget {
   /// splitter is wide enough).
   void SetColumnWidths(const std::vector<int>& widths);
   int ColumnWidth(int column) const;
+  /// True while the widths set wait for the room to hold them.
+  bool ColumnWidthsPending() const { return !m_wantedWidths.empty(); }
 
   /// The bar of column `index` (horizontal) or row `index` (vertical); null when not made.
   CScrlBar* ScrollBar(Qt::Orientation orientation, int index) const;
@@ -69,6 +71,7 @@ class CSplitWnd : public QWidget, public ScrollTarget {
 
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QSplitter* RowSplitter(int row) const;

@@ -6,6 +6,12 @@
 #include <memory>
 
 namespace widgets {
+namespace {
+
+constexpr char kSection[] = "Track View Setup";
+constexpr char kParamViewWidth[] = "ParamView Width";
+
+} // namespace
 
 CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& profile,
                                    CZoomSplitWnd::ZoomHandler zoom, TimerFactory timers) {
@@ -13,7 +19,7 @@ CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& prof
   if (!splitter->CreateStatic(frame, 1, 2, CSplitWnd::kHorzScrollStyle | CSplitWnd::kVertScrollStyle,
                               kFrameSplitterId))
     return nullptr;
-  const int width = int(profile.GetProfileInt("Track View Setup", "ParamView Width", kDefaultParamViewWidth));
+  const int width = int(profile.GetProfileInt(kSection, kParamViewWidth, kDefaultParamViewWidth));
   splitter->SetColumnWidths({width});
   struct Button {
     int row, column, orientation;
@@ -31,6 +37,12 @@ CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& prof
       return nullptr;
   splitter->SetZoomHandler(std::move(zoom));
   return splitter.release();
+}
+
+void SaveFrameSplitterWidth(const CZoomSplitWnd& splitter, registry::Profile& profile) {
+  // A splitter never laid out wide enough keeps the width it was given.
+  if (splitter.ColumnWidthsPending()) return;
+  profile.WriteProfileInt(kSection, kParamViewWidth, splitter.ColumnWidth(0));
 }
 
 } // namespace widgets

@@ -24,5 +24,7 @@ inline constexpr int kDefaultParamViewWidth = 360;
 /// "ParamView Width" of "Track View Setup"; null on failure. The zoom steps go to `zoom`.
 CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& profile,
                                    CZoomSplitWnd::ZoomHandler zoom, TimerFactory timers = {});
+/// Keeps the first column's width as the profile's "ParamView Width", for the next splitter.
+void SaveFrameSplitterWidth(const CZoomSplitWnd& splitter, registry::Profile& profile);
 
 } // namespace widgets

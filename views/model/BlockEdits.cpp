@@ -12,7 +12,10 @@ namespace views {
 std::int32_t PaneBlockEnd(const song::CVelmoDoc& doc, song::Position track, song::Position block,
                           const song::SongBlockInfo& info) {
   AudioExtent extent;
-  return FindEventAt(doc, track, block, info.start, extent) ? extent.endTick : info.end;
+  // An imported wave's record holds no clip range (0 to 0: the whole file); its block was made
+  // as long as the file.
+  const bool clipped = FindEventAt(doc, track, block, info.start, extent) && extent.region.clipEnd > extent.region.clipStart;
+  return clipped ? extent.endTick : info.end;
 }
 
 std::optional<BlockHit> HitTestBlocks(song::CVelmoDoc& doc, song::Position track, std::int32_t tick,

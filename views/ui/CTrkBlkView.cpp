@@ -225,15 +225,18 @@ com::ComPtr<IUnknown> CTrkBlkView::QueryMasterSection() const { return m_master-
 void CTrkBlkView::Layout() {
   if (!IsCreated()) return;
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  const int right = std::max(0, width() - m_paramWidth - bar);
+  // A frame may show the parameter view in a column of its own beside this view.
+  QWidget* paramView = m_paramView->Widget();
+  const int left = paramView->parentWidget() == this ? m_paramWidth : 0;
+  const int right = std::max(0, width() - left - bar);
   const int masterHeight = m_master->height();
   const int paneHeight = std::max(0, height() - masterHeight - bar);
-  m_paramView->Widget()->setGeometry(0, 0, m_paramWidth, height() - bar);
-  m_master->setGeometry(m_paramWidth, 0, right, masterHeight);
+  if (left) paramView->setGeometry(0, 0, left, height() - bar);
+  m_master->setGeometry(left, 0, right, masterHeight);
   // The pane reaches under the vertical bar, as a pane with its own bars does.
-  m_pane->MoveKeepingScrollBar(m_paramWidth, masterHeight, right, paneHeight);
-  m_vbar->setGeometry(m_paramWidth + right, masterHeight, bar, paneHeight);
-  m_hbar->setGeometry(m_paramWidth, masterHeight + paneHeight, right, bar);
+  m_pane->MoveKeepingScrollBar(left, masterHeight, right, paneHeight);
+  m_vbar->setGeometry(left + right, masterHeight, bar, paneHeight);
+  m_hbar->setGeometry(left, masterHeight + paneHeight, right, bar);
   m_vbar->raise();
   m_vbar->setPageStep(std::max(1, paneHeight / kScrollUnit));
   m_hbar->setPageStep(std::max(1, right / kScrollUnit));

@@ -3,13 +3,15 @@
 // Each plug-in's window opens from the sequencer frame's menus (the mixer from View > Audio
 // Mixer, the others from their Plug-in pop-ups), a plug-in that cannot open is named in a
 // message, a tool plug-in opens again after its window closed, the arranger says why Create is
-// greyed on an empty song and arranges a song laid out as it needs, and the lesson window's keys
-// light while the song plays.
+// greyed on an empty song and arranges a song laid out as it needs, the lesson window's keys
+// light while the song plays, and a double-click on an imported audio block starts the chosen
+// wave editor on its file.
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameMenu.h"
+#include "app/ui/FrameTrackView.h"
 #include "app/ui/FramePlugins.h"
 #include "app/ui/PluginMenus.h"
 #include "app/ui/QtAppShell.h"
@@ -27,6 +29,13 @@
 #include "pluginhost/ui/PluginWindows.h"
 #include "song/CVelmoDoc.h"
 
+#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "engine/ui/AudioFileDialogs.h"
+#include "song/CBlock.h"
+#include "song/CTrack.h"
+#include "views/model/TrackRows.h"
+#include "views/ui/CTrkBlkView.h"
+
 #include "app/ui/tests/ChosenSong.h"
 #include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/TestApp.h"
@@ -37,6 +46,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +56,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -56,6 +68,7 @@ constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
 constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
 constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
 constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
+constexpr std::uint16_t kImportAudio = 32773;  // File > Import Audio...
 constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
 // The arranger panel's buttons, named by their control ids.
 constexpr char kCreateButton[] = "2006";
@@ -479,6 +492,85 @@ TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
   window->close();
+}
+
+/// The middle of the first block of `track` in the song window's pane, scrolled into view as a
+/// user scrolls to it; none when the track has no block or the pane cannot show it.
+std::optional<QPoint> FirstBlockOf(CMainFrame& frame, song::CVelmoDoc& doc, song::Position track) {
+  if (!frame.SongWindow()) return std::nullopt;
+  views::CTrkBlkView& view = frame.SongWindow()->View();
+  views::CTrkBlkPane& pane = *view.Pane();
+  std::int32_t start = 0, end = 0;
+  {
+    const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+    const song::CTrack* content = doc.GetTrack(track);
+    if (!content || content->Blocks().IsEmpty()) return std::nullopt;
+    song::Position first = content->Blocks().GetHeadPosition();
+    const song::CBlock* block = content->Blocks().GetNext(first);
+    start = block->Info().start;
+    end = block->Info().end;
+  }
+  const views::RowSpan row = view.Rows().TrackRowRect(track);
+  if (row.bottom <= row.top) return std::nullopt;
+  // The vertical bar's thumb dragged to the track's row.
+  constexpr int kThumbTrack = 5;
+  view.ScrollVertical(kThumbTrack, std::min(row.top / views::kScrollUnit, view.VerticalBar()->maximum()));
+  QCoreApplication::processEvents();
+  const int x = pane.TickToX((start + end) / 2) - pane.GetScrollOrigin().x();
+  const int y = (row.top + row.bottom) / 2 - pane.GetScrollOrigin().y();
+  if (x <= 0 || x >= pane.width() || y <= 0 || y >= pane.height()) return std::nullopt;
+  return QPoint(x, y);
+}
+
+/// The song's first audio track that holds a block; null when there is none.
+song::Position AudioTrackOf(song::CVelmoDoc& doc) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  for (song::Position t = doc.GetFirstTrackPosition(); t; t = t->next) {
+    song::SongTrackInfo info;
+    if (doc.GetTrackInfo(t, info) && info.kind == song::kTrackKindAudio && doc.GetTrackBlockCount(t) > 0) return t;
+  }
+  return nullptr;
+}
+
+TEST_F(PluginJourney, ADoubleClickOnAnAudioBlockStartsTheChosenWaveEditorOnItsFile) {
+  ASSERT_TRUE(OpenMelodySong());
+  song::CVelmoDoc& doc = P().Song();
+  CMainFrame& frame = P().Frame();
+  ASSERT_NE(frame.SongWindow(), nullptr);
+  views::CTrkBlkPane& pane = *frame.SongWindow()->View().Pane();
+
+  // A wave imported through File > Import Audio (every track of the song holds a block: it goes
+  // on a new audio track), then double-clicked: the chosen wave editor starts on its file.
+  const std::string marker = P().home.PathOf("editor-arguments.txt");
+  const std::string editor = P().home.PathOf("editor.sh");
+  std::ofstream(editor) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << marker << "'\n";
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  P().velmo->Settings().waveEditors = {editor};
+  P().velmo->Settings().selectedWaveEditor = 0;
+  const std::filesystem::path wave = P().home.PathOf("take.wav");
+  audiofiles::testing::WriteTestWave(wave, audiofiles::MakeWaveFormat(1, 1, 22050, 16),
+                                     std::vector<float>(22050 * 4, 0.25f));
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<engineui::CImportWaveDlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->selectFile(QString::fromStdString(wave.string()));
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's OK, as its button runs it
+  });
+  ASSERT_TRUE(frame.Commands().Dispatch(kImportAudio));
+  const song::Position audioTrack = AudioTrackOf(doc);
+  ASSERT_TRUE(audioTrack) << "the wave became a block of an audio track";
+  // The window shows the new track once it has taken the song's change.
+  std::optional<QPoint> audio;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (audio = FirstBlockOf(frame, doc, audioTrack)).has_value(); }, 5000))
+      << "the block pane beside the parameter view shows the audio block";
+  QTest::mouseDClick(&pane, Qt::LeftButton, {}, *audio);
+  std::string arguments;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    std::ifstream in(marker);
+    arguments.assign(std::istreambuf_iterator<char>(in), {});
+    return !arguments.empty();
+  }, 10000)) << "the wave editor did not start";
+  EXPECT_NE(arguments.find(wave.filename().string()), std::string::npos) << arguments;
 }
 
 } // namespace
