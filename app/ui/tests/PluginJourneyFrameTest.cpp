@@ -420,17 +420,26 @@ TEST_F(PluginJourney, TheArrangerSaysWhyCreateIsGreyedThenArrangesASongLaidOutFo
 TEST_F(PluginJourney, TheArrangedSongPlaysToItsEnd) {
   pluginui::CPluginFrame* panel = ArrangeMelodySong();
   ASSERT_NE(panel, nullptr);
-  // The arranged song plays to its end (eight measures at 180 and the style's ending) and stops
-  // after it by itself.
-  const std::int32_t end = P().Song().GetSongEndTick();
+  // The arranged song is the eight measures of the melody at 180 and the style's ending after
+  // them: the ending's style marker makes the end of the arrangement the song's end.
+  song::CVelmoDoc& arranged = P().Song();
+  const std::int32_t melodyEnd = arranged.MeasureToTick({kMeasures + 1, 1, 0});
+  const std::int32_t end = arranged.GetSongEndTick();
+  EXPECT_GT(end, melodyEnd) << "no ending after the melody";
+  EXPECT_EQ(arranged.MeasureToTick({arranged.TickToMeasure(end).measure, 1, 0}), end)
+      << "the arrangement ends on a bar line";
+  // A song stops by itself at the first beat three measures after its end.
+  const std::int32_t autoStop = arranged.MeasureToTick({arranged.TickToMeasure(end).measure + 3, 1, 0});
   ASSERT_TRUE(PressSpaceToPlay());
   // The stop at the end goes back to the start: the furthest place played is what counts.
   std::int32_t furthest = 0;
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    furthest = std::max(furthest, P().Song().GetPlayPosition());
+    furthest = std::max(furthest, arranged.GetPlayPosition());
     return !P().Playing();
   }, 60000)) << "the song did not stop at its end";
   EXPECT_GE(furthest, end) << "it stopped early";
+  EXPECT_LT(furthest, arranged.MeasureToTick({arranged.TickToMeasure(autoStop).measure + 1, 1, 0}))
+      << "it played on past the measure of its stop";
   panel->close();
 }
 

@@ -1,7 +1,9 @@
 // Live accompaniment through the program's transport: the arranger's document connected to a
 // song as its song plug-in, "Main A" laid over 8 measures, and the song played by CTransport
 // into a recording device core. The core must hear the block's own notes once each, as long as
-// the block renders them in one piece, and the same again after a stop and a new start.
+// the block renders them in one piece, and the same again after a stop and a new start. The
+// style blocks' markers give the song its end, so the song stops by itself three measures after
+// the arrangement's ending, as after any song's end.
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
@@ -10,6 +12,7 @@
 #include "pluginhost/ManagerFactory.h"
 #include "plugins/arranger/document/CAutoAccompDocument.h"
 #include "plugins/arranger/tests/LaidStyle.h"
+#include "plugins/arranger/styles/CStyleFile.h"
 #include "plugins/arranger/tests/RecordingEventList.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,53 @@ TEST_F(TransportAccompaniment, TheCoreHearsTheBlocksNotesOnceEachAtTheirLengthsA
   PlayPastTheBlock();
   EXPECT_EQ(HeardNotes(rig.core), fixture) << "the second play";
   EXPECT_EQ(HeardSetup(), firstSetup) << "the whole channel state again";
+}
+
+TEST_F(TransportAccompaniment, TheSongEndsWithTheArrangementsEndingAndStopsByItselfThreeMeasuresLater) {
+  ASSERT_TRUE(connected);
+  ASSERT_TRUE(doc->SetUpAccompTracks());
+  // The melody's block ends a beat into measure 10, with its last note; "Main A" lies under
+  // the melody, then the style's ending runs on past it: the ending's style marker makes its
+  // end the song's end.
+  const song::Position melody = rig.Track(1);
+  ASSERT_TRUE(rig.doc.SetBlockEndDirect(melody, rig.doc.GetTrack(melody)->Blocks().GetHeadPosition(),
+                                        static_cast<std::int32_t>(kBlockEnd + kBar + kBar / 4)));
+  constexpr DWORD kEndingEnd = kBlockEnd + 3 * kBar;
+  arranger::CStyleFile file;
+  ASSERT_TRUE(file.Load(arrangertest::PopStylePath(), doc->GetEditor().GetTimeBase()));
+  int ending = 0;
+  while (ending < file.GetSectionCount() && file.GetSectionName(ending) != "Ending A") ++ending;
+  ASSERT_LT(ending, file.GetSectionCount());
+  ASSERT_TRUE(arrangertest::LayStyleSection(*doc, 0, 0, kBlockEnd));
+  ASSERT_TRUE(arrangertest::LayStyleSection(*doc, ending, kBlockEnd, kEndingEnd));
+  EXPECT_EQ(rig.doc.GetSongEndTick(), static_cast<std::int32_t>(kEndingEnd));
+
+  rig.transport.LocateTo(0);
+  rig.Run(tp::kEventPlay);
+  ASSERT_TRUE(rig.doc.TransportBits() & song::kPlaying);
+  constexpr std::int32_t kAutoStop = static_cast<std::int32_t>(kEndingEnd + 3 * kBar);
+  EXPECT_EQ(rig.transport.AutoStopTick(), kAutoStop) << "three measures after the song's end";
+  // The core's clock runs on by half a second a tick; the bound only ends a transport that
+  // never stops.
+  std::int64_t time = 0;
+  std::int32_t position = 0;
+  for (int ticks = 0; ticks < 1000 && (rig.doc.TransportBits() & song::kPlaying); ++ticks) {
+    time += kHalfSecond;
+    position = rig.doc.RefTimeToTick(time);
+    rig.Tick(time, position);
+  }
+  EXPECT_FALSE(rig.doc.TransportBits() & song::kPlaying) << "the song did not stop by itself";
+  EXPECT_GE(position, kAutoStop);
+  EXPECT_LT(position, kAutoStop + static_cast<std::int32_t>(kBar)) << "it played on past the auto-stop";
+
+  // The ending sounded, and every accompaniment note ended with it.
+  const std::vector<Note> heard = HeardNotes(rig.core);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Note& n) { return n.tick >= static_cast<LONG>(kBlockEnd); }));
+  for (const Note& n : heard) {
+    SCOPED_TRACE(testing::PrintToString(n));
+    EXPECT_GE(n.length, 0) << "left sounding";
+    EXPECT_LE(n.tick + n.length, static_cast<LONG>(kEndingEnd));
+  }
 }
 
 TEST_F(TransportAccompaniment, NothingSoundsWithoutAnArrangement) {

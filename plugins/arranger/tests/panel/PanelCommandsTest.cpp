@@ -83,11 +83,34 @@ TEST(ArrangerPanelCommands, TheMenuAndTheKeysPickAGenreWithItsStyles) {
   QTest::keyClick(panel->CreateButton(), Qt::Key_5);
   EXPECT_EQ(panel->GenreList()->currentText(), "Shuffle") << "there is no fifth genre";
 
-  // The commands without an action keep their states.
-  EXPECT_TRUE(panel->UpdateCommand(panel::kAlwaysEnabledCommand).enabled);
-  EXPECT_FALSE(panel->UpdateCommand(panel::kChordListCommand).enabled);
-  EXPECT_FALSE(panel->UpdateCommand(panel::kSingleChordCommand).checked);
   EXPECT_FALSE(panel->OnCommand(12345));
+}
+
+TEST(ArrangerPanelCommands, TheCommandsWithoutAnActionKeepTheirStatesOnceTheSongHasChords) {
+  PanelRig rig;
+  CAutoAccompView* panel = OpenWithMelody(rig);
+  ASSERT_NE(panel, nullptr);
+  // Create writes the arrangement's chords, which the chord lookup then indexes; 40134 and
+  // 32774 follow another list of the lookup's, one that nothing fills.
+  QTest::mouseClick(panel->CreateButton(), Qt::LeftButton);
+  ASSERT_TRUE(rig.doc->IsArrangementPresent());
+  const std::string genre = rig.doc->GetSettings().genre, style = rig.doc->GetSettings().style;
+  const struct {
+    int command;
+    bool enabled;
+  } cases[] = {{panel::kAlwaysEnabledCommand, true}, {panel::kChordListCommand, false}, {panel::kSingleChordCommand, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const CAutoAccompView::CommandState state = panel->UpdateCommand(c.command);
+    EXPECT_EQ(state.enabled, c.enabled);
+    EXPECT_FALSE(state.checked);
+    // The panel has no action for it: the command goes on to the frame, the song stays.
+    EXPECT_FALSE(panel->OnCommand(c.command));
+  }
+  EXPECT_TRUE(rig.doc->IsArrangementPresent());
+  EXPECT_EQ(rig.doc->GetSettings().genre, genre);
+  EXPECT_EQ(rig.doc->GetSettings().style, style);
+  EXPECT_TRUE(panel->DeleteButton()->isEnabled());
 }
 
 TEST(ArrangerPanelCommands, FittingTheFrameBringsTheWindowBackToThePanelsSize) {
