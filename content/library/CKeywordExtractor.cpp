@@ -4,11 +4,11 @@
 #include "content/library/CClassificationIndex.h"
 #include "content/library/CKeywordIndex.h"
 #include "content/library/LibraryText.h"
+#include "content/library/NerbElements.h"
 #include "content/library/SplitIntoWords.h"
 #include "content/library/SummaryTitle.h"
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/IXmlNode.h"
-#include "content/schema/XPathSelect.h"
 
 #include <exception>
 #include <mutex>
@@ -18,16 +18,9 @@ namespace library {
 
 namespace {
 
-constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
 constexpr std::u16string_view kLegacyId = u"LegacyID";
 constexpr std::u16string_view kBookWords[] = {u"Book", u"Books", u"Method", u"Methods", u"Tutorial"};
 constexpr std::u16string_view kPublicDomainWords[] = {u"publicdomain", u"pd"};
-
-bool IsNerbElement(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
-         xmlStrEqual(node->ns->href, BAD_CAST kNerbNamespace) &&
-         xmlStrEqual(node->name, BAD_CAST localName);
-}
 
 std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
@@ -131,7 +124,7 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
                              const std::u16string& packageGuid, const std::u16string& packageTitle,
                              std::u16string pageFile, std::u16string elementCode, bool isBook,
                              bool isPublicDomain) {
-  const std::u16string title = ChildText(node, "Nerb:Title");
+  const std::u16string title = ChildText(node, "Title");
   if (IsNerbElement(node, "PageSummary")) {
     pageFile = AttributeOf(node, "FileName").value_or(std::u16string());
   } else if (IsNerbElement(node, "ElementSummary") && !pageFile.empty()) {
@@ -190,9 +183,11 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
   }
   try {
     std::lock_guard lock(description->GetLock());
-    for (xmlNodePtr keyword : schema::SelectNodes(description->GetNode(),
-                                                  "Nerb:Keyword[@ClassificationCode='Artist']")) {
-      artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+    for (xmlNodePtr keyword = description->GetNode()->children; keyword != nullptr;
+         keyword = keyword->next) {
+      if (IsNerbElement(keyword, "Keyword") && AttributeOf(keyword, "ClassificationCode") == u"Artist") {
+        artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+      }
     }
   } catch (...) {
   }
