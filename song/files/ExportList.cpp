@@ -107,6 +107,15 @@ std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
   return m_storage->back().data();
 }
 
+std::size_t CountTrackEvents(CVelmoDoc& doc, Position trackPos) {
+  const CTrack* track = doc.GetTrack(trackPos);
+  if (track->Info().kind != kTrackKindMidi) return 0;
+  std::size_t count = 0;
+  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  return count;
+}
+
 void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::uint32_t smpte,
                           std::uint32_t subFrames) {
   const CTrack* track = doc.GetTrack(trackPos);
@@ -117,9 +126,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
   const auto transposed = [&](std::uint8_t note) {
     return static_cast<std::uint8_t>(std::clamp<std::int32_t>(note + info.transpose, 0, 127));
   };
-  std::size_t count = first;
-  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
-    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  const std::size_t count = first + CountTrackEvents(doc, trackPos);
   // Room for the track (and an SMPTE offset), growing geometrically over many tracks.
   if (count + 1 > m_events.capacity()) m_events.reserve(std::max(count + 1, 2 * m_events.capacity()));
   for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {

@@ -18,6 +18,9 @@
 
 namespace songfiles {
 
+/// The number of events that AddTrack takes from the track (0 for a track that is not MIDI).
+std::size_t CountTrackEvents(song::CVelmoDoc& doc, song::Position track);
+
 class ExportList {
  public:
   /// The events in time order (song ticks from the song start).

@@ -171,6 +171,11 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
                 " ticks after the one before it, more than a MIDI file can hold");
   };
   const Position masterPos = doc.GetFirstTrackPosition();
+  // Room for the whole file at once: each chunk reserving only its own would copy the file
+  // again for every few chunks.
+  std::size_t events = 0;
+  for (Position p = masterPos; p; p = p->next) events += CountTrackEvents(doc, p);
+  out.reserve(sizeof kFormat1Header + 2 * kTypicalEventBytes * events);
   const auto collect = [&](ExportList& list, Position track) {
     list.AddTrack(doc, track, track == masterPos, m_smpte, m_smpteSubFrames);
   };
