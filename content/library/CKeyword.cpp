@@ -92,10 +92,18 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
 }
 
 void CKeyword::MergeRecord(const CKeyword& other) {
-  for (const auto& [url, title] : other.m_associations.InOrder()) {
-    if (!m_associations.Contains(*url)) {
-      m_associations.Set(*url, *title);
+  const auto mergePlace = [this](std::int32_t url, std::int32_t title) {
+    if (!m_associations.Contains(url)) {
+      m_associations.Set(url, title);
     }
+  };
+  // A record of one place, as the extraction makes them, needs no walking order.
+  if (other.Count() == 1) {
+    other.ForEachAssociation(mergePlace);
+    return;
+  }
+  for (const auto& [url, title] : other.m_associations.InOrder()) {
+    mergePlace(*url, *title);
   }
 }
 
