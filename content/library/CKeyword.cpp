@@ -74,13 +74,25 @@ void CKeyword::SetAssociation(std::int32_t url, std::int32_t title) {
   m_associations.Set(url, title);
 }
 
+PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& title) {
+  PlaceNumbers place;
+  place.title = FindOrAddTitle(title);
+  place.url = FindOrAddUrl(url);
+  const std::u16string page = PageUrlOf(url, place.hasPage);
+  if (place.hasPage) {
+    place.page = FindOrAddUrl(page);
+  }
+  return place;
+}
+
 void CKeyword::AddPackage(const std::u16string& url, const std::u16string& title) {
-  const int titleNumber = FindOrAddTitle(title);
-  m_associations.Set(FindOrAddUrl(url), titleNumber);
-  bool hadHash = false;
-  const std::u16string page = PageUrlOf(url, hadHash);
-  if (hadHash) {
-    m_associations.Set(FindOrAddUrl(page), titleNumber);
+  AddPlace(FilePlaceTexts(url, title));
+}
+
+void CKeyword::AddPlace(const PlaceNumbers& place) {
+  m_associations.Set(place.url, place.title);
+  if (place.hasPage) {
+    m_associations.Set(place.page, place.title);
   }
 }
 

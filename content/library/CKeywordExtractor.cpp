@@ -32,18 +32,6 @@ std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   return text;
 }
 
-/// A keyword of `text` with one place; null when none could be made.
-com::ComPtr<CKeywordObject> MakeKeyword(std::u16string_view text, const std::u16string& url,
-                                        const std::u16string& title) {
-  try {
-    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
-    keyword->Record().AddPackage(url, title);
-    return keyword;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 /// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
 /// present and not LegacyID, in document order.
 template <class F>
@@ -60,6 +48,32 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 }
 
 } // namespace
+
+const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
+  for (const RecentPlace& recent : m_recentPlaces) {
+    if (recent.url == url && recent.title == title) {
+      return recent.numbers;
+    }
+  }
+  RecentPlace& slot = m_recentPlaces[m_nextRecent];
+  m_nextRecent = (m_nextRecent + 1) % m_recentPlaces.size();
+  slot.numbers = FilePlaceTexts(url, title);
+  slot.url = url;
+  slot.title = title;
+  return slot.numbers;
+}
+
+com::ComPtr<CKeywordObject> CKeywordExtractor::MakeKeyword(std::u16string_view text,
+                                                           const std::u16string& url,
+                                                           const std::u16string& title) {
+  try {
+    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
+    keyword->Record().AddPlace(Place(url, title));
+    return keyword;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16string* code,
                                    const std::u16string& url, const std::u16string& title,
