@@ -19,26 +19,69 @@ bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.
 // The most events one expansion generates (a parameter number's four controllers).
 constexpr std::size_t kMostGenerated = 4;
 
-/// What one expansion generates from its source, in generation order.
-struct Generated {
-  SongEventData events[kMostGenerated];
-  std::size_t count = 0;
-  void push_back(const SongEventData& e) { events[count++] = e; }
+/// An event generated for a later time than its source's, waiting for the walk to reach it.
+struct Pending {
+  std::int32_t time;
+  std::size_t source;
+  std::size_t sub;
+  SongEventData e;
+};
+
+// The heap's top comes first: earliest time, then the latest source, then generation order.
+bool ComesAfter(const Pending& a, const Pending& b) {
+  return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
+}
+
+/// Where an expansion puts the events it generates, in generation order: one at the source's
+/// time among those that go on right away, one at a later time among the waiting ones. Each is
+/// filled in where it stays (fill one before adding the next).
+class Generated {
+ public:
+  Generated(const SongEventData& source, std::size_t order, std::vector<SongEventData>& now,
+            std::vector<Pending>& later)
+      : m_sourceTime(source.time), m_order(order), m_now(now), m_later(later) {}
+
+  /// A new event at `time`, every other field at its default.
+  SongEventData& Add(std::int32_t time) {
+    const std::size_t sub = m_sub++;
+    if (time == m_sourceTime) {
+      SongEventData& e = m_now.emplace_back();
+      e.time = time;
+      return e;
+    }
+    // Made in place: a copy of an event just written field by field would stall on reading it.
+    Pending& later = m_later.emplace_back();
+    later.time = time;
+    later.source = m_order;
+    later.sub = sub;
+    later.e.time = time;
+    return later.e;
+  }
+
+ private:
+  std::int32_t m_sourceTime;
+  std::size_t m_order;
+  std::size_t m_sub = 0;
+  std::vector<SongEventData>& m_now;
+  std::vector<Pending>& m_later;
 };
 
 // One expansion step that the events stream through in time order. `expand` gets each event
-// that `applies` accepts and the events it generates, and answers whether the source stays;
-// everything else goes on as it came. A generated event at the source's time goes on right
-// before the source; one at a later time waits and goes on before the first event that comes
-// at or after its time, so that of two sources' events at one later time the later source's
-// come first. Expansions generate nothing before their source's time. The steps chained one
-// after the other give what running them one by one over the whole list would, each putting
-// its result in time order; a step that applies to no event only hands events on.
+// that `applies` accepts and where to put the events it generates, and answers whether the
+// source stays; everything else goes on as it came. A generated event at the source's time
+// goes on right before the source; one at a later time waits and goes on before the first
+// event that comes at or after its time, so that of two sources' events at one later time the
+// later source's come first. Expansions generate nothing before their source's time. The
+// steps chained one after the other give what running them one by one over the whole list
+// would, each putting its result in time order; a step that applies to no event only hands
+// events on.
 template <class Applies, class Expansion, class Emit>
 class ExpansionStep {
  public:
   ExpansionStep(Applies applies, Expansion expand, Emit emit)
-      : m_applies(applies), m_expand(expand), m_emit(emit) {}
+      : m_applies(applies), m_expand(expand), m_emit(emit) {
+    m_now.reserve(kMostGenerated);
+  }
 
   /// The next event in time order; of the sources whose events meet at one later time, the
   /// one with the larger `order` goes first.
@@ -48,18 +91,16 @@ class ExpansionStep {
       m_emit(source);
       return;
     }
-    Generated& generated = m_generated;
-    generated.count = 0;
+    m_now.clear();
+    // Room for every event one expansion makes, so that none moves while it is filled in.
+    if (m_pending.capacity() < m_pending.size() + kMostGenerated)
+      m_pending.reserve(2 * (m_pending.size() + kMostGenerated));
+    const std::size_t waiting = m_pending.size();
+    Generated generated(source, order, m_now, m_pending);
     const bool keep = m_expand(source, generated);
-    for (std::size_t sub = 0; sub < generated.count; ++sub) {
-      const SongEventData& g = generated.events[sub];
-      if (g.time == source.time) {
-        m_emit(g);
-      } else {
-        m_pending.push_back({g.time, order, sub, g});
-        std::push_heap(m_pending.begin(), m_pending.end(), ComesAfter);
-      }
-    }
+    for (std::size_t added = waiting + 1; added <= m_pending.size(); ++added)
+      std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
+    for (const SongEventData& e : m_now) m_emit(e);
     if (keep) m_emit(source);
   }
   /// Take, the events ordered as they come.
@@ -68,16 +109,6 @@ class ExpansionStep {
   void Finish() { EmitUntil(INT32_MAX); }
 
  private:
-  struct Pending {
-    std::int32_t time;
-    std::size_t source;
-    std::size_t sub;
-    SongEventData e;
-  };
-  // The heap's top comes first: earliest time, then the latest source, then generation order.
-  static bool ComesAfter(const Pending& a, const Pending& b) {
-    return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
-  }
   void EmitUntil(std::int32_t time) {
     while (!m_pending.empty() && m_pending.front().time <= time) {
       std::pop_heap(m_pending.begin(), m_pending.end(), ComesAfter);
@@ -91,7 +122,7 @@ class ExpansionStep {
   Expansion m_expand;
   Emit m_emit;
   std::vector<Pending> m_pending;
-  Generated m_generated;
+  std::vector<SongEventData> m_now;
   std::size_t m_taken = 0;
 };
 
@@ -134,7 +165,8 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
     const CBlock* source = doc.ResolveEventBlock(trackPos, b);
     if (!source) continue;
     for (Position p = source->Events().GetHeadPosition(); p; p = p->next) {
-      SongEventData e = source->Events().GetAt(p)->Data();
+      // Changed where it stays: a copy of an event just changed field by field would stall.
+      SongEventData& e = m_events.emplace_back(source->Events().GetAt(p)->Data());
       e.time = AddTicks(e.time, block->Info().start);
       if (info.channel >= 0 && info.channel <= 15) e.channel = static_cast<std::uint32_t>(info.channel);
       if (transpose && e.type == MPNOTE_ON) e.data[0] = transposed(e.data[0]);
@@ -142,7 +174,6 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
         e.longData = Store(e.longData, e.longSize);
         e.longData[1] = transposed(e.longData[1]);
       }
-      m_events.push_back(e);
     }
   }
   const auto begin = m_events.begin() + static_cast<std::ptrdiff_t>(first);
@@ -220,15 +251,13 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
 }
 
 void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) const {
-  const auto controller = [](const SongEventData& from, std::int32_t time, std::uint8_t number,
-                             std::uint8_t value) {
-    SongEventData c;
-    c.time = time;
+  const auto controller = [](Generated& out, const SongEventData& from, std::int32_t time,
+                             std::uint8_t number, std::uint8_t value) {
+    SongEventData& c = out.Add(time);
     c.type = MPCNTRL_CHNG;
     c.channel = from.channel;
     c.data[0] = number;
     c.data[1] = value;
-    return c;
   };
   const auto ofType = [](std::uint32_t type) {
     return [type](const SongEventData& e) { return e.type == type; };
@@ -236,7 +265,7 @@ void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) c
   const auto parameter = [&](std::uint8_t msb, std::uint8_t lsb) {
     return [=](const SongEventData& e, Generated& out) {
       const std::uint8_t numbers[4] = {msb, lsb, 6, 38};
-      for (int i = 0; i < 4; ++i) out.push_back(controller(e, e.time, numbers[i], e.data[i]));
+      for (int i = 0; i < 4; ++i) controller(out, e, e.time, numbers[i], e.data[i]);
       return false;
     };
   };
@@ -247,35 +276,28 @@ void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) c
   auto patches = MakeStep(
       ofType(MPPATCH),
       [&](const SongEventData& e, Generated& out) {
-        out.push_back(controller(e, e.time, 0, e.data[0]));
-        out.push_back(controller(e, AddTicks(e.time, 5), 32, e.data[1]));
-        SongEventData program;
-        program.time = AddTicks(e.time, 10);
+        controller(out, e, e.time, 0, e.data[0]);
+        controller(out, e, AddTicks(e.time, 5), 32, e.data[1]);
+        SongEventData& program = out.Add(AddTicks(e.time, 10));
         program.type = MPPROG_CHNG;
         program.channel = e.channel;
         program.data[0] = e.data[2];
-        out.push_back(program);
         return false;
       },
       [&](const SongEventData& e) { rpn.Take(e); });
   auto noteOffs = MakeStep(
       ofType(MPNOTE_ON),
       [](const SongEventData& e, Generated& out) {
-        SongEventData off;
-        // A note of no length (or a negative one) ends at its own tick, never before it starts.
-        off.time = AddTicks(e.time, std::max(e.length, 0));
+        // A note of no length (or a negative one) ends at its own tick, never before it starts:
+        // its note-off goes after it, or the note would never end.
+        const bool endsAtOnce = e.length <= 0;
+        if (endsAtOnce) out.Add(e.time) = e;
+        SongEventData& off = out.Add(AddTicks(e.time, std::max(e.length, 0)));
         off.type = MPNOTE_OFF;
         off.channel = e.channel;
         off.data[0] = e.data[0];
         off.data[1] = e.data[2];
-        if (e.length <= 0) {
-          // The note-off at the note-on's own tick goes after it, or the note would never end.
-          out.push_back(e);
-          out.push_back(off);
-          return false;
-        }
-        out.push_back(off);
-        return true;
+        return !endsAtOnce;
       },
       [&](const SongEventData& e) { patches.Take(e); });
   auto longEvents = MakeStep(
@@ -286,9 +308,11 @@ void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) c
         if (!SplitLongSeqEvent(e, noteOn, sysEx)) return true;
         sysEx.channel = e.channel;
         noteOn.channel = e.channel;
-        noteOn.time = AddTicks(e.time, 5);
-        out.push_back(sysEx);
-        out.push_back(noteOn);
+        out.Add(sysEx.time) = sysEx;
+        const std::int32_t noteTime = AddTicks(e.time, 5);
+        SongEventData& on = out.Add(noteTime);
+        on = noteOn;
+        on.time = noteTime;
         return false;
       },
       [&](const SongEventData& e) { noteOffs.Take(e); });
