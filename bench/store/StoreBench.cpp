@@ -1,16 +1,21 @@
-// VerifyPackage of a generated package archive of about 100 MB (168 MB inflated) beside `unzip -t` (inflate and CRC of every
-// member) and `md5sum` (digest of the archive file) on the same file in one run. All three
-// read the archive warm from the page cache (it was just written and read once); the figures
-// are wall-clock seconds of one pass each, with the ratios ours/peer.
+// VerifyPackage of a generated package archive of about 100 MB (168 MB inflated), all warm (the
+// archive in the page cache, everything measured the same way, wall clock):
+// - StoreVerify/ours: VerifyPackage, which inflates every member and checks its MD5 digest
+//   against the manifest;
+// - StoreVerify/peer:unzip-p-md5sum: `unzip -p` inflating every member into `md5sum`, the same
+//   inflation and digest work in two other programs (their start is a few milliseconds);
+// - StoreVerify/peer:unzip-t: `unzip -t`, inflation with a CRC of every member;
+// - StoreVerify/floor:inflate-md5: the bare loop, every member inflated through libzip and
+//   digested, nothing else.
+// The ratios (ours / peer or floor) follow the table.
 #include "content/store/CSecurityOb.h"
 #include "content/store/Md5.h"
+#include "bench/PeerRatios.h"
 #include "platform/com/WideText.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -68,41 +73,75 @@ std::string MakePackage(const std::string& root) {
   return folder;
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void Run(benchmark::State& state, const std::string& command) {
+  if (std::system(command.c_str()) != 0) state.SkipWithError((command + " failed").c_str());
 }
 
-void Run(const std::string& command) {
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "store bench: %s failed\n", command.c_str());
+/// The archive, made once and read once so that every side finds it in the page cache; the
+/// scratch folder goes at the end of the process.
+const std::string& PackageFolder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/zolm-store-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) std::abort();
+    static const std::string root = pattern;
+    std::atexit([] { std::filesystem::remove_all(root); });
+    const std::string made = MakePackage(root);
+    if (std::system(("cat '" + made + "/PKG.dpk' > /dev/null").c_str()) != 0) std::abort();
+    return made;
+  }();
+  return folder;
 }
 
-void VerifyPackageBesidePeers(benchmark::State& state) {
-  char pattern[] = "/tmp/zolm-store-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) std::abort();
-  const std::string root = pattern;
-  const std::string folder = MakePackage(root);
-  const std::string archive = folder + "/PKG.dpk";
-  Run("cat '" + archive + "' > /dev/null");  // warm the page cache for everyone
-  const std::wstring wideFolder = com::FromUtf8(folder);
+std::string ArchivePath() { return PackageFolder() + "/PKG.dpk"; }
+
+void Verify(benchmark::State& state) {
+  const std::wstring folder = com::FromUtf8(PackageFolder());
   com::ComPtr<store::CSecurityOb> object = com::MakeObject<store::CSecurityOb>();
-  double ours = 0, unzip = 0, md5sum = 0;
-  for (auto _ : state) {
-    ours = Seconds([&] {
-      if (object->VerifyPackage(wideFolder.c_str()) != S_OK) state.SkipWithError("the package did not verify");
-    });
-    unzip = Seconds([&] { Run("unzip -tqq '" + archive + "' > /dev/null"); });
-    md5sum = Seconds([&] { Run("md5sum '" + archive + "' > /dev/null"); });
-  }
-  state.counters["archive_MB"] = static_cast<double>(std::filesystem::file_size(archive)) / 1e6;
-  state.counters["ours_s"] = ours;
-  state.counters["unzip_t_s"] = unzip;
-  state.counters["md5sum_s"] = md5sum;
-  state.counters["ours_per_unzip_t"] = ours / unzip;
-  state.counters["ours_per_md5sum"] = ours / md5sum;
-  std::filesystem::remove_all(root);
+  for (auto _ : state)
+    if (object->VerifyPackage(folder.c_str()) != S_OK) state.SkipWithError("the package did not verify");
+  state.counters["archive_MB"] = static_cast<double>(std::filesystem::file_size(ArchivePath())) / 1e6;
 }
-BENCHMARK(VerifyPackageBesidePeers)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void InflateIntoMd5sum(benchmark::State& state) {
+  const std::string command = "unzip -p '" + ArchivePath() + "' | md5sum > /dev/null";
+  for (auto _ : state) Run(state, command);
+}
+
+void UnzipTest(benchmark::State& state) {
+  const std::string command = "unzip -tqq '" + ArchivePath() + "' > /dev/null";
+  for (auto _ : state) Run(state, command);
+}
+
+/// Every member inflated and digested, in the archive's order.
+void InflateAndDigest(benchmark::State& state) {
+  std::vector<std::uint8_t> piece(1 << 16);
+  for (auto _ : state) {
+    int code = 0;
+    zip_t* archive = zip_open(ArchivePath().c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+      state.SkipWithError("libzip cannot open the archive");
+      break;
+    }
+    const zip_int64_t members = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < members; ++i) {
+      zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+      if (!member) continue;
+      store::Md5 digest;
+      for (zip_int64_t read; (read = zip_fread(member, piece.data(), piece.size())) > 0;)
+        digest.Update({piece.data(), static_cast<std::size_t>(read)});
+      benchmark::DoNotOptimize(digest.Finish());
+      zip_fclose(member);
+    }
+    zip_discard(archive);
+  }
+}
+
+constexpr int kRuns = 3;
+BENCHMARK(Verify)->Name("StoreVerify/ours")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InflateIntoMd5sum)->Name("StoreVerify/peer:unzip-p-md5sum")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UnzipTest)->Name("StoreVerify/peer:unzip-t")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InflateAndDigest)->Name("StoreVerify/floor:inflate-md5")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

@@ -3,11 +3,11 @@
 // bucket the most recently inserted key first. A string key's bucket is h mod 17 with
 // h = h * 33 + unit over its UTF-16 units (32-bit unsigned); an integer key's is
 // (key >> 4) mod 17, the key taken as unsigned. Replacing the value of a present key keeps
-// its place. Lookups are logarithmic; the walking order is built when asked for.
+// its place. Lookups are hashed; the walking order is built when asked for.
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,7 +91,7 @@ class BucketMap {
     Value value;
     std::uint64_t insertion;
   };
-  using Items = std::map<Key, Slot>;
+  using Items = std::unordered_map<Key, Slot>;
   Items m_items;
   std::uint64_t m_nextInsertion = 0;
 };

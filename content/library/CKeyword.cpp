@@ -74,13 +74,25 @@ void CKeyword::SetAssociation(std::int32_t url, std::int32_t title) {
   m_associations.Set(url, title);
 }
 
+PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& title) {
+  PlaceNumbers place;
+  place.title = FindOrAddTitle(title);
+  place.url = FindOrAddUrl(url);
+  const std::u16string page = PageUrlOf(url, place.hasPage);
+  if (place.hasPage) {
+    place.page = FindOrAddUrl(page);
+  }
+  return place;
+}
+
 void CKeyword::AddPackage(const std::u16string& url, const std::u16string& title) {
-  const int titleNumber = FindOrAddTitle(title);
-  m_associations.Set(FindOrAddUrl(url), titleNumber);
-  bool hadHash = false;
-  const std::u16string page = PageUrlOf(url, hadHash);
-  if (hadHash) {
-    m_associations.Set(FindOrAddUrl(page), titleNumber);
+  AddPlace(FilePlaceTexts(url, title));
+}
+
+void CKeyword::AddPlace(const PlaceNumbers& place) {
+  m_associations.Set(place.url, place.title);
+  if (place.hasPage) {
+    m_associations.Set(place.page, place.title);
   }
 }
 
@@ -92,10 +104,18 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
 }
 
 void CKeyword::MergeRecord(const CKeyword& other) {
-  for (const auto& [url, title] : other.m_associations.InOrder()) {
-    if (!m_associations.Contains(*url)) {
-      m_associations.Set(*url, *title);
+  const auto mergePlace = [this](std::int32_t url, std::int32_t title) {
+    if (!m_associations.Contains(url)) {
+      m_associations.Set(url, title);
     }
+  };
+  // A record of one place, as the extraction makes them, needs no walking order.
+  if (other.Count() == 1) {
+    other.ForEachAssociation(mergePlace);
+    return;
+  }
+  for (const auto& [url, title] : other.m_associations.InOrder()) {
+    mergePlace(*url, *title);
   }
 }
 

@@ -15,6 +15,19 @@ class CArchive;
 
 namespace library {
 
+/// The numbers a place files under in the shared table: its URL, its title and, for a URL
+/// holding '#', the URL up to its last '#' (the page), filed with the same title.
+struct PlaceNumbers {
+  std::int32_t url = -1;
+  std::int32_t title = -1;
+  bool hasPage = false;
+  std::int32_t page = -1;
+};
+
+/// Finds or adds the texts of a place in the shared table (title, URL, page, in that order);
+/// -1 for each without a table.
+PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& title);
+
 class CKeyword {
  public:
   const std::u16string& Text() const { return m_text; }
@@ -38,6 +51,8 @@ class CKeyword {
   /// Adds a place by its texts (found or added in the shared table); a URL holding '#' also
   /// files the URL up to its last '#' with the same title.
   void AddPackage(const std::u16string& url, const std::u16string& title);
+  /// AddPackage with the numbers FilePlaceTexts gave.
+  void AddPlace(const PlaceNumbers& place);
   /// Merges a place given by texts that are only looked up, never added: a URL present here
   /// keeps its title.
   void MergePlace(const std::u16string& url, const std::u16string& title);

@@ -4,11 +4,11 @@
 #include "content/library/CClassificationIndex.h"
 #include "content/library/CKeywordIndex.h"
 #include "content/library/LibraryText.h"
+#include "content/library/NerbElements.h"
 #include "content/library/SplitIntoWords.h"
 #include "content/library/SummaryTitle.h"
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/IXmlNode.h"
-#include "content/schema/XPathSelect.h"
 
 #include <exception>
 #include <mutex>
@@ -18,16 +18,9 @@ namespace library {
 
 namespace {
 
-constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
 constexpr std::u16string_view kLegacyId = u"LegacyID";
 constexpr std::u16string_view kBookWords[] = {u"Book", u"Books", u"Method", u"Methods", u"Tutorial"};
 constexpr std::u16string_view kPublicDomainWords[] = {u"publicdomain", u"pd"};
-
-bool IsNerbElement(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
-         xmlStrEqual(node->ns->href, BAD_CAST kNerbNamespace) &&
-         xmlStrEqual(node->name, BAD_CAST localName);
-}
 
 std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
@@ -37,18 +30,6 @@ std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   std::u16string text = Utf16(reinterpret_cast<const char*>(value));
   xmlFree(value);
   return text;
-}
-
-/// A keyword of `text` with one place; null when none could be made.
-com::ComPtr<CKeywordObject> MakeKeyword(std::u16string_view text, const std::u16string& url,
-                                        const std::u16string& title) {
-  try {
-    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
-    keyword->Record().AddPackage(url, title);
-    return keyword;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 /// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
@@ -67,6 +48,32 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 }
 
 } // namespace
+
+const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
+  for (const RecentPlace& recent : m_recentPlaces) {
+    if (recent.url == url && recent.title == title) {
+      return recent.numbers;
+    }
+  }
+  RecentPlace& slot = m_recentPlaces[m_nextRecent];
+  m_nextRecent = (m_nextRecent + 1) % m_recentPlaces.size();
+  slot.numbers = FilePlaceTexts(url, title);
+  slot.url = url;
+  slot.title = title;
+  return slot.numbers;
+}
+
+com::ComPtr<CKeywordObject> CKeywordExtractor::MakeKeyword(std::u16string_view text,
+                                                           const std::u16string& url,
+                                                           const std::u16string& title) {
+  try {
+    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
+    keyword->Record().AddPlace(Place(url, title));
+    return keyword;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16string* code,
                                    const std::u16string& url, const std::u16string& title,
@@ -131,7 +138,7 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
                              const std::u16string& packageGuid, const std::u16string& packageTitle,
                              std::u16string pageFile, std::u16string elementCode, bool isBook,
                              bool isPublicDomain) {
-  const std::u16string title = ChildText(node, "Nerb:Title");
+  const std::u16string title = ChildText(node, "Title");
   if (IsNerbElement(node, "PageSummary")) {
     pageFile = AttributeOf(node, "FileName").value_or(std::u16string());
   } else if (IsNerbElement(node, "ElementSummary") && !pageFile.empty()) {
@@ -190,9 +197,11 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
   }
   try {
     std::lock_guard lock(description->GetLock());
-    for (xmlNodePtr keyword : schema::SelectNodes(description->GetNode(),
-                                                  "Nerb:Keyword[@ClassificationCode='Artist']")) {
-      artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+    for (xmlNodePtr keyword = description->GetNode()->children; keyword != nullptr;
+         keyword = keyword->next) {
+      if (IsNerbElement(keyword, "Keyword") && AttributeOf(keyword, "ClassificationCode") == u"Artist") {
+        artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+      }
     }
   } catch (...) {
   }

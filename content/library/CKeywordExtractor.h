@@ -5,8 +5,11 @@
 // "x-nerb://package.<GUID>/<page file>" with "#<element code>" for an element.
 // [index engine thread; each target takes its own lock per operation]
 
+#include "content/library/CKeywordObject.h"
+
 #include <libxml/tree.h>
 
+#include <array>
 #include <string>
 
 namespace schema {
@@ -54,9 +57,24 @@ class CKeywordExtractor {
             const std::u16string& packageTitle, std::u16string pageFile,
             std::u16string elementCode, bool isBook, bool isPublicDomain);
 
+  /// A keyword of `text` with one place; null when none could be made.
+  com::ComPtr<CKeywordObject> MakeKeyword(std::u16string_view text, const std::u16string& url,
+                                          const std::u16string& title);
+  /// The numbers of a place: one place's keywords share its URL and a few titles, so the
+  /// places filed last are remembered instead of being looked up in the shared table again.
+  const PlaceNumbers& Place(const std::u16string& url, const std::u16string& title);
+
+  struct RecentPlace {
+    std::u16string url;
+    std::u16string title;
+    PlaceNumbers numbers;
+  };
+
   CClassificationIndex& m_classifications;
   CKeywordIndex& m_keywords;
   CKeywordIndex& m_search;
+  std::array<RecentPlace, 4> m_recentPlaces;
+  std::size_t m_nextRecent = 0;
 };
 
 } // namespace library

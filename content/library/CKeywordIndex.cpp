@@ -62,10 +62,13 @@ void SerializeKeywordMap(CArchive& ar, KeywordMap& map) {
   }
 }
 
-void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword) {
-  auto it = m_keywords.find(text);
-  if (it == m_keywords.end()) {
-    m_keywords.emplace(text, std::move(keyword));
+void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword,
+                                bool fileNew) {
+  auto it = m_keywords.lower_bound(text);
+  if (it == m_keywords.end() || it->first != text) {
+    if (fileNew) {
+      m_keywords.emplace_hint(it, text, std::move(keyword));
+    }
   } else if (it->second.Get() != keyword.Get()) {
     // Both records number their places in the one shared table: merged by number.
     it->second->Record().MergeRecord(keyword->Record());
@@ -77,10 +80,8 @@ void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
     return;
   }
   std::lock_guard lock(m_lock);
-  const std::u16string text = keyword->Record().Text();
-  if (m_keywords.count(text) != 0 || IsAllAlphanumeric(text)) {
-    FileOrMerge(text, std::move(keyword));
-  }
+  const std::u16string& text = keyword->Record().Text();
+  FileOrMerge(text, keyword, IsAllAlphanumeric(text));
   m_changed = true;
 }
 
@@ -164,7 +165,7 @@ void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IX
         keyword->Record().AddPackage(url, title);
       }
       const std::u16string text = keyword->Record().Text();
-      FileOrMerge(text, std::move(keyword));
+      FileOrMerge(text, std::move(keyword), true);
     });
   });
   m_changed = true;

@@ -54,7 +54,9 @@ class CKeywordIndex {
   bool Save(const std::string& path);
 
  private:
-  void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
+  /// Merges the keyword into the one filed under `text`, or files it there when none is and
+  /// `fileNew` allows.
+  void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword, bool fileNew);
 
   mutable std::recursive_mutex m_lock;
   KeywordMap m_keywords;

@@ -2,10 +2,10 @@
 
 #include "content/library/CKeywordExtractor.h"
 #include "content/library/CStatusReporter.h"
+#include "content/library/NerbElements.h"
 #include "content/library/NodeRead.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/SplitIntoWords.h"
-#include "content/schema/XPathSelect.h"
 #include "content/store/DataFiles.h"
 #include "platform/com/Border.h"
 #include "platform/com/WideText.h"
@@ -41,6 +41,44 @@ bool AttributeText(xmlNodePtr element, const char* name, std::u16string& text) {
   text = Utf16(reinterpret_cast<const char*>(value));
   xmlFree(value);
   return true;
+}
+
+/// The book test of IsBookPackage on a package summary node (false for null).
+bool IsBookSummary(IUnknown* summary) {
+  return ReadNode(summary, [](xmlNodePtr node) {
+    xmlNodePtr layout = FirstNerbChild(node, "PackageLayoutSummary");
+    if (layout == nullptr) {
+      return false;
+    }
+    if (CountNerbChildren(layout, "PageSummary", 3) >= 3) {
+      return true;
+    }
+    std::u16string code;
+    if (!AttributeText(node, "PackageCode", code)) {
+      return false;
+    }
+    return code.size() > 3 && (code[2] != u'_' || (code[3] != u's' && code[3] != u'S'));
+  });
+}
+
+/// Whether `element` has the attribute `name`, in no namespace, with exactly `value`.
+bool HasPlainAttribute(xmlNodePtr element, const char* name, const char* value) {
+  xmlChar* found = xmlGetNoNsProp(element, reinterpret_cast<const xmlChar*>(name));
+  const bool equal = found != nullptr && xmlStrEqual(found, reinterpret_cast<const xmlChar*>(value));
+  xmlFree(found);
+  return equal;
+}
+
+/// The test of EvaluatePublicDomain on a package node (false for null).
+bool IsPublicDomainPackage(IUnknown* package) {
+  return ReadNode(package, [](xmlNodePtr node) {
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+      if (IsNerbElement(child, "CurrentPackageConfiguration") && HasPlainAttribute(child, "Mode", "Purchased")) {
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 } // namespace
@@ -190,9 +228,10 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
     return m_catalogue.GetPackageAndSummaryNodes(OwnedBstr(guid).Get(), packageNode.Put(),
                                                  summaryNode.Put());
   });
-  const std::u16string title = m_catalogue.GetPackageTitle(guid);
-  const bool book = CheckBook(guid);
-  const bool publicDomain = CheckPublicDomain(guid);
+  // The title and both tests read the nodes just fetched instead of fetching them again.
+  const std::u16string title = CListreaderProxy::TitleOfPackageNode(packageNode.Get());
+  const bool book = FileBook(guid, IsBookSummary(summaryNode.Get()));
+  const bool publicDomain = FilePublicDomain(guid, IsPublicDomainPackage(packageNode.Get()));
   const com::ComPtr<schema::IXmlNode> summary = AsXmlNode(summaryNode.Get());
   const com::ComPtr<schema::IXmlNode> description = AsXmlNode(packageNode.Get());
   CKeywordExtractor extractor(m_sections.groupIndex, m_sections.keywordIndex,
@@ -327,24 +366,14 @@ bool CLibraryIndexEngine::IsBookPackage(const std::u16string& guid) {
   if (FAILED(m_catalogue.GetPackageSummaryNode(guid, summary.Put())) || !summary) {
     return false;
   }
-  return ReadNode(summary.Get(), [](xmlNodePtr node) {
-    xmlNodePtr layout = schema::SelectSingleNode(node, "Nerb:PackageLayoutSummary");
-    if (layout == nullptr) {
-      return false;
-    }
-    if (schema::SelectNodes(layout, "Nerb:PageSummary").size() >= 3) {
-      return true;
-    }
-    std::u16string code;
-    if (!AttributeText(node, "PackageCode", code)) {
-      return false;
-    }
-    return code.size() > 3 && (code[2] != u'_' || (code[3] != u's' && code[3] != u'S'));
-  });
+  return IsBookSummary(summary.Get());
 }
 
 bool CLibraryIndexEngine::CheckBook(const std::u16string& guid) {
-  const bool book = IsBookPackage(guid);
+  return FileBook(guid, IsBookPackage(guid));
+}
+
+bool CLibraryIndexEngine::FileBook(const std::u16string& guid, bool book) {
   if (book) {
     m_sections.bookList.InsertKey(guid);
   }
@@ -356,14 +385,14 @@ bool CLibraryIndexEngine::EvaluatePublicDomain(const std::u16string& guid) {
   if (FAILED(m_catalogue.GetPackageNode(guid, package.Put())) || !package) {
     return false;
   }
-  return ReadNode(package.Get(), [](xmlNodePtr node) {
-    return schema::SelectSingleNode(node, "Nerb:CurrentPackageConfiguration[@Mode='Purchased']") ==
-           nullptr;
-  });
+  return IsPublicDomainPackage(package.Get());
 }
 
 bool CLibraryIndexEngine::CheckPublicDomain(const std::u16string& guid) {
-  const bool publicDomain = EvaluatePublicDomain(guid);
+  return FilePublicDomain(guid, EvaluatePublicDomain(guid));
+}
+
+bool CLibraryIndexEngine::FilePublicDomain(const std::u16string& guid, bool publicDomain) {
   m_sections.publicDomainList.SetStatus(guid, publicDomain);
   return publicDomain;
 }

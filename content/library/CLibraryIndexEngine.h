@@ -121,6 +121,10 @@ class CLibraryIndexEngine {
   /// One pass; false when a stop ended it (nothing saved). The caller holds the pass lock.
   bool Rebuild();
   void IndexPackage(const std::u16string& guid, const std::u16string* installedFolder);
+  /// Files `book` in the book list when true, and returns it.
+  bool FileBook(const std::u16string& guid, bool book);
+  /// Stores `publicDomain` in the public-domain list, and returns it.
+  bool FilePublicDomain(const std::u16string& guid, bool publicDomain);
   void MergeSearchMember(const std::u16string& installedFolder, schema::IXmlNode* summary,
                          const std::u16string& title);
   bool IndexSummaryWords(const std::u16string& guid);

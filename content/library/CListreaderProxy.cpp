@@ -116,7 +116,11 @@ std::u16string CListreaderProxy::GetPackageTitle(const std::u16string& guid) {
   if (FAILED(GetPackageNode(guid, node.Put()))) {
     return {};
   }
-  return ReadNode(node.Get(), [](xmlNodePtr package) { return ChildText(package, "Nerb:Title"); });
+  return TitleOfPackageNode(node.Get());
+}
+
+std::u16string CListreaderProxy::TitleOfPackageNode(IUnknown* package) {
+  return ReadNode(package, [](xmlNodePtr node) { return ChildText(node, "Title"); });
 }
 
 std::u16string CListreaderProxy::GetSummaryString(const std::u16string& guid) {
@@ -126,12 +130,12 @@ std::u16string CListreaderProxy::GetSummaryString(const std::u16string& guid) {
   }
   return ReadNode(node.Get(), [](xmlNodePtr package) {
     bool found = false;
-    std::u16string summary = ChildText(package, "Nerb:Summary", &found);
+    std::u16string summary = ChildText(package, "Summary", &found);
     if (found) {
       return summary;
     }
-    std::u16string line = ChildText(package, "Nerb:Title");
-    const std::u16string publisher = ChildText(package, "Nerb:Publisher");
+    std::u16string line = ChildText(package, "Title");
+    const std::u16string publisher = ChildText(package, "Publisher");
     if (!line.empty() && !publisher.empty()) {
       line += u" - ";
     }

@@ -47,6 +47,8 @@ class CListreaderProxy {
 
   /// The text of the package's Nerb:Title.
   std::u16string GetPackageTitle(const std::u16string& guid);
+  /// The same read from a package node already fetched (empty for null).
+  static std::u16string TitleOfPackageNode(IUnknown* package);
   /// The package's Nerb:Summary, else its title and publisher joined by " - ".
   std::u16string GetSummaryString(const std::u16string& guid);
   /// The title of the package tree node that lists the package (by its package code).

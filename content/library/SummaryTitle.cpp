@@ -1,14 +1,15 @@
 #include "content/library/SummaryTitle.h"
 
 #include "content/library/LibraryText.h"
+#include "content/library/NerbElements.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/XPathSelect.h"
 
 namespace library {
 
-std::u16string ChildText(xmlNodePtr node, const char* qualifiedName, bool* found) {
-  xmlNodePtr child = node ? schema::SelectSingleNode(node, qualifiedName) : nullptr;
+std::u16string ChildText(xmlNodePtr node, const char* localName, bool* found) {
+  xmlNodePtr child = FirstNerbChild(node, localName);
   if (found != nullptr) {
     *found = child != nullptr;
   }
@@ -30,7 +31,7 @@ std::u16string FindSummaryTitle(xmlNodePtr summary, const std::u16string& fileNa
   for (xmlNodePtr node = schema::SelectSingleNode(summary, path);
        node != nullptr && node->type == XML_ELEMENT_NODE; node = node->parent) {
     bool found = false;
-    std::u16string title = ChildText(node, "Nerb:Title", &found);
+    std::u16string title = ChildText(node, "Title", &found);
     if (found) {
       return title;
     }

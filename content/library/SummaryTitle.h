@@ -14,8 +14,8 @@ namespace library {
 std::u16string FindSummaryTitle(xmlNodePtr summary, const std::u16string& fileName,
                                 const std::u16string& elementCode);
 
-/// The text of the first child element of `node` with the qualified name (such as
-/// "Nerb:Title"), or empty.
-std::u16string ChildText(xmlNodePtr node, const char* qualifiedName, bool* found = nullptr);
+/// The text of the first child element of `node` in the content namespace with the local name
+/// (such as "Title"), or empty; `found` tells whether there was one.
+std::u16string ChildText(xmlNodePtr node, const char* localName, bool* found = nullptr);
 
 } // namespace library

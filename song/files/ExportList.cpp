@@ -4,6 +4,7 @@
 #include "song/Ticks.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <tuple>
 
@@ -18,11 +19,132 @@ bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.
 // The most events one expansion generates (a parameter number's four controllers).
 constexpr std::size_t kMostGenerated = 4;
 
+/// An event generated for a later time than its source's, waiting for the walk to reach it.
+struct Pending {
+  std::int32_t time;
+  std::size_t source;
+  std::size_t sub;
+  SongEventData e;
+};
+
+// The heap's top comes first: earliest time, then the latest source, then generation order.
+bool ComesAfter(const Pending& a, const Pending& b) {
+  return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
+}
+
+/// Where an expansion puts the events it generates, in generation order: one at the source's
+/// time among those that go on right away, one at a later time among the waiting ones. Each is
+/// filled in where it stays (fill one before adding the next).
+class Generated {
+ public:
+  Generated(const SongEventData& source, std::size_t order, std::vector<SongEventData>& now,
+            std::vector<Pending>& later)
+      : m_sourceTime(source.time), m_order(order), m_now(now), m_later(later) {}
+
+  /// A new event at `time`, every other field at its default.
+  SongEventData& Add(std::int32_t time) {
+    const std::size_t sub = m_sub++;
+    if (time == m_sourceTime) {
+      SongEventData& e = m_now.emplace_back();
+      e.time = time;
+      return e;
+    }
+    // Made in place: a copy of an event just written field by field would stall on reading it.
+    Pending& later = m_later.emplace_back();
+    later.time = time;
+    later.source = m_order;
+    later.sub = sub;
+    later.e.time = time;
+    return later.e;
+  }
+
+ private:
+  std::int32_t m_sourceTime;
+  std::size_t m_order;
+  std::size_t m_sub = 0;
+  std::vector<SongEventData>& m_now;
+  std::vector<Pending>& m_later;
+};
+
+// One expansion step that the events stream through in time order. `expand` gets each event
+// that `applies` accepts and where to put the events it generates, and answers whether the
+// source stays; everything else goes on as it came. A generated event at the source's time
+// goes on right before the source; one at a later time waits and goes on before the first
+// event that comes at or after its time, so that of two sources' events at one later time the
+// later source's come first. Expansions generate nothing before their source's time. The
+// steps chained one after the other give what running them one by one over the whole list
+// would, each putting its result in time order; a step that applies to no event only hands
+// events on.
+template <class Applies, class Expansion, class Emit>
+class ExpansionStep {
+ public:
+  ExpansionStep(Applies applies, Expansion expand, Emit emit)
+      : m_applies(applies), m_expand(expand), m_emit(emit) {
+    m_now.reserve(kMostGenerated);
+  }
+
+  /// The next event in time order; of the sources whose events meet at one later time, the
+  /// one with the larger `order` goes first.
+  void Take(const SongEventData& source, std::size_t order) {
+    EmitUntil(source.time);
+    if (!m_applies(source)) {
+      m_emit(source);
+      return;
+    }
+    m_now.clear();
+    // Room for every event one expansion makes, so that none moves while it is filled in.
+    if (m_pending.capacity() < m_pending.size() + kMostGenerated)
+      m_pending.reserve(2 * (m_pending.size() + kMostGenerated));
+    const std::size_t waiting = m_pending.size();
+    Generated generated(source, order, m_now, m_pending);
+    const bool keep = m_expand(source, generated);
+    for (std::size_t added = waiting + 1; added <= m_pending.size(); ++added)
+      std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
+    for (const SongEventData& e : m_now) m_emit(e);
+    if (keep) m_emit(source);
+  }
+  /// Take, the events ordered as they come.
+  void Take(const SongEventData& source) { Take(source, m_taken++); }
+  /// Hands on what still waits.
+  void Finish() { EmitUntil(INT32_MAX); }
+
+ private:
+  void EmitUntil(std::int32_t time) {
+    while (!m_pending.empty() && m_pending.front().time <= time) {
+      std::pop_heap(m_pending.begin(), m_pending.end(), ComesAfter);
+      const SongEventData e = m_pending.back().e;
+      m_pending.pop_back();
+      m_emit(e);
+    }
+  }
+
+  Applies m_applies;
+  Expansion m_expand;
+  Emit m_emit;
+  std::vector<Pending> m_pending;
+  std::vector<SongEventData> m_now;
+  std::size_t m_taken = 0;
+};
+
+template <class Applies, class Expansion, class Emit>
+ExpansionStep<Applies, Expansion, Emit> MakeStep(Applies applies, Expansion expand, Emit emit) {
+  return {applies, expand, emit};
+}
+
 } // namespace
 
 std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
   m_storage->emplace_back(data, data + size);
   return m_storage->back().data();
+}
+
+std::size_t CountTrackEvents(CVelmoDoc& doc, Position trackPos) {
+  const CTrack* track = doc.GetTrack(trackPos);
+  if (track->Info().kind != kTrackKindMidi) return 0;
+  std::size_t count = 0;
+  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
+    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  return count;
 }
 
 void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::uint32_t smpte,
@@ -35,9 +157,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
   const auto transposed = [&](std::uint8_t note) {
     return static_cast<std::uint8_t>(std::clamp<std::int32_t>(note + info.transpose, 0, 127));
   };
-  std::size_t count = first;
-  for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next)
-    if (const CBlock* source = doc.ResolveEventBlock(trackPos, b)) count += source->Events().GetCount();
+  const std::size_t count = first + CountTrackEvents(doc, trackPos);
   // Room for the track (and an SMPTE offset), growing geometrically over many tracks.
   if (count + 1 > m_events.capacity()) m_events.reserve(std::max(count + 1, 2 * m_events.capacity()));
   for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
@@ -45,7 +165,8 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
     const CBlock* source = doc.ResolveEventBlock(trackPos, b);
     if (!source) continue;
     for (Position p = source->Events().GetHeadPosition(); p; p = p->next) {
-      SongEventData e = source->Events().GetAt(p)->Data();
+      // Changed where it stays: a copy of an event just changed field by field would stall.
+      SongEventData& e = m_events.emplace_back(source->Events().GetAt(p)->Data());
       e.time = AddTicks(e.time, block->Info().start);
       if (info.channel >= 0 && info.channel <= 15) e.channel = static_cast<std::uint32_t>(info.channel);
       if (transpose && e.type == MPNOTE_ON) e.data[0] = transposed(e.data[0]);
@@ -53,7 +174,6 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
         e.longData = Store(e.longData, e.longSize);
         e.longData[1] = transposed(e.longData[1]);
       }
-      m_events.push_back(e);
     }
   }
   const auto begin = m_events.begin() + static_cast<std::ptrdiff_t>(first);
@@ -130,138 +250,89 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
   m_events.swap(out);
 }
 
-// One expansion pass over the events that `applies` accepts: `expand` gets each of them and a
-// sink for what it generates (in generation order) and answers whether the source event
-// stays. A generated event at the source's time goes right before the source; one at a later
-// time goes before every event already at that time, so that of two sources' events at one
-// later time the later source's come first. Expansions generate nothing before their source's
-// time. A pass only puts the list in time order (stably) when it applies to no event, which
-// costs nothing when the list is in order already.
-template <class Applies, class Expansion>
-void ExportList::ExpandPass(Applies applies, Expansion expand) {
-  const bool inOrder = std::is_sorted(m_events.begin(), m_events.end(), ByTime);
-  const auto applying = static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(), applies));
-  if (applying == 0) {
-    if (!inOrder) std::stable_sort(m_events.begin(), m_events.end(), ByTime);
-    return;
-  }
-  // The walk goes in time order, through a stable order of the indices for a list that is out
-  // of order (a play order that jumps back).
-  std::vector<std::size_t> order;
-  if (!inOrder) {
-    order.resize(m_events.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return m_events[a].time < m_events[b].time; });
-  }
-  // Events generated for a later time wait in a heap whose top comes first: earliest time,
-  // then the latest source, then in generation order.
-  struct Pending {
-    std::int32_t time;
-    std::size_t source;
-    std::size_t sub;
-    SongEventData e;
-  };
-  const auto comesAfter = [](const Pending& a, const Pending& b) {
-    return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
-  };
-  std::vector<Pending> pending;
-  std::vector<SongEventData> out;
-  out.reserve(m_events.size() + kMostGenerated * applying);
-  const auto emitUntil = [&](std::int32_t time) {
-    while (!pending.empty() && pending.front().time <= time) {
-      std::pop_heap(pending.begin(), pending.end(), comesAfter);
-      out.push_back(pending.back().e);
-      pending.pop_back();
-    }
-  };
-  std::vector<SongEventData> generated;
-  for (std::size_t k = 0; k < m_events.size(); ++k) {
-    const std::size_t index = order.empty() ? k : order[k];
-    const SongEventData& source = m_events[index];
-    emitUntil(source.time);
-    if (!applies(source)) {
-      out.push_back(source);
-      continue;
-    }
-    generated.clear();
-    const bool keep = expand(source, generated);
-    for (std::size_t sub = 0; sub < generated.size(); ++sub) {
-      if (generated[sub].time == source.time) {
-        out.push_back(generated[sub]);
-      } else {
-        pending.push_back({generated[sub].time, index, sub, generated[sub]});
-        std::push_heap(pending.begin(), pending.end(), comesAfter);
-      }
-    }
-    if (keep) out.push_back(source);
-  }
-  emitUntil(INT32_MAX);
-  m_events.swap(out);
-}
-
-void ExportList::Expand() {
-  const auto controller = [](const SongEventData& from, std::int32_t time, std::uint8_t number,
-                             std::uint8_t value) {
-    SongEventData c;
-    c.time = time;
+void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) const {
+  const auto controller = [](Generated& out, const SongEventData& from, std::int32_t time,
+                             std::uint8_t number, std::uint8_t value) {
+    SongEventData& c = out.Add(time);
     c.type = MPCNTRL_CHNG;
     c.channel = from.channel;
     c.data[0] = number;
     c.data[1] = value;
-    return c;
   };
   const auto ofType = [](std::uint32_t type) {
     return [type](const SongEventData& e) { return e.type == type; };
   };
-  ExpandPass(IsLongSeqEvent, [](const SongEventData& e, std::vector<SongEventData>& out) {
-    SongEventData noteOn;
-    SongEventData sysEx;
-    if (!SplitLongSeqEvent(e, noteOn, sysEx)) return true;
-    sysEx.channel = e.channel;
-    noteOn.channel = e.channel;
-    noteOn.time = AddTicks(e.time, 5);
-    out.push_back(sysEx);
-    out.push_back(noteOn);
-    return false;
-  });
-  ExpandPass(ofType(MPNOTE_ON), [](const SongEventData& e, std::vector<SongEventData>& out) {
-    SongEventData off;
-    // A note of no length (or a negative one) ends at its own tick, never before it starts.
-    off.time = AddTicks(e.time, std::max(e.length, 0));
-    off.type = MPNOTE_OFF;
-    off.channel = e.channel;
-    off.data[0] = e.data[0];
-    off.data[1] = e.data[2];
-    if (e.length <= 0) {
-      // The note-off at the note-on's own tick goes after it, or the note would never end.
-      out.push_back(e);
-      out.push_back(off);
-      return false;
-    }
-    out.push_back(off);
-    return true;
-  });
-  ExpandPass(ofType(MPPATCH), [&](const SongEventData& e, std::vector<SongEventData>& out) {
-    out.push_back(controller(e, e.time, 0, e.data[0]));
-    out.push_back(controller(e, AddTicks(e.time, 5), 32, e.data[1]));
-    SongEventData program;
-    program.time = AddTicks(e.time, 10);
-    program.type = MPPROG_CHNG;
-    program.channel = e.channel;
-    program.data[0] = e.data[2];
-    out.push_back(program);
-    return false;
-  });
-  const auto parameterPass = [&](std::uint32_t type, std::uint8_t msb, std::uint8_t lsb) {
-    ExpandPass(ofType(type), [&](const SongEventData& e, std::vector<SongEventData>& out) {
+  const auto parameter = [&](std::uint8_t msb, std::uint8_t lsb) {
+    return [=](const SongEventData& e, Generated& out) {
       const std::uint8_t numbers[4] = {msb, lsb, 6, 38};
-      for (int i = 0; i < 4; ++i) out.push_back(controller(e, e.time, numbers[i], e.data[i]));
+      for (int i = 0; i < 4; ++i) controller(out, e, e.time, numbers[i], e.data[i]);
       return false;
-    });
+    };
   };
-  parameterPass(MPRPN, 101, 100);
-  parameterPass(MPNRPN, 99, 98);
+  // The steps from last to first, each handing its events to the next: NRPN, RPN, patches,
+  // note-offs, long sequencer events.
+  auto nrpn = MakeStep(ofType(MPNRPN), parameter(99, 98), [&](const SongEventData& e) { sink(e); });
+  auto rpn = MakeStep(ofType(MPRPN), parameter(101, 100), [&](const SongEventData& e) { nrpn.Take(e); });
+  auto patches = MakeStep(
+      ofType(MPPATCH),
+      [&](const SongEventData& e, Generated& out) {
+        controller(out, e, e.time, 0, e.data[0]);
+        controller(out, e, AddTicks(e.time, 5), 32, e.data[1]);
+        SongEventData& program = out.Add(AddTicks(e.time, 10));
+        program.type = MPPROG_CHNG;
+        program.channel = e.channel;
+        program.data[0] = e.data[2];
+        return false;
+      },
+      [&](const SongEventData& e) { rpn.Take(e); });
+  auto noteOffs = MakeStep(
+      ofType(MPNOTE_ON),
+      [](const SongEventData& e, Generated& out) {
+        // A note of no length (or a negative one) ends at its own tick, never before it starts:
+        // its note-off goes after it, or the note would never end.
+        const bool endsAtOnce = e.length <= 0;
+        if (endsAtOnce) out.Add(e.time) = e;
+        SongEventData& off = out.Add(AddTicks(e.time, std::max(e.length, 0)));
+        off.type = MPNOTE_OFF;
+        off.channel = e.channel;
+        off.data[0] = e.data[0];
+        off.data[1] = e.data[2];
+        return !endsAtOnce;
+      },
+      [&](const SongEventData& e) { patches.Take(e); });
+  auto longEvents = MakeStep(
+      IsLongSeqEvent,
+      [](const SongEventData& e, Generated& out) {
+        SongEventData noteOn;
+        SongEventData sysEx;
+        if (!SplitLongSeqEvent(e, noteOn, sysEx)) return true;
+        sysEx.channel = e.channel;
+        noteOn.channel = e.channel;
+        out.Add(sysEx.time) = sysEx;
+        const std::int32_t noteTime = AddTicks(e.time, 5);
+        SongEventData& on = out.Add(noteTime);
+        on = noteOn;
+        on.time = noteTime;
+        return false;
+      },
+      [&](const SongEventData& e) { noteOffs.Take(e); });
+
+  // The first step orders its sources by their place in the list, also when the walk goes
+  // through a stable time order of a list that is out of order.
+  if (std::is_sorted(m_events.begin(), m_events.end(), ByTime)) {
+    for (std::size_t k = 0; k < m_events.size(); ++k) longEvents.Take(m_events[k], k);
+  } else {
+    std::vector<std::size_t> order(m_events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_events[a].time < m_events[b].time; });
+    for (std::size_t index : order) longEvents.Take(m_events[index], index);
+  }
+  longEvents.Finish();
+  noteOffs.Finish();
+  patches.Finish();
+  rpn.Finish();
+  nrpn.Finish();
 }
 
 } // namespace songfiles

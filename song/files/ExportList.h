@@ -4,6 +4,7 @@
 // with the song model's compound events expanded into plain MIDI messages. Long data either
 // points into the song (which the writer holds under a shared lock) or into the list's own
 // storage. Every step is n log n at most; a step with nothing to do leaves the list as it is.
+// The expansion steps run in one walk over the list, handing each event out as it is made.
 
 #include "song/CEventListBuilder.h"
 #include "song/CTrack.h"
@@ -11,15 +12,20 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace songfiles {
 
+/// The number of events that AddTrack takes from the track (0 for a track that is not MIDI).
+std::size_t CountTrackEvents(song::CVelmoDoc& doc, song::Position track);
+
 class ExportList {
  public:
   /// The events in time order (song ticks from the song start).
   std::vector<song::SongEventData>& Events() { return m_events; }
+  const std::vector<song::SongEventData>& Events() const { return m_events; }
 
   /// Adds the events of a MIDI track (other kinds add nothing), in block order, with song
   /// times; the track's channel (0 to 15) and enabled transposition are applied. With
@@ -31,23 +37,25 @@ class ExportList {
   /// Unrolls the list into the play order of the song's structure marks.
   void ApplyPlayOrder(song::CVelmoDoc& doc);
 
-  /// The five expansion passes: long sequencer events to SysEx plus note-on, note-offs,
-  /// patches to bank select and program change, RPN and NRPN to controllers.
-  void Expand();
+  /// Hands `sink` the events in time order with the five expansions applied, one after the
+  /// other: long sequencer events to SysEx plus note-on, note-offs, patches to bank select and
+  /// program change, RPN and NRPN to controllers. The list stays as it is.
+  void Expand(const std::function<void(const song::SongEventData&)>& sink) const;
 
-  /// Moves the events that `take` accepts, in order, into `to`.
+  /// Moves the events that `take` accepts, in order, into `to`; the others close up in place.
   template <class Take>
   void MoveInto(ExportList& to, Take take) {
-    std::vector<song::SongEventData> kept;
-    for (auto& e : m_events) (take(e) ? to.m_events : kept).push_back(e);
-    m_events.swap(kept);
+    std::size_t kept = 0;
+    for (auto& e : m_events) {
+      if (take(e)) to.m_events.push_back(e);
+      else m_events[kept++] = e;
+    }
+    m_events.resize(kept);
     to.m_shared.push_back(m_storage);
   }
 
  private:
   std::uint8_t* Store(const std::uint8_t* data, std::size_t size);
-  template <class Applies, class Expansion>
-  void ExpandPass(Applies applies, Expansion expand);
 
   using Storage = std::deque<std::vector<std::uint8_t>>;
   std::vector<song::SongEventData> m_events;

@@ -5,6 +5,7 @@
 #include "song/files/ExportList.h"
 #include "song/files/FileErrors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace songfiles {
@@ -35,11 +36,13 @@ void EncodeEvent(const SongEventData& e, std::vector<std::uint8_t>& out) {
   const auto channel = static_cast<std::uint8_t>(e.channel & 15);
   switch (e.type) {
     case MPNOTE_OFF: case MPNOTE_ON: case MPPOLY_AFTER: case MPCNTRL_CHNG: case MPPITCH_BEND:
-      out.insert(out.end(), {static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel),
-                             e.data[0], e.data[1]});
+      out.push_back(static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel));
+      out.push_back(e.data[0]);
+      out.push_back(e.data[1]);
       break;
     case MPPROG_CHNG: case MPAFTER_TOUCH:
-      out.insert(out.end(), {static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel), e.data[0]});
+      out.push_back(static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel));
+      out.push_back(e.data[0]);
       break;
     case MPSYS_EX1: case MPSYS_EX2:
       out.push_back(e.type == MPSYS_EX1 ? 0xF0 : 0xF7);
@@ -68,34 +71,62 @@ void EndChunk(std::vector<std::uint8_t>& out, std::size_t start) {
 // The largest delta time a file can carry.
 constexpr std::int64_t kLargestDelta = 0x0FFFFFFF;
 
-// Writes the events with their delta times; false, writing nothing more, when an event lies
-// further after the one before than a delta time can say.
-bool WriteEvents(const std::vector<SongEventData>& events, std::vector<std::uint8_t>& out) {
-  std::int32_t previous = 0;
-  for (const SongEventData& e : events) {
-    if (!IsWritableEvent(e)) continue;
-    const std::int64_t delta = std::int64_t{e.time} - previous;
-    if (delta > kLargestDelta) return false;
-    WriteVarLen(static_cast<std::uint32_t>(delta), out);
-    previous = e.time;
-    EncodeEvent(e, out);
+// Bytes that most events take (a delta time and a three-byte message): room reserved ahead.
+constexpr std::size_t kTypicalEventBytes = 5;
+
+// Appends events with their delta times; after an event that lies further after the one before
+// than a delta time can say, it writes nothing more and has failed.
+class EventEncoder {
+ public:
+  explicit EventEncoder(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+  void Put(const SongEventData& e) {
+    if (m_failed || !IsWritableEvent(e)) return;
+    const std::int64_t delta = std::int64_t{e.time} - m_previous;
+    if (delta > kLargestDelta) {
+      m_failed = true;
+      return;
+    }
+    WriteVarLen(static_cast<std::uint32_t>(delta), m_out);
+    m_previous = e.time;
+    EncodeEvent(e, m_out);
   }
-  return true;
+  bool Failed() const { return m_failed; }
+
+ private:
+  std::vector<std::uint8_t>& m_out;
+  std::int32_t m_previous = 0;
+  bool m_failed = false;
+};
+
+// Writes the events of `list`, expanded when `expand` is set, in one walk; false when an event
+// lies too far after the one before.
+bool WriteEvents(const ExportList& list, bool expand, std::vector<std::uint8_t>& out) {
+  const std::size_t needed = out.size() + kTypicalEventBytes * list.Events().size() * (expand ? 2 : 1);
+  // Growing geometrically, so that many chunks do not copy the file again each.
+  if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
+  EventEncoder encoder(out);
+  if (expand) {
+    list.Expand([&](const SongEventData& e) { encoder.Put(e); });
+  } else {
+    for (const SongEventData& e : list.Events()) encoder.Put(e);
+  }
+  return !encoder.Failed();
 }
 
-bool WriteTrackChunk(const char* id, const std::vector<SongEventData>& events,
-                     std::vector<std::uint8_t>& out) {
+bool WriteTrackChunk(const char* id, const ExportList& list, bool expand, std::vector<std::uint8_t>& out) {
   std::size_t start = 0;
   BeginChunk(id, out, start);
-  if (!WriteEvents(events, out)) return false;
+  if (!WriteEvents(list, expand, out)) return false;
   EndChunk(out, start);
   return true;
 }
 
-// A format 1 track chunk: for tracks other than the master, the port-select event (the port's
-// place among the usable device ports, 0xFF when it is not one) and the track name come first.
-bool WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info,
-                         const std::vector<SongEventData>& events, std::vector<std::uint8_t>& out) {
+// A format 1 track chunk of the expanded list: for tracks other than the master, the
+// port-select event (the port's place among the usable device ports, 0xFF when it is not one)
+// and the track name come first.
+bool WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info, const ExportList& list,
+                         std::vector<std::uint8_t>& out) {
   std::size_t start = 0;
   BeginChunk("MTrk", out, start);
   if (info.index != 0) {
@@ -111,7 +142,7 @@ bool WriteSmf1TrackChunk(CVelmoDoc& doc, const SongTrackInfo& info,
       out.insert(out.end(), info.name.begin(), info.name.end());
     }
   }
-  if (!WriteEvents(events, out)) return false;
+  if (!WriteEvents(list, true, out)) return false;
   EndChunk(out, start);
   return true;
 }
@@ -140,12 +171,13 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
                 " ticks after the one before it, more than a MIDI file can hold");
   };
   const Position masterPos = doc.GetFirstTrackPosition();
+  // Room for the whole file at once: each chunk reserving only its own would copy the file
+  // again for every few chunks.
+  std::size_t events = 0;
+  for (Position p = masterPos; p; p = p->next) events += CountTrackEvents(doc, p);
+  out.reserve(sizeof kFormat1Header + 2 * kTypicalEventBytes * events);
   const auto collect = [&](ExportList& list, Position track) {
     list.AddTrack(doc, track, track == masterPos, m_smpte, m_smpteSubFrames);
-  };
-  const auto finish = [&](ExportList& list) {
-    list.ApplyPlayOrder(doc);
-    list.Expand();
   };
   if (type == kSaveSmf0 || type == kSaveSmfKv) {
     ExportList song;
@@ -157,11 +189,10 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
       song.MoveInto(info, IsKvInfoText);
       song.MoveInto(karaoke, IsKaraokeEvent);
     }
-    song.Expand();
     out.assign(std::begin(kFormat0Header), std::end(kFormat0Header));
-    if (!WriteTrackChunk("MTrk", song.Events(), out)) return tooFar();
-    if (type == kSaveSmfKv && (!WriteTrackChunk("KvIH", info.Events(), out) ||
-                               !WriteTrackChunk("KvKM", karaoke.Events(), out)))
+    if (!WriteTrackChunk("MTrk", song, true, out)) return tooFar();
+    if (type == kSaveSmfKv && (!WriteTrackChunk("KvIH", info, false, out) ||
+                               !WriteTrackChunk("KvKM", karaoke, false, out)))
       return tooFar();
     return true;
   }
@@ -172,8 +203,8 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
       ExportList track;
       collect(track, p);
       if (track.Events().empty()) continue;
-      finish(track);
-      if (!WriteSmf1TrackChunk(doc, doc.GetTrack(p)->Info(), track.Events(), out))
+      track.ApplyPlayOrder(doc);
+      if (!WriteSmf1TrackChunk(doc, doc.GetTrack(p)->Info(), track, out))
         return tooFar();
       ++count;
     }
@@ -186,11 +217,11 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
       if (port)
         for (Position p = masterPos ? masterPos->next : nullptr; p; p = p->next)
           if (doc.GetTrack(p)->Info().port == port) collect(chunk, p);
-      finish(chunk);
+      chunk.ApplyPlayOrder(doc);
       SongTrackInfo info;
       info.index = static_cast<std::int32_t>(n + 1);
       info.port = port;
-      if (!WriteSmf1TrackChunk(doc, info, chunk.Events(), out)) return tooFar();
+      if (!WriteSmf1TrackChunk(doc, info, chunk, out)) return tooFar();
     }
     count = 4;
   }

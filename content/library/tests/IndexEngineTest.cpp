@@ -8,6 +8,7 @@
 #include "content/library/SplitIntoWords.h"
 #include "content/library/tests/LibraryFixture.h"
 #include "platform/archive/MemoryBytes.h"
+#include "platform/archive/tests/GoldenFile.h"
 #include "platform/sys/FakeMessageTarget.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,50 @@ TEST_F(IndexEngineTest, QueriesAnswerFromTheIndexWhileAPassIsHeld) {
 
   m_gated->Open();
   EXPECT_EQ(m_window->WaitForMessages(6, 20000).size(), 6u);
+}
+
+// The index files of a pass over packages of every kind the pass tells apart: titled pages
+// and elements (places with '#'), classified and LegacyID keywords, books by page count and by
+// code, a purchased configuration, artists, an installed package's search member and a
+// catalogue-only summary. Each file must keep its exact bytes; the package list is left out,
+// since it holds the scratch folder's paths.
+TEST_F(IndexEngineTest, PassOverAVariedCatalogueWritesTheKnownBytes) {
+  const std::string keywords =
+      "<Nerb:Keyword ClassificationCode=\"Instrument\">Alto Sax</Nerb:Keyword>"
+      "<Nerb:Keyword ClassificationCode=\"Style\">Bossa Nova</Nerb:Keyword>"
+      "<Nerb:Keyword ClassificationCode=\"LegacyID\">X12</Nerb:Keyword>"
+      "<Nerb:Keyword ClassificationCode=\"Artist\">Astrud Gilberto</Nerb:Keyword>";
+  Catalogue(catalog::testing::GuidOf(3), "EF_S3", "The Girl from Ipanema (No. 2)", "bossa", keywords,
+            "<Nerb:PackageLayoutSummary FileName=\"l.xml\">"
+            "<Nerb:PageSummary FileName=\"p1.xml\"><Nerb:Title>Intro</Nerb:Title>"
+            "<Nerb:ElementSummary ElementCode=\"e1\"><Nerb:Title>Bridge</Nerb:Title></Nerb:ElementSummary>"
+            "<Nerb:ElementSummary ElementCode=\"e2\"/></Nerb:PageSummary>"
+            "<Nerb:PageSummary FileName=\"p2.xml\"><Nerb:Title>Coda</Nerb:Title></Nerb:PageSummary>"
+            "</Nerb:PackageLayoutSummary>");
+  Catalogue(catalog::testing::GuidOf(4), "GHIJ", "Method Book One", "lessons",
+            "<Nerb:Keyword ClassificationCode=\"Style\">Bossa Nova</Nerb:Keyword>"
+            "<Nerb:CurrentPackageConfiguration Mode=\"Purchased\"/>",
+            "<Nerb:PackageLayoutSummary FileName=\"l.xml\">"
+            "<Nerb:PageSummary FileName=\"a.xml\"><Nerb:Title>Lesson 1</Nerb:Title></Nerb:PageSummary>"
+            "<Nerb:PageSummary FileName=\"b.xml\"><Nerb:Title>Lesson 2</Nerb:Title></Nerb:PageSummary>"
+            "<Nerb:PageSummary FileName=\"c.xml\"><Nerb:Title>Lesson 3</Nerb:Title></Nerb:PageSummary>"
+            "</Nerb:PackageLayoutSummary>");
+  Catalogue(catalog::testing::GuidOf(5), "KL_x5", "Alto Etudes", "etudes",
+            "<Nerb:Keyword ClassificationCode=\"Instrument\">Alto Sax</Nerb:Keyword>"
+            "<Nerb:CurrentPackageConfiguration Mode=\"Trial\"/>",
+            "<Nerb:PackageLayoutSummary FileName=\"l.xml\">"
+            "<Nerb:PageSummary FileName=\"e.xml\"><Nerb:Title>Etude</Nerb:Title></Nerb:PageSummary>"
+            "</Nerb:PackageLayoutSummary>");
+  MakeLibrary();
+  ASSERT_EQ(m_library->UpdateSynchronous(), S_OK);
+  for (int file = 0; file < static_cast<int>(kIndexFileCount); ++file) {
+    if (static_cast<IndexFile>(file) == IndexFile::PackageList) continue;
+    const std::string name = IndexFileName(static_cast<IndexFile>(file));
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA "/index-pass", name + ".golden",
+                                           archivetest::ReadFileBytes(Engine()->FileSet().PathOf(
+                                               static_cast<IndexFile>(file)))));
+  }
 }
 
 TEST(SummaryWords, LettersAndApostrophesMakeLowerCaseWords) {

@@ -1,5 +1,6 @@
 #include "song/files/CFileManager.h"
 
+#include "platform/archive/tests/GoldenFile.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/EventKinds.h"
@@ -143,6 +144,64 @@ TEST(SmfExport, NoteOfNegativeLengthEndsWhereItStarts) {
   const ByteVec out = Export(doc, kSaveSmf0);
   const ByteVec pair = {0x90, 0x41, 0x55, 0x00, 0x80, 0x41, 0x22};
   EXPECT_NE(std::search(out.begin(), out.end(), pair.begin(), pair.end()), out.end());
+}
+
+// The fixture with every expansion at work and their generated events meeting: long sequencer
+// events (a note and a SysEx, one of them transposed), patches, RPN and NRPN, notes of no and of
+// negative length, and events of several expansions falling on one tick. Each form must keep
+// its exact bytes.
+TEST(SmfExport, VariedSongKeepsItsBytesInEveryForm) {
+  CMidiPortMap ports;
+  MidiPortSettings port;
+  port.name = "Out";
+  port.present = port.open = 1;
+  ports.AddPort(std::make_unique<CMidiPort>(port));
+  CVelmoDoc doc(nullptr, &ports);
+  ASSERT_TRUE(Import(doc, Fixture()));
+  const auto blockOf = [&](int track) {
+    CTrack* t = doc.GetTrack(doc.FindTrackPosition(track));
+    return t->Blocks().GetAt(t->Blocks().GetHeadPosition());
+  };
+  const auto add = [&](int track, std::uint32_t type, std::int32_t time, std::initializer_list<std::uint8_t> bytes,
+                       std::int32_t length = 0, std::vector<std::uint8_t> longData = {}) {
+    SongEventData d;
+    d.type = type;
+    d.time = time;
+    d.length = length;
+    std::copy(bytes.begin(), bytes.end(), d.data);
+    d.longSize = static_cast<std::uint32_t>(longData.size());
+    d.longData = longData.empty() ? nullptr : longData.data();
+    auto e = NewSongEvent();
+    e->SetData(d, false);
+    blockOf(track)->InsertEvent(std::move(e));
+  };
+  // A long sequencer event: note 0x3C velocity 0x50, off velocity 0x20, 200 ticks, SysEx after.
+  const std::vector<std::uint8_t> longNote = {0, 0x3C, 0x50, 0x20, 200, 0, 0, 0, 0x43, 0x10, 0x4C, 0x00};
+  for (int track : {1, 2}) {
+    add(track, MPSEQLONG, 0, {}, 0, longNote);
+    add(track, MPSEQLONG, 95, {}, 0, longNote);
+    add(track, MPPATCH, 90, {1, 2, 3});
+    add(track, MPPATCH, 95, {4, 5, 6});
+    add(track, MPRPN, 100, {0, 0, 12, 0});
+    add(track, MPNRPN, 100, {1, 2, 3, 4});
+    add(track, MPNOTE_ON, 100, {0x41, 0x55, 0x22}, 0);
+    add(track, MPNOTE_ON, 105, {0x42, 0x56, 0x23}, -7);
+    add(track, MPNOTE_ON, 90, {0x43, 0x57, 0x24}, 15);
+    add(track, MPCNTRL_CHNG, 105, {7, 90});
+  }
+  SongTrackInfo info = doc.GetTrack(doc.FindTrackPosition(2))->Info();
+  info.transposeEnabled = 1;
+  info.transpose = 3;
+  ASSERT_TRUE(doc.GetTrack(doc.FindTrackPosition(2))->SetTrackInfo(info, true));
+  const std::pair<std::int32_t, const char*> forms[] = {{kSaveSmf0, "smf0"},
+                                                        {kSaveSmf1, "smf1"},
+                                                        {kSaveSmfKv, "kv"},
+                                                        {kSaveSmfPorts, "ports"}};
+  for (const auto& [type, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA, std::string("varied-") + name + ".mid.golden",
+                                           Export(doc, type, 0x01020304)));
+  }
 }
 
 TEST(SmfExport, FailedSaveKeepsTheOldFile) {
