@@ -40,9 +40,13 @@ CZoomSplitWnd* CreateFrameSplitter(QWidget* frame, const registry::Profile& prof
 }
 
 void SaveFrameSplitterWidth(const CZoomSplitWnd& splitter, registry::Profile& profile) {
-  // A splitter never laid out wide enough keeps the width it was given.
-  if (splitter.ColumnWidthsPending()) return;
-  profile.WriteProfileInt(kSection, kParamViewWidth, splitter.ColumnWidth(0));
+  // A splitter never laid out wide enough keeps the width it was given; an unchanged width is
+  // not written again (each write replaces the settings store).
+  const int width = splitter.ColumnWidth(0);
+  if (splitter.ColumnWidthsPending() ||
+      int(profile.GetProfileInt(kSection, kParamViewWidth, kDefaultParamViewWidth)) == width)
+    return;
+  profile.WriteProfileInt(kSection, kParamViewWidth, width);
 }
 
 } // namespace widgets
