@@ -1,8 +1,11 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre, a long loop shortened into whole cycles that still join
-// seamlessly, and the soundfont's low-pass kept by the chip's filter.
+// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass kept by
+// the chip's filter, a wave played far below its root key heard through its band edge, the
+// layers heard first kept, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,7 +24,7 @@ constexpr int kRate = 44100;
 Zone PlainZone() {
   Zone z;
   z.value[gen::kKeyRange] = z.value[gen::kVelRange] = 127 << 8;
-  z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = z.value[gen::kReleaseVol] = -12000;
+  z.value[gen::kDelayVol] = z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = z.value[gen::kReleaseVol] = -12000;
   z.value[gen::kRootKey] = -1;
   z.value[gen::kScaleTuning] = 100;
   z.value[gen::kInstrument] = z.value[gen::kSampleId] = -1;
@@ -32,13 +35,18 @@ Zone PlainZone() {
   return z;
 }
 
-// Appends `count` samples of a 440 Hz sine swelling from 4000 to 24000 over 2 s (so that no
-// two cycles are alike); answers the first one's position.
-uint32_t AddSine(SoundFont& font, int count) {
+// How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
+// by 8.7 dB a second (a struck sound), or steady at 16000.
+enum class Level { kSwell, kDecay, kSteady };
+
+// Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
+// cycles are alike); answers the first one's position.
+uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   const auto first = static_cast<uint32_t>(font.data.size());
   for (int i = 0; i < count; ++i) {
-    const double amplitude = 4000 + 10000.0 * i / kRate;
-    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * i / kRate))));
+    const double t = static_cast<double>(i) / kRate;
+    const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
+    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * t))));
   }
   return first;
 }
@@ -79,8 +87,8 @@ double ElementDb(int levelByte) {
 
 TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   SoundFont font;
-  // Program 0: a 2-s tone at its root key 69, looped over its last second, 15 dB stored.
-  const uint32_t tone = AddSine(font, 2 * kRate);
+  // Program 0: a 2-s struck tone at its root key 69, looped over its last second, 15 dB stored.
+  const uint32_t tone = AddSine(font, 2 * kRate, Level::kDecay);
   font.samples.push_back({"tone", tone, tone + 2 * kRate, tone + kRate, tone + 2 * kRate, kRate, 69, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 150, 0, true)});
   // Program 1: a stereo pair panned apart, 6 dB stored.
@@ -121,10 +129,20 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   EXPECT_EQ(Sample(memory, address + 2 * (loop - 1)), Sample(memory, address - 2));
 }
 
-// The gain in dB of an element's filter at `hz`, as the engine and the chip apply its cutoff,
-// cutoff key scaling (at key 60) and resonance bytes.
-double ElementFilterDb(const uint8_t* element, double hz) {
-  const int cutoff = synth::tables::Get().cutoff[element[elem::kCutoff]] + (element[elem::kCutoffScaling + 4] - 64) * 32;
+// The cutoff key scaling's offset at `key`: straight between its four break keys.
+int ScalingAt(const uint8_t* element, int key) {
+  const uint8_t* s = element + elem::kCutoffScaling;
+  if (key <= s[0]) return s[4] - 64;
+  for (int i = 0; i < 3; ++i) {
+    if (key <= s[i + 1]) return s[4 + i] + (key - s[i]) * (s[5 + i] - s[4 + i]) / std::max(1, s[i + 1] - s[i]) - 64;
+  }
+  return s[7] - 64;
+}
+
+// The gain in dB of an element's filter at `hz` for a note of `key`, as the engine and the chip
+// apply its cutoff, cutoff key scaling and resonance bytes.
+double ElementFilterDb(const uint8_t* element, double hz, int key = 69) {
+  const int cutoff = synth::tables::Get().cutoff[element[elem::kCutoff]] + ScalingAt(element, key) * 32;
   const int reg = (cutoff <= 2048 ? 1 : (std::min(cutoff, 4095) & 2047)) | (element[elem::kResonance] / 2) << 11;
   const synth::VoiceFilterSetting s = synth::DecodeFilter(static_cast<uint32_t>(reg), 0);
   return 20.0 * std::log10(synth::FilterGain(synth::CutoffToCoefficient(s.cutoffCode), s.damping, hz, kRate));
@@ -206,9 +224,9 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
 
 TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   SoundFont font;
-  // A 2.5-s tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
+  // A 2.5-s struck tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
   const int length = 5 * kRate / 2;
-  const uint32_t tone = AddSine(font, length);
+  const uint32_t tone = AddSine(font, length, Level::kDecay);
   font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
   VoiceTableWriter writer;
@@ -232,6 +250,125 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   const auto memory = writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
+}
+
+TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
+  SoundFont font;
+  // A steady 1.5-s tone whose loop is its last 0.2 s.
+  const int length = 3 * kRate / 2;
+  const uint32_t tone = AddSine(font, length, Level::kSteady);
+  font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
+  // It loops whole cycles 0.05 s after it starts, at its full rate (root key 69).
+  EXPECT_EQ(zone[wave::kRootKey], 69);
+  EXPECT_NEAR(before, 0.05 * kRate, 0.01 * kRate);
+  const double cycles = loop * 440.0 / kRate;
+  EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+}
+
+TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  // Root key 93: key 69 plays the wave two octaves down, where its band ends at 5.5 kHz and the
+  // chip's linear fetch would add images of it above.
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 93, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* element = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  // At the root key the wave's band reaches past hearing: the filter stays open.
+  EXPECT_NEAR(ElementFilterDb(element, 12000, 93), 0.0, 1.5);
+  // Two octaves down the filter passes the wave's band and closes above its edge.
+  EXPECT_NEAR(ElementFilterDb(element, 2000, 69), 0.0, 1.5);
+  EXPECT_LT(ElementFilterDb(element, 16000, 69), -12.0);
+  // An octave further down the filter closes an octave lower.
+  EXPECT_NEAR(ElementFilterDb(element, 1000, 57), 0.0, 1.5);
+  EXPECT_NEAR(ElementFilterDb(element, 8000, 57), ElementFilterDb(element, 16000, 69), 3.0);
+}
+
+TEST(SoundFontConverter, KeepsTheLayersHeardFirstWhereMoreSoundAtOneKey) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // Three layers on every key: the loudest waits 2 s before it sounds, the others sound at
+  // once at 6 and 12 dB.
+  Zone late = SampleZone(0, 0, 0, false);
+  late.value[gen::kDelayVol] = 1200;
+  AddProgram(font, 0, {late, SampleZone(0, 150, 0, false), SampleZone(0, 300, 0, false)});
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  const uint8_t* voice = view.FindVoice({}, 0, 0, 0);
+  ASSERT_EQ(voice[1], 3);  // two elements
+  EXPECT_NEAR(ElementDb(voice[kVoiceHeadSize + elem::kLevel]), 6.0, 0.75);
+  EXPECT_NEAR(ElementDb(voice[kVoiceHeadSize + kElementSize + elem::kLevel]), 12.0, 0.75);
+}
+
+// Appends `count` samples of white noise at about the level of AddSine's swell.
+uint32_t AddNoise(SoundFont& font, int count, unsigned seed) {
+  const auto first = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    font.data.push_back(static_cast<int16_t>(static_cast<int>(seed >> 16 & 0x7FFF) - 16384));
+  }
+  return first;
+}
+
+TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
+  SoundFont font;
+  // 128 programs of two zones (keys up to 63 and from 64) of 48,000-sample one-shot waves,
+  // more than the wave memory holds even with every other wave at half its rate: the first 64
+  // programs a 440 Hz sine (which a lower rate does not harm), the others noise.
+  constexpr int kPrograms = 128, kLength = 48000;
+  for (int program = 0; program < kPrograms; ++program) {
+    std::vector<Zone> zones;
+    for (int half = 0; half < 2; ++half) {
+      const uint32_t first = program < kPrograms / 2 ? AddSine(font, kLength)
+                                                     : AddNoise(font, kLength, static_cast<unsigned>(2 * program + half));
+      font.samples.push_back({"wave", first, first + kLength, first, first, kRate, 69, 0, 1});
+      Zone z = SampleZone(static_cast<int>(font.samples.size()) - 1, 0, 0, false);
+      z.value[gen::kKeyRange] = half == 0 ? 63 << 8 : 64 | 127 << 8;
+      zones.push_back(z);
+    }
+    AddProgram(font, program, zones);
+  }
+  VoiceTableWriter writer;
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
+  const auto table = writer.TableBytes("w.bin");
+  VoiceTable view;
+  view.Install(table);
+  // A wave at half its rate plays an octave up from the root key it is stored with, at a
+  // quarter two octaves: every sine gave up rate, no noise did.
+  for (int program = 0; program < kPrograms; ++program) {
+    for (int key : {40, 69}) {
+      const int root = view.FindKeyZone(view.FindVoice({}, 0, 0, program) + kVoiceHeadSize, key)[wave::kRootKey];
+      if (program < kPrograms / 2) {
+        EXPECT_TRUE(root == 81 || root == 93) << program << " " << key << ": " << root;
+      } else {
+        EXPECT_EQ(root, 69) << program << " " << key;
+      }
+    }
+  }
 }
 
 }  // namespace
