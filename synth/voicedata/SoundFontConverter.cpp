@@ -629,12 +629,13 @@ class Converter {
     };
     std::priority_queue<Step> steps;
     std::vector<std::vector<int16_t>> sources;
-    std::vector<double> highs;
+    std::vector<double> highs, lost, next;  // per wave: its high part, what it has lost, what the next halving loses
     int64_t total = 0;
     auto push = [&](size_t i) {
       WaveSource& w = m_sources[i];
       if (w.factor >= kMostShortening) return;
-      const double more = (LostShare(sources[i], w.factor * 2) - LostShare(sources[i], w.factor)) / std::sqrt(highs[i] + 1e-6);
+      next[i] = LostShare(sources[i], w.factor * 2);
+      const double more = (next[i] - lost[i]) / std::sqrt(highs[i] + 1e-6);
       const auto freed = static_cast<double>(StoredSamples(w, w.factor) - StoredSamples(w, w.factor * 2));
       steps.push({std::max(more, 0.0) / std::max(freed, 1.0), i});
     };
@@ -646,6 +647,8 @@ class Converter {
       }
       sources.push_back(SourceSamples(w));
       highs.push_back(LostShare(sources.back(), 4));
+      lost.push_back(w.factor == 1 ? 0.0 : LostShare(sources.back(), w.factor));
+      next.push_back(0.0);
       total += StoredSamples(w, w.factor);
       push(i);
     }
@@ -655,6 +658,7 @@ class Converter {
       WaveSource& w = m_sources[i];
       total += StoredSamples(w, w.factor * 2) - StoredSamples(w, w.factor);
       w.factor *= 2;
+      lost[i] = next[i];
       push(i);
     }
     int64_t longest = 0;
