@@ -2,13 +2,15 @@
 // pair's left sample at the centre, a long loop shortened into whole cycles that still join
 // seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass kept by
 // the chip's filter, a wave played far below its root key heard through its band edge, the
-// layers heard first kept, and the wave memory's rate spent on the bright waves.
+// zone nearest each run of zones and the layers heard first kept, and the wave memory's rate
+// spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "synth/chip/VoiceFilter.h"
 #include "synth/chip/WaveMemory.h"
@@ -68,6 +70,22 @@ Zone SampleZone(int sample, int attenuation, int pan, bool looped) {
   return z;
 }
 
+// A soundfont converted, its table checked and installed for lookups.
+struct Converted {
+  VoiceTableWriter writer;
+  std::vector<uint8_t> table;
+  VoiceTable view;
+};
+
+void Convert(const SoundFont& font, Converted& out) {
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, out.writer, report, error)) << error;
+  out.table = out.writer.TableBytes("w.bin");
+  ASSERT_EQ(VoiceTable::Check(out.table, out.writer.WaveSize()), "");
+  out.view.Install(out.table);
+}
+
 uint32_t Be(const uint8_t* p, int n) {
   uint32_t v = 0;
   for (int i = 0; i < n; ++i) v = v << 8 | p[i];
@@ -97,14 +115,9 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   font.samples.push_back({"right", right, right + kRate / 2, right, right, kRate, 69, 0, 2});
   AddProgram(font, 1, {SampleZone(1, 150, -500, false), SampleZone(2, 150, 500, false)});
 
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  ASSERT_EQ(VoiceTable::Check(table, writer.WaveSize()), "");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* tonal = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   const uint8_t* pair = view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
 
@@ -123,7 +136,7 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
-  const auto memory = writer.WaveBytes();
+  const auto memory = converted.writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
   EXPECT_EQ(Sample(memory, address + 2 * (loop - 1)), Sample(memory, address - 2));
@@ -165,13 +178,9 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   swept.value[gen::kDecayModEnv] = 0;  // 1 s
   AddProgram(font, 2, {swept});
 
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* open = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   const uint8_t* closed = view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
   const uint8_t* sweep = view.FindVoice({}, 0, 0, 2) + kVoiceHeadSize;
@@ -205,13 +214,9 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
     z.value[gen::kScaleTuning] = scales[program];
     AddProgram(font, program, {z});
   }
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   // Key-to-pitch scalings 0 (100 cents a key), 1 (50), 2 (20, the nearest to 30) and 5 (the
   // centre key on every key), centred on the root key.
   const int expected[] = {0, 1, 2, 5};
@@ -222,21 +227,22 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
   }
 }
 
-TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+// Converts a tone of `length` samples at `level` whose loop is its last 0.2 s; `zone` is the
+// key zone that plays it at its root key 69.
+void ConvertLoopedTone(int length, Level level, Converted& converted, const uint8_t*& zone) {
   SoundFont font;
-  // A 2.5-s struck tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
-  const int length = 5 * kRate / 2;
-  const uint32_t tone = AddSine(font, length, Level::kDecay);
+  const uint32_t tone = AddSine(font, length, level);
   font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
-  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+}
+
+TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+  // A 2.5-s struck tone: 2.3 s of sound before the loop.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(5 * kRate / 2, Level::kDecay, converted, zone));
   const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
   const uint32_t address = Be(zone + wave::kAddress, 3);
   // The wave ends after 65,535 samples (the most a loop start counts; 2 s at lower rates), its
@@ -247,32 +253,42 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
-  const auto memory = writer.WaveBytes();
+  const auto memory = converted.writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
 }
 
 TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
-  SoundFont font;
-  // A steady 1.5-s tone whose loop is its last 0.2 s.
-  const int length = 3 * kRate / 2;
-  const uint32_t tone = AddSine(font, length, Level::kSteady);
-  font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
-  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
-  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  // A steady 1.5-s tone: 1.3 s of the same sound before the loop.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kSteady, converted, zone));
   const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
   // It loops whole cycles 0.05 s after it starts, at its full rate (root key 69).
   EXPECT_EQ(zone[wave::kRootKey], 69);
   EXPECT_NEAR(before, 0.05 * kRate, 0.01 * kRate);
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+}
+
+TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // Eight zones of four keys from key 40, more than an element keeps: pairs of them become one
+  // zone. The first pair's roots are 42 and 47: the first lies nearer the pair's keys 40-47.
+  std::vector<Zone> zones;
+  for (int i = 0; i < 8; ++i) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kKeyRange] = (40 + 4 * i) | (43 + 4 * i) << 8;
+    z.value[gen::kRootKey] = i == 0 ? 42 : i == 1 ? 47 : 40 + 4 * i;
+    zones.push_back(z);
+  }
+  AddProgram(font, 0, zones);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  for (int key : {40, 47}) EXPECT_EQ(converted.view.FindKeyZone(element, key)[wave::kRootKey], 42) << key;
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
@@ -282,13 +298,9 @@ TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
   // chip's linear fetch would add images of it above.
   font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 93, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* element = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   // At the root key the wave's band reaches past hearing: the filter stays open.
   EXPECT_NEAR(ElementFilterDb(element, 12000, 93), 0.0, 1.5);
@@ -309,13 +321,9 @@ TEST(SoundFontConverter, KeepsTheLayersHeardFirstWhereMoreSoundAtOneKey) {
   Zone late = SampleZone(0, 0, 0, false);
   late.value[gen::kDelayVol] = 1200;
   AddProgram(font, 0, {late, SampleZone(0, 150, 0, false), SampleZone(0, 300, 0, false)});
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* voice = view.FindVoice({}, 0, 0, 0);
   ASSERT_EQ(voice[1], 3);  // two elements
   EXPECT_NEAR(ElementDb(voice[kVoiceHeadSize + elem::kLevel]), 6.0, 0.75);
@@ -350,13 +358,9 @@ TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
     }
     AddProgram(font, program, zones);
   }
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   // A wave at half its rate plays an octave up from the root key it is stored with, at a
   // quarter two octaves: every sine gave up rate, no noise did.
   for (int program = 0; program < kPrograms; ++program) {
