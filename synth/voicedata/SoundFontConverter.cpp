@@ -46,6 +46,9 @@ constexpr int32_t kTailBlock = 256;
 constexpr double kSteadyDb = 4.5;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
+// A hold at least this long is kept; the envelope's level steps span this range.
+constexpr double kShortestHoldSeconds = 0.02;
+constexpr double kFullDecayDb = 95.25;
 // The cutoff key scaling follows the keys of a keyboard's range.
 constexpr int kLowestBreakKey = 21, kHighestBreakKey = 108;
 // A zone's low-pass stops half an octave above its wave's band edge at the key played: the
@@ -75,6 +78,7 @@ struct Layer {
   int scaleTuning = 100;
   int filterCents = 13500, filterQ = 0;  ///< the low-pass: absolute cents, centibels
   int modToCutoff = 0;                    ///< the modulation envelope's reach on the cutoff, cents
+  int modToPitch = 0;                     ///< the modulation envelope's reach on the pitch, cents
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
@@ -187,6 +191,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.filterCents = sum(gen::kFilterFc);
       l.filterQ = sum(gen::kFilterQ);
       l.modToCutoff = sum(gen::kModEnvToFilterFc);
+      l.modToPitch = sum(gen::kModEnvToPitch);
       l.modDelay = sum(gen::kDelayModEnv);
       l.modAttack = sum(gen::kAttackModEnv);
       l.modHold = sum(gen::kHoldModEnv);
@@ -265,9 +270,9 @@ int CutoffIndex(int cutoff) {
   return best;
 }
 
-// The software envelope rate (0 to 62; 63 is instant) whose step per 10-ms tick, in quarter
-// cutoff units, moves `units` cutoff units in `seconds`.
-uint8_t FilterEnvelopeRate(double units, double seconds) {
+// The software envelope rate (0 to 62; 63 is instant) whose step per 10-ms tick, in quarters
+// of the envelope's output unit (cutoff units or cents), moves `units` in `seconds`.
+uint8_t EnvelopeRate(double units, double seconds) {
   const double step = 4.0 * std::abs(units) * 0.01 / std::max(seconds, 1e-6);
   const uint16_t* steps = synth::tables::kEnvelopeStep;
   if (step > 1.2 * steps[62]) return 63;
@@ -304,9 +309,35 @@ void SetFilterEnvelope(ElementRecord& e, const Layer& l) {
   env[10] = env[11] = 64;                        // decay 1 and 2: the sustained cutoff
   env[12] = env[8];                              // release
   if (env[8] == 64 && env[9] == 64) return;
-  env[4] = FilterEnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
-  env[5] = FilterEnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
-  env[7] = FilterEnvelopeRate(peak, Seconds(l.modRelease));
+  env[4] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[5] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[7] = EnvelopeRate(peak, Seconds(l.modRelease));
+}
+
+// The cents of one pitch envelope level step at each range byte (0 to 3).
+constexpr double kPitchStepCents[4] = {75.0 / 16, 75.0 / 8, 75.0 / 4, 75.0 / 2};
+
+// The modulation envelope's sweep of the pitch as the element's pitch envelope: from the
+// key's pitch up (or down) to the peak, on to the sustained sweep, and back once the key is
+// released; the range is the finest that reaches the peak.
+void SetPitchEnvelope(ElementRecord& e, const Layer& l) {
+  const double peak = l.modToPitch;
+  if (std::abs(peak) < kPitchStepCents[0]) return;
+  int range = 0;
+  while (range < 3 && std::abs(peak) > 63 * kPitchStepCents[range]) ++range;
+  // Levels above 64 sound one step higher than they count.
+  auto level = [&](double cents) {
+    const long steps = std::lround(cents / kPitchStepCents[range]);
+    return static_cast<uint8_t>(std::clamp(64 + steps - (steps > 0 ? 1 : 0), 0L, 127L));
+  };
+  uint8_t* env = &e[elem::kPitchEnv];
+  env[0] = static_cast<uint8_t>(range);
+  env[9] = env[13] = 64;                                                 // initial, release
+  env[10] = level(peak);                                                 // attack
+  env[11] = env[12] = level(peak * (1.0 - l.modSustain / 1000.0));       // decay 1 and 2
+  env[5] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[6] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[8] = EnvelopeRate(peak, Seconds(l.modRelease));
 }
 
 class Converter {
@@ -799,6 +830,14 @@ class Converter {
     const int level = sustainDb >= 95 ? 0 : static_cast<int>(std::lround(127.0 - sustainDb / 0.375 / 2.0));
     e[elem::kDecay1Level] = e[elem::kDecay2Level] = static_cast<uint8_t>(std::clamp(level, 0, 127));
     e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(first.decay), 190.0));
+    // A hold before the decay: decay 1 falls one level step over the hold time, decay 2 then
+    // decays to the sustain level.
+    const double hold = Seconds(first.hold);
+    if (level < 126 && hold >= kShortestHoldSeconds) {
+      e[elem::kDecay2] = e[elem::kDecay1];
+      e[elem::kDecay1Level] = 126;
+      e[elem::kDecay1] = static_cast<uint8_t>(Rate(hold * kFullDecayDb / kLevelStepDb, 190.0));
+    }
     e[elem::kRelease] = static_cast<uint8_t>(std::min(55, Rate(Seconds(first.release), 190.0)));
     const int index = CutoffIndex(filter.cutoff);
     e[elem::kCutoff] = static_cast<uint8_t>(index);
@@ -810,6 +849,7 @@ class Converter {
       e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
     }
     SetFilterEnvelope(e, first);
+    SetPitchEnvelope(e, first);
     // Keys that move the pitch by less than a semitone: around the first zone's root key.
     e[elem::kKeyToPitch] = KeyToPitch(first.scaleTuning);
     e[elem::kCentreKey] = static_cast<uint8_t>(first.rootKey);

@@ -24,10 +24,9 @@ bool Exists(const std::string& path) {
 
 // Programs still further apart than 6 dB (docs/design/synth.md gives their figures): darker
 // ones (palm-muted guitar played from a zone ten keys above, the synth brasses, crystal and
-// shanai), brighter ones (harp, English horn in the short note, and the synth drum, whose
-// pitch sweep is not kept).
+// shanai) and brighter ones (harp, and English horn in the short note).
 constexpr int kStillApart[] = {28, 62, 63, 98, 111,  // darker
-                               46, 69, 118};         // brighter
+                               46, 69};              // brighter
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {

@@ -1,7 +1,7 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre, a long loop shortened into whole cycles that still join
-// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass kept by
-// the chip's filter, a wave played far below its root key heard through its band edge, the
+// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass, pitch
+// sweep and hold kept, a wave played far below its root key heard through its band edge, the
 // zone nearest each run of zones and the layers heard first kept, and the wave memory's rate
 // spent on the bright waves.
 #include <gtest/gtest.h>
@@ -201,6 +201,42 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   EXPECT_EQ(env[11], 64);
   EXPECT_EQ(env[12], 56);
   EXPECT_LT(env[5], 63);
+}
+
+TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  // A synth drum: the modulation envelope starts the pitch an octave up and takes it down to
+  // the key's pitch in 0.3 s; the volume holds 0.25 s, then decays to silence in 1 s.
+  Zone z = SampleZone(0, 0, 0, true);
+  z.value[gen::kModEnvToPitch] = 1200;
+  z.value[gen::kDecayModEnv] = -2084;
+  z.value[gen::kSustainModEnv] = 1000;
+  z.value[gen::kHoldVol] = -2400;
+  z.value[gen::kDecayVol] = 0;
+  z.value[gen::kSustainVol] = 1000;
+  AddProgram(font, 0, {z});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* e = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  // Pitch envelope range 3 (37.5 cents a level step; levels above 64 count one step more):
+  // from the key's pitch at once to 1200 cents up, then down to it, and there after release.
+  const uint8_t* pitch = e + elem::kPitchEnv;
+  EXPECT_EQ(pitch[0], 3);
+  EXPECT_EQ(pitch[9], 64);
+  EXPECT_EQ(pitch[10], 95);
+  EXPECT_EQ(pitch[11], 64);
+  EXPECT_EQ(pitch[13], 64);
+  EXPECT_EQ(pitch[5], 63);
+  EXPECT_LT(pitch[6], 63);
+  // Decay 1 falls one level step (0.75 dB of the 95-dB range) in about the hold time, decay 2
+  // then to silence at the decay's rate (a full decay takes 190 s at rate 0, half per 4 rates).
+  EXPECT_EQ(e[elem::kDecay1Level], 126);
+  EXPECT_EQ(e[elem::kDecay2Level], 0);
+  const double holdSeconds = 190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0) * 0.75 / 95.25;
+  EXPECT_NEAR(holdSeconds, 0.25, 0.05);
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay2] / 4.0), 1.0, 0.2);
 }
 
 TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
