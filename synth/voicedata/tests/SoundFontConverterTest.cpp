@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,6 +52,14 @@ uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
     font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * t))));
   }
   return first;
+}
+
+// A soundfont whose sample 0 is a 0.5-s one-shot tone at `rootKey`.
+SoundFont OneToneFont(int rootKey = 69) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, rootKey, 0, 1});
+  return font;
 }
 
 void AddProgram(SoundFont& font, int program, std::vector<Zone> zones) {
@@ -162,9 +171,7 @@ double ElementFilterDb(const uint8_t* element, double hz, int key = 69) {
 }
 
 TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Program 0 without a filter of its own, program 1 closed to 2093 Hz (9600 cents), program 2
   // at 1047 Hz with the modulation envelope raising it two octaves and sustaining at half.
   AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
@@ -204,9 +211,7 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
 }
 
 TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // A synth drum: the modulation envelope starts the pitch an octave up and takes it down to
   // the key's pitch in 0.3 s; the volume holds 0.25 s, then decays to silence in 1 s.
   Zone z = SampleZone(0, 0, 0, true);
@@ -221,14 +226,11 @@ TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
   const uint8_t* e = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   // Pitch envelope range 3 (37.5 cents a level step; levels above 64 count one step more):
-  // from the key's pitch at once to 1200 cents up, then down to it, and there after release.
+  // from the key's pitch at once (attack rate 63) to 1200 cents up (initial level 64, attack
+  // level 95), then down to it (decay level 64) at a timed rate, and there after release.
   const uint8_t* pitch = e + elem::kPitchEnv;
-  EXPECT_EQ(pitch[0], 3);
-  EXPECT_EQ(pitch[9], 64);
-  EXPECT_EQ(pitch[10], 95);
-  EXPECT_EQ(pitch[11], 64);
-  EXPECT_EQ(pitch[13], 64);
-  EXPECT_EQ(pitch[5], 63);
+  const std::array<uint8_t, 6> kept{pitch[0], pitch[5], pitch[9], pitch[10], pitch[11], pitch[13]};
+  EXPECT_EQ(kept, (std::array<uint8_t, 6>{3, 63, 64, 95, 64, 64}));
   EXPECT_LT(pitch[6], 63);
   // Decay 1 falls one level step (0.75 dB of the 95-dB range) in about the hold time, decay 2
   // then to silence at the decay's rate (a full decay takes 190 s at rate 0, half per 4 rates).
@@ -240,9 +242,7 @@ TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
 }
 
 TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Scale tunings of 100, 50, 30 and 0 cents per key.
   const int scales[] = {100, 50, 30, 0};
   for (int program = 0; program < 4; ++program) {
@@ -308,9 +308,7 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
 }
 
 TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Eight zones of four keys from key 40, more than an element keeps: pairs of them become one
   // zone. The first pair's roots are 42 and 47: the first lies nearer the pair's keys 40-47.
   std::vector<Zone> zones;
@@ -328,11 +326,9 @@ TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
   // Root key 93: key 69 plays the wave two octaves down, where its band ends at 5.5 kHz and the
   // chip's linear fetch would add images of it above.
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 93, 0, 1});
+  SoundFont font = OneToneFont(93);
   AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
@@ -349,9 +345,7 @@ TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
 }
 
 TEST(SoundFontConverter, KeepsTheLayersHeardFirstWhereMoreSoundAtOneKey) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Three layers on every key: the loudest waits 2 s before it sounds, the others sound at
   // once at 6 and 12 dB.
   Zone late = SampleZone(0, 0, 0, false);
