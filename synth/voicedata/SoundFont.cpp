@@ -39,7 +39,7 @@ Zone DefaultZone() {
   z.value[gen::kKeyRange] = 127 << 8;
   z.value[gen::kVelRange] = 127 << 8;
   z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = -12000;
-  z.value[gen::kReleaseVol] = -12000;
+  z.value[gen::kDelayVol] = z.value[gen::kReleaseVol] = -12000;
   z.value[gen::kFilterFc] = 13500;
   for (int g : {gen::kDelayModEnv, gen::kAttackModEnv, gen::kHoldModEnv, gen::kDecayModEnv, gen::kReleaseModEnv}) {
     z.value[g] = -12000;

@@ -13,10 +13,10 @@ namespace voicedata {
 /// Generator numbers used by the converter.
 namespace gen {
 inline constexpr int kStartOffset = 0, kEndOffset = 1, kStartLoopOffset = 2, kEndLoopOffset = 3;
-inline constexpr int kStartCoarse = 4, kFilterFc = 8, kFilterQ = 9, kModEnvToFilterFc = 11;
+inline constexpr int kStartCoarse = 4, kModEnvToPitch = 7, kFilterFc = 8, kFilterQ = 9, kModEnvToFilterFc = 11;
 inline constexpr int kEndCoarse = 12, kPan = 17, kDelayModEnv = 25, kAttackModEnv = 26;
 inline constexpr int kHoldModEnv = 27, kDecayModEnv = 28, kSustainModEnv = 29, kReleaseModEnv = 30;
-inline constexpr int kAttackVol = 34;
+inline constexpr int kDelayVol = 33, kAttackVol = 34;
 inline constexpr int kHoldVol = 35, kDecayVol = 36, kSustainVol = 37, kReleaseVol = 38;
 inline constexpr int kInstrument = 41, kKeyRange = 43, kVelRange = 44, kStartLoopCoarse = 45;
 inline constexpr int kAttenuation = 48, kEndLoopCoarse = 50, kCoarseTune = 51, kFineTune = 52;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <queue>
 #include <tuple>
 
 #include "synth/engine/EngineTables.h"
@@ -40,8 +41,27 @@ constexpr int32_t kShortestCrossfade = 64;
 constexpr double kEnvelopeMargin = 1.25;
 // The tail is judged in blocks of this many samples.
 constexpr int32_t kTailBlock = 256;
+// A looped sound whose level stays within kSteadyDb of its loop's (judged in blocks of
+// kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
+constexpr double kSteadyDb = 4.5;
+constexpr double kSteadyBlockSeconds = 0.05;
+constexpr double kSteadySeconds = 0.05;
+// A hold at least this long is kept; the envelope's level steps span this range.
+constexpr double kShortestHoldSeconds = 0.02;
+constexpr double kFullDecayDb = 95.25;
+// The cutoff key scaling follows the keys of a keyboard's range.
+constexpr int kLowestBreakKey = 21, kHighestBreakKey = 108;
+// A zone's low-pass stops half an octave above its wave's band edge at the key played: the
+// images closest to the edge are left as the soundfont player's interpolation leaves them.
+constexpr double kEdgeMargin = 1.5;
+// The most a wave's rate is divided by.
+constexpr int kMostShortening = 1024;
 // A shortened wave fades out over its last 20 ms (at most a quarter of it).
 constexpr double kFadeSeconds = 0.02;
+
+// Where more layers sound at a key than two elements hold, those heard most over this long
+// after the key-on are kept.
+constexpr double kOnsetSeconds = 0.5;
 
 // One playable zone: an instrument zone inside a preset zone.
 struct Layer {
@@ -51,13 +71,14 @@ struct Layer {
   int tuneCents = 0;
   int attenuation = 0;  ///< centibels
   int pan = 0;          ///< -500 .. 500
-  int attack = -12000, hold = -12000, decay = -12000, sustain = 0, release = -12000;  ///< timecents, cB
+  int delay = -12000, attack = -12000, hold = -12000, decay = -12000, sustain = 0, release = -12000;  ///< timecents, cB
   bool looped = false;
   bool pairHalf = false;  ///< the left sample of a stereo pair, standing in for both
   int exclusive = 0;
   int scaleTuning = 100;
   int filterCents = 13500, filterQ = 0;  ///< the low-pass: absolute cents, centibels
   int modToCutoff = 0;                    ///< the modulation envelope's reach on the cutoff, cents
+  int modToPitch = 0;                     ///< the modulation envelope's reach on the pitch, cents
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
@@ -74,6 +95,7 @@ struct WaveSource {
   double period = 100;     ///< samples of one cycle at the root key
   bool shortened = false;  ///< a one-shot cut before its end: it fades out
   int32_t crossfade = 0;   ///< a shortened loop: the samples its end crossfades into its start
+  int factor = 1;          ///< the wave is stored at 1/factor of its rate
   int32_t Before() const { return (looped ? loopStart : end) - start; }
   int32_t Loop() const { return looped ? loopEnd - loopStart : 0; }
 };
@@ -105,6 +127,19 @@ double LayerDb(const Layer& l, double filterGainDb) {
 double LevelFor(double db) { return 128.0 * std::pow(2.0, -db / 12.0); }
 // Wave level offsets and the velocity attenuation count in the same 0.75-dB steps.
 constexpr double kLevelStepDb = 0.75;
+
+double Seconds(int timecents) { return std::pow(2.0, timecents / 1200.0); }
+
+// How far below full a layer sounds over a note's first kOnsetSeconds: its attenuation and
+// what its volume envelope's delay and attack (rising linearly) leave of that time.
+double HeardDb(const Layer& l) {
+  const double delay = Seconds(l.delay), attack = Seconds(l.attack);
+  const double sounding = kOnsetSeconds - delay;
+  if (sounding <= 0) return 200.0;
+  // The mean amplitude over the sounding time of a linear rise that lasts `attack`.
+  const double mean = attack <= sounding ? 1.0 - attack / (2.0 * sounding) : sounding / (2.0 * attack);
+  return l.attenuation * 0.04 - 20.0 * std::log10(mean * sounding / kOnsetSeconds);
+}
 
 // The left sample of a stereo pair plays at the centre of the pair's two pans.
 void CentrePairs(std::vector<Layer>& layers, const SoundFont& font) {
@@ -144,6 +179,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.tuneCents = sum(gen::kCoarseTune) * 100 + sum(gen::kFineTune) + s.pitchCorrection;
       l.attenuation = std::max(0, sum(gen::kAttenuation));
       l.pan = std::clamp(sum(gen::kPan), -500, 500);
+      l.delay = sum(gen::kDelayVol);
       l.attack = sum(gen::kAttackVol);
       l.hold = sum(gen::kHoldVol);
       l.decay = sum(gen::kDecayVol);
@@ -155,6 +191,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.filterCents = sum(gen::kFilterFc);
       l.filterQ = sum(gen::kFilterQ);
       l.modToCutoff = sum(gen::kModEnvToFilterFc);
+      l.modToPitch = sum(gen::kModEnvToPitch);
       l.modDelay = sum(gen::kDelayModEnv);
       l.modAttack = sum(gen::kAttackModEnv);
       l.modHold = sum(gen::kHoldModEnv);
@@ -202,7 +239,6 @@ int Rate(double seconds, double fullScale) {
   if (seconds <= 0.0005) return 63;
   return std::clamp(static_cast<int>(std::lround(4.0 * std::log2(fullScale / seconds))), 0, 63);
 }
-double Seconds(int timecents) { return std::pow(2.0, timecents / 1200.0); }
 // A duration in samples at `rate`, bounded to what a sample position holds.
 int32_t SamplesOf(double seconds, double rate) {
   return static_cast<int32_t>(std::min(seconds * rate, 2147483647.0));
@@ -234,9 +270,9 @@ int CutoffIndex(int cutoff) {
   return best;
 }
 
-// The software envelope rate (0 to 62; 63 is instant) whose step per 10-ms tick, in quarter
-// cutoff units, moves `units` cutoff units in `seconds`.
-uint8_t FilterEnvelopeRate(double units, double seconds) {
+// The software envelope rate (0 to 62; 63 is instant) whose step per 10-ms tick, in quarters
+// of the envelope's output unit (cutoff units or cents), moves `units` in `seconds`.
+uint8_t EnvelopeRate(double units, double seconds) {
   const double step = 4.0 * std::abs(units) * 0.01 / std::max(seconds, 1e-6);
   const uint16_t* steps = synth::tables::kEnvelopeStep;
   if (step > 1.2 * steps[62]) return 63;
@@ -273,9 +309,35 @@ void SetFilterEnvelope(ElementRecord& e, const Layer& l) {
   env[10] = env[11] = 64;                        // decay 1 and 2: the sustained cutoff
   env[12] = env[8];                              // release
   if (env[8] == 64 && env[9] == 64) return;
-  env[4] = FilterEnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
-  env[5] = FilterEnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
-  env[7] = FilterEnvelopeRate(peak, Seconds(l.modRelease));
+  env[4] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[5] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[7] = EnvelopeRate(peak, Seconds(l.modRelease));
+}
+
+// The cents of one pitch envelope level step at each range byte (0 to 3).
+constexpr double kPitchStepCents[4] = {75.0 / 16, 75.0 / 8, 75.0 / 4, 75.0 / 2};
+
+// The modulation envelope's sweep of the pitch as the element's pitch envelope: from the
+// key's pitch up (or down) to the peak, on to the sustained sweep, and back once the key is
+// released; the range is the finest that reaches the peak.
+void SetPitchEnvelope(ElementRecord& e, const Layer& l) {
+  const double peak = l.modToPitch;
+  if (std::abs(peak) < kPitchStepCents[0]) return;
+  int range = 0;
+  while (range < 3 && std::abs(peak) > 63 * kPitchStepCents[range]) ++range;
+  // Levels above 64 sound one step higher than they count.
+  auto level = [&](double cents) {
+    const long steps = std::lround(cents / kPitchStepCents[range]);
+    return static_cast<uint8_t>(std::clamp(64 + steps - (steps > 0 ? 1 : 0), 0L, 127L));
+  };
+  uint8_t* env = &e[elem::kPitchEnv];
+  env[0] = static_cast<uint8_t>(range);
+  env[9] = env[13] = 64;                                                 // initial, release
+  env[10] = level(peak);                                                 // attack
+  env[11] = env[12] = level(peak * (1.0 - l.modSustain / 1000.0));       // decay 1 and 2
+  env[5] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[6] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[8] = EnvelopeRate(peak, Seconds(l.modRelease));
 }
 
 class Converter {
@@ -319,7 +381,7 @@ class Converter {
       return false;
     }
     for (WaveSource& s : m_sources) Trim(s);
-    report.lengthLimit = ChooseLimit();
+    report.lengthLimit = ChooseFactors();
     if (!PlaceWaves(error)) return false;
 
     // Voices: programs without layers play program 0's voice (or the first that has one).
@@ -396,23 +458,31 @@ class Converter {
   }
 
  private:
-  static std::array<std::vector<Layer>, 2> SplitElements(const std::vector<Layer>& layers) {
+  static std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) {
+    // Where more layers sound at one key than two elements hold, the layers heard most in a
+    // note's first half second come first.
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return HeardDb(a) < HeardDb(b); });
     std::array<std::vector<Layer>, 2> out;
     for (const Layer& l : layers) {
       for (auto& zones : out) {
-        if (zones.empty() || zones.back().keyHigh < l.keyLow) {
+        if (std::none_of(zones.begin(), zones.end(), [&](const Layer& z) { return z.keyLow <= l.keyHigh && l.keyLow <= z.keyHigh; })) {
           zones.push_back(l);
           break;
         }
       }
     }
     for (auto& zones : out) {
+      std::sort(zones.begin(), zones.end(), [](const Layer& a, const Layer& b) { return a.keyLow < b.keyLow; });
       if (zones.size() <= kMaxZones) continue;
-      // Keep evenly spaced zones; each kept one also covers the keys of those dropped after it.
+      // Keep one zone of each of kMaxZones runs of neighbouring zones, the one whose root key
+      // lies nearest the middle of the run's keys (it plays least far from its root); it
+      // covers the keys of the whole run.
       std::vector<Layer> kept;
       for (size_t i = 0; i < kMaxZones; ++i) {
         const size_t from = i * zones.size() / kMaxZones, to = (i + 1) * zones.size() / kMaxZones;
-        Layer l = zones[(from + to) / 2];
+        const double middle = (zones[from].keyLow + zones[to - 1].keyHigh) / 2.0;
+        Layer l = *std::min_element(zones.begin() + static_cast<std::ptrdiff_t>(from), zones.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [&](const Layer& a, const Layer& b) { return std::abs(a.rootKey - middle) < std::abs(b.rootKey - middle); });
         l.keyLow = zones[from].keyLow;
         l.keyHigh = zones[to - 1].keyHigh;
         kept.push_back(l);
@@ -462,7 +532,7 @@ class Converter {
 
   // Drops the wave data no note can hear: its tail after the audible length (a looped wave
   // whose loop starts later becomes a one-shot). The key stays the soundfont's.
-  static void Trim(WaveSource& s) {
+  void Trim(WaveSource& s) const {
     if (s.audible >= (s.looped ? s.loopEnd : s.end) - s.start) {
       LimitLead(s);
       ShortenLoop(s);
@@ -482,16 +552,41 @@ class Converter {
   // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
   // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
   // before a short loop (plucked and struck sounds) would otherwise lose their rate.
-  static void LimitLead(WaveSource& s) {
-    const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
-    if (!s.looped || s.Before() <= longest || !(s.period >= 1.0)) return;
+  // A sustained sound (brass, voices, organs, pads) whose level already holds steady well
+  // before its loop keeps kSteadySeconds of the steady part and loops there the same way: the
+  // memory it frees leaves the waves their rate.
+  void LimitLead(WaveSource& s) const {
+    if (!s.looped || !(s.period >= 1.0)) return;
     const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
+    const int32_t longest = std::min({SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart),
+                                      SteadyFrom(s) + SamplesOf(kSteadySeconds, s.rate) + loop});
+    if (s.Before() <= longest) return;
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
     if (fade < kShortestCrossfade) return;
     s.loopEnd = s.start + longest;
     s.loopStart = s.loopEnd - loop;
     s.crossfade = fade;
+  }
+
+  // The samples from the wave's start after which every block up to its loop stays within
+  // kSteadyDb of the loop's level (the loop start when the block before it does not).
+  int32_t SteadyFrom(const WaveSource& s) const {
+    const int16_t* data = m_font.data.data();
+    auto power = [&](int32_t from, int32_t to) {
+      double sum = 0;
+      for (int32_t i = from; i < to; ++i) sum += static_cast<double>(data[i]) * data[i];
+      return sum / std::max(1, to - from);
+    };
+    const double loop = power(s.loopStart, s.loopEnd);
+    int32_t steady = s.Before();
+    if (loop <= 0) return steady;
+    const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
+    for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
+      if (std::abs(10.0 * std::log10(std::max(power(b - block, b), 1e-9) / loop)) > kSteadyDb) break;
+      steady = b - block - s.start;
+    }
+    return steady;
   }
 
   static void ShortenLoop(WaveSource& s) {
@@ -520,48 +615,93 @@ class Converter {
     return out;
   }
 
-  // The shortening factor (a power of two) that brings a wave within `limit` samples.
-  static int Factor(const WaveSource& s, int64_t limit) {
-    int f = 1;
-    while ((s.Before() / f > std::min<int64_t>(limit, kMaxLoopPart) || s.Loop() / f > int64_t{kMaxLoopPart} ||
-            (s.Before() + s.Loop()) / f > limit) && f < 1024) {
-      f *= 2;
+  // The wave shortened by averaging every `factor` samples (the same for the whole wave).
+  static std::vector<int16_t> Shorten(const std::vector<int16_t>& source, int factor) {
+    std::vector<int16_t> out;
+    const auto f = static_cast<size_t>(factor);
+    for (size_t i = 0; i + f <= source.size(); i += f) {
+      int32_t sum = 0;
+      for (size_t k = 0; k < f; ++k) sum += source[i + k];
+      out.push_back(static_cast<int16_t>(sum / factor));
     }
-    return f;
+    return out;
   }
 
-  size_t TotalSamples(int64_t limit) const {
-    size_t total = 0;
-    for (const WaveSource& s : m_sources) total += static_cast<size_t>((s.Before() + s.Loop()) / Factor(s, limit) + 1);
-    return total;
+  // The part of the wave's energy that storing it at 1/`factor` of its rate loses: what the
+  // shortened wave, read back at the full rate with the chip's linear fetch, misses.
+  static double LostShare(const std::vector<int16_t>& source, int factor) {
+    const std::vector<int16_t> shortened = Shorten(source, factor);
+    double lost = 0, total = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+      const double at = (static_cast<double>(i) - (factor - 1) / 2.0) / factor;
+      const auto k = static_cast<size_t>(std::clamp(std::floor(at), 0.0, std::max(0.0, shortened.size() - 1.0)));
+      const double w = std::clamp(at - static_cast<double>(k), 0.0, 1.0);
+      const double next = k + 1 < shortened.size() ? shortened[k + 1] : 0.0;
+      const double back = shortened.empty() ? 0.0 : shortened[k] * (1.0 - w) + next * w;
+      lost += (source[i] - back) * (source[i] - back);
+      total += static_cast<double>(source[i]) * source[i];
+    }
+    return total > 0 ? lost / total : 0.0;
   }
 
-  // The largest per-wave length whose waves all fit the budget.
-  int ChooseLimit() {
-    int64_t low = 64, high = 2 * kMaxLoopPart;
-    while (low < high) {
-      const int64_t mid = (low + high + 1) / 2;
-      if (TotalSamples(mid) <= kSampleBudget) {
-        low = mid;
-      } else {
-        high = mid - 1;
+  static int64_t StoredSamples(const WaveSource& s, int factor) { return (s.Before() + s.Loop()) / factor + 1; }
+
+  // The rate of every wave: each starts at the rate that keeps its parts within what a loop
+  // start and length count; while the waves do not fit, the wave whose next halving costs the
+  // least for each sample it frees is halved. The cost is the part of the wave's energy the
+  // halving loses, against the square root of its part above an eighth of its rate, so that a
+  // halving that takes most of a dull wave's little brightness still costs. Waves without high
+  // content (mellow pads, basses, sines) give up their rate first; bright waves keep theirs.
+  int ChooseFactors() {
+    struct Step {
+      double cost;
+      size_t wave;
+      bool operator<(const Step& o) const { return cost > o.cost; }
+    };
+    std::priority_queue<Step> steps;
+    std::vector<std::vector<int16_t>> sources;
+    std::vector<double> highs, lost, next;  // per wave: its high part, what it has lost, what the next halving loses
+    int64_t total = 0;
+    auto push = [&](size_t i) {
+      WaveSource& w = m_sources[i];
+      if (w.factor >= kMostShortening) return;
+      next[i] = LostShare(sources[i], w.factor * 2);
+      const double more = (next[i] - lost[i]) / std::sqrt(highs[i] + 1e-6);
+      const auto freed = static_cast<double>(StoredSamples(w, w.factor) - StoredSamples(w, w.factor * 2));
+      steps.push({std::max(more, 0.0) / std::max(freed, 1.0), i});
+    };
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+      WaveSource& w = m_sources[i];
+      while ((w.Before() / w.factor > int64_t{kMaxLoopPart} || w.Loop() / w.factor > int64_t{kMaxLoopPart}) &&
+             w.factor < kMostShortening) {
+        w.factor *= 2;
       }
+      sources.push_back(SourceSamples(w));
+      highs.push_back(LostShare(sources.back(), 4));
+      lost.push_back(w.factor == 1 ? 0.0 : LostShare(sources.back(), w.factor));
+      next.push_back(0.0);
+      total += StoredSamples(w, w.factor);
+      push(i);
     }
-    m_limit = low;
-    return static_cast<int>(low);
+    while (total > static_cast<int64_t>(kSampleBudget) && !steps.empty()) {
+      const size_t i = steps.top().wave;
+      steps.pop();
+      WaveSource& w = m_sources[i];
+      total += StoredSamples(w, w.factor * 2) - StoredSamples(w, w.factor);
+      w.factor *= 2;
+      lost[i] = next[i];
+      push(i);
+    }
+    int64_t longest = 0;
+    for (const WaveSource& w : m_sources) longest = std::max(longest, StoredSamples(w, w.factor) - 1);
+    return static_cast<int>(longest);
   }
 
   bool PlaceWaves(std::string& error) {
     std::vector<int16_t> buffer;
     for (const WaveSource& s : m_sources) {
-      const int f = Factor(s, m_limit);
-      const std::vector<int16_t> source = SourceSamples(s);
-      buffer.clear();
-      for (size_t i = 0; i + static_cast<size_t>(f) <= source.size(); i += static_cast<size_t>(f)) {
-        int32_t sum = 0;
-        for (int k = 0; k < f; ++k) sum += source[i + static_cast<size_t>(k)];
-        buffer.push_back(static_cast<int16_t>(sum / f));
-      }
+      const int f = s.factor;
+      buffer = Shorten(SourceSamples(s), f);
       const auto loopStart = static_cast<uint32_t>((s.loopStart - s.start) / f);
       auto loopLength = static_cast<uint32_t>(s.Loop() / f);
       if (s.looped) loopLength = std::min<uint32_t>(loopLength, static_cast<uint32_t>(buffer.size()) - loopStart);
@@ -598,15 +738,71 @@ class Converter {
     return known->second;
   }
 
+  // The break keys of an element's cutoff key scaling, within the keys a keyboard plays (the
+  // scaling holds its end offsets beyond them): where they fit in four points, each zone's
+  // lowest and highest key and the key where its band edge passes the soundfont's cutoff
+  // (the heard cutoff is straight between those), else the middle of each zone.
+  std::vector<int> CutoffBreaks(const std::vector<Layer>& zones) const {
+    std::vector<int> keys;
+    for (const Layer& l : zones) {
+      keys.push_back(l.keyLow);
+      const double edgeAtLow = EdgeCents(l, l.keyLow);
+      const double filter = SustainedFilter(l).cents;
+      if (l.scaleTuning > 0 && edgeAtLow < filter) {
+        const double kink = l.keyLow + (filter - edgeAtLow) / l.scaleTuning;
+        if (kink < l.keyHigh) keys.push_back(static_cast<int>(std::lround(kink)));
+      }
+      keys.push_back(l.keyHigh);
+    }
+    if (keys.size() > 4) {
+      keys.clear();
+      for (const Layer& l : zones) keys.push_back((l.keyLow + l.keyHigh) / 2);
+    }
+    std::vector<int> breaks;
+    for (int key : keys) {
+      key = std::clamp(key, kLowestBreakKey, kHighestBreakKey);
+      if (breaks.empty() || key > breaks.back()) breaks.push_back(key);
+    }
+    return breaks;
+  }
+
+  static const Layer& ZoneAt(const std::vector<Layer>& zones, int key) {
+    for (const Layer& l : zones) {
+      if (key <= l.keyHigh) return l;
+    }
+    return zones.back();
+  }
+
+  // The band edge of zone `l`'s wave at `key` in absolute cents: half the stored wave's rate,
+  // moved by the pitch the key plays.
+  double EdgeCents(const Layer& l, int key) const {
+    const double storedRate = m_font.samples[l.sample].rate / double(m_placed.at(KeyOf(l)).factor);
+    const double cents = (key - l.rootKey) * l.scaleTuning + l.tuneCents;
+    return 1200.0 * std::log2(kEdgeMargin * 0.5 * storedRate / 8.176) + cents;
+  }
+
+  // The low-pass a note of `key` on zone `l` should hear: the soundfont's, and no higher than
+  // the wave's band edge. Above that edge the chip's linear fetch leaves images of the wave's
+  // spectrum that the soundfont player's finer interpolation does not; a wave played far below
+  // its root key (or a wave stored at a lower rate) would otherwise sound brighter than it is.
+  SoundFontFilter HeardFilter(const Layer& l, int key) const {
+    SoundFontFilter filter = SustainedFilter(l);
+    const double edge = EdgeCents(l, key);
+    if (edge < filter.cents) filter = {edge, 0};
+    return filter;
+  }
+
   ElementRecord MakeElement(const std::vector<Layer>& zones) {
-    // The filter: the first zone's resonance and cutoff; the other zones' cutoffs through the
-    // cutoff key scaling, with a break key in the middle of each zone.
+    // The filter: the first zone's resonance, the cutoff each break key hears, the first as
+    // the element's cutoff and the others through the cutoff key scaling.
+    const std::vector<int> breaks = CutoffBreaks(zones);
     const int resonance = Matched(SustainedFilter(zones.front()), -1).resonance;
     std::vector<MatchedFilter> filters;
-    for (const Layer& l : zones) filters.push_back(Matched(SustainedFilter(l), resonance));
+    for (size_t k = 0; k < breaks.size(); ++k) filters.push_back(Matched(HeardFilter(ZoneAt(zones, breaks[k]), breaks[k]), resonance));
     // The element plays at its loudest zone's level; quieter zones add a level offset.
-    double loudest = LayerDb(zones.front(), filters.front().gainDb);
-    for (size_t i = 0; i < zones.size(); ++i) loudest = std::min(loudest, LayerDb(zones[i], filters[i].gainDb));
+    std::vector<double> zoneDb;
+    for (const Layer& l : zones) zoneDb.push_back(LayerDb(l, Matched(SustainedFilter(l), resonance).gainDb));
+    const double loudest = *std::min_element(zoneDb.begin(), zoneDb.end());
     std::vector<KeyZone> splits;
     for (size_t i = 0; i < zones.size(); ++i) {
       const Layer& l = zones[i];
@@ -617,7 +813,7 @@ class Converter {
       Tuning(l, root, fine);
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
-      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((LayerDb(l, filters[i].gainDb) - loudest) / kLevelStepDb), 0L, 60L));
+      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((zoneDb[i] - loudest) / kLevelStepDb), 0L, 60L));
       splits.push_back(z);
     }
     ElementRecord e = DefaultElement();
@@ -634,17 +830,26 @@ class Converter {
     const int level = sustainDb >= 95 ? 0 : static_cast<int>(std::lround(127.0 - sustainDb / 0.375 / 2.0));
     e[elem::kDecay1Level] = e[elem::kDecay2Level] = static_cast<uint8_t>(std::clamp(level, 0, 127));
     e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(first.decay), 190.0));
+    // A hold before the decay: decay 1 falls one level step over the hold time, decay 2 then
+    // decays to the sustain level.
+    const double hold = Seconds(first.hold);
+    if (level < 126 && hold >= kShortestHoldSeconds) {
+      e[elem::kDecay2] = e[elem::kDecay1];
+      e[elem::kDecay1Level] = 126;
+      e[elem::kDecay1] = static_cast<uint8_t>(Rate(hold * kFullDecayDb / kLevelStepDb, 190.0));
+    }
     e[elem::kRelease] = static_cast<uint8_t>(std::min(55, Rate(Seconds(first.release), 190.0)));
     const int index = CutoffIndex(filter.cutoff);
     e[elem::kCutoff] = static_cast<uint8_t>(index);
     e[elem::kResonance] = static_cast<uint8_t>(2 * filter.resonance);
     for (size_t k = 0; k < 4; ++k) {
-      const size_t i = std::min(k, zones.size() - 1);
+      const size_t i = std::min(k, breaks.size() - 1);
       const int offset = static_cast<int>(std::lround((filters[i].cutoff - synth::tables::Get().cutoff[index]) / 32.0));
-      e[elem::kCutoffScaling + k] = static_cast<uint8_t>((zones[i].keyLow + zones[i].keyHigh) / 2);
+      e[elem::kCutoffScaling + k] = static_cast<uint8_t>(breaks[i]);
       e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
     }
     SetFilterEnvelope(e, first);
+    SetPitchEnvelope(e, first);
     // Keys that move the pitch by less than a semitone: around the first zone's root key.
     e[elem::kKeyToPitch] = KeyToPitch(first.scaleTuning);
     e[elem::kCentreKey] = static_cast<uint8_t>(first.rootKey);
@@ -678,7 +883,6 @@ class Converter {
   std::map<WaveKey, PlacedWave> m_placed;
   std::map<DrumRecord, uint16_t> m_drums;
   std::map<std::pair<SoundFontFilter, int>, MatchedFilter> m_filters;
-  int64_t m_limit = 2 * kMaxLoopPart;
 };
 
 }  // namespace

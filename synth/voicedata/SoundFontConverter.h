@@ -1,9 +1,9 @@
 #pragma once
 // Turns a General MIDI soundfont into a voice table and its wave memory: every program of
 // bank 0 becomes a voice of at most two elements (one velocity layer), the percussion presets
-// become kits, and every map section is filled so each bank lookup finds a voice. Waves are
-// shortened by halving their rate until each keeps at most 65,535 samples before and in its
-// loop and all of them fit in 16 MiB; the rate is folded into root key and fine tune.
+// become kits, and every map section is filled so each bank lookup finds a voice. Waves give
+// up rate (halved, the dullest first) until each keeps at most 65,535 samples before and in
+// its loop and all of them fit in 16 MiB; the rate is folded into root key and fine tune.
 
 #include <string>
 
@@ -18,7 +18,7 @@ struct ConversionReport {
   int waves = 0;
   int keySplits = 0;
   size_t waveBytes = 0;
-  int lengthLimit = 0;  ///< samples a wave may keep after the budget was applied
+  int lengthLimit = 0;  ///< samples the longest wave keeps after the budget was applied
 };
 
 /// Fills `writer` from `font`; false (and `error`) when the font has no usable program.

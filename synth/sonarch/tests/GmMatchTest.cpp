@@ -23,12 +23,10 @@ bool Exists(const std::string& path) {
 }
 
 // Programs still further apart than 6 dB (docs/design/synth.md gives their figures): darker
-// ones, most of them waves that the wave memory keeps at a half or a quarter of their rate,
-// some with several layers at one key; brighter ones, most of them waves played far below
-// their root key; and the two whose level is apart (kalimba, sea shore).
-constexpr int kStillApart[] = {5, 12, 24, 25, 54, 62, 63, 71, 88, 93, 98, 111, 124,  // darker
-                               4, 14, 16, 35, 78, 118,                              // brighter
-                               108, 122};                                           // level
+// ones (palm-muted guitar played from a zone ten keys above, the synth brasses, crystal and
+// shanai) and brighter ones (harp, and English horn in the short note).
+constexpr int kStillApart[] = {28, 62, 63, 98, 111,  // darker
+                               46, 69};              // brighter
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {

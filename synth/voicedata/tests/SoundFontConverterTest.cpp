@@ -1,11 +1,17 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre, a long loop shortened into whole cycles that still join
-// seamlessly, and the soundfont's low-pass kept by the chip's filter.
+// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass, pitch
+// sweep and hold kept, a wave played far below its root key heard through its band edge, the
+// zone nearest each run of zones and the layers heard first kept, and the wave memory's rate
+// spent on the bright waves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "synth/chip/VoiceFilter.h"
 #include "synth/chip/WaveMemory.h"
@@ -21,7 +27,7 @@ constexpr int kRate = 44100;
 Zone PlainZone() {
   Zone z;
   z.value[gen::kKeyRange] = z.value[gen::kVelRange] = 127 << 8;
-  z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = z.value[gen::kReleaseVol] = -12000;
+  z.value[gen::kDelayVol] = z.value[gen::kAttackVol] = z.value[gen::kHoldVol] = z.value[gen::kDecayVol] = z.value[gen::kReleaseVol] = -12000;
   z.value[gen::kRootKey] = -1;
   z.value[gen::kScaleTuning] = 100;
   z.value[gen::kInstrument] = z.value[gen::kSampleId] = -1;
@@ -32,15 +38,28 @@ Zone PlainZone() {
   return z;
 }
 
-// Appends `count` samples of a 440 Hz sine swelling from 4000 to 24000 over 2 s (so that no
-// two cycles are alike); answers the first one's position.
-uint32_t AddSine(SoundFont& font, int count) {
+// How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
+// by 8.7 dB a second (a struck sound), or steady at 16000.
+enum class Level { kSwell, kDecay, kSteady };
+
+// Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
+// cycles are alike); answers the first one's position.
+uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   const auto first = static_cast<uint32_t>(font.data.size());
   for (int i = 0; i < count; ++i) {
-    const double amplitude = 4000 + 10000.0 * i / kRate;
-    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * i / kRate))));
+    const double t = static_cast<double>(i) / kRate;
+    const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
+    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * t))));
   }
   return first;
+}
+
+// A soundfont whose sample 0 is a 0.5-s one-shot tone at `rootKey`.
+SoundFont OneToneFont(int rootKey = 69) {
+  SoundFont font;
+  const uint32_t tone = AddSine(font, kRate / 2);
+  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, rootKey, 0, 1});
+  return font;
 }
 
 void AddProgram(SoundFont& font, int program, std::vector<Zone> zones) {
@@ -58,6 +77,22 @@ Zone SampleZone(int sample, int attenuation, int pan, bool looped) {
   z.value[gen::kSampleModes] = looped ? 1 : 0;
   z.set[gen::kAttenuation] = z.set[gen::kPan] = true;
   return z;
+}
+
+// A soundfont converted, its table checked and installed for lookups.
+struct Converted {
+  VoiceTableWriter writer;
+  std::vector<uint8_t> table;
+  VoiceTable view;
+};
+
+void Convert(const SoundFont& font, Converted& out) {
+  ConversionReport report;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundFont(font, out.writer, report, error)) << error;
+  out.table = out.writer.TableBytes("w.bin");
+  ASSERT_EQ(VoiceTable::Check(out.table, out.writer.WaveSize()), "");
+  out.view.Install(out.table);
 }
 
 uint32_t Be(const uint8_t* p, int n) {
@@ -79,8 +114,8 @@ double ElementDb(int levelByte) {
 
 TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   SoundFont font;
-  // Program 0: a 2-s tone at its root key 69, looped over its last second, 15 dB stored.
-  const uint32_t tone = AddSine(font, 2 * kRate);
+  // Program 0: a 2-s struck tone at its root key 69, looped over its last second, 15 dB stored.
+  const uint32_t tone = AddSine(font, 2 * kRate, Level::kDecay);
   font.samples.push_back({"tone", tone, tone + 2 * kRate, tone + kRate, tone + 2 * kRate, kRate, 69, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 150, 0, true)});
   // Program 1: a stereo pair panned apart, 6 dB stored.
@@ -89,14 +124,9 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   font.samples.push_back({"right", right, right + kRate / 2, right, right, kRate, 69, 0, 2});
   AddProgram(font, 1, {SampleZone(1, 150, -500, false), SampleZone(2, 150, 500, false)});
 
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  ASSERT_EQ(VoiceTable::Check(table, writer.WaveSize()), "");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* tonal = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   const uint8_t* pair = view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
 
@@ -115,25 +145,33 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
-  const auto memory = writer.WaveBytes();
+  const auto memory = converted.writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
   EXPECT_EQ(Sample(memory, address + 2 * (loop - 1)), Sample(memory, address - 2));
 }
 
-// The gain in dB of an element's filter at `hz`, as the engine and the chip apply its cutoff,
-// cutoff key scaling (at key 60) and resonance bytes.
-double ElementFilterDb(const uint8_t* element, double hz) {
-  const int cutoff = synth::tables::Get().cutoff[element[elem::kCutoff]] + (element[elem::kCutoffScaling + 4] - 64) * 32;
+// The cutoff key scaling's offset at `key`: straight between its four break keys.
+int ScalingAt(const uint8_t* element, int key) {
+  const uint8_t* s = element + elem::kCutoffScaling;
+  if (key <= s[0]) return s[4] - 64;
+  for (int i = 0; i < 3; ++i) {
+    if (key <= s[i + 1]) return s[4 + i] + (key - s[i]) * (s[5 + i] - s[4 + i]) / std::max(1, s[i + 1] - s[i]) - 64;
+  }
+  return s[7] - 64;
+}
+
+// The gain in dB of an element's filter at `hz` for a note of `key`, as the engine and the chip
+// apply its cutoff, cutoff key scaling and resonance bytes.
+double ElementFilterDb(const uint8_t* element, double hz, int key = 69) {
+  const int cutoff = synth::tables::Get().cutoff[element[elem::kCutoff]] + ScalingAt(element, key) * 32;
   const int reg = (cutoff <= 2048 ? 1 : (std::min(cutoff, 4095) & 2047)) | (element[elem::kResonance] / 2) << 11;
   const synth::VoiceFilterSetting s = synth::DecodeFilter(static_cast<uint32_t>(reg), 0);
   return 20.0 * std::log10(synth::FilterGain(synth::CutoffToCoefficient(s.cutoffCode), s.damping, hz, kRate));
 }
 
 TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Program 0 without a filter of its own, program 1 closed to 2093 Hz (9600 cents), program 2
   // at 1047 Hz with the modulation envelope raising it two octaves and sustaining at half.
   AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
@@ -147,13 +185,9 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   swept.value[gen::kDecayModEnv] = 0;  // 1 s
   AddProgram(font, 2, {swept});
 
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   const uint8_t* open = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
   const uint8_t* closed = view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
   const uint8_t* sweep = view.FindVoice({}, 0, 0, 2) + kVoiceHeadSize;
@@ -176,10 +210,39 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   EXPECT_LT(env[5], 63);
 }
 
+TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
+  SoundFont font = OneToneFont();
+  // A synth drum: the modulation envelope starts the pitch an octave up and takes it down to
+  // the key's pitch in 0.3 s; the volume holds 0.25 s, then decays to silence in 1 s.
+  Zone z = SampleZone(0, 0, 0, true);
+  z.value[gen::kModEnvToPitch] = 1200;
+  z.value[gen::kDecayModEnv] = -2084;
+  z.value[gen::kSustainModEnv] = 1000;
+  z.value[gen::kHoldVol] = -2400;
+  z.value[gen::kDecayVol] = 0;
+  z.value[gen::kSustainVol] = 1000;
+  AddProgram(font, 0, {z});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* e = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  // Pitch envelope range 3 (37.5 cents a level step; levels above 64 count one step more):
+  // from the key's pitch at once (attack rate 63) to 1200 cents up (initial level 64, attack
+  // level 95), then down to it (decay level 64) at a timed rate, and there after release.
+  const uint8_t* pitch = e + elem::kPitchEnv;
+  const std::array<uint8_t, 6> kept{pitch[0], pitch[5], pitch[9], pitch[10], pitch[11], pitch[13]};
+  EXPECT_EQ(kept, (std::array<uint8_t, 6>{3, 63, 64, 95, 64, 64}));
+  EXPECT_LT(pitch[6], 63);
+  // Decay 1 falls one level step (0.75 dB of the 95-dB range) in about the hold time, decay 2
+  // then to silence at the decay's rate (a full decay takes 190 s at rate 0, half per 4 rates).
+  EXPECT_EQ(e[elem::kDecay1Level], 126);
+  EXPECT_EQ(e[elem::kDecay2Level], 0);
+  const double holdSeconds = 190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0) * 0.75 / 95.25;
+  EXPECT_NEAR(holdSeconds, 0.25, 0.05);
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay2] / 4.0), 1.0, 0.2);
+}
+
 TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
-  SoundFont font;
-  const uint32_t tone = AddSine(font, kRate / 2);
-  font.samples.push_back({"tone", tone, tone + kRate / 2, tone, tone, kRate, 69, 0, 1});
+  SoundFont font = OneToneFont();
   // Scale tunings of 100, 50, 30 and 0 cents per key.
   const int scales[] = {100, 50, 30, 0};
   for (int program = 0; program < 4; ++program) {
@@ -187,13 +250,9 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
     z.value[gen::kScaleTuning] = scales[program];
     AddProgram(font, program, {z});
   }
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
   // Key-to-pitch scalings 0 (100 cents a key), 1 (50), 2 (20, the nearest to 30) and 5 (the
   // centre key on every key), centred on the root key.
   const int expected[] = {0, 1, 2, 5};
@@ -204,21 +263,22 @@ TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
   }
 }
 
-TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+// Converts a tone of `length` samples at `level` whose loop is its last 0.2 s; `zone` is the
+// key zone that plays it at its root key 69.
+void ConvertLoopedTone(int length, Level level, Converted& converted, const uint8_t*& zone) {
   SoundFont font;
-  // A 2.5-s tone whose loop is its last 0.2 s: 2.3 s of sound before the loop.
-  const int length = 5 * kRate / 2;
-  const uint32_t tone = AddSine(font, length);
+  const uint32_t tone = AddSine(font, length, level);
   font.samples.push_back({"tone", tone, tone + length, tone + length - kRate / 5, tone + length, kRate, 69, 0, 1});
   AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
-  VoiceTableWriter writer;
-  ConversionReport report;
-  std::string error;
-  ASSERT_TRUE(ConvertSoundFont(font, writer, report, error)) << error;
-  const auto table = writer.TableBytes("w.bin");
-  VoiceTable view;
-  view.Install(table);
-  const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+}
+
+TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
+  // A 2.5-s struck tone: 2.3 s of sound before the loop.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(5 * kRate / 2, Level::kDecay, converted, zone));
   const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
   const uint32_t address = Be(zone + wave::kAddress, 3);
   // The wave ends after 65,535 samples (the most a loop start counts; 2 s at lower rates), its
@@ -229,9 +289,120 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   EXPECT_LE(loop, static_cast<uint32_t>(0.15 * kRate));
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
-  const auto memory = writer.WaveBytes();
+  const auto memory = converted.writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
+}
+
+TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
+  // A steady 1.5-s tone: 1.3 s of the same sound before the loop.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kSteady, converted, zone));
+  const uint32_t before = Be(zone + wave::kLoopStart, 3), loop = Be(zone + wave::kLoopLength, 3);
+  // It loops whole cycles 0.05 s after it starts, at its full rate (root key 69).
+  EXPECT_EQ(zone[wave::kRootKey], 69);
+  EXPECT_NEAR(before, 0.05 * kRate, 0.01 * kRate);
+  const double cycles = loop * 440.0 / kRate;
+  EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+}
+
+TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
+  SoundFont font = OneToneFont();
+  // Eight zones of four keys from key 40, more than an element keeps: pairs of them become one
+  // zone. The first pair's roots are 42 and 47: the first lies nearer the pair's keys 40-47.
+  std::vector<Zone> zones;
+  for (int i = 0; i < 8; ++i) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kKeyRange] = (40 + 4 * i) | (43 + 4 * i) << 8;
+    z.value[gen::kRootKey] = i == 0 ? 42 : i == 1 ? 47 : 40 + 4 * i;
+    zones.push_back(z);
+  }
+  AddProgram(font, 0, zones);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  for (int key : {40, 47}) EXPECT_EQ(converted.view.FindKeyZone(element, key)[wave::kRootKey], 42) << key;
+}
+
+TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
+  // Root key 93: key 69 plays the wave two octaves down, where its band ends at 5.5 kHz and the
+  // chip's linear fetch would add images of it above.
+  SoundFont font = OneToneFont(93);
+  AddProgram(font, 0, {SampleZone(0, 0, 0, false)});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
+  const uint8_t* element = view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  // At the root key the wave's band reaches past hearing: the filter stays open.
+  EXPECT_NEAR(ElementFilterDb(element, 12000, 93), 0.0, 1.5);
+  // Two octaves down the filter passes the wave's band and closes above its edge.
+  EXPECT_NEAR(ElementFilterDb(element, 2000, 69), 0.0, 1.5);
+  EXPECT_LT(ElementFilterDb(element, 16000, 69), -12.0);
+  // An octave further down the filter closes an octave lower.
+  EXPECT_NEAR(ElementFilterDb(element, 1000, 57), 0.0, 1.5);
+  EXPECT_NEAR(ElementFilterDb(element, 8000, 57), ElementFilterDb(element, 16000, 69), 3.0);
+}
+
+TEST(SoundFontConverter, KeepsTheLayersHeardFirstWhereMoreSoundAtOneKey) {
+  SoundFont font = OneToneFont();
+  // Three layers on every key: the loudest waits 2 s before it sounds, the others sound at
+  // once at 6 and 12 dB.
+  Zone late = SampleZone(0, 0, 0, false);
+  late.value[gen::kDelayVol] = 1200;
+  AddProgram(font, 0, {late, SampleZone(0, 150, 0, false), SampleZone(0, 300, 0, false)});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
+  const uint8_t* voice = view.FindVoice({}, 0, 0, 0);
+  ASSERT_EQ(voice[1], 3);  // two elements
+  EXPECT_NEAR(ElementDb(voice[kVoiceHeadSize + elem::kLevel]), 6.0, 0.75);
+  EXPECT_NEAR(ElementDb(voice[kVoiceHeadSize + kElementSize + elem::kLevel]), 12.0, 0.75);
+}
+
+// Appends `count` samples of white noise at about the level of AddSine's swell.
+uint32_t AddNoise(SoundFont& font, int count, unsigned seed) {
+  const auto first = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    font.data.push_back(static_cast<int16_t>(static_cast<int>(seed >> 16 & 0x7FFF) - 16384));
+  }
+  return first;
+}
+
+TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
+  SoundFont font;
+  // 128 programs of two zones (keys up to 63 and from 64) of 48,000-sample one-shot waves,
+  // more than the wave memory holds even with every other wave at half its rate: the first 64
+  // programs a 440 Hz sine (which a lower rate does not harm), the others noise.
+  constexpr int kPrograms = 128, kLength = 48000;
+  for (int program = 0; program < kPrograms; ++program) {
+    std::vector<Zone> zones;
+    for (int half = 0; half < 2; ++half) {
+      const uint32_t first = program < kPrograms / 2 ? AddSine(font, kLength)
+                                                     : AddNoise(font, kLength, static_cast<unsigned>(2 * program + half));
+      font.samples.push_back({"wave", first, first + kLength, first, first, kRate, 69, 0, 1});
+      Zone z = SampleZone(static_cast<int>(font.samples.size()) - 1, 0, 0, false);
+      z.value[gen::kKeyRange] = half == 0 ? 63 << 8 : 64 | 127 << 8;
+      zones.push_back(z);
+    }
+    AddProgram(font, program, zones);
+  }
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
+  // A wave at half its rate plays an octave up from the root key it is stored with, at a
+  // quarter two octaves: every sine gave up rate, no noise did.
+  for (int program = 0; program < kPrograms; ++program) {
+    for (int key : {40, 69}) {
+      const int root = view.FindKeyZone(view.FindVoice({}, 0, 0, program) + kVoiceHeadSize, key)[wave::kRootKey];
+      if (program < kPrograms / 2) {
+        EXPECT_TRUE(root == 81 || root == 93) << program << " " << key << ": " << root;
+      } else {
+        EXPECT_EQ(root, 69) << program << " " << key;
+      }
+    }
+  }
 }
 
 }  // namespace
