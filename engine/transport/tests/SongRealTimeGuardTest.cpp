@@ -3,11 +3,13 @@
 // Patchyard and 32 audio tracks each playing a clip. For 500 blocks, while the user interface
 // thread changes the tempo and mutes, unmutes and solos tracks, the audio blocks (the engine,
 // the sequencer, the instrument and the clips' mixers) allocate nothing, take no waiting lock
-// and make no blocking call.
+// and make no blocking call. The offline device writes what it plays to a wave file, and in
+// the second row the song also records the offline input on two armed tracks.
 #include "core/tests/ChildProcess.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/audio/tests/OfflineDeviceCore.h"
+#include "engine/transport/CAudioTake.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/registry/tests/TestHome.h"
@@ -22,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -49,7 +52,14 @@ DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
   return 0;
 }
 
-class SongRealTimeGuard : public ::testing::Test {
+struct GuardRow {
+  const char* name;
+  bool record;  ///< two armed tracks record the offline input while the song plays
+};
+
+void PrintTo(const GuardRow& row, std::ostream* out) { *out << row.name; }
+
+class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
  protected:
   void SetUp() override {
     if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
@@ -58,7 +68,39 @@ class SongRealTimeGuard : public ::testing::Test {
     ASSERT_TRUE(core::testing::RegisterModule("Patchyard.so"));
     // The default instrument from the default folder: "vst" beside the host module.
     settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
-    ASSERT_TRUE(m_device.Open());
+    if (GetParam().record) {
+      std::vector<std::int16_t> input;
+      for (std::size_t i = 0; i < 10 * 44100; ++i) {
+        input.push_back(audioengine::testing::TestSample(i, 0));
+        input.push_back(audioengine::testing::TestSample(i, 1));
+      }
+      const std::string inputPath = m_home.PathOf("input.wav");
+      audioengine::testing::WriteWave(inputPath, 2, 44100, input);
+      m_offlineInput.emplace("ZOLM_OFFLINE_INPUT", inputPath);
+    }
+    ASSERT_TRUE(m_device.Open({&transport::AudioTakes(), GetParam().record}));
+  }
+
+  /// Arms tracks `first` and `first + 1` to record the input's left and right channels into
+  /// files in the test's home.
+  void ArmTwoTracks(TransportRig& rig, std::int32_t first) {
+    const std::filesystem::path folder = m_home.PathOf("takes");
+    std::filesystem::create_directories(folder);
+    song::RecordSettings settings = rig.doc.Player().record;
+    settings.mode = 0;
+    settings.audioFolder = folder.wstring();
+    settings.audioFileName = L"Take.wav";
+    ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+    for (std::int32_t channel = 0; channel < 2; ++channel) {
+      const song::Position track = rig.Track(first + channel);
+      ASSERT_NE(track, nullptr) << first + channel;
+      song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
+      info.kind = song::kTrackKindAudio;
+      info.extWords[1] = 1;
+      info.channel = channel;
+      ASSERT_NE(rig.doc.SetTrackInfo(track, info, true), nullptr);
+    }
+    rig.SetLeadIn(0, 0);  // recording starts with the song
   }
 
   /// Track `index` made an audio track with one block over the whole song playing `wave`.
@@ -104,10 +146,11 @@ class SongRealTimeGuard : public ::testing::Test {
   pluginhost::ScopedManagerFactory m_managers;  // the song gets its plug-in manager
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  std::optional<sys::test::ScopedEnv> m_offlineInput;
   audioengine::testing::OfflineDeviceCore m_device;
 };
 
-TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
+TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
   const std::filesystem::path wave = m_home.PathOf("tone.wav");
   std::vector<float> tone(10 * 44100);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.25f * float((i / 50) % 2 ? 1 : -1);
@@ -134,8 +177,10 @@ TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat)
     rig.Add(1, EventBuilder::Note(beat * 960, static_cast<std::uint8_t>(48 + beat % 24), 480));
   for (std::int32_t t = 0; t < kClipTracks; ++t) AddClipTrack(rig, 2 + t, wave.wstring());
+  const bool record = GetParam().record;
+  if (record) ArmTwoTracks(rig, 2 + kClipTracks);
 
-  ASSERT_TRUE(rig.doc.SetTransportState(song::kPlaying));
+  ASSERT_TRUE(rig.doc.SetTransportState(record ? song::kRecording | song::kPlaying : song::kPlaying));
   ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() > 0; }, 10'000)) << "the song started";
   const std::int64_t first = engine->PlayedBlocks();
   rt::test::StartWatching();
@@ -143,18 +188,27 @@ TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   int steps = 0;
   while (engine->PlayedBlocks() < first + kBlocks && std::chrono::steady_clock::now() < deadline) {
     ChangeSomething(rig, steps++);
+    rig.HandleTakeNotices();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const std::vector<std::string> violations = rt::test::StopWatching();
   const std::int64_t played = engine->PlayedBlocks() - first;
-  rig.doc.SetTransportState(0);
+  const std::size_t takeNotices = rig.HandleTakeNotices();
+  rig.doc.StopAndWait();
   rig.Settle();
 
   EXPECT_GE(played, kBlocks);
   EXPECT_GT(steps, kBlocks / 10) << "the user's changes came while the song played";
+  if (record) {
+    EXPECT_GT(takeNotices, 0u) << "the take recorded while the song played";
+  }
   std::string text;
   for (const std::string& line : violations) text += "\n  " + line;
   EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SongRealTimeGuard,
+                         ::testing::Values(GuardRow{"Playing", false}, GuardRow{"PlayingAndRecording", true}),
+                         [](const ::testing::TestParamInfo<GuardRow>& info) { return info.param.name; });
 
 } // namespace
