@@ -1,10 +1,12 @@
 // A song played with the real-time guard on, through the real device core on the offline
 // device, by the song's own transport and audio engine: track 1's notes on Sonarch through
-// Patchyard and 32 audio tracks each playing a clip. For 500 blocks, while the user interface
-// thread changes the tempo and mutes, unmutes and solos tracks, the audio blocks (the engine,
-// the sequencer, the instrument and the clips' mixers) allocate nothing, take no waiting lock
-// and make no blocking call. The offline device writes what it plays to a wave file, and in
-// the second row the song also records the offline input on two armed tracks.
+// Patchyard and 32 audio tracks each playing a clip, mixed by Fadeboard, the mixer plug-in that
+// the song's engine opens through the plug-in host from the registered plug-ins, as in the
+// program. For 500 blocks, while the user interface thread changes the tempo and mutes,
+// unmutes and solos tracks, the audio blocks (the engine, the sequencer, the instrument, the
+// clips' mixers and the mixer plug-in with its mixing engine) allocate nothing, take no waiting
+// lock and make no blocking call. The offline device writes what it plays to a wave file, and
+// in the second row the song also records the offline input on two armed tracks.
 #include "core/tests/ChildProcess.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
@@ -15,8 +17,10 @@
 #include "platform/registry/tests/TestHome.h"
 #include "platform/rt/tests/RealTimeGuard.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/ManagerFactory.h"
+#include "pluginhost/PluginApplication.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "shared/settings/Settings.h"
 
@@ -52,6 +56,19 @@ DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
   return 0;
 }
 
+/// The application's list of the registered plug-ins, read from the registry as the program
+/// reads it at start-up, installed while it lives; there is no main frame.
+class RegisteredPlugins final : public pluginhost::IPluginApplication {
+ public:
+  RegisteredPlugins() : m_previous(pluginhost::SetPluginApplication(this)) {}
+  ~RegisteredPlugins() override { pluginhost::SetPluginApplication(m_previous); }
+  pluginhost::CPluginList* Enumerator() override { return &m_registered; }
+
+ private:
+  pluginhost::CPluginEnumrater m_registered;
+  pluginhost::IPluginApplication* m_previous;
+};
+
 struct GuardRow {
   const char* name;
   bool record;  ///< two armed tracks record the offline input while the song plays
@@ -66,6 +83,10 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
     if (!std::filesystem::exists(core::testing::ModuleBinDir() + "/vst/sonarchbinp1.tbl"))
       GTEST_SKIP() << "no voice data (Debian fluid-soundfont-gm missing at build time)";
     ASSERT_TRUE(core::testing::RegisterModule("Patchyard.so"));
+    // The mixer plug-in and the mixing engine it runs.
+    ASSERT_TRUE(core::testing::RegisterModule("Fadeboard.so"));
+    ASSERT_TRUE(core::testing::RegisterModule("zolmblend.so"));
+    m_plugins.emplace();  // the song's engine opens the default mixer plug-in from this list
     // The default instrument from the default folder: "vst" beside the host module.
     settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
     if (GetParam().record) {
@@ -144,6 +165,7 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
   }
 
   pluginhost::ScopedManagerFactory m_managers;  // the song gets its plug-in manager
+  std::optional<RegisteredPlugins> m_plugins;
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   std::optional<sys::test::ScopedEnv> m_offlineInput;
@@ -160,14 +182,11 @@ TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   setup.core = m_device.Core();
   setup.periodicTimer = true;
   setup.songAudio = true;
-  // The test's mixer takes the engine's blocks; it outlives the song, whose engine stops it.
-  audioengine::testing::CopyingMixer mixer;
   TransportRig rig(setup);
   audioengine::CAudioEngine* engine = audioengine::EngineOf(rig.doc);
   ASSERT_NE(engine, nullptr);
-  mixer.keep = false;
-  mixer.frames = engine->BlockSize();
-  engine->SetInputBuffers(&mixer, 4);
+  ASSERT_NE(rig.doc.PluginManager()->GetMixer(), nullptr) << "the song's engine opened the mixer plug-in";
+  EXPECT_GT(engine->ChannelCount(), 0u) << "the engine's blocks go to the mixer's inputs";
 
   const DWORD port = ConnectPatchyard(rig.doc);
   ASSERT_NE(port, 0u) << "the default instrument made its port";
