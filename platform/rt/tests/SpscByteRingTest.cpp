@@ -34,7 +34,8 @@ TEST(SpscByteRing, WritesWholeOrNotAtAllAndReadsInOrderAcrossTheEnd) {
 }
 
 TEST(SpscByteRing, AProducerInARealTimeScopeStreamsToAConsumerWithoutAllocatingOrWaiting) {
-  if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
+  // Under a sanitizer the guard is not there: the bytes' order is still checked.
+  const bool guarded = rt::test::Available();
   constexpr std::uint32_t kTotal = 200'000;
   // A capacity that no write size divides, so writes and reads split at the end in many ways.
   rt::SpscByteRing ring(997);
@@ -48,7 +49,7 @@ TEST(SpscByteRing, AProducerInARealTimeScopeStreamsToAConsumerWithoutAllocatingO
       if (bytes == 0) std::this_thread::yield();
     }
   });
-  rt::test::StartWatching();
+  if (guarded) rt::test::StartWatching();
   {
     rt::RealTimeScope scope;
     std::uint8_t block[256];
@@ -58,7 +59,7 @@ TEST(SpscByteRing, AProducerInARealTimeScopeStreamsToAConsumerWithoutAllocatingO
       if (ring.Write(block, bytes)) sent += bytes;  // a full ring: try again
     }
   }
-  const std::vector<std::string> violations = rt::test::StopWatching();
+  const std::vector<std::string> violations = guarded ? rt::test::StopWatching() : std::vector<std::string>{};
   consumer.join();
   EXPECT_FALSE(failed.load()) << "the bytes arrived in the order written";
   EXPECT_TRUE(violations.empty()) << violations.front();
