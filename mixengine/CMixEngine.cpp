@@ -1,6 +1,7 @@
 #include "mixengine/CMixEngine.h"
 
 #include "mixengine/CMixBus.h"
+#include "platform/rt/RealTimeScope.h"
 #include "platform/rt/ScopedFlushDenormals.h"
 #include "platform/com/Border.h"
 
@@ -122,6 +123,7 @@ void CMixEngine::ChangeFormat(MixEngineConfig& config, bool rateChanged, bool si
     Broadcast(command == kCmdFormatRate ? kCmdFormatBoth : command,
               static_cast<std::uintptr_t>(m_rate), &blockSize);
   }
+  m_blockFrames.store(m_context.blockSize, std::memory_order_relaxed);
 }
 
 void CMixEngine::ChangeInputCount(MixEngineConfig& config) {
@@ -193,24 +195,38 @@ HRESULT CMixEngine::Initialize(MixEngineConfig* config) {
   return S_OK;
 }
 
-HRESULT CMixEngine::Process(MixBlock* block) {
-  std::lock_guard guard(m_lock);
-  if (m_context.blockSize == 0) return E_FAIL;
-  if (!block) return E_POINTER;
-  rt::ScopedFlushDenormals noDenormals;
-  const int n = static_cast<int>(m_context.blockSize);
-  auto clear = [&](float* buffer) {
+void CMixEngine::SilenceOutputs(const MixBlock& block) const {
+  const auto n = static_cast<int>(m_blockFrames.load(std::memory_order_relaxed));
+  auto clear = [n](float* buffer) {
     if (buffer) Clear(buffer, n);
   };
+  for (DWORD i = 0; block.outputs && i < block.outputCount; ++i) clear(block.outputs[i]);
+  clear(block.extraOutA);
+  clear(block.extraOutB);
+}
+
+HRESULT CMixEngine::Process(MixBlock* block) {
+  if (!block) return E_POINTER;
+  // A real-time block never waits for the changes of other threads, which hold the lock while
+  // they rebuild buses and allocate: it is silent, and the next block mixes again. A render
+  // outside real time waits, so it loses nothing.
+  std::unique_lock guard(m_lock, std::defer_lock);
+  if (!rt::InRealTimeScope()) {
+    guard.lock();
+  } else if (!guard.try_lock()) {
+    SilenceOutputs(*block);
+    return S_FALSE;
+  }
+  if (m_context.blockSize == 0) return E_FAIL;
+  rt::ScopedFlushDenormals noDenormals;
+  const int n = static_cast<int>(m_context.blockSize);
   if (m_state & 4) {
-    for (DWORD i = 0; block->outputs && i < block->outputCount; ++i) clear(block->outputs[i]);
-    clear(block->extraOutA);
-    clear(block->extraOutB);
+    SilenceOutputs(*block);
     return S_OK;
   }
   m_state |= 1;
   for (DWORD i = 0; block->outputs && i < block->outputCount; ++i)
-    if (i >= m_outputs.size() || !m_outputs[i]) clear(block->outputs[i]);
+    if ((i >= m_outputs.size() || !m_outputs[i]) && block->outputs[i]) Clear(block->outputs[i], n);
   if (m_meterTotal > 0) {
     for (std::size_t i = 0; i < m_inputs.size(); ++i) {
       if (!m_inputs[i].meterRequests) continue;

@@ -10,6 +10,7 @@
 #include "platform/sys/CriticalSection.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,8 @@ class CMixEngine final : public com::ComObject<IMixEngine> {
   void ChangeFormat(MixEngineConfig& config, bool rateChanged, bool sizeChanged,
                     std::uint32_t newBlockSize);
   void ChangeInputCount(MixEngineConfig& config);
+  /// Silences the block's outputs for a block that cannot be mixed. [audio thread]
+  void SilenceOutputs(const MixBlock& block) const;
   void ChangeOutputCount(MixEngineConfig& config);
 
   sys::CriticalSection m_lock;
@@ -93,6 +96,8 @@ class CMixEngine final : public com::ComObject<IMixEngine> {
   std::vector<SourceRamp> m_sources;
   std::vector<float> m_scratchStore;
   BlockContext m_context;
+  // m_context.blockSize, for a block that finds the lock held.
+  std::atomic<std::uint32_t> m_blockFrames{0};
   com::ComPtr<IMixEngineClient> m_client;
 };
 

@@ -31,7 +31,10 @@ ChildProcess::~ChildProcess() {
   if (m_pid <= 0) return;
   kill(m_pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 150; ++i) {
+  // Ten seconds before the kill: a JACK server killed before it has shut down keeps its entry
+  // in the machine's table of servers, which holds only a few, and a loaded machine can take
+  // seconds to shut one down.
+  for (int i = 0; i < 500; ++i) {
     if (waitpid(m_pid, &status, WNOHANG) == m_pid) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

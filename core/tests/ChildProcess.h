@@ -8,7 +8,8 @@
 
 namespace core::testing {
 
-/// A started program, ended (SIGTERM, then waited for) when the object goes.
+/// A started program, ended when the object goes: SIGTERM, then SIGKILL when it has not ended
+/// within ten seconds.
 class ChildProcess {
  public:
   /// Starts `argv` (searched on PATH) with its standard output and error in `outputFile`

@@ -3,10 +3,14 @@
 #include "mixengine/CMixEngine.h"
 #include "mixengine/GainTables.h"
 #include "mixengine/tests/EngineFixture.h"
+#include "platform/rt/RealTimeScope.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using mixtest::Block;
 using mixtest::Buffers;
@@ -66,6 +70,42 @@ TEST(MixEngine, MonoTrackIntoLinkedMasterGivesMinus3dBOnEachSide) {
       for (int i = 0; i < kBlock; ++i)
         ASSERT_FLOAT_EQ(out.data[side][i], 0.70794576f * input[i]) << "side " << side << " at " << i;
   }
+}
+
+// Another thread holds the engine, as the mixer's window does while it changes buses: a
+// real-time block does not wait and is silent, the next one mixes again; a block outside real
+// time (an offline render) waits for the lock and loses nothing.
+TEST(MixEngine, ABlockWhileTheLockIsHeldIsSilentInRealTimeAndWaitsOutsideIt) {
+  auto engine = MakeEngine(44100, kBlock);
+  TrackToMaster mix(engine.Get());
+  std::vector<float> track = Sine(kBlock);
+  Buffers out(2, kBlock, 9.0f);
+  Block block;
+  block.SetTracks({track.data()});
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Lock(TRUE), S_OK);
+  std::thread([&] {
+    rt::RealTimeScope realTime;
+    EXPECT_EQ(engine->Process(&block.record), S_FALSE);
+  }).join();
+  for (int side = 0; side < 2; ++side) EXPECT_EQ(out.data[side][kBlock - 1], 0.0f) << "silent, side " << side;
+
+  std::atomic<bool> mixed{false};
+  std::thread offline([&] {
+    EXPECT_EQ(engine->Process(&block.record), S_OK);
+    mixed.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(mixed.load()) << "an offline block waits for the lock";
+  ASSERT_EQ(engine->Lock(FALSE), S_OK);
+  offline.join();
+  EXPECT_FLOAT_EQ(out.data[0][1], 0.70794576f * track[1]) << "and mixes once it is free";
+
+  std::thread([&] {
+    rt::RealTimeScope realTime;
+    EXPECT_EQ(engine->Process(&block.record), S_OK) << "the next real-time block mixes again";
+  }).join();
+  EXPECT_FLOAT_EQ(out.data[1][1], 0.70794576f * track[1]);
 }
 
 TEST(MixEngine, FaderChangeWhileRunningEndsInTheThirdBlock) {

@@ -31,6 +31,8 @@ bool OfflinePlayback::OpenDevice() {
   m_waitedFrames = 0;
   m_lateBlocks = 0;
   m_waiting = false;
+  m_fileWaits = 0;
+  m_waitingForFile = false;
   m_writtenEnd.store(0, std::memory_order_relaxed);
   return m_wavePath.empty() || m_wave.Open(m_wavePath, Format());
 }
@@ -40,15 +42,21 @@ void OfflinePlayback::CloseDevice() {
   CatchUp();
   m_playing = false;
   if (m_wave.IsOpen()) m_wave.Commit();
-  ReportLateBlocks();
-  m_lateBlocks = 0;  // a second Close (the destructor's) reports nothing again
+  ReportWaits();
+  // A second Close (the destructor's) reports nothing again.
+  m_lateBlocks = 0;
+  m_fileWaits = 0;
 }
 
-void OfflinePlayback::ReportLateBlocks() const {
-  if (m_lateBlocks == 0) return;
-  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
-                       std::string(kOfflineDeviceName) + ": " + std::to_string(m_lateBlocks) +
-                           " late blocks; playback waited for them, so what played has no gaps.");
+void OfflinePlayback::ReportWaits() const {
+  if (m_lateBlocks != 0)
+    sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                         std::string(kOfflineDeviceName) + ": " + std::to_string(m_lateBlocks) +
+                             " late blocks; playback waited for them, so what played has no gaps.");
+  if (m_fileWaits != 0)
+    sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                         std::string(kOfflineDeviceName) + ": playback waited " + std::to_string(m_fileWaits) +
+                             " times for the wave file to be written, so the file has no gaps.");
 }
 
 bool OfflinePlayback::Play() {
@@ -91,12 +99,23 @@ void OfflinePlayback::CatchUp() {
   if (now <= m_played) return;
   if (m_wave.IsOpen()) {
     const std::uint32_t frameBytes = Format().BytesPerFrame();
+    const std::uint64_t room = m_wave.RoomBytes() / frameBytes;
+    if (now - m_played > room) {
+      // The file's writer is a whole queue behind: the position waits for it as for a late
+      // block, so the file has no gap.
+      m_waitedFrames += now - m_played - room;
+      now = m_played + room;
+      if (!m_waitingForFile) ++m_fileWaits;
+      m_waitingForFile = true;
+    } else {
+      m_waitingForFile = false;
+    }
     std::uint8_t staging[4096];
     const std::uint32_t chunkFrames = sizeof(staging) / frameBytes;
     for (std::uint64_t at = m_played; at < now;) {
       const auto frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkFrames, now - at));
       Read(static_cast<std::uint32_t>(at % RingFrames()) * frameBytes, staging, frames * frameBytes);
-      m_wave.Append(staging, frames * frameBytes);
+      m_wave.Queue(staging, frames * frameBytes);
       at += frames;
     }
   }
@@ -126,10 +145,13 @@ void OfflinePlayback::Write(std::uint32_t offsetBytes, const void* data, std::ui
 }
 
 bool OfflinePlayback::PlayPosition(std::uint32_t* offsetBytes) {
-  std::lock_guard lock(m_mutex);
   if (RingBytes() == 0) return false;
-  CatchUp();
-  *offsetBytes = static_cast<std::uint32_t>(m_played % RingFrames()) * Format().BytesPerFrame();
+  std::unique_lock lock(m_mutex, std::try_to_lock);
+  // Held by the user-interface thread (Play, Halt, a count): the position it leaves is as
+  // good, and the next call moves on from it.
+  if (lock) CatchUp();
+  const std::uint64_t played = m_playedShared.load(std::memory_order_acquire);
+  *offsetBytes = static_cast<std::uint32_t>(played % RingFrames()) * Format().BytesPerFrame();
   return true;
 }
 
@@ -141,6 +163,11 @@ std::uint64_t OfflinePlayback::PlayedFrames() const {
 std::uint64_t OfflinePlayback::LateBlocks() const {
   std::lock_guard lock(m_mutex);
   return m_lateBlocks;
+}
+
+std::uint64_t OfflinePlayback::FileWaits() const {
+  std::lock_guard lock(m_mutex);
+  return m_fileWaits;
 }
 
 OfflineBackend::OfflineBackend(const StreamClock& clock) : m_clock(clock) {}

@@ -4,12 +4,14 @@
 // plays to a wave file, so a song can be played and heard on a machine without a sound card.
 // Having no hardware deadline, it never plays past what the stream wrote: when the next block
 // is late the position waits for it, and the time it waited is left out of the clock, so the
-// stream goes on without a gap. Closing the device writes the number of such late blocks to
-// the event log.
+// stream goes on without a gap. What plays goes to the wave file through a queue that a thread
+// of the file's writer empties, so reading the position never waits for the disk; when the
+// writer falls behind by the whole queue, the position waits for it in the same way. Closing
+// the device writes the number of such waits to the event log.
 
 #include "platform/audio/RingPlayback.h"
 #include "platform/audio/StreamClock.h"
-#include "platform/audio/WaveFileWriter.h"
+#include "platform/audio/QueuedWaveWriter.h"
 
 #include <atomic>
 #include <mutex>
@@ -38,7 +40,9 @@ class OfflinePlayback final : public RingPlayback {
   void Halt() override;
   /// Copies into the ring and moves the end of what was written past it. [the audio thread]
   void Write(std::uint32_t offsetBytes, const void* data, std::uint32_t bytes) override;
-  /// Moves the position to the clock's time and writes what it passed to the wave file.
+  /// Moves the position to the clock's time and queues what it passed for the wave file.
+  /// Never waits: while another thread moves the position, gives the last one.
+  /// [the stream's timer or audio thread]
   bool PlayPosition(std::uint32_t* offsetBytes) override;
   bool WaitsForLateBlocks() const override { return m_late == LateBlock::Wait; }
 
@@ -47,6 +51,9 @@ class OfflinePlayback final : public RingPlayback {
   /// The times the position caught up with the written data and waited for a late block,
   /// since the device opened. [any thread]
   std::uint64_t LateBlocks() const;
+  /// The times the position waited for the wave file's writer to catch up, since the device
+  /// opened. [any thread]
+  std::uint64_t FileWaits() const;
 
  private:
   bool OpenDevice() override;
@@ -54,14 +61,16 @@ class OfflinePlayback final : public RingPlayback {
   // Brings m_played up to the clock, or to the end of what was written when that is nearer.
   // Called with m_mutex held.
   void CatchUp();
-  // Writes the count of late blocks to the event log when there were any. [UI thread]
-  void ReportLateBlocks() const;
+  // Writes the counts of waits to the event log when there were any. [UI thread]
+  void ReportWaits() const;
 
   const StreamClock& m_clock;
   const std::string m_wavePath;
   const LateBlock m_late;
-  WaveFileWriter m_wave;
-  mutable std::mutex m_mutex;  // the timer and the audio thread both read the position
+  QueuedWaveWriter m_wave;
+  // Held while the position moves: by the stream's thread that reads it (which only
+  // try-locks) and by the user-interface thread's calls.
+  mutable std::mutex m_mutex;
   bool m_playing = false;
   std::int64_t m_playStartNs = 0;
   std::uint64_t m_framesAtPlay = 0;
@@ -70,10 +79,12 @@ class OfflinePlayback final : public RingPlayback {
   std::uint64_t m_waitedFrames = 0;
   std::uint64_t m_lateBlocks = 0;
   bool m_waiting = false;
+  std::uint64_t m_fileWaits = 0;
+  bool m_waitingForFile = false;
   // The stream frame at which what was written ends; 0 until the first write, so the ring's
   // silence before a stream's first block plays at the clock's pace. Only Write stores it.
   std::atomic<std::uint64_t> m_writtenEnd{0};
-  // m_played for Write, which runs without the lock.
+  // m_played for Write and for a PlayPosition that finds the lock held.
   std::atomic<std::uint64_t> m_playedShared{0};
 };
 

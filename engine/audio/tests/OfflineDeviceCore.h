@@ -1,16 +1,26 @@
 #pragma once
 // The real device core for the tests that play through it: loaded from its module, its audio
-// device opened on the offline output without input, and every new song engine made over it
-// by the audio engine factory while the object lives.
+// device opened on the offline output (and, for recording, the offline input), and every new
+// song engine made over it by the audio engine factory while the object lives.
 
 #include "core/tests/CoreModule.h"
 #include "engine/audio/CAudioDriverItem.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "platform/audio/OfflineBackend.h"
+#include "platform/audio/OfflineCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace audioengine::testing {
+
+/// What OfflineDeviceCore::Open sets up beside the offline output.
+struct OfflineRecording {
+  /// The takes of the songs' engines; null: no audio recording.
+  IAudioTakeFactory* takes = nullptr;
+  /// Opens the offline input in stereo as well (it plays the file that ZOLM_OFFLINE_INPUT
+  /// names), so that armed audio tracks record it.
+  bool input = false;
+};
 
 class OfflineDeviceCore {
  public:
@@ -20,8 +30,8 @@ class OfflineDeviceCore {
   /// Drop the songs on the core first.
   ~OfflineDeviceCore() { InstallAudioEngineFactory(nullptr); }
 
-  /// Loads the core and opens the offline output; a failure says which step failed.
-  ::testing::AssertionResult Open() {
+  /// Loads the core and opens the offline output (and input); a failure says which step failed.
+  ::testing::AssertionResult Open(const OfflineRecording& recording = {}) {
     if (!core::testing::RegisterCoreModule()) return ::testing::AssertionFailure() << "the core module is not registered";
     m_core = core::testing::FindCore();
     if (!m_core) return ::testing::AssertionFailure() << com::LastLoadError();
@@ -29,9 +39,16 @@ class OfflineDeviceCore {
       return ::testing::AssertionFailure() << "the core has no audio device";
     CAudioDevSettings saved;
     saved.mmeOutDevice = ::audio::kOfflineDeviceName;
-    saved.waveInEnabled = false;
+    saved.waveInEnabled = recording.input;
+    if (recording.input) {
+      saved.mmeInDevice = ::audio::kOfflineInputName;
+      saved.waveInChannels = 2;
+    }
     CAudioDriverItem driver(m_audio.Get(), &saved);
     if (driver.OpenDevice(true) != 1) return ::testing::AssertionFailure() << "the offline device does not open";
+    if (recording.input && driver.Settings().mmeInDevice != ::audio::kOfflineInputName)
+      return ::testing::AssertionFailure() << "the offline input does not open";
+    m_environment.takes = recording.takes;
     InstallAudioEngineFactory(&m_environment);
     return ::testing::AssertionSuccess();
   }

@@ -135,23 +135,12 @@ TEST(DeviceRecording, TwoArmedTracksRecordTheOfflineInputsChannelsIntoTwoFiles) 
 
     rig.SetLeadIn(0, 0);  // recording starts with the song
     ASSERT_TRUE(rig.doc.SetTransportState(song::kRecording | song::kPlaying));
-    // The user-interface thread's part: each notice of queued take work (1255, 3) has the
-    // engine's take make its blocks.
-    std::size_t handled = 0;
-    const auto handleNotices = [&] {
-      std::size_t seen = 0;
-      {
-        std::lock_guard<std::mutex> hold(rig.shell.mutex);
-        for (const auto& p : rig.shell.posted) seen += p.message == 1255 && p.wParam == 3;
-      }
-      for (; handled < seen; ++handled) EXPECT_EQ(rig.doc.IsEngineRecorderReady(), 1);
-    };
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < kRecordTime) {
-      handleNotices();
+      rig.HandleTakeNotices();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    handleNotices();
+    const std::size_t handled = rig.HandleTakeNotices();
     ASSERT_GT(handled, 0u) << "the take never started";
     rig.doc.StopAndWait();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,8 +1,11 @@
 // The same song through the device core module with MIDI on a JACK server the test starts
 // (`jackd -d dummy` under a server name of its own), heard by `jack_midi_dump -a`: every
 // message once, in order, each at its time relative to the first within one clock period of
-// the core and one JACK period more.
+// the core and one JACK period more. A run in which the server reported an xrun is not judged
+// on completeness or timing (a cycle the server missed says nothing of our output); the xruns
+// are recorded in the test's properties.
 #include "core/tests/ChildProcess.h"
+#include "core/tests/JackProbe.h"
 #include "engine/transport/tests/PlaybackSong.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/registry/tests/TestHome.h"
@@ -10,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -17,6 +22,7 @@ namespace {
 
 using core::testing::ChildProcess;
 using core::testing::HaveProgram;
+using core::testing::JackProbe;
 using core::testing::ReadFile;
 using core::testing::RunCommand;
 using core::testing::WaitFor;
@@ -75,19 +81,33 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
   sys::test::TestFolder folder;
   const std::string server = "zolmtransport" + std::to_string(getpid());
   sys::test::ScopedEnv env("JACK_DEFAULT_SERVER", server);
+  const std::string log = folder.Path() + "/jackd.log";
   ChildProcess jackd({"jackd", "-n", server, "-d", "dummy", "-r", std::to_string(kRate), "-p",
                       std::to_string(kPeriodFrames)},
-                     folder.Path() + "/jackd.log");
+                     log);
   ASSERT_TRUE(jackd.Running());
   ASSERT_TRUE(WaitFor([] {
     int status = 0;
     RunCommand("jack_lsp >/dev/null 2>&1", &status);
     return status == 0;
-  }, kPatienceMs)) << ReadFile(folder.Path() + "/jackd.log");
+  }, kPatienceMs)) << ReadFile(log);
   const std::string dump = folder.Path() + "/dump.txt";
-  ChildProcess monitor({"stdbuf", "-oL", "jack_midi_dump", "-a"}, dump);
-  ASSERT_TRUE(WaitFor([] { return RunCommand("jack_lsp 2>/dev/null").find("midi-monitor:input") != std::string::npos; },
-                      kPatienceMs));
+  // A server that several tests start at once may refuse a client for a moment: a monitor
+  // whose port does not appear is started again, and so is the probe that watches the
+  // server's xruns.
+  const auto monitorUp = [] {
+    return RunCommand("jack_lsp 2>/dev/null").find("midi-monitor:input") != std::string::npos;
+  };
+  std::unique_ptr<ChildProcess> monitor;
+  for (int attempt = 0; attempt < 3 && !monitorUp(); ++attempt) {
+    monitor.reset();
+    monitor = std::make_unique<ChildProcess>(std::vector<std::string>{"stdbuf", "-oL", "jack_midi_dump", "-a"}, dump);
+    WaitFor(monitorUp, kPatienceMs);
+  }
+  ASSERT_TRUE(monitorUp()) << ReadFile(dump) << ReadFile(log);
+  std::unique_ptr<JackProbe> watch;
+  ASSERT_TRUE(WaitFor([&] { return (watch = std::make_unique<JackProbe>("probe"))->Open(); }, kPatienceMs));
+  JackProbe& probe = *watch;
 
   registry::testing::TestHome home;
   ASSERT_TRUE(RegisterCoreModule());
@@ -102,8 +122,11 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
   {
     TransportRig rig(TransportRig::Setup{core.Get(), out, true});
     AddPlaybackSong(rig);
+    const int xrunsBefore = probe.Xruns();
     PlayToStop(rig);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int xruns = probe.Xruns() - xrunsBefore;
+    RecordProperty("xruns", xruns);
     const std::vector<Heard> heard = ParseDump(ReadFile(dump));
     const std::vector<ExpectedMessage> expected = ExpectedMessages();
     const auto matches = [](const Heard& h, const ExpectedMessage& e) {
@@ -114,6 +137,7 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     std::size_t at = 0;
     for (const ExpectedMessage& e : expected) {
       while (at < heard.size() && !matches(heard[at], e)) ++at;
+      if (at == heard.size() && xruns > 0) GTEST_SKIP() << xruns << " server xruns and a message missing: not judged";
       ASSERT_LT(at, heard.size()) << "missing " << int(e.status) << " " << int(e.data1) << "\n" << ReadFile(dump);
       found.push_back(at++);
     }
@@ -124,7 +148,8 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     const auto wantFrames = [&](const ExpectedMessage& e) {
       return static_cast<double>(rig.doc.TickToRefTime(e.tick) - firstTime) * kRate / 10000000.0;
     };
-    if (TooBusyToJudgeTimes()) found.clear();
+    if (xruns > 0) std::printf("%d server xruns: the arrival times are not judged\n", xruns);
+    if (TooBusyToJudgeTimes() || xruns > 0) found.clear();
     const double span = found.empty() ? 1.0
         : static_cast<double>(heard[found.back()].frame - heard[found.front()].frame);
     ASSERT_GT(span, 0);
@@ -135,9 +160,12 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
           << int(expected[i].status) << " " << int(expected[i].data1);
     }
     EXPECT_NEAR(scale, 1.0, 0.2) << "the server's frames and the song's time differ too much";
-    for (const ExpectedMessage& e : expected)
-      EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return matches(h, e); }), 1)
-          << int(e.status) << " " << int(e.data1);
+    for (const ExpectedMessage& e : expected) {
+      const auto times = std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return matches(h, e); });
+      if (times != 1 && xruns > 0)
+        GTEST_SKIP() << xruns << " server xruns and a message heard " << times << " times: not judged";
+      EXPECT_EQ(times, 1) << int(e.status) << " " << int(e.data1);
+    }
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
       return h.bytes.size() >= 2 && ((h.bytes[0] == 0x80 && h.bytes[1] == 50) || (h.bytes[0] == 0xB0 && h.bytes[1] == 123));
     })) << "the note sounding at the stop is released";

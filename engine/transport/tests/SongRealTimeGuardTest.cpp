@@ -1,20 +1,26 @@
 // A song played with the real-time guard on, through the real device core on the offline
 // device, by the song's own transport and audio engine: track 1's notes on Sonarch through
-// Patchyard and 32 audio tracks each playing a clip. For 500 blocks, while the user interface
-// thread changes the tempo and mutes, unmutes and solos tracks, the audio blocks (the engine,
-// the sequencer, the instrument and the clips' mixers) allocate nothing, take no waiting lock
-// and make no blocking call.
+// Patchyard and 32 audio tracks each playing a clip, mixed by Fadeboard, the mixer plug-in that
+// the song's engine opens through the plug-in host from the registered plug-ins, as in the
+// program. For 500 blocks, while the user interface thread changes the tempo and mutes,
+// unmutes and solos tracks, the audio blocks (the engine, the sequencer, the instrument, the
+// clips' mixers and the mixer plug-in with its mixing engine) allocate nothing, take no waiting
+// lock and make no blocking call. The offline device writes what it plays to a wave file, and
+// in the second row the song also records the offline input on two armed tracks.
 #include "core/tests/ChildProcess.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/audio/tests/OfflineDeviceCore.h"
+#include "engine/transport/CAudioTake.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/rt/tests/RealTimeGuard.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/ManagerFactory.h"
+#include "pluginhost/PluginApplication.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "shared/settings/Settings.h"
 
@@ -22,6 +28,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -49,16 +56,72 @@ DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
   return 0;
 }
 
-class SongRealTimeGuard : public ::testing::Test {
+/// The application's list of the registered plug-ins, read from the registry as the program
+/// reads it at start-up, installed while it lives; there is no main frame.
+class RegisteredPlugins final : public pluginhost::IPluginApplication {
+ public:
+  RegisteredPlugins() : m_previous(pluginhost::SetPluginApplication(this)) {}
+  ~RegisteredPlugins() override { pluginhost::SetPluginApplication(m_previous); }
+  pluginhost::CPluginList* Enumerator() override { return &m_registered; }
+
+ private:
+  pluginhost::CPluginEnumrater m_registered;
+  pluginhost::IPluginApplication* m_previous;
+};
+
+struct GuardRow {
+  const char* name;
+  bool record;  ///< two armed tracks record the offline input while the song plays
+};
+
+void PrintTo(const GuardRow& row, std::ostream* out) { *out << row.name; }
+
+class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
  protected:
   void SetUp() override {
     if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
     if (!std::filesystem::exists(core::testing::ModuleBinDir() + "/vst/sonarchbinp1.tbl"))
       GTEST_SKIP() << "no voice data (Debian fluid-soundfont-gm missing at build time)";
     ASSERT_TRUE(core::testing::RegisterModule("Patchyard.so"));
+    // The mixer plug-in and the mixing engine it runs.
+    ASSERT_TRUE(core::testing::RegisterModule("Fadeboard.so"));
+    ASSERT_TRUE(core::testing::RegisterModule("zolmblend.so"));
+    m_plugins.emplace();  // the song's engine opens the default mixer plug-in from this list
     // The default instrument from the default folder: "vst" beside the host module.
     settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
-    ASSERT_TRUE(m_device.Open());
+    if (GetParam().record) {
+      std::vector<std::int16_t> input;
+      for (std::size_t i = 0; i < 10 * 44100; ++i) {
+        input.push_back(audioengine::testing::TestSample(i, 0));
+        input.push_back(audioengine::testing::TestSample(i, 1));
+      }
+      const std::string inputPath = m_home.PathOf("input.wav");
+      audioengine::testing::WriteWave(inputPath, 2, 44100, input);
+      m_offlineInput.emplace("ZOLM_OFFLINE_INPUT", inputPath);
+    }
+    ASSERT_TRUE(m_device.Open({&transport::AudioTakes(), GetParam().record}));
+  }
+
+  /// Arms tracks `first` and `first + 1` to record the input's left and right channels into
+  /// files in the test's home.
+  void ArmTwoTracks(TransportRig& rig, std::int32_t first) {
+    const std::filesystem::path folder = m_home.PathOf("takes");
+    std::filesystem::create_directories(folder);
+    song::RecordSettings settings = rig.doc.Player().record;
+    settings.mode = 0;
+    settings.audioFolder = folder.wstring();
+    settings.audioFileName = L"Take.wav";
+    ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+    for (std::int32_t channel = 0; channel < 2; ++channel) {
+      const song::Position track = rig.Track(first + channel);
+      ASSERT_NE(track, nullptr) << first + channel;
+      song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
+      info.kind = song::kTrackKindAudio;
+      info.extWords[1] = 1;
+      info.channel = channel;
+      ASSERT_NE(rig.doc.SetTrackInfo(track, info, true), nullptr);
+    }
+    rig.SetLeadIn(0, 0);  // recording starts with the song
   }
 
   /// Track `index` made an audio track with one block over the whole song playing `wave`.
@@ -102,12 +165,14 @@ class SongRealTimeGuard : public ::testing::Test {
   }
 
   pluginhost::ScopedManagerFactory m_managers;  // the song gets its plug-in manager
+  std::optional<RegisteredPlugins> m_plugins;
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  std::optional<sys::test::ScopedEnv> m_offlineInput;
   audioengine::testing::OfflineDeviceCore m_device;
 };
 
-TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
+TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
   const std::filesystem::path wave = m_home.PathOf("tone.wav");
   std::vector<float> tone(10 * 44100);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.25f * float((i / 50) % 2 ? 1 : -1);
@@ -117,14 +182,11 @@ TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   setup.core = m_device.Core();
   setup.periodicTimer = true;
   setup.songAudio = true;
-  // The test's mixer takes the engine's blocks; it outlives the song, whose engine stops it.
-  audioengine::testing::CopyingMixer mixer;
   TransportRig rig(setup);
   audioengine::CAudioEngine* engine = audioengine::EngineOf(rig.doc);
   ASSERT_NE(engine, nullptr);
-  mixer.keep = false;
-  mixer.frames = engine->BlockSize();
-  engine->SetInputBuffers(&mixer, 4);
+  ASSERT_NE(rig.doc.PluginManager()->GetMixer(), nullptr) << "the song's engine opened the mixer plug-in";
+  EXPECT_GT(engine->ChannelCount(), 0u) << "the engine's blocks go to the mixer's inputs";
 
   const DWORD port = ConnectPatchyard(rig.doc);
   ASSERT_NE(port, 0u) << "the default instrument made its port";
@@ -134,8 +196,10 @@ TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat)
     rig.Add(1, EventBuilder::Note(beat * 960, static_cast<std::uint8_t>(48 + beat % 24), 480));
   for (std::int32_t t = 0; t < kClipTracks; ++t) AddClipTrack(rig, 2 + t, wave.wstring());
+  const bool record = GetParam().record;
+  if (record) ArmTwoTracks(rig, 2 + kClipTracks);
 
-  ASSERT_TRUE(rig.doc.SetTransportState(song::kPlaying));
+  ASSERT_TRUE(rig.doc.SetTransportState(record ? song::kRecording | song::kPlaying : song::kPlaying));
   ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() > 0; }, 10'000)) << "the song started";
   const std::int64_t first = engine->PlayedBlocks();
   rt::test::StartWatching();
@@ -143,18 +207,27 @@ TEST_F(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   int steps = 0;
   while (engine->PlayedBlocks() < first + kBlocks && std::chrono::steady_clock::now() < deadline) {
     ChangeSomething(rig, steps++);
+    rig.HandleTakeNotices();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const std::vector<std::string> violations = rt::test::StopWatching();
   const std::int64_t played = engine->PlayedBlocks() - first;
-  rig.doc.SetTransportState(0);
+  const std::size_t takeNotices = rig.HandleTakeNotices();
+  rig.doc.StopAndWait();
   rig.Settle();
 
   EXPECT_GE(played, kBlocks);
   EXPECT_GT(steps, kBlocks / 10) << "the user's changes came while the song played";
+  if (record) {
+    EXPECT_GT(takeNotices, 0u) << "the take recorded while the song played";
+  }
   std::string text;
   for (const std::string& line : violations) text += "\n  " + line;
   EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SongRealTimeGuard,
+                         ::testing::Values(GuardRow{"Playing", false}, GuardRow{"PlayingAndRecording", true}),
+                         [](const ::testing::TestParamInfo<GuardRow>& info) { return info.param.name; });
 
 } // namespace

@@ -109,6 +109,19 @@ struct TransportRig {
     info.extWords[2] = word;
     ASSERT_NE(doc.SetTrackInfo(Track(index), info, true), nullptr);
   }
+  /// The user-interface thread's part of audio recording: each notice of queued take work
+  /// (1255, 3) posted since the last call has the engine's take make its blocks. Returns the
+  /// number of notices handled since the rig was made.
+  std::size_t HandleTakeNotices() {
+    std::size_t seen = 0;
+    {
+      std::lock_guard<std::mutex> hold(shell.mutex);
+      for (const auto& p : shell.posted) seen += p.message == 1255 && p.wParam == 3;
+    }
+    for (; takeNoticesHandled < seen; ++takeNoticesHandled) EXPECT_EQ(doc.IsEngineRecorderReady(), 1);
+    return takeNoticesHandled;
+  }
+  std::size_t takeNoticesHandled = 0;
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {
     const song::Position t = Track(index);

@@ -80,16 +80,21 @@ TEST(OfflinePlayback, WritesWhatItPlaysToAWaveFileOnlyWhenClosed) {
     EXPECT_EQ(entry.path().filename(), "played.wav") << "no temporary file is left";
 }
 
-// A stream writes each block a lead ahead of the position; here the lead is one block of 16
-// frames, and the writer misses its deadline twice: once for one block, once for three clock
-// blocks in a row. The device waits each time, so the file holds every block in order.
-TEST(OfflinePlayback, WaitsForALateBlockInsteadOfPlayingAHoleAndCountsItInTheEventLog) {
+// A device playing into a wave file on a driven clock, its event log recorded.
+class OfflinePlaybackWaits : public ::testing::Test {
+ protected:
   sys::FakeEventLog log;
-  sys::ScopedEventLogSink sink(log);
+  sys::ScopedEventLogSink sink{log};
   sys::test::TestFolder folder;
   const std::string path = folder.Path() + "/played.wav";
   audio::DrivenClock clock;
-  audio::OfflinePlayback device(clock, path);
+  audio::OfflinePlayback device{clock, path};
+};
+
+// A stream writes each block a lead ahead of the position; here the lead is one block of 16
+// frames, and the writer misses its deadline twice: once for one block, once for three clock
+// blocks in a row. The device waits each time, so the file holds every block in order.
+TEST_F(OfflinePlaybackWaits, ForALateBlockInsteadOfPlayingAHoleAndCountsItInTheEventLog) {
   constexpr std::uint32_t kBlock = 16;
   ASSERT_TRUE(device.Open({44100, 1, 2}, 8 * kBlock * 2));
   std::int16_t next = 1;  // the value of the stream's next written sample, never 0
@@ -126,6 +131,43 @@ TEST(OfflinePlayback, WaitsForALateBlockInsteadOfPlayingAHoleAndCountsItInTheEve
   EXPECT_EQ(records[0].type, sys::EVENTLOG_WARNING_TYPE);
   ASSERT_EQ(records[0].strings.size(), 1u);
   EXPECT_NE(records[0].strings[0].find("2 late blocks"), std::string::npos) << records[0].strings[0];
+}
+
+// The clock runs ten seconds on at once, far past what the wave file's queue holds: the
+// position moves only as far as the queue has room and waits for the file's writer, then goes
+// on as the writer empties the queue, so the file holds every frame in order.
+TEST_F(OfflinePlaybackWaits, ForTheWaveFilesWriterWhenItIsAWholeQueueBehind) {
+  constexpr int kRate = 8000;
+  constexpr std::uint32_t kFrames = 10 * kRate;
+  ASSERT_TRUE(device.Open({kRate, 1, 2}, kFrames * 2));
+  std::vector<std::int16_t> samples(kFrames);
+  for (std::uint32_t i = 0; i < kFrames; ++i) samples[i] = static_cast<std::int16_t>(i * 3 + 1);
+  device.Write(0, samples.data(), kFrames * 2);
+  ASSERT_TRUE(device.Play());
+  clock.AdvanceFrames(kFrames, kRate);
+  std::uint32_t at = 0;
+  ASSERT_TRUE(device.PlayPosition(&at));
+  EXPECT_GT(device.PlayedFrames(), 0u);
+  EXPECT_LT(device.PlayedFrames(), kFrames) << "no further than the queue has room";
+  EXPECT_EQ(device.FileWaits(), 1u);
+  EXPECT_EQ(device.LateBlocks(), 0u) << "every frame was written";
+  for (int i = 0; i < 20000 && device.PlayedFrames() < kFrames; ++i) {
+    clock.AdvanceFrames(kRate / 10, kRate);
+    ASSERT_TRUE(device.PlayPosition(&at));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(device.PlayedFrames(), kFrames) << "the position went on as the writer caught up";
+  device.Close();
+
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 44u + kFrames * 2);
+  std::vector<std::int16_t> played(kFrames);
+  std::memcpy(played.data(), bytes.data() + 44, kFrames * 2);
+  for (std::uint32_t i = 0; i < kFrames; ++i) ASSERT_EQ(played[i], samples[i]) << i;
+  bool reported = false;
+  for (const sys::EventRecord& record : log.Records())
+    reported = reported || record.strings.at(0).find("for the wave file to be written") != std::string::npos;
+  EXPECT_TRUE(reported) << "the waits are counted in the event log";
 }
 
 TEST(OfflinePlayback, SoxReadsTheFileWithItsSamples) {
