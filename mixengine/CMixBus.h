@@ -237,7 +237,7 @@ class CMixBus final : public com::ComObject<IMixBus> {
   std::uint32_t m_activity = 0;  ///< bit 0 active, bit 1 the chain produced a signal
   bool m_rampsPending = false;
 
-  std::vector<float> m_sumBuffer;
+  BlockBuffer m_sumBuffer;
   bool m_sumHasSignal = false;
 };
 
