@@ -185,6 +185,10 @@ class CMixBus final : public com::ComObject<IMixBus> {
   HRESULT RunChain(void* data, int frames, Layout& layout);
   void MixExtraSources(const MixBlock& block, BlockContext& context, Side& left, Side& right);
   void Distribute(const MixBlock& block, BlockContext& context, Side& side, float* tap);
+  /// Adds postGain x post into the destinations of a single constant left and right route
+  /// send (constant pan) in one pass; false, having added nothing, for any other case.
+  /// [audio thread]
+  bool AddConstantSendPair(int n, const float* post, float postGain);
   float* GetSumBuffer();
   void WriteDirectOutput(const MixBlock& block, const float* post, const float* pre);
 
@@ -233,7 +237,7 @@ class CMixBus final : public com::ComObject<IMixBus> {
   std::uint32_t m_activity = 0;  ///< bit 0 active, bit 1 the chain produced a signal
   bool m_rampsPending = false;
 
-  std::vector<float> m_sumBuffer;
+  BlockBuffer m_sumBuffer;
   bool m_sumHasSignal = false;
 };
 

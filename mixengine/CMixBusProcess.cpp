@@ -239,12 +239,21 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   const bool hasPost = m_output >= 0 || m_meterState == 2 || m_activeSends[kSendLeft] ||
                        m_activeSends[kSendRight] || m_activeSends[kSendAux];
   const float* post = nullptr;
+  // The post-fader signal is post x postGain. A constant fader gain that only the meter and
+  // the route sends see is folded into their gains, so the faded signal is not written out.
+  float postGain = 1.0f;
+  const bool postNeeded = panLeft != nullptr || m_activeSends[kSendAux] ||
+                          (m_output >= 0 && m_directOn && m_directPost);
   if (hasPost && !m_fader.silent) {
     if (m_fader.Ramping()) {
       RampBuffer(m_fader, n, signal, context.scratch[kScratchPost], tap);
       post = context.scratch[kScratchPost];
       recount |= m_fader.silent;
     } else if (m_fader.current == 1.0f) {
+      post = signal;
+    } else if (!postNeeded) {
+      postGain = m_fader.current;
+      if (tap) Scale(tap, n, postGain);
       post = signal;
     } else {
       float* p = context.scratch[kScratchPost];
@@ -259,15 +268,15 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   }
 
   if (m_meterState == 2) {
-    const float peak = side.hasLevel ? m_fader.current * side.level : post ? Peak(post, n) : 0.0f;
+    const float peak = side.hasLevel ? m_fader.current * side.level : post ? postGain * Peak(post, n) : 0.0f;
     HoldPeak(peak);
   }
 
-  if (post) {
+  if (post && !AddConstantSendPair(n, post, postGain)) {
     for (int kind = kSendLeft; kind <= kSendRight; ++kind) {
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
       const float* pan = kind == kSendLeft ? panLeft : panRight;
-      const float panConst = kind == kSendLeft ? m_panLeft.current : m_panRight.current;
+      const float panConst = (kind == kSendLeft ? m_panLeft.current : m_panRight.current) * postGain;
       for (Send* s = m_sends[static_cast<std::size_t>(kind)]; s; s = s->next) {
         if (s->ramp.silent) continue;
         float* dest = s->destination->GetSumBuffer();
@@ -329,6 +338,22 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   if (recount) RecountSends();
   m_rampsPending = m_enable.Ramping() || m_gain.Ramping() || m_fader.Ramping() ||
                    m_panLeft.Ramping() || m_rampsPending;
+}
+
+bool CMixBus::AddConstantSendPair(int n, const float* post, float postGain) {
+  const Send* left = m_sends[kSendLeft];
+  const Send* right = m_sends[kSendRight];
+  if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
+      !right || left->next || right->next || left->ramp.Ramping() || right->ramp.Ramping() ||
+      left->ramp.silent || right->ramp.silent)
+    return false;
+  float* destLeft = left->destination->GetSumBuffer();
+  float* destRight = right->destination->GetSumBuffer();
+  if (!destLeft || !destRight || destLeft == destRight || destLeft == post || destRight == post)
+    return false;
+  AddScaledPair(post, n, left->ramp.current * m_panLeft.current * postGain, destLeft,
+                right->ramp.current * m_panRight.current * postGain, destRight);
+  return true;
 }
 
 void CMixBus::WriteDirectOutput(const MixBlock& block, const float* post, const float* pre) {

@@ -79,13 +79,15 @@ HRESULT CMixEngine::BroadcastStrict(DWORD command, std::uintptr_t argument, void
 }
 
 void CMixEngine::ReplaceScratch(std::uint32_t blockSize) {
-  // Six buffers of block-size floats; the third holds two floats per sample.
-  std::vector<float> store(static_cast<std::size_t>(blockSize) * (kScratchCount + 1), 0.0f);
+  // Six buffers of block-size floats, each on a cache line; the third holds two floats per
+  // sample.
+  const std::size_t stride = AlignedSamples(blockSize);
+  BlockBuffer store(stride * (kScratchCount + 1), 0.0f);
   m_scratchStore.swap(store);
   float* p = m_scratchStore.data();
   for (int i = 0; i < kScratchCount; ++i) {
     m_context.scratch[i] = blockSize ? p : nullptr;
-    p += blockSize * (i == kScratchStereo ? 2 : 1);
+    p += stride * (i == kScratchStereo ? 2 : 1);
   }
 }
 

@@ -4,6 +4,7 @@
 // creation order) and the client, and mixes one block per IMixEngine::Process call by sending
 // every bus the process command in type order 0 to 4. One recursive lock guards the engine;
 // Process holds it for the whole block and the bus setters take it only to store values.
+#include "mixengine/BlockBuffer.h"
 #include "mixengine/BlockContext.h"
 #include "mixengine/IMixEngine.h"
 #include "platform/com/ComObject.h"
@@ -94,7 +95,7 @@ class CMixEngine final : public com::ComObject<IMixEngine> {
   std::uint32_t m_rampLength = 0;
   std::uint32_t m_meterTotal = 0;
   std::vector<SourceRamp> m_sources;
-  std::vector<float> m_scratchStore;
+  BlockBuffer m_scratchStore;
   BlockContext m_context;
   // m_context.blockSize, for a block that finds the lock held.
   std::atomic<std::uint32_t> m_blockFrames{0};

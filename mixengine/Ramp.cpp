@@ -56,6 +56,14 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
   return false;
 }
 
+void AddScaledPair(const float* __restrict signal, int n, float gainLeft, float* __restrict left,
+                   float gainRight, float* __restrict right) {
+  for (int i = 0; i < n; ++i) {
+    left[i] += gainLeft * signal[i];
+    right[i] += gainRight * signal[i];
+  }
+}
+
 void Scale(float* buffer, int n, float gain) {
   for (int i = 0; i < n; ++i) buffer[i] *= gain;
 }

@@ -69,6 +69,11 @@ void RampBuffer(Ramp& ramp, int n, float* buffer, float* out = nullptr,
 bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float panConst,
                  float* dest, float* dest2 = nullptr);
 
+/// Adds gainLeft x signal into `left` and gainRight x signal into `right` in one pass. The
+/// three buffers must not overlap (distinct block buffers).
+void AddScaledPair(const float* signal, int n, float gainLeft, float* left, float gainRight,
+                   float* right);
+
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);
 /// Copies `n` samples.

@@ -1,8 +1,10 @@
 // 150 mono track buses of 512 samples, each panned and sent to a linked master pair, one of
-// them also to an effect bus: one engine block against a plain loop that adds the same
-// buffers into two sums (the memory-bandwidth floor of the same mixing work). Both run on
-// the same buffers in the same process; the engine should stay within 3 times the loop.
+// them also to an effect bus: one engine block against its floor, a plain loop that adds the
+// same buffers into two sums with each bus's two gains, vectorised by the compiler (the
+// memory-bandwidth floor of the same mixing work). Both run on the same buffers in the same
+// process, warm; the engine should stay within 1.5 times the loop.
 #include "mixengine/CMixEngine.h"
+#include "bench/PeerRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,5 +103,7 @@ void EngineBlock(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(PlainSummingLoop);
-BENCHMARK(EngineBlock);
+BENCHMARK(EngineBlock)->Name("MixEngine150Buses/ours")->UseRealTime();
+BENCHMARK(PlainSummingLoop)->Name("MixEngine150Buses/floor:vectorised-sum")->UseRealTime();
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

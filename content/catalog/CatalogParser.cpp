@@ -175,7 +175,7 @@ HRESULT CatalogParser::GetOneNode(BSTR guid, IUnknown** node, bool summary) {
   *node = nullptr;
   return com::CallAtBorder([&] {
     PackageNodes nodes;
-    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes))) {
+    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes, summary))) {
       return E_FAIL;
     }
     HandOut(summary ? nodes.summary : nodes.package, node);
@@ -201,7 +201,8 @@ HRESULT CatalogParser::GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNo
   }
   return com::CallAtBorder([&] {
     PackageNodes nodes;
-    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes))) {
+    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes,
+                                                        summaryNode != nullptr))) {
       return E_FAIL;
     }
     if (packageNode != nullptr) {

@@ -91,6 +91,7 @@ void CatalogStore::ResetSharedStore() {
   // make the package's next write lose its ID mapping. The next load reads them from the file.
   m_idToTime.clear();
   m_currentFileNumber = -1;
+  m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
 }
 
@@ -300,6 +301,12 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
   if (!m_filesDirty || m_currentFileNumber == -1) {
     return S_OK;
   }
+  if (!ReadPendingSummary(files)) {
+    // Only a package file started afresh can be waiting then (every change reads the summary
+    // file first): the pair is left unwritten, so that the unreadable file stays as it is.
+    m_filesDirty = false;
+    return S_OK;
+  }
   HRESULT hr = SaveDocument(
       files, *m_packageDocument,
       StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
@@ -378,26 +385,41 @@ void CatalogStore::ClearCurrentPackage() {
   m_currentSummaryNode = nullptr;
 }
 
-bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number) {
-  const struct {
-    StoreFileKind kind;
-    InitialDocument fresh;
-    schema::XmlDocumentPtr* document;
-  } pair[] = {
-      {StoreFileKind::PackageList, InitialDocument::EmptyPackageList, &m_packageDocument},
-      {StoreFileKind::SummaryList, InitialDocument::EmptySummaryList, &m_summaryDocument},
-  };
-  for (const auto& file : pair) {
-    const FileRead read = ReadXmlFile(files, StoreFilePath(m_basePath, file.kind, number),
-                                      static_cast<int>(file.fresh), *file.document);
-    if (read == FileRead::Unreadable) {
-      return false;
-    }
-    if (read == FileRead::Fresh) {
-      m_filesDirty = true;
-    }
+bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSummary) {
+  m_summaryRead = false;
+  const FileRead read =
+      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::PackageList, number),
+                  static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
+  if (read == FileRead::Unreadable) {
+    return false;
   }
+  if (read == FileRead::Fresh) {
+    m_filesDirty = true;
+  }
+  return !withSummary || ReadPendingSummary(files);
+}
+
+bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
+  if (m_summaryRead) {
+    return true;
+  }
+  const FileRead read =
+      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber),
+                  static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
+  if (read == FileRead::Unreadable) {
+    return false;
+  }
+  if (read == FileRead::Fresh) {
+    m_filesDirty = true;
+  }
+  m_summaryRead = true;
+  m_currentSummaryNode = m_currentGuid ? CurrentSummaryNode(*m_currentGuid) : nullptr;
   return true;
+}
+
+xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
+  xmlNodePtr summaries = internal::NerbRoot(*m_summaryDocument, "PackageSummaryList");
+  return summaries ? internal::ChildWithGuid(summaries, "PackageSummary", guid) : nullptr;
 }
 
 HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create) {
@@ -413,6 +435,13 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     }
     entries = m_hashToFile.size();
   }
+  const auto leavePair = [&] {
+    m_currentFileNumber = -1;
+    ClearCurrentPackage();
+    return E_FAIL;
+  };
+  // A change needs both files of its pair; a read the package file, and the summary file
+  // when its summary is asked for (GetPackageNodes).
   const auto moveTo = [&](int to) -> HRESULT {
     // The pair that is left is written first; when that fails the store stays on it, so that
     // no change is dropped.
@@ -421,12 +450,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     }
     m_currentFileNumber = to;
     m_currentPackageNode = m_currentSummaryNode = nullptr;
-    if (!ReadCurrentPair(files, to)) {
-      m_currentFileNumber = -1;
-      ClearCurrentPackage();
-      return E_FAIL;
-    }
-    return S_OK;
+    return ReadCurrentPair(files, to, create) ? S_OK : leavePair();
   };
 
   if (number) {
@@ -434,6 +458,8 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
       if (const HRESULT hr = moveTo(*number); FAILED(hr)) {
         return hr;
       }
+    } else if (create && !ReadPendingSummary(files)) {
+      return leavePair();
     }
     xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
     xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText) : nullptr;
@@ -441,11 +467,9 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
       ClearCurrentPackage();
       return E_FAIL;
     }
-    xmlNodePtr summaries = internal::NerbRoot(*m_summaryDocument, "PackageSummaryList");
     m_currentGuid = guidText;
     m_currentPackageNode = package;
-    m_currentSummaryNode =
-        summaries ? internal::ChildWithGuid(summaries, "PackageSummary", guidText) : nullptr;
+    m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
     return S_OK;
   }
   if (!create) {
@@ -454,6 +478,9 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   const int newNumber = static_cast<int>(entries / kPackagesPerFile) + 1;
   if (newNumber != m_currentFileNumber && FAILED(SaveCurrentFiles(files))) {
     return E_FAIL;
+  }
+  if (newNumber == m_currentFileNumber && !ReadPendingSummary(files)) {
+    return leavePair();
   }
   ClearCurrentPackage();
   m_currentGuid = guidText;
@@ -480,15 +507,18 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
 }
 
 HRESULT CatalogStore::GetPackageNodes(IPackageStore* files, const std::u16string& guid,
-                                      PackageNodes& nodes) {
+                                      PackageNodes& nodes, bool withSummary) {
   const Lock store(*m_storeLock);
   if (!m_currentGuid || *m_currentGuid != Utf8(guid)) {
     if (FAILED(LoadPackageFiles(files, guid, false))) {
       return E_FAIL;
     }
   }
+  if (withSummary && !ReadPendingSummary(files)) {
+    return E_FAIL;
+  }
   nodes.package = NodeObject(m_packageDocument, m_currentPackageNode);
-  nodes.summary = NodeObject(m_summaryDocument, m_currentSummaryNode);
+  nodes.summary = withSummary ? NodeObject(m_summaryDocument, m_currentSummaryNode) : nullptr;
   return S_OK;
 }
 

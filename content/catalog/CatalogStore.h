@@ -46,8 +46,10 @@ public:
   HRESULT WriteNode(IPackageStore* files, schema::IXmlNode& node);
   /// Makes `guid` the current package, entering it when `create` (see IListreader).
   HRESULT LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create);
-  /// The current package's nodes after making `guid` current; E_FAIL when that fails.
-  HRESULT GetPackageNodes(IPackageStore* files, const std::u16string& guid, PackageNodes& nodes);
+  /// The current package's nodes after making `guid` current; E_FAIL when that fails. The
+  /// summary (and its file) only `withSummary`; without, `nodes.summary` is null.
+  HRESULT GetPackageNodes(IPackageStore* files, const std::u16string& guid, PackageNodes& nodes,
+                          bool withSummary);
 
   std::optional<std::u16string> GuidFromId(const std::u16string& packageId);
   std::optional<std::u16string> IdFromGuid(const std::u16string& guid);
@@ -88,8 +90,15 @@ private:
   /// empty) when it exists but cannot be read.
   FileRead ReadXmlFile(IPackageStore* files, const std::string& path, int fresh,
                        schema::XmlDocumentPtr& document);
-  /// Reads the current pair of files of `number`; false when one exists but cannot be read.
-  bool ReadCurrentPair(IPackageStore* files, int number);
+  /// Makes the files of `number` the current pair: reads the package file, and the summary
+  /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
+  /// read exists but cannot be read.
+  bool ReadCurrentPair(IPackageStore* files, int number, bool withSummary);
+  /// Reads the current pair's summary file unless it was read already, and finds the current
+  /// package's summary in it; false when it exists but cannot be read.
+  bool ReadPendingSummary(IPackageStore* files);
+  /// The current summary document's PackageSummary of `guid` (UTF-8), or null.
+  xmlNodePtr CurrentSummaryNode(const std::string& guid) const;
   void SetPackageGuidAndTime(const std::u16string& id, const std::u16string& guid,
                              const std::u16string& time);
   void SetPackageId(const std::u16string& guid, const std::u16string& id);
@@ -113,6 +122,9 @@ private:
   schema::XmlDocumentPtr m_packageDocument;
   schema::XmlDocumentPtr m_summaryDocument;
   int m_currentFileNumber = -1;
+  /// False while the current pair's summary file waits to be read: a walk that reads only
+  /// package elements parses only the package files.
+  bool m_summaryRead = true;
   std::optional<std::string> m_currentGuid; ///< UTF-8, as the documents hold it
   xmlNodePtr m_currentPackageNode = nullptr;
   xmlNodePtr m_currentSummaryNode = nullptr;

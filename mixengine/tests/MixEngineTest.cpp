@@ -292,16 +292,19 @@ TEST(MixBus, PanAndBalanceShareTheSignalBetweenSides) {
     const char* what;
     DWORD pan2;     // of the track bus
     DWORD balance;  // of the master pair
-    float left;
+    DWORD fader;    // of the track bus, set before the first block (no ramp)
+    float left;     // gains over the input, before the fader's
     float right;
   };
   const float m3 = 0.70794576f;
   const float p3 = std::pow(10.0f, 3.0f / 20.0f);
   const Case cases[] = {
-      {"centre", 63, 63, m3, m3},
-      {"pan hard left", 0, 63, 1.0f, 0.0f},
-      {"pan hard right", 126, 63, 0.0f, 1.0f},
-      {"balance right", 63, 126, 0.0f, m3 * p3},
+      {"centre", 63, 63, 101, m3, m3},
+      {"pan hard left", 0, 63, 101, 1.0f, 0.0f},
+      {"pan hard right", 126, 63, 101, 0.0f, 1.0f},
+      {"balance right", 63, 126, 101, 0.0f, m3 * p3},
+      {"centre, fader at -10 dB", 63, 63, 57, m3, m3},
+      {"pan hard right, fader at -10 dB", 126, 63, 57, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,14 +312,21 @@ TEST(MixBus, PanAndBalanceShareTheSignalBetweenSides) {
     TrackToMaster mix(engine.Get());
     ASSERT_EQ(mix.track->SetPan2(c.pan2), S_OK);
     ASSERT_EQ(mix.masterLeft->SetPan(c.balance), S_OK);
+    ASSERT_EQ(mix.track->SetFader(c.fader, FALSE), S_OK);
+    ASSERT_EQ(mix.track->SetMetering(TRUE, FALSE), S_OK);
+    const float fader = mixengine::LevelTable()[c.fader];
     std::vector<float> track(kBlock, 0.5f);
     Buffers out(2, kBlock);
     Block block;
     block.SetTracks({track.data()});
     block.SetOutputs(out);
     ASSERT_EQ(engine->Process(&block.record), S_OK);
-    EXPECT_NEAR(out.data[0][7], 0.5f * c.left, 1e-6f);
-    EXPECT_NEAR(out.data[1][7], 0.5f * c.right, 1e-6f);
+    EXPECT_NEAR(out.data[0][7], 0.5f * fader * c.left, 1e-6f);
+    EXPECT_NEAR(out.data[1][7], 0.5f * fader * c.right, 1e-6f);
+    // The track's meter reads after its fader.
+    float level = 0.0f;
+    ASSERT_EQ(mix.track->ReadMeter(&level), S_OK);
+    EXPECT_NEAR(level, 0.5f * fader, 1e-6f);
   }
 }
 

@@ -15,6 +15,16 @@ constexpr BYTE kByteLengthEscape = 0xFF;
 constexpr WORD kWordLengthEscape = 0xFFFF;
 constexpr WORD kWideMarker = 0xFFFE;
 
+/// Throws endOfFile unless `bytes` more can be read from `archive`. Every value read passes
+/// this check, so what is read is put into words only when it fails: "a value of 4 bytes",
+/// "a wide string of 3 units".
+void EnsureAmount(const CArchive& archive, std::uint64_t bytes, const char* kind, std::uint64_t amount,
+                  const char* unit) {
+  if (bytes > archive.BytesLeft()) {
+    archive.EnsureAvailable(bytes, std::string(kind) + " of " + std::to_string(amount) + " " + unit);
+  }
+}
+
 } // namespace
 
 CArchive::CArchive(archive::ByteSink& sink) : m_mode(store), m_sink(&sink) {}
@@ -73,7 +83,7 @@ void CArchive::Write(const void* data, std::size_t size) {
 void CArchive::Read(void* data, std::size_t size) {
   NeedLoading();
   if (size == 0) return;
-  EnsureAvailable(size, "a value of " + std::to_string(size) + " bytes");
+  EnsureAmount(*this, size, "a value", size, "bytes");
   const std::size_t got = m_source->Read(data, size);
   m_position += got;
   if (got != size) Fail(CArchiveException::endOfFile, "the byte source ended early");
@@ -122,7 +132,7 @@ CArchive& CArchive::operator>>(std::string& text) {
   bool wide = false;
   const std::uint64_t length = ReadLength(wide);
   if (wide) Fail(CArchiveException::badClass, "a wide string where a byte string was expected");
-  EnsureAvailable(length, "a string of " + std::to_string(length) + " bytes");
+  EnsureAmount(*this, length, "a string", length, "bytes");
   std::string value(length, '\0');
   Read(value.data(), value.size());
   text = std::move(value);
@@ -142,7 +152,7 @@ void CArchive::ReadWideString(std::u16string& text) {
 }
 
 void CArchive::ReadUnits(std::uint64_t length, std::u16string& text) {
-  EnsureAvailable(length * 2, "a wide string of " + std::to_string(length) + " units");
+  EnsureAmount(*this, length * 2, "a wide string", length, "units");
   std::u16string value(length, u'\0');
   for (char16_t& unit : value) {
     WORD w = 0;
@@ -159,7 +169,7 @@ void CArchive::ReadString(std::u16string& text) {
     ReadUnits(length, text);
     return;
   }
-  EnsureAvailable(length, "a string of " + std::to_string(length) + " bytes");
+  EnsureAmount(*this, length, "a string", length, "bytes");
   std::string bytes(length, '\0');
   Read(bytes.data(), bytes.size());
   text = com::ToUtf16(sys::WideFromLegacy(bytes));

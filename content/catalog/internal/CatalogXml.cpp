@@ -47,6 +47,24 @@ struct XPathObjectFree {
   void operator()(xmlXPathObjectPtr object) const { xmlXPathFreeObject(object); }
 };
 
+/// Whether the GUID attribute (in no namespace) of `element` is `guid`. A lookup compares
+/// every child of a file this way, so a value held as one text node, as the parser leaves it,
+/// is compared in place; only a value of several nodes (entity references) is copied.
+bool HasGuid(const xmlNode* element, const std::string& guid) {
+  for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+    if (attribute->ns != nullptr || std::strcmp(reinterpret_cast<const char*>(attribute->name), "GUID") != 0) {
+      continue;
+    }
+    const xmlNode* text = attribute->children;
+    if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
+      return guid == reinterpret_cast<const char*>(text->content);
+    }
+    const auto value = Attribute(element, "GUID");
+    return value && *value == guid;
+  }
+  return false;
+}
+
 } // namespace
 
 schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
@@ -126,11 +144,8 @@ xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlCh
 
 xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid) {
   for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
-    if (IsNerbElement(child, localName)) {
-      const auto value = Attribute(child, "GUID");
-      if (value && *value == guid) {
-        return child;
-      }
+    if (IsNerbElement(child, localName) && HasGuid(child, guid)) {
+      return child;
     }
   }
   return nullptr;

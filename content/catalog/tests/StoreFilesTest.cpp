@@ -197,19 +197,34 @@ TEST_F(StoreFilesTest, FailedWritesKeepTheChangesForTheNextFlush) {
 }
 
 TEST_F(StoreFilesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
-  {
+  struct Case {
+    const char* file;     // made a folder: there, but no file to read
+    HRESULT packageRead;  // GetPackageNode; the summary cannot be read in either case
+  };
+  const Case cases[] = {
+      {"PackageCatalogPk1.xml", E_FAIL},
+      {"PackageCatalogSu1.xml", S_OK}, // the package file alone still reads
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(Folder()); // the case before left its files
+    {
+      com::ComPtr<IListreader> store = Open();
+      ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1")).Get()), S_OK);
+      ASSERT_EQ(store->WriteNode(MakeNode(SummaryXml(GuidOf(1))).Get()), S_OK);
+      ASSERT_EQ(store->FlushFileChanges(), S_OK);
+    }
+    fs::remove(FileOf(c.file));
+    fs::create_directory(FileOf(c.file));
     com::ComPtr<IListreader> store = Open();
-    ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1")).Get()), S_OK);
-    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+    com::ComPtr<IUnknown> node;
+    EXPECT_EQ(store->GetPackageNode(Bstr(GuidOf(1)), node.Put()), c.packageRead);
+    EXPECT_EQ(store->GetPackageSummaryNode(Bstr(GuidOf(1)), node.Put()), E_FAIL);
+    EXPECT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1")).Get()), S_OK) << "skipped";
+    EXPECT_EQ(store->WriteNode(MakeNode(SummaryXml(GuidOf(1))).Get()), S_OK) << "skipped";
+    EXPECT_EQ(store->FlushFileChanges(), S_OK);
+    EXPECT_TRUE(fs::is_directory(FileOf(c.file)));
   }
-  fs::remove(FileOf("PackageCatalogPk1.xml"));
-  fs::create_directory(FileOf("PackageCatalogPk1.xml")); // there, but no file to read
-  com::ComPtr<IListreader> store = Open();
-  com::ComPtr<IUnknown> node;
-  EXPECT_EQ(store->GetPackageNode(Bstr(GuidOf(1)), node.Put()), E_FAIL);
-  EXPECT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1")).Get()), S_OK) << "skipped";
-  EXPECT_EQ(store->FlushFileChanges(), S_OK);
-  EXPECT_TRUE(fs::is_directory(FileOf("PackageCatalogPk1.xml")));
 }
 
 TEST_F(StoreFilesTest, ASecondProcessLoadsWhatTheFirstFlushed) {
