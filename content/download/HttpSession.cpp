@@ -1,8 +1,9 @@
 #include "content/download/HttpSession.h"
 
 #include "content/download/DownloadError.h"
-#include "platform/transfer/HttpText.h"
 #include "platform/com/WideText.h"
+#include "platform/transfer/CurlHandle.h"
+#include "platform/transfer/HttpText.h"
 #include "shared/settings/Settings.h"
 
 #include <curl/curl.h>
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 namespace download {
@@ -19,7 +18,6 @@ namespace {
 
 constexpr long kConnectTimeoutMs = 20000;
 constexpr long kPieceBytes = 4096;
-constexpr long kMaxRedirects = 5;
 
 std::chrono::milliseconds ReceiveTimeout() {
   const std::string text = settings::ReadSettingText(kDownloadSettingsSection, kReceiveTimeoutValue,
@@ -29,13 +27,6 @@ std::chrono::milliseconds ReceiveTimeout() {
   if (ec != std::errc() || seconds <= 0) seconds = kDefaultReceiveTimeoutSeconds;
   return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
-
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 } // namespace
 
@@ -166,9 +157,7 @@ struct CHttpSession::Exchange {
 CHttpSession::CHttpSession()
     : m_receiveTimeout(ReceiveTimeout()),
       m_userAgent(BuildUserAgent()),
-      m_acceptLanguage(web::UserAcceptLanguage()) {
-  transfer::InitCurlOnce();
-}
+      m_acceptLanguage(web::UserAcceptLanguage()) {}
 
 HRESULT CHttpSession::ReportProgress(const CHttpTarget& target) {
   LONG percent = -1;
@@ -189,34 +178,20 @@ HRESULT CHttpSession::ReportProgress(const CHttpTarget& target) {
 }
 
 HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const std::string caFile = settings::ReadSettingText(kDownloadSettingsSection, kCaFileValue, "");
+  transfer::CurlPtr curl = transfer::OpenCurlHandle(target.Url(), caFile, transfer::RedirectHandling::Follow);
   if (!curl) RaiseError(E_UNEXPECTED);
-  std::unique_ptr<curl_slist, ListDeleter> headers;
+  transfer::CurlHeaderList headers;
   for (const std::string& line :
        {std::string("Pragma: no-cache"), std::string("Cache-Control: no-cache"),
         std::string("Accept: */*"),
         m_acceptLanguage.empty() ? std::string() : "Accept-Language: " + m_acceptLanguage}) {
-    if (line.empty()) continue;
-    curl_slist* list = curl_slist_append(headers.get(), line.c_str());
-    if (list == nullptr) RaiseError(E_OUTOFMEMORY);
-    (void)headers.release();
-    headers.reset(list);
+    if (!line.empty() && !transfer::AppendHeader(headers, line)) RaiseError(E_OUTOFMEMORY);
   }
   Exchange exchange(*this, target, readHeaders);
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, target.Url().c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR,
-                   transfer::IsHttpsUrl(target.Url()) ? "https" : "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, m_userAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  const std::string caFile = settings::ReadSettingText(kDownloadSettingsSection, kCaFileValue, "");
-  if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kPieceBytes);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

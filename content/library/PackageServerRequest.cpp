@@ -1,17 +1,17 @@
 #include "content/library/PackageServerRequest.h"
 
+#include "content/download/HttpSession.h"
 #include "content/library/LibraryText.h"
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/XPathSelect.h"
 #include "content/schema/XmlDocument.h"
 #include "content/web/WebClient.h"
+#include "platform/transfer/CurlHandle.h"
 #include "shared/settings/Settings.h"
 
 #include <curl/curl.h>
 
 #include <exception>
-#include <memory>
-#include <mutex>
 
 namespace library {
 
@@ -19,18 +19,6 @@ namespace {
 
 constexpr long kPieceBytes = 4095;
 constexpr char kPriceQuery[] = "/service/index.html?action=getPackageAttribute&packagecode=";
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 size_t OnBody(char* data, size_t size, size_t count, void* buffer) {
   try {
@@ -47,9 +35,9 @@ int OnTransferProgress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off
 }
 
 /// The code percent-encoded for the query, so that it cannot change the request.
-std::string EscapedCode(CURL* curl, const std::u16string& code) {
+std::string EscapedCode(const std::u16string& code) {
   const std::string utf8 = Utf8(code);
-  char* escaped = curl_easy_escape(curl, utf8.c_str(), static_cast<int>(utf8.size()));
+  char* escaped = curl_easy_escape(nullptr, utf8.c_str(), static_cast<int>(utf8.size()));
   if (escaped == nullptr) {
     throw std::bad_alloc();
   }
@@ -61,9 +49,7 @@ std::string EscapedCode(CURL* curl, const std::u16string& code) {
 } // namespace
 
 PackageServerRequest::PackageServerRequest(std::chrono::milliseconds timeout, const std::atomic<bool>* abort)
-    : m_timeout(timeout), m_abort(abort) {
-  InitCurlOnce();
-}
+    : m_timeout(timeout), m_abort(abort) {}
 
 std::u16string PackageServerRequest::GetPackagePriceText(const std::u16string& packageCode) {
   std::string base = settings::ReadSettingText(kInstallationSection, kWebServiceBaseUrlValue, "");
@@ -73,11 +59,7 @@ std::u16string PackageServerRequest::GetPackagePriceText(const std::u16string& p
   if (base.empty()) {
     return {};
   }
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) {
-    return {};
-  }
-  if (HttpGetToBuffer(base + kPriceQuery + EscapedCode(curl.get(), packageCode)) != 0) {
+  if (HttpGetToBuffer(base + kPriceQuery + EscapedCode(packageCode)) != 0) {
     return {};
   }
   // The answer's bytes up to its first zero byte go to the parser unchanged, which decodes
@@ -90,33 +72,24 @@ int PackageServerRequest::HttpGetToBuffer(const std::string& url) {
     return -1;
   }
   m_buffer.Reset();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const std::string caFile =
+      settings::ReadSettingText(download::kDownloadSettingsSection, download::kCaFileValue, "");
+  transfer::CurlPtr curl = transfer::OpenCurlHandle(url, caFile, transfer::RedirectHandling::Follow);
   if (!curl) {
     return -1;
   }
-  std::unique_ptr<curl_slist, ListDeleter> headers;
+  transfer::CurlHeaderList headers;
   const std::string language = web::UserAcceptLanguage();
   for (const std::string& line : {std::string("Pragma: no-cache"),
                                   std::string("Cache-Control: no-cache"),
                                   language.empty() ? std::string() : "Accept-Language: " + language}) {
-    if (line.empty()) {
-      continue;
-    }
-    curl_slist* list = curl_slist_append(headers.get(), line.c_str());
-    if (list == nullptr) {
+    if (!line.empty() && !transfer::AppendHeader(headers, line)) {
       return -1;
     }
-    (void)headers.release();
-    headers.reset(list);
   }
   const std::string userAgent = web::BuildUserAgent();
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout.count()));
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kPieceBytes);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

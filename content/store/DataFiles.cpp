@@ -1,8 +1,8 @@
 #include "content/store/DataFiles.h"
 
 #include "content/store/FileErrors.h"
-#include "content/store/internal/SiblingTemporary.h"
 #include "platform/storage/MemoryStream.h"
+#include "platform/storage/PendingFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,14 +47,9 @@ int WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 }
 
 
-/// Moves the finished temporary file to `path`: over an existing file, or only where there is
-/// none. The errno of a failure, else 0.
-int Publish(SiblingTemporary& temporary, const std::string& path, bool overwrite) {
-  if (overwrite) return temporary.Publish();
-  // A hard link is created only where no entry of that name exists, in one step.
-  if (::link(temporary.Path().c_str(), path.c_str()) != 0) return errno;
-  return 0;
-}
+/// The store's code for a pending file that could not be created: a missing folder is a
+/// file not found.
+HRESULT CreationCode(HRESULT hr) { return hr == STG_E_PATHNOTFOUND ? STG_E_FILENOTFOUND : hr; }
 
 } // namespace
 
@@ -105,8 +100,8 @@ HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwri
   if (size == 0) return E_UNEXPECTED;
   if (FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr))) return E_UNEXPECTED;
 
-  SiblingTemporary temporary(path);
-  if (temporary.Error() != 0) return CreateFileErrorCode(temporary.Error());
+  storage::PendingFile temporary;
+  if (const HRESULT hr = temporary.Create(path); FAILED(hr)) return CreationCode(hr);
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<ULONGLONG>(size, kCopyChunk)));
   ULONGLONG copied = 0;
   while (copied < size) {
@@ -115,13 +110,10 @@ HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwri
     if (FAILED(stream->Read(chunk.data(), want, &got)) || got == 0 || got > want) {
       return E_UNEXPECTED;
     }
-    if (const int error = WriteAll(temporary.Fd(), chunk.data(), got)) return FileErrorCode(error);
+    if (const int error = WriteAll(temporary.Descriptor(), chunk.data(), got)) return FileErrorCode(error);
     copied += got;
   }
-  if (exists && S_ISREG(existing.st_mode)) ::fchmod(temporary.Fd(), existing.st_mode & 07777);
-  if (const int error = temporary.Finish()) return FileErrorCode(error);
-  if (const int error = Publish(temporary, path, overwrite != 0)) return CreateFileErrorCode(error);
-  return S_OK;
+  return overwrite ? temporary.Publish() : temporary.PublishNew();
 }
 
 } // namespace store

@@ -28,8 +28,9 @@ HRESULT ReadFileToStream(const std::string& path, IStream** stream);
 /// name exists (`overwrite` 0), so the target is either untouched or wholly replaced, also when
 /// the process dies half-way. STG_E_INVALIDNAME, STG_E_INVALIDPOINTER; STG_E_FILEALREADYEXISTS
 /// when `overwrite` is 0 and the file exists; E_UNEXPECTED for an empty or unreadable stream
-/// (nothing written); CreateFileErrorCode of a failed creation; FileErrorCode of a failed
-/// write. A replaced file keeps its permission bits. [any thread]
+/// (nothing written); the STG_E_* code of a failed creation or publication (STG_E_FILENOTFOUND
+/// for a missing folder); FileErrorCode of a failed write. A replaced file keeps its permission
+/// bits. [any thread]
 HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwrite);
 
 } // namespace store

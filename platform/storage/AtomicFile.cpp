@@ -13,11 +13,37 @@
 
 namespace storage {
 
+namespace {
+constexpr std::size_t kCopyPiece = 1 << 16;
+} // namespace
+
 HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   PendingFile pending;
   HRESULT hr = pending.Create(path);
   std::uint64_t written = 0;
   if (SUCCEEDED(hr)) hr = internal::WriteFully(pending.Descriptor(), bytes, written);
+  if (SUCCEEDED(hr)) hr = pending.Publish();
+  return hr;
+}
+
+HRESULT ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source) {
+  const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : internal::FromErrno(errno, STG_E_READFAULT);
+  PendingFile pending;
+  HRESULT hr = pending.Create(target);
+  // A copy keeps the source's permissions, as a copied file does.
+  struct stat info {};
+  if (SUCCEEDED(hr) && ::fstat(from, &info) == 0) ::fchmod(pending.Descriptor(), info.st_mode & 07777);
+  std::vector<std::uint8_t> piece(kCopyPiece);
+  std::uint64_t written = 0;
+  while (SUCCEEDED(hr)) {
+    const ssize_t r = ::read(from, piece.data(), piece.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) hr = STG_E_READFAULT;
+    if (r <= 0) break;
+    hr = internal::WriteFully(pending.Descriptor(), std::span(piece.data(), static_cast<std::size_t>(r)), written);
+  }
+  ::close(from);
   if (SUCCEEDED(hr)) hr = pending.Publish();
   return hr;
 }

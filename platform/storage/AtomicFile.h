@@ -17,12 +17,19 @@ namespace storage {
 /// STG_E_WRITEFAULT when writing fails (the temporary file is removed). [any thread]
 HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// Makes a copy of the file `source` the new content of `target` in the same way (the copy is
+/// written beside `target`, flushed and renamed over it). S_OK; STG_E_FILENOTFOUND when
+/// `source` is missing, STG_E_READFAULT when it cannot be read, else the codes of
+/// ReplaceFileContent; on failure `target` is unchanged and no temporary file stays. [any thread]
+HRESULT ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
+
 /// Reads a whole file. S_OK, STG_E_FILENOTFOUND, STG_E_ACCESSDENIED or STG_E_READFAULT.
 HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
 namespace testing {
-/// Makes the next ReplaceFileContent calls and commits of file roots fail with
-/// STG_E_WRITEFAULT after `bytes` bytes of the temporary file are written (a full disk half-way through a save); -1 turns it off.
+/// Makes the next ReplaceFileContent and ReplaceFileWithCopy calls, commits of file roots and
+/// writes of file streams fail with STG_E_WRITEFAULT after `bytes` bytes of the temporary file
+/// are written (a full disk half-way through a save); -1 turns it off.
 void FailWritesAfter(std::int64_t bytes);
 } // namespace testing
 

@@ -4,9 +4,12 @@
 #include "platform/com/WideText.h"
 #include "platform/storage/internal/Element.h"
 #include "platform/storage/internal/ErrnoResult.h"
+#include "platform/storage/internal/FileWrites.h"
 #include "platform/storage/internal/StreamOps.h"
 
+#include <cstdint>
 #include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -74,7 +77,10 @@ HRESULT FileStream::StartPending(bool copyTarget) {
       ::close(source);
     }
   }
-  if (SUCCEEDED(hr)) m_pending = std::move(pending);
+  if (SUCCEEDED(hr)) {
+    m_pending = std::move(pending);
+    m_pendingWritten = 0;
+  }
   return hr;
 }
 
@@ -104,21 +110,13 @@ HRESULT FileStream::Write(const void* buffer, ULONG cb, ULONG* written) {
   if (m_pending.Published()) {
     if (HRESULT hr = StartPending(true); FAILED(hr)) return hr;
   }
-  ULONG done = 0;
-  while (done < cb) {
-    const ssize_t w = ::pwrite(m_pending.Descriptor(), static_cast<const char*>(buffer) + done,
-                               cb - done, static_cast<off_t>(m_position + done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) {
-      m_position += done;
-      if (written) *written = done;
-      return internal::FromErrno(errno, STG_E_WRITEFAULT);
-    }
-    done += static_cast<ULONG>(w);
-  }
+  std::size_t done = 0;
+  const HRESULT hr = internal::WriteFullyAt(m_pending.Descriptor(),
+                                            std::span(static_cast<const std::uint8_t*>(buffer), cb), m_position,
+                                            m_pendingWritten, done);
   m_position += done;
-  if (written) *written = done;
-  return S_OK;
+  if (written) *written = static_cast<ULONG>(done);
+  return hr;
 }
 
 HRESULT FileStream::Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) {

@@ -9,6 +9,7 @@
 #include "platform/com/Storage.h"
 #include "platform/storage/PendingFile.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace storage {
@@ -48,6 +49,7 @@ class FileStream final : public com::ComObject<IStream> {
   DWORD m_mode = STGM_READ;
   int m_readFd = -1;        ///< reading streams: the target itself
   PendingFile m_pending;    ///< writing streams: the copy being written
+  std::uint64_t m_pendingWritten = 0;  ///< bytes written to the pending copy (for the test fault)
   ULONGLONG m_position = 0;
 };
 

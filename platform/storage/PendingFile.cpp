@@ -88,14 +88,29 @@ HRESULT PendingFile::Publish() {
     return internal::FromErrno(errno, STG_E_WRITEFAULT);
   }
   m_published = true;
-  // Make the rename itself durable.
+  SyncFolder();
+  return S_OK;
+}
+
+HRESULT PendingFile::PublishNew() {
+  if (m_fd < 0 || m_published) return E_UNEXPECTED;
+  if (::fsync(m_fd) != 0) return internal::FromErrno(errno, STG_E_WRITEFAULT);
+  if (::link(m_temp.c_str(), m_target.c_str()) != 0) {
+    return errno == EEXIST ? STG_E_FILEALREADYEXISTS : internal::FromErrno(errno, STG_E_WRITEFAULT);
+  }
+  m_published = true;
+  ::unlink(m_temp.c_str());
+  SyncFolder();
+  return S_OK;
+}
+
+void PendingFile::SyncFolder() const {
   const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return S_OK;
 }
 
 } // namespace storage

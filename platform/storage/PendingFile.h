@@ -33,10 +33,18 @@ class PendingFile {
   /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED, in which case the target is unchanged.
   HRESULT Publish();
 
+  /// As Publish, but only where no file of the target's name exists: the temporary file is
+  /// linked in under the target's name in one step, then its own name goes. S_OK, or
+  /// STG_E_FILEALREADYEXISTS when the target exists, else the codes of Publish; the target is
+  /// unchanged on failure.
+  HRESULT PublishNew();
+
   bool Published() const { return m_published; }
 
  private:
   void Drop();
+  /// Makes the renames and links in the target's folder durable.
+  void SyncFolder() const;
 
   std::filesystem::path m_target;
   std::filesystem::path m_temp;

@@ -1,5 +1,6 @@
 #include "platform/transfer/HttpFetch.h"
 
+#include "platform/transfer/CurlHandle.h"
 #include "platform/transfer/HttpText.h"
 
 #include <curl/curl.h>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -18,8 +18,6 @@
 
 namespace transfer {
 namespace {
-
-constexpr int kMaxRedirects = 5;
 
 /// "bytes <first>-<last>/<total or *>".
 struct ContentRange {
@@ -257,13 +255,6 @@ FetchResult FromCurlError(CURLcode code) {
   }
 }
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 /// The offset the partial file continues from: its size when the server's validator is known,
 /// else 0. A file that seems whole re-reads its last byte, so the answer still proves it.
 std::uint64_t ResumeOffset(int fd, const FetchRequest& request) {
@@ -285,31 +276,21 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
   }
   std::string url = request.url;
   for (int redirects = 0;; ++redirects) {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    CurlPtr curl = OpenCurlHandle(url, settings.caFile, RedirectHandling::ByCaller);
     if (!curl) return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
     Exchange exchange(fd, offset, request, observer, settings.stallTime);
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    CurlHeaderList headers;
     if (offset > 0) {
       const std::string lines[] = {"Range: bytes=" + std::to_string(offset) + "-",
                                    "If-Range: " + std::string(IfRangeValue(request.validator))};
       for (const std::string& line : lines) {
-        curl_slist* list = curl_slist_append(headers.get(), line.c_str());
-        if (list == nullptr) {
+        if (!AppendHeader(headers, line)) {
           return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
         }
-        (void)headers.release();
-        headers.reset(list);
       }
     }
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Zolm background transfer");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTime.count()));
     if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
@@ -337,7 +318,7 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
         return Failure(FetchOutcome::Fatal, BgHttpError(exchange.status), BG_ERROR_CONTEXT_REMOTE_FILE);
       }
       const std::string target = next;
-      if (redirects >= kMaxRedirects || !IsTransferUrl(target) || (IsHttpsUrl(url) && !IsHttpsUrl(target))) {
+      if (!MayFollowRedirect(url, target, redirects)) {
         return Failure(FetchOutcome::Fatal, BG_E_REDIRECT_REFUSED, BG_ERROR_CONTEXT_REMOTE_FILE);
       }
       url = target;
@@ -386,7 +367,6 @@ bool IsTransferUrl(const std::string& url) {
 
 FetchResult FetchFile(const FetchRequest& request, const ServiceSettings& settings,
                       FetchObserver& observer) {
-  InitCurlOnce();
   if (!IsTransferUrl(request.url)) {
     return Failure(FetchOutcome::Fatal, BG_E_PROTOCOL_NOT_AVAILABLE, BG_ERROR_CONTEXT_REMOTE_FILE);
   }

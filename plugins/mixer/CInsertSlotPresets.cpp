@@ -6,10 +6,8 @@
 #include "plugins/mixer/MixerStorage.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
+#include "platform/storage/FileStream.h"
 #include "platform/storage/StorageApi.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace mixer {
 
@@ -104,24 +102,20 @@ std::string CInsertSlot::EditPresets(const std::vector<PresetEdit>& edits) {
 bool CInsertSlot::CompactPresetFile() const {
   const std::string path = GetPresetFilePath();
   if (path.empty()) return false;
-  // The copy is written beside the file so that the rename replaces it in one step.
-  const std::string temporary = path + ".compact";
+  // The copy goes to a file stream, which replaces the file in one step only once the whole
+  // copy is written and flushed; a failure leaves the file as it was.
+  com::ComPtr<IStream> file;
   {
     com::ComPtr<IStorage> source = OpenPresetFile(path, STGM_READ | STGM_SHARE_DENY_WRITE);
     if (!source) return false;
     com::ComPtr<IStorage> copy;
-    const std::wstring wide = com::FromUtf8(temporary);
-    if (FAILED(StgCreateDocfile(wide.c_str(), kCreateMode, 0, copy.Put()))) return false;
-    if (FAILED(source->CopyTo(0, nullptr, nullptr, copy.Get())) || FAILED(copy->Commit(0))) {
-      copy = nullptr;
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
+    if (FAILED(storage::CreateFileStream(path, STGM_CREATE | STGM_READWRITE, file.Put())) ||
+        FAILED(storage::StgCreateDocfileOnStream(file.Get(), kCreateMode, copy.Put())) ||
+        FAILED(source->CopyTo(0, nullptr, nullptr, copy.Get())) || FAILED(copy->Commit(0))) {
       return false;
     }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  return SUCCEEDED(file->Commit(STGC_DEFAULT));
 }
 
 }  // namespace mixer

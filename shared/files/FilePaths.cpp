@@ -1,5 +1,6 @@
 #include "shared/files/FilePaths.h"
 
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileStream.h"
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/TempPath.h"
@@ -93,13 +94,7 @@ bool MoveFileSilently(const std::string& destination, const std::string& source)
   if (!error) return true;
   if (error != std::errc::cross_device_link) return false;
   // Across file systems: copy beside the destination, rename into place, then drop the source.
-  const std::string pending = destination + ".part";
-  if (!fs::copy_file(source, pending, fs::copy_options::overwrite_existing, error)) return false;
-  fs::rename(pending, destination, error);
-  if (error) {
-    fs::remove(pending, error);
-    return false;
-  }
+  if (FAILED(storage::ReplaceFileWithCopy(destination, source))) return false;
   fs::remove(source, error);
   return true;
 }
@@ -161,19 +156,11 @@ bool CopyFilesToFolder(std::vector<std::string>& paths, const std::string& folde
   bool ok = true;
   for (const std::string& source : paths) {
     const std::string destination = base + fs::path(source).filename().string();
-    std::error_code error;
-    if (SameFile(source, destination)) {
-      destinations.push_back(destination);
-    } else {
-      const std::string pending = destination + ".part";
-      if (!fs::copy_file(source, pending, fs::copy_options::overwrite_existing, error) ||
-          (fs::rename(pending, destination, error), error)) {
-        fs::remove(pending, error);
-        ok = false;
-        break;
-      }
-      destinations.push_back(destination);
+    if (!SameFile(source, destination) && FAILED(storage::ReplaceFileWithCopy(destination, source))) {
+      ok = false;
+      break;
     }
+    destinations.push_back(destination);
     if (progress && !progress->Advance(destinations.size(), source)) {
       ok = false;
       break;

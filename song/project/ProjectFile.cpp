@@ -4,12 +4,11 @@
 #include "song/project/StorageIo.h"
 
 #include "platform/com/WideText.h"
+#include "platform/storage/FileStream.h"
 #include "platform/storage/StorageApi.h"
 #include "song/CVelmoDoc.h"
 
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 namespace project {
 namespace {
@@ -17,13 +16,14 @@ namespace {
 constexpr DWORD kCreateRoot = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kOpenRoot = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-HRESULT WriteProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
+/// Writes the project into `file`, a writing file stream whose Commit then makes it the file.
+HRESULT WriteProject(std::span<song::CVelmoDoc* const> songs, IStream* file, std::int32_t type,
                      const SongStorageContext& ctx) {
   std::map<std::wstring, std::wstring> paths;
   if (type == kProjectWithWaveType)
     for (song::CVelmoDoc* doc : songs) doc->CollectWaveFilePaths(paths, false);
   com::ComPtr<IStorage> root;
-  if (FAILED(StgCreateDocfile(path.c_str(), kCreateRoot, 0, root.Put()))) return E_FAIL;
+  if (FAILED(storage::StgCreateDocfileOnStream(file, kCreateRoot, root.Put()))) return E_FAIL;
   const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths, ctx.progress);
   for (std::size_t index = 0; index < songs.size(); ++index) {
     com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), std::to_wstring(index).c_str());
@@ -56,23 +56,13 @@ com::ComPtr<IStorage> OpenProject(const std::wstring& path) {
 bool SaveProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx) {
   if (songs.empty()) return false;
-  // The compound file is built under a name of its own beside the target: creating it writes
-  // an empty file at once, which must never be the project the user had.
-  const std::filesystem::path target(com::ToUtf8(path));
-  std::filesystem::path partial = target;
-  partial += ".saving";
-  std::error_code ignored;
+  // The compound file is built in a file stream that replaces the target only when the whole
+  // project is written and flushed, so a failed save leaves the project the user had.
+  com::ComPtr<IStream> file;
   bool ok = (type == kProjectType || type == kProjectWithWaveType) &&
-            SUCCEEDED(WriteProject(songs, com::FromUtf8(partial.string()), type, ctx));
-  if (ok) {
-    std::error_code renamed;
-    std::filesystem::rename(partial, target, renamed);
-    ok = !renamed;
-  }
-  if (!ok) {
-    std::filesystem::remove(partial, ignored);
-    songs.front()->Services().ShowMessage(kFailedToWriteFile, song::kMbIconWarning);
-  }
+            SUCCEEDED(storage::CreateFileStream(com::ToUtf8(path), STGM_CREATE | STGM_READWRITE, file.Put())) &&
+            SUCCEEDED(WriteProject(songs, file.Get(), type, ctx)) && SUCCEEDED(file->Commit(STGC_DEFAULT));
+  if (!ok) songs.front()->Services().ShowMessage(kFailedToWriteFile, song::kMbIconWarning);
   return ok;
 }
 

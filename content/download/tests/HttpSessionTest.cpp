@@ -146,6 +146,14 @@ TEST_F(HttpSessionTest, MemoryTargetAndRedirect) {
   EXPECT_EQ(session.Run(), S_OK);
   EXPECT_EQ(std::string(target.Buffer().begin(), target.Buffer().end()), PatternBytes(20000, 3));
   EXPECT_EQ(target.Received(), 20000u);
+
+  // A redirect to another scheme than http or https is refused, even to a file that exists.
+  CMemoryTarget local;
+  local.SetUrl(m_server->Url("redirect/file://" + Served("big.bin")));
+  CHttpSession refused;
+  refused.AddTarget(&local);
+  EXPECT_EQ(CodeOf([&] { return refused.Run(); }), E_FAIL);
+  EXPECT_TRUE(local.Buffer().empty());
 }
 
 TEST_F(HttpSessionTest, FailedAnswersLeaveNoFile) {

@@ -135,6 +135,19 @@ TEST_F(PriceTest, FailuresGiveTheEmptyPrice) {
   EXPECT_EQ(m_server.Requests().size(), 2u);
 }
 
+TEST_F(PriceTest, RedirectsAreFollowedOnlyToHttpOrHttps) {
+  REQUIRE_SERVER();
+  Serve("PC1", Answer("<Nerb:PackageDisplayPrice>1.00</Nerb:PackageDisplayPrice>"));
+  PackageServerRequest request;
+  UseBase(m_server.Url("redirect/" + m_server.Url("")));
+  EXPECT_EQ(request.GetPackagePriceText(u"PC1"), u"1.00");
+  ASSERT_EQ(m_server.Requests().size(), 2u) << "the redirect and the answer";
+  // A redirect to another scheme is refused: nothing more is asked, the price stays empty.
+  UseBase(m_server.Url("redirect/ftp://127.0.0.1"));
+  EXPECT_EQ(request.GetPackagePriceText(u"PC1"), u"");
+  EXPECT_EQ(m_server.Requests().size(), 3u);
+}
+
 TEST_F(PriceTest, NoRequestOfflineOrWithoutABaseAddress) {
   REQUIRE_SERVER();
   Serve("PC1", Answer("<Nerb:PackageDisplayPrice>1.00</Nerb:PackageDisplayPrice>"));

@@ -1,12 +1,12 @@
 #include "content/navigation/templates/UnicodeTextFile.h"
 
 #include "platform/com/WideText.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/sys/CodePage.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
+#include <span>
 
 namespace navigation {
 
@@ -140,25 +140,11 @@ bool UnicodeTextFile::ReadAll(std::u16string& text) {
 }
 
 bool ReplaceTextFile(const std::string& path, const std::u16string& text, TextFileForm form) {
-  const std::string temporary = path + ".tmp";
-  bool written = false;
-  if (form == TextFileForm::Unicode) {
-    UnicodeTextFile file;
-    written = file.Open(temporary, UnicodeTextFile::modeCreate | UnicodeTextFile::modeWrite |
-                                       UnicodeTextFile::modeWriteUnicode) &&
-              file.WriteString(text) && file.Close();
-  } else if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    const std::string bytes = Utf16LeBytes(text);
-    written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fclose(file) == 0 && written;
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  std::string bytes;
+  if (form == TextFileForm::Unicode) bytes.assign(reinterpret_cast<const char*>(kMark), sizeof kMark);
+  bytes += Utf16LeBytes(text);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return SUCCEEDED(storage::ReplaceFileContent(path, std::span(data, bytes.size())));
 }
 
 std::u16string ReadBareUtf16File(const std::string& path) {

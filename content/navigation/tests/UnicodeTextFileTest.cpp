@@ -1,12 +1,14 @@
 // Unicode and 8-bit text files, and the replacement of a file through a temporary one.
 #include "content/navigation/templates/UnicodeTextFile.h"
 
+#include "platform/storage/AtomicFile.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "platform/transfer/tests/HttpTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 namespace navigation {
 namespace {
@@ -64,10 +66,12 @@ TEST(ReplaceTextFile, AFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(ReplaceTextFile(path, u"old", TextFileForm::Unicode));
   ASSERT_TRUE(ReplaceTextFile(path, u"new", TextFileForm::Unicode));
   EXPECT_EQ(ReadBareUtf16File(path), u"\xFEFFnew");
-  // The temporary name is taken by a folder: nothing can be written, the file stays.
-  std::filesystem::create_directory(path + ".tmp");
+  // The disk fills up half-way through the new text: the file stays, no temporary file is left.
+  storage::testing::FailWritesAfter(3);
   EXPECT_FALSE(ReplaceTextFile(path, u"lost", TextFileForm::Unicode));
+  storage::testing::FailWritesAfter(-1);
   EXPECT_EQ(ReadBareUtf16File(path), u"\xFEFFnew");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
   EXPECT_FALSE(ReplaceTextFile(folder.Path() + "/missing/d.xml", u"x", TextFileForm::BareUtf16));
   ASSERT_TRUE(ReplaceTextFile(folder.Path() + "/stamp", u"20240510", TextFileForm::BareUtf16));
   EXPECT_EQ(ReadFile(folder.Path() + "/stamp"), std::string("2\0" "0\0" "2\0" "4\0" "0\0" "5\0" "1\0" "0\0", 16));

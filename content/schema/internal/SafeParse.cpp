@@ -2,6 +2,7 @@
 
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <libxml/parser.h>
 
@@ -9,12 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace schema::internal {
 namespace {
@@ -91,28 +89,10 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmpXXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const HRESULT hr = storage::ReplaceFileContent(path, std::span(data, bytes.size()));
+  if (FAILED(hr)) {
     throw DomError(STG_E_WRITEFAULT, SystemError(path));
-  }
-  fchmod(fd, 0644);
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    ok = n > 0;
-    done += ok ? static_cast<std::size_t>(n) : 0;
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string message = SystemError(path);
-    unlink(temporary.c_str());
-    throw DomError(STG_E_WRITEFAULT, message);
   }
 }
 

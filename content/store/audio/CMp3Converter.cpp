@@ -1,7 +1,7 @@
 #include "content/store/audio/CMp3Converter.h"
 
 #include "content/schema/NerbSchema.h"
-#include "content/store/internal/SiblingTemporary.h"
+#include "platform/storage/PendingFile.h"
 
 #include <lame/lame.h>
 #include <unistd.h>
@@ -149,8 +149,8 @@ std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
     return variable ? kMp3SettingsRejected : kMp3BitRateRejected;
   }
 
-  SiblingTemporary output(mp3Path);
-  if (output.Error() != 0) {
+  storage::PendingFile output;
+  if (FAILED(output.Create(mp3Path))) {
     Close();
     return kMp3EncodeFailed;
   }
@@ -171,22 +171,22 @@ std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
                                                            static_cast<int>(mp3.size()))
                           : lame_encode_buffer(m_encoder, pcm.data(), pcm.data(), frames, mp3.data(),
                                                static_cast<int>(mp3.size()));
-    if (bytes < 0 || !WriteAll(output.Fd(), mp3.data(), static_cast<std::size_t>(bytes))) {
+    if (bytes < 0 || !WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes))) {
       ok = false;
       break;
     }
   }
   if (ok) {
     const int bytes = lame_encode_flush(m_encoder, mp3.data(), static_cast<int>(mp3.size()));
-    ok = bytes >= 0 && WriteAll(output.Fd(), mp3.data(), static_cast<std::size_t>(bytes));
+    ok = bytes >= 0 && WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes));
   }
   if (ok && variable) {
     // The first frame was a placeholder; the final header with the frame count replaces it.
     const std::size_t tag = lame_get_lametag_frame(m_encoder, mp3.data(), mp3.size());
-    ok = tag > 0 && tag <= mp3.size() && ::lseek(output.Fd(), 0, SEEK_SET) == 0 &&
-         WriteAll(output.Fd(), mp3.data(), tag);
+    ok = tag > 0 && tag <= mp3.size() && ::lseek(output.Descriptor(), 0, SEEK_SET) == 0 &&
+         WriteAll(output.Descriptor(), mp3.data(), tag);
   }
-  ok = ok && output.Finish() == 0 && output.Publish() == 0;
+  ok = ok && SUCCEEDED(output.Publish());
   Close();
   return ok ? 0 : kMp3EncodeFailed;
 }

@@ -1,6 +1,6 @@
 #include "content/store/audio/CRiffWaveFile.h"
 
-#include "content/store/internal/SiblingTemporary.h"
+#include "platform/storage/PendingFile.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -128,12 +128,10 @@ int CRiffWaveFile::OpenRead(const std::string& path) {
 int CRiffWaveFile::Create(const std::string& path, const std::vector<std::uint8_t>& format) {
   Close();
   if (format.size() < kFixedFormatBytes || format.size() != kFixedFormatBytes + Get16(format, 16)) return 1;
-  m_temporary = std::make_unique<SiblingTemporary>(path);
-  if (m_temporary->Error() != 0) {
-    m_temporary.reset();
-    return 1;
-  }
-  m_file = ::fdopen(::dup(m_temporary->Fd()), "w+b");
+  auto temporary = std::make_unique<storage::PendingFile>();
+  if (FAILED(temporary->Create(path))) return 1;
+  m_temporary = std::move(temporary);
+  m_file = ::fdopen(::dup(m_temporary->Descriptor()), "w+b");
   m_format = format;
   m_writing = true;
   m_frames = 0;
@@ -210,7 +208,7 @@ bool CRiffWaveFile::Complete() {
   ok = std::fflush(m_file) == 0 && ok;
   ok = std::fclose(m_file) == 0 && ok;
   m_file = nullptr;
-  ok = ok && m_temporary->Finish() == 0 && m_temporary->Publish() == 0;
+  ok = ok && SUCCEEDED(m_temporary->Publish());
   return ok;
 }
 

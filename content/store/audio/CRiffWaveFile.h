@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace store {
+namespace storage {
+class PendingFile;
+} // namespace storage
 
-class SiblingTemporary;
+namespace store {
 
 /// Format tags of the format block.
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
@@ -77,7 +79,7 @@ class CRiffWaveFile {
   bool Complete();
 
   std::FILE* m_file = nullptr;
-  std::unique_ptr<SiblingTemporary> m_temporary;
+  std::unique_ptr<storage::PendingFile> m_temporary;
   bool m_writing = false;
   std::vector<std::uint8_t> m_format;
   std::uint64_t m_dataOffset = 0;

@@ -14,4 +14,9 @@ namespace storage::internal {
 /// failure (STG_E_WRITEFAULT for the test fault). [any thread]
 HRESULT WriteFully(int fd, std::span<const std::uint8_t> bytes, std::uint64_t& written);
 
+/// The same at `offset` (pwrite; the descriptor's position stays). `done` receives how many of
+/// `bytes` were written, also on failure. [any thread]
+HRESULT WriteFullyAt(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset, std::uint64_t& written,
+                     std::size_t& done);
+
 } // namespace storage::internal

@@ -2,19 +2,20 @@
 // plugins/chordform/FormTables.cpp. Usage: chordform-formgen [OUTPUT]; without OUTPUT the
 // source goes to standard output. A chord without a form under the rules fails the run with
 // its name, and nothing is written.
+#include "platform/storage/AtomicFile.h"
 #include "plugins/chordform/FingeringForm.h"
 #include "plugins/chordform/FormTables.h"
 #include "plugins/chordform/tools/FormSearch.h"
 #include "shared/chords/ChordTexts.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -142,22 +143,8 @@ std::string Source(const Table& low, const Table& high) {
 
 // Writes beside the target and renames, so a failed run never leaves half a table.
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  return SUCCEEDED(storage::ReplaceFileContent(path, std::span(data, text.size())));
 }
 
 } // namespace

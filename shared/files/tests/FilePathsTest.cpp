@@ -1,5 +1,6 @@
 #include "shared/files/FilePaths.h"
 
+#include "platform/storage/AtomicFile.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace files {
 namespace {
@@ -231,6 +233,19 @@ TEST_F(FilePathsTest, CopyFilesToFolderReplacesTheListOnlyOnSuccess) {
   std::vector<std::string> nothing;
   EXPECT_TRUE(CopyFilesToFolder(nothing, At("dst"), "Copying"));
   EXPECT_TRUE(CopyFilesToFolder(paths, "", "Copying"));
+}
+
+TEST_F(FilePathsTest, AFailedCopyKeepsTheOldDestinationAndLeavesNoTemporary) {
+  WriteFile(At("src/song.wav"), std::string(5000, 'n'));
+  WriteFile(At("dst/song.wav"), "old");
+  std::vector<std::string> paths = {At("src/song.wav")};
+  // The disk fills up half-way through the copy.
+  storage::testing::FailWritesAfter(1000);
+  EXPECT_FALSE(CopyFilesToFolder(paths, At("dst"), "Copying"));
+  storage::testing::FailWritesAfter(-1);
+  EXPECT_EQ(paths, std::vector<std::string>{At("src/song.wav")});
+  EXPECT_EQ(ReadFile(At("dst/song.wav")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(At("dst")), fs::directory_iterator()), 1);
 }
 
 TEST_F(FilePathsTest, CopyFilesToAOneCharacterFolderAddsTheSeparator) {

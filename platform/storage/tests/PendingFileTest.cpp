@@ -1,0 +1,93 @@
+// The ways a whole file is replaced through a pending file: a failed write keeps the old file
+// and leaves no temporary file; a publication that must not replace refuses an existing file.
+#include "platform/storage/PendingFile.h"
+
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileStream.h"
+#include "platform/storage/tests/StorageTestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using storagetest::ScratchFolder;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Text(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  EXPECT_EQ(storage::ReadFileContent(path, bytes), S_OK);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PendingFile, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
+  const std::string replacement = "the new content, longer than the fault allows";
+  const struct {
+    const char* how;
+    std::function<HRESULT(const std::filesystem::path& target, const std::filesystem::path& source)> replace;
+  } cases[] = {
+      {"whole content", [&](const auto& target, const auto&) {
+         return storage::ReplaceFileContent(target, Bytes(replacement));
+       }},
+      {"copy of a file", [&](const auto& target, const auto& source) {
+         return storage::ReplaceFileWithCopy(target, source);
+       }},
+      {"file stream", [&](const auto& target, const auto&) {
+         com::ComPtr<IStream> stream;
+         HRESULT hr = storage::CreateFileStream(target, STGM_CREATE | STGM_WRITE, stream.Put());
+         if (SUCCEEDED(hr)) hr = stream->Write(replacement.data(), static_cast<ULONG>(replacement.size()), nullptr);
+         if (SUCCEEDED(hr)) hr = stream->Commit(STGC_DEFAULT);
+         return hr;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ScratchFolder folder;
+    const std::filesystem::path target = folder.Path() / "song.txt";
+    const std::filesystem::path source = folder.Path() / "source.txt";
+    ASSERT_EQ(storage::ReplaceFileContent(target, Bytes("old")), S_OK);
+    ASSERT_EQ(storage::ReplaceFileContent(source, Bytes(replacement)), S_OK);
+    storage::testing::FailWritesAfter(10);
+    EXPECT_EQ(c.replace(target, source), STG_E_WRITEFAULT);
+    storage::testing::FailWritesAfter(-1);
+    EXPECT_EQ(Text(target), "old");
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"song.txt", "source.txt"}));
+    // Without the fault the same call replaces the file.
+    EXPECT_EQ(c.replace(target, source), S_OK);
+    EXPECT_EQ(Text(target), replacement);
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"song.txt", "source.txt"}));
+  }
+}
+
+TEST(PendingFile, PublishNewOnlyWhereNoFileOfTheNameExists) {
+  ScratchFolder folder;
+  const std::filesystem::path target = folder.Path() / "list.xml";
+  const auto publishNew = [&](const std::string& text) {
+    storage::PendingFile pending;
+    HRESULT hr = pending.Create(target);
+    if (SUCCEEDED(hr) && ::write(pending.Descriptor(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      hr = E_FAIL;
+    return SUCCEEDED(hr) ? pending.PublishNew() : hr;
+  };
+  EXPECT_EQ(publishNew("first"), S_OK);
+  EXPECT_EQ(publishNew("second"), STG_E_FILEALREADYEXISTS);
+  EXPECT_EQ(Text(target), "first");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"list.xml"});
+}
+
+} // namespace
