@@ -1,9 +1,12 @@
 // The content window as a user meets it: the program in this process with every module
-// registered as scripts/run registers them, the sequencer window hidden. A click on the close
+// registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
+// File... brings the song to the player tab, whose transport plays it; a click on the close
 // button, off its centre, ends the program at once; the next start opens the window where and
 // as large as every start opens it, on the home tab, whatever place and tab the user left: the
 // content side keeps those only in the files the user saves.
+#include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
+#include "content/pages/tests/KeyboardUser.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -22,7 +25,7 @@ using testing::ProgramInProcess;
 constexpr testing::ProgramWindows kContentWindow{.sequencer = false, .content = true};
 
 std::string MissingPiece() {
-  for (const char* module : {"zolmheart", "zolmcatalog", "Leafwarden", "Paneward", "Pathwarden", "Pathpane"})
+  for (const char* module : {"zolmheart", "zolmcatalog", "Leafwarden", "Paneward", "Pathwarden", "Pathpane", "Deckbar", "Sonarch"})
     if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
   return {};
 }
@@ -47,6 +50,14 @@ QString ShownPage(QWidget& window) {
     return !page.isEmpty();
   }, 30000);
   return page;
+}
+
+/// The shown button of the content window whose tip is `tip` (the transport's buttons are
+/// pictures with a tip); null while there is none.
+QWidget* ShownButton(QWidget& window, const QString& tip) {
+  for (QWidget* button : window.findChildren<QWidget*>("CRgnPushButton"))
+    if (button->isVisible() && button->toolTip() == tip) return button;
+  return nullptr;
 }
 
 class ContentJourney : public ::testing::Test {
@@ -95,6 +106,32 @@ TEST_F(ContentJourney, TheCloseButtonEndsTheProgramAtOnceAndTheNextStartOpensThe
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->geometry(), everyStart);
   EXPECT_TRUE(ShownPage(*again).endsWith("home/Home.html")) << "the home tab";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTime) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  // Notes far enough apart for the tone generator's release to fade between them.
+  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
+  const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
+
+  pages::testing::KeyboardUser user(window, "Load MIDI File...", song);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the song is chosen in the file dialog";
+  QWidget* playerPage = window->findChild<QWidget*>("CNerbBrowserView");
+  ASSERT_NE(playerPage, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return playerPage->isVisible(); }, 30000)) << "the player tab comes forward";
+
+  // The player tab's transport plays it.
+  QWidget* play = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (play = ShownButton(*window, "Play")) != nullptr; }, 30000))
+      << "the player tab shows its transport";
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
+  test::ExpectTheSong(test::HeardOnsets(home.PathOf("played.wav"), length, std::chrono::seconds(90),
+                                        [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); }),
+                      beats);
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
