@@ -7,15 +7,22 @@
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "content/pages/tests/KeyboardUser.h"
+#include "content/pages/tests/PageScript.h"
+#include "content/pages/tests/TestPackageArchive.h"
+#include "shared/settings/FileLocations.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QScreen>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -59,6 +66,65 @@ QWidget* ShownButton(QWidget& window, const QString& tip) {
     if (button->isVisible() && button->toolTip() == tip) return button;
   return nullptr;
 }
+
+/// The shown tab view whose page address contains `part`; null while there is none.
+QWebEngineView* ShownView(QWidget& window, const QString& part) {
+  for (auto* view : window.findChildren<QWebEngineView*>())
+    if (view->isVisible() && view->url().toString().contains(part, Qt::CaseInsensitive)) return view;
+  return nullptr;
+}
+
+/// Whether the shown page whose address contains `part` comes to show `text` within 30 s.
+bool PageShows(QWidget& window, const QString& part, const QString& text) {
+  return QTest::qWaitFor([&] {
+    QWebEngineView* view = ShownView(window, part);
+    return view && pages::testing::Evaluate(*view, "document.body ? document.body.innerText : ''").toString().contains(text);
+  }, 30000);
+}
+
+/// Clicks the first link on the shown page whose address contains `part` whose text, or the
+/// text beside it (a picture link's label), contains `text`, as the user's click does; false
+/// while there is none.
+bool ClickLink(QWidget& window, const QString& part, const QString& text) {
+  QWebEngineView* view = ShownView(window, part);
+  return view && pages::testing::Evaluate(*view, QStringLiteral("(function () {"
+                                                                "  for (const link of document.querySelectorAll('a'))"
+                                                                "    if (link.parentElement.textContent.includes('%1')) { link.click(); return true; }"
+                                                                "  return false; })()")
+                                                     .arg(text))
+                     .toBool();
+}
+
+/// The names of the files in `folder` and below.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+/// Reads the entries of the "Installation failures" dialog once it shows, and closes it as the
+/// user does.
+class FailuresReader {
+ public:
+  FailuresReader() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Installation failures") continue;
+        for (const QListWidget* list : dialog->findChildren<QListWidget*>())
+          for (int row = 0; row < list->count(); ++row) entries.push_back(list->item(row)->text().toStdString());
+        dialog->reject();
+      }
+    });
+    m_timer.start(20);
+  }
+  std::vector<std::string> entries;
+
+ private:
+  QTimer m_timer;
+};
 
 class ContentJourney : public ::testing::Test {
  protected:
@@ -133,6 +199,60 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
                                         [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); }),
                       beats);
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string guid = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WritePackageArchive(archive, "Song_7", guid, "Seventh Song", {{"index.htm", ""}, {"more.htm", ""}});
+
+  FailuresReader failures;
+  pages::testing::KeyboardUser user(window, "Install Package...", archive);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+      << "its first page opens in the player tab";
+
+  QWidget* library = window->findChild<QWidget*>("Library Tab");
+  ASSERT_NE(library, nullptr);
+  QTest::mouseClick(library, Qt::LeftButton);
+  // The package is listed in its group, which the user opens; its title opens its page.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "(1 title)"); }, 30000))
+      << "the library tab lists its group";
+  EXPECT_TRUE(PageShows(*window, "LibraryView", "Seventh Song")) << "the library tab lists it";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+      << "its page opens in the player tab";
+  EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFileAndLeavesNothingInTheDataFolder) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  // The manifest gives the page a digest of other bytes.
+  const std::string archive = home.PathOf("Listed_1.dpk");
+  pages::testing::WritePackageArchive(
+      archive, "Listed_1", "6B2E1D4F-8C35-4F70-AB92-3D4E5F6A7B8C", "Listed", {{"index.htm", ""}},
+      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
+                                                            {"catalog.xml"})}});
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
+  const std::vector<std::string> before = FilesBelow(data);
+
+  FailuresReader failures;
+  pages::testing::KeyboardUser user(window, "Install Package...", archive);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 30000)) << "the failures are shown";
+  ASSERT_EQ(failures.entries.size(), 1u);
+  EXPECT_TRUE(failures.entries.front().starts_with(archive + ": ")) << failures.entries.front();
+  EXPECT_NE(failures.entries.front().find("digest differs"), std::string::npos) << failures.entries.front();
+  EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
+  // What the refusal may have set going in the background has ended by the next look.
+  QTest::qWait(2000);
+  EXPECT_EQ(FilesBelow(data), before) << "nothing of it in the data folder";
 }
 
 } // namespace

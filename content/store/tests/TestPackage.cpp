@@ -81,6 +81,20 @@ std::string ManifestText(const std::vector<ManifestEntry>& files,
   return text.str();
 }
 
+std::vector<TestMember> WithManifest(std::vector<TestMember> members, const std::string& extraManifest) {
+  std::string files;
+  for (const TestMember& member : members) {
+    if (member.name == "PackageManifest.enc") return members;
+    std::string listed = member.name;
+    for (char& c : listed) c = c == '/' ? '\\' : c;
+    files += "<PackageFile FileName=\"" + listed + "\" CryptographicHash=\"" + DigestOf(member.bytes) + "\"/>";
+  }
+  members.insert(members.begin(),
+                 {"PackageManifest.enc", "<PackageManifest xmlns=\"urn:schemas-corvane:nerb\"><PackageFileList>" +
+                                             files + "</PackageFileList>" + extraManifest + "</PackageManifest>"});
+  return members;
+}
+
 std::string DigestOf(const std::string& bytes) {
   Md5 digest;
   digest.Update({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});

@@ -30,6 +30,10 @@ struct ManifestEntry {
 std::string ManifestText(const std::vector<ManifestEntry>& files,
                          const std::vector<std::string>& catalogs = {}, bool withFileList = true);
 
+/// The members with a manifest listing them all, with their digests, and `extraManifest` put
+/// after its file list, unless one of them is the manifest.
+std::vector<TestMember> WithManifest(std::vector<TestMember> members, const std::string& extraManifest = "");
+
 /// Our digest text of `bytes`.
 std::string DigestOf(const std::string& bytes);
 
