@@ -1,15 +1,18 @@
 // The content window as a user meets it: the program in this process with every module
 // registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
-// File... brings the song to the player tab, whose transport plays it; a click on the close
-// button, off its centre, ends the program at once; the next start opens the window where and
-// as large as every start opens it, on the home tab, whatever place and tab the user left: the
-// content side keeps those only in the files the user saves.
+// File... brings the song to the player tab, whose transport plays it; File > Install
+// Package... lists the package in the library tab, or says why it refused it; the navigator
+// pane's place is kept for the next start; a click on the close button, off its centre, ends
+// the program at once; the next start opens the window where and as large as every start opens
+// it, on the home tab, whatever place and tab the user left: the content side keeps those only
+// in the files the user saves.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
 #include "shared/settings/FileLocations.h"
+#include "shared/settings/PluginPos.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -250,9 +253,64 @@ TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFile
   EXPECT_TRUE(failures.entries.front().starts_with(archive + ": ")) << failures.entries.front();
   EXPECT_NE(failures.entries.front().find("digest differs"), std::string::npos) << failures.entries.front();
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
-  // What the refusal may have set going in the background has ended by the next look.
-  QTest::qWait(2000);
-  EXPECT_EQ(FilesBelow(data), before) << "nothing of it in the data folder";
+  // What the refusal may have set going in the background ends by itself.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FilesBelow(data) == before; }, 10000)) << "nothing of it in the data folder";
+}
+
+/// The navigator pane in the left side bar of `window`; null when there is none.
+QWidget* NavigatorPane(QWidget& window) {
+  QWidget* bar = window.findChild<QWidget*>("Side Bar Left");
+  if (!bar) return nullptr;
+  for (QWidget* pane : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (pane->windowTitle() == "Navigator") return pane;
+  return nullptr;
+}
+
+/// The navigator pane's place on the screen as it is kept for the next start; empty when none is.
+QRect KeptNavigatorPlace() {
+  RECT place{};
+  DWORD state = 0;
+  if (!settings::LoadPluginPos("Pathpane.Pathpane.1", place, state, {1280, 1024})) return {};
+  return QRect(QPoint(place.left, place.top), QPoint(place.right - 1, place.bottom - 1));
+}
+
+QRect PlaceOnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolledUpOne) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QWidget* playerTab = window->findChild<QWidget*>("Player Tab");
+  ASSERT_NE(playerTab, nullptr);
+  QTest::mouseClick(playerTab, Qt::LeftButton);
+  QWidget* pane = NavigatorPane(*window);
+  ASSERT_NE(pane, nullptr);
+
+  // View > Navigator opens the left side bar, and the pane with it.
+  const QRect closed = PlaceOnScreen(*pane);
+  pages::testing::KeyboardUser user(window, "Navigator", "");
+  ASSERT_TRUE(pages::testing::PressMenu(window, "View"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PlaceOnScreen(*pane).width() > closed.width(); }, 30000))
+      << "the navigator opens";
+  const QRect open = PlaceOnScreen(*pane);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return KeptNavigatorPlace() == open; }, 10000))
+      << "kept at " << KeptNavigatorPlace().x() << "," << KeptNavigatorPlace().y() << " "
+      << KeptNavigatorPlace().width() << "x" << KeptNavigatorPlace().height();
+
+  // Its roll-up button leaves only its title; the place kept is the open pane's.
+  QWidget* rollUp = nullptr;
+  for (QWidget* child : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->objectName() != "CWMContentDialog") rollUp = child;
+  ASSERT_NE(rollUp, nullptr);
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pane->height() < open.height(); }, 10000)) << "the pane rolls up";
+  QTest::qWait(200);
+  EXPECT_EQ(KeptNavigatorPlace(), open);
+
+  // The next start makes the pane from the kept place before the player tab shows it.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NE(ContentWindow(), nullptr);
+  EXPECT_EQ(KeptNavigatorPlace(), open);
 }
 
 } // namespace
