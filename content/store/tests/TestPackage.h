@@ -44,6 +44,9 @@ enum class HeaderField { Crc, Size };
 /// header of the ZIP file at `path`; throws std::runtime_error when the member is not found.
 void EditHeaderField(const std::string& path, const std::string& name, HeaderField field);
 
+/// The names of the files in `folder` and below (none when it is missing).
+std::vector<std::string> FilesBelow(const std::string& folder);
+
 /// The bytes of a file ("" when missing) and a file's replacement.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
