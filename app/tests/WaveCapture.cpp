@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
 
 namespace app::test {
 
@@ -51,6 +54,33 @@ std::string PartialWave(const std::string& wave) {
     }
   }
   return newest;
+}
+
+std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
+                                const std::function<void(std::chrono::milliseconds)>& pause) {
+  const auto giveUp = std::chrono::steady_clock::now() + deadline;
+  std::vector<double> onsets;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    int channels = 0, rate = 0;
+    const std::string partial = PartialWave(wave);
+    const std::vector<std::int16_t> samples = partial.empty() ? std::vector<std::int16_t>{} : ReadWave(partial, channels, rate);
+    if (!samples.empty()) {
+      const std::vector<double> mono = MonoMix(samples, channels);
+      onsets = Onsets(mono, rate);
+      if (!onsets.empty() && static_cast<double>(mono.size()) / rate >= onsets.front() + seconds) return onsets;
+    }
+    pause(std::chrono::milliseconds(200));
+  }
+  return onsets;
+}
+
+void ExpectTheSong(const std::vector<double>& heard, const std::vector<double>& beats) {
+  ASSERT_FALSE(heard.empty()) << "nothing was heard";
+  std::string times;
+  for (double t : heard) times += " " + std::to_string(t - heard.front());
+  ASSERT_EQ(heard.size(), beats.size()) << "notes heard at" << times << " s";
+  for (std::size_t i = 0; i < beats.size(); ++i)
+    EXPECT_NEAR(heard[i] - heard.front(), (beats[i] - beats.front()) * kSecondsPerBeat, 0.030) << "note " << i;
 }
 
 std::vector<double> MonoMix(const std::vector<std::int16_t>& samples, int channels) {
@@ -122,6 +152,13 @@ std::vector<std::uint8_t> MakeMidiFile(const std::vector<double>& beats, double 
   Put32(file, static_cast<std::uint32_t>(track.size()));
   file.insert(file.end(), track.begin(), track.end());
   return file;
+}
+
+std::string WriteMidiFile(const std::string& path, const std::vector<double>& beats) {
+  const std::vector<std::uint8_t> bytes = MakeMidiFile(beats);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
 }
 
 } // namespace app::test

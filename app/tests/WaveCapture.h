@@ -2,11 +2,16 @@
 // What the offline device wrote: its wave file (or the partial file it is still writing) read
 // back, and the onsets of the notes heard in it.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace app::test {
+
+/// The length of a quarter in the songs of MakeMidiFile (120 beats a minute).
+inline constexpr double kSecondsPerBeat = 0.5;
 
 /// Samples of a 16-bit PCM wave file, channels interleaved; empty when it is no such file. A
 /// data chunk whose size is still 0 (a file being written) reaches to the end of the file.
@@ -22,8 +27,21 @@ std::vector<double> MonoMix(const std::vector<std::int16_t>& samples, int channe
 /// tenth of its peak after at least `quiet` seconds below a thirtieth of it.
 std::vector<double> Onsets(const std::vector<double>& mono, int rate, double quiet = 0.15);
 
+/// The onsets heard in the wave the offline device is writing for `wave`, once it holds
+/// `seconds` after its first sound (or after the deadline, what it holds then); `pause` waits
+/// between two looks (the program in the test's own process goes on running its loop there).
+std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
+                                const std::function<void(std::chrono::milliseconds)>& pause);
+
+/// Expects every note of `beats` (quarters at 120 beats a minute) heard at its time (within 30
+/// ms, counted from the first note's), and no other onset.
+void ExpectTheSong(const std::vector<double>& heard, const std::vector<double>& beats);
+
 /// A Standard MIDI File (format 0, 480 ticks a quarter, 120 beats a minute, piano) with one
 /// note of `length` quarters at each of `beats` (in quarters), rising from middle C.
 std::vector<std::uint8_t> MakeMidiFile(const std::vector<double>& beats, double length = 0.25);
+
+/// Writes the file of MakeMidiFile(beats) at `path`, which it returns.
+std::string WriteMidiFile(const std::string& path, const std::vector<double>& beats);
 
 } // namespace app::test

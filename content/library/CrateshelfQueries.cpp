@@ -209,7 +209,10 @@ HRESULT CrateshelfAccess::GetQueryPackages(BSTR handle, IPackageResultList** res
   if (query == nullptr) {
     return E_FAIL;
   }
-  if (query->keywords) {
+  // A handle starts with an empty keyword list: without a word to match, it lists the packages
+  // as a query without a list does (the library tab's whole content), instead of nothing.
+  LONG noWords = TRUE;
+  if (query->keywords && SUCCEEDED(query->keywords->IsEmpty(&noWords)) && noWords == FALSE) {
     return GetPackagesMatchingKeywordList(query->filterFlags, query->sortOrder, query->ascending,
                                           query->sheets, query->books, query->keywords.Get(),
                                           resultList);

@@ -7,6 +7,7 @@
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/SinkConnection.h"
+#include "content/pages/NavigatorPlacement.h"
 #include "content/pages/WindowWidgets.h"
 #include "shared/settings/PluginPos.h"
 
@@ -110,7 +111,7 @@ void CLeafwardenOb::CreateNavigator() {
   info.bottom = 600;
   RECT saved{};
   DWORD state = 0;
-  if (settings::LoadPluginPos("Pathpane.Pathpane.1", saved, state, {m_services.screenWidth, m_services.screenHeight})) {
+  if (settings::LoadPluginPos(kNavigatorPlacementName, saved, state, {m_services.screenWidth, m_services.screenHeight})) {
     info.left = saved.left;
     info.top = saved.top;
     info.right = saved.right;

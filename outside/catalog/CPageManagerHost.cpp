@@ -1,6 +1,9 @@
 #include "outside/catalog/CPageManagerHost.h"
 
+#include "content/pages/NavigatorPlacement.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
+#include "shared/settings/PluginPos.h"
 
 #include <QCoreApplication>
 
@@ -75,7 +78,27 @@ HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow* window) {
 }
 
 HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow*) { return S_OK; }
-HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow*) { return S_OK; }
+// Besides the host's page plug-ins (floating or in the right side bar) the manager has one pane,
+// its navigator in the left side bar, which it places at the next start where the user left it.
+HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
+  if (!window || (m_frames && m_frames->Shows(window))) return S_OK;
+  WMWindowInfo info{};
+  if (FAILED(window->GetWindowInfo(&info))) return S_OK;
+  CoTaskMemFree(info.title);
+  constexpr int kToolWindow = 0, kRightSideBar = 3;
+  if (info.kind != 2 || info.placement == kToolWindow || info.placement == kRightSideBar) return S_OK;
+  // Rolled up, the pane keeps the place it has when it is open again.
+  if (info.rolledUp != 0) return S_OK;
+  const RECT place{info.left, info.top, info.right, info.bottom};
+  // A pane is told of every step of a resize: a place already kept is not written again.
+  const auto same = [&](const RECT& kept) {
+    return kept.left == place.left && kept.top == place.top && kept.right == place.right && kept.bottom == place.bottom;
+  };
+  if (m_navigatorPlace && same(*m_navigatorPlace)) return S_OK;
+  if (settings::SavePluginPos(pages::kNavigatorPlacementName, place.left, place.top, place.right, place.bottom, 0))
+    m_navigatorPlace = place;
+  return S_OK;
+}
 // The host's part of a saved file: the song's project exchange (the song's settings and tracks
 // with the user's own recordings, the plug-ins' parameters and the mixer's state) and the page
 // plug-ins that are open, with their states.

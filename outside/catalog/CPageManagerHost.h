@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace outside {
@@ -46,6 +47,7 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   /// The page plug-in of a closed window goes. S_OK.
   HRESULT OnToolWindowClosed(IWMWindow* window) override;
   HRESULT OnToolWindowAction(IWMWindow* window) override;
+  /// The navigator pane's place and size are kept for the next start. S_OK.
   HRESULT OnToolWindowMoved(IWMWindow* window) override;
   HRESULT SaveHostState(IStorage* storage, long kind) override;
   HRESULT LoadHostState(IStorage* storage) override;
@@ -84,6 +86,7 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   com::ComPtr<IHostMessage> m_message;
   SongOpener m_openSong;
   ILeafwarden* m_pageManager = nullptr;
+  std::optional<RECT> m_navigatorPlace;  ///< the navigator pane's place as last kept
   com::ConnectionPoint<IPluginManagerEventSink> m_events{*this};
 };
 

@@ -39,6 +39,8 @@ class PagePluginFrames {
   HRESULT Open(const CLSID& clsid, IPaneward2& windows, const FrameSettings& frame,
                std::span<const std::uint8_t> state = {});
   bool IsOpen(const CLSID& clsid) const;
+  /// Whether `window` shows one of the plug-ins.
+  bool Shows(IWMWindow* window) const;
   /// The plug-in shown in `window` goes; false when that window shows none.
   bool Close(IWMWindow* window);
   void CloseAll();

@@ -1,8 +1,8 @@
 #pragma once
 // The program in a test's process, as its main runs it: every module of the build registered
-// as scripts/run registers them, the offline device writing what it plays, the message boxes
-// recorded. The journeys drive its real windows; the program ends as the user ends it (its
-// message loop run by the test) or when the run goes.
+// as scripts/run registers them, its data folder in the test's home, the offline device
+// writing what it plays, the message boxes recorded. The journeys drive its real windows; the
+// program ends as the user ends it (its message loop run by the test) or when the run goes.
 
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
@@ -141,6 +141,8 @@ class ProgramInProcess {
   registry::testing::TestHome& m_home;
   sys::test::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_home.Folder()};
   sys::test::ScopedEnv m_temp{"TMPDIR", m_home.Folder()};
+  // The data folder (packages, the library's indexes) is the run's own, as in a program run.
+  sys::test::ScopedEnv m_data{"XDG_DATA_HOME", m_home.PathOf("data")};
   sys::test::ScopedEnv m_capture{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   sys::ScopedMessageBoxService m_useBoxes{boxes};
   test::ProgramRun m_install;

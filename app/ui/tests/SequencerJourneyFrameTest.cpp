@@ -140,13 +140,7 @@ class SequencerJourney : public ::testing::Test {
   ProgramInProcess& P() { return *program; }
 
   /// The tune of seven notes as a MIDI file in the home folder.
-  std::string WriteTune() {
-    const std::string path = home.PathOf("tune.mid");
-    const std::vector<std::uint8_t> bytes = test::MakeMidiFile({0, 1, 2, 3, 4.5, 5, 6});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
+  std::string WriteTune() { return test::WriteMidiFile(home.PathOf("tune.mid"), {0, 1, 2, 3, 4.5, 5, 6}); }
 
   /// File > Open... with `path` typed into its dialog; false when the song did not become the
   /// current one.

@@ -161,6 +161,17 @@ TEST_F(QueryTest, FilterFlagsOverOwnedAndCataloguedPackages) {
   EXPECT_TRUE(Guids(Query("q").Get()).empty());
 }
 
+// The library tab's query is a new handle with the filter of its address and no words: it
+// lists the whole content, not nothing.
+TEST_F(QueryTest, ANewHandleWithoutWordsListsThePackagesItsFilterKeeps) {
+  ASSERT_EQ(m_library->RegisterHandle(Bstr("tab")), S_OK);
+  ASSERT_EQ(m_library->SetQueryFilterFlags(Bstr("tab"), 15), S_OK);
+  EXPECT_EQ(Guids(Query("tab").Get()), (std::vector<std::string>{kA, kB, kC, kD}));
+  // Its first word makes it a search.
+  ASSERT_EQ(m_library->AddFilterKeyword(Bstr("tab"), Bstr("alpha")), S_OK);
+  EXPECT_EQ(Guids(Query("tab").Get()), (std::vector<std::string>{kA}));
+}
+
 TEST_F(QueryTest, KeywordSearchKeepsPackagesThatCarryEveryWord) {
   struct Case {
     std::vector<std::string> words;

@@ -19,27 +19,11 @@ std::unique_ptr<CPackageAccess> BookkeepingFixture::MakeAccess() const {
   return access;
 }
 
-std::vector<TestMember> BookkeepingFixture::WithManifest(std::vector<TestMember> members,
-                                                         const std::string& extraManifest) {
-  std::string files;
-  for (const TestMember& member : members) {
-    if (member.name == "PackageManifest.enc") return members;
-    std::string listed = member.name;
-    for (char& c : listed) c = c == '/' ? '\\' : c;
-    files += "<PackageFile FileName=\"" + listed + "\" CryptographicHash=\"" + store::testing::DigestOf(member.bytes) +
-             "\"/>";
-  }
-  members.insert(members.begin(),
-                 {"PackageManifest.enc", "<PackageManifest xmlns=\"urn:schemas-corvane:nerb\"><PackageFileList>" +
-                                             files + "</PackageFileList>" + extraManifest + "</PackageManifest>"});
-  return members;
-}
-
 std::string BookkeepingFixture::MakePackage(const std::string& name, std::vector<TestMember> members,
                                             const std::string& extraManifest) const {
   const std::string folder = m_data.Path() + "/packages/" + name;
   std::filesystem::create_directories(folder);
-  store::testing::WriteArchive(folder + "/" + name + ".dpk", WithManifest(std::move(members), extraManifest));
+  store::testing::WriteArchive(folder + "/" + name + ".dpk", store::testing::WithManifest(std::move(members), extraManifest));
   return folder;
 }
 

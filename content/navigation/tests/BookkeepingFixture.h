@@ -27,9 +27,6 @@ class BookkeepingFixture : public catalog::testing::CatalogFixture {
   /// A new access object over the fixture's stores (after the settings a test wrote).
   std::unique_ptr<CPackageAccess> MakeAccess() const;
 
-  /// The members with a manifest listing them all, with their digests, and `extraManifest`
-  /// put first, unless one of them is the manifest.
-  static std::vector<TestMember> WithManifest(std::vector<TestMember> members, const std::string& extraManifest = "");
   /// A package folder `name` holding `name`.dpk with the members (a manifest listing them
   /// all is added unless one is given); returns the folder.
   std::string MakePackage(const std::string& name, std::vector<TestMember> members,

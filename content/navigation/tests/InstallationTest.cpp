@@ -271,7 +271,7 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
       {"bad CRC", {}, [](const std::string& a) { EditHeaderField(a, "pages/page.htm", HeaderField::Crc); }, "CRC"},
       {"tampered member", {},
        [](const std::string& a) {
-         std::vector<TestMember> members = WithManifest(SongMembers("T"), kInitialFiles);
+         std::vector<TestMember> members = store::testing::WithManifest(SongMembers("T"), kInitialFiles);
          members[4].bytes[20] = 'X';  // the page, after the manifest took its digest
          store::testing::WriteArchive(a, members);
        },
@@ -293,7 +293,7 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
     const std::string name = "H" + std::to_string(count++);
     std::vector<TestMember> members = SongMembers("T" + name);
     members.insert(members.end(), c.extra.begin(), c.extra.end());
-    members = WithManifest(members, kInitialFiles);
+    members = store::testing::WithManifest(members, kInitialFiles);
     // The bomb is listed but made by python.
     std::erase_if(members, [](const TestMember& m) { return m.name == "bomb.bin"; });
     const std::string folder = m_data.Path() + "/packages/" + name;

@@ -34,9 +34,6 @@ namespace pages::testing {
 namespace {
 
 constexpr char kNerbNamespace[] = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
-/// A package sold in the shop has a purchased configuration (one without is public domain).
-const std::string kSoldConfiguration =
-    "<Nerb:CurrentPackageConfiguration Mode=\"Purchased\" ModificationTime=\"2024-01-01T00:00:00.000\"/>";
 /// The packages the catalogue offers: code and title, in its one group.
 const std::map<std::string, std::string> kOffered = {
     {"Bought_1", "Bought"}, {"Song_2", "Second Song"}, {"Song_3", "Third Song"}, {"Cut_1", "Cut Short"}};
@@ -192,31 +189,9 @@ void EndToEndTest::ServePurchasedList(const std::string& code) const {
 std::string EndToEndTest::PackageArchive(const std::string& code, const std::string& title,
                                          const std::vector<TestPage>& pages,
                                          std::vector<store::testing::TestMember> extraMembers) {
-  const std::string guid = GuidOf(code);
-  std::string tree;
-  std::vector<library::testing::TestMember> members;
-  for (const TestPage& page : pages) {
-    tree += "<Nerb:PageNode FileName=\"" + page.fileName + "\"><Nerb:Title>" + page.fileName + "</Nerb:Title></Nerb:PageNode>";
-    members.push_back({page.fileName, "<html><head>" + page.head + "</head><body>" + title + "</body></html>"});
-  }
-  members.push_back({"catalog.xml", "<Nerb:PackageCatalog" + std::string(kNerbNamespace) +
-                                        "><Nerb:PackageList><Nerb:Package GUID=\"" + guid + "\" PackageCode=\"" + code +
-                                        "\" ModificationTime=\"2024-01-01T00:00:00.000\"><Nerb:Title>" + title +
-                                        "</Nerb:Title><Nerb:ImplementedDisplayFormat DisplayFormatCode=\"PC\" "
-                                        "PackageLayoutFileName=\"layout.xml\"/>" + kSoldConfiguration +
-                                        "</Nerb:Package></Nerb:PackageList>"
-                                        "</Nerb:PackageCatalog>"});
-  members.push_back({"layout.xml", "<Nerb:PackageLayout" + std::string(kNerbNamespace) + "><Nerb:PageTree>" + tree +
-                                       "</Nerb:PageTree></Nerb:PackageLayout>"});
-  members.push_back({"config.xml", "<Nerb:PackageConfiguration" + std::string(kNerbNamespace) +
-                                       " Version=\"1\" PackageCode=\"" + code +
-                                       "\" Mode=\"Free\" ModificationTime=\"2024-06-01T00:00:00.000\"><Rights/>"
-                                       "</Nerb:PackageConfiguration>"});
-  members.insert(members.begin(), std::make_move_iterator(extraMembers.begin()), std::make_move_iterator(extraMembers.end()));
-  const std::string folder =
-      MakePackage(code, members,
-                  "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"
-                  "</InitialPackageCatalogList><InitialPackageConfiguration FileName=\"config.xml\"/>");
+  const std::string folder = m_data.Path() + "/packages/" + code;
+  std::filesystem::create_directories(folder);
+  WritePackageArchive(folder + "/" + code + ".dpk", code, GuidOf(code), title, pages, std::move(extraMembers));
   return folder + "/" + code + ".dpk";
 }
 

@@ -10,6 +10,7 @@
 #include "content/library/tests/LibraryFixture.h"
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/tests/LeafwardenFixture.h"
+#include "content/pages/tests/TestPackageArchive.h"
 #include "platform/transfer/tests/HttpTestServer.h"
 
 #include <QStringList>
@@ -26,12 +27,6 @@ class QDialog;
 class QWebEngineView;
 
 namespace pages::testing {
-
-/// One page of a test package: its file name, and the tags of its head.
-struct TestPage {
-  std::string fileName;
-  std::string head;
-};
 
 class EndToEndTest : public library::testing::LibraryFixture {
  protected:

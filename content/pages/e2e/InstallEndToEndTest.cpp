@@ -21,15 +21,6 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
   return std::ranges::find(list, item) != list.end();
 }
 
-/// The names of the files in `folder` and below.
-std::vector<std::string> FilesBelow(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-  return names;
-}
-
 class InstallEndToEndTest : public EndToEndTest {
  protected:
   /// Installs `archive` through the menu's program action and the open dialog.
@@ -107,7 +98,7 @@ TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndKeepsNoCopy) {
   const std::string failure = FailureOf(archive);
   EXPECT_NE(failure.find(GetParam().reason, archive.size() + 2), std::string::npos) << failure;
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
-  EXPECT_TRUE(FilesBelow(Downloads()).empty()) << "no copy is kept";
+  EXPECT_TRUE(store::testing::FilesBelow(Downloads()).empty()) << "no copy is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedInstall, ::testing::ValuesIn(kRefusals),

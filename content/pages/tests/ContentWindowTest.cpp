@@ -9,7 +9,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/TransportControls.h"
 #include "content/pages/tests/PageScript.h"
-#include "content/pages/tests/TypedKeys.h"
+#include "content/pages/tests/KeyboardUser.h"
 #include "controls/host/PageControlContainer.h"
 #include "controls/host/tests/PagePlaceholders.h"
 #include "content/web/WebClient.h"
@@ -54,6 +54,8 @@ namespace pages {
 namespace {
 
 using testing::Evaluate;
+using testing::KeyboardUser;
+using testing::PressMenu;
 
 /// The program's player object as the catalogue plug-in sees it: its splash line, its frame
 /// and the page controls that connected to it (each asks for its parameters), recorded.
@@ -345,6 +347,8 @@ namespace pages {
 namespace {
 
 using testing::Evaluate;
+using testing::KeyboardUser;
+using testing::PressMenu;
 
 TEST_F(ContentWindowTest, TabViewsFollowTheContextMenuSwitchAndStripsShowNoScrollBars) {
   settings::WriteSetting(L"DevOptions", L"EnableHTMLViewContextMenu", L"enabled");
@@ -408,6 +412,8 @@ namespace pages {
 namespace {
 
 using testing::Evaluate;
+using testing::KeyboardUser;
+using testing::PressMenu;
 
 /// A web server on the loopback address: every request gets a small page and is kept.
 class LocalWebServer {
@@ -578,16 +584,6 @@ class MenuDriver {
   QString m_file;
   QTimer m_timer;
 };
-
-/// Presses the menu-bar button of `menu` in `frame`; false when the frame has none.
-bool PressMenu(QWidget* frame, const char* menu) {
-  QWidget* button = frame->findChild<QWidget*>(QStringLiteral("MenuButton(%1)").arg(menu));
-  if (!button) return false;
-  // The mouse first moves onto the button, as a user's does.
-  QTest::mouseMove(button);
-  QTest::mouseClick(button, Qt::LeftButton);
-  return true;
-}
 
 // The menus are built by the manager's module and shown by the window manager's module.
 TEST_F(ContentWindowTest, EveryMenuOfTheMenuBarOpensWithTheItemsOfTheMenuFile) {
@@ -824,39 +820,6 @@ namespace {
 /// keys go to the main frame's window, where the window system sends them (the open popup takes
 /// them from there), moving down to the item `item` and choosing it with Return (Escape when
 /// the keys never reach it); `path` is typed into the file dialog that then has the focus.
-class KeyboardUser {
- public:
-  KeyboardUser(QWidget* frame, QString item, std::string path)
-      : m_frame(frame->windowHandle()), m_item(std::move(item)), m_path(std::move(path)) {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
-    m_timer.start(20);
-  }
-  bool chose = false;  ///< the item was reached and chosen
-  bool typed = false;  ///< the path was typed into the dialog
-
- private:
-  void Step() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu && !chose) {
-      // Down until the item is highlighted, as a user watching the menu does.
-      const QList<QAction*> actions = menu->actions();
-      for (qsizetype i = 0; i <= actions.size() && !(menu->activeAction() && menu->activeAction()->text() == m_item);
-           ++i)
-        QTest::keyClick(m_frame, Qt::Key_Down);
-      chose = menu->activeAction() && menu->activeAction()->text() == m_item;
-      QTest::keyClick(m_frame, chose ? Qt::Key_Return : Qt::Key_Escape);
-      return;
-    }
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !typed)
-      typed = testing::TypeIntoFileDialog(*dialog, m_path);
-  }
-
-  QWindow* m_frame;
-  QString m_item;
-  std::string m_path;
-  QTimer m_timer;
-};
-
 /// A Standard MIDI File of one empty track.
 const std::string kSong("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26);
 

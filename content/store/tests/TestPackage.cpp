@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -79,6 +80,28 @@ std::string ManifestText(const std::vector<ManifestEntry>& files,
   }
   text << "  </InitialPackageCatalogList>\n</PackageManifest>\n";
   return text.str();
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::vector<TestMember> WithManifest(std::vector<TestMember> members, const std::string& extraManifest) {
+  std::string files;
+  for (const TestMember& member : members) {
+    if (member.name == "PackageManifest.enc") return members;
+    std::string listed = member.name;
+    for (char& c : listed) c = c == '/' ? '\\' : c;
+    files += "<PackageFile FileName=\"" + listed + "\" CryptographicHash=\"" + DigestOf(member.bytes) + "\"/>";
+  }
+  members.insert(members.begin(),
+                 {"PackageManifest.enc", "<PackageManifest xmlns=\"urn:schemas-corvane:nerb\"><PackageFileList>" +
+                                             files + "</PackageFileList>" + extraManifest + "</PackageManifest>"});
+  return members;
 }
 
 std::string DigestOf(const std::string& bytes) {

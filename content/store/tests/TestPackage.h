@@ -30,6 +30,10 @@ struct ManifestEntry {
 std::string ManifestText(const std::vector<ManifestEntry>& files,
                          const std::vector<std::string>& catalogs = {}, bool withFileList = true);
 
+/// The members with a manifest listing them all, with their digests, and `extraManifest` put
+/// after its file list, unless one of them is the manifest.
+std::vector<TestMember> WithManifest(std::vector<TestMember> members, const std::string& extraManifest = "");
+
 /// Our digest text of `bytes`.
 std::string DigestOf(const std::string& bytes);
 
@@ -39,6 +43,9 @@ enum class HeaderField { Crc, Size };
 /// Adds 1 to the CRC or the inflated size of member `name` in both its local and its central
 /// header of the ZIP file at `path`; throws std::runtime_error when the member is not found.
 void EditHeaderField(const std::string& path, const std::string& name, HeaderField field);
+
+/// The names of the files in `folder` and below (none when it is missing).
+std::vector<std::string> FilesBelow(const std::string& folder);
 
 /// The bytes of a file ("" when missing) and a file's replacement.
 std::string ReadBytes(const std::string& path);
