@@ -84,6 +84,9 @@ CPathwardenOb::~CPathwardenOb() {
   // A host that lets go of the object without DestroyView leaves the view with its parent:
   // it must not report to the object any more.
   if (BrowserView* view = m_navigation.View()) view->Disconnect();
+  // Nor may the engine's page requests, which may still come while the program ends, reach
+  // the package access and parser that go with this object.
+  if (std::exchange(m_schemesRegistered, false)) m_schemes->Unregister();
   m_catalogModel.DeletePendingFiles();
   if (com::ComPtr<ICrateshelfAccess> library = NewLibrary()) library->Cleanup();
 }

@@ -158,7 +158,7 @@ TEST_F(ContentJourney, TheCloseButtonEndsTheProgramAtOnceAndTheNextStartOpensThe
       [close] { QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(close->width() * 3 / 10, close->height() * 3 / 10)); },
       std::chrono::seconds(30));
   ASSERT_GE(ending.loop.count(), 0) << "the close button left the program running";
-  EXPECT_LT(ending.total, std::chrono::seconds(2))
+  EXPECT_LT(ending.total, ProgramInProcess::kNoTimeoutWaited)
       << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
 
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -195,10 +195,7 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
-// Switched off: it passes, but now and then the process then ends with a crash, a package page
-// request served as the program goes down reaching a package access that is already gone
-// (navigation::WithListedGuidCase from ContentJob::Serve).
-TEST_F(ContentJourney, DISABLED_APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
+TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
   const std::string guid = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";

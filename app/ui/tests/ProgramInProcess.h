@@ -68,6 +68,10 @@ class ProgramInProcess {
     m_shell->DestroyFrame();
   }
 
+  /// A shutdown that takes longer has waited out one of its threads' timeouts (a loaded
+  /// machine under the sanitizers ends in well under it).
+  static constexpr std::chrono::seconds kNoTimeoutWaited{10};
+
   /// How long the program took to end after `request` (run inside its message loop) asked it
   /// to: until the loop ended, and the whole of it with the shutdown that follows. Negative
   /// when the loop was still running after `limit` (it is then ended by the test).

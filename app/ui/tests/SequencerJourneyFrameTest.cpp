@@ -266,7 +266,7 @@ TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBars
       },
       std::chrono::seconds(30));
   ASSERT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
-  EXPECT_LT(ending.total, std::chrono::seconds(2))
+  EXPECT_LT(ending.total, ProgramInProcess::kNoTimeoutWaited)
       << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
 
   program.reset();
