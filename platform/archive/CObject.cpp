@@ -19,6 +19,11 @@ CRuntimeClass::CRuntimeClass(const char* className, UINT schema, CObject* (*crea
     : m_lpszClassName(className), m_wSchema(schema), m_pfnCreateObject(create),
       m_pBaseClass(baseClass) {
   std::lock_guard guard(ClassRegistryAccess::lock);
+  // A module loaded into a program that carries the same record runs its constructor again on
+  // the program's record when the dynamic linker binds both to one symbol: listing it twice
+  // would close the list into a loop.
+  for (const CRuntimeClass* c = ClassRegistryAccess::head; c; c = c->m_pNextClass)
+    if (c == this) return;
   m_pNextClass = ClassRegistryAccess::head;
   ClassRegistryAccess::head = this;
 }

@@ -62,7 +62,9 @@ struct CRuntimeClass {
 
  private:
   friend struct ClassRegistryAccess;
-  const CRuntimeClass* m_pNextClass = nullptr; ///< the module's registry list
+  /// The module's registry list. Set by the constructor alone: a record built a second time
+  /// (a loaded module whose copy of it binds to the program's) keeps its place in the list.
+  const CRuntimeClass* m_pNextClass;
 };
 
 /// Base of every object with run-time class information; owns nothing.
