@@ -11,6 +11,7 @@
 
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
@@ -64,16 +65,9 @@ class JackBench {
   std::string Start() {
     for (const char* program : {"jackd", "jack_lsp", "jack_connect", "jack_midi_dump", "stdbuf"})
       if (!core::testing::HaveProgram(program)) return std::string(program) + " is missing (package jackd2)";
-    m_env.emplace("JACK_DEFAULT_SERVER", m_server);
-    m_jackd = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "-n", m_server, "-d", "dummy", "-r", std::to_string(kRate), "-p", "256"},
-        m_folder.Path() + "/jackd.log");
-    if (!WaitFor([] {
-          int status = 0;
-          RunCommand("jack_lsp >/dev/null 2>&1", &status);
-          return status == 0;
-        }, kPatienceMs))
-      return "jackd -d dummy did not start";
+    m_server = std::make_unique<core::testing::DummyJackServer>(
+        core::testing::DummyJackServer::Options{static_cast<int>(kRate), 256, true, m_folder.Path() + "/jackd.log"});
+    if (!m_server->Running()) return m_server->Why();
     m_dump = std::make_unique<ChildProcess>(std::vector<std::string>{"stdbuf", "-oL", "jack_midi_dump", "-a", "dump"},
                                             DumpPath());
     m_probe = std::make_unique<JackProbe>("probe");
@@ -128,9 +122,7 @@ class JackBench {
   std::string DumpPath() const { return m_folder.Path() + "/dump.txt"; }
 
   sys::test::TestFolder m_folder;
-  const std::string m_server = "zolmbench" + std::to_string(getpid());
-  std::optional<sys::test::ScopedEnv> m_env;
-  std::unique_ptr<ChildProcess> m_jackd;
+  std::unique_ptr<core::testing::DummyJackServer> m_server;
   std::unique_ptr<ChildProcess> m_dump;
   std::unique_ptr<JackProbe> m_probe;
   std::unique_ptr<midi::MidiSystem> m_system;

@@ -4,7 +4,7 @@
 // device's overhead. (2) On `jackd -d dummy`: the server's DSP load with our client streaming
 // beside a bare libjack client doing the same copy, each measured for two seconds.
 #include "core/audio/CoreAudioDevice.h"
-#include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/DummyJackServer.h"
 #include "platform/audio/FakeAsioDriver.h"
 #include "platform/audio/FakePcmBackend.h"
 #include "platform/audio/JackAsioDriver.h"
@@ -158,7 +158,7 @@ struct BareJackClient {
 };
 
 void BM_JackServerLoad(benchmark::State& state) {
-  core::audio::testing::DummyJackServer server(48000, kFrames);
+  core::testing::DummyJackServer server(48000, kFrames);
   if (!server.Running()) return state.SkipWithError("jackd -d dummy did not start");
   jack_status_t status{};
   jack_client_t* observer = jack_client_open("observer", JackNoStartServer, &status);

@@ -1,30 +1,64 @@
 #include "core/tests/ChildProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sstream>
+#include <unistd.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace core::testing {
 
+namespace {
+
+// `program` as found on PATH ("" when it is not there); a name with a slash as it is.
+std::string FindOnPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+} // namespace
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& outputFile) {
+  const std::string program = argv.empty() ? "" : FindOnPath(argv[0]);
+  if (program.empty()) return;
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   const char* target = outputFile.empty() ? "/dev/null" : outputFile.c_str();
-  posix_spawn_file_actions_addopen(&actions, 1, target, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) m_pid = pid;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  // Between fork and exec the child only makes system calls: the parent has other threads.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    const int output = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int input = open("/dev/null", O_RDONLY);
+    if (output < 0 || input < 0) _exit(126);
+    dup2(output, 1);
+    dup2(output, 2);
+    dup2(input, 0);
+    execv(program.c_str(), args.data());
+    _exit(127);
+  }
+  if (pid > 0) m_pid = pid;
+}
+
+bool ChildProcess::Ended() {
+  if (m_pid <= 0) return true;
+  int status = 0;
+  if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+  m_pid = -1;
+  return true;
 }
 
 ChildProcess::~ChildProcess() {

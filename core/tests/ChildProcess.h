@@ -9,7 +9,8 @@
 namespace core::testing {
 
 /// A started program, ended when the object goes: SIGTERM, then SIGKILL when it has not ended
-/// within ten seconds.
+/// within ten seconds. It gets SIGTERM as well when the thread that started it ends, so that a
+/// test that crashes leaves no server behind.
 class ChildProcess {
  public:
   /// Starts `argv` (searched on PATH) with its standard output and error in `outputFile`
@@ -20,6 +21,8 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Running() const { return m_pid > 0; }
+  /// True once the program has ended by itself (it is reaped then).
+  bool Ended();
 
  private:
   pid_t m_pid = -1;

@@ -6,6 +6,7 @@
 // properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using core::testing::ChildProcess;
+using core::testing::DummyJackServer;
 using core::testing::HaveProgram;
 using core::testing::JackProbe;
 using core::testing::ReadFile;
@@ -40,16 +42,8 @@ class JackMidi : public ::testing::Test {
     for (const char* program : {"jackd", "jack_lsp", "jack_midi_dump", "jack_midiseq"}) {
       if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
     }
-    m_env.emplace("JACK_DEFAULT_SERVER", m_server);
-    m_jackd = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "-n", m_server, "-d", "dummy", "-r", "48000", "-p", "256"},
-        m_folder.Path() + "/jackd.log");
-    ASSERT_TRUE(m_jackd->Running());
-    ASSERT_TRUE(WaitFor([] {
-      int status = 0;
-      RunCommand("jack_lsp >/dev/null 2>&1", &status);
-      return status == 0;
-    }, kPatienceMs)) << ReadFile(m_folder.Path() + "/jackd.log");
+    m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{48000, 256, true, m_folder.Path() + "/jackd.log"});
+    ASSERT_TRUE(m_server->Running()) << m_server->Why();
     m_probe = std::make_unique<JackProbe>("probe");
     ASSERT_TRUE(m_probe->Open());
   }
@@ -60,7 +54,7 @@ class JackMidi : public ::testing::Test {
     m_engines.reset();
     m_system.reset();
     m_clients.clear();
-    m_jackd.reset();
+    m_server.reset();
   }
 
   static bool HasPort(const std::string& port) {
@@ -104,9 +98,7 @@ class JackMidi : public ::testing::Test {
   }
 
   sys::test::TestFolder m_folder;
-  const std::string m_server = "zolmtest" + std::to_string(getpid());
-  std::optional<sys::test::ScopedEnv> m_env;
-  std::unique_ptr<ChildProcess> m_jackd;
+  std::unique_ptr<DummyJackServer> m_server;
   std::vector<std::unique_ptr<ChildProcess>> m_clients;
   std::unique_ptr<midi::MidiSystem> m_system;
   std::unique_ptr<core::CoreEngines> m_engines;

@@ -5,7 +5,7 @@
 // test's properties.
 #include "core/CVelmoCoreMain.h"
 #include "core/audio/tests/DeviceFixture.h"
-#include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
 #include "platform/audio/JackAsioDriver.h"
 #include "platform/midi/MidiLoopback.h"
@@ -26,6 +26,8 @@
 namespace core::audio::testing {
 
 namespace {
+
+using core::testing::DummyJackServer;
 
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;

@@ -7,7 +7,7 @@
 // real-time scope with flush-to-zero.
 #include "core/CoreEngines.h"
 #include "core/audio/tests/DeviceFixture.h"
-#include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
 #include "platform/audio/JackAsioDriver.h"
 #include "platform/midi/MidiLoopback.h"
@@ -27,6 +27,8 @@
 namespace core::audio::testing {
 
 namespace {
+
+using core::testing::DummyJackServer;
 
 constexpr int kBlocks = 400;
 constexpr int kSpeed = 8; // the offline device's clock runs this much faster than real time

@@ -1,7 +1,7 @@
 // The engine on the real device core, loaded from the zolmheart module as the program loads
 // it: on the offline device, which writes what it plays to a wave file that sox reads back,
 // and in the low-latency mode on a JACK server of the test's own (jackd -d dummy).
-#include "core/audio/tests/DummyJackServer.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/CoreModule.h"
 #include "engine/audio/CAudioDriverItem.h"
 #include "engine/audio/CClickWaveFile.h"
@@ -203,8 +203,8 @@ TEST(AudioEngineOnTheDeviceCore, ClicksAndAClipReachTheOfflineDeviceSampleExact)
 }
 
 TEST(AudioEngineOnTheDeviceCore, OpensTheJackDriverWithApplyAndStreams) {
-  if (!core::audio::testing::DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
-  core::audio::testing::DummyJackServer server(static_cast<int>(kRate), 512);
+  if (!core::testing::DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+  core::testing::DummyJackServer server(static_cast<int>(kRate), 512);
   ASSERT_TRUE(server.Running()) << "jackd -d dummy did not start";
   registry::testing::TestHome home;
   ASSERT_TRUE(core::testing::RegisterCoreModule());

@@ -3,6 +3,7 @@
 // on the current track's port, heard by a third client, and reach the recorder with the
 // master transposition undone.
 #include "core/tests/ChildProcess.h"
+#include "core/tests/DummyJackServer.h"
 #include "engine/midi/tests/DocMidiEndToEnd.h"
 #include "platform/midi/SystemBackends.h"
 #include "platform/sys/tests/TestFolder.h"
@@ -39,16 +40,8 @@ TEST(DocMidiJack, PlayedNotesAreEchoedAndRecorded) {
     if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
   }
   sys::test::TestFolder folder;
-  const std::string server = "zolmhostmidi" + std::to_string(getpid());
-  sys::test::ScopedEnv env("JACK_DEFAULT_SERVER", server);
-  ChildProcess jackd({"jackd", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256"},
-                     folder.Path() + "/jackd.log");
-  ASSERT_TRUE(jackd.Running());
-  ASSERT_TRUE(WaitFor([] {
-    int status = 0;
-    RunCommand("jack_lsp >/dev/null 2>&1", &status);
-    return status == 0;
-  }, kPatienceMs)) << ReadFile(folder.Path() + "/jackd.log");
+  core::testing::DummyJackServer server({48000, 256, true, folder.Path() + "/jackd.log"});
+  ASSERT_TRUE(server.Running()) << server.Why();
 
   const std::string dump = folder.Path() + "/dump.txt";
   ChildProcess monitor({"stdbuf", "-oL", "jack_midi_dump"}, dump);

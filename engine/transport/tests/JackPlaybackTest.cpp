@@ -5,6 +5,7 @@
 // on completeness or timing (a cycle the server missed says nothing of our output); the xruns
 // are recorded in the test's properties.
 #include "core/tests/ChildProcess.h"
+#include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
 #include "engine/transport/tests/PlaybackSong.h"
 #include "platform/com/TaskMemory.h"
@@ -79,18 +80,9 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
   }
   sys::test::TestFolder folder;
-  const std::string server = "zolmtransport" + std::to_string(getpid());
-  sys::test::ScopedEnv env("JACK_DEFAULT_SERVER", server);
   const std::string log = folder.Path() + "/jackd.log";
-  ChildProcess jackd({"jackd", "-n", server, "-d", "dummy", "-r", std::to_string(kRate), "-p",
-                      std::to_string(kPeriodFrames)},
-                     log);
-  ASSERT_TRUE(jackd.Running());
-  ASSERT_TRUE(WaitFor([] {
-    int status = 0;
-    RunCommand("jack_lsp >/dev/null 2>&1", &status);
-    return status == 0;
-  }, kPatienceMs)) << ReadFile(log);
+  core::testing::DummyJackServer server({static_cast<int>(kRate), static_cast<int>(kPeriodFrames), true, log});
+  ASSERT_TRUE(server.Running()) << server.Why();
   const std::string dump = folder.Path() + "/dump.txt";
   // A server that several tests start at once may refuse a client for a moment: a monitor
   // whose port does not appear is started again, and so is the probe that watches the
