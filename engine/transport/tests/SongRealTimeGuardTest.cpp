@@ -5,9 +5,11 @@
 // program. For 500 blocks, while the user interface thread changes the tempo and mutes,
 // unmutes and solos tracks, the audio blocks (the engine, the sequencer, the instrument, the
 // clips' mixers and the mixer plug-in with its mixing engine) allocate nothing, take no waiting
-// lock and make no blocking call. The offline device writes what it plays to a wave file, and
-// in the second row the song also records the offline input on two armed tracks.
+// lock and make no blocking call. The offline device writes what it plays to a wave file; in
+// the second row the song also records the offline input on two armed tracks, and in the third
+// the device core plays on the ports of a JACK server of the test's own (jackd -d dummy).
 #include "core/tests/ChildProcess.h"
+#include "core/tests/DummyJackServer.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/audio/tests/OfflineDeviceCore.h"
@@ -72,6 +74,7 @@ class RegisteredPlugins final : public pluginhost::IPluginApplication {
 struct GuardRow {
   const char* name;
   bool record;  ///< two armed tracks record the offline input while the song plays
+  bool jack;    ///< the device core plays on a JACK server instead of the offline device
 };
 
 void PrintTo(const GuardRow& row, std::ostream* out) { *out << row.name; }
@@ -98,6 +101,12 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
       const std::string inputPath = m_home.PathOf("input.wav");
       audioengine::testing::WriteWave(inputPath, 2, 44100, input);
       m_offlineInput.emplace("ZOLM_OFFLINE_INPUT", inputPath);
+    }
+    if (GetParam().jack) {
+      m_server.emplace(core::testing::DummyJackServer::Options{44100, 512, false, m_home.PathOf("jackd.log")});
+      if (!m_server->Running()) GTEST_SKIP() << "no JACK server for this row: " << m_server->Why();
+      ASSERT_TRUE(m_device.OpenJack(&transport::AudioTakes()));
+      return;
     }
     ASSERT_TRUE(m_device.Open({&transport::AudioTakes(), GetParam().record}));
   }
@@ -169,6 +178,7 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   std::optional<sys::test::ScopedEnv> m_offlineInput;
+  std::optional<core::testing::DummyJackServer> m_server;  // outlives the device core's client
   audioengine::testing::OfflineDeviceCore m_device;
 };
 
@@ -227,7 +237,9 @@ TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SongRealTimeGuard,
-                         ::testing::Values(GuardRow{"Playing", false}, GuardRow{"PlayingAndRecording", true}),
+                         ::testing::Values(GuardRow{"Playing", false, false},
+                                           GuardRow{"PlayingAndRecording", true, false},
+                                           GuardRow{"PlayingOnJack", false, true}),
                          [](const ::testing::TestParamInfo<GuardRow>& info) { return info.param.name; });
 
 } // namespace
