@@ -1,8 +1,9 @@
 // A song played with the real-time guard on, through the real device core on the offline
-// device, by the song's own transport and audio engine: track 1's notes on Sonarch through
-// Patchyard and 32 audio tracks each playing a clip, mixed by Fadeboard, the mixer plug-in that
-// the song's engine opens through the plug-in host from the registered plug-ins, as in the
-// program. For 500 blocks, while the user interface thread changes the tempo and mutes,
+// device, by the song's own transport and audio engine: track 1's notes and the arranger's
+// accompaniment (a style section laid over the song, played by the arranger's document as a
+// song plug-in of the plug-in host) on Sonarch through Patchyard, and 32 audio tracks each
+// playing a clip, mixed by Fadeboard, the mixer plug-in that the song's engine opens through
+// the plug-in host from the registered plug-ins, as in the program. For 500 blocks, while the user interface thread changes the tempo and mutes,
 // unmutes and solos tracks, the audio blocks (the engine, the sequencer, the instrument, the
 // clips' mixers and the mixer plug-in with its mixing engine) allocate nothing, take no waiting
 // lock and make no blocking call. The offline device writes what it plays to a wave file; in
@@ -14,6 +15,7 @@
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/audio/tests/OfflineDeviceCore.h"
 #include "engine/transport/CAudioTake.h"
+#include "engine/transport/PlayerStages.h"
 #include "engine/audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/registry/tests/TestHome.h"
@@ -23,6 +25,8 @@
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/ManagerFactory.h"
 #include "pluginhost/PluginApplication.h"
+#include "plugins/arranger/document/CAutoAccompDocument.h"
+#include "plugins/arranger/tests/LaidStyle.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "shared/settings/Settings.h"
 
@@ -41,6 +45,15 @@ using transport::testing::TransportRig;
 constexpr int kBlocks = 500;
 constexpr std::int32_t kClipTracks = 32;
 constexpr std::int32_t kSongTicks = 40 * 3840;
+// The arranger plays its accompaniment on tracks 25 to 32; the clips take the tracks around them.
+constexpr std::int32_t kFirstAccompTrack = 25;
+constexpr std::int32_t kAccompTracks = 8;
+
+/// The song track of clip `clip` (0 .. kClipTracks - 1).
+std::int32_t ClipTrack(std::int32_t clip) {
+  const std::int32_t track = 2 + clip;
+  return track < kFirstAccompTrack ? track : track + kAccompTracks;
+}
 
 /// Connects Patchyard as the player does and returns the port of its default instrument, or 0.
 DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
@@ -56,6 +69,30 @@ DWORD ConnectPatchyard(song::CVelmoDoc& doc) {
   for (const auto& [id, port] : doc.MidiOutputPorts()->Ports())
     if (port->Settings().name == "Sonarch") return id;
   return 0;
+}
+
+/// The arranger's document joined to the song as a song plug-in, as the host's loading does,
+/// with its accompaniment tracks on `port` and "Main A" laid over the whole song; the style
+/// block, or null.
+arranger::CStyleBlk* ConnectArranger(TransportRig& rig, arranger::CAutoAccompDocument& arranger, DWORD port) {
+  for (std::int32_t track = kFirstAccompTrack; track < kFirstAccompTrack + kAccompTracks; ++track) {
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(track))->Info();
+    info.port = static_cast<std::int32_t>(port);
+    if (!rig.doc.SetTrackInfo(rig.Track(track), info, false)) return nullptr;
+  }
+  pluginhost::CPluginManager& manager = *rig.doc.PluginManager();
+  DWORD queueFlags = 0;
+  if (arranger.MPConnect(manager.GetUnknown(), nullptr, MPMODE_PLAY, 0, &queueFlags) != S_OK) return nullptr;
+  auto* entry = new pluginhost::CPluginTable(&manager);
+  pluginhost::PluginTableInfo info;
+  info.clsid = "{00000000-0000-0000-0000-000000000079}";
+  info.type = transport::kStageSong;
+  info.queueFlags = queueFlags;
+  info.processing = com::ComPtr<IMPFormatSelect>(static_cast<IMPFormatSelect*>(&arranger));
+  entry->SetInfo(info);
+  manager.Plugins().AddTail(entry);
+  if (!arranger.SetUpAccompTracks()) return nullptr;
+  return arrangertest::LayStyleSection(arranger, 0, 0, kSongTicks);
 }
 
 /// The application's list of the registered plug-ins, read from the registry as the program
@@ -164,7 +201,8 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
       rig.doc.SetTempo(step % 2 ? 400000 : 600000, false);
       return;
     }
-    const std::int32_t index = 1 + step % (kClipTracks + 1);
+    const std::int32_t clip = step % (kClipTracks + 1);
+    const std::int32_t index = clip == kClipTracks ? 1 : ClipTrack(clip);
     song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(index))->Info();
     if (step % 3 == 1)
       info.mute = !info.mute;
@@ -182,7 +220,7 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
   audioengine::testing::OfflineDeviceCore m_device;
 };
 
-TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesTempoMuteAndSolo) {
+TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchTheArrangerAndClipsWhileTheUserChangesTempoMuteAndSolo) {
   const std::filesystem::path wave = m_home.PathOf("tone.wav");
   std::vector<float> tone(10 * 44100);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.25f * float((i / 50) % 2 ? 1 : -1);
@@ -205,9 +243,12 @@ TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), notes, false), nullptr);
   for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat)
     rig.Add(1, EventBuilder::Note(beat * 960, static_cast<std::uint8_t>(48 + beat % 24), 480));
-  for (std::int32_t t = 0; t < kClipTracks; ++t) AddClipTrack(rig, 2 + t, wave.wstring());
+  com::ComPtr<arranger::CAutoAccompDocument> arranger = com::MakeObject<arranger::CAutoAccompDocument>();
+  arranger::CStyleBlk* style = ConnectArranger(rig, *arranger.Get(), port);
+  ASSERT_NE(style, nullptr) << "the arranger laid its style over the song";
+  for (std::int32_t t = 0; t < kClipTracks; ++t) AddClipTrack(rig, ClipTrack(t), wave.wstring());
   const bool record = GetParam().record;
-  if (record) ArmTwoTracks(rig, 2 + kClipTracks);
+  if (record) ArmTwoTracks(rig, ClipTrack(kClipTracks - 1) + 1);
 
   ASSERT_TRUE(rig.doc.SetTransportState(record ? song::kRecording | song::kPlaying : song::kPlaying));
   ASSERT_TRUE(core::testing::WaitFor([&] { return engine->PlayedBlocks() > 0; }, 10'000)) << "the song started";
@@ -223,11 +264,19 @@ TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchAndClipsWhileTheUserChangesT
   const std::vector<std::string> violations = rt::test::StopWatching();
   const std::int64_t played = engine->PlayedBlocks() - first;
   const std::size_t takeNotices = rig.HandleTakeNotices();
+  bool accompanying = false;
+  {
+    std::lock_guard hold(arranger->GetStyles().Lock());
+    accompanying = style->IsPlaying();
+  }
   rig.doc.StopAndWait();
   rig.Settle();
+  arranger->MPDisconnect();
+  rig.FreePluginNotices();
 
   EXPECT_GE(played, kBlocks);
   EXPECT_GT(steps, kBlocks / 10) << "the user's changes came while the song played";
+  EXPECT_TRUE(accompanying) << "the arranger's style block played while the song played";
   if (record) {
     EXPECT_GT(takeNotices, 0u) << "the take recorded while the song played";
   }

@@ -122,6 +122,13 @@ struct TransportRig {
     return takeNoticesHandled;
   }
   std::size_t takeNoticesHandled = 0;
+  /// Frees the plug-in notices (1582) posted to the main window, which owns them; the rig has
+  /// no window to broadcast and free them. [test thread, once, after the song has stopped]
+  void FreePluginNotices() {
+    std::lock_guard<std::mutex> hold(shell.mutex);
+    for (const auto& p : shell.posted)
+      if (p.message == 1582) delete reinterpret_cast<tagMPMSG*>(p.lParam);
+  }
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {
     const song::Position t = Track(index);

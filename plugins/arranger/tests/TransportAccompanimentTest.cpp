@@ -103,9 +103,6 @@ std::vector<Note> HeardNotes(tp::testing::RecordingCore& core) {
   return notes.Notes();
 }
 
-/// The message that hands the main window a plug-in's notice to broadcast and free.
-constexpr std::uint32_t kPluginNotice = 1582;
-
 struct TransportAccompaniment : testing::Test {
   TransportAccompaniment() {
     DWORD queueFlags = 0;
@@ -128,9 +125,7 @@ struct TransportAccompaniment : testing::Test {
     rig.doc.SetTransportState(0);
     rig.Settle();
     doc->MPDisconnect();
-    // The plug-in notices posted to the main window are the window's to free; the rig has none.
-    for (const auto& post : rig.shell.posted)
-      if (post.message == kPluginNotice) delete reinterpret_cast<tagMPMSG*>(post.lParam);
+    rig.FreePluginNotices();
   }
 
   /// Plays from the song start until the transport has scheduled past the block, then stops.
