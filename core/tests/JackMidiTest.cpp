@@ -18,10 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <regex>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 

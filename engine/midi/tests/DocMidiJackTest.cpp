@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <regex>
-#include <unistd.h>
 
 namespace {
 
