@@ -2,8 +2,8 @@
 // pair's left sample at the centre, a long loop shortened into whole cycles that still join
 // seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass, pitch
 // sweep and hold kept, a wave played far below its root key heard through its band edge, the
-// zone nearest each run of zones and the layers heard first kept, and the wave memory's rate
-// spent on the bright waves.
+// zones whose roots lie nearest the keys played most and the layers heard first kept, and the
+// wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +184,13 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   swept.value[gen::kSustainModEnv] = 500;
   swept.value[gen::kDecayModEnv] = 0;  // 1 s
   AddProgram(font, 2, {swept});
+  // Program 3 open, its modulation envelope sweeping the cutoff further up, where the soundfont
+  // player's cutoff already stops.
+  Zone beyond = SampleZone(0, 0, 0, false);
+  beyond.value[gen::kModEnvToFilterFc] = 12000;
+  beyond.value[gen::kAttackModEnv] = -2084;  // 0.3 s
+  beyond.value[gen::kSustainModEnv] = 100;
+  AddProgram(font, 3, {beyond});
 
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
@@ -208,6 +215,10 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   EXPECT_EQ(env[11], 64);
   EXPECT_EQ(env[12], 56);
   EXPECT_LT(env[5], 63);
+  // A sweep beyond the top cutoff is not heard: the filter stays open from the key-on.
+  const uint8_t* high = view.FindVoice({}, 0, 0, 3) + kVoiceHeadSize;
+  for (int level = 8; level <= 12; ++level) EXPECT_EQ(high[elem::kFilterEnv + level], 64) << level;
+  for (double hz : {4000.0, 12000.0}) EXPECT_NEAR(ElementFilterDb(high, hz), 0.0, 1.0) << hz;
 }
 
 TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
@@ -307,22 +318,27 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
 }
 
-TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
+TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
   SoundFont font = OneToneFont();
-  // Eight zones of four keys from key 40, more than an element keeps: pairs of them become one
-  // zone. The first pair's roots are 42 and 47: the first lies nearer the pair's keys 40-47.
+  // Ten zones, more than an element keeps, laid out like a guitar's: wide zones at both ends,
+  // narrow ones in the middle. Runs of equal counts of zones would play key 60 from the root
+  // 70 of the top run's middle; the middle keys keep samples recorded near them instead.
+  const int lows[] = {0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, roots[] = {40, 43, 45, 48, 50, 54, 55, 62, 65, 70};
   std::vector<Zone> zones;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 10; ++i) {
     Zone z = SampleZone(0, 0, 0, false);
-    z.value[gen::kKeyRange] = (40 + 4 * i) | (43 + 4 * i) << 8;
-    z.value[gen::kRootKey] = i == 0 ? 42 : i == 1 ? 47 : 40 + 4 * i;
+    z.value[gen::kKeyRange] = lows[i] | (i == 9 ? 84 : lows[i + 1] - 1) << 8;
+    z.value[gen::kRootKey] = roots[i];
     zones.push_back(z);
   }
   AddProgram(font, 0, zones);
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
   const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
-  for (int key : {40, 47}) EXPECT_EQ(converted.view.FindKeyZone(element, key)[wave::kRootKey], 42) << key;
+  // Key 60 plays its own sample, the keys around it samples recorded within a key of theirs,
+  // and the wide end zones cover the rest.
+  const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
+  for (const auto& [key, root] : rootOf) EXPECT_EQ(int{converted.view.FindKeyZone(element, key)[wave::kRootKey]}, root) << key;
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
