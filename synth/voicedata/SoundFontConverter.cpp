@@ -146,19 +146,30 @@ double HeardDb(const Layer& l) {
   return l.attenuation * 0.04 - 20.0 * std::log10(mean * sounding / kOnsetSeconds);
 }
 
+bool IsLeft(const Layer& l, const SoundFont& font) { return (font.samples[l.sample].type & 4) != 0; }
+bool IsRight(const Layer& l, const SoundFont& font) { return (font.samples[l.sample].type & 2) != 0; }
+bool SameRanges(const Layer& a, const Layer& b) {
+  return a.keyLow == b.keyLow && a.keyHigh == b.keyHigh && a.velLow == b.velLow && a.velHigh == b.velHigh;
+}
+
 // The left sample of a stereo pair plays at the centre of the pair's two pans.
 void CentrePairs(std::vector<Layer>& layers, const SoundFont& font) {
   for (Layer& l : layers) {
-    if ((font.samples[l.sample].type & 4) == 0) continue;
+    if (!IsLeft(l, font)) continue;
     for (const Layer& r : layers) {
-      if ((font.samples[r.sample].type & 2) != 0 && r.keyLow == l.keyLow && r.keyHigh == l.keyHigh &&
-          r.velLow == l.velLow && r.velHigh == l.velHigh) {
+      if (IsRight(r, font) && SameRanges(l, r)) {
         l.pan = (l.pan + r.pan) / 2;
         l.pairHalf = true;
         break;
       }
     }
   }
+}
+
+// A right sample heard through its left partner, which plays the same keys for both; a right
+// sample without one (a layer of its own) is heard itself.
+bool HeardThroughPartner(const Layer& r, const std::vector<Layer>& layers, const SoundFont& font) {
+  return IsRight(r, font) && std::any_of(layers.begin(), layers.end(), [&](const Layer& l) { return l.pairHalf && SameRanges(l, r); });
 }
 
 std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
@@ -224,13 +235,8 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
 std::vector<Layer> OneLayer(std::vector<Layer> layers, const SoundFont& font) {
   std::vector<Layer> kept;
   for (const Layer& l : layers) {
-    if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh && (font.samples[l.sample].type & 2) == 0) {
+    if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh && !HeardThroughPartner(l, layers, font)) {
       kept.push_back(l);
-    }
-  }
-  if (kept.empty()) {
-    for (const Layer& l : layers) {
-      if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh) kept.push_back(l);
     }
   }
   if (kept.empty()) kept = layers;
@@ -388,7 +394,7 @@ class Converter {
       for (int key = 0; key < 128; ++key) {
         for (const Layer& l : layers) {
           if (l.keyLow <= key && key <= l.keyHigh && l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh &&
-              (m_font.samples[l.sample].type & 2) == 0) {
+              !HeardThroughPartner(l, layers, m_font)) {
             notes[key] = &l;
             break;
           }

@@ -22,11 +22,10 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): brighter
-// ones, whose key 60 plays a sample recorded 2 to 5 keys below it (electric piano, choir aahs,
-// tenor sax, banjo, harp), and crystal, darker.
-constexpr int kStillApart[] = {4, 46, 52, 66, 105,  // brighter
-                               98};                 // darker
+// Programs still further apart than 6 dB (docs/design/synth.md gives their figures), all
+// brighter: their key 60 plays a sample recorded 2 to 5 keys below it, brighter than the
+// soundfont's own sample for that key (electric piano, harp, choir aahs, tenor sax, banjo).
+constexpr int kStillApart[] = {4, 46, 52, 66, 105};
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {

@@ -1,9 +1,9 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
-// pair's left sample at the centre, a long loop shortened into whole cycles that still join
-// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass, pitch
-// sweep and hold kept, a wave played far below its root key heard through its band edge, the
-// zones whose roots lie nearest the keys played most and the layers heard first kept, and the
-// wave memory's rate spent on the bright waves.
+// pair's left sample at the centre and a right sample of its own heard, a long loop shortened
+// into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
+// the soundfont's low-pass, pitch sweep and hold kept, a wave played far below its root key
+// heard through its band edge, the zones whose roots lie nearest the keys played most and the
+// layers heard first kept, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +123,8 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   font.samples.push_back({"left", left, left + kRate / 2, left, left, kRate, 69, 0, 4});
   font.samples.push_back({"right", right, right + kRate / 2, right, right, kRate, 69, 0, 2});
   AddProgram(font, 1, {SampleZone(1, 150, -500, false), SampleZone(2, 150, 500, false)});
+  // Program 2: the tone with a layer of the right sample alone, without its left partner.
+  AddProgram(font, 2, {SampleZone(0, 150, 0, true), SampleZone(2, 150, 500, false)});
 
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
@@ -134,6 +136,9 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   EXPECT_NEAR(ElementDb(tonal[elem::kLevel]), 6.0, 0.75);
   EXPECT_NEAR(ElementDb(pair[elem::kLevel]), 3.0, 0.75);
   EXPECT_EQ(pair[elem::kPanMode], 7);
+  // The pair sounds as one element; a right sample without its partner sounds itself.
+  EXPECT_EQ(view.FindVoice({}, 0, 0, 1)[1], 1);
+  EXPECT_EQ(view.FindVoice({}, 0, 0, 2)[1], 3);
 
   // The 1-s loop became whole 440 Hz cycles of at most 0.15 s whose last sample leads into
   // its first as smoothly as the sine moves.
