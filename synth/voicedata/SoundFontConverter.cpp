@@ -42,8 +42,8 @@ constexpr int32_t kShortestCrossfade = 64;
 constexpr double kEnvelopeMargin = 1.25;
 // The tail is judged in blocks of this many samples.
 constexpr int32_t kTailBlock = 256;
-// A looped sound whose level stays within kSteadyDb of its loop's (judged in blocks of
-// kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
+// A looped sound whose level and brightness stay within kSteadyDb of its loop's (judged in
+// blocks of kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
 constexpr double kSteadyDb = 4.5;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
@@ -629,20 +629,32 @@ class Converter {
   }
 
   // The samples from the wave's start after which every block up to its loop stays within
-  // kSteadyDb of the loop's level (the loop start when the block before it does not).
+  // kSteadyDb of the loop's level and of its brightness (the power of the sample-to-sample
+  // steps against the power; the loop start when the block before it does not): a sound whose
+  // timbre still moves is not steady yet.
   int32_t SteadyFrom(const WaveSource& s) const {
     const int16_t* data = m_font.data.data();
-    auto power = [&](int32_t from, int32_t to) {
-      double sum = 0;
-      for (int32_t i = from; i < to; ++i) sum += static_cast<double>(data[i]) * data[i];
-      return sum / std::max(1, to - from);
+    struct Power {
+      double level, steps;
     };
-    const double loop = power(s.loopStart, s.loopEnd);
+    auto power = [&](int32_t from, int32_t to) {
+      Power sum{0, 0};
+      for (int32_t i = from; i < to; ++i) {
+        sum.level += static_cast<double>(data[i]) * data[i];
+        const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
+        sum.steps += step * step;
+      }
+      return sum;
+    };
+    auto db = [](double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); };
+    const Power loop = power(s.loopStart, s.loopEnd);
     int32_t steady = s.Before();
-    if (loop <= 0) return steady;
+    if (loop.level <= 0) return steady;
     const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
+    const double loopLength = s.Loop();
     for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
-      if (std::abs(10.0 * std::log10(std::max(power(b - block, b), 1e-9) / loop)) > kSteadyDb) break;
+      const Power p = power(b - block, b);
+      if (db(p.level / block, loop.level / loopLength) > kSteadyDb || db(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) break;
       steady = b - block - s.start;
     }
     return steady;

@@ -39,8 +39,9 @@ Zone PlainZone() {
 }
 
 // How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
-// by 8.7 dB a second (a struck sound), or steady at 16000.
-enum class Level { kSwell, kDecay, kSteady };
+// by 8.7 dB a second (a struck sound), steady at 16000, or steady while it opens up (its
+// seventh harmonic rising from nothing to half of the sound over its length).
+enum class Level { kSwell, kDecay, kSteady, kOpening };
 
 // Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
 // cycles are alike); answers the first one's position.
@@ -49,7 +50,9 @@ uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
-    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * t))));
+    const double open = level == Level::kOpening ? 0.5 * i / count : 0.0;
+    const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t);
+    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * x)));
   }
   return first;
 }
@@ -321,6 +324,11 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   EXPECT_NEAR(before, 0.05 * kRate, 0.01 * kRate);
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+
+  // At the same level but still opening up it is not steady yet: it keeps most of its lead.
+  Converted opening;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kOpening, opening, zone));
+  EXPECT_GT(Be(zone + wave::kLoopStart, 3), 0.5 * kRate);
 }
 
 TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
