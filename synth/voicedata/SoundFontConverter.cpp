@@ -64,6 +64,10 @@ constexpr double kFadeSeconds = 0.02;
 // around middle C (a bell curve, most of it within an octave either side).
 double KeyWeight(int key) { return std::exp(-0.5 * std::pow((key - 60) / 12.0, 2)); }
 
+// In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
+// its own weighs as much as this many keys squared between their roots.
+constexpr double kBrightnessWeight = 0.5;
+
 // Where more layers sound at a key than two elements hold, those heard most over this long
 // after the key-on are kept.
 constexpr double kOnsetSeconds = 0.5;
@@ -485,7 +489,7 @@ class Converter {
   }
 
  private:
-  static std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) {
+  std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) const {
     // Where more layers sound at one key than two elements hold, the layers heard most in a
     // note's first half second come first.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return HeardDb(a) < HeardDb(b); });
@@ -505,13 +509,29 @@ class Converter {
     return out;
   }
 
+  // The brightness of a zone's sample over its first half second: the power of its
+  // sample-to-sample steps against its power, in dB (played a semitone higher, 0.5 dB more).
+  double Brightness(const Layer& l) const {
+    const int16_t* data = m_font.data.data();
+    const int32_t end = std::min(l.looped ? l.loopEnd : l.end, l.start + SamplesOf(0.5, m_font.samples[l.sample].rate));
+    double level = 0, steps = 0;
+    for (int32_t i = l.start + 1; i < end; ++i) {
+      level += static_cast<double>(data[i]) * data[i];
+      steps += static_cast<double>(data[i] - data[i - 1]) * (data[i] - data[i - 1]);
+    }
+    return 10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9));
+  }
+
   // Keeps kMaxZones of `zones` (sorted by key, not overlapping): it splits them into that many
   // runs of neighbours, each played over all its keys by one of its zones, choosing the runs
   // and the zones so that the played keys, weighed by how much each is played, hear a sample
-  // whose root lies nearest the root of their own zone's sample (a key played from a sample
-  // recorded further from it sounds less like its own).
-  static std::vector<Layer> KeepZones(const std::vector<Layer>& zones) {
+  // like their own zone's: its root near their own sample's root, and its brightness, moved
+  // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
+  // differ by up to 10 dB in brightness).
+  std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
+    std::vector<double> bright;
+    for (const Layer& l : zones) bright.push_back(Brightness(l));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     // The zone that best plays the keys of zones [from, to), and its cost.
     auto best = [&](size_t from, size_t to) {
@@ -520,7 +540,8 @@ class Converter {
         double cost = 0;
         for (size_t own = from; own < to; ++own) {
           const double d = zones[own].rootKey - zones[r].rootKey;
-          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * d * d;
+          const double b = bright[r] + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - bright[own];
+          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * (d * d + kBrightnessWeight * b * b);
         }
         found = std::min(found, std::make_pair(cost, r));
       }

@@ -2,8 +2,9 @@
 // pair's left sample at the centre and a right sample of its own heard, a long loop shortened
 // into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
 // the soundfont's low-pass, pitch sweep and hold kept, a wave played far below its root key
-// heard through its band edge, the zones whose roots lie nearest the keys played most and the
-// layers heard first kept, and the wave memory's rate spent on the bright waves.
+// heard through its band edge, the zones whose roots and brightness lie nearest those of the
+// keys played most and the layers heard first kept, and the wave memory's rate spent on the
+// bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -352,6 +353,35 @@ TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
   // and the wide end zones cover the rest.
   const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
   for (const auto& [key, root] : rootOf) EXPECT_EQ(int{converted.view.FindKeyZone(element, key)[wave::kRootKey]}, root) << key;
+}
+
+TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
+  // Five zones of a program whose samples at keys 56-61 are bright (a strong seventh harmonic)
+  // and those around them pure tones; one zone must go. Key 62's own sample lies a key from key
+  // 61's, but is dull: it keeps its own, and the bright zones share the bright sample.
+  SoundFont font = OneToneFont();
+  const auto bright = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < kRate / 2; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    font.data.push_back(static_cast<int16_t>(std::lround(8000 * (std::sin(2 * M_PI * 440.0 * t) + std::sin(2 * M_PI * 3080.0 * t)))));
+  }
+  font.samples.push_back({"bright", bright, bright + kRate / 2, bright, bright, kRate, 69, 0, 1});
+  const int lows[] = {0, 56, 60, 62, 64}, roots[] = {50, 57, 61, 62, 70}, samples[] = {0, 1, 1, 0, 0};
+  std::vector<Zone> zones;
+  for (int i = 0; i < 5; ++i) {
+    Zone z = SampleZone(samples[i], 0, 0, false);
+    z.value[gen::kKeyRange] = lows[i] | (i == 4 ? 127 : lows[i + 1] - 1) << 8;
+    z.value[gen::kRootKey] = roots[i];
+    zones.push_back(z);
+  }
+  AddProgram(font, 0, zones);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  auto rootAt = [&](int key) { return int{converted.view.FindKeyZone(element, key)[wave::kRootKey]}; };
+  EXPECT_EQ(rootAt(62), 62);
+  EXPECT_EQ(rootAt(61), rootAt(56));
+  EXPECT_TRUE(rootAt(61) == 57 || rootAt(61) == 61) << rootAt(61);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
