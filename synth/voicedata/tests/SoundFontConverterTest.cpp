@@ -332,27 +332,45 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   EXPECT_GT(Be(zone + wave::kLoopStart, 3), 0.5 * kRate);
 }
 
-TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
-  SoundFont font = OneToneFont();
-  // Ten zones, more than an element keeps, laid out like a guitar's: wide zones at both ends,
-  // narrow ones in the middle. Runs of equal counts of zones would play key 60 from the root
-  // 70 of the top run's middle; the middle keys keep samples recorded near them instead.
-  const int lows[] = {0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, roots[] = {40, 43, 45, 48, 50, 54, 55, 62, 65, 70};
+// One program of neighbouring zones, converted: zone i plays keys lows[i] up to the next
+// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i];
+// answers the root key each key of its first element plays.
+struct ZoneLayout {
+  std::vector<int> lows, roots, samples;
+  int lastHigh = 127;
+};
+
+std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
   std::vector<Zone> zones;
-  for (int i = 0; i < 10; ++i) {
-    Zone z = SampleZone(0, 0, 0, false);
-    z.value[gen::kKeyRange] = lows[i] | (i == 9 ? 84 : lows[i + 1] - 1) << 8;
-    z.value[gen::kRootKey] = roots[i];
+  for (size_t i = 0; i < layout.lows.size(); ++i) {
+    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], 0, 0, false);
+    z.value[gen::kKeyRange] = layout.lows[i] | (i + 1 == layout.lows.size() ? layout.lastHigh : layout.lows[i + 1] - 1) << 8;
+    z.value[gen::kRootKey] = layout.roots[i];
     zones.push_back(z);
   }
   AddProgram(font, 0, zones);
   Converted converted;
-  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  Convert(font, converted);
+  std::vector<int> roots(128, -1);
+  if (::testing::Test::HasFatalFailure()) return roots;
   const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  for (int key = 0; key < 128; ++key) {
+    if (const uint8_t* zone = converted.view.FindKeyZone(element, key)) roots[static_cast<size_t>(key)] = zone[wave::kRootKey];
+  }
+  return roots;
+}
+
+TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
+  // Ten zones, more than an element keeps, laid out like a guitar's: wide zones at both ends,
+  // narrow ones in the middle. Runs of equal counts of zones would play key 60 from the root
+  // 70 of the top run's middle; the middle keys keep samples recorded near them instead.
+  const std::vector<int> roots = RootsPlayed(
+      OneToneFont(), {{0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, {40, 43, 45, 48, 50, 54, 55, 62, 65, 70}, {}, 84});
+  ASSERT_FALSE(HasFatalFailure());
   // Key 60 plays its own sample, the keys around it samples recorded within a key of theirs,
   // and the wide end zones cover the rest.
   const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
-  for (const auto& [key, root] : rootOf) EXPECT_EQ(int{converted.view.FindKeyZone(element, key)[wave::kRootKey]}, root) << key;
+  for (const auto& [key, root] : rootOf) EXPECT_EQ(roots[static_cast<size_t>(key)], root) << key;
 }
 
 TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
@@ -366,22 +384,11 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
     font.data.push_back(static_cast<int16_t>(std::lround(8000 * (std::sin(2 * M_PI * 440.0 * t) + std::sin(2 * M_PI * 3080.0 * t)))));
   }
   font.samples.push_back({"bright", bright, bright + kRate / 2, bright, bright, kRate, 69, 0, 1});
-  const int lows[] = {0, 56, 60, 62, 64}, roots[] = {50, 57, 61, 62, 70}, samples[] = {0, 1, 1, 0, 0};
-  std::vector<Zone> zones;
-  for (int i = 0; i < 5; ++i) {
-    Zone z = SampleZone(samples[i], 0, 0, false);
-    z.value[gen::kKeyRange] = lows[i] | (i == 4 ? 127 : lows[i + 1] - 1) << 8;
-    z.value[gen::kRootKey] = roots[i];
-    zones.push_back(z);
-  }
-  AddProgram(font, 0, zones);
-  Converted converted;
-  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
-  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
-  auto rootAt = [&](int key) { return int{converted.view.FindKeyZone(element, key)[wave::kRootKey]}; };
-  EXPECT_EQ(rootAt(62), 62);
-  EXPECT_EQ(rootAt(61), rootAt(56));
-  EXPECT_TRUE(rootAt(61) == 57 || rootAt(61) == 61) << rootAt(61);
+  const std::vector<int> roots = RootsPlayed(font, {{0, 56, 60, 62, 64}, {50, 57, 61, 62, 70}, {0, 1, 1, 0, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(roots[62], 62);
+  EXPECT_EQ(roots[61], roots[56]);
+  EXPECT_TRUE(roots[61] == 57 || roots[61] == 61) << roots[61];
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
