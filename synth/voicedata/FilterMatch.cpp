@@ -27,10 +27,11 @@ double Db(double gain) { return std::max(kFloorDb, 20.0 * std::log10(std::max(ga
 // further decibel raises the hump.
 double QualityOf(int resonanceCb) { return std::pow(10.0, (std::clamp(resonanceCb / 10.0, 0.0, 96.0) - 3.01) / 20.0); }
 
-// The soundfont filter's response relative to its pass band (a bilinear two-pole low-pass;
-// the cutoff stops at 0.45 of the rate).
+double Hz(double cents) { return 8.176 * std::pow(2.0, cents / 1200.0); }
+
+// The soundfont filter's response relative to its pass band (a bilinear two-pole low-pass).
 Response SoundFontResponse(const SoundFontFilter& f) {
-  const double hz = std::clamp(8.176 * std::pow(2.0, f.cents / 1200.0), 5.0, 0.45 * kRate);
+  const double hz = Hz(PlayedCutoffCents(f.cents));
   const double w = 2.0 * M_PI * hz / kRate, alpha = std::sin(w) / (2.0 * QualityOf(f.resonanceCb));
   const double c = std::cos(w);
   Response r{};
@@ -79,6 +80,10 @@ Fit BestCutoff(const Response& target, int resonance) {
 }
 
 }  // namespace
+
+double PlayedCutoffCents(double cents) {
+  return std::clamp(cents, 1200.0 * std::log2(5.0 / Hz(0)), 1200.0 * std::log2(0.45 * kRate / Hz(0)));
+}
 
 MatchedFilter MatchFilter(const SoundFontFilter& filter, int resonance) {
   const Response target = SoundFontResponse(filter);

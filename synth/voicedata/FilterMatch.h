@@ -21,6 +21,10 @@ struct MatchedFilter {
   double gainDb = 0;   ///< the soundfont filter's pass-band gain against one without resonance
 };
 
+/// The cutoff in absolute cents that the soundfont player sets for `cents`: it stops at 0.45 of
+/// the rate (and at 5 Hz), so a cutoff swept beyond that changes nothing.
+double PlayedCutoffCents(double cents);
+
 /// The nearest cutoff and resonance for `filter`.
 MatchedFilter MatchFilter(const SoundFontFilter& filter);
 

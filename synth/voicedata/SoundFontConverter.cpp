@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <queue>
 #include <tuple>
@@ -41,8 +42,8 @@ constexpr int32_t kShortestCrossfade = 64;
 constexpr double kEnvelopeMargin = 1.25;
 // The tail is judged in blocks of this many samples.
 constexpr int32_t kTailBlock = 256;
-// A looped sound whose level stays within kSteadyDb of its loop's (judged in blocks of
-// kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
+// A looped sound whose level and brightness stay within kSteadyDb of its loop's (judged in
+// blocks of kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
 constexpr double kSteadyDb = 4.5;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
@@ -58,6 +59,14 @@ constexpr double kEdgeMargin = 1.5;
 constexpr int kMostShortening = 1024;
 // A shortened wave fades out over its last 20 ms (at most a quarter of it).
 constexpr double kFadeSeconds = 0.02;
+
+// How much a key counts in choosing the zones an element keeps: the keys played most lie
+// around middle C (a bell curve, most of it within an octave either side).
+double KeyWeight(int key) { return std::exp(-0.5 * std::pow((key - 60) / 12.0, 2)); }
+
+// In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
+// its own weighs as much as this many keys squared between their roots.
+constexpr double kBrightnessWeight = 0.5;
 
 // Where more layers sound at a key than two elements hold, those heard most over this long
 // after the key-on are kept.
@@ -141,19 +150,30 @@ double HeardDb(const Layer& l) {
   return l.attenuation * 0.04 - 20.0 * std::log10(mean * sounding / kOnsetSeconds);
 }
 
+bool IsLeft(const Layer& l, const SoundFont& font) { return (font.samples[l.sample].type & 4) != 0; }
+bool IsRight(const Layer& l, const SoundFont& font) { return (font.samples[l.sample].type & 2) != 0; }
+bool SameRanges(const Layer& a, const Layer& b) {
+  return a.keyLow == b.keyLow && a.keyHigh == b.keyHigh && a.velLow == b.velLow && a.velHigh == b.velHigh;
+}
+
 // The left sample of a stereo pair plays at the centre of the pair's two pans.
 void CentrePairs(std::vector<Layer>& layers, const SoundFont& font) {
   for (Layer& l : layers) {
-    if ((font.samples[l.sample].type & 4) == 0) continue;
+    if (!IsLeft(l, font)) continue;
     for (const Layer& r : layers) {
-      if ((font.samples[r.sample].type & 2) != 0 && r.keyLow == l.keyLow && r.keyHigh == l.keyHigh &&
-          r.velLow == l.velLow && r.velHigh == l.velHigh) {
+      if (IsRight(r, font) && SameRanges(l, r)) {
         l.pan = (l.pan + r.pan) / 2;
         l.pairHalf = true;
         break;
       }
     }
   }
+}
+
+// A right sample heard through its left partner, which plays the same keys for both; a right
+// sample without one (a layer of its own) is heard itself.
+bool HeardThroughPartner(const Layer& r, const std::vector<Layer>& layers, const SoundFont& font) {
+  return IsRight(r, font) && std::any_of(layers.begin(), layers.end(), [&](const Layer& l) { return l.pairHalf && SameRanges(l, r); });
 }
 
 std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
@@ -219,13 +239,8 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
 std::vector<Layer> OneLayer(std::vector<Layer> layers, const SoundFont& font) {
   std::vector<Layer> kept;
   for (const Layer& l : layers) {
-    if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh && (font.samples[l.sample].type & 2) == 0) {
+    if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh && !HeardThroughPartner(l, layers, font)) {
       kept.push_back(l);
-    }
-  }
-  if (kept.empty()) {
-    for (const Layer& l : layers) {
-      if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh) kept.push_back(l);
     }
   }
   if (kept.empty()) kept = layers;
@@ -254,11 +269,13 @@ double EnvelopeDb(const Layer* envelope, double seconds) {
   return std::min(envelope->sustain / 10.0, (seconds - decayFrom) * perSecond);
 }
 
+// The cutoff the modulation envelope at `level` (1 its peak) sets, as the soundfont player
+// plays it.
+double CutoffAt(const Layer& l, double level) { return PlayedCutoffCents(l.filterCents + l.modToCutoff * level); }
+
 // The low-pass a held note settles on: the filter's own cutoff moved by the modulation
 // envelope at its sustain level.
-SoundFontFilter SustainedFilter(const Layer& l) {
-  return {l.filterCents + l.modToCutoff * (1.0 - l.modSustain / 1000.0), l.filterQ};
-}
+SoundFontFilter SustainedFilter(const Layer& l) { return {CutoffAt(l, 1.0 - l.modSustain / 1000.0), l.filterQ}; }
 
 // The element cutoff byte whose base cutoff comes nearest `cutoff`.
 int CutoffIndex(int cutoff) {
@@ -294,6 +311,14 @@ uint8_t KeyToPitch(int scaleTuning) {
   return static_cast<uint8_t>(best);
 }
 
+// The soundfont player's modulation envelope rises much faster than a straight line over its
+// attack time: against its sound (the synth brasses' and the goblin's filter sweeps), a
+// straight sweep over this share of the attack time comes nearest.
+constexpr double kModulationAttackShare = 0.3;
+
+// The time the element's envelope takes from the key-on to the modulation envelope's peak.
+double ModulationRise(const Layer& l) { return Seconds(l.modDelay) + kModulationAttackShare * Seconds(l.modAttack); }
+
 // A filter envelope level byte: 64 leaves the cutoff, each step moves it 32 units.
 uint8_t FilterEnvelopeLevel(double units) { return static_cast<uint8_t>(std::clamp(std::lround(64 + units / 32), 0L, 127L)); }
 
@@ -301,17 +326,23 @@ uint8_t FilterEnvelopeLevel(double units) { return static_cast<uint8_t>(std::cla
 // filter envelope: from the filter's own cutoff up (or down) to the peak, on to the sustained
 // cutoff, and back to the filter's own cutoff once the key is released.
 void SetFilterEnvelope(ElementRecord& e, const Layer& l) {
-  const double peak = l.modToCutoff * kCutoffUnitsPerCent;
-  const double sustain = peak * (1.0 - l.modSustain / 1000.0);
+  // Measured from the sustained cutoff, each as the soundfont player sets it: a sweep beyond
+  // its top cutoff is not heard.
+  const double sustain = SustainedFilter(l).cents;
+  const double start = (CutoffAt(l, 0.0) - sustain) * kCutoffUnitsPerCent;
+  const double peak = (CutoffAt(l, 1.0) - sustain) * kCutoffUnitsPerCent;
   uint8_t* env = &e[elem::kFilterEnv];
-  env[8] = FilterEnvelopeLevel(-sustain);        // initial
-  env[9] = FilterEnvelopeLevel(peak - sustain);  // attack
-  env[10] = env[11] = 64;                        // decay 1 and 2: the sustained cutoff
-  env[12] = env[8];                              // release
+  env[8] = FilterEnvelopeLevel(start);  // initial
+  env[9] = FilterEnvelopeLevel(peak);   // attack
+  env[10] = env[11] = 64;               // decay 1 and 2: the sustained cutoff
+  env[12] = env[8];                     // release
   if (env[8] == 64 && env[9] == 64) return;
-  env[4] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
-  env[5] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
-  env[7] = EnvelopeRate(peak, Seconds(l.modRelease));
+  // The rates move at the envelope's whole reach per stage time, also where part of the reach
+  // is not heard.
+  const double reach = l.modToCutoff * kCutoffUnitsPerCent;
+  env[4] = EnvelopeRate(reach, ModulationRise(l));
+  env[5] = EnvelopeRate(reach, Seconds(l.modHold) + Seconds(l.modDecay));
+  env[7] = EnvelopeRate(reach, Seconds(l.modRelease));
 }
 
 // The cents of one pitch envelope level step at each range byte (0 to 3).
@@ -335,7 +366,7 @@ void SetPitchEnvelope(ElementRecord& e, const Layer& l) {
   env[9] = env[13] = 64;                                                 // initial, release
   env[10] = level(peak);                                                 // attack
   env[11] = env[12] = level(peak * (1.0 - l.modSustain / 1000.0));       // decay 1 and 2
-  env[5] = EnvelopeRate(peak, Seconds(l.modDelay) + Seconds(l.modAttack));
+  env[5] = EnvelopeRate(peak, ModulationRise(l));
   env[6] = EnvelopeRate(peak, Seconds(l.modHold) + Seconds(l.modDecay));
   env[8] = EnvelopeRate(peak, Seconds(l.modRelease));
 }
@@ -367,7 +398,7 @@ class Converter {
       for (int key = 0; key < 128; ++key) {
         for (const Layer& l : layers) {
           if (l.keyLow <= key && key <= l.keyHigh && l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh &&
-              (m_font.samples[l.sample].type & 2) == 0) {
+              !HeardThroughPartner(l, layers, m_font)) {
             notes[key] = &l;
             break;
           }
@@ -458,7 +489,7 @@ class Converter {
   }
 
  private:
-  static std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) {
+  std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) const {
     // Where more layers sound at one key than two elements hold, the layers heard most in a
     // note's first half second come first.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return HeardDb(a) < HeardDb(b); });
@@ -473,23 +504,72 @@ class Converter {
     }
     for (auto& zones : out) {
       std::sort(zones.begin(), zones.end(), [](const Layer& a, const Layer& b) { return a.keyLow < b.keyLow; });
-      if (zones.size() <= kMaxZones) continue;
-      // Keep one zone of each of kMaxZones runs of neighbouring zones, the one whose root key
-      // lies nearest the middle of the run's keys (it plays least far from its root); it
-      // covers the keys of the whole run.
-      std::vector<Layer> kept;
-      for (size_t i = 0; i < kMaxZones; ++i) {
-        const size_t from = i * zones.size() / kMaxZones, to = (i + 1) * zones.size() / kMaxZones;
-        const double middle = (zones[from].keyLow + zones[to - 1].keyHigh) / 2.0;
-        Layer l = *std::min_element(zones.begin() + static_cast<std::ptrdiff_t>(from), zones.begin() + static_cast<std::ptrdiff_t>(to),
-                                    [&](const Layer& a, const Layer& b) { return std::abs(a.rootKey - middle) < std::abs(b.rootKey - middle); });
-        l.keyLow = zones[from].keyLow;
-        l.keyHigh = zones[to - 1].keyHigh;
-        kept.push_back(l);
-      }
-      zones = kept;
+      if (zones.size() > kMaxZones) zones = KeepZones(zones);
     }
     return out;
+  }
+
+  // The brightness of a zone's sample over its first half second: the power of its
+  // sample-to-sample steps against its power, in dB (played a semitone higher, 0.5 dB more).
+  double Brightness(const Layer& l) const {
+    const int16_t* data = m_font.data.data();
+    const int32_t end = std::min(l.looped ? l.loopEnd : l.end, l.start + SamplesOf(0.5, m_font.samples[l.sample].rate));
+    double level = 0, steps = 0;
+    for (int32_t i = l.start + 1; i < end; ++i) {
+      level += static_cast<double>(data[i]) * data[i];
+      steps += static_cast<double>(data[i] - data[i - 1]) * (data[i] - data[i - 1]);
+    }
+    return 10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9));
+  }
+
+  // Keeps kMaxZones of `zones` (sorted by key, not overlapping): it splits them into that many
+  // runs of neighbours, each played over all its keys by one of its zones, choosing the runs
+  // and the zones so that the played keys, weighed by how much each is played, hear a sample
+  // like their own zone's: its root near their own sample's root, and its brightness, moved
+  // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
+  // differ by up to 10 dB in brightness).
+  std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
+    const size_t n = zones.size();
+    std::vector<double> bright;
+    for (const Layer& l : zones) bright.push_back(Brightness(l));
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    // The zone that best plays the keys of zones [from, to), and its cost.
+    auto best = [&](size_t from, size_t to) {
+      std::pair<double, size_t> found{kNone, from};
+      for (size_t r = from; r < to; ++r) {
+        double cost = 0;
+        for (size_t own = from; own < to; ++own) {
+          const double d = zones[own].rootKey - zones[r].rootKey;
+          const double b = bright[r] + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - bright[own];
+          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * (d * d + kBrightnessWeight * b * b);
+        }
+        found = std::min(found, std::make_pair(cost, r));
+      }
+      return found;
+    };
+    // cost[m][j]: the least cost of the first j zones in m runs; start[m][j]: where the last begins.
+    std::vector<std::vector<double>> cost(kMaxZones + 1, std::vector<double>(n + 1, kNone));
+    std::vector<std::vector<size_t>> start(kMaxZones + 1, std::vector<size_t>(n + 1, 0));
+    cost[0][0] = 0;
+    for (size_t m = 1; m <= kMaxZones; ++m) {
+      for (size_t j = m; j <= n; ++j) {
+        for (size_t i = m - 1; i < j; ++i) {
+          const double c = cost[m - 1][i] + best(i, j).first;
+          if (c < cost[m][j]) {
+            cost[m][j] = c;
+            start[m][j] = i;
+          }
+        }
+      }
+    }
+    std::vector<Layer> kept(kMaxZones);
+    for (size_t m = kMaxZones, j = n; m > 0; j = start[m][j], --m) {
+      Layer l = zones[best(start[m][j], j).second];
+      l.keyLow = zones[start[m][j]].keyLow;
+      l.keyHigh = zones[j - 1].keyHigh;
+      kept[m - 1] = l;
+    }
+    return kept;
   }
 
   static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }
@@ -570,20 +650,32 @@ class Converter {
   }
 
   // The samples from the wave's start after which every block up to its loop stays within
-  // kSteadyDb of the loop's level (the loop start when the block before it does not).
+  // kSteadyDb of the loop's level and of its brightness (the power of the sample-to-sample
+  // steps against the power; the loop start when the block before it does not): a sound whose
+  // timbre still moves is not steady yet.
   int32_t SteadyFrom(const WaveSource& s) const {
     const int16_t* data = m_font.data.data();
-    auto power = [&](int32_t from, int32_t to) {
-      double sum = 0;
-      for (int32_t i = from; i < to; ++i) sum += static_cast<double>(data[i]) * data[i];
-      return sum / std::max(1, to - from);
+    struct Power {
+      double level, steps;
     };
-    const double loop = power(s.loopStart, s.loopEnd);
+    auto power = [&](int32_t from, int32_t to) {
+      Power sum{0, 0};
+      for (int32_t i = from; i < to; ++i) {
+        sum.level += static_cast<double>(data[i]) * data[i];
+        const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
+        sum.steps += step * step;
+      }
+      return sum;
+    };
+    auto db = [](double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); };
+    const Power loop = power(s.loopStart, s.loopEnd);
     int32_t steady = s.Before();
-    if (loop <= 0) return steady;
+    if (loop.level <= 0) return steady;
     const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
+    const double loopLength = s.Loop();
     for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
-      if (std::abs(10.0 * std::log10(std::max(power(b - block, b), 1e-9) / loop)) > kSteadyDb) break;
+      const Power p = power(b - block, b);
+      if (db(p.level / block, loop.level / loopLength) > kSteadyDb || db(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) break;
       steady = b - block - s.start;
     }
     return steady;

@@ -22,11 +22,10 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): darker
-// ones (palm-muted guitar played from a zone ten keys above, the synth brasses, crystal and
-// shanai) and brighter ones (harp, and English horn in the short note).
-constexpr int kStillApart[] = {28, 62, 63, 98, 111,  // darker
-                               46, 69};              // brighter
+// Programs still further apart than 6 dB (docs/design/synth.md gives their figures), both
+// brighter: their key 60 plays a sample recorded 3 to 5 keys below it, brighter than the
+// soundfont's own sample for that key (electric piano, baritone sax).
+constexpr int kStillApart[] = {4, 67};
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {

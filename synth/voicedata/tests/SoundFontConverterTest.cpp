@@ -1,9 +1,10 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
-// pair's left sample at the centre, a long loop shortened into whole cycles that still join
-// seamlessly, a steady sound looped soon after it settles, the soundfont's low-pass, pitch
-// sweep and hold kept, a wave played far below its root key heard through its band edge, the
-// zone nearest each run of zones and the layers heard first kept, and the wave memory's rate
-// spent on the bright waves.
+// pair's left sample at the centre and a right sample of its own heard, a long loop shortened
+// into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
+// the soundfont's low-pass, pitch sweep and hold kept, a wave played far below its root key
+// heard through its band edge, the zones whose roots and brightness lie nearest those of the
+// keys played most and the layers heard first kept, and the wave memory's rate spent on the
+// bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +40,9 @@ Zone PlainZone() {
 }
 
 // How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
-// by 8.7 dB a second (a struck sound), or steady at 16000.
-enum class Level { kSwell, kDecay, kSteady };
+// by 8.7 dB a second (a struck sound), steady at 16000, or steady while it opens up (its
+// seventh harmonic rising from nothing to half of the sound over its length).
+enum class Level { kSwell, kDecay, kSteady, kOpening };
 
 // Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
 // cycles are alike); answers the first one's position.
@@ -49,7 +51,9 @@ uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
-    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * t))));
+    const double open = level == Level::kOpening ? 0.5 * i / count : 0.0;
+    const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t);
+    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * x)));
   }
   return first;
 }
@@ -123,6 +127,8 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   font.samples.push_back({"left", left, left + kRate / 2, left, left, kRate, 69, 0, 4});
   font.samples.push_back({"right", right, right + kRate / 2, right, right, kRate, 69, 0, 2});
   AddProgram(font, 1, {SampleZone(1, 150, -500, false), SampleZone(2, 150, 500, false)});
+  // Program 2: the tone with a layer of the right sample alone, without its left partner.
+  AddProgram(font, 2, {SampleZone(0, 150, 0, true), SampleZone(2, 150, 500, false)});
 
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
@@ -134,6 +140,9 @@ TEST(SoundFontConverter, KeepsLevelsPairsAndSeamlessShortLoops) {
   EXPECT_NEAR(ElementDb(tonal[elem::kLevel]), 6.0, 0.75);
   EXPECT_NEAR(ElementDb(pair[elem::kLevel]), 3.0, 0.75);
   EXPECT_EQ(pair[elem::kPanMode], 7);
+  // The pair sounds as one element; a right sample without its partner sounds itself.
+  EXPECT_EQ(view.FindVoice({}, 0, 0, 1)[1], 1);
+  EXPECT_EQ(view.FindVoice({}, 0, 0, 2)[1], 3);
 
   // The 1-s loop became whole 440 Hz cycles of at most 0.15 s whose last sample leads into
   // its first as smoothly as the sine moves.
@@ -184,6 +193,13 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   swept.value[gen::kSustainModEnv] = 500;
   swept.value[gen::kDecayModEnv] = 0;  // 1 s
   AddProgram(font, 2, {swept});
+  // Program 3 open, its modulation envelope sweeping the cutoff further up, where the soundfont
+  // player's cutoff already stops.
+  Zone beyond = SampleZone(0, 0, 0, false);
+  beyond.value[gen::kModEnvToFilterFc] = 12000;
+  beyond.value[gen::kAttackModEnv] = -2084;  // 0.3 s
+  beyond.value[gen::kSustainModEnv] = 100;
+  AddProgram(font, 3, {beyond});
 
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
@@ -208,6 +224,10 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   EXPECT_EQ(env[11], 64);
   EXPECT_EQ(env[12], 56);
   EXPECT_LT(env[5], 63);
+  // A sweep beyond the top cutoff is not heard: the filter stays open from the key-on.
+  const uint8_t* high = view.FindVoice({}, 0, 0, 3) + kVoiceHeadSize;
+  for (int level = 8; level <= 12; ++level) EXPECT_EQ(high[elem::kFilterEnv + level], 64) << level;
+  for (double hz : {4000.0, 12000.0}) EXPECT_NEAR(ElementFilterDb(high, hz), 0.0, 1.0) << hz;
 }
 
 TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
@@ -305,24 +325,70 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   EXPECT_NEAR(before, 0.05 * kRate, 0.01 * kRate);
   const double cycles = loop * 440.0 / kRate;
   EXPECT_NEAR(cycles, std::round(cycles), 0.02);
+
+  // At the same level but still opening up it is not steady yet: it keeps most of its lead.
+  Converted opening;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kOpening, opening, zone));
+  EXPECT_GT(Be(zone + wave::kLoopStart, 3), 0.5 * kRate);
 }
 
-TEST(SoundFontConverter, KeepsOfEachRunOfZonesTheOneNearestItsKeys) {
-  SoundFont font = OneToneFont();
-  // Eight zones of four keys from key 40, more than an element keeps: pairs of them become one
-  // zone. The first pair's roots are 42 and 47: the first lies nearer the pair's keys 40-47.
+// One program of neighbouring zones, converted: zone i plays keys lows[i] up to the next
+// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i];
+// answers the root key each key of its first element plays.
+struct ZoneLayout {
+  std::vector<int> lows, roots, samples;
+  int lastHigh = 127;
+};
+
+std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
   std::vector<Zone> zones;
-  for (int i = 0; i < 8; ++i) {
-    Zone z = SampleZone(0, 0, 0, false);
-    z.value[gen::kKeyRange] = (40 + 4 * i) | (43 + 4 * i) << 8;
-    z.value[gen::kRootKey] = i == 0 ? 42 : i == 1 ? 47 : 40 + 4 * i;
+  for (size_t i = 0; i < layout.lows.size(); ++i) {
+    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], 0, 0, false);
+    z.value[gen::kKeyRange] = layout.lows[i] | (i + 1 == layout.lows.size() ? layout.lastHigh : layout.lows[i + 1] - 1) << 8;
+    z.value[gen::kRootKey] = layout.roots[i];
     zones.push_back(z);
   }
   AddProgram(font, 0, zones);
   Converted converted;
-  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  Convert(font, converted);
+  std::vector<int> roots(128, -1);
+  if (::testing::Test::HasFatalFailure()) return roots;
   const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
-  for (int key : {40, 47}) EXPECT_EQ(converted.view.FindKeyZone(element, key)[wave::kRootKey], 42) << key;
+  for (int key = 0; key < 128; ++key) {
+    if (const uint8_t* zone = converted.view.FindKeyZone(element, key)) roots[static_cast<size_t>(key)] = zone[wave::kRootKey];
+  }
+  return roots;
+}
+
+TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
+  // Ten zones, more than an element keeps, laid out like a guitar's: wide zones at both ends,
+  // narrow ones in the middle. Runs of equal counts of zones would play key 60 from the root
+  // 70 of the top run's middle; the middle keys keep samples recorded near them instead.
+  const std::vector<int> roots = RootsPlayed(
+      OneToneFont(), {{0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, {40, 43, 45, 48, 50, 54, 55, 62, 65, 70}, {}, 84});
+  ASSERT_FALSE(HasFatalFailure());
+  // Key 60 plays its own sample, the keys around it samples recorded within a key of theirs,
+  // and the wide end zones cover the rest.
+  const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
+  for (const auto& [key, root] : rootOf) EXPECT_EQ(roots[static_cast<size_t>(key)], root) << key;
+}
+
+TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
+  // Five zones of a program whose samples at keys 56-61 are bright (a strong seventh harmonic)
+  // and those around them pure tones; one zone must go. Key 62's own sample lies a key from key
+  // 61's, but is dull: it keeps its own, and the bright zones share the bright sample.
+  SoundFont font = OneToneFont();
+  const auto bright = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < kRate / 2; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    font.data.push_back(static_cast<int16_t>(std::lround(8000 * (std::sin(2 * M_PI * 440.0 * t) + std::sin(2 * M_PI * 3080.0 * t)))));
+  }
+  font.samples.push_back({"bright", bright, bright + kRate / 2, bright, bright, kRate, 69, 0, 1});
+  const std::vector<int> roots = RootsPlayed(font, {{0, 56, 60, 62, 64}, {50, 57, 61, 62, 70}, {0, 1, 1, 0, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(roots[62], 62);
+  EXPECT_EQ(roots[61], roots[56]);
+  EXPECT_TRUE(roots[61] == 57 || roots[61] == 61) << roots[61];
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
