@@ -102,13 +102,6 @@ struct TransportRig {
     leadIn.words[1] = measures;
     ASSERT_TRUE(doc.SetRecordSettingsEx(doc.Player().record, leadIn));
   }
-  /// Sets the word that lets track `index`'s system-exclusive messages play (1: while the
-  /// master track is not merged, 17: while it is, others: never).
-  void SetSysExGate(std::int32_t index, std::int32_t word) {
-    song::SongTrackInfo info = doc.GetTrack(Track(index))->Info();
-    info.extWords[2] = word;
-    ASSERT_NE(doc.SetTrackInfo(Track(index), info, true), nullptr);
-  }
   /// The user-interface thread's part of audio recording: each notice of queued take work
   /// (1255, 3) posted since the last call has the engine's take make its blocks. Returns the
   /// number of notices handled since the rig was made.
