@@ -101,28 +101,16 @@ struct AudioScheduleFixture : ::testing::Test {
   /// Track 1 made an audio track with one block at `start` playing the file's stretch
   /// [clipStart, clipEnd) and a volume change `volumeAt` ticks into the block.
   void AddAudioBlock(std::int32_t start, std::int64_t clipStart, std::int64_t clipEnd, std::int32_t volumeAt) {
-    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
-    info.kind = song::kTrackKindAudio;
-    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, false), nullptr);
-    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
-    song::SongBlockInfo block;
-    block.start = start;
-    block.end = start + 3840;
-    const song::Position b = rig.doc.InsertBlock(rig.Track(1), block, true, 0);
+    const song::Position b = rig.AddWaveBlock(1, start, start + 3840, wave, clipStart, clipEnd);
     ASSERT_NE(b, nullptr);
-    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), clipStart, clipEnd};
-    song::SongEventData w;
-    w.type = MPWAVE;
-    w.longSize = sizeof record;
-    w.longData = reinterpret_cast<std::uint8_t*>(&record);
     EventBuilder volume;
     volume.data.type = MPCNTRL_CHNG;
     volume.data.time = volumeAt;
     volume.data.data[0] = 7;
     volume.data.data[1] = 90;
+    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
     {
       song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
-      ASSERT_TRUE(rig.doc.InsertEvent(rig.Track(1), b, w, true, 0));
       ASSERT_TRUE(rig.doc.InsertEvent(rig.Track(1), b, volume.Record(), true, 0));
     }
     rig.doc.EndUndo(true);

@@ -62,27 +62,10 @@ TEST(MidiClockClips, AClipPlaysTheLoopAgainOnItsNextPassSampleExact) {
     engine->SetInputBuffers(&mixer, 4);
 
     // Track 1 plays the one-second file from the start, on the engine's first input.
-    const song::Position track = rig.Track(1);
-    song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
-    info.kind = song::kTrackKindAudio;
+    ASSERT_NE(rig.AddWaveBlock(1, 0, 3840, wave.wstring(), 0, 2 * kHalfSecond), nullptr);
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
     info.port = 0;
-    ASSERT_NE(rig.doc.SetTrackInfo(track, info, false), nullptr);
-    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
-    song::SongBlockInfo block;
-    block.end = 3840;
-    const song::Position b = rig.doc.InsertBlock(track, block, true, 0);
-    ASSERT_NE(b, nullptr);
-    const std::wstring path = wave.wstring();
-    song::SongWaveRecord record{const_cast<OLECHAR*>(path.c_str()), 0, 2 * kHalfSecond};
-    song::SongEventData w;
-    w.type = MPWAVE;
-    w.longSize = sizeof record;
-    w.longData = reinterpret_cast<std::uint8_t*>(&record);
-    {
-      song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
-      ASSERT_TRUE(rig.doc.InsertEvent(track, b, w, true, 0));
-    }
-    rig.doc.EndUndo(true);
+    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, false), nullptr);
 
     // The loop is the second half second (ticks 960 to 1920 at 120 bpm).
     rig.doc.SetLoop(1, 960, 1920);

@@ -9,11 +9,13 @@
 #include "engine/transport/tests/RecordingCore.h"
 #include "song/CMidiPortMap.h"
 #include "song/CTrack.h"
+#include "song/SongEventData.h"
 #include "song/tests/SongTestSupport.h"
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace transport::testing {
@@ -115,6 +117,30 @@ struct TransportRig {
     return takeNoticesHandled;
   }
   std::size_t takeNoticesHandled = 0;
+  /// Makes track `index` an audio track and adds a block over [start, end) whose wave event
+  /// plays `wave` from `clipStart` to `clipEnd` (100-ns units); the new block (null on failure).
+  song::Position AddWaveBlock(std::int32_t index, std::int32_t start, std::int32_t end, const std::wstring& wave,
+                              std::int64_t clipStart, std::int64_t clipEnd) {
+    const song::Position t = Track(index);
+    song::SongTrackInfo info = doc.GetTrack(t)->Info();
+    info.kind = song::kTrackKindAudio;
+    if (!doc.SetTrackInfo(t, info, false) || !doc.BeginUndo("Setup")) return nullptr;
+    song::SongBlockInfo block;
+    block.start = start;
+    block.end = end;
+    song::Position b = doc.InsertBlock(t, block, true, 0);
+    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), clipStart, clipEnd};
+    song::SongEventData w;
+    w.type = MPWAVE;
+    w.longSize = sizeof record;
+    w.longData = reinterpret_cast<std::uint8_t*>(&record);
+    if (b) {
+      song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+      if (!doc.InsertEvent(t, b, w, true, 0)) b = nullptr;
+    }
+    doc.EndUndo(true);
+    return b;
+  }
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {
     const song::Position t = Track(index);
