@@ -336,8 +336,9 @@ class CVelmoDoc {
   /// queued notes. [any thread]
   std::int32_t MasterTranspose() const { return m_masterTranspose.load(); }
   void SetMasterTranspose(std::int32_t semitones) { m_masterTranspose.store(semitones); }
-  /// Set by the loader when it took a loaded song's first track into the master track; the
-  /// system-exclusive gate of the tracks reads it. [any thread]
+  /// Set when an install merged a song a plug-in handed over into the master track, cleared
+  /// by every other install; it chooses the track whose system-exclusive messages play and
+  /// are chased (song/SysExTrack.h). [any thread]
   bool MergedMaster() const { return m_mergedMaster.load(); }
   void SetMergedMaster(bool merged) { m_mergedMaster.store(merged); }
   /// Set when an audio track or one of its blocks changes while the song plays; the
@@ -459,7 +460,7 @@ class CVelmoDoc {
   /// Collects into `list`, in time order, the controller, parameter, program, pressure and
   /// bend events before `position` of every MIDI track with a usable port, except `excluded`
   /// and, with `honourMute`, muted tracks; system-exclusive events only with `allowSysEx`,
-  /// only from the track numbered 1 (17 with SysExChaseFromAccompaniment), and with
+  /// only from the system-exclusive track (song/SysExTrack.h), and with
   /// `masterVolumeOnly` only master volume messages. Each carries its track's port
   /// index and channel and its absolute time. True when anything was collected; false with an
   /// empty list when memory runs out. Takes the lock shared. [any thread]
@@ -483,11 +484,7 @@ class CVelmoDoc {
   /// The live output: its held notes and system-exclusive chunk size.
   hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
 
-  // ---- Host MIDI: chase source and the input thread's settings ------------------------------
-  /// Whether the chase takes system-exclusive state from the accompaniment set's first track
-  /// (number 17) instead of the song set's (number 1); off in a new document. [any thread]
-  void SetSysExChaseFromAccompaniment(bool on) { m_sysExChaseFromAccompaniment.store(on); }
-  bool SysExChaseFromAccompaniment() const { return m_sysExChaseFromAccompaniment.load(); }
+  // ---- Host MIDI: the input thread's settings ---------------------------------------------------
   /// Copies the thru, filter, sync and remote-control settings out of the player settings
   /// and publishes them for the input thread and the live output; every change of those
   /// settings, and AttachCore, calls it. [UI thread]
@@ -708,8 +705,7 @@ class CVelmoDoc {
   std::deque<std::vector<std::uint8_t>> m_recordReady;
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
-  // Host MIDI: chase source and the input thread's settings.
-  std::atomic<bool> m_sysExChaseFromAccompaniment{false};
+  // Host MIDI: the input thread's settings.
   Published<hostmidi::InputSettings> m_inputSettings;
   const CAudioPortMap* m_appAudioOut = nullptr;
   const CAudioPortMap* m_appAudioIn = nullptr;

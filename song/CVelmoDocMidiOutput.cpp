@@ -5,6 +5,7 @@
 
 #include "song/MPEventArchive.h"
 #include "song/PositionHandles.h"
+#include "song/SysExTrack.h"
 
 #include <algorithm>
 #include <new>
@@ -27,11 +28,6 @@ bool IsChaseType(std::uint32_t type) {
       return false;
   }
 }
-
-/// System-exclusive state is chased from one track: the first of the song's MIDI set, or the
-/// first of the accompaniment set when the document says so.
-constexpr std::int32_t kSongSysExTrack = 1;
-constexpr std::int32_t kAccompanimentSysExTrack = 17;
 
 /// The universal real-time master volume message (without its leading 0xF0), any device.
 bool IsMasterVolume(const SongEventData& e) {
@@ -149,8 +145,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
   list.clear();
   if (!m_midiOut) return false;
   SongLockHold hold(m_lock, CSongLock::Shared);
-  const std::int32_t sysExTrack =
-      m_sysExChaseFromAccompaniment.load() ? kAccompanimentSysExTrack : kSongSysExTrack;
+  const bool mergedMaster = MergedMaster();
   try {
     std::size_t ordinal = 0;
     for (Position t = m_tracks.GetHeadPosition(); t; t = t->next, ++ordinal) {
@@ -165,7 +160,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
           continue;
         port = SoftSynthChasePort(ordinal);
       }
-      const bool sysExTrackHere = allowSysEx && info.index == sysExTrack;
+      const bool sysExTrackHere = allowSysEx && IsSysExTrack(info, mergedMaster);
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
         const std::int32_t start = track->Blocks().GetAt(b)->Info().start;
         if (start >= position) continue;

@@ -159,7 +159,8 @@ class CTransport {
   void RunCountIn(std::int32_t recordStart, const LeadInSettings& leadIn);
   void SendChaseEvents(std::int32_t tick);
   /// Under MIDI clock: the audio clicks and clips of the next `length` of song time, then the
-  /// engine's window; the audio window moves on.
+  /// engine's window; the audio window moves on. It goes back where the MIDI windows went
+  /// back (loop wraps, route jumps) and never runs past what they have scheduled.
   void ScheduleAudioAhead(std::int64_t length);
 
   // ---- The player's entry points [any thread; they take the core section] ------------------
@@ -214,17 +215,19 @@ class CTransport {
   /// Sends the queued events due in [from, to) to the core, and copies to the instruments as
   /// `copy` says.
   void SendDue(std::int32_t from, std::int32_t to, InstrumentCopy copy);
-  /// Under MIDI clock: the deferred copies before tick `to` go to the instruments, timed in
-  /// the audio window being scheduled.
+  /// Under MIDI clock: the deferred copies before tick `to` of the audio's pass go to the
+  /// instruments, timed in the audio window being scheduled.
   void SendDeferredToInstruments(std::int32_t to);
+  /// Under MIDI clock: one audio window [from, to) of the song, at [fromTime, toTime).
+  void ScheduleAudioWindow(std::int32_t from, std::int32_t to, std::int64_t fromTime, std::int64_t toTime);
+  /// Under MIDI clock: the MIDI windows go on at song tick `to` after `at`; the audio windows
+  /// follow when they reach `at`.
+  void NoteTickJump(std::int32_t at, std::int32_t to);
   void ClearDeferred();
   /// The sounding notes end at `tick`, in the core's stream and in the played-events queue;
   /// with `toInstruments` also the notes of the software instruments, at the end of the
   /// audio scheduled so far.
   void FlushNotes(std::int32_t tick, bool toInstruments);
-  /// Whether a track's system-exclusive messages play (its gate word against the song's
-  /// merged-master flag).
-  bool SysExGateOpen(const song::SongTrackInfo& info) const;
   /// Moves a click by the MIDI delay (events of the master track stay).
   void Stamp(ScheduledEvent& e) const;
   /// Moves `e` by `delay` (100-ns units), never before the last record sent.
@@ -276,8 +279,18 @@ class CTransport {
   std::vector<ScheduledEvent> m_deferred;
   std::size_t m_deferredHead = 0;
   /// Ticks the MIDI windows went back at loop wraps and route jumps since the start: the
-  /// deferred copies are stamped on the audio windows' straight time line.
+  /// deferred copies are stamped on that straight line.
   std::int32_t m_deferredTickShift = 0;
+  /// Under MIDI clock: the wraps and jumps of the MIDI windows that the audio windows have
+  /// not reached yet, in order from m_audioJumpHead, and the ticks the audio windows went back
+  /// so far (they follow m_deferredTickShift).
+  struct TickJump {
+    std::int32_t at;
+    std::int32_t to;
+  };
+  std::vector<TickJump> m_audioJumps;
+  std::size_t m_audioJumpHead = 0;
+  std::int32_t m_audioTickShift = 0;
 };
 
 } // namespace transport

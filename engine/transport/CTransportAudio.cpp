@@ -97,9 +97,14 @@ void CTransport::QueueTrackClips(Position trackPos, std::int64_t fromTime, std::
 
 void CTransport::SendDeferredToInstruments(std::int32_t to) {
   // The MIDI windows run ahead of the audio ones: each copy waits for the audio window that
-  // holds its tick (a late one goes with the next window, at its start).
-  while (m_deferredHead < m_deferred.size() && m_deferred[m_deferredHead].tick < to)
-    m_audio->SendMidiEvent(ToInstrumentEvent(m_deferred[m_deferredHead++]), audioengine::kSeqTimed);
+  // holds its tick (a late one goes with the next window, at its start). The copies lie on
+  // the straight line of the MIDI windows; the audio window's ticks are the song's.
+  const std::int32_t lineTo = to + m_audioTickShift;
+  while (m_deferredHead < m_deferred.size() && m_deferred[m_deferredHead].tick < lineTo) {
+    ScheduledEvent e = m_deferred[m_deferredHead++];
+    e.tick -= m_audioTickShift;
+    m_audio->SendMidiEvent(ToInstrumentEvent(e), audioengine::kSeqTimed);
+  }
   if (m_deferredHead == m_deferred.size()) ClearDeferred();
 }
 
@@ -108,12 +113,13 @@ void CTransport::ClearDeferred() {
   m_deferredHead = 0;
 }
 
-void CTransport::ScheduleAudioAhead(std::int64_t length) {
-  if (!m_audio) return;
-  const std::int64_t fromTime = m_audioWindowTime;
-  const std::int64_t toTime = fromTime + length;
-  const std::int32_t from = m_audioWindowTick;
-  const std::int32_t to = std::max(from, TickAt(toTime));
+void CTransport::NoteTickJump(std::int32_t at, std::int32_t to) {
+  m_deferredTickShift += at - to;
+  if (m_audio) m_audioJumps.push_back({at, to});
+}
+
+void CTransport::ScheduleAudioWindow(std::int32_t from, std::int32_t to, std::int64_t fromTime,
+                                     std::int64_t toTime) {
   m_audio->QueueSequencerEvent(fromTime);
   {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
@@ -123,9 +129,46 @@ void CTransport::ScheduleAudioAhead(std::int64_t length) {
   }
   SendDeferredToInstruments(to);
   m_audio->ScheduleWindow(fromTime, toTime, 1);
-  m_audioWindowTime = toTime;
-  m_audioWindowTick = to;
-  m_audioHorizon += length;
+}
+
+void CTransport::ScheduleAudioAhead(std::int64_t length) {
+  if (!m_audio) return;
+  std::int64_t scheduled = 0;
+  while (scheduled < length) {
+    const std::int64_t fromTime = m_audioWindowTime;
+    const std::int32_t from = m_audioWindowTick;
+    std::int64_t toTime = fromTime + (length - scheduled);
+    std::int32_t to = std::max(from, TickAt(toTime));
+    const TickJump* jump = m_audioJumpHead < m_audioJumps.size() ? &m_audioJumps[m_audioJumpHead] : nullptr;
+    // Where the MIDI windows stand on this pass of the audio: the audio waits there for them,
+    // so that it never plays past a wrap or jump they have not made yet.
+    const std::int32_t scheduledMidi = m_scheduledTick + m_deferredTickShift - m_audioTickShift;
+    if (jump && jump->at <= to) {
+      to = jump->at;
+      toTime = RefTime(to);
+    } else if (!jump && to > scheduledMidi) {
+      to = std::max(from, scheduledMidi);
+      toTime = RefTime(to);
+    }
+    if (toTime > fromTime) {
+      ScheduleAudioWindow(from, to, fromTime, toTime);
+      scheduled += toTime - fromTime;
+      m_audioWindowTime = toTime;
+      m_audioWindowTick = to;
+    }
+    if (!jump || jump->at != to) break;
+    // The instruments' notes end where the audio before the jump ends, as at a wrap on the
+    // internal clock; the clips go on from the jump's target, read from the song again.
+    m_audio->FlushMidi(audioengine::kSeqTimed);
+    m_audioTickShift += jump->at - jump->to;
+    m_audioWindowTick = jump->to;
+    m_audioWindowTime = RefTime(jump->to);
+    if (++m_audioJumpHead == m_audioJumps.size()) {
+      m_audioJumps.clear();
+      m_audioJumpHead = 0;
+    }
+  }
+  m_audioHorizon += scheduled;
 }
 
 } // namespace transport

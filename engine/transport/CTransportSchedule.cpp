@@ -7,6 +7,7 @@
 #include "song/CTrack.h"
 #include "song/EventKinds.h"
 #include "song/PositionHandles.h"
+#include "song/SysExTrack.h"
 
 #include <algorithm>
 #include <mutex>
@@ -21,11 +22,6 @@ constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
 constexpr std::uint32_t kTrackSilent = 0x1;
 constexpr std::uint32_t kNotesSilent = 0x2;
 constexpr std::uint32_t kNoTranspose = 128;
-// The track word that gates a track's system-exclusive messages, and its two open values.
-constexpr std::size_t kSysExGateWord = 2;
-constexpr std::int32_t kSysExWordUnset = 0;
-constexpr std::int32_t kSysExWhenSeparate = 1;
-constexpr std::int32_t kSysExWhenMerged = 17;
 
 using CoreSectionHold = std::lock_guard<std::recursive_mutex>;
 using song::Position;
@@ -97,6 +93,9 @@ void CTransport::BeginRun(std::int32_t tick) {
   ClearScheduleQueues();
   ClearDeferred();
   m_deferredTickShift = 0;
+  m_audioTickShift = 0;
+  m_audioJumps.clear();
+  m_audioJumpHead = 0;
   m_stages.ClearPlayed();
 }
 
@@ -255,7 +254,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       FlushNotes(loop.end, false);
       remaining -= loop.end - s;
       scheduled += RefTime(loop.end) - RefTime(s);
-      m_deferredTickShift += loop.end - loop.start;
+      NoteTickJump(loop.end, loop.start);
       ResetTrackCursors(loop.start);
       m_records.SendControlRecord(loop.start, kControlAnchor, RefTime(loop.start));
       m_records.SendControlRecord(loop.start, kControlNone, 0, true);
@@ -276,7 +275,7 @@ std::int64_t CTransport::ScheduleTicksAhead(std::int32_t ticks) {
       FlushNotes(at, false);
       remaining -= at - s;
       scheduled += RefTime(at) - RefTime(s);
-      m_deferredTickShift += at - to;
+      NoteTickJump(at, to);
       ResetTrackCursors(to);
       m_records.SendControlRecord(to, kControlNone, 0, true);
       m_scheduledTick = to;
@@ -341,14 +340,6 @@ void CTransport::ScheduleRange(std::int32_t from, std::int32_t to, std::int64_t 
   if (withAudio) m_audio->ScheduleWindow(fromTime, toTime, 1);
 }
 
-bool CTransport::SysExGateOpen(const song::SongTrackInfo& info) const {
-  const std::int32_t word = info.extWords[kSysExGateWord];
-  // Our song loaders leave the word 0: such a track is taken as one of a song whose master was
-  // not merged, so the system-exclusive messages of an imported file still play.
-  return ((word == kSysExWhenSeparate || word == kSysExWordUnset) && !m_doc.MergedMaster()) ||
-         (word == kSysExWhenMerged && m_doc.MergedMaster());
-}
-
 void CTransport::Stamp(ScheduledEvent& e) const {
   if (e.trackIndex != 0) Delay(e, m_midiDelay);
 }
@@ -370,7 +361,7 @@ void CTransport::QueueTrackEvents(Position trackPos, std::uint16_t index, std::i
     to = TickAt(std::max<std::int64_t>(0, RefTime(to) - delay));
   }
   const std::uint32_t handle = song::PositionHandles::HandleOf(trackPos);
-  const bool sendsSysEx = index == 0 || SysExGateOpen(info);
+  const bool sendsSysEx = index == 0 || song::IsSysExTrack(info, m_doc.MergedMaster());
   for (Position b = track.Blocks().GetHeadPosition(); b; b = b->next) {
     const song::CBlock& block = *track.Blocks().GetAt(b);
     const song::SongBlockInfo& bi = block.Info();

@@ -102,10 +102,14 @@ bool InstallTracks(CVelmoDoc& doc, std::vector<std::unique_ptr<CTrack>>& tracks,
       if (!doc.AddTrackAtEnd(std::move(track))) {
         tracks.clear();
         doc.RebuildSongState();
+        doc.SetMergedMaster(false);
         return false;
       }
     }
     tracks.clear();
+    // A song installed whole has no handed content in its master, whatever a merge before
+    // left: its own first track holds its system-exclusive messages again.
+    doc.SetMergedMaster(handed != 0);
     ok = doc.EnsureInitialTempoAndMeter() && doc.RefreshMasterTempoEvents(true);
     if (ok) {
       // The installing document stands for the application's current song document.

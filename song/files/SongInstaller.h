@@ -42,7 +42,8 @@ inline MergeOptions MergeOptionsFromWord(std::uint32_t word) {
 /// track's blocks replace the song master's) and the undo history stays, unless the merge
 /// deleted tracks, blocks or events of the song that its steps may name. False when an append fails (the document then
 /// gets its default song) or the master track cannot be repaired. `handedMaster` (may be
-/// null) is set to 1 when the song's master track took content from the read one.
+/// null) is set to 1 when the song's master track took content from the read one; the
+/// document's merged-master flag is set to the same (cleared by an install without merge).
 /// [UI thread; takes the song lock exclusive]
 bool InstallTracks(song::CVelmoDoc& doc, std::vector<std::unique_ptr<song::CTrack>>& tracks,
                    bool merge, const MergeOptions* options, std::int32_t* handedMaster = nullptr);

@@ -19,7 +19,7 @@
 namespace audioengine::testing {
 
 /// The core: ICoreMain from the song's fake, ICoreAudio recorded here.
-class TestCore final : public song::testing::FakeCoreMain, public ICoreAudio {
+class TestCore : public song::testing::FakeCoreMain, public ICoreAudio {
  public:
   /// Room for the transport calls, so that recording one allocates nothing on the audio thread.
   TestCore() { transportCalls.reserve(64); }

@@ -142,11 +142,11 @@ TEST(DocMidiOutput, SystemExclusiveStateComesFromTrackOneOrSeventeen) {
   rig.AddBlock(rig.track2, 0, {SysEx(0, reset)});
   rig.AddBlock(track17, 0, {SysEx(0, reset)});
   const struct {
-    bool fromAccompaniment;
+    bool mergedMaster;
     LONG expectedPort;
   } cases[] = {{false, 3}, {true, 5}};
   for (const auto& c : cases) {
-    rig.doc.SetSysExChaseFromAccompaniment(c.fromAccompaniment);
+    rig.doc.SetMergedMaster(c.mergedMaster);
     std::vector<hostmidi::ChaseEvent> list;
     ASSERT_TRUE(rig.doc.ChaseCollect(100, list, false, nullptr, false, true));
     ASSERT_EQ(list.size(), 1u) << "track 2's message is never chased";

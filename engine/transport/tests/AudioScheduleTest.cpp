@@ -101,28 +101,16 @@ struct AudioScheduleFixture : ::testing::Test {
   /// Track 1 made an audio track with one block at `start` playing the file's stretch
   /// [clipStart, clipEnd) and a volume change `volumeAt` ticks into the block.
   void AddAudioBlock(std::int32_t start, std::int64_t clipStart, std::int64_t clipEnd, std::int32_t volumeAt) {
-    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
-    info.kind = song::kTrackKindAudio;
-    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), info, false), nullptr);
-    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
-    song::SongBlockInfo block;
-    block.start = start;
-    block.end = start + 3840;
-    const song::Position b = rig.doc.InsertBlock(rig.Track(1), block, true, 0);
+    const song::Position b = rig.AddWaveBlock(1, start, start + 3840, wave, clipStart, clipEnd);
     ASSERT_NE(b, nullptr);
-    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), clipStart, clipEnd};
-    song::SongEventData w;
-    w.type = MPWAVE;
-    w.longSize = sizeof record;
-    w.longData = reinterpret_cast<std::uint8_t*>(&record);
     EventBuilder volume;
     volume.data.type = MPCNTRL_CHNG;
     volume.data.time = volumeAt;
     volume.data.data[0] = 7;
     volume.data.data[1] = 90;
+    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
     {
       song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
-      ASSERT_TRUE(rig.doc.InsertEvent(rig.Track(1), b, w, true, 0));
       ASSERT_TRUE(rig.doc.InsertEvent(rig.Track(1), b, volume.Record(), true, 0));
     }
     rig.doc.EndUndo(true);
@@ -289,6 +277,15 @@ TEST_F(AudioScheduleFixture, UnderMidiClockTheSongsEventsReachTheInstrumentsInTh
   rig.Settle();
 }
 
+/// The calls of the audio windows (their start and their end) and those equal to one of `also`, in order.
+std::vector<std::string> WindowsAnd(RecordingAudio& audio, const std::vector<std::string>& also) {
+  std::vector<std::string> out;
+  for (const std::string& c : audio.Calls())
+    if (c.starts_with("base ") || c.starts_with("window ") || std::find(also.begin(), also.end(), c) != also.end())
+      out.push_back(c);
+  return out;
+}
+
 TEST_F(AudioScheduleFixture, UnderMidiClockTheInstrumentsHearALoopsNotesOnEachPass) {
   rig.doc.SetLoop(1, 960, 1920);
   rig.Add(1, EventBuilder::Note(1000, 60, 240));
@@ -296,18 +293,39 @@ TEST_F(AudioScheduleFixture, UnderMidiClockTheInstrumentsHearALoopsNotesOnEachPa
   rig.transport.SetExternalStartTick(0);
   rig.Run(tp::kEventStartMidiClock);
   for (int i = 0; i < 4; ++i) rig.Tick(i * kHalfSecond, i * 960);
-  const std::vector<std::string> calls = audio.Calls();
-  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
-  const std::string track = " 60 100 len 240 track " + std::to_string(Handle(1));
-  // The note at 1000 sounds 40 ticks into the second, third and fourth half second.
-  for (int pass = 0; pass < 3; ++pass) {
-    SCOPED_TRACE(pass);
-    const std::int64_t start = (pass + 1) * kHalfSecond;
-    const std::string note = "midi 1 " + std::to_string(MPNOTE_ON) + " " + std::to_string(1000 + pass * 960) + track;
-    ASSERT_LT(at(note), static_cast<std::ptrdiff_t>(calls.size()));
-    EXPECT_LT(at("base " + std::to_string(start)), at(note));
-    EXPECT_LT(at(note), at("window " + std::to_string(start) + "-" + std::to_string(start + kHalfSecond)));
-  }
+  const std::string note =
+      "midi 1 " + std::to_string(MPNOTE_ON) + " 1000 60 100 len 240 track " + std::to_string(Handle(1));
+  // The loop is the second half second: the note sounds 40 ticks into it on every pass, in
+  // the audio window of the loop, which goes back with the MIDI windows.
+  const std::string loopStart = "base " + std::to_string(kHalfSecond);
+  const std::string loop = "window " + std::to_string(kHalfSecond) + "-" + std::to_string(2 * kHalfSecond);
+  EXPECT_EQ(WindowsAnd(audio, {note}),
+            (std::vector<std::string>{"base 0", "base 0", "window 0-5000000", loopStart, note, loop, loopStart,
+                                      note, loop, loopStart, note, loop}));
+  rig.doc.SetTransportState(0);
+  rig.Settle();
+}
+
+TEST_F(AudioScheduleFixture, UnderMidiClockTheClipsWrapWithTheLoopAndNothingAfterItsEndPlays) {
+  // The loop is the second half second. The first block plays the whole file (1 s) from the
+  // start; the second, at 1 s, lies after the loop's end.
+  AddAudioBlock(0, 0, 10000000, 0);
+  AddAudioBlock(1920, 0, 10000000, 0);
+  rig.doc.SetLoop(1, 960, 1920);
+  ASSERT_TRUE(rig.doc.SetPlayMode(2));
+  rig.transport.SetExternalStartTick(0);
+  rig.Run(tp::kEventStartMidiClock);
+  for (int i = 0; i < 5; ++i) rig.Tick(i * kHalfSecond, i * 960);
+  const std::string track = std::to_string(Handle(1));
+  const std::string again = "clip " + track + " 0 voice.wav 0 5000000-10000000 +0 ch1";
+  EXPECT_EQ(audio.Calls("clip"), (std::vector<std::string>{"clip " + track + " 0 voice.wav 0 0-5000000 +0 ch1",
+                                                          again, again, again, again}));
+  // The instruments' notes end where the audio up to the loop's end ends.
+  const std::vector<std::string> calls = WindowsAnd(audio, {"flush 1"});
+  const auto flush = std::find(calls.begin(), calls.end(), "flush 1");
+  ASSERT_TRUE(flush > calls.begin() && flush + 1 < calls.end());
+  EXPECT_EQ(flush[-1], "window 5000000-10000000");
+  EXPECT_EQ(flush[1], "base 5000000");
   rig.doc.SetTransportState(0);
   rig.Settle();
 }

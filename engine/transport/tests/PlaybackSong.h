@@ -44,7 +44,6 @@ inline void AddPlaybackSong(TransportRig& rig) {
   sysEx.data.time = 240;
   sysEx.bytes = {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
   rig.Add(1, sysEx);
-  rig.SetSysExGate(1, 1);
   rig.Add(1, EventBuilder::Note(480, 48, 2400));
   for (std::int32_t i = 0; i < 6; ++i) rig.Add(2, EventBuilder::Note(960 + i * 480, std::uint8_t(60 + i), 240));
   rig.Add(0, EventBuilder::Tempo(1920, 250000));

@@ -172,26 +172,8 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
 
   /// Track `index` made an audio track with one block over the whole song playing `wave`.
   void AddClipTrack(TransportRig& rig, std::int32_t index, const std::wstring& wave) {
-    const song::Position track = rig.Track(index);
-    ASSERT_NE(track, nullptr) << index;
-    song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
-    info.kind = song::kTrackKindAudio;
-    ASSERT_NE(rig.doc.SetTrackInfo(track, info, false), nullptr);
-    ASSERT_TRUE(rig.doc.BeginUndo("Setup"));
-    song::SongBlockInfo block;
-    block.end = kSongTicks;
-    const song::Position b = rig.doc.InsertBlock(track, block, true, 0);
-    ASSERT_NE(b, nullptr);
-    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), 0, 300'000'000};
-    song::SongEventData w;
-    w.type = MPWAVE;
-    w.longSize = sizeof record;
-    w.longData = reinterpret_cast<std::uint8_t*>(&record);
-    {
-      song::SongLockHold hold(rig.doc.Lock(), song::CSongLock::Exclusive);
-      ASSERT_TRUE(rig.doc.InsertEvent(track, b, w, true, 0));
-    }
-    rig.doc.EndUndo(true);
+    ASSERT_NE(rig.Track(index), nullptr) << index;
+    ASSERT_NE(rig.AddWaveBlock(index, 0, kSongTicks, wave, 0, 300'000'000), nullptr);
   }
 
   /// What the user does while the song plays, step `step`: a new tempo, a track muted or

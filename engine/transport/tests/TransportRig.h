@@ -9,11 +9,13 @@
 #include "engine/transport/tests/RecordingCore.h"
 #include "song/CMidiPortMap.h"
 #include "song/CTrack.h"
+#include "song/SongEventData.h"
 #include "song/tests/SongTestSupport.h"
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace transport::testing {
@@ -102,13 +104,6 @@ struct TransportRig {
     leadIn.words[1] = measures;
     ASSERT_TRUE(doc.SetRecordSettingsEx(doc.Player().record, leadIn));
   }
-  /// Sets the word that lets track `index`'s system-exclusive messages play (1: while the
-  /// master track is not merged, 17: while it is, others: never).
-  void SetSysExGate(std::int32_t index, std::int32_t word) {
-    song::SongTrackInfo info = doc.GetTrack(Track(index))->Info();
-    info.extWords[2] = word;
-    ASSERT_NE(doc.SetTrackInfo(Track(index), info, true), nullptr);
-  }
   /// The user-interface thread's part of audio recording: each notice of queued take work
   /// (1255, 3) posted since the last call has the engine's take make its blocks. Returns the
   /// number of notices handled since the rig was made.
@@ -128,6 +123,30 @@ struct TransportRig {
     std::lock_guard<std::mutex> hold(shell.mutex);
     for (const auto& p : shell.posted)
       if (p.message == 1582) delete reinterpret_cast<tagMPMSG*>(p.lParam);
+  }
+  /// Makes track `index` an audio track and adds a block over [start, end) whose wave event
+  /// plays `wave` from `clipStart` to `clipEnd` (100-ns units); the new block (null on failure).
+  song::Position AddWaveBlock(std::int32_t index, std::int32_t start, std::int32_t end, const std::wstring& wave,
+                              std::int64_t clipStart, std::int64_t clipEnd) {
+    const song::Position t = Track(index);
+    song::SongTrackInfo info = doc.GetTrack(t)->Info();
+    info.kind = song::kTrackKindAudio;
+    if (!doc.SetTrackInfo(t, info, false) || !doc.BeginUndo("Setup")) return nullptr;
+    song::SongBlockInfo block;
+    block.start = start;
+    block.end = end;
+    song::Position b = doc.InsertBlock(t, block, true, 0);
+    song::SongWaveRecord record{const_cast<OLECHAR*>(wave.c_str()), clipStart, clipEnd};
+    song::SongEventData w;
+    w.type = MPWAVE;
+    w.longSize = sizeof record;
+    w.longData = reinterpret_cast<std::uint8_t*>(&record);
+    if (b) {
+      song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+      if (!doc.InsertEvent(t, b, w, true, 0)) b = nullptr;
+    }
+    doc.EndUndo(true);
+    return b;
   }
   /// Adds `event` (time absolute) to track `index` in a block over the first 40 measures.
   void Add(std::int32_t index, song::test::EventBuilder event) {

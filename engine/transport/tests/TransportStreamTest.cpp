@@ -279,7 +279,6 @@ TEST(TransportStream, SystemExclusiveGoesInChunks) {
     sysEx.data.time = 480;
     sysEx.bytes.assign(c.size, 0x11);
     rig.Add(1, sysEx);
-    rig.SetSysExGate(1, 1);
     EventBuilder meta = EventBuilder::Meta(500, std::vector<std::uint8_t>(5000, 0x01));
     rig.Add(0, meta);
     PlayAndTick(rig, 0, 1);
@@ -300,26 +299,29 @@ TEST(TransportStream, SystemExclusiveGoesInChunks) {
   }
 }
 
-TEST(TransportStream, TrackWordGatesSystemExclusive) {
+TEST(TransportStream, OnlyTheSystemExclusiveTrackSendsItsMessagesWhateverItsFolder) {
   struct Case {
-    std::int32_t word;
-    bool merged;
+    std::int32_t track;
+    std::int32_t folder;
+    bool merged;  ///< the master track holds a handed song's content
     bool sent;
-  } cases[] = {{1, false, true}, {1, true, false}, {17, true, true},
-               {17, false, false}, {0, false, true}, {0, true, false},
-               {2, false, false}, {2, true, false}};
+  } cases[] = {{1, 0, false, true},  {1, 1, false, true},  {1, 2, false, true},   {1, 17, false, true},
+               {1, 0, true, false},  {2, 0, false, false}, {2, 1, false, false},  {17, 0, false, false},
+               {17, 0, true, true},  {17, 3, true, true},  {2, 17, true, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.word) + (c.merged ? " merged" : " separate"));
+    SCOPED_TRACE("track " + std::to_string(c.track) + " in folder " + std::to_string(c.folder) +
+                 (c.merged ? ", master merged" : ""));
     TransportRig rig;
-    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(1))->Info();
+    ASSERT_NE(rig.Track(c.track), nullptr);
+    song::SongTrackInfo info = rig.doc.GetTrack(rig.Track(c.track))->Info();
     info.port = 7;  // no such output port: only the master's port gets it out
-    rig.doc.SetTrackInfo(rig.Track(1), info, false);
+    song::SetTrackFolderNumber(info, c.folder);
+    ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(c.track), info, true), nullptr);
     EventBuilder sysEx;
     sysEx.data.type = MPSYS_EX1;
     sysEx.data.time = 480;
     sysEx.bytes = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    rig.Add(1, sysEx);
-    rig.SetSysExGate(1, c.word);
+    rig.Add(c.track, sysEx);
     rig.doc.SetMergedMaster(c.merged);
     PlayAndTick(rig, 0, 1);
     std::lock_guard<std::recursive_mutex> hold(rig.core.lock);

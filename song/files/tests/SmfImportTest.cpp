@@ -98,6 +98,36 @@ TEST(SmfImport, Format1TakesNamesChannelsAndDropsAnEmptyFirstTrack) {
   EXPECT_EQ(notes[2].length, 2400);  // 240 ticks
 }
 
+TEST(SmfImport, TheMergedMasterFlagFollowsWhatTheLastInstallPutIntoTheMaster) {
+  // A format 0 song with a system-exclusive message, which lands on track 1.
+  const ByteVec track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x02, 0x41, 0xF7,
+                         0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec file = SmfFile(0, 96, {track});
+  struct Step {
+    const char* what;
+    bool merge;
+    std::uint32_t flags;
+    bool merged;
+  } steps[] = {
+      {"a song handed over without options: its master's blocks go to the song's", true, 0, true},
+      {"a song opened whole", false, 0, false},
+      {"a handed master whose tempo moves into the song's", true, kMergeMasterContent | kMergeMoveTempo, true},
+      {"a handed master dropped", true, kMergeMasterContent, false},
+  };
+  CVelmoDoc doc;
+  ASSERT_FALSE(doc.MergedMaster());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    CFileManager manager(&doc);
+    const MergeOptions options{0, step.flags, 1};
+    std::int32_t type = 0;
+    std::uint32_t word = 0;
+    std::uint32_t sub = 0;
+    ASSERT_TRUE(manager.ImportSong(file, type, word, sub, step.merge, &options));
+    EXPECT_EQ(doc.MergedMaster(), step.merged);
+  }
+}
+
 TEST(SmfImport, BrokenFilesFailAndLeaveTheSongAlone) {
   const struct {
     const char* name;
