@@ -63,15 +63,23 @@ const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const st
   return slot.numbers;
 }
 
-com::ComPtr<CKeywordObject> CKeywordExtractor::MakeKeyword(std::u16string_view text,
+std::optional<PlaceKeyword> CKeywordExtractor::MakeKeyword(std::u16string_view text,
                                                            const std::u16string& url,
                                                            const std::u16string& title) {
   try {
-    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
-    keyword->Record().AddPlace(Place(url, title));
-    return keyword;
+    return PlaceKeyword(ToLower(text), Place(url, title));
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return std::nullopt;
+  }
+}
+
+void CKeywordExtractor::Merge(CKeywordIndex& index, std::optional<PlaceKeyword>& keyword) {
+  if (!keyword) {
+    return;
+  }
+  try {
+    index.Merge(*keyword);
+  } catch (const std::bad_alloc&) {
   }
 }
 
@@ -79,13 +87,18 @@ bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16st
                                    const std::u16string& url, const std::u16string& title,
                                    const std::u16string& packageTitle, bool isBook,
                                    bool isPublicDomain) {
-  m_keywords.Merge(MakeKeyword(title, url, title));
-  m_keywords.Merge(MakeKeyword(packageTitle, url, packageTitle));
+  std::optional<PlaceKeyword> keyword = MakeKeyword(title, url, title);
+  Merge(m_keywords, keyword);
+  keyword = MakeKeyword(packageTitle, url, packageTitle);
+  Merge(m_keywords, keyword);
   const std::u16string combined = CombineTitles(title, packageTitle);
   if (value != nullptr && code != nullptr) {
-    if (com::ComPtr<CKeywordObject> classified = MakeKeyword(*value, url, packageTitle)) {
-      m_classifications.AddKeyword(*code, classified);
-      m_keywords.Merge(classified);
+    if (std::optional<PlaceKeyword> classified = MakeKeyword(*value, url, packageTitle)) {
+      try {
+        m_classifications.AddKeyword(*code, *classified);
+      } catch (const std::bad_alloc&) {
+      }
+      Merge(m_keywords, classified);
     }
     std::vector<std::u16string> words = SplitIntoWords(*value);
     if (isBook) {
@@ -96,7 +109,8 @@ bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16st
     }
     for (const std::u16string& word : words) {
       if (!word.empty()) {
-        m_search.Merge(MakeKeyword(word, url, combined));
+        keyword = MakeKeyword(word, url, combined);
+        Merge(m_search, keyword);
       }
     }
   }
@@ -111,11 +125,9 @@ bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16st
       ++end;
     }
     if (end > start) {
-      const std::u16string run = ToLower(std::u16string_view(packageTitle).substr(start, end - start));
-      if (com::ComPtr<CKeywordObject> keyword = MakeKeyword(run, url, combined)) {
-        m_keywords.Merge(keyword);
-        m_search.Merge(keyword);
-      }
+      keyword = MakeKeyword(std::u16string_view(packageTitle).substr(start, end - start), url, combined);
+      Merge(m_keywords, keyword);
+      Merge(m_search, keyword);
     }
     start = end;
   }
