@@ -36,15 +36,19 @@ class CKeywordExtractor {
                           const std::u16string& packageGuid, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
 
-  /// Files the entries of one place: the title and package title as keywords, the classified
-  /// value (when `value` and `code` are given) under its classification and its words (with
-  /// the book and public-domain words) in the search index, and the words of the package
-  /// title in both indexes.
-  bool AddEntries(const std::u16string* value, const std::u16string* code, const std::u16string& url,
-                  const std::u16string& title, const std::u16string& packageTitle, bool isBook,
-                  bool isPublicDomain);
+  /// Files the title entries of one place: the title and the package title as keywords, and
+  /// the words of the package title in both indexes.
+  void AddEntries(const std::u16string& url, const std::u16string& title,
+                  const std::u16string& packageTitle);
+  /// Files a classified keyword of a place whose title entries are filed: the value under its
+  /// classification and as a keyword, its words (with the book and public-domain words) in the
+  /// search index. Its title entries again would change nothing.
+  void AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
+                            const std::u16string& url, const std::u16string& title,
+                            const std::u16string& packageTitle, bool isBook, bool isPublicDomain);
 
-  /// AddEntries for each classified keyword of the description (LegacyID ones skipped).
+  /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones
+  /// skipped).
   void AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
                           const std::u16string& title, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
