@@ -368,7 +368,12 @@ int RunSize(int packages, int argc, char** argv) {
   Register("LibraryIndexLoad/floor:read-files", ReadIndexFiles, benchmark::kMillisecond, packages, false);
   Register("LibrarySearch/ours", KeywordSearch, benchmark::kMicrosecond, packages, true);
   Register("LibrarySearch/peer:fts5", Fts5Search, benchmark::kMicrosecond, packages, true);
-  return bench::RunWithPeerRatios(static_cast<int>(pointers.size()), pointers.data());
+  const int code = bench::RunWithPeerRatios(static_cast<int>(pointers.size()), pointers.data());
+  // The catalogue of 100,000 packages alone takes over 100 MB: the scratch folder goes with
+  // the run.
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch(), ignored);
+  return code;
 }
 
 } // namespace

@@ -4,19 +4,23 @@
 
 namespace library {
 
-void CClassificationIndex::AddKeyword(const std::u16string& code,
-                                      com::ComPtr<CKeywordObject> keyword) {
-  if (!keyword) {
-    return;
-  }
-  std::lock_guard lock(m_lock);
+CClassification& CClassificationIndex::ClassificationOf(const std::u16string& code) {
   std::unique_ptr<CClassification>* found = m_classifications.Find(code);
   if (found == nullptr) {
     m_classifications.Set(code, std::make_unique<CClassification>(code));
     m_order.push_back(code);
     found = m_classifications.Find(code);
   }
-  CClassification& classification = **found;
+  return **found;
+}
+
+void CClassificationIndex::AddKeyword(const std::u16string& code,
+                                      com::ComPtr<CKeywordObject> keyword) {
+  if (!keyword) {
+    return;
+  }
+  std::lock_guard lock(m_lock);
+  CClassification& classification = ClassificationOf(code);
   const std::u16string text = keyword->Record().Text();
   if (com::ComPtr<CKeywordObject> present = classification.Lookup(text)) {
     if (present.Get() != keyword.Get()) {
@@ -24,6 +28,19 @@ void CClassificationIndex::AddKeyword(const std::u16string& code,
     }
   } else {
     classification.Replace(text, std::move(keyword));
+  }
+  m_changed = true;
+}
+
+void CClassificationIndex::AddKeyword(const std::u16string& code, PlaceKeyword& keyword) {
+  std::lock_guard lock(m_lock);
+  CClassification& classification = ClassificationOf(code);
+  if (com::ComPtr<CKeywordObject> present = classification.Lookup(keyword.Text())) {
+    if (!keyword.IsObject(present.Get())) {
+      present->Record().MergePlace(keyword.Place());
+    }
+  } else {
+    classification.Replace(keyword.Text(), keyword.Object());
   }
   m_changed = true;
 }

@@ -19,6 +19,8 @@ class CClassificationIndex {
   /// Files the keyword under its text in the classification of `code` (made when new): merged
   /// into a keyword of that text, else filed. Marks the index changed.
   void AddKeyword(const std::u16string& code, com::ComPtr<CKeywordObject> keyword);
+  /// AddKeyword of a keyword of one place, merged by number when the text is filed.
+  void AddKeyword(const std::u16string& code, PlaceKeyword& keyword);
   /// Runs `use` on the live classification of `code` under the index lock; false when there is
   /// none. Marks the index changed, since `use` may change it.
   template <class F>
@@ -44,6 +46,9 @@ class CClassificationIndex {
   bool Save(const std::string& path);
 
  private:
+  /// The classification of `code`, made (and its code listed) when new.
+  CClassification& ClassificationOf(const std::u16string& code);
+
   void Serialize(CArchive& ar);
 
   mutable std::mutex m_lock;

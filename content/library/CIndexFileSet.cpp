@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <vector>
 
 namespace library {
 
@@ -178,8 +180,15 @@ bool CIndexFileSet::Save() {
     BuildPaths();
   }
   RemoveTempFiles();
+  // The sections are apart from one another, each under its own lock: they are written side
+  // by side, so that the save takes as long as its largest section and the disk flushes of
+  // all copies overlap.
+  std::vector<std::future<bool>> writes;
   for (IndexFile file : kSaveOrder) {
-    WriteSection(file);
+    writes.push_back(std::async(std::launch::async, [this, file] { return WriteSection(file); }));
+  }
+  for (std::future<bool>& write : writes) {
+    write.get();
   }
   if (!WriteFileDurably(MarkerPath(), {})) {
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The index files of the library, replaced together. A save writes every section to its
-// ".tmp" copy (each flushed to the disk), then creates the marker (PackageList.idx's path +
+// ".tmp" copy (each flushed to the disk; the sections side by side), then creates the marker (PackageList.idx's path +
 // ".transact"), then renames each copy over its file and finally removes the marker. The
 // marker is the commit point: a load that finds it finishes the renames first; when one fails,
 // the marker and the remaining copies stay for the next load, so the set never mixes files of

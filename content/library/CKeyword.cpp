@@ -103,6 +103,27 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
   }
 }
 
+void CKeyword::MergePlace(const PlaceNumbers& place) {
+  const auto mergeUrl = [&](std::int32_t url) {
+    if (!m_associations.Contains(url)) {
+      m_associations.Set(url, place.title);
+    }
+  };
+  if (!place.hasPage || place.page == place.url) {
+    mergeUrl(place.url);
+    return;
+  }
+  // A record of the place files the URL, then the page: the page walks first unless its
+  // bucket comes after the URL's.
+  if (BucketOf(place.page) <= BucketOf(place.url)) {
+    mergeUrl(place.page);
+    mergeUrl(place.url);
+  } else {
+    mergeUrl(place.url);
+    mergeUrl(place.page);
+  }
+}
+
 void CKeyword::MergeRecord(const CKeyword& other) {
   const auto mergePlace = [this](std::int32_t url, std::int32_t title) {
     if (!m_associations.Contains(url)) {

@@ -56,6 +56,10 @@ class CKeyword {
   /// Merges a place given by texts that are only looked up, never added: a URL present here
   /// keeps its title.
   void MergePlace(const std::u16string& url, const std::u16string& title);
+  /// Merges a place by its numbers as MergeRecord merges a record of that one place: the
+  /// URL and the page (when there is one), each only when absent, in that record's walking
+  /// order.
+  void MergePlace(const PlaceNumbers& place);
   /// MergePlace for every place of `other`, a record over the same table, by number.
   void MergeRecord(const CKeyword& other);
   /// The title of `url`: exact, then the first URL containing it, then both again with the

@@ -63,43 +63,33 @@ const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const st
   return slot.numbers;
 }
 
-com::ComPtr<CKeywordObject> CKeywordExtractor::MakeKeyword(std::u16string_view text,
+std::optional<PlaceKeyword> CKeywordExtractor::MakeKeyword(std::u16string_view text,
                                                            const std::u16string& url,
                                                            const std::u16string& title) {
   try {
-    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(text);
-    keyword->Record().AddPlace(Place(url, title));
-    return keyword;
+    return PlaceKeyword(ToLower(text), Place(url, title));
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return std::nullopt;
   }
 }
 
-bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16string* code,
-                                   const std::u16string& url, const std::u16string& title,
-                                   const std::u16string& packageTitle, bool isBook,
-                                   bool isPublicDomain) {
-  m_keywords.Merge(MakeKeyword(title, url, title));
-  m_keywords.Merge(MakeKeyword(packageTitle, url, packageTitle));
-  const std::u16string combined = CombineTitles(title, packageTitle);
-  if (value != nullptr && code != nullptr) {
-    if (com::ComPtr<CKeywordObject> classified = MakeKeyword(*value, url, packageTitle)) {
-      m_classifications.AddKeyword(*code, classified);
-      m_keywords.Merge(classified);
-    }
-    std::vector<std::u16string> words = SplitIntoWords(*value);
-    if (isBook) {
-      words.insert(words.end(), std::begin(kBookWords), std::end(kBookWords));
-    }
-    if (isPublicDomain) {
-      words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
-    }
-    for (const std::u16string& word : words) {
-      if (!word.empty()) {
-        m_search.Merge(MakeKeyword(word, url, combined));
-      }
-    }
+void CKeywordExtractor::Merge(CKeywordIndex& index, std::optional<PlaceKeyword>& keyword) {
+  if (!keyword) {
+    return;
   }
+  try {
+    index.Merge(*keyword);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16string& title,
+                                   const std::u16string& packageTitle) {
+  std::optional<PlaceKeyword> keyword = MakeKeyword(title, url, title);
+  Merge(m_keywords, keyword);
+  keyword = MakeKeyword(packageTitle, url, packageTitle);
+  Merge(m_keywords, keyword);
+  const std::u16string combined = CombineTitles(title, packageTitle);
   // The runs of letters and digits of the package title, in both indexes.
   std::size_t start = 0;
   while (start < packageTitle.size()) {
@@ -111,15 +101,39 @@ bool CKeywordExtractor::AddEntries(const std::u16string* value, const std::u16st
       ++end;
     }
     if (end > start) {
-      const std::u16string run = ToLower(std::u16string_view(packageTitle).substr(start, end - start));
-      if (com::ComPtr<CKeywordObject> keyword = MakeKeyword(run, url, combined)) {
-        m_keywords.Merge(keyword);
-        m_search.Merge(keyword);
-      }
+      keyword = MakeKeyword(std::u16string_view(packageTitle).substr(start, end - start), url, combined);
+      Merge(m_keywords, keyword);
+      Merge(m_search, keyword);
     }
     start = end;
   }
-  return true;
+}
+
+void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
+                                             const std::u16string& url, const std::u16string& title,
+                                             const std::u16string& packageTitle, bool isBook,
+                                             bool isPublicDomain) {
+  if (std::optional<PlaceKeyword> classified = MakeKeyword(value, url, packageTitle)) {
+    try {
+      m_classifications.AddKeyword(code, *classified);
+    } catch (const std::bad_alloc&) {
+    }
+    Merge(m_keywords, classified);
+  }
+  std::vector<std::u16string> words = SplitIntoWords(value);
+  if (isBook) {
+    words.insert(words.end(), std::begin(kBookWords), std::end(kBookWords));
+  }
+  if (isPublicDomain) {
+    words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
+  }
+  const std::u16string combined = CombineTitles(title, packageTitle);
+  for (const std::u16string& word : words) {
+    if (!word.empty()) {
+      std::optional<PlaceKeyword> keyword = MakeKeyword(word, url, combined);
+      Merge(m_search, keyword);
+    }
+  }
 }
 
 void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
@@ -128,7 +142,7 @@ void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u1
                                            bool isPublicDomain) {
   try {
     ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
-      AddEntries(&text, &code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
     });
   } catch (...) {
   }
@@ -150,9 +164,9 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
     if (!elementCode.empty()) {
       url += u"#" + elementCode;
     }
-    AddEntries(nullptr, nullptr, url, title, packageTitle, isBook, isPublicDomain);
+    AddEntries(url, title, packageTitle);
     ForEachClassifiedKeyword(node, [&](const std::u16string& text, const std::u16string& code) {
-      AddEntries(&text, &code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
     });
     if (description != nullptr) {
       AddPackageKeywords(description, url, title, packageTitle, isBook, isPublicDomain);

@@ -5,11 +5,12 @@
 // "x-nerb://package.<GUID>/<page file>" with "#<element code>" for an element.
 // [index engine thread; each target takes its own lock per operation]
 
-#include "content/library/CKeywordObject.h"
+#include "content/library/PlaceKeyword.h"
 
 #include <libxml/tree.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace schema {
@@ -35,15 +36,19 @@ class CKeywordExtractor {
                           const std::u16string& packageGuid, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
 
-  /// Files the entries of one place: the title and package title as keywords, the classified
-  /// value (when `value` and `code` are given) under its classification and its words (with
-  /// the book and public-domain words) in the search index, and the words of the package
-  /// title in both indexes.
-  bool AddEntries(const std::u16string* value, const std::u16string* code, const std::u16string& url,
-                  const std::u16string& title, const std::u16string& packageTitle, bool isBook,
-                  bool isPublicDomain);
+  /// Files the title entries of one place: the title and the package title as keywords, and
+  /// the words of the package title in both indexes.
+  void AddEntries(const std::u16string& url, const std::u16string& title,
+                  const std::u16string& packageTitle);
+  /// Files a classified keyword of a place whose title entries are filed: the value under its
+  /// classification and as a keyword, its words (with the book and public-domain words) in the
+  /// search index. Its title entries again would change nothing.
+  void AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
+                            const std::u16string& url, const std::u16string& title,
+                            const std::u16string& packageTitle, bool isBook, bool isPublicDomain);
 
-  /// AddEntries for each classified keyword of the description (LegacyID ones skipped).
+  /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones
+  /// skipped).
   void AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
                           const std::u16string& title, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
@@ -57,9 +62,12 @@ class CKeywordExtractor {
             const std::u16string& packageTitle, std::u16string pageFile,
             std::u16string elementCode, bool isBook, bool isPublicDomain);
 
-  /// A keyword of `text` with one place; null when none could be made.
-  com::ComPtr<CKeywordObject> MakeKeyword(std::u16string_view text, const std::u16string& url,
+  /// A keyword of `text` (lower-cased here) with one place; none when none could be made.
+  std::optional<PlaceKeyword> MakeKeyword(std::u16string_view text, const std::u16string& url,
                                           const std::u16string& title);
+  /// Merges the keyword, when there is one, into `index`; a keyword that could not be filed
+  /// for want of memory is left out.
+  static void Merge(CKeywordIndex& index, std::optional<PlaceKeyword>& keyword);
   /// The numbers of a place: one place's keywords share its URL and a few titles, so the
   /// places filed last are remembered instead of being looked up in the shared table again.
   const PlaceNumbers& Place(const std::u16string& url, const std::u16string& title);

@@ -85,6 +85,20 @@ void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
   m_changed = true;
 }
 
+void CKeywordIndex::Merge(PlaceKeyword& keyword) {
+  std::lock_guard lock(m_lock);
+  const std::u16string& text = keyword.Text();
+  auto it = m_keywords.lower_bound(text);
+  if (it == m_keywords.end() || it->first != text) {
+    if (IsAllAlphanumeric(text)) {
+      m_keywords.emplace_hint(it, text, keyword.Object());
+    }
+  } else if (!keyword.IsObject(it->second.Get())) {
+    it->second->Record().MergePlace(keyword.Place());
+  }
+  m_changed = true;
+}
+
 com::ComPtr<CKeywordObject> CKeywordIndex::Lookup(const std::u16string& text) const {
   std::lock_guard lock(m_lock);
   auto it = m_keywords.find(text);

@@ -5,6 +5,7 @@
 // lock. [any thread]
 
 #include "content/library/CKeywordObject.h"
+#include "content/library/PlaceKeyword.h"
 
 #include <map>
 #include <mutex>
@@ -28,6 +29,9 @@ class CKeywordIndex {
   /// Files a new keyword whose text is all letters and digits, or merges the keyword into the
   /// one filed under its text; a new keyword of other text is dropped. Marks the index changed.
   void Merge(com::ComPtr<CKeywordObject> keyword);
+  /// Merge of a keyword of one place: merged by number into the keyword filed under its text,
+  /// else its object filed when the text is all letters and digits.
+  void Merge(PlaceKeyword& keyword);
   /// The object filed under exactly `text`, or null.
   com::ComPtr<CKeywordObject> Lookup(const std::u16string& text) const;
   std::size_t Count() const;

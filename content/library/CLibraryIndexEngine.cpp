@@ -228,7 +228,15 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
     return m_catalogue.GetPackageAndSummaryNodes(OwnedBstr(guid).Get(), packageNode.Put(),
                                                  summaryNode.Put());
   });
-  // The title and both tests read the nodes just fetched instead of fetching them again.
+  // The title, the summary and both tests read the nodes just fetched instead of fetching
+  // them again.
+  if (installedFolder == nullptr) {
+    // Without both nodes the package node alone may still be read, as the summary asks.
+    std::u16string summary = packageNode ? CListreaderProxy::SummaryOfPackageNode(packageNode.Get())
+                                         : m_catalogue.GetSummaryString(guid);
+    std::lock_guard lock(m_packageListLock);
+    m_sections.packageList.SetSummary(guid, std::move(summary));
+  }
   const std::u16string title = CListreaderProxy::TitleOfPackageNode(packageNode.Get());
   const bool book = FileBook(guid, IsBookSummary(summaryNode.Get()));
   const bool publicDomain = FilePublicDomain(guid, IsPublicDomainPackage(packageNode.Get()));
@@ -273,8 +281,7 @@ void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolde
 
 bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
   const std::u16string summary = ReadPackageList([&](const CPackageList& list) {
-    const std::u16string* found = list.CatalogueOnlySummary(guid);
-    return found ? *found : std::u16string();
+    return list.CatalogueOnlySummary(guid).value_or(std::u16string());
   });
   const OwnedBstr place(kUninstalledPackageUrl);
   const OwnedBstr noTitle(u"");

@@ -128,7 +128,11 @@ std::u16string CListreaderProxy::GetSummaryString(const std::u16string& guid) {
   if (FAILED(GetPackageNode(guid, node.Put()))) {
     return {};
   }
-  return ReadNode(node.Get(), [](xmlNodePtr package) {
+  return SummaryOfPackageNode(node.Get());
+}
+
+std::u16string CListreaderProxy::SummaryOfPackageNode(IUnknown* node) {
+  return ReadNode(node, [](xmlNodePtr package) {
     bool found = false;
     std::u16string summary = ChildText(package, "Summary", &found);
     if (found) {

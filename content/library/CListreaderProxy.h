@@ -51,6 +51,8 @@ class CListreaderProxy {
   static std::u16string TitleOfPackageNode(IUnknown* package);
   /// The package's Nerb:Summary, else its title and publisher joined by " - ".
   std::u16string GetSummaryString(const std::u16string& guid);
+  /// The same read from a package node already fetched (empty for null).
+  static std::u16string SummaryOfPackageNode(IUnknown* package);
   /// The title of the package tree node that lists the package (by its package code).
   std::u16string GetPackageTreeTitle(const std::u16string& guid);
   /// The package's price text from the web service (blocks the caller for the download).

@@ -145,14 +145,30 @@ void CPackageList::UpdateCatalogueOnly() {
     SysFreeString(guidText);
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
+      m_summariesToCome.erase(guid);
       continue;
     }
     m_catalogueOnly.push_back(guid);
     if (!m_summaries.Contains(guid)) {
       m_newlySeen.push_back(guid);
-      m_summaries.Set(guid, m_catalogue.GetSummaryString(guid));
+      m_summaries.Set(guid, {});
+      m_summariesToCome.insert(guid);
     }
   }
+}
+
+void CPackageList::SetSummary(const std::u16string& guid, std::u16string summary) {
+  if (m_summariesToCome.erase(guid) != 0) {
+    m_summaries.Set(guid, std::move(summary));
+  }
+}
+
+std::optional<std::u16string> CPackageList::CatalogueOnlySummary(const std::u16string& guid) const {
+  if (m_summariesToCome.count(guid) != 0) {
+    return m_catalogue.GetSummaryString(guid);
+  }
+  const std::u16string* summary = m_summaries.Find(guid);
+  return summary ? std::optional<std::u16string>(*summary) : std::nullopt;
 }
 
 void CPackageList::FlushAdded() {
@@ -228,6 +244,10 @@ bool CPackageList::Load(const std::string& path) {
 }
 
 bool CPackageList::Save(const std::string& path) {
+  while (!m_summariesToCome.empty()) {
+    const std::u16string guid = *m_summariesToCome.begin();
+    SetSummary(guid, m_catalogue.GetSummaryString(guid));
+  }
   m_newlySeen.clear();
   return WriteSectionFile(path, [this](CArchive& ar) { Serialize(ar); });
 }

@@ -10,7 +10,9 @@
 #include "content/library/BucketMap.h"
 #include "content/library/CPackage.h"
 
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace library {
@@ -32,9 +34,13 @@ class CPackageList {
   /// that are new or changed, removes those no longer listed, then UpdateCatalogueOnly. False
   /// (nothing removed) when the file cannot be read or parsed.
   bool ImportPackageListXml();
-  /// Rebuilds the catalogue-only list from the catalogue; packages first seen get a summary
-  /// and join the newly seen list.
+  /// Rebuilds the catalogue-only list from the catalogue; packages first seen join the newly
+  /// seen list, their summaries still to come (SetSummary): the pass that indexes them reads
+  /// their package nodes anyway, so that each package file is read once per pass.
   void UpdateCatalogueOnly();
+  /// The summary of a newly seen catalogue-only package whose summary is still to come;
+  /// nothing for any other GUID.
+  void SetSummary(const std::u16string& guid, std::u16string summary);
   /// Appends the added list to the indexed list and empties it.
   void FlushAdded();
   /// The record of the i-th added GUID; false when it has none.
@@ -51,13 +57,14 @@ class CPackageList {
   const std::vector<std::u16string>& CatalogueOnly() const { return m_catalogueOnly; }
   const std::vector<std::u16string>& NewlySeen() const { return m_newlySeen; }
   std::size_t InstalledCount() const { return m_installed.Size(); }
-  const std::u16string* CatalogueOnlySummary(const std::u16string& guid) const {
-    return m_summaries.Find(guid);
-  }
+  /// The summary of a catalogue-only package (asked of the catalogue while it is still to
+  /// come); nothing for a GUID that is not one.
+  std::optional<std::u16string> CatalogueOnlySummary(const std::u16string& guid) const;
 
   /// PackageList.idx; false when the file is missing, cannot be read or ends early.
   bool Load(const std::string& path);
-  /// Empties the newly seen list and writes PackageList.idx; false when it could not be written.
+  /// Empties the newly seen list and writes PackageList.idx (summaries still to come asked of
+  /// the catalogue first); false when it could not be written.
   bool Save(const std::string& path);
 
   /// The SAX content handler's element start (local names compared exactly).
@@ -77,6 +84,7 @@ class CPackageList {
   std::string m_packageListPath;
   BucketMap<std::u16string, CPackage> m_installed;
   BucketMap<std::u16string, std::u16string> m_summaries;
+  std::unordered_set<std::u16string> m_summariesToCome;
   com::ComPtr<IPackageStore> m_packageStore;
   CListreaderProxy& m_catalogue;
 };

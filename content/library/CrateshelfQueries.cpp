@@ -353,8 +353,7 @@ HRESULT CrateshelfAccess::GetSummaryString(BSTR guid, BSTR* summary) {
     if (const CPackage* record = list.Find(key)) {
       return record->summary;
     }
-    const std::u16string* catalogued = list.CatalogueOnlySummary(key);
-    return catalogued ? *catalogued : std::u16string();
+    return list.CatalogueOnlySummary(key).value_or(std::u16string());
   });
   return HandOutText(text, summary);
 }

@@ -27,6 +27,13 @@ locale_t LibraryLocale() {
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
+// Every UTF-8 locale and "C" agree on the ASCII letters and digits, which most texts are made
+// of: those are told apart without asking the locale.
+bool IsAscii(char16_t unit) { return unit < 0x80; }
+bool IsAsciiUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
+bool IsAsciiLetter(char16_t unit) { return IsAsciiUpper(unit) || (unit >= u'a' && unit <= u'z'); }
+bool IsAsciiDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
 } // namespace
 
 std::u16string Utf16(std::string_view utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
@@ -65,7 +72,9 @@ std::u16string ToLower(std::u16string_view text) {
   std::u16string lower(text);
   const locale_t locale = LibraryLocale();
   for (char16_t& unit : lower) {
-    if (!IsSurrogate(unit)) {
+    if (IsAscii(unit)) {
+      unit = IsAsciiUpper(unit) ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    } else if (!IsSurrogate(unit)) {
       unit = static_cast<char16_t>(towlower_l(static_cast<wint_t>(unit), locale));
     }
   }
@@ -73,10 +82,16 @@ std::u16string ToLower(std::u16string_view text) {
 }
 
 bool IsLetterOrDigit(char16_t unit) {
+  if (IsAscii(unit)) {
+    return IsAsciiLetter(unit) || IsAsciiDigit(unit);
+  }
   return !IsSurrogate(unit) && iswalnum_l(static_cast<wint_t>(unit), LibraryLocale()) != 0;
 }
 
 bool IsLetter(char16_t unit) {
+  if (IsAscii(unit)) {
+    return IsAsciiLetter(unit);
+  }
   return !IsSurrogate(unit) && iswalpha_l(static_cast<wint_t>(unit), LibraryLocale()) != 0;
 }
 

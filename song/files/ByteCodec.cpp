@@ -17,15 +17,8 @@ bool ReadVarLen(Bytes bytes, std::size_t& pos, std::uint32_t& value) {
 }
 
 void WriteVarLen(std::uint32_t value, std::vector<std::uint8_t>& out) {
-  bool started = false;
-  for (int shift = 21; shift > 0; shift -= 7) {
-    const std::uint8_t group = (value >> shift) & 0x7F;
-    if (group || started) {
-      out.push_back(group | 0x80);
-      started = true;
-    }
-  }
-  out.push_back(value & 0x7F);
+  std::uint8_t bytes[4];
+  out.insert(out.end(), bytes, PutVarLen(value, bytes));
 }
 
 std::string VarLenString(std::uint32_t value) {

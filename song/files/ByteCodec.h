@@ -30,8 +30,22 @@ bool MatchChunkId(const std::uint8_t* p, const char* id);
 /// before the last byte.
 bool ReadVarLen(Bytes bytes, std::size_t& pos, std::uint32_t& value);
 
-/// Appends `value` as a variable-length quantity of one to four bytes (bits 0-27; values of
-/// 0x10000000 and above lose their top bits).
+/// Writes `value` as a variable-length quantity of one to four bytes (bits 0-27; values of
+/// 0x10000000 and above lose their top bits) at `at`, which must have room for four; returns
+/// the end of what it wrote.
+inline std::uint8_t* PutVarLen(std::uint32_t value, std::uint8_t* at) {
+  bool started = false;
+  for (int shift = 21; shift > 0; shift -= 7) {
+    const std::uint8_t group = (value >> shift) & 0x7F;
+    if (group || started) {
+      *at++ = group | 0x80;
+      started = true;
+    }
+  }
+  *at++ = value & 0x7F;
+  return at;
+}
+/// Appends the same bytes to `out`.
 void WriteVarLen(std::uint32_t value, std::vector<std::uint8_t>& out);
 /// The same encoding as a byte string.
 std::string VarLenString(std::uint32_t value);

@@ -138,6 +138,12 @@ std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
   return m_storage->back().data();
 }
 
+void ExportList::Clear() {
+  m_events.clear();
+  m_storage->clear();
+  m_shared.clear();
+}
+
 std::size_t CountTrackEvents(CVelmoDoc& doc, Position trackPos) {
   const CTrack* track = doc.GetTrack(trackPos);
   if (track->Info().kind != kTrackKindMidi) return 0;

@@ -27,6 +27,9 @@ class ExportList {
   std::vector<song::SongEventData>& Events() { return m_events; }
   const std::vector<song::SongEventData>& Events() const { return m_events; }
 
+  /// Empties the list; the room it took stays for the next events.
+  void Clear();
+
   /// Adds the events of a MIDI track (other kinds add nothing), in block order, with song
   /// times; the track's channel (0 to 15) and enabled transposition are applied. With
   /// `smpte` or `subFrames` not 0 and `master` set, an SMPTE-offset meta event follows the

@@ -32,28 +32,29 @@ bool IsWritableEvent(const SongEventData& e) {
   }
 }
 
-void EncodeEvent(const SongEventData& e, std::vector<std::uint8_t>& out) {
+// Writes the message of a writable event at `at`, which has room for it; returns the end of
+// what it wrote.
+std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
   const auto channel = static_cast<std::uint8_t>(e.channel & 15);
   switch (e.type) {
     case MPNOTE_OFF: case MPNOTE_ON: case MPPOLY_AFTER: case MPCNTRL_CHNG: case MPPITCH_BEND:
-      out.push_back(static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel));
-      out.push_back(e.data[0]);
-      out.push_back(e.data[1]);
-      break;
+      *at++ = static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel);
+      *at++ = e.data[0];
+      *at++ = e.data[1];
+      return at;
     case MPPROG_CHNG: case MPAFTER_TOUCH:
-      out.push_back(static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel));
-      out.push_back(e.data[0]);
-      break;
+      *at++ = static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel);
+      *at++ = e.data[0];
+      return at;
     case MPSYS_EX1: case MPSYS_EX2:
-      out.push_back(e.type == MPSYS_EX1 ? 0xF0 : 0xF7);
-      WriteVarLen(e.longSize, out);
-      out.insert(out.end(), e.longData, e.longData + e.longSize);
-      break;
+      *at++ = e.type == MPSYS_EX1 ? 0xF0 : 0xF7;
+      at = PutVarLen(e.longSize, at);
+      return std::copy(e.longData, e.longData + e.longSize, at);
     default:  // MPMETA
-      out.insert(out.end(), {0xFF, e.longData[0]});
-      WriteVarLen(e.longSize - 1, out);
-      out.insert(out.end(), e.longData + 1, e.longData + e.longSize);
-      break;
+      *at++ = 0xFF;
+      *at++ = e.longData[0];
+      at = PutVarLen(e.longSize - 1, at);
+      return std::copy(e.longData + 1, e.longData + e.longSize, at);
   }
 }
 
@@ -71,14 +72,25 @@ void EndChunk(std::vector<std::uint8_t>& out, std::size_t start) {
 // The largest delta time a file can carry.
 constexpr std::int64_t kLargestDelta = 0x0FFFFFFF;
 
-// Bytes that most events take (a delta time and a three-byte message): room reserved ahead.
+// Bytes that most events take (a delta time and a three-byte message): room made ahead.
 constexpr std::size_t kTypicalEventBytes = 5;
 
+// The most bytes an event takes besides its long data: a delta time, a status, a meta type
+// and a length.
+constexpr std::size_t kMostEventBytes = 4 + 2 + 4;
+
 // Appends events with their delta times; after an event that lies further after the one before
-// than a delta time can say, it writes nothing more and has failed.
+// than a delta time can say, it writes nothing more and has failed. The bytes go straight into
+// the output, which is kept sized ahead of the writing and cut back to what was written when
+// the encoder goes.
 class EventEncoder {
  public:
-  explicit EventEncoder(std::vector<std::uint8_t>& out) : m_out(out) {}
+  EventEncoder(std::vector<std::uint8_t>& out, std::size_t expectedBytes) : m_out(out), m_used(out.size()) {
+    m_out.resize(m_used + expectedBytes);
+  }
+  ~EventEncoder() { m_out.resize(m_used); }
+  EventEncoder(const EventEncoder&) = delete;
+  EventEncoder& operator=(const EventEncoder&) = delete;
 
   void Put(const SongEventData& e) {
     if (m_failed || !IsWritableEvent(e)) return;
@@ -87,14 +99,24 @@ class EventEncoder {
       m_failed = true;
       return;
     }
-    WriteVarLen(static_cast<std::uint32_t>(delta), m_out);
+    const bool isLong = e.type == MPSYS_EX1 || e.type == MPSYS_EX2 || e.type == MPMETA;
+    std::uint8_t* at = Room(kMostEventBytes + (isLong ? e.longSize : 0));
+    at = PutVarLen(static_cast<std::uint32_t>(delta), at);
     m_previous = e.time;
-    EncodeEvent(e, m_out);
+    m_used = static_cast<std::size_t>(EncodeEvent(e, at) - m_out.data());
   }
   bool Failed() const { return m_failed; }
 
  private:
+  // Where the next bytes go, with room for `bytes` of them: more than expected came, so the
+  // room grows by half of what was written.
+  std::uint8_t* Room(std::size_t bytes) {
+    if (m_out.size() - m_used < bytes) m_out.resize(m_used + std::max(bytes, m_used / 2));
+    return m_out.data() + m_used;
+  }
+
   std::vector<std::uint8_t>& m_out;
+  std::size_t m_used;
   std::int32_t m_previous = 0;
   bool m_failed = false;
 };
@@ -102,10 +124,11 @@ class EventEncoder {
 // Writes the events of `list`, expanded when `expand` is set, in one walk; false when an event
 // lies too far after the one before.
 bool WriteEvents(const ExportList& list, bool expand, std::vector<std::uint8_t>& out) {
-  const std::size_t needed = out.size() + kTypicalEventBytes * list.Events().size() * (expand ? 2 : 1);
+  const std::size_t expected = kTypicalEventBytes * list.Events().size() * (expand ? 2 : 1);
+  const std::size_t needed = out.size() + expected;
   // Growing geometrically, so that many chunks do not copy the file again each.
   if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
-  EventEncoder encoder(out);
+  EventEncoder encoder(out, expected);
   if (expand) {
     list.Expand([&](const SongEventData& e) { encoder.Put(e); });
   } else {
@@ -198,9 +221,11 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
   }
   out.assign(std::begin(kFormat1Header), std::end(kFormat1Header));
   std::uint16_t count = 0;
+  // One list serves every chunk, so that its room is taken once.
+  ExportList track;
   if (type == kSaveSmf1) {
     for (Position p = masterPos; p; p = p->next) {
-      ExportList track;
+      track.Clear();
       collect(track, p);
       if (track.Events().empty()) continue;
       track.ApplyPlayOrder(doc);
@@ -211,17 +236,17 @@ bool CFileManager::BuildSmf(std::int32_t type, std::vector<std::uint8_t>& out) {
   } else {
     const CMidiPortMap* ports = doc.MidiOutputPorts();
     for (std::uint32_t n = 0; n < 4; ++n) {
-      ExportList chunk;
-      if (n == 0 && masterPos) collect(chunk, masterPos);
+      track.Clear();
+      if (n == 0 && masterPos) collect(track, masterPos);
       const std::uint16_t port = ports ? ports->FindNthPort(n, kPortTypeDevice) : 0;
       if (port)
         for (Position p = masterPos ? masterPos->next : nullptr; p; p = p->next)
-          if (doc.GetTrack(p)->Info().port == port) collect(chunk, p);
-      chunk.ApplyPlayOrder(doc);
+          if (doc.GetTrack(p)->Info().port == port) collect(track, p);
+      track.ApplyPlayOrder(doc);
       SongTrackInfo info;
       info.index = static_cast<std::int32_t>(n + 1);
       info.port = port;
-      if (!WriteSmf1TrackChunk(doc, info, chunk, out)) return tooFar();
+      if (!WriteSmf1TrackChunk(doc, info, track, out)) return tooFar();
     }
     count = 4;
   }

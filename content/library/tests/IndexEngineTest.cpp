@@ -2,6 +2,8 @@
 // package stores: progress, saves, notifications, stops, and queries while a pass runs.
 
 #include "content/library/CIndexFileSet.h"
+#include "content/library/CListreaderProxy.h"
+#include "content/library/CPackageList.h"
 #include "content/library/LibraryText.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/SearchMember.h"
@@ -89,6 +91,14 @@ TEST_F(IndexEngineTest, SynchronousPassIndexesSavesReportsAndPosts) {
   for (const char* word : {"harmony", "autumn", "stop", "me", "now"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), word), all.end()) << word;
   }
+  // The catalogue-only package's summary line, as asked and as saved in the package list.
+  OwnedBstr summary;
+  ASSERT_EQ(m_library->GetSummaryString(Bstr(kCatalogued), summary.Put()), S_OK);
+  EXPECT_EQ(FromBstr(summary.Get()), u"Don't stop-me now");
+  CListreaderProxy noCatalogue(nullptr);
+  CPackageList saved(noCatalogue);
+  ASSERT_TRUE(saved.Load(Engine()->FileSet().PathOf(IndexFile::PackageList)));
+  EXPECT_EQ(saved.CatalogueOnlySummary(Utf16(kCatalogued)), u"Don't stop-me now");
   LONG exists = FALSE;
   ASSERT_EQ(m_library->PackageExists(Bstr(kInstalled), &exists), S_OK);
   EXPECT_EQ(exists, TRUE);

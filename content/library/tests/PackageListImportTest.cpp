@@ -127,13 +127,12 @@ TEST_F(PackageListImportTest, CataloguedPackageThatBecomesInstalledLeavesTheCata
   ASSERT_TRUE(Import(List(Entry("{A}", "a"))));
   EXPECT_EQ(m_list.CatalogueOnly(), Texts({"{C}"}));
   EXPECT_EQ(m_list.NewlySeen(), Texts({"{C}"}));
-  ASSERT_NE(m_list.CatalogueOnlySummary(u"{C}"), nullptr);
-  EXPECT_EQ(*m_list.CatalogueOnlySummary(u"{C}"), u"Carols");
+  EXPECT_EQ(m_list.CatalogueOnlySummary(u"{C}"), u"Carols");
   EXPECT_TRUE(m_list.IsKnown(u"{C}"));
 
   ASSERT_TRUE(Import(List(Entry("{A}", "a") + Entry("{C}", "c"))));
   EXPECT_TRUE(m_list.CatalogueOnly().empty());
-  EXPECT_EQ(m_list.CatalogueOnlySummary(u"{C}"), nullptr);
+  EXPECT_EQ(m_list.CatalogueOnlySummary(u"{C}"), std::nullopt);
   EXPECT_EQ(m_list.Find(u"{C}")->summary, u"Carols");
   EXPECT_EQ(Installed(), Texts({"{A}", "{C}"}));
 }

@@ -107,8 +107,7 @@ TEST_F(SectionTest, FirstFormPackageRecordIsSizedFromTheFileSystem) {
   EXPECT_EQ(m_sections.packageList.Find(u"{B}")->installedSize, 0u);
   EXPECT_EQ(m_sections.packageList.Indexed(), std::vector<std::u16string>{u"{I}"});
   EXPECT_EQ(m_sections.packageList.CatalogueOnly(), std::vector<std::u16string>{u"{C}"});
-  ASSERT_NE(m_sections.packageList.CatalogueOnlySummary(u"{C}"), nullptr);
-  EXPECT_EQ(*m_sections.packageList.CatalogueOnlySummary(u"{C}"), u"Sum C");
+  EXPECT_EQ(m_sections.packageList.CatalogueOnlySummary(u"{C}"), u"Sum C");
 
   // Written back, both records take the second form; read again they are unchanged.
   ASSERT_TRUE(m_sections.packageList.Save(PathOf("again.idx")));
