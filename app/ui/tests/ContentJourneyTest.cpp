@@ -403,6 +403,8 @@ TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAft
   const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
   const std::string second = home.PathOf("Song_8.dpk");
   pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
 
   // While the first one's failures show, the user opens the second from the file manager: a
   // second copy of the program hands it over and ends.
@@ -410,10 +412,10 @@ TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAft
   bool installedMeanwhile = true;
   FailuresReader failures([&] {
     handedOver = program->RunSecondCopy({second}, std::chrono::seconds(60));
-    // The hand-over's message is delivered to the window while the failures show.
+    // The hand-over's message is delivered to the window while the failures show; an install
+    // run at once would copy the package into the data folder.
     test::DeliverPostedMessages();
-    QTest::qWait(200);
-    installedMeanwhile = ShownView(*window, QString::fromStdString("package." + guid)) != nullptr;
+    installedMeanwhile = QTest::qWaitFor([&] { return std::ranges::count(store::testing::FilesBelow(data), "Song_8.dpk") > 0; }, 2000);
   });
   pages::testing::KeyboardUser user(window, "Install Package...", refused);
   ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
