@@ -249,15 +249,20 @@ TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAn
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+/// Writes the package `code` (`guid`) at `path` with a manifest that gives its page a digest of
+/// other bytes.
+void WriteUnmatchedPackage(const std::string& path, const std::string& code, const std::string& guid) {
+  pages::testing::WritePackageArchive(
+      path, code, guid, "Listed", {{"index.htm", ""}},
+      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
+                                                            {"catalog.xml"})}});
+}
+
 TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFileAndLeavesNothingInTheDataFolder) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  // The manifest gives the page a digest of other bytes.
   const std::string archive = home.PathOf("Listed_1.dpk");
-  pages::testing::WritePackageArchive(
-      archive, "Listed_1", "6B2E1D4F-8C35-4F70-AB92-3D4E5F6A7B8C", "Listed", {{"index.htm", ""}},
-      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
-                                                            {"catalog.xml"})}});
+  WriteUnmatchedPackage(archive, "Listed_1", "6B2E1D4F-8C35-4F70-AB92-3D4E5F6A7B8C");
   const std::string data = settings::GetDataPath();
   ASSERT_FALSE(data.empty());
   const std::vector<std::string> before = store::testing::FilesBelow(data);
@@ -396,10 +401,7 @@ TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAft
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
   const std::string refused = home.PathOf("Listed_2.dpk");
-  pages::testing::WritePackageArchive(
-      refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E", "Listed", {{"index.htm", ""}},
-      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
-                                                            {"catalog.xml"})}});
+  WriteUnmatchedPackage(refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E");
   const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
   const std::string second = home.PathOf("Song_8.dpk");
   pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});

@@ -508,9 +508,9 @@ TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
 }
 
 // Switched off while it fails: the key field shows "C" for this song (and for the melody song in
-// G major), so the window does not reach the key signature the file gives; the key signature
-// the plug-in reads from the song's first part track does not seem to arrive there from the
-// imported file.
+// G major). The window reads keys from the first block of the song's first part track, where
+// the chords live, while opening a MIDI file puts its key signatures on the master track, so
+// no key signature of an opened file reaches it.
 TEST_F(PluginJourney, DISABLED_TheChordFormsWindowShowsTheSongsKey) {
   // A song of one track (format 0) in E minor, the key signature one sharp: the window takes
   // the key from the song's first part track, where the chords of a song live too.
