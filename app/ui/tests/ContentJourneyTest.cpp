@@ -194,6 +194,33 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
   return play;
 }
 
+TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  // Notes far enough apart for the tone generator's release to fade between them.
+  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
+  const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
+
+  // The player tab's transport plays it, ten times: an early stop came in some plays only.
+  ASSERT_NE(LoadSong(*window, song), nullptr);
+  const std::string wave = home.PathOf("played.wav");
+  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
+  for (int round = 1; round <= 10 && !HasFailure(); ++round) {
+    SCOPED_TRACE("play " + std::to_string(round));
+    QWidget* play = ShownButton(*window, "Play");
+    ASSERT_NE(play, nullptr) << "the transport offers Play";
+    const double from = test::WrittenSeconds(wave);
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
+                                          [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); },
+                                          from),
+                        beats);
+    // At its end the song stops by itself, and the next Play starts it from its beginning.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
+  }
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
 TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
@@ -457,35 +484,6 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NE(ContentWindow(), nullptr);
   EXPECT_EQ(KeptNavigatorPlace(), open);
-}
-
-// TODO: a program started after these ten plays in the same test process lists no installed
-// package in its library tab; this journey runs last until the cause is found.
-TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
-  QWidget* window = ContentWindow();
-  ASSERT_NE(window, nullptr) << "the content window shows";
-  // Notes far enough apart for the tone generator's release to fade between them.
-  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
-  const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
-
-  // The player tab's transport plays it, ten times: an early stop came in some plays only.
-  ASSERT_NE(LoadSong(*window, song), nullptr);
-  const std::string wave = home.PathOf("played.wav");
-  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
-  for (int round = 1; round <= 10 && !HasFailure(); ++round) {
-    SCOPED_TRACE("play " + std::to_string(round));
-    QWidget* play = ShownButton(*window, "Play");
-    ASSERT_NE(play, nullptr) << "the transport offers Play";
-    const double from = test::WrittenSeconds(wave);
-    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
-    test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
-                                          [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); },
-                                          from),
-                        beats);
-    // At its end the song stops by itself, and the next Play starts it from its beginning.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
-  }
-  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 } // namespace
