@@ -56,22 +56,41 @@ std::string PartialWave(const std::string& wave) {
   return newest;
 }
 
+namespace {
+
+/// The mono mix of the wave the offline device is writing for `wave`; empty while there is none.
+std::vector<double> WrittenMono(const std::string& wave, int& rate) {
+  int channels = 0;
+  const std::string partial = PartialWave(wave);
+  const std::vector<std::int16_t> samples = partial.empty() ? std::vector<std::int16_t>{} : ReadWave(partial, channels, rate);
+  return samples.empty() ? std::vector<double>{} : MonoMix(samples, channels);
+}
+
+} // namespace
+
 std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
-                                const std::function<void(std::chrono::milliseconds)>& pause) {
+                                const std::function<void(std::chrono::milliseconds)>& pause, double from) {
   const auto giveUp = std::chrono::steady_clock::now() + deadline;
   std::vector<double> onsets;
   while (std::chrono::steady_clock::now() < giveUp) {
-    int channels = 0, rate = 0;
-    const std::string partial = PartialWave(wave);
-    const std::vector<std::int16_t> samples = partial.empty() ? std::vector<std::int16_t>{} : ReadWave(partial, channels, rate);
-    if (!samples.empty()) {
-      const std::vector<double> mono = MonoMix(samples, channels);
+    int rate = 0;
+    std::vector<double> mono = WrittenMono(wave, rate);
+    const auto first = static_cast<std::size_t>(from * rate);
+    if (mono.size() > first) {
+      mono.erase(mono.begin(), mono.begin() + static_cast<std::ptrdiff_t>(first));
       onsets = Onsets(mono, rate);
-      if (!onsets.empty() && static_cast<double>(mono.size()) / rate >= onsets.front() + seconds) return onsets;
+      for (double& onset : onsets) onset += static_cast<double>(first) / rate;
+      if (!onsets.empty() && static_cast<double>(first + mono.size()) / rate >= onsets.front() + seconds) return onsets;
     }
     pause(std::chrono::milliseconds(200));
   }
   return onsets;
+}
+
+double WrittenSeconds(const std::string& wave) {
+  int rate = 0;
+  const std::vector<double> mono = WrittenMono(wave, rate);
+  return rate > 0 ? static_cast<double>(mono.size()) / rate : 0;
 }
 
 void ExpectTheSong(const std::vector<double>& heard, const std::vector<double>& beats) {

@@ -27,11 +27,16 @@ std::vector<double> MonoMix(const std::vector<std::int16_t>& samples, int channe
 /// tenth of its peak after at least `quiet` seconds below a thirtieth of it.
 std::vector<double> Onsets(const std::vector<double>& mono, int rate, double quiet = 0.15);
 
-/// The onsets heard in the wave the offline device is writing for `wave`, once it holds
-/// `seconds` after its first sound (or after the deadline, what it holds then); `pause` waits
-/// between two looks (the program in the test's own process goes on running its loop there).
+/// The onsets heard in the wave the offline device is writing for `wave` from `from` seconds
+/// on, once it holds `seconds` after the first sound there (or after the deadline, what it
+/// holds then); `pause` waits between two looks (the program in the test's own process goes on
+/// running its loop there). The times count from the wave's start.
 std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
-                                const std::function<void(std::chrono::milliseconds)>& pause);
+                                const std::function<void(std::chrono::milliseconds)>& pause, double from = 0);
+
+/// How many seconds the wave the offline device is writing for `wave` holds so far; 0 while
+/// there is none.
+double WrittenSeconds(const std::string& wave);
 
 /// Expects every note of `beats` (quarters at 120 beats a minute) heard at its time (within 30
 /// ms, counted from the first note's), and no other onset.

@@ -1,6 +1,7 @@
 // The content window as a user meets it: the program in this process with every module
 // registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
-// File... brings the song to the player tab, whose transport plays it; File > Install
+// File... brings the song to the player tab, whose transport plays it; keys typed while a menu
+// or a dialog is open go to it, not to the transport; File > Install
 // Package... lists the package in the library tab, or says why it refused it; the navigator
 // pane's place is kept for the next start; a click on the close button, off its centre, ends
 // the program at once; the next start opens the window where and as large as every start opens
@@ -8,6 +9,7 @@
 // in the files the user saves.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
+#include "app/ui/tests/ScriptedUser.h"
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QUrl>
@@ -26,6 +30,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace app {
 namespace {
@@ -99,17 +105,21 @@ bool ClickLink(QWidget& window, const QString& part, const QString& text) {
 }
 
 /// Reads the entries of the "Installation failures" dialog once it shows, and closes it as the
-/// user does.
+/// user does, after `whileShown` (when given) ran with the dialog open.
 class FailuresReader {
  public:
-  FailuresReader() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+  explicit FailuresReader(std::function<void()> whileShown = {}) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, whileShown] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
         if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Installation failures") continue;
+        // Once: what runs meanwhile may deliver this timer's next round.
+        m_timer.stop();
+        if (whileShown) whileShown();
         for (const QListWidget* list : dialog->findChildren<QListWidget*>())
           for (int row = 0; row < list->count(); ++row) entries.push_back(list->item(row)->text().toStdString());
         dialog->reject();
+        m_timer.start(20);
       }
     });
     m_timer.start(20);
@@ -169,29 +179,45 @@ TEST_F(ContentJourney, TheCloseButtonEndsTheProgramAtOnceAndTheNextStartOpensThe
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
-TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTime) {
+/// File > Load MIDI File... with `song` chosen in its file dialog, until the player tab shows
+/// its transport; its Play button.
+QWidget* LoadSong(QWidget& window, const std::string& song) {
+  pages::testing::KeyboardUser user(&window, "Load MIDI File...", song);
+  if (!pages::testing::PressMenu(&window, "File")) return nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the song is chosen in the file dialog";
+  QWidget* playerPage = window.findChild<QWidget*>("CNerbBrowserView");
+  EXPECT_TRUE(playerPage && QTest::qWaitFor([&] { return playerPage->isVisible(); }, 30000))
+      << "the player tab comes forward";
+  QWidget* play = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (play = ShownButton(window, "Play")) != nullptr; }, 30000))
+      << "the player tab shows its transport";
+  return play;
+}
+
+TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
   // Notes far enough apart for the tone generator's release to fade between them.
   const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
   const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
 
-  pages::testing::KeyboardUser user(window, "Load MIDI File...", song);
-  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the song is chosen in the file dialog";
-  QWidget* playerPage = window->findChild<QWidget*>("CNerbBrowserView");
-  ASSERT_NE(playerPage, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return playerPage->isVisible(); }, 30000)) << "the player tab comes forward";
-
-  // The player tab's transport plays it.
-  QWidget* play = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (play = ShownButton(*window, "Play")) != nullptr; }, 30000))
-      << "the player tab shows its transport";
-  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  // The player tab's transport plays it, ten times: an early stop came in some plays only.
+  ASSERT_NE(LoadSong(*window, song), nullptr);
+  const std::string wave = home.PathOf("played.wav");
   const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
-  test::ExpectTheSong(test::HeardOnsets(home.PathOf("played.wav"), length, std::chrono::seconds(90),
-                                        [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); }),
-                      beats);
+  for (int round = 1; round <= 10 && !HasFailure(); ++round) {
+    SCOPED_TRACE("play " + std::to_string(round));
+    QWidget* play = ShownButton(*window, "Play");
+    ASSERT_NE(play, nullptr) << "the transport offers Play";
+    const double from = test::WrittenSeconds(wave);
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
+                                          [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); },
+                                          from),
+                        beats);
+    // At its end the song stops by itself, and the next Play starts it from its beginning.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
+  }
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
@@ -223,15 +249,20 @@ TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAn
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+/// Writes the package `code` (`guid`) at `path` with a manifest that gives its page a digest of
+/// other bytes.
+void WriteUnmatchedPackage(const std::string& path, const std::string& code, const std::string& guid) {
+  pages::testing::WritePackageArchive(
+      path, code, guid, "Listed", {{"index.htm", ""}},
+      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
+                                                            {"catalog.xml"})}});
+}
+
 TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFileAndLeavesNothingInTheDataFolder) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  // The manifest gives the page a digest of other bytes.
   const std::string archive = home.PathOf("Listed_1.dpk");
-  pages::testing::WritePackageArchive(
-      archive, "Listed_1", "6B2E1D4F-8C35-4F70-AB92-3D4E5F6A7B8C", "Listed", {{"index.htm", ""}},
-      {{"PackageManifest.enc", store::testing::ManifestText({{"index.htm", store::testing::DigestOf("another page")}},
-                                                            {"catalog.xml"})}});
+  WriteUnmatchedPackage(archive, "Listed_1", "6B2E1D4F-8C35-4F70-AB92-3D4E5F6A7B8C");
   const std::string data = settings::GetDataPath();
   ASSERT_FALSE(data.empty());
   const std::vector<std::string> before = store::testing::FilesBelow(data);
@@ -247,6 +278,156 @@ TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFile
   // What the refusal may have set going in the background ends by itself.
   EXPECT_TRUE(QTest::qWaitFor([&] { return store::testing::FilesBelow(data) == before; }, 10000))
       << "nothing of it in the data folder";
+}
+
+TEST_F(ContentJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTransport) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), {0, 1, 2, 3})), nullptr);
+
+  // The File menu: Down moves in it, Escape closes it.
+  using namespace app::testing;
+  std::vector<std::string> highlighted;
+  ScriptedUser walk({{[] { return OpenMenu() != nullptr; }, [&] {
+                        for (int i = 0; i < 2; ++i) {
+                          PressKey(Qt::Key_Down);
+                          highlighted.push_back(Highlighted().toStdString());
+                        }
+                        PressKey(Qt::Key_Escape);
+                      }}});
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return walk.Done() && !OpenMenu(); }, 30000)) << "Escape closes the menu";
+  ASSERT_EQ(highlighted.size(), 2u);
+  EXPECT_FALSE(highlighted[0].empty()) << "Down highlights an item";
+  EXPECT_NE(highlighted[1], highlighted[0]) << "Down moves on in the menu";
+
+  // File > Install Package... opens the file dialog; "a b" typed into its name field, then
+  // Escape.
+  std::string typed;
+  bool playedMeanwhile = false, closedByEscape = false;
+  ScriptedUser install({{[] { return OpenMenu() != nullptr; },
+                         [] {
+                           if (DownTo("Install Package...")) PressKey(Qt::Key_Return);
+                         }},
+                        {[] { return FocusedDialog<QFileDialog>() != nullptr; },
+                         [&] {
+                           // As a click into the name field puts the focus there.
+                           if (auto* name = FocusedDialog()->findChild<QLineEdit*>("fileNameEdit"))
+                             name->setFocus(Qt::MouseFocusReason);
+                           TypeText("a b");
+                           auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                           typed = field ? field->text().toStdString() : "(no edit field has the focus)";
+                           playedMeanwhile = program->Playing();
+                           if (QWidget* completions = QApplication::activePopupWidget()) completions->hide();
+                           // The name's completion list took the focus with it as it went; the
+                           // dialog is the window the user's Escape goes to.
+                           auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                           if (!dialog) return;
+                           QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                           closedByEscape = !dialog->isVisible();
+                           // Closed all the same, so that a failure ends the test.
+                           if (!closedByEscape) dialog->reject();
+                         }}});
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return install.Done() && !QApplication::activeModalWidget(); }, 30000))
+      << "the dialog opened and closed";
+  EXPECT_TRUE(closedByEscape) << "Escape closes the dialog";
+  EXPECT_EQ(typed, "a b") << "Space typed a space into the dialog's field";
+  EXPECT_FALSE(playedMeanwhile) << "Space in the dialog started playback";
+  EXPECT_FALSE(program->Playing());
+  EXPECT_EQ(program->Song().GetPlayPosition(), 0);
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The files in `folder` and below with their bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+    if (entry.is_regular_file()) contents[entry.path().string()] = store::testing::ReadBytes(entry.path().string());
+  return contents;
+}
+
+TEST_F(ContentJourney, DamagedUnsafeAndTooLargePackagesAreRefusedWithTheirReasonAndChangeNothing) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 makes the too large package";
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  using store::testing::TestMember;
+  struct Case {
+    const char* title;
+    std::vector<TestMember> extra;  // members (and a manifest) besides the package's own
+    std::function<void(const std::string& archive)> edit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"damaged", {}, [](const std::string& a) { store::testing::EditHeaderField(a, "index.htm", store::testing::HeaderField::Crc); },
+       "CRC"},
+      {"unsafe member name", {{"../../escape.htm", "out"}}, {}, "\"..\" part"},
+      // The manifest lists the member that python appends.
+      {"too large",
+       {{"PackageManifest.enc", store::testing::ManifestText({{"bomb.bin", store::testing::DigestOf("")}}, {"catalog.xml"})}},
+       [](const std::string& a) { EXPECT_TRUE(store::testing::AppendMember(store::testing::AppendedMember::Bomb, a, "bomb.bin")); },
+       "ZIP bomb"},
+  };
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
+  const std::map<std::string, std::string> before = FolderContents(data);
+  int count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string code = "Refused_" + std::to_string(++count);
+    const std::string archive = home.PathOf(code + ".dpk");
+    pages::testing::WritePackageArchive(archive, code, "7C3F2E5A-9D46-4A81-BC03-4E5F6A7B8C9" + std::to_string(count),
+                                        "Refused", {{"index.htm", ""}}, c.extra);
+    if (c.edit) c.edit(archive);
+
+    FailuresReader failures;
+    pages::testing::KeyboardUser user(window, "Install Package...", archive);
+    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 60000)) << "the failures are shown";
+    ASSERT_EQ(failures.entries.size(), 1u);
+    EXPECT_TRUE(failures.entries.front().starts_with(archive + ": ")) << failures.entries.front();
+    EXPECT_NE(failures.entries.front().find(c.reason), std::string::npos) << failures.entries.front();
+    EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
+    // What the refusal may have set going in the background ends by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderContents(data) == before; }, 10000))
+        << "the data folder and the library's indexes as they were, no temporary left";
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data).parent_path() / "escape.htm"));
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAfterThem) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string refused = home.PathOf("Listed_2.dpk");
+  WriteUnmatchedPackage(refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E");
+  const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
+  const std::string second = home.PathOf("Song_8.dpk");
+  pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
+
+  // While the first one's failures show, the user opens the second from the file manager: a
+  // second copy of the program hands it over and ends.
+  int handedOver = -1;
+  bool installedMeanwhile = true;
+  FailuresReader failures([&] {
+    handedOver = program->RunSecondCopy({second}, std::chrono::seconds(60));
+    // The hand-over's message is delivered to the window while the failures show; an install
+    // run at once would copy the package into the data folder.
+    test::DeliverPostedMessages();
+    installedMeanwhile = QTest::qWaitFor([&] { return std::ranges::count(store::testing::FilesBelow(data), "Song_8.dpk") > 0; }, 2000);
+  });
+  pages::testing::KeyboardUser user(window, "Install Package...", refused);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 60000)) << "the failures are shown";
+  EXPECT_EQ(handedOver, 0) << "the second copy handed the package over and ended";
+  EXPECT_FALSE(installedMeanwhile) << "the second install waits for the failures to close";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+      << "the second package is installed after them and its first page opens";
+  EXPECT_EQ(failures.entries.size(), 1u) << "only the first was refused";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 /// The navigator pane in the left side bar of `window`; null when there is none.

@@ -4,7 +4,8 @@
 // size and place while a song opens and plays; Space plays and stops; the pencil of the tool
 // bar draws a block and Ctrl+Z takes it back; the song saved as a MIDI file and as a project
 // through the real file dialogs opens again from both with its notes, and the MIDI file holds
-// them for an outside reader too; File > Exit ends the program at once, and the next start
+// them for an outside reader too; keys typed while a menu or a dialog is open go to it, not to
+// the track grid or the transport; File > Exit ends the program at once, and the next start
 // shows the bars as they were left.
 #include "app/tests/ProgramRun.h"
 #include "app/tests/WaveCapture.h"
@@ -17,8 +18,11 @@
 #include "views/ui/CTrkBlkView.h"
 
 #include "app/ui/tests/ProgramInProcess.h"
+#include "app/ui/tests/ScriptedUser.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 #include <QWindow>
@@ -243,6 +247,80 @@ TEST_F(SequencerJourney, ASongSavedAsMidiAndAsAProjectOpensAgainFromBothWithItsN
   EXPECT_EQ(NotesOf(P().Song()), notes) << "from the project";
   ASSERT_TRUE(Open(midi));
   EXPECT_EQ(NotesOf(P().Song()), notes) << "from the MIDI file";
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(SequencerJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTrackGridOrTheTransport) {
+  ASSERT_TRUE(Open(WriteTune()));
+  CMainFrame& frame = P().Frame();
+  song::CVelmoDoc& doc = P().Song();
+  ASSERT_TRUE(P().Activate());
+  ASSERT_NE(frame.SongWindow(), nullptr);
+  views::CTrkBlkPane& pane = *frame.SongWindow()->View().Pane();
+  const song::Position track = doc.CurrentTrack();
+  const QPoint scrolled = pane.GetScrollOrigin();
+
+  // The Window menu opened with a click on its title: Down moves in it, Right opens Layout,
+  // Escape closes that again, and Return on Layout > Set... opens the window layouts dialog,
+  // whose name field has the focus; "a b" typed there, then Escape.
+  using namespace testing;
+  std::vector<std::string> highlighted;
+  bool escapedBack = false, playedMeanwhile = false;
+  std::string typed;
+  ScriptedUser user({
+      {[] { return MenuOpen("Window"); },
+       [&] {
+         PressKey(Qt::Key_Down);
+         highlighted.push_back(Highlighted().toStdString());
+         PressKey(Qt::Key_Down);
+         highlighted.push_back(Highlighted().toStdString());
+         if (DownTo("Layout")) PressKey(Qt::Key_Right);
+       }},
+      {[] { return MenuOpen("Layout"); }, [] { PressKey(Qt::Key_Escape); }},
+      {[] { return MenuOpen("Window"); },
+       [&] {
+         escapedBack = Highlighted() == "Layout";
+         PressKey(Qt::Key_Right);
+       }},
+      {[] { return MenuOpen("Layout"); },
+       [] {
+         if (DownTo("Set...")) PressKey(Qt::Key_Return);
+       }},
+      {[] { return FocusedDialog() && FocusedDialog()->windowTitle() == "Window Layout"; },
+       [&] {
+         TypeText("a b");
+         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+         typed = field ? field->text().toStdString() : "(no edit field has the focus)";
+         playedMeanwhile = P().Playing();
+         PressKey(Qt::Key_Escape);
+       }},
+  });
+  QMenuBar* bar = frame.menuBar();
+  QAction* window = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->menu() && action->text().remove('&') == "Window") window = action;
+  ASSERT_NE(window, nullptr) << "the menu bar has Window";
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window).center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !OpenMenu() && !QApplication::activeModalWidget(); }, 30000))
+      << "the keys walked the menus to the dialog and closed it";
+
+  ASSERT_EQ(highlighted.size(), 2u) << "the Window menu opened";
+  EXPECT_FALSE(highlighted[0].empty()) << "Down highlights an item";
+  EXPECT_NE(highlighted[1], highlighted[0]) << "Down moves on in the menu";
+  EXPECT_TRUE(escapedBack) << "Escape closed the submenu and left the menu on its item";
+  EXPECT_EQ(typed, "a b") << "Space typed a space into the dialog's field";
+  EXPECT_FALSE(playedMeanwhile) << "Space in the dialog started playback";
+  EXPECT_FALSE(P().Playing());
+  EXPECT_EQ(doc.GetPlayPosition(), 0);
+  EXPECT_EQ(doc.CurrentTrack(), track) << "the arrow keys moved in the track grid";
+  EXPECT_EQ(pane.GetScrollOrigin(), scrolled) << "the arrow keys scrolled the track grid";
+
+  // With nothing open, Space reaches the transport again.
+  ASSERT_TRUE(P().Activate());
+  PressKey(Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return P().Playing(); }, 10000)) << "Space plays";
+  PressKey(Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !P().Playing(); }, 10000)) << "Space stops";
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
 }
 

@@ -24,6 +24,8 @@ namespace navigation {
 namespace {
 
 namespace fs = std::filesystem;
+using store::testing::AppendedMember;
+using store::testing::AppendMember;
 using store::testing::EditHeaderField;
 using store::testing::HaveProgram;
 using store::testing::HeaderField;
@@ -205,42 +207,6 @@ TEST_F(InstallationTest, APackageCodeNamesAFileOnlyInsideTheConfigurationFolder)
   EXPECT_TRUE(fs::exists(ConfigurationPathOf("Plain_Code-1")));
 }
 
-/// Appends a member to the archive with python's zipfile: a second member of an existing name,
-/// or a "bomb": 1 GiB of zeros deflated (from a deflated 64 MiB piece, never made whole).
-void AppendWithPython(const std::string& kind, const std::string& archive, const std::string& name) {
-  static constexpr char kScript[] = R"(
-import sys, warnings, zipfile, zlib
-warnings.simplefilter("ignore")
-kind, path, name = sys.argv[1:4]
-with zipfile.ZipFile(path, "a") as z:
-    if kind == "duplicate":
-        z.writestr(name, b"a second member of the same name")
-    else:
-        block, count = 64 << 20, 16
-        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-        zeros = bytes(block)
-        piece = packer.compress(zeros) + packer.flush(zlib.Z_FULL_FLUSH)
-        data = piece * count + b"\x03\x00"
-        crc = 0
-        for _ in range(count):
-            crc = zlib.crc32(zeros, crc)
-        info = zipfile.ZipInfo(name, (2024, 1, 1, 0, 0, 0))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        info.file_size, info.compress_size, info.CRC = block * count, len(data), crc
-        z.fp.seek(z.start_dir)
-        info.header_offset = z.fp.tell()
-        z.fp.write(info.FileHeader())
-        z.fp.write(data)
-        z.start_dir = z.fp.tell()
-        z.filelist.append(info)
-        z.NameToInfo[name] = info
-        z._didModify = True
-)";
-  int status = 0;
-  RunCommand("/usr/bin/python3 -c '" + std::string(kScript) + "' " + kind + " '" + archive + "' '" + name + "'", &status);
-  ASSERT_EQ(status, 0) << kind;
-}
-
 TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNothing) {
   if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is not installed";
   using Edit = std::function<void(const std::string& archive)>;
@@ -260,7 +226,7 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
       {"absolute name", {{"/tmp/absolute.htm", "out"}}, {}, "absolute"},
       {"drive letter", {{"C:\\evil.htm", "out"}}, {}, "drive"},
       {"symbolic link", {{"link.htm", "/etc/passwd", TestMember::Kind::Link}}, {}, "symbolic link"},
-      {"duplicate name", {}, [](const std::string& a) { AppendWithPython("duplicate", a, "pages/page.htm"); },
+      {"duplicate name", {}, [](const std::string& a) { EXPECT_TRUE(AppendMember(AppendedMember::Duplicate, a, "pages/page.htm")); },
        "more than one member"},
       {"empty archive", {},
        [](const std::string& a) { store::testing::WriteBytes(a, std::string("PK\5\6") + std::string(18, '\0')); },
@@ -277,7 +243,7 @@ TEST_F(InstallationTest, HostilePackagesAreRefusedForTheirOwnReasonAndChangeNoth
        },
        "MD5 digest differs"},
       {"truncated", {}, truncate(0.6), "cut short"},
-      {"1 GiB bomb", {{"bomb.bin", ""}}, [](const std::string& a) { AppendWithPython("bomb", a, "bomb.bin"); },
+      {"1 GiB bomb", {{"bomb.bin", ""}}, [](const std::string& a) { EXPECT_TRUE(AppendMember(AppendedMember::Bomb, a, "bomb.bin")); },
        "ZIP bomb"},
       {"lying size", {}, [](const std::string& a) { EditHeaderField(a, "pages/page.htm", HeaderField::Size); },
        "inflates to"},

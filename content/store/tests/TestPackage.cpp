@@ -82,6 +82,42 @@ std::string ManifestText(const std::vector<ManifestEntry>& files,
   return text.str();
 }
 
+bool AppendMember(AppendedMember kind, const std::string& path, const std::string& name) {
+  static constexpr char kScript[] = R"(
+import sys, warnings, zipfile, zlib
+warnings.simplefilter("ignore")
+kind, path, name = sys.argv[1:4]
+with zipfile.ZipFile(path, "a") as z:
+    if kind == "duplicate":
+        z.writestr(name, b"a second member of the same name")
+    else:
+        block, count = 64 << 20, 16
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        zeros = bytes(block)
+        piece = packer.compress(zeros) + packer.flush(zlib.Z_FULL_FLUSH)
+        data = piece * count + b"\x03\x00"
+        crc = 0
+        for _ in range(count):
+            crc = zlib.crc32(zeros, crc)
+        info = zipfile.ZipInfo(name, (2024, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.file_size, info.compress_size, info.CRC = block * count, len(data), crc
+        z.fp.seek(z.start_dir)
+        info.header_offset = z.fp.tell()
+        z.fp.write(info.FileHeader())
+        z.fp.write(data)
+        z.start_dir = z.fp.tell()
+        z.filelist.append(info)
+        z.NameToInfo[name] = info
+        z._didModify = True
+)";
+  int status = 0;
+  RunCommand("/usr/bin/python3 -c '" + std::string(kScript) + "' " +
+                 (kind == AppendedMember::Duplicate ? "duplicate" : "bomb") + " '" + path + "' '" + name + "'",
+             &status);
+  return status == 0;
+}
+
 std::vector<std::string> FilesBelow(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ignored;

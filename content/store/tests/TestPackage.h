@@ -44,6 +44,16 @@ enum class HeaderField { Crc, Size };
 /// header of the ZIP file at `path`; throws std::runtime_error when the member is not found.
 void EditHeaderField(const std::string& path, const std::string& name, HeaderField field);
 
+/// What AppendMember adds.
+enum class AppendedMember {
+  Duplicate,  ///< a second member of an existing name
+  Bomb,       ///< 1 GiB of zeros deflated (from a deflated 64 MiB piece, never made whole)
+};
+
+/// Appends a member `name` to the ZIP file at `path` with python's zipfile, which writes what
+/// libzip refuses to; false when python3 failed.
+bool AppendMember(AppendedMember kind, const std::string& path, const std::string& name);
+
 /// The names of the files in `folder` and below (none when it is missing).
 std::vector<std::string> FilesBelow(const std::string& folder);
 
