@@ -131,35 +131,14 @@ void DrawBoard(QPainter& painter, const ChordSlot& slot, int capo, const BoardSt
   painter.restore();
 }
 
-namespace {
-
-const char* FieldName(Display display) {
-  switch (display) {
-    case Display::KeyField: return "KeyField";
-    case Display::CapoField: return "CapoField";
-    case Display::PlayField: return "PlayField";
-    case Display::ChordName: return "ChordName";
-    case Display::NowFret: return "NowFret";
-    case Display::NextFret: return "NextFret";
-  }
-  return "";
-}
-
-} // namespace
-
 TextDisplay::TextDisplay(QWidget* parent, Display display, const ChordFormState& state,
                          const bool& connected)
-    : PictureWnd(parent), m_display(display), m_state(state), m_connected(connected) {
-  setObjectName(FieldName(display));
-}
+    : PictureWnd(parent), m_display(display), m_state(state), m_connected(connected) {}
 
 void TextDisplay::Draw(pictures::DeviceContext& dc) {
   const ChordFormSkin* skin = Skin();
-  const std::optional<DisplayLook> look =
-      skin ? LookOf(m_display, m_state, m_connected, *skin) : std::optional<DisplayLook>();
-  // The text drawn is the field's name for screen readers, so it reads what the window shows.
-  const QString shown = look ? look->text : QString();
-  if (accessibleName() != shown) setAccessibleName(shown);
+  if (!skin) return;
+  const std::optional<DisplayLook> look = LookOf(m_display, m_state, m_connected, *skin);
   if (!look) return;
   dc.painter->setFont(look->font);
   dc.painter->setPen(look->colour);

@@ -43,8 +43,6 @@ std::optional<DisplayLook> LookOf(Display display, const ChordFormState& state, 
 /// barres; the nut alone for "N.C." or no chord.
 void DrawBoard(QPainter& painter, const ChordSlot& slot, int capo, const BoardStyle& style);
 
-/// A text display, named after its field ("KeyField", "CapoField", "PlayField", "ChordName",
-/// "NowFret", "NextFret"); the text it draws is its accessible name.
 class TextDisplay final : public PictureWnd {
  public:
   /// `state` and `connected` are the view's and outlive the display.
