@@ -9,7 +9,7 @@
 // selected events. Link blocks are skipped in both. [UI thread]
 
 #include "pluginhost/clients/CLockedEventList.h"
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/clients/CPluginGroup.h"
 
 #include <memory>

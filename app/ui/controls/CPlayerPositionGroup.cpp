@@ -2,7 +2,7 @@
 
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/ui/controls/CPositionEdit.h"
 
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include <QLineEdit>
 

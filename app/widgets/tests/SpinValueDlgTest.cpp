@@ -7,7 +7,7 @@
 #include "platform/sys/FakeMessageBoxService.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/clients/CPluginWrapper.h"
 #include "song/CVelmoDoc.h"
 

@@ -17,7 +17,7 @@
 #include "platform/archive/CObject.h"
 #include "platform/sys/CriticalSection.h"
 #include "player/PlayerContract.h"
-#include "pluginhost/clients/IClientView.h"
+#include "player/client/IClientView.h"
 
 #include <atomic>
 #include <cstdint>

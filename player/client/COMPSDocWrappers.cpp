@@ -1,5 +1,5 @@
 // COMPSDoc: the TRUE/FALSE wrappers around the contract calls.
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include "player/TaskMemory.h"
 

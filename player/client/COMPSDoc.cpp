@@ -1,10 +1,10 @@
 // COMPSDoc: the connection to the player, the sinks and the views.
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include "platform/com/InterfaceFields.h"
-#include "platform/com/SinkConnection.h"
 #include "platform/com/ModuleState.h"
-#include "pluginhost/clients/CMPmsg.h"
+#include "platform/com/SinkConnection.h"
+#include "player/client/CMPmsg.h"
 
 #include <algorithm>
 

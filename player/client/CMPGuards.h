@@ -4,7 +4,7 @@
 //   CMPWriteGuard: an exclusive hold with an undo step; its holder ends it with the document's
 //                  Unlock (flag 1 keeps the step) when the edit is done.
 
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // block is followed to its new place, a deleted track clears both), and offers its views a few
 // operations that it carries out with private window messages 1125 to 1128.
 
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include <string_view>
 

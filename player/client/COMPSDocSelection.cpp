@@ -1,5 +1,5 @@
 // COMPSDoc: marking, selection queries and the caches of selected blocks and events.
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include "player/TaskMemory.h"
 

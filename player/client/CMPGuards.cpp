@@ -1,4 +1,4 @@
-#include "pluginhost/clients/CMPGuards.h"
+#include "player/client/CMPGuards.h"
 
 #include "platform/sys/CodePage.h"
 

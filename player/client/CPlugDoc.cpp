@@ -1,6 +1,6 @@
-#include "pluginhost/clients/CPlugDoc.h"
+#include "player/client/CPlugDoc.h"
 
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 
 namespace pluginclients {
 

@@ -1,4 +1,4 @@
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 
 namespace pluginclients {
 
