@@ -1,4 +1,4 @@
-#include "app/crash/CCrashHandler.h"
+#include "platform/crash/CCrashHandler.h"
 
 #include "platform/sys/ModulePath.h"
 #include "platform/sys/PrivateFolder.h"

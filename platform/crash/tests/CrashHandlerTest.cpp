@@ -1,6 +1,6 @@
 // The crash handler in a program that fails: the report files it writes and the arguments
 // its reporter receives (a stub that records them).
-#include "app/crash/CCrashHandler.h"
+#include "platform/crash/CCrashHandler.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>

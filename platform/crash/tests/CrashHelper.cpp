@@ -1,7 +1,7 @@
 // A program that arms the crash handler and then fails as its first argument says:
 //   crash_helper segv|abort <report folder> <reporter>
 //   crash_helper report <report folder> <reporter>   (two reports without a dump, no fault)
-#include "app/crash/CCrashHandler.h"
+#include "platform/crash/CCrashHandler.h"
 
 #include <csignal>
 #include <cstdint>
