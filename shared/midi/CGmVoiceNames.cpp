@@ -1,6 +1,6 @@
-#include "song/files/CGmVoiceNames.h"
+#include "shared/midi/CGmVoiceNames.h"
 
-namespace songfiles {
+namespace midi {
 
 namespace {
 
@@ -41,4 +41,4 @@ void LoadGmVoiceNames(CGmVoiceNames& table) {
   for (std::int32_t key = 1; key <= 128; ++key) table.SetName(key, kShortNames[key - 1]);
 }
 
-} // namespace songfiles
+} // namespace midi

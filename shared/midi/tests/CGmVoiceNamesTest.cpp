@@ -1,8 +1,8 @@
-#include "song/files/CGmVoiceNames.h"
+#include "shared/midi/CGmVoiceNames.h"
 
 #include <gtest/gtest.h>
 
-namespace songfiles {
+namespace midi {
 namespace {
 
 TEST(CGmVoiceNames, NamesFollowTheProgramNumbers) {
@@ -26,4 +26,4 @@ TEST(CGmVoiceNames, SetNameIgnoresKeysOutsideTheTable) {
 }
 
 } // namespace
-} // namespace songfiles
+} // namespace midi

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace songfiles {
+namespace midi {
 
 class CGmVoiceNames {
  public:
@@ -26,4 +26,4 @@ class CGmVoiceNames {
 /// Stores the 128 short names in program order under the keys 1 to 128.
 void LoadGmVoiceNames(CGmVoiceNames& table);
 
-} // namespace songfiles
+} // namespace midi
