@@ -4,8 +4,8 @@
 // one and renames it over only when it is complete, so a failed save leaves the old project
 // byte for byte.
 
-#include "song/project/ProjectAudio.h"
-#include "song/project/SongStorage.h"
+#include "project/ProjectAudio.h"
+#include "project/SongStorage.h"
 
 #include <functional>
 #include <span>

@@ -1,14 +1,14 @@
 // The save commands, the default song file and the song a plug-in hands over.
-#include "song/project/SaveCommands.h"
+#include "project/SaveCommands.h"
 
 #include "platform/storage/MemoryStream.h"
+#include "platform/storage/StorageApi.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectRoot.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
-#include "song/project/ProjectFile.h"
-#include "song/project/ProjectRoot.h"
-#include "platform/storage/StorageApi.h"
 
 #include <gtest/gtest.h>
 

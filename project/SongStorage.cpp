@@ -1,6 +1,6 @@
-#include "song/project/SongStorage.h"
+#include "project/SongStorage.h"
 
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"

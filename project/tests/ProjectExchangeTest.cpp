@@ -1,10 +1,10 @@
 // The song's user part exchanged with a plug-in through a storage of the plug-in's.
-#include "song/project/ProjectExchange.h"
+#include "project/ProjectExchange.h"
 
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
+#include "project/StorageIo.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/StorageIo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "song/project/ProjectExchange.h"
+#include "project/ProjectExchange.h"
 
-#include "song/project/SongStorage.h"
-#include "song/project/StorageIo.h"
+#include "project/SongStorage.h"
+#include "project/StorageIo.h"
 
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"

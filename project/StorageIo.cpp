@@ -1,4 +1,4 @@
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include <limits>
 

@@ -4,8 +4,8 @@
 // (after the song's load, from the copies back). The copies are the application's temporary
 // files until a saved project keeps them.
 
-#include "song/project/StatusProgress.h"
-#include "song/project/WavePathMap.h"
+#include "project/StatusProgress.h"
+#include "project/WavePathMap.h"
 
 #include "platform/com/Storage.h"
 

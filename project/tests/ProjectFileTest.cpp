@@ -1,6 +1,6 @@
 // Project files written and read back through the opening road: the storage tree as an outside
 // reader sees it, copies of the audio in the temporary folder, failed saves and crafted files.
-#include "song/project/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/MemoryBytes.h"
@@ -8,9 +8,9 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "project/ProjectRoot.h"
+#include "project/StorageIo.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/ProjectRoot.h"
-#include "song/project/StorageIo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "song/project/SaveCommands.h"
+#include "project/SaveCommands.h"
 
-#include "song/project/ProjectFile.h"
-#include "song/project/StorageIo.h"
+#include "project/ProjectFile.h"
+#include "project/StorageIo.h"
 
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"

@@ -1,8 +1,8 @@
-#include "song/project/ProjectAudio.h"
+#include "project/ProjectAudio.h"
 
+#include "project/ProjectRoot.h"
+#include "project/StorageIo.h"
 #include "song/files/SafeFileName.h"
-#include "song/project/ProjectRoot.h"
-#include "song/project/StorageIo.h"
 
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"

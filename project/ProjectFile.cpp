@@ -1,7 +1,7 @@
-#include "song/project/ProjectFile.h"
+#include "project/ProjectFile.h"
 
-#include "song/project/ProjectRoot.h"
-#include "song/project/StorageIo.h"
+#include "project/ProjectRoot.h"
+#include "project/StorageIo.h"
 
 #include "platform/com/WideText.h"
 #include "platform/storage/FileStream.h"

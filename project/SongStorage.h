@@ -3,8 +3,8 @@
 // "FilterPlugin-t" with their state streams. Writers stop at the first failure; readers build
 // the song first and replace the document's only when the whole track list was read.
 
-#include "song/project/StatusProgress.h"
-#include "song/project/WavePathMap.h"
+#include "project/StatusProgress.h"
+#include "project/WavePathMap.h"
 
 #include "platform/com/Storage.h"
 #include "song/DocumentFileState.h"

@@ -3,8 +3,8 @@
 // song file every new document reads, the song a plug-in hands over in a stream, and the
 // temporary files a saved project keeps.
 
-#include "song/project/ProjectAudio.h"
-#include "song/project/SongStorage.h"
+#include "project/ProjectAudio.h"
+#include "project/SongStorage.h"
 
 #include "platform/com/Stream.h"
 

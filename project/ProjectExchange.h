@@ -4,7 +4,7 @@
 // 49 and up), "Wave-n" for the user's audio, the plug-in manager's parameters and mixer state,
 // and "ThruSettings".
 
-#include "song/project/ProjectAudio.h"
+#include "project/ProjectAudio.h"
 
 #include "platform/com/Storage.h"
 

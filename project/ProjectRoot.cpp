@@ -1,6 +1,6 @@
-#include "song/project/ProjectRoot.h"
+#include "project/ProjectRoot.h"
 
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include <array>
 
