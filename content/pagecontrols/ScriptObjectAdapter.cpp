@@ -1,7 +1,7 @@
-#include "controls/host/ScriptObjectAdapter.h"
+#include "content/pagecontrols/ScriptObjectAdapter.h"
 
+#include "content/pagecontrols/VariantValues.h"
 #include "controls/host/ScriptMembers.h"
-#include "controls/host/VariantValues.h"
 
 #include <vector>
 

@@ -3,13 +3,13 @@
 // list, page script on the image button's properties and pictures, clicks reaching the page's
 // sink, and the same page from another scheme getting no control and no channel object.
 #include "content/navigation/tests/ViewFixture.h"
-#include "controls/host/PageControlConnector.h"
-#include "controls/host/PageControlContainer.h"
+#include "content/pagecontrols/PageControlContainer.h"
+#include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "controls/host/ControlRegistration.h"
 #include "controls/host/PageControl.h"
+#include "controls/host/PageControlConnector.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "controls/host/ScriptMembers.h"
-#include "controls/host/tests/PagePlaceholders.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"

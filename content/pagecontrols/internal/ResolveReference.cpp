@@ -1,4 +1,4 @@
-#include "controls/host/internal/ResolveReference.h"
+#include "content/pagecontrols/internal/ResolveReference.h"
 
 #include <cctype>
 #include <vector>

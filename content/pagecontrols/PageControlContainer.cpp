@@ -1,15 +1,15 @@
-#include "controls/host/PageControlContainer.h"
+#include "content/pagecontrols/PageControlContainer.h"
 
 #include "content/navigation/ContentUrl.h"
-#include "controls/host/ControlRegistration.h"
-#include "controls/host/NerbContentFetcher.h"
-#include "controls/host/PageControl.h"
+#include "content/pagecontrols/NerbContentFetcher.h"
+#include "content/pagecontrols/PageControlScript.h"
+#include "content/pagecontrols/ScriptObjectAdapter.h"
 #include "controls/host/ControlConnection.h"
-#include "controls/host/PageControlScript.h"
+#include "controls/host/ControlRegistration.h"
+#include "controls/host/PageControl.h"
 #include "controls/host/ParameterBag.h"
 #include "controls/host/PlaceholderReport.h"
 #include "controls/host/PropertyBag.h"
-#include "controls/host/ScriptObjectAdapter.h"
 #include "platform/com/ComRuntime.h"
 
 #include <QWebChannel>

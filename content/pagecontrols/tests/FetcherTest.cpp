@@ -1,6 +1,6 @@
 // The content fetcher over a real package: addresses of the page read asynchronously through
 // the content protocol, the size limit, other schemes refused and cancelled reads silent.
-#include "controls/host/NerbContentFetcher.h"
+#include "content/pagecontrols/NerbContentFetcher.h"
 
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"

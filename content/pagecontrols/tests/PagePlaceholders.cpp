@@ -1,6 +1,6 @@
-#include "controls/host/tests/PagePlaceholders.h"
+#include "content/pagecontrols/tests/PagePlaceholders.h"
 
-#include "controls/host/PageControlContainer.h"
+#include "content/pagecontrols/PageControlContainer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

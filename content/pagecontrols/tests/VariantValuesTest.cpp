@@ -1,5 +1,5 @@
 // Values from page script to a control's member types and back.
-#include "controls/host/VariantValues.h"
+#include "content/pagecontrols/VariantValues.h"
 
 #include "platform/com/Bstr.h"
 

@@ -1,4 +1,4 @@
-#include "controls/host/PageControlScript.h"
+#include "content/pagecontrols/PageControlScript.h"
 
 #include <QStringList>
 

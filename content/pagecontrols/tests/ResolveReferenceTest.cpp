@@ -1,5 +1,5 @@
 // The ordinary rules of URLs on content addresses, whose hosts keep their braces and case.
-#include "controls/host/internal/ResolveReference.h"
+#include "content/pagecontrols/internal/ResolveReference.h"
 
 #include <gtest/gtest.h>
 

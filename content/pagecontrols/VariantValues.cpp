@@ -1,4 +1,4 @@
-#include "controls/host/VariantValues.h"
+#include "content/pagecontrols/VariantValues.h"
 
 #include "platform/com/Bstr.h"
 #include "platform/com/WideText.h"

@@ -1,9 +1,9 @@
-#include "controls/host/NerbContentFetcher.h"
+#include "content/pagecontrols/NerbContentFetcher.h"
 
 #include "content/navigation/ContentUrl.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/view/ProtocolReader.h"
-#include "controls/host/internal/ResolveReference.h"
+#include "content/pagecontrols/internal/ResolveReference.h"
 
 #include <QCoreApplication>
 
