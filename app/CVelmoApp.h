@@ -17,9 +17,9 @@
 #include "platform/sys/MessageTarget.h"
 #include "platform/sys/SingleInstance.h"
 #include "pluginhost/PluginApplication.h"
+#include "project/ProjectAudio.h"
 #include "song/CAudioPortMap.h"
 #include "song/CMidiPortMap.h"
-#include "song/project/ProjectAudio.h"
 
 #include <filesystem>
 #include <map>

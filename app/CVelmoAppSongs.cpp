@@ -8,12 +8,12 @@
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
+#include "project/ProjectExchange.h"
+#include "project/ProjectFile.h"
+#include "project/SaveCommands.h"
 #include "song/files/CFileManager.h"
 #include "song/files/FileProbe.h"
 #include "song/files/SongInstaller.h"
-#include "song/project/ProjectExchange.h"
-#include "song/project/ProjectFile.h"
-#include "song/project/SaveCommands.h"
 
 #include <algorithm>
 #include <utility>

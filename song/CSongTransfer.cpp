@@ -5,7 +5,7 @@
 #include "platform/archive/StreamBytes.h"
 #include "platform/sys/CodePage.h"
 #include "player/TaskMemory.h"
-#include "pluginhost/clients/CMPGuards.h"
+#include "player/client/CMPGuards.h"
 #include "song/MPEventArchive.h"
 #include "song/SongInfo.h"
 

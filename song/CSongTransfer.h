@@ -13,7 +13,7 @@
 // (COMPSDoc): items are the player's handles and events are player events.
 
 #include "player/PlayerContract.h"
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include <cstdint>
 #include <string>

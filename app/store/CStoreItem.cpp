@@ -4,7 +4,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/StreamBytes.h"
 #include "platform/com/TaskMemory.h"
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 // a text of the program's string table, not as a bare number.
 #include "app/AppStrings.h"
 #include "app/tests/StartupRig.h"
+#include "project/ProjectFile.h"
 #include "song/AudioErrorMessages.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/ProjectFile.h"
 #include "views/model/CBlockCommands.h"
 #include "views/model/columns/VoiceLogic.h"
 

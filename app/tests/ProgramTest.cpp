@@ -8,7 +8,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/sys/tests/TestFolder.h"
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include <gtest/gtest.h>
 

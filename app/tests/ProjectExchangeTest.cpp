@@ -5,8 +5,8 @@
 #include "platform/storage/StorageApi.h"
 #include "player/PlayerInterfaces.h"
 #include "pluginhost/CPluginManager.h"
+#include "project/StorageIo.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/StorageIo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
-#include "song/project/StorageIo.h"
+#include "project/StorageIo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // switches the sequencer frame on so that starting the program shows a window; with
 // --show-sequencer it shows beside the content window too.
 //   zolm-install-values [--show-sequencer] <skin.xml> <menu file>
-#include "outside/catalog/CCatalogPlugin.h"
+#include "content/pages/LeafwardenIds.h"
 #include "platform/com/ClassIds.h"
 #include "platform/registry/Registry.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   if (showSequencer) {
     registry::WriteString(HKEY_LOCAL_MACHINE, key, "showtarn", "mapleton");
     std::cout << "The sequencer window is shown beside the content window.\n";
-  } else if (FAILED(CLSIDFromProgID(outside::kPageManagerProgId, &pageManager))) {
+  } else if (FAILED(CLSIDFromProgID(kPageManagerProgId, &pageManager))) {
     registry::WriteString(HKEY_LOCAL_MACHINE, key, "showtarn", "mapleton");
     std::cout << "No document and page manager is registered: the sequencer frame is shown "
                  "(developer setting showtarn).\n";

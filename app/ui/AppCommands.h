@@ -5,7 +5,7 @@
 // own songs and record what would be started.
 
 #include "platform/com/HResult.h"
-#include "song/project/SaveCommands.h"
+#include "project/SaveCommands.h"
 
 #include <QString>
 #include <QStringList>

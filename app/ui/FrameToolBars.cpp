@@ -4,9 +4,9 @@
 #include "app/ui/BarDrag.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ShownBars.h"
-#include "app/ui/controls/CImageCombo.h"
 #include "app/ui/style/ToolBarImages.h"
 #include "views/ui/CGridBar.h"
+#include "widgets/CImageCombo.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,22 +1,23 @@
 #include "app/ui/FrameTrackView.h"
 
+#include "app/AppWidgetTexts.h"
 #include "app/CVelmoApp.h"
 #include "app/settings/TempFolder.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/ImportWaveChooser.h"
 #include "app/ui/EffectCommandHost.h"
 #include "app/ui/FramePlugins.h"
+#include "app/ui/ImportWaveChooser.h"
 #include "app/ui/PluginMenus.h"
 #include "pluginhost/CPluginList.h"
-#include "app/widgets/FrameSplitter.h"
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/SongJobPreview.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/TrackViewCommands.h"
 #include "views/ui/dialogs/CPluginEditLink.h"
 #include "views/ui/dialogs/JobCommand.h"
 #include "views/ui/strip/HostedParamView.h"
-#include "views/ui/TrackViewCommands.h"
+#include "widgets/FrameSplitter.h"
 
 #include <QMenu>
 
@@ -32,9 +33,9 @@ FrameTrackView::FrameTrackView(CMainFrame& frame, CVelmoApp& app, song::CVelmoDo
 std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmoApp& app, song::CVelmoDoc& song) {
   std::unique_ptr<FrameTrackView> window(new FrameTrackView(frame, app, song));
   // The zoom buttons run the frame's zoom commands, which reach the view as the menus' do.
-  window->m_splitter = widgets::CreateFrameSplitter(&frame, app.Profile(), [&frame](QWidget*, UINT id) {
-    frame.Commands().Dispatch(static_cast<std::uint16_t>(id));
-  });
+  window->m_splitter = widgets::CreateFrameSplitter(
+      &frame, app.Profile(), [&frame](QWidget*, UINT id) { frame.Commands().Dispatch(static_cast<std::uint16_t>(id)); },
+      {}, &app::AppWidgetTexts());
   if (!window->m_splitter) return nullptr;
   auto view = std::make_unique<views::CTrkBlkView>(song, window.get(), &views::HostedParamView::Create);
   if (!view->IsCreated()) return nullptr;

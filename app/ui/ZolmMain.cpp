@@ -2,10 +2,10 @@
 // object's start-up, message loop and shutdown. SIGTERM and SIGINT end the program as the
 // Exit command does.
 #include "app/CVelmoApp.h"
-#include "app/crash/CCrashHandler.h"
 #include "app/ui/QtAppShell.h"
 #include "app/ui/QtMessageBoxService.h"
 #include "content/navigation/view/ContentSchemes.h"
+#include "platform/crash/CCrashHandler.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

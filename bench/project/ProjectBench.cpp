@@ -3,8 +3,8 @@
 // in memory twice), beside libgsf writing the same storages and streams straight to a file.
 // ZOLM_PROJECT_BENCH_MB sets the wave data (256 MB by default) spread over eight files.
 #include "platform/sys/tests/TestFolder.h"
+#include "project/ProjectFile.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/ProjectFile.h"
 
 #include <benchmark/benchmark.h>
 #include <gsf/gsf.h>

@@ -1,7 +1,7 @@
 // A redraw of a 256-row activity meter (audio levels lighting all nine segments, warm) beside
 // a bare QPainter loop that fills the same rectangles into the same image, in one run. Prints
 // both times per redraw and their ratio.
-#include "app/widgets/CLevelMeterWnd.h"
+#include "widgets/CLevelMeterWnd.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,10 @@
 #pragma once
 // The document and page manager's interface to its host, and its class. [UI thread]
 
+#include "content/pages/LeafwardenIds.h"
 #include "content/windows/PanewardInterfaces.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Unknown.h"
-
-/// The document and page manager, ProgID "Leafwarden.LeafwardenOb".
-inline constexpr CLSID kClsidLeafwardenOb = com::GuidLiteral("{2CA3F942-4E18-4DBB-8EFB-0BAEC975B587}");
 
 struct ILeafwarden : IUnknown {
   using Base = IUnknown;

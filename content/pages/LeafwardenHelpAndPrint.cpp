@@ -2,7 +2,6 @@
 // problem; the server addresses of the catalogue; the seams of the download side.
 #include "content/pages/CLeafwardenOb.h"
 
-#include "app/crash/CCrashHandler.h"
 #include "content/library/CListreaderProxy.h"
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
@@ -11,6 +10,7 @@
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/WideText.h"
+#include "platform/crash/CCrashHandler.h"
 
 #include <QDesktopServices>
 #include <QUrl>

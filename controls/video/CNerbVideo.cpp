@@ -1,7 +1,7 @@
 #include "controls/video/CNerbVideo.h"
 
+#include "content/pagecontrols/NerbContentFetcher.h"
 #include "controls/host/ControlProperties.h"
-#include "controls/host/NerbContentFetcher.h"
 #include "controls/video/SystemClock.h"
 #include "platform/com/WideText.h"
 #include "platform/qtwindow/WindowHandle.h"

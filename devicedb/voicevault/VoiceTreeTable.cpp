@@ -2,7 +2,7 @@
 // with the sound effects.
 #include "devicedb/voicevault/VoiceTables.h"
 
-#include "song/files/CGmVoiceNames.h"
+#include "shared/midi/CGmVoiceNames.h"
 
 #include <array>
 #include <vector>
@@ -55,7 +55,7 @@ constexpr BYTE kFallbackKinds[] = {1, 3};
 
 /// The tree, built once: the nodes point into this object's arrays.
 struct VoiceTree {
-  songfiles::CGmVoiceNames gmNames;
+  midi::CGmVoiceNames gmNames;
   std::array<VoiceEntry, 128> programs{};
   VoiceNode programNode{};
   std::array<VoiceEntry, 43> normalBanks{};

@@ -1,9 +1,9 @@
 #include "engine/ui/CAudioDevPropPage.h"
 
 #include "engine/ui/CheckPictureTree.h"
-#include "engine/ui/DialogNumbers.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/DialogNumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "engine/ui/CMetronomeDlg.h"
 
-#include "app/ui/controls/UpDownControl.h"
 #include "engine/ui/CNumberEdit.h"
 #include "engine/ui/CPressBitmapBtn.h"
-#include "engine/ui/DialogButtons.h"
-#include "engine/ui/DialogNumbers.h"
 #include "player/PlayerContract.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/DialogNumbers.h"
+#include "widgets/UpDownControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

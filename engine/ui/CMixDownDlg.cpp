@@ -1,9 +1,9 @@
 #include "engine/ui/CMixDownDlg.h"
 
 #include "engine/audio/UniqueFilePath.h"
-#include "engine/ui/DialogNumbers.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/DialogNumbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 
 #include "engine/audiofiles/WaveDuration.h"
 #include "engine/ui/AudioBlockExport.h"
-#include "engine/ui/DialogButtons.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

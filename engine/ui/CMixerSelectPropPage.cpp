@@ -1,7 +1,7 @@
 #include "engine/ui/CMixerSelectPropPage.h"
 
-#include "engine/ui/DialogNumbers.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/DialogNumbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

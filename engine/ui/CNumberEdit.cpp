@@ -1,6 +1,6 @@
 #include "engine/ui/CNumberEdit.h"
 
-#include "app/ui/controls/UpDownControl.h"
+#include "widgets/UpDownControl.h"
 
 namespace engineui {
 

@@ -2,7 +2,7 @@
 // CPressBitmapBtn: a picture button that reports its press and its release (the speaker
 // buttons that play a note while held). [UI thread]
 
-#include "app/ui/controls/CBitmapBtn.h"
+#include "widgets/CBitmapBtn.h"
 
 #include <functional>
 

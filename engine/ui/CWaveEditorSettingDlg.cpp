@@ -1,6 +1,6 @@
 #include "engine/ui/CWaveEditorSettingDlg.h"
 
-#include "engine/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

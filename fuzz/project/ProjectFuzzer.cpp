@@ -2,8 +2,8 @@
 // temporary folder of the fuzzer's own, then the song storage into a new document.
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/StorageApi.h"
+#include "project/ProjectFile.h"
 #include "song/CVelmoDoc.h"
-#include "song/project/ProjectFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -20,8 +20,6 @@ namespace outside {
 
 /// The catalogue plug-in's class.
 inline constexpr CLSID CLSID_CatalogPlugin = com::GuidLiteral("{9AF712E1-C939-11D5-AA3A-00E0180EE84A}");
-/// The page manager's ProgID.
-inline constexpr const wchar_t* kPageManagerProgId = L"Leafwarden.LeafwardenOb";
 
 class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogCommandLine> {
  public:

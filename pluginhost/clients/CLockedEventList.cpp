@@ -1,6 +1,6 @@
 #include "pluginhost/clients/CLockedEventList.h"
 
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 
 #include <algorithm>
 #include <new>

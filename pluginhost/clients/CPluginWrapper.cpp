@@ -2,7 +2,7 @@
 
 #include "platform/sys/CodePage.h"
 #include "platform/sys/MessageBox.h"
-#include "pluginhost/clients/CMPGuards.h"
+#include "player/client/CMPGuards.h"
 
 #include <algorithm>
 

@@ -8,8 +8,9 @@
 // Two variants: CBlockPluginWrapper works on the selected blocks, CEventPluginWrapper on the
 // selected events. Link blocks are skipped in both. [UI thread]
 
+#include "player/client/COMPSDoc.h"
+#include "player/client/CommandFailure.h"
 #include "pluginhost/clients/CLockedEventList.h"
-#include "pluginhost/clients/COMPSDoc.h"
 #include "pluginhost/clients/CPluginGroup.h"
 
 #include <memory>
@@ -21,8 +22,6 @@ namespace pluginclients {
 /// The registry lists a wrapper's group reads, in order.
 inline constexpr const char* kWrapperPluginKeys[] = {"Software\\Corvane\\Zolm\\Plugins",
                                                      "Software\\Corvane\\Zolm\\PluginsNative"};
-/// The message shown when a plug-in's pages cannot be shown.
-inline constexpr UINT kIdpCommandFailure = 61705;
 /// The interface of an object that has property pages.
 inline constexpr IID kIidSpecifyPropertyPages =
     com::GuidLiteral("{B196B28B-BAB4-101A-B69C-00AA00341D07}");

@@ -5,8 +5,8 @@
 // program change. Made for one installation.
 
 #include "devicedb/DeviceDatabase.h"
+#include "shared/midi/CGmVoiceNames.h"
 #include "song/CTrack.h"
-#include "song/files/CGmVoiceNames.h"
 
 namespace songfiles {
 
@@ -21,7 +21,7 @@ class CTrackNamer {
   void NameTrack(song::CTrack& track, const song::CTrack* master, std::int32_t index);
 
  private:
-  CGmVoiceNames m_names;
+  midi::CGmVoiceNames m_names;
   IDeviceDatabase* m_database;
 };
 

@@ -2,8 +2,8 @@
 // The clipboard transfers' view of a song in tests: a player client document connected to the
 // song's player, as the program's windows connect theirs.
 
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/CPluginManager.h"
-#include "pluginhost/clients/COMPSDoc.h"
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
 

@@ -1,12 +1,12 @@
 #include "views/ui/BlockPanePainter.h"
 
-#include "app/widgets/CRollWnd.h"
-#include "app/widgets/Frame3d.h"
 #include "song/EventKinds.h"
 #include "views/model/CTimeLine.h"
 #include "views/model/WaveRegion.h"
 #include "views/ui/ColorRef.h"
 #include "views/ui/PaneColours.h"
+#include "widgets/CRollWnd.h"
+#include "widgets/Frame3d.h"
 
 #include <QPainter>
 

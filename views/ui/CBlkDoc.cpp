@@ -1,6 +1,6 @@
 #include "views/ui/CBlkDoc.h"
 
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 
 namespace views {
 

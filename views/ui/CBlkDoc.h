@@ -5,7 +5,7 @@
 // queries, scrolling, status texts). Its views learn of the current tool by its state message
 // (hint 2). [UI thread]
 
-#include "pluginhost/clients/CPlugDoc.h"
+#include "player/client/CPlugDoc.h"
 #include "pluginhost/ui/CMasterTrackGroup.h"
 
 namespace views {

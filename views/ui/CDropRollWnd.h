@@ -4,7 +4,7 @@
 // edge. The feedback is state: each paint draws it last, so its pixels invert what lies
 // below. [UI thread]
 
-#include "app/widgets/CRollWnd.h"
+#include "widgets/CRollWnd.h"
 
 #include <cstdint>
 #include <vector>

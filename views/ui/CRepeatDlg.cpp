@@ -1,6 +1,7 @@
 #include "views/ui/CRepeatDlg.h"
 
 #include "app/AppStrings.h"
+#include "app/AppWidgetTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "views/model/BlockRepeat.h"
 
@@ -17,7 +18,7 @@ const char* MessageText(std::uint32_t id) {
 
 CRepeatDlg::CRepeatDlg(song::CVelmoDoc& song, pluginclients::COMPSDoc* blockDoc, std::string label,
                        std::int32_t position, QWidget* parent)
-    : CSpinValueDlg(blockDoc, std::move(label), 0, parent), m_song(song) {
+    : CSpinValueDlg(blockDoc, std::move(label), 0, app::AppWidgetTexts(), parent), m_song(song) {
   RepeatRange proposal;
   {
     song::SongLockHold hold(m_song.Lock(), song::CSongLock::Shared);

@@ -4,8 +4,8 @@
 // range as one undo step named by its label; nothing in the range keeps it open with a
 // message. [UI thread]
 
-#include "app/widgets/CSpinValueDlg.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/CSpinValueDlg.h"
 
 namespace views {
 

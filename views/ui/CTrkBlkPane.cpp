@@ -1,18 +1,18 @@
 #include "views/ui/CTrkBlkPane.h"
 
-#include "app/ui/controls/CreateUiFont.h"
+#include "app/ui/controls/CInPlaceEdit.h"
 #include "platform/qtwindow/WindowHandle.h"
 #include "platform/registry/Profile.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/BlockPaneSettings.h"
 #include "views/model/TrackRows.h"
-#include "app/ui/controls/CInPlaceEdit.h"
-#include "app/widgets/CDragTracker.h"
 #include "views/ui/BlockPanePainter.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/ColorRef.h"
 #include "views/ui/ITrackViewFrame.h"
 #include "views/ui/PaneColours.h"
+#include "widgets/CDragTracker.h"
+#include "widgets/CreateUiFont.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

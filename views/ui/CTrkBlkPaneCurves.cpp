@@ -2,10 +2,10 @@
 // track's row gives the shape its two ends, the height in the row the value.
 #include "views/ui/CTrkBlkPane.h"
 
-#include "app/widgets/CDragTracker.h"
 #include "views/model/CurveEvents.h"
 #include "views/model/TrackRows.h"
 #include "views/ui/ITrackViewFrame.h"
+#include "widgets/CDragTracker.h"
 
 namespace views {
 

@@ -4,11 +4,11 @@
 #include "views/ui/CTrkBlkPane.h"
 
 #include "app/ui/controls/CInPlaceEdit.h"
-#include "app/widgets/CDragTracker.h"
 #include "views/model/CBlockCommands.h"
 #include "views/model/SelectedBlocks.h"
 #include "views/model/TrackRows.h"
 #include "views/model/UndoStepScope.h"
+#include "widgets/CDragTracker.h"
 
 #include <algorithm>
 

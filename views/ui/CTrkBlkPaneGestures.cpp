@@ -2,11 +2,11 @@
 // and the rubber band follow the mouse as gestures of the pane and end in the tool's next step.
 #include "views/ui/CTrkBlkPane.h"
 
-#include "app/widgets/CDragTracker.h"
 #include "song/CSongLock.h"
 #include "views/ui/ITrackViewFrame.h"
 #include "views/ui/PaneCursors.h"
 #include "views/ui/clipboard/CSongDropTarget.h"
+#include "widgets/CDragTracker.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,9 +2,9 @@
 
 #include "platform/qtwindow/WindowHandle.h"
 #include "platform/registry/Profile.h"
+#include "player/client/CMPmsg.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
-#include "pluginhost/clients/CMPmsg.h"
 #include "pluginhost/ui/CMasterTrackSection.h"
 #include "views/model/TrackViewSettings.h"
 #include "views/model/ZoomLadder.h"

@@ -9,8 +9,8 @@
 // [UI thread]
 
 #include "platform/com/ComPtr.h"
+#include "player/client/CPlugDoc.h"
 #include "pluginhost/NotifyForwarder.h"
-#include "pluginhost/clients/CPlugDoc.h"
 #include "views/model/TrackRows.h"
 #include "views/model/TrackViewRelay.h"
 #include "views/ui/CTrkBlkPane.h"

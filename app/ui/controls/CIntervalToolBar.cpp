@@ -1,8 +1,8 @@
 #include "app/ui/controls/CIntervalToolBar.h"
 
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/ui/controls/FieldNumber.h"
-#include "app/ui/controls/UpDownControl.h"
+#include "widgets/CreateUiFont.h"
+#include "widgets/FieldNumber.h"
+#include "widgets/UpDownControl.h"
 
 #include <QLabel>
 

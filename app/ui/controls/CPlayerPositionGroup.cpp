@@ -1,8 +1,8 @@
 #include "app/ui/controls/CPlayerPositionGroup.h"
 
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
-#include "pluginhost/clients/COMPSDoc.h"
 
 namespace app {
 

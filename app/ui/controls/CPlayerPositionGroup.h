@@ -5,8 +5,8 @@
 // owner. When that fails nothing is added and the next AddPosition tries again. Destruction
 // disconnects the client. [UI thread]
 
-#include "app/ui/controls/CPositionEditGroup.h"
 #include "player/PlayerContract.h"
+#include "widgets/CPositionEditGroup.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "app/ui/dialogs/CMoveBlockDlg.h"
 
 #include "app/ui/controls/CPlayerPositionGroup.h"
-#include "app/ui/controls/UpDownControl.h"
-#include "engine/ui/DialogButtons.h"
-#include "engine/ui/DialogNumbers.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/DialogNumbers.h"
+#include "widgets/UpDownControl.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "app/ui/dialogs/CSyncDlg.h"
 
 #include "app/AppStrings.h"
-#include "app/ui/controls/CFitComboBox.h"
-#include "app/ui/controls/UpDownControl.h"
 #include "app/ui/dialogs/SyncOffset.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/CFitComboBox.h"
+#include "widgets/UpDownControl.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

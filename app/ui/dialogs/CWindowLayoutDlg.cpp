@@ -1,8 +1,8 @@
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
 
 #include "app/AppStrings.h"
-#include "app/ui/controls/CFitComboBox.h"
 #include "platform/sys/MessageBox.h"
+#include "widgets/CFitComboBox.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

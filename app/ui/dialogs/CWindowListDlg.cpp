@@ -1,6 +1,6 @@
 #include "app/ui/dialogs/CWindowListDlg.h"
 
-#include "app/ui/controls/CFitComboBox.h"
+#include "widgets/CFitComboBox.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/ui/dialogs/SyncOffset.h"
 
-#include "app/ui/controls/FieldNumber.h"
+#include "widgets/FieldNumber.h"
 
 #include <array>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // the recent-file list, the frame's placement stored with a project, and the message for a
 // default song file that cannot be opened.
 
-#include "song/project/SaveCommands.h"
+#include "project/SaveCommands.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include "content/navigation/view/NerbWebPage.h"
 #include "content/navigation/view/PageExternal.h"
 #include "content/navigation/view/ViewKeys.h"
-#include "controls/host/PageControlContainer.h"
+#include "content/pagecontrols/PageControlContainer.h"
 #include "shared/settings/Settings.h"
 
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 // IPageControlList. [UI thread]
 
 #include "content/navigation/IHtmlDocument.h"
-#include "controls/host/PageControlContainer.h"
+#include "content/pagecontrols/PageControlContainer.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"
 

@@ -1,7 +1,7 @@
 #include "content/navigation/view/PageExternal.h"
 
 #include "content/navigation/view/CNerbBrowserView.h"
-#include "controls/host/PageControlScript.h"
+#include "content/pagecontrols/PageControlScript.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 // The entry points of the module "Leafwarden": the document and page manager, whose window
 // manager and main frame come from the registered components, and its quick-help entry.
 #include "content/pages/CLeafwardenOb.h"
+#include "content/pages/LeafwardenIds.h"
 #include "content/pages/download/CFailedDlg.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "platform/com/Border.h"
@@ -62,7 +63,7 @@ HRESULT CreateManager(REFIID iid, void** object) noexcept {
 }
 
 const com::ClassEntry kClasses[] = {
-    {kClsidLeafwardenOb, "Leafwarden.LeafwardenOb.1", "Leafwarden.LeafwardenOb", "Apartment",
+    {kClsidLeafwardenOb, kLeafwardenProgId, kLeafwardenVersionIndependentProgId, "Apartment",
      "Leafwarden.LeafwardenOb", &CreateManager},
 };
 

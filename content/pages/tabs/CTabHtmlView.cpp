@@ -2,6 +2,7 @@
 
 #include "content/navigation/view/ContentHandlers.h"
 #include "content/navigation/view/ViewKeys.h"
+#include "content/pagecontrols/PageControlContainer.h"
 #include "content/pages/HelpPages.h"
 #include "content/pages/TabManager.h"
 #include "content/pages/TabRouting.h"
@@ -10,10 +11,9 @@
 #include "content/pages/tabs/TabExternal.h"
 #include "content/pages/tabs/TabLibraryWatch.h"
 #include "content/pages/tabs/TransportControls.h"
-#include "controls/host/PageControlContainer.h"
+#include "content/web/WebClient.h"
 #include "shared/settings/Settings.h"
 #include "shared/version/ModuleVersion.h"
-#include "content/web/WebClient.h"
 
 #include <QDesktopServices>
 #include <QWebEngineCertificateError>

@@ -1,13 +1,13 @@
 #include "content/pages/tabs/CTabbedWindow.h"
 
 #include "content/navigation/PermittedHost.h"
+#include "content/navigation/view/CNerbBrowserView.h"
+#include "content/pagecontrols/PageControlContainer.h"
 #include "content/pages/PageRequests.h"
 #include "content/pages/library/CLibraryHtmlView.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/TabEvents.h"
-#include "content/navigation/view/CNerbBrowserView.h"
-#include "controls/host/PageControlContainer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "content/pages/tabs/TabExternal.h"
 
 #include "content/navigation/view/PageExternal.h"
+#include "content/pagecontrols/PageControlScript.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"
-#include "controls/host/PageControlScript.h"
 
 #include <QApplication>
 #include <QJsonArray>

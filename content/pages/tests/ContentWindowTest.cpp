@@ -6,12 +6,12 @@
 #ifndef Q_MOC_RUN  // moc cannot read what the view's header brings in
 #include "content/navigation/view/CNerbBrowserView.h"
 #endif
+#include "content/pagecontrols/PageControlContainer.h"
+#include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/TransportControls.h"
-#include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/KeyboardUser.h"
-#include "controls/host/PageControlContainer.h"
-#include "controls/host/tests/PagePlaceholders.h"
+#include "content/pages/tests/PageScript.h"
 #include "content/web/WebClient.h"
 #include "outside/catalog/CCatalogPlugin.h"
 #include "outside/catalog/tests/FakeHostActions.h"

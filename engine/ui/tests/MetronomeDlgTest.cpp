@@ -3,12 +3,12 @@
 // fields' names and steps.
 #include "engine/ui/CMetronomeDlg.h"
 
-#include "app/ui/controls/UpDownControl.h"
 #include "engine/ui/CNumberEdit.h"
 #include "engine/ui/NoteNames.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "player/PlayerContract.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "pluginhost/clients/CLockedEventList.h"
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/clients/tests/FakePlayer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "pluginhost/clients/COMPSDoc.h"
+#include "player/client/COMPSDoc.h"
+#include "player/TaskMemory.h"
 #include "pluginhost/clients/tests/FakePlayer.h"
 #include "pluginhost/clients/tests/ViewDoubles.h"
-#include "player/TaskMemory.h"
 
 #include <gtest/gtest.h>
 

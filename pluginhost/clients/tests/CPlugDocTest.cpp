@@ -1,4 +1,4 @@
-#include "pluginhost/clients/CPlugDoc.h"
+#include "player/client/CPlugDoc.h"
 #include "pluginhost/clients/tests/FakePlayer.h"
 #include "pluginhost/clients/tests/ViewDoubles.h"
 

@@ -1,6 +1,6 @@
 #include "pluginhost/clients/CPluginWrapper.h"
 
-#include "pluginhost/clients/CMPGuards.h"
+#include "player/client/CMPGuards.h"
 
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "pluginhost/tests/SongFixture.h"

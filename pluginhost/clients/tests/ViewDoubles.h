@@ -3,8 +3,8 @@
 // reaches it, and keeps the notifications it was updated with.
 
 #include "platform/sys/FakeMessageTarget.h"
-#include "pluginhost/clients/CMPmsg.h"
-#include "pluginhost/clients/IClientView.h"
+#include "player/client/CMPmsg.h"
+#include "player/client/IClientView.h"
 
 #include <memory>
 #include <vector>

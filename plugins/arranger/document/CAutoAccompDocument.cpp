@@ -2,9 +2,9 @@
 
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
+#include "player/client/CMPmsg.h"
 #include "plugins/arranger/editor/ChordEvent.h"
 #include "plugins/arranger/module/BandkitIds.h"
-#include "pluginhost/clients/CMPmsg.h"
 #include "pluginsdk/CMPLockScope.h"
 
 #include <algorithm>

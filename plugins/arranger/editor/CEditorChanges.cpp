@@ -4,7 +4,7 @@
 
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 
 #include <algorithm>
 

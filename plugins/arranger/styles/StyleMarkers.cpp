@@ -1,6 +1,6 @@
 #include "plugins/arranger/styles/StyleMarkers.h"
 
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/styles/StyleBlockList.h"
 

@@ -1,7 +1,7 @@
 // The editor's time origin and measure information against a host that counts its ticks from
 // another origin than measure 1, and the song end through the real player.
 #include "platform/com/ComObject.h"
-#include "pluginhost/clients/CMPmsg.h"
+#include "player/client/CMPmsg.h"
 #include "plugins/arranger/analysis/CAaFrac.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/tests/ArrangerSong.h"

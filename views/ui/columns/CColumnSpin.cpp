@@ -1,6 +1,6 @@
 #include "views/ui/columns/CColumnSpin.h"
 
-#include "app/ui/controls/UpDownControl.h"
+#include "widgets/UpDownControl.h"
 
 #include <QHBoxLayout>
 

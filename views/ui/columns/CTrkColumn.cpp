@@ -1,10 +1,10 @@
 #include "views/ui/columns/CTrkColumn.h"
 
-#include "app/widgets/Frame3d.h"
 #include "shared/pictures/PictureText.h"
 #include "views/ui/columns/ColumnMenuPopup.h"
-#include "views/ui/columns/internal/SharedColumnEditor.h"
 #include "views/ui/columns/IColumnHostWindow.h"
+#include "views/ui/columns/internal/SharedColumnEditor.h"
+#include "widgets/Frame3d.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "views/ui/columns/SwitchFaces.h"
 
-#include "app/widgets/Frame3d.h"
+#include "widgets/Frame3d.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "views/ui/dialogs/CId3TagDlg.h"
 
-#include "engine/ui/DialogButtons.h"
-#include "engine/ui/DialogNumbers.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/DialogNumbers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "content/navcontrol/WaitCursor.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/CodePage.h"
-#include "pluginhost/clients/CMPGuards.h"
+#include "player/client/CMPGuards.h"
 
 #include <unistd.h>
 

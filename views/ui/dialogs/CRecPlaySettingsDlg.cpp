@@ -1,12 +1,12 @@
 #include "views/ui/dialogs/CRecPlaySettingsDlg.h"
 
 #include "app/ui/controls/CPlayerPositionGroup.h"
-#include "app/ui/controls/UpDownControl.h"
-#include "engine/ui/DialogButtons.h"
-#include "engine/ui/DialogNumbers.h"
 #include "platform/com/WideText.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/DialogNumbers.h"
+#include "widgets/UpDownControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "views/ui/dialogs/CRemoteControlDlg.h"
 
-#include "app/ui/controls/UpDownControl.h"
-#include "engine/ui/DialogButtons.h"
-#include "engine/ui/DialogNumbers.h"
 #include "views/model/dialogs/RemoteAssignments.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/DialogNumbers.h"
+#include "widgets/UpDownControl.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

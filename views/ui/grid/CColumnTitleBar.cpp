@@ -1,13 +1,13 @@
 #include "views/ui/grid/CColumnTitleBar.h"
 
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/widgets/Frame3d.h"
 #include "shared/pictures/PictureText.h"
 #include "views/model/grid/ColumnStrip.h"
 #include "views/ui/columns/CTrkColumn.h"
 #include "views/ui/grid/CTrkParamGrid.h"
 #include "views/ui/strip/EmbossedText.h"
 #include "views/ui/strip/StripPictures.h"
+#include "widgets/CreateUiFont.h"
+#include "widgets/Frame3d.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

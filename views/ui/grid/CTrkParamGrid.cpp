@@ -1,15 +1,15 @@
 #include "views/ui/grid/CTrkParamGrid.h"
 
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/widgets/CDragTracker.h"
 #include "platform/registry/Profile.h"
+#include "shared/pictures/PictureText.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/TrackRows.h"
 #include "views/model/grid/ColumnProfile.h"
-#include "shared/pictures/PictureText.h"
 #include "views/ui/columns/CTrkColumn.h"
 #include "views/ui/columns/TrackColumnFactory.h"
 #include "views/ui/grid/IParamGridHost.h"
+#include "widgets/CDragTracker.h"
+#include "widgets/CreateUiFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>

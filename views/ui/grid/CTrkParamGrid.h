@@ -11,12 +11,12 @@
 // horizontal and vertical scrolls go through the parameter view (IParamGridHost).
 // [UI thread]
 
-#include "app/widgets/CRollWnd.h"
 #include "song/PosList.h"
 #include "song/SongInfo.h"
 #include "views/model/grid/ColumnStrip.h"
 #include "views/model/grid/GridBand.h"
 #include "views/ui/columns/IColumnHostWindow.h"
+#include "widgets/CRollWnd.h"
 
 #include <QFont>
 

@@ -1,12 +1,12 @@
 // The grid's clicks, band drags, in-place edits and cursor commands.
 #include "views/ui/grid/CTrkParamGrid.h"
 
-#include "app/widgets/CDragTracker.h"
-#include "app/widgets/ScrollTarget.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/TrackRows.h"
 #include "views/ui/columns/CTrkColumn.h"
 #include "views/ui/grid/IParamGridHost.h"
+#include "widgets/CDragTracker.h"
+#include "widgets/ScrollTarget.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,5 @@
 #include "views/ui/panel/CTrackPanel.h"
 
-#include "app/ui/controls/CreateUiFont.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/CTrkObj.h"
 #include "views/ui/columns/CTrkColumn.h"
@@ -9,6 +8,7 @@
 #include "views/ui/panel/PanelColumns.h"
 #include "views/ui/panel/PanelPictures.h"
 #include "views/ui/panel/PanelRect.h"
+#include "widgets/CreateUiFont.h"
 
 #include <QApplication>
 #include <QMouseEvent>

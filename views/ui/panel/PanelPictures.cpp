@@ -1,9 +1,9 @@
 #include "views/ui/panel/PanelPictures.h"
 
-#include "app/widgets/Frame3d.h"
 #include "views/model/grid/TrackPanelCells.h"
 #include "views/ui/columns/SwitchFaces.h"
 #include "views/ui/panel/PanelRect.h"
+#include "widgets/Frame3d.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -6,8 +6,8 @@
 // step. Points handed to the hooks are content pixels: window pixels plus the scroll origin.
 // While the button is held, Qt sends the strip every mouse event, outside it too. [UI thread]
 
-#include "app/widgets/CRollWnd.h"
 #include "views/model/TrkStripHits.h"
+#include "widgets/CRollWnd.h"
 
 #include <cstdint>
 

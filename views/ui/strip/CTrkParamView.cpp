@@ -1,7 +1,5 @@
 #include "views/ui/strip/CTrkParamView.h"
 
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/widgets/CLevelMeterWnd.h"
 #include "pluginhost/ui/CParamPaneWnd.h"
 #include "song/PositionHandles.h"
 #include "views/model/ScrollSteps.h"
@@ -12,6 +10,8 @@
 #include "views/ui/strip/EmbossedText.h"
 #include "views/ui/strip/ITrackViewLink.h"
 #include "views/ui/strip/StripPictures.h"
+#include "widgets/CLevelMeterWnd.h"
+#include "widgets/CreateUiFont.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -13,12 +13,12 @@
 // over the track view's rows leaves their rebuilds and the vertical scroll bar to the track
 // view, which scrolls it through ScrollPanes. [UI thread]
 
-#include "app/widgets/ScrollTarget.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/TrackRows.h"
 #include "views/ui/grid/IParamGridHost.h"
 #include "views/ui/strip/MeterRowsOfTracks.h"
 #include "views/ui/strip/ViewScrollBar.h"
+#include "widgets/ScrollTarget.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,11 +1,11 @@
 #include "views/ui/strip/CTrkStrip.h"
 
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/widgets/Frame3d.h"
 #include "song/CVelmoDoc.h"
 #include "views/ui/strip/CTrkParamView.h"
 #include "views/ui/strip/ITrackViewLink.h"
 #include "views/ui/strip/StripPictures.h"
+#include "widgets/CreateUiFont.h"
+#include "widgets/Frame3d.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // visible rows, the song's current track, whether it plays, and each track's level as the
 // song's audio engine measures it. [UI thread]
 
-#include "app/widgets/LevelMeterRows.h"
+#include "widgets/LevelMeterRows.h"
 
 namespace song {
 class CVelmoDoc;

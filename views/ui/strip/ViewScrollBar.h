@@ -3,8 +3,8 @@
 // user sees; until the view is given one (and in tests) it keeps the range and position
 // itself, as a bar would: the position always inside the range. [UI thread]
 
-#include "app/widgets/CScrlBar.h"
-#include "app/widgets/ScrollGeometry.h"
+#include "widgets/CScrlBar.h"
+#include "widgets/ScrollGeometry.h"
 
 #include <QPointer>
 

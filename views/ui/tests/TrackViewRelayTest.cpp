@@ -3,10 +3,10 @@
 // stay with the views.
 #include "views/ui/tests/TrackViewFixture.h"
 
+#include "platform/qtwindow/WindowHandle.h"
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
-#include "pluginhost/clients/COMPSDoc.h"
-#include "platform/qtwindow/WindowHandle.h"
 #include "views/ui/CBlkDoc.h"
 
 #include <QEvent>

@@ -2,14 +2,14 @@
 // keys it keeps from the shortcuts, the widening boxes, the bitmap button and the UI font.
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/controls/ButtonPictures.h"
-#include "app/ui/controls/CBitmapBtn.h"
-#include "app/ui/controls/CFitComboBox.h"
-#include "app/ui/controls/CImageCombo.h"
-#include "app/ui/controls/COffscreenBitmap.h"
 #include "app/ui/controls/CIntervalToolBar.h"
-#include "app/ui/controls/CreateUiFont.h"
-#include "app/ui/controls/UpDownControl.h"
+#include "widgets/ButtonPictures.h"
+#include "widgets/CBitmapBtn.h"
+#include "widgets/CFitComboBox.h"
+#include "widgets/CImageCombo.h"
+#include "widgets/COffscreenBitmap.h"
+#include "widgets/CreateUiFont.h"
+#include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

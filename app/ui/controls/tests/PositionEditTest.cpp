@@ -2,9 +2,9 @@
 // fields of a dialog, in 4/4 and across a 3/4 measure, and the group that connects its own
 // client to the current song.
 #include "app/ui/controls/CPlayerPositionGroup.h"
-#include "app/ui/controls/UpDownControl.h"
 #include "app/ui/controls/tests/MasterEvents.h"
 #include "pluginhost/CPluginManager.h"
+#include "widgets/UpDownControl.h"
 
 #include <QDialog>
 #include <QLineEdit>

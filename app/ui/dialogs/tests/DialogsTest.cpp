@@ -1,14 +1,14 @@
 // The frame's small dialogs offscreen: the MTC offset's parsing and spin, the sync dialog's
 // master choices, ports and OK, the layout dialog's replace question and Cancel, and the
 // window list's choice.
-#include "app/ui/controls/CFitComboBox.h"
-#include "app/ui/controls/UpDownControl.h"
+#include "widgets/CFitComboBox.h"
 #include "app/ui/dialogs/CSyncDlg.h"
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
 #include "app/ui/dialogs/CWindowListDlg.h"
 #include "app/ui/dialogs/SyncOffset.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "song/CVelmoDoc.h"
+#include "widgets/UpDownControl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

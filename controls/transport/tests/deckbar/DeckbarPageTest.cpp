@@ -6,9 +6,9 @@
 
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/navigation/tests/ViewFixture.h"
+#include "content/pagecontrols/PageControlContainer.h"
+#include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "controls/host/PageControlConnector.h"
-#include "controls/host/PageControlContainer.h"
-#include "controls/host/tests/PagePlaceholders.h"
 #include "platform/registry/tests/ModuleRegistration.h"
 
 #include <QImage>

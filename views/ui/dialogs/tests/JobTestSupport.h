@@ -3,10 +3,10 @@
 // inserts one wave clip of a file the test names into each selected block, over a song whose
 // client document is connected to its player.
 
+#include "player/client/COMPSDoc.h"
 #include "pluginhost/CMPEventQueue.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/PluginTableInfo.h"
-#include "pluginhost/clients/COMPSDoc.h"
 #include "pluginhost/clients/CPluginWrapper.h"
 #include "pluginhost/tests/TestPages.h"
 #include "pluginhost/ui/EffectRequest.h"

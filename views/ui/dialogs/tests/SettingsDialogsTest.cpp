@@ -5,13 +5,13 @@
 #include "views/ui/dialogs/CRemoteControlDlg.h"
 
 #include "app/CVelmoApp.h"
-#include "app/ui/controls/UpDownControl.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/SongTestSupport.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
+#include "widgets/UpDownControl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -3,13 +3,13 @@
 // shown offscreen with its rows built (its profile in a scratch home), a recording track view
 // beside it, and mouse input sent straight to a widget.
 
-#include "app/widgets/CLevelMeterWnd.h"
 #include "platform/registry/tests/TestHome.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/tests/ViewsTestSupport.h"
 #include "views/ui/strip/CTrkParamView.h"
 #include "views/ui/strip/CTrkStrip.h"
 #include "views/ui/strip/ITrackViewLink.h"
+#include "widgets/CLevelMeterWnd.h"
 
 #include <QApplication>
 #include <QMouseEvent>

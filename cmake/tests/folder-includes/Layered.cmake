@@ -1,0 +1,3 @@
+# The upper folder may include the lower one.
+zolm_folder(lower)
+zolm_folder(upper lower)

@@ -1,0 +1,4 @@
+#pragma once
+// A header of the upper folder.
+
+int UpperValue();

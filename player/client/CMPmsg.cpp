@@ -1,0 +1,7 @@
+#include "player/client/CMPmsg.h"
+
+namespace pluginclients {
+
+IMPLEMENT_DYNAMIC(CMPmsg, CObject)
+
+} // namespace pluginclients

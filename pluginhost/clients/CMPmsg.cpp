@@ -1,7 +1,0 @@
-#include "pluginhost/clients/CMPmsg.h"
-
-namespace pluginclients {
-
-IMPLEMENT_DYNAMIC(CMPmsg, CObject)
-
-} // namespace pluginclients
