@@ -2,6 +2,7 @@
 
 #include "mixengine/CMixInsert.h"
 #include "mixengine/GainTables.h"
+#include "platform/com/Border.h"
 
 #include <mutex>
 
@@ -30,11 +31,8 @@ HRESULT CMixBus::QueryInterface(REFIID iid, void** object) {
 HRESULT CMixBus::AllocBuffers(CMixEngine* engine, DWORD type, DWORD position, DWORD blockSize,
                               DWORD rampLength) {
   if (type >= 1 && blockSize > 0) {
-    try {
-      m_sumBuffer.assign(blockSize, 0.0f);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    const HRESULT made = com::CallAtBorder([&] { m_sumBuffer.assign(blockSize, 0.0f); });
+    if (FAILED(made)) return made;
   }
   m_engine = engine;
   m_engine->AddRef();
@@ -327,11 +325,8 @@ HRESULT CMixBus::HandleCommand(DWORD command, std::uintptr_t argument, void* poi
         m_sumBuffer.shrink_to_fit();
         m_sumHasSignal = false;
         if (blockSize > 0) {
-          try {
-            m_sumBuffer.assign(blockSize, 0.0f);
-          } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-          }
+          const HRESULT made = com::CallAtBorder([&] { m_sumBuffer.assign(blockSize, 0.0f); });
+          if (FAILED(made)) return made;
         }
       }
       m_blockSize = blockSize;

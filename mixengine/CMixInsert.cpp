@@ -1,6 +1,7 @@
 #include "mixengine/CMixInsert.h"
 
 #include "mixengine/CMixBus.h"
+#include "platform/com/Border.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/dmo/EffectCreation.h"
 
@@ -190,7 +191,7 @@ HRESULT CMixInsert::SetupBuffers(const MixInsertFormat& format) {
     const DWORD byOut = (outNeed + outBlock - 1) / outBlock;
     m_factor = static_cast<int>(std::max(byIn, byOut));
   }
-  try {
+  const HRESULT made = com::CallAtBorder([&]() -> HRESULT {
     m_outputStore.assign(m_factor > 1 ? outBlock * static_cast<DWORD>(m_factor) : 0, 0);
     // Every effect gets one persistent input buffer, also one that declares a look-ahead:
     // the effects here copy their input during ProcessInput, and a per-call buffer would
@@ -198,9 +199,9 @@ HRESULT CMixInsert::SetupBuffers(const MixInsertFormat& format) {
     auto input = com::MakeObject<dmo::CMediaBuffer>();
     if (FAILED(input->Allocate(inBlock * static_cast<DWORD>(m_factor)))) return E_OUTOFMEMORY;
     m_input = std::move(input);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+    return S_OK;
+  });
+  if (FAILED(made)) return made;
   if (m_factor > 1) m_output->Attach(m_outputStore.data(), static_cast<DWORD>(m_outputStore.size()));
   return S_OK;
 }

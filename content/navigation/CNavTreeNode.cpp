@@ -3,6 +3,7 @@
 #include "content/navigation/BstrText.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 
 #include <cstring>
 
@@ -112,26 +113,22 @@ HRESULT CNavTreeNode::GetViewState(int* state) {
 HRESULT CNavTreeNode::GetChildCount(int* count) {
   if (count == nullptr) return E_POINTER;
   if (m_element == nullptr) return S_FALSE;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     *count = static_cast<int>(schema::SelectNodes(m_element, kChildren).size());
-  } catch (...) {
-    return E_FAIL;
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 HRESULT CNavTreeNode::GetChild(int index, INavTreeNode** child) {
   if (child == nullptr) return E_POINTER;
   *child = nullptr;
   if (m_element == nullptr || index < 0) return S_FALSE;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const std::vector<xmlNodePtr> children = schema::SelectNodes(m_element, kChildren);
     if (static_cast<std::size_t>(index) >= children.size()) return S_FALSE;
     *child = MakeChild(children[static_cast<std::size_t>(index)]).Detach();
-  } catch (...) {
-    return E_FAIL;
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 HRESULT CNavTreeNode::FindPackageNode(BSTR packageGuid, INavTreeNode** child) {
@@ -141,15 +138,13 @@ HRESULT CNavTreeNode::FindPackageNode(BSTR packageGuid, INavTreeNode** child) {
       packageGuid ? com::ToUtf8(std::wstring_view(packageGuid, SysStringLen(packageGuid))) : "";
   const std::string code = m_lookup->CodeFromGuid(guid);
   if (code.empty()) return S_FALSE;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const xmlNodePtr found = schema::SelectSingleNode(
         m_element, "*[descendant-or-self::Nerb:PackageNode[@PackageCode=" + QuoteXPathLiteral(code) + "]]");
     if (found == nullptr) return S_FALSE;
     *child = MakeChild(found).Detach();
-  } catch (...) {
-    return E_FAIL;
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 HRESULT CNavTreeNode::GetTitle(BSTR* title) { return CopyOut(m_title, title); }

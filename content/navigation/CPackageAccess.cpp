@@ -6,6 +6,7 @@
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 #include "platform/com/WideText.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/FileLocations.h"
@@ -97,7 +98,7 @@ xmlNodePtr CPackageAccess::SelectPackageEntry(const schema::XmlDocumentPtr& list
 }
 
 HRESULT CPackageAccess::GetPackageListEntry(int index, std::string& guid, std::string& configurationFile) {
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const schema::XmlDocumentPtr list = PackageListDocument();
     if (!list || index < 0) return E_FAIL;
     const std::vector<xmlNodePtr> entries =
@@ -107,21 +108,17 @@ HRESULT CPackageAccess::GetPackageListEntry(int index, std::string& guid, std::s
     guid = AttributeOf(entry, "guid").value_or("");
     configurationFile = NodeText(schema::SelectSingleNode(entry, "NerbCMLFile/@file"));
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::IsPackageListed(const std::string& guid, bool& listed) {
   listed = false;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const schema::XmlDocumentPtr list = PackageListDocument();
     if (!list) return E_FAIL;
     listed = SelectPackageEntry(list, guid) != nullptr;
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 // ---- Package entries ----
@@ -129,7 +126,7 @@ HRESULT CPackageAccess::IsPackageListed(const std::string& guid, bool& listed) {
 HRESULT CPackageAccess::ReadListedEntry(const std::string& guid, std::string& folder,
                                         std::string& configurationFile) {
   if (guid.empty()) return S_FALSE;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const schema::XmlDocumentPtr list = PackageListDocument();
     if (!list) return S_FALSE;
     const xmlNodePtr entry = SelectPackageEntry(list, guid);
@@ -137,9 +134,7 @@ HRESULT CPackageAccess::ReadListedEntry(const std::string& guid, std::string& fo
     folder = AttributeOf(entry, "installedPath").value_or("");
     configurationFile = NodeText(schema::SelectSingleNode(entry, "NerbCMLFile/@file"));
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::LookupPackageEntry(const std::string& guid, const std::string& displayFormat,
@@ -151,7 +146,7 @@ HRESULT CPackageAccess::LookupPackageEntry(const std::string& guid, const std::s
     return S_OK;
   }
   const std::string format = displayFormat.empty() ? kDefaultDisplayFormat : displayFormat;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     PackageEntryRecord found;
     const HRESULT listed = ReadListedEntry(guid, found.installedFolder, found.configurationFile);
     if (listed != S_OK) return listed;
@@ -167,9 +162,7 @@ HRESULT CPackageAccess::LookupPackageEntry(const std::string& guid, const std::s
     record = found;
     m_entries[guid] = std::move(found);
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::GetPackageEntry(const std::string& guid, std::string& folder,
@@ -249,13 +242,11 @@ com::ComPtr<IUnknown> CPackageAccess::PackageNode(const std::string& guid) const
 HRESULT CPackageAccess::GetPackageCatalogStream(const std::string& guid, IStream** stream) {
   if (stream == nullptr) return E_FAIL;
   *stream = nullptr;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const LockedNode package(PackageNode(guid));
     if (!package) return E_FAIL;
     return SUCCEEDED(DocumentStream(*CopyIntoNewDocument(package.Get()), stream)) ? S_OK : E_FAIL;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::GetDefaultPackageGuid(std::string& guid) {
@@ -304,16 +295,14 @@ HRESULT CPackageAccess::GetPackageTree(com::ComPtr<schema::IXmlNode>& node) {
 HRESULT CPackageAccess::GetPackageTitle(const std::string& packageId, std::string& title) {
   std::string guid;
   if (FAILED(GetPackageGuidFromID(packageId, guid))) return E_FAIL;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const LockedNode package(PackageNode(guid));
     if (!package) return E_FAIL;
     const xmlNodePtr titleNode = schema::SelectSingleNode(package.Get(), "Nerb:Title");
     if (titleNode == nullptr) return E_FAIL;
     title = NodeText(titleNode);
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 } // namespace navigation

@@ -10,6 +10,7 @@
 #include "content/schema/IXmlNode.h"
 #include "content/schema/XPathSelect.h"
 #include "content/schema/XmlDocument.h"
+#include "platform/com/Border.h"
 #include "platform/com/ComRuntime.h"
 
 #include <cstring>
@@ -247,11 +248,9 @@ HRESULT CPackageCatalogModel::MergeCatalogUpdate(IStream* stream, std::string* g
   std::lock_guard guard(m_lock);
   if (guid) guid->clear();
   if (!m_catalog) return E_FAIL;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     return Merge(*this, guid, packageCode).Run(stream, defaultTime, stamp);
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 } // namespace navigation

@@ -4,6 +4,7 @@
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/DomError.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 #include "platform/com/ComPtr.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/sys/EventLog.h"
@@ -103,7 +104,7 @@ HRESULT CPackageLayoutParser::GetPageLayoutStream(const std::string& guid, const
   HRESULT fetch = S_OK;
   if (!Load(guid, displayFormat, fetch)) return fetch == S_OK ? E_FAIL : fetch;
   std::string member;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const xmlNodePtr attribute = Select(
         m_layout, "//Nerb:PackageLayout/Nerb:IncludedPageList/Nerb:IncludedPage[@PageFileName=" +
                       QuoteXPathLiteral(pageFileName) + "]/@PageLayoutFileName");
@@ -115,10 +116,8 @@ HRESULT CPackageLayoutParser::GetPageLayoutStream(const std::string& guid, const
     if (value == nullptr) return E_FAIL;
     member = reinterpret_cast<const char*>(value);
     xmlFree(value);
-  } catch (...) {
-    return E_FAIL;
-  }
-  return m_access->GetPackageMemberStream(guid, member, stream);
+    return m_access->GetPackageMemberStream(guid, member, stream);
+  });
 }
 
 HRESULT CPackageLayoutParser::GetColorSchemeListStream(const std::string& guid, const std::string& displayFormat,
@@ -127,7 +126,7 @@ HRESULT CPackageLayoutParser::GetColorSchemeListStream(const std::string& guid, 
   *stream = nullptr;
   HRESULT fetch = S_OK;
   if (m_access == nullptr || !Load(guid, displayFormat, fetch)) return S_FALSE;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const xmlNodePtr list = Select(m_layout, "//Nerb:ColorSchemeList");
     if (list == nullptr) return S_FALSE;
     const schema::XmlDocumentPtr copy = schema::XmlDocument::CreateEmpty();
@@ -138,9 +137,7 @@ HRESULT CPackageLayoutParser::GetColorSchemeListStream(const std::string& guid, 
     const std::string text = copy->Serialize();
     return storage::CreateMemoryStream(
         {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, stream);
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 } // namespace navigation

@@ -8,6 +8,7 @@
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 #include "platform/com/WideText.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
@@ -82,7 +83,7 @@ HRESULT CPackageAccess::GetComponentList(com::ComPtr<schema::IXmlNode>& node) {
 }
 
 HRESULT CPackageAccess::GetComponentPMLPath(const std::string& componentGuid, std::string& path) {
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     com::ComPtr<schema::IXmlNode> list;
     if (GetComponentList(list) != S_OK) return E_FAIL;
     std::lock_guard lock(list->GetLock());
@@ -91,9 +92,7 @@ HRESULT CPackageAccess::GetComponentPMLPath(const std::string& componentGuid, st
     if (code == nullptr) return E_FAIL;
     path = m_pmlFolder + NodeText(code) + "PML.xml";
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::GetComponentConfiguration(const std::string& componentGuid,
@@ -102,16 +101,14 @@ HRESULT CPackageAccess::GetComponentConfiguration(const std::string& componentGu
   std::string path;
   const HRESULT hr = GetComponentPMLPath(componentGuid, path);
   if (hr != S_OK) return hr;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const schema::XmlDocumentPtr document = ReadDataDocument(m_store.Get(), path);
     if (!document) return E_FAIL;
     const xmlNodePtr configuration =
         schema::SelectSingleNode(xmlDocGetRootElement(document->Get()), "/Nerb:ComponentConfiguration");
     if (configuration) node = schema::MakeXmlNode(document, configuration);
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::GetComponentListStream(IStream** stream) {
@@ -200,13 +197,11 @@ HRESULT CPackageAccess::GetLayoutPrefsStream(const std::string& fileName, IStrea
 HRESULT CPackageAccess::GetStyleSheetTimes(std::optional<std::string>& xslTime, std::optional<std::string>& cssTime) {
   xslTime.reset();
   cssTime.reset();
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     xslTime = CreationTimeText(m_xslPath);
     cssTime = CreationTimeText(m_cssPath);
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 } // namespace navigation

@@ -10,6 +10,7 @@
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/WideText.h"
@@ -237,7 +238,7 @@ HRESULT CPackageCatalogModel::AcceptDownloadedConfiguration(const std::string& p
                                                             bool& newlyPurchased) {
   newlyPurchased = false;
   if (m_access == nullptr) return E_FAIL;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     const std::optional<ConfigurationFacts> downloaded = ReadConfiguration(m_store.Get(), path);
     if (!downloaded) return E_FAIL;
     packageCode = downloaded->packageCode;
@@ -262,16 +263,14 @@ HRESULT CPackageCatalogModel::AcceptDownloadedConfiguration(const std::string& p
       }
     }
     return result;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 // ---- Removal ----
 
 HRESULT CPackageCatalogModel::RemovePackage(const std::string& guid) {
   if (m_access == nullptr || !m_store) return E_FAIL;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     std::string code;
     const HRESULT known = m_access->GetPackageIDFromGuid(guid, code);
     if (FAILED(known)) return known;
@@ -304,9 +303,7 @@ HRESULT CPackageCatalogModel::RemovePackage(const std::string& guid) {
     const HRESULT written = WriteDataFileText(m_store.Get(), path, list->Serialize());
     m_access->ReleasePackageList();
     return FAILED(written) ? written : S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageCatalogModel::DeletePendingFiles() {

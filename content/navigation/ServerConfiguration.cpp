@@ -6,6 +6,7 @@
 #include "content/navigation/StoreDocuments.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/XPathSelect.h"
+#include "platform/com/Border.h"
 #include "platform/com/WideText.h"
 #include "shared/files/FilePaths.h"
 #include "shared/settings/Settings.h"
@@ -42,15 +43,13 @@ HRESULT CPackageAccess::FillServerUrls() {
 HRESULT CPackageAccess::GetServerURL(const std::string& code, std::string& url) {
   url.clear();
   std::lock_guard lock(m_serverUrlLock);
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     if (m_serverUrls.empty() && FAILED(FillServerUrls())) return E_FAIL;
     const auto found = m_serverUrls.find(LowerCased(code));
     if (found == m_serverUrls.end()) return E_FAIL;
     url = found->second;
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CPackageAccess::InstallServerConfiguration(const std::string& sourcePath) {
@@ -64,7 +63,7 @@ HRESULT CPackageAccess::GetServerConfigurationStamps(std::optional<std::string>&
                                                      std::string& catalogUpdated) {
   modificationTime.reset();
   catalogUpdated.clear();
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     if (const schema::XmlDocumentPtr document = ReadDataDocument(m_store.Get(), m_serverConfigurationPath)) {
       if (const xmlNodePtr time = schema::SelectSingleNode(xmlDocGetRootElement(document->Get()),
                                                            "/Nerb:ServerConfiguration/@ModificationTime")) {
@@ -73,9 +72,7 @@ HRESULT CPackageAccess::GetServerConfigurationStamps(std::optional<std::string>&
     }
     catalogUpdated = settings::ReadSettingText(L"Installation", L"CatalogUpdated", "");
     return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 } // namespace navigation

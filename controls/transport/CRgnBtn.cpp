@@ -3,28 +3,24 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygon>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace transport {
 
 namespace {
 
-constexpr BYTE kStateBits[3] = {kStateNormal, kStatePressed, kStateDisabled};
+constexpr int kStateCount = 3;
 constexpr int kPictureKindPng = 1;
 
-int CountStates(BYTE mask) {
-  return static_cast<int>(std::count_if(std::begin(kStateBits), std::end(kStateBits),
-                                        [mask](BYTE bit) { return (mask & bit) != 0; }));
-}
+int CountStates(BYTE mask) { return qtwindow::CountStripStates(mask, kStateNormal, kStateCount); }
 
 /// The first state (0 normal, 1 pressed, 2 disabled) whose bit `mask` sets, or -1.
 int FirstState(BYTE mask) {
-  for (int state = 0; state < 3; ++state) {
-    if (mask & kStateBits[state]) return state;
+  for (int state = 0; state < kStateCount; ++state) {
+    if (qtwindow::StripNames(mask, kStateNormal, state)) return state;
   }
   return -1;
 }
@@ -43,16 +39,14 @@ BOOL CRgnBtn::Create(QWidget* owner, const char* name) {
   setAttribute(Qt::WA_NoSystemBackground);
   setCursor(Qt::ArrowCursor);
   m_rcPlace = QRect(0, 0, 1, 1);
-  m_rgn = QRegion(0, 0, 1, 1);
-  m_hasRegion = true;
+  SetOutline(QRegion(0, 0, 1, 1));
   setGeometry(m_rcPlace);
   hide();
   return TRUE;
 }
 
 void CRgnBtn::ReleaseAll() {
-  m_rgn = QRegion();
-  m_hasRegion = false;
+  ClearOutline();
   for (pictures::CPngImage& image : m_images) image.Release();
 }
 
@@ -75,7 +69,9 @@ BOOL CRgnBtn::FinishSetup(int x, int y, CommandCallback callback, const POINT* p
   m_pfnCommand = std::move(callback);
   QRect place;
   if (count > 0) {
-    if (!points || !BuildOutline(points, count, shape)) return FALSE;
+    std::optional<QRegion> outline = qtwindow::OutlineRegion(points, count, shape);
+    if (!outline) return FALSE;
+    SetOutline(std::move(*outline));
     int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
     for (int i = 0; i < count; ++i) {
       minX = std::min<int>(minX, points[i].x);
@@ -98,34 +94,6 @@ BOOL CRgnBtn::FinishSetup(int x, int y, CommandCallback callback, const POINT* p
   return TRUE;
 }
 
-BOOL CRgnBtn::BuildOutline(const POINT* points, int count, int shape) {
-  switch (shape) {
-    case kShapePolygon: {
-      QPolygon polygon;
-      for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
-      m_rgn = QRegion(polygon, Qt::OddEvenFill);
-      break;
-    }
-    case kShapeRoundRect: {
-      if (count != 3) return FALSE;
-      const QRect box(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1));
-      QPainterPath path;
-      path.addRoundedRect(box, points[2].x / 2.0, points[2].y / 2.0);
-      m_rgn = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
-      break;
-    }
-    case kShapeEllipse: {
-      if (count != 2) return FALSE;
-      m_rgn = QRegion(QRect(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1)),
-                      QRegion::Ellipse);
-      break;
-    }
-    default: return FALSE;
-  }
-  m_hasRegion = true;
-  return TRUE;
-}
-
 BOOL CRgnBtn::LoadStatePictures(UINT pictureId, BYTE stateMask, int pictureKind, int redraw) {
   if (CountStates(stateMask) == 0) return FALSE;
   pictures::CPngImage strip;
@@ -143,15 +111,15 @@ BOOL CRgnBtn::SetStatePicture(int state, const pictures::CPngImage* picture) {
 }
 
 BOOL CRgnBtn::SplitStatePictures(const pictures::CPngImage* picture, BYTE stateMask, int redraw) {
-  const int states = CountStates(stateMask);
-  if (states == 0 || !picture || picture->GetWidth() <= 0) return FALSE;
-  const int slice = picture->GetHeight() / states;
-  int top = 0;
-  for (int state = 0; state < 3; ++state) {
-    if (!(stateMask & kStateBits[state])) continue;
-    const RECT area{0, top, picture->GetWidth(), top + slice};
+  if (!picture || picture->GetWidth() <= 0) return FALSE;
+  const std::optional<qtwindow::StripRows> rows =
+      qtwindow::LayoutStrip(stateMask, kStateNormal, kStateCount, picture->GetHeight());
+  if (!rows) return FALSE;
+  for (int state = 0; state < kStateCount; ++state) {
+    const int top = rows->offsets[state];
+    if (top < 0) continue;
+    const RECT area{0, top, picture->GetWidth(), top + rows->rowHeight};
     if (!m_images[state].LoadFromImage(picture, &area)) return FALSE;
-    top += slice;
   }
   if (redraw == 1) {
     Enable();
@@ -190,7 +158,7 @@ void CRgnBtn::Draw(int state, pictures::HDC dc) {
   if (!dc || !dc->painter || state < 0 || state > 2) return;
   QPainter& painter = *dc->painter;
   painter.save();
-  if (m_hasRegion) painter.setClipRegion(m_rgn);
+  ClipToOutline(painter);
   m_images[state].Draw(dc, 0, 0, width(), height());
   painter.restore();
 }
@@ -212,7 +180,7 @@ void CRgnBtn::SetToolTipText(const char* text) { AddToolTip(text); }
 
 BOOL CRgnBtn::HitTest(int x, int y) const {
   const QPoint point(x, y);
-  if (m_hasRegion ? !m_rgn.contains(point) : !rect().contains(point)) return FALSE;
+  if (!InsideOutline(point)) return FALSE;
   // Buttons may overlap with their rectangles: the widget under the point must be this one or
   // a sibling, so that only the outline decides.
   if (!m_pOwner) return TRUE;

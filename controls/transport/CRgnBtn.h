@@ -9,10 +9,9 @@
 // release over the button after a press on it. [UI thread]
 
 #include "controls/transport/PanelServices.h"
+#include "platform/qtwindow/StripButton.h"
 #include "shared/pictures/CPngImage.h"
 
-#include <QRegion>
-#include <QWidget>
 
 namespace transport {
 
@@ -22,11 +21,11 @@ inline constexpr BYTE kStatePressed = 0x40;
 inline constexpr BYTE kStateDisabled = 0x20;
 
 /// Outline shapes of Setup.
-inline constexpr int kShapePolygon = 0;
-inline constexpr int kShapeRoundRect = 1;
-inline constexpr int kShapeEllipse = 2;
+inline constexpr int kShapePolygon = qtwindow::kOutlinePolygon;
+inline constexpr int kShapeRoundRect = qtwindow::kOutlineRoundRect;
+inline constexpr int kShapeEllipse = qtwindow::kOutlineEllipse;
 
-class CRgnBtn : public QWidget {
+class CRgnBtn : public qtwindow::StripButton {
  public:
   CRgnBtn();
   ~CRgnBtn() override;
@@ -96,15 +95,12 @@ class CRgnBtn : public QWidget {
   QWidget* m_pOwner = nullptr;
   pictures::CPngImage m_images[3];
   QRect m_rcPlace;
-  QRegion m_rgn;
-  bool m_hasRegion = false;
   bool m_bPressed = false;
   bool m_bDisabled = false;
   UINT m_nCommand = 0;
   CommandCallback m_pfnCommand;
 
  private:
-  BOOL BuildOutline(const POINT* points, int count, int shape);
   BOOL FinishSetup(int x, int y, CommandCallback callback, const POINT* points, int count,
                    int shape, UINT command, BYTE stateMask);
   void ReleaseAll();

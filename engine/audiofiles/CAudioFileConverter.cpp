@@ -5,10 +5,10 @@
 #include "engine/audiofiles/CWaveFile.h"
 #include "engine/audiofiles/SampleCodec.h"
 #include "engine/audiofiles/TimeMath.h"
+#include "platform/com/Border.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace audiofiles {
@@ -82,11 +82,7 @@ HRESULT CAudioFileConverter::Negotiate(CAuditionSink& sink, const AudioConversio
 
 HRESULT CAudioFileConverter::Run(CAuditionSink& sink, const AudioConversionRequest& request, bool audition) {
   if (m_mode == kModeNone) return E_FAIL;
-  try {
-    return RunUnchecked(sink, request, audition);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return com::CallAtBorder([&] { return RunUnchecked(sink, request, audition); });
 }
 
 HRESULT CAudioFileConverter::RunUnchecked(CAuditionSink& sink, const AudioConversionRequest& request, bool audition) {

@@ -1,5 +1,7 @@
 #include "outside/mastertrack/CTempoRowPage.h"
 
+#include "platform/com/TaskMemory.h"
+
 #include <QPainter>
 
 #include <cstring>
@@ -36,7 +38,7 @@ class TempoRow final : public QWidget {
 HRESULT OnlyText(BYTE index, const wchar_t* text, DWORD id, MasterTrackText* out) {
   if (!out) return E_POINTER;
   if (index > 0) return E_FAIL;
-  out->text = TaskCopy(text);
+  out->text = com::TaskMemString(text);
   out->id = id;
   return S_OK;
 }

@@ -1,5 +1,7 @@
 #include "platform/stretch/SoundTouchStretcher.h"
 
+#include "platform/com/Border.h"
+
 #include <SoundTouch.h>
 
 #include <algorithm>
@@ -14,15 +16,14 @@ HRESULT SoundTouchStretcher::Setup(std::int32_t channels, std::int32_t sampleRat
                                    double ratio) {
   if ((channels != 1 && channels != 2) || sampleRate <= 0 || bitsPerSample != 16 || !(ratio >= 0.1 && ratio <= 10))
     return E_INVALIDARG;
-  try {
+  const HRESULT made = com::CallAtBorder([&] {
     if (!m_engine) m_engine = std::make_unique<soundtouch::SoundTouch>();
     m_engine->clear();
     m_engine->setChannels(static_cast<unsigned>(channels));
     m_engine->setSampleRate(static_cast<unsigned>(sampleRate));
     m_engine->setTempo(ratio);
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
+  if (FAILED(made)) return made;
   m_channels = channels;
   return S_OK;
 }

@@ -1,5 +1,6 @@
 #include "pluginhost/clients/CLockedEventList.h"
 
+#include "platform/com/Border.h"
 #include "player/client/COMPSDoc.h"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ HRESULT CLockedEventList::Port::MPInsertEvent(DWORD, const tagMPEVENT* event) {
   if (!event) return E_INVALIDARG;
   tagMPEVENT inserted{};
   if (FAILED(m_list.TakeIn(*event, inserted))) return E_FAIL;
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     Iterator node = m_list.NewNode(inserted.rtTime);
     if (FAILED(node->copy.SetEvent(inserted))) {
       m_list.Erase(node);
@@ -271,9 +272,7 @@ HRESULT CLockedEventList::Port::MPInsertEvent(DWORD, const tagMPEVENT* event) {
     }
     node->copy.pending = kNodeInserted;
     return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  });
 }
 
 HRESULT CLockedEventList::Port::MPDeleteEvent(DWORD position) {

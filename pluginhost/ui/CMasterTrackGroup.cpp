@@ -1,10 +1,10 @@
 #include "pluginhost/ui/CMasterTrackGroup.h"
 
+#include "platform/com/Border.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "pluginhost/ui/CPluginPageDlg.h"
 
-#include <new>
 
 namespace pluginui {
 
@@ -98,11 +98,9 @@ HRESULT CMasterTrackGroup::ShowPluginProperties(DWORD listIndex) {
     if (item->listIndex == listIndex) found = item;
   if (!found) return E_INVALIDARG;
   std::unique_ptr<pluginclients::CEventPluginWrapper> wrapper;
-  try {
-    wrapper = std::make_unique<pluginclients::CEventPluginWrapper>(m_owner->Document(), found->clsid);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  const HRESULT made = com::CallAtBorder(
+      [&] { wrapper = std::make_unique<pluginclients::CEventPluginWrapper>(m_owner->Document(), found->clsid); });
+  if (FAILED(made)) return made;
   wrapper->SetPageDialog(m_dialog);
   wrapper->ShowProperties();
   return S_OK;

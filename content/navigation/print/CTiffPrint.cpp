@@ -6,6 +6,7 @@
 #include "content/navigation/print/LookUpDisplayText.h"
 #include "content/navigation/print/PrintedPages.h"
 #include "content/navigation/view/ContentFetch.h"
+#include "platform/com/Border.h"
 #include "platform/qtwindow/WindowHandle.h"
 
 #include <QImage>
@@ -59,7 +60,7 @@ HRESULT CTiffPrint::PrintSetup(HWND parent) { return DoPrint(Mode::Setup, {}, pa
 
 HRESULT CTiffPrint::DoPrint(Mode mode, const std::string& target, HWND parent) {
   QWidget* owner = qtwindow::WidgetOf(reinterpret_cast<sys::HWND>(parent));
-  try {
+  return com::CallAtBorder([&]() -> HRESULT {
     QPrinter& printer = Printer();
     if (mode == Mode::Setup) {
       m_ui->ShowPrintSetup(printer, owner);
@@ -74,9 +75,7 @@ HRESULT CTiffPrint::DoPrint(Mode mode, const std::string& target, HWND parent) {
     const HRESULT result = mode == Mode::CurrentPage ? PrintCurrentPage(job, target) : PrintPackagePages(job, target);
     // A cancel in the progress window ends the job quietly.
     return result == kCancelled ? S_OK : result;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CTiffPrint::PrintCurrentPage(Job& job, const std::string& url) {

@@ -3,23 +3,20 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 
 namespace lesson {
 
 int StateRows(UINT stateMask, int height, int rows[6]) {
-  int present = 0;
-  for (int state = 0; state < 6; ++state) present += (stateMask >> (7 - state)) & 1;
-  if (present == 0) return 0;
-  const int rowHeight = height / present;
-  int next = 0;
+  const std::optional<qtwindow::StripRows> strip = qtwindow::LayoutStrip(stateMask, 0x80, 6, height);
+  if (!strip) return 0;
   for (int state = 0; state < 6; ++state) {
-    if ((stateMask >> (7 - state)) & 1) rows[state] = rowHeight * next++;
-    else rows[state] = state == 0 ? 0 : rows[state - 1];
+    const int offset = strip->offsets[state];
+    rows[state] = offset >= 0 ? offset : (state == 0 ? 0 : rows[state - 1]);
   }
-  return rowHeight;
+  return strip->rowHeight;
 }
 
 BOOL CRgnBtn::Create(QWidget* parent, const char* windowName) {
@@ -28,7 +25,6 @@ BOOL CRgnBtn::Create(QWidget* parent, const char* windowName) {
   setParent(parent);
   setObjectName(windowName ? windowName : "CRgnBtn");
   m_bounds = QRect(0, 0, 1, 1);
-  m_region = QRegion(m_bounds);
   setGeometry(m_bounds);
   setCursor(Qt::ArrowCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,8 +35,7 @@ BOOL CRgnBtn::Create(QWidget* parent, const char* windowName) {
 BOOL CRgnBtn::SetShape(int x, int y, Callback callback, const POINT* points, int pointCount,
                        int shapeKind, UINT commandId, UINT pictureId, UINT stateMask, int isPng,
                        const char* module) {
-  m_region = QRegion();
-  m_hasRegion = false;
+  ClearOutline();
   m_picture.Release();
   if (isPng != 0 && isPng != 1) return FALSE;
   const char* type = isPng ? pictures::kPngResourceType : pictures::BitmapResourceType();
@@ -56,25 +51,12 @@ BOOL CRgnBtn::SetShape(int x, int y, Callback callback, const POINT* points, int
     corners << QPoint(0, 0) << QPoint(0, rowHeight) << QPoint(m_picture.GetWidth(), rowHeight)
             << QPoint(m_picture.GetWidth(), 0);
   } else {
-    for (int i = 0; i < pointCount; ++i) corners << QPoint(points[i].x, points[i].y);
-    switch (shapeKind) {
-      case 0: m_region = QRegion(corners, Qt::OddEvenFill); break;
-      case 1: {
-        if (pointCount != 3) return FALSE;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(QPointF(corners[0]), QPointF(corners[1])), points[2].x / 2.0,
-                            points[2].y / 2.0);
-        m_region = QRegion(path.toFillPolygon().toPolygon());
-        corners.remove(2);  // the third point is the rounding, not a corner
-        break;
-      }
-      case 2:
-        if (pointCount != 2) return FALSE;
-        m_region = QRegion(QRect(corners[0], corners[1]).normalized(), QRegion::Ellipse);
-        break;
-      default: return FALSE;
-    }
-    m_hasRegion = true;
+    std::optional<QRegion> outline = qtwindow::OutlineRegion(points, pointCount, shapeKind);
+    if (!outline) return FALSE;
+    SetOutline(std::move(*outline));
+    // The rounded rectangle's third point is its rounding, not a corner.
+    const int cornerCount = shapeKind == qtwindow::kOutlineRoundRect ? 2 : pointCount;
+    for (int i = 0; i < cornerCount; ++i) corners << QPoint(points[i].x, points[i].y);
   }
   m_command = commandId;
   const QRect extent = corners.boundingRect();
@@ -125,7 +107,7 @@ void CRgnBtn::OnRelease(Qt::KeyboardModifiers, QPoint) {
 
 void CRgnBtn::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (m_hasRegion) painter.setClipRegion(m_region);
+  ClipToOutline(painter);
   pictures::DeviceContext dc;
   dc.painter = &painter;
   const QPoint row = m_rows[CurrentState()];
@@ -134,7 +116,7 @@ void CRgnBtn::paintEvent(QPaintEvent*) {
 }
 
 bool CRgnBtn::HitTest(QPoint at) const {
-  if (m_hasRegion ? !m_region.contains(at) : !rect().contains(at)) return false;
+  if (!InsideOutline(at)) return false;
   const QWidget* parent = parentWidget();
   if (!parent) return true;
   const QWidget* under = parent->childAt(mapToParent(at));

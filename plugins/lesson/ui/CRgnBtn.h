@@ -7,11 +7,10 @@
 // toggle with a checked state. [UI thread]
 
 #include "platform/com/GdiTypes.h"
+#include "platform/qtwindow/StripButton.h"
 #include "plugins/lesson/ui/PictureSession.h"
 #include "shared/pictures/CPngImage.h"
 
-#include <QRegion>
-#include <QWidget>
 
 #include <functional>
 
@@ -40,7 +39,7 @@ inline constexpr const char* kLessonModule = "zolmtutor";
 /// row of the state before it. Returns the row height, 0 when no bit is set.
 int StateRows(UINT stateMask, int height, int rows[6]);
 
-class CRgnBtn : public QWidget {
+class CRgnBtn : public qtwindow::StripButton {
 public:
   using Callback = std::function<void(UINT command)>;
 
@@ -96,8 +95,6 @@ private:
   pictures::CPngImage m_picture;
   QPoint m_rows[6];
   QRect m_bounds;
-  QRegion m_region;
-  bool m_hasRegion = false;
   UINT m_command = 0;
   Callback m_callback;
 };

@@ -14,17 +14,9 @@ namespace lyrics {
 
 namespace {
 
-constexpr WORD kFirstStateBit = 0x8000;
+bool Named(WORD mask, int state) { return qtwindow::StripNames(mask, qtwindow::kFirstLookBit, state); }
 
-bool Named(WORD mask, int state) { return (mask & (kFirstStateBit >> state)) != 0; }
-
-int StateCount(WORD mask) {
-  int count = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) count += Named(mask, state) ? 1 : 0;
-  return count;
-}
-
-QRect RectOf(const RECT& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
+int StateCount(WORD mask) { return qtwindow::CountStripStates(mask, qtwindow::kFirstLookBit, kDrawStateCount); }
 
 // Label bytes are in the legacy code page; only 932 has double-byte characters.
 int LabelCodePage() { return sys::LegacyCodePage() == "CP932" ? kCodePageJapanese : kCodePageWestern; }
@@ -63,12 +55,14 @@ BOOL CImageButton::Init(UINT pictureId, ButtonCallback notify, WORD stateMask, B
 }
 
 bool CImageButton::ComputeRows(WORD mask, int rowHeight, Rows& rows) {
-  rows.fill(-1);
-  int row = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) {
-    if (Named(mask, state)) rows[state] = rowHeight * row++;
+  const std::optional<qtwindow::StripRows> strip =
+      qtwindow::RowsOfStrip(mask, qtwindow::kFirstLookBit, kDrawStateCount, rowHeight);
+  if (!strip) {
+    rows.fill(-1);
+    return false;
   }
-  return row != 0;
+  rows = strip->offsets;
+  return true;
 }
 
 BOOL CImageButton::SetImage(UINT pictureId, WORD stateMask) {
@@ -169,7 +163,7 @@ BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD sta
   int next = 0;
   for (int state = 0; state < kDrawStateCount; ++state) {
     if (!Named(stateMask, state)) continue;
-    m_labelRects[state] = RectOf(rects[next++]);
+    m_labelRects[state] = qtwindow::RectFrom(rects[next++]);
     m_labelPresent[state] = true;
     m_fitted[state] = FitText(text, m_labelRects[state]);
     if (m_fitted[state] != static_cast<int>(text.size())) cut = true;
@@ -186,15 +180,7 @@ BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD sta
 }
 
 BOOL CImageButton::SetHitRects(WORD stateMask, const RECT* rects, int count) {
-  m_hitPresent.fill(false);
-  if (count == 0 || !rects || StateCount(stateMask) > count) return FALSE;
-  int next = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) {
-    if (!Named(stateMask, state)) continue;
-    m_hitRects[state] = RectOf(rects[next++]);
-    m_hitPresent[state] = true;
-  }
-  return TRUE;
+  return m_hitRects.Set(stateMask, qtwindow::kFirstLookBit, kDrawStateCount, rects, count) ? TRUE : FALSE;
 }
 
 void CImageButton::SetTabStop(BOOL tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
@@ -210,40 +196,19 @@ BOOL CImageButton::Destroy() {
   return TRUE;
 }
 
-DrawState CImageButton::GetDrawState() const {
-  const bool on = (m_flags & kButtonOn) != 0;
-  if (m_flags & kButtonDisabled) return on ? kDrawDisabledOn : kDrawDisabled;
-  if (m_flags & kButtonPressed) return on ? kDrawPressedOn : kDrawPressed;
-  const bool focused = (m_flags & kButtonFocused) != 0;
-  if (on) return focused ? kDrawOnFocused : kDrawOn;
-  return focused ? kDrawFocused : kDrawNormal;
-}
+DrawState CImageButton::GetDrawState() const { return static_cast<DrawState>(qtwindow::LookOf(m_flags, false)); }
 
 DrawState CImageButton::GetStateRow(DrawState state, ButtonLayer layer) const {
-  auto present = [&](DrawState s) {
+  qtwindow::LookPresence present{};
+  for (int s = 0; s < kDrawStateCount; ++s) {
     switch (layer) {
-      case ButtonLayer::Main: return m_rows[s] >= 0;
-      case ButtonLayer::Under: return m_underRows[s] >= 0;
-      case ButtonLayer::Label: return m_labelPresent[s];
-      case ButtonLayer::HitRect: return m_hitPresent[s];
+      case ButtonLayer::Main: present[s] = m_rows[s] >= 0; break;
+      case ButtonLayer::Under: present[s] = m_underRows[s] >= 0; break;
+      case ButtonLayer::Label: present[s] = m_labelPresent[s]; break;
+      case ButtonLayer::HitRect: present[s] = m_hitRects.Has(s); break;
     }
-    return false;
-  };
-  if (present(state)) return state;
-  static constexpr std::array<std::array<DrawState, 3>, kDrawStateCount> kFallbacks = {{
-      {kDrawFocused, kDrawNormal, kDrawNormal},
-      {kDrawNormal, kDrawNormal, kDrawNormal},
-      {kDrawOnFocused, kDrawNormal, kDrawNormal},
-      {kDrawOn, kDrawNormal, kDrawNormal},
-      {kDrawDisabledOn, kDrawNormal, kDrawNormal},
-      {kDrawDisabled, kDrawNormal, kDrawNormal},
-      {kDrawPressedOn, kDrawOnFocused, kDrawOn},
-      {kDrawPressed, kDrawFocused, kDrawNormal},
-  }};
-  for (DrawState fallback : kFallbacks[state]) {
-    if (fallback != kDrawNormal && present(fallback)) return fallback;
   }
-  return kDrawNormal;
+  return static_cast<DrawState>(qtwindow::SubstituteLook(state, present));
 }
 
 void CImageButton::DrawStrip(QPainter& painter, const pictures::CPngImage& strip, const Rows& rows, DrawState state,
@@ -307,14 +272,14 @@ void CImageButton::CancelPressAndCapture() {
 
 bool CImageButton::HitTest(const QPoint& point) const {
   const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
-  const QRect hit = m_hitPresent[state] ? m_hitRects[state] : QRect();
+  const QRect hit = m_hitRects.Has(state) ? m_hitRects.Area(state) : QRect();
   return hit.isEmpty() ? rect().contains(point) : hit.contains(point);
 }
 
 void CImageButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !IsEnabled()) return;
   const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
-  if (m_hitPresent[state] && !m_hitRects[state].isEmpty() && !m_hitRects[state].contains(event->position().toPoint())) {
+  if (m_hitRects.Has(state) && !m_hitRects.Area(state).isEmpty() && !m_hitRects.Area(state).contains(event->position().toPoint())) {
     return;
   }
   setFocus(Qt::MouseFocusReason);

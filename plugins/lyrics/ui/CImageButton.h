@@ -5,6 +5,7 @@
 // state. Subclasses give the press and release behaviour (CRepeatButton, CSwBtn). The button
 // paints when its state changes and when its owner calls Redraw. [UI thread]
 
+#include "platform/qtwindow/StripButton.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/CPngImage.h"
 
@@ -19,15 +20,22 @@
 namespace lyrics {
 
 /// State flags.
-inline constexpr DWORD kButtonOn = 0x1;
-inline constexpr DWORD kButtonFocused = 0x2;
-inline constexpr DWORD kButtonDisabled = 0x4;
-inline constexpr DWORD kButtonPressed = 0x8;
+inline constexpr DWORD kButtonOn = qtwindow::kLookFlagOn;
+inline constexpr DWORD kButtonFocused = qtwindow::kLookFlagFocused;
+inline constexpr DWORD kButtonDisabled = qtwindow::kLookFlagDisabled;
+inline constexpr DWORD kButtonPressed = qtwindow::kLookFlagPressed;
 
 /// Draw states.
 enum DrawState : int {
-  kDrawNormal, kDrawFocused, kDrawOn, kDrawOnFocused, kDrawDisabled, kDrawDisabledOn, kDrawPressed,
-  kDrawPressedOn, kDrawStateCount
+  kDrawNormal = qtwindow::kLookNormal,
+  kDrawFocused = qtwindow::kLookFocused,
+  kDrawOn = qtwindow::kLookOn,
+  kDrawOnFocused = qtwindow::kLookOnFocused,
+  kDrawDisabled = qtwindow::kLookDisabled,
+  kDrawDisabledOn = qtwindow::kLookDisabledOn,
+  kDrawPressed = qtwindow::kLookPressed,
+  kDrawPressedOn = qtwindow::kLookPressedOn,
+  kDrawStateCount = qtwindow::kLookCount
 };
 
 /// Label alignment flags.
@@ -43,7 +51,7 @@ using ButtonCallback = std::function<void(int, int, int)>;
 /// Called with (message 0x100 or 0x101, control id, key, repeat count, flags).
 using ButtonKeyCallback = std::function<void(UINT, int, int, int, UINT)>;
 
-class CImageButton : public QWidget {
+class CImageButton : public qtwindow::StripButton {
  public:
   CImageButton();
   ~CImageButton() override;
@@ -160,8 +168,7 @@ class CImageButton : public QWidget {
   std::array<int, kDrawStateCount> m_fitted{};
   QSize m_fittedSize;
 
-  std::array<QRect, kDrawStateCount> m_hitRects{};
-  std::array<bool, kDrawStateCount> m_hitPresent{};
+  qtwindow::StateAreas m_hitRects;
 
   QImage m_picture;
 };

@@ -57,37 +57,24 @@ BOOL CStateButton::SetImage(UINT pictureId, ClickHook hook, WORD stateMask, BOOL
   m_clickHook = std::move(hook);
   m_inverted = inverted != FALSE;
   m_flags &= ~0xFu;
-  if (m_inverted) m_flags |= kFlagValue;
+  if (m_inverted) m_flags |= qtwindow::kLookFlagOn;
 
   if (m_picture.GetWidth() > 0 || !LoadMixerPicture(m_picture, pictureId)) return FALSE;
-  const std::optional<StripLayout> layout = LayoutStrip(stateMask, m_picture.GetHeight());
+  const std::optional<qtwindow::StripRows> layout =
+      qtwindow::LayoutStrip(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, m_picture.GetHeight());
   if (!layout) {
     m_picture.Release();
     return FALSE;
   }
   m_width = m_picture.GetWidth();
-  m_stateHeight = layout->stateHeight;
+  m_stateHeight = layout->rowHeight;
   m_offsets = layout->offsets;
   resize(m_width, m_stateHeight);
   return TRUE;
 }
 
 BOOL CStateButton::SetHotRects(WORD stateMask, const RECT* rects, int count) {
-  m_hotRects.fill(QRect());
-  m_hotPresent.fill(false);
-  if (!rects || count < 1) return FALSE;
-  int next = 0;
-  for (int state = 0; state < kStateCount; ++state) {
-    if ((stateMask & StateBit(state)) == 0) continue;
-    if (next == count) {
-      m_hotRects.fill(QRect());
-      m_hotPresent.fill(false);
-      return FALSE;
-    }
-    m_hotRects[state] = FromRect(rects[next++]);
-    m_hotPresent[state] = true;
-  }
-  return TRUE;
+  return m_hotRects.Set(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, rects, count) ? TRUE : FALSE;
 }
 
 void CStateButton::ClearText() {
@@ -105,13 +92,13 @@ BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMas
   if (!font) return FALSE;
   bool cut = false;
   int next = 0;
-  for (int state = 0; state < kStateCount; ++state) {
-    if ((stateMask & StateBit(state)) == 0) continue;
+  for (int state = 0; state < qtwindow::kLookCount; ++state) {
+    if (!qtwindow::StripNames(stateMask, qtwindow::kFirstLookBit, state)) continue;
     if (!rects || next == count) {
       ClearText();
       return FALSE;
     }
-    m_textRects[state] = FromRect(rects[next++]);
+    m_textRects[state] = qtwindow::RectFrom(rects[next++]);
     const TextFit fit = FitWholeCharacters(text, *font, m_textRects[state].width());
     m_textLengths[state] = fit.length;
     m_textHeight = fit.measured.height();
@@ -138,7 +125,7 @@ void CStateButton::Redraw() {
 }
 
 void CStateButton::Enable(BOOL enable) {
-  SetFlag(kFlagDisabled, !enable);
+  SetFlag(qtwindow::kLookFlagDisabled, !enable);
   Redraw();
 }
 
@@ -148,18 +135,18 @@ BOOL CStateButton::Destroy() {
   return TRUE;
 }
 
-int CStateButton::GetState() const { return CurrentState(m_flags, m_inverted); }
+int CStateButton::GetState() const { return qtwindow::LookOf(m_flags, m_inverted); }
 
 int CStateButton::MapState(int state, Layer layer) const {
-  StatePresence present{};
-  for (int i = 0; i < kStateCount; ++i) {
+  qtwindow::LookPresence present{};
+  for (int i = 0; i < qtwindow::kLookCount; ++i) {
     switch (layer) {
       case Layer::Pictures: present[i] = m_offsets[i] != -1; break;
       case Layer::Captions: present[i] = m_textLengths[i] != -1; break;
-      case Layer::HotRects: present[i] = m_hotPresent[i]; break;
+      case Layer::HotRects: present[i] = m_hotRects.Has(i); break;
     }
   }
-  return SubstituteState(state, present);
+  return qtwindow::SubstituteLook(state, present);
 }
 
 BOOL CStateButton::NotifyClick(int value, int extra) {
@@ -171,8 +158,8 @@ BOOL CStateButton::NotifyClick(int value, int extra) {
 void CStateButton::CancelVisual() {
   m_tracking = false;
   m_mouseFlags = 0;
-  if (m_flags & (kFlagFocused | kFlagPressed)) {
-    SetFlag(kFlagFocused | kFlagPressed, false);
+  if (m_flags & (qtwindow::kLookFlagFocused | qtwindow::kLookFlagPressed)) {
+    SetFlag(qtwindow::kLookFlagFocused | qtwindow::kLookFlagPressed, false);
     Redraw();
   }
 }
@@ -212,7 +199,7 @@ void CStateButton::Draw(int state, QPainter& painter) {
   painter.drawText(rect, static_cast<int>(alignment), m_text.left(length));
 }
 
-QRect CStateButton::HotRect(int state) const { return m_hotRects[MapState(state, Layer::HotRects)]; }
+QRect CStateButton::HotRect(int state) const { return m_hotRects.Area(MapState(state, Layer::HotRects)); }
 
 void CStateButton::CallKeyHook(UINT message, const QKeyEvent& event) {
   if (m_keyHook) m_keyHook(message, m_id, VirtualKey(event), 1, KeyFlags(event));
@@ -249,7 +236,7 @@ void CStateButton::mouseMoveEvent(QMouseEvent* event) {
   if (!m_tracking) return QWidget::mouseMoveEvent(event);
   const QRect hot = HotRect(GetState());
   const QRect area = hot.isEmpty() ? rect() : hot;
-  SetFlag(kFlagPressed, area.contains(event->position().toPoint()));
+  SetFlag(qtwindow::kLookFlagPressed, area.contains(event->position().toPoint()));
   Redraw();
 }
 
@@ -266,7 +253,7 @@ void CStateButton::keyReleaseEvent(QKeyEvent* event) { CallKeyHook(kWmKeyUp, *ev
 
 void CStateButton::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  SetFlag(kFlagFocused, true);
+  SetFlag(qtwindow::kLookFlagFocused, true);
   Redraw();
 }
 

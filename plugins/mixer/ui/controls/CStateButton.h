@@ -6,7 +6,7 @@
 // to CSwBtn and CRepeatBtn. The button draws when its owner calls Redraw or its state
 // changes. [UI thread]
 
-#include "plugins/mixer/ui/controls/StateStrip.h"
+#include "platform/qtwindow/StripButton.h"
 #include "shared/pictures/CPngImage.h"
 
 #include <QFont>
@@ -31,9 +31,9 @@ using KeyHook = std::function<void(UINT message, UINT id, UINT key, int repeat, 
 /// The control that gained the focus.
 using FocusHook = std::function<void(QWidget* control)>;
 
-class CStateButton : public QWidget {
+class CStateButton : public qtwindow::StripButton {
  public:
-  /// The layers that SubstituteState looks a look up in.
+  /// The layers that qtwindow::SubstituteLook looks a look up in.
   enum class Layer { Pictures, Captions, HotRects };
 
   CStateButton();
@@ -60,7 +60,7 @@ class CStateButton : public QWidget {
   /// Draws the current look now, when the button is visible.
   void Redraw();
   void Enable(BOOL enable);
-  bool IsEnabled() const { return (m_flags & kFlagDisabled) == 0; }
+  bool IsEnabled() const { return (m_flags & qtwindow::kLookFlagDisabled) == 0; }
   /// The system took the press away (a dialog opened, the window lost the mouse): the press
   /// ends without a release.
   void CancelMode();
@@ -117,9 +117,8 @@ class CStateButton : public QWidget {
   pictures::CPngImage m_picture;
   int m_width = 0;
   int m_stateHeight = 0;
-  std::array<int, kStateCount> m_offsets{};
-  std::array<QRect, kStateCount> m_hotRects{};
-  std::array<bool, kStateCount> m_hotPresent{};
+  std::array<int, qtwindow::kLookCount> m_offsets{};
+  qtwindow::StateAreas m_hotRects;
 
   QString m_text;
   const QFont* m_font = nullptr;
@@ -127,8 +126,8 @@ class CStateButton : public QWidget {
   COLORREF m_textColour = 0;
   float m_enabledOpacity = 0.72f;
   float m_disabledOpacity = 0.5f;
-  std::array<QRect, kStateCount> m_textRects{};
-  std::array<int, kStateCount> m_textLengths{};
+  std::array<QRect, qtwindow::kLookCount> m_textRects{};
+  std::array<int, qtwindow::kLookCount> m_textLengths{};
   int m_textHeight = 0;
 };
 

@@ -8,7 +8,7 @@ namespace mixerui {
 void CSwBtn::SetCheck(int value, BOOL redraw) {
   const bool on = value != 0;
   if (on == (GetCheck() != 0)) return;
-  SetFlag(kFlagValue, on);
+  SetFlag(qtwindow::kLookFlagOn, on);
   if (redraw) Redraw();
 }
 
@@ -36,14 +36,14 @@ void CSwBtn::UpdateToolTipText(const QString& text) {
 
 void CSwBtn::OnPress() {
   if (m_mouseFlags != 0) return;
-  SetFlag(kFlagPressed, true);
+  SetFlag(qtwindow::kLookFlagPressed, true);
   Redraw();
 }
 
 void CSwBtn::OnRelease() {
-  if (m_mouseFlags != 0 || (Flags() & kFlagPressed) == 0) return;
-  SetFlag(kFlagValue, GetCheck() == 0);
-  SetFlag(kFlagPressed, false);
+  if (m_mouseFlags != 0 || (Flags() & qtwindow::kLookFlagPressed) == 0) return;
+  SetFlag(qtwindow::kLookFlagOn, GetCheck() == 0);
+  SetFlag(qtwindow::kLookFlagPressed, false);
   Redraw();
   NotifyClick(GetCheck(), 0);
 }

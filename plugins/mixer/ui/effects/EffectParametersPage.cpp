@@ -1,7 +1,5 @@
 #include "plugins/mixer/ui/effects/EffectParametersPage.h"
 
-#include "player/TaskMemory.h"
-
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
@@ -27,16 +25,7 @@ float ValueOf(const EffectParamInfo& info, int position) {
   return info.minimum + (info.maximum - info.minimum) * static_cast<float>(position) / kParameterSteps;
 }
 
-QRect RectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 } // namespace
-
-EffectParametersPage::~EffectParametersPage() { delete m_widget.data(); }
-
-HRESULT EffectParametersPage::SetPageSite(IPropertyPageSite* site) {
-  m_site = com::ComPtr<IPropertyPageSite>(site);
-  return S_OK;
-}
 
 HRESULT EffectParametersPage::SetObjects(ULONG count, IUnknown** objects) {
   m_parameters = nullptr;
@@ -62,49 +51,26 @@ std::vector<EffectParamInfo> EffectParametersPage::ReadParameters() const {
   return infos;
 }
 
-HRESULT EffectParametersPage::GetPageInfo(PROPPAGEINFO* info) {
-  if (!info) return E_POINTER;
-  info->cb = sizeof *info;
-  info->pszTitle = player::TaskStrDup(kTitle);
-  info->pszDocString = player::TaskStrDup(kTitle);
-  info->pszHelpFile = player::TaskStrDup(L"");
-  info->dwHelpContext = 0;
-  info->size = {kPageWidth, kRowHeight * static_cast<LONG>(std::max<std::size_t>(m_infos.size(), 1)) + kMargin};
-  return S_OK;
+std::wstring EffectParametersPage::Title() const { return kTitle; }
+
+SIZE EffectParametersPage::Size() const {
+  return {kPageWidth, kRowHeight * static_cast<LONG>(std::max<std::size_t>(m_infos.size(), 1)) + kMargin};
 }
 
-HRESULT EffectParametersPage::Activate(HWND parent, const RECT* rect, BOOL) {
-  if (m_widget || !parent || !rect) return E_UNEXPECTED;
-  m_widget = new QWidget(reinterpret_cast<QWidget*>(parent));
-  auto* form = new QFormLayout(m_widget);
+QWidget* EffectParametersPage::MakeWidget(QWidget* parent) {
+  auto* widget = new QWidget(parent);
+  auto* form = new QFormLayout(widget);
   for (DWORD i = 0; i < m_infos.size(); ++i) {
-    auto* slider = new QSlider(Qt::Horizontal, m_widget);
+    auto* slider = new QSlider(Qt::Horizontal, widget);
     slider->setObjectName(QString("param%1").arg(i));
     slider->setRange(0, kParameterSteps);
     float value = m_infos[i].defaultValue;
     m_parameters->GetParam(i, &value);
     slider->setValue(PositionOf(m_infos[i], value));
-    QObject::connect(slider, &QSlider::valueChanged, m_widget, [this, i](int position) { OnSliderMoved(i, position); });
-    form->addRow(new QLabel(QString::fromUtf8(m_infos[i].name), m_widget), slider);
+    QObject::connect(slider, &QSlider::valueChanged, widget, [this, i](int position) { OnSliderMoved(i, position); });
+    form->addRow(new QLabel(QString::fromUtf8(m_infos[i].name), widget), slider);
   }
-  m_widget->setGeometry(RectOf(*rect));
-  return S_OK;
-}
-
-HRESULT EffectParametersPage::Deactivate() {
-  delete m_widget.data();
-  return S_OK;
-}
-
-HRESULT EffectParametersPage::Show(UINT command) {
-  if (!m_widget) return E_UNEXPECTED;
-  m_widget->setVisible(command != SW_HIDE);
-  return S_OK;
-}
-
-HRESULT EffectParametersPage::Move(const RECT* rect) {
-  if (m_widget && rect) m_widget->setGeometry(RectOf(*rect));
-  return S_OK;
+  return widget;
 }
 
 QSlider* EffectParametersPage::Slider(DWORD index) const {

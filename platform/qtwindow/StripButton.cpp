@@ -1,0 +1,119 @@
+#include "platform/qtwindow/StripButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+namespace qtwindow {
+
+int LookOf(unsigned flags, bool inverted) {
+  const int value = (flags & kLookFlagOn) ? 1 : 0;
+  const int on = value ^ (inverted ? 1 : 0);
+  if (flags & kLookFlagDisabled) return kLookDisabled + value;
+  if (flags & kLookFlagPressed) return kLookPressed + on;
+  if (flags & kLookFlagFocused) return kLookFocused + 2 * on;
+  return 2 * on;
+}
+
+int SubstituteLook(int look, const LookPresence& present) {
+  if (look < 0 || look >= kLookCount) return kLookNormal;
+  if (present[look]) return look;
+  // Each look's stand-ins, nearest first; -1 ends a list.
+  static constexpr int kSubstitutes[kLookCount][3] = {
+      {kLookFocused, -1, -1},    {kLookNormal, -1, -1},     {kLookOnFocused, -1, -1},
+      {kLookOn, -1, -1},         {kLookDisabledOn, -1, -1}, {kLookDisabled, -1, -1},
+      {kLookPressedOn, kLookOnFocused, kLookOn},            {kLookPressed, kLookFocused, kLookNormal},
+  };
+  for (int substitute : kSubstitutes[look])
+    if (substitute >= 0 && present[substitute]) return substitute;
+  return kLookNormal;
+}
+
+int CountStripStates(unsigned mask, unsigned firstBit, int stateCount) {
+  int count = 0;
+  for (int state = 0; state < stateCount; ++state) count += StripNames(mask, firstBit, state) ? 1 : 0;
+  return count;
+}
+
+LookPresence StripRows::Presence() const {
+  LookPresence present{};
+  for (int state = 0; state < kMaxStripStates; ++state) present[state] = offsets[state] >= 0;
+  return present;
+}
+
+std::optional<StripRows> RowsOfStrip(unsigned mask, unsigned firstBit, int stateCount, int rowHeight) {
+  StripRows rows;
+  rows.rowHeight = rowHeight;
+  rows.offsets.fill(-1);
+  int band = 0;
+  for (int state = 0; state < stateCount && state < kMaxStripStates; ++state)
+    if (StripNames(mask, firstBit, state)) rows.offsets[state] = rowHeight * band++;
+  if (band == 0) return std::nullopt;
+  return rows;
+}
+
+std::optional<StripRows> LayoutStrip(unsigned mask, unsigned firstBit, int stateCount, int stripHeight) {
+  const int count = CountStripStates(mask, firstBit, stateCount);
+  if (count == 0) return std::nullopt;
+  return RowsOfStrip(mask, firstBit, stateCount, stripHeight / count);
+}
+
+std::optional<QRegion> OutlineRegion(const POINT* points, int count, int shape) {
+  if (!points || count <= 0) return std::nullopt;
+  switch (shape) {
+    case kOutlinePolygon: {
+      QPolygon polygon;
+      for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+      return QRegion(polygon, Qt::OddEvenFill);
+    }
+    case kOutlineRoundRect: {
+      if (count != 3) return std::nullopt;
+      const QRect box(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1));
+      QPainterPath path;
+      path.addRoundedRect(box, points[2].x / 2.0, points[2].y / 2.0);
+      return QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+    }
+    case kOutlineEllipse:
+      if (count != 2) return std::nullopt;
+      return QRegion(QRect(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1)).normalized(),
+                     QRegion::Ellipse);
+    default: return std::nullopt;
+  }
+}
+
+bool StateAreas::Set(unsigned mask, unsigned firstBit, int stateCount, const RECT* rects, int count) {
+  Clear();
+  if (!rects || count < 1 || CountStripStates(mask, firstBit, stateCount) > count) return false;
+  int next = 0;
+  for (int state = 0; state < stateCount && state < kMaxStripStates; ++state) {
+    if (!StripNames(mask, firstBit, state)) continue;
+    m_areas[state] = RectFrom(rects[next++]);
+    m_present[state] = true;
+  }
+  return true;
+}
+
+void StateAreas::Clear() {
+  m_areas.fill(QRect());
+  m_present.fill(false);
+}
+
+StripButton::StripButton(QWidget* parent) : QWidget(parent) {}
+
+void StripButton::SetOutline(QRegion outline) {
+  m_outline = std::move(outline);
+  m_hasOutline = true;
+}
+
+void StripButton::ClearOutline() {
+  m_outline = QRegion();
+  m_hasOutline = false;
+}
+
+bool StripButton::InsideOutline(QPoint at) const { return m_hasOutline ? m_outline.contains(at) : rect().contains(at); }
+
+void StripButton::ClipToOutline(QPainter& painter) const {
+  if (m_hasOutline) painter.setClipRegion(m_outline);
+}
+
+} // namespace qtwindow

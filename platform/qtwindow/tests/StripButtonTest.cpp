@@ -1,0 +1,94 @@
+// The looks of a strip button: strip layout by state mask, the look the flags select, the
+// stand-in for a look a layer leaves out, click areas and outlines.
+#include "platform/qtwindow/StripButton.h"
+
+#include <gtest/gtest.h>
+
+namespace qtwindow {
+namespace {
+
+LookPresence PresenceOf(unsigned mask) {
+  LookPresence present{};
+  for (int look = 0; look < kLookCount; ++look) present[look] = StripNames(mask, kFirstLookBit, look);
+  return present;
+}
+
+TEST(StripButtonTest, SevenLooksOf126RowsAre18RowsEachAndPressedOffShowsPressedOn) {
+  const std::optional<StripRows> layout = LayoutStrip(0xFD00, kFirstLookBit, kLookCount, 126);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->rowHeight, 18);
+  const std::array<int, kLookCount> offsets{0, 18, 36, 54, 72, 90, -1, 108};
+  EXPECT_EQ(layout->offsets, offsets);
+  EXPECT_EQ(SubstituteLook(kLookPressed, PresenceOf(0xFD00)), kLookPressedOn);
+  EXPECT_EQ(layout->Presence(), PresenceOf(0xFD00));
+}
+
+TEST(StripButtonTest, MaskWithoutLooksGivesNoLayout) {
+  EXPECT_FALSE(LayoutStrip(0x00FF, kFirstLookBit, kLookCount, 126));
+}
+
+TEST(StripButtonTest, SubstitutesOfAThreeLookStrip) {
+  // 0x8900: normal-off, disabled-off and pressed-on only.
+  const LookPresence present = PresenceOf(0x8900);
+  const struct {
+    int state;
+    int shown;
+  } cases[] = {
+      {kLookNormal, kLookNormal},     {kLookFocused, kLookNormal},     {kLookOn, kLookNormal},
+      {kLookOnFocused, kLookNormal},  {kLookDisabled, kLookDisabled},  {kLookDisabledOn, kLookDisabled},
+      {kLookPressed, kLookPressedOn}, {kLookPressedOn, kLookPressedOn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SubstituteLook(c.state, present), c.shown) << "state " << c.state;
+}
+
+TEST(StripButtonTest, FlagsSelectTheLook) {
+  const struct {
+    unsigned flags;
+    bool inverted;
+    int state;
+  } cases[] = {
+      {0, false, kLookNormal},
+      {kLookFlagOn, false, kLookOn},
+      {kLookFlagOn, true, kLookNormal},  // inverted: value 1 shows the off looks
+      {0, true, kLookOn},
+      {kLookFlagFocused | kLookFlagOn, false, kLookOnFocused},
+      {kLookFlagFocused | kLookFlagPressed, false, kLookPressed},
+      {kLookFlagDisabled | kLookFlagPressed | kLookFlagOn, false, kLookDisabledOn},
+      {kLookFlagDisabled | kLookFlagOn, true, kLookDisabledOn},  // disabled looks follow the value itself
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LookOf(c.flags, c.inverted), c.state) << "flags " << c.flags << " inverted " << c.inverted;
+}
+
+TEST(StripButtonTest, ClickAreasNeedOneRectanglePerState) {
+  StateAreas areas;
+  const RECT two[] = {{1, 2, 11, 12}, {0, 0, 5, 5}};
+  EXPECT_FALSE(areas.Set(0xE0, 0x80, 3, two, 2)) << "three states, two rectangles";
+  EXPECT_FALSE(areas.Has(0));
+  ASSERT_TRUE(areas.Set(0xA0, 0x80, 3, two, 2));
+  EXPECT_EQ(areas.Area(0), QRect(1, 2, 10, 10)) << "right and bottom lie outside";
+  EXPECT_FALSE(areas.Has(1));
+  EXPECT_TRUE(areas.Has(2));
+}
+
+TEST(StripButtonTest, OutlinesNeedTheirPointCountsAndLeaveTheFarEdgesOut) {
+  const POINT two[] = {{0, 0}, {30, 20}};
+  const POINT three[] = {{0, 0}, {30, 20}, {8, 8}};
+  EXPECT_FALSE(OutlineRegion(three, 3, kOutlineEllipse));
+  EXPECT_FALSE(OutlineRegion(two, 2, kOutlineRoundRect));
+  EXPECT_FALSE(OutlineRegion(two, 2, 9));
+  const std::optional<QRegion> ellipse = OutlineRegion(two, 2, kOutlineEllipse);
+  ASSERT_TRUE(ellipse);
+  EXPECT_TRUE(ellipse->contains(QPoint(15, 10)));
+  EXPECT_FALSE(ellipse->contains(QPoint(1, 1)));
+  EXPECT_EQ(ellipse->boundingRect().right(), 29);
+  EXPECT_EQ(ellipse->boundingRect().bottom(), 19);
+  const std::optional<QRegion> rounded = OutlineRegion(three, 3, kOutlineRoundRect);
+  ASSERT_TRUE(rounded);
+  EXPECT_TRUE(rounded->contains(QPoint(15, 0)));
+  EXPECT_FALSE(rounded->contains(QPoint(0, 0))) << "a rounded corner";
+  EXPECT_FALSE(rounded->contains(QPoint(15, 20)));
+}
+
+} // namespace
+} // namespace qtwindow
