@@ -43,8 +43,20 @@ int RegSvr(const std::string& arguments, std::string& output) {
 const std::string kClassKey = "CLSID\\{2B73D450-6E83-4C19-9839-D3FE87160BEC}";
 const std::string kCoreKey = "Software\\Corvane\\Zolm\\Core\\{2B73D450-6E83-4C19-9839-D3FE87160BEC}";
 
-TEST(ZolmHeartModule, RegistersTheCoreClassAndItsCoreKey) {
+// The module builds its MIDI system once per process, when it is first asked for a device:
+// every test gives the module the same settings, a loopback pair among them, so that the tests
+// do not depend on which of them runs first in the process.
+class ZolmHeartModule : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\Core\\Midi",
+                                   "LoopbackPairs", 1),
+              ERROR_SUCCESS);
+  }
   registry::testing::TestHome home;
+};
+
+TEST_F(ZolmHeartModule, RegistersTheCoreClassAndItsCoreKey) {
   std::string output;
   ASSERT_EQ(RegSvr("'" + ModulePath() + "'", output), 0) << output;
 
@@ -92,11 +104,7 @@ LONG DeviceIndex(ICoreMain& coreMain, const std::wstring& name, bool outputs) {
   return -1;
 }
 
-TEST(ZolmHeartModule, StopSendsAllNotesOffThenSustainOffOnEveryChannel) {
-  registry::testing::TestHome home;
-  ASSERT_EQ(registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\Core\\Midi",
-                                 "LoopbackPairs", 1),
-            ERROR_SUCCESS);
+TEST_F(ZolmHeartModule, StopSendsAllNotesOffThenSustainOffOnEveryChannel) {
   std::string output;
   ASSERT_EQ(RegSvr("'" + ModulePath() + "'", output), 0) << output;
   {

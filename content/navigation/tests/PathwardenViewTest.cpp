@@ -188,7 +188,13 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_TRUE(!m_log.empty() && m_log.back() == "event 0") << ::testing::PrintToString(m_log);
 }
 
-TEST_F(PathwardenViewTest, TheModulesManagerShowsTheHomePageOfTheResourceLibrary) {
+// The manager made by its registered module serves its pages through the engine's content
+// handlers only where that module's copy of the navigation code put them in place. A process in
+// which this test's own copy already did (the other tests of the suite) serves them from its own
+// protocol state instead, so the module's manager is tested in a process of its own.
+class PathwardenModuleViewTest : public PathwardenViewTest {};
+
+TEST_F(PathwardenModuleViewTest, TheModulesManagerShowsTheHomePageOfTheResourceLibrary) {
   for (const char* module : {"Listreader.so", "security.so", "Crateshelf.so", "Pathwarden.so"})
     ASSERT_EQ(registry::testing::RegisterBuiltModule(module), "");
   com::ComPtr<IPathwarden> manager;

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QResource>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +66,9 @@ TEST(CPngImage, LoadsFromTheResourceLibraryFirstThenTheModule) {
   EXPECT_TRUE(picture.LoadFromResource(kModule, 1, kPngResourceType));
   EXPECT_EQ(picture.GetWidth(), 6);  // what the library lacks still comes from the module
   EXPECT_FALSE(LoadResourceLibrary("NoSuchModule", PICTURES_TEST_BUNDLE));
+  // The library stays registered for the process; the other tests expect the module's pictures.
+  EXPECT_TRUE(QResource::unregisterResource(QStringLiteral(PICTURES_TEST_BUNDLE "/TestPicsRes.rcc"),
+                                            QStringLiteral("/TestPicsRes")));
 }
 
 TEST(CPngImage, AFailedLoadEmptiesAPictureThatHeldOne) {
