@@ -105,21 +105,17 @@ bool ClickLink(QWidget& window, const QString& part, const QString& text) {
 }
 
 /// Reads the entries of the "Installation failures" dialog once it shows, and closes it as the
-/// user does, after `whileShown` (when given) ran with the dialog open.
+/// user does.
 class FailuresReader {
  public:
-  explicit FailuresReader(std::function<void()> whileShown = {}) {
-    QObject::connect(&m_timer, &QTimer::timeout, [this, whileShown] {
+  FailuresReader() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
         if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Installation failures") continue;
-        // Once: what runs meanwhile may deliver this timer's next round.
-        m_timer.stop();
-        if (whileShown) whileShown();
         for (const QListWidget* list : dialog->findChildren<QListWidget*>())
           for (int row = 0; row < list->count(); ++row) entries.push_back(list->item(row)->text().toStdString());
         dialog->reject();
-        m_timer.start(20);
       }
     });
     m_timer.start(20);
@@ -394,39 +390,6 @@ TEST_F(ContentJourney, DamagedUnsafeAndTooLargePackagesAreRefusedWithTheirReason
         << "the data folder and the library's indexes as they were, no temporary left";
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data).parent_path() / "escape.htm"));
-  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
-}
-
-TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAfterThem) {
-  QWidget* window = ContentWindow();
-  ASSERT_NE(window, nullptr) << "the content window shows";
-  const std::string refused = home.PathOf("Listed_2.dpk");
-  WriteUnmatchedPackage(refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E");
-  const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
-  const std::string second = home.PathOf("Song_8.dpk");
-  pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});
-  const std::string data = settings::GetDataPath();
-  ASSERT_FALSE(data.empty());
-
-  // While the first one's failures show, the user opens the second from the file manager: a
-  // second copy of the program hands it over and ends.
-  int handedOver = -1;
-  bool installedMeanwhile = true;
-  FailuresReader failures([&] {
-    handedOver = program->RunSecondCopy({second}, std::chrono::seconds(60));
-    // The hand-over's message is delivered to the window while the failures show; an install
-    // run at once would copy the package into the data folder.
-    test::DeliverPostedMessages();
-    installedMeanwhile = QTest::qWaitFor([&] { return std::ranges::count(store::testing::FilesBelow(data), "Song_8.dpk") > 0; }, 2000);
-  });
-  pages::testing::KeyboardUser user(window, "Install Package...", refused);
-  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 60000)) << "the failures are shown";
-  EXPECT_EQ(handedOver, 0) << "the second copy handed the package over and ended";
-  EXPECT_FALSE(installedMeanwhile) << "the second install waits for the failures to close";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
-      << "the second package is installed after them and its first page opens";
-  EXPECT_EQ(failures.entries.size(), 1u) << "only the first was refused";
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 

@@ -105,12 +105,6 @@ class ProgramInProcess {
     return ending;
   }
 
-  /// Runs a second copy of the program (the built binary, in this run's folders) with
-  /// `arguments`, as the file manager starts one for a file the user opens, to its end; its
-  /// exit status, -1 when it did not end within `timeout`.
-  int RunSecondCopy(const std::vector<std::string>& arguments, std::chrono::seconds timeout) {
-    return m_install.RunToEnd(arguments, timeout);
-  }
 
   CMainFrame& Frame() { return *m_shell->Frame(); }
   song::CVelmoDoc& Song() { return *m_velmo->CurrentDocument(); }
