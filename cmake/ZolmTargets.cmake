@@ -111,14 +111,17 @@ function(zolm_add_module name)
   zolm_warnings(${name})
 endfunction()
 
-# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
+# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL] [PROCESS_PER_CASE])
 # A GoogleTest binary; each test case becomes a ctest test. Test data sits in tests/data.
 # SERIAL runs its tests alone: tests that measure a real server's pace fail beside a full load.
+# PROCESS_PER_CASE keeps one process per test case even where ZOLM_TESTS_BY_SUITE runs a
+# suite's cases in one process: for tests that start the whole program in process, whose later
+# starts in one process do not come up as a first start does.
 function(zolm_add_test name)
   if(NOT ZOLM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;PROCESS_PER_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -133,6 +136,10 @@ function(zolm_add_test name)
   endif()
   # Settings and data live in a home of the build's own unless a test makes its own: tests never
   # read or write the user's settings, catalogue or packages, nor see the modules registered there.
+  if(ZOLM_TESTS_BY_SUITE AND NOT A_PROCESS_PER_CASE)
+    zolm_add_suite_tests(${name} "unit;${A_LABELS}" ${serial})
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "unit;${A_LABELS}"
       ENVIRONMENT "ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
@@ -140,6 +147,36 @@ function(zolm_add_test name)
       ENVIRONMENT_MODIFICATION "ZOLM_HOME=set:${CMAKE_BINARY_DIR}/testhome"
       ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/testhome/data"
       RUN_SERIAL ${serial})
+endfunction()
+
+# zolm_add_suite_tests(name labels serial): one ctest test per test suite of binary `name`.
+# A sanitizer build spends most of a short test's time starting the process (loading and
+# relocating the instrumented libraries, registering their globals), so running each suite's
+# cases in one process saves most of that. The suites are listed when ctest runs, as
+# gtest_discover_tests does, whenever the binary is newer than the list.
+function(zolm_add_suite_tests name labels serial)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(NOT EXISTS [==[${list_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${list_file}]==])
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
+      [==[-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>]==]
+      [==[-DLIST_FILE=${list_file}]==]
+      [==[-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]
+      [==[-DLABELS=${labels}]==]
+      [==[-DSERIAL=${serial}]==]
+      [==[-DBIN_DIR=${CMAKE_BINARY_DIR}/bin]==]
+      [==[-DTEST_HOME=${CMAKE_BINARY_DIR}/testhome]==]
+      -P [==[${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake]==]
+    RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    add_test([==[${name}_NOT_LISTED]==] [==[${name}_NOT_LISTED]==])
+    return()
+  endif()
+endif()
+include([==[${list_file}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # zolm_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark binary, run by scripts/bench.
