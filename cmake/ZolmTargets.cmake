@@ -111,6 +111,42 @@ function(zolm_add_module name)
   zolm_warnings(${name})
 endfunction()
 
+# zolm_path_definitions(target NAME=PATH ...): macros that give `target`'s code the absolute
+# paths PATH (below the source or the build tree; a generator expression names a file of the
+# build tree). Each macro expands to a call of shared/testing/TestPaths.h with the path below
+# its tree's root, so no compile command holds the trees' absolute paths and a compiler cache
+# shared by clones in other folders (CCACHE_BASEDIR) serves them all.
+function(zolm_path_definitions target)
+  foreach(definition IN LISTS ARGN)
+    if(NOT definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.+)$")
+      message(FATAL_ERROR "zolm_path_definitions(${target}): '${definition}' is not NAME=PATH")
+    endif()
+    set(macro ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    string(FIND "${path}/" "${PROJECT_BINARY_DIR}/" in_build)
+    string(FIND "${path}/" "${PROJECT_SOURCE_DIR}/" in_source)
+    if(path MATCHES "^\\$<")
+      set(call "zolmtest::BuildPath(\"$<PATH:RELATIVE_PATH,${path},${PROJECT_BINARY_DIR}>\")")
+    elseif(in_build EQUAL 0)
+      file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${path})
+      set(call "zolmtest::BuildPath(\"${relative}\")")
+    elseif(in_source EQUAL 0)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      set(call "zolmtest::SourcePath(\"${relative}\")")
+    else()
+      message(FATAL_ERROR "zolm_path_definitions(${target}): ${path} is in neither tree")
+    endif()
+    target_compile_definitions(${target} PRIVATE "${macro}=${call}")
+  endforeach()
+  get_target_property(done ${target} ZOLM_TEST_PATHS)
+  if(NOT done)
+    set_target_properties(${target} PROPERTIES ZOLM_TEST_PATHS ON)
+    target_compile_options(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
+    target_link_libraries(${target} PRIVATE zolm_test_paths)
+  endif()
+endfunction()
+
 # zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL] [PROCESS_PER_CASE])
 # A GoogleTest binary; each test case becomes a ctest test. Test data sits in tests/data.
 # SERIAL runs its tests alone: tests that measure a real server's pace fail beside a full load.
@@ -125,10 +161,10 @@ function(zolm_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    ZOLM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    ZOLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-    ZOLM_TEST_MODULE_DIR="${ZOLM_TEST_MODULE_DIR}")
+  zolm_path_definitions(${name}
+    ZOLM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data
+    ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin
+    ZOLM_TEST_MODULE_DIR=${ZOLM_TEST_MODULE_DIR})
   zolm_warnings(${name})
   set(serial FALSE)
   if(A_SERIAL)

@@ -246,7 +246,7 @@ TEST_F(IndexEngineTest, PassOverAVariedCatalogueWritesTheKnownBytes) {
     if (static_cast<IndexFile>(file) == IndexFile::PackageList) continue;
     const std::string name = IndexFileName(static_cast<IndexFile>(file));
     SCOPED_TRACE(name);
-    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA "/index-pass", name + ".golden",
+    EXPECT_TRUE(archivetest::MatchesGolden(std::string(ZOLM_TEST_DATA) + "/index-pass", name + ".golden",
                                            archivetest::ReadFileBytes(Engine()->FileSet().PathOf(
                                                static_cast<IndexFile>(file)))));
   }

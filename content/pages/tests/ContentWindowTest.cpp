@@ -151,8 +151,8 @@ struct ContentHome {
                                "Pathwarden.so", "Pathpane.so", "Paneward.so", "Leafwarden.so", "Pacedial.so",
                                "Deckbar.so"})
       if (const std::string why = registry::testing::RegisterBuiltModule(module); !why.empty()) failure += why;
-    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(ZOLM_SKIN_DIR "/skin.xml").c_str());
-    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(ZOLM_SKIN_DIR "/menu.xml").c_str());
+    settings::WriteSetting(L"Installation", L"Skin", com::FromUtf8(std::string(ZOLM_SKIN_DIR) + "/skin.xml").c_str());
+    settings::WriteSetting(L"Installation", L"Menu", com::FromUtf8(std::string(ZOLM_SKIN_DIR) + "/menu.xml").c_str());
   }
 };
 
@@ -715,7 +715,7 @@ void InstallPagePlugins(const std::string& folder) {
   for (const char* code : {"tempokey", "deck"})
     std::ofstream(settings::GetPMLFolder() + code + "PML.xml")
         << R"(<Nerb:ComponentConfiguration xmlns:Nerb="urn:schemas-corvane:nerb"/>)";
-  std::string menu = registry::testing::ReadFileBytes(ZOLM_SKIN_DIR "/menu.xml");
+  std::string menu = registry::testing::ReadFileBytes(std::string(ZOLM_SKIN_DIR) + "/menu.xml");
   menu.insert(menu.find("</NERBMENUSCRIPT>"),
               R"(<ACTION title="Tempo Panel" menu="View"><LOADPLUGIN GUID="4FE50F09-5AEC-4C3B-9B44-B39CDF19B32F">)"
               R"(<PARAM name="frametitle" value="Tempo Panel"/></LOADPLUGIN></ACTION>)");

@@ -17,7 +17,7 @@ class UIScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(storage::ReadFileContent(ZOLM_TEST_DATA "/components.xml", bytes), S_OK);
+    ASSERT_EQ(storage::ReadFileContent(std::string(ZOLM_TEST_DATA) + "/components.xml", bytes), S_OK);
     components = schema::XmlDocument::Parse(std::string(bytes.begin(), bytes.end()), "components.xml");
   }
   xmlNodePtr List() const { return xmlDocGetRootElement(components->Get()); }

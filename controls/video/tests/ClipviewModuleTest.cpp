@@ -22,7 +22,7 @@ using EntryPoint = HRESULT (*)();
 
 TEST(ClipviewModule, RegistersTheControlAndItsQuickHelpAndUnregistersThem) {
   registry::testing::TestHome home;
-  void* module = dlopen(ZOLM_BIN_DIR "/Clipview.so", RTLD_NOW | RTLD_LOCAL);
+  void* module = dlopen((std::string(ZOLM_BIN_DIR) + "/Clipview.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_TRUE(module) << dlerror();
   const auto reg = reinterpret_cast<EntryPoint>(dlsym(module, "DllRegisterServer"));
   const auto unreg = reinterpret_cast<EntryPoint>(dlsym(module, "DllUnregisterServer"));

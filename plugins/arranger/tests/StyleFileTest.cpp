@@ -36,7 +36,7 @@ constexpr GeneratedStyle kGenerated[] = {
 
 /// What /usr/bin/python3 with mido prints for the file (tests/data/read_style.py).
 std::string ReadWithMido(const std::string& path) {
-  const std::string command = "/usr/bin/python3 " ZOLM_TEST_DATA "/read_style.py '" + path + "'";
+  const std::string command = "/usr/bin/python3 " + std::string(ZOLM_TEST_DATA) + "/read_style.py '" + path + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   char buffer[256];

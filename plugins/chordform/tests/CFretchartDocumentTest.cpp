@@ -167,7 +167,7 @@ TEST_F(CFretchartDocumentTest, StreamMatchesTheGoldenFileAndTracksChanges) {
   const std::vector<std::uint8_t> bytes = Saved();
   EXPECT_EQ(document->IsDirty(), S_FALSE);
 
-  const std::string golden = ZOLM_TEST_DATA "/fretchart-state.golden";
+  const std::string golden = std::string(ZOLM_TEST_DATA) + "/fretchart-state.golden";
   if (const char* update = std::getenv("UPDATE_GOLDEN"); update && std::string(update) == "1")
     std::ofstream(golden, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -34,7 +34,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(FormTables, GeneratorReproducesTheCheckedInSource) {
-  const std::filesystem::path checkedIn = ZOLM_CHORDFORM_SOURCE_DIR "/FormTables.cpp";
+  const std::filesystem::path checkedIn = std::filesystem::path(ZOLM_CHORDFORM_SOURCE_DIR) / "FormTables.cpp";
   const std::filesystem::path fresh =
       std::filesystem::path(::testing::TempDir()) /
       ("FormTables." + std::to_string(getpid()) + ".cpp");

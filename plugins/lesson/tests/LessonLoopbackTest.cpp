@@ -41,7 +41,7 @@ constexpr BYTE kRightHand[] = {60, 62, 64, 65, 67, 69, 71, 72};
 /// Writes the song with the script next to this test; empty when mido is missing.
 std::string MakeSong(const std::string& folder) {
   const std::string path = folder + "/lesson.mid";
-  comtest::RunCommand("/usr/bin/python3 '" LESSON_SONG_SCRIPT "' '" + path + "' 2>&1");
+  comtest::RunCommand("/usr/bin/python3 '" + std::string(LESSON_SONG_SCRIPT) + "' '" + path + "' 2>&1");
   return std::filesystem::exists(path) ? path : std::string();
 }
 

@@ -59,7 +59,7 @@ LoopbackLessonRig::LoopbackLessonRig(const std::string& midiFile) {
 
 bool LoopbackLessonRig::Start(const std::string& midiFile) {
   const comtest::CommandResult registered =
-      comtest::RunRegSvr("'" LESSON_MODULE "'");
+      comtest::RunRegSvr("'" + std::string(LESSON_MODULE) + "'");
   if (registered.exitCode != 0) return Fail("registration failed: " + registered.output);
   m_app.enumerator = std::make_unique<pluginhost::CPluginEnumrater>();
 

@@ -67,7 +67,7 @@ TEST(CPngImage, LoadsFromTheResourceLibraryFirstThenTheModule) {
   EXPECT_EQ(picture.GetWidth(), 6);  // what the library lacks still comes from the module
   EXPECT_FALSE(LoadResourceLibrary("NoSuchModule", PICTURES_TEST_BUNDLE));
   // The library stays registered for the process; the other tests expect the module's pictures.
-  EXPECT_TRUE(QResource::unregisterResource(QStringLiteral(PICTURES_TEST_BUNDLE "/TestPicsRes.rcc"),
+  EXPECT_TRUE(QResource::unregisterResource(QString(PICTURES_TEST_BUNDLE) + "/TestPicsRes.rcc",
                                             QStringLiteral("/TestPicsRes")));
 }
 

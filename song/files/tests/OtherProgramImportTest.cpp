@@ -35,7 +35,7 @@ D,4 A,,2 | D,2 F,2 A,2 | D,6 | D,6 |]
 std::vector<std::string> ReaderNotes(const std::filesystem::path& file) {
   bool ok = false;
   const std::string out = RunCommand(
-      "/usr/bin/python3 " ZOLM_TEST_DATA "/midi_summary.py " + file.string() + " 2>&1", ok);
+      "/usr/bin/python3 " + std::string(ZOLM_TEST_DATA) + "/midi_summary.py " + file.string() + " 2>&1", ok);
   EXPECT_TRUE(ok) << out;
   std::vector<std::string> notes;
   std::istringstream lines(out);

@@ -28,7 +28,7 @@ std::string Timeline(const ByteVec& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bool ok = false;
   const std::string out =
-      RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/midi_timeline.py " + path.string() + " 2>&1", ok);
+      RunCommand("/usr/bin/python3 " + std::string(ZOLM_TEST_DATA) + "/midi_timeline.py " + path.string() + " 2>&1", ok);
   EXPECT_TRUE(ok) << out;
   return out;
 }

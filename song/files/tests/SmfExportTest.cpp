@@ -263,7 +263,7 @@ std::string Summary(const ByteVec& bytes, const std::string& name) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bool ok = false;
-  const std::string out = RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/midi_summary.py " +
+  const std::string out = RunCommand("/usr/bin/python3 " + std::string(ZOLM_TEST_DATA) + "/midi_summary.py " +
                                          path.string() + " 2>&1", ok);
   EXPECT_TRUE(ok) << out;
   return out;

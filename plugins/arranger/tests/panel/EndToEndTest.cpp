@@ -66,7 +66,7 @@ TEST(ArrangerEndToEnd, AReelArrangedOnThePanelPlaysItsStyleOnTheAccompanimentTra
   if (std::system("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-mido is missing";
   const sys::test::TestFolder scratch;
   const std::string mid = scratch.Path() + "/reel.mid";
-  ASSERT_EQ(std::system(("abc2midi " ZOLM_TEST_DATA "/reel-in-g.abc -o " + mid + " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system(("abc2midi " + std::string(ZOLM_TEST_DATA) + "/reel-in-g.abc -o " + mid + " >/dev/null 2>&1").c_str()), 0);
   arrangertest::ArrangerSong tune;
   std::int32_t type = 0;
   std::uint32_t smpte = 0, sub = 0;
@@ -167,7 +167,7 @@ TEST(ArrangerEndToEnd, AReelArrangedOnThePanelPlaysItsStyleOnTheAccompanimentTra
 
   // What the second reader sees.
   const std::string seen =
-      comtest::RunCommand("/usr/bin/python3 " ZOLM_TEST_DATA "/read_accompaniment.py " + saved + " 4 1 10").output;
+      comtest::RunCommand("/usr/bin/python3 " + std::string(ZOLM_TEST_DATA) + "/read_accompaniment.py " + saved + " 4 1 10").output;
   std::istringstream lines(seen);
   std::string word;
   std::map<int, std::tuple<int, int, int>> tracks;  // channel -> notes, low, high

@@ -287,7 +287,7 @@ TEST(FretchartModule, OpensOnAnImportedSongAndShowsTheBoardsAsTheSongMoves) {
     QWidget& host = *window->widget;
     EXPECT_EQ(host.size(), QSize(504, 265)) << "the registered limits";
 
-    const QImage picture(FRETCHART_RESOURCE_DIR "/PNG/80");
+    const QImage picture(QString(FRETCHART_RESOURCE_DIR) + "/PNG/80");
     ASSERT_EQ(picture.size(), QSize(504, 265));
     const QPoint now(45, 60), next(300, 60);
     const struct {
