@@ -60,9 +60,17 @@ constexpr int kMostShortening = 1024;
 // A shortened wave fades out over its last 20 ms (at most a quarter of it).
 constexpr double kFadeSeconds = 0.02;
 
+// The key played most: the zone that plays it keeps its own sample (or, without one, the
+// zone whose root lies nearest it).
+constexpr int kCentreKey = 60;
 // How much a key counts in choosing the zones an element keeps: the keys played most lie
-// around middle C (a bell curve, most of it within an octave either side).
-double KeyWeight(int key) { return std::exp(-0.5 * std::pow((key - 60) / 12.0, 2)); }
+// around middle C (a bell curve, most of it within an octave either side); below it the weight
+// stays at least kLowestWeight, so that the bass octaves still keep a zone of their own.
+constexpr double kLowestWeight = 0.1;
+double KeyWeight(int key) {
+  const double bell = std::exp(-0.5 * std::pow((key - kCentreKey) / 12.0, 2));
+  return key < kCentreKey ? std::max(bell, kLowestWeight) : bell;
+}
 
 // In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
 // its own weighs as much as this many keys squared between their roots.
@@ -527,16 +535,21 @@ class Converter {
   // and the zones so that the played keys, weighed by how much each is played, hear a sample
   // like their own zone's: its root near their own sample's root, and its brightness, moved
   // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
-  // differ by up to 10 dB in brightness).
+  // differ by up to 10 dB in brightness). Middle C keeps its own zone's sample: the run that
+  // holds that zone is played by it.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
+    const size_t centre = CentreZone(zones);
     std::vector<double> bright;
     for (const Layer& l : zones) bright.push_back(Brightness(l));
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    // The zone that best plays the keys of zones [from, to), and its cost.
+    // The zone that best plays the keys of zones [from, to), and its cost; a run that holds
+    // the centre zone is played by it.
     auto best = [&](size_t from, size_t to) {
       std::pair<double, size_t> found{kNone, from};
+      const bool holdsCentre = from <= centre && centre < to;
       for (size_t r = from; r < to; ++r) {
+        if (holdsCentre && r != centre) continue;
         double cost = 0;
         for (size_t own = from; own < to; ++own) {
           const double d = zones[own].rootKey - zones[r].rootKey;
@@ -570,6 +583,17 @@ class Converter {
       kept[m - 1] = l;
     }
     return kept;
+  }
+
+  // The zone (of `zones`, sorted by key) that plays kCentreKey, or the one whose root lies
+  // nearest it.
+  static size_t CentreZone(const std::vector<Layer>& zones) {
+    size_t nearest = 0;
+    for (size_t i = 0; i < zones.size(); ++i) {
+      if (zones[i].keyLow <= kCentreKey && kCentreKey <= zones[i].keyHigh) return i;
+      if (std::abs(zones[i].rootKey - kCentreKey) < std::abs(zones[nearest].rootKey - kCentreKey)) nearest = i;
+    }
+    return nearest;
   }
 
   static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }

@@ -368,9 +368,19 @@ TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
       OneToneFont(), {{0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, {40, 43, 45, 48, 50, 54, 55, 62, 65, 70}, {}, 84});
   ASSERT_FALSE(HasFatalFailure());
   // Key 60 plays its own sample, the keys around it samples recorded within a key of theirs,
-  // and the wide end zones cover the rest.
-  const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
+  // and the wide end zones cover the rest (the bass keys, still weighed, from a lower root).
+  const int rootOf[][2] = {{30, 43}, {47, 43}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
   for (const auto& [key, root] : rootOf) EXPECT_EQ(roots[static_cast<size_t>(key)], root) << key;
+}
+
+TEST(SoundFontConverter, PlaysMiddleCFromItsOwnZone) {
+  // Thirteen zones of six keys, an electric piano's: every run of the four kept shares one
+  // sample, and the run that holds key 60 plays its own sample (root 60), not a neighbour's
+  // recorded some keys below it.
+  const std::vector<int> roots = RootsPlayed(OneToneFont(), {{0, 28, 34, 40, 46, 52, 58, 64, 70, 76, 82, 88, 94},
+                                                             {24, 31, 36, 40, 48, 55, 60, 67, 72, 79, 84, 91, 96}, {}, 108});
+  ASSERT_FALSE(HasFatalFailure());
+  for (int key = 58; key <= 63; ++key) EXPECT_EQ(roots[static_cast<size_t>(key)], 60) << key;
 }
 
 TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
