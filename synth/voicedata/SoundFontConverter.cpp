@@ -37,6 +37,10 @@ constexpr double kLongestSeconds = 2.0;
 constexpr double kLongestLoopSeconds = 0.15;
 constexpr double kCrossfadeSeconds = 0.03;
 constexpr int32_t kShortestCrossfade = 64;
+// A loop whose level moves this far (in blocks of kSteadyBlockSeconds, from the whole loop's)
+// keeps its first whole cycles within kLongestMovingLoopSeconds instead.
+constexpr double kMovingLoopDb = 8.0;
+constexpr double kLongestMovingLoopSeconds = 0.5;
 // The envelope's times become rate steps (a step of four halves the time): its decay is
 // counted this much slower, so the cut errs late.
 constexpr double kEnvelopeMargin = 1.25;
@@ -673,41 +677,60 @@ class Converter {
     s.crossfade = fade;
   }
 
+  // The power of a wave's samples [from, to) and of their sample-to-sample steps.
+  struct Power {
+    double level = 0, steps = 0;
+  };
+  Power PowerOf(const WaveSource& s, int32_t from, int32_t to) const {
+    const int16_t* data = m_font.data.data();
+    Power sum;
+    for (int32_t i = from; i < to; ++i) {
+      sum.level += static_cast<double>(data[i]) * data[i];
+      const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
+      sum.steps += step * step;
+    }
+    return sum;
+  }
+  static double DbApart(double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); }
+
   // The samples from the wave's start after which every block up to its loop stays within
   // kSteadyDb of the loop's level and of its brightness (the power of the sample-to-sample
   // steps against the power; the loop start when the block before it does not): a sound whose
   // timbre still moves is not steady yet.
   int32_t SteadyFrom(const WaveSource& s) const {
-    const int16_t* data = m_font.data.data();
-    struct Power {
-      double level, steps;
-    };
-    auto power = [&](int32_t from, int32_t to) {
-      Power sum{0, 0};
-      for (int32_t i = from; i < to; ++i) {
-        sum.level += static_cast<double>(data[i]) * data[i];
-        const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
-        sum.steps += step * step;
-      }
-      return sum;
-    };
-    auto db = [](double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); };
-    const Power loop = power(s.loopStart, s.loopEnd);
+    const Power loop = PowerOf(s, s.loopStart, s.loopEnd);
     int32_t steady = s.Before();
     if (loop.level <= 0) return steady;
     const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
     const double loopLength = s.Loop();
     for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
-      const Power p = power(b - block, b);
-      if (db(p.level / block, loop.level / loopLength) > kSteadyDb || db(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) break;
+      const Power p = PowerOf(s, b - block, b);
+      if (DbApart(p.level / block, loop.level / loopLength) > kSteadyDb || DbApart(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) {
+        break;
+      }
       steady = b - block - s.start;
     }
     return steady;
   }
 
-  static void ShortenLoop(WaveSource& s) {
-    const double longest = kLongestLoopSeconds * s.rate;
-    if (!s.looped || s.Loop() <= longest || !(s.period >= 1.0)) return;
+  // Whether a loop's level moves (a block of kSteadyBlockSeconds lies more than kMovingLoopDb
+  // from the whole loop's level): the sea shore's surf swells and ebbs over its loop, and its
+  // first cycles alone would sound steady and too quiet.
+  bool LoopMoves(const WaveSource& s) const {
+    const double loop = PowerOf(s, s.loopStart, s.loopEnd).level / s.Loop();
+    const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
+    for (int32_t b = s.loopStart; b + block <= s.loopEnd; b += block) {
+      if (DbApart(PowerOf(s, b, b + block).level / block, loop) > kMovingLoopDb) return true;
+    }
+    return false;
+  }
+
+  // A loop longer than kLongestLoopSeconds keeps its first whole cycles within that time; a
+  // loop whose level moves its first whole cycles within kLongestMovingLoopSeconds.
+  void ShortenLoop(WaveSource& s) const {
+    if (!s.looped || s.Loop() <= kLongestLoopSeconds * s.rate || !(s.period >= 1.0)) return;
+    const double longest = (LoopMoves(s) ? kLongestMovingLoopSeconds : kLongestLoopSeconds) * s.rate;
+    if (s.Loop() <= longest) return;
     const double cycles = std::max(1.0, std::floor(longest / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, s.Before()});

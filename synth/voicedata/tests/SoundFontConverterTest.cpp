@@ -314,6 +314,28 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
 }
 
+TEST(SoundFontConverter, KeepsMoreOfALoopWhoseLevelMoves) {
+  // A 1.2-s tone looped from its 100th sample, swelling from a tenth of its level to all of it
+  // and back over the loop (a surf): its first 0.15 s alone would play far too quietly, so it
+  // keeps its first whole cycles within 0.5 s.
+  SoundFont font;
+  const int length = kRate * 6 / 5;
+  const auto tone = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / kRate, swell = std::sin(M_PI * i / length);
+    font.data.push_back(static_cast<int16_t>(std::lround(16000 * (0.1 + 0.9 * swell * swell) * std::sin(2 * M_PI * 440.0 * t))));
+  }
+  font.samples.push_back({"surf", tone, tone + length, tone + 100, tone + length, kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  EXPECT_EQ(Be(zone + wave::kLoopStart, 3), 100u);
+  const uint32_t loop = Be(zone + wave::kLoopLength, 3);
+  EXPECT_GT(loop, static_cast<uint32_t>(0.49 * kRate));
+  EXPECT_LE(loop, static_cast<uint32_t>(0.5 * kRate));
+}
+
 TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   // A steady 1.5-s tone: 1.3 s of the same sound before the loop.
   Converted converted;
