@@ -1,8 +1,11 @@
 // How close Sonarch comes to libfluidsynth on the soundfont its voice data is made from: a
-// song of one note per General MIDI melodic program (key 60, 1 s) and the kit's kick, snare
-// and closed hi-hat, rendered by both without reverb and chorus. Prints per note the level
-// difference and the difference of the 4-16 kHz share (Sonarch minus FluidSynth, dB) and
-// counts the notes within 3 dB on both.
+// song of one note per General MIDI melodic program (1 s, at the key the benchmark's argument
+// names: middle C, and the octaves and fifths around it that the converter's zone choice
+// weighs less) and the kit's kick, snare and closed hi-hat, rendered by both without reverb
+// and chorus. Each side renders cold: the iteration loads the module (and its voice data) and
+// the soundfont afresh. Prints per note the level difference and the difference of the
+// 4-16 kHz share (Sonarch minus FluidSynth, dB) and counts the notes that FluidSynth sounds
+// and those of them within 3 dB on both.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -22,9 +25,12 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-std::vector<GmProbe> Probes() {
+// A program without a zone at the key is silent in FluidSynth (contrabass at middle C).
+constexpr double kSilentDb = -60.0;
+
+std::vector<GmProbe> Probes(int key) {
   std::vector<GmProbe> probes;
-  for (int p = 0; p < 128; ++p) probes.push_back({p, 60, false});
+  for (int p = 0; p < 128; ++p) probes.push_back({p, key, false});
   for (int key : {36, 38, 42}) probes.push_back({0, key, true});
   return probes;
 }
@@ -35,7 +41,8 @@ void BM_GmMatch(benchmark::State& state) {
     state.SkipWithError("needs the voice data and FluidR3_GM.sf2");
     return;
   }
-  const auto probes = Probes();
+  const int key = static_cast<int>(state.range(0));
+  const auto probes = Probes(key);
   const sonarch::test::GmSongShape shape;
   const auto song = sonarch::test::GmProbeSong(probes, shape);
   const int64_t frames = shape.Frames(probes.size());
@@ -53,21 +60,25 @@ void BM_GmMatch(benchmark::State& state) {
     state.SkipWithError("libfluidsynth could not load the soundfont");
     return;
   }
-  int within = 0;
+  int sounding = 0, within = 0;
   double worstLevel = 0, worstShare = 0;
-  std::printf("%-10s %10s %10s\n", "note", "level dB", "4-16k dB");
+  std::printf("key %d\n%-10s %10s %10s\n", key, "note", "level dB", "4-16k dB");
   for (size_t i = 0; i < probes.size(); ++i) {
     const auto a = sonarch::test::MeasureSlot(ours, i, shape);
     const auto b = sonarch::test::MeasureSlot(theirs, i, shape);
     const double level = a.levelDb - b.levelDb, share = a.highShareDb - b.highShareDb;
     const std::string name = probes[i].drum ? "drum " + std::to_string(probes[i].key)
                                             : "prog " + std::to_string(probes[i].program);
-    std::printf("%-10s %10.1f %10.1f\n", name.c_str(), level, share);
+    const bool silent = b.levelDb < kSilentDb;
+    std::printf("%-10s %10.1f %10.1f%s\n", name.c_str(), level, share, silent ? "  FluidSynth silent" : "");
+    if (silent) continue;
+    ++sounding;
     if (std::abs(level) <= 3 && std::abs(share) <= 3) ++within;
     worstLevel = std::max(worstLevel, std::abs(level));
     worstShare = std::max(worstShare, std::abs(share));
   }
   state.counters["notes"] = static_cast<double>(probes.size());
+  state.counters["sounding"] = sounding;
   state.counters["within_3dB"] = within;
   state.counters["worst_level_dB"] = worstLevel;
   state.counters["worst_share_dB"] = worstShare;
@@ -75,4 +86,5 @@ void BM_GmMatch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GmMatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GmMatch)->ArgName("key")->Arg(60)->Arg(36)->Arg(48)->Arg(55)->Arg(67)->Arg(72)->Arg(84)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);

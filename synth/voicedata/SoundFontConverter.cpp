@@ -37,6 +37,10 @@ constexpr double kLongestSeconds = 2.0;
 constexpr double kLongestLoopSeconds = 0.15;
 constexpr double kCrossfadeSeconds = 0.03;
 constexpr int32_t kShortestCrossfade = 64;
+// A loop whose level moves this far (in blocks of kSteadyBlockSeconds, from the whole loop's)
+// keeps its first whole cycles within kLongestMovingLoopSeconds instead.
+constexpr double kMovingLoopDb = 8.0;
+constexpr double kLongestMovingLoopSeconds = 0.5;
 // The envelope's times become rate steps (a step of four halves the time): its decay is
 // counted this much slower, so the cut errs late.
 constexpr double kEnvelopeMargin = 1.25;
@@ -60,9 +64,17 @@ constexpr int kMostShortening = 1024;
 // A shortened wave fades out over its last 20 ms (at most a quarter of it).
 constexpr double kFadeSeconds = 0.02;
 
+// The key played most: the zone that plays it keeps its own sample (or, without one, the
+// zone whose root lies nearest it).
+constexpr int kCentreKey = 60;
 // How much a key counts in choosing the zones an element keeps: the keys played most lie
-// around middle C (a bell curve, most of it within an octave either side).
-double KeyWeight(int key) { return std::exp(-0.5 * std::pow((key - 60) / 12.0, 2)); }
+// around middle C (a bell curve, most of it within an octave either side); below it the weight
+// stays at least kLowestWeight, so that the bass octaves still keep a zone of their own.
+constexpr double kLowestWeight = 0.1;
+double KeyWeight(int key) {
+  const double bell = std::exp(-0.5 * std::pow((key - kCentreKey) / 12.0, 2));
+  return key < kCentreKey ? std::max(bell, kLowestWeight) : bell;
+}
 
 // In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
 // its own weighs as much as this many keys squared between their roots.
@@ -527,16 +539,21 @@ class Converter {
   // and the zones so that the played keys, weighed by how much each is played, hear a sample
   // like their own zone's: its root near their own sample's root, and its brightness, moved
   // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
-  // differ by up to 10 dB in brightness).
+  // differ by up to 10 dB in brightness). Middle C keeps its own zone's sample: the run that
+  // holds that zone is played by it.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
+    const size_t centre = CentreZone(zones);
     std::vector<double> bright;
     for (const Layer& l : zones) bright.push_back(Brightness(l));
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    // The zone that best plays the keys of zones [from, to), and its cost.
+    // The zone that best plays the keys of zones [from, to), and its cost; a run that holds
+    // the centre zone is played by it.
     auto best = [&](size_t from, size_t to) {
       std::pair<double, size_t> found{kNone, from};
+      const bool holdsCentre = from <= centre && centre < to;
       for (size_t r = from; r < to; ++r) {
+        if (holdsCentre && r != centre) continue;
         double cost = 0;
         for (size_t own = from; own < to; ++own) {
           const double d = zones[own].rootKey - zones[r].rootKey;
@@ -570,6 +587,17 @@ class Converter {
       kept[m - 1] = l;
     }
     return kept;
+  }
+
+  // The zone (of `zones`, sorted by key) that plays kCentreKey, or the one whose root lies
+  // nearest it.
+  static size_t CentreZone(const std::vector<Layer>& zones) {
+    size_t nearest = 0;
+    for (size_t i = 0; i < zones.size(); ++i) {
+      if (zones[i].keyLow <= kCentreKey && kCentreKey <= zones[i].keyHigh) return i;
+      if (std::abs(zones[i].rootKey - kCentreKey) < std::abs(zones[nearest].rootKey - kCentreKey)) nearest = i;
+    }
+    return nearest;
   }
 
   static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }
@@ -649,41 +677,60 @@ class Converter {
     s.crossfade = fade;
   }
 
+  // The power of a wave's samples [from, to) and of their sample-to-sample steps.
+  struct Power {
+    double level = 0, steps = 0;
+  };
+  Power PowerOf(const WaveSource& s, int32_t from, int32_t to) const {
+    const int16_t* data = m_font.data.data();
+    Power sum;
+    for (int32_t i = from; i < to; ++i) {
+      sum.level += static_cast<double>(data[i]) * data[i];
+      const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
+      sum.steps += step * step;
+    }
+    return sum;
+  }
+  static double DbApart(double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); }
+
   // The samples from the wave's start after which every block up to its loop stays within
   // kSteadyDb of the loop's level and of its brightness (the power of the sample-to-sample
   // steps against the power; the loop start when the block before it does not): a sound whose
   // timbre still moves is not steady yet.
   int32_t SteadyFrom(const WaveSource& s) const {
-    const int16_t* data = m_font.data.data();
-    struct Power {
-      double level, steps;
-    };
-    auto power = [&](int32_t from, int32_t to) {
-      Power sum{0, 0};
-      for (int32_t i = from; i < to; ++i) {
-        sum.level += static_cast<double>(data[i]) * data[i];
-        const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
-        sum.steps += step * step;
-      }
-      return sum;
-    };
-    auto db = [](double a, double b) { return std::abs(10.0 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9))); };
-    const Power loop = power(s.loopStart, s.loopEnd);
+    const Power loop = PowerOf(s, s.loopStart, s.loopEnd);
     int32_t steady = s.Before();
     if (loop.level <= 0) return steady;
     const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
     const double loopLength = s.Loop();
     for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
-      const Power p = power(b - block, b);
-      if (db(p.level / block, loop.level / loopLength) > kSteadyDb || db(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) break;
+      const Power p = PowerOf(s, b - block, b);
+      if (DbApart(p.level / block, loop.level / loopLength) > kSteadyDb || DbApart(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) {
+        break;
+      }
       steady = b - block - s.start;
     }
     return steady;
   }
 
-  static void ShortenLoop(WaveSource& s) {
-    const double longest = kLongestLoopSeconds * s.rate;
-    if (!s.looped || s.Loop() <= longest || !(s.period >= 1.0)) return;
+  // Whether a loop's level moves (a block of kSteadyBlockSeconds lies more than kMovingLoopDb
+  // from the whole loop's level): the sea shore's surf swells and ebbs over its loop, and its
+  // first cycles alone would sound steady and too quiet.
+  bool LoopMoves(const WaveSource& s) const {
+    const double loop = PowerOf(s, s.loopStart, s.loopEnd).level / s.Loop();
+    const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
+    for (int32_t b = s.loopStart; b + block <= s.loopEnd; b += block) {
+      if (DbApart(PowerOf(s, b, b + block).level / block, loop) > kMovingLoopDb) return true;
+    }
+    return false;
+  }
+
+  // A loop longer than kLongestLoopSeconds keeps its first whole cycles within that time; a
+  // loop whose level moves its first whole cycles within kLongestMovingLoopSeconds.
+  void ShortenLoop(WaveSource& s) const {
+    if (!s.looped || s.Loop() <= kLongestLoopSeconds * s.rate || !(s.period >= 1.0)) return;
+    const double longest = (LoopMoves(s) ? kLongestMovingLoopSeconds : kLongestLoopSeconds) * s.rate;
+    if (s.Loop() <= longest) return;
     const double cycles = std::max(1.0, std::floor(longest / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, s.Before()});

@@ -22,10 +22,10 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Programs still further apart than 6 dB (docs/design/synth.md gives their figures), both
-// brighter: their key 60 plays a sample recorded 3 to 5 keys below it, brighter than the
-// soundfont's own sample for that key (electric piano, baritone sax).
-constexpr int kStillApart[] = {4, 67};
+// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): the
+// electric piano, which plays its own sample at key 60 but sounds brighter than FluidSynth over
+// its first 0.4 s (within 3 dB over a 1-s note).
+constexpr int kStillApart[] = {4};
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {

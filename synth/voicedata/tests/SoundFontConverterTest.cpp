@@ -314,6 +314,28 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
 }
 
+TEST(SoundFontConverter, KeepsMoreOfALoopWhoseLevelMoves) {
+  // A 1.2-s tone looped from its 100th sample, swelling from a tenth of its level to all of it
+  // and back over the loop (a surf): its first 0.15 s alone would play far too quietly, so it
+  // keeps its first whole cycles within 0.5 s.
+  SoundFont font;
+  const int length = kRate * 6 / 5;
+  const auto tone = static_cast<uint32_t>(font.data.size());
+  for (int i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / kRate, swell = std::sin(M_PI * i / length);
+    font.data.push_back(static_cast<int16_t>(std::lround(16000 * (0.1 + 0.9 * swell * swell) * std::sin(2 * M_PI * 440.0 * t))));
+  }
+  font.samples.push_back({"surf", tone, tone + length, tone + 100, tone + length, kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  EXPECT_EQ(Be(zone + wave::kLoopStart, 3), 100u);
+  const uint32_t loop = Be(zone + wave::kLoopLength, 3);
+  EXPECT_GT(loop, static_cast<uint32_t>(0.49 * kRate));
+  EXPECT_LE(loop, static_cast<uint32_t>(0.5 * kRate));
+}
+
 TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   // A steady 1.5-s tone: 1.3 s of the same sound before the loop.
   Converted converted;
@@ -368,9 +390,19 @@ TEST(SoundFontConverter, KeepsTheZonesWhoseRootsLieNearestTheKeysPlayedMost) {
       OneToneFont(), {{0, 41, 44, 46, 49, 51, 55, 59, 63, 66}, {40, 43, 45, 48, 50, 54, 55, 62, 65, 70}, {}, 84});
   ASSERT_FALSE(HasFatalFailure());
   // Key 60 plays its own sample, the keys around it samples recorded within a key of theirs,
-  // and the wide end zones cover the rest.
-  const int rootOf[][2] = {{30, 45}, {47, 45}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
+  // and the wide end zones cover the rest (the bass keys, still weighed, from a lower root).
+  const int rootOf[][2] = {{30, 43}, {47, 43}, {55, 54}, {60, 62}, {64, 62}, {66, 70}, {84, 70}};
   for (const auto& [key, root] : rootOf) EXPECT_EQ(roots[static_cast<size_t>(key)], root) << key;
+}
+
+TEST(SoundFontConverter, PlaysMiddleCFromItsOwnZone) {
+  // Thirteen zones of six keys, an electric piano's: every run of the four kept shares one
+  // sample, and the run that holds key 60 plays its own sample (root 60), not a neighbour's
+  // recorded some keys below it.
+  const std::vector<int> roots = RootsPlayed(OneToneFont(), {{0, 28, 34, 40, 46, 52, 58, 64, 70, 76, 82, 88, 94},
+                                                             {24, 31, 36, 40, 48, 55, 60, 67, 72, 79, 84, 91, 96}, {}, 108});
+  ASSERT_FALSE(HasFatalFailure());
+  for (int key = 58; key <= 63; ++key) EXPECT_EQ(roots[static_cast<size_t>(key)], 60) << key;
 }
 
 TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
