@@ -9,20 +9,21 @@ zolm_folder(player platform)
 zolm_folder(widgets platform shared player)
 zolm_folder(core platform)
 zolm_folder(mixengine platform)
+zolm_folder(audiofiles platform mixengine)
 zolm_folder(synth platform)
 zolm_folder(analysis)
 zolm_folder(chordrules)
 zolm_folder(devicedb platform shared player)
 zolm_folder(song platform shared player core devicedb)
-zolm_folder(pluginhost platform player devicedb song)
+zolm_folder(pluginhost platform player devicedb song audiofiles)
 zolm_folder(project platform song pluginhost)
-zolm_folder(engine platform shared player widgets core mixengine song pluginhost)
+zolm_folder(engine platform shared player widgets core audiofiles song pluginhost)
 zolm_folder(pluginsdk platform player)
 zolm_folder(plugins platform shared player analysis chordrules devicedb mixengine song pluginhost pluginsdk)
 zolm_folder(controls platform shared player pluginsdk)
-zolm_folder(content platform shared pluginsdk controls)
-zolm_folder(views platform shared player widgets devicedb song pluginhost engine content)
-zolm_folder(app platform shared player widgets core song pluginhost project engine controls content views)
+zolm_folder(content platform shared audiofiles pluginsdk controls)
+zolm_folder(views platform shared player widgets devicedb song audiofiles pluginhost engine content)
+zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine controls content views)
 zolm_folder(outside platform shared player pluginhost pluginsdk controls content app)
 zolm_folder(reporter platform shared content app)
 zolm_folder(Skins)
@@ -39,14 +40,6 @@ zolm_include_exception(song/CVelmoDoc.h engine/midi/ChaseState.h "song runtime i
 zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runtime in the document")
 zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
 zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")
-
-# The plug-in host's effect commands convert, time and audition wave files through the engine's
-# audio files library and name their results with its unique paths; both go with that library
-# into a base folder of their own (audiofiles/).
-zolm_include_exception(pluginhost/ui/CAuditionSink.h engine/audiofiles/CAuditionSink.h "audio files library in engine/")
-zolm_include_exception(pluginhost/ui/EffectCommand.cpp engine/audio/UniqueFilePath.h "audio files library in engine/")
-zolm_include_exception(pluginhost/ui/EffectCommand.cpp engine/audiofiles/WaveDuration.h "audio files library in engine/")
-zolm_include_exception(pluginhost/ui/EffectRequest.h engine/audiofiles/CAudioFileConverter.h "audio files library in engine/")
 
 # The video control resolves its source against the page by the content protocol's rules; it
 # needs a resolving call on the fetcher interface (controls/host/ContentFetcher.h) to do without.

@@ -1,7 +1,7 @@
 #include "app/ui/EffectCommandHost.h"
 
 #include "app/CVelmoApp.h"
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/WaveDuration.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FrameMenu.h"
 #include "core/ICoreAudio.h"
-#include "engine/audiofiles/CWaveFile.h"
+#include "audiofiles/CWaveFile.h"
 #include "pluginhost/ui/CommandFailure.h"
 
 #include <QMenu>

@@ -8,12 +8,12 @@
 //   Mix: CWaveClipMixer::Mix of two 10 s clips into a 16-bit file against `sox -m` of the same
 //     clips (sox is a fresh process per iteration: cold).
 // At the end the ratio peer / ours is printed for each pair.
-#include "engine/audiofiles/AudioFile.h"
-#include "engine/audiofiles/CMp3WaveFile.h"
-#include "engine/audiofiles/CRateConverter.h"
-#include "engine/audiofiles/CWaveClipMixer.h"
-#include "engine/audiofiles/CWaveFile.h"
-#include "engine/audiofiles/SampleCodec.h"
+#include "audiofiles/AudioFile.h"
+#include "audiofiles/CMp3WaveFile.h"
+#include "audiofiles/CRateConverter.h"
+#include "audiofiles/CWaveClipMixer.h"
+#include "audiofiles/CWaveFile.h"
+#include "audiofiles/SampleCodec.h"
 
 #include <benchmark/benchmark.h>
 #include <samplerate.h>

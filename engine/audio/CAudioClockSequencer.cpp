@@ -1,6 +1,6 @@
 #include "engine/audio/CAudioClockSequencer.h"
 
-#include "engine/audiofiles/TimeMath.h"
+#include "audiofiles/TimeMath.h"
 #include "pluginhost/CPluginList.h"
 #include "song/CVelmoDoc.h"
 

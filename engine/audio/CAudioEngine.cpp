@@ -2,7 +2,7 @@
 // recording, the mixdown bus, the sequencer's forwarders and the driver sinks.
 #include "engine/audio/CAudioEngine.h"
 
-#include "engine/audiofiles/TimeMath.h"
+#include "audiofiles/TimeMath.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 

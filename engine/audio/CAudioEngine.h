@@ -24,7 +24,7 @@
 #include "engine/audio/CPluginConnection.h"
 #include "engine/audio/CWaveRecorder.h"
 #include "engine/audio/IAudioTake.h"
-#include "engine/audiofiles/PlaybackContext.h"
+#include "audiofiles/PlaybackContext.h"
 #include "player/AudioBlock.h"
 #include "player/AudioInterfaces.h"
 #include "platform/sys/Event.h"

@@ -2,7 +2,7 @@
 // states; and the render step the worker runs.
 #include "engine/audio/CAudioEngine.h"
 
-#include "engine/audiofiles/TimeMath.h"
+#include "audiofiles/TimeMath.h"
 #include "song/CVelmoDoc.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/audio/CAudioMixerConnection.h"
 
 #include "engine/audio/CAudioEngine.h"
-#include "engine/audiofiles/CWaveFile.h"
+#include "audiofiles/CWaveFile.h"
 #include "platform/com/TaskMemory.h"
 
 #include <thread>

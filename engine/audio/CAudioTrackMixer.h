@@ -8,8 +8,8 @@
 // thread and only try-locks the mixer's own lock (a block that finds it held is left out); a
 // channel-count change allocates outside that lock and swaps the buffer in under it.
 
-#include "engine/audiofiles/CWaveFile.h"
-#include "engine/audiofiles/PlaybackContext.h"
+#include "audiofiles/CWaveFile.h"
+#include "audiofiles/PlaybackContext.h"
 #include "player/AudioBlock.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "engine/audio/CClickWaveFile.h"
 
-#include "engine/audiofiles/WaveFormat.h"
+#include "audiofiles/WaveFormat.h"
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,7 @@
 // times as loud). At another engine rate the base class converts it like any clip.
 // [render worker under the engine lock]
 
-#include "engine/audiofiles/CWaveFile.h"
+#include "audiofiles/CWaveFile.h"
 
 #include <cstdint>
 #include <span>

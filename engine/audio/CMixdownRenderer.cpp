@@ -1,6 +1,6 @@
 #include "engine/audio/CMixdownRenderer.h"
 
-#include "engine/audiofiles/TimeMath.h"
+#include "audiofiles/TimeMath.h"
 
 #include <algorithm>
 #include <new>

@@ -8,7 +8,7 @@
 // the same time).
 
 #include "engine/audio/CAudioTrackMixer.h"
-#include "engine/audiofiles/PlaybackContext.h"
+#include "audiofiles/PlaybackContext.h"
 #include "player/AudioBlock.h"
 #include "platform/sys/Event.h"
 

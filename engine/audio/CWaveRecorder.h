@@ -4,7 +4,7 @@
 // flushes the ring every half flush interval; Stop writes the rest and puts the file in place.
 // A disk error ends the disk thread and posts 1259 (0, the writer's code) to the main window.
 
-#include "engine/audiofiles/CWaveWriter.h"
+#include "audiofiles/CWaveWriter.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/MessageTarget.h"
 

@@ -1,8 +1,8 @@
 #include "engine/audio/Mixdown.h"
 
-#include "engine/audio/UniqueFilePath.h"
-#include "engine/audiofiles/CWaveClipMixer.h"
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/UniqueFilePath.h"
+#include "audiofiles/CWaveClipMixer.h"
+#include "audiofiles/WaveDuration.h"
 
 #include <cstdio>
 #include <system_error>
@@ -39,7 +39,7 @@ std::uint32_t CheckMixdownChoice(const std::filesystem::path& chosen, int format
   const std::string name = chosen.stem().string();
   MixdownChoice next;
   std::int32_t counter = 0;
-  if (!MakeUniqueFilePath(folder, name + ".mix", next.tempPath, counter)) return kStrReplaceCancelled;
+  if (!audiofiles::MakeUniqueFilePath(folder, name + ".mix", next.tempPath, counter)) return kStrReplaceCancelled;
   next.targetPath = folder / (name + ".wav");
   next.startTick = startTick;
   next.endTick = endTick;

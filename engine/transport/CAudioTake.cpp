@@ -1,6 +1,6 @@
 #include "engine/transport/CAudioTake.h"
 
-#include "engine/audio/UniqueFilePath.h"
+#include "audiofiles/UniqueFilePath.h"
 #include "engine/transport/TrackErase.h"
 #include "song/CSongLock.h"
 #include "song/PositionHandles.h"
@@ -96,7 +96,7 @@ int CAudioTake::CreateFile(song::Position track, const song::SongTrackInfo& info
   file.track = track;
   bool created = false;
   for (int attempt = 0; attempt < kExclusiveAttempts && !created; ++attempt) {
-    if (!audioengine::MakeUniqueFilePath(folder, name, file.path, counter)) return kAudioTakeBadPath;
+    if (!audiofiles::MakeUniqueFilePath(folder, name, file.path, counter)) return kAudioTakeBadPath;
     bool taken = false;
     created = CreateExclusively(file.path, taken);
     if (!created && !taken) return kAudioTakeBadPath;

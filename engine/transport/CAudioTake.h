@@ -8,7 +8,7 @@
 
 #include "engine/audio/CAudioEngine.h"
 #include "engine/audio/IAudioTake.h"
-#include "engine/audiofiles/CWaveWriter.h"
+#include "audiofiles/CWaveWriter.h"
 #include "platform/sys/Event.h"
 #include "song/CVelmoDoc.h"
 

@@ -2,8 +2,8 @@
 // volume and pan points of the audio tracks, and the audio windows ahead under MIDI clock.
 #include "engine/transport/CTransport.h"
 
-#include "engine/audiofiles/AudioFile.h"
-#include "engine/audiofiles/WaveParser.h"
+#include "audiofiles/AudioFile.h"
+#include "audiofiles/WaveParser.h"
 #include "engine/transport/PlayerEvent.h"
 #include "song/CTrack.h"
 #include "song/EventKinds.h"

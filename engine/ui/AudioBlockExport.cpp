@@ -1,6 +1,6 @@
 #include "engine/ui/AudioBlockExport.h"
 
-#include "engine/audiofiles/CWaveClipMixer.h"
+#include "audiofiles/CWaveClipMixer.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
 

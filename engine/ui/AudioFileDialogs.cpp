@@ -1,6 +1,6 @@
 #include "engine/ui/AudioFileDialogs.h"
 
-#include "engine/audiofiles/CWaveFile.h"
+#include "audiofiles/CWaveFile.h"
 
 #include <QComboBox>
 #include <QGridLayout>

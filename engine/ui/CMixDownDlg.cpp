@@ -1,6 +1,6 @@
 #include "engine/ui/CMixDownDlg.h"
 
-#include "engine/audio/UniqueFilePath.h"
+#include "audiofiles/UniqueFilePath.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"
 #include "widgets/DialogNumbers.h"
@@ -55,7 +55,7 @@ void CMixDownDlg::accept() {
   const std::string name = path.stem().string();
   std::filesystem::path temp;
   std::int32_t counter = 0;
-  if (!audioengine::MakeUniqueFilePath(folder, name + ".mix", temp, counter)) return;
+  if (!audiofiles::MakeUniqueFilePath(folder, name + ".mix", temp, counter)) return;
   const std::int32_t startTick = m_doc.MeasureToTick({std::int32_t(start), 1, 0});
   const std::int32_t endTick = m_doc.MeasureToTick({std::int32_t(end), 1, 0});
   if (!(startTick < endTick)) {

@@ -1,6 +1,6 @@
 #include "engine/ui/CMixDownProgressDlg.h"
 
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/WaveDuration.h"
 #include "engine/ui/AudioBlockExport.h"
 #include "platform/sys/MessageBox.h"
 #include "song/CVelmoDoc.h"

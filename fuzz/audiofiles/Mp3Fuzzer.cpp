@@ -1,5 +1,5 @@
 // MP3 files from outside: open, reads, and seeks to positions taken from the input.
-#include "engine/audiofiles/CMp3WaveFile.h"
+#include "audiofiles/CMp3WaveFile.h"
 
 #include <cstdint>
 #include <vector>

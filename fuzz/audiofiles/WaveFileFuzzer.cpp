@@ -1,7 +1,7 @@
 // Wave files from outside: the parser, the clip player (format, regions, rendering with rate
 // conversion) and the offline mixer's reader.
-#include "engine/audiofiles/CWaveClipMixer.h"
-#include "engine/audiofiles/CWaveFile.h"
+#include "audiofiles/CWaveClipMixer.h"
+#include "audiofiles/CWaveFile.h"
 
 #include <unistd.h>
 

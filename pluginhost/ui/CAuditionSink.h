@@ -6,7 +6,7 @@
 // the caller's buffer through a media buffer. The audio file converter drives it through the
 // three calls of its base. No Qt. [UI thread]
 
-#include "engine/audiofiles/CAuditionSink.h"
+#include "audiofiles/CAuditionSink.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dmo/CMediaBuffer.h"
 #include "platform/dmo/MediaObject.h"

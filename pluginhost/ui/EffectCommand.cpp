@@ -1,7 +1,7 @@
 #include "pluginhost/ui/EffectCommand.h"
 
-#include "engine/audio/UniqueFilePath.h"
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/UniqueFilePath.h"
+#include "audiofiles/WaveDuration.h"
 #include "pluginhost/ui/CPluginSheetDlg.h"
 #include "pluginhost/ui/CommandFailure.h"
 #include "song/CSongLock.h"
@@ -85,7 +85,7 @@ EffectCommandResult RunEffectCommand(song::CVelmoDoc& doc, const EffectDevice& e
   request.conversion.targetRate = static_cast<std::int32_t>(host.SongSampleRate());
   request.conversion.rateQuality = kRateQuality;
   std::int32_t counter = 0;
-  if (!audioengine::MakeUniqueFilePath(target.folder, target.fileName,
+  if (!audiofiles::MakeUniqueFilePath(target.folder, target.fileName,
                                        request.conversion.outputPath, counter)) {
     ShowCommandFailure();
     return EffectCommandResult::NoTarget;

@@ -4,7 +4,7 @@
 // quality); and what the dialog needs of the application: its audio mode and the audio
 // preview that plays a file. No Qt.
 
-#include "engine/audiofiles/CAudioFileConverter.h"
+#include "audiofiles/CAudioFileConverter.h"
 #include "platform/com/Guid.h"
 
 #include <filesystem>

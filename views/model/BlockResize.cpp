@@ -1,7 +1,7 @@
 // The resize step of the block commands: MIDI blocks by their right edge, audio blocks by
 // either edge with their clip following.
 
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/WaveDuration.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/CBlockCommands.h"
 #include "views/model/SelectedBlocks.h"

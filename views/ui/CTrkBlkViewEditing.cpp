@@ -4,7 +4,7 @@
 
 #include "app/AppStrings.h"
 #include "content/navcontrol/WaitCursor.h"
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/WaveDuration.h"
 #include "platform/sys/MessageBox.h"
 #include "views/model/AudioImport.h"
 #include "views/model/CBlockSelector.h"

@@ -29,7 +29,7 @@
 #include "pluginhost/ui/PluginWindows.h"
 #include "song/CVelmoDoc.h"
 
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
 #include "song/CBlock.h"
 #include "song/CTrack.h"

@@ -15,7 +15,7 @@
 #include "app/CVelmoApp.h"
 #include "app/settings/TempFolder.h"
 #include "app/ui/dialogs/CMoveBlockDlg.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/ManagerFactory.h"

@@ -1,5 +1,7 @@
 #include "content/store/audio/CMp3Converter.h"
 
+#include "audiofiles/FileWrite.h"
+#include "audiofiles/WaveFormat.h"
 #include "content/schema/NerbSchema.h"
 #include "platform/storage/PendingFile.h"
 
@@ -20,16 +22,6 @@ int ParseFormatNumber(const std::string& text) {
 
 /// The encoder's quality for our three levels (0 best .. 9 fastest).
 int EncoderQuality(int quality) { return quality >= 2 ? 2 : quality == 1 ? 5 : 7; }
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 int QualityOf(const schema::CMP3FormatType& format) {
   if (!format.HasQuality()) return 2;
@@ -75,7 +67,7 @@ void CMp3Converter::SetQuality(const schema::CMP3FormatType& format) { m_quality
 
 std::uint32_t CMp3Converter::Open(const std::string& wavePath) {
   Close();
-  if (m_source.OpenRead(wavePath) != 0 || m_source.FormatTag() != kWaveFormatPcm ||
+  if (m_source.OpenRead(wavePath) != 0 || m_source.FormatTag() != audiofiles::kWaveFormatPcm ||
       m_source.BitsPerSample() != 16 || m_source.Channels() < 1 || m_source.Channels() > 2) {
     m_source.Close();
     return kMp3SourceFailed;
@@ -171,20 +163,20 @@ std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
                                                            static_cast<int>(mp3.size()))
                           : lame_encode_buffer(m_encoder, pcm.data(), pcm.data(), frames, mp3.data(),
                                                static_cast<int>(mp3.size()));
-    if (bytes < 0 || !WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes))) {
+    if (bytes < 0 || !audiofiles::WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes))) {
       ok = false;
       break;
     }
   }
   if (ok) {
     const int bytes = lame_encode_flush(m_encoder, mp3.data(), static_cast<int>(mp3.size()));
-    ok = bytes >= 0 && WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes));
+    ok = bytes >= 0 && audiofiles::WriteAll(output.Descriptor(), mp3.data(), static_cast<std::size_t>(bytes));
   }
   if (ok && variable) {
     // The first frame was a placeholder; the final header with the frame count replaces it.
     const std::size_t tag = lame_get_lametag_frame(m_encoder, mp3.data(), mp3.size());
     ok = tag > 0 && tag <= mp3.size() && ::lseek(output.Descriptor(), 0, SEEK_SET) == 0 &&
-         WriteAll(output.Descriptor(), mp3.data(), tag);
+         audiofiles::WriteAll(output.Descriptor(), mp3.data(), tag);
   }
   ok = ok && SUCCEEDED(output.Publish());
   Close();

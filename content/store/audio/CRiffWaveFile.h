@@ -4,10 +4,13 @@
 // the target when the file is finished.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace audiofiles {
+class PlainAudioFile;
+} // namespace audiofiles
 
 namespace storage {
 class PendingFile;
@@ -15,9 +18,7 @@ class PendingFile;
 
 namespace store {
 
-/// Format tags of the format block.
-inline constexpr std::uint16_t kWaveFormatPcm = 1;
-inline constexpr std::uint16_t kWaveFormatFloat = 3;
+/// The format tag of MPEG Layer 3 in a WAVE file, whose format block gives the frame size.
 inline constexpr std::uint16_t kWaveFormatMpegLayer3 = 0x55;
 
 /// One WAVE file open for reading or being written. [one thread at a time]
@@ -42,7 +43,8 @@ class CRiffWaveFile {
   long Read(void* buffer, long count);
   /// Reads up to `count` data bytes from data offset `offset`: as Read.
   long ReadAt(void* buffer, long count, long offset);
-  /// Appends `count` bytes to the data: the bytes written, or -1 when not being written.
+  /// Appends `count` bytes to the data: `count`, or -1 when not being written or the write
+  /// fails (the file then cannot be completed: Finish gives 2).
   long Write(const void* bytes, long count);
 
   /// Completes the file being written with `format` in place of the one it was created with
@@ -75,19 +77,19 @@ class CRiffWaveFile {
                                              std::uint16_t bits);
 
  private:
-  bool WriteHeaders();
+  /// The headers up to the data for the format block, the frame count and the data size.
+  std::vector<std::uint8_t> Headers() const;
   bool Complete();
 
-  std::FILE* m_file = nullptr;
+  std::unique_ptr<audiofiles::PlainAudioFile> m_reader;
   std::unique_ptr<storage::PendingFile> m_temporary;
   bool m_writing = false;
+  bool m_writeFailed = false;
   std::vector<std::uint8_t> m_format;
   std::uint64_t m_dataOffset = 0;
   std::uint64_t m_dataSize = 0;
   std::uint64_t m_readPosition = 0;
   std::uint64_t m_frames = 0;
-  std::uint64_t m_fmtOffset = 0;
-  std::uint64_t m_factOffset = 0;
 };
 
 } // namespace store

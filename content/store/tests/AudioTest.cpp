@@ -95,6 +95,40 @@ TEST_F(Audio, WaveReaderBoundsEveryChunk) {
   }
 }
 
+TEST_F(Audio, WaveWriterLaysOutItsChunks) {
+  // The fmt chunk holds the whole format block (padded when odd), formats other than PCM get a
+  // "fact" chunk with the frame count, and the RIFF size counts the pad byte of odd data.
+  const std::string pcmBlock = std::string("\x01\x00\x01\x00", 4) + Le32(8000) + Le32(16000) +
+                               std::string("\x02\x00\x10\x00\x00\x00", 6);
+  const std::string mp3Block = std::string("\x55\x00\x01\x00", 4) + Le32(8000) + Le32(1000) +
+                               std::string("\x01\x00\x00\x00\x01\x00\x07", 7);
+  const struct {
+    const char* title;
+    std::string format;
+    std::string data;
+    long frames;
+    std::string expected;
+  } cases[] = {
+      {"PCM, odd data", pcmBlock, "abc", -1,
+       Riff(4 + 26 + 8 + 4, Chunk("fmt ", 18, pcmBlock) + Chunk("data", 3, "abc") + std::string(1, '\0'))},
+      {"PCM, even data", pcmBlock, "abcd", -1, Riff(4 + 26 + 12, Chunk("fmt ", 18, pcmBlock) + Chunk("data", 4, "abcd"))},
+      {"odd format block with a frame count", mp3Block, "wxyz", 5,
+       Riff(4 + 28 + 12 + 12, Chunk("fmt ", 19, mp3Block) + std::string(1, '\0') + Chunk("fact", 4, Le32(5)) +
+                                 Chunk("data", 4, "wxyz"))},
+      {"frame count from the block alignment", mp3Block, "wxyz", -1,
+       Riff(4 + 28 + 12 + 12, Chunk("fmt ", 19, mp3Block) + std::string(1, '\0') + Chunk("fact", 4, Le32(4)) +
+                                 Chunk("data", 4, "wxyz"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    CRiffWaveFile wave;
+    ASSERT_EQ(wave.Create(PathOf("layout.wav"), std::vector<std::uint8_t>(c.format.begin(), c.format.end())), 0);
+    ASSERT_EQ(wave.Write(c.data.data(), static_cast<long>(c.data.size())), static_cast<long>(c.data.size()));
+    ASSERT_EQ(wave.Finish(nullptr, c.frames), 0);
+    EXPECT_EQ(ReadBytes(PathOf("layout.wav")), c.expected);
+  }
+}
+
 TEST_F(Audio, WaveWriterOutputReadsInSox) {
   if (!HaveProgram("soxi")) GTEST_SKIP() << "soxi is not installed (package sox)";
   CRiffWaveFile wave;

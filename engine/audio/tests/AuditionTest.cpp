@@ -1,7 +1,7 @@
 // Audition, clicks and the wave recording of the master output, through the engine.
 #include "engine/audio/tests/EngineRig.h"
 
-#include "engine/audiofiles/CWaveClipMixer.h"
+#include "audiofiles/CWaveClipMixer.h"
 #include "engine/audio/CClickWaveFile.h"
 
 #include <gtest/gtest.h>

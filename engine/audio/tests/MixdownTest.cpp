@@ -1,7 +1,7 @@
 // The mixdown dialog's checks and its recording run against a song stand-in.
 #include "engine/audio/Mixdown.h"
 #include "engine/audio/tests/EngineRig.h"
-#include "engine/audiofiles/CWaveClipMixer.h"
+#include "audiofiles/CWaveClipMixer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // audio block window by window (where they start in the window, which stretch of the file,
 // what is left after the clip's end), volume points, the metronome's audio clicks, and the
 // audio windows of their own under MIDI clock.
-#include "engine/audiofiles/WaveFormat.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/WaveFormat.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 
 #include <gtest/gtest.h>

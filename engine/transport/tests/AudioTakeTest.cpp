@@ -2,7 +2,7 @@
 // events naming their stretch of it, a loop pass on new tracks, the count-in skip, the refusal
 // in step mode, the file names and a full writer ring reported instead of lost silently.
 #include "engine/transport/CAudioTake.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/audio/CAudioDriverItem.h"
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/CAudioTake.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/audio/OfflineBackend.h"

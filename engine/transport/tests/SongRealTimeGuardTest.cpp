@@ -16,7 +16,7 @@
 #include "engine/audio/tests/OfflineDeviceCore.h"
 #include "engine/transport/CAudioTake.h"
 #include "engine/transport/PlayerStages.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/rt/tests/RealTimeGuard.h"

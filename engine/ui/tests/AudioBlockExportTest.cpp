@@ -4,7 +4,7 @@
 #include "engine/ui/AudioBlockExport.h"
 
 #include "engine/audio/tests/EngineRig.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"

@@ -3,7 +3,7 @@
 // audition on a hand-moved clock, and the audio mode switched off and back.
 #include "engine/ui/AudioFileDialogs.h"
 
-#include "engine/audiofiles/WaveFormat.h"
+#include "audiofiles/WaveFormat.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <QComboBox>

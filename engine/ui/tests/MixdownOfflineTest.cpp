@@ -9,7 +9,7 @@
 #include "engine/audio/CDocAudioEngine.h"
 #include "engine/audio/tests/EngineRig.h"
 #include "engine/audio/tests/OfflineDeviceCore.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/tests/TestFolder.h"

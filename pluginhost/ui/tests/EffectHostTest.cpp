@@ -4,14 +4,14 @@
 #include "pluginhost/ui/CPluginSheetDlg.h"
 #include "pluginhost/ui/EffectCommand.h"
 
-#include "engine/audiofiles/CWaveFile.h"
-#include "engine/audiofiles/WaveFormat.h"
-#include "engine/audiofiles/tests/AudioTestSupport.h"
+#include "audiofiles/CWaveFile.h"
+#include "audiofiles/WaveFormat.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "pluginhost/tests/TestPages.h"
 #include "pluginhost/ui/tests/TestEffects.h"
-#include "engine/audiofiles/WaveDuration.h"
+#include "audiofiles/WaveDuration.h"
 #include "song/tests/SongTestSupport.h"
 
 #include <QPushButton>
