@@ -70,14 +70,8 @@ class JackOutput final : public MidiOutput {
   JackOutput(JackBackend& backend, std::size_t slot, JackPort* port)
       : m_backend(backend), m_slot(slot), m_port(port) {}
   ~JackOutput() override;
-  bool SendShort(DWORD message) override {
-    BYTE bytes[3];
-    const std::size_t length = UnpackShort(message, bytes);
-    return length > 0 && m_port->ring.Write(Now(), bytes, length);
-  }
-  bool SendLong(const BYTE* data, std::size_t length) override {
-    return m_port->ring.Write(Now(), data, length);
-  }
+  bool SendShort(DWORD message) override { return SendShortAt(message, 0); }
+  bool SendLong(const BYTE* data, std::size_t length) override { return SendLongAt(data, length, 0); }
   bool SendShortAt(DWORD message, std::int64_t aheadUnits) override {
     BYTE bytes[3];
     const std::size_t length = UnpackShort(message, bytes);
