@@ -8,6 +8,8 @@ SystemClock::~SystemClock() { StopTimer(); }
 
 DWORD SystemClock::NowMs() { return sys::timeGetTime(); }
 
+std::int64_t SystemClock::NowUnits() { return sys::MonotonicUnits(); }
+
 bool SystemClock::StartTimer(UINT periodMs, UINT resolutionMs, ClockTick tick, void* user) {
   StopTimer();
   m_tick = tick;

@@ -17,6 +17,9 @@ class CoreClock {
   virtual ~CoreClock() = default;
   /// Milliseconds on the timeGetTime scale (monotonic, wrapping at 2^32). [any thread]
   virtual DWORD NowMs() = 0;
+  /// The same time in 100-ns units, as finely as the clock reads it: NowMs() is this divided
+  /// by 10000, modulo 2^32. [any thread, real-time safe]
+  virtual std::int64_t NowUnits() { return std::int64_t{NowMs()} * 10'000; }
   /// Starts calling `tick` every `periodMs`; false when no timer can be made. One timer at a
   /// time: a running one is stopped first. [UI thread]
   virtual bool StartTimer(UINT periodMs, UINT resolutionMs, ClockTick tick, void* user) = 0;
@@ -29,6 +32,7 @@ class SystemClock final : public CoreClock {
  public:
   ~SystemClock() override;
   DWORD NowMs() override;
+  std::int64_t NowUnits() override;
   bool StartTimer(UINT periodMs, UINT resolutionMs, ClockTick tick, void* user) override;
   void StopTimer() override;
 

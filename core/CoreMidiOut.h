@@ -1,7 +1,9 @@
 #pragma once
 // CoreMidiOut: the device core's MIDI output engine. It owns the output ports, three queues
 // (time-stamped, untimed, thru), the per-track state and transposition table, the master
-// transposition and the table of sounding notes. The timebase's tick drives it.
+// transposition and the table of sounding notes. The timebase's tick drives it; what a tick
+// pass sends goes to the ports with the time its musical tick is due at, so that a port that
+// places messages in time plays them on the tick's grid rather than at the timer's tick.
 //
 // Threads: the queue producers (ScheduleEvent..., SendImmediate...) serialise among
 // themselves and never wait for the clock; the pump runs on the clock's tick with the
@@ -13,6 +15,7 @@
 #include "core/internal/NoteTable.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -66,6 +69,14 @@ class CoreMidiOut {
   void SetMasterTranspose(LONG semitones) { m_masterTranspose.store(semitones); }
 
   // --- the pump [tick, timebase lock held] ---
+  /// What the pump sends from now on is due at `dueUnits` on the clock's NowUnits scale: the
+  /// ports get it ahead of its time with that time. [tick, lock held]
+  void SendDueAt(std::int64_t dueUnits) {
+    m_timed = true;
+    m_dueUnits = dueUnits;
+  }
+  /// What follows is sent now again. [tick, lock held]
+  void SendNow() { m_timed = false; }
   /// One pass per elapsed musical tick.
   void TickPass();
   /// Sends held records while nothing holds them; false when it stopped on a busy port.
@@ -129,6 +140,8 @@ class CoreMidiOut {
   DWORD m_sysExIntervalMs;
   DWORD m_lastUnfinishedMs = 0;
   DWORD m_flags = 0; // bit 0 unfinished system-exclusive being sent, bit 1 output held
+  bool m_timed = false;         // SendShort and SendLong hand their message over with its time
+  std::int64_t m_dueUnits = 0;  // that time, on the clock's NowUnits scale
   LONG m_syncPort = -1;
   std::atomic<LONG> m_thruPortIndex{-1};
   std::atomic<LONG> m_excludedChannel{-1};

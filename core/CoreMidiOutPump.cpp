@@ -43,7 +43,8 @@ bool CoreMidiOut::SendShort(LONG port, DWORD message) {
   if (port < 0 || static_cast<std::size_t>(port) >= m_ports.size() || !m_ports[port].device) {
     return false;
   }
-  return m_ports[port].device->SendShort(message);
+  midi::MidiOutput& device = *m_ports[port].device;
+  return m_timed ? device.SendShortAt(message, m_dueUnits - m_clock.NowUnits()) : device.SendShort(message);
 }
 
 bool CoreMidiOut::SendLong(Port& port, BYTE status, const BYTE* data, DWORD length) {
@@ -54,7 +55,9 @@ bool CoreMidiOut::SendLong(Port& port, BYTE status, const BYTE* data, DWORD leng
   port.flags |= kBusy;
   port.sendBuffer[0] = 0xF0;
   if (length > 0) std::memcpy(port.sendBuffer.get() + prefix, data, length);
-  const bool sent = port.device->SendLong(port.sendBuffer.get(), length + prefix);
+  const bool sent = m_timed ? port.device->SendLongAt(port.sendBuffer.get(), length + prefix,
+                                                      m_dueUnits - m_clock.NowUnits())
+                            : port.device->SendLong(port.sendBuffer.get(), length + prefix);
   // The device copies the bytes before it returns, so the port is free again at once.
   port.flags &= ~kBusy;
   return sent;

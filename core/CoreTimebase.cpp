@@ -428,14 +428,17 @@ void CoreTimebase::NoteTimerThread() {
 
 void CoreTimebase::Tick() {
   rt::RealTimeScope realTime;
-  const DWORD now = m_clock.NowMs();
+  const std::int64_t nowUnits = m_clock.NowUnits();
+  const auto now = static_cast<DWORD>(nowUnits / kUnitsPerMs);
   std::unique_lock lock(m_lock, std::try_to_lock);
   if (!lock.owns_lock() || m_out == nullptr) return;
   NoteTimerThread();
   RunDeferredCommand();
   const DWORD since = now - m_lastTickMs;
   const DWORD thisTick = since > kMaxTickMs ? m_lastTickMs + kMaxTickMs : now;
+  m_tickUnits = nowUnits - nowUnits % kUnitsPerMs - std::int64_t{now - thisTick} * kUnitsPerMs;
   const std::int64_t raw = std::int64_t{thisTick - m_lastTickMs} * kUnitsPerMs;
+  m_tickSpanUnits = raw;
   const std::int64_t elapsed = m_audioSync == 1 ? AudioCorrect(raw, thisTick) : raw;
 
   m_freeTicks += TicksOf(elapsed, m_freeRem);
@@ -454,6 +457,7 @@ void CoreTimebase::Tick() {
       AdvanceInternal(elapsed, raw);
       break;
   }
+  m_sinceLastTickUnits = m_clockRem / m_resolution;
   OutputStage();
 
   m_lastTickMs = thisTick;
@@ -474,7 +478,10 @@ void CoreTimebase::AdvanceInternal(std::int64_t elapsed, std::int64_t raw) {
       } else {
         if (m_output == kOutputMidiClock && m_clockTicks == m_clockBoundary &&
             m_clockTicks >= m_resumeTick) {
+          // Due when the clock started within this tick's time.
+          m_out->SendDueAt(m_tickUnits - a + LeadUnits());
           m_out->SendSyncShort(0xF8);
+          m_out->SendNow();
         }
         m_state = kStateRunning;
       }
@@ -533,18 +540,32 @@ void CoreTimebase::OutputStage() {
 }
 
 void CoreTimebase::OutputSequence() {
-  if (m_output == kOutputTimeCode) SendDueQuarterFrames();
+  if (m_output == kOutputTimeCode) {
+    // Due when this tick's time began: before the musical ticks that fell within it, so that
+    // the ports place them on the tick grid behind the quarter frames.
+    m_out->SendDueAt(m_tickUnits - m_tickSpanUnits + LeadUnits());
+    SendDueQuarterFrames();
+    m_out->SendNow();
+  }
   m_out->SysExTimeoutCheck();
   m_out->ThruPass();
   m_out->UntimedPass();
   while (m_pendingTicks > 0) {
     if (m_anchorPending) ++m_anchorCount;
+    m_out->SendDueAt(PendingTickDue());
     ClockOutputStep();
     m_out->TickPass();
     if (m_pendingTicks > 0) --m_pendingTicks;
   }
+  m_out->SendNow();
   if (m_anchorPending) ApplyAnchor();
   m_out->HeldPass();
+}
+
+std::int64_t CoreTimebase::LeadUnits() const { return kLeadPeriods * std::int64_t{m_periodMs} * kUnitsPerMs; }
+
+std::int64_t CoreTimebase::PendingTickDue() const {
+  return m_tickUnits - m_sinceLastTickUnits - DurationOf(m_pendingTicks - 1) + LeadUnits();
 }
 
 void CoreTimebase::ClockOutputStep() {

@@ -1,7 +1,9 @@
 #pragma once
 // CoreTimebase: the device core's clock. A periodic timer calls Tick(); each tick measures the
 // time since the last one (at most 50 ms), turns it into musical ticks at the tempo and
-// resolution, advances the positions and runs the MIDI output pump once per elapsed tick. The
+// resolution, advances the positions and runs the MIDI output pump once per elapsed tick,
+// handing what each musical tick sends to the ports ahead, due at the time the tick fell plus
+// two timer periods, so that ports that place messages in time play them on the tick grid. The
 // clock follows its own time, incoming MIDI Time Code or incoming MIDI clock, can follow the
 // audio device's sample clock, and sends MIDI Time Code, MIDI clock with song position pointer
 // or MIDI Machine Control.
@@ -160,6 +162,11 @@ class CoreTimebase {
   void AdvanceMidiClock(std::int64_t elapsed);
   void OutputStage();
   void OutputSequence();
+  /// How far ahead of its time the tick hands what it sends to the ports.
+  std::int64_t LeadUnits() const;
+  /// When the pending musical tick that passes next fell, on the clock's NowUnits scale, plus
+  /// the lead: the time what it sends is due at the ports.
+  std::int64_t PendingTickDue() const;
   void ClockOutputStep();
   void ApplyAnchor();
   void RefreshSnapshot();
@@ -196,6 +203,12 @@ class CoreTimebase {
   UINT m_periodMs = 4;
   bool m_timerRunning = false;
   DWORD m_lastTickMs = 0;
+  // The tick pass hands what it sends to the ports this many timer periods after its musical
+  // tick fell: one for the timer tick it falls in, one for a timer tick that comes late.
+  static constexpr std::int64_t kLeadPeriods = 2;
+  std::int64_t m_tickUnits = 0;          // this tick's time on the clock's NowUnits scale
+  std::int64_t m_tickSpanUnits = 0;      // the time from the last tick's time to it
+  std::int64_t m_sinceLastTickUnits = 0; // time from the last musical tick to this tick's time
   std::atomic<bool> m_priorityNoted{false};
   std::atomic<int> m_timerPriority{-1};
 

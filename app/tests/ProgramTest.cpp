@@ -4,6 +4,7 @@
 #include "app/tests/ProgramRun.h"
 #include "app/tests/StoreTestSupport.h"
 #include "app/tests/WaveCapture.h"
+#include "core/tests/DummyJackServer.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StorageApi.h"
@@ -24,7 +25,6 @@
 #include <csignal>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace app {
 namespace {
@@ -206,18 +206,18 @@ TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
 TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   if (const std::string missing = MissingPlayComponent(); !missing.empty())
     GTEST_SKIP() << missing << ": the song cannot be heard";
-  if (!std::filesystem::exists("/usr/bin/jackd") || !std::filesystem::exists("/usr/bin/jack_rec"))
+  if (!core::testing::DummyJackServer::Installed() || !std::filesystem::exists("/usr/bin/jack_rec"))
     GTEST_SKIP() << "jackd or jack_rec is not installed";
   sys::test::TestFolder home;
   const std::string mid = MakeTune(home.Path());
   if (mid.empty()) GTEST_SKIP() << "abc2midi is not installed";
   ProgramRun run(home.Path());
-  const std::string server = "zolm-app-" + std::to_string(::getpid());
+  ASSERT_TRUE(run.InstallAll());
+  const core::testing::DummyJackServer jackd({44100, 512, true, home.Path() + "/jackd.log"});
+  ASSERT_TRUE(jackd.Running()) << jackd.Why();
+  const std::string& server = jackd.Name();
   run.SetEnvironment("JACK_DEFAULT_SERVER", server);
   run.SetEnvironment("JACK_NO_AUDIO_RESERVATION", "1");
-  ASSERT_TRUE(run.InstallAll());
-  const pid_t jackd = run.Launch("/usr/bin/jackd", {"-n", server, "-d", "dummy", "-r", "44100", "-p", "512"});
-  std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(run.Start({mid}));
   // The program's output ports, once its JACK client is there (a listing that hangs on a
   // server busy with a client gone astray counts as none).
@@ -250,7 +250,6 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 8 jack_rec -f '" + wave + "' -d 6 -b 16" + ports +
                    " >/dev/null 2>&1");
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
-  run.Stop(jackd, SIGTERM, std::chrono::seconds(10));
   ExpectTheTuneIn(wave);
 }
 

@@ -3,15 +3,18 @@
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
 //   period; each is due one period after it was sent, at the frame it was sent at.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
-//   apart and sent by its clock's pump; each is due on the grid set by the earliest note, so
-//   its lateness is the pump's (the core's timer period is 4 ms, 192 frames).
+//   apart and sent by its clock's pump, which hands each to the output ahead of its time with
+//   the time its tick fell; each is due on the grid set by the earliest note, so its lateness
+//   is the pump's and the output's (the core's timer period is 4 ms, 192 frames).
 // Counters: p50, p99 and max lateness in frames, the messages heard, and the server's xruns
-// meanwhile (a run with xruns says little of our output). jack_midi_dump counts frames from its
+// meanwhile (a run with xruns says little of our output); for the scheduled notes also the
+// server's pace against the system clock that drives the core. jack_midi_dump counts frames from its
 // own start; the benchmark's JACK client hears the first message too and ties the two clocks.
 
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
+#include "core/tests/FrameGrid.h"
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -221,14 +225,14 @@ void JackScheduledNoteLateness(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       return;
     }
-    // Behind the grid the earliest note sets: the first note, sent as the clock starts, may
-    // itself be late.
-    std::vector<std::int64_t> offGrid;
-    for (int i = 0; i < kNotes; ++i) offGrid.push_back(arrived[i] - i * kApartFrames);
-    const std::int64_t grid = *std::min_element(offGrid.begin(), offGrid.end());
+    // Behind the grid the notes keep at the server's pace, set by the earliest note: the
+    // first note, sent as the clock starts, may itself be late.
+    const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
+    const double earliest = *std::min_element(grid.offGrid.begin(), grid.offGrid.end());
     std::vector<std::int64_t> lateness;
-    for (const std::int64_t frame : offGrid) lateness.push_back(frame - grid);
+    for (const double off : grid.offGrid) lateness.push_back(std::llround(off - earliest));
     ReportLateness(state, lateness, jack.Probe().Xruns() - xruns);
+    state.counters["server_pace"] = grid.spacing / kApartFrames;
   }
 }
 BENCHMARK(JackScheduledNoteLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

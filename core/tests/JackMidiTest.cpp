@@ -1,12 +1,13 @@
 // JACK MIDI against a real server (jackd with its dummy driver, started here under a server
-// name of its own): other programs see our port and receive the scheduled notes in order, each
-// one period after it was sent, at its frame within the cycle; our input receives what another
-// client sends. A run in which the server reported an xrun is not judged on completeness or
-// timing (a missed cycle says nothing of our output); the xruns are recorded in the test's
-// properties.
+// name of its own): other programs see our port and receive the scheduled notes in order and
+// on their tick grid, and each message sent now one period after it was sent, at its frame
+// within the cycle; our input receives what another client sends. A run in which the server
+// reported an xrun is not judged on completeness or timing (a missed cycle says nothing of our
+// output); the xruns are recorded in the test's properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
+#include "core/tests/FrameGrid.h"
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -145,6 +147,61 @@ TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
   ASSERT_TRUE(complete) << ReadFile(dump);
   EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
   engines.timebase.StopClock();
+}
+
+TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
+  core::CoreEngines& engines = Engines();
+  LONG index = -1;
+  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+  ASSERT_TRUE(engines.out.SetPortCount(index + 1));
+  ASSERT_TRUE(engines.out.OpenPort(index));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+  const DWORD track = 0;
+  ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
+  engines.timebase.SetTempo(480000); // 500 microseconds a tick
+  // 37 ticks (18.5 ms, 888 frames) apart: off the grids of the 4 ms timer and of the period.
+  constexpr int kNotes = 40;
+  constexpr LONG kApartTicks = 37;
+  constexpr std::int64_t kApartFrames = 888;
+  // A note leaves at the frame JACK's estimate of its frame time gives for its due time; on a
+  // busy machine that estimate wanders by a frame or two against the system clock.
+  constexpr double kOnTimeFrames = 4;
+  const int xrunsBefore = m_probe->Xruns();
+  ASSERT_TRUE(engines.timebase.StartClock(4, 1));
+  ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
+  for (int i = 0; i < kNotes; ++i) {
+    core::CoreMidiEvent event;
+    event.port = index;
+    event.wait = i == 0 ? 8 : kApartTicks;
+    event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
+    ASSERT_TRUE(engines.out.Schedule(event, false));
+  }
+  std::vector<JackProbe::Arrival> arrivals;
+  const bool complete = WaitFor([&] {
+    arrivals = m_probe->Arrivals();
+    return arrivals.size() >= kNotes;
+  }, kPatienceMs);
+  engines.timebase.StopClock();
+  const int xruns = m_probe->Xruns() - xrunsBefore;
+  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while playing: not judged";
+  ASSERT_TRUE(complete) << arrivals.size() << " of " << kNotes << " arrived";
+
+  std::vector<std::int64_t> frames;
+  for (std::size_t i = 0; i < kNotes; ++i) {
+    ASSERT_EQ(arrivals[i].status, 0x90);
+    ASSERT_EQ(arrivals[i].data, i);
+    frames.push_back(static_cast<std::int32_t>(arrivals[i].frame - arrivals[0].frame));
+  }
+  const core::testing::FrameGrid grid = core::testing::FitFrameGrid(frames);
+  std::string all;
+  int onTime = 0;
+  for (const double off : grid.offGrid) {
+    all += std::to_string(std::lround(off)) + " ";
+    if (std::abs(off) <= kOnTimeFrames) ++onTime;
+  }
+  // Sent at the timer's ticks, the notes would spread over its period (192 frames).
+  EXPECT_GE(onTime, kNotes * 9 / 10) << "frames off the grid: " << all;
+  EXPECT_NEAR(grid.spacing, kApartFrames, kApartFrames * 0.2) << "the server's frames and the clock's time differ too much";
 }
 
 TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {

@@ -3,7 +3,11 @@
 //
 // An output message is stamped with JACK's frame time when it is sent and written one period
 // later, at its frame within the cycle: every message then leaves with the same latency of one
-// period instead of at the next cycle's first frame, which added up to a period of jitter.
+// period instead of at the next cycle's first frame, which added up to a period of jitter. A
+// message sent ahead of its time is stamped with the frame it is due at instead, so it leaves
+// one period after that frame however early or late within its lead it was handed over; it
+// waits in the port's ring through the cycles before, and the messages sent after it wait
+// behind it.
 #include "platform/midi/SystemBackends.h"
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
@@ -19,6 +23,7 @@
 #include <dlfcn.h>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -65,18 +70,23 @@ class JackOutput final : public MidiOutput {
   JackOutput(JackBackend& backend, std::size_t slot, JackPort* port)
       : m_backend(backend), m_slot(slot), m_port(port) {}
   ~JackOutput() override;
-  bool SendShort(DWORD message) override {
+  bool SendShort(DWORD message) override { return SendShortAt(message, 0); }
+  bool SendLong(const BYTE* data, std::size_t length) override { return SendLongAt(data, length, 0); }
+  bool SendShortAt(DWORD message, std::int64_t aheadUnits) override {
     BYTE bytes[3];
     const std::size_t length = UnpackShort(message, bytes);
-    return length > 0 && m_port->ring.Write(Now(), bytes, length);
+    return length > 0 && m_port->ring.Write(Now() + FramesOf(aheadUnits), bytes, length);
   }
-  bool SendLong(const BYTE* data, std::size_t length) override {
-    return m_port->ring.Write(Now(), data, length);
+  bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t aheadUnits) override {
+    return m_port->ring.Write(Now() + FramesOf(aheadUnits), data, length);
   }
 
  private:
   // JACK's frame time now: what the process callback measures the message's due frame from.
   DWORD Now() const;
+  // `units` (100 ns) in frames at the server's rate, to the nearest frame; negative for a time
+  // already past.
+  DWORD FramesOf(std::int64_t units) const;
 
   JackBackend& m_backend;
   std::size_t m_slot;
@@ -128,6 +138,8 @@ class JackBackend final : public MidiBackend {
 
   /// JACK's current frame time, estimated between cycles. [any thread but the process thread]
   jack_nframes_t FrameTime() const { return m_client ? jack_frame_time(m_client) : 0; }
+  /// Frames per second. [any thread]
+  jack_nframes_t SampleRate() const { return m_client ? jack_get_sample_rate(m_client) : 0; }
 
   std::vector<std::string> OutputNames() override { return Ports(JackPortIsInput); }
   std::vector<std::string> InputNames() override { return Ports(JackPortIsOutput); }
@@ -223,10 +235,11 @@ class JackBackend final : public MidiBackend {
     }
   }
 
-  // Writes what waits on `port` that was sent before this cycle began, each message one
-  // period after its stamp; lateness beyond that (a missed cycle) puts it at the cycle's start.
-  // Messages sent during this cycle wait for the next. JACK takes a port's events in frame
-  // order, so no message goes before the frame of the one written before it. [process thread]
+  // Writes what waits on `port` and falls in this cycle, each message one period after its
+  // stamp; lateness beyond that (a missed cycle) puts it at the cycle's start. A message whose
+  // frame is in a later cycle (sent during this one, or ahead of its time) waits for it, and
+  // the messages behind it with it. JACK takes a port's events in frame order, so no message
+  // goes before the frame of the one written before it. [process thread]
   void WriteOutput(JackPort& port, jack_nframes_t frames, jack_nframes_t cycleStart) {
     void* buffer = jack_port_get_buffer(port.port, frames);
     jack_midi_clear_buffer(buffer);
@@ -323,6 +336,11 @@ class JackBackend final : public MidiBackend {
 
 JackOutput::~JackOutput() { m_backend.CloseOutput(m_slot, m_port); }
 DWORD JackOutput::Now() const { return m_backend.FrameTime(); }
+DWORD JackOutput::FramesOf(std::int64_t units) const {
+  constexpr double kUnitsPerSecond = 1e7;
+  const double frames = static_cast<double>(units) * m_backend.SampleRate() / kUnitsPerSecond;
+  return static_cast<DWORD>(static_cast<std::int32_t>(std::lround(frames)));
+}
 JackInput::~JackInput() { m_backend.CloseInput(m_slot, m_port); }
 
 } // namespace

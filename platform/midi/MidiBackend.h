@@ -1,8 +1,9 @@
 #pragma once
 // The MIDI device calls in their driver shape: a backend lists its output and input devices
 // and opens them. An open output sends short messages and complete long (system-exclusive)
-// messages; an open input hands each short message, and each receive buffer it has filled with
-// system-exclusive bytes, to its sink, time-stamped in milliseconds.
+// messages, now or at a time given ahead; an open input hands each short message, and each
+// receive buffer it has filled with system-exclusive bytes, to its sink, time-stamped in
+// milliseconds.
 //
 // Receive buffers belong to the caller: it gives them to the input (AddBuffer); the input
 // fills one with the bytes of a system-exclusive message (a message longer than a buffer goes
@@ -12,6 +13,7 @@
 #include "platform/com/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,17 @@ class MidiOutput {
   /// bytes are copied before the call returns. False when the device refused them.
   /// Allocates nothing. [any one thread at a time]
   virtual bool SendLong(const BYTE* data, std::size_t length) = 0;
+  /// As SendShort and SendLong, for a message due `aheadUnits` (100-ns units) after the call
+  /// (0 or less: due now). An output that places messages in time writes it when it is due,
+  /// after the messages sent before it; the others send it now. [any one thread at a time]
+  virtual bool SendShortAt(DWORD message, std::int64_t aheadUnits) {
+    static_cast<void>(aheadUnits);
+    return SendShort(message);
+  }
+  virtual bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t aheadUnits) {
+    static_cast<void>(aheadUnits);
+    return SendLong(data, length);
+  }
 };
 
 /// An open input device. Destruction stops it; no sink call runs or follows after that.

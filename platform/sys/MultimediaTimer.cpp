@@ -263,4 +263,9 @@ DWORD timeGetTime() {
   return static_cast<DWORD>(ms.count());
 }
 
+std::int64_t MonotonicUnits() {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+  return ns.count() / 100;
+}
+
 } // namespace sys

@@ -9,6 +9,8 @@
 
 #include "platform/sys/SysTypes.h"
 
+#include <cstdint>
+
 namespace sys {
 
 /// Timer procedure: the timer id, 0, the user value given to timeSetEvent, 0, 0.
@@ -69,5 +71,9 @@ MMRESULT timeEndPeriod(UINT periodMs);
 
 /// Milliseconds on the monotonic clock, wrapping at 2^32. [any thread, real-time safe]
 DWORD timeGetTime();
+
+/// The same monotonic clock in 100-ns units: timeGetTime() is this divided by 10000, modulo
+/// 2^32. [any thread, real-time safe]
+std::int64_t MonotonicUnits();
 
 } // namespace sys

@@ -1,0 +1,21 @@
+#pragma once
+// The grid that evenly spaced events keep at a JACK server's pace: the dummy driver's frame
+// clock keeps its own pace against the system clock that drives the core (on a busy machine
+// its periods come late), so events due at even times on the system clock arrive on a grid
+// whose spacing in frames differs a little from the nominal one.
+
+#include <cstdint>
+#include <vector>
+
+namespace core::testing {
+
+struct FrameGrid {
+  double spacing = 0;             ///< frames from one event to the next, at the server's pace
+  std::vector<double> offGrid;    ///< each event's frames off the grid (before it: negative)
+};
+
+/// The straight line that fits `frames` (event i at frames[i]) best, by least squares. At least
+/// two events.
+FrameGrid FitFrameGrid(const std::vector<std::int64_t>& frames);
+
+} // namespace core::testing
