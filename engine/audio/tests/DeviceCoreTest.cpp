@@ -147,7 +147,11 @@ TEST(AudioEngineOnTheDeviceCore, ClicksAndAClipReachTheOfflineDeviceSampleExact)
     track.channels = 2;
     ASSERT_EQ(engine.AddTrackClip(track), 1);
     engine.ScheduleWindow(0, 30'000'000, true);
-    for (std::uint32_t i = 0; i < engine.RingBlocks() / engine.RenderBlocks(); ++i) ASSERT_EQ(engine.RenderTracks(), 1);
+    // The engine's own worker may render part of the ring first (the device's first blocks
+    // wake it), so the rendering goes on until the ring is full, whoever rendered it.
+    while (engine.RenderTracks() == 1) {
+    }
+    ASSERT_GT(engine.RenderedBlocks() + engine.RenderBlocks(), engine.RingBlocks() + engine.PlayedBlocks());
     engine.SetModeFlags(kModeRunning | kModeStartCommand1);
 
     // Played through the clip, and as far again for the device's pre-output.
