@@ -84,12 +84,12 @@ void CKeywordExtractor::Merge(CKeywordIndex& index, std::optional<PlaceKeyword>&
 }
 
 void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16string& title,
-                                   const std::u16string& packageTitle) {
+                                   const std::u16string& packageTitle,
+                                   const std::u16string& combined) {
   std::optional<PlaceKeyword> keyword = MakeKeyword(title, url, title);
   Merge(m_keywords, keyword);
   keyword = MakeKeyword(packageTitle, url, packageTitle);
   Merge(m_keywords, keyword);
-  const std::u16string combined = CombineTitles(title, packageTitle);
   // The runs of letters and digits of the package title, in both indexes.
   std::size_t start = 0;
   while (start < packageTitle.size()) {
@@ -110,7 +110,7 @@ void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16stri
 }
 
 void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
-                                             const std::u16string& url, const std::u16string& title,
+                                             const std::u16string& url, const std::u16string& combined,
                                              const std::u16string& packageTitle, bool isBook,
                                              bool isPublicDomain) {
   if (std::optional<PlaceKeyword> classified = MakeKeyword(value, url, packageTitle)) {
@@ -127,7 +127,6 @@ void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const 
   if (isPublicDomain) {
     words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
   }
-  const std::u16string combined = CombineTitles(title, packageTitle);
   for (const std::u16string& word : words) {
     if (!word.empty()) {
       std::optional<PlaceKeyword> keyword = MakeKeyword(word, url, combined);
@@ -137,12 +136,12 @@ void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const 
 }
 
 void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
-                                           const std::u16string& title,
+                                           const std::u16string& combined,
                                            const std::u16string& packageTitle, bool isBook,
                                            bool isPublicDomain) {
   try {
     ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
     });
   } catch (...) {
   }
@@ -164,12 +163,13 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
     if (!elementCode.empty()) {
       url += u"#" + elementCode;
     }
-    AddEntries(url, title, packageTitle);
+    const std::u16string combined = CombineTitles(title, packageTitle);
+    AddEntries(url, title, packageTitle, combined);
     ForEachClassifiedKeyword(node, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
     });
     if (description != nullptr) {
-      AddPackageKeywords(description, url, title, packageTitle, isBook, isPublicDomain);
+      AddPackageKeywords(description, url, combined, packageTitle, isBook, isPublicDomain);
       handled = true;
     }
   }
