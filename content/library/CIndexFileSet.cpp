@@ -182,10 +182,9 @@ bool CIndexFileSet::Save() {
   RemoveTempFiles();
   // The sections are apart from one another, each under its own lock: they are written side
   // by side, so that the save takes as long as its largest section and the disk flushes of
-  // all copies overlap.
-  // A section whose writer cannot be started (no thread, no memory) is left as one whose
-  // write failed: its file keeps the old section, it stays changed, and the save fails once
-  // the sections already under way are written and committed.
+  // all copies overlap. A section whose writer cannot be started (no thread, no memory) is
+  // left as one whose write failed: its file keeps the old section, it stays changed, and the
+  // save fails once the sections already under way are written and committed.
   bool allWritten = true;
   std::vector<std::future<bool>> writes;
   try {
