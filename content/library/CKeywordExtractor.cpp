@@ -10,6 +10,7 @@
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/IXmlNode.h"
 
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,12 @@ std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   return text;
 }
 
+/// Whether two texts hold the same units, compared as bytes: the URLs of one package share
+/// a long beginning, which a unit-by-unit comparison walks every time.
+bool SameUnits(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 /// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
 /// present and not LegacyID, in document order.
 template <class F>
@@ -50,8 +57,11 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 } // namespace
 
 const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
-  for (const RecentPlace& recent : m_recentPlaces) {
-    if (recent.url == url && recent.title == title) {
+  // The place filed last is asked for most, so the slots are searched from it backwards.
+  for (std::size_t back = 1; back <= m_recentPlaces.size(); ++back) {
+    const RecentPlace& recent =
+        m_recentPlaces[(m_nextRecent + m_recentPlaces.size() - back) % m_recentPlaces.size()];
+    if (SameUnits(recent.url, url) && SameUnits(recent.title, title)) {
       return recent.numbers;
     }
   }
