@@ -182,13 +182,21 @@ bool CIndexFileSet::Save() {
   RemoveTempFiles();
   // The sections are apart from one another, each under its own lock: they are written side
   // by side, so that the save takes as long as its largest section and the disk flushes of
-  // all copies overlap.
+  // all copies overlap. A section whose writer cannot be started (no thread, no memory) is
+  // left as one whose write failed: its file keeps the old section, it stays changed, and the
+  // save fails once the sections already under way are written and committed.
+  bool allWritten = true;
   std::vector<std::future<bool>> writes;
-  for (IndexFile file : kSaveOrder) {
-    writes.push_back(std::async(std::launch::async, [this, file] { return WriteSection(file); }));
+  try {
+    writes.reserve(kIndexFileCount);
+    for (IndexFile file : kSaveOrder) {
+      writes.push_back(std::async(std::launch::async, [this, file] { return WriteSection(file); }));
+    }
+  } catch (const std::exception&) {
+    allWritten = false;
   }
   for (std::future<bool>& write : writes) {
-    write.get();
+    allWritten = write.get() && allWritten;
   }
   if (!WriteFileDurably(MarkerPath(), {})) {
     return false;
@@ -198,7 +206,7 @@ bool CIndexFileSet::Save() {
     return false;
   }
   RemoveTempFiles();
-  return true;
+  return allWritten;
 }
 
 } // namespace library

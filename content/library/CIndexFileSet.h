@@ -50,8 +50,9 @@ class CIndexFileSet {
   void Load();
   bool IsLoaded() const { return m_loaded; }
 
-  /// Saves every section as described above. False when the save did not complete (the old
-  /// files stay valid, or the next load completes the commit).
+  /// Saves every section as described above. False when the save did not complete: a section
+  /// that was not written keeps its old file and stays changed for the next save; a commit that
+  /// failed is completed by the next load.
   bool Save();
 
   void SetCommitStep(CommitStep step) { m_commit = std::move(step); }

@@ -10,6 +10,7 @@
 #include "content/schema/CSchemaNode.h"
 #include "content/schema/IXmlNode.h"
 
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,12 @@ std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
   return text;
 }
 
+/// Whether two texts hold the same units, compared as bytes: the URLs of one package share
+/// a long beginning, which a unit-by-unit comparison walks every time.
+bool SameUnits(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 /// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
 /// present and not LegacyID, in document order.
 template <class F>
@@ -50,8 +57,11 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 } // namespace
 
 const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
-  for (const RecentPlace& recent : m_recentPlaces) {
-    if (recent.url == url && recent.title == title) {
+  // The place filed last is asked for most, so the slots are searched from it backwards.
+  for (std::size_t back = 1; back <= m_recentPlaces.size(); ++back) {
+    const RecentPlace& recent =
+        m_recentPlaces[(m_nextRecent + m_recentPlaces.size() - back) % m_recentPlaces.size()];
+    if (SameUnits(recent.url, url) && SameUnits(recent.title, title)) {
       return recent.numbers;
     }
   }
@@ -84,12 +94,12 @@ void CKeywordExtractor::Merge(CKeywordIndex& index, std::optional<PlaceKeyword>&
 }
 
 void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16string& title,
-                                   const std::u16string& packageTitle) {
+                                   const std::u16string& packageTitle,
+                                   const std::u16string& combined) {
   std::optional<PlaceKeyword> keyword = MakeKeyword(title, url, title);
   Merge(m_keywords, keyword);
   keyword = MakeKeyword(packageTitle, url, packageTitle);
   Merge(m_keywords, keyword);
-  const std::u16string combined = CombineTitles(title, packageTitle);
   // The runs of letters and digits of the package title, in both indexes.
   std::size_t start = 0;
   while (start < packageTitle.size()) {
@@ -110,7 +120,7 @@ void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16stri
 }
 
 void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
-                                             const std::u16string& url, const std::u16string& title,
+                                             const std::u16string& url, const std::u16string& combined,
                                              const std::u16string& packageTitle, bool isBook,
                                              bool isPublicDomain) {
   if (std::optional<PlaceKeyword> classified = MakeKeyword(value, url, packageTitle)) {
@@ -127,7 +137,6 @@ void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const 
   if (isPublicDomain) {
     words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
   }
-  const std::u16string combined = CombineTitles(title, packageTitle);
   for (const std::u16string& word : words) {
     if (!word.empty()) {
       std::optional<PlaceKeyword> keyword = MakeKeyword(word, url, combined);
@@ -137,12 +146,12 @@ void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const 
 }
 
 void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
-                                           const std::u16string& title,
+                                           const std::u16string& combined,
                                            const std::u16string& packageTitle, bool isBook,
                                            bool isPublicDomain) {
   try {
     ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
     });
   } catch (...) {
   }
@@ -164,12 +173,13 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
     if (!elementCode.empty()) {
       url += u"#" + elementCode;
     }
-    AddEntries(url, title, packageTitle);
+    const std::u16string combined = CombineTitles(title, packageTitle);
+    AddEntries(url, title, packageTitle, combined);
     ForEachClassifiedKeyword(node, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, title, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
     });
     if (description != nullptr) {
-      AddPackageKeywords(description, url, title, packageTitle, isBook, isPublicDomain);
+      AddPackageKeywords(description, url, combined, packageTitle, isBook, isPublicDomain);
       handled = true;
     }
   }

@@ -37,20 +37,21 @@ class CKeywordExtractor {
                           bool isBook, bool isPublicDomain);
 
   /// Files the title entries of one place: the title and the package title as keywords, and
-  /// the words of the package title in both indexes.
+  /// the words of the package title in both indexes, under `combined` (CombineTitles of the
+  /// two, made once per place).
   void AddEntries(const std::u16string& url, const std::u16string& title,
-                  const std::u16string& packageTitle);
+                  const std::u16string& packageTitle, const std::u16string& combined);
   /// Files a classified keyword of a place whose title entries are filed: the value under its
   /// classification and as a keyword, its words (with the book and public-domain words) in the
-  /// search index. Its title entries again would change nothing.
+  /// search index under `combined`. Its title entries again would change nothing.
   void AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
-                            const std::u16string& url, const std::u16string& title,
+                            const std::u16string& url, const std::u16string& combined,
                             const std::u16string& packageTitle, bool isBook, bool isPublicDomain);
 
   /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones
   /// skipped).
   void AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
-                          const std::u16string& title, const std::u16string& packageTitle,
+                          const std::u16string& combined, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
 
   /// Files each Artist keyword of the description, as it stands, under the package.

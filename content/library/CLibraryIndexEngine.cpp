@@ -5,6 +5,7 @@
 #include "content/library/NerbElements.h"
 #include "content/library/NodeRead.h"
 #include "content/library/OwnedBstr.h"
+#include "content/library/PlaceKeyword.h"
 #include "content/library/SplitIntoWords.h"
 #include "content/store/DataFiles.h"
 #include "platform/com/Border.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace library {
 
@@ -283,12 +285,15 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
   const std::u16string summary = ReadPackageList([&](const CPackageList& list) {
     return list.CatalogueOnlySummary(guid).value_or(std::u16string());
   });
-  const OwnedBstr place(kUninstalledPackageUrl);
-  const OwnedBstr noTitle(u"");
-  for (const std::u16string& word : SplitSummaryWords(summary)) {
-    com::ComPtr<CKeywordObject> keyword = CKeywordObject::CreateWithText(word);
-    keyword->AddPackage(place.Get(), noTitle.Get());
-    m_sections.searchIndex.Merge(std::move(keyword));
+  // The words are lower-cased already and share one place: a word filed before takes the
+  // place by number, and a keyword object is made only for a word filed new.
+  std::optional<PlaceNumbers> place;
+  for (std::u16string& word : SplitSummaryWords(summary)) {
+    if (!place) {
+      place = FilePlaceTexts(kUninstalledPackageUrl, u"");
+    }
+    PlaceKeyword keyword(std::move(word), *place);
+    m_sections.searchIndex.Merge(keyword);
     if (IsStopRequested()) {
       return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/WideText.h"
 
+#include <algorithm>
 #include <clocale>
 #include <locale.h>
 #include <new>
@@ -36,9 +37,21 @@ bool IsAsciiDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 } // namespace
 
-std::u16string Utf16(std::string_view utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
+// Catalogue texts are mostly ASCII, whose units are the same in both forms: those are copied
+// unit by unit instead of being converted through a wide string.
+std::u16string Utf16(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::u16string(utf8.begin(), utf8.end());
+  }
+  return com::ToUtf16(com::FromUtf8(utf8));
+}
 
-std::string Utf8(std::u16string_view text) { return com::ToUtf8(com::FromUtf16(text)); }
+std::string Utf8(std::u16string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return IsAscii(unit); })) {
+    return std::string(text.begin(), text.end());
+  }
+  return com::ToUtf8(com::FromUtf16(text));
+}
 
 std::u16string FromBstr(BSTR text) {
   return text ? com::ToUtf16(std::wstring_view(text, SysStringLen(text))) : std::u16string();

@@ -25,6 +25,12 @@ void EnsureAmount(const CArchive& archive, std::uint64_t bytes, const char* kind
   }
 }
 
+/// Swaps the two bytes of every unit: between the stored little-endian order and a
+/// big-endian machine's.
+void SwapUnitBytes(std::u16string& units) {
+  for (char16_t& unit : units) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+}
+
 } // namespace
 
 CArchive::CArchive(archive::ByteSink& sink) : m_mode(store), m_sink(&sink) {}
@@ -141,7 +147,15 @@ CArchive& CArchive::operator>>(std::string& text) {
 
 void CArchive::WriteWideString(std::u16string_view text) {
   WriteLength(text.size(), true);
-  for (char16_t unit : text) *this << static_cast<WORD>(unit);
+  // The units go in one write: as they are in memory on a little-endian machine, else each
+  // swapped first.
+  if constexpr (std::endian::native == std::endian::little) {
+    Write(text.data(), text.size() * sizeof(char16_t));
+  } else {
+    std::u16string swapped(text);
+    SwapUnitBytes(swapped);
+    Write(swapped.data(), swapped.size() * sizeof(char16_t));
+  }
 }
 
 void CArchive::ReadWideString(std::u16string& text) {
@@ -154,11 +168,8 @@ void CArchive::ReadWideString(std::u16string& text) {
 void CArchive::ReadUnits(std::uint64_t length, std::u16string& text) {
   EnsureAmount(*this, length * 2, "a wide string", length, "units");
   std::u16string value(length, u'\0');
-  for (char16_t& unit : value) {
-    WORD w = 0;
-    *this >> w;
-    unit = static_cast<char16_t>(w);
-  }
+  Read(value.data(), value.size() * sizeof(char16_t));
+  if constexpr (std::endian::native == std::endian::big) SwapUnitBytes(value);
   text = std::move(value);
 }
 

@@ -49,7 +49,8 @@ struct XPathObjectFree {
 
 /// Whether the GUID attribute (in no namespace) of `element` is `guid`. A lookup compares
 /// every child of a file this way, so a value held as one text node, as the parser leaves it,
-/// is compared in place; only a value of several nodes (entity references) is copied.
+/// is compared in place, up to its first differing byte; only a value of several nodes (entity
+/// references) is copied.
 bool HasGuid(const xmlNode* element, const std::string& guid) {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
     if (attribute->ns != nullptr || std::strcmp(reinterpret_cast<const char*>(attribute->name), "GUID") != 0) {
@@ -57,7 +58,7 @@ bool HasGuid(const xmlNode* element, const std::string& guid) {
     }
     const xmlNode* text = attribute->children;
     if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
-      return guid == reinterpret_cast<const char*>(text->content);
+      return std::strcmp(guid.c_str(), reinterpret_cast<const char*>(text->content)) == 0;
     }
     const auto value = Attribute(element, "GUID");
     return value && *value == guid;

@@ -8,10 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
 namespace library {
 namespace {
 
 using namespace library::testing;
+
+/// Lowers the address-space limit to what the process maps now and a little more: enough for
+/// small allocations, too little for a thread's stack. Returns the limit it replaced.
+rlimit LimitAddressSpaceToCurrentUse() {
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  rlimit tight = old;
+  tight.rlim_cur = bytes + 256 * 1024;
+  setrlimit(RLIMIT_AS, &tight);
+  return old;
+}
 
 class FileSetTest : public catalog::testing::CatalogFixture {
  protected:
@@ -117,6 +137,28 @@ TEST_F(FileSetTest, FailedCommitKeepsTheMarkerAndTheNextLoadCompletesIt) {
   for (std::size_t i = 0; i < kIndexFileCount; ++i) {
     EXPECT_FALSE(FileExists(m_set.TempPathOf(static_cast<IndexFile>(i))));
   }
+}
+
+// A save whose section writers cannot all be started fails instead of throwing; the sections
+// it could not write stay changed, so the next save writes them.
+TEST_F(FileSetTest, SaveThatCannotStartItsWritersFailsAndTheNextSaveCompletesIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  m_set.Load();
+  m_sections.bookList.InsertKey(u"{BOOK}");
+  EXPECT_EXIT(
+      {
+        const rlimit old = LimitAddressSpaceToCurrentUse();
+        const bool failed = !m_set.Save();
+        setrlimit(RLIMIT_AS, &old);
+        const bool saved = m_set.Save();
+        CIndexSections next(m_catalogue);
+        CIndexFileSet nextSet(next);
+        nextSet.Load();
+        std::_Exit(failed && saved && next.bookList.Contains(u"{BOOK}") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileSetTest, LoadRunsOnce) {
