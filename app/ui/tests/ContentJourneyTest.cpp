@@ -1,12 +1,13 @@
 // The content window as a user meets it: the program in this process with every module
 // registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
 // File... brings the song to the player tab, whose transport plays it; keys typed while a menu
-// or a dialog is open go to it, not to the transport; File > Install
-// Package... lists the package in the library tab, or says why it refused it; the navigator
-// pane's place is kept for the next start; a click on the close button, off its centre, ends
-// the program at once; the next start opens the window where and as large as every start opens
-// it, on the home tab, whatever place and tab the user left: the content side keeps those only
-// in the files the user saves.
+// or a dialog is open go to it, not to the transport; File > Install Package... lists the
+// package in the library tab, or says why it refused it; a package that a second copy of the
+// program hands over while the failures of another show is installed once they close; the
+// navigator pane's place is kept for the next start; a click on the close button, off its
+// centre, ends the program at once; the next start opens the window where and as large as
+// every start opens it, on the home tab, whatever place and tab the user left: the content
+// side keeps those only in the files the user saves.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+
+#include <sys/wait.h>
 
 namespace app {
 namespace {
@@ -105,14 +110,16 @@ bool ClickLink(QWidget& window, const QString& part, const QString& text) {
 }
 
 /// Reads the entries of the "Installation failures" dialog once it shows, and closes it as the
-/// user does.
+/// user does once `mayClose` agrees; that is asked at every look while the dialog shows, from
+/// inside the dialog's own loop, and must return at once.
 class FailuresReader {
  public:
-  FailuresReader() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+  explicit FailuresReader(std::function<bool()> mayClose = [] { return true; }) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, mayClose] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
         if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Installation failures") continue;
+        if (!mayClose()) continue;
         for (const QListWidget* list : dialog->findChildren<QListWidget*>())
           for (int row = 0; row < list->count(); ++row) entries.push_back(list->item(row)->text().toStdString());
         dialog->reject();
@@ -390,6 +397,56 @@ TEST_F(ContentJourney, DamagedUnsafeAndTooLargePackagesAreRefusedWithTheirReason
         << "the data folder and the library's indexes as they were, no temporary left";
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data).parent_path() / "escape.htm"));
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAfterThem) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string refused = home.PathOf("Listed_2.dpk");
+  WriteUnmatchedPackage(refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E");
+  const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
+  const std::string second = home.PathOf("Song_8.dpk");
+  pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
+  // An install that runs copies the package into the data folder at once; its page loads later.
+  const auto copiedIn = [&] { return std::ranges::count(store::testing::FilesBelow(data), "Song_8.dpk") > 0; };
+
+  // While the first one's failures show, the user opens the second from the file manager: a
+  // second copy of the program hands it over and ends. The dialog stays open until a moment
+  // after that copy ended (or a minute went by), and this process's loop turns all the while.
+  pid_t copy = -1;
+  std::optional<int> copyStatus;
+  bool installedMeanwhile = false;
+  QElapsedTimer sinceShown, sinceEnded;
+  FailuresReader failures([&] {
+    if (!sinceShown.isValid()) {
+      sinceShown.start();
+      copy = program->StartSecondCopy({second});
+    }
+    if (copy > 0 && !copyStatus && (copyStatus = program->SecondCopyEnded(copy))) {
+      // The first copy answered the hand-over after posting it to its window: delivered now, a
+      // request that ran at once would copy the package in here.
+      test::DeliverPostedMessages();
+      sinceEnded.start();
+    }
+    installedMeanwhile = installedMeanwhile || copiedIn();
+    return copy <= 0 || sinceShown.elapsed() > 60000 || (sinceEnded.isValid() && sinceEnded.elapsed() > 1000);
+  });
+  pages::testing::KeyboardUser user(window, "Install Package...", refused);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 120000)) << "the failures are shown";
+  ASSERT_GT(copy, 0) << "the second copy started";
+  ASSERT_TRUE(copyStatus.has_value()) << "the second copy ended within a minute";
+  EXPECT_TRUE(WIFEXITED(*copyStatus) && WEXITSTATUS(*copyStatus) == 0)
+      << "the second copy handed the package over and ended; status " << *copyStatus;
+  EXPECT_FALSE(installedMeanwhile) << "the second install waits for the failures to close";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+      << "the second package is installed after them and its first page opens";
+  EXPECT_TRUE(copiedIn());
+  ASSERT_EQ(failures.entries.size(), 1u) << "only the first was refused";
+  EXPECT_TRUE(failures.entries.front().starts_with(refused + ": ")) << failures.entries.front();
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
