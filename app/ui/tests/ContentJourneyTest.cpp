@@ -2,12 +2,12 @@
 // registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
 // File... brings the song to the player tab, whose transport plays it; keys typed while a menu
 // or a dialog is open go to it, not to the transport; File > Install Package... lists the
-// package in the library tab, or says why it refused it; a package that a second copy of the
-// program hands over while the failures of another show is installed once they close; the
-// navigator pane's place is kept for the next start; a click on the close button, off its
-// centre, ends the program at once; the next start opens the window where and as large as
-// every start opens it, on the home tab, whatever place and tab the user left: the content
-// side keeps those only in the files the user saves.
+// package in the library tab, there at the next start too, or says why it refused it; a
+// package that a second copy of the program hands over while the failures of another show is
+// installed once they close; the navigator pane's place is kept for the next start; a click on
+// the close button, off its centre, ends the program at once; the next start opens the window
+// where and as large as every start opens it, on the home tab, whatever place and tab the user
+// left: the content side keeps those only in the files the user saves.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
@@ -224,31 +224,58 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+/// File > Install Package... with `archive` chosen in its file dialog, until the package's
+/// first page opens; no failures are shown.
+void InstallFromTheFileMenu(QWidget& window, const std::string& archive, const std::string& guid) {
+  FailuresReader failures;
+  pages::testing::KeyboardUser user(&window, "Install Package...", archive);
+  ASSERT_TRUE(pages::testing::PressMenu(&window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(window, QString::fromStdString("package." + guid)); }, 30000))
+      << "its first page opens in the player tab";
+  EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
+}
+
+/// The library tab, as the user opens it: the package `title` is listed in its group of one
+/// title, which the user opens.
+void ExpectListedInTheLibraryTab(QWidget& window, const QString& title) {
+  QWidget* library = window.findChild<QWidget*>("Library Tab");
+  ASSERT_NE(library, nullptr);
+  QTest::mouseClick(library, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(window, "LibraryView", "(1 title)"); }, 30000))
+      << "the library tab lists its group";
+  EXPECT_TRUE(PageShows(window, "LibraryView", title)) << "the library tab lists it";
+}
+
+const std::string kSeventhSong = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";
+
 TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  const std::string guid = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";
   const std::string archive = home.PathOf("Song_7.dpk");
-  pages::testing::WritePackageArchive(archive, "Song_7", guid, "Seventh Song", {{"index.htm", ""}, {"more.htm", ""}});
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.htm", ""}, {"more.htm", ""}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
 
-  FailuresReader failures;
-  pages::testing::KeyboardUser user(window, "Install Package...", archive);
-  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
-      << "its first page opens in the player tab";
-
-  QWidget* library = window->findChild<QWidget*>("Library Tab");
-  ASSERT_NE(library, nullptr);
-  QTest::mouseClick(library, Qt::LeftButton);
-  // The package is listed in its group, which the user opens; its title opens its page.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "(1 title)"); }, 30000))
-      << "the library tab lists its group";
-  EXPECT_TRUE(PageShows(*window, "LibraryView", "Seventh Song")) << "the library tab lists it";
+  // Its title in the library tab opens its page.
+  ASSERT_NO_FATAL_FAILURE(ExpectListedInTheLibraryTab(*window, "Seventh Song"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
-  EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageInstalledBeforeTheProgramEndedIsListedInTheLibraryTabOfItsNextStart) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.htm", ""}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+
+  // The program ends and starts again in this process, as the journeys that restart it do.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* again = ContentWindow();
+  ASSERT_NE(again, nullptr) << "the content window shows";
+  ASSERT_NO_FATAL_FAILURE(ExpectListedInTheLibraryTab(*again, "Seventh Song"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
