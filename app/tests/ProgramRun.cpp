@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include <sys/prctl.h>
@@ -57,25 +58,44 @@ int ProgramRun::Stop(pid_t pid, int signal, std::chrono::seconds timeout) {
   return status;
 }
 
+std::vector<std::string> ProgramRun::EnvironmentFor(bool tool) const {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos) variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+  }
+  for (const auto& [name, value] : m_environment) variables[name] = value;
+  // Under the sanitizers the tools, and the program with the browser engine of its content
+  // window, are not checked for leaks: what the engine keeps to the end of the process, and
+  // frees through a base of another size, is not ours to report.
+  std::string& asan = variables["ASAN_OPTIONS"];
+  asan += std::string(asan.empty() ? "" : ":") + (tool ? "detect_leaks=0" : "detect_leaks=0:new_delete_type_mismatch=0");
+  std::vector<std::string> environment;
+  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
+  return environment;
+}
+
 pid_t ProgramRun::Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool) {
+  // The child gets everything it needs ready made: the test's process has other threads (the
+  // browser engine's, with the program in the test), one of which may hold the allocator's
+  // lock as the process forks, so between fork and exec the child makes only async-signal-safe
+  // calls. An allocation there can wait for ever (the address sanitizer's allocator does not
+  // guard fork).
+  std::vector<std::string> environment = EnvironmentFor(tool);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   // A test that dies (a sanitizer's report ends it at once) takes what it started along, so
   // no program it left running holds the test's output open until ctest's time limit.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  for (const auto& [name, value] : m_environment) ::setenv(name.c_str(), value.c_str(), 1);
-  // Under the sanitizers the tools, and the program with the browser engine of its content
-  // window, are not checked for leaks: what the engine keeps to the end of the process, and
-  // frees through a base of another size, is not ours to report.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                              (tool ? "detect_leaks=0" : "detect_leaks=0:new_delete_type_mismatch=0");
-  ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
+  ::execve(program.c_str(), argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -125,6 +145,15 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments) {
 
 int ProgramRun::RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout) {
   return Wait(Spawn(Bin("Zolm"), arguments), timeout);
+}
+
+pid_t ProgramRun::LaunchCopy(const std::vector<std::string>& arguments) { return Launch(Bin("Zolm"), arguments); }
+
+std::optional<int> ProgramRun::Ended(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != pid) return std::nullopt;
+  std::erase(m_launched, pid);
+  return status;
 }
 
 bool ProgramRun::WaitUntilCatching(int signal, std::chrono::seconds timeout) const {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ class ProgramRun {
   /// Runs Zolm (a second copy while one runs) with `arguments` to its end; its exit status (-1 when it did not end
   /// within `timeout`, it is then killed).
   int RunToEnd(const std::vector<std::string>& arguments, std::chrono::seconds timeout);
+  /// Starts another copy of Zolm with `arguments` (a second copy while one runs) without
+  /// waiting for it; it is killed when the run ends unless it ended before. [test thread]
+  pid_t LaunchCopy(const std::vector<std::string>& arguments);
+  /// The exit status of a launched program once it has ended; nothing while it runs. Does
+  /// not wait. [test thread]
+  std::optional<int> Ended(pid_t pid);
   /// Waits up to `timeout` until the started program has a handler of its own for `signal`
   /// (before that the signal's default action would end it); false when it did not get one.
   bool WaitUntilCatching(int signal, std::chrono::seconds timeout) const;
@@ -53,6 +60,8 @@ class ProgramRun {
   /// that link Qt leave Qt's own allocations behind when they are unloaded).
   pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool = false);
   /// Runs a tool of the build folder to its end; true when it ended with 0.
+  /// The test's environment with the run's variables, as "NAME=value" texts.
+  std::vector<std::string> EnvironmentFor(bool tool) const;
   bool RunTool(const std::string& tool, const std::vector<std::string>& arguments);
   int Wait(pid_t pid, std::chrono::seconds timeout);
   std::string m_home;

@@ -30,7 +30,7 @@ com::ComPtr<IPackageStore> SystemPackageStore() {
   return store;
 }
 
-/// The process's one library object. The package objects in its cache hold it as their
+/// The process's one library object while it lives. The package objects in its cache hold it as their
 /// populator, so releasing it alone would not end it: at the end of the process the holder
 /// runs Cleanup first, which stops the worker thread and empties the cache.
 struct SharedHolder {
@@ -376,8 +376,15 @@ HRESULT CreateSharedCrateshelf(REFIID iid, void** object) noexcept {
     return E_POINTER;
   }
   *object = nullptr;
+  com::ComPtr<CrateshelfAccess> ended;
   return com::CallAtBorder([&] {
     std::lock_guard lock(g_sharedLock);
+    // One that a client ended (the navigation manager ends it as the program ends) serves
+    // nobody any more: a later start of the program in this process gets a new one over the
+    // stores of that start. The ended one goes once the lock is let go.
+    if (g_shared.access && !g_shared.access->Engine()) {
+      ended = std::move(g_shared.access);
+    }
     if (!g_shared.access) {
       g_shared.access = com::MakeObject<CrateshelfAccess>();
     }

@@ -217,8 +217,9 @@ class CrateshelfAccess final : public com::ComObject<ICrateshelfAccess, ILibrary
 
 /// The creator of the coclass Crateshelf in the module's class table: every creation gets the
 /// process's one library object, made over the system's stores on the first request and kept
-/// until the process ends, when Cleanup runs before it is released. CLASS_E_NOAGGREGATION
-/// comes from the class factory. [any thread]
+/// until the process ends, when Cleanup runs before it is released. Once a client ended it
+/// with Cleanup, the next creation makes a new one. CLASS_E_NOAGGREGATION comes from the class
+/// factory. [any thread]
 HRESULT CreateSharedCrateshelf(REFIID iid, void** object) noexcept;
 /// Makes `access` the process's library object (null: the next creation makes the system's).
 /// For hosts and tests that bring their own stores. [any thread]

@@ -1,12 +1,13 @@
 // The content window as a user meets it: the program in this process with every module
 // registered as scripts/run registers them, the sequencer window hidden. File > Load MIDI
 // File... brings the song to the player tab, whose transport plays it; keys typed while a menu
-// or a dialog is open go to it, not to the transport; File > Install
-// Package... lists the package in the library tab, or says why it refused it; the navigator
-// pane's place is kept for the next start; a click on the close button, off its centre, ends
-// the program at once; the next start opens the window where and as large as every start opens
-// it, on the home tab, whatever place and tab the user left: the content side keeps those only
-// in the files the user saves.
+// or a dialog is open go to it, not to the transport; File > Install Package... lists the
+// package in the library tab, there at the next start too, or says why it refused it; a
+// package that a second copy of the program hands over while the failures of another show is
+// installed once they close; the navigator pane's place is kept for the next start; a click on
+// the close button, off its centre, ends the program at once; the next start opens the window
+// where and as large as every start opens it, on the home tab, whatever place and tab the user
+// left: the content side keeps those only in the files the user saves.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+
+#include <sys/wait.h>
 
 namespace app {
 namespace {
@@ -105,14 +110,16 @@ bool ClickLink(QWidget& window, const QString& part, const QString& text) {
 }
 
 /// Reads the entries of the "Installation failures" dialog once it shows, and closes it as the
-/// user does.
+/// user does once `mayClose` agrees; that is asked at every look while the dialog shows, from
+/// inside the dialog's own loop, and must return at once.
 class FailuresReader {
  public:
-  FailuresReader() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+  explicit FailuresReader(std::function<bool()> mayClose = [] { return true; }) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, mayClose] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
         if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Installation failures") continue;
+        if (!mayClose()) continue;
         for (const QListWidget* list : dialog->findChildren<QListWidget*>())
           for (int row = 0; row < list->count(); ++row) entries.push_back(list->item(row)->text().toStdString());
         dialog->reject();
@@ -217,31 +224,58 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+/// File > Install Package... with `archive` chosen in its file dialog, until the package's
+/// first page opens; no failures are shown.
+void InstallFromTheFileMenu(QWidget& window, const std::string& archive, const std::string& guid) {
+  FailuresReader failures;
+  pages::testing::KeyboardUser user(&window, "Install Package...", archive);
+  ASSERT_TRUE(pages::testing::PressMenu(&window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(window, QString::fromStdString("package." + guid)); }, 30000))
+      << "its first page opens in the player tab";
+  EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
+}
+
+/// The library tab, as the user opens it: the package `title` is listed in its group of one
+/// title, which the user opens.
+void ExpectListedInTheLibraryTab(QWidget& window, const QString& title) {
+  QWidget* library = window.findChild<QWidget*>("Library Tab");
+  ASSERT_NE(library, nullptr);
+  QTest::mouseClick(library, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(window, "LibraryView", "(1 title)"); }, 30000))
+      << "the library tab lists its group";
+  EXPECT_TRUE(PageShows(window, "LibraryView", title)) << "the library tab lists it";
+}
+
+const std::string kSeventhSong = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";
+
 TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAndItsFirstPageOpens) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  const std::string guid = "5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B";
   const std::string archive = home.PathOf("Song_7.dpk");
-  pages::testing::WritePackageArchive(archive, "Song_7", guid, "Seventh Song", {{"index.htm", ""}, {"more.htm", ""}});
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.htm", ""}, {"more.htm", ""}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
 
-  FailuresReader failures;
-  pages::testing::KeyboardUser user(window, "Install Package...", archive);
-  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
-      << "its first page opens in the player tab";
-
-  QWidget* library = window->findChild<QWidget*>("Library Tab");
-  ASSERT_NE(library, nullptr);
-  QTest::mouseClick(library, Qt::LeftButton);
-  // The package is listed in its group, which the user opens; its title opens its page.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "(1 title)"); }, 30000))
-      << "the library tab lists its group";
-  EXPECT_TRUE(PageShows(*window, "LibraryView", "Seventh Song")) << "the library tab lists it";
+  // Its title in the library tab opens its page.
+  ASSERT_NO_FATAL_FAILURE(ExpectListedInTheLibraryTab(*window, "Seventh Song"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
-  EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageInstalledBeforeTheProgramEndedIsListedInTheLibraryTabOfItsNextStart) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.htm", ""}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+
+  // The program ends and starts again in this process, as the journeys that restart it do.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* again = ContentWindow();
+  ASSERT_NE(again, nullptr) << "the content window shows";
+  ASSERT_NO_FATAL_FAILURE(ExpectListedInTheLibraryTab(*again, "Seventh Song"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
@@ -390,6 +424,56 @@ TEST_F(ContentJourney, DamagedUnsafeAndTooLargePackagesAreRefusedWithTheirReason
         << "the data folder and the library's indexes as they were, no temporary left";
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data).parent_path() / "escape.htm"));
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAfterThem) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string refused = home.PathOf("Listed_2.dpk");
+  WriteUnmatchedPackage(refused, "Listed_2", "8D4F3A6B-0E57-4B92-CD14-5F6A7B8C9D0E");
+  const std::string guid = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
+  const std::string second = home.PathOf("Song_8.dpk");
+  pages::testing::WritePackageArchive(second, "Song_8", guid, "Eighth Song", {{"index.htm", ""}});
+  const std::string data = settings::GetDataPath();
+  ASSERT_FALSE(data.empty());
+  // An install that runs copies the package into the data folder at once; its page loads later.
+  const auto copiedIn = [&] { return std::ranges::count(store::testing::FilesBelow(data), "Song_8.dpk") > 0; };
+
+  // While the first one's failures show, the user opens the second from the file manager: a
+  // second copy of the program hands it over and ends. The dialog stays open until a moment
+  // after that copy ended (or a minute went by), and this process's loop turns all the while.
+  pid_t copy = -1;
+  std::optional<int> copyStatus;
+  bool installedMeanwhile = false;
+  QElapsedTimer sinceShown, sinceEnded;
+  FailuresReader failures([&] {
+    if (!sinceShown.isValid()) {
+      sinceShown.start();
+      copy = program->StartSecondCopy({second});
+    }
+    if (copy > 0 && !copyStatus && (copyStatus = program->SecondCopyEnded(copy))) {
+      // The first copy answered the hand-over after posting it to its window: delivered now, a
+      // request that ran at once would copy the package in here.
+      test::DeliverPostedMessages();
+      sinceEnded.start();
+    }
+    installedMeanwhile = installedMeanwhile || copiedIn();
+    return copy <= 0 || sinceShown.elapsed() > 60000 || (sinceEnded.isValid() && sinceEnded.elapsed() > 1000);
+  });
+  pages::testing::KeyboardUser user(window, "Install Package...", refused);
+  ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 120000)) << "the failures are shown";
+  ASSERT_GT(copy, 0) << "the second copy started";
+  ASSERT_TRUE(copyStatus.has_value()) << "the second copy ended within a minute";
+  EXPECT_TRUE(WIFEXITED(*copyStatus) && WEXITSTATUS(*copyStatus) == 0)
+      << "the second copy handed the package over and ended; status " << *copyStatus;
+  EXPECT_FALSE(installedMeanwhile) << "the second install waits for the failures to close";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+      << "the second package is installed after them and its first page opens";
+  EXPECT_TRUE(copiedIn());
+  ASSERT_EQ(failures.entries.size(), 1u) << "only the first was refused";
+  EXPECT_TRUE(failures.entries.front().starts_with(refused + ": ")) << failures.entries.front();
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ class ProgramInProcess {
     return ending;
   }
 
+  /// Starts a second copy of the program (the built binary, in this run's folders) with
+  /// `arguments`, as the file manager starts one for a file the user opens, without waiting:
+  /// this process's loop goes on turning meanwhile. Killed when this run goes unless it ended
+  /// before.
+  pid_t StartSecondCopy(const std::vector<std::string>& arguments) { return m_install.LaunchCopy(arguments); }
+  /// The second copy's exit status once it has ended; nothing while it runs.
+  std::optional<int> SecondCopyEnded(pid_t pid) { return m_install.Ended(pid); }
 
   CMainFrame& Frame() { return *m_shell->Frame(); }
   song::CVelmoDoc& Song() { return *m_velmo->CurrentDocument(); }

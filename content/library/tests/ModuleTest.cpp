@@ -53,5 +53,28 @@ TEST_F(CrateshelfModule, RegistersTheClassesAndSharesOneLibrary) {
   EXPECT_EQ(second->Update(), E_FAIL);
 }
 
+TEST_F(CrateshelfModule, ACreationAfterAClientEndedTheLibraryGetsALiveOne) {
+  // As the navigation manager ends it when the program ends, before the next start in the
+  // same process asks for it.
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("Listreader.so"), "");
+  ASSERT_EQ(registry::testing::RegisterBuiltModule("Crateshelf.so"), "");
+  com::ComPtr<ICrateshelfAccess> ended;
+  ASSERT_EQ(com::CreateInstance(kCrateshelfClassId, ended, CLSCTX_ALL), S_OK);
+  ASSERT_EQ(ended->Cleanup(), S_OK);
+
+  com::ComPtr<ICrateshelfAccess> next;
+  ASSERT_EQ(com::CreateInstance(kCrateshelfClassId, next, CLSCTX_ALL), S_OK);
+  EXPECT_NE(next.Get(), ended.Get());
+  ASSERT_EQ(next->UpdateSynchronous(), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(next->GetGroupCount(&count), S_OK);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ended->Update(), E_FAIL) << "what a client still holds stays ended";
+  com::ComPtr<ICrateshelfAccess> again;
+  ASSERT_EQ(com::CreateInstance(kCrateshelfClassId, again, CLSCTX_ALL), S_OK);
+  EXPECT_EQ(again.Get(), next.Get()) << "the live one is shared";
+  EXPECT_EQ(next->Cleanup(), S_OK);
+}
+
 } // namespace
 } // namespace library
