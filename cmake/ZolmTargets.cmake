@@ -147,17 +147,14 @@ function(zolm_path_definitions target)
   endif()
 endfunction()
 
-# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL] [PROCESS_PER_CASE])
+# zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
 # A GoogleTest binary; each test case becomes a ctest test. Test data sits in tests/data.
 # SERIAL runs its tests alone: tests that measure a real server's pace fail beside a full load.
-# PROCESS_PER_CASE keeps one process per test case even where ZOLM_TESTS_BY_SUITE runs a
-# suite's cases in one process: for tests that start the whole program in process, whose later
-# starts in one process do not come up as a first start does.
 function(zolm_add_test name)
   if(NOT ZOLM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "SERIAL;PROCESS_PER_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -172,7 +169,7 @@ function(zolm_add_test name)
   endif()
   # Settings and data live in a home of the build's own unless a test makes its own: tests never
   # read or write the user's settings, catalogue or packages, nor see the modules registered there.
-  if(ZOLM_TESTS_BY_SUITE AND NOT A_PROCESS_PER_CASE)
+  if(ZOLM_TESTS_BY_SUITE)
     zolm_add_suite_tests(${name} "unit;${A_LABELS}" ${serial})
     return()
   endif()
