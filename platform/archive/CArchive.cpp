@@ -26,8 +26,8 @@ void EnsureAmount(const CArchive& archive, std::uint64_t bytes, const char* kind
 }
 
 /// Swaps the two bytes of every unit: between the stored little-endian order and a
-/// big-endian machine's.
-void SwapUnitBytes(std::u16string& units) {
+/// big-endian machine's (only a big-endian build calls it).
+[[maybe_unused]] void SwapUnitBytes(std::u16string& units) {
   for (char16_t& unit : units) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
 }
 
