@@ -186,12 +186,14 @@ endfunction()
 # A sanitizer build spends most of a short test's time starting the process (loading and
 # relocating the instrumented libraries, registering their globals), so running each suite's
 # cases in one process saves most of that. The suites are listed when ctest runs, as
-# gtest_discover_tests does, whenever the binary is newer than the list.
+# gtest_discover_tests does, whenever the binary or the suite settings (labels, serial) are
+# newer than the list.
 function(zolm_add_suite_tests name labels serial)
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
-"if(NOT EXISTS [==[${list_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${list_file}]==])
+"if(NOT EXISTS [==[${list_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${list_file}]==]
+   OR [==[${include_file}]==] IS_NEWER_THAN [==[${list_file}]==])
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
       [==[-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>]==]
       [==[-DLIST_FILE=${list_file}]==]
