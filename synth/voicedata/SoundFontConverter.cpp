@@ -77,8 +77,10 @@ double KeyWeight(int key) {
 }
 
 // In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
-// its own weighs as much as this many keys squared between their roots.
+// its own weighs as much as this many keys squared between their roots, and a dB of level (the
+// sample's power less the zone's attenuation) as much as this many.
 constexpr double kBrightnessWeight = 0.5;
+constexpr double kLevelWeight = 0.5;
 
 // Where more layers sound at a key than two elements hold, those heard most over this long
 // after the key-on are kept.
@@ -521,9 +523,13 @@ class Converter {
     return out;
   }
 
-  // The brightness of a zone's sample over its first half second: the power of its
-  // sample-to-sample steps against its power, in dB (played a semitone higher, 0.5 dB more).
-  double Brightness(const Layer& l) const {
+  // How a zone sounds over its first half second, in dB: its brightness (the power of its
+  // sample's sample-to-sample steps against its power; played a semitone higher, 0.5 dB more)
+  // and its level (the sample's power less the zone's attenuation).
+  struct ZoneSound {
+    double brightness = 0, level = 0;
+  };
+  ZoneSound SoundOf(const Layer& l) const {
     const int16_t* data = m_font.data.data();
     const int32_t end = std::min(l.looped ? l.loopEnd : l.end, l.start + SamplesOf(0.5, m_font.samples[l.sample].rate));
     double level = 0, steps = 0;
@@ -531,21 +537,22 @@ class Converter {
       level += static_cast<double>(data[i]) * data[i];
       steps += static_cast<double>(data[i] - data[i - 1]) * (data[i] - data[i - 1]);
     }
-    return 10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9));
+    const double mean = std::max(level, 1e-9) / std::max(1, end - l.start - 1);
+    return {10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9)), 10.0 * std::log10(mean) - LayerDb(l, 0.0)};
   }
 
   // Keeps kMaxZones of `zones` (sorted by key, not overlapping): it splits them into that many
   // runs of neighbours, each played over all its keys by one of its zones, choosing the runs
   // and the zones so that the played keys, weighed by how much each is played, hear a sample
-  // like their own zone's: its root near their own sample's root, and its brightness, moved
-  // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
-  // differ by up to 10 dB in brightness). Middle C keeps its own zone's sample: the run that
-  // holds that zone is played by it.
+  // like their own zone's: its root near their own sample's root, its brightness, moved by the
+  // pitch it plays at, near their own sample's (neighbouring samples of one instrument differ
+  // by up to 10 dB in brightness), and its level near their own zone's. Middle C keeps its own
+  // zone's sample: the run that holds that zone is played by it.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
     const size_t centre = CentreZone(zones);
-    std::vector<double> bright;
-    for (const Layer& l : zones) bright.push_back(Brightness(l));
+    std::vector<ZoneSound> sound;
+    for (const Layer& l : zones) sound.push_back(SoundOf(l));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     // The zone that best plays the keys of zones [from, to), and its cost; a run that holds
     // the centre zone is played by it.
@@ -557,8 +564,10 @@ class Converter {
         double cost = 0;
         for (size_t own = from; own < to; ++own) {
           const double d = zones[own].rootKey - zones[r].rootKey;
-          const double b = bright[r] + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - bright[own];
-          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * (d * d + kBrightnessWeight * b * b);
+          const double b = sound[r].brightness + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - sound[own].brightness;
+          const double v = sound[r].level - sound[own].level;
+          const double apart = d * d + kBrightnessWeight * b * b + kLevelWeight * v * v;
+          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * apart;
         }
         found = std::min(found, std::make_pair(cost, r));
       }

@@ -355,17 +355,19 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
 }
 
 // One program of neighbouring zones, converted: zone i plays keys lows[i] up to the next
-// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i];
-// answers the root key each key of its first element plays.
+// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i],
+// attenuated by attenuations[i] centibels; answers the root key each key of its first element
+// plays.
 struct ZoneLayout {
   std::vector<int> lows, roots, samples;
   int lastHigh = 127;
+  std::vector<int> attenuations = {};
 };
 
 std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
   std::vector<Zone> zones;
   for (size_t i = 0; i < layout.lows.size(); ++i) {
-    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], 0, 0, false);
+    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], layout.attenuations.empty() ? 0 : layout.attenuations[i], 0, false);
     z.value[gen::kKeyRange] = layout.lows[i] | (i + 1 == layout.lows.size() ? layout.lastHigh : layout.lows[i + 1] - 1) << 8;
     z.value[gen::kRootKey] = layout.roots[i];
     zones.push_back(z);
@@ -421,6 +423,16 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
   EXPECT_EQ(roots[62], 62);
   EXPECT_EQ(roots[61], roots[56]);
   EXPECT_TRUE(roots[61] == 57 || roots[61] == 61) << roots[61];
+}
+
+TEST(SoundFontConverter, KeepsForAKeyASampleAsLoudAsItsOwn) {
+  // Five zones of one sample, one to go; key 62's zone plays 12 dB quieter than the others.
+  // Its root lies a key from key 61's, yet it keeps its own zone, and the zones of equal level
+  // share one: a neighbour's sample would play it as loud as them.
+  const std::vector<int> roots = RootsPlayed(OneToneFont(), {{0, 56, 60, 62, 64}, {50, 57, 61, 62, 70}, {}, 127, {0, 0, 0, 300, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(roots[62], 62);
+  EXPECT_EQ(roots[61], roots[56]);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
