@@ -3,7 +3,8 @@
 namespace audiofiles {
 
 std::array<std::uint8_t, 16> FormatRecordBytes(const WaveFormat& f) {
-  return audio::FormatRecordBytes({f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign, f.bitsPerSample});
+  return audio::FormatRecordBytes(
+      {f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign, f.bitsPerSample});
 }
 
 std::vector<std::uint8_t> FormatBlockBytes(const WaveFormat& f) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace app {
 namespace {
@@ -24,8 +25,8 @@ TEST(SongImport, ZwsSongOpensWithItsWaveEventsAsLongAsTheirWaves) {
   audiofiles::testing::WriteTestWave(folder / "take.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16),
                                      std::vector<float>(2 * 22050, 0.2f));
   const std::filesystem::path songPath = folder / "carried.zws";
-  audiofiles::testing::WriteBytes(
-      songPath, songfiles::testing::ZwsSongWithEmbeddedWave("take.wav", audiofiles::testing::ReadBytes(folder / "take.wav")));
+  const std::vector<std::uint8_t> carried = audiofiles::testing::ReadBytes(folder / "take.wav");
+  audiofiles::testing::WriteBytes(songPath, songfiles::testing::ZwsSongWithEmbeddedWave("take.wav", carried));
 
   song::CVelmoDoc* opened = nullptr;
   ASSERT_EQ(velmo.OpenSongFile(songPath.string(), &opened), 0);
