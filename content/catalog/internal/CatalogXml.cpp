@@ -77,19 +77,30 @@ schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
 }
 
 schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
+  // Read straight into the text, in one read when the stream tells its size; a stream that
+  // holds more than it told, or tells nothing, is read on in pieces until a read gets none.
   std::string bytes;
-  char buffer[65536];
+  STATSTG stat;
+  std::size_t piece = 65536;
+  if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize > 0 && stat.cbSize < (1ull << 31)) {
+    piece = static_cast<std::size_t>(stat.cbSize) + 1;
+  }
+  std::size_t filled = 0;
   for (;;) {
+    bytes.resize(filled + piece);
     ULONG got = 0;
-    const HRESULT hr = stream->Read(buffer, sizeof buffer, &got);
+    const HRESULT hr = stream->Read(bytes.data() + filled, static_cast<ULONG>(piece), &got);
     if (FAILED(hr)) {
       throw schema::DomError(hr, name + ": cannot read the stream");
     }
+    filled += got;
     if (got == 0) {
       break;
     }
-    bytes.append(buffer, got);
+    // A short read most likely reached the end, which a small read then confirms.
+    piece = got < piece ? 4096 : 65536;
   }
+  bytes.resize(filled);
   return schema::XmlDocument::Parse(bytes, name);
 }
 
@@ -144,8 +155,9 @@ xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlCh
 }
 
 xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid) {
+  // The GUID first: it tells the children of a file apart, their names and namespace do not.
   for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
-    if (IsNerbElement(child, localName) && HasGuid(child, guid)) {
+    if (child->type == XML_ELEMENT_NODE && HasGuid(child, guid) && IsNerbElement(child, localName)) {
       return child;
     }
   }
