@@ -131,10 +131,10 @@ class BucketMap {
   /// Up to this many entries a lookup walks the array instead of a table.
   static constexpr std::size_t kScanLimit = 8;
 
-  static std::size_t Hash(const Key& key) {
-    // Spread the bits: integer keys hash to themselves, and the table takes its low bits.
-    return static_cast<std::size_t>((std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull) >> 32);
-  }
+  /// An integer key is a number the URL and title table handed out in turn: taken as it is,
+  /// the keys of a growing map fill neighbouring slots, which a large map's lookups then find
+  /// in the cache.
+  static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
 
   std::size_t IndexOf(const Key& key) const {
     if (m_slots.empty()) {
