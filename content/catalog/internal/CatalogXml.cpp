@@ -77,30 +77,27 @@ schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
 }
 
 schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
-  // Read straight into the text, in one read when the stream tells its size; a stream that
-  // holds more than it told, or tells nothing, is read on in pieces until a read gets none.
-  std::string bytes;
-  STATSTG stat;
-  std::size_t piece = 65536;
-  if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize > 0 && stat.cbSize < (1ull << 31)) {
-    piece = static_cast<std::size_t>(stat.cbSize) + 1;
-  }
-  std::size_t filled = 0;
-  for (;;) {
-    bytes.resize(filled + piece);
+  const auto read = [&](char* into, std::size_t size) {
     ULONG got = 0;
-    const HRESULT hr = stream->Read(bytes.data() + filled, static_cast<ULONG>(piece), &got);
+    const HRESULT hr = stream->Read(into, static_cast<ULONG>(size), &got);
     if (FAILED(hr)) {
       throw schema::DomError(hr, name + ": cannot read the stream");
     }
-    filled += got;
-    if (got == 0) {
-      break;
-    }
-    // A short read most likely reached the end, which a small read then confirms.
-    piece = got < piece ? 4096 : 65536;
+    return static_cast<std::size_t>(got);
+  };
+  // Straight into the text in one read when the stream tells its size; whatever a stream
+  // holds beyond what it told, or all of one that tells nothing, is read on in pieces until a
+  // read gets none.
+  std::string bytes;
+  STATSTG stat;
+  if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize > 0 && stat.cbSize < (1ull << 31)) {
+    bytes.resize(static_cast<std::size_t>(stat.cbSize));
+    bytes.resize(read(bytes.data(), bytes.size()));
   }
-  bytes.resize(filled);
+  char piece[65536];
+  while (const std::size_t got = read(piece, sizeof piece)) {
+    bytes.append(piece, got);
+  }
   return schema::XmlDocument::Parse(bytes, name);
 }
 
