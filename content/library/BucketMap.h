@@ -131,9 +131,9 @@ class BucketMap {
   /// Up to this many entries a lookup walks the array instead of a table.
   static constexpr std::size_t kScanLimit = 8;
 
-  /// An integer key is a number the URL and title table handed out in turn: taken as it is,
-  /// the keys of a growing map fill neighbouring slots, which a large map's lookups then find
-  /// in the cache.
+  /// The standard hash: a string's bytes mixed, an integer taken as it is. An integer key is
+  /// a number the URL and title table handed out in turn, so the keys of a growing map fill
+  /// neighbouring slots, which a large map's lookups then find in the cache.
   static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
 
   std::size_t IndexOf(const Key& key) const {
