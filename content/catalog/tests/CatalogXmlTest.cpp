@@ -2,7 +2,7 @@
 // little each of its reads returns.
 #include "content/catalog/internal/CatalogXml.h"
 
-#include "platform/com/ComObject.h"
+#include "platform/com/tests/StreamStub.h"
 #include "platform/storage/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 
 /// A stream over bytes whose Stat tells `toldSize` (fails when none) and whose reads return
 /// at most `readLimit` bytes each.
-class TellingStream final : public com::ComObject<IStream> {
+class TellingStream final : public com::testing::StreamStub {
  public:
   TellingStream(const std::string& bytes, std::optional<ULONGLONG> toldSize, ULONG readLimit)
       : m_toldSize(toldSize), m_readLimit(readLimit) {
@@ -33,15 +33,6 @@ class TellingStream final : public com::ComObject<IStream> {
     statstg->cbSize = *m_toldSize;
     return S_OK;
   }
-  HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
-  HRESULT Seek(LONGLONG, DWORD, ULONGLONG*) override { return E_NOTIMPL; }
-  HRESULT SetSize(ULONGLONG) override { return E_NOTIMPL; }
-  HRESULT CopyTo(IStream*, ULONGLONG, ULONGLONG*, ULONGLONG*) override { return E_NOTIMPL; }
-  HRESULT Commit(DWORD) override { return E_NOTIMPL; }
-  HRESULT Revert() override { return E_NOTIMPL; }
-  HRESULT LockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT UnlockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
   com::ComPtr<IStream> m_inner;
