@@ -1,10 +1,10 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre and a right sample of its own heard, a long loop shortened
 // into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
-// the soundfont's low-pass, pitch sweep and hold kept, a wave played far below its root key
-// heard through its band edge, the zones whose roots and brightness lie nearest those of the
-// keys played most and the layers heard first kept, and the wave memory's rate spent on the
-// bright waves.
+// the soundfont's low-pass, pitch sweep and hold kept, an element's envelope taken from its
+// zone played most, a wave played far below its root key heard through its band edge, the
+// zones whose roots and brightness lie nearest those of the keys played most and the layers
+// heard first kept, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,6 +261,31 @@ TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
   const double holdSeconds = 190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0) * 0.75 / 95.25;
   EXPECT_NEAR(holdSeconds, 0.25, 0.05);
   EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay2] / 4.0), 1.0, 0.2);
+}
+
+TEST(SoundFontConverter, PlaysAnElementWithTheEnvelopeOfItsZonePlayedMost) {
+  // A harp's zones: the wide bass zone's notes decay in 12 s and release in 4 s, the middle
+  // zone's (keys 48-71, played most) in 6 s and 1 s, the top zone's in 3 s and 0.5 s.
+  SoundFont font = OneToneFont();
+  const int lows[] = {0, 48, 72}, highs[] = {47, 71, 127}, decays[] = {4302, 3102, 1902}, releases[] = {2400, 0, -1200};
+  std::vector<Zone> zones;
+  for (int i = 0; i < 3; ++i) {
+    Zone z = SampleZone(0, 0, 0, true);
+    z.value[gen::kKeyRange] = lows[i] | highs[i] << 8;
+    z.value[gen::kRootKey] = (lows[i] + highs[i]) / 2;
+    z.value[gen::kDecayVol] = decays[i];
+    z.value[gen::kSustainVol] = 1000;
+    z.value[gen::kReleaseVol] = releases[i];
+    zones.push_back(z);
+  }
+  AddProgram(font, 0, zones);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* e = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  // A full decay or release takes 190 s at rate 0, half as long every four rates.
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0), 6.0, 0.6);
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kRelease] / 4.0), 1.0, 0.1);
+  EXPECT_EQ(e[elem::kCentreKey], 59);
 }
 
 TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
