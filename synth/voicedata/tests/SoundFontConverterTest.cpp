@@ -1,10 +1,10 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre and a right sample of its own heard, a long loop shortened
 // into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
-// the soundfont's low-pass, pitch sweep and hold kept, an element's envelope taken from its
-// zone played most, a wave played far below its root key heard through its band edge, the
-// zones whose roots and brightness lie nearest those of the keys played most and the layers
-// heard first kept, and the wave memory's rate spent on the bright waves.
+// the soundfont's low-pass, pitch sweep and hold kept, an element's envelope and resonance
+// taken from its zone played most, a wave played far below its root key heard through its
+// band edge, the zones whose roots and brightness lie nearest those of the keys played most
+// and the layers heard first kept, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "synth/chip/VoiceFilter.h"
 #include "synth/chip/WaveMemory.h"
 #include "synth/engine/EngineTables.h"
+#include "synth/voicedata/FilterMatch.h"
 #include "synth/voicedata/SoundFontConverter.h"
 #include "synth/voicedata/VoiceTable.h"
 
@@ -286,6 +287,26 @@ TEST(SoundFontConverter, PlaysAnElementWithTheEnvelopeOfItsZonePlayedMost) {
   EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0), 6.0, 0.6);
   EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kRelease] / 4.0), 1.0, 0.1);
   EXPECT_EQ(e[elem::kCentreKey], 59);
+}
+
+TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
+  // A tuba's zones: the bass zone below key 30 closes its low-pass to 300 Hz, the zones above
+  // it have none. The element's resonance is the middle zone's, which opens the filter there.
+  SoundFont font = OneToneFont();
+  const int lows[] = {0, 30, 55}, highs[] = {29, 54, 72}, cutoffs[] = {6254, 13500, 13500};
+  std::vector<Zone> zones;
+  for (int i = 0; i < 3; ++i) {
+    Zone z = SampleZone(0, 0, 0, true);
+    z.value[gen::kKeyRange] = lows[i] | highs[i] << 8;
+    z.value[gen::kRootKey] = (lows[i] + highs[i]) / 2;
+    z.value[gen::kFilterFc] = cutoffs[i];
+    zones.push_back(z);
+  }
+  AddProgram(font, 0, zones);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* e = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  EXPECT_EQ(e[elem::kResonance], 2 * MatchFilter({13500, 0}).resonance);
 }
 
 TEST(SoundFontConverter, KeepsTheScaleTuningAroundTheRootKey) {
