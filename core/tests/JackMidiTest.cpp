@@ -1,10 +1,11 @@
 // JACK MIDI against a real server (jackd with its dummy driver, started here under a server
 // name of its own): other programs see our port and receive the scheduled notes in order and
-// on their tick grid, and each message sent now one period after it was sent, at its frame
-// within the cycle; our input receives what another client sends. A run in which the server
-// reported an xrun is not judged on completeness or timing (a missed cycle says nothing of our
-// output): it is run again on a fresh server, up to a few times, and the test is skipped only
-// when every run saw one; the xruns are recorded in the test's properties.
+// on their tick grid, each message sent now one period after it was sent, at its frame
+// within the cycle, and each message sent ahead one period after the frame it is due at; our
+// input receives what another client sends. A run in which the server reported an xrun is
+// not judged on completeness or timing (a missed cycle says nothing of our output): it is run
+// again on a fresh server, up to a few times, and the test is skipped only when every run saw
+// one; the xruns are recorded in the test's properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
@@ -37,6 +38,7 @@ using core::testing::WaitFor;
 
 // How long a busy machine may take to start the server, a client or a connection.
 constexpr int kPatienceMs = 10000;
+constexpr int kRate = 48000;
 // How many runs a test makes at most while server xruns keep it from judging its output.
 constexpr int kRuns = 4;
 
@@ -56,7 +58,7 @@ class JackMidi : public ::testing::Test {
   }
 
   void StartServer() {
-    m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{48000, 256, true, m_folder.Path() + "/jackd.log"});
+    m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{kRate, 256, true, m_folder.Path() + "/jackd.log"});
     ASSERT_TRUE(m_server->Running()) << m_server->Why();
     m_probe = std::make_unique<JackProbe>("probe");
     ASSERT_TRUE(m_probe->Open());
@@ -312,6 +314,58 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
     // this thread between reading the time and sending.
     EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
     EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+  });
+}
+
+TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
+  UntilJudged([&](bool& xrun) {
+    Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+    ASSERT_NE(out, nullptr);
+    const auto period = static_cast<std::int64_t>(m_probe->Period());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+    // Leads in 100-ns units: none, within the period, across it, several periods.
+    constexpr std::int64_t kLeads[] = {0, 5'100, 26'100, 70'000, 200'000};
+    constexpr int kPerLead = 6;
+    struct Sent {
+      std::int64_t lead;
+      jack_nframes_t before, after; // JACK's frame time read either side of the send
+    };
+    std::vector<Sent> sent;
+    const int xrunsBefore = m_probe->Xruns();
+    for (const std::int64_t lead : kLeads) {
+      for (int i = 0; i < kPerLead; ++i) {
+        const auto note = static_cast<BYTE>(sent.size());
+        Sent s{lead, m_probe->FrameTime(), 0};
+        ASSERT_TRUE(out->SendShortAt(core::ShortMessage(0x90, note, 100), lead));
+        s.after = m_probe->FrameTime();
+        sent.push_back(s);
+        // Each due after the one before (the port writes in the order sent), at times that
+        // fall anywhere within a period.
+        std::this_thread::sleep_for(std::chrono::microseconds(lead / 10 + 1100));
+      }
+    }
+    std::vector<JackProbe::Arrival> arrivals;
+    const bool complete = WaitFor([&] { return (arrivals = m_probe->Arrivals()).size() >= sent.size(); }, kPatienceMs);
+    if (m_probe->Xruns() > xrunsBefore) {
+      xrun = true;
+      return;
+    }
+    ASSERT_TRUE(complete) << arrivals.size() << " of " << sent.size() << " arrived";
+    for (const JackProbe::Arrival& arrival : arrivals) {
+      ASSERT_LT(arrival.data, sent.size());
+      const Sent& s = sent[arrival.data];
+      const auto leadFrames = static_cast<std::int32_t>(std::lround(static_cast<double>(s.lead) * kRate / 1e7));
+      // Frames from the earliest and the latest moment it could have been stamped at.
+      const auto fromBefore = static_cast<std::int32_t>(arrival.frame - s.before) - leadFrames - period;
+      const auto fromAfter = static_cast<std::int32_t>(arrival.frame - s.after) - leadFrames - period;
+      // One frame either side for JACK's estimate of its frame time between cycles.
+      EXPECT_TRUE(fromBefore >= -1 && fromAfter <= 1)
+          << "note " << int{arrival.data} << " sent " << s.lead / 10 << " us ahead: " << fromBefore << " frames after the first, "
+          << fromAfter << " after the last frame it could be due at";
+    }
   });
 }
 
