@@ -108,6 +108,17 @@ class JackMidi : public ::testing::Test {
     return *m_engines;
   }
 
+  // Our output, connected to the probe's input once the connection's graph change (which may
+  // cost a cycle) is made.
+  void OpenOutputToProbe(std::unique_ptr<midi::MidiOutput>& out) {
+    Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    out = m_system->OpenOutput(static_cast<std::size_t>(index));
+    ASSERT_NE(out, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+
   static LONG IndexOf(const std::vector<std::string>& names, const std::string& name) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (names[i] == name) return static_cast<LONG>(i);
@@ -270,15 +281,11 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   UntilJudged([&](bool& xrun) {
-    Engines();
-    LONG index = -1;
-    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
     const auto period = static_cast<std::int64_t>(m_probe->Period());
-    // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
-    // once the connection is made: the graph's change may cost a cycle.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms).
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 48;
     std::vector<jack_nframes_t> sent;
@@ -319,13 +326,10 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
 
 TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
   UntilJudged([&](bool& xrun) {
-    Engines();
-    LONG index = -1;
-    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
     const auto period = static_cast<std::int64_t>(m_probe->Period());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
     // Leads in 100-ns units: none, within the period, across it, several periods.
     constexpr std::int64_t kLeads[] = {0, 5'100, 26'100, 70'000, 200'000};
     constexpr int kPerLead = 6;
@@ -379,13 +383,10 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   UntilJudged([&](bool& xrun) {
     sys::FakeEventLog log;
     sys::ScopedEventLogSink sink(log);
-    Engines();
-    LONG index = -1;
-    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
     // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 60;
     std::vector<BYTE> sysEx(1000, 0x11);
