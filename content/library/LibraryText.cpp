@@ -27,6 +27,7 @@ locale_t LibraryLocale() {
 }
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsBelowSurrogates(char32_t unit) { return unit < 0xD800; }
 
 // Every UTF-8 locale and "C" agree on the ASCII letters and digits, which most texts are made
 // of: those are told apart without asking the locale.
@@ -54,12 +55,27 @@ std::string Utf8(std::u16string_view text) {
 }
 
 std::u16string FromBstr(BSTR text) {
-  return text ? com::ToUtf16(std::wstring_view(text, SysStringLen(text))) : std::u16string();
+  if (text == nullptr) {
+    return {};
+  }
+  const std::wstring_view wide(text, SysStringLen(text));
+  if (std::all_of(wide.begin(), wide.end(), [](wchar_t unit) { return IsBelowSurrogates(static_cast<char32_t>(unit)); })) {
+    return std::u16string(wide.begin(), wide.end());
+  }
+  return com::ToUtf16(wide);
 }
 
 BSTR ToBstr(std::u16string_view text) {
-  const std::wstring wide = com::FromUtf16(text);
-  BSTR made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  BSTR made = nullptr;
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return IsBelowSurrogates(unit); })) {
+    made = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
+    if (made != nullptr) {
+      std::copy(text.begin(), text.end(), made);
+    }
+  } else {
+    const std::wstring wide = com::FromUtf16(text);
+    made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  }
   if (made == nullptr) {
     throw std::bad_alloc();
   }
