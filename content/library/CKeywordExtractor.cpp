@@ -47,17 +47,26 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 } // namespace
 
 const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
-  // The place filed last is asked for most, so the slots are searched from it backwards.
+  // The place filed last is asked for most, so the slots are searched from it backwards. A
+  // page's places share its URL under several titles: a slot at the URL gives its numbers, so
+  // that only the title is looked up.
+  std::optional<PlaceNumbers> atUrl;
   for (std::size_t back = 1; back <= m_recentPlaces.size(); ++back) {
     const RecentPlace& recent =
         m_recentPlaces[(m_nextRecent + m_recentPlaces.size() - back) % m_recentPlaces.size()];
-    if (SameUnits(recent.url, url) && SameUnits(recent.title, title)) {
+    if (!SameUnits(recent.url, url)) {
+      continue;
+    }
+    if (SameUnits(recent.title, title)) {
       return recent.numbers;
+    }
+    if (!atUrl) {
+      atUrl = recent.numbers;
     }
   }
   RecentPlace& slot = m_recentPlaces[m_nextRecent];
   m_nextRecent = (m_nextRecent + 1) % m_recentPlaces.size();
-  slot.numbers = FilePlaceTexts(url, title);
+  slot.numbers = atUrl ? FileTitleAtPlace(*atUrl, title) : FilePlaceTexts(url, title);
   slot.url = url;
   slot.title = title;
   return slot.numbers;
