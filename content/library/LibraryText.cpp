@@ -1,5 +1,7 @@
 #include "content/library/LibraryText.h"
 
+#include "content/catalog/BstrTexts.h"
+
 #include "platform/com/Bstr.h"
 #include "platform/com/WideText.h"
 
@@ -27,7 +29,6 @@ locale_t LibraryLocale() {
 }
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-bool IsBelowSurrogates(char32_t unit) { return unit < 0xD800; }
 
 // Every UTF-8 locale and "C" agree on the ASCII letters and digits, which most texts are made
 // of: those are told apart without asking the locale.
@@ -54,33 +55,9 @@ std::string Utf8(std::u16string_view text) {
   return com::ToUtf8(com::FromUtf16(text));
 }
 
-std::u16string FromBstr(BSTR text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const std::wstring_view wide(text, SysStringLen(text));
-  if (std::all_of(wide.begin(), wide.end(), [](wchar_t unit) { return IsBelowSurrogates(static_cast<char32_t>(unit)); })) {
-    return std::u16string(wide.begin(), wide.end());
-  }
-  return com::ToUtf16(wide);
-}
+std::u16string FromBstr(BSTR text) { return catalog::TextOfBstr(text); }
 
-BSTR ToBstr(std::u16string_view text) {
-  BSTR made = nullptr;
-  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return IsBelowSurrogates(unit); })) {
-    made = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
-    if (made != nullptr) {
-      std::copy(text.begin(), text.end(), made);
-    }
-  } else {
-    const std::wstring wide = com::FromUtf16(text);
-    made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  }
-  if (made == nullptr) {
-    throw std::bad_alloc();
-  }
-  return made;
-}
+BSTR ToBstr(std::u16string_view text) { return catalog::BstrOfText(text); }
 
 std::u16string FromBstrUpToNull(BSTR text) {
   const std::u16string full = FromBstr(text);
