@@ -41,10 +41,6 @@ zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runti
 zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
 zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")
 
-# The video control resolves its source against the page by the content protocol's rules; it
-# needs a resolving call on the fetcher interface (controls/host/ContentFetcher.h) to do without.
-zolm_include_exception(controls/video/CNerbVideo.cpp content/pagecontrols/NerbContentFetcher.h "video source resolved by the content protocol")
-
 # The track views still take the application's message caption, in-place editor, settings,
 # temporary folder, track-view list and player position group; each needs an interface of the
 # views' own that the application implements.
