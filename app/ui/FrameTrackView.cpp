@@ -64,7 +64,7 @@ FrameTrackView::~FrameTrackView() {
   delete m_splitter;
 }
 
-ITrackViews& FrameTrackView::Commands() { return *m_commands; }
+views::ITrackViews& FrameTrackView::Commands() { return *m_commands; }
 
 void FrameTrackView::EnableBarControl(int id, bool enable) {
   m_splitter->EnableZoomButton(static_cast<UINT>(id), enable);

@@ -5,7 +5,7 @@
 // bar, the step-note palette, the grid bar, the follow switch, the context menu and the
 // frame's commands). Made for one song and dropped before that song goes. [UI thread]
 
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "views/ui/ITrackViewFrame.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ class FrameTrackView final : public views::ITrackViewFrame {
   ~FrameTrackView() override;
 
   /// The commands the frame routes to the view.
-  ITrackViews& Commands();
+  views::ITrackViews& Commands();
   views::CTrkBlkView& View() const { return *m_view; }
   widgets::CZoomSplitWnd& Splitter() const { return *m_splitter; }
 
