@@ -44,9 +44,6 @@ zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap
 # The track views still take the application's message caption, in-place editor, settings,
 # temporary folder, track-view list and player position group; each needs an interface of the
 # views' own that the application implements.
-zolm_include_exception(views/ui/CRepeatDlg.cpp app/AppStrings.h "the application's message caption")
-zolm_include_exception(views/ui/CRepeatDlg.cpp app/AppWidgetTexts.h "the application's texts for the repeat dialog")
-zolm_include_exception(views/ui/CTrkBlkViewEditing.cpp app/AppStrings.h "the application's message caption")
 zolm_include_exception(views/ui/CTrkBlkPane.h app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/CTrkBlkPane.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/CTrkBlkPaneEditing.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")

@@ -94,6 +94,8 @@ int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
 
 void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
 
+const widgets::IWidgetTexts& FrameTrackView::Texts() const { return AppWidgetTexts(); }
+
 void FrameTrackView::ReopenPluginWindow() {
   const std::string clsid = m_app.Profile().GetProfileString("Settings", "Default Window");
   const pluginhost::CPluginList* plugins = m_app.Enumerator();

@@ -57,6 +57,8 @@ class FrameTrackView final : public views::ITrackViewFrame {
   /// The frame's entries run their commands themselves when chosen: none is handed back.
   int TrackContextMenu(const QPoint& globalPoint) override;
   void SendCommand(int command) override;
+  /// The program's string table and title.
+  const widgets::IWidgetTexts& Texts() const override;
   /// Runs the tool plug-in command of the plug-in chosen as "Default Window" (kept in the
   /// profile), when it is registered.
   void ReopenPluginWindow() override;
