@@ -48,6 +48,4 @@ zolm_include_exception(views/ui/CTrkBlkPane.h app/ui/controls/CInPlaceEdit.h "th
 zolm_include_exception(views/ui/CTrkBlkPane.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/CTrkBlkPaneEditing.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/columns/internal/SharedColumnEditor.h app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
-zolm_include_exception(views/ui/dialogs/CRecPlaySettingsDlg.h app/settings/AppSettings.h "the application's settings")
-zolm_include_exception(views/ui/dialogs/CRemoteControlDlg.h app/settings/AppSettings.h "the application's settings")
 zolm_include_exception(views/ui/dialogs/CRecPlaySettingsDlg.cpp app/ui/controls/CPlayerPositionGroup.h "the application's player position group")

@@ -116,7 +116,7 @@ void CRecPlaySettingsDlg::BuildControls() {
 }
 
 void CRecPlaySettingsDlg::ShowSettings() {
-  if (const app::RecordPlaySettings* copy = m_context.appCopy) {
+  if (const RecordPlaySettings* copy = m_context.appCopy) {
     if (QAbstractButton* mode = m_modes->button(int(copy->mode))) mode->setChecked(true);
     if (QAbstractButton* type = m_types->button(int(copy->type))) type->setChecked(true);
     m_keyboardVelocity->setChecked(copy->keyboardVelocity != 0);
@@ -177,7 +177,7 @@ void CRecPlaySettingsDlg::accept() {
     std::filesystem::create_directories(form.folder, ignored);
   }
   if (!doc->SetRecordSettingsEx(RecordSettingsOf(form), LeadInSettingsOf(form))) return;
-  if (app::RecordPlaySettings* copy = m_context.appCopy) {
+  if (RecordPlaySettings* copy = m_context.appCopy) {
     copy->mode = form.mode;
     copy->type = form.type;
     copy->cleared[0] = std::uint32_t(form.punchInTicks);
