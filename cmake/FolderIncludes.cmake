@@ -48,4 +48,3 @@ zolm_include_exception(views/ui/CTrkBlkPane.h app/ui/controls/CInPlaceEdit.h "th
 zolm_include_exception(views/ui/CTrkBlkPane.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/CTrkBlkPaneEditing.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
 zolm_include_exception(views/ui/columns/internal/SharedColumnEditor.h app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
-zolm_include_exception(views/ui/dialogs/CRecPlaySettingsDlg.cpp app/ui/controls/CPlayerPositionGroup.h "the application's player position group")

@@ -1,9 +1,9 @@
 #include "views/ui/dialogs/CRecPlaySettingsDlg.h"
 
-#include "app/ui/controls/CPlayerPositionGroup.h"
 #include "platform/com/WideText.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/ui/controls/CPlayerPositionGroup.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogNumbers.h"
 #include "widgets/UpDownControl.h"
@@ -71,7 +71,7 @@ CRecPlaySettingsDlg::CRecPlaySettingsDlg(RecPlayContext context, QWidget* parent
   setWindowTitle(tr("Record/Playback Settings"));
   BuildControls();
   if (!m_context.song) return;
-  m_punch = std::make_unique<app::CPlayerPositionGroup>(m_context.player);
+  m_punch = std::make_unique<CPlayerPositionGroup>(m_context.player);
   const song::RecordSettings& record = m_context.song->Player().record;
   m_punch->AddPosition(this, record.punchIn, kPunchItems[0]);
   m_punch->AddPosition(this, record.punchOut, kPunchItems[1]);
