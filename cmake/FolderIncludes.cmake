@@ -22,7 +22,7 @@ zolm_folder(pluginsdk platform player)
 zolm_folder(plugins platform shared player analysis chordrules devicedb mixengine song pluginhost pluginsdk)
 zolm_folder(controls platform shared player pluginsdk)
 zolm_folder(content platform shared audiofiles pluginsdk controls)
-zolm_folder(views platform shared player widgets devicedb song audiofiles pluginhost engine content)
+zolm_folder(views platform shared player widgets devicedb song audiofiles pluginhost engine controls content)
 zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine controls content views)
 zolm_folder(outside platform shared player pluginhost pluginsdk controls content app)
 zolm_folder(reporter platform shared content app)
@@ -40,11 +40,3 @@ zolm_include_exception(song/CVelmoDoc.h engine/midi/ChaseState.h "song runtime i
 zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runtime in the document")
 zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
 zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")
-
-# The track views still take the application's message caption, in-place editor, settings,
-# temporary folder, track-view list and player position group; each needs an interface of the
-# views' own that the application implements.
-zolm_include_exception(views/ui/CTrkBlkPane.h app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
-zolm_include_exception(views/ui/CTrkBlkPane.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
-zolm_include_exception(views/ui/CTrkBlkPaneEditing.cpp app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
-zolm_include_exception(views/ui/columns/internal/SharedColumnEditor.h app/ui/controls/CInPlaceEdit.h "the application's in-place editor")
