@@ -33,14 +33,6 @@ zolm_test_folder(fuzz)
 # Includes that wait for code to move. Each names the include and why it is still there; the
 # check warns when one matches no include any more.
 
-# The song model holds the live MIDI output, the chase, the input settings and the record-ready
-# state of the engine's MIDI code; they leave once the engine implements a song-runtime
-# interface the document forwards to.
-zolm_include_exception(song/CVelmoDoc.h engine/midi/ChaseState.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")
-
 # The video control resolves its source against the page by the content protocol's rules; it
 # needs a resolving call on the fetcher interface (controls/host/ContentFetcher.h) to do without.
 zolm_include_exception(controls/video/CNerbVideo.cpp content/pagecontrols/NerbContentFetcher.h "video source resolved by the content protocol")
