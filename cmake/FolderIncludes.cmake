@@ -30,13 +30,6 @@ zolm_folder(Skins)
 zolm_test_folder(bench)
 zolm_test_folder(fuzz)
 
-# Includes that wait for code to move. Each names the include and why it is still there; the
-# check warns when one matches no include any more.
-
-# The song model holds the live MIDI output, the chase, the input settings and the record-ready
-# state of the engine's MIDI code; they leave once the engine implements a song-runtime
-# interface the document forwards to.
-zolm_include_exception(song/CVelmoDoc.h engine/midi/ChaseState.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")
+# An include that has to wait for code to move is let through here, one line each:
+# zolm_include_exception(<file> <header> "<why>"). None waits now; the check warns about an
+# exception that matches no include.
