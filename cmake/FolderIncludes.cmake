@@ -23,13 +23,10 @@ zolm_folder(plugins platform shared player analysis chordrules devicedb mixengin
 zolm_folder(controls platform shared player pluginsdk)
 zolm_folder(content platform shared audiofiles pluginsdk controls)
 zolm_folder(views platform shared player widgets devicedb song audiofiles pluginhost engine controls content)
-zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine controls content views)
+zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine content views)
 zolm_folder(outside platform shared player pluginhost pluginsdk controls content app)
 zolm_folder(reporter platform shared content app)
 zolm_folder(Skins)
 zolm_test_folder(bench)
 zolm_test_folder(fuzz)
 
-# An include that has to wait for code to move is let through here, one line each:
-# zolm_include_exception(<file> <header> "<why>"). None waits now; the check warns about an
-# exception that matches no include.
