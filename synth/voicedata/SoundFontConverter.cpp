@@ -975,10 +975,13 @@ class Converter {
 
   // The band edge of zone `l`'s wave at `key` in absolute cents: half the stored wave's rate,
   // moved by the pitch the key plays.
-  double EdgeCents(const Layer& l, int key) const {
+  double EdgeCents(const Layer& l, int key) const { return 1200.0 * std::log2(kEdgeMargin * 0.5 * FetchHz(l, key) / 8.176); }
+
+  // The rate at which the chip's fetch steps through zone `l`'s stored wave at `key`.
+  double FetchHz(const Layer& l, int key) const {
     const double storedRate = m_font.samples[l.sample].rate / double(m_placed.at(KeyOf(l)).factor);
     const double cents = (key - l.rootKey) * l.scaleTuning + l.tuneCents;
-    return 1200.0 * std::log2(kEdgeMargin * 0.5 * storedRate / 8.176) + cents;
+    return storedRate * std::pow(2.0, cents / 1200.0);
   }
 
   // The low-pass a note of `key` on zone `l` should hear: the soundfont's, and no higher than
@@ -989,6 +992,7 @@ class Converter {
     SoundFontFilter filter = SustainedFilter(l);
     const double edge = EdgeCents(l, key);
     if (edge < filter.cents) filter = {edge, 0};
+    filter.fetchHz = FetchHz(l, key);
     return filter;
   }
 

@@ -4,8 +4,9 @@
 // the soundfont's low-pass, pitch sweep and hold kept, an element's envelope and resonance
 // taken from its zone played most, a wave played far below its root key heard through its
 // band edge, the zones whose roots and brightness lie nearest those of the keys played most
-// and the layers heard first kept, every key played at its own zone's level, and the wave
-// memory's rate spent on the bright waves.
+// and the layers heard first kept, every key played at its own zone's level, the top of the
+// band that the chip's fetch dulls given back, and the wave memory's rate spent on the bright
+// waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -533,6 +534,30 @@ TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
   const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e[elem::kResonance], 2 * MatchFilter({13500, 0}).resonance);
+}
+
+TEST(SoundFontConverter, GivesBackWhatTheChipsFetchTakesFromTheTopOfTheBand) {
+  // One low-pass at 8.4 kHz (12000 cents) on a 44.1-kHz wave, key 69 (the zone's only key,
+  // so that the cutoff key scaling holds one point) playing it a semitone above its root
+  // (program 0) and an octave and a semitone above it (program 1). Between two samples the
+  // chip's linear fetch keeps less of the top of the band than the soundfont player's
+  // four-point interpolation, and the more the fewer samples it steps over a cycle: 1.1 dB less
+  // at 12 kHz for program 0, 0.4 dB for program 1. The element's filter gives that back, so
+  // program 0's passes more up there.
+  SoundFont font = OneToneFont();
+  for (int program : {0, 1}) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kFilterFc] = 12000;
+    z.value[gen::kRootKey] = 68 - 12 * program;
+    z.value[gen::kKeyRange] = 69 | 69 << 8;
+    AddProgram(font, program, {z});
+  }
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* atRoot = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  const uint8_t* above = converted.view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
+  EXPECT_NEAR(ElementFilterDb(atRoot, 1000), ElementFilterDb(above, 1000), 0.5);
+  EXPECT_GT(ElementFilterDb(atRoot, 12000) - ElementFilterDb(above, 12000), 0.5);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
