@@ -1,6 +1,7 @@
 #include "app/tests/WaveCapture.h"
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/PendingFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +42,11 @@ std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& 
 
 std::string PartialWave(const std::string& wave) {
   const std::filesystem::path target(wave);
-  const std::string prefix = target.filename().string() + ".partial-";
   std::string newest;
   std::filesystem::file_time_type newestTime{};
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    if (!storage::PendingFile::IsTemporaryOf(target, entry.path())) continue;
     const auto time = entry.last_write_time(error);
     if (newest.empty() || time > newestTime) {
       newest = entry.path().string();

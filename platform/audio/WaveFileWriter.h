@@ -4,6 +4,7 @@
 // complete file is renamed to the target's name. A file abandoned half-way is removed.
 
 #include "platform/audio/PcmDevice.h"
+#include "platform/storage/PendingFile.h"
 
 #include <cstdint>
 #include <string>
@@ -28,12 +29,10 @@ class WaveFileWriter {
   /// Removes the unfinished file. [any thread]
   void Abandon();
 
-  bool IsOpen() const { return m_fd >= 0; }
+  bool IsOpen() const { return m_file.Descriptor() >= 0; }
 
  private:
-  int m_fd = -1;
-  std::string m_path;
-  std::string m_temporary;
+  storage::PendingFile m_file;
   PcmFormat m_format;
   std::uint64_t m_dataBytes = 0;
   bool m_failed = false;

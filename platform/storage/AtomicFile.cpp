@@ -2,7 +2,6 @@
 
 #include "platform/storage/PendingFile.h"
 #include "platform/storage/internal/ErrnoResult.h"
-#include "platform/storage/internal/FileWrites.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,8 +19,7 @@ constexpr std::size_t kCopyPiece = 1 << 16;
 HRESULT ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   PendingFile pending;
   HRESULT hr = pending.Create(path);
-  std::uint64_t written = 0;
-  if (SUCCEEDED(hr)) hr = internal::WriteFully(pending.Descriptor(), bytes, written);
+  if (SUCCEEDED(hr)) hr = pending.Write(bytes);
   if (SUCCEEDED(hr)) hr = pending.Publish();
   return hr;
 }
@@ -35,13 +33,12 @@ HRESULT ReplaceFileWithCopy(const std::filesystem::path& target, const std::file
   struct stat info {};
   if (SUCCEEDED(hr) && ::fstat(from, &info) == 0) ::fchmod(pending.Descriptor(), info.st_mode & 07777);
   std::vector<std::uint8_t> piece(kCopyPiece);
-  std::uint64_t written = 0;
   while (SUCCEEDED(hr)) {
     const ssize_t r = ::read(from, piece.data(), piece.size());
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) hr = STG_E_READFAULT;
     if (r <= 0) break;
-    hr = internal::WriteFully(pending.Descriptor(), std::span(piece.data(), static_cast<std::size_t>(r)), written);
+    hr = pending.Write(std::span(piece.data(), static_cast<std::size_t>(r)));
   }
   ::close(from);
   if (SUCCEEDED(hr)) hr = pending.Publish();

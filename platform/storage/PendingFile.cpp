@@ -1,6 +1,7 @@
 #include "platform/storage/PendingFile.h"
 
 #include "platform/storage/internal/ErrnoResult.h"
+#include "platform/storage/internal/FileWrites.h"
 
 #include <fcntl.h>
 #include <string>
@@ -22,11 +23,9 @@ std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + 
 /// Removes the temporary files of `target` that a save killed half-way left behind. A live
 /// pending file holds a lock on its temporary file, so only those nobody holds go.
 void SweepStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& target) {
-  const std::string prefix = TemporaryPrefix(target);
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + kUniqueChars || !name.starts_with(prefix)) continue;
+    if (!PendingFile::IsTemporaryOf(target, it->path())) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
     struct stat status {};
@@ -39,9 +38,15 @@ void SweepStaleTemporaries(const std::filesystem::path& folder, const std::files
 
 } // namespace
 
+bool PendingFile::IsTemporaryOf(const std::filesystem::path& target, const std::filesystem::path& candidate) {
+  const std::string prefix = TemporaryPrefix(target);
+  const std::string name = candidate.filename().string();
+  return name.size() == prefix.size() + kUniqueChars && name.starts_with(prefix);
+}
+
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp)),
-      m_fd(std::exchange(other.m_fd, -1)), m_published(other.m_published) {}
+      m_fd(std::exchange(other.m_fd, -1)), m_written(other.m_written), m_published(other.m_published) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
   if (this != &other) {
@@ -49,6 +54,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     m_target = std::move(other.m_target);
     m_temp = std::move(other.m_temp);
     m_fd = std::exchange(other.m_fd, -1);
+    m_written = other.m_written;
     m_published = other.m_published;
   }
   return *this;
@@ -78,7 +84,19 @@ HRESULT PendingFile::Create(const std::filesystem::path& target) {
   ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   m_fd = fd;
   m_temp = temp;
+  m_written = 0;
   return S_OK;
+}
+
+HRESULT PendingFile::Write(std::span<const std::uint8_t> bytes) {
+  if (m_fd < 0) return E_UNEXPECTED;
+  return internal::WriteFully(m_fd, bytes, m_written);
+}
+
+HRESULT PendingFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+  if (m_fd < 0) return E_UNEXPECTED;
+  std::size_t done = 0;
+  return internal::WriteFullyAt(m_fd, bytes, offset, m_written, done);
 }
 
 HRESULT PendingFile::Publish() {

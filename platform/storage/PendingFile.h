@@ -5,7 +5,9 @@
 
 #include "platform/com/HResult.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace storage {
 
@@ -28,6 +30,13 @@ class PendingFile {
   /// The open read-write descriptor of the temporary file (-1 before Create).
   int Descriptor() const { return m_fd; }
 
+  /// Appends all of `bytes` at the descriptor's position. S_OK, or STG_E_WRITEFAULT /
+  /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED (also the test fault of
+  /// storage::testing::FailWritesAfter, counted over this file's writes). [any thread]
+  HRESULT Write(std::span<const std::uint8_t> bytes);
+  /// The same at `offset`, leaving the descriptor's position where it was. [any thread]
+  HRESULT WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
+
   /// Flushes the temporary file, renames it over the target and makes the rename durable.
   /// The descriptor stays open on what is now the target. S_OK, or STG_E_WRITEFAULT /
   /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED, in which case the target is unchanged.
@@ -41,6 +50,10 @@ class PendingFile {
 
   bool Published() const { return m_published; }
 
+  /// Whether `candidate` names a temporary file of `target` (live or left by a killed save),
+  /// so that a reader can find a file while it is being written. [any thread]
+  static bool IsTemporaryOf(const std::filesystem::path& target, const std::filesystem::path& candidate);
+
  private:
   void Drop();
   /// Makes the renames and links in the target's folder durable.
@@ -49,6 +62,7 @@ class PendingFile {
   std::filesystem::path m_target;
   std::filesystem::path m_temp;
   int m_fd = -1;
+  std::uint64_t m_written = 0;  ///< bytes written through Write and WriteAt, for the test fault
   bool m_published = false;
 };
 

@@ -1,11 +1,8 @@
 #include "synth/voicedata/VoiceTableWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/storage/AtomicFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace voicedata {
@@ -208,21 +205,7 @@ std::vector<uint8_t> VoiceTableWriter::TableBytes(const std::string& waveFileNam
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return SUCCEEDED(storage::ReplaceFileContent(path, bytes));
 }
 
 }  // namespace voicedata

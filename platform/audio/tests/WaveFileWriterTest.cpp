@@ -1,6 +1,8 @@
 // The streaming wave writer: a committed file starts with the canonical 44-byte header of its
-// format and sample count, followed by the samples; an abandoned file leaves nothing behind.
+// format and sample count, followed by the samples; an abandoned or failed file leaves nothing
+// behind, and the file it was to replace stays as it was.
 #include "platform/audio/WaveFileWriter.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,29 @@ TEST(WaveFileWriter, AnAbandonedFileLeavesNothingBehind) {
     ASSERT_TRUE(writer.Append(frame, 4));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "neither the file nor its temporary file";
+}
+
+TEST(WaveFileWriter, AWriteThatFailsHalfWayKeepsTheOldFile) {
+  const sys::test::TestFolder folder;
+  const std::filesystem::path path = std::filesystem::path(folder.Path()) / "take.wav";
+  const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  ASSERT_EQ(storage::ReplaceFileContent(path, old), S_OK);
+  const std::vector<std::uint8_t> samples(400, 0x22);
+  // A full disk in the samples (after the header), then one while the sizes are filled in.
+  for (const std::int64_t failAfter : {100, 44 + 400}) {
+    SCOPED_TRACE(failAfter);
+    audio::WaveFileWriter writer;
+    storage::testing::FailWritesAfter(failAfter);
+    const bool opened = writer.Open(path.string(), {44100, 2, 2});
+    const bool appended = opened && writer.Append(samples.data(), static_cast<std::uint32_t>(samples.size()));
+    const bool committed = opened && writer.Commit();
+    storage::testing::FailWritesAfter(-1);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(appended, failAfter > 100);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no temporary file";
+  }
 }
 
 } // namespace

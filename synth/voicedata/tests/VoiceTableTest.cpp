@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "platform/storage/AtomicFile.h"
+#include "platform/sys/tests/TestFolder.h"
 #include "synth/voicedata/VoiceTable.h"
+#include "synth/voicedata/VoiceTableWriter.h"
 #include "synth/voicedata/tests/FixtureTable.h"
 
 namespace voicedata {
@@ -17,6 +21,21 @@ size_t SectionOffset(const std::vector<uint8_t>& table, int n) {
 
 void PutLe32(std::vector<uint8_t>& t, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) t[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST(VoiceTable, AWriteThatFailsHalfWayKeepsTheOldTable) {
+  const sys::test::TestFolder folder;
+  const std::string path = folder.Path() + "/sonarchbinp1.tbl";
+  const auto old = fixture::Build().table;
+  ASSERT_TRUE(WriteFileAtomically(path, old));
+  const std::vector<uint8_t> replacement(old.size() + 100, 0x5A);
+  storage::testing::FailWritesAfter(static_cast<std::int64_t>(old.size()));
+  EXPECT_FALSE(WriteFileAtomically(path, replacement));
+  storage::testing::FailWritesAfter(-1);
+  std::vector<uint8_t> kept;
+  ASSERT_EQ(storage::ReadFileContent(path, kept), S_OK);
+  EXPECT_EQ(kept, old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no temporary file";
 }
 
 TEST(VoiceTable, FixturePassesAndSharesItsWaveName) {
