@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace app {
+namespace widgets {
 
 CPositionEditGroup::CPositionEditGroup(pluginclients::COMPSDoc* owner) : m_owner(owner) {}
 
@@ -25,10 +25,10 @@ void CPositionEditGroup::ReleasePositions() {
 int CPositionEditGroup::AddPosition(QWidget* dialog, LONG ticks, const PositionItems (&items)[3]) {
   if (!m_owner || !dialog) return 0;
   Bound bound;
-  bound.edit = std::make_unique<CPositionEdit>(m_owner, ticks);
-  CPositionEdit* position = bound.edit.get();
+  bound.edit = std::make_unique<app::CPositionEdit>(m_owner, ticks);
+  app::CPositionEdit* position = bound.edit.get();
   for (int i = 0; i < 3; ++i) {
-    const auto index = static_cast<PositionField>(i);
+    const auto index = static_cast<app::PositionField>(i);
     Field& field = bound.fields[i];
     field.edit = dialog->findChild<QLineEdit*>(QString::number(items[i].edit));
     field.spin = dialog->findChild<UpDownControl*>(QString::number(items[i].spin));
@@ -36,7 +36,7 @@ int CPositionEditGroup::AddPosition(QWidget* dialog, LONG ticks, const PositionI
       position->SetField(index, field.edit);
       field.typed = QObject::connect(field.edit, &QLineEdit::textChanged, field.edit,
                                      [position, index](const QString& text) {
-                                       position->SetField(index, ReadFieldNumber(text.toStdString()), false);
+                                       position->SetField(index, app::ReadFieldNumber(text.toStdString()), false);
                                      });
     }
     if (field.spin) {
@@ -68,4 +68,4 @@ void CPositionEditGroup::EnableGroup(int n, bool enable) {
   }
 }
 
-} // namespace app
+} // namespace widgets

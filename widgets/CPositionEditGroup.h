@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace app {
+namespace widgets {
 
 class UpDownControl;
 
@@ -58,7 +58,7 @@ class CPositionEditGroup {
     QMetaObject::Connection typed;
   };
   struct Bound {
-    std::unique_ptr<CPositionEdit> edit;
+    std::unique_ptr<app::CPositionEdit> edit;
     Field fields[3];
   };
 
@@ -66,4 +66,4 @@ class CPositionEditGroup {
   std::vector<Bound> m_positions;
 };
 
-} // namespace app
+} // namespace widgets

@@ -19,7 +19,7 @@ namespace widgets {
 namespace {
 
 /// The (edit, spin) ids of each position's measure, beat and tick.
-constexpr app::PositionItems kItems[3][3] = {
+constexpr PositionItems kItems[3][3] = {
     {{13021, 13022}, {13023, 13024}, {13025, 13026}},
     {{13027, 13028}, {13029, 13030}, {13031, 13032}},
     {{13033, 13034}, {13035, 13036}, {13037, 13038}},
@@ -40,7 +40,7 @@ CSpinValueDlg::CSpinValueDlg(pluginclients::COMPSDoc* owner, std::string text, i
     : QDialog(parent), m_owner(owner), m_texts(texts), m_text(std::move(text)), m_mode(mode) {
   setObjectName("13020");
   setWindowTitle("Repeat");
-  m_positions = std::make_unique<app::CPositionEditGroup>(owner);
+  m_positions = std::make_unique<CPositionEditGroup>(owner);
   BuildControls();
 }
 
@@ -48,12 +48,12 @@ CSpinValueDlg::~CSpinValueDlg() = default;
 
 void CSpinValueDlg::BuildControls() {
   auto* layout = new QGridLayout(this);
-  const auto addPosition = [](QGridLayout* grid, int row, const char* label, const app::PositionItems (&items)[3]) {
+  const auto addPosition = [](QGridLayout* grid, int row, const char* label, const PositionItems (&items)[3]) {
     grid->addWidget(new QLabel(label), row, 0);
     for (int field = 0; field < 3; ++field) {
       auto* edit = new QLineEdit;
       edit->setObjectName(QString::number(items[field].edit));
-      auto* spin = new app::UpDownControl;
+      auto* spin = new UpDownControl;
       spin->setObjectName(QString::number(items[field].spin));
       grid->addWidget(edit, row, 1 + 2 * field);
       grid->addWidget(spin, row, 2 + 2 * field);
@@ -71,7 +71,7 @@ void CSpinValueDlg::BuildControls() {
   layout->addWidget(new QLabel("Number of Repeats"), 2, 0);
   m_repeatsEdit = new QLineEdit(QString::number(m_repeats));
   m_repeatsEdit->setObjectName(QString::number(kRepeatsEdit));
-  m_repeatsSpin = new app::UpDownControl;
+  m_repeatsSpin = new UpDownControl;
   m_repeatsSpin->setObjectName(QString::number(kRepeatsSpin));
   engineui::AttachRangeSpin(*m_repeatsSpin, *m_repeatsEdit, kMinRepeats, kMaxRepeats);
   layout->addWidget(m_repeatsEdit, 2, 1);
@@ -82,8 +82,8 @@ void CSpinValueDlg::BuildControls() {
   for (int position = kFrom; position <= kInsert; ++position) m_positions->AddPosition(this, 0, kItems[position]);
   // After the group has moved a field, From and To keep the others in order.
   for (int position : {kFrom, kTo}) {
-    for (const app::PositionItems& item : kItems[position]) {
-      auto* spin = findChild<app::UpDownControl*>(QString::number(item.spin));
+    for (const PositionItems& item : kItems[position]) {
+      auto* spin = findChild<UpDownControl*>(QString::number(item.spin));
       for (auto* arrow : spin->findChildren<QToolButton*>())
         QObject::connect(arrow, &QToolButton::clicked, this,
                          [this, position] { QApplication::postEvent(this, new PositionChanged(position)); });

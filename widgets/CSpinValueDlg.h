@@ -19,11 +19,9 @@
 
 class QLineEdit;
 
-namespace app {
-class UpDownControl;
-}
-
 namespace widgets {
+
+class UpDownControl;
 
 class IWidgetTexts;
 
@@ -45,7 +43,7 @@ class CSpinValueDlg : public QDialog {
 
   UINT Repeats() const { return m_repeats; }
   const std::string& Text() const { return m_text; }
-  app::CPositionEditGroup* Positions() const { return m_positions.get(); }
+  CPositionEditGroup* Positions() const { return m_positions.get(); }
   /// Reads the positions and runs the operation of the mode; E_FAIL without owner or group.
   HRESULT Execute();
   void accept() override;
@@ -71,9 +69,9 @@ class CSpinValueDlg : public QDialog {
   std::string m_text;
   int m_mode;
   UINT m_repeats = 1;
-  std::unique_ptr<app::CPositionEditGroup> m_positions;
+  std::unique_ptr<CPositionEditGroup> m_positions;
   QLineEdit* m_repeatsEdit = nullptr;
-  app::UpDownControl* m_repeatsSpin = nullptr;
+  UpDownControl* m_repeatsSpin = nullptr;
 };
 
 } // namespace widgets

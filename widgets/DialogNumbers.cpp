@@ -27,7 +27,7 @@ bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value
   return false;
 }
 
-void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum) {
+void AttachRangeSpin(widgets::UpDownControl& spin, QLineEdit& field, long minimum, long maximum) {
   // The platform's up arrow reports -1.
   spin.SetChange([&field, minimum, maximum](int delta) {
     field.setText(QString::number(std::clamp(field.text().toLong() - delta, minimum, maximum)));
@@ -38,7 +38,7 @@ QLineEdit* AddNumberField(QGridLayout& layout, int row, const QString& label, in
                           long maximum) {
   auto* field = new QLineEdit;
   field->setObjectName(QString::number(editId));
-  auto* spin = new app::UpDownControl;
+  auto* spin = new widgets::UpDownControl;
   spin->setObjectName(QString::number(spinId));
   AttachRangeSpin(*spin, *field, minimum, maximum);
   layout.addWidget(new QLabel(label), row, 0);

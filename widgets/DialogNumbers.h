@@ -9,7 +9,7 @@ class QGridLayout;
 class QLineEdit;
 class QString;
 
-namespace app {
+namespace widgets {
 class UpDownControl;
 }
 
@@ -23,7 +23,7 @@ bool ReadNumberInRange(QLineEdit& field, long minimum, long maximum, long& value
 
 /// Makes `spin` step the number in `field` (both must live as long as each other) within
 /// `minimum`..`maximum`; the up arrow raises it.
-void AttachRangeSpin(app::UpDownControl& spin, QLineEdit& field, long minimum, long maximum);
+void AttachRangeSpin(widgets::UpDownControl& spin, QLineEdit& field, long minimum, long maximum);
 
 /// A number field (object name `editId`) with its spin (`spinId`) stepping within
 /// `minimum`..`maximum`, added to `layout` at `row` after `label`.

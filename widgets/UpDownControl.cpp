@@ -3,7 +3,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace app {
+namespace widgets {
 
 UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -30,4 +30,4 @@ void UpDownControl::Step(int delta) {
   if (m_change) m_change(delta);
 }
 
-} // namespace app
+} // namespace widgets

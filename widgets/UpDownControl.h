@@ -10,7 +10,7 @@
 
 class QToolButton;
 
-namespace app {
+namespace widgets {
 
 class UpDownControl final : public QWidget {
  public:
@@ -29,4 +29,4 @@ class UpDownControl final : public QWidget {
   Change m_change;
 };
 
-} // namespace app
+} // namespace widgets

@@ -52,8 +52,8 @@ QLineEdit* NumberField(int id, long value) {
 }
 
 /// A spin beside `field` that moves its number within `minimum`..`maximum`.
-app::UpDownControl* RangeSpin(int id, QLineEdit* field, long minimum, long maximum) {
-  auto* spin = new app::UpDownControl;
+widgets::UpDownControl* RangeSpin(int id, QLineEdit* field, long minimum, long maximum) {
+  auto* spin = new widgets::UpDownControl;
   spin->setObjectName(QString::number(id));
   AttachRangeSpin(*spin, *field, minimum, maximum);
   return spin;
@@ -113,7 +113,7 @@ void CMetronomeDlg::BuildControls() {
     button->SetHandlers([this, accented] { OnNotePushed(accented); }, [this, accented] { OnNoteReleased(accented); });
     note = new CNumberEdit;
     note->setObjectName(QString::number(noteId));
-    auto* noteSpin = new app::UpDownControl;
+    auto* noteSpin = new widgets::UpDownControl;
     noteSpin->setObjectName(QString::number(noteSpinId));
     AttachNumberSpin(*noteSpin, *note);
     velocity = NumberField(velocityId, 100);

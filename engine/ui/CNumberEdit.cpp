@@ -18,7 +18,7 @@ void CNumberEdit::SetFlag(std::uint8_t note) {
 
 void CNumberEdit::Step(int delta) { SetFlag(std::uint8_t(StepNote(m_note, delta, m_allowOff))); }
 
-void AttachNumberSpin(app::UpDownControl& spin, CNumberEdit& edit) {
+void AttachNumberSpin(widgets::UpDownControl& spin, CNumberEdit& edit) {
   spin.SetChange([&edit](int delta) { edit.Step(-delta); });
 }
 

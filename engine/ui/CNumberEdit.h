@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace widgets {
 class UpDownControl;
 }
 
@@ -34,6 +34,6 @@ class CNumberEdit final : public QLineEdit {
 };
 
 /// Makes `spin` the CNumberSpin of `edit`: each arrow steps the note (up raises it).
-void AttachNumberSpin(app::UpDownControl& spin, CNumberEdit& edit);
+void AttachNumberSpin(widgets::UpDownControl& spin, CNumberEdit& edit);
 
 } // namespace engineui

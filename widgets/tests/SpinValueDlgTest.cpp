@@ -71,7 +71,7 @@ class RecordingRepeat final : public CSpinValueDlg {
 };
 
 void Spin(QDialog& dialog, int spinId, const char* arrow) {
-  auto* spin = dialog.findChild<app::UpDownControl*>(QString::number(spinId));
+  auto* spin = dialog.findChild<UpDownControl*>(QString::number(spinId));
   ASSERT_NE(spin, nullptr);
   spin->findChild<QToolButton*>(arrow)->click();
   QApplication::sendPostedEvents(&dialog);

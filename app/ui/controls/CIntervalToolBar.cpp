@@ -43,7 +43,7 @@ BOOL CIntervalToolBar::CreateIntervalControl(UINT editId, UINT spinId) {
     return FALSE;
   }
   m_edit = edit;
-  m_spin = new UpDownControl(field);
+  m_spin = new widgets::UpDownControl(field);
   m_spin->setObjectName(QString::number(spinId));
   m_spin->setGeometry(editLeft + kEditWidth - kSpinWidth, 0, kSpinWidth, kFieldHeight);
   m_spin->SetChange([this](int delta) { OnSpin(delta); });

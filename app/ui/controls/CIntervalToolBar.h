@@ -9,9 +9,11 @@
 
 class QLabel;
 
-namespace app {
-
+namespace widgets {
 class UpDownControl;
+}
+
+namespace app {
 
 /// The interval field's edit: on losing the focus an empty or zero text becomes "1".
 class CIntervalEdit final : public views::CInPlaceEdit {
@@ -33,13 +35,13 @@ class CIntervalToolBar final : public QToolBar {
   void SetInterval(int n);
 
   CIntervalEdit* Edit() const { return m_edit; }
-  UpDownControl* Spin() const { return m_spin; }
+  widgets::UpDownControl* Spin() const { return m_spin; }
 
  private:
   void OnSpin(int delta);
 
   CIntervalEdit* m_edit = nullptr;
-  UpDownControl* m_spin = nullptr;
+  widgets::UpDownControl* m_spin = nullptr;
   QLabel* m_label = nullptr;
   QFont m_labelFont;
 };

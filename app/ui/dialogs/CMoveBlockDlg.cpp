@@ -20,7 +20,7 @@ constexpr int kIdAbsolute = 1014;
 constexpr int kRelativeMode = 1;
 constexpr long kRelativeLimit = 9999;
 /// Measure, beat and tick of the absolute position.
-constexpr PositionItems kPositionItems[3] = {{1024, 1040}, {1025, 1041}, {1026, 1042}};
+constexpr widgets::PositionItems kPositionItems[3] = {{1024, 1040}, {1025, 1041}, {1026, 1042}};
 
 } // namespace
 
@@ -41,7 +41,7 @@ CMoveBlockDlg::CMoveBlockDlg(std::function<pluginhost::CPluginManager*()> curren
   for (int i = 0; i < 3; ++i) {
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::number(kPositionItems[i].edit));
-    auto* spin = new UpDownControl(this);
+    auto* spin = new widgets::UpDownControl(this);
     spin->setObjectName(QString::number(kPositionItems[i].spin));
     layout->addWidget(field, 1, 1 + 2 * i);
     layout->addWidget(spin, 1, 2 + 2 * i);

@@ -83,7 +83,7 @@ CSyncDlg::CSyncDlg(SyncDialogContext context, QWidget* parent)
   m_frame = Named(new QComboBox(mtc), 1059);
   m_frame->addItems({"24fps", "25fps", "30dfps", "30fps"});
   m_offset = Named(new QLineEdit(mtc), 1024);
-  auto* spin = Named(new UpDownControl(mtc), 1040);
+  auto* spin = Named(new widgets::UpDownControl(mtc), 1040);
   spin->SetChange([this](int delta) { OnOffsetSpin(delta); });
   mtcLayout->addWidget(new QLabel(tr("Frame"), mtc), 0, 0);
   mtcLayout->addWidget(m_frame, 0, 1, 1, 2);

@@ -58,7 +58,7 @@ TEST(NoteNames, TextsAndParsing) {
 
 TEST(CNumberEdit, TypingKeepsTheTextUntilTheSpinRewritesIt) {
   CNumberEdit edit;
-  app::UpDownControl spin;
+  widgets::UpDownControl spin;
   AttachNumberSpin(spin, edit);
   edit.setText("");
   edit.textEdited("D#2");

@@ -9,7 +9,7 @@
 namespace views {
 
 CColumnSpin::CColumnSpin(QWidget* parent, const QRect& buddy, unsigned id)
-    : QWidget(parent), m_arrows(new app::UpDownControl(this)) {
+    : QWidget(parent), m_arrows(new widgets::UpDownControl(this)) {
   setObjectName(QString::number(id));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

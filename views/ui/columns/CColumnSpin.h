@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace app {
+namespace widgets {
 class UpDownControl;
 }
 
@@ -35,7 +35,7 @@ class CColumnSpin final : public QWidget {
   static constexpr int kWidth = 16;
 
  private:
-  app::UpDownControl* m_arrows;
+  widgets::UpDownControl* m_arrows;
   DeltaPos m_deltaPos;
   std::int32_t m_min = 0;
   std::int32_t m_max = 100;

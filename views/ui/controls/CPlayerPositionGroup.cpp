@@ -46,7 +46,7 @@ bool CPlayerPositionGroup::ConnectPlayerClient() {
   return true;
 }
 
-int CPlayerPositionGroup::AddPosition(QWidget* dialog, LONG ticks, const app::PositionItems (&items)[3]) {
+int CPlayerPositionGroup::AddPosition(QWidget* dialog, LONG ticks, const widgets::PositionItems (&items)[3]) {
   if (!Owner() && !ConnectPlayerClient()) return 0;
   return CPositionEditGroup::AddPosition(dialog, ticks, items);
 }

@@ -18,14 +18,14 @@ class CPluginTable;
 
 namespace views {
 
-class CPlayerPositionGroup final : public app::CPositionEditGroup {
+class CPlayerPositionGroup final : public widgets::CPositionEditGroup {
  public:
   /// `currentPlayer` gives the current song's player (null: no song).
   explicit CPlayerPositionGroup(std::function<pluginhost::CPluginManager*()> currentPlayer);
   ~CPlayerPositionGroup() override;
 
   /// Connects the client first when there is none; 0 when that fails.
-  int AddPosition(QWidget* dialog, LONG ticks, const app::PositionItems (&items)[3]) override;
+  int AddPosition(QWidget* dialog, LONG ticks, const widgets::PositionItems (&items)[3]) override;
   bool IsConnected() const { return m_initialise != nullptr; }
 
  private:

@@ -28,7 +28,7 @@ constexpr int kIdRealtime = 1014;
 constexpr int kIdOverdubbing = 1016;
 constexpr int kTypePunch = 2;
 /// Measure, beat and tick fields of punch in and punch out.
-constexpr app::PositionItems kPunchItems[2][3] = {{{1024, 1040}, {1025, 1041}, {1026, 1042}},
+constexpr widgets::PositionItems kPunchItems[2][3] = {{{1024, 1040}, {1025, 1041}, {1026, 1042}},
                                                   {{1027, 1043}, {1028, 1044}, {1029, 1045}}};
 
 QButtonGroup* AddRadios(QWidget* dialog, QGridLayout& layout, int row, int firstId, const QStringList& labels) {
@@ -51,12 +51,12 @@ QCheckBox* AddCheck(QWidget* dialog, QGridLayout& layout, int row, int id, const
 
 /// Adds a punch point's measure, beat and tick fields with their spins on `row`.
 void AddPunchFields(QWidget* dialog, QGridLayout& layout, int row, const QString& label,
-                    const app::PositionItems (&items)[3]) {
+                    const widgets::PositionItems (&items)[3]) {
   layout.addWidget(new QLabel(label, dialog), row, 0);
   for (int i = 0; i < 3; ++i) {
     auto* field = new QLineEdit(dialog);
     field->setObjectName(QString::number(items[i].edit));
-    auto* spin = new app::UpDownControl(dialog);
+    auto* spin = new widgets::UpDownControl(dialog);
     spin->setObjectName(QString::number(items[i].spin));
     layout.addWidget(field, row, 1 + 2 * i);
     layout.addWidget(spin, row, 2 + 2 * i);
@@ -77,7 +77,7 @@ CRecPlaySettingsDlg::CRecPlaySettingsDlg(RecPlayContext context, QWidget* parent
   m_punch->AddPosition(this, record.punchOut, kPunchItems[1]);
   // A spin click rewrites a point's fields; the order is checked once the change is done.
   for (int which = 0; which < 2; ++which)
-    for (const app::PositionItems& item : kPunchItems[which])
+    for (const widgets::PositionItems& item : kPunchItems[which])
       if (auto* field = findChild<QLineEdit*>(QString::number(item.edit)))
         connect(field, &QLineEdit::textChanged, this, [this, which] { OnPunchChanged(which); }, Qt::QueuedConnection);
   ShowSettings();

@@ -18,7 +18,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 
-namespace app {
+namespace widgets {
 class CPositionEditGroup;
 }
 namespace pluginhost {
@@ -66,7 +66,7 @@ class CRecPlaySettingsDlg final : public QDialog {
   void OnBrowse();
 
   RecPlayContext m_context;
-  std::unique_ptr<app::CPositionEditGroup> m_punch;
+  std::unique_ptr<widgets::CPositionEditGroup> m_punch;
   QButtonGroup* m_modes;
   QButtonGroup* m_types;
   QCheckBox* m_keyboardVelocity;

@@ -47,7 +47,7 @@ CRemoteControlDlg::CRemoteControlDlg(RemoteControlContext context, QWidget* pare
   layout->addWidget(m_channels, 1, 2, 1, 2);
   m_controlChange = new QLineEdit(this);
   m_controlChange->setObjectName("1025");
-  auto* controlSpin = new app::UpDownControl(this);
+  auto* controlSpin = new widgets::UpDownControl(this);
   controlSpin->setObjectName("1041");
   controlSpin->SetChange([this](int delta) { StepControlChange(delta); });
   layout->addWidget(new QLabel(tr("Control Change")), 2, 1);

@@ -35,14 +35,14 @@ void SetMeters(song::CVelmoDoc& doc, std::int32_t threeFour) {
 struct PositionDialog {
   QDialog dialog;
   std::array<QLineEdit*, 3> edits{};
-  std::array<UpDownControl*, 3> spins{};
-  static constexpr PositionItems kItems[3] = {{1001, 1011}, {1002, 1012}, {1003, 1013}};
+  std::array<widgets::UpDownControl*, 3> spins{};
+  static constexpr widgets::PositionItems kItems[3] = {{1001, 1011}, {1002, 1012}, {1003, 1013}};
 
   PositionDialog() {
     for (int i = 0; i < 3; ++i) {
       edits[i] = new QLineEdit(&dialog);
       edits[i]->setObjectName(QString::number(kItems[i].edit));
-      spins[i] = new UpDownControl(&dialog);
+      spins[i] = new widgets::UpDownControl(&dialog);
       spins[i]->setObjectName(QString::number(kItems[i].spin));
     }
   }

@@ -143,7 +143,7 @@ TEST(CSyncDlg, TheOffsetSpinRewritesTheEdit) {
   CSyncDlg dialog(rig.Context(true));
   auto* offset = dialog.findChild<QLineEdit*>("1024");
   offset->setText("0:0:59:29");
-  dialog.findChild<UpDownControl*>("1040")->Step(-1);
+  dialog.findChild<widgets::UpDownControl*>("1040")->Step(-1);
   EXPECT_EQ(offset->text(), "00:01:00:00");
 }
 

@@ -36,8 +36,8 @@ class RecPlaySettingsDlgTest : public ::testing::Test {
     return std::make_unique<CRecPlaySettingsDlg>(
         RecPlayContext{song, [this] { return &player; }, &appCopy, DefaultRecordingsFolder()});
   }
-  app::UpDownControl* Spin(CRecPlaySettingsDlg& dialog, const char* id) {
-    return dialog.findChild<app::UpDownControl*>(id);
+  widgets::UpDownControl* Spin(CRecPlaySettingsDlg& dialog, const char* id) {
+    return dialog.findChild<widgets::UpDownControl*>(id);
   }
 
   registry::testing::TestHome home;
@@ -194,7 +194,7 @@ TEST_F(RemoteControlDlgTest, ControlChange128ShowsNoneAndIsStoredAs255) {
   CRemoteControlDlg dialog(context);
   Show(dialog, 6);
   dialog.ControlChange()->setText("127");
-  auto* spin = dialog.findChild<app::UpDownControl*>("1041");
+  auto* spin = dialog.findChild<widgets::UpDownControl*>("1041");
   spin->Step(-1);
   EXPECT_EQ(dialog.ControlChange()->text(), "---");
   spin->Step(-1);
@@ -278,12 +278,12 @@ TEST(Id3TagDlg, FieldLimitsAndRanges) {
   EXPECT_EQ(genres->itemText(125), "125: Dance Hall");
   auto* year = dialog.findChild<QLineEdit*>("1027");
   year->setText("9999");
-  dialog.findChild<app::UpDownControl*>("1040")->Step(-1);
+  dialog.findChild<widgets::UpDownControl*>("1040")->Step(-1);
   EXPECT_EQ(year->text(), "9999");
   auto* track = dialog.findChild<QLineEdit*>("1029");
   EXPECT_EQ(track->text(), "1");
   track->setText("99");
-  dialog.findChild<app::UpDownControl*>("1041")->Step(-1);
+  dialog.findChild<widgets::UpDownControl*>("1041")->Step(-1);
   EXPECT_EQ(track->text(), "99") << "the spin stops at 99";
 
   for (const char* refused : {"0", "256"}) {
