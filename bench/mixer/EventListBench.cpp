@@ -3,7 +3,7 @@
 // song, beside a plain walk of the same list with the same filter in the same run. The
 // ratio handler / walk is printed as a counter.
 #include "plugins/mixer/MidiVolumeTracker.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,8 @@ constexpr int kEvents = 10000;
 constexpr DWORD kPort = 1;
 constexpr DWORD kWalkFilter = MPSYS_EX1 | MPSYS_EX2 | MPPROG_CHNG | MPCNTRL_CHNG | MPPATCH | MPNOTE_ON | MPNOTE_OFF;
 
-com::ComPtr<mixertest::FakeEventList> SongList() {
-  auto list = com::MakeObject<mixertest::FakeEventList>();
+com::ComPtr<player::testing::FakeEventList> SongList() {
+  auto list = com::MakeObject<player::testing::FakeEventList>();
   for (int i = 0; i < kEvents; ++i) {
     const DWORD channel = static_cast<DWORD>(i % 16);
     tagMPEVENT e{};

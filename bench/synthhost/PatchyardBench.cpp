@@ -26,13 +26,13 @@ void ThroughPatchyard(benchmark::State& state) {
     return;
   }
   const DWORD ports[2] = {rig.doc->List()->At(0)->Info().portId, rig.doc->List()->At(1)->Info().portId};
-  FakeEventList list;
+  const auto list = com::MakeObject<FakeEventList>();
   for (int i = 0; i < kEvents; ++i)
-    list.Add(ShortEvent(i % 2 ? MPNOTE_OFF : MPNOTE_ON, ports[i % 2], 0, i % kFrames, static_cast<BYTE>(i % 128), 90));
+    list->Add(ShortEvent(i % 2 ? MPNOTE_OFF : MPNOTE_ON, ports[i % 2], 0, i % kFrames, static_cast<BYTE>(i % 128), 90));
   pluginhost::MPWINDOW window = AudioBlockWindow();
   TestBlock block(6);
   for (auto _ : state) {
-    rig.doc->MPProcess(&list, &window);
+    rig.doc->MPProcess(list.Get(), &window);
     rig.doc->Render(&block.record);
     benchmark::DoNotOptimize(block.samples[0][0]);
   }

@@ -2,7 +2,7 @@
 // thread while the UI thread changes parts, reads the meters, does the deferred work and
 // reloads the port list. Run under ThreadSanitizer in the tsan build.
 #include "plugins/mixer/tests/DocumentRig.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 
 TEST(MixerEventListThreads, HandlersRunWhileTheUiChangesParts) {
   DocumentRig rig;

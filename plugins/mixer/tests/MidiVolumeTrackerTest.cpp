@@ -4,7 +4,7 @@
 // again, followed volumes stored in the song, and the chase of a track's volumes.
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/tests/DocumentRig.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeTrackMapHost.h"
 
 #include "platform/sys/FakeMessageTarget.h"
@@ -18,6 +18,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 using player::testing::ShortPlayerEvent;
 
 namespace {

@@ -3,7 +3,7 @@
 // document), the settings in the registry, and the module's registration.
 #include "plugins/mixer/CNerbMixerDocument.h"
 #include "plugins/mixer/tests/DocumentRig.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 
@@ -27,6 +27,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the volume handlers rewrite, watch and send and the part meters are read.
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "plugins/mixer/MixerSession.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/tests/FakeHost.h"
 #include "plugins/mixer/tests/FakeTrackMapHost.h"
 #include "plugins/mixer/tests/MixerFixture.h"
@@ -19,6 +19,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 
 TEST(MixerRealTime, HostBlocksAndPlayedEventsAllocateNothing) {
   registry::testing::TestHome home;

@@ -1,7 +1,7 @@
 // Played automation on the units' ports, and the remote control map read from "amixrc.stg"
 // files made by an outside tool (gsf createole of libgsf-bin).
 #include "plugins/mixer/CRemoteMap.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "platform/registry/tests/TestHome.h"
@@ -15,6 +15,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 
 namespace {
 

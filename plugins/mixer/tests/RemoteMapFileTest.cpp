@@ -2,7 +2,7 @@
 // zolm-mixer-remote into "amixrc.stg" in the program's home folder, then read by the mixer's
 // remote control map, where played controllers move the assigned parameters.
 #include "plugins/mixer/RemoteMapFile.h"
-#include "plugins/mixer/tests/FakeEventList.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 
 #include "platform/registry/tests/TestHome.h"
@@ -17,6 +17,7 @@
 
 using namespace mixer;
 using namespace mixertest;
+using player::testing::FakeEventList;
 
 namespace {
 

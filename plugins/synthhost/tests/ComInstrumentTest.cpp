@@ -201,10 +201,10 @@ TEST(ComInstruments, APlayerContractInstrumentMixesSixteenChannelsIntoTheFirstBu
   EXPECT_EQ(wave.nBlockAlign, 32);
   EXPECT_EQ(wave.cbSize, 18);
 
-  FakeEventList list;
-  list.Add(ShortEvent(MPNOTE_ON, 99, 0, 0, 60, 100));
+  const auto list = com::MakeObject<FakeEventList>();
+  list->Add(ShortEvent(MPNOTE_ON, 99, 0, 0, 60, 100));
   pluginhost::MPWINDOW window = AudioBlockWindow();
-  rig.doc->MPProcess(&list, &window);
+  rig.doc->MPProcess(list.Get(), &window);
   EXPECT_EQ(g_seen.processCalls, 1) << "the whole list, whatever its ports";
   DWORD answer = 7;
   rig.doc->Query(99, &answer);
@@ -255,12 +255,12 @@ TEST(ComInstruments, ADirectXInstrumentAfterATwoOutputVstWritesBuffersTwoAndThre
   rig.doc->Query(port, &answer);
   EXPECT_EQ(answer, FALSE) << "only VST instruments answer yes";
 
-  FakeEventList list;
-  list.Add(ShortEvent(MPNOTE_ON, port, 2, 100, 60, 100));
-  list.Add(ShortEvent(MPNOTE_ON, port + 1, 0, 10, 61, 100));  // another port
-  list.Add(ShortEvent(MPPROG_CHNG, port, 2, 200, 7, 55));
+  const auto list = com::MakeObject<FakeEventList>();
+  list->Add(ShortEvent(MPNOTE_ON, port, 2, 100, 60, 100));
+  list->Add(ShortEvent(MPNOTE_ON, port + 1, 0, 10, 61, 100));  // another port
+  list->Add(ShortEvent(MPPROG_CHNG, port, 2, 200, 7, 55));
   pluginhost::MPWINDOW window = AudioBlockWindow();
-  rig.doc->MPProcess(&list, &window);
+  rig.doc->MPProcess(list.Get(), &window);
   ASSERT_EQ(g_seen.midi.size(), 2u);
   const DxiMidiRecord note = g_seen.midi[0], program = g_seen.midi[1];
   EXPECT_EQ(note.time, 0u);

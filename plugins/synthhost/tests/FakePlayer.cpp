@@ -1,9 +1,6 @@
 #include "plugins/synthhost/tests/FakePlayer.h"
 
-#include "player/TaskMemory.h"
 #include "player/tests/PlayerEvents.h"
-
-#include <cstring>
 
 namespace synthhost::test {
 
@@ -36,41 +33,6 @@ HRESULT FakePlayer::MPOutput(tagMPEVENT* event, _MPASYNC_MODE mode) {
   if ((event->eStatus & MPEVENT_LONG_MASK) && event->pData) s.data.assign(event->pData, event->pData + event->dwSize);
   sent.push_back(std::move(s));
   return S_OK;
-}
-
-void FakeEventList::Add(const tagMPEVENT& event, std::vector<BYTE> bytes) {
-  events.push_back(event);
-  data.push_back(std::move(bytes));
-}
-
-HRESULT FakeEventList::At(DWORD index, DWORD* position, tagMPEVENT* event, DWORD* cursor, DWORD filter) {
-  for (; index < events.size(); ++index) {
-    if (!(events[index].eStatus & filter)) continue;
-    *event = events[index];
-    if (event->eStatus & MPEVENT_LONG_MASK) {
-      event->dwSize = static_cast<DWORD>(data[index].size());
-      event->pData = static_cast<BYTE*>(player::TaskAlloc(data[index].size() + 1));
-      if (!data[index].empty()) std::memcpy(event->pData, data[index].data(), data[index].size());
-    }
-    *position = index + 1;
-    *cursor = index + 2 <= events.size() ? index + 2 : 0;
-    return S_OK;
-  }
-  *position = 0;
-  *cursor = 0;
-  return S_OK;
-}
-
-HRESULT FakeEventList::MPGetFirst(DWORD* position, tagMPEVENT* event, DWORD* cursor, DWORD filter) {
-  return At(0, position, event, cursor, filter);
-}
-
-HRESULT FakeEventList::MPGetNext(DWORD* position, tagMPEVENT* event, DWORD* cursor, DWORD filter) {
-  if (*cursor == 0) {
-    *position = 0;
-    return S_OK;
-  }
-  return At(*cursor - 1, position, event, cursor, filter);
 }
 
 tagMPEVENT ShortEvent(_MPEVENT_TYPE kind, DWORD port, DWORD channel, LONGLONG frame, BYTE b1, BYTE b2, BYTE b3,

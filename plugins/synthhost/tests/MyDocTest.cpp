@@ -70,14 +70,14 @@ TEST(CMyDoc, EdgeCases) {
       {"an event list whose window lacks the audio block flag is ignored",
        [](HostRig& rig) {
          ASSERT_TRUE(rig.ConnectWith({"synth2"}));
-         FakeEventList list;
-         list.Add(ShortEvent(MPNOTE_ON, rig.doc->List()->At(0)->Info().portId, 0, 0, 60, 100));
+         const auto list = com::MakeObject<FakeEventList>();
+         list->Add(ShortEvent(MPNOTE_ON, rig.doc->List()->At(0)->Info().portId, 0, 0, 60, 100));
          pluginhost::MPWINDOW window = AudioBlockWindow();
          window.stageFlags = 0x4;
-         EXPECT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
+         EXPECT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
          EXPECT_EQ(LogOf(rig, 0).eventCount, 0);
          window.stageFlags = 0x2;
-         EXPECT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
+         EXPECT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
          EXPECT_EQ(LogOf(rig, 0).eventCount, 1);
        }},
       {"the state never reports changes", [](HostRig& rig) { EXPECT_EQ(rig.doc->IsDirty(), S_FALSE); }},

@@ -37,11 +37,11 @@ TEST(SynthHostThreads, TheListChangesWhileBlocksRender) {
   std::atomic<long> blocks{0};
   std::thread audio([&] {
     TestBlock block(6, -1.0f);
-    FakeEventList list;
-    list.Add(ShortEvent(MPNOTE_ON, 1, 0, 3, 60, 100));
+    const auto list = com::MakeObject<FakeEventList>();
+    list->Add(ShortEvent(MPNOTE_ON, 1, 0, 3, 60, 100));
     pluginhost::MPWINDOW window = AudioBlockWindow();
     while (!stop.load()) {
-      rig.doc->MPProcess(&list, &window);
+      rig.doc->MPProcess(list.Get(), &window);
       rig.doc->Render(&block.record);
       blocks.fetch_add(1);
     }

@@ -49,19 +49,19 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   ASSERT_NE(port, 0u);
   ASSERT_NE(port, second->Info().portId);
 
-  FakeEventList list;
-  list.Add(ShortEvent(MPRPN, port, 3, 7, 1, 2, 3, 4));
-  list.Add(ShortEvent(MPNOTE_ON, second->Info().portId, 0, 9, 60, 100));
-  list.Add(ShortEvent(MPPROG_CHNG, port, 1, 10, 5, 99));
+  const auto list = com::MakeObject<FakeEventList>();
+  list->Add(ShortEvent(MPRPN, port, 3, 7, 1, 2, 3, 4));
+  list->Add(ShortEvent(MPNOTE_ON, second->Info().portId, 0, 9, 60, 100));
+  list->Add(ShortEvent(MPPROG_CHNG, port, 1, 10, 5, 99));
   tagMPEVENT sysex = ShortEvent(MPSYS_EX1, port, 0, 11, 0);
-  list.Add(sysex, {0x7E, 0x7F, 0x09, 0x01, 0xF7});
+  list->Add(sysex, {0x7E, 0x7F, 0x09, 0x01, 0xF7});
   tagMPEVENT record = ShortEvent(MPMETA, port, 0, 12, 0);
   VstParamRecord five = MakeVstParamRecord(5, 0.5f);
   VstParamRecord outside = MakeVstParamRecord(8, 0.25f);  // the instrument has parameters 0 to 7
-  list.Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&five), reinterpret_cast<BYTE*>(&five) + 44));
-  list.Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&outside), reinterpret_cast<BYTE*>(&outside) + 44));
+  list->Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&five), reinterpret_cast<BYTE*>(&five) + 44));
+  list->Add(record, std::vector<BYTE>(reinterpret_cast<BYTE*>(&outside), reinterpret_cast<BYTE*>(&outside) + 44));
   pluginhost::MPWINDOW window = AudioBlockWindow();
-  ASSERT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
+  ASSERT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
 
   const TestInstrumentLog& log = LogOf(first);
   struct Expected {
@@ -89,9 +89,8 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
 
   // A window that is not the audio block's is ignored.
   window.stageFlags = 0x4;
-  list.events.clear();
-  list.data.clear();
-  ASSERT_EQ(rig.doc->MPProcess(&list, &window), S_OK);
+  list->Clear();
+  ASSERT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
   EXPECT_EQ(LogOf(first).eventCount, 6);
 }
 
