@@ -73,7 +73,10 @@ private:
   std::mutex m_lock;
 };
 
-/// One batch: the events and the changes the client made.
+/// One batch: the events and the changes the client made. Unlike the shared
+/// player::testing::FakeEventList it allocates nothing while a batch is edited and rewound
+/// (room for inserts is kept, inserted long data sits in the entry), for the lesson's
+/// allocation tests; inserts go behind the batch's own events.
 class FakeEventList final : public IMPEventList {
 public:
   struct Entry {
