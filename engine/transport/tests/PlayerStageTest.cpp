@@ -21,8 +21,6 @@ using transport::testing::RecordingCore;
 using transport::testing::TransportRig;
 namespace tp = transport;
 
-constexpr std::int64_t kHalfSecond = 5000000;
-
 /// A processing plug-in that hands each pass to a function of the test and notes the window.
 class StagePlugin final : public com::ComObject<IMPFormatSelect> {
  public:
