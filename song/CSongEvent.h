@@ -3,7 +3,7 @@
 // (for MPWAVE a SongWaveRecord whose wide path is task memory owned by the event).
 
 #include "platform/archive/CObject.h"
-#include "song/SlabPool.h"
+#include "platform/rt/SlabPool.h"
 #include "song/SongEventData.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class CArchive;
 
 namespace song {
 
-class CSongEvent : public CObject, public Pooled {
+class CSongEvent : public CObject, public rt::Pooled {
   DECLARE_SERIAL(CSongEvent)
 
  public:

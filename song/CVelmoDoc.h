@@ -21,7 +21,7 @@
 #include "song/CAudioPortMap.h"
 #include "song/CMidiPortMap.h"
 #include "song/PlayerSettings.h"
-#include "song/Published.h"
+#include "platform/rt/Published.h"
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
@@ -500,8 +500,8 @@ class CVelmoDoc {
   /// engine. [any thread]
   bool FlushSoftSynth(std::uint32_t flags);
   /// The published input settings, for a short read. [any thread, no lock, no allocation]
-  Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
-    return Published<hostmidi::InputSettings>::Reader(m_inputSettings);
+  rt::Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
+    return rt::Published<hostmidi::InputSettings>::Reader(m_inputSettings);
   }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
@@ -679,7 +679,7 @@ class CVelmoDoc {
   std::unique_ptr<CAudioPortMap> m_audioIn;
   std::unique_ptr<CAudioPortMap> m_audioOut;
 
-  Published<TrackIndexMap> m_trackIndexMap;
+  rt::Published<TrackIndexMap> m_trackIndexMap;
   std::atomic<std::int32_t> m_masterTranspose{0};
   std::atomic<bool> m_mergedMaster{false};
   DocumentFileState m_fileState;
@@ -706,7 +706,7 @@ class CVelmoDoc {
   CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
   // Host MIDI: the input thread's settings.
-  Published<hostmidi::InputSettings> m_inputSettings;
+  rt::Published<hostmidi::InputSettings> m_inputSettings;
   const CAudioPortMap* m_appAudioOut = nullptr;
   const CAudioPortMap* m_appAudioIn = nullptr;
   /// The engine that live events from any thread reach; changed only under the lock, which a

@@ -16,7 +16,7 @@ void CVelmoDoc::BuildTrackIndexMap() {
 }
 
 bool CVelmoDoc::FindTrackIndex(std::uint32_t trackId, std::int32_t& index) const {
-  Published<TrackIndexMap>::Reader map(m_trackIndexMap);
+  rt::Published<TrackIndexMap>::Reader map(m_trackIndexMap);
   map->Find(trackId, index);
   return true;
 }

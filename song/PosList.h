@@ -4,10 +4,10 @@
 // the slot, and putting it into another list (or back) gives it a new position. Undo records
 // and selections hold positions and are re-pointed whenever an object moves between lists.
 // Freed slots are kept for the list's next insertions (a position may thus come back naming
-// another object) and given back to the song's pool (SlabPool.h) when the list is emptied
+// another object) and given back to the pool (platform/rt/SlabPool.h) when the list is emptied
 // with DeleteAll.
 
-#include "song/SlabPool.h"
+#include "platform/rt/SlabPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -142,7 +142,7 @@ class PosList {
   }
 
  private:
-  struct Node : ListNodeBase, Pooled {
+  struct Node : ListNodeBase, rt::Pooled {
     std::unique_ptr<T> object;
   };
 

@@ -1,11 +1,11 @@
 #pragma once
 // SongMaps: the meter, tempo and key maps of a song as one immutable set, and MapPublisher, which
 // hands the current set to readers on any thread while the editing thread replaces it
-// (Published.h).
+// (platform/rt/Published.h).
 
 #include "song/CMeterMap.h"
 #include "song/CTempoMap.h"
-#include "song/Published.h"
+#include "platform/rt/Published.h"
 
 namespace song {
 
@@ -16,6 +16,6 @@ struct SongMaps {
 };
 
 /// The published set of a song's maps.
-using MapPublisher = Published<SongMaps>;
+using MapPublisher = rt::Published<SongMaps>;
 
 } // namespace song

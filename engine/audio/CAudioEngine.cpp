@@ -202,7 +202,7 @@ int CAudioEngine::SetInputBuffers(IAudioMixerProcess* mixer, std::uint32_t count
 }
 
 std::uint32_t CAudioEngine::ChannelCount() const {
-  song::Published<ChannelSet>::Reader set(m_channels);
+  rt::Published<ChannelSet>::Reader set(m_channels);
   return static_cast<std::uint32_t>(set->records.size());
 }
 
@@ -232,7 +232,7 @@ int CAudioEngine::StopStreaming() {
   if (m_coreMain) m_coreMain->SetAudioClockSync(0);
   if (m_coreAudio && FAILED(m_coreAudio->Stop())) return 0;
   {
-    song::Published<ChannelSet>::Reader set(m_channels);
+    rt::Published<ChannelSet>::Reader set(m_channels);
     if (set->mixer) set->mixer->Stop();
   }
   // Under the engine lock: a render pass that runs now finishes before its buffers go.

@@ -29,7 +29,7 @@
 #include "player/AudioInterfaces.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/MessageTarget.h"
-#include "song/Published.h"
+#include "platform/rt/Published.h"
 
 #include <atomic>
 #include <cstdint>
@@ -303,11 +303,11 @@ class CAudioEngine {
   std::atomic<std::int64_t> m_lastWindowEnd{0};
 
   std::vector<std::uint32_t> m_stateWords;
-  song::Published<TrackStates> m_trackStates;
+  rt::Published<TrackStates> m_trackStates;
   std::unordered_map<std::uint32_t, std::unique_ptr<CAudioTrackMixer>> m_mixers;
-  song::Published<MixList> m_mixList;
-  song::Published<ChannelSet> m_channels;
-  song::Published<SinkList> m_sinks;
+  rt::Published<MixList> m_mixList;
+  rt::Published<ChannelSet> m_channels;
+  rt::Published<SinkList> m_sinks;
   std::vector<CPluginConnection*> m_sinkOwners;  ///< the engine's references
 
   std::vector<std::uint8_t> m_work1;

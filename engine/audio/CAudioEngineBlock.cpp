@@ -69,12 +69,12 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
   const std::uint32_t frames = BlockSize();
 
   MixdownStep();
-  song::Published<SinkList>::Reader sinks(m_sinks);
+  rt::Published<SinkList>::Reader sinks(m_sinks);
   NotifySinks(*sinks, 0x1, inputCount, inputs);
 
   DWORD sync = 0;
   if (!m_coreMain || FAILED(m_coreMain->GetSyncState(&sync))) return E_FAIL;
-  song::Published<ChannelSet>::Reader channels(m_channels);
+  rt::Published<ChannelSet>::Reader channels(m_channels);
   IAudioMixerProcess* mixer = channels->mixer;
   if (!mixer) return E_FAIL;
 
@@ -127,8 +127,8 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
   Zero(channels->records, frames);
   const std::uint32_t offset = frames * static_cast<std::uint32_t>(played % m_ringBlocks);
   {
-    song::Published<MixList>::Reader list(m_mixList);
-    song::Published<TrackStates>::Reader states(m_trackStates);
+    rt::Published<MixList>::Reader list(m_mixList);
+    rt::Published<TrackStates>::Reader states(m_trackStates);
     for (const MixEntry& entry : list->entries) {
       if (entry.trackId != 0) {
         if (TrackSounds(entry.trackId, *states))

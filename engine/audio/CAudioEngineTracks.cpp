@@ -167,7 +167,7 @@ int CAudioEngine::GetTrackPort(std::uint32_t trackId, float& level) {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   auto it = m_mixers.find(trackId);
   if (it == m_mixers.end()) return 0;
-  song::Published<TrackStates>::Reader states(m_trackStates);
+  rt::Published<TrackStates>::Reader states(m_trackStates);
   if (!TrackSounds(trackId, *states)) return 0;
   level = it->second->GetLevel();
   return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The player settings that the MIDI input thread and the live output read while the interface
 // thread may change them. The document copies them out of its player settings whenever one
-// of them changes and publishes the copy whole (song::Published), so a reader on any thread
+// of them changes and publishes the copy whole (rt::Published), so a reader on any thread
 // sees one consistent set without a lock and without allocating.
 
 #include "song/PlayerSettings.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-namespace song {
+namespace rt {
 
 template <class T>
 class Published {
@@ -66,4 +66,4 @@ class Published {
   mutable std::atomic<std::uint32_t> m_readers[2] = {0, 0};
 };
 
-} // namespace song
+} // namespace rt

@@ -1,10 +1,11 @@
 #pragma once
-// The pool that song events and the slots of song lists are allocated from. A song holds one
-// event and one list slot per event, a million of each for a large file: taken one by one
-// from the heap they cost most of an import (a heap call each, and a page fault for every few
-// dozen). The pool carves blocks of one size class out of 2 MB slabs (huge pages where the
-// system gives them) and keeps freed blocks for the next allocation of their class; a slab
-// whose blocks are all free goes back to the system, so closing a song gives its memory back.
+// A pool of small blocks for types allocated in large numbers: song events and the slots of
+// song lists come from it. A song holds one event and one list slot per event, a million of
+// each for a large file: taken one by one from the heap they cost most of an import (a heap
+// call each, and a page fault for every few dozen). The pool carves blocks of one size class
+// out of 2 MB slabs (huge pages where the system gives them) and keeps freed blocks for the
+// next allocation of their class; a slab whose blocks are all free goes back to the system, so
+// closing a song gives its memory back.
 //
 // Every block finds its slab from its address, so any thread may free any block, events may
 // move between songs, undo records and the clipboard, and nothing has to know which song
@@ -18,7 +19,7 @@
 #include <cstddef>
 #include <new>
 
-namespace song {
+namespace rt {
 
 /// Blocks up to this size come from the pool; larger ones from the heap.
 inline constexpr std::size_t kMaxPooledBlock = 128;
@@ -29,8 +30,9 @@ void* AllocatePooled(std::size_t size) noexcept;
 /// Gives back a block from AllocatePooled with the same `size`. Null is ignored. [any thread]
 void FreePooled(void* block, std::size_t size) noexcept;
 
-/// True when the song's classes allocate from the pool (false under AddressSanitizer).
-constexpr bool kSongPoolEnabled =
+/// True when the classes that inherit Pooled allocate from the pool (false under
+/// AddressSanitizer).
+constexpr bool kPoolEnabled =
 #if defined(__SANITIZE_ADDRESS__)
     false;
 #elif defined(__has_feature)
@@ -46,7 +48,7 @@ constexpr bool kSongPoolEnabled =
 /// Slabs the pool holds from the system now (for tests and benchmarks). [any thread]
 std::size_t PooledSlabCount() noexcept;
 
-/// Class-level allocation for types the song allocates in large numbers: inherit it to take
+/// Class-level allocation for types allocated in large numbers: inherit it to take
 /// the type's objects from the pool (or the heap under AddressSanitizer).
 struct Pooled {
   static void* operator new(std::size_t size);
@@ -54,4 +56,4 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) noexcept;
 };
 
-} // namespace song
+} // namespace rt

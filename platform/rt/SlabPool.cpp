@@ -1,4 +1,4 @@
-#include "song/SlabPool.h"
+#include "platform/rt/SlabPool.h"
 
 #include <array>
 #include <atomic>
@@ -10,14 +10,14 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#define SONG_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define SONG_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#define RT_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define RT_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
 #else
-#define SONG_POISON(block, size) ((void)(block), (void)(size))
-#define SONG_UNPOISON(block, size) ((void)(block), (void)(size))
+#define RT_POISON(block, size) ((void)(block), (void)(size))
+#define RT_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
 
-namespace song {
+namespace rt {
 
 namespace {
 
@@ -69,7 +69,7 @@ void* MapSlab() {
 }
 
 void UnmapSlab(Slab* slab) {
-  SONG_UNPOISON(slab, kSlabBytes);
+  RT_UNPOISON(slab, kSlabBytes);
   ::munmap(slab, kSlabBytes);
   g_slabs.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -116,17 +116,17 @@ struct SizeClass {
       void* memory = MapSlab();
       if (!memory) return nullptr;
       slab = new (memory) Slab{this, nullptr, 0, (kSlabBytes - sizeof(Slab)) / blockSize};
-      SONG_POISON(slab + 1, kSlabBytes - sizeof(Slab));
+      RT_POISON(slab + 1, kSlabBytes - sizeof(Slab));
       Link(slab);
     }
     void* block;
     if (FreeBlock* free = slab->freeBlocks) {
-      SONG_UNPOISON(free, blockSize);
+      RT_UNPOISON(free, blockSize);
       slab->freeBlocks = free->next;
       block = free;
     } else {
       block = reinterpret_cast<std::uint8_t*>(slab + 1) + slab->bumped++ * blockSize;
-      SONG_UNPOISON(block, blockSize);
+      RT_UNPOISON(block, blockSize);
     }
     ++slab->live;
     if (!slab->HasRoom()) Unlink(slab);
@@ -139,7 +139,7 @@ struct SizeClass {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = slab->freeBlocks;  // a block freed twice is poisoned here: reported
     slab->freeBlocks = free;
-    SONG_POISON(block, blockSize);
+    RT_POISON(block, blockSize);
     --slab->live;
     if (!slab->listed) Link(slab);
     // An empty slab goes back to the system unless it is the only one with room, which is
@@ -184,13 +184,13 @@ void* Pooled::operator new(std::size_t size) {
 }
 
 void* Pooled::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if constexpr (kSongPoolEnabled) return AllocatePooled(size);
+  if constexpr (kPoolEnabled) return AllocatePooled(size);
   return ::operator new(size, std::nothrow);
 }
 
 void Pooled::operator delete(void* block, std::size_t size) noexcept {
-  if constexpr (kSongPoolEnabled) return FreePooled(block, size);
+  if constexpr (kPoolEnabled) return FreePooled(block, size);
   ::operator delete(block);
 }
 
-} // namespace song
+} // namespace rt

@@ -1,6 +1,4 @@
-#include "song/CSongEvent.h"
-#include "song/PosList.h"
-#include "song/SlabPool.h"
+#include "platform/rt/SlabPool.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +12,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace song {
+namespace rt {
 namespace {
 
 // More blocks of one class than a slab holds, so that several slabs are in play.
@@ -66,20 +64,6 @@ TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
   EXPECT_LE(PooledSlabCount(), before + 1);
 }
 
-TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
-  const std::size_t before = PooledSlabCount();
-  {
-    PosList<CSongEvent> events;
-    for (std::size_t i = 0; i < kManyBlocks; ++i) events.AddTail(NewSongEvent());
-    EXPECT_EQ(events.GetCount(), kManyBlocks);
-    if (kSongPoolEnabled)
-      EXPECT_GT(PooledSlabCount(), before + 2) << "6.4 MB of events and 3.2 MB of slots";
-    else
-      EXPECT_EQ(PooledSlabCount(), before) << "under AddressSanitizer events use the heap";
-  }
-  EXPECT_LE(PooledSlabCount(), before + 2) << "a deleted list gives its slabs back";
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 TEST(SlabPool, FreedBlocksArePoisoned) {
   auto* block = static_cast<std::uint8_t*>(AllocatePooled(64));
@@ -93,4 +77,4 @@ TEST(SlabPool, FreedBlocksArePoisoned) {
 #endif
 
 } // namespace
-} // namespace song
+} // namespace rt

@@ -1,0 +1,30 @@
+#include "platform/rt/SlabPool.h"
+#include "song/CSongEvent.h"
+#include "song/PosList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace song {
+namespace {
+
+// More events than a slab holds, so that several slabs are in play.
+constexpr std::size_t kManyBlocks = 100'000;
+
+TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
+  const std::size_t before = rt::PooledSlabCount();
+  {
+    PosList<CSongEvent> events;
+    for (std::size_t i = 0; i < kManyBlocks; ++i) events.AddTail(NewSongEvent());
+    EXPECT_EQ(events.GetCount(), kManyBlocks);
+    if (rt::kPoolEnabled)
+      EXPECT_GT(rt::PooledSlabCount(), before + 2) << "6.4 MB of events and 3.2 MB of slots";
+    else
+      EXPECT_EQ(rt::PooledSlabCount(), before) << "under AddressSanitizer events use the heap";
+  }
+  EXPECT_LE(rt::PooledSlabCount(), before + 2) << "a deleted list gives its slabs back";
+}
+
+} // namespace
+} // namespace song
