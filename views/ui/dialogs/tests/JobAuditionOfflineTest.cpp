@@ -97,7 +97,7 @@ class JobAuditionOffline : public ::testing::Test {
 };
 
 TEST_F(JobAuditionOffline, TheJobsClipPlaysWholeOnTheMixdownBusAndEndsByItself) {
-  EXPECT_EQ(EditAndCancel([this](pluginui::CPluginJobDlg& dialog) {
+  EXPECT_EQ(EditAndCancel([](pluginui::CPluginJobDlg& dialog) {
               dialog.OnAudition();
               ASSERT_TRUE(dialog.Previewing());
               EXPECT_EQ(dialog.Button(pluginui::kIdAudition)->text(), QStringLiteral("Stop"));
