@@ -109,6 +109,11 @@ struct VstEvents {
   int32_t numEvents;
   intptr_t reserved;
   VstEvent* events[2];
+
+  /// The slots, `numEvents` of them, as a plain pointer to the first: indexing the declared
+  /// two-slot array past its end is undefined (and a bounds check stops it).
+  VstEvent** Slots() { return events; }
+  VstEvent* const* Slots() const { return events; }
 };
 
 /// The host's time information (audioMasterGetTime).

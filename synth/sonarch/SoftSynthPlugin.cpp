@@ -144,7 +144,7 @@ void SoftSynthPlugin::Process(float** outputs, int32_t frames, bool replace) {
   }
   while (render) {
     while (next < count) {
-      const vst2::VstEvent* e = m_pending->events[next];
+      const vst2::VstEvent* e = m_pending->Slots()[next];
       if (e->deltaFrames > p + kBlock) break;
       Deliver(e);
       ++next;
@@ -171,7 +171,7 @@ void SoftSynthPlugin::Process(float** outputs, int32_t frames, bool replace) {
       break;
     }
   }
-  for (; next < count; ++next) Deliver(m_pending->events[next]);
+  for (; next < count; ++next) Deliver(m_pending->Slots()[next]);
   m_pending = nullptr;
 }
 

@@ -56,7 +56,7 @@ intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t val
       const auto* list = static_cast<const vst2::VstEvents*>(ptr);
       self->log.eventCount = 0;
       for (int i = 0; i < list->numEvents && i < TestInstrumentLog::kMaxEvents; ++i) {
-        const vst2::VstEvent* e = list->events[i];
+        const vst2::VstEvent* e = list->Slots()[i];
         TestInstrumentLog::Event& out = self->log.events[self->log.eventCount++];
         std::memset(&out, 0, sizeof(out));
         out.type = e->type;

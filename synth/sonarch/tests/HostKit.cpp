@@ -151,7 +151,7 @@ std::vector<float> Host::Render(const std::vector<TimedMessage>& messages, int64
       list.assign(sizeof(vst2::VstEvents) + sizeof(void*) * order.size(), 0);
       auto* events = reinterpret_cast<vst2::VstEvents*>(list.data());
       events->numEvents = static_cast<int32_t>(order.size());
-      for (size_t i = 0; i < order.size(); ++i) events->events[i] = order[i];
+      for (size_t i = 0; i < order.size(); ++i) events->Slots()[i] = order[i];
       m_effect->dispatcher(m_effect, vst2::effProcessEvents, 0, 0, events, 0);
     }
     float* outs[2] = {left.data(), right.data()};

@@ -38,7 +38,7 @@ class PluginKit {
     storage.assign(sizeof(vst2::VstEvents) + sizeof(void*) * midi.size(), 0);
     auto* list = reinterpret_cast<vst2::VstEvents*>(storage.data());
     list->numEvents = static_cast<int32_t>(midi.size());
-    for (size_t i = 0; i < midi.size(); ++i) list->events[i] = reinterpret_cast<vst2::VstEvent*>(&midi[i]);
+    for (size_t i = 0; i < midi.size(); ++i) list->Slots()[i] = reinterpret_cast<vst2::VstEvent*>(&midi[i]);
     if (!midi.empty()) plugin.processEvents(list);
     left.assign(static_cast<size_t>(std::max(n, 1)), 0.0f);
     right = left;

@@ -82,7 +82,7 @@ TEST(SonarchRealTime, PlayingTheTestSongAllocatesNothing) {
     b.list.assign(sizeof(vst2::VstEvents) + sizeof(void*) * b.order.size(), 0);
     auto* events = reinterpret_cast<vst2::VstEvents*>(b.list.data());
     events->numEvents = static_cast<int32_t>(b.order.size());
-    for (size_t i = 0; i < b.order.size(); ++i) events->events[i] = b.order[i];
+    for (size_t i = 0; i < b.order.size(); ++i) events->Slots()[i] = b.order[i];
   }
   std::vector<float> left(kBlock), right(kBlock);
   float* outs[2] = {left.data(), right.data()};
