@@ -4,6 +4,7 @@
 
 #include "app/AppStrings.h"
 #include "app/CommandLine.h"
+#include "audiofiles/WaveDuration.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
 #include "pluginhost/CPluginEnumrater.h"
@@ -32,6 +33,7 @@ std::unique_ptr<SongSession> CVelmoApp::MakeSession() {
 bool CVelmoApp::ImportSongFile(song::CVelmoDoc& doc, const std::string& path) {
   songfiles::CFileManager files(&doc);
   files.SetTempFolder(m_tempFolder);
+  files.SetWaveDuration(audiofiles::GetWaveDuration);
   std::int32_t type = 0;
   std::uint32_t smpte = 0, subFrames = 0;
   if (files.ImportSongFile(path, type, smpte, subFrames)) return true;

@@ -4,6 +4,8 @@
 //   "RIFF", data size + 36, "WAVE", "fmt ", 16, the format record, "data", data size,
 //   then the samples and one 0 byte when the data size is odd (not counted in either size).
 
+#include "platform/audio/WaveHeader.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,18 +45,10 @@ std::array<std::uint8_t, kWaveHeaderBytes> BuildWaveHeader(const WaveFormat& for
                                                            std::uint32_t dataBytes);
 
 /// Little-endian field access for the readers and writers.
-inline std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-inline std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-inline void PutLe16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using audio::Le16;
+using audio::Le32;
+using audio::PutLe16;
+using audio::PutLe32;
 
 /// The format record from its 16 stored bytes.
 WaveFormat ParseFormatRecord(const std::uint8_t* bytes);

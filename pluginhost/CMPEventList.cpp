@@ -75,8 +75,8 @@ HRESULT CMPEventQueue::EventListPort::Walk(DWORD* position, tagMPEVENT* event, D
     copy.rtTime = time;
     copy.eTimeFormat = static_cast<_MPTIME_FORMAT>(q.m_window.timeFormat);
     *event = copy;
-    *position = EventNodePool::HandleOf(*node);
-    *cursor = after ? EventNodePool::HandleOf(*after) : 0;
+    *position = q.m_pool.HandleOf(*node);
+    *cursor = after ? q.m_pool.HandleOf(*after) : 0;
     return S_OK;
   }
   *position = 0;
@@ -92,7 +92,7 @@ HRESULT CMPEventQueue::EventListPort::MPGetFirst(DWORD* position, tagMPEVENT* ev
     *cursor = 0;
     return S_OK;
   }
-  *cursor = EventNodePool::HandleOf(*m_queue.m_head);
+  *cursor = m_queue.m_pool.HandleOf(*m_queue.m_head);
   return Walk(position, event, cursor, filter, true);
 }
 

@@ -52,9 +52,6 @@ class CMPEventNode {
   CMPEventNode* m_prev = nullptr;
   CMPEventNode* m_next = nullptr;
   CMPEventQueue* m_queue = nullptr;  ///< the queue holding the node, or null
-  std::uint32_t m_slot = 0;          ///< index in its pool
-  std::uint16_t m_generation = 1;    ///< moves on each time the node returns to the pool
-  bool m_inUse = false;
 };
 
 /// True for the kinds whose extra data is one task-allocated block.

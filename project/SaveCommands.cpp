@@ -3,6 +3,7 @@
 #include "project/ProjectFile.h"
 #include "project/StorageIo.h"
 
+#include "audiofiles/WaveDuration.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
 
@@ -22,15 +23,23 @@ namespace {
 bool IsSongFileType(std::int32_t type) { return type == 1 || type == 2 || type == 3 || type == 6; }
 bool IsProjectType(std::int32_t type) { return type == kProjectType || type == kProjectWithWaveType; }
 
-/// Stores what an import reported and names the document.
-void TakeImport(song::CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte,
-                std::uint32_t subFrames, const std::wstring& path, const CommandContext& ctx) {
+/// Imports a song file's bytes into `doc` (zws wave events get their files' lengths), stores
+/// what the import reported and names the document `path`; false leaves the song unchanged.
+bool ImportInto(song::CVelmoDoc& doc, const std::vector<std::uint8_t>& bytes, bool merge,
+                const songfiles::MergeOptions* options, const std::wstring& path, const CommandContext& ctx) {
+  std::int32_t type = 0;
+  std::uint32_t smpte = 0;
+  std::uint32_t subFrames = 0;
+  songfiles::CFileManager files(&doc);
+  files.SetWaveDuration(audiofiles::GetWaveDuration);
+  if (!files.ImportSong(bytes, type, smpte, subFrames, merge, options)) return false;
   song::DocumentFileState& state = doc.FileState();
   state.fileType = type;
   state.smpteWord = smpte;
   state.smpteSubFrames = subFrames;
   state.pathName = path;
   if (ctx.shell) ctx.shell->AddToRecentFiles(path);
+  return true;
 }
 
 /// The songs a project save at `path` writes: with `doc` every open song of the project `doc`
@@ -132,26 +141,14 @@ bool LoadDefaultFile(song::CVelmoDoc& doc, const std::wstring& path, const Comma
     if (ctx.shell) ctx.shell->ShowOpenError(path);
     return false;
   }
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0;
-  std::uint32_t subFrames = 0;
-  songfiles::CFileManager files(&doc);
-  if (!files.ImportSong(bytes, type, smpte, subFrames, false, nullptr)) return false;
-  TakeImport(doc, type, smpte, subFrames, path, ctx);
-  return true;
+  return ImportInto(doc, bytes, false, nullptr, path, ctx);
 }
 
 bool LoadHandedSong(song::CVelmoDoc& doc, IStream* stream, bool merge,
                     const songfiles::MergeOptions* options, const CommandContext& ctx) {
   std::vector<std::uint8_t> bytes;
   if (!stream || !ReadWholeStream(stream, bytes)) return false;
-  std::int32_t type = 0;
-  std::uint32_t smpte = 0;
-  std::uint32_t subFrames = 0;
-  songfiles::CFileManager files(&doc);
-  if (!files.ImportSong(bytes, type, smpte, subFrames, merge, options)) return false;
-  TakeImport(doc, type, smpte, subFrames, L"NerbFile", ctx);
-  return true;
+  return ImportInto(doc, bytes, merge, options, L"NerbFile", ctx);
 }
 
 } // namespace project

@@ -5,6 +5,8 @@
 #include "song/internal/ObjectLists.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 
 namespace song {
@@ -44,7 +46,9 @@ std::int32_t CBlock::GetEndTime() const {
   std::int32_t end = 0;
   for (Position p = m_events.GetHeadPosition(); p; p = p->next) {
     const CSongEvent* e = m_events.GetAt(p);
-    end = std::max({end, e->Data().time, e->Data().time + e->GetDuration()});
+    // Summed in 64 bits: a dropped or loaded event may lie near the end of the tick range.
+    const std::int64_t last = std::max<std::int64_t>(e->Data().time, std::int64_t{e->Data().time} + e->GetDuration());
+    end = static_cast<std::int32_t>(std::clamp<std::int64_t>(last, end, INT32_MAX));
   }
   return end;
 }
@@ -66,7 +70,7 @@ void CBlock::UpdatePlaybackState(std::int32_t tick) {
       }
       continue;
     }
-    if (e->Data().time + m_info.start >= tick) {
+    if (std::int64_t{e->Data().time} + m_info.start >= tick) {
       m_playback.playCursor = p;
       return;
     }

@@ -5,7 +5,7 @@
 // and chorus. Each side renders cold: the iteration loads the module (and its voice data) and
 // the soundfont afresh. Prints per note the level difference and the difference of the
 // 4-16 kHz share (Sonarch minus FluidSynth, dB) and counts the notes that FluidSynth sounds
-// and those of them within 3 dB on both.
+// and those of them within 3 dB on both (and within 6 dB, the test's bound).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -60,7 +60,7 @@ void BM_GmMatch(benchmark::State& state) {
     state.SkipWithError("libfluidsynth could not load the soundfont");
     return;
   }
-  int sounding = 0, within = 0;
+  int sounding = 0, within = 0, within6 = 0;
   double worstLevel = 0, worstShare = 0;
   std::printf("key %d\n%-10s %10s %10s\n", key, "note", "level dB", "4-16k dB");
   for (size_t i = 0; i < probes.size(); ++i) {
@@ -74,12 +74,14 @@ void BM_GmMatch(benchmark::State& state) {
     if (silent) continue;
     ++sounding;
     if (std::abs(level) <= 3 && std::abs(share) <= 3) ++within;
+    if (std::abs(level) <= 6 && std::abs(share) <= 6) ++within6;
     worstLevel = std::max(worstLevel, std::abs(level));
     worstShare = std::max(worstShare, std::abs(share));
   }
   state.counters["notes"] = static_cast<double>(probes.size());
   state.counters["sounding"] = sounding;
   state.counters["within_3dB"] = within;
+  state.counters["within_6dB"] = within6;
   state.counters["worst_level_dB"] = worstLevel;
   state.counters["worst_share_dB"] = worstShare;
 }

@@ -23,7 +23,13 @@ namespace {
 constexpr std::size_t kPackagesPerFile = 64;
 
 std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
-std::string Utf8(const std::u16string& utf16) { return com::ToUtf8(com::FromUtf16(utf16)); }
+/// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
+std::string Utf8(const std::u16string& utf16) {
+  if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
+    return std::string(utf16.begin(), utf16.end());
+  }
+  return com::ToUtf8(com::FromUtf16(utf16));
+}
 std::wstring WidePath(const std::string& path) { return com::FromUtf8(path); }
 
 /// Whether something the package store could not read is there: an empty file reads as

@@ -3,11 +3,17 @@
 // bucket the most recently inserted key first. A string key's bucket is h mod 17 with
 // h = h * 33 + unit over its UTF-16 units (32-bit unsigned); an integer key's is
 // (key >> 4) mod 17, the key taken as unsigned. Replacing the value of a present key keeps
-// its place. Lookups are hashed; the walking order is built when asked for.
+// its place.
+//
+// The entries sit in one array in insertion order, so the walking order is a counting pass
+// over the 17 buckets and no entry is an allocation of its own: a keyword's places run to
+// tens of thousands at a large catalogue. A small map is searched in that array; a larger
+// one through an open-addressed table of entry numbers. A removed entry stays in the array,
+// marked, until removed ones outnumber the rest. Pointers to values last until the next
+// change of the map.
 
-#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,67 +39,190 @@ class BucketMap {
  public:
   /// The value of `key`, or null.
   Value* Find(const Key& key) {
-    auto it = m_items.find(key);
-    return it == m_items.end() ? nullptr : &it->second.value;
+    const std::size_t at = IndexOf(key);
+    return at == kNone ? nullptr : &m_entries[at].value;
   }
   const Value* Find(const Key& key) const {
-    auto it = m_items.find(key);
-    return it == m_items.end() ? nullptr : &it->second.value;
+    const std::size_t at = IndexOf(key);
+    return at == kNone ? nullptr : &m_entries[at].value;
   }
-  bool Contains(const Key& key) const { return m_items.count(key) != 0; }
+  bool Contains(const Key& key) const { return IndexOf(key) != kNone; }
 
   /// Sets the value of `key`, inserting the key when new.
   void Set(const Key& key, Value value) {
-    auto it = m_items.find(key);
-    if (it != m_items.end()) {
-      it->second.value = std::move(value);
-    } else {
-      m_items.emplace(key, Slot{std::move(value), m_nextInsertion++});
+    if (const std::size_t at = IndexOf(key); at != kNone) {
+      m_entries[at].value = std::move(value);
+      return;
+    }
+    m_entries.push_back(Entry{key, std::move(value), true});
+    ++m_live;
+    if (m_slots.empty() ? m_entries.size() > kScanLimit : m_entries.size() * 2 > m_slots.size()) {
+      BuildSlots();
+    } else if (!m_slots.empty()) {
+      Place(m_entries.size() - 1);
     }
   }
 
   /// Removes `key`; whether it was there.
-  bool Remove(const Key& key) { return m_items.erase(key) != 0; }
-  void Clear() { m_items.clear(); }
-  std::size_t Size() const { return m_items.size(); }
-  bool Empty() const { return m_items.empty(); }
+  bool Remove(const Key& key) {
+    const std::size_t at = IndexOf(key);
+    if (at == kNone) {
+      return false;
+    }
+    m_entries[at].live = false;
+    m_entries[at].value = Value();
+    --m_live;
+    if (!m_slots.empty()) {
+      Unplace(at);
+    }
+    if (m_entries.size() - m_live > m_live) {
+      Compact();
+    }
+    return true;
+  }
+  void Clear() {
+    m_entries.clear();
+    m_slots.clear();
+    m_live = 0;
+  }
+  std::size_t Size() const { return m_live; }
+  bool Empty() const { return m_live == 0; }
 
   /// Calls `visit(key, value)` for every entry, in no particular order (cheaper than InOrder).
   template <class Visit>
   void ForEach(Visit&& visit) const {
-    for (const auto& [key, slot] : m_items) {
-      visit(key, slot.value);
+    for (const Entry& entry : m_entries) {
+      if (entry.live) {
+        visit(entry.key, entry.value);
+      }
     }
   }
 
   /// The entries in walking order.
   std::vector<std::pair<const Key*, const Value*>> InOrder() const {
-    std::vector<std::pair<std::uint64_t, typename Items::const_iterator>> keyed;
-    keyed.reserve(m_items.size());
-    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
-      // Bucket ascending, then later insertions first.
-      const std::uint64_t rank = (static_cast<std::uint64_t>(BucketOf(it->first)) << 48) |
-                                 ((~it->second.insertion) & 0xFFFFFFFFFFFFull);
-      keyed.emplace_back(rank, it);
+    // Where each bucket's run starts, then the entries from the latest insertion back.
+    std::size_t starts[kHashBuckets + 1] = {};
+    std::vector<std::uint8_t> buckets(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].live) {
+        buckets[i] = static_cast<std::uint8_t>(BucketOf(m_entries[i].key));
+        ++starts[buckets[i] + 1];
+      }
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<const Key*, const Value*>> order;
-    order.reserve(keyed.size());
-    for (const auto& [rank, it] : keyed) {
-      order.emplace_back(&it->first, &it->second.value);
+    for (std::uint32_t b = 0; b < kHashBuckets; ++b) {
+      starts[b + 1] += starts[b];
+    }
+    std::vector<std::pair<const Key*, const Value*>> order(m_live);
+    for (std::size_t i = m_entries.size(); i-- > 0;) {
+      if (m_entries[i].live) {
+        order[starts[buckets[i]]++] = {&m_entries[i].key, &m_entries[i].value};
+      }
     }
     return order;
   }
 
  private:
-  struct Slot {
+  struct Entry {
+    Key key;
     Value value;
-    std::uint64_t insertion;
+    bool live;
   };
-  using Items = std::unordered_map<Key, Slot>;
-  Items m_items;
-  std::uint64_t m_nextInsertion = 0;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  /// Up to this many entries a lookup walks the array instead of a table.
+  static constexpr std::size_t kScanLimit = 8;
+
+  /// The standard hash: a string's bytes mixed, an integer taken as it is. An integer key is
+  /// a number the URL and title table handed out in turn, so the keys of a growing map fill
+  /// neighbouring slots, which a large map's lookups then find in the cache.
+  static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
+
+  std::size_t IndexOf(const Key& key) const {
+    if (m_slots.empty()) {
+      for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].live && m_entries[i].key == key) {
+          return i;
+        }
+      }
+      return kNone;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t held = m_slots[slot];
+      if (held == 0) {
+        return kNone;
+      }
+      if (m_entries[held - 1].key == key) {
+        return held - 1;
+      }
+    }
+  }
+
+  /// Files entry `at` (live) in the table.
+  void Place(std::size_t at) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = Hash(m_entries[at].key) & mask;
+    while (m_slots[slot] != 0) {
+      slot = (slot + 1) & mask;
+    }
+    m_slots[slot] = static_cast<std::uint32_t>(at + 1);
+  }
+
+  /// Takes entry `at` out of the table, moving back the entries after it in its run that
+  /// would no longer be reached.
+  void Unplace(std::size_t at) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = Hash(m_entries[at].key) & mask;
+    while (m_slots[hole] != at + 1) {
+      hole = (hole + 1) & mask;
+    }
+    for (std::size_t next = (hole + 1) & mask; m_slots[next] != 0; next = (next + 1) & mask) {
+      const std::size_t home = Hash(m_entries[m_slots[next] - 1].key) & mask;
+      // The entry at `next` may fill the hole when its home is not after the hole in its run.
+      if (((next - home) & mask) >= ((next - hole) & mask)) {
+        m_slots[hole] = m_slots[next];
+        hole = next;
+      }
+    }
+    m_slots[hole] = 0;
+  }
+
+  /// The table again for the live entries, a quarter full (a Set past half full builds it
+  /// again), or none for a small map.
+  void BuildSlots() {
+    m_slots.clear();
+    if (m_entries.size() <= kScanLimit) {
+      return;
+    }
+    std::size_t size = 16;
+    while (size < m_entries.size() * 4) {
+      size *= 2;
+    }
+    m_slots.assign(size, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].live) {
+        Place(i);
+      }
+    }
+  }
+
+  /// Drops the removed entries, keeping the others' order.
+  void Compact() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].live) {
+        if (kept != i) {
+          m_entries[kept] = std::move(m_entries[i]);
+        }
+        ++kept;
+      }
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(kept), m_entries.end());
+    BuildSlots();
+  }
+
+  std::vector<Entry> m_entries;
+  std::vector<std::uint32_t> m_slots;
+  std::size_t m_live = 0;
 };
 
 } // namespace library

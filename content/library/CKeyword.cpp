@@ -10,20 +10,12 @@ namespace {
 
 int FindOrAddUrl(const std::u16string& text) {
   CUrlTitleIndex* table = SharedUrlTitleTable();
-  if (table == nullptr) {
-    return -1;
-  }
-  const int found = table->FindUrl(text);
-  return found >= 0 ? found : table->AddUrl(text);
+  return table ? table->AddUrl(text) : -1;
 }
 
 int FindOrAddTitle(const std::u16string& text) {
   CUrlTitleIndex* table = SharedUrlTitleTable();
-  if (table == nullptr) {
-    return -1;
-  }
-  const int found = table->FindTitle(text);
-  return found >= 0 ? found : table->AddTitle(text);
+  return table ? table->AddTitle(text) : -1;
 }
 
 int FindUrlNumber(const std::u16string& text) {

@@ -145,30 +145,30 @@ void CPackageList::UpdateCatalogueOnly() {
     SysFreeString(guidText);
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
-      m_summariesToCome.erase(guid);
       continue;
     }
     m_catalogueOnly.push_back(guid);
     if (!m_summaries.Contains(guid)) {
       m_newlySeen.push_back(guid);
-      m_summaries.Set(guid, {});
-      m_summariesToCome.insert(guid);
+      m_summaries.Set(guid, Summary{{}, true});
     }
   }
 }
 
 void CPackageList::SetSummary(const std::u16string& guid, std::u16string summary) {
-  if (m_summariesToCome.erase(guid) != 0) {
-    m_summaries.Set(guid, std::move(summary));
+  Summary* entry = m_summaries.Find(guid);
+  if (entry != nullptr && entry->toCome) {
+    entry->text = std::move(summary);
+    entry->toCome = false;
   }
 }
 
 std::optional<std::u16string> CPackageList::CatalogueOnlySummary(const std::u16string& guid) const {
-  if (m_summariesToCome.count(guid) != 0) {
-    return m_catalogue.GetSummaryString(guid);
+  const Summary* entry = m_summaries.Find(guid);
+  if (entry == nullptr) {
+    return std::nullopt;
   }
-  const std::u16string* summary = m_summaries.Find(guid);
-  return summary ? std::optional<std::u16string>(*summary) : std::nullopt;
+  return entry->toCome ? m_catalogue.GetSummaryString(guid) : entry->text;
 }
 
 void CPackageList::FlushAdded() {
@@ -216,7 +216,7 @@ void CPackageList::Serialize(CArchive& ar) {
     ar.WriteCount(summaries.size());
     for (const auto& [guid, summary] : summaries) {
       WriteString(ar, *guid);
-      WriteString(ar, *summary);
+      WriteString(ar, summary->text);
     }
     return;
   }
@@ -232,7 +232,13 @@ void CPackageList::Serialize(CArchive& ar) {
   const std::uint32_t summaries = ReadCount(ar, 2);
   for (std::uint32_t i = 0; i < summaries; ++i) {
     std::u16string guid = ReadString(ar);
-    m_summaries.Set(guid, ReadString(ar));
+    std::u16string text = ReadString(ar);
+    // A summary still to come stays so: the catalogue is asked for it.
+    if (Summary* entry = m_summaries.Find(guid)) {
+      entry->text = std::move(text);
+    } else {
+      m_summaries.Set(guid, Summary{std::move(text), false});
+    }
   }
 }
 
@@ -244,9 +250,12 @@ bool CPackageList::Load(const std::string& path) {
 }
 
 bool CPackageList::Save(const std::string& path) {
-  while (!m_summariesToCome.empty()) {
-    const std::u16string guid = *m_summariesToCome.begin();
-    SetSummary(guid, m_catalogue.GetSummaryString(guid));
+  // Only a newly seen package's summary can be still to come.
+  for (const std::u16string& guid : m_newlySeen) {
+    const Summary* entry = m_summaries.Find(guid);
+    if (entry != nullptr && entry->toCome) {
+      SetSummary(guid, m_catalogue.GetSummaryString(guid));
+    }
   }
   m_newlySeen.clear();
   return WriteSectionFile(path, [this](CArchive& ar) { Serialize(ar); });

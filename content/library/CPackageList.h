@@ -12,7 +12,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace library {
@@ -83,8 +82,12 @@ class CPackageList {
   std::u16string m_currentConfigurationFile;
   std::string m_packageListPath;
   BucketMap<std::u16string, CPackage> m_installed;
-  BucketMap<std::u16string, std::u16string> m_summaries;
-  std::unordered_set<std::u16string> m_summariesToCome;
+  /// A catalogue-only package's summary line, or the mark that it is still to come.
+  struct Summary {
+    std::u16string text;
+    bool toCome = false;
+  };
+  BucketMap<std::u16string, Summary> m_summaries;
   com::ComPtr<IPackageStore> m_packageStore;
   CListreaderProxy& m_catalogue;
 };

@@ -5,7 +5,7 @@
 namespace library {
 
 int CStringTable::Add(const std::u16string& text) {
-  auto [it, added] = m_numbers.emplace(text, Count());
+  auto [it, added] = m_numbers.try_emplace(text, Count());
   if (added) {
     m_texts.push_back(text);
   }

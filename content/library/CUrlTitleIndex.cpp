@@ -18,10 +18,10 @@ CUrlTitleIndex* SharedUrlTitleTable() { return g_sharedTable.load(); }
 
 int CUrlTitleIndex::AddUrl(const std::u16string& text) {
   std::lock_guard lock(m_lock);
-  m_changed = true;
   const int count = m_urls.Count();
   const int number = m_urls.Add(text);
   if (number == count) {
+    m_changed = true;
     m_links.Added(m_urls, number);
   }
   return number;
@@ -29,8 +29,12 @@ int CUrlTitleIndex::AddUrl(const std::u16string& text) {
 
 int CUrlTitleIndex::AddTitle(const std::u16string& text) {
   std::lock_guard lock(m_lock);
-  m_changed = true;
-  return m_titles.Add(text);
+  const int count = m_titles.Count();
+  const int number = m_titles.Add(text);
+  if (number == count) {
+    m_changed = true;
+  }
+  return number;
 }
 
 int CUrlTitleIndex::FindUrl(const std::u16string& text) const {

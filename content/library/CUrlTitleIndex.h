@@ -17,7 +17,8 @@ class CUrlTitleIndex {
  public:
   virtual ~CUrlTitleIndex() = default;
 
-  /// The number of the text in its table, appending it when new (marks the tables changed).
+  /// The number of the text in its table, appending it when new (and only then marking the
+  /// tables changed).
   int AddUrl(const std::u16string& text);
   int AddTitle(const std::u16string& text);
   /// The number of the text, or -1.

@@ -71,8 +71,12 @@ int CoreAudioClock::Update(std::uint32_t timeMs, std::uint32_t position) {
   }
 
   const std::uint32_t timeDelta = offset - m_lastOffset;
-  if (timeDelta == 0) return 0;
   const std::uint32_t frameDelta = position - m_lastPosition;
+  // A time or position that steps back (a late or re-estimated block time) is ignored: taken
+  // as a step of almost 2^32 it would ruin the window's sums for good.
+  if (timeDelta == 0 || static_cast<std::int32_t>(timeDelta) < 0 ||
+      static_cast<std::int32_t>(frameDelta) < 0)
+    return 0;
   m_lastOffset = offset;
   m_lastPosition = position;
 

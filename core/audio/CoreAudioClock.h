@@ -28,7 +28,8 @@ class CoreAudioClock {
   void Start(std::uint32_t timeMs);
   /// One observation: `position` frames had played at `timeMs`. Returns 1 when the estimate
   /// changed (and signals the notify event), 0 when the observation was ignored (the same
-  /// time again). [the thread that processes blocks]
+  /// time again, or a time or position behind the last one). [the thread that processes
+  /// blocks]
   int Update(std::uint32_t timeMs, std::uint32_t position);
   /// The system time at which frame `position` plays: reference time plus the frames since
   /// the reference position at the measured rate (the reference time alone while the rate is

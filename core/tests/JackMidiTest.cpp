@@ -3,7 +3,8 @@
 // on their tick grid, and each message sent now one period after it was sent, at its frame
 // within the cycle; our input receives what another client sends. A run in which the server
 // reported an xrun is not judged on completeness or timing (a missed cycle says nothing of our
-// output); the xruns are recorded in the test's properties.
+// output): it is run again on a fresh server, up to a few times, and the test is skipped only
+// when every run saw one; the xruns are recorded in the test's properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -35,6 +37,8 @@ using core::testing::WaitFor;
 
 // How long a busy machine may take to start the server, a client or a connection.
 constexpr int kPatienceMs = 10000;
+// How many runs a test makes at most while server xruns keep it from judging its output.
+constexpr int kRuns = 4;
 
 class JackMidi : public ::testing::Test {
  protected:
@@ -42,19 +46,45 @@ class JackMidi : public ::testing::Test {
     for (const char* program : {"jackd", "jack_lsp", "jack_midi_dump", "jack_midiseq"}) {
       if (!HaveProgram(program)) GTEST_SKIP() << program << " is missing (package jackd2)";
     }
+    StartServer();
+  }
+
+  void TearDown() override {
+    if (m_probe) m_xruns += m_probe->Xruns();
+    RecordProperty("xruns", m_xruns);
+    StopServer();
+  }
+
+  void StartServer() {
     m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{48000, 256, true, m_folder.Path() + "/jackd.log"});
     ASSERT_TRUE(m_server->Running()) << m_server->Why();
     m_probe = std::make_unique<JackProbe>("probe");
     ASSERT_TRUE(m_probe->Open());
   }
 
-  void TearDown() override {
-    if (m_probe) RecordProperty("xruns", m_probe->Xruns());
+  void StopServer() {
     m_probe.reset();
     m_engines.reset();
     m_system.reset();
     m_clients.clear();
     m_server.reset();
+  }
+
+  // Makes `run` until one run is judged: a run sets its flag when a server xrun kept it from
+  // judging, and the next starts on a fresh server. Skips the test when no run was judged.
+  void UntilJudged(const std::function<void(bool& xrun)>& run) {
+    for (int attempt = 0; attempt < kRuns; ++attempt) {
+      if (attempt > 0) {
+        m_xruns += m_probe->Xruns();
+        StopServer();
+        StartServer();
+        if (HasFatalFailure()) return;
+      }
+      bool xrun = false;
+      run(xrun);
+      if (HasFatalFailure() || !xrun) return;
+    }
+    GTEST_SKIP() << "a server xrun in each of " << kRuns << " runs: not judged";
   }
 
   static bool HasPort(const std::string& port) {
@@ -103,105 +133,116 @@ class JackMidi : public ::testing::Test {
   std::unique_ptr<midi::MidiSystem> m_system;
   std::unique_ptr<core::CoreEngines> m_engines;
   std::unique_ptr<JackProbe> m_probe; // watches the server's xruns
+  int m_xruns = 0;                     // of the servers of earlier runs
 };
 
 TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
-  const std::string dump = m_folder.Path() + "/dump.txt";
-  Start({"stdbuf", "-oL", "jack_midi_dump"}, dump);
-  ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }, kPatienceMs));
+  UntilJudged([&](bool& xrun) {
+    const std::string dump = m_folder.Path() + "/dump.txt";
+    Start({"stdbuf", "-oL", "jack_midi_dump"}, dump);
+    ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }, kPatienceMs));
 
-  core::CoreEngines& engines = Engines();
-  LONG index = -1;
-  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "midi-monitor:input")) >= 0; },
-                      kPatienceMs));
-  ASSERT_TRUE(engines.out.SetPortCount(index + 1));
-  ASSERT_TRUE(engines.out.OpenPort(index));
-  EXPECT_TRUE(HasPort("zolmtest:out_")) << RunCommand("jack_lsp");
+    core::CoreEngines& engines = Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "midi-monitor:input")) >= 0; },
+                        kPatienceMs));
+    ASSERT_TRUE(engines.out.SetPortCount(index + 1));
+    ASSERT_TRUE(engines.out.OpenPort(index));
+    EXPECT_TRUE(HasPort("zolmtest:out_")) << RunCommand("jack_lsp");
 
-  const DWORD track = 0;
-  ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
-  ASSERT_TRUE(engines.timebase.StartClock(4, 1));
-  ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
-  const BYTE notes[] = {60, 62, 64, 65};
-  for (BYTE note : notes) {
-    core::CoreMidiEvent event;
-    event.port = index;
-    event.wait = 48; // 25 ms apart
-    event.message = core::ShortMessage(0x90, note, 100);
-    ASSERT_TRUE(engines.out.Schedule(event, false));
-    event.wait = 0;
-    event.message = core::ShortMessage(0x80, note, 0);
-    ASSERT_TRUE(engines.out.Schedule(event, false));
-  }
-  const std::regex noteOn(R"(90 ([0-9a-f]{2}) 64)");
-  std::vector<int> heard;
-  const bool complete = WaitFor([&] {
-    const std::string text = ReadFile(dump);
-    heard.clear();
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), noteOn); it != std::sregex_iterator(); ++it) {
-      heard.push_back(std::stoi((*it)[1].str(), nullptr, 16));
+    const DWORD track = 0;
+    ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
+    ASSERT_TRUE(engines.timebase.StartClock(4, 1));
+    ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
+    const BYTE notes[] = {60, 62, 64, 65};
+    for (BYTE note : notes) {
+      core::CoreMidiEvent event;
+      event.port = index;
+      event.wait = 48; // 25 ms apart
+      event.message = core::ShortMessage(0x90, note, 100);
+      ASSERT_TRUE(engines.out.Schedule(event, false));
+      event.wait = 0;
+      event.message = core::ShortMessage(0x80, note, 0);
+      ASSERT_TRUE(engines.out.Schedule(event, false));
     }
-    return heard.size() >= 4;
-  }, kPatienceMs);
-  if (!complete && m_probe->Xruns() > 0) GTEST_SKIP() << m_probe->Xruns() << " server xruns: not judged";
-  ASSERT_TRUE(complete) << ReadFile(dump);
-  EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
-  engines.timebase.StopClock();
+    const std::regex noteOn(R"(90 ([0-9a-f]{2}) 64)");
+    std::vector<int> heard;
+    const bool complete = WaitFor([&] {
+      const std::string text = ReadFile(dump);
+      heard.clear();
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), noteOn); it != std::sregex_iterator(); ++it) {
+        heard.push_back(std::stoi((*it)[1].str(), nullptr, 16));
+      }
+      return heard.size() >= 4;
+    }, kPatienceMs);
+    if (!complete && m_probe->Xruns() > 0) {
+      xrun = true;
+      return;
+    }
+    ASSERT_TRUE(complete) << ReadFile(dump);
+    EXPECT_EQ(heard, (std::vector<int>{60, 62, 64, 65}));
+    engines.timebase.StopClock();
+  });
 }
 
 TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
-  core::CoreEngines& engines = Engines();
-  LONG index = -1;
-  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-  ASSERT_TRUE(engines.out.SetPortCount(index + 1));
-  ASSERT_TRUE(engines.out.OpenPort(index));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
-  const DWORD track = 0;
-  ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
-  engines.timebase.SetTempo(480000); // 500 microseconds a tick
-  // 37 ticks (18.5 ms, 888 frames) apart: off the grids of the 4 ms timer and of the period.
-  constexpr int kNotes = 40;
-  constexpr LONG kApartTicks = 37;
-  constexpr std::int64_t kApartFrames = 888;
-  // A note leaves at the frame JACK's estimate of its frame time gives for its due time; on a
-  // busy machine that estimate wanders by a frame or two against the system clock.
-  constexpr double kOnTimeFrames = 4;
-  const int xrunsBefore = m_probe->Xruns();
-  ASSERT_TRUE(engines.timebase.StartClock(4, 1));
-  ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
-  for (int i = 0; i < kNotes; ++i) {
-    core::CoreMidiEvent event;
-    event.port = index;
-    event.wait = i == 0 ? 8 : kApartTicks;
-    event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
-    ASSERT_TRUE(engines.out.Schedule(event, false));
-  }
-  std::vector<JackProbe::Arrival> arrivals;
-  const bool complete = WaitFor([&] {
-    arrivals = m_probe->Arrivals();
-    return arrivals.size() >= kNotes;
-  }, kPatienceMs);
-  engines.timebase.StopClock();
-  const int xruns = m_probe->Xruns() - xrunsBefore;
-  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while playing: not judged";
-  ASSERT_TRUE(complete) << arrivals.size() << " of " << kNotes << " arrived";
+  UntilJudged([&](bool& xrun) {
+    core::CoreEngines& engines = Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    ASSERT_TRUE(engines.out.SetPortCount(index + 1));
+    ASSERT_TRUE(engines.out.OpenPort(index));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+    const DWORD track = 0;
+    ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
+    engines.timebase.SetTempo(480000); // 500 microseconds a tick
+    // 37 ticks (18.5 ms, 888 frames) apart: off the grids of the 4 ms timer and of the period.
+    constexpr int kNotes = 40;
+    constexpr LONG kApartTicks = 37;
+    constexpr std::int64_t kApartFrames = 888;
+    // A note leaves at the frame JACK's estimate of its frame time gives for its due time; on a
+    // busy machine that estimate wanders by a frame or two against the system clock.
+    constexpr double kOnTimeFrames = 4;
+    const int xrunsBefore = m_probe->Xruns();
+    ASSERT_TRUE(engines.timebase.StartClock(4, 1));
+    ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
+    for (int i = 0; i < kNotes; ++i) {
+      core::CoreMidiEvent event;
+      event.port = index;
+      event.wait = i == 0 ? 8 : kApartTicks;
+      event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
+      ASSERT_TRUE(engines.out.Schedule(event, false));
+    }
+    std::vector<JackProbe::Arrival> arrivals;
+    const bool complete = WaitFor([&] {
+      arrivals = m_probe->Arrivals();
+      return arrivals.size() >= kNotes;
+    }, kPatienceMs);
+    engines.timebase.StopClock();
+    const int xruns = m_probe->Xruns() - xrunsBefore;
+    if (xruns > 0) {
+      xrun = true;
+      return;
+    }
+    ASSERT_TRUE(complete) << arrivals.size() << " of " << kNotes << " arrived";
 
-  std::vector<std::int64_t> frames;
-  for (std::size_t i = 0; i < kNotes; ++i) {
-    ASSERT_EQ(arrivals[i].status, 0x90);
-    ASSERT_EQ(arrivals[i].data, i);
-    frames.push_back(static_cast<std::int32_t>(arrivals[i].frame - arrivals[0].frame));
-  }
-  const core::testing::FrameGrid grid = core::testing::FitFrameGrid(frames);
-  std::string all;
-  int onTime = 0;
-  for (const double off : grid.offGrid) {
-    all += std::to_string(std::lround(off)) + " ";
-    if (std::abs(off) <= kOnTimeFrames) ++onTime;
-  }
-  // Sent at the timer's ticks, the notes would spread over its period (192 frames).
-  EXPECT_GE(onTime, kNotes * 9 / 10) << "frames off the grid: " << all;
-  EXPECT_NEAR(grid.spacing, kApartFrames, kApartFrames * 0.2) << "the server's frames and the clock's time differ too much";
+    std::vector<std::int64_t> frames;
+    for (std::size_t i = 0; i < kNotes; ++i) {
+      ASSERT_EQ(arrivals[i].status, 0x90);
+      ASSERT_EQ(arrivals[i].data, i);
+      frames.push_back(static_cast<std::int32_t>(arrivals[i].frame - arrivals[0].frame));
+    }
+    const core::testing::FrameGrid grid = core::testing::FitFrameGrid(frames);
+    std::string all;
+    int onTime = 0;
+    for (const double off : grid.offGrid) {
+      all += std::to_string(std::lround(off)) + " ";
+      if (std::abs(off) <= kOnTimeFrames) ++onTime;
+    }
+    // Sent at the timer's ticks, the notes would spread over its period (192 frames).
+    EXPECT_GE(onTime, kNotes * 9 / 10) << "frames off the grid: " << all;
+    EXPECT_NEAR(grid.spacing, kApartFrames, kApartFrames * 0.2) << "the server's frames and the clock's time differ too much";
+  });
 }
 
 TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
@@ -226,84 +267,94 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
 }
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
-  Engines();
-  LONG index = -1;
-  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-  std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-  ASSERT_NE(out, nullptr);
-  const auto period = static_cast<std::int64_t>(m_probe->Period());
-  // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
-  // once the connection is made: the graph's change may cost a cycle.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const int xrunsBefore = m_probe->Xruns();
-  constexpr int kMessages = 48;
-  std::vector<jack_nframes_t> sent;
-  for (int note = 0; note < kMessages; ++note) {
-    sent.push_back(m_probe->FrameTime());
-    ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100)));
-    std::this_thread::sleep_for(std::chrono::microseconds(1100));
-  }
-  std::vector<JackProbe::Arrival> arrivals;
-  const bool complete = WaitFor([&] {
-    arrivals = m_probe->Arrivals();
-    return arrivals.size() >= kMessages;
-  }, kPatienceMs);
-  const int xruns = m_probe->Xruns() - xrunsBefore;
-  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
-  ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
+  UntilJudged([&](bool& xrun) {
+    Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+    ASSERT_NE(out, nullptr);
+    const auto period = static_cast<std::int64_t>(m_probe->Period());
+    // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
+    // once the connection is made: the graph's change may cost a cycle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int xrunsBefore = m_probe->Xruns();
+    constexpr int kMessages = 48;
+    std::vector<jack_nframes_t> sent;
+    for (int note = 0; note < kMessages; ++note) {
+      sent.push_back(m_probe->FrameTime());
+      ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100)));
+      std::this_thread::sleep_for(std::chrono::microseconds(1100));
+    }
+    std::vector<JackProbe::Arrival> arrivals;
+    const bool complete = WaitFor([&] {
+      arrivals = m_probe->Arrivals();
+      return arrivals.size() >= kMessages;
+    }, kPatienceMs);
+    const int xruns = m_probe->Xruns() - xrunsBefore;
+    if (xruns > 0) {
+      xrun = true;
+      return;
+    }
+    ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
 
-  std::vector<std::int64_t> lateness; // frames past one period after the send
-  for (const JackProbe::Arrival& arrival : arrivals) {
-    ASSERT_EQ(arrival.status, 0x90);
-    ASSERT_LT(arrival.data, kMessages);
-    lateness.push_back(static_cast<std::int32_t>(arrival.frame - sent[arrival.data]) - period);
-  }
-  std::vector<std::int64_t> sorted = lateness;
-  std::sort(sorted.begin(), sorted.end(), [](std::int64_t a, std::int64_t b) { return std::abs(a) < std::abs(b); });
-  std::string all;
-  for (std::int64_t frames : lateness) all += std::to_string(frames) + " ";
-  // At frame 0 of the next cycle, a message sent in the middle of a period would arrive half a
-  // period early (-128 here); at its frame it arrives on time, give or take the scheduling of
-  // this thread between reading the time and sending.
-  EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
-  EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+    std::vector<std::int64_t> lateness; // frames past one period after the send
+    for (const JackProbe::Arrival& arrival : arrivals) {
+      ASSERT_EQ(arrival.status, 0x90);
+      ASSERT_LT(arrival.data, kMessages);
+      lateness.push_back(static_cast<std::int32_t>(arrival.frame - sent[arrival.data]) - period);
+    }
+    std::vector<std::int64_t> sorted = lateness;
+    std::sort(sorted.begin(), sorted.end(), [](std::int64_t a, std::int64_t b) { return std::abs(a) < std::abs(b); });
+    std::string all;
+    for (std::int64_t frames : lateness) all += std::to_string(frames) + " ";
+    // At frame 0 of the next cycle, a message sent in the middle of a period would arrive half a
+    // period early (-128 here); at its frame it arrives on time, give or take the scheduling of
+    // this thread between reading the time and sending.
+    EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
+    EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+  });
 }
 
 TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
-  sys::FakeEventLog log;
-  sys::ScopedEventLogSink sink(log);
-  Engines();
-  LONG index = -1;
-  ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-  std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-  ASSERT_NE(out, nullptr);
-  // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
-  const int xrunsBefore = m_probe->Xruns();
-  constexpr int kMessages = 60;
-  std::vector<BYTE> sysEx(1000, 0x11);
-  sysEx.front() = 0xF0;
-  sysEx.back() = 0xF7;
-  for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
-  ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
-  const int xruns = m_probe->Xruns() - xrunsBefore;
-  // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
-  if (xruns > 0) GTEST_SKIP() << xruns << " server xruns while sending: not judged";
-  out.reset();
-  m_system.reset(); // the reader thread reports what is left when it ends
+  UntilJudged([&](bool& xrun) {
+    sys::FakeEventLog log;
+    sys::ScopedEventLogSink sink(log);
+    Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
+    ASSERT_NE(out, nullptr);
+    // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+    const int xrunsBefore = m_probe->Xruns();
+    constexpr int kMessages = 60;
+    std::vector<BYTE> sysEx(1000, 0x11);
+    sysEx.front() = 0xF0;
+    sysEx.back() = 0xF7;
+    for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
+    ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
+    const int xruns = m_probe->Xruns() - xrunsBefore;
+    // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
+    if (xruns > 0) {
+      xrun = true;
+      return;
+    }
+    out.reset();
+    m_system.reset(); // the reader thread reports what is left when it ends
 
-  const std::size_t arrived = m_probe->Arrivals().size();
-  ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
-  const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
-  int reported = 0;
-  for (const sys::EventRecord& record : log.Records()) {
-    std::smatch match;
-    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
-        std::regex_search(record.strings[0], match, lost))
-      reported += std::stoi(match[1].str());
-  }
-  EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
+    const std::size_t arrived = m_probe->Arrivals().size();
+    ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
+    const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
+    int reported = 0;
+    for (const sys::EventRecord& record : log.Records()) {
+      std::smatch match;
+      if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
+          std::regex_search(record.strings[0], match, lost))
+        reported += std::stoi(match[1].str());
+    }
+    EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
+  });
 }
 
 } // namespace

@@ -92,12 +92,12 @@ bool InputDispatch::AddPlayed(const tagMPEVENT& event, LONGLONG now, std::int32_
   m_listB.AddTail(b);
   m_lastDistance = now - songTick;
   if (m_arrivalCount < kArrivals)
-    m_arrivals[m_arrivalCount++] = {pluginhost::EventNodePool::HandleOf(*b), songTick};
+    m_arrivals[m_arrivalCount++] = {m_pool.HandleOf(*b), songTick};
   return true;
 }
 
 std::int32_t InputDispatch::SongTickOf(const pluginhost::CMPEventNode& node) const {
-  const DWORD handle = pluginhost::EventNodePool::HandleOf(node);
+  const DWORD handle = m_pool.HandleOf(node);
   for (std::uint32_t i = 0; i < m_arrivalCount; ++i)
     if (m_arrivals[i].node == handle) return m_arrivals[i].songTick;
   return static_cast<std::int32_t>(node.Time() - m_lastDistance);

@@ -122,6 +122,8 @@ class JackAsioDriver final : public AsioDriver {
     if (m_channels.empty()) return ASE_InvalidMode;
     m_position.store(0);
     m_half = 0;
+    m_cycleFrameKnown = false;
+    m_cyclePosition = 0;
     if (jack_activate(m_client) != 0) return ASE_HWMalfunction;
     m_active = true;
     for (const Channel& channel : m_channels) {
@@ -189,9 +191,10 @@ class JackAsioDriver final : public AsioDriver {
     if (!sized) return 0;
     AsioTimeInfo time;
     time.sampleRate = jack_get_sample_rate(driver.m_client);
-    time.samplePosition = driver.m_position.load(std::memory_order_relaxed);
+    time.samplePosition = driver.CyclePosition();
     time.systemTimeNs = MonotonicNanoseconds();
     time.flags = AsioTimeInfo::kSamplePositionValid | AsioTimeInfo::kSystemTimeValid;
+    driver.m_position.store(time.samplePosition, std::memory_order_relaxed);
     driver.m_positionTimeNs.store(time.systemTimeNs, std::memory_order_release);
     if (driver.m_callbacks.bufferSwitchTimeInfo)
       driver.m_callbacks.bufferSwitchTimeInfo(&time, driver.m_half, true, driver.m_callbacks.context);
@@ -200,9 +203,23 @@ class JackAsioDriver final : public AsioDriver {
       auto* port = static_cast<float*>(jack_port_get_buffer(channel.port, frames));
       std::memcpy(port, channel.halves.data() + half, frames * sizeof(float));
     }
-    driver.m_position.store(time.samplePosition + frames, std::memory_order_release);
     driver.m_half ^= 1;
     return 0;
+  }
+
+  // The frames since Start at the cycle's start, on the server's frame counter: it runs on
+  // through cycles the server ran without this client (an xrun), so the sample clock keeps to
+  // the server's frames rather than to the cycles this client got. [process thread]
+  std::int64_t CyclePosition() {
+    const jack_nframes_t cycleFrame = jack_last_frame_time(m_client);
+    if (!m_cycleFrameKnown) {
+      m_cycleFrameKnown = true;
+      m_lastCycleFrame = cycleFrame;
+    }
+    // Unsigned, so the server's 32-bit counter may wrap.
+    m_cyclePosition += static_cast<jack_nframes_t>(cycleFrame - m_lastCycleFrame);
+    m_lastCycleFrame = cycleFrame;
+    return m_cyclePosition;
   }
 
   static int OnBufferSize(jack_nframes_t frames, void* self) {
@@ -236,8 +253,14 @@ class JackAsioDriver final : public AsioDriver {
   long m_half = 0;
   bool m_active = false;
   std::atomic<bool> m_ready{false};
+  // The last cycle's start: the frames since Start and the monotonic time.
   std::atomic<std::int64_t> m_position{0};
   std::atomic<std::int64_t> m_positionTimeNs{0};
+  // The process thread's own: the server's frame counter at the last cycle and the frames
+  // since Start it stands for.
+  bool m_cycleFrameKnown = false;
+  jack_nframes_t m_lastCycleFrame = 0;
+  std::int64_t m_cyclePosition = 0;
 };
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "platform/audio/WaveFileWriter.h"
 
+#include "platform/audio/WaveHeader.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,30 +13,15 @@ namespace audio {
 
 namespace {
 
-constexpr std::uint32_t kHeaderBytes = 44;
-
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-void PutU16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-// The canonical 44-byte header of an integer PCM file with `dataBytes` of samples.
-void MakeHeader(std::uint8_t* header, const PcmFormat& format, std::uint32_t dataBytes) {
-  std::memcpy(header, "RIFF", 4);
-  PutU32(header + 4, 36 + dataBytes);
-  std::memcpy(header + 8, "WAVEfmt ", 8);
-  PutU32(header + 16, 16);
-  PutU16(header + 20, 1);
-  PutU16(header + 22, static_cast<std::uint16_t>(format.channels));
-  PutU32(header + 24, static_cast<std::uint32_t>(format.rate));
-  PutU32(header + 28, static_cast<std::uint32_t>(format.rate * format.BytesPerFrame()));
-  PutU16(header + 32, static_cast<std::uint16_t>(format.BytesPerFrame()));
-  PutU16(header + 34, static_cast<std::uint16_t>(format.bytesPerSample * 8));
-  std::memcpy(header + 36, "data", 4);
-  PutU32(header + 40, dataBytes);
+// The 44-byte header of an integer PCM file with `dataBytes` of samples.
+std::vector<std::uint8_t> MakeHeader(const PcmFormat& format, std::uint32_t dataBytes) {
+  const FormatRecord record{1,
+                            static_cast<std::uint16_t>(format.channels),
+                            static_cast<std::uint32_t>(format.rate),
+                            static_cast<std::uint32_t>(format.rate * format.BytesPerFrame()),
+                            static_cast<std::uint16_t>(format.BytesPerFrame()),
+                            static_cast<std::uint16_t>(format.bytesPerSample * 8)};
+  return BuildWaveHeader(FormatRecordBytes(record), std::nullopt, dataBytes, RiffPadByte::Uncounted);
 }
 
 bool WriteAll(int fd, const void* data, std::size_t bytes) {
@@ -61,9 +47,8 @@ bool WaveFileWriter::Open(const std::string& path, const PcmFormat& format) {
   name.insert(name.end(), suffix, suffix + sizeof(suffix));
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  std::uint8_t header[kHeaderBytes];
-  MakeHeader(header, format, 0);
-  if (!WriteAll(fd, header, kHeaderBytes)) {
+  const std::vector<std::uint8_t> header = MakeHeader(format, 0);
+  if (!WriteAll(fd, header.data(), header.size())) {
     ::close(fd);
     ::unlink(name.data());
     return false;
@@ -90,11 +75,11 @@ bool WaveFileWriter::Append(const void* data, std::uint32_t bytes) {
 
 bool WaveFileWriter::Commit() {
   if (m_fd < 0) return false;
-  bool ok = !m_failed && m_dataBytes + kHeaderBytes - 8 <= 0xFFFFFFFFull;
+  // The RIFF size counts the 36 header bytes after it and the samples.
+  bool ok = !m_failed && m_dataBytes <= 0xFFFFFFFFull - 36;
   if (ok) {
-    std::uint8_t header[kHeaderBytes];
-    MakeHeader(header, m_format, static_cast<std::uint32_t>(m_dataBytes));
-    ok = ::pwrite(m_fd, header, kHeaderBytes, 0) == static_cast<ssize_t>(kHeaderBytes) &&
+    const std::vector<std::uint8_t> header = MakeHeader(m_format, static_cast<std::uint32_t>(m_dataBytes));
+    ok = ::pwrite(m_fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
          ::fsync(m_fd) == 0;
   }
   ok = ::close(m_fd) == 0 && ok;

@@ -227,7 +227,7 @@ TEST(CMPEventQueue, FullPoolsDropAndCount) {
   CMPEventNode* b = queue.NewNode();
   EXPECT_EQ(queue.NewNode(), nullptr);
   EXPECT_EQ(queue.Drops(), 1u);
-  const DWORD handle = EventNodePool::HandleOf(*a);
+  const DWORD handle = small.HandleOf(*a);
   EXPECT_EQ(small.Resolve(handle), a);
   queue.FreeNode(a);
   EXPECT_EQ(small.Resolve(handle), nullptr) << "a handle of a freed node goes stale";
@@ -268,7 +268,7 @@ TEST(IMPEventList, EditsRefusalsAndStaleItems) {
   EXPECT_EQ(queue.GetCount(), 1u) << "a queue-only node goes";
   EXPECT_EQ(list->MPGetEvent(position, &event, 0), E_INVALIDARG);
   EXPECT_EQ(list->MPSetEvent(position, &event), MPE_NO_ITEM);
-  const DWORD songNode = EventNodePool::HandleOf(*second);
+  const DWORD songNode = s.pool.HandleOf(*second);
   EXPECT_EQ(list->MPDeleteEvent(songNode), S_OK);
   EXPECT_EQ(queue.GetCount(), 1u) << "a song event is only marked";
   EXPECT_EQ(list->MPDeleteEvent(songNode), MPE_NO_ITEM);

@@ -2,24 +2,11 @@
 
 #include "platform/com/TaskMemory.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace pluginsdktest {
 
 namespace {
-
-std::size_t CountConnections(IConnectionPoint& point) {
-  com::ComPtr<IEnumConnections> connections;
-  if (FAILED(point.EnumConnections(connections.Put()))) return 0;
-  std::size_t count = 0;
-  CONNECTDATA data;
-  while (connections->Next(1, &data, nullptr) == S_OK) {
-    data.pUnk->Release();
-    ++count;
-  }
-  return count;
-}
 
 std::size_t RecordSize(_MPDATA_TYPE type) {
   switch (type) {
@@ -34,29 +21,6 @@ DWORD& WordOf(tagMPID& id, _MPDATA_TYPE type) {
 }
 
 } // namespace
-
-std::size_t FakePlayer::NotifySinks() { return CountConnections(m_notifySinks); }
-std::size_t FakePlayer::TimeSinks() { return CountConnections(m_timeSinks); }
-
-bool FakePlayer::Refuses(REFIID iid) const {
-  return std::find(refused.begin(), refused.end(), iid) != refused.end();
-}
-
-HRESULT FakePlayer::QueryInterface(REFIID iid, void** object) {
-  if (Refuses(iid)) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  return Base::QueryInterface(iid, object);
-}
-
-HRESULT FakePlayer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
-  if (Refuses(iid)) {
-    if (point) *point = nullptr;
-    return CONNECT_E_NOCONNECTION;
-  }
-  return ConnectionPointContainerImpl::FindConnectionPoint(iid, point);
-}
 
 HRESULT FakePlayer::Step(const char* method, tagMPID* id, _MPDATA_TYPE type, void* info,
                          DWORD word) {
@@ -98,11 +62,6 @@ HRESULT FakePlayer::MPDelete(_MPDATA_TYPE type, tagMPID* id) {
 HRESULT FakePlayer::MPLock(DWORD mode, LPCOLESTR undoName) {
   lockNames.push_back(undoName ? undoName : L"<null>");
   return answer;
-}
-
-HRESULT FakePlayer::MPUnlock(DWORD) {
-  ++unlocks;
-  return S_OK;
 }
 
 HRESULT FakePlayer::MPGetSongName(LPOLESTR* title, LPOLESTR* path) {
@@ -161,16 +120,14 @@ HRESULT FakePlayer::MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD, LON
 HRESULT FakePlayer::MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure,
                                     DWORD* beat, DWORD* tick) {
   if (FAILED(answer)) return answer;
-  *measure = static_cast<DWORD>(time / 3840) + 1;
-  *beat = static_cast<DWORD>(time % 3840 / 960) + 1;
-  *tick = static_cast<DWORD>(time % 960);
+  player::testing::FourFourMeasure(time, measure, beat, tick);
   return S_OK;
 }
 
 HRESULT FakePlayer::MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time,
                                     _MPTIME_FORMAT, DWORD) {
   if (FAILED(answer)) return answer;
-  *time = (measure - 1) * 3840LL + (beat - 1) * 960LL + tick;
+  *time = player::testing::FourFourTime(measure, beat, tick);
   return S_OK;
 }
 

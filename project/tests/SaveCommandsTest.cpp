@@ -9,6 +9,9 @@
 #include "project/ProjectRoot.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
+#include "song/files/tests/ZwsWaveSong.h"
+#include "audiofiles/WaveFormat.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,29 @@ TEST_F(SaveCommands, DefaultFileAndHandedSong) {
   song::CVelmoDoc untouched;
   EXPECT_FALSE(LoadHandedSong(untouched, broken.Get(), false, nullptr, ctx));
   EXPECT_TRUE(untouched.FileState().pathName.empty());
+}
+
+TEST_F(SaveCommands, ZwsDefaultFileAndHandedSongTakeTheirWavesLengths) {
+  // The embedded waves are taken out into the temporary folder.
+  const sys::test::ScopedEnv temp{"TMPDIR", folder.Path()};
+  // A quarter of a second of 48000 Hz mono 24-bit.
+  audiofiles::testing::WriteTestWave(dir / "take.wav", audiofiles::MakeWaveFormat(1, 1, 48000, 24),
+                                     std::vector<float>(12000, 0.2f));
+  const std::vector<std::uint8_t> zws =
+      songfiles::testing::ZwsSongWithEmbeddedWave("take.wav", audiofiles::testing::ReadBytes(dir / "take.wav"));
+  const fs::path file = dir / "default.zws";
+  audiofiles::testing::WriteBytes(file, zws);
+  song::CVelmoDoc opened;
+  ASSERT_TRUE(LoadDefaultFile(opened, file.wstring(), ctx));
+  com::ComPtr<IStream> stream;
+  ASSERT_EQ(storage::CreateMemoryStream(zws, stream.Put()), S_OK);
+  song::CVelmoDoc handed;
+  ASSERT_TRUE(LoadHandedSong(handed, stream.Get(), false, nullptr, ctx));
+  for (const song::CVelmoDoc* doc : {&opened, &handed}) {
+    const song::SongWaveRecord* wave = songfiles::testing::ImportedWave(*doc);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->clipEnd, 2'500'000) << "a quarter of a second in 100 ns units";
+  }
 }
 
 TEST_F(SaveCommands, ProjectWithoutWaveKeepsTheTemporaryFilesItRefersTo) {

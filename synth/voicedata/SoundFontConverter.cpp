@@ -47,8 +47,11 @@ constexpr double kEnvelopeMargin = 1.25;
 // The tail is judged in blocks of this many samples.
 constexpr int32_t kTailBlock = 256;
 // A looped sound whose level and brightness stay within kSteadyDb of its loop's (judged in
-// blocks of kSteadyBlockSeconds) keeps kSteadySeconds of that steady sound before its new loop.
+// blocks of kSteadyBlockSeconds), and its highest part (the power of its second differences
+// against its power) within kSteadyTopDb, keeps kSteadySeconds of that steady sound before it
+// goes on into its loop.
 constexpr double kSteadyDb = 4.5;
+constexpr double kSteadyTopDb = 5.0;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
 // A hold at least this long is kept; the envelope's level steps span this range.
@@ -77,8 +80,10 @@ double KeyWeight(int key) {
 }
 
 // In choosing the zones an element keeps, a dB of brightness between the sample a key plays and
-// its own weighs as much as this many keys squared between their roots.
+// its own weighs as much as this many keys squared between their roots, and a dB of level (the
+// sample's power less the zone's attenuation) as much as this many.
 constexpr double kBrightnessWeight = 0.5;
+constexpr double kLevelWeight = 0.5;
 
 // Where more layers sound at a key than two elements hold, those heard most over this long
 // after the key-on are kept.
@@ -116,8 +121,10 @@ struct WaveSource {
   double period = 100;     ///< samples of one cycle at the root key
   bool shortened = false;  ///< a one-shot cut before its end: it fades out
   int32_t crossfade = 0;   ///< a shortened loop: the samples its end crossfades into its start
+  int32_t leadEnd = 0;     ///< a steady lead kept short: where it stops and the loop follows (0: none)
+  int32_t spliceFade = 0;  ///< such a lead: the samples its end crossfades into the sound before the loop
   int factor = 1;          ///< the wave is stored at 1/factor of its rate
-  int32_t Before() const { return (looped ? loopStart : end) - start; }
+  int32_t Before() const { return (looped ? (leadEnd > 0 ? leadEnd : loopStart) : end) - start; }
   int32_t Loop() const { return looped ? loopEnd - loopStart : 0; }
 };
 
@@ -521,9 +528,13 @@ class Converter {
     return out;
   }
 
-  // The brightness of a zone's sample over its first half second: the power of its
-  // sample-to-sample steps against its power, in dB (played a semitone higher, 0.5 dB more).
-  double Brightness(const Layer& l) const {
+  // How a zone sounds over its first half second, in dB: its brightness (the power of its
+  // sample's sample-to-sample steps against its power; played a semitone higher, 0.5 dB more)
+  // and its level (the sample's power less the zone's attenuation).
+  struct ZoneSound {
+    double brightness = 0, level = 0;
+  };
+  ZoneSound SoundOf(const Layer& l) const {
     const int16_t* data = m_font.data.data();
     const int32_t end = std::min(l.looped ? l.loopEnd : l.end, l.start + SamplesOf(0.5, m_font.samples[l.sample].rate));
     double level = 0, steps = 0;
@@ -531,21 +542,22 @@ class Converter {
       level += static_cast<double>(data[i]) * data[i];
       steps += static_cast<double>(data[i] - data[i - 1]) * (data[i] - data[i - 1]);
     }
-    return 10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9));
+    const double mean = std::max(level, 1e-9) / std::max(1, end - l.start - 1);
+    return {10.0 * std::log10(std::max(steps, 1e-9) / std::max(level, 1e-9)), 10.0 * std::log10(mean) - LayerDb(l, 0.0)};
   }
 
   // Keeps kMaxZones of `zones` (sorted by key, not overlapping): it splits them into that many
   // runs of neighbours, each played over all its keys by one of its zones, choosing the runs
   // and the zones so that the played keys, weighed by how much each is played, hear a sample
-  // like their own zone's: its root near their own sample's root, and its brightness, moved
-  // by the pitch it plays at, near their own sample's (neighbouring samples of one instrument
-  // differ by up to 10 dB in brightness). Middle C keeps its own zone's sample: the run that
-  // holds that zone is played by it.
+  // like their own zone's: its root near their own sample's root, its brightness, moved by the
+  // pitch it plays at, near their own sample's (neighbouring samples of one instrument differ
+  // by up to 10 dB in brightness), and its level near their own zone's. Middle C keeps its own
+  // zone's sample: the run that holds that zone is played by it.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
     const size_t centre = CentreZone(zones);
-    std::vector<double> bright;
-    for (const Layer& l : zones) bright.push_back(Brightness(l));
+    std::vector<ZoneSound> sound;
+    for (const Layer& l : zones) sound.push_back(SoundOf(l));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     // The zone that best plays the keys of zones [from, to), and its cost; a run that holds
     // the centre zone is played by it.
@@ -557,8 +569,10 @@ class Converter {
         double cost = 0;
         for (size_t own = from; own < to; ++own) {
           const double d = zones[own].rootKey - zones[r].rootKey;
-          const double b = bright[r] + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - bright[own];
-          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * (d * d + kBrightnessWeight * b * b);
+          const double b = sound[r].brightness + 20.0 * std::log10(std::pow(2.0, d / 12.0)) - sound[own].brightness;
+          const double v = sound[r].level - sound[own].level;
+          const double apart = d * d + kBrightnessWeight * b * b + kLevelWeight * v * v;
+          for (int key = zones[own].keyLow; key <= zones[own].keyHigh; ++key) cost += KeyWeight(key) * apart;
         }
         found = std::min(found, std::make_pair(cost, r));
       }
@@ -656,19 +670,28 @@ class Converter {
     s.shortened = true;
   }
 
+  // A sustained sound (brass, voices, organs, pads) whose level already holds steady well
+  // before its loop keeps kSteadySeconds of the steady part and goes on into its own loop,
+  // the lead's last samples crossfaded into the sound just before the loop: the memory it
+  // frees leaves the waves their rate, and the held note keeps the loop's timbre (looping a
+  // piece of the lead instead held the English horn at its dark first tenth of a second).
   // A looped wave whose sound before the loop lasts longer than a one-shot may (or than the
   // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
   // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
   // before a short loop (plucked and struck sounds) would otherwise lose their rate.
-  // A sustained sound (brass, voices, organs, pads) whose level already holds steady well
-  // before its loop keeps kSteadySeconds of the steady part and loops there the same way: the
-  // memory it frees leaves the waves their rate.
   void LimitLead(WaveSource& s) const {
     if (!s.looped || !(s.period >= 1.0)) return;
     const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
-    const int32_t longest = std::min({SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart),
-                                      SteadyFrom(s) + SamplesOf(kSteadySeconds, s.rate) + loop});
+    const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
+    const int32_t steady = SteadyFrom(s) + SamplesOf(kSteadySeconds, s.rate);
+    if (steady + loop < std::min(longest, s.Before())) {
+      const int32_t fade = std::min(SamplesOf(kCrossfadeSeconds, s.rate), steady / 2);
+      if (fade < kShortestCrossfade) return;
+      s.leadEnd = s.start + steady;
+      s.spliceFade = fade;
+      return;
+    }
     if (s.Before() <= longest) return;
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
     if (fade < kShortestCrossfade) return;
@@ -677,9 +700,10 @@ class Converter {
     s.crossfade = fade;
   }
 
-  // The power of a wave's samples [from, to) and of their sample-to-sample steps.
+  // The power of a wave's samples [from, to), of their sample-to-sample steps and of their
+  // second differences.
   struct Power {
-    double level = 0, steps = 0;
+    double level = 0, steps = 0, curve = 0;
   };
   Power PowerOf(const WaveSource& s, int32_t from, int32_t to) const {
     const int16_t* data = m_font.data.data();
@@ -688,6 +712,8 @@ class Converter {
       sum.level += static_cast<double>(data[i]) * data[i];
       const double step = i > s.start ? data[i] - data[i - 1] : 0.0;
       sum.steps += step * step;
+      const double c = i > s.start + 1 ? data[i] - 2.0 * data[i - 1] + data[i - 2] : 0.0;
+      sum.curve += c * c;
     }
     return sum;
   }
@@ -695,8 +721,10 @@ class Converter {
 
   // The samples from the wave's start after which every block up to its loop stays within
   // kSteadyDb of the loop's level and of its brightness (the power of the sample-to-sample
-  // steps against the power; the loop start when the block before it does not): a sound whose
-  // timbre still moves is not steady yet.
+  // steps against the power) and within kSteadyTopDb of its highest part (the second
+  // differences' power against the power; the loop start when the block before it does not):
+  // a sound whose timbre still moves is not steady yet. The English horn's lead opens in its
+  // highest part alone, over its first second.
   int32_t SteadyFrom(const WaveSource& s) const {
     const Power loop = PowerOf(s, s.loopStart, s.loopEnd);
     int32_t steady = s.Before();
@@ -705,7 +733,8 @@ class Converter {
     const double loopLength = s.Loop();
     for (int32_t b = s.loopStart; b - block >= s.start; b -= block) {
       const Power p = PowerOf(s, b - block, b);
-      if (DbApart(p.level / block, loop.level / loopLength) > kSteadyDb || DbApart(p.steps / p.level, loop.steps / loop.level) > kSteadyDb) {
+      if (DbApart(p.level / block, loop.level / loopLength) > kSteadyDb || DbApart(p.steps / p.level, loop.steps / loop.level) > kSteadyDb ||
+          DbApart(p.curve / p.level, loop.curve / loop.level) > kSteadyTopDb) {
         break;
       }
       steady = b - block - s.start;
@@ -739,13 +768,20 @@ class Converter {
     s.crossfade = fade;
   }
 
-  // The wave's samples from its start to its end or loop end; a shortened loop's last
-  // samples move from its own sound to the sound one loop length earlier, so that its last
-  // sample leads into its first as the sample before the loop did.
+  // The wave's samples from its start to its end, or its lead and its loop; a steady lead
+  // kept short moves over its last samples into the sound just before the loop, and a
+  // shortened loop's last samples from its own sound to the sound one loop length earlier, so
+  // that each leads into the loop's first sample as the sample before the loop did.
   std::vector<int16_t> SourceSamples(const WaveSource& s) const {
-    const auto first = m_font.data.begin() + s.start;
-    std::vector<int16_t> out(first, first + ((s.looped ? s.loopEnd : s.end) - s.start));
-    const int32_t loopEnd = s.loopEnd - s.start, loop = s.Loop();
+    const auto data = m_font.data.begin();
+    std::vector<int16_t> out(data + s.start, data + s.start + s.Before());
+    out.insert(out.end(), data + s.loopStart, data + s.loopStart + s.Loop());
+    for (int32_t k = 0; k < s.spliceFade; ++k) {
+      const auto i = static_cast<size_t>(s.Before() - s.spliceFade + k);
+      const double w = (k + 1.0) / s.spliceFade;
+      out[i] = static_cast<int16_t>(std::lround(out[i] * (1.0 - w) + data[s.loopStart - s.spliceFade + k] * w));
+    }
+    const int32_t loopEnd = s.Before() + s.Loop(), loop = s.Loop();
     for (int32_t k = 0; s.looped && k < s.crossfade; ++k) {
       const auto i = static_cast<size_t>(loopEnd - s.crossfade + k);
       const double w = (k + 1.0) / s.crossfade;
@@ -841,7 +877,7 @@ class Converter {
     for (const WaveSource& s : m_sources) {
       const int f = s.factor;
       buffer = Shorten(SourceSamples(s), f);
-      const auto loopStart = static_cast<uint32_t>((s.loopStart - s.start) / f);
+      const auto loopStart = static_cast<uint32_t>(s.Before() / f);
       auto loopLength = static_cast<uint32_t>(s.Loop() / f);
       if (s.looped) loopLength = std::min<uint32_t>(loopLength, static_cast<uint32_t>(buffer.size()) - loopStart);
       if (s.looped && loopLength == 0) loopLength = 1;

@@ -77,18 +77,26 @@ schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
 }
 
 schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
+  const auto read = [&](char* into, std::size_t size) {
     ULONG got = 0;
-    const HRESULT hr = stream->Read(buffer, sizeof buffer, &got);
+    const HRESULT hr = stream->Read(into, static_cast<ULONG>(size), &got);
     if (FAILED(hr)) {
       throw schema::DomError(hr, name + ": cannot read the stream");
     }
-    if (got == 0) {
-      break;
-    }
-    bytes.append(buffer, got);
+    return static_cast<std::size_t>(got);
+  };
+  // Straight into the text in one read when the stream tells its size; whatever a stream
+  // holds beyond what it told, or all of one that tells nothing, is read on in pieces until a
+  // read gets none.
+  std::string bytes;
+  STATSTG stat;
+  if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize > 0 && stat.cbSize < (1ull << 31)) {
+    bytes.resize(static_cast<std::size_t>(stat.cbSize));
+    bytes.resize(read(bytes.data(), bytes.size()));
+  }
+  char piece[65536];
+  while (const std::size_t got = read(piece, sizeof piece)) {
+    bytes.append(piece, got);
   }
   return schema::XmlDocument::Parse(bytes, name);
 }
@@ -144,8 +152,9 @@ xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlCh
 }
 
 xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid) {
+  // The GUID first: it tells the children of a file apart, their names and namespace do not.
   for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
-    if (IsNerbElement(child, localName) && HasGuid(child, guid)) {
+    if (child->type == XML_ELEMENT_NODE && HasGuid(child, guid) && IsNerbElement(child, localName)) {
       return child;
     }
   }

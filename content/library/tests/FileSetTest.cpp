@@ -110,8 +110,16 @@ TEST_F(FileSetTest, FirstSaveWritesEverySectionAndLaterSavesOnlyTheChangedOnes) 
   ASSERT_TRUE(m_set.Save());
   EXPECT_EQ(ReadBytes(Path(IndexFile::UATIndex)), other);
   m_sections.urlTitles.AddUrl(u"x-nerb://package.{A}/p.xml");
+  m_sections.urlTitles.AddTitle(u"Title");
   ASSERT_TRUE(m_set.Save());
-  EXPECT_NE(ReadBytes(Path(IndexFile::UATIndex)), other);
+  const std::string written = ReadBytes(Path(IndexFile::UATIndex));
+  EXPECT_NE(written, other);
+  // Texts already in the tables change nothing: the tables are not written again.
+  WriteBytes(Path(IndexFile::UATIndex), other);
+  m_sections.urlTitles.AddUrl(u"x-nerb://package.{A}/p.xml");
+  m_sections.urlTitles.AddTitle(u"Title");
+  ASSERT_TRUE(m_set.Save());
+  EXPECT_EQ(ReadBytes(Path(IndexFile::UATIndex)), other);
 }
 
 TEST_F(FileSetTest, FailedCommitKeepsTheMarkerAndTheNextLoadCompletesIt) {

@@ -137,6 +137,26 @@ TEST_F(PackageListImportTest, CataloguedPackageThatBecomesInstalledLeavesTheCata
   EXPECT_EQ(Installed(), Texts({"{A}", "{C}"}));
 }
 
+TEST_F(PackageListImportTest, SummariesStillToComeAreAskedOfTheCatalogueWhenSaved) {
+  for (const char* guid : {"{C}", "{D}"}) {
+    ASSERT_EQ(m_store->WriteNode(catalog::testing::MakeNode(
+                  catalog::testing::PackageXml(guid, guid, "2024-01-01T00:00:00", std::string("Title ") + guid)).Get()),
+              S_OK);
+  }
+  ASSERT_TRUE(Import(List(Entry("{A}", "a"))));
+  // The pass gave {C} its summary; {D}'s is still to come when the list is saved.
+  m_list.SetSummary(u"{C}", u"Given");
+  m_list.SetSummary(u"{C}", u"Given again, and ignored");
+  const std::string idx = m_data.Path() + "/PackageList.idx";
+  ASSERT_TRUE(m_list.Save(idx));
+  EXPECT_TRUE(m_list.NewlySeen().empty());
+  CPackageList loaded(m_catalogue);
+  ASSERT_TRUE(loaded.Load(idx));
+  EXPECT_EQ(loaded.CatalogueOnlySummary(u"{C}"), u"Given");
+  EXPECT_EQ(loaded.CatalogueOnlySummary(u"{D}"), u"Title {D}");
+  EXPECT_EQ(loaded.CatalogueOnlySummary(u"{E}"), std::nullopt);
+}
+
 TEST_F(PackageListImportTest, UnreadableOrBrokenListChangesNothing) {
   ASSERT_TRUE(Import(List(Entry("{A}", "a"))));
   // Not well-formed: the import fails and removes no record.

@@ -4,7 +4,7 @@
 // error in the middle of a large member).
 
 #include "content/store/tests/ForwardingPackageStore.h"
-#include "platform/com/ComObject.h"
+#include "platform/com/tests/StreamStub.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +13,7 @@
 namespace navigation::testing {
 
 /// Reads `source` up to `limit` bytes, then fails every read with E_FAIL.
-class StreamFailingAfter final : public com::ComObject<IStream> {
+class StreamFailingAfter final : public com::testing::StreamStub {
  public:
   StreamFailingAfter(IStream* source, ULONG limit) : m_source(source), m_limit(limit) {}
 
@@ -27,15 +27,8 @@ class StreamFailingAfter final : public com::ComObject<IStream> {
     return hr;
   }
   HRESULT Stat(STATSTG* statstg, DWORD statFlag) override { return m_source->Stat(statstg, statFlag); }
-  HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
-  HRESULT Seek(LONGLONG, DWORD, ULONGLONG*) override { return E_NOTIMPL; }
-  HRESULT SetSize(ULONGLONG) override { return E_NOTIMPL; }
-  HRESULT CopyTo(IStream*, ULONGLONG, ULONGLONG*, ULONGLONG*) override { return E_NOTIMPL; }
   HRESULT Commit(DWORD) override { return S_OK; }
   HRESULT Revert() override { return S_OK; }
-  HRESULT LockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT UnlockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
   com::ComPtr<IStream> m_source;

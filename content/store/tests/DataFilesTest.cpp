@@ -5,6 +5,7 @@
 #include "content/store/StoreCodes.h"
 #include "content/store/tests/StoreFixture.h"
 #include "content/store/tests/TestPackage.h"
+#include "platform/com/tests/StreamStub.h"
 #include "platform/storage/MemoryStream.h"
 
 #include <array>
@@ -27,7 +28,7 @@ using testing::Wide;
 using testing::WriteBytes;
 
 /// A stream of `size` bytes of 'x' that calls `onRead` before each read.
-class ScriptedStream final : public com::ComObject<IStream> {
+class ScriptedStream final : public com::testing::StreamStub {
  public:
   ScriptedStream(ULONGLONG size, std::function<void()> onRead) : m_size(size), m_onRead(std::move(onRead)) {}
   HRESULT Read(void* buffer, ULONG cb, ULONG* read) override {
@@ -38,24 +39,18 @@ class ScriptedStream final : public com::ComObject<IStream> {
     if (read) *read = n;
     return S_OK;
   }
-  HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
   HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
     m_position = static_cast<ULONGLONG>(move);
     if (position) *position = m_position;
     return S_OK;
   }
-  HRESULT SetSize(ULONGLONG) override { return E_NOTIMPL; }
-  HRESULT CopyTo(IStream*, ULONGLONG, ULONGLONG*, ULONGLONG*) override { return E_NOTIMPL; }
   HRESULT Commit(DWORD) override { return S_OK; }
   HRESULT Revert() override { return S_OK; }
-  HRESULT LockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT UnlockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
   HRESULT Stat(STATSTG* stat, DWORD) override {
     *stat = STATSTG{};
     stat->cbSize = m_size;
     return S_OK;
   }
-  HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
   ULONGLONG m_size;

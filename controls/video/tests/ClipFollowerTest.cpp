@@ -94,7 +94,7 @@ class Rig {
     follower.EndLoad(&clip, clock.Get(), loopLength);
   }
   /// A song time `seconds` into the song.
-  void SongAt(double seconds) { player->FireTime(static_cast<LONGLONG>(seconds * kTicksPerSecond)); }
+  void SongAt(double seconds) { player->SendTime(static_cast<LONGLONG>(seconds * kTicksPerSecond)); }
   /// Runs the clip: a song time seeks, the next settles, the third starts it.
   void RunTo(REFERENCE_TIME position, REFERENCE_TIME song) {
     player->FireTransport(0x01);

@@ -4,8 +4,7 @@
 
 #include "controls/video/ClipFollower.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/ConnectionPoint.h"
-#include "platform/com/ConnectionPointContainerImpl.h"
+#include "player/tests/FakePlayer.h"
 
 #include <atomic>
 #include <vector>
@@ -15,47 +14,33 @@ namespace video::testing {
 inline constexpr LONGLONG kTicksPerSecond = 1920;
 inline constexpr REFERENCE_TIME kSecond = kUnitsPerSecond;
 
-class FakePlayer final : public com::ComObject<com::ConnectionPointContainerImpl, IMPTimeConvert, IMPParameters> {
+class FakePlayer final : public player::testing::FakePlayer {
  public:
+  FakePlayer() { refused = {IMPSongData::kIid, IMPPorts::kIid, IHostDevices::kIid, IMPAsyncOutput::kIid}; }
+
   HRESULT MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD, LONGLONG* result, _MPTIME_FORMAT to, DWORD) override {
     if (from != MPTIME_MUSIC || to != MPTIME_REFERENCE) return E_INVALIDARG;
     *result = time * kSecond / kTicksPerSecond;
     return S_OK;
   }
-  HRESULT MPTimeToMeasure(LONGLONG, _MPTIME_FORMAT, DWORD, DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
   HRESULT MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time, _MPTIME_FORMAT to, DWORD) override {
     if (to != MPTIME_REFERENCE) return E_INVALIDARG;
-    const LONGLONG ticks = (static_cast<LONGLONG>(measure - 1) * 4 + (beat - 1)) * 960 + tick;
-    *time = ticks * kSecond / kTicksPerSecond;
+    *time = player::testing::FourFourTime(measure, beat, tick) * kSecond / kTicksPerSecond;
     return S_OK;
   }
   HRESULT MPGetResolution(_MPTIME_FORMAT, DWORD* ticks) override {
-    *ticks = 960;
+    *ticks = player::testing::kTicksPerQuarter;
     return S_OK;
   }
-  HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT MPGetSongName(LPOLESTR*, LPOLESTR*) override { return E_NOTIMPL; }
   HRESULT MPGetParameter(REFGUID param, LONGLONG, LONGLONG*, DWORD size, void* value) override {
     if (param != MPPARAM_TRANSPORT || size != sizeof(DWORD)) return E_INVALIDARG;
     *static_cast<DWORD*>(value) = transport.load();
     return S_OK;
   }
-  HRESULT MPSetParameter(REFGUID, LONGLONG, DWORD, const void*) override { return E_NOTIMPL; }
 
-  void FireTime(LONGLONG ticks) { m_time.Broadcast([&](IMPTimeSink* sink) { sink->MPOnTime(ticks); }); }
-  void FireTransport(DWORD word) {
-    tagMPMSG message{};
-    message.guidType = MPMSG_TRANSPORT_CHANGED;
-    message.dwValue = word;
-    m_notify.Broadcast([&](IMPNotificationSink* sink) { sink->MPNotify(&message); });
-  }
+  void FireTransport(DWORD word) { Announce(MPMSG_TRANSPORT_CHANGED, word); }
 
-  IUnknown* Unknown() { return static_cast<IMPTimeConvert*>(this); }
   std::atomic<DWORD> transport{0};
-
- private:
-  com::ConnectionPoint<IMPTimeSink> m_time{*this};
-  com::ConnectionPoint<IMPNotificationSink> m_notify{*this};
 };
 
 class FakeClip final : public ClipMedia {

@@ -118,7 +118,7 @@ TEST(VideoClockThreads, APlayersThreadDrivesTheFollowerWhileTheClockTicks) {
   std::thread playerThread([&] {
     player->FireTransport(0x01);
     for (LONGLONG tick = 0; tick < 3000; tick += 10) {
-      player->FireTime(tick);
+      player->SendTime(tick);
       if (tick == 2000) player->FireTransport(0x11);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

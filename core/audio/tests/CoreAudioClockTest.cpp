@@ -1,4 +1,4 @@
-// The sample clock: ignored repeats, the base time before the first frame, the plain window
+// The sample clock: ignored repeats and steps back, the base time before the first frame, the plain window
 // estimate during the first 128 observations and 1/64 steps after, and convergence on the
 // true rate of a jittery stream.
 #include "core/audio/CoreAudioClock.h"
@@ -39,6 +39,30 @@ TEST(CoreAudioClock, SameTimeTwiceReturnsZeroAndChangesNothing) {
   EXPECT_EQ(after.driftMs, before.driftMs);
   EXPECT_EQ(stream.clock.SampleToTime(1000), mapped);
   EXPECT_EQ(stream.clock.Update(1030, 30 * 441 / 10), 1) << "the next time is taken again";
+}
+
+TEST(CoreAudioClock, ATimeOrPositionBehindTheLastIsIgnored) {
+  struct Case {
+    const char* what;
+    std::uint32_t timeMs;
+    std::uint32_t position;
+  };
+  for (const Case c : {Case{"a time 1 ms back", 1199, 200 * 441 / 10 + 441},
+                       Case{"a time 40 ms back", 1160, 200 * 441 / 10 + 441},
+                       Case{"a position 1 frame back", 1210, 200 * 441 / 10 - 1}}) {
+    SCOPED_TRACE(c.what);
+    SteadyStream stream(44100);
+    for (std::uint32_t i = 1; i <= 20; ++i) ASSERT_EQ(stream.Observe(10 * i, 44100), 1);
+    const CoreStreamPosition before = stream.clock.GetState();
+    EXPECT_EQ(stream.clock.Update(c.timeMs, c.position), 0);
+    const CoreStreamPosition after = stream.clock.GetState();
+    EXPECT_EQ(after.updateTimeMs, before.updateTimeMs);
+    EXPECT_EQ(after.measuredRate, before.measuredRate);
+    // The stream goes on from the last observation taken, and the estimate stays the rate.
+    for (std::uint32_t i = 21; i <= 40; ++i) ASSERT_EQ(stream.Observe(10 * i, 44100), 1);
+    EXPECT_NEAR(stream.clock.GetState().measuredRate, 44100, 1);
+    EXPECT_NEAR(stream.clock.GetState().driftMs, 0, 1);
+  }
 }
 
 TEST(CoreAudioClock, PositionZeroMovesTheBaseTime) {

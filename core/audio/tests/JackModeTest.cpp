@@ -1,8 +1,9 @@
 // The low-latency mode on a real JACK server (jackd -d dummy, started by the test): one block
-// per server period, our ports connected to the server's, and a sample clock that keeps to
-// the server's frames. One block per cycle is judged only on runs in which the server reported
-// no xrun (a cycle the server missed says nothing of ours); the xruns are recorded in the
-// test's properties.
+// per server period, our ports connected to the server's, a block position that counts the
+// cycles the server ran without us, and a sample clock that keeps to the server's frames. One
+// block per cycle and the measured rate are judged only on runs in which the server reported
+// no xrun (a cycle the server missed says nothing of ours, and a server that misses cycles
+// keeps no even pace); the xruns are recorded in the test's properties.
 #include "core/CVelmoCoreMain.h"
 #include "core/audio/tests/DeviceFixture.h"
 #include "core/tests/DummyJackServer.h"
@@ -185,19 +186,33 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   jack_status_t status{};
   jack_client_t* observer = jack_client_open("observer", JackNoStartServer, &status);
   ASSERT_NE(observer, nullptr);
-  auto sample = [&](LONGLONG* songTime, jack_nframes_t* frames, DWORD* systemMs) {
-    CorePosition position;
-    coreMain->GetSyncPosition(&position);
-    *frames = jack_frame_time(observer);
-    *systemMs = sys::timeGetTime();
-    *songTime = position.time100ns;
+  struct Sample {
+    LONGLONG songTime = 0;
+    jack_nframes_t frames = 0;
+    DWORD systemMs = 0;
   };
-  LONGLONG song0 = 0, song1 = 0;
-  jack_nframes_t frames0 = 0, frames1 = 0;
-  DWORD system0 = 0, system1 = 0;
-  sample(&song0, &frames0, &system0);
+  // The song time, the server's frame time and the system time at one moment: a reading that
+  // the test thread took longer than 2 ms over (it waited for the timebase lock or the
+  // loaded machine ran something else meanwhile) is taken again.
+  auto sample = [&](Sample& taken) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const DWORD before = sys::timeGetTime();
+      CorePosition position;
+      coreMain->GetSyncPosition(&position);
+      const jack_nframes_t frames = jack_frame_time(observer);
+      const DWORD after = sys::timeGetTime();
+      if (after - before <= 2) {
+        taken = {position.time100ns, frames, before};
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  };
+  Sample first, last;
+  const bool timed = sample(first);
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  sample(&song1, &frames1, &system1);
+  const bool timedToo = sample(last);
   jack_client_close(observer);
   CoreStreamPosition position;
   ASSERT_EQ(coreMain->GetStreamPosition(&position), S_OK);
@@ -206,19 +221,80 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   coreMain->Stop();
   coreMain->ReleaseClient();
   g_coreBackends = nullptr;
-  // The rate is measured over the xruns too (they slow the server's frames down, and the
-  // sample clock follows them), so they are only recorded.
-  RecordProperty("xruns", xrunWatch.Xruns());
+  const int xruns = xrunWatch.Xruns();
+  RecordProperty("xruns", xruns);
+  ASSERT_TRUE(timed && timedToo) << "no reading of the three clocks within 2 ms in 50 tries";
 
-  const double songMs = static_cast<double>(song1 - song0) / 10000;
-  const double serverMs = static_cast<double>(frames1 - frames0) * 1000 / kRate;
-  // A dummy server without real-time scheduling often runs its cycles late, so its frames
-  // fall behind the system clock; the sample clock measures its true rate.
-  const double serverRate = static_cast<double>(frames1 - frames0) * 1000 / (system1 - system0);
-  // The server's pace wanders on a busy machine; the smoothed estimate trails it a little.
-  EXPECT_NEAR(position.measuredRate, serverRate, serverRate * 0.05) << "the sample clock measured the server";
+  // The song time keeps to the server's frames through xruns too: the driver's position counts
+  // the cycles the server ran without us.
+  const double songMs = static_cast<double>(last.songTime - first.songTime) / 10000;
+  const double serverMs = static_cast<double>(last.frames - first.frames) * 1000 / kRate;
   EXPECT_NEAR(songMs, serverMs, serverMs * 0.05) << "the song time keeps to the server's frames";
   EXPECT_GT(songMs, 2000.0) << "the song time moved";
+  // A dummy server without real-time scheduling often runs its cycles late, so its frames
+  // fall behind the system clock; the sample clock measures its true rate. The estimate spans
+  // the whole stream and the reading the last 3 s: they agree only while the server keeps an
+  // even pace, which a server that reported an xrun did not.
+  if (xruns == 0) {
+    const double serverRate =
+        static_cast<double>(last.frames - first.frames) * 1000 / (last.systemMs - first.systemMs);
+    EXPECT_NEAR(position.measuredRate, serverRate, serverRate * 0.05) << "the sample clock measured the server";
+  }
+}
+
+namespace {
+
+// Records the block positions the driver reports; one block stalls, so that the server runs
+// cycles without the client meanwhile.
+struct StallingHost {
+  static constexpr int kStallBlock = 40;
+  static constexpr int kBlocks = 80;
+
+  static void OnBlock(const ::audio::AsioTimeInfo* time, long, bool, void* context) {
+    auto& host = *static_cast<StallingHost*>(context);
+    const int block = host.blocks.load(std::memory_order_relaxed);
+    if (block >= kBlocks) return;
+    host.positions[block] = time->samplePosition;
+    host.blocks.store(block + 1, std::memory_order_release);
+    if (block == kStallBlock) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+
+  std::atomic<int> blocks{0};
+  std::int64_t positions[kBlocks] = {};
+};
+
+} // namespace
+
+TEST(JackDriver, ThePositionCountsTheCyclesTheServerRanWithoutTheClient) {
+  if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+  DummyJackServer server(kRate, kPeriod);
+  ASSERT_TRUE(server.Running());
+  auto driver = ::audio::CreateJackAsioDriver("zolm");
+  ASSERT_TRUE(driver->Init(0));
+  StallingHost host;
+  ::audio::AsioCallbacks callbacks;
+  callbacks.bufferSwitchTimeInfo = &StallingHost::OnBlock;
+  callbacks.context = &host;
+  ::audio::AsioBufferInfo output;
+  output.channelNum = 0;
+  ASSERT_EQ(driver->CreateBuffers(&output, 1, kPeriod, &callbacks), ::audio::ASE_OK);
+  ASSERT_EQ(driver->Start(), ::audio::ASE_OK);
+  for (int waited = 0; host.blocks.load(std::memory_order_acquire) < StallingHost::kBlocks && waited < 200; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  driver->Stop();
+  ASSERT_EQ(host.blocks.load(std::memory_order_acquire), StallingHost::kBlocks);
+
+  EXPECT_EQ(host.positions[0], 0) << "the position counts from the first cycle after the start";
+  for (int block = 1; block < StallingHost::kBlocks; ++block) {
+    const std::int64_t step = host.positions[block] - host.positions[block - 1];
+    ASSERT_GE(step, kPeriod) << "block " << block;
+    ASSERT_EQ(step % kPeriod, 0) << "block " << block << ": whole server cycles";
+  }
+  // The server runs about 18 cycles in the 100 ms; even a server slowed down by a loaded
+  // machine runs a few.
+  EXPECT_GE(host.positions[StallingHost::kStallBlock + 1] - host.positions[StallingHost::kStallBlock],
+            3 * kPeriod)
+      << "the cycles the server ran while the client stalled count";
 }
 
 TEST(JackDriver, NeverStartsAServer) {

@@ -4,7 +4,9 @@
 // block), the clock's ticks and the MIDI output pump they run allocate nothing, take no
 // blocking lock and make no blocking call, while the user interface thread changes the tempo,
 // sets and clears the record marker and locates the song. Every block runs inside the
-// real-time scope with flush-to-zero.
+// real-time scope with flush-to-zero. A row on JACK lets the clock follow the audio device's
+// sample clock as well: the blocks then signal the clock-follow thread and the ticks correct
+// their time by the audio.
 #include "core/CoreEngines.h"
 #include "core/audio/tests/DeviceFixture.h"
 #include "core/tests/DummyJackServer.h"
@@ -87,15 +89,20 @@ class SongClient final : public com::ComObject<ICoreAudioClient> {
 
 enum class Device { Offline, Jack };
 
-class SongRealTime : public DeviceFixture, public ::testing::WithParamInterface<Device> {
+struct Row {
+  Device device;
+  bool followAudio;  ///< the clock follows the device's sample clock
+};
+
+class SongRealTime : public DeviceFixture, public ::testing::WithParamInterface<Row> {
  protected:
   void SetUp() override {
     if (!rt::test::Available()) GTEST_SKIP() << "the sanitizer replaces the allocator itself";
     CoreAudioBackends backends;
     backends.pcm = {&m_fastOffline};
-    backends.asio = GetParam() == Device::Jack ? static_cast<::audio::AsioDriverList*>(&m_jackDrivers) : &m_drivers;
+    backends.asio = GetParam().device == Device::Jack ? static_cast<::audio::AsioDriverList*>(&m_jackDrivers) : &m_drivers;
     std::vector<std::unique_ptr<midi::MidiBackend>> midiBackends;
-    if (GetParam() == Device::Jack) {
+    if (GetParam().device == Device::Jack) {
       if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
       m_server = std::make_unique<DummyJackServer>(48000, 256);
       ASSERT_TRUE(m_server->Running()) << "jackd -d dummy did not start";
@@ -115,14 +122,16 @@ class SongRealTime : public DeviceFixture, public ::testing::WithParamInterface<
   }
 
   void TearDown() override {
+    if (m_engines && m_device) m_engines->SetAudioClockSync(m_device.Get(), 0);
     if (m_device) m_device->Stop();
+    if (m_engines) m_engines->StopThreads(m_device.Get());
     if (m_engines) m_engines->timebase.StopClock();
     if (m_probe) RecordProperty("xruns", m_probe->Xruns());
   }
 
   // The device of the row in its block mode, and the MIDI output port the song plays on.
   void SelectDevices() {
-    if (GetParam() == Device::Offline) {
+    if (GetParam().device == Device::Offline) {
       SelectOffline();
       m_fastOffline.SetWavePath(m_home.PathOf("song.wav"));
       ASSERT_TRUE(m_engines->out.SetPortCount(1));
@@ -189,6 +198,12 @@ TEST_P(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
 
   rt::test::StartWatching();
   ASSERT_EQ(m_device->Start(), S_OK);
+  if (GetParam().followAudio) {
+    m_engines->StartThreads(m_device.Get());
+    for (int waited = 0; m_song->Blocks() == 0 && waited < 10'000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(m_engines->SetAudioClockSync(m_device.Get(), 1), S_OK);
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int change = 0; m_song->Blocks() < kBlocks && std::chrono::steady_clock::now() < deadline; ++change) {
     FeedSong();
@@ -213,9 +228,12 @@ TEST_P(SongRealTime, BlocksTicksAndTheOutputPumpNeitherAllocateNorBlock) {
   EXPECT_TRUE(violations.empty()) << violations.size() << " calls in a real-time scope:" << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, SongRealTime, ::testing::Values(Device::Offline, Device::Jack),
-                         [](const ::testing::TestParamInfo<Device>& info) {
-                           return info.param == Device::Offline ? "OfflineDevice" : "JackDummyServer";
+INSTANTIATE_TEST_SUITE_P(Devices, SongRealTime,
+                         ::testing::Values(Row{Device::Offline, false}, Row{Device::Jack, false},
+                                           Row{Device::Jack, true}),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           if (info.param.device == Device::Offline) return "OfflineDevice";
+                           return info.param.followAudio ? "JackDummyServerFollowingItsClock" : "JackDummyServer";
                          });
 
 } // namespace core::audio::testing

@@ -2,8 +2,8 @@
 // (`jackd -d dummy` under a server name of its own), heard by `jack_midi_dump -a`: every
 // message once, in order, each at its time relative to the first within one clock period of
 // the core and one JACK period more. A run in which the server reported an xrun is not judged
-// on completeness or timing (a cycle the server missed says nothing of our output); the xruns
-// are recorded in the test's properties.
+// on completeness or timing (a cycle the server missed says nothing of our output): the song is
+// played again, up to a few times; the xruns are recorded in the test's properties.
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
 #include "core/tests/JackProbe.h"
@@ -30,6 +30,8 @@ using core::testing::WaitFor;
 using namespace transport::testing;
 
 constexpr int kPatienceMs = 10000;
+// How many times the test plays the song at most while server xruns keep it from judging.
+constexpr int kRuns = 4;
 constexpr int kRate = 48000;
 constexpr int kPeriodFrames = 256;
 // One 4 ms clock period of the core, one JACK period, and one more period of either for a
@@ -111,15 +113,18 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
   core->GetMidiOutCount(&count);
   ASSERT_EQ(core->SetMidiOutPortCount(count), S_OK);
   ASSERT_EQ(core->OpenMidiOut(out), S_OK);
-  {
+  // Plays the song and judges what was heard; sets `xrun` instead when a server xrun kept the
+  // run from being judged, and the song is played again.
+  const auto playAndJudge = [&](bool& xrun) {
     TransportRig rig(TransportRig::Setup{core.Get(), out, true});
     AddPlaybackSong(rig);
     const int xrunsBefore = probe.Xruns();
+    const std::size_t heardBefore = ReadFile(dump).size();
     PlayToStop(rig);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const int xruns = probe.Xruns() - xrunsBefore;
     RecordProperty("xruns", xruns);
-    const std::vector<Heard> heard = ParseDump(ReadFile(dump));
+    const std::vector<Heard> heard = ParseDump(ReadFile(dump).substr(heardBefore));
     const std::vector<ExpectedMessage> expected = ExpectedMessages();
     const auto matches = [](const Heard& h, const ExpectedMessage& e) {
       return h.bytes.size() >= 2 && h.bytes[0] == e.status && (e.status == 0xF0 ? h.bytes[1] == 0x43 : h.bytes[1] == e.data1);
@@ -129,7 +134,10 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     std::size_t at = 0;
     for (const ExpectedMessage& e : expected) {
       while (at < heard.size() && !matches(heard[at], e)) ++at;
-      if (at == heard.size() && xruns > 0) GTEST_SKIP() << xruns << " server xruns and a message missing: not judged";
+      if (at == heard.size() && xruns > 0) {
+        xrun = true;
+        return;
+      }
       ASSERT_LT(at, heard.size()) << "missing " << int(e.status) << " " << int(e.data1) << "\n" << ReadFile(dump);
       found.push_back(at++);
     }
@@ -154,13 +162,21 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
     EXPECT_NEAR(scale, 1.0, 0.2) << "the server's frames and the song's time differ too much";
     for (const ExpectedMessage& e : expected) {
       const auto times = std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return matches(h, e); });
-      if (times != 1 && xruns > 0)
-        GTEST_SKIP() << xruns << " server xruns and a message heard " << times << " times: not judged";
+      if (times != 1 && xruns > 0) {
+        xrun = true;
+        return;
+      }
       EXPECT_EQ(times, 1) << int(e.status) << " " << int(e.data1);
     }
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
       return h.bytes.size() >= 2 && ((h.bytes[0] == 0x80 && h.bytes[1] == 50) || (h.bytes[0] == 0xB0 && h.bytes[1] == 123));
     })) << "the note sounding at the stop is released";
+  };
+  for (int run = 0; run < kRuns; ++run) {
+    bool xrun = false;
+    playAndJudge(xrun);
+    if (HasFatalFailure() || !xrun) break;
+    if (run + 1 == kRuns) GTEST_SKIP() << "server xruns spoilt each of " << kRuns << " runs: not judged";
   }
   core = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/PersistStream.h"
+#include "platform/com/tests/StreamStub.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 constexpr CLSID kClsidNote = com::GuidLiteral("{51C0A6E2-3B4D-4E8F-9A10-2B3C4D5E6F70}");
 
 /// A stream over a string with a seek pointer; what these tests need of IStream.
-class FakeStream final : public com::ComObject<IStream> {
+class FakeStream final : public com::testing::StreamStub {
  public:
   std::string bytes;
   std::size_t position = 0;
@@ -33,15 +34,7 @@ class FakeStream final : public com::ComObject<IStream> {
     if (written) *written = cb;
     return S_OK;
   }
-  HRESULT Seek(LONGLONG, DWORD, ULONGLONG*) override { return E_NOTIMPL; }
-  HRESULT SetSize(ULONGLONG) override { return E_NOTIMPL; }
-  HRESULT CopyTo(IStream*, ULONGLONG, ULONGLONG*, ULONGLONG*) override { return E_NOTIMPL; }
   HRESULT Commit(DWORD) override { return S_OK; }
-  HRESULT Revert() override { return E_NOTIMPL; }
-  HRESULT LockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT UnlockRegion(ULONGLONG, ULONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-  HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 };
 
 /// A persistable object holding one byte.

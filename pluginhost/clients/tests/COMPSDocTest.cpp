@@ -73,7 +73,7 @@ TEST(COMPSDoc, NotReadyUndoesTheConnection) {
   DWORD flags = 0;
   EXPECT_EQ(ConnectDoc(doc, player->Unknown(), MPMODE_PLAY, &flags), E_FAIL);
   EXPECT_FALSE(doc.IsConnected());
-  player->FireTime(960);
+  player->SendTime(960);
   EXPECT_TRUE(view.Received().empty());  // the sinks were unadvised again
 }
 
@@ -85,9 +85,9 @@ TEST(COMPSDoc, TimeIsPostedToEveryViewButNeverANegativeOne) {
   doc.AddView(&b);
   DWORD flags = 0;
   ASSERT_EQ(ConnectDoc(doc, player->Unknown(), MPMODE_PLAY, &flags), S_OK);
-  player->FireTime(-1);
-  player->FireTime(0x100000010LL);
-  player->FireTime(0);
+  player->SendTime(-1);
+  player->SendTime(0x100000010LL);
+  player->SendTime(0);
   for (RecordingView* view : {&a, &b}) {
     const std::vector<sys::RecordedMessage> got = view->Received();
     ASSERT_EQ(got.size(), 2u);
@@ -95,7 +95,7 @@ TEST(COMPSDoc, TimeIsPostedToEveryViewButNeverANegativeOne) {
     EXPECT_EQ(got[1], (sys::RecordedMessage{kMsgPlayerTime, 0, 0, false}));
   }
   doc.GetInitialise()->MPDisconnect();
-  player->FireTime(480);
+  player->SendTime(480);
   EXPECT_EQ(a.Received().size(), 2u);
 }
 
@@ -109,7 +109,7 @@ TEST(COMPSDoc, NotificationsReachTheViewsAsMessageCopies) {
   tagMPMSG msg = InitMPMsg();
   msg.guidType = MPMSG_TEMPO_CHANGED;
   msg.dwValue = 7;
-  player->FireNotify(msg);
+  player->Notify(msg);
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0].guidType, MPMSG_TEMPO_CHANGED);
   EXPECT_EQ(view.messages[0].dwValue, 7u);

@@ -51,7 +51,7 @@ TEST(CPlugDoc, FollowsMovedBlocksAndDropsDeletedTracks) {
     RecordingView view;
     d.doc.AddView(&view);
     d.doc.Follow(10, 20);
-    d.player->FireNotify(c.msg);
+    d.player->Notify(c.msg);
     EXPECT_EQ(d.doc.FollowedTrack(), c.track);
     EXPECT_EQ(d.doc.FollowedBlock(), c.block);
     EXPECT_EQ(view.messages.size(), 1u);  // the views get every message first

@@ -12,7 +12,7 @@ HRESULT FakePlayer::QueryInterface(REFIID iid, void** object) {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
   }
-  return Base::QueryInterface(iid, object);
+  return player::testing::FakePlayer::QueryInterface(iid, object);
 }
 
 HRESULT FakePlayer::MPGetHostInfo(LPOLESTR* name, DWORD* version) {
@@ -38,8 +38,6 @@ HRESULT FakePlayer::MPGetParameter(REFGUID param, LONGLONG, LONGLONG* changeTime
   return E_FAIL;
 }
 
-HRESULT FakePlayer::MPSetParameter(REFGUID, LONGLONG, DWORD, const void*) { return E_FAIL; }
-
 HRESULT FakePlayer::MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD, LONGLONG* result,
                                   _MPTIME_FORMAT to, DWORD) {
   if (from == to) {
@@ -58,11 +56,6 @@ HRESULT FakePlayer::MPGetResolution(_MPTIME_FORMAT, DWORD* ticksPerQuarter) {
   if (resolutionFails) return E_FAIL;
   *ticksPerQuarter = resolution;
   return S_OK;
-}
-
-HRESULT FakePlayer::GetDeviceDatabase(void** database) {
-  *database = nullptr;
-  return E_FAIL;
 }
 
 HRESULT FakePlayer::GetDefaultPortDriver(GUID* classId) {

@@ -67,16 +67,16 @@ TEST_F(CFretchartDocumentTest, ConnectsForPlayingOnlyAndTellsTheView) {
   EXPECT_EQ(Connect(MPMODE_INPUT), E_FAIL);
   EXPECT_FALSE(document->IsConnected());
   EXPECT_TRUE(target->Messages().empty()) << "a refused mode changes nothing";
-  EXPECT_EQ(player->NotifySinkCount(), 0u);
+  EXPECT_EQ(player->NotifySinks(), 0u);
 
   ASSERT_EQ(Connect(), S_OK);
   EXPECT_TRUE(document->IsConnected());
-  EXPECT_EQ(player->NotifySinkCount(), 1u);
-  EXPECT_EQ(player->TimeSinkCount(), 1u);
+  EXPECT_EQ(player->NotifySinks(), 1u);
+  EXPECT_EQ(player->TimeSinks(), 1u);
   EXPECT_EQ(Connect(), E_UNEXPECTED);
   ASSERT_EQ(document->MPDisconnect(), S_OK);
   EXPECT_FALSE(document->IsConnected());
-  EXPECT_EQ(player->NotifySinkCount(), 0u);
+  EXPECT_EQ(player->NotifySinks(), 0u);
   EXPECT_EQ(target->Messages(), (std::vector<RecordedMessage>{Sent(WM_CHORDFORM_RELOAD, 1, 1),
                                                                Sent(WM_CHORDFORM_RELOAD, 1, 0)}));
 }
@@ -91,8 +91,8 @@ TEST_F(CFretchartDocumentTest, TheLastReleaseWhileConnectedDisconnects) {
   ASSERT_EQ(Connect(), S_OK);
   EXPECT_GT(Refs(player->Unknown()), playerRefs);
   document = nullptr;
-  EXPECT_EQ(player->NotifySinkCount(), 0u);
-  EXPECT_EQ(player->TimeSinkCount(), 0u);
+  EXPECT_EQ(player->NotifySinks(), 0u);
+  EXPECT_EQ(player->TimeSinks(), 0u);
   EXPECT_EQ(Refs(player->Unknown()), playerRefs) << "every interface given back";
 }
 
@@ -103,8 +103,8 @@ TEST_F(CFretchartDocumentTest, ARefusedInterfaceOrSinkGivesEverythingBack) {
     player->refused = {refused};
     EXPECT_EQ(Connect(), E_FAIL);
     EXPECT_FALSE(document->IsConnected());
-    EXPECT_EQ(player->NotifySinkCount(), 0u);
-    EXPECT_EQ(player->TimeSinkCount(), 0u);
+    EXPECT_EQ(player->NotifySinks(), 0u);
+    EXPECT_EQ(player->TimeSinks(), 0u);
     EXPECT_EQ(target->Messages().back(), Sent(WM_CHORDFORM_RELOAD, 1, 0));
     EXPECT_EQ(Refs(player->Unknown()), playerRefs);
   }

@@ -13,24 +13,11 @@ namespace {
 constexpr DWORD kMasterTrack = 1;
 constexpr DWORD kPartTrack = 2;
 constexpr DWORD kBlock = 7;
-constexpr std::int64_t kTicksPerMeasure = 3840;
 
 struct ProjectValue {
   GUID key;
   VARIANT value;
 };
-
-std::size_t CountConnections(IConnectionPoint& point) {
-  com::ComPtr<IEnumConnections> connections;
-  if (FAILED(point.EnumConnections(connections.Put()))) return 0;
-  std::size_t count = 0;
-  CONNECTDATA data;
-  while (connections->Next(1, &data, nullptr) == S_OK) {
-    data.pUnk->Release();
-    ++count;
-  }
-  return count;
-}
 
 } // namespace
 
@@ -55,33 +42,10 @@ SongEvent SongFormEvent(std::int64_t time, const std::vector<std::uint8_t>& pair
   return event;
 }
 
-bool FakeChordPlayer::Refuses(REFIID iid) const {
-  return std::find(refused.begin(), refused.end(), iid) != refused.end();
-}
-
-HRESULT FakeChordPlayer::QueryInterface(REFIID iid, void** object) {
-  if (Refuses(iid)) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  return Base::QueryInterface(iid, object);
-}
-
-HRESULT FakeChordPlayer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
-  if (Refuses(iid)) {
-    if (point) *point = nullptr;
-    return CONNECT_E_NOCONNECTION;
-  }
-  return ConnectionPointContainerImpl::FindConnectionPoint(iid, point);
-}
-
-std::size_t FakeChordPlayer::NotifySinkCount() { return CountConnections(m_notifySinks); }
-std::size_t FakeChordPlayer::TimeSinkCount() { return CountConnections(m_timeSinks); }
-
 void FakeChordPlayer::Notify(REFGUID message) {
   tagMPMSG msg = InitMPMsg();
   msg.guidType = message;
-  m_notifySinks.Broadcast([&](IMPNotificationSink* sink) { sink->MPNotify(&msg); });
+  Notify(msg);
 }
 
 void FakeChordPlayer::StoreValue(REFGUID key, VARTYPE vt, LONGLONG bits) {
@@ -99,11 +63,6 @@ VARIANT FakeChordPlayer::Value(REFGUID key) const {
 HRESULT FakeChordPlayer::MPLock(DWORD mode, LPCOLESTR) {
   if (mode != 0) return E_FAIL;
   ++locks;
-  return S_OK;
-}
-
-HRESULT FakeChordPlayer::MPUnlock(DWORD) {
-  ++unlocks;
   return S_OK;
 }
 
@@ -212,16 +171,14 @@ HRESULT FakeChordPlayer::MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD
 HRESULT FakeChordPlayer::MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure,
                                          DWORD* beat, DWORD* tick) {
   if (!measure || !beat || !tick) return E_INVALIDARG;
-  *measure = static_cast<DWORD>(time / kTicksPerMeasure + 1);
-  *beat = static_cast<DWORD>(time % kTicksPerMeasure / 960 + 1);
-  *tick = static_cast<DWORD>(time % 960);
+  player::testing::FourFourMeasure(time, measure, beat, tick);
   return S_OK;
 }
 
 HRESULT FakeChordPlayer::MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time,
                                          _MPTIME_FORMAT, DWORD) {
   if (!time) return E_INVALIDARG;
-  *time = (static_cast<LONGLONG>(measure) - 1) * kTicksPerMeasure + (beat - 1) * 960LL + tick;
+  *time = player::testing::FourFourTime(measure, beat, tick);
   return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "devicedb/DeviceDatabase.h"
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
+#include "player/tests/FakePlayer.h"
 
 #include <string>
 #include <vector>
@@ -45,8 +46,13 @@ class FakeMixerHost final : public com::ComObject<IMixerHost> {
 /// A player object with the device interface (no song database), the port interface (every
 /// port asked for gets the next id; `midiPorts` are the application's ports) and, when
 /// given, the mixer host.
-class FakePlayer final : public com::ComObject<IHostDevices, IMPPorts> {
+class FakePlayer final : public player::testing::FakePlayer {
  public:
+  explicit FakePlayer(IMixerHost* host) : m_host(host) {
+    refused = {IID_IConnectionPointContainer, IMPSongData::kIid, IMPParameters::kIid, IMPTimeConvert::kIid,
+               IMPAsyncOutput::kIid};
+  }
+
   std::vector<std::pair<DWORD, std::wstring>> midiPorts;
   std::vector<DWORD> removedPorts;
   DWORD lastPort = 100;
@@ -61,18 +67,10 @@ class FakePlayer final : public com::ComObject<IHostDevices, IMPPorts> {
     removedPorts.push_back(portId);
     return S_OK;
   }
-  HRESULT MPReserved(DWORD) override { return E_NOTIMPL; }
-  /// The player's own IUnknown.
-  IUnknown* Unknown() { return static_cast<IHostDevices*>(this); }
 
-  explicit FakePlayer(IMixerHost* host) : m_host(host) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (iid == IMixerHost::kIid && m_host) return m_host->QueryInterface(iid, object);
-    return ComObject::QueryInterface(iid, object);
-  }
-  HRESULT GetDeviceDatabase(void** database) override {
-    if (database) *database = nullptr;
-    return E_FAIL;
+    return player::testing::FakePlayer::QueryInterface(iid, object);
   }
   HRESULT GetDefaultPortDriver(GUID* classId) override {
     if (classId) *classId = GUID{};

@@ -1,10 +1,11 @@
 #pragma once
 // A player object for the host's tests: the port table (new virtual ports get ids from 1 and
 // fresh GUIDs, a known GUID gives its port back), the parameter-record output it was sent, and
-// stubs for the song and time interfaces that the host only keeps.
+// the shared fake's stubs for the song and time interfaces that the host only keeps.
 
 #include "platform/com/ComObject.h"
 #include "player/PlayerInterfaces.h"
+#include "player/tests/FakePlayer.h"
 
 #include <map>
 #include <string>
@@ -12,40 +13,14 @@
 
 namespace synthhost::test {
 
-class FakePlayer final
-    : public com::ComObject<IMPPorts, IMPParameters, IMPSongData, IMPTimeConvert, IMPAsyncOutput> {
+class FakePlayer final : public player::testing::FakePlayer {
  public:
-  HRESULT MPGetPorts(BOOL, MPPORTLIST*) override { return E_NOTIMPL; }
+  FakePlayer() { refused = {IID_IConnectionPointContainer, IHostDevices::kIid}; }
+
   HRESULT MPGetPortInfo(DWORD* portId, GUID* portGuid, LPOLESTR* name) override;
   HRESULT MPRemovePort(DWORD portId) override;
-  HRESULT MPReserved(DWORD) override { return E_NOTIMPL; }
-
-  HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT MPGetSongName(LPOLESTR*, LPOLESTR*) override { return E_NOTIMPL; }
-  HRESULT MPGetParameter(REFGUID, LONGLONG, LONGLONG*, DWORD, void*) override { return E_NOTIMPL; }
-  HRESULT MPSetParameter(REFGUID, LONGLONG, DWORD, const void*) override { return E_NOTIMPL; }
-
-  HRESULT MPGetFirst(tagMPID*, _MPDATA_TYPE, void*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetNext(tagMPID*, _MPDATA_TYPE, void*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetPrev(tagMPID*, _MPDATA_TYPE, void*, DWORD*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGet(tagMPID*, _MPDATA_TYPE, void*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPSet(tagMPID*, _MPDATA_TYPE, const void*, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPInsert(tagMPID*, _MPDATA_TYPE, const void*) override { return E_NOTIMPL; }
-  HRESULT MPMove(_MPDATA_TYPE, tagMPID*, tagMPID*, LONGLONG, _MPTIME_FORMAT) override { return E_NOTIMPL; }
-  HRESULT MPReserved(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPDelete(_MPDATA_TYPE, tagMPID*) override { return E_NOTIMPL; }
   HRESULT MPLock(DWORD, LPCOLESTR) override { return E_NOTIMPL; }
   HRESULT MPUnlock(DWORD) override { return E_NOTIMPL; }
-  HRESULT MPSelect(_MPDATA_TYPE, DWORD, DWORD, tagMPID*, LONGLONG, LONGLONG, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetUndoName(LPOLESTR*, BOOL) override { return E_NOTIMPL; }
-  HRESULT MPUndo(BOOL) override { return E_NOTIMPL; }
-
-  HRESULT MPConvertTime(LONGLONG, _MPTIME_FORMAT, DWORD, LONGLONG*, _MPTIME_FORMAT, DWORD) override {
-    return E_NOTIMPL;
-  }
-  HRESULT MPTimeToMeasure(LONGLONG, _MPTIME_FORMAT, DWORD, DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT MPMeasureToTime(DWORD, DWORD, DWORD, LONGLONG*, _MPTIME_FORMAT, DWORD) override { return E_NOTIMPL; }
-  HRESULT MPGetResolution(_MPTIME_FORMAT, DWORD*) override { return E_NOTIMPL; }
 
   /// Keeps a copy of every event (its data included).
   HRESULT MPOutput(tagMPEVENT* event, _MPASYNC_MODE mode) override;

@@ -13,6 +13,11 @@ using ByteVec = std::vector<std::uint8_t>;
 /// Appends `more` to `out`.
 inline void Append(ByteVec& out, const ByteVec& more) { out.insert(out.end(), more.begin(), more.end()); }
 
+/// Appends `v` big-endian.
+inline void Be32(ByteVec& out, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
 /// A chunk: four-character identifier, big-endian length, the data.
 inline ByteVec Chunk(const char* id, const ByteVec& data) {
   ByteVec out;

@@ -17,9 +17,6 @@ namespace {
 using namespace songfiles::testing;
 using namespace song;
 
-void Be32(ByteVec& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
 void Counted(ByteVec& out, const std::string& text) {
   out.push_back(static_cast<std::uint8_t>(text.size()));
   Append(out, Text(text));

@@ -58,8 +58,10 @@ std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmS
   }
   for (size_t i = 0; i < probes.size(); ++i) {
     const GmProbe& p = probes[i];
-    const auto start = static_cast<int64_t>(shape.slotSeconds * kRate * static_cast<double>(i));
-    const auto stop = start + static_cast<int64_t>(shape.noteSeconds * kRate);
+    // One frame after the slot's start (and its program change): Sonarch takes the key-on
+    // before the slot's first block, FluidSynth at that frame.
+    const int64_t start = shape.SlotStart(i);
+    const int64_t stop = start + 1 + shape.NoteFrames();
     const uint8_t channel = p.drum ? 9 : 0;
     const auto key = static_cast<uint8_t>(p.key);
     if (!p.drum) song.push_back({start, {0xC0, static_cast<uint8_t>(p.program)}});
@@ -110,8 +112,8 @@ std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& message
 }
 
 GmMeasure MeasureSlot(const std::vector<float>& s, size_t slot, const GmSongShape& shape) {
-  const auto first = static_cast<size_t>(shape.slotSeconds * kRate * static_cast<double>(slot));
-  const auto last = std::min(s.size() / 2, static_cast<size_t>(shape.slotSeconds * kRate * static_cast<double>(slot + 1)));
+  const auto first = static_cast<size_t>(shape.SlotStart(slot));
+  const auto last = std::min(s.size() / 2, static_cast<size_t>(shape.SlotStart(slot + 1)));
   double total = 0, high = 0;
   Band bands[2];
   for (size_t i = first; i < last; ++i) {

@@ -21,11 +21,22 @@ struct GmProbe {
   bool drum = false;
 };
 
-/// The song's timing: each probe sounds `noteSeconds` and has `slotSeconds` to itself.
+/// The song's timing: each probe sounds `noteSeconds` and has `slotSeconds` to itself. Slots
+/// and notes start on Sonarch's 128-frame block grid: it takes each event at the start of the
+/// block the event falls in, up to 128 frames before its frame, so a note keyed off the grid
+/// would begin in the slot before its own and its slot would open in the middle of its wave
+/// (a step that the band filter, starting afresh there, counts as brightness).
 struct GmSongShape {
   double noteSeconds = 1.0;
   double slotSeconds = 1.5;
-  int Frames(size_t probes) const { return static_cast<int>(slotSeconds * 44100 * static_cast<double>(probes)); }
+  /// The first frame of slot `slot`.
+  int64_t SlotStart(size_t slot) const { return OnGrid(slotSeconds * static_cast<double>(slot)); }
+  /// The frames from a note's key-on to its key-off.
+  int64_t NoteFrames() const { return OnGrid(noteSeconds); }
+  int64_t Frames(size_t probes) const { return SlotStart(probes); }
+
+ private:
+  static int64_t OnGrid(double seconds) { return static_cast<int64_t>(seconds * 44100 / 128) * 128; }
 };
 
 /// Probe i plays at slot i on channel 0 (program change first) or on channel 9 for drums,

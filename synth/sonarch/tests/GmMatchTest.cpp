@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,10 +23,8 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): the
-// electric piano, which plays its own sample at key 60 but sounds brighter than FluidSynth over
-// its first 0.4 s (within 3 dB over a 1-s note).
-constexpr int kStillApart[] = {4};
+// Programs still further apart than 6 dB (docs/design/synth.md gives their figures): none.
+constexpr std::array<int, 0> kStillApart{};
 
 TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {
@@ -46,7 +45,7 @@ TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   ASSERT_FALSE(theirs.empty());
   for (size_t i = 0; i < probes.size(); ++i) {
     const GmProbe& p = probes[i];
-    if (!p.drum && std::find(std::begin(kStillApart), std::end(kStillApart), p.program) != std::end(kStillApart)) continue;
+    if (!p.drum && std::find(kStillApart.begin(), kStillApart.end(), p.program) != kStillApart.end()) continue;
     const GmMeasure a = MeasureSlot(ours, i, shape), b = MeasureSlot(theirs, i, shape);
     // A program without a zone at the key (contrabass) is silent in FluidSynth.
     if (!p.drum && b.levelDb < -60.0) continue;

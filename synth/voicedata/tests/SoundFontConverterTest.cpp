@@ -42,17 +42,19 @@ Zone PlainZone() {
 // How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
 // by 8.7 dB a second (a struck sound), steady at 16000, or steady while it opens up (its
 // seventh harmonic rising from nothing to half of the sound over its length).
-enum class Level { kSwell, kDecay, kSteady, kOpening };
+enum class Level { kSwell, kDecay, kSteady, kOpening, kOpeningOnTop };
 
 // Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
-// cycles are alike); answers the first one's position.
+// cycles are alike; an opening one mixes in a rising 3080-Hz partial, one opening on top a
+// rising 8-kHz partial of 2 to 5 %); answers the first one's position.
 uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   const auto first = static_cast<uint32_t>(font.data.size());
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
     const double open = level == Level::kOpening ? 0.5 * i / count : 0.0;
-    const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t);
+    const double top = level == Level::kOpeningOnTop ? 0.02 + 0.03 * i / count : 0.0;
+    const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t) + top * std::sin(2 * M_PI * 8000.0 * t);
     font.data.push_back(static_cast<int16_t>(std::lround(amplitude * x)));
   }
   return first;
@@ -352,20 +354,54 @@ TEST(SoundFontConverter, LoopsASteadySoundSoonAfterItSettles) {
   Converted opening;
   ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kOpening, opening, zone));
   EXPECT_GT(Be(zone + wave::kLoopStart, 3), 0.5 * kRate);
+  // Nor while it opens in its highest part alone (the sample-to-sample steps move by 2 dB, the
+  // second differences by 8): its highest part reaches the loop's 0.4 s in.
+  Converted onTop;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate / 2, Level::kOpeningOnTop, onTop, zone));
+  EXPECT_GT(Be(zone + wave::kLoopStart, 3), 0.3 * kRate);
+}
+
+TEST(SoundFontConverter, GoesOnFromASteadyLeadIntoItsOwnLoop) {
+  // A steady 1.5-s tone that settles 1.2 dB quieter over the 50 ms before its 0.2-s loop: the
+  // wave keeps 0.05 s of its lead and then plays the loop's own sound, not cycles of the lead.
+  SoundFont font;
+  const int length = 3 * kRate / 2, loopStart = length - kRate / 5, settle = kRate / 20;
+  for (int i = 0; i < length; ++i) {
+    const double amplitude = 16000.0 - 2000.0 * std::clamp(i - (loopStart - settle), 0, settle) / settle;
+    font.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440.0 * i / kRate))));
+  }
+  font.samples.push_back({"tone", 0, static_cast<uint32_t>(length), static_cast<uint32_t>(loopStart), static_cast<uint32_t>(length), kRate, 69, 0, 1});
+  AddProgram(font, 0, {SampleZone(0, 0, 0, true)});
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize, 69);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone[wave::kRootKey], 69);
+  EXPECT_NEAR(Be(zone + wave::kLoopStart, 3), 0.05 * kRate, 0.01 * kRate);
+  const auto memory = converted.writer.WaveBytes();
+  const uint32_t address = Be(zone + wave::kAddress, 3), loop = Be(zone + wave::kLoopLength, 3);
+  ASSERT_GT(loop, 1000u);
+  int peak = 0;
+  for (uint32_t k = 0; k < 1000; ++k) peak = std::max(peak, std::abs(Sample(memory, address + 2 * k)));
+  EXPECT_NEAR(peak, 14000, 100);
+  // The lead's last sample leads into the loop as the sample before the loop does.
+  EXPECT_NEAR(Sample(memory, address - 2), font.data[loopStart - 1], 1);
 }
 
 // One program of neighbouring zones, converted: zone i plays keys lows[i] up to the next
-// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i];
-// answers the root key each key of its first element plays.
+// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i],
+// attenuated by attenuations[i] centibels; answers the root key each key of its first element
+// plays.
 struct ZoneLayout {
   std::vector<int> lows, roots, samples;
   int lastHigh = 127;
+  std::vector<int> attenuations = {};
 };
 
 std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
   std::vector<Zone> zones;
   for (size_t i = 0; i < layout.lows.size(); ++i) {
-    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], 0, 0, false);
+    Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], layout.attenuations.empty() ? 0 : layout.attenuations[i], 0, false);
     z.value[gen::kKeyRange] = layout.lows[i] | (i + 1 == layout.lows.size() ? layout.lastHigh : layout.lows[i + 1] - 1) << 8;
     z.value[gen::kRootKey] = layout.roots[i];
     zones.push_back(z);
@@ -421,6 +457,16 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsBrightAsItsOwn) {
   EXPECT_EQ(roots[62], 62);
   EXPECT_EQ(roots[61], roots[56]);
   EXPECT_TRUE(roots[61] == 57 || roots[61] == 61) << roots[61];
+}
+
+TEST(SoundFontConverter, KeepsForAKeyASampleAsLoudAsItsOwn) {
+  // Five zones of one sample, one to go; key 62's zone plays 12 dB quieter than the others.
+  // Its root lies a key from key 61's, yet it keeps its own zone, and the zones of equal level
+  // share one: a neighbour's sample would play it as loud as them.
+  const std::vector<int> roots = RootsPlayed(OneToneFont(), {{0, 56, 60, 62, 64}, {50, 57, 61, 62, 70}, {}, 127, {0, 0, 0, 300, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(roots[62], 62);
+  EXPECT_EQ(roots[61], roots[56]);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {

@@ -281,7 +281,7 @@ TEST(DeckbarOnAFakePlayer, NotificationsPostTheirMessagesAndARepaint) {
   // A transposition changes nothing the panel shows; only its repaint request is taken.
   rig.player->Announce(MPMSG_TRANSPOSE_CHANGED, 0, 0x80000000);
   rig.player->Announce(GUID{}, 0, 0x80000000);
-  rig.player->times.Broadcast([](IMPTimeSink* sink) { sink->MPOnTime(0); });
+  rig.player->SendTime(0);
   EXPECT_EQ(rig.View()->Slider().Slider().value(), 0) << "nothing happens before the view's thread runs";
   DeckbarRig::Settle();
   EXPECT_EQ(rig.View()->Slider().Slider().value(), 3 * kMeasure);

@@ -5,9 +5,8 @@
 
 #include "controls/transport/CDeckbarCtrl.h"
 #include "controls/transport/CDeckbarView.h"
-#include "platform/com/ConnectionPoint.h"
-#include "platform/com/ConnectionPointContainerImpl.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "player/tests/FakePlayer.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,8 +17,8 @@
 
 namespace transport::testing {
 
-inline constexpr LONGLONG kMeasure = 3840;
-inline constexpr LONGLONG kBeat = 960;
+inline constexpr LONGLONG kMeasure = player::testing::kTicksPerMeasure;
+inline constexpr LONGLONG kBeat = player::testing::kTicksPerQuarter;
 
 struct Write {
   GUID param;
@@ -35,10 +34,9 @@ struct Write {
   }
 };
 
-class FakePlayer final : public com::ComObject<com::ConnectionPointContainerImpl, IMPParameters, IMPTimeConvert> {
+class FakePlayer final : public player::testing::FakePlayer {
  public:
-  HRESULT MPGetHostInfo(LPOLESTR*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT MPGetSongName(LPOLESTR*, LPOLESTR*) override { return E_NOTIMPL; }
+  FakePlayer() { refused = {IMPSongData::kIid, IMPPorts::kIid, IHostDevices::kIid, IMPAsyncOutput::kIid}; }
 
   HRESULT MPGetParameter(REFGUID param, LONGLONG, LONGLONG*, DWORD size, void* value) override {
     auto* words = static_cast<LONG*>(value);
@@ -84,29 +82,17 @@ class FakePlayer final : public com::ComObject<com::ConnectionPointContainerImpl
     return S_OK;
   }
 
-  HRESULT MPConvertTime(LONGLONG, _MPTIME_FORMAT, DWORD, LONGLONG*, _MPTIME_FORMAT, DWORD) override { return E_NOTIMPL; }
   HRESULT MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure, DWORD* beat, DWORD* tick) override {
-    *measure = static_cast<DWORD>(time / kMeasure + 1);
-    *beat = static_cast<DWORD>(time % kMeasure / kBeat + 1);
-    *tick = static_cast<DWORD>(time % kBeat);
+    player::testing::FourFourMeasure(time, measure, beat, tick);
     return S_OK;
   }
   HRESULT MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time, _MPTIME_FORMAT, DWORD) override {
-    *time = (LONGLONG{measure} - 1) * kMeasure + (LONGLONG{beat} - 1) * kBeat + tick;
+    *time = player::testing::FourFourTime(measure, beat, tick);
     return S_OK;
   }
   HRESULT MPGetResolution(_MPTIME_FORMAT, DWORD* ticks) override {
-    *ticks = 960;
+    *ticks = player::testing::kTicksPerQuarter;
     return S_OK;
-  }
-
-  /// Sends a notification to the advised sinks.
-  void Announce(const GUID& type, DWORD value = 0, DWORD flags = 0) {
-    tagMPMSG message{};
-    message.guidType = type;
-    message.dwValue = value;
-    message.dwFlags = flags;
-    notices.Broadcast([&](IMPNotificationSink* sink) { sink->MPNotify(&message); });
   }
 
   /// The writes of `param`.
@@ -132,8 +118,6 @@ class FakePlayer final : public com::ComObject<com::ConnectionPointContainerImpl
   std::set<LONG> readyChannels;
   LONG failRecordChannel = 0;
   std::vector<Write> writes;
-  com::ConnectionPoint<IMPNotificationSink> notices{*this};
-  com::ConnectionPoint<IMPTimeSink> times{*this};
 };
 
 /// A Deckbar control of one pattern in a shown window, connected to a fake player.

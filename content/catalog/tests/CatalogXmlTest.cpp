@@ -1,0 +1,80 @@
+// The loading of a store document from a stream, whatever size the stream tells and however
+// little each of its reads returns.
+#include "content/catalog/internal/CatalogXml.h"
+
+#include "platform/com/tests/StreamStub.h"
+#include "platform/storage/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <libxml/tree.h>
+
+#include <optional>
+#include <string>
+
+namespace catalog::internal {
+namespace {
+
+/// A stream over bytes whose Stat tells `toldSize` (fails when none) and whose reads return
+/// at most `readLimit` bytes each.
+class TellingStream final : public com::testing::StreamStub {
+ public:
+  TellingStream(const std::string& bytes, std::optional<ULONGLONG> toldSize, ULONG readLimit)
+      : m_toldSize(toldSize), m_readLimit(readLimit) {
+    storage::CreateMemoryStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                m_inner.Put());
+  }
+  HRESULT Read(void* buffer, ULONG cb, ULONG* read) override {
+    return m_inner->Read(buffer, std::min(cb, m_readLimit), read);
+  }
+  HRESULT Stat(STATSTG* statstg, DWORD) override {
+    if (!m_toldSize) return E_NOTIMPL;
+    *statstg = STATSTG();
+    statstg->cbSize = *m_toldSize;
+    return S_OK;
+  }
+
+ private:
+  com::ComPtr<IStream> m_inner;
+  std::optional<ULONGLONG> m_toldSize;
+  ULONG m_readLimit;
+};
+
+/// A package list of `count` packages: some 200 KB at 3,000, more than three read pieces.
+std::string PackageList(int count) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Nerb:PackageList xmlns:Nerb=\"urn:schemas-corvane:nerb\">";
+  for (int n = 0; n < count; ++n) {
+    text += "<Nerb:Package GUID=\"{" + std::to_string(n) + "}\"><Nerb:Title>Package number " + std::to_string(n) +
+            "</Nerb:Title></Nerb:Package>";
+  }
+  return text + "</Nerb:PackageList>";
+}
+
+TEST(LoadDocument, ReadsTheWholeStreamWhateverSizeItTells) {
+  const std::string text = PackageList(3000);
+  struct Case {
+    const char* name;
+    std::optional<ULONGLONG> toldSize;
+    ULONG readLimit;
+  };
+  const Case cases[] = {
+      {"the true size", text.size(), 1u << 30},
+      {"no size", std::nullopt, 1u << 30},
+      {"a size too small", 100, 1u << 30},
+      {"a size too large", text.size() * 3, 1u << 30},
+      {"the true size, read 1,000 bytes at a time", text.size(), 1000},
+      {"no size, read 70,000 bytes at a time", std::nullopt, 70000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    com::ComPtr<IStream> stream(com::MakeObject<TellingStream>(text, c.toldSize, c.readLimit).Get());
+    const schema::XmlDocumentPtr document = LoadDocument(stream.Get(), "test");
+    xmlNodePtr root = NerbRoot(*document, "PackageList");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(xmlChildElementCount(root), 3000u);
+    EXPECT_NE(ChildWithGuid(root, "Package", "{2999}"), nullptr);
+  }
+}
+
+} // namespace
+} // namespace catalog::internal
