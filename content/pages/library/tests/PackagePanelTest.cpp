@@ -67,7 +67,6 @@ class PackagePanelTest : public testing::PageFixture {
   com::ComPtr<CartAddress> m_cart = com::MakeObject<CartAddress>();
 };
 
-constexpr char kPromptHtml[] = "document.getElementById('PurchaseNag3D008878').innerHTML";
 constexpr char kPromptVisibility[] = "document.getElementById('PurchaseNag3D008878').style.visibility";
 constexpr char kPanelDisplay[] = "document.getElementById('PackageInfo3D008878').style.display";
 constexpr char kPanelText[] = "document.getElementById('PackageInfo3D008878').textContent";
