@@ -25,7 +25,6 @@ constexpr CLSID kZither = com::GuidLiteral("{0000000A-0001-0002-0003-00000000000
 constexpr CLSID kBanjo = com::GuidLiteral("{0000000B-0001-0002-0003-000000000004}");
 constexpr CLSID kTransport = com::GuidLiteral("{0000000C-0001-0002-0003-000000000004}");
 constexpr CLSID kDrums = com::GuidLiteral("{0000000D-0001-0002-0003-000000000004}");
-constexpr CLSID kAbsent = com::GuidLiteral("{0000000E-0001-0002-0003-000000000004}");
 constexpr CLSID kUnconfigured = com::GuidLiteral("{0000000F-0001-0002-0003-000000000004}");
 
 /// Two tools (listed Zither, Banjo), a force-docked transport, a force-docked component with a
@@ -64,6 +63,7 @@ class PagePluginsTest : public LeafwardenTest {
                              "0000000C-0001-0002-0003-000000000004", "0000000D-0001-0002-0003-000000000004",
                              "0000000E-0001-0002-0003-000000000004"})
       navigation->SetConfiguration(guid, Configuration(""));
+    // The fifth component of the list (Absent) is configured but never installed.
     for (const CLSID& clsid : {kZither, kBanjo, kTransport, kDrums, kUnconfigured}) InstallPagePlugin(clsid);
     UseNavigationManager();
   }
