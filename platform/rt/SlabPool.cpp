@@ -1,4 +1,5 @@
 #include "platform/rt/SlabPool.h"
+#include "platform/sys/Sanitizers.h"
 
 #include <array>
 #include <atomic>
@@ -8,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZOLM_ASAN
 #include <sanitizer/asan_interface.h>
 #define RT_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
 #define RT_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)

@@ -5,6 +5,7 @@
 #include "content/library/CIndexFileSet.h"
 #include "content/library/CListreaderProxy.h"
 #include "content/library/tests/SectionBytes.h"
+#include "platform/sys/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_F(FileSetTest, FailedCommitKeepsTheMarkerAndTheNextLoadCompletesIt) {
 // A save whose section writers cannot all be started fails instead of throwing; the sections
 // it could not write stay changed, so the next save writes them.
 TEST_F(FileSetTest, SaveThatCannotStartItsWritersFailsAndTheNextSaveCompletesIt) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZOLM_ASAN
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address-space limit";
 #endif
   m_set.Load();

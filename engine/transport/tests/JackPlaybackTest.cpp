@@ -10,6 +10,7 @@
 #include "engine/transport/tests/PlaybackSong.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/sys/Sanitizers.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ constexpr int kPeriodFrames = 256;
 // One 4 ms clock period of the core, one JACK period, and one more period of either for a
 // busy machine; a sanitizer build runs the core's clock thread several times slower, so it
 // gets two more JACK periods of each side.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ZOLM_ASAN || ZOLM_TSAN
 constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + 5 * kPeriodFrames;
 #else
 constexpr std::int64_t kMarginFrames = 2 * (kRate * 4 / 1000) + kPeriodFrames;

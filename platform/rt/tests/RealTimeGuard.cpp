@@ -1,6 +1,7 @@
 #include "platform/rt/tests/RealTimeGuard.h"
 
 #include "platform/rt/RealTimeScope.h"
+#include "platform/sys/Sanitizers.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -22,17 +23,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZOLM_RT_GUARD 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define ZOLM_RT_GUARD 0
-#endif
-#endif
-#ifndef ZOLM_RT_GUARD
-#define ZOLM_RT_GUARD 1
-#endif
+#define ZOLM_RT_GUARD (!(ZOLM_ASAN || ZOLM_TSAN))
 
 extern "C" {
 void* __libc_malloc(std::size_t size);

@@ -1,4 +1,5 @@
 #include "platform/rt/SlabPool.h"
+#include "platform/sys/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZOLM_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -64,7 +65,7 @@ TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
   EXPECT_LE(PooledSlabCount(), before + 1);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZOLM_ASAN
 TEST(SlabPool, FreedBlocksArePoisoned) {
   auto* block = static_cast<std::uint8_t*>(AllocatePooled(64));
   EXPECT_FALSE(__asan_address_is_poisoned(block + 63));
