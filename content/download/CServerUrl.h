@@ -15,8 +15,9 @@
 
 namespace download {
 
-/// What SetUrlPlaceholder puts into a placeholder.
-enum URL_VALUE_KIND {
+/// What SetUrlPlaceholder puts into a placeholder. Its type is fixed, so that any int is a kind:
+/// one not listed here fills nothing (and reads as NULL) instead of being an undefined value.
+enum URL_VALUE_KIND : int {
   URL_VALUE_NULL = 0,               ///< the text "NULL"
   URL_VALUE_INSTALLATION_GUID = 1,  ///< the package store's installation GUID
   URL_VALUE_CUSTOMER_GUID = 2,      ///< the package store's customer GUID
