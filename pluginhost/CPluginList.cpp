@@ -2,15 +2,12 @@
 
 #include "pluginhost/PluginApplication.h"
 
+#include <memory>
 #include <new>
-#include <thread>
 
 namespace pluginhost {
 
-CPluginList::~CPluginList() {
-  RemoveAllEntries();
-  delete m_published.exchange(nullptr);
-}
+CPluginList::~CPluginList() { RemoveAllEntries(); }
 
 template <class Add>
 POSITION CPluginList::Guarded(CPluginTable* entry, Add add) {
@@ -27,20 +24,15 @@ POSITION CPluginList::Guarded(CPluginTable* entry, Add add) {
 }
 
 void CPluginList::Publish() {
-  Published* copy = nullptr;
+  std::unique_ptr<Entries> copy;
   try {
-    copy = new Published;
+    copy = std::make_unique<Entries>();
     copy->reserve(static_cast<std::size_t>(m_list.GetCount()));
     for (POSITION p = m_list.GetHeadPosition(); p;) copy->push_back(GetNext(p));
   } catch (const std::bad_alloc&) {
-    delete copy;
-    copy = nullptr;
+    copy.reset();
   }
-  Published* old = m_published.exchange(copy);
-  // A walk that began after the exchange reads the new copy; one that began before ends
-  // within its block.
-  while (m_walks.load() != 0) std::this_thread::yield();
-  delete old;
+  m_published.Publish(std::move(copy));
 }
 
 CPluginTable* CPluginList::Unlist(POSITION position) {
@@ -102,15 +94,6 @@ void CPluginList::TakeAll(CPluginList& other) {
   other.Publish();
   Publish();
 }
-
-RealtimeEntries::RealtimeEntries(const CPluginList& list) : m_list(list) {
-  // Counted before the copy is read: a writer that finds no walk under way has published
-  // before this walk reads, so the walk never holds a copy that writer frees.
-  m_list.m_walks.fetch_add(1);
-  m_entries = m_list.m_published.load();
-}
-
-RealtimeEntries::~RealtimeEntries() { m_list.m_walks.fetch_sub(1); }
 
 namespace {
 

@@ -6,15 +6,16 @@
 //
 // Real-time threads (the audio thread, MIDI input) never wait for the section, which the
 // transport holds through a window's pass: they walk a copy of the entries that every change
-// publishes (RealtimeEntries). An entry leaves the list only once no such walk is under way,
-// so an entry a walk sees stays alive until the walk ends; a walk lasts one block or one
-// input pass, and only the thread that removes waits for it.
+// publishes (RealtimeEntries, a reader of an rt::Published copy). A change returns only once
+// every walk that could see the copy it replaced has ended, so an entry a walk sees stays
+// alive until the walk ends; a walk lasts one block or one input pass, and only the thread
+// that changes the list waits for it.
 
 #include "platform/archive/CObList.h"
+#include "platform/rt/Published.h"
 #include "platform/sys/CriticalSection.h"
 #include "pluginhost/CPluginTable.h"
 
-#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -69,7 +70,7 @@ class CPluginList {
 
  private:
   friend class RealtimeEntries;
-  using Published = std::vector<CPluginTable*>;
+  using Entries = std::vector<CPluginTable*>;
 
   template <class Add>
   POSITION Guarded(CPluginTable* entry, Add add);
@@ -77,30 +78,29 @@ class CPluginList {
   /// section]
   CPluginTable* Unlist(POSITION position);
   /// Publishes the list's entries to real-time walks and frees the copy they replace once no
-  /// walk reads it. Without memory for the copy the walks see no entry. [under the section]
+  /// walk reads it. Without memory for the copy a null copy is published: the walks see no
+  /// entry. [under the section]
   void Publish();
 
   mutable sys::CriticalSection m_section;
   CObList m_list{10};
-  std::atomic<Published*> m_published{nullptr};
-  mutable std::atomic<int> m_walks{0};  ///< real-time walks under way
+  rt::Published<Entries> m_published;
 };
 
 /// A walk of a list's entries on a real-time thread: no lock, no allocation. It sees the
 /// entries the list published last; none of them is deleted before the walk ends.
 class RealtimeEntries {
  public:
-  explicit RealtimeEntries(const CPluginList& list);
-  ~RealtimeEntries();
-  RealtimeEntries(const RealtimeEntries&) = delete;
-  RealtimeEntries& operator=(const RealtimeEntries&) = delete;
+  explicit RealtimeEntries(const CPluginList& list) : m_read(list.m_published) {}
 
-  CPluginTable* const* begin() const { return m_entries ? m_entries->data() : nullptr; }
-  CPluginTable* const* end() const { return m_entries ? m_entries->data() + m_entries->size() : nullptr; }
+  CPluginTable* const* begin() const { return Entries() ? Entries()->data() : nullptr; }
+  CPluginTable* const* end() const { return Entries() ? Entries()->data() + Entries()->size() : nullptr; }
 
  private:
-  const CPluginList& m_list;
-  const CPluginList::Published* m_entries;
+  /// The copy read; null when the list had no memory for it.
+  const CPluginList::Entries* Entries() const { return m_read.operator->(); }
+
+  rt::Published<CPluginList::Entries>::Reader m_read;
 };
 
 } // namespace pluginhost

@@ -54,6 +54,7 @@ class CSpinValueDlg : public QDialog {
   virtual HRESULT RepeatOperation0(LONG from, LONG to, LONG insert);
   virtual HRESULT RepeatOperation1(LONG from, LONG to, LONG insert);
   pluginclients::COMPSDoc* Owner() const { return m_owner; }
+  const IWidgetTexts& Texts() const { return m_texts; }
 
   bool event(QEvent* event) override;
 

@@ -20,4 +20,8 @@ class IWidgetTexts {
   ~IWidgetTexts() = default;
 };
 
+/// The texts of a widget whose maker has none of the program's (a window shown alone): every
+/// text and the caption empty. [UI thread]
+const IWidgetTexts& NoWidgetTexts();
+
 } // namespace widgets

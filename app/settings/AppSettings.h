@@ -6,6 +6,8 @@
 
 #include "core/CoreRecords.h"
 #include "platform/registry/Profile.h"
+#include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/model/dialogs/RemoteAssignments.h"
 
 #include <cstdint>
 #include <string>
@@ -28,25 +30,9 @@ struct MetronomeSettings {
   std::uint8_t audioClickLevel = 100;
 };
 
-struct RecordPlaySettings {
-  std::uint32_t mode = 0;  ///< 0 realtime, 1 step
-  std::uint32_t type = 0;  ///< 0 to 3
-  std::uint32_t cleared[2] = {0, 0};
-  std::string folder;      ///< always the temporary folder
-  std::string fileName;
-  std::uint32_t keyboardVelocity = 0;
-  std::uint32_t playDuringPrecount = 4;
-  std::uint32_t precount = 0;
-  std::uint32_t eventChase = 0;
-};
-
-/// Remote control: 12 assignment words (high byte 0x7F; low byte 0xFF for none).
-struct RemoteSettings {
-  std::int32_t enable = 0;
-  std::int32_t portKey = -1;  ///< key in the MIDI input port map
-  std::uint32_t channel = 0;
-  std::vector<std::uint16_t> assignments;
-};
+/// The record/play and remote-control settings are the types their dialogs edit.
+using views::RecordPlaySettings;
+using views::RemoteSettings;
 
 struct AppSettings {
   std::uint32_t clickMonitor = 0;

@@ -1,11 +1,11 @@
 #include "app/settings/TempFolder.h"
 
+#include "platform/sys/FileInside.h"
 #include "platform/sys/PrivateFolder.h"
 #include "platform/sys/TempPath.h"
 
 #include <filesystem>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app {
@@ -28,22 +28,6 @@ void DeleteTempFiles(const std::string& folder) {
   }
 }
 
-bool IsRegularFileInside(const std::string& path, const std::string& folder) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::error_code error;
-  const fs::path real = fs::canonical(path, error);
-  if (error) return false;
-  const fs::path root = fs::canonical(folder, error);
-  if (error) return false;
-  // The file must lie below the folder: its parent chain reaches the folder itself.
-  for (fs::path parent = real.parent_path(); !parent.empty(); parent = parent.parent_path()) {
-    if (parent == root) return true;
-    if (parent == parent.root_path()) break;
-  }
-  return false;
-}
-
 void RemoveRegisteredTempFiles(std::vector<std::map<std::string, std::string>>& maps,
                                const std::string& folder) {
   while (!maps.empty()) {
@@ -51,7 +35,7 @@ void RemoveRegisteredTempFiles(std::vector<std::map<std::string, std::string>>& 
     maps.erase(maps.begin());
     if (folder.empty()) continue;
     for (const auto& [recorded, copy] : map)
-      if (IsRegularFileInside(recorded, folder)) ::unlink(recorded.c_str());
+      if (sys::IsRegularFileInside(recorded, folder)) ::unlink(recorded.c_str());
   }
 }
 

@@ -16,12 +16,8 @@ std::string GetTempFolder();
 /// [UI thread]
 void DeleteTempFiles(const std::string& folder);
 
-/// True when `path` names a regular file (not through a final link) whose real path lies
-/// inside the real path of `folder`. [any thread]
-bool IsRegularFileInside(const std::string& path, const std::string& folder);
-
 /// Deletes the recorded path of every entry of every map (the paths a loaded project named)
-/// that is a regular file inside `folder`, and empties the list. Anything else, a path that
+/// that is a regular file inside `folder` (sys::IsRegularFileInside), and empties the list. Anything else, a path that
 /// leads out through ".." or a link included, is never deleted. [UI thread]
 void RemoveRegisteredTempFiles(std::vector<std::map<std::string, std::string>>& maps,
                                const std::string& folder);

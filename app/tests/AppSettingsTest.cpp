@@ -5,6 +5,7 @@
 #include "app/settings/AudioDriverSettings.h"
 #include "app/settings/TempFolder.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FileInside.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CMidiPortMap.h"
 
@@ -153,10 +154,10 @@ TEST(TempFolder, CleanUpsDeleteOnlyRegularFilesInsideTheFolder) {
   std::ofstream(base.Path() + "/elsewhere/x.wav") << "keep";
   fs::create_directory_symlink(base.Path() + "/elsewhere", folder + "/dir");
 
-  EXPECT_TRUE(IsRegularFileInside(folder + "/take.wav", folder));
-  EXPECT_FALSE(IsRegularFileInside(folder + "/../outside.wav", folder)) << "out through ..";
-  EXPECT_FALSE(IsRegularFileInside(folder + "/link.wav", folder)) << "a link";
-  EXPECT_FALSE(IsRegularFileInside(folder + "/dir/x.wav", folder)) << "out through a linked folder";
+  EXPECT_TRUE(sys::IsRegularFileInside(folder + "/take.wav", folder));
+  EXPECT_FALSE(sys::IsRegularFileInside(folder + "/../outside.wav", folder)) << "out through ..";
+  EXPECT_FALSE(sys::IsRegularFileInside(folder + "/link.wav", folder)) << "a link";
+  EXPECT_FALSE(sys::IsRegularFileInside(folder + "/dir/x.wav", folder)) << "out through a linked folder";
 
   DeleteTempFiles(folder);
   EXPECT_FALSE(fs::exists(folder + "/old.tmp"));

@@ -5,7 +5,7 @@
 #include "app/ui/AppCommands.h"
 #include "app/ui/BarCommandStates.h"
 #include "app/ui/FrameToolBars.h"
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "app/ui/FrameDialogCommands.h"
 #include "app/ui/SetupDialogCommands.h"
 #include "app/ui/FrameSongState.h"

@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace views {
 class CGridBar;
+class ITrackViews;
 }
 
 namespace song {
@@ -42,7 +43,6 @@ class FrameTrackView;
 class TrackColumnWiring;
 class CControlToolBar;
 class CModalDlgCheck;
-class ITrackViews;
 class LoadDisplay;
 class FrameTransportBars;
 class CVelmoApp;
@@ -112,8 +112,8 @@ class CMainFrame final : public QMainWindow {
   // ---- The song's commands and the views (CMainFrameSong.cpp) ---------------------------------
   /// The track views of the right pane (null: none yet, and their commands are disabled). The
   /// views must outlive the frame or be taken back with null first.
-  void SetTrackViews(ITrackViews* views) { m_views = views; }
-  ITrackViews* TrackViews() const { return m_views; }
+  void SetTrackViews(views::ITrackViews* views) { m_views = views; }
+  views::ITrackViews* TrackViews() const { return m_views; }
   /// The current song's window, null without a song (or when it could not be made).
   FrameTrackView* SongWindow() const { return m_songWindow.get(); }
   /// The status bar's load display (running while this is the current song's frame).
@@ -173,7 +173,7 @@ class CMainFrame final : public QMainWindow {
   AcceleratorFilter* m_accelerators = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   std::uint16_t m_firstMixerCommand = 0;
-  ITrackViews* m_views = nullptr;
+  views::ITrackViews* m_views = nullptr;
   std::unique_ptr<TrackColumnWiring> m_columnWiring;
   std::unique_ptr<FrameTrackView> m_songWindow;
   timers::QtWidgetTimer m_loadTimer;

@@ -7,7 +7,7 @@
 #include "app/ui/AllNotesOff.h"
 #include "app/ui/AudioModeCommands.h"
 #include "app/ui/CControlToolBar.h"
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTPToolBar.h"
 #include "app/ui/EffectCommandHost.h"

@@ -1,6 +1,6 @@
 #include "app/ui/FrameSongState.h"
 
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 
@@ -47,10 +47,10 @@ bool FrameSongState::HandleMessage(std::uint32_t message, std::uintptr_t code, s
       return true;
     case kMsgInputsChanged:
     case kMsgInputChanged:
-      if (ITrackViews* views = Views()) views->InvalidateMainPanes(value);
+      if (views::ITrackViews* views = Views()) views->InvalidateMainPanes(value);
       return true;
     case kMsgMixerSelected:
-      if (ITrackViews* views = Views()) views->InvalidatePanes();
+      if (views::ITrackViews* views = Views()) views->InvalidatePanes();
       return true;
     case kMsgAudioDeviceEvent:
       OnAudioDeviceEvent(code);
@@ -110,7 +110,7 @@ void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type) {
 
 void FrameSongState::OnSongState(std::uint32_t code, std::intptr_t value) {
   Tell(code, value);
-  ITrackViews* views = Views();
+  views::ITrackViews* views = Views();
   if (code == kLoopChanged) NotifyPlugins(m_song(), MPMSG_LOOP_CHANGED, 0);
   if (code == kBlocksChanged && views) views->RepaintBlocks();
   if (code == kParametersChanged && views) views->InvalidatePanes();
@@ -125,7 +125,7 @@ void FrameSongState::OnTransportBits(std::uint32_t bits) {
   if (bits & song::kPlaying) {
     if (!m_positionTimer.isActive()) m_positionTimer.start();
   } else {
-    if (ITrackViews* views = Views()) views->ClearPlaybackMap();
+    if (views::ITrackViews* views = Views()) views->ClearPlaybackMap();
     m_positionTimer.stop();
     UpdatePosition();
   }
@@ -137,7 +137,7 @@ void FrameSongState::UpdatePosition() {
   song::CVelmoDoc* doc = m_song();
   if (!doc) return;
   m_lastPosition = doc->GetPlayPosition();
-  if (ITrackViews* views = Views()) views->SetPlayCursor(m_lastPosition);
+  if (views::ITrackViews* views = Views()) views->SetPlayCursor(m_lastPosition);
   if (pluginhost::CPluginManager* manager = doc->PluginManager()) manager->FireTime(m_lastPosition);
   const std::uint32_t tempo = doc->GetEffectiveTempo(doc->GetTempo(false));
   Tell(kLocated, m_lastPosition);

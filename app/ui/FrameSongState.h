@@ -16,6 +16,10 @@ namespace song {
 class CVelmoDoc;
 }
 
+namespace views {
+class ITrackViews;
+}
+
 namespace app {
 
 inline constexpr std::uint32_t kMsgSongState = 1254;
@@ -29,12 +33,11 @@ inline constexpr std::uint32_t kMsgRemoteTransport = 1581;
 /// "Audio Device was changed." (1259 type 3).
 inline constexpr std::uint32_t kStrAudioDeviceChanged = 3041;
 
-class ITrackViews;
 
 /// What the song state asks of the frame and the application besides the song.
 struct SongStateHooks {
   /// The right pane's views, or null while they do not exist.
-  std::function<ITrackViews*()> views;
+  std::function<views::ITrackViews*()> views;
   /// Runs a frame command later, as a posted command would (1255 code 5: Mixdown).
   std::function<void(std::uint16_t command)> postCommand;
   /// Audio off (the application's audio mode loses bit 0), and the device reset (off and on
@@ -79,7 +82,7 @@ class FrameSongState final : public QObject {
   void OnTransportBits(std::uint32_t bits);
   void OnQueuedWork(std::uintptr_t code, std::intptr_t value);
   void OnAudioDeviceEvent(std::uintptr_t type);
-  ITrackViews* Views() const { return m_hooks.views ? m_hooks.views() : nullptr; }
+  views::ITrackViews* Views() const { return m_hooks.views ? m_hooks.views() : nullptr; }
   void Tell(std::uint32_t code, std::intptr_t value);
 
   std::function<song::CVelmoDoc*()> m_song;

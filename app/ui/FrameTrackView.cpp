@@ -64,7 +64,7 @@ FrameTrackView::~FrameTrackView() {
   delete m_splitter;
 }
 
-ITrackViews& FrameTrackView::Commands() { return *m_commands; }
+views::ITrackViews& FrameTrackView::Commands() { return *m_commands; }
 
 void FrameTrackView::EnableBarControl(int id, bool enable) {
   m_splitter->EnableZoomButton(static_cast<UINT>(id), enable);
@@ -93,6 +93,8 @@ int FrameTrackView::TrackContextMenu(const QPoint& globalPoint) {
 }
 
 void FrameTrackView::SendCommand(int command) { m_frame.Commands().Dispatch(static_cast<std::uint16_t>(command)); }
+
+const widgets::IWidgetTexts& FrameTrackView::Texts() const { return AppWidgetTexts(); }
 
 void FrameTrackView::ReopenPluginWindow() {
   const std::string clsid = m_app.Profile().GetProfileString("Settings", "Default Window");

@@ -5,7 +5,7 @@
 // bar, the step-note palette, the grid bar, the follow switch, the context menu and the
 // frame's commands). Made for one song and dropped before that song goes. [UI thread]
 
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "views/ui/ITrackViewFrame.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ class FrameTrackView final : public views::ITrackViewFrame {
   ~FrameTrackView() override;
 
   /// The commands the frame routes to the view.
-  ITrackViews& Commands();
+  views::ITrackViews& Commands();
   views::CTrkBlkView& View() const { return *m_view; }
   widgets::CZoomSplitWnd& Splitter() const { return *m_splitter; }
 
@@ -57,6 +57,8 @@ class FrameTrackView final : public views::ITrackViewFrame {
   /// The frame's entries run their commands themselves when chosen: none is handed back.
   int TrackContextMenu(const QPoint& globalPoint) override;
   void SendCommand(int command) override;
+  /// The program's string table and title.
+  const widgets::IWidgetTexts& Texts() const override;
   /// Runs the tool plug-in command of the plug-in chosen as "Default Window" (kept in the
   /// profile), when it is registered.
   void ReopenPluginWindow() override;

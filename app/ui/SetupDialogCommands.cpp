@@ -5,7 +5,7 @@
 #include "app/ToneGenerators.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "engine/ui/AudioBlockExport.h"
 #include "engine/ui/CAudioPropSheet.h"
 #include "engine/ui/CMetronomeDlg.h"

@@ -13,10 +13,13 @@ namespace song {
 class CVelmoDoc;
 }
 
+namespace views {
+struct RecordPlaySettings;
+}
+
 namespace app {
 
 class CommandDispatcher;
-struct RecordPlaySettings;
 
 /// The record of the track Insert Track makes: a copy of the current track's (or a fresh one
 /// without a current track) with the channel advanced (MIDI: 15 wraps to 0 and -1 stays;
@@ -39,7 +42,7 @@ struct BlockMove {
 struct SongEditContext {
   std::function<song::CVelmoDoc*()> song;
   /// The application's record settings, which follow the song's.
-  RecordPlaySettings* appRecord = nullptr;
+  views::RecordPlaySettings* appRecord = nullptr;
   /// Whether there is a recording bar (transport bar type 2).
   std::function<bool()> hasRecordingBar;
   /// The colour dialog: the chosen colour (0x00BBGGRR) starting at `initial`, none on Cancel.

@@ -1,7 +1,7 @@
 #include "app/ui/ViewCommands.h"
 
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 #include "song/CVelmoDoc.h"
 
 namespace app {
@@ -43,17 +43,17 @@ void InstallViewCommands(CommandDispatcher& dispatcher, ViewCommandContext conte
   auto views = context.views;
   for (const Range range : kViewRanges) {
     dispatcher.On(range.first, range.last, [views](std::uint16_t command) {
-      if (ITrackViews* v = views()) v->RunCommand(command);
+      if (views::ITrackViews* v = views()) v->RunCommand(command);
     });
     dispatcher.OnUpdate(range.first, range.last, [views](std::uint16_t command, CommandState& state) {
-      ITrackViews* v = views();
+      views::ITrackViews* v = views();
       state.enabled = v != nullptr;
       if (v) v->UpdateCommand(command, state.enabled, state.checked);
     });
   }
   dispatcher.On(kForward, kRewind, [context](std::uint16_t command) {
     song::CVelmoDoc* doc = context.song();
-    ITrackViews* v = context.views();
+    views::ITrackViews* v = context.views();
     if (!doc || !v || !context.hasLocationBar || !context.hasLocationBar()) return;
     const std::int32_t position = doc->GetPlayPosition();
     const LocationGrid grid{v->GridTicks(position), (v->GridCode() & 0x80) != 0,

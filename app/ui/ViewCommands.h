@@ -11,10 +11,13 @@ namespace song {
 class CVelmoDoc;
 }
 
+namespace views {
+class ITrackViews;
+}
+
 namespace app {
 
 class CommandDispatcher;
-class ITrackViews;
 
 /// What location Forward and Rewind take from the roll's grid at the play position.
 struct LocationGrid {
@@ -33,7 +36,7 @@ std::int32_t LocationTarget(const song::CVelmoDoc& doc, std::int32_t position, b
 struct ViewCommandContext {
   std::function<song::CVelmoDoc*()> song;
   /// The right pane's views, or null while they do not exist.
-  std::function<ITrackViews*()> views;
+  std::function<views::ITrackViews*()> views;
   /// Whether there is a location bar (transport bar type 3).
   std::function<bool()> hasLocationBar;
 };

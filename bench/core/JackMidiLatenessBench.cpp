@@ -1,15 +1,22 @@
 // MIDI output lateness on JACK, against jack_midi_dump's timestamps, on a `jackd -d dummy`
 // server of the benchmark's own (48 kHz, 256 frames a period):
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
-//   period; each is due one period after it was sent, at the frame it was sent at.
+//   period; each is due one period after it was sent, at the frame it was sent at. The frame
+//   time is read either side of the send, so that a pause of the sending thread between the
+//   reading and the send does not count as lateness.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
-//   the time its tick fell; each is due on the grid set by the earliest note, so its lateness
-//   is the pump's and the output's (the core's timer period is 4 ms, 192 frames).
-// Counters: p50, p99 and max lateness in frames, the messages heard, and the server's xruns
-// meanwhile (a run with xruns says little of our output); for the scheduled notes also the
-// server's pace against the system clock that drives the core. jack_midi_dump counts frames from its
-// own start; the benchmark's JACK client hears the first message too and ties the two clocks.
+//   the time its tick fell; each is due on the grid the notes keep at the server's pace (a
+//   least-squares line), so its lateness is the pump's and the output's (the core's timer
+//   period is 4 ms, 192 frames).
+// Counters: p50, p99 and max frames off the due frame (early or late), the messages heard,
+// the server's xruns and the runs made; for the scheduled notes also the server's pace
+// against the system clock that drives the core. jack_midi_dump counts frames from its own
+// start, a period for each cycle it ran in; the benchmark's JACK client hears every message
+// too and ties the two clocks at the first one, and dump_off_probe counts the frames by which
+// the dump's stamp of a later message differs from the client's. A cycle the server missed
+// breaks the tie (and says little of our output), so a run that saw an xrun is made again on
+// a fresh server, up to four runs.
 
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
@@ -25,6 +32,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -41,6 +50,7 @@ using core::testing::WaitFor;
 
 constexpr int kPatienceMs = 10000;
 constexpr int kRate = 48000;
+constexpr int kRuns = 4;
 
 bool HasPort(const std::string& port) { return RunCommand("jack_lsp 2>/dev/null").find(port) != std::string::npos; }
 
@@ -100,7 +110,8 @@ class JackBench {
 
   // The arrival frames (JACK's frame time) of the `count` note-ons the dump printed, in the
   // order of their notes 0..count-1; empty when some did not arrive (`why` says how many).
-  std::vector<std::int64_t> Arrivals(int count, std::string& why) {
+  // `offProbe`: the most frames by which a note's arrival by the dump differs from the probe's.
+  std::vector<std::int64_t> Arrivals(int count, std::string& why, std::int64_t& offProbe) {
     std::vector<Heard> heard;
     WaitFor([&] { return static_cast<int>((heard = ReadDump(DumpPath())).size()) >= count; }, kPatienceMs);
     const std::vector<JackProbe::Arrival> probed = m_probe->Arrivals();
@@ -113,6 +124,10 @@ class JackBench {
     for (const Heard& h : heard)
       if (h.note < count) frames[static_cast<std::size_t>(h.note)] = h.frame + offset;
     if (std::count(frames.begin(), frames.end(), -1) > 0) return {};
+    offProbe = 0;
+    for (const JackProbe::Arrival& arrival : probed)
+      if (arrival.status == 0x90 && arrival.data < count)
+        offProbe = std::max<std::int64_t>(offProbe, std::abs(static_cast<std::int32_t>(arrival.frame - frames[arrival.data])));
     return frames;
   }
 
@@ -131,67 +146,97 @@ class JackBench {
   LONG m_port = -1;
 };
 
-// p50, p99 and max of `lateness` as the benchmark's counters.
-void ReportLateness(benchmark::State& state, std::vector<std::int64_t> lateness, int xruns) {
-  std::sort(lateness.begin(), lateness.end());
-  const auto at = [&](std::size_t percent) {
-    return static_cast<double>(lateness[std::min(lateness.size() - 1, lateness.size() * percent / 100)]);
-  };
-  state.counters["heard"] = static_cast<double>(lateness.size());
-  state.counters["p50_frames"] = at(50);
-  state.counters["p99_frames"] = at(99);
-  state.counters["max_frames"] = static_cast<double>(lateness.back());
-  state.counters["xruns"] = xruns;
+// What one run measured: each message's frames off its due frame, early (negative) or late,
+// in the order sent; empty, with `failed` saying why, when the run did not finish.
+struct Run {
+  std::vector<std::int64_t> off;
+  std::string failed;
+  int xruns = 0;               // the server's, while the run sent
+  std::int64_t dumpOffProbe = 0;
+  double serverPace = 0;       // frames per system-clock frame; 0 when not measured
+};
+
+// Makes `run` on a fresh server until a run sees no xrun (at most kRuns), and reports the last
+// run: p50, p99 and max of its frames off, whichever way. A run that did not finish skips the
+// benchmark unless an xrun explains it and runs are left.
+void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run) {
+  for (auto _ : state) {
+    Run last;
+    int runs = 0;
+    do {
+      JackBench jack;
+      if (const std::string failed = jack.Start(); !failed.empty()) {
+        state.SkipWithError(failed.c_str());
+        return;
+      }
+      last = run(jack);
+      ++runs;
+    } while (last.xruns > 0 && runs < kRuns);
+    if (!last.failed.empty()) {
+      state.SkipWithError(last.failed.c_str());
+      return;
+    }
+    std::vector<std::int64_t> off;
+    for (const std::int64_t frames : last.off) off.push_back(std::abs(frames));
+    std::sort(off.begin(), off.end());
+    const auto at = [&](std::size_t percent) {
+      return static_cast<double>(off[std::min(off.size() - 1, off.size() * percent / 100)]);
+    };
+    state.counters["heard"] = static_cast<double>(off.size());
+    state.counters["p50_frames"] = at(50);
+    state.counters["p99_frames"] = at(99);
+    state.counters["max_frames"] = static_cast<double>(off.back());
+    state.counters["xruns"] = last.xruns;
+    state.counters["runs"] = runs;
+    state.counters["dump_off_probe"] = static_cast<double>(last.dumpOffProbe);
+    if (last.serverPace > 0) state.counters["server_pace"] = last.serverPace;
+  }
 }
 
 constexpr int kMessages = 120;
 
-void JackMessageLateness(benchmark::State& state) {
-  JackBench jack;
-  if (const std::string failed = jack.Start(); !failed.empty()) {
-    state.SkipWithError(failed.c_str());
-    return;
-  }
+Run MessageLateness(JackBench& jack) {
+  Run run;
   std::unique_ptr<midi::MidiOutput> out = jack.System().OpenOutput(static_cast<std::size_t>(jack.Port()));
   if (!out || !jack.ConnectProbe()) {
-    state.SkipWithError("the output did not connect");
-    return;
+    run.failed = "the output did not connect";
+    return run;
   }
   const auto period = static_cast<std::int64_t>(jack.Probe().Period());
-  for (auto _ : state) {
-    const int xruns = jack.Probe().Xruns();
-    // 1.1 ms apart, so the sends fall anywhere within a period of 5.3 ms.
-    std::vector<std::int64_t> sent;
-    for (int note = 0; note < kMessages; ++note) {
-      sent.push_back(jack.Probe().FrameTime());
-      out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100));
-      std::this_thread::sleep_for(std::chrono::microseconds(1100));
-    }
-    std::string why;
-    const std::vector<std::int64_t> arrived = jack.Arrivals(kMessages, why);
-    if (arrived.empty()) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    std::vector<std::int64_t> lateness;
-    for (int i = 0; i < kMessages; ++i) lateness.push_back(arrived[i] - (sent[i] + period));
-    ReportLateness(state, lateness, jack.Probe().Xruns() - xruns);
+  const int xruns = jack.Probe().Xruns();
+  // 1.1 ms apart, so the sends fall anywhere within a period of 5.3 ms.
+  std::vector<std::int64_t> before, after;
+  for (int note = 0; note < kMessages; ++note) {
+    before.push_back(jack.Probe().FrameTime());
+    out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100));
+    after.push_back(jack.Probe().FrameTime());
+    std::this_thread::sleep_for(std::chrono::microseconds(1100));
   }
+  std::string why;
+  const std::vector<std::int64_t> arrived = jack.Arrivals(kMessages, why, run.dumpOffProbe);
+  run.xruns = jack.Probe().Xruns() - xruns;
+  if (arrived.empty()) {
+    run.failed = why;
+    return run;
+  }
+  // Due one period after a frame between the two readings.
+  for (int i = 0; i < kMessages; ++i)
+    run.off.push_back(std::min<std::int64_t>(arrived[i] - (before[i] + period), 0) +
+                      std::max<std::int64_t>(arrived[i] - (after[i] + period), 0));
+  return run;
 }
+
+void JackMessageLateness(benchmark::State& state) { Measure(state, &MessageLateness); }
 BENCHMARK(JackMessageLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void JackScheduledNoteLateness(benchmark::State& state) {
-  JackBench jack;
-  if (const std::string failed = jack.Start(); !failed.empty()) {
-    state.SkipWithError(failed.c_str());
-    return;
-  }
+Run ScheduledNoteLateness(JackBench& jack) {
+  Run run;
   core::CoreServices services;
   services.midi = &jack.System();
   core::CoreEngines engines(services);
   if (!engines.out.SetPortCount(jack.Port() + 1) || !engines.out.OpenPort(jack.Port()) || !jack.ConnectProbe()) {
-    state.SkipWithError("the output did not connect");
-    return;
+    run.failed = "the output did not connect";
+    return run;
   }
   const DWORD track = 0;
   engines.out.SetTrackStates(1, &track);
@@ -201,40 +246,39 @@ void JackScheduledNoteLateness(benchmark::State& state) {
   constexpr int kNotes = 60;
   constexpr LONG kApartTicks = 80;
   constexpr std::int64_t kApartFrames = kApartTicks * kRate / 2000;
-  for (auto _ : state) {
-    const int xruns = jack.Probe().Xruns();
-    engines.timebase.StartClock(4, 1);
-    engines.timebase.TransportCommand(1, 0);
-    for (int i = 0; i < kNotes; ++i) {
-      core::CoreMidiEvent event;
-      event.port = jack.Port();
-      event.wait = i == 0 ? 8 : kApartTicks;
-      event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
-      engines.out.Schedule(event, false);
-      event.wait = 0;
-      event.message = core::ShortMessage(0x80, static_cast<BYTE>(i), 0);
-      if (!engines.out.Schedule(event, false)) {
-        state.SkipWithError("the output queue is full");
-        return;
-      }
+  const int xruns = jack.Probe().Xruns();
+  engines.timebase.StartClock(4, 1);
+  engines.timebase.TransportCommand(1, 0);
+  for (int i = 0; i < kNotes; ++i) {
+    core::CoreMidiEvent event;
+    event.port = jack.Port();
+    event.wait = i == 0 ? 8 : kApartTicks;
+    event.message = core::ShortMessage(0x90, static_cast<BYTE>(i), 100);
+    engines.out.Schedule(event, false);
+    event.wait = 0;
+    event.message = core::ShortMessage(0x80, static_cast<BYTE>(i), 0);
+    if (!engines.out.Schedule(event, false)) {
+      run.failed = "the output queue is full";
+      return run;
     }
-    std::string why;
-    const std::vector<std::int64_t> arrived = jack.Arrivals(kNotes, why);
-    engines.timebase.StopClock();
-    if (arrived.empty()) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    // Behind the grid the notes keep at the server's pace, set by the earliest note: the
-    // first note, sent as the clock starts, may itself be late.
-    const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
-    const double earliest = *std::min_element(grid.offGrid.begin(), grid.offGrid.end());
-    std::vector<std::int64_t> lateness;
-    for (const double off : grid.offGrid) lateness.push_back(std::llround(off - earliest));
-    ReportLateness(state, lateness, jack.Probe().Xruns() - xruns);
-    state.counters["server_pace"] = grid.spacing / kApartFrames;
   }
+  std::string why;
+  const std::vector<std::int64_t> arrived = jack.Arrivals(kNotes, why, run.dumpOffProbe);
+  engines.timebase.StopClock();
+  run.xruns = jack.Probe().Xruns() - xruns;
+  if (arrived.empty()) {
+    run.failed = why;
+    return run;
+  }
+  // The grid the notes keep at the server's pace; a note's own lateness moves the line by a
+  // sixtieth of it, so the line stands for the due frames.
+  const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
+  for (const double off : grid.offGrid) run.off.push_back(std::llround(off));
+  run.serverPace = grid.spacing / kApartFrames;
+  return run;
 }
+
+void JackScheduledNoteLateness(benchmark::State& state) { Measure(state, &ScheduledNoteLateness); }
 BENCHMARK(JackScheduledNoteLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "content/catalog/CatalogParser.h"
 
+#include "content/catalog/BstrTexts.h"
 #include "content/catalog/CatalogStore.h"
 #include "content/schema/IXmlNode.h"
 #include "platform/com/Border.h"
@@ -12,21 +13,6 @@
 
 namespace catalog {
 namespace {
-
-/// The UTF-16 text of a BSTR; null is the empty text.
-std::u16string Text(BSTR text) {
-  return com::ToUtf16(std::wstring_view(text ? text : L"", SysStringLen(text)));
-}
-
-/// A new BSTR of the text; throws std::bad_alloc.
-BSTR MakeBstr(const std::u16string& text) {
-  const std::wstring wide = com::FromUtf16(text);
-  BSTR made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  if (made == nullptr) {
-    throw std::bad_alloc();
-  }
-  return made;
-}
 
 /// Hands a node object out through `out` (null when there is none).
 void HandOut(const com::ComPtr<schema::IXmlNode>& node, IUnknown** out) {
@@ -64,10 +50,10 @@ bool ArrayTexts(const VARIANT& value, std::vector<std::u16string>& texts) {
   const ULONG count = value.parray->rgsabound[0].cElements;
   for (ULONG i = 0; i < count; ++i) {
     if (value.vt == (VT_ARRAY | VT_BSTR)) {
-      texts.push_back(Text(static_cast<BSTR*>(value.parray->pvData)[i]));
+      texts.push_back(TextOfBstr(static_cast<BSTR*>(value.parray->pvData)[i]));
     } else if (const VARIANT& element = static_cast<VARIANT*>(value.parray->pvData)[i];
                element.vt == VT_BSTR) {
-      texts.push_back(Text(element.bstrVal));
+      texts.push_back(TextOfBstr(element.bstrVal));
     }
   }
   return true;
@@ -111,7 +97,7 @@ HRESULT CatalogParser::WriteNode(IUnknown* node) {
 
 HRESULT CatalogParser::LoadPackageFiles(BSTR guid, LONG create) {
   return com::CallAtBorder(
-      [&] { return CatalogStore::Instance().LoadPackageFiles(m_files.Get(), Text(guid), create != 0); });
+      [&] { return CatalogStore::Instance().LoadPackageFiles(m_files.Get(), TextOfBstr(guid), create != 0); });
 }
 
 HRESULT CatalogParser::GetPackageGUIDFromID(BSTR packID, BSTR* guid) {
@@ -120,11 +106,11 @@ HRESULT CatalogParser::GetPackageGUIDFromID(BSTR packID, BSTR* guid) {
   }
   *guid = nullptr;
   return com::CallAtBorder([&] {
-    const auto found = CatalogStore::Instance().GuidFromId(Text(packID));
+    const auto found = CatalogStore::Instance().GuidFromId(TextOfBstr(packID));
     if (!found) {
       return E_FAIL;
     }
-    *guid = MakeBstr(*found);
+    *guid = BstrOfText(*found);
     return S_OK;
   });
 }
@@ -135,11 +121,11 @@ HRESULT CatalogParser::GetPackageIDFromGUID(BSTR guid, BSTR* packID) {
   }
   *packID = nullptr;
   return com::CallAtBorder([&] {
-    const auto found = CatalogStore::Instance().IdFromGuid(Text(guid));
+    const auto found = CatalogStore::Instance().IdFromGuid(TextOfBstr(guid));
     if (!found) {
       return E_FAIL;
     }
-    *packID = MakeBstr(*found);
+    *packID = BstrOfText(*found);
     return S_OK;
   });
 }
@@ -162,7 +148,7 @@ HRESULT CatalogParser::GetTopLevelChild(BSTR nodeName, IUnknown** node) {
   }
   *node = nullptr;
   const HRESULT hr = com::CallAtBorder([&] {
-    HandOut(CatalogStore::Instance().GetTopLevelChild(com::ToUtf8(com::FromUtf16(Text(nodeName)))), node);
+    HandOut(CatalogStore::Instance().GetTopLevelChild(com::ToUtf8(com::FromUtf16(TextOfBstr(nodeName)))), node);
     return *node ? S_OK : E_FAIL;
   });
   return FAILED(hr) ? E_FAIL : hr;
@@ -175,7 +161,7 @@ HRESULT CatalogParser::GetOneNode(BSTR guid, IUnknown** node, bool summary) {
   *node = nullptr;
   return com::CallAtBorder([&] {
     PackageNodes nodes;
-    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes, summary))) {
+    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), TextOfBstr(guid), nodes, summary))) {
       return E_FAIL;
     }
     HandOut(summary ? nodes.summary : nodes.package, node);
@@ -201,7 +187,7 @@ HRESULT CatalogParser::GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNo
   }
   return com::CallAtBorder([&] {
     PackageNodes nodes;
-    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), Text(guid), nodes,
+    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), TextOfBstr(guid), nodes,
                                                         summaryNode != nullptr))) {
       return E_FAIL;
     }
@@ -241,10 +227,10 @@ HRESULT CatalogParser::GetNextPackage(BSTR* packageID, BSTR* packageGUID, ULONG*
     if (!CatalogStore::Instance().PackageAt(*index, guid, id)) {
       return S_FALSE;
     }
-    BSTR guidText = MakeBstr(guid);
+    BSTR guidText = BstrOfText(guid);
     BSTR idText = nullptr;
     try {
-      idText = MakeBstr(id);
+      idText = BstrOfText(id);
     } catch (...) {
       SysFreeString(guidText);
       throw;
@@ -261,7 +247,7 @@ HRESULT CatalogParser::PackageExists(BSTR packageGUID, LONG* exists) {
     return E_POINTER;
   }
   return com::CallAtBorder([&] {
-    const auto number = CatalogStore::Instance().FileNumberOf(Text(packageGUID));
+    const auto number = CatalogStore::Instance().FileNumberOf(TextOfBstr(packageGUID));
     *exists = number && *number >= 0 ? 1 : 0;
     return S_OK;
   });
@@ -318,7 +304,7 @@ HRESULT CatalogParser::GetFilenumForGuid(BSTR guid, int* fileNumber) {
     return E_FAIL;
   }
   return com::CallAtBorder([&] {
-    const auto number = CatalogStore::Instance().FileNumberOf(Text(guid));
+    const auto number = CatalogStore::Instance().FileNumberOf(TextOfBstr(guid));
     if (!number) {
       return E_FAIL;
     }

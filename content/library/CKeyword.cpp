@@ -77,6 +77,12 @@ PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& tit
   return place;
 }
 
+PlaceNumbers FileTitleAtPlace(const PlaceNumbers& filed, const std::u16string& title) {
+  PlaceNumbers place = filed;
+  place.title = FindOrAddTitle(title);
+  return place;
+}
+
 void CKeyword::AddPackage(const std::u16string& url, const std::u16string& title) {
   AddPlace(FilePlaceTexts(url, title));
 }

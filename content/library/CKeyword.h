@@ -27,6 +27,9 @@ struct PlaceNumbers {
 /// Finds or adds the texts of a place in the shared table (title, URL, page, in that order);
 /// -1 for each without a table.
 PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& title);
+/// FilePlaceTexts for a place at the URL of `filed`, whose URL and page are filed already:
+/// only the title is found or added.
+PlaceNumbers FileTitleAtPlace(const PlaceNumbers& filed, const std::u16string& title);
 
 class CKeyword {
  public:

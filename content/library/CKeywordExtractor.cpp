@@ -5,9 +5,9 @@
 #include "content/library/CKeywordIndex.h"
 #include "content/library/LibraryText.h"
 #include "content/library/NerbElements.h"
+#include "content/library/NodeTexts.h"
 #include "content/library/SplitIntoWords.h"
 #include "content/library/SummaryTitle.h"
-#include "content/schema/CSchemaNode.h"
 #include "content/schema/IXmlNode.h"
 
 #include <cstring>
@@ -23,16 +23,6 @@ constexpr std::u16string_view kLegacyId = u"LegacyID";
 constexpr std::u16string_view kBookWords[] = {u"Book", u"Books", u"Method", u"Methods", u"Tutorial"};
 constexpr std::u16string_view kPublicDomainWords[] = {u"publicdomain", u"pd"};
 
-std::optional<std::u16string> AttributeOf(xmlNodePtr node, const char* name) {
-  xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  std::u16string text = Utf16(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
 /// Whether two texts hold the same units, compared as bytes: the URLs of one package share
 /// a long beginning, which a unit-by-unit comparison walks every time.
 bool SameUnits(const std::u16string& a, const std::u16string& b) {
@@ -47,9 +37,9 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
     if (!IsNerbElement(child, "Keyword")) {
       continue;
     }
-    const std::optional<std::u16string> code = AttributeOf(child, "ClassificationCode");
+    const std::optional<std::u16string> code = PlainAttributeText(child, "ClassificationCode");
     if (code && *code != kLegacyId) {
-      visit(Utf16(schema::CSchemaNode::NodeText(child)), *code);
+      visit(ElementText(child), *code);
     }
   }
 }
@@ -57,17 +47,26 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 } // namespace
 
 const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
-  // The place filed last is asked for most, so the slots are searched from it backwards.
+  // The place filed last is asked for most, so the slots are searched from it backwards. A
+  // page's places share its URL under several titles: a slot at the URL gives its numbers, so
+  // that only the title is looked up.
+  std::optional<PlaceNumbers> atUrl;
   for (std::size_t back = 1; back <= m_recentPlaces.size(); ++back) {
     const RecentPlace& recent =
         m_recentPlaces[(m_nextRecent + m_recentPlaces.size() - back) % m_recentPlaces.size()];
-    if (SameUnits(recent.url, url) && SameUnits(recent.title, title)) {
+    if (!SameUnits(recent.url, url)) {
+      continue;
+    }
+    if (SameUnits(recent.title, title)) {
       return recent.numbers;
+    }
+    if (!atUrl) {
+      atUrl = recent.numbers;
     }
   }
   RecentPlace& slot = m_recentPlaces[m_nextRecent];
   m_nextRecent = (m_nextRecent + 1) % m_recentPlaces.size();
-  slot.numbers = FilePlaceTexts(url, title);
+  slot.numbers = atUrl ? FileTitleAtPlace(*atUrl, title) : FilePlaceTexts(url, title);
   slot.url = url;
   slot.title = title;
   return slot.numbers;
@@ -163,9 +162,9 @@ void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
                              bool isPublicDomain) {
   const std::u16string title = ChildText(node, "Title");
   if (IsNerbElement(node, "PageSummary")) {
-    pageFile = AttributeOf(node, "FileName").value_or(std::u16string());
+    pageFile = PlainAttributeText(node, "FileName").value_or(std::u16string());
   } else if (IsNerbElement(node, "ElementSummary") && !pageFile.empty()) {
-    elementCode = AttributeOf(node, "ElementCode").value_or(std::u16string());
+    elementCode = PlainAttributeText(node, "ElementCode").value_or(std::u16string());
   }
   bool handled = false;
   if (!title.empty() && !pageFile.empty()) {
@@ -223,8 +222,8 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
     std::lock_guard lock(description->GetLock());
     for (xmlNodePtr keyword = description->GetNode()->children; keyword != nullptr;
          keyword = keyword->next) {
-      if (IsNerbElement(keyword, "Keyword") && AttributeOf(keyword, "ClassificationCode") == u"Artist") {
-        artists.Add(packageGuid, Utf16(schema::CSchemaNode::NodeText(keyword)));
+      if (IsNerbElement(keyword, "Keyword") && PlainAttributeText(keyword, "ClassificationCode") == u"Artist") {
+        artists.Add(packageGuid, ElementText(keyword));
       }
     }
   } catch (...) {

@@ -1,5 +1,7 @@
 #include "content/library/LibraryText.h"
 
+#include "content/catalog/BstrTexts.h"
+
 #include "platform/com/Bstr.h"
 #include "platform/com/WideText.h"
 
@@ -53,18 +55,9 @@ std::string Utf8(std::u16string_view text) {
   return com::ToUtf8(com::FromUtf16(text));
 }
 
-std::u16string FromBstr(BSTR text) {
-  return text ? com::ToUtf16(std::wstring_view(text, SysStringLen(text))) : std::u16string();
-}
+std::u16string FromBstr(BSTR text) { return catalog::TextOfBstr(text); }
 
-BSTR ToBstr(std::u16string_view text) {
-  const std::wstring wide = com::FromUtf16(text);
-  BSTR made = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  if (made == nullptr) {
-    throw std::bad_alloc();
-  }
-  return made;
-}
+BSTR ToBstr(std::u16string_view text) { return catalog::BstrOfText(text); }
 
 std::u16string FromBstrUpToNull(BSTR text) {
   const std::u16string full = FromBstr(text);

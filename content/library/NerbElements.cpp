@@ -1,15 +1,21 @@
 #include "content/library/NerbElements.h"
 
+#include <cstring>
+
 namespace library {
 
 namespace {
 constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
 } // namespace
 
+// The local name first: the pass asks of each child whether it is one of a few elements, and
+// most answers are settled by the name's first bytes, while every element of a catalogue file
+// shares the long namespace.
 bool IsNerbElement(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
-         xmlStrEqual(node->ns->href, BAD_CAST kNerbNamespace) &&
-         xmlStrEqual(node->name, BAD_CAST localName);
+  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && node->name != nullptr &&
+         node->ns->href != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0 &&
+         std::strcmp(reinterpret_cast<const char*>(node->ns->href), kNerbNamespace) == 0;
 }
 
 xmlNodePtr FirstNerbChild(const xmlNode* parent, const char* localName) {

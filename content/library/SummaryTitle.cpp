@@ -2,8 +2,8 @@
 
 #include "content/library/LibraryText.h"
 #include "content/library/NerbElements.h"
+#include "content/library/NodeTexts.h"
 #include "content/navigation/XPathSteps.h"
-#include "content/schema/CSchemaNode.h"
 #include "content/schema/XPathSelect.h"
 
 namespace library {
@@ -13,7 +13,7 @@ std::u16string ChildText(xmlNodePtr node, const char* localName, bool* found) {
   if (found != nullptr) {
     *found = child != nullptr;
   }
-  return child ? Utf16(schema::CSchemaNode::NodeText(child)) : std::u16string();
+  return child ? ElementText(child) : std::u16string();
 }
 
 std::u16string FindSummaryTitle(xmlNodePtr summary, const std::u16string& fileName,

@@ -93,7 +93,7 @@ std::string NerbContentFetcher::Resolve(const std::string& pageUrl, const std::s
 
 HRESULT NerbContentFetcher::Fetch(const std::string& address, std::size_t maxBytes, Done done,
                                   std::unique_ptr<FetchRequest>& request) {
-  const std::string url = Resolve(m_pageUrl, address);
+  const std::string url = Resolve(address);
   if (url.empty()) return E_INVALIDARG;
   if (!IsContentScheme(url)) return E_ACCESSDENIED;
   auto read = std::make_shared<LimitedRead>(maxBytes, std::move(done));

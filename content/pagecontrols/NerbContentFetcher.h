@@ -17,6 +17,7 @@ class NerbContentFetcher final : public ContentFetcher {
 
   HRESULT Fetch(const std::string& address, std::size_t maxBytes, Done done,
                 std::unique_ptr<FetchRequest>& request) override;
+  std::string Resolve(const std::string& address) const override { return Resolve(m_pageUrl, address); }
 
   /// `address` resolved against `pageUrl`; empty when it does not resolve. [any thread]
   static std::string Resolve(const std::string& pageUrl, const std::string& address);

@@ -1,6 +1,7 @@
 #pragma once
 // How a page control reads an address of its page (a picture, say): the address is resolved
-// against the page and read asynchronously; the bytes arrive later on the UI thread.
+// against the page and read asynchronously; the bytes arrive later on the UI thread. A control
+// that shows or hands on an address resolves it by the same rules.
 
 #include "platform/com/HResult.h"
 
@@ -28,6 +29,10 @@ class ContentFetcher {
   using Done = std::function<void(HRESULT result, std::vector<unsigned char> bytes)>;
 
   virtual ~ContentFetcher() = default;
+
+  /// `address` resolved against the page, by the rules Fetch resolves it with; empty when it
+  /// does not resolve. [UI thread]
+  virtual std::string Resolve(const std::string& address) const = 0;
 
   /// Starts reading `address`, resolved against the page, keeping at most `maxBytes` bytes.
   /// S_OK with `request` set: `done` runs once, later, unless `request` goes first.

@@ -1,6 +1,5 @@
 #include "controls/video/CNerbVideo.h"
 
-#include "content/pagecontrols/NerbContentFetcher.h"
 #include "controls/host/ControlProperties.h"
 #include "controls/video/SystemClock.h"
 #include "platform/com/WideText.h"
@@ -32,8 +31,7 @@ HRESULT CNerbVideo::get_src(BSTR* source) { return pagehost::TextToBstr(m_source
 
 HRESULT CNerbVideo::put_src(BSTR source) {
   const std::string value = com::ToUtf8(pagehost::BstrToText(source));
-  m_fetchAddress = value.empty() || m_pageUrl.empty() ? std::string()
-                                                      : pagehost::NerbContentFetcher::Resolve(m_pageUrl, value);
+  m_fetchAddress = value.empty() || !m_fetcher ? std::string() : m_fetcher->Resolve(value);
   m_source = QUrl::fromPercentEncoding(QByteArray::fromStdString(m_fetchAddress)).toStdWString();
   if (m_window) StartBuild();
   return S_OK;
@@ -178,7 +176,6 @@ HRESULT CNerbVideo::SetSite(const pagehost::PageControlSite* site) {
   DestroyWindow();
   if (!site) return S_OK;
   if (!site->parent) return E_INVALIDARG;
-  m_pageUrl = site->pageUrl;
   m_fetcher = site->fetcher;
   m_follower.StartClockThread();
   m_window = new NerbVideoWidget(site->parent, *this);

@@ -165,7 +165,6 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
   int m_progress = -1;
   Rgb m_background = kDefaultBackground;
   QSize m_extent{320, 240};
-  std::string m_pageUrl;
   pagehost::ContentFetcher* m_fetcher = nullptr;
   std::unique_ptr<pagehost::FetchRequest> m_fetch;
   std::unique_ptr<QtClipMedia> m_media;

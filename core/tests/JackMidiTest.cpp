@@ -1,10 +1,11 @@
 // JACK MIDI against a real server (jackd with its dummy driver, started here under a server
 // name of its own): other programs see our port and receive the scheduled notes in order and
-// on their tick grid, and each message sent now one period after it was sent, at its frame
-// within the cycle; our input receives what another client sends. A run in which the server
-// reported an xrun is not judged on completeness or timing (a missed cycle says nothing of our
-// output): it is run again on a fresh server, up to a few times, and the test is skipped only
-// when every run saw one; the xruns are recorded in the test's properties.
+// on their tick grid, each message sent now one period after it was sent, at its frame
+// within the cycle, and each message sent ahead one period after the frame it is due at; our
+// input receives what another client sends. A run in which the server reported an xrun is
+// not judged on completeness or timing (a missed cycle says nothing of our output): it is run
+// again on a fresh server, up to a few times, and the test is skipped only when every run saw
+// one; the xruns are recorded in the test's properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
@@ -37,6 +38,7 @@ using core::testing::WaitFor;
 
 // How long a busy machine may take to start the server, a client or a connection.
 constexpr int kPatienceMs = 10000;
+constexpr int kRate = 48000;
 // How many runs a test makes at most while server xruns keep it from judging its output.
 constexpr int kRuns = 4;
 
@@ -56,7 +58,7 @@ class JackMidi : public ::testing::Test {
   }
 
   void StartServer() {
-    m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{48000, 256, true, m_folder.Path() + "/jackd.log"});
+    m_server = std::make_unique<DummyJackServer>(DummyJackServer::Options{kRate, 256, true, m_folder.Path() + "/jackd.log"});
     ASSERT_TRUE(m_server->Running()) << m_server->Why();
     m_probe = std::make_unique<JackProbe>("probe");
     ASSERT_TRUE(m_probe->Open());
@@ -104,6 +106,17 @@ class JackMidi : public ::testing::Test {
     services.midi = m_system.get();
     m_engines = std::make_unique<core::CoreEngines>(services);
     return *m_engines;
+  }
+
+  // Our output, connected to the probe's input once the connection's graph change (which may
+  // cost a cycle) is made.
+  void OpenOutputToProbe(std::unique_ptr<midi::MidiOutput>& out) {
+    Engines();
+    LONG index = -1;
+    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
+    out = m_system->OpenOutput(static_cast<std::size_t>(index));
+    ASSERT_NE(out, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 
   static LONG IndexOf(const std::vector<std::string>& names, const std::string& name) {
@@ -268,15 +281,11 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   UntilJudged([&](bool& xrun) {
-    Engines();
-    LONG index = -1;
-    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
     const auto period = static_cast<std::int64_t>(m_probe->Period());
-    // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms),
-    // once the connection is made: the graph's change may cost a cycle.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms).
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 48;
     std::vector<jack_nframes_t> sent;
@@ -315,17 +324,69 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   });
 }
 
+TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
+  UntilJudged([&](bool& xrun) {
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
+    const auto period = static_cast<std::int64_t>(m_probe->Period());
+    // Leads in 100-ns units: none, within the period, across it, several periods.
+    constexpr std::int64_t kLeads[] = {0, 5'100, 26'100, 70'000, 200'000};
+    constexpr int kPerLead = 6;
+    struct Sent {
+      std::int64_t lead;
+      jack_nframes_t before, after; // JACK's frame time read either side of the send
+    };
+    std::vector<Sent> sent;
+    const int xrunsBefore = m_probe->Xruns();
+    for (const std::int64_t lead : kLeads) {
+      for (int i = 0; i < kPerLead; ++i) {
+        const auto note = static_cast<BYTE>(sent.size());
+        Sent s{lead, m_probe->FrameTime(), 0};
+        ASSERT_TRUE(out->SendShortAt(core::ShortMessage(0x90, note, 100), lead));
+        s.after = m_probe->FrameTime();
+        sent.push_back(s);
+        // Each due after the one before (the port writes in the order sent), at times that
+        // fall anywhere within a period.
+        std::this_thread::sleep_for(std::chrono::microseconds(lead / 10 + 1100));
+      }
+    }
+    std::vector<JackProbe::Arrival> arrivals;
+    const bool complete = WaitFor([&] { return (arrivals = m_probe->Arrivals()).size() >= sent.size(); }, kPatienceMs);
+    if (m_probe->Xruns() > xrunsBefore) {
+      xrun = true;
+      return;
+    }
+    ASSERT_TRUE(complete) << arrivals.size() << " of " << sent.size() << " arrived";
+    std::string offFrame; // the messages that left off their frame
+    int off = 0;
+    for (const JackProbe::Arrival& arrival : arrivals) {
+      ASSERT_LT(arrival.data, sent.size());
+      const Sent& s = sent[arrival.data];
+      const auto leadFrames = static_cast<std::int32_t>(std::lround(static_cast<double>(s.lead) * kRate / 1e7));
+      // Frames from the earliest and the latest moment it could have been stamped at.
+      const auto fromBefore = static_cast<std::int32_t>(arrival.frame - s.before) - leadFrames - period;
+      const auto fromAfter = static_cast<std::int32_t>(arrival.frame - s.after) - leadFrames - period;
+      // One frame either side for JACK's estimate of its frame time between cycles.
+      if (fromBefore >= -1 && fromAfter <= 1) continue;
+      ++off;
+      offFrame += "note " + std::to_string(arrival.data) + " sent " + std::to_string(s.lead / 10) + " us ahead: " +
+                  std::to_string(fromBefore) + " to " + std::to_string(fromAfter) + " frames off; ";
+    }
+    // On a loaded machine one message in a few hundred leaves a few frames off: JACK's
+    // estimate of its frame time moved between the readings. A wrong frame moves many.
+    EXPECT_LE(off, 1) << offFrame;
+  });
+}
+
 TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   UntilJudged([&](bool& xrun) {
     sys::FakeEventLog log;
     sys::ScopedEventLogSink sink(log);
-    Engines();
-    LONG index = -1;
-    ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
-    std::unique_ptr<midi::MidiOutput> out = m_system->OpenOutput(static_cast<std::size_t>(index));
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
     // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 60;
     std::vector<BYTE> sysEx(1000, 0x11);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace pluginhost;
 using namespace pluginhosttest;
 
@@ -104,6 +108,42 @@ TEST(CPluginList, ARealtimeWalkSeesTheEntriesOfEveryChange) {
   EXPECT_EQ(walked(list), (std::vector<CPluginTable*>{first, third}));
   list.RemoveAllEntries();
   EXPECT_TRUE(walked(list).empty());
+}
+
+// A removal waits for the walks that could see the entry: the entry stays alive and listed
+// for a walk under way, and the removal returns once that walk ends; a walk that starts
+// meanwhile sees the list without it.
+TEST(CPluginList, ARemovalWaitsForTheWalkUnderWay) {
+  CPluginList list;
+  CPluginTable* kept = MakeEntry(kClsidFullPlugin).release();
+  CPluginTable* removed = MakeEntry(kClsidPlainPlugin).release();
+  list.AddTail(kept);
+  list.AddTail(removed);
+  std::atomic<bool> removing{false}, done{false};
+  std::thread remover;
+  {
+    RealtimeEntries walk(list);
+    remover = std::thread([&] {
+      removing = true;
+      list.RemoveEntry(list.Find(removed));
+      done = true;
+    });
+    while (!removing) std::this_thread::yield();
+    // The removal publishes the list without the entry at once, then waits for this walk.
+    std::vector<CPluginTable*> seen;
+    for (int ms = 0; ms < 10000 && seen != std::vector<CPluginTable*>{kept}; ++ms) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      RealtimeEntries later(list);
+      seen.assign(later.begin(), later.end());
+    }
+    EXPECT_EQ(seen, (std::vector<CPluginTable*>{kept})) << "a walk that starts after the removal";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done) << "the removal returned while a walk could still see the entry";
+    EXPECT_EQ(std::vector<CPluginTable*>(walk.begin(), walk.end()), (std::vector<CPluginTable*>{kept, removed}));
+    EXPECT_EQ(removed->GetClsidString(), ClsidText(kClsidPlainPlugin)) << "the walk's entry is alive";
+  }
+  remover.join();
+  EXPECT_TRUE(done);
 }
 
 TEST(CPluginManagerArchive, MatchesTheGoldenFileAndReadsBack) {

@@ -404,10 +404,10 @@ class Converter {
     // The elements each program keeps, then every wave they need, then the budget.
     std::vector<std::array<std::vector<Layer>, 2>> elements(128);
     for (int p = 0; p < 128; ++p) elements[p] = SplitElements(programs[p]);
-    // An element plays every zone with its first zone's envelope.
+    // An element plays every zone with one zone's envelope.
     for (auto& e : elements) {
       for (auto& zones : e) {
-        for (const Layer& l : zones) Need(l, &zones.front());
+        for (const Layer& l : zones) Need(l, &ZonePlayedMost(zones));
       }
     }
     std::map<int, std::array<const Layer*, 128>> kitNotes;
@@ -612,6 +612,19 @@ class Converter {
       if (std::abs(zones[i].rootKey - kCentreKey) < std::abs(zones[nearest].rootKey - kCentreKey)) nearest = i;
     }
     return nearest;
+  }
+
+  // The zone whose envelopes and filter resonance an element plays every zone with: the one
+  // whose keys are played most (the sum of their weights). The first zone's, often a bass
+  // zone, made the keys played most decay too slowly (its decay lasts longer than theirs) and
+  // sound too dark (its low cutoff chose a resonance that cannot open the filter).
+  static const Layer& ZonePlayedMost(const std::vector<Layer>& zones) {
+    auto played = [](const Layer& l) {
+      double weight = 0;
+      for (int key = l.keyLow; key <= l.keyHigh; ++key) weight += KeyWeight(key);
+      return weight;
+    };
+    return *std::max_element(zones.begin(), zones.end(), [&](const Layer& a, const Layer& b) { return played(a) < played(b); });
   }
 
   static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }
@@ -968,10 +981,12 @@ class Converter {
   }
 
   ElementRecord MakeElement(const std::vector<Layer>& zones) {
-    // The filter: the first zone's resonance, the cutoff each break key hears, the first as
-    // the element's cutoff and the others through the cutoff key scaling.
+    // Resonance, pan, envelopes and key-to-pitch scaling: those of the zone played most.
+    const Layer& most = ZonePlayedMost(zones);
+    // The filter: that zone's resonance, the cutoff each break key hears, the first as the
+    // element's cutoff and the others through the cutoff key scaling.
     const std::vector<int> breaks = CutoffBreaks(zones);
-    const int resonance = Matched(SustainedFilter(zones.front()), -1).resonance;
+    const int resonance = Matched(SustainedFilter(most), -1).resonance;
     std::vector<MatchedFilter> filters;
     for (size_t k = 0; k < breaks.size(); ++k) filters.push_back(Matched(HeardFilter(ZoneAt(zones, breaks[k]), breaks[k]), resonance));
     // The element plays at its loudest zone's level; quieter zones add a level offset.
@@ -994,26 +1009,25 @@ class Converter {
     ElementRecord e = DefaultElement();
     VoiceTableWriter::SetSplitIndex(e, m_writer.AddKeySplits(splits));
     const MatchedFilter& filter = filters.front();
-    const Layer& first = zones.front();
-    e[elem::kKeyLow] = static_cast<uint8_t>(first.keyLow);
+    e[elem::kKeyLow] = static_cast<uint8_t>(zones.front().keyLow);
     e[elem::kKeyHigh] = static_cast<uint8_t>(zones.back().keyHigh);
     // Level bytes 0 to 99 give levels 0 to 127.
     e[elem::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(loudest) * 99.0 / 127.0), 1L, 99L));
-    e[elem::kPanMode] = static_cast<uint8_t>(std::clamp(std::lround((first.pan + 500) / 1000.0 * 14.0), 0L, 14L));
-    e[elem::kAttack] = static_cast<uint8_t>(Rate(Seconds(first.attack), 19.7));
-    const double sustainDb = first.sustain / 10.0;
+    e[elem::kPanMode] = static_cast<uint8_t>(std::clamp(std::lround((most.pan + 500) / 1000.0 * 14.0), 0L, 14L));
+    e[elem::kAttack] = static_cast<uint8_t>(Rate(Seconds(most.attack), 19.7));
+    const double sustainDb = most.sustain / 10.0;
     const int level = sustainDb >= 95 ? 0 : static_cast<int>(std::lround(127.0 - sustainDb / 0.375 / 2.0));
     e[elem::kDecay1Level] = e[elem::kDecay2Level] = static_cast<uint8_t>(std::clamp(level, 0, 127));
-    e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(first.decay), 190.0));
+    e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(most.decay), 190.0));
     // A hold before the decay: decay 1 falls one level step over the hold time, decay 2 then
     // decays to the sustain level.
-    const double hold = Seconds(first.hold);
+    const double hold = Seconds(most.hold);
     if (level < 126 && hold >= kShortestHoldSeconds) {
       e[elem::kDecay2] = e[elem::kDecay1];
       e[elem::kDecay1Level] = 126;
       e[elem::kDecay1] = static_cast<uint8_t>(Rate(hold * kFullDecayDb / kLevelStepDb, 190.0));
     }
-    e[elem::kRelease] = static_cast<uint8_t>(std::min(55, Rate(Seconds(first.release), 190.0)));
+    e[elem::kRelease] = static_cast<uint8_t>(std::min(55, Rate(Seconds(most.release), 190.0)));
     const int index = CutoffIndex(filter.cutoff);
     e[elem::kCutoff] = static_cast<uint8_t>(index);
     e[elem::kResonance] = static_cast<uint8_t>(2 * filter.resonance);
@@ -1023,11 +1037,11 @@ class Converter {
       e[elem::kCutoffScaling + k] = static_cast<uint8_t>(breaks[i]);
       e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
     }
-    SetFilterEnvelope(e, first);
-    SetPitchEnvelope(e, first);
-    // Keys that move the pitch by less than a semitone: around the first zone's root key.
-    e[elem::kKeyToPitch] = KeyToPitch(first.scaleTuning);
-    e[elem::kCentreKey] = static_cast<uint8_t>(first.rootKey);
+    SetFilterEnvelope(e, most);
+    SetPitchEnvelope(e, most);
+    // Keys that move the pitch by less than a semitone: around that zone's root key.
+    e[elem::kKeyToPitch] = KeyToPitch(most.scaleTuning);
+    e[elem::kCentreKey] = static_cast<uint8_t>(most.rootKey);
     return e;
   }
 

@@ -1,9 +1,8 @@
 #include "views/ui/CRepeatDlg.h"
 
-#include "app/AppStrings.h"
-#include "app/AppWidgetTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "views/model/BlockRepeat.h"
+#include "widgets/WidgetTexts.h"
 
 namespace views {
 
@@ -17,8 +16,8 @@ const char* MessageText(std::uint32_t id) {
 } // namespace
 
 CRepeatDlg::CRepeatDlg(song::CVelmoDoc& song, pluginclients::COMPSDoc* blockDoc, std::string label,
-                       std::int32_t position, QWidget* parent)
-    : CSpinValueDlg(blockDoc, std::move(label), 0, app::AppWidgetTexts(), parent), m_song(song) {
+                       std::int32_t position, const widgets::IWidgetTexts& texts, QWidget* parent)
+    : CSpinValueDlg(blockDoc, std::move(label), 0, texts, parent), m_song(song) {
   RepeatRange proposal;
   {
     song::SongLockHold hold(m_song.Lock(), song::CSongLock::Shared);
@@ -37,7 +36,7 @@ HRESULT CRepeatDlg::RepeatOperation0(LONG from, LONG to, LONG insert) {
   if (result == RepeatResult::kFailed) return E_FAIL;
   if (result == RepeatResult::kDone) return S_OK;
   const std::uint32_t id = RepeatMessage(result, selection);
-  sys::MessageBox(id, MessageText(id), app::AppTitle(), sys::MB_OK);
+  sys::MessageBox(id, MessageText(id), Texts().MessageCaption(), sys::MB_OK);
   return S_FALSE;
 }
 

@@ -11,9 +11,10 @@ namespace views {
 
 class CRepeatDlg final : public widgets::CSpinValueDlg {
  public:
-  /// `position` is the song position the proposal starts from without a selection.
+  /// `position` is the song position the proposal starts from without a selection; `texts`
+  /// (the program's, which outlive the dialog) give its message boxes their caption.
   CRepeatDlg(song::CVelmoDoc& song, pluginclients::COMPSDoc* blockDoc, std::string label,
-             std::int32_t position, QWidget* parent = nullptr);
+             std::int32_t position, const widgets::IWidgetTexts& texts, QWidget* parent = nullptr);
 
  protected:
   HRESULT RepeatOperation0(LONG from, LONG to, LONG insert) override;

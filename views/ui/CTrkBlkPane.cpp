@@ -1,6 +1,6 @@
 #include "views/ui/CTrkBlkPane.h"
 
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 #include "platform/qtwindow/WindowHandle.h"
 #include "platform/registry/Profile.h"
 #include "song/CVelmoDoc.h"

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 
 namespace widgets {
 class CDragTracker;
@@ -106,7 +106,7 @@ class CTrkBlkPane final : public CEditRollWnd,
   void BeginRename();
   /// Takes the edit's text as the block's name unless Esc ended it; closes the edit.
   void EndRename();
-  app::CInPlaceEdit* RenameEdit() const { return m_rename; }
+  CInPlaceEdit* RenameEdit() const { return m_rename; }
   /// How an audio track's pencil asks for a wave file: the path chosen, empty for none.
   void SetWaveFileChooser(std::function<std::wstring()> choose) { m_chooseWave = std::move(choose); }
   /// Imports files on the track at the tick (the track view's audio import).
@@ -220,7 +220,7 @@ class CTrkBlkPane final : public CEditRollWnd,
   RECT m_band{-1, -1, -1, -1};
   std::function<void(bool)> m_waitDrag;
   int m_waitMoves = 0;
-  QPointer<app::CInPlaceEdit> m_rename;
+  QPointer<CInPlaceEdit> m_rename;
   std::function<std::wstring()> m_chooseWave;
   std::function<void(const std::wstring&, std::int32_t, song::Position)> m_importAudio;
 

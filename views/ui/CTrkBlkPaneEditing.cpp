@@ -3,7 +3,7 @@
 // run as an unnamed step that records nothing, so the history keeps no trace of them.
 #include "views/ui/CTrkBlkPane.h"
 
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 #include "views/model/CBlockCommands.h"
 #include "views/model/SelectedBlocks.h"
 #include "views/model/TrackRows.h"
@@ -194,7 +194,7 @@ void CTrkBlkPane::BeginRename() {
                    row.bottom - origin.y()));
   box.setHeight(std::max(box.height(), kMinRenameHeight));
   box.setWidth(std::max(box.width(), kMinRenameWidth));
-  auto* edit = new app::CInPlaceEdit;
+  auto* edit = new CInPlaceEdit;
   if (!edit->Create(0, box.adjusted(1, 1, -1, -1), this, kRenameEditId, &m_nameFont)) {
     delete edit;
     return;
@@ -209,7 +209,7 @@ void CTrkBlkPane::BeginRename() {
 
 void CTrkBlkPane::EndRename() {
   if (!m_rename) return;
-  app::CInPlaceEdit* edit = m_rename;
+  CInPlaceEdit* edit = m_rename;
   m_rename = nullptr;
   edit->SetNotify(nullptr);
   const bool cancelled = edit->EndKey() == transport::VK_ESCAPE;

@@ -33,6 +33,10 @@ namespace pluginui {
 class CMasterTrackSection;
 }
 
+namespace widgets {
+class IWidgetTexts;
+}
+
 namespace views {
 
 class CBlkDoc;
@@ -156,6 +160,8 @@ class CTrkBlkView final : public QWidget,
   /// Runs a selection change of `select` as an unnamed step and repaints the pane.
   void ChangeSelection(const std::function<void()>& select);
   std::wstring ChooseWaveFile();
+  /// The frame's texts; without a frame none.
+  const widgets::IWidgetTexts& Texts() const;
 
   // IBlockPaneOwner
   void SetContext(std::int32_t row, std::int32_t tick) override;

@@ -2,7 +2,6 @@
 // Create Block and the audio import.
 #include "views/ui/CTrkBlkView.h"
 
-#include "app/AppStrings.h"
 #include "content/navcontrol/WaitCursor.h"
 #include "audiofiles/WaveDuration.h"
 #include "platform/sys/MessageBox.h"
@@ -11,6 +10,8 @@
 #include "views/model/UndoStepScope.h"
 #include "views/ui/CBlkDoc.h"
 #include "views/ui/CRepeatDlg.h"
+#include "views/ui/ITrackViewFrame.h"
+#include "widgets/WidgetTexts.h"
 
 namespace views {
 
@@ -85,7 +86,7 @@ void CTrkBlkView::SelectTrackBlocks(song::Position track, DWORD flags) {
 }
 
 void CTrkBlkView::OnRepeat() {
-  CRepeatDlg dialog(m_song, m_blockDoc.get(), "Repeat", m_song.GetPlayPosition(), this);
+  CRepeatDlg dialog(m_song, m_blockDoc.get(), "Repeat", m_song.GetPlayPosition(), Texts(), this);
   if (m_runRepeat) m_runRepeat(dialog);
   else dialog.exec();
   InvalidatePane();
@@ -115,7 +116,7 @@ void CTrkBlkView::ImportAudioFiles(const std::vector<std::wstring>& paths, std::
     prompts = views::ImportAudioFiles(m_song, paths, start, track, audiofiles::GetAudioFileLength);
   }
   InvalidatePane();
-  for (const std::uint32_t id : prompts) sys::MessageBox(id, PromptText(id), app::AppTitle(), sys::MB_OK);
+  for (const std::uint32_t id : prompts) sys::MessageBox(id, PromptText(id), Texts().MessageCaption(), sys::MB_OK);
 }
 
 void CTrkBlkView::ImportChosenAudio() {
@@ -124,5 +125,9 @@ void CTrkBlkView::ImportChosenAudio() {
 }
 
 std::wstring CTrkBlkView::ChooseWaveFile() { return m_chooseWave ? m_chooseWave() : std::wstring(); }
+
+const widgets::IWidgetTexts& CTrkBlkView::Texts() const {
+  return m_frame ? m_frame->Texts() : widgets::NoWidgetTexts();
+}
 
 } // namespace views

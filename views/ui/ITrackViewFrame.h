@@ -1,6 +1,7 @@
 #pragma once
 // ITrackViewFrame: what the track view asks of the sequencer frame around it. The frame
-// implements it; a view without a frame (tests, the relay alone) passes null and does without.
+// implements it; a view without a frame (tests, the relay alone) passes null and does without
+// (its messages then have no caption).
 // [UI thread]
 
 #include "player/PlayerContract.h"
@@ -10,6 +11,10 @@
 #include <string_view>
 
 class QPoint;
+
+namespace widgets {
+class IWidgetTexts;
+}
 
 namespace views {
 
@@ -33,6 +38,8 @@ class ITrackViewFrame {
   virtual int TrackContextMenu(const QPoint& globalPoint) = 0;
   /// Runs a frame command as a menu choice would.
   virtual void SendCommand(int command) = 0;
+  /// The program's texts: the caption of the view's message boxes and its dialogs' texts.
+  virtual const widgets::IWidgetTexts& Texts() const = 0;
   /// Opens again the plug-in window chosen as the default window (a double-click on a MIDI
   /// block); nothing when none is chosen.
   virtual void ReopenPluginWindow() {}

@@ -6,7 +6,7 @@
 // jobs. Commands the track view does not serve are disabled.
 // [UI thread]
 
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 
 namespace views {
 
@@ -52,7 +52,7 @@ enum TrackViewCommand : std::uint16_t {
   kCmdSelectAll = 57642,
 };
 
-class TrackViewCommands final : public app::ITrackViews {
+class TrackViewCommands final : public ITrackViews {
  public:
   /// `view` is kept by the caller; `frame` (may be null) keeps the application's switches.
   TrackViewCommands(CTrkBlkView& view, ITrackViewFrame* frame) : m_view(view), m_frame(frame) {}

@@ -37,7 +37,7 @@ BOOL CIntervalToolBar::CreateIntervalControl(UINT editId, UINT spinId) {
   m_label->setFont(m_labelFont);
   const int editLeft = kLabelLeft + kLabelWidth + kLabelGap;
   auto* edit = new CIntervalEdit;
-  if (!edit->Create(ES_NUMBER, QRect(editLeft, 0, kEditWidth - kSpinWidth, kFieldHeight), field, editId,
+  if (!edit->Create(views::ES_NUMBER, QRect(editLeft, 0, kEditWidth - kSpinWidth, kFieldHeight), field, editId,
                     &m_labelFont)) {
     delete edit;
     return FALSE;

@@ -3,7 +3,7 @@
 // ticks of the events the editors insert. The field takes digits only and never shows 0:
 // its spin turns 0 into 1 and leaving it empty or at 0 writes "1". [UI thread]
 
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 
 #include <QToolBar>
 
@@ -14,7 +14,7 @@ namespace app {
 class UpDownControl;
 
 /// The interval field's edit: on losing the focus an empty or zero text becomes "1".
-class CIntervalEdit final : public CInPlaceEdit {
+class CIntervalEdit final : public views::CInPlaceEdit {
  protected:
   void focusOutEvent(QFocusEvent* event) override;
 };

@@ -1,6 +1,6 @@
 #include "app/ui/dialogs/CMoveBlockDlg.h"
 
-#include "app/ui/controls/CPlayerPositionGroup.h"
+#include "views/ui/controls/CPlayerPositionGroup.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogNumbers.h"
 #include "widgets/UpDownControl.h"
@@ -49,7 +49,7 @@ CMoveBlockDlg::CMoveBlockDlg(std::function<pluginhost::CPluginManager*()> curren
   m_relative = engineui::AddNumberField(*layout, 3, tr("Ticks"), 1027, 1043, -kRelativeLimit, kRelativeLimit);
   m_relative->setText("0");
   layout->addWidget(engineui::OkCancelButtons(*this), 4, 0, 1, 7);
-  m_position = std::make_unique<CPlayerPositionGroup>(std::move(currentPlayer));
+  m_position = std::make_unique<views::CPlayerPositionGroup>(std::move(currentPlayer));
   m_position->AddPosition(this, 0, kPositionItems);
   m_modes->button(0)->setChecked(true);
   connect(m_modes, &QButtonGroup::idClicked, this, &CMoveBlockDlg::ApplyMode);

@@ -17,9 +17,12 @@ namespace pluginhost {
 class CPluginManager;
 }
 
+namespace views {
+class CPlayerPositionGroup;
+}
+
 namespace app {
 
-class CPlayerPositionGroup;
 
 class CMoveBlockDlg final : public QDialog {
  public:
@@ -41,7 +44,7 @@ class CMoveBlockDlg final : public QDialog {
 
   QButtonGroup* m_modes = nullptr;
   QLineEdit* m_relative = nullptr;
-  std::unique_ptr<CPlayerPositionGroup> m_position;
+  std::unique_ptr<views::CPlayerPositionGroup> m_position;
   long m_relativeTicks = 0;
 };
 

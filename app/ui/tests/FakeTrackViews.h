@@ -2,14 +2,14 @@
 // Track views for the frame's tests: they record the commands, cursor moves, repaints and
 // messages they get, and answer with a grid of `step` ticks.
 
-#include "app/ui/ITrackViews.h"
+#include "views/ui/ITrackViews.h"
 
 #include <vector>
 
 namespace app::testing {
 
 /// Track views that record the commands they get, with a grid of `step` ticks.
-struct FakeViews final : ITrackViews {
+struct FakeViews final : views::ITrackViews {
   std::vector<std::uint16_t> commands;
   std::int32_t step = 960;
   std::uint32_t code = 0;

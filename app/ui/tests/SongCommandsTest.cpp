@@ -215,7 +215,7 @@ TEST(ViewCommands, LocationForwardAndRewindStepByTheGridAndStopAtBarLines) {
 TEST(ViewCommands, TheViewsCommandsAreDisabledUntilTheViewsExist) {
   song::CVelmoDoc doc;
   FakeViews views;
-  ITrackViews* current = nullptr;
+  views::ITrackViews* current = nullptr;
   CommandDispatcher commands;
   InstallViewCommands(commands, {[&] { return &doc; }, [&] { return current; }, [] { return true; }});
   for (const std::uint16_t command : {57635, 57634, 57637, 57632, 32809, 50050, 50053, 50002, 9000, 50035}) {

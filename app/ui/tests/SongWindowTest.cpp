@@ -12,12 +12,14 @@
 #include "widgets/CZoomSplitWnd.h"
 #include "widgets/FrameSplitter.h"
 
+#include "app/AppStrings.h"
 #include "app/CVelmoApp.h"
 #include "app/settings/TempFolder.h"
 #include "app/ui/dialogs/CMoveBlockDlg.h"
 #include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
 #include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FakeMessageBoxService.h"
 #include "pluginhost/ManagerFactory.h"
 #include "song/CTrack.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
@@ -200,6 +202,16 @@ TEST(SongWindow, ImportAudioChoosesThroughTheImportDialogWithTheAudioModeRestore
   EXPECT_EQ(seen.modeWhileOpen & kAudioOnlyWhileRunning, 0u) << "cleared so that the preview can sound";
   EXPECT_EQ(shown.velmo.Settings().audioMode & kAudioOnlyWhileRunning, kAudioOnlyWhileRunning) << "and back";
   EXPECT_EQ(doc.GetTrackBlockCount(empty), 1u) << "the chosen file became a block on the current track";
+}
+
+TEST(SongWindow, TheTrackViewsMessagesCarryTheProgramsTitle) {
+  ShownFrame shown;
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService installed{boxes};
+  shown.Window().View().ImportAudioFiles({L"/nonexistent/take.wav"}, 0, nullptr);
+  const std::vector<sys::MessageBoxRequest> shownBoxes = boxes.Shown();
+  ASSERT_EQ(shownBoxes.size(), 1u) << "the unreadable file";
+  EXPECT_EQ(shownBoxes.front().caption, AppTitle());
 }
 
 TEST(SongWindow, ACancelledImportDialogImportsNothing) {

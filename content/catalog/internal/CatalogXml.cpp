@@ -47,13 +47,18 @@ struct XPathObjectFree {
   void operator()(xmlXPathObjectPtr object) const { xmlXPathFreeObject(object); }
 };
 
+/// Whether an attribute's name is "GUID", told inline: a lookup asks it of every child.
+bool IsGuidName(const xmlChar* name) {
+  return name[0] == 'G' && name[1] == 'U' && name[2] == 'I' && name[3] == 'D' && name[4] == '\0';
+}
+
 /// Whether the GUID attribute (in no namespace) of `element` is `guid`. A lookup compares
 /// every child of a file this way, so a value held as one text node, as the parser leaves it,
 /// is compared in place, up to its first differing byte; only a value of several nodes (entity
 /// references) is copied.
 bool HasGuid(const xmlNode* element, const std::string& guid) {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-    if (attribute->ns != nullptr || std::strcmp(reinterpret_cast<const char*>(attribute->name), "GUID") != 0) {
+    if (attribute->ns != nullptr || !IsGuidName(attribute->name)) {
       continue;
     }
     const xmlNode* text = attribute->children;

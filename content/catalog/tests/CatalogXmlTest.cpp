@@ -1,6 +1,8 @@
 // The loading of a store document from a stream, whatever size the stream tells and however
-// little each of its reads returns.
+// little each of its reads returns, and finding a file's child by GUID.
 #include "content/catalog/internal/CatalogXml.h"
+
+#include "content/schema/XmlDocument.h"
 
 #include "platform/com/tests/StreamStub.h"
 #include "platform/storage/MemoryStream.h"
@@ -73,6 +75,34 @@ TEST(LoadDocument, ReadsTheWholeStreamWhateverSizeItTells) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(xmlChildElementCount(root), 3000u);
     EXPECT_NE(ChildWithGuid(root, "Package", "{2999}"), nullptr);
+  }
+}
+
+TEST(ChildWithGuid, FindsTheChildWhoseGuidAttributeInNoNamespaceHasTheValue) {
+  const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(
+      "<Nerb:PackageList xmlns:Nerb=\"urn:schemas-corvane:nerb\" xmlns:o=\"urn:o\">"
+      "<Nerb:Package GUI=\"{1}\" GUIDX=\"{1}\" Guid=\"{1}\" o:GUID=\"{1}\" ID=\"a\"/>"
+      "<Nerb:Package PackageCode=\"X\" GUID=\"{2}\"/>"
+      "<Nerb:Summary GUID=\"{3}\"/><Nerb:Package GUID=\"{3}\"/>"
+      "<Nerb:Package GUID=\"{4}&amp;\"/></Nerb:PackageList>",
+      "test");
+  xmlNodePtr root = NerbRoot(*document, "PackageList");
+  ASSERT_NE(root, nullptr);
+  struct Case {
+    const char* guid;
+    int position; // among the root's children, -1 for none
+  };
+  const Case cases[] = {
+      {"{1}", -1}, {"{2}", 1}, {"{3}", 3}, {"{4}&", 4}, {"{4}", -1}, {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guid);
+    xmlNodePtr expected = nullptr;
+    if (c.position >= 0) {
+      expected = root->children;
+      for (int i = 0; i < c.position; ++i) expected = expected->next;
+    }
+    EXPECT_EQ(ChildWithGuid(root, "Package", c.guid), expected);
   }
 }
 

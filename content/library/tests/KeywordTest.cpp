@@ -206,6 +206,33 @@ TEST(LibraryText, CombineTitles) {
   }
 }
 
+TEST(LibraryText, BstrsHoldOneWideUnitPerCharacter) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::wstring wide;
+    std::u16string back;
+  };
+  const std::u16string withNull(u"a\0b", 3);
+  const std::u16string loneSurrogate{u'a', static_cast<char16_t>(0xD800), u'b'};
+  const Case cases[] = {
+      {"empty", u"", L"", u""},
+      {"ASCII", u"{0000000A-1111}", L"{0000000A-1111}", u"{0000000A-1111}"},
+      {"below the surrogates", u"B\u00E4r \u4E2D", L"B\u00E4r \u4E2D", u"B\u00E4r \u4E2D"},
+      {"above the surrogates", u"x\uE000\uFFFD", L"x\uE000\uFFFD", u"x\uE000\uFFFD"},
+      {"a surrogate pair", u"a\U0001D11E", L"a\U0001D11E", u"a\U0001D11E"},
+      {"a lone surrogate", loneSurrogate, L"a\uFFFDb", u"a\uFFFDb"},
+      {"a null unit", withNull, std::wstring(L"a\0b", 3), withNull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Text bstr(c.text);
+    EXPECT_EQ(std::wstring(bstr.bstr, SysStringLen(bstr.bstr)), c.wide);
+    EXPECT_EQ(bstr.Get(), c.back);
+  }
+  EXPECT_EQ(FromBstr(nullptr), u"");
+}
+
 TEST(SmallIndexes, ArtistsPublicDomainStatus) {
   CArtistIndex artists;
   artists.Add(u"{A}", u"Nina");

@@ -33,6 +33,7 @@ class FakeFetcher final : public pagehost::ContentFetcher {
     std::shared_ptr<bool> m_alive;
   };
 
+  std::string Resolve(const std::string& address) const override { return address; }
   HRESULT Fetch(const std::string& address, std::size_t limit, Done done,
                 std::unique_ptr<pagehost::FetchRequest>& request) override {
     if (address.find(':') != std::string::npos) return E_ACCESSDENIED;

@@ -3,7 +3,7 @@
 // first loads, a looping clip starting again at its end, clicks reaching the page's sink, and
 // script members that exist only with a window.
 #include "content/navigation/tests/EventLoopWait.h"
-#include "controls/host/ContentFetcher.h"
+#include "content/pagecontrols/NerbContentFetcher.h"
 #include "controls/video/CNerbVideo.h"
 #include "controls/video/tests/TestClips.h"
 #include "platform/com/Bstr.h"
@@ -37,9 +37,13 @@ class Text {
   BSTR m_text;
 };
 
-/// Serves addresses of its map a moment later on the UI thread and counts the reads.
+/// Resolves addresses against the test's page by the content protocol's rules; serves
+/// addresses of its map a moment later on the UI thread and counts the reads.
 class MapFetcher final : public pagehost::ContentFetcher {
  public:
+  std::string Resolve(const std::string& address) const override {
+    return pagehost::NerbContentFetcher::Resolve(kPageUrl, address);
+  }
   struct Request final : pagehost::FetchRequest {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ~Request() override { *alive = false; }

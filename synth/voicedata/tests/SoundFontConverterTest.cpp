@@ -1,10 +1,10 @@
 // The converter on a small soundfont built in memory: levels in the engine's steps, a stereo
 // pair's left sample at the centre and a right sample of its own heard, a long loop shortened
 // into whole cycles that still join seamlessly, a steady sound looped soon after it settles,
-// the soundfont's low-pass, pitch sweep and hold kept, a wave played far below its root key
-// heard through its band edge, the zones whose roots and brightness lie nearest those of the
-// keys played most and the layers heard first kept, and the wave memory's rate spent on the
-// bright waves.
+// the soundfont's low-pass, pitch sweep and hold kept, an element's envelope and resonance
+// taken from its zone played most, a wave played far below its root key heard through its
+// band edge, the zones whose roots and brightness lie nearest those of the keys played most
+// and the layers heard first kept, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "synth/chip/VoiceFilter.h"
 #include "synth/chip/WaveMemory.h"
 #include "synth/engine/EngineTables.h"
+#include "synth/voicedata/FilterMatch.h"
 #include "synth/voicedata/SoundFontConverter.h"
 #include "synth/voicedata/VoiceTable.h"
 
@@ -388,17 +389,17 @@ TEST(SoundFontConverter, GoesOnFromASteadyLeadIntoItsOwnLoop) {
   EXPECT_NEAR(Sample(memory, address - 2), font.data[loopStart - 1], 1);
 }
 
-// One program of neighbouring zones, converted: zone i plays keys lows[i] up to the next
-// zone's low key (the last up to `lastHigh`) from sample samples[i] at root key roots[i],
-// attenuated by attenuations[i] centibels; answers the root key each key of its first element
-// plays.
+// One program of neighbouring zones: zone i plays keys lows[i] up to the next zone's low key
+// (the last up to `lastHigh`) from sample samples[i] at root key roots[i], attenuated by
+// attenuations[i] centibels. `RootsPlayed` converts it and answers the root key each key of
+// its first element plays.
 struct ZoneLayout {
   std::vector<int> lows, roots, samples;
   int lastHigh = 127;
   std::vector<int> attenuations = {};
 };
 
-std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
+std::vector<Zone> LayoutZones(const ZoneLayout& layout) {
   std::vector<Zone> zones;
   for (size_t i = 0; i < layout.lows.size(); ++i) {
     Zone z = SampleZone(layout.samples.empty() ? 0 : layout.samples[i], layout.attenuations.empty() ? 0 : layout.attenuations[i], 0, false);
@@ -406,7 +407,11 @@ std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
     z.value[gen::kRootKey] = layout.roots[i];
     zones.push_back(z);
   }
-  AddProgram(font, 0, zones);
+  return zones;
+}
+
+std::vector<int> RootsPlayed(SoundFont font, const ZoneLayout& layout) {
+  AddProgram(font, 0, LayoutZones(layout));
   Converted converted;
   Convert(font, converted);
   std::vector<int> roots(128, -1);
@@ -467,6 +472,43 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsLoudAsItsOwn) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(roots[62], 62);
   EXPECT_EQ(roots[61], roots[56]);
+}
+
+// The first element of program 0 of `font` with `zones`, converted.
+const uint8_t* FirstElement(SoundFont font, const std::vector<Zone>& zones, Converted& converted) {
+  AddProgram(font, 0, zones);
+  Convert(font, converted);
+  return ::testing::Test::HasFatalFailure() ? nullptr : converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+}
+
+TEST(SoundFontConverter, PlaysAnElementWithTheEnvelopeOfItsZonePlayedMost) {
+  // A harp's zones: the wide bass zone's notes decay in 12 s and release in 4 s, the middle
+  // zone's (keys 48-71, played most) in 6 s and 1 s, the top zone's in 3 s and 0.5 s.
+  std::vector<Zone> zones = LayoutZones({{0, 48, 72}, {24, 59, 84}, {}});
+  const int decays[] = {4302, 3102, 1902}, releases[] = {2400, 0, -1200};
+  for (size_t i = 0; i < zones.size(); ++i) {
+    zones[i].value[gen::kDecayVol] = decays[i];
+    zones[i].value[gen::kSustainVol] = 1000;
+    zones[i].value[gen::kReleaseVol] = releases[i];
+  }
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  // A full decay or release takes 190 s at rate 0, half as long every four rates.
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0), 6.0, 0.6);
+  EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kRelease] / 4.0), 1.0, 0.1);
+  EXPECT_EQ(e[elem::kCentreKey], 59);
+}
+
+TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
+  // A tuba's zones: the bass zone below key 30 closes its low-pass to 300 Hz, the zones above
+  // it have none. The element's resonance is the middle zone's, which opens the filter there.
+  std::vector<Zone> zones = LayoutZones({{0, 30, 55}, {24, 42, 60}, {}, 72});
+  zones[0].value[gen::kFilterFc] = 6254;
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e[elem::kResonance], 2 * MatchFilter({13500, 0}).resonance);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the Record/Playback Settings dialog edits, and how its values become the song's record
-// settings: the folder loses its trailing separators (an empty one becomes the recordings
+// What the Record/Playback Settings dialog edits, of the application's settings and of the
+// song's, and how its values become the song's record settings: the folder loses its trailing separators (an empty one becomes the recordings
 // folder under the user's Zolm folder, since the program's own folder is read-only), the lead-in
 // switch becomes bit 2 of the lead-in options, and the punch points stay ordered. [UI thread]
 
@@ -14,6 +14,20 @@ namespace views {
 /// Bit of the lead-in options: the song plays during the lead-in.
 inline constexpr std::uint32_t kPlayDuringLeadIn = 4;
 inline constexpr std::uint32_t kMaxLeadInMeasures = 12;
+
+/// The application's record and playback settings (kept in its profile), which the dialog
+/// shows at opening and changes after OK.
+struct RecordPlaySettings {
+  std::uint32_t mode = 0;  ///< 0 realtime, 1 step
+  std::uint32_t type = 0;  ///< 0 to 3
+  std::uint32_t cleared[2] = {0, 0};
+  std::string folder;      ///< always the temporary folder
+  std::string fileName;
+  std::uint32_t keyboardVelocity = 0;
+  std::uint32_t playDuringPrecount = 4;
+  std::uint32_t precount = 0;
+  std::uint32_t eventChase = 0;
+};
 
 struct RecordForm {
   std::uint32_t mode = 0;  ///< 0 realtime, 1 step

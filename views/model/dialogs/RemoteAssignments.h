@@ -1,5 +1,5 @@
 #pragma once
-// The remote-control commands and their assignment words: the low byte is the control-change
+// The remote-control settings, their commands and their assignment words: the low byte is the control-change
 // number (255: none, shown "---"), the high byte the value; bit 15 set reads as value 127.
 // [any thread]
 
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace views {
 
@@ -15,6 +16,15 @@ inline constexpr std::array<const char*, 12> kRemoteCommandNames = {
     "Remote On/Off", "Metoronome On/Off", "Loop On/Off", "Rec On/Off", "Top",
     "Play",          "Stop",              "Forward",     "Rewind",     "End",
     "Select Track Up", "Select Track Down"};
+
+/// The application's remote-control settings (kept in its profile), which the Remote Control
+/// dialog edits: 12 assignment words (high byte 0x7F; low byte 0xFF for none).
+struct RemoteSettings {
+  std::int32_t enable = 0;
+  std::int32_t portKey = -1;  ///< key in the MIDI input port map
+  std::uint32_t channel = 0;
+  std::vector<std::uint16_t> assignments;
+};
 
 inline constexpr std::uint8_t kNoControlChange = 255;
 /// The highest control-change number and value; a control change past it means none.

@@ -1,9 +1,9 @@
 #include "views/ui/dialogs/CPluginEditLink.h"
 
-#include "app/settings/TempFolder.h"
 #include "content/navcontrol/WaitCursor.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FileInside.h"
 #include "player/client/CMPGuards.h"
 
 #include <unistd.h>
@@ -67,7 +67,7 @@ void CPluginEditLink::KeepWaveFile(const tagMPEVENT& event) {
 void CPluginEditLink::DeleteTempFiles() {
   for (const std::wstring& path : m_tempFiles) {
     const std::string file = com::ToUtf8(path);
-    if (!m_context.tempFolder.empty() && app::IsRegularFileInside(file, m_context.tempFolder)) ::unlink(file.c_str());
+    if (!m_context.tempFolder.empty() && sys::IsRegularFileInside(file, m_context.tempFolder)) ::unlink(file.c_str());
   }
   m_tempFiles.clear();
 }

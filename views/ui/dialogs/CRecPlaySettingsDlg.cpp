@@ -1,9 +1,9 @@
 #include "views/ui/dialogs/CRecPlaySettingsDlg.h"
 
-#include "app/ui/controls/CPlayerPositionGroup.h"
 #include "platform/com/WideText.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
+#include "views/ui/controls/CPlayerPositionGroup.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogNumbers.h"
 #include "widgets/UpDownControl.h"
@@ -71,7 +71,7 @@ CRecPlaySettingsDlg::CRecPlaySettingsDlg(RecPlayContext context, QWidget* parent
   setWindowTitle(tr("Record/Playback Settings"));
   BuildControls();
   if (!m_context.song) return;
-  m_punch = std::make_unique<app::CPlayerPositionGroup>(m_context.player);
+  m_punch = std::make_unique<CPlayerPositionGroup>(m_context.player);
   const song::RecordSettings& record = m_context.song->Player().record;
   m_punch->AddPosition(this, record.punchIn, kPunchItems[0]);
   m_punch->AddPosition(this, record.punchOut, kPunchItems[1]);
@@ -116,7 +116,7 @@ void CRecPlaySettingsDlg::BuildControls() {
 }
 
 void CRecPlaySettingsDlg::ShowSettings() {
-  if (const app::RecordPlaySettings* copy = m_context.appCopy) {
+  if (const RecordPlaySettings* copy = m_context.appCopy) {
     if (QAbstractButton* mode = m_modes->button(int(copy->mode))) mode->setChecked(true);
     if (QAbstractButton* type = m_types->button(int(copy->type))) type->setChecked(true);
     m_keyboardVelocity->setChecked(copy->keyboardVelocity != 0);
@@ -177,7 +177,7 @@ void CRecPlaySettingsDlg::accept() {
     std::filesystem::create_directories(form.folder, ignored);
   }
   if (!doc->SetRecordSettingsEx(RecordSettingsOf(form), LeadInSettingsOf(form))) return;
-  if (app::RecordPlaySettings* copy = m_context.appCopy) {
+  if (RecordPlaySettings* copy = m_context.appCopy) {
     copy->mode = form.mode;
     copy->type = form.type;
     copy->cleared[0] = std::uint32_t(form.punchInTicks);

@@ -7,7 +7,7 @@
 // application's copy. OK needs an open song that is not playing (3033 otherwise, the dialog
 // stays), hands the settings to the song and copies them to the application. [UI thread]
 
-#include "app/settings/AppSettings.h"
+#include "views/model/dialogs/RecordSettingsForm.h"
 
 #include <QDialog>
 
@@ -36,7 +36,7 @@ struct RecPlayContext {
   /// The song's player, through which the punch points are shown in measures.
   std::function<pluginhost::CPluginManager*()> player;
   /// The application's copy, read at opening and written after OK.
-  app::RecordPlaySettings* appCopy = nullptr;
+  RecordPlaySettings* appCopy = nullptr;
   /// The folder an empty folder field stands for.
   std::string defaultFolder;
 };

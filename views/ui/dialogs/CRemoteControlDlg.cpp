@@ -59,7 +59,7 @@ CRemoteControlDlg::CRemoteControlDlg(RemoteControlContext context, QWidget* pare
   layout->addWidget(m_disable, 4, 1, 1, 3);
   layout->addWidget(engineui::OkCancelButtons(*this), 5, 0, 1, 4);
 
-  const app::RemoteSettings& settings = m_context.settings;
+  const RemoteSettings& settings = m_context.settings;
   m_disable->setChecked(settings.enable <= 0);
   FillInputDevices(settings.portKey);
   m_channels->setCurrentIndex(int(std::min<std::uint32_t>(settings.channel, kMidiChannels - 1)));
@@ -111,7 +111,7 @@ void CRemoteControlDlg::accept() {
   long value = 0;
   if (!engineui::ReadNumberInRange(*m_value, 0, kMaxControlChange, value)) return;
   StoreShownAssignment();
-  app::RemoteSettings& settings = m_context.settings;
+  RemoteSettings& settings = m_context.settings;
   settings.enable = m_disable->isChecked() ? 0 : 1;
   settings.channel = std::uint32_t(m_channels->currentIndex());
   settings.portKey = m_inputs->currentData().toInt();

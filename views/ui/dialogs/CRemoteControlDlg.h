@@ -6,7 +6,7 @@
 // settings: switching commands keeps what was typed for the one left, and OK hands the whole
 // settings over. [UI thread]
 
-#include "app/settings/AppSettings.h"
+#include "views/model/dialogs/RemoteAssignments.h"
 
 #include <QDialog>
 
@@ -28,11 +28,11 @@ struct MidiInputChoice {
 
 struct RemoteControlContext {
   /// The application's settings the dialog starts from.
-  app::RemoteSettings settings;
+  RemoteSettings settings;
   /// The application's MIDI input ports.
   std::vector<MidiInputChoice> inputs;
   /// Takes the settings after OK: to the open song (when there is one) and the application.
-  std::function<void(const app::RemoteSettings&)> apply;
+  std::function<void(const RemoteSettings&)> apply;
 };
 
 class CRemoteControlDlg final : public QDialog {
@@ -46,7 +46,7 @@ class CRemoteControlDlg final : public QDialog {
   QComboBox* Channels() const { return m_channels; }
   QCheckBox* DisableCheck() const { return m_disable; }
   /// The dialog's copy of the settings.
-  const app::RemoteSettings& Settings() const { return m_context.settings; }
+  const RemoteSettings& Settings() const { return m_context.settings; }
 
   /// Checks the value, stores the shown command's assignment and hands the settings over.
   void accept() override;

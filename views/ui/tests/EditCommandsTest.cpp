@@ -207,6 +207,7 @@ TEST_F(EditCommandsTest, RepeatThroughTheDialog) {
   Run(kCmdRepeat);  // 3840 to 7680 holds nothing
   EXPECT_EQ(Blocks(), "1:0-3840 1:7680-11520");
   EXPECT_EQ(boxes.ShownIds(), std::vector<UINT>{kStrNoBlockInRange});
+  EXPECT_EQ(boxes.Shown().front().caption, "Zolm Test") << "the frame's title";
   EXPECT_EQ(doc.UndoStepCount(), 1u);
 }
 
@@ -225,6 +226,7 @@ TEST_F(EditCommandsTest, AnUnreadableFileIsReportedAfterTheImport) {
   doc.SetCurrentTrack(Track(1));
   view->ImportAudioFiles({L"/nonexistent/one.wav", L"/nonexistent/two.wav"}, 0, nullptr);
   EXPECT_EQ(boxes.ShownIds(), (std::vector<UINT>{kPromptInvalidFormat, kPromptInvalidFormat}));
+  for (const sys::MessageBoxRequest& box : boxes.Shown()) EXPECT_EQ(box.caption, "Zolm Test") << "the frame's title";
   EXPECT_EQ(Blocks(), "");
   EXPECT_FALSE(doc.Lock().IsWriteLockedByCaller()) << "shown once the step is closed";
 }

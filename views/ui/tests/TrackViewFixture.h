@@ -10,6 +10,7 @@
 #include "views/model/tests/ViewsTestSupport.h"
 #include "views/ui/CTrkBlkView.h"
 #include "views/ui/ITrackViewFrame.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,6 +24,12 @@
 #include <string>
 
 namespace views::test {
+
+/// The program's texts as a frame hands them to its view: the title "Zolm Test".
+struct FrameTexts final : widgets::IWidgetTexts {
+  std::string Text(std::uint32_t) const override { return {}; }
+  std::string MessageCaption() const override { return "Zolm Test"; }
+};
 
 struct RecordingFrame final : ITrackViewFrame {
   void EnableBarControl(int id, bool enable) override { controls[id] = enable; }
@@ -39,6 +46,7 @@ struct RecordingFrame final : ITrackViewFrame {
     return menuChoice;
   }
   void SendCommand(int command) override { commands.push_back(command); }
+  const widgets::IWidgetTexts& Texts() const override { return texts; }
   void ReopenPluginWindow() override { ++reopens; }
   int CurveType() const override { return curveType; }
   std::int32_t IntervalValue() const override { return interval; }
@@ -54,6 +62,7 @@ struct RecordingFrame final : ITrackViewFrame {
   int reopens = 0;
   int curveType = -1;
   std::int32_t interval = 0;
+  FrameTexts texts;
 };
 
 class TrackViewFixture : public ::testing::Test {

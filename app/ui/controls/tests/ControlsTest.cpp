@@ -3,6 +3,7 @@
 #include "app/ui/AcceleratorFilter.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/controls/CIntervalToolBar.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 #include "widgets/ButtonPictures.h"
 #include "widgets/CBitmapBtn.h"
 #include "widgets/CFitComboBox.h"
@@ -23,6 +24,8 @@
 
 namespace app {
 namespace {
+
+using views::CInPlaceEdit;
 
 struct IntervalBar {
   QMainWindow frame;

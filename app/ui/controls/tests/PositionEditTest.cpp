@@ -1,9 +1,9 @@
 // The position edit group on a real song's player: typing and spinning measure, beat and tick
 // fields of a dialog, in 4/4 and across a 3/4 measure, and the group that connects its own
 // client to the current song.
-#include "app/ui/controls/CPlayerPositionGroup.h"
 #include "app/ui/controls/tests/MasterEvents.h"
 #include "pluginhost/CPluginManager.h"
+#include "views/ui/controls/CPlayerPositionGroup.h"
 #include "widgets/UpDownControl.h"
 
 #include <QDialog>
@@ -18,6 +18,7 @@ namespace app {
 namespace {
 
 using song::test::EventBuilder;
+using views::CPlayerPositionGroup;
 
 /// A song in 4/4 with measure `threeFour` (when not 0) in 3/4 and 4/4 again after it.
 void SetMeters(song::CVelmoDoc& doc, std::int32_t threeFour) {

@@ -129,6 +129,7 @@ TEST(DeckbarPanel, SmallStopShowsWhilePlayingAndStopAndReturnGoesToTheLoopStart)
 /// event loop.
 class TableFetcher final : public pagehost::ContentFetcher {
  public:
+  std::string Resolve(const std::string& address) const override { return address; }
   HRESULT Fetch(const std::string& address, std::size_t, Done done, std::unique_ptr<pagehost::FetchRequest>& request) override {
     const auto found = files.find(address);
     if (found == files.end()) return E_ACCESSDENIED;

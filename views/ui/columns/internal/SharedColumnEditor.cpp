@@ -11,7 +11,7 @@ void ColumnEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: m_lastKey = transport::VK_RETURN; break;
     default: m_lastKey = static_cast<unsigned>(event->key()); break;
   }
-  app::CInPlaceEdit::keyPressEvent(event);
+  CInPlaceEdit::keyPressEvent(event);
 }
 
 SharedColumnEditor& SharedColumnEditor::Get() {

@@ -3,7 +3,7 @@
 // them. The edit remembers the last key typed into it, so that a kill-focus after Escape
 // discards the text and any other ending keeps it. [UI thread]
 
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 #include "views/ui/columns/CColumnSpin.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@ namespace views {
 class CTrkColumn;
 
 /// The in-place edit of the columns: CInPlaceEdit that remembers its last key.
-class ColumnEdit final : public app::CInPlaceEdit {
+class ColumnEdit final : public CInPlaceEdit {
  public:
   /// The virtual-key code of the last key pressed (Escape 27, Enter 13); 0 before any.
   unsigned LastKey() const { return m_lastKey; }

@@ -44,7 +44,7 @@ class RecPlaySettingsDlgTest : public ::testing::Test {
   song::test::FakeSongServices services;
   song::CVelmoDoc doc{&services};
   pluginhost::CPluginManager player{&doc, 0};
-  app::RecordPlaySettings appCopy;
+  RecordPlaySettings appCopy;
 };
 
 TEST_F(RecPlaySettingsDlgTest, TheFolderIsStoredWithoutTrailingBackslashesAndEmptyIsTheRecordingsFolder) {
@@ -149,12 +149,12 @@ class RemoteControlDlgTest : public ::testing::Test {
     context.settings.assignments[5] = 0x7F77;  // Play: controller 119
     context.settings.assignments[6] = 0x7F76;  // Stop: controller 118
     context.inputs = {{"Keys", 7}, {"Pads", 9}};
-    context.apply = [this](const app::RemoteSettings& settings) { applied.push_back(settings); };
+    context.apply = [this](const RemoteSettings& settings) { applied.push_back(settings); };
   }
   static void Show(CRemoteControlDlg& dialog, int row) { dialog.Commands()->setCurrentRow(row); }
 
   RemoteControlContext context;
-  std::vector<app::RemoteSettings> applied;
+  std::vector<RemoteSettings> applied;
 };
 
 TEST_F(RemoteControlDlgTest, OpensOnTheFirstCommandWithTheStoredInputAndChannel) {
@@ -217,7 +217,7 @@ TEST_F(RemoteControlDlgTest, OkHandsTheWholeSettingsOver) {
   dialog.Channels()->setCurrentIndex(9);
   dialog.accept();
   ASSERT_EQ(applied.size(), 1u);
-  const app::RemoteSettings& s = applied.front();
+  const RemoteSettings& s = applied.front();
   EXPECT_EQ(s.enable, 0);
   EXPECT_EQ(s.portKey, 9);
   EXPECT_EQ(s.channel, 9u);
@@ -238,7 +238,7 @@ TEST(RemoteControlSettings, TheApplicationKeepsThemAndHandsThemToTheSong) {
   velmo.SetCurrentDocument(doc);
   RemoteControlContext context;
   context.settings = velmo.Settings().remote;
-  context.apply = [&velmo](const app::RemoteSettings& settings) { velmo.SetRemoteControlSettings(settings); };
+  context.apply = [&velmo](const RemoteSettings& settings) { velmo.SetRemoteControlSettings(settings); };
   CRemoteControlDlg dialog(std::move(context));
   dialog.Commands()->setCurrentRow(5);
   dialog.ControlChange()->setText("20");

@@ -16,16 +16,16 @@ class CPluginManager;
 class CPluginTable;
 }
 
-namespace app {
+namespace views {
 
-class CPlayerPositionGroup final : public CPositionEditGroup {
+class CPlayerPositionGroup final : public app::CPositionEditGroup {
  public:
   /// `currentPlayer` gives the current song's player (null: no song).
   explicit CPlayerPositionGroup(std::function<pluginhost::CPluginManager*()> currentPlayer);
   ~CPlayerPositionGroup() override;
 
   /// Connects the client first when there is none; 0 when that fails.
-  int AddPosition(QWidget* dialog, LONG ticks, const PositionItems (&items)[3]) override;
+  int AddPosition(QWidget* dialog, LONG ticks, const app::PositionItems (&items)[3]) override;
   bool IsConnected() const { return m_initialise != nullptr; }
 
  private:
@@ -38,4 +38,4 @@ class CPlayerPositionGroup final : public CPositionEditGroup {
   IMPInitialise* m_initialise = nullptr;
 };
 
-} // namespace app
+} // namespace views

@@ -9,7 +9,7 @@
 
 #include "controls/transport/CInplaceEdit.h"
 
-namespace app {
+namespace views {
 
 /// Only digits may be typed.
 inline constexpr DWORD ES_NUMBER = 0x2000;
@@ -32,4 +32,4 @@ class CInPlaceEdit : public transport::CInplaceEdit {
   DWORD m_style = 0;
 };
 
-} // namespace app
+} // namespace views

@@ -1,13 +1,14 @@
 #pragma once
 // ITrackViews: what the frame's commands ask of the track views in its right pane (the track
-// and block view with its roll and parameter panes). The views implement it once they exist;
-// until then the frame has none and the commands that are the views' work stay disabled.
+// and block view with its roll and parameter panes). The views implement it once they exist
+// and the frame holds it; until then the frame has none and the commands that are the views'
+// work stay disabled.
 
 #include "player/PlayerContract.h"
 
 #include <cstdint>
 
-namespace app {
+namespace views {
 
 class ITrackViews {
  public:
@@ -43,4 +44,4 @@ class ITrackViews {
   virtual bool PostPlayerMessage(const tagMPMSG& message) = 0;
 };
 
-} // namespace app
+} // namespace views

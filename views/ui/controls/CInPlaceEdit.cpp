@@ -1,4 +1,4 @@
-#include "app/ui/controls/CInPlaceEdit.h"
+#include "views/ui/controls/CInPlaceEdit.h"
 
 #include "platform/sys/CodePage.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace views {
 
 CInPlaceEdit::CInPlaceEdit() {
   // The frame's shortcut filter leaves the keys of a widget that takes text input alone.
@@ -41,4 +41,4 @@ void CInPlaceEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-} // namespace app
+} // namespace views

@@ -1,10 +1,10 @@
-#include "app/ui/controls/CPlayerPositionGroup.h"
+#include "views/ui/controls/CPlayerPositionGroup.h"
 
 #include "player/client/COMPSDoc.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/CPluginTable.h"
 
-namespace app {
+namespace views {
 
 CPlayerPositionGroup::CPlayerPositionGroup(std::function<pluginhost::CPluginManager*()> currentPlayer)
     : CPositionEditGroup(nullptr), m_currentPlayer(std::move(currentPlayer)) {}
@@ -46,9 +46,9 @@ bool CPlayerPositionGroup::ConnectPlayerClient() {
   return true;
 }
 
-int CPlayerPositionGroup::AddPosition(QWidget* dialog, LONG ticks, const PositionItems (&items)[3]) {
+int CPlayerPositionGroup::AddPosition(QWidget* dialog, LONG ticks, const app::PositionItems (&items)[3]) {
   if (!Owner() && !ConnectPlayerClient()) return 0;
   return CPositionEditGroup::AddPosition(dialog, ticks, items);
 }
 
-} // namespace app
+} // namespace views

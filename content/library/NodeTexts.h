@@ -1,0 +1,20 @@
+#pragma once
+// The texts of catalogue elements and attributes as UTF-16, read in place when the parser
+// left them as one text node, as it does for all but entity references: the index pass reads
+// several per package, and the general reads copy each text twice on the way. [caller holds
+// the document lock]
+
+#include <libxml/tree.h>
+
+#include <optional>
+#include <string>
+
+namespace library {
+
+/// The text content of `element` (all the text below it, as the DOM gives it).
+std::u16string ElementText(const xmlNode* element);
+
+/// The value of the attribute `name` in no namespace of `element`, or none without one.
+std::optional<std::u16string> PlainAttributeText(const xmlNode* element, const char* name);
+
+} // namespace library

@@ -1,0 +1,61 @@
+// Element and attribute texts read in place, against what the DOM's own reads give.
+
+#include "content/library/NodeTexts.h"
+#include "content/schema/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace library {
+namespace {
+
+const xmlNode* RootOf(const schema::XmlDocumentPtr& document) { return xmlDocGetRootElement(document->Get()); }
+
+TEST(NodeTexts, ElementTextIsAllTheTextBelowTheElement) {
+  struct Case {
+    const char* xml;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"<t>Alto Sax</t>", u"Alto Sax"},
+      {"<t/>", u""},
+      {"<t>B\xC3\xA4r &amp; Co</t>", u"B\u00E4r & Co"},
+      {"<t><![CDATA[a<b]]></t>", u"a<b"},
+      {"<t>one <b>two</b> three</t>", u"one two three"},
+      {"<t><b>inner</b></t>", u"inner"},
+      {"<!DOCTYPE t [<!ENTITY e \"ent\">]><t>x&e;y</t>", u"xenty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(c.xml, "test");
+    EXPECT_EQ(ElementText(RootOf(document)), c.text);
+  }
+}
+
+TEST(NodeTexts, PlainAttributeTextIsTheValueInNoNamespace) {
+  struct Case {
+    const char* xml;
+    const char* name;
+    std::optional<std::u16string> value;
+  };
+  const Case cases[] = {
+      {"<t FileName=\"p1.xml\"/>", "FileName", u"p1.xml"},
+      {"<t FileName=\"\"/>", "FileName", u""},
+      {"<t File=\"a\" FileNameX=\"b\"/>", "FileName", std::nullopt},
+      {"<t xmlns:o=\"urn:o\" o:FileName=\"other\" FileName=\"plain\"/>", "FileName", u"plain"},
+      {"<t xmlns:o=\"urn:o\" o:FileName=\"other\"/>", "FileName", std::nullopt},
+      {"<t FileName=\"B\xC3\xA4r&amp;&#x42;\"/>", "FileName", u"B\u00E4r&B"},
+      {"<!DOCTYPE t [<!ATTLIST t FileName CDATA \"fixed.xml\">]><t/>", "FileName", u"fixed.xml"},
+      {"<!DOCTYPE t [<!ENTITY e \"ent\">]><t FileName=\"x&e;y\"/>", "FileName", u"xenty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(c.xml, "test");
+    EXPECT_EQ(PlainAttributeText(RootOf(document), c.name), c.value);
+  }
+}
+
+} // namespace
+} // namespace library
