@@ -7,6 +7,7 @@ SongSession::SongSession(song::ISongServices& shell, const song::CMidiPortMap* a
                          transport::ITransportShell* transportShell)
     : services(shell) {
   doc = std::make_unique<song::CVelmoDoc>(&services, appOutput, appInput);
+  doc->SetRuntime(&runtime);
   audio = std::make_unique<transport::EngineTransportAudio>(*doc);
   transport = std::make_unique<transport::CTransport>(*doc, audio.get(), transportShell);
   services.Bind(doc.get(), transport.get());

@@ -1,7 +1,8 @@
 #pragma once
 // One open song: its document with the neighbours it calls (the shell's services wrapped by
-// the transport's), and its transport thread.
+// the transport's, the engine's song runtime), and its transport thread.
 
+#include "engine/midi/SongRuntime.h"
 #include "engine/transport/CTransport.h"
 #include "engine/transport/EngineTransportAudio.h"
 #include "engine/transport/TransportServices.h"
@@ -21,6 +22,8 @@ struct SongSession {
   SongSession(const SongSession&) = delete;
   SongSession& operator=(const SongSession&) = delete;
 
+  /// The live MIDI side the document forwards to; first, so it outlives every reader.
+  hostmidi::SongRuntime runtime;
   transport::TransportServices services;
   std::unique_ptr<song::CVelmoDoc> doc;
   /// The transport's audio: whatever engine the document holds at the moment of the call (the

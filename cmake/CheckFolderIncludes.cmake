@@ -26,13 +26,6 @@ macro(zolm_test_folder folder)
   list(APPEND ZOLM_TEST_FOLDERS ${folder})
 endmacro()
 
-# zolm_include_exception(<including file> <included file> <why>): one include that is allowed
-# outside its folder's line while the code it names waits to be moved. An exception that
-# matches no include any more is reported, so that the list only shrinks.
-macro(zolm_include_exception from to why)
-  list(APPEND ZOLM_INCLUDE_EXCEPTIONS "${from}>${to}")
-endmacro()
-
 # Reports a cycle among the declared lines through `folder`, depth first. `path` is the chain of
 # folders from the start; `result` is set to the cycle's text, or stays empty.
 function(_zolm_find_cycle folder path result)
@@ -65,7 +58,6 @@ function(zolm_check_folder_includes root declaration)
   get_filename_component(root ${root} ABSOLUTE)
   set(ZOLM_DECLARED_FOLDERS "")
   set(ZOLM_TEST_FOLDERS "")
-  set(ZOLM_INCLUDE_EXCEPTIONS "")
   include(${declaration})
   set(offences "")
 
@@ -106,7 +98,6 @@ function(zolm_check_folder_includes root declaration)
     endif()
   endforeach()
 
-  set(used_exceptions "")
   foreach(folder IN LISTS code_folders)
     if(folder IN_LIST ZOLM_TEST_FOLDERS OR NOT folder IN_LIST ZOLM_DECLARED_FOLDERS)
       continue()
@@ -127,8 +118,6 @@ function(zolm_check_folder_includes root declaration)
           list(APPEND offences "${file} includes the test code ${header}")
         elseif(target STREQUAL folder)
           continue()
-        elseif("${file}>${header}" IN_LIST ZOLM_INCLUDE_EXCEPTIONS)
-          list(APPEND used_exceptions "${file}>${header}")
         elseif(NOT target IN_LIST ZOLM_FOLDER_DEPS_${folder})
           list(APPEND offences "${file} includes ${header}: ${folder}/ may not include ${target}/")
         else()
@@ -145,7 +134,7 @@ function(zolm_check_folder_includes root declaration)
                         "where it does not make a cycle.")
   endif()
 
-  # The report: each folder's line with the folders it really includes, and the exceptions.
+  # The report: each folder's line with the folders it really includes.
   set(report "Folder include check passed; the folder graph (folder: folders it includes):")
   foreach(folder IN LISTS ZOLM_DECLARED_FOLDERS)
     if(folder IN_LIST code_folders)
@@ -158,15 +147,6 @@ function(zolm_check_folder_includes root declaration)
           string(APPEND report " (${dep} declared, unused)")
         endif()
       endforeach()
-    endif()
-  endforeach()
-  foreach(exception IN LISTS ZOLM_INCLUDE_EXCEPTIONS)
-    string(REPLACE ">" " includes " text "${exception}")
-    if(exception IN_LIST used_exceptions)
-      string(APPEND report "\n  exception: ${text}")
-    else()
-      message(WARNING "The folder include exception '${text}' matches no include any more: "
-                      "remove it from ${declaration}")
     endif()
   endforeach()
   message(STATUS "${report}")

@@ -23,20 +23,10 @@ zolm_folder(plugins platform shared player analysis chordrules devicedb mixengin
 zolm_folder(controls platform shared player pluginsdk)
 zolm_folder(content platform shared audiofiles pluginsdk controls)
 zolm_folder(views platform shared player widgets devicedb song audiofiles pluginhost engine controls content)
-zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine controls content views)
+zolm_folder(app platform shared player widgets core song audiofiles pluginhost project engine content views)
 zolm_folder(outside platform shared player pluginhost pluginsdk controls content app)
 zolm_folder(reporter platform shared content app)
 zolm_folder(Skins)
 zolm_test_folder(bench)
 zolm_test_folder(fuzz)
 
-# Includes that wait for code to move. Each names the include and why it is still there; the
-# check warns when one matches no include any more.
-
-# The song model holds the live MIDI output, the chase, the input settings and the record-ready
-# state of the engine's MIDI code; they leave once the engine implements a song-runtime
-# interface the document forwards to.
-zolm_include_exception(song/CVelmoDoc.h engine/midi/ChaseState.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/HostMidiOutput.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDoc.h engine/midi/InputSettings.h "song runtime in the document")
-zolm_include_exception(song/CVelmoDocMidiInput.cpp engine/midi/RecordReadyBitmap.h "song runtime in the document")

@@ -10,9 +10,6 @@
 // (user-interface) thread; conversions and the map lookups may run on any thread.
 
 #include "devicedb/DeviceDatabase.h"
-#include "engine/midi/ChaseState.h"
-#include "engine/midi/HostMidiOutput.h"
-#include "engine/midi/InputSettings.h"
 #include "platform/com/ComPtr.h"
 #include "player/PlayerContract.h"
 #include "song/DocumentFileState.h"
@@ -25,6 +22,7 @@
 #include "song/CSongLock.h"
 #include "song/CTrack.h"
 #include "song/CUndo.h"
+#include "song/ISongRuntime.h"
 #include "song/ISongServices.h"
 #include "song/PluginManagerFactory.h"
 #include "song/SongMaps.h"
@@ -454,8 +452,8 @@ class CVelmoDoc {
   /// E_FAIL without a core, else S_OK (also when nothing was sent). Takes no song lock and
   /// copies nothing but what the immediate queue keeps. [any thread]
   HRESULT SendPlayerEventToPort(const tagMPEVENT& event);
-  /// Hands the immediate queue to the core in order; false without a core or when the core
-  /// refuses an entry (it and those after it stay queued). [any thread]
+  /// Hands the immediate queue to the core in order; false without a core or a runtime, or
+  /// when the core refuses an entry (it and those after it stay queued). [any thread]
   bool FlushMidiOutput();
   /// Collects into `list`, in time order, the controller, parameter, program, pressure and
   /// bend events before `position` of every MIDI track with a usable port, except `excluded`
@@ -464,7 +462,7 @@ class CVelmoDoc {
   /// `masterVolumeOnly` only master volume messages. Each carries its track's port
   /// index and channel and its absolute time. True when anything was collected; false with an
   /// empty list when memory runs out. Takes the lock shared. [any thread]
-  bool ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
+  bool ChaseCollect(std::int32_t position, std::vector<ChaseEvent>& list,
                     bool masterVolumeOnly, Position excluded, bool honourMute, bool allowSysEx);
   /// Sends the state ChaseCollect finds at `position` (system-exclusive messages other than
   /// master volume only with `sendSysEx`; controller 7 left out with `skipVolume`) and
@@ -482,7 +480,13 @@ class CVelmoDoc {
   /// false when it has no usable port. [any thread]
   bool CurrentTrackOutput(LONG& port, std::uint32_t& channel) const;
   /// The live output: its held notes and system-exclusive chunk size.
-  hostmidi::HostMidiOutput& MidiOutput() { return m_midiOutput; }
+  ILiveMidiOutput& MidiOutput() { return m_runtime->Output(); }
+
+  // ---- The running engine's MIDI side (CVelmoDocMidiOutput.cpp) -------------------------------
+  /// Wires the document to the engine's live MIDI side (null: none; the document then sends
+  /// nothing live) and hands it the current input settings and chunk size; false, and nothing
+  /// changed, while a core is attached. The runtime outlives the wiring. [UI thread]
+  bool SetRuntime(ISongRuntime* runtime);
 
   // ---- Host MIDI: the input thread's settings ---------------------------------------------------
   /// Copies the thru, filter, sync and remote-control settings out of the player settings
@@ -500,13 +504,13 @@ class CVelmoDoc {
   /// engine. [any thread]
   bool FlushSoftSynth(std::uint32_t flags);
   /// The published input settings, for a short read. [any thread, no lock, no allocation]
-  rt::Published<hostmidi::InputSettings>::Reader ReadInputSettings() const {
-    return rt::Published<hostmidi::InputSettings>::Reader(m_inputSettings);
+  rt::Published<InputSettings>::Reader ReadInputSettings() const {
+    return rt::Published<InputSettings>::Reader(m_runtime->InputSettingsPublisher());
   }
 
   // ---- MIDI input on the interface thread (CVelmoDocMidiInput.cpp) -------------------------
-  /// Queues a machine-control record-ready track bitmap; false when out of memory.
-  /// [MIDI input thread]
+  /// Queues a machine-control record-ready track bitmap with the runtime; false when it is
+  /// not queued (out of memory, or no runtime). [MIDI input thread]
   bool QueueRecordReady(std::vector<std::uint8_t> bitmap);
   /// Takes the first queued bitmap (none: nothing) and sets each track's record switch from
   /// it (an empty bitmap clears them all), through SetTrackInfo. Takes the lock exclusive.
@@ -701,12 +705,8 @@ class CVelmoDoc {
   std::deque<tagMPEVENT> m_recordQueue;
   std::deque<tagMPEVENT> m_asyncQueue;
   com::ComPtr<IDeviceDatabase> m_databaseManager;
-  mutable std::mutex m_recordReadyLock;  ///< held only to move one bitmap in or out
-  std::deque<std::vector<std::uint8_t>> m_recordReady;
-  CPendingMidiQueue m_immediateMidi{CPendingMidiQueue::Kind::Immediate};
-  hostmidi::HostMidiOutput m_midiOutput{m_immediateMidi};
-  // Host MIDI: the input thread's settings.
-  rt::Published<hostmidi::InputSettings> m_inputSettings;
+  /// The engine's live MIDI side; changed only while no core is attached.
+  ISongRuntime* m_runtime = &NoSongRuntime();
   const CAudioPortMap* m_appAudioOut = nullptr;
   const CAudioPortMap* m_appAudioIn = nullptr;
   /// The engine that live events from any thread reach; changed only under the lock, which a

@@ -63,6 +63,15 @@ tagMPEVENT LiveEvent(const SongEventData& e, DWORD track, std::int32_t portId,
 
 } // namespace
 
+bool CVelmoDoc::SetRuntime(ISongRuntime* runtime) {
+  // The input thread and the transport read the runtime while a core is attached.
+  if (m_core) return false;
+  m_runtime = runtime ? runtime : &NoSongRuntime();
+  PublishInputSettings();
+  m_runtime->Output().SetSysExChunkSize(m_player.sysEx.words[1]);
+  return true;
+}
+
 void CVelmoDoc::SetLiveAudioEngine(IAudioEngineLink* engine) {
   std::lock_guard<std::mutex> lock(m_liveEngineLock);
   m_liveEngine = engine;
@@ -131,15 +140,15 @@ void CVelmoDoc::QueueLiveEvent(const SongEventData& event, std::int32_t portId,
                                bool softSynth) {
   LONG port = 0;
   if (FindOutputPortIndex(portId, port))
-    m_midiOutput.SendEvent(event, port, channel, filter);
+    m_runtime->Output().SendEvent(event, port, channel, filter);
   else if (softSynth)
     // A port without a device is the audio engine's soft synthesizer.
     SendToSoftSynth(LiveEvent(event, trackId, portId, channel), kSoftSynthSend);
 }
 
-bool CVelmoDoc::FlushMidiOutput() { return m_core && m_midiOutput.Flush(m_core); }
+bool CVelmoDoc::FlushMidiOutput() { return m_core && m_runtime->Output().Flush(m_core); }
 
-bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseEvent>& list,
+bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<ChaseEvent>& list,
                              bool masterVolumeOnly, Position excluded, bool honourMute,
                              bool allowSysEx) {
   list.clear();
@@ -172,7 +181,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
           const bool sysEx = data.type == MPSYS_EX1 && sysExTrackHere && data.longData &&
                              (!masterVolumeOnly || IsMasterVolume(data));
           if (!sysEx && !IsChaseType(data.type)) continue;
-          hostmidi::ChaseEvent& c = list.emplace_back();
+          ChaseEvent& c = list.emplace_back();
           c.time = start + data.time;
           c.port = port;
           c.channel = static_cast<std::uint32_t>(info.channel) & 0x0F;
@@ -190,7 +199,7 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
     return false;
   }
   std::stable_sort(list.begin(), list.end(),
-                   [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) {
+                   [](const ChaseEvent& a, const ChaseEvent& b) {
                      return a.time < b.time;
                    });
   return !list.empty();
@@ -199,30 +208,28 @@ bool CVelmoDoc::ChaseCollect(std::int32_t position, std::vector<hostmidi::ChaseE
 bool CVelmoDoc::ChaseEvents(std::int32_t position, bool sendSysEx, bool skipVolume,
                             Position excluded, bool honourMute) {
   if (!m_core) return false;
-  std::vector<hostmidi::ChaseEvent> list;
+  std::vector<ChaseEvent> list;
   if (!ChaseCollect(position, list, !sendSysEx, excluded, honourMute, true)) return false;
   const std::uint32_t filter = ReadInputSettings()->outputFilter;
   // The soft-synthesizer tracks' chase ports name their tracks.
-  std::vector<const hostmidi::ChaseEvent*> softSynthTracks;
-  for (const hostmidi::ChaseEvent& c : list) {
+  std::vector<const ChaseEvent*> softSynthTracks;
+  for (const ChaseEvent& c : list) {
     if (c.port >= 0) continue;
     const auto ordinal = static_cast<std::size_t>(-1 - c.port);
     if (ordinal >= softSynthTracks.size()) softSynthTracks.resize(ordinal + 1, nullptr);
     softSynthTracks[ordinal] = &c;
   }
-  hostmidi::ChaseState chase(
-      [&](const SongEventData& e, LONG port, std::uint32_t channel) {
-        if (port >= 0) {
-          m_midiOutput.SendEvent(e, port, channel, filter);
-          return;
-        }
-        // As SendEventToPort does for such a track: the engine takes the event unfiltered.
-        const hostmidi::ChaseEvent* track = softSynthTracks[static_cast<std::size_t>(-1 - port)];
-        SendToSoftSynth(LiveEvent(e, track->trackId, track->portId, channel), kSoftSynthSend);
-      },
-      skipVolume);
+  const ChaseSend send = [&](const SongEventData& e, LONG port, std::uint32_t channel) {
+    if (port >= 0) {
+      m_runtime->Output().SendEvent(e, port, channel, filter);
+      return;
+    }
+    // As SendEventToPort does for such a track: the engine takes the event unfiltered.
+    const ChaseEvent* track = softSynthTracks[static_cast<std::size_t>(-1 - port)];
+    SendToSoftSynth(LiveEvent(e, track->trackId, track->portId, channel), kSoftSynthSend);
+  };
   try {
-    chase.FoldAndSend(list);
+    m_runtime->Chase(list, skipVolume, send);
   } catch (const std::bad_alloc&) {
     // What was folded so far went out; the rest of the state is lost with the memory.
   }
@@ -245,7 +252,7 @@ void CVelmoDoc::SilenceTrack(Position track) {
 void CVelmoDoc::SilenceOutputPort(std::int32_t portId) {
   LONG port = 0;
   if (!FindOutputPortIndex(portId, port)) return;
-  m_midiOutput.SilenceHeldNotes(port, m_core);
+  m_runtime->Output().SilenceHeldNotes(port, m_core);
 }
 
 } // namespace song

@@ -136,7 +136,7 @@ void CVelmoDoc::LoadSettingsFromApp() {
   m_player.thru.words[2] = MapAppOutputPort(app->thru.words[2]);
   m_player.filters = app->filters;
   m_player.sysEx = app->sysEx;
-  m_midiOutput.SetSysExChunkSize(m_player.sysEx.words[1]);
+  m_runtime->Output().SetSysExChunkSize(m_player.sysEx.words[1]);
   const SyncSettings own = m_player.sync;
   m_player.sync = app->sync;
   m_player.sync.timeCodeOffset =
@@ -179,7 +179,7 @@ bool CVelmoDoc::SetMidiFilters(const MidiFilterSettings& filters) {
 bool CVelmoDoc::SetSysExSettings(const SysExSettings& sysEx) {
   if (!CheckTransportIdle(kPlaying, kStrBusy)) return false;
   m_player.sysEx = sysEx;
-  m_midiOutput.SetSysExChunkSize(sysEx.words[1]);
+  m_runtime->Output().SetSysExChunkSize(sysEx.words[1]);
   return true;
 }
 

@@ -7,13 +7,13 @@
 
 namespace {
 
-std::vector<hostmidi::ChaseEvent> Song() {
+std::vector<song::ChaseEvent> Song() {
   static constexpr std::uint32_t kTypes[] = {MPCNTRL_CHNG, MPPITCH_BEND, MPAFTER_TOUCH,
                                              MPPOLY_AFTER, MPCNTRL_CHNG, MPRPN};
-  std::vector<hostmidi::ChaseEvent> events;
+  std::vector<song::ChaseEvent> events;
   events.reserve(200'000);
   for (int i = 0; i < 200'000; ++i) {
-    hostmidi::ChaseEvent e;
+    song::ChaseEvent e;
     const int track = i % 100;
     e.time = i * 5;
     e.port = track / 16;

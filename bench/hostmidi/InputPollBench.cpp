@@ -1,5 +1,6 @@
 // One input poll of 64 played notes through the input stages (no plug-ins) to the echo and the
 // flush into a device core that only counts.
+#include "engine/midi/HostMidiOutput.h"
 #include "engine/midi/MidiInputPoller.h"
 #include "song/tests/FakeCoreMain.h"
 

@@ -75,7 +75,7 @@ void ChaseState::SendAll() {
   for (auto& [key, channel] : m_channels) SendChannel(key, channel);
 }
 
-void ChaseState::Fold(const ChaseEvent& ce) {
+void ChaseState::Fold(const song::ChaseEvent& ce) {
   const song::SongEventData& e = ce.event;
   if (e.type == MPSYS_EX1) {
     SendAll();
@@ -134,10 +134,10 @@ void ChaseState::Fold(const ChaseEvent& ce) {
   }
 }
 
-void ChaseState::FoldAndSend(std::vector<ChaseEvent>& events) {
+void ChaseState::FoldAndSend(std::vector<song::ChaseEvent>& events) {
   std::stable_sort(events.begin(), events.end(),
-                   [](const ChaseEvent& a, const ChaseEvent& b) { return a.time < b.time; });
-  for (const ChaseEvent& e : events) Fold(e);
+                   [](const song::ChaseEvent& a, const song::ChaseEvent& b) { return a.time < b.time; });
+  for (const song::ChaseEvent& e : events) Fold(e);
   SendAll();
   m_channels.clear();
 }

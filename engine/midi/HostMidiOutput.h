@@ -6,6 +6,7 @@
 
 #include "core/ICoreMain.h"
 #include "song/CPendingMidiQueue.h"
+#include "song/ISongRuntime.h"
 #include "song/SongEventData.h"
 
 #include <atomic>
@@ -25,22 +26,22 @@ enum FilterBit : std::uint32_t {
   kFilterSysEx = 0x80,
 };
 
-class HostMidiOutput {
+class HostMidiOutput final : public song::ILiveMidiOutput {
  public:
   /// Messages go to `queue`, an immediate queue that outlives this object.
   explicit HostMidiOutput(song::CPendingMidiQueue& queue) : m_queue(queue) {}
 
   /// The host's output buffer size: system-exclusive messages this long or longer are split.
-  void SetSysExChunkSize(std::uint32_t bytes) { m_chunkSize.store(bytes); }
+  void SetSysExChunkSize(std::uint32_t bytes) override { m_chunkSize.store(bytes); }
   std::uint32_t SysExChunkSize() const { return m_chunkSize.load(); }
 
   /// Queues the messages of `event` on `port`, channel `channel` (low 4 bits), leaving out
   /// what `filter` blocks; notes update the held-note table. [any thread]
   void SendEvent(const song::SongEventData& event, LONG port, std::uint32_t channel,
-                 std::uint32_t filter);
+                 std::uint32_t filter) override;
 
   /// Appends a short message. [any thread]
-  void QueueShort(LONG port, BYTE status, BYTE data1, BYTE data2);
+  void QueueShort(LONG port, BYTE status, BYTE data1, BYTE data2) override;
   /// Appends a long message (the data is copied), split into chunks as the chunk size asks.
   /// False when it is not sent: another status not shorter than the chunk size, a chunk size
   /// of 1 or less, or no memory. [any thread]
@@ -48,15 +49,15 @@ class HostMidiOutput {
 
   /// Hands the queue to the core in order; a refused entry and those after it stay queued.
   /// [any thread]
-  bool Flush(ICoreMain* core) { return m_queue.Deliver(core); }
+  bool Flush(ICoreMain* core) override { return m_queue.Deliver(core); }
 
   /// Counts a note sent as status 0x80/0x90 on `channel`. [any thread]
   void CountNote(BYTE status, std::uint32_t channel, BYTE note, BYTE velocity);
   /// Ends every held note on `port` (note-on with velocity 0, as often as it is held),
   /// empties the table and, with a core, flushes. [any thread]
-  void SilenceHeldNotes(LONG port, ICoreMain* core);
+  void SilenceHeldNotes(LONG port, ICoreMain* core) override;
   /// How many note-ons of (channel, note) are held. [any thread]
-  std::uint32_t HeldCount(std::uint32_t channel, BYTE note) const;
+  std::uint32_t HeldCount(std::uint32_t channel, BYTE note) const override;
 
  private:
   void QueueChunk(LONG port, BYTE status, const BYTE* data, std::uint32_t length);

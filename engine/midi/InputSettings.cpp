@@ -4,8 +4,8 @@
 
 namespace hostmidi {
 
-InputSettings MakeInputSettings(const song::PlayerSettings& player) {
-  InputSettings s;
+song::InputSettings MakeInputSettings(const song::PlayerSettings& player) {
+  song::InputSettings s;
   s.thruOn = player.thru.words[0];
   s.excludedChannel = player.thru.words[1];
   s.outputFilter = player.filters.filters[0];
@@ -15,7 +15,7 @@ InputSettings MakeInputSettings(const song::PlayerSettings& player) {
   s.remoteInputPort = player.remote.inputPort;
   s.remote.on = player.remote.on;
   s.remote.channel = player.remote.channel;
-  const std::size_t count = std::min(player.remote.assignments.size(), RemoteTable::kCapacity);
+  const std::size_t count = std::min(player.remote.assignments.size(), song::RemoteTable::kCapacity);
   std::copy_n(player.remote.assignments.begin(), count, s.remote.assignments.begin());
   s.remote.count = static_cast<std::uint32_t>(count);
   return s;

@@ -1,50 +1,14 @@
 #pragma once
-// The player settings that the MIDI input thread and the live output read while the interface
-// thread may change them. The document copies them out of its player settings whenever one
-// of them changes and publishes the copy whole (rt::Published), so a reader on any thread
-// sees one consistent set without a lock and without allocating.
+// The input thread's copy of the player settings (song/InputSettings.h), made whenever one of
+// them changes.
 
+#include "song/InputSettings.h"
 #include "song/PlayerSettings.h"
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
 
 namespace hostmidi {
 
-/// The remote-control table in a fixed size: entry i (value x 256 + controller number, -1
-/// unassigned) stands for transport command i.
-struct RemoteTable {
-  static constexpr std::size_t kCapacity = 32;
-  std::uint32_t on = 1;
-  std::uint32_t channel = 0;
-  /// Entries in use (at most kCapacity).
-  std::uint32_t count = 12;
-  std::array<std::int16_t, kCapacity> assignments = Unassigned();
-
-  static constexpr std::array<std::int16_t, kCapacity> Unassigned() {
-    std::array<std::int16_t, kCapacity> table{};
-    table.fill(-1);
-    return table;
-  }
-};
-
-struct InputSettings {
-  /// Thru switch: 1 echoes; 0 and 2 drop the echo list after recording.
-  std::uint32_t thruOn = 1;
-  /// Channel messages on this input channel are neither echoed nor recorded; 16+ none.
-  std::uint32_t excludedChannel = 16;
-  std::uint32_t outputFilter = 0;
-  std::uint32_t inputFilter = 0;
-  std::uint32_t thruFilter = 0;
-  song::SyncSettings sync;
-  /// The song input port id the remote-control messages come from.
-  std::uint32_t remoteInputPort = 1;
-  RemoteTable remote;
-};
-
 /// The input thread's copy of `player`; a remote table longer than the capacity is cut.
 /// [UI thread]
-InputSettings MakeInputSettings(const song::PlayerSettings& player);
+song::InputSettings MakeInputSettings(const song::PlayerSettings& player);
 
 } // namespace hostmidi

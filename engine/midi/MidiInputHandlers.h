@@ -5,8 +5,8 @@
 // signal it, or post a message to the main window, through IInputActions.
 
 #include "core/CoreRecords.h"
-#include "engine/midi/InputSettings.h"
 #include "engine/midi/RecordReadyBitmap.h"
+#include "song/InputSettings.h"
 #include "song/PlayerSettings.h"
 
 #include <cstdint>
@@ -50,7 +50,7 @@ class IInputActions {
 struct InputContext {
   song::SyncSettings sync;
   /// The remote-control table, with the core's index of the remote input port.
-  RemoteTable remote;
+  song::RemoteTable remote;
   LONG remotePortIndex = -1;
   std::uint32_t inputFilter = 0;
   std::uint32_t transportBits = 0;

@@ -6,9 +6,9 @@
 // and echo channel, and flushes the live output.
 
 #include "core/ICoreMain.h"
-#include "engine/midi/HostMidiOutput.h"
 #include "engine/midi/InputDispatch.h"
 #include "engine/midi/MidiInputHandlers.h"
+#include "song/ISongRuntime.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -53,7 +53,7 @@ void TransposeNoteEvent(std::int32_t semitones, tagMPEVENT& event);
 
 class MidiInputPoller {
  public:
-  MidiInputPoller(ICoreMain& core, HostMidiOutput& output, IInputHost& host)
+  MidiInputPoller(ICoreMain& core, song::ILiveMidiOutput& output, IInputHost& host)
       : m_core(core), m_output(output), m_host(host), m_dispatch(host.Document()) {}
   ~MidiInputPoller() { Stop(); }
   MidiInputPoller(const MidiInputPoller&) = delete;
@@ -79,7 +79,7 @@ class MidiInputPoller {
   void Echo(const tagMPEVENT& event, const EchoSettings& echo);
 
   ICoreMain& m_core;
-  HostMidiOutput& m_output;
+  song::ILiveMidiOutput& m_output;
   IInputHost& m_host;
   InputDispatch m_dispatch;
   /// Free-running ticks already handed to the stages.

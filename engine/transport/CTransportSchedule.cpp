@@ -525,7 +525,7 @@ void CTransport::RunCountIn(std::int32_t r, const LeadInSettings& leadIn) {
 // ---- Chase --------------------------------------------------------------------------------
 
 void CTransport::SendChaseEvents(std::int32_t tick) {
-  std::vector<hostmidi::ChaseEvent> events;
+  std::vector<song::ChaseEvent> events;
   {
     song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Shared);
     bool master = true;
@@ -544,7 +544,7 @@ void CTransport::SendChaseEvents(std::int32_t tick) {
           const song::SongEventData& d = source->Events().GetAt(e)->Data();
           const std::int32_t at = block.Info().start + d.time;
           if (at >= tick) break;
-          hostmidi::ChaseEvent c;
+          song::ChaseEvent c;
           c.time = at;
           c.port = info.port;
           c.channel = static_cast<std::uint32_t>(info.channel < 16 ? info.channel : d.channel);
@@ -568,7 +568,7 @@ void CTransport::SendChaseEvents(std::int32_t tick) {
       m_stages.Played(out, tick);
     });
     std::stable_sort(events.begin(), events.end(),
-                     [](const hostmidi::ChaseEvent& a, const hostmidi::ChaseEvent& b) { return a.time < b.time; });
+                     [](const song::ChaseEvent& a, const song::ChaseEvent& b) { return a.time < b.time; });
     chase.FoldAndSend(events);
   }
 }

@@ -1,6 +1,7 @@
 // Arbitrary input records through a fake core into the poll: each record is a port byte, a
 // 24-bit message, a length byte and that many data bytes. No record may crash the handlers,
 // read outside its data, or leave the output queue inconsistent.
+#include "engine/midi/HostMidiOutput.h"
 #include "engine/midi/MidiInputPoller.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"

@@ -1,5 +1,6 @@
 #include "platform/audio/JackAsioDriver.h"
 
+#include "platform/audio/CycleCounter.h"
 #include "platform/audio/StreamClock.h"
 
 #include <jack/jack.h>
@@ -122,8 +123,7 @@ class JackAsioDriver final : public AsioDriver {
     if (m_channels.empty()) return ASE_InvalidMode;
     m_position.store(0);
     m_half = 0;
-    m_cycleFrameKnown = false;
-    m_cyclePosition = 0;
+    m_cycles.Reset();
     if (jack_activate(m_client) != 0) return ASE_HWMalfunction;
     m_active = true;
     for (const Channel& channel : m_channels) {
@@ -191,7 +191,7 @@ class JackAsioDriver final : public AsioDriver {
     if (!sized) return 0;
     AsioTimeInfo time;
     time.sampleRate = jack_get_sample_rate(driver.m_client);
-    time.samplePosition = driver.CyclePosition();
+    time.samplePosition = driver.m_cycles.Next(jack_last_frame_time(driver.m_client), frames);
     time.systemTimeNs = MonotonicNanoseconds();
     time.flags = AsioTimeInfo::kSamplePositionValid | AsioTimeInfo::kSystemTimeValid;
     driver.m_position.store(time.samplePosition, std::memory_order_relaxed);
@@ -205,21 +205,6 @@ class JackAsioDriver final : public AsioDriver {
     }
     driver.m_half ^= 1;
     return 0;
-  }
-
-  // The frames since Start at the cycle's start, on the server's frame counter: it runs on
-  // through cycles the server ran without this client (an xrun), so the sample clock keeps to
-  // the server's frames rather than to the cycles this client got. [process thread]
-  std::int64_t CyclePosition() {
-    const jack_nframes_t cycleFrame = jack_last_frame_time(m_client);
-    if (!m_cycleFrameKnown) {
-      m_cycleFrameKnown = true;
-      m_lastCycleFrame = cycleFrame;
-    }
-    // Unsigned, so the server's 32-bit counter may wrap.
-    m_cyclePosition += static_cast<jack_nframes_t>(cycleFrame - m_lastCycleFrame);
-    m_lastCycleFrame = cycleFrame;
-    return m_cyclePosition;
   }
 
   static int OnBufferSize(jack_nframes_t frames, void* self) {
@@ -258,9 +243,7 @@ class JackAsioDriver final : public AsioDriver {
   std::atomic<std::int64_t> m_positionTimeNs{0};
   // The process thread's own: the server's frame counter at the last cycle and the frames
   // since Start it stands for.
-  bool m_cycleFrameKnown = false;
-  jack_nframes_t m_lastCycleFrame = 0;
-  std::int64_t m_cyclePosition = 0;
+  CycleCounter m_cycles;  ///< the position at each cycle's start [process thread]
 };
 
 } // namespace

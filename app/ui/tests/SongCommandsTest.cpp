@@ -9,6 +9,7 @@
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/SongEditCommands.h"
 #include "app/ui/ViewCommands.h"
+#include "engine/midi/SongRuntime.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"
 
@@ -301,7 +302,9 @@ TEST(FrameSongState, QueuedInputReachesTheRecorderAndRecordReadyBitmapsTheTracks
   App();
   RecorderServices services;
   song::testing::FakeCoreMain core;
+  hostmidi::SongRuntime runtime;
   song::CVelmoDoc doc(&services);
+  doc.SetRuntime(&runtime);
   doc.AttachCore(&core);
   FrameSongState state([&] { return &doc; });
   ASSERT_TRUE(doc.StartRecorder());
@@ -342,7 +345,9 @@ TEST(AllNotesOff, ControllerOneTwoThreeOnEveryChannelOfEachOpenDevicePort) {
   add("Also open", 1, 5);
   song::ISongServices services;
   song::testing::FakeCoreMain core;
+  hostmidi::SongRuntime runtime;
   song::CVelmoDoc doc(&services, &ports, &ports);
+  doc.SetRuntime(&runtime);
   SendAllNoteOff(doc);
   EXPECT_TRUE(core.calls.empty()) << "without a core nothing is sent";
   doc.AttachCore(&core);

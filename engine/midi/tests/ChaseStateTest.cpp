@@ -10,7 +10,7 @@
 namespace {
 
 using core::ShortMessage;
-using hostmidi::ChaseEvent;
+using song::ChaseEvent;
 using hostmidi::ChaseState;
 
 ChaseEvent At(std::int32_t time, std::uint32_t type, std::uint8_t d1 = 0, std::uint8_t d2 = 0,

@@ -6,6 +6,7 @@
 // and the song plays and records.
 #include "core/CVelmoCoreMain.h"
 #include "engine/midi/DocumentInputHost.h"
+#include "engine/midi/SongRuntime.h"
 #include "platform/midi/MidiSystem.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct DocOnCore {
   RecorderServices services;
   std::unique_ptr<midi::MidiSystem> system;
   com::ComPtr<core::CVelmoCoreMain> coreMain;
+  SongRuntime runtime;
   song::CVelmoDoc doc{&services};
   std::unique_ptr<DocumentInputHost> host;
   std::unique_ptr<MidiInputPoller> poller;
@@ -62,6 +64,7 @@ struct DocOnCore {
     info.channel = 3;
     ASSERT_NE(doc.SetTrackInfo(track, info, false), nullptr);
 
+    doc.SetRuntime(&runtime);
     doc.AttachCore(coreMain.Get());
     doc.SetCurrentTrack(track);
     song::MidiFilterSettings filters;

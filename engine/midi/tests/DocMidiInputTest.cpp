@@ -106,7 +106,7 @@ TEST(DocMidiInput, SettingsChangeWhileTheInputThreadReadsThem) {
   rig.core.AddInput(core::ShortMessage(0x90, 62, 100));
   poller.Poll();
   EXPECT_TRUE(rig.core.calls.empty());
-  EXPECT_EQ(rig.doc.ReadInputSettings()->remote.count, hostmidi::RemoteTable::kCapacity)
+  EXPECT_EQ(rig.doc.ReadInputSettings()->remote.count, song::RemoteTable::kCapacity)
       << "a longer remote table is cut";
 }
 

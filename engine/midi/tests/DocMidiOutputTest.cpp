@@ -125,7 +125,7 @@ TEST(DocMidiOutput, ChaseSendsTheStateBeforeThePosition) {
   }
 
   rig.Route(1, rig.portA, 2, 1);  // muted
-  std::vector<hostmidi::ChaseEvent> list;
+  std::vector<song::ChaseEvent> list;
   EXPECT_TRUE(rig.doc.ChaseCollect(200, list, false, nullptr, true, true));
   ASSERT_EQ(list.size(), 1u) << "only track 2's bend";
   EXPECT_EQ(list[0].time, 100);
@@ -147,7 +147,7 @@ TEST(DocMidiOutput, SystemExclusiveStateComesFromTrackOneOrSeventeen) {
   } cases[] = {{false, 3}, {true, 5}};
   for (const auto& c : cases) {
     rig.doc.SetMergedMaster(c.mergedMaster);
-    std::vector<hostmidi::ChaseEvent> list;
+    std::vector<song::ChaseEvent> list;
     ASSERT_TRUE(rig.doc.ChaseCollect(100, list, false, nullptr, false, true));
     ASSERT_EQ(list.size(), 1u) << "track 2's message is never chased";
     EXPECT_EQ(list[0].port, c.expectedPort);

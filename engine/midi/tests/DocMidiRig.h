@@ -1,7 +1,9 @@
 #pragma once
 // A song document for the host MIDI tests: two open device ports (song port ids `portA` on
-// device 3 and `portB` on device 5) and a closed one, tracks 1 to 3 routed to them, and a
-// fake core that records what the document sends.
+// device 3 and `portB` on device 5) and a closed one, tracks 1 to 3 routed to them, the
+// engine's song runtime wired as the program wires it, and a fake core that records what the
+// document sends.
+#include "engine/midi/SongRuntime.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"
 #include "song/tests/SongTestSupport.h"
@@ -22,6 +24,7 @@ inline std::ostream& operator<<(std::ostream& os, const Sent& s) {
 
 struct DocMidiRig {
   song::testing::FakeCoreMain core;
+  SongRuntime runtime;
   song::CVelmoDoc doc;
   std::uint16_t portA = 0, portB = 0, closedPort = 0;
   song::Position track1 = nullptr, track2 = nullptr, track3 = nullptr;
@@ -34,6 +37,7 @@ struct DocMidiRig {
     track1 = Route(1, portA, 2);
     track2 = Route(2, portB, 9);
     track3 = Route(3, closedPort, 0);
+    doc.SetRuntime(&runtime);
     doc.AttachCore(&core);
     core.calls.clear();
   }

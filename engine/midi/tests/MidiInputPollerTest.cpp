@@ -2,6 +2,7 @@
 // port with the thru filter and echo channel and reaches the recorder with the master
 // transposition undone; split system-exclusive input is taken once; the thread runs alongside
 // interface sends and flushes.
+#include "engine/midi/HostMidiOutput.h"
 #include "engine/midi/MidiInputPoller.h"
 #include "song/CVelmoDoc.h"
 #include "song/tests/FakeCoreMain.h"

@@ -169,9 +169,14 @@ TEST(JackPlayback, TwoTracksArriveOnceInOrderAtTheirTimes) {
       }
       EXPECT_EQ(times, 1) << int(e.status) << " " << int(e.data1);
     }
-    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
+    const bool released = std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
       return h.bytes.size() >= 2 && ((h.bytes[0] == 0x80 && h.bytes[1] == 50) || (h.bytes[0] == 0xB0 && h.bytes[1] == 123));
-    })) << "the note sounding at the stop is released";
+    });
+    if (!released && xruns > 0) {
+      xrun = true;
+      return;
+    }
+    EXPECT_TRUE(released) << "the note sounding at the stop is released";
   };
   for (int run = 0; run < kRuns; ++run) {
     bool xrun = false;

@@ -3,6 +3,7 @@
 // (the test runs the ticks) and a recording device core. No input thread polls the core: the
 // tests read its input, or poll it, themselves.
 
+#include "engine/midi/SongRuntime.h"
 #include "engine/transport/CTransport.h"
 #include "engine/transport/EngineTransportAudio.h"
 #include "engine/transport/TransportServices.h"
@@ -59,6 +60,7 @@ struct TransportRig {
   LockedServices shell;
   TransportServices services{shell, TransportServices::MidiInput::None};
   RecordingCore core;
+  hostmidi::SongRuntime runtime;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
   EngineTransportAudio songAudio{doc};
   CTransport transport{doc, setup.songAudio ? &songAudio : setup.audio, nullptr,
@@ -68,6 +70,7 @@ struct TransportRig {
   explicit TransportRig(Setup s) : setup(s) {
     ICoreMain* attach = setup.core;
     services.Bind(&doc, &transport);
+    doc.SetRuntime(&runtime);
     doc.AttachCore(attach ? attach : &core);
   }
   ~TransportRig() {

@@ -1,0 +1,43 @@
+#include "platform/audio/CycleCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kPeriod = 256;
+
+struct Case {
+  const char* what;
+  std::vector<std::uint32_t> counter;    ///< the server's frame counter read at each cycle
+  std::vector<std::int64_t> positions;  ///< the positions the cycles get
+};
+
+TEST(CycleCounter, EveryCycleMovesOnAtLeastAPeriodAndCyclesRunWithoutUsCount) {
+  const Case cases[] = {
+      {"cycles in a row", {1000, 1256, 1512}, {0, 256, 512}},
+      {"two cycles the server ran without us", {1000, 1256, 2024, 2280}, {0, 256, 1024, 1280}},
+      {"a counter read a cycle out of date", {1000, 1256, 1256, 1768}, {0, 256, 512, 768}},
+      {"a counter read behind the last", {1000, 1256, 1000, 1768}, {0, 256, 512, 768}},
+      {"the 32-bit counter wraps", {0xFFFFFF00u, 0u, 256u}, {0, 256, 512}},
+  };
+  for (const Case& c : cases) {
+    audio::CycleCounter counter;
+    std::vector<std::int64_t> positions;
+    for (const std::uint32_t frame : c.counter) positions.push_back(counter.Next(frame, kPeriod));
+    EXPECT_EQ(positions, c.positions) << c.what;
+  }
+}
+
+TEST(CycleCounter, AResetStartsAtZeroAgain) {
+  audio::CycleCounter counter;
+  counter.Next(5000, kPeriod);
+  EXPECT_EQ(counter.Next(5256, kPeriod), 256);
+  counter.Reset();
+  EXPECT_EQ(counter.Next(90000, kPeriod), 0);
+  EXPECT_EQ(counter.Next(90256, kPeriod), 256);
+}
+
+} // namespace
