@@ -8,6 +8,11 @@
 // one period after that frame however early or late within its lead it was handed over; it
 // waits in the port's ring through the cycles before, and the messages sent after it wait
 // behind it.
+//
+// The cycle a message is written in is counted from the server's frame counter read in the
+// callback, which a loaded machine can give a cycle out of date: the cycle is then taken to
+// begin a period after the last, so a message due in it does not wait for the next.
+#include "platform/audio/CycleCounter.h"
 #include "platform/midi/SystemBackends.h"
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
@@ -264,7 +269,8 @@ class JackBackend final : public MidiBackend {
     rt::RealTimeScope realTime;
     auto& backend = *static_cast<JackBackend*>(self);
     backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
-    const jack_nframes_t cycleStart = jack_last_frame_time(backend.m_client);
+    backend.m_outputCycles.Next(jack_last_frame_time(backend.m_client), frames);
+    const jack_nframes_t cycleStart = backend.m_outputCycles.CycleFrame();
     for (auto& slot : backend.m_outputs) {
       JackPort* port = slot.load(std::memory_order_acquire);
       if (port) backend.WriteOutput(*port, frames, cycleStart);
@@ -322,6 +328,7 @@ class JackBackend final : public MidiBackend {
   std::atomic<bool> m_alive{false};
   std::atomic<bool> m_quit{false};
   std::atomic<unsigned> m_cycles{0};
+  audio::CycleCounter m_outputCycles;  ///< the cycles' first frames [process thread]
   std::atomic<unsigned> m_lostOutput{0}; // messages jack_midi_event_write refused
   std::array<std::atomic<JackPort*>, kMostPorts> m_outputs{};
   std::array<std::atomic<JackInputPort*>, kMostPorts> m_inputs{};

@@ -71,7 +71,9 @@ void ContentJob::Finish(HRESULT result) {
   if (!m_job) return;
   if (FAILED(result)) {
     // A transfer that failed after its first bytes went out fails, too: the page must not take
-    // the bytes it got for the whole.
+    // the bytes it got for the whole. The engine may already be reading the device, and a
+    // failure it is told of then can be lost, so the device fails the next read as well.
+    if (m_replied) m_device.Fail();
     m_job->fail(m_replied ? QWebEngineUrlRequestJob::RequestFailed : QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }

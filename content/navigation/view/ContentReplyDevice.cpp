@@ -30,6 +30,15 @@ void ContentReplyDevice::Finish() {
   emit readChannelFinished();
 }
 
+void ContentReplyDevice::Fail() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_finished) return;
+    m_failed = true;
+  }
+  emit readyRead();
+}
+
 void ContentReplyDevice::ReplaceAndFinish(QByteArray bytes) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -57,7 +66,7 @@ bool ContentReplyDevice::atEnd() const {
 qint64 ContentReplyDevice::readData(char* data, qint64 maxSize) {
   std::lock_guard<std::mutex> guard(m_lock);
   const qint64 available = m_bytes.size() - m_readPosition;
-  if (available == 0) return m_finished ? -1 : 0;
+  if (available == 0) return m_finished || m_failed ? -1 : 0;
   const qint64 count = std::min(available, maxSize);
   std::memcpy(data, m_bytes.constData() + m_readPosition, std::size_t(count));
   m_readPosition += count;

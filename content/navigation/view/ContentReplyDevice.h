@@ -18,6 +18,9 @@ class ContentReplyDevice final : public QIODevice {
   void Append(const char* bytes, qsizetype size);
   /// No more bytes will come: the reader sees the end once it has read what is there. [any thread]
   void Finish();
+  /// The transfer broke off: once the bytes there are read, the reader's next read fails
+  /// instead of reaching an end, so it never takes what it got for the whole. [any thread]
+  void Fail();
   /// Replaces everything not read yet by `bytes` and ends the data. [any thread]
   void ReplaceAndFinish(QByteArray bytes);
   /// Every byte not read yet. [any thread]
@@ -36,6 +39,7 @@ class ContentReplyDevice final : public QIODevice {
   QByteArray m_bytes;
   qsizetype m_readPosition = 0;
   bool m_finished = false;
+  bool m_failed = false;
 };
 
 } // namespace navigation
