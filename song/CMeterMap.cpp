@@ -4,9 +4,22 @@
 #include "song/EventKinds.h"
 #include "song/internal/MapSearch.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 namespace song {
+
+namespace {
+
+/// A position or tick beyond the 32-bit range stops at its end instead of wrapping round to
+/// the far side (a file can hold any measure or tick).
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
 
 CMeter MeterFromEvent(const SongEventData& event) {
   CMeter m;
@@ -65,10 +78,11 @@ MusicalPosition CMeterMap::TickToMeasure(std::int32_t tick, CMeter* used) const 
   const std::int64_t d = std::int64_t{tick} - entry.tick;
   const std::int64_t tpm = entry.ticksPerMeasure ? entry.ticksPerMeasure : 1;
   const std::int64_t tpb = entry.ticksPerBeat ? entry.ticksPerBeat : 1;
-  pos.measure = static_cast<std::int32_t>(d / tpm + entry.measure);
+  std::int64_t measure = d / tpm + entry.measure;
+  if (measure >= 0 && m_pickup) ++measure;
+  pos.measure = Saturated(measure);
   pos.beat = static_cast<std::int32_t>((d % tpm) / tpb + 1);
   pos.tick = static_cast<std::int32_t>(d % tpb);
-  if (pos.measure >= 0 && m_pickup) ++pos.measure;
   return pos;
 }
 
@@ -80,15 +94,17 @@ std::int32_t CMeterMap::MeasureToTick(const MusicalPosition& position) const {
   const std::size_t count = internal::CountNotAfter(m_entries, m, [](const CMeter& e) {
     return e.measure;
   });
+  // Widened before any subtraction: a position read from a file can hold any 32-bit value.
+  const std::int64_t beats = std::int64_t{position.beat} - 1;
   std::int64_t tick;
   if (count == 0) {
-    tick = std::int64_t{m - 1} * 3840 + std::int64_t{position.beat - 1} * 960 + position.tick;
+    tick = (std::int64_t{m} - 1) * 3840 + beats * 960 + position.tick;
   } else {
     const CMeter& e = m_entries[count - 1];
-    tick = e.tick + std::int64_t{m - e.measure} * e.ticksPerMeasure +
-           std::int64_t{position.beat - 1} * e.ticksPerBeat + position.tick;
+    tick = e.tick + (std::int64_t{m} - e.measure) * e.ticksPerMeasure + beats * e.ticksPerBeat +
+           position.tick;
   }
-  return static_cast<std::int32_t>(tick);
+  return Saturated(tick);
 }
 
 std::size_t CMeterMap::FindIndex(std::int32_t tick) const {

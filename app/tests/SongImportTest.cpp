@@ -35,6 +35,7 @@ TEST(SongImport, ZwsSongOpensWithItsWaveEventsAsLongAsTheirWaves) {
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->clipStart, 0);
   EXPECT_EQ(wave->clipEnd, 5'000'000) << "half a second in 100 ns units";
+  velmo.ExitInstance();
 }
 
 } // namespace

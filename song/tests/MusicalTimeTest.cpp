@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace song;
 using namespace song::test;
@@ -54,6 +55,8 @@ TEST(MusicalTime, ConversionTable) {
     return [ref](CVelmoDoc& d) { return std::int64_t{d.RefTimeToTick(ref)}; };
   };
   auto noSetup = [](CVelmoDoc&) {};
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
   const Row rows[] = {
       {"empty map: tick 3840 is measure 2", none, noSetup, measureOf(3840), 2},
       {"empty map: 3:2:10 is tick 8650", none, noSetup, tickOf(3, 2, 10), 8650},
@@ -84,6 +87,10 @@ TEST(MusicalTime, ConversionTable) {
       {"pickup: measure 1 is tick 3840",
        [] { return std::vector<EventBuilder>{E::Meta(0, Pickup(-1)), E::Meter(0, 4, 2)}; },
        noSetup, tickOf(1, 1, 0), 3840},
+      {"a measure below the range stops at the first tick", none, noSetup,
+       tickOf(lowest, 1, 0), lowest},
+      {"a measure above the range stops at the last tick", fourFour, noSetup,
+       tickOf(highest, highest, 0), highest},
       {"measure before the first entry uses plain 4/4",
        [] { return std::vector<EventBuilder>{E::Meter(3840, 3, 2)}; }, noSetup, tickOf(1, 2, 0),
        960},

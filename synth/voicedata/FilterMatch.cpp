@@ -29,7 +29,40 @@ double QualityOf(int resonanceCb) { return std::pow(10.0, (std::clamp(resonanceC
 
 double Hz(double cents) { return 8.176 * std::pow(2.0, cents / 1200.0); }
 
-// The soundfont filter's response relative to its pass band (a bilinear two-pole low-pass).
+// The mean power that an interpolation through `points` neighbouring samples (Lagrange's
+// polynomial: 2 linear, 4 cubic) keeps at w radians a sample, over the fractions between two
+// samples.
+double KeptPower(int points, double w) {
+  constexpr int kFractions = 16;
+  const int first = -(points - 1) / 2;
+  double sum = 0;
+  for (int k = 0; k < kFractions; ++k) {
+    const double t = (k + 0.5) / kFractions;
+    std::complex<double> h = 0;
+    for (int i = first; i < first + points; ++i) {
+      double c = 1;
+      for (int j = first; j < first + points; ++j) {
+        if (j != i) c *= (t - j) / (i - j);
+      }
+      h += c * std::polar(1.0, -w * i);
+    }
+    sum += std::norm(h);
+  }
+  return sum / kFractions;
+}
+
+// What the chip's linear fetch takes from a wave at `hz`, when it steps through the wave's
+// samples at `fetchHz`, beyond what the soundfont player's four-point interpolation takes, in
+// dB: 0.7 dB at 8 kHz, 1.2 dB at 12 and 16 kHz for a wave played at 44.1 kHz. Above half the
+// fetch rate lie only the images of the wave's spectrum.
+double FetchLossDb(double hz, double fetchHz) {
+  if (hz >= fetchHz / 2.0) return 0.0;
+  const double w = 2.0 * M_PI * hz / fetchHz;
+  return 10.0 * std::log10(KeptPower(2, w) / KeptPower(4, w));
+}
+
+// The soundfont filter's response relative to its pass band (a bilinear two-pole low-pass),
+// raised by the chip fetch's loss: the chip's filter gives back what its resonance can.
 Response SoundFontResponse(const SoundFontFilter& f) {
   const double hz = Hz(PlayedCutoffCents(f.cents));
   const double w = 2.0 * M_PI * hz / kRate, alpha = std::sin(w) / (2.0 * QualityOf(f.resonanceCb));
@@ -39,7 +72,7 @@ Response SoundFontResponse(const SoundFontFilter& f) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * PointHz(i) / kRate);
     const std::complex<double> num = (1.0 - c) / 2.0 * (1.0 + z1) * (1.0 + z1);
     const std::complex<double> den = (1.0 + alpha) - 2.0 * c * z1 + (1.0 - alpha) * z1 * z1;
-    r[static_cast<size_t>(i)] = Db(std::abs(num / den));
+    r[static_cast<size_t>(i)] = Db(std::abs(num / den)) - FetchLossDb(PointHz(i), f.fetchHz);
   }
   return r;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Finds the chip filter settings that come nearest a soundfont voice's low-pass: the
 // soundfont's filter (a resonant two-pole low-pass whose pass band drops by half its hump)
-// against the chip's state-variable low-pass, compared in dB over the audible range.
+// against the chip's state-variable low-pass, compared in dB over the audible range, the
+// soundfont's raised by what the chip's linear fetch takes from the top of the wave's band.
+
+#include <tuple>
 
 namespace voicedata {
 
@@ -9,8 +12,11 @@ namespace voicedata {
 struct SoundFontFilter {
   double cents = 13500;
   int resonanceCb = 0;
+  /// The rate at which the chip's fetch steps through the wave's samples: the wave's stored
+  /// rate times the pitch ratio the key plays at.
+  double fetchHz = 44100;
   bool operator<(const SoundFontFilter& o) const {
-    return cents < o.cents || (cents == o.cents && resonanceCb < o.resonanceCb);
+    return std::tie(cents, resonanceCb, fetchHz) < std::tie(o.cents, o.resonanceCb, o.fetchHz);
   }
 };
 

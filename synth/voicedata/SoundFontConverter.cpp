@@ -108,6 +108,14 @@ struct Layer {
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
+  /// A zone kept to play the keys of dropped neighbours too (`KeepZones`): per run of keys up
+  /// to `highKey`, the dB by which the keys' own sample sounds quieter than this one (negative:
+  /// louder). Empty for a zone that plays its own keys only.
+  struct KeyLevel {
+    int highKey;
+    double db;
+  };
+  std::vector<KeyLevel> keyLevels;
 };
 
 using WaveKey = std::tuple<int32_t, int32_t, int32_t, int32_t, bool>;
@@ -552,7 +560,9 @@ class Converter {
   // like their own zone's: its root near their own sample's root, its brightness, moved by the
   // pitch it plays at, near their own sample's (neighbouring samples of one instrument differ
   // by up to 10 dB in brightness), and its level near their own zone's. Middle C keeps its own
-  // zone's sample: the run that holds that zone is played by it.
+  // zone's sample: the run that holds that zone is played by it. Each kept zone notes how much
+  // quieter each zone of its run sounds than it (`Layer::keyLevels`), so that the element can
+  // still play those keys at their own level.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
     const size_t centre = CentreZone(zones);
@@ -595,9 +605,11 @@ class Converter {
     }
     std::vector<Layer> kept(kMaxZones);
     for (size_t m = kMaxZones, j = n; m > 0; j = start[m][j], --m) {
-      Layer l = zones[best(start[m][j], j).second];
+      const size_t played = best(start[m][j], j).second;
+      Layer l = zones[played];
       l.keyLow = zones[start[m][j]].keyLow;
       l.keyHigh = zones[j - 1].keyHigh;
+      for (size_t own = start[m][j]; own < j; ++own) l.keyLevels.push_back({zones[own].keyHigh, sound[played].level - sound[own].level});
       kept[m - 1] = l;
     }
     return kept;
@@ -963,10 +975,13 @@ class Converter {
 
   // The band edge of zone `l`'s wave at `key` in absolute cents: half the stored wave's rate,
   // moved by the pitch the key plays.
-  double EdgeCents(const Layer& l, int key) const {
+  double EdgeCents(const Layer& l, int key) const { return 1200.0 * std::log2(kEdgeMargin * 0.5 * FetchHz(l, key) / 8.176); }
+
+  // The rate at which the chip's fetch steps through zone `l`'s stored wave at `key`.
+  double FetchHz(const Layer& l, int key) const {
     const double storedRate = m_font.samples[l.sample].rate / double(m_placed.at(KeyOf(l)).factor);
     const double cents = (key - l.rootKey) * l.scaleTuning + l.tuneCents;
-    return 1200.0 * std::log2(kEdgeMargin * 0.5 * storedRate / 8.176) + cents;
+    return storedRate * std::pow(2.0, cents / 1200.0);
   }
 
   // The low-pass a note of `key` on zone `l` should hear: the soundfont's, and no higher than
@@ -977,6 +992,7 @@ class Converter {
     SoundFontFilter filter = SustainedFilter(l);
     const double edge = EdgeCents(l, key);
     if (edge < filter.cents) filter = {edge, 0};
+    filter.fetchHz = FetchHz(l, key);
     return filter;
   }
 
@@ -989,22 +1005,41 @@ class Converter {
     const int resonance = Matched(SustainedFilter(most), -1).resonance;
     std::vector<MatchedFilter> filters;
     for (size_t k = 0; k < breaks.size(); ++k) filters.push_back(Matched(HeardFilter(ZoneAt(zones, breaks[k]), breaks[k]), resonance));
-    // The element plays at its loudest zone's level; quieter zones add a level offset.
-    std::vector<double> zoneDb;
-    for (const Layer& l : zones) zoneDb.push_back(LayerDb(l, Matched(SustainedFilter(l), resonance).gainDb));
-    const double loudest = *std::min_element(zoneDb.begin(), zoneDb.end());
-    std::vector<KeyZone> splits;
+    // Each zone's keys play at their own sample's level: a zone that also plays the keys of
+    // dropped neighbours holds a key split for each of them, its wave at the level their own
+    // sample sounds. The element plays at its loudest key split's level; quieter ones add a
+    // level offset.
+    struct Split {
+      size_t zone;
+      int highKey;
+      double db;
+    };
+    std::vector<Split> planned;
     for (size_t i = 0; i < zones.size(); ++i) {
       const Layer& l = zones[i];
+      const double db = LayerDb(l, Matched(SustainedFilter(l), resonance).gainDb);
+      if (l.keyLevels.empty()) planned.push_back({i, l.keyHigh, db});
+      for (const Layer::KeyLevel& k : l.keyLevels) planned.push_back({i, k.highKey, std::max(0.0, db + k.db)});
+    }
+    const double loudest = std::min_element(planned.begin(), planned.end(), [](const Split& a, const Split& b) { return a.db < b.db; })->db;
+    std::vector<KeyZone> splits;
+    for (size_t s = 0; s < planned.size(); ++s) {
+      const Layer& l = zones[planned[s].zone];
       KeyZone z;
-      z.highKey = static_cast<uint8_t>(l.keyHigh);
+      z.highKey = static_cast<uint8_t>(planned[s].highKey);
       z.wave = m_placed.at(KeyOf(l)).ref;
       int root = 60, fine = 0;
       Tuning(l, root, fine);
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
-      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((zoneDb[i] - loudest) / kLevelStepDb), 0L, 60L));
-      splits.push_back(z);
+      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((planned[s].db - loudest) / kLevelStepDb), 0L, 60L));
+      // Neighbouring keys of one wave at one level share a key split.
+      const bool sameAsLast = s > 0 && planned[s - 1].zone == planned[s].zone && splits.back().levelOffset == z.levelOffset;
+      if (sameAsLast) {
+        splits.back().highKey = z.highKey;
+      } else {
+        splits.push_back(z);
+      }
     }
     ElementRecord e = DefaultElement();
     VoiceTableWriter::SetSplitIndex(e, m_writer.AddKeySplits(splits));

@@ -4,7 +4,9 @@
 // the soundfont's low-pass, pitch sweep and hold kept, an element's envelope and resonance
 // taken from its zone played most, a wave played far below its root key heard through its
 // band edge, the zones whose roots and brightness lie nearest those of the keys played most
-// and the layers heard first kept, and the wave memory's rate spent on the bright waves.
+// and the layers heard first kept, every key played at its own zone's level, the top of the
+// band that the chip's fetch dulls given back, and the wave memory's rate spent on the bright
+// waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -474,6 +476,29 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsLoudAsItsOwn) {
   EXPECT_EQ(roots[61], roots[56]);
 }
 
+TEST(SoundFontConverter, PlaysEveryKeyAtItsOwnZonesLevel) {
+  // Eight zones of one sample at different attenuations; four are dropped, and a kept zone
+  // plays their keys. Each key still sounds at its own zone's level: the element level and
+  // the key split's level offset together give its zone's attenuation (0.4 of the centibels),
+  // where the neighbour's sample would play it at the neighbour's.
+  const ZoneLayout layout{{0, 40, 50, 56, 60, 64, 70, 80}, {36, 45, 53, 58, 62, 67, 75, 90}, {}, 108,
+                          {0, 150, 60, 240, 0, 90, 300, 30}};
+  SoundFont font = OneToneFont();
+  AddProgram(font, 0, LayoutZones(layout));
+  Converted converted;
+  Convert(font, converted);
+  ASSERT_FALSE(HasFatalFailure());
+  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  const double elementDb = ElementDb(element[elem::kLevel]);
+  for (size_t i = 0; i < layout.lows.size(); ++i) {
+    const int key = layout.lows[i];
+    const uint8_t* zone = converted.view.FindKeyZone(element, key);
+    ASSERT_NE(zone, nullptr) << key;
+    const double played = elementDb + zone[wave::kLevelOffset] * 0.75;
+    EXPECT_NEAR(played, layout.attenuations[i] * 0.04, 1.2) << key;
+  }
+}
+
 // The first element of program 0 of `font` with `zones`, converted.
 const uint8_t* FirstElement(SoundFont font, const std::vector<Zone>& zones, Converted& converted) {
   AddProgram(font, 0, zones);
@@ -509,6 +534,30 @@ TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
   const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e[elem::kResonance], 2 * MatchFilter({13500, 0}).resonance);
+}
+
+TEST(SoundFontConverter, GivesBackWhatTheChipsFetchTakesFromTheTopOfTheBand) {
+  // One low-pass at 8.4 kHz (12000 cents) on a 44.1-kHz wave, key 69 (the zone's only key,
+  // so that the cutoff key scaling holds one point) playing it a semitone above its root
+  // (program 0) and an octave and a semitone above it (program 1). Between two samples the
+  // chip's linear fetch keeps less of the top of the band than the soundfont player's
+  // four-point interpolation, and the more the fewer samples it steps over a cycle: 1.1 dB less
+  // at 12 kHz for program 0, 0.4 dB for program 1. The element's filter gives that back, so
+  // program 0's passes more up there.
+  SoundFont font = OneToneFont();
+  for (int program : {0, 1}) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kFilterFc] = 12000;
+    z.value[gen::kRootKey] = 68 - 12 * program;
+    z.value[gen::kKeyRange] = 69 | 69 << 8;
+    AddProgram(font, program, {z});
+  }
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const uint8_t* atRoot = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
+  const uint8_t* above = converted.view.FindVoice({}, 0, 0, 1) + kVoiceHeadSize;
+  EXPECT_NEAR(ElementFilterDb(atRoot, 1000), ElementFilterDb(above, 1000), 0.5);
+  EXPECT_GT(ElementFilterDb(atRoot, 12000) - ElementFilterDb(above, 12000), 0.5);
 }
 
 TEST(SoundFontConverter, HearsAWaveFarBelowItsRootKeyThroughItsBandEdge) {
