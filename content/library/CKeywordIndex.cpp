@@ -62,16 +62,34 @@ void SerializeKeywordMap(CArchive& ar, KeywordMap& map) {
   }
 }
 
+CKeywordObject* CKeywordIndex::Find(std::u16string_view text) const {
+  const auto found = m_byText.find(text);
+  return found == m_byText.end() ? nullptr : found->second;
+}
+
+void CKeywordIndex::File(const std::u16string& text, com::ComPtr<CKeywordObject> keyword) {
+  const auto filed = m_keywords.emplace(text, std::move(keyword)).first;
+  m_byText.emplace(filed->first, filed->second.Get());
+}
+
+void CKeywordIndex::IndexTexts() {
+  m_byText.clear();
+  m_byText.reserve(m_keywords.size());
+  for (const auto& [text, keyword] : m_keywords) {
+    m_byText.emplace(text, keyword.Get());
+  }
+}
+
 void CKeywordIndex::FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword,
                                 bool fileNew) {
-  auto it = m_keywords.lower_bound(text);
-  if (it == m_keywords.end() || it->first != text) {
+  CKeywordObject* filed = Find(text);
+  if (filed == nullptr) {
     if (fileNew) {
-      m_keywords.emplace_hint(it, text, std::move(keyword));
+      File(text, std::move(keyword));
     }
-  } else if (it->second.Get() != keyword.Get()) {
+  } else if (filed != keyword.Get()) {
     // Both records number their places in the one shared table: merged by number.
-    it->second->Record().MergeRecord(keyword->Record());
+    filed->Record().MergeRecord(keyword->Record());
   }
 }
 
@@ -88,21 +106,20 @@ void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
 void CKeywordIndex::Merge(PlaceKeyword& keyword) {
   std::lock_guard lock(m_lock);
   const std::u16string& text = keyword.Text();
-  auto it = m_keywords.lower_bound(text);
-  if (it == m_keywords.end() || it->first != text) {
+  CKeywordObject* filed = Find(text);
+  if (filed == nullptr) {
     if (IsAllAlphanumeric(text)) {
-      m_keywords.emplace_hint(it, text, keyword.Object());
+      File(text, keyword.Object());
     }
-  } else if (!keyword.IsObject(it->second.Get())) {
-    it->second->Record().MergePlace(keyword.Place());
+  } else if (!keyword.IsObject(filed)) {
+    filed->Record().MergePlace(keyword.Place());
   }
   m_changed = true;
 }
 
 com::ComPtr<CKeywordObject> CKeywordIndex::Lookup(const std::u16string& text) const {
   std::lock_guard lock(m_lock);
-  auto it = m_keywords.find(text);
-  return it == m_keywords.end() ? nullptr : it->second;
+  return com::ComPtr<CKeywordObject>(Find(text));
 }
 
 std::size_t CKeywordIndex::Count() const {
@@ -112,6 +129,7 @@ std::size_t CKeywordIndex::Count() const {
 
 void CKeywordIndex::Clear() {
   std::lock_guard lock(m_lock);
+  m_byText.clear();
   m_keywords.clear();
   m_changed = true;
 }
@@ -147,11 +165,11 @@ bool CKeywordIndex::MatchTexts(const std::vector<std::u16string>& texts,
   const std::set<std::u16string> distinct(texts.begin(), texts.end());
   std::vector<const CKeyword*> records;
   for (const std::u16string& text : distinct) {
-    const auto found = m_keywords.find(text);
-    if (found == m_keywords.end()) {
+    const CKeywordObject* found = Find(text);
+    if (found == nullptr) {
       return false;
     }
-    records.push_back(&found->second->Record());
+    records.push_back(&found->Record());
   }
   IntersectKeywords(records, result);
   return true;
@@ -187,10 +205,14 @@ void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IX
 
 void CKeywordIndex::Load(const std::string& path) {
   std::lock_guard lock(m_lock);
+  m_byText.clear();
   m_keywords.clear();
   m_changed = true;
-  if (ReadSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); }) ==
-      SectionRead::Done) {
+  const SectionRead read =
+      ReadSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); });
+  // A read that breaks off keeps the records before the break.
+  IndexTexts();
+  if (read == SectionRead::Done) {
     m_changed = false;
   }
 }

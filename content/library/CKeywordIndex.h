@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace schema {
@@ -61,9 +63,19 @@ class CKeywordIndex {
   /// Merges the keyword into the one filed under `text`, or files it there when none is and
   /// `fileNew` allows.
   void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword, bool fileNew);
+  /// The object filed under exactly `text`, or null.
+  CKeywordObject* Find(std::u16string_view text) const;
+  /// Files `keyword` under `text`, which is not filed yet.
+  void File(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
+  /// Indexes every text of the map anew.
+  void IndexTexts();
 
   mutable std::recursive_mutex m_lock;
   KeywordMap m_keywords;
+  // The objects of m_keywords by text, through a hash: every keyword of every package is
+  // filed or merged by its text, and the ordered map, whose order the files keep, found it
+  // by a string comparison at every level. The views point into the map's keys.
+  std::unordered_map<std::u16string_view, CKeywordObject*> m_byText;
   bool m_changed = true;
 };
 

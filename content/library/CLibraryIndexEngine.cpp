@@ -304,7 +304,10 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
 void CLibraryIndexEngine::PublishLists() {
   std::lock_guard lock(m_listLock);
   m_installedList = m_sections.packageList.Indexed();
+  m_catalogueOnly.clear();
   m_catalogueOnlyList = m_sections.packageList.CatalogueOnly();
+  m_catalogueOnly.reserve(m_catalogueOnlyList.size());
+  m_catalogueOnly.insert(m_catalogueOnlyList.begin(), m_catalogueOnlyList.end());
 }
 
 void CLibraryIndexEngine::RebuildGroupNames() {
@@ -350,8 +353,7 @@ void CLibraryIndexEngine::RemoveNotifyee(sys::HWND window) {
 
 bool CLibraryIndexEngine::IsCatalogueOnly(const std::u16string& guid) const {
   std::lock_guard lock(m_listLock);
-  return std::find(m_catalogueOnlyList.begin(), m_catalogueOnlyList.end(), guid) !=
-         m_catalogueOnlyList.end();
+  return m_catalogueOnly.contains(guid);
 }
 
 int CLibraryIndexEngine::GetGroupNameCount() const {

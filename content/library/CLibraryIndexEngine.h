@@ -23,7 +23,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 class CStatusReporter;
@@ -156,6 +158,9 @@ class CLibraryIndexEngine {
   mutable std::mutex m_listLock;
   std::vector<std::u16string> m_installedList;
   std::vector<std::u16string> m_catalogueOnlyList;
+  // The GUIDs of m_catalogueOnlyList (views into its strings) for IsCatalogueOnly, which a
+  // query asks of every package it answers.
+  std::unordered_set<std::u16string_view> m_catalogueOnly;
 
   mutable std::mutex m_groupNamesLock;
   std::vector<std::u16string> m_groupNames;

@@ -46,8 +46,8 @@ XmlDocumentPtr XmlDocument::CreateEmpty() {
   return XmlDocumentPtr(new XmlDocument(doc, true, true));
 }
 
-XmlDocumentPtr XmlDocument::Parse(const std::string& bytes, const std::string& url) {
-  xmlDocPtr doc = internal::ParseBytes(bytes, url);
+XmlDocumentPtr XmlDocument::Parse(const std::string& bytes, const std::string& url, NodeStrings strings) {
+  xmlDocPtr doc = internal::ParseBytes(bytes, url, strings == NodeStrings::Interned);
   return XmlDocumentPtr(new XmlDocument(doc, StartsWithDeclaration(bytes), false));
 }
 

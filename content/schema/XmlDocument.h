@@ -23,12 +23,24 @@ public:
   /// Throws DomError(E_OUTOFMEMORY) when libxml2 cannot allocate it.
   static XmlDocumentPtr CreateEmpty();
 
+  /// How a parsed document holds the names and short texts of its nodes.
+  enum class NodeStrings {
+    /// Every node its own copies, so that a node can be linked into any other document.
+    Owned,
+    /// Names and short texts interned in a dictionary of the document's own, the shortest
+    /// texts held inside their nodes: parsing and freeing allocate far less. A node may
+    /// leave such a document only by copy or by MoveInto (which adopts it and carries the
+    /// strings over), never by a plain link into another document.
+    Interned,
+  };
+
   /// Parses `bytes` as a well-formed XML document (namespaces included). `url` is the base
   /// for relative references and the name in messages. Parsing never loads a DTD, never
   /// substitutes or fetches external entities and never touches the network.
   /// Throws CNodeException(0, reason) with the parser's first error when the bytes are not
   /// a well-formed document.
-  static XmlDocumentPtr Parse(const std::string& bytes, const std::string& url);
+  static XmlDocumentPtr Parse(const std::string& bytes, const std::string& url,
+                              NodeStrings strings = NodeStrings::Owned);
 
   /// The document that holds `node` (through the back pointer every binding document keeps).
   /// Null for a node of a document the binding did not make.

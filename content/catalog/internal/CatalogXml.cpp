@@ -75,7 +75,8 @@ bool HasGuid(const xmlNode* element, const std::string& guid) {
 
 schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
   try {
-    return schema::XmlDocument::Parse(std::string(kDeclaration) + InitialText(kind), "initial");
+    return schema::XmlDocument::Parse(std::string(kDeclaration) + InitialText(kind), "initial",
+                                      schema::XmlDocument::NodeStrings::Interned);
   } catch (const schema::CNodeException& error) {
     throw schema::DomError(E_OUTOFMEMORY, "cannot create a document: " + error.GetMessage());
   }
@@ -103,7 +104,7 @@ schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
   while (const std::size_t got = read(piece, sizeof piece)) {
     bytes.append(piece, got);
   }
-  return schema::XmlDocument::Parse(bytes, name);
+  return schema::XmlDocument::Parse(bytes, name, schema::XmlDocument::NodeStrings::Interned);
 }
 
 HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream) {

@@ -24,6 +24,8 @@ schema::XmlDocumentPtr NewDocument(InitialDocument kind);
 
 /// Parses the whole stream (from its seek pointer). Throws schema::CNodeException when the
 /// bytes are no well-formed document, schema::DomError when the stream cannot be read.
+/// The store's documents, new and loaded, intern their strings: nodes enter them only as
+/// copies and leave them only as copies or through MoveInto.
 schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name);
 
 /// The document as a new memory stream at position 0. Throws schema::DomError.

@@ -105,6 +105,8 @@ TEST_F(IndexEngineTest, SynchronousPassIndexesSavesReportsAndPosts) {
   LONG installed = TRUE;
   ASSERT_EQ(m_library->IsInstalled(Bstr(kCatalogued), &installed), S_OK);
   EXPECT_EQ(installed, FALSE);
+  ASSERT_EQ(m_library->IsInstalled(Bstr(kInstalled), &installed), S_OK);
+  EXPECT_EQ(installed, TRUE);
 
   // A window added after a pass that posted hears of it at once.
   auto late = std::make_shared<sys::FakeMessageTarget>();

@@ -160,6 +160,20 @@ TEST_F(KeywordTest, IndexFilesOnlyAlphanumericNewKeywords) {
   EXPECT_EQ(index.ListTexts(), std::vector<std::u16string>{u"caf\u00e9"});
 }
 
+TEST_F(KeywordTest, AClearedIndexFilesAKnownTextAfreshAndMergesLaterOnesIntoIt) {
+  constexpr char16_t kOld[] = u"x-nerb://package.{B}/old.xml";
+  CKeywordIndex index;
+  index.Merge(Keyword(u"word", kOld, u"Before"));
+  index.Clear();
+  EXPECT_FALSE(index.Lookup(u"word"));
+  const auto after = Keyword(u"word", kPage, u"After");
+  index.Merge(after);
+  index.Merge(Keyword(u"word", u"x-nerb://package.{C}/new.xml", u"Merged"));
+  EXPECT_EQ(index.Lookup(u"word").Get(), after.Get());
+  EXPECT_EQ(after->Record().Count(), 2u);
+  EXPECT_EQ(TitleFor(*after, kOld), u"<none>") << "the place filed before the clear is gone";
+}
+
 TEST_F(KeywordTest, MatchAllKeepsCommonPlacesWithTitles) {
   CKeywordIndex one;
   auto first = Keyword(u"a", kElement, u"Element");

@@ -42,7 +42,7 @@ void FirstError::Take(const xmlError* error) {
   }
 }
 
-xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url) {
+xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool interned) {
   if (bytes.empty()) {
     throw CNodeException(0, "Document is empty");
   }
@@ -57,8 +57,11 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url) {
   ctxt->_private = &errors;
   ctxt->sax->serror = CollectParseError;
   // No NOENT (entities stay references, external ones are never fetched), no DTDLOAD, no
-  // network; no dictionary, so that nodes can move between documents freely.
-  const int options = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOWARNING;
+  // network. Without a dictionary nodes can be linked into other documents freely; with the
+  // parser's own one (which the document keeps) names and short texts are interned there, and
+  // texts shorter than two pointers are held inside their nodes.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOWARNING |
+                      (interned ? XML_PARSE_COMPACT : XML_PARSE_NODICT);
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
                                     url.c_str(), nullptr, options);
   if (doc != nullptr && (!ctxt->wellFormed || !ctxt->nsWellFormed)) {

@@ -15,9 +15,10 @@ struct FirstError {
 };
 
 /// Parses `bytes` with the binding's safe options: well-formedness and namespaces only, no
-/// DTD loading, no entity substitution, no network, no dictionary. Returns a document that
-/// the caller owns and frees. Throws CNodeException(0, reason) with the parser's first error.
-xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url);
+/// DTD loading, no entity substitution, no network; no dictionary unless `interned` (see
+/// XmlDocument::NodeStrings). Returns a document that the caller owns and frees. Throws
+/// CNodeException(0, reason) with the parser's first error.
+xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool interned = false);
 
 /// Reads a whole file. Throws CNodeException(0, reason) when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& path);

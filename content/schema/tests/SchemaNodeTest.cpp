@@ -152,6 +152,41 @@ TEST(CSchemaNode, AppendNodeFromAnotherTreeLeavesAnEmptyElementBehind) {
   EXPECT_EQ(CSchemaNode::NodeText(copy.GetChildAt(kAttributeChild, "", "Code", 0)), "1");
 }
 
+// A document that interns its strings frees them with itself: a node moved out of one must
+// take copies along, and a node moved into one must not be freed as if its strings were the
+// dictionary's. The moved subtree holds what the parser interns or keeps inside a node: names,
+// a three-letter attribute value, a short text, a blank line and a long text.
+TEST(CSchemaNode, AppendNodeAcrossDocumentsOutlivesTheSourceWhateverEitherHoldsItsStringsIn) {
+  using Strings = XmlDocument::NodeStrings;
+  const struct {
+    Strings source;
+    Strings target;
+  } cases[] = {
+      {Strings::Interned, Strings::Owned},
+      {Strings::Owned, Strings::Interned},
+      {Strings::Interned, Strings::Interned},
+  };
+  const std::string item = "<Item Code='abc' Name='a longer attribute value'>\n  <Title>t</Title>\n"
+                           "  <Text>a text long enough to be allocated on its own</Text>\n</Item>";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.source) * 10 + static_cast<int>(c.target));
+    XmlDocumentPtr target = XmlDocument::Parse(InNerb("Target", ""), "target.xml", c.target);
+    {
+      XmlDocumentPtr source = XmlDocument::Parse(InNerb("Root", item), "source.xml", c.source);
+      CSchemaNode root(source);
+      CSchemaNode moved(root, root.GetChildAt(kElementChild, kNs, "Item", 0));
+      CSchemaNode into(target);
+      into.AppendNode(kNs, "Item", moved);
+      moved.AppendValue(kElementChild, kNs, "Added", "x");
+    }
+    EXPECT_EQ(target->Serialize(),
+              InNerb("Target", "<Item Code=\"abc\" Name=\"a longer attribute value\">\n  <Title>t</Title>\n"
+                               "  <Text>a text long enough to be allocated on its own</Text>\n<Added>x</Added></Item>") +
+                  "\n")
+        << "the source document is gone";
+  }
+}
+
 TEST(CSchemaNode, RefusesToMoveAnElementIntoItself) {
   CSchemaNode outer;
   outer.AppendValue(kElementChild, kNs, "Inner", "");
