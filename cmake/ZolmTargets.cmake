@@ -5,6 +5,18 @@ if(ZOLM_DEBUG_LINES)
   add_compile_options(-g1)
 endif()
 
+if(ZOLM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZOLM_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # A fuzzer finds faults through the sanitizers' reports; without a choice it gets both.
+  if(NOT ZOLM_SANITIZE)
+    set(ZOLM_SANITIZE address,undefined)
+  endif()
+  # Every library records its coverage for the fuzzers; only the fuzzer programs link libFuzzer's
+  # main (zolm_add_fuzzer), so the tests of the same build keep GoogleTest's.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(ZOLM_SANITIZE)
   add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ZOLM_SANITIZE})
@@ -15,13 +27,6 @@ if(ZOLM_SANITIZE)
     add_compile_options(-fno-sanitize=vptr)
     add_link_options(-fno-sanitize=vptr)
   endif()
-endif()
-if(ZOLM_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "ZOLM_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
-  endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # lld links the many test programs and modules several times faster than the default linker.
@@ -76,7 +81,7 @@ function(zolm_add_shared_library name)
   # Static libraries it links stay its own: it exports only its own code, of which no module
   # then carries a second copy (cmake/check-module-state.sh).
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
-  if(ZOLM_SANITIZE OR ZOLM_FUZZ)
+  if(ZOLM_SANITIZE)
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
   endif()
   zolm_warnings(${name})
@@ -104,7 +109,7 @@ function(zolm_add_module name)
   # Every module carries the product version note (shared/files/VersionNote.h).
   target_sources(${name} PRIVATE
     $<$<TARGET_EXISTS:zolm_version_note>:$<TARGET_OBJECTS:zolm_version_note>>)
-  if(ZOLM_SANITIZE OR ZOLM_FUZZ)
+  if(ZOLM_SANITIZE)
     # The sanitizer runtime lives in the executable; modules resolve it at load time.
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
   endif()
@@ -191,8 +196,14 @@ endfunction()
 function(zolm_add_suite_tests name labels serial)
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  # A binary that was not built (a build of some targets only, such as the fuzzers) stands as
+  # one failing test, which a label filter leaves out, instead of a listing error on every run.
   file(GENERATE OUTPUT "${include_file}" CONTENT
-"if(NOT EXISTS [==[${list_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${list_file}]==]
+"if(NOT EXISTS [==[$<TARGET_FILE:${name}>]==])
+  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+  return()
+endif()
+if(NOT EXISTS [==[${list_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${list_file}]==]
    OR [==[${include_file}]==] IS_NEWER_THAN [==[${list_file}]==])
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
       [==[-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>]==]

@@ -8,6 +8,7 @@
 #include "app/ui/FramePlugins.h"
 #include "app/ui/ImportWaveChooser.h"
 #include "app/ui/PluginMenus.h"
+#include "platform/registry/Transaction.h"
 #include "pluginhost/CPluginList.h"
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/SongJobPreview.h"
@@ -56,12 +57,17 @@ std::unique_ptr<FrameTrackView> FrameTrackView::Create(CMainFrame& frame, CVelmo
 }
 
 FrameTrackView::~FrameTrackView() {
+  // The window's parts save their layout as they go (the column widths, the zoom, the panes):
+  // their many values replace the store file once, where each value alone would parse and
+  // replace the whole file again.
+  registry::Transaction layout;
   widgets::SaveFrameSplitterWidth(*m_splitter, m_app.Profile());
   // The commands hold the view: they go first. The view owns the parameter view in the first
   // column: it goes before the splitter, which would delete that column's window too.
   m_commands.reset();
   delete m_view;
   delete m_splitter;
+  layout.Commit();
 }
 
 views::ITrackViews& FrameTrackView::Commands() { return *m_commands; }

@@ -3,7 +3,7 @@
 # and switching between the two commands rebuilds nothing.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-# Four builds of the whole tree outgrow ccache's default 5 GB.
+# Three builds of the whole tree outgrow ccache's default 5 GB.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 # Hits across clones in other folders: paths below the source root are hashed relative to it.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1

@@ -5,6 +5,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameTrackView.h"
 #include "views/model/TrackRows.h"
+#include "views/model/TrackViewSettings.h"
 #include "views/model/tests/ViewsTestSupport.h"
 #include "views/ui/CGridBar.h"
 #include "views/ui/CTrkBlkView.h"
@@ -18,6 +19,8 @@
 #include "app/ui/dialogs/CMoveBlockDlg.h"
 #include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/ui/AudioFileDialogs.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "pluginhost/ManagerFactory.h"
@@ -43,6 +46,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -166,6 +173,60 @@ TEST(SongWindow, ASongSwitchMovesTheWindowToTheOtherSongAndClosingItsSongTakesIt
   EXPECT_EQ(shown.frame->TrackViews(), nullptr);
   EXPECT_EQ(shown.TrackViewCount(), 0);
   EXPECT_FALSE(shown.frame->Commands().State(kHorizontalZoomIn).enabled);
+}
+
+/// Counts the times the user's store file in `folder` is replaced (a finished file renamed
+/// over it) from construction on.
+class StoreReplacements {
+ public:
+  explicit StoreReplacements(const std::string& folder) : m_fd(::inotify_init1(IN_NONBLOCK)) {
+    // The temporary file's move away is watched too: the kernel folds identical events in a
+    // row into one, and a move to the store file always follows a move from another name.
+    m_watching = m_fd >= 0 && ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO) >= 0;
+  }
+  ~StoreReplacements() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  StoreReplacements(const StoreReplacements&) = delete;
+  StoreReplacements& operator=(const StoreReplacements&) = delete;
+
+  bool Watching() const { return m_watching; }
+  int Count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_MOVED_TO) && event->len && std::string_view(event->name) == "user.reg") ++m_count;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return m_count;
+  }
+
+ private:
+  int m_fd;
+  bool m_watching = false;
+  int m_count = 0;
+};
+
+TEST(SongWindow, TheWindowThatGoesSavesItsWholeLayoutInOneReplacementOfTheStoreFile) {
+  ShownFrame shown;
+  // The store holds other widths for the first two columns than the window shows (another
+  // copy of the program wrote them): the layout the window saves differs in two values.
+  registry::Profile profile;
+  for (const char* key : {"Parameter Width0", "Parameter Width1"})
+    ASSERT_TRUE(profile.WriteProfileInt(views::kTrackViewSection, key, 3));
+  StoreReplacements replacements(shown.home.Folder());
+  ASSERT_TRUE(replacements.Watching());
+
+  shown.velmo.SetCurrentDocument(nullptr);
+  ASSERT_EQ(shown.frame->SongWindow(), nullptr);
+
+  // Another program reading the store sees the old layout or the new one, never a part.
+  EXPECT_EQ(replacements.Count(), 1);
+  registry::ResetStore();
+  for (const char* key : {"Parameter Width0", "Parameter Width1"})
+    EXPECT_NE(profile.GetProfileInt(views::kTrackViewSection, key, 3), 3u) << key;
 }
 
 TEST(SongWindow, ImportAudioChoosesThroughTheImportDialogWithTheAudioModeRestoredAfterwards) {
