@@ -560,9 +560,7 @@ class Converter {
   // like their own zone's: its root near their own sample's root, its brightness, moved by the
   // pitch it plays at, near their own sample's (neighbouring samples of one instrument differ
   // by up to 10 dB in brightness), and its level near their own zone's. Middle C keeps its own
-  // zone's sample: the run that holds that zone is played by it. Each kept zone notes how much
-  // quieter each zone of its run sounds than it (`Layer::keyLevels`), so that the element can
-  // still play those keys at their own level.
+  // zone's sample: the run that holds that zone is played by it.
   std::vector<Layer> KeepZones(const std::vector<Layer>& zones) const {
     const size_t n = zones.size();
     const size_t centre = CentreZone(zones);
