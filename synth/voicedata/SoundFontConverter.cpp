@@ -108,14 +108,6 @@ struct Layer {
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
-  /// A zone kept to play the keys of dropped neighbours too (`KeepZones`): per run of keys up
-  /// to `highKey`, the dB by which the keys' own sample sounds quieter than this one (negative:
-  /// louder). Empty for a zone that plays its own keys only.
-  struct KeyLevel {
-    int highKey;
-    double db;
-  };
-  std::vector<KeyLevel> keyLevels;
 };
 
 using WaveKey = std::tuple<int32_t, int32_t, int32_t, int32_t, bool>;
@@ -603,11 +595,9 @@ class Converter {
     }
     std::vector<Layer> kept(kMaxZones);
     for (size_t m = kMaxZones, j = n; m > 0; j = start[m][j], --m) {
-      const size_t played = best(start[m][j], j).second;
-      Layer l = zones[played];
+      Layer l = zones[best(start[m][j], j).second];
       l.keyLow = zones[start[m][j]].keyLow;
       l.keyHigh = zones[j - 1].keyHigh;
-      for (size_t own = start[m][j]; own < j; ++own) l.keyLevels.push_back({zones[own].keyHigh, sound[played].level - sound[own].level});
       kept[m - 1] = l;
     }
     return kept;
@@ -1003,41 +993,22 @@ class Converter {
     const int resonance = Matched(SustainedFilter(most), -1).resonance;
     std::vector<MatchedFilter> filters;
     for (size_t k = 0; k < breaks.size(); ++k) filters.push_back(Matched(HeardFilter(ZoneAt(zones, breaks[k]), breaks[k]), resonance));
-    // Each zone's keys play at their own sample's level: a zone that also plays the keys of
-    // dropped neighbours holds a key split for each of them, its wave at the level their own
-    // sample sounds. The element plays at its loudest key split's level; quieter ones add a
-    // level offset.
-    struct Split {
-      size_t zone;
-      int highKey;
-      double db;
-    };
-    std::vector<Split> planned;
+    // The element plays at its loudest zone's level; quieter zones add a level offset.
+    std::vector<double> zoneDb;
+    for (const Layer& l : zones) zoneDb.push_back(LayerDb(l, Matched(SustainedFilter(l), resonance).gainDb));
+    const double loudest = *std::min_element(zoneDb.begin(), zoneDb.end());
+    std::vector<KeyZone> splits;
     for (size_t i = 0; i < zones.size(); ++i) {
       const Layer& l = zones[i];
-      const double db = LayerDb(l, Matched(SustainedFilter(l), resonance).gainDb);
-      if (l.keyLevels.empty()) planned.push_back({i, l.keyHigh, db});
-      for (const Layer::KeyLevel& k : l.keyLevels) planned.push_back({i, k.highKey, std::max(0.0, db + k.db)});
-    }
-    const double loudest = std::min_element(planned.begin(), planned.end(), [](const Split& a, const Split& b) { return a.db < b.db; })->db;
-    std::vector<KeyZone> splits;
-    for (size_t s = 0; s < planned.size(); ++s) {
-      const Layer& l = zones[planned[s].zone];
       KeyZone z;
-      z.highKey = static_cast<uint8_t>(planned[s].highKey);
+      z.highKey = static_cast<uint8_t>(l.keyHigh);
       z.wave = m_placed.at(KeyOf(l)).ref;
       int root = 60, fine = 0;
       Tuning(l, root, fine);
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
-      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((planned[s].db - loudest) / kLevelStepDb), 0L, 60L));
-      // Neighbouring keys of one wave at one level share a key split.
-      const bool sameAsLast = s > 0 && planned[s - 1].zone == planned[s].zone && splits.back().levelOffset == z.levelOffset;
-      if (sameAsLast) {
-        splits.back().highKey = z.highKey;
-      } else {
-        splits.push_back(z);
-      }
+      z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((zoneDb[i] - loudest) / kLevelStepDb), 0L, 60L));
+      splits.push_back(z);
     }
     ElementRecord e = DefaultElement();
     VoiceTableWriter::SetSplitIndex(e, m_writer.AddKeySplits(splits));

@@ -4,9 +4,8 @@
 // the soundfont's low-pass, pitch sweep and hold kept, an element's envelope and resonance
 // taken from its zone played most, a wave played far below its root key heard through its
 // band edge, the zones whose roots and brightness lie nearest those of the keys played most
-// and the layers heard first kept, every key played at its own zone's level, the top of the
-// band that the chip's fetch dulls given back, and the wave memory's rate spent on the bright
-// waves.
+// and the layers heard first kept, the top of the band that the chip's fetch dulls given
+// back, and the wave memory's rate spent on the bright waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -474,29 +473,6 @@ TEST(SoundFontConverter, KeepsForAKeyASampleAsLoudAsItsOwn) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(roots[62], 62);
   EXPECT_EQ(roots[61], roots[56]);
-}
-
-TEST(SoundFontConverter, PlaysEveryKeyAtItsOwnZonesLevel) {
-  // Eight zones of one sample at different attenuations; four are dropped, and a kept zone
-  // plays their keys. Each key still sounds at its own zone's level: the element level and
-  // the key split's level offset together give its zone's attenuation (0.4 of the centibels),
-  // where the neighbour's sample would play it at the neighbour's.
-  const ZoneLayout layout{{0, 40, 50, 56, 60, 64, 70, 80}, {36, 45, 53, 58, 62, 67, 75, 90}, {}, 108,
-                          {0, 150, 60, 240, 0, 90, 300, 30}};
-  SoundFont font = OneToneFont();
-  AddProgram(font, 0, LayoutZones(layout));
-  Converted converted;
-  Convert(font, converted);
-  ASSERT_FALSE(HasFatalFailure());
-  const uint8_t* element = converted.view.FindVoice({}, 0, 0, 0) + kVoiceHeadSize;
-  const double elementDb = ElementDb(element[elem::kLevel]);
-  for (size_t i = 0; i < layout.lows.size(); ++i) {
-    const int key = layout.lows[i];
-    const uint8_t* zone = converted.view.FindKeyZone(element, key);
-    ASSERT_NE(zone, nullptr) << key;
-    const double played = elementDb + zone[wave::kLevelOffset] * 0.75;
-    EXPECT_NEAR(played, layout.attenuations[i] * 0.04, 1.2) << key;
-  }
 }
 
 // The first element of program 0 of `font` with `zones`, converted.
