@@ -1,6 +1,7 @@
 // The property-page base: the three ways a page takes its site, the page information it hands
 // the host (null against empty strings), and an activation that fails half-way.
 #include "platform/qtwindow/PropertyPageBase.h"
+#include "platform/qtwindow/tests/QuietPageSite.h"
 #include "platform/qtwindow/tests/TestApplication.h"
 
 
@@ -13,14 +14,7 @@ namespace qtwindow {
 namespace {
 
 using testing::App;
-
-class Site final : public com::ComObject<IPropertyPageSite> {
- public:
-  HRESULT OnStatusChange(DWORD) override { return S_OK; }
-  HRESULT GetLocaleID(LCID*) override { return E_NOTIMPL; }
-  HRESULT GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-};
+using testing::QuietPageSite;
 
 ULONG Refs(IUnknown* object) {
   object->AddRef();
@@ -63,7 +57,7 @@ TEST(PropertyPageBaseTest, TakesTheSiteByItsRule) {
   };
   for (const SiteCase& c : cases) {
     SCOPED_TRACE(c.name);
-    com::ComPtr<Site> site = com::MakeObject<Site>();
+    com::ComPtr<QuietPageSite> site = com::MakeObject<QuietPageSite>();
     com::ComPtr<Page> page = com::MakeObject<Page>(c.rule);
     EXPECT_EQ(page->SetPageSite(nullptr), c.answers[0]);
     EXPECT_EQ(page->SetPageSite(site.Get()), c.answers[1]);
