@@ -19,11 +19,9 @@
 // class and may override any virtual operation; the IPropertyPage methods are virtual
 // operations themselves.
 
-#include "platform/com/ComObject.h"
-#include "platform/com/PropertyPage.h"
+#include "platform/qtwindow/PropertyPageBase.h"
 #include "pluginsdk/IBaseDocAccess.h"
 
-#include <QPointer>
 #include <QSize>
 
 class QScrollBar;
@@ -64,7 +62,7 @@ CBaseView* CreateViewOf(QWidget* frame) {
 /// notch"; callers of GetWheelScrollAmount may still ask for it with -1.)
 int GetMouseWheelScrollLines();
 
-class CBasePropPage : public com::ComObject<IPropertyPage> {
+class CBasePropPage : public qtwindow::PropertyPageBase<> {
  public:
   CBasePropPage();
   CBasePropPage(const CBasePropPage&) = delete;
@@ -85,19 +83,9 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
   /// Places the active view at (x, y) with the size given; nothing without a view.
   virtual void MoveView(int x, int y, int width, int height);
 
-  // IPropertyPage, in the interface's order.
-  /// Null releases the held site (E_UNEXPECTED when none); non-null keeps it with a reference
-  /// (E_UNEXPECTED when one is held).
-  HRESULT SetPageSite(IPropertyPageSite* site) override;
-  /// Creates the frame under `parent` (a QWidget) at `rect` with the view of GetViewClass;
-  /// with scrolling enabled, total and view size become the rectangle's. E_UNEXPECTED when the
-  /// frame exists or there is no parent; E_POINTER for a null rectangle.
-  HRESULT Activate(HWND parent, const RECT* rect, BOOL modal) override;
+  // IPropertyPage, in the interface's order; the site is held one at a time.
   /// Destroys the frame and its view; E_UNEXPECTED when there is none.
   HRESULT Deactivate() override;
-  /// No title, description or help file, help context 3; the frame's size when it exists,
-  /// else 632 x 400. E_POINTER for a null record.
-  HRESULT GetPageInfo(PROPPAGEINFO* info) override;
   /// One object: keeps its IBaseDocAccess (E_NOINTERFACE when it has none); 0 releases the
   /// held access; any other count E_UNEXPECTED.
   HRESULT SetObjects(ULONG count, IUnknown** objects) override;
@@ -105,8 +93,6 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
   HRESULT Show(UINT command) override;
   /// Moves the frame; with scrolling enabled, updates the bars. E_UNEXPECTED without a frame.
   HRESULT Move(const RECT* rect) override;
-  HRESULT IsPageDirty() override;                       ///< S_FALSE: never dirty
-  HRESULT Apply() override;                             ///< S_OK: nothing to apply
   HRESULT Help(LPCOLESTR helpDirectory) override;       ///< E_UNEXPECTED
   /// E_NOTIMPL with a frame, else E_UNEXPECTED.
   HRESULT TranslateAccelerator(MSG* message) override;
@@ -142,7 +128,7 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
   /// The held document access (no reference added), or null.
   IBaseDocAccess* GetDocAccess() const { return m_docAccess; }
   /// The held page site (no reference added), or null.
-  IPropertyPageSite* GetPageSite() const { return m_site; }
+  IPropertyPageSite* GetPageSite() const { return m_site.Get(); }
   /// The frame while the page is active, else null.
   QWidget* GetWindow() const;
   /// The view in the frame, or null.
@@ -152,6 +138,17 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
 
  protected:
   ~CBasePropPage() override;
+
+  /// The frame (an internal::PageFrame) under `parent`, without its view yet.
+  QWidget* MakeWidget(QWidget* parent) override;
+  /// E_UNEXPECTED when the frame exists or there is no parent; E_POINTER for a null rectangle.
+  HRESULT CheckActivation(QWidget* parent, const RECT* rect) const override;
+  /// Puts the view of GetViewClass into the placed frame; with scrolling enabled, total and
+  /// view size become the rectangle's. Shows the view and the frame.
+  void OnActivated(const RECT* rect) override;
+  /// No title, description or help file, help context 3; the frame's size when it exists,
+  /// else 632 x 400.
+  qtwindow::PageDescription Describe() const override;
 
  private:
   friend class internal::PageFrame;
@@ -163,14 +160,12 @@ class CBasePropPage : public com::ComObject<IPropertyPage> {
   int BarPage(int bar) const;
   void OnFrameResized();
 
-  IPropertyPageSite* m_site = nullptr;
   IBaseDocAccess* m_docAccess = nullptr;
   SIZE m_total{};
   SIZE m_view{};
   POINT m_origin{};
   int m_verticalMode = 1;
   int m_horizontalMode = 1;
-  QPointer<QWidget> m_frame;  // an internal::PageFrame
 };
 
 } // namespace pluginsdk

@@ -25,7 +25,7 @@ bool CBasePropPage::IsScrollingEnabled() const {
          m_verticalMode != kModeDisabled && m_horizontalMode != kModeDisabled;
 }
 
-QSize CBasePropPage::FrameSize() const { return m_frame ? m_frame->size() : QSize(); }
+QSize CBasePropPage::FrameSize() const { return m_widget ? m_widget->size() : QSize(); }
 
 int CBasePropPage::BarPosition(int bar) const {
   const QScrollBar* scrollBar = GetScrollBar(bar);
@@ -63,8 +63,8 @@ void CBasePropPage::SetScrollSizes(int totalWidth, int totalHeight, int viewWidt
 }
 
 void CBasePropPage::UpdateScrollBars() {
-  if (!m_frame) return;
-  auto* frame = static_cast<internal::PageFrame*>(m_frame.data());
+  if (!m_widget) return;
+  auto* frame = static_cast<internal::PageFrame*>(m_widget.data());
   const int extent = frame->BarExtent();
   // The frame's size is the client area with the room of both bars.
   int width = frame->width();
@@ -108,7 +108,7 @@ void CBasePropPage::UpdateScrollBars() {
 }
 
 void CBasePropPage::PlaceBars(bool horizontal, bool vertical) {
-  auto* frame = static_cast<internal::PageFrame*>(m_frame.data());
+  auto* frame = static_cast<internal::PageFrame*>(m_widget.data());
   const int extent = frame->BarExtent();
   const int width = frame->width();
   const int height = frame->height();
@@ -158,16 +158,16 @@ void CBasePropPage::ResetScrolling(bool fit) {
   m_origin = POINT{};
   m_verticalMode = kModeOff;
   m_horizontalMode = kModeOff;
-  if (!m_frame) return;
+  if (!m_widget) return;
   PlaceBars(false, false);
   SetBarPosition(SB_HORZ, 0);
   SetBarPosition(SB_VERT, 0);
-  if (fit) MoveView(0, 0, m_frame->width(), m_frame->height());
+  if (fit) MoveView(0, 0, m_widget->width(), m_widget->height());
 }
 
 void CBasePropPage::OnFrameResized() {
   // With scrolling the host's Move updates the bars; without it the view fills the frame.
-  if (!IsScrollingEnabled() && m_frame) MoveView(0, 0, m_frame->width(), m_frame->height());
+  if (!IsScrollingEnabled() && m_widget) MoveView(0, 0, m_widget->width(), m_widget->height());
 }
 
 int CBasePropPage::ScrollByCode(int code, int thumbPosition, int bar) {

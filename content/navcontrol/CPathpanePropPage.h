@@ -2,39 +2,29 @@
 // CPathpanePropPage ("PATHPANE.PathpanePropPage.1"): the control's one property page, "General",
 // which offers no settings: its only content is a placeholder text. [UI thread]
 
-#include "platform/com/ComObject.h"
-#include "platform/com/PropertyPage.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "platform/qtwindow/PropertyPageBase.h"
 
 namespace navcontrol {
 
-class CPathpanePropPage final : public com::ComObject<IPropertyPage> {
+class CPathpanePropPage final : public qtwindow::PropertyPageBase<> {
  public:
-  ~CPathpanePropPage() override;
-
-  HRESULT SetPageSite(IPropertyPageSite* site) override;
-  /// Creates the page under `parent` (a QWidget's address) over `rect`. E_POINTER without a
-  /// parent or rectangle; E_UNEXPECTED when active already.
-  HRESULT Activate(HWND parent, const RECT* rect, BOOL modal) override;
-  HRESULT Deactivate() override;
-  /// Title "General", the page's size; the title is task memory for the caller.
-  HRESULT GetPageInfo(PROPPAGEINFO* info) override;
+  /// Edits nothing: S_OK for any objects.
   HRESULT SetObjects(ULONG count, IUnknown** objects) override;
-  HRESULT Show(UINT command) override;
+  /// E_POINTER without a rectangle, E_UNEXPECTED while not active.
   HRESULT Move(const RECT* rect) override;
-  /// Never dirty: S_FALSE.
-  HRESULT IsPageDirty() override;
-  HRESULT Apply() override;
-  HRESULT Help(LPCOLESTR helpDirectory) override;
-  HRESULT TranslateAccelerator(MSG* message) override;
 
-  QWidget* Window() const { return m_window; }
+  QWidget* Window() const { return m_widget; }
 
  private:
-  com::ComPtr<IPropertyPageSite> m_site;
-  QPointer<QWidget> m_window;
+  /// The placeholder text.
+  QWidget* MakeWidget(QWidget* parent) override;
+  /// E_POINTER without a parent (a QWidget's address) or rectangle; E_UNEXPECTED when active
+  /// already.
+  HRESULT CheckActivation(QWidget* parent, const RECT* rect) const override;
+  /// Shows the page.
+  void OnActivated(const RECT* rect) override;
+  /// Title "General" and the page's size; no description or help file.
+  qtwindow::PageDescription Describe() const override;
 };
 
 } // namespace navcontrol

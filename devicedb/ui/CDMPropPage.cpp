@@ -1,23 +1,13 @@
 #include "devicedb/ui/CDMPropPage.h"
 
 #include "devicedb/DeviceDatabase.h"
-#include "devicedb/ItemValues.h"
 #include "devicedb/ui/PageFrame.h"
-#include "platform/com/TaskMemory.h"
 
 #include <QWidget>
 
 #include <dlfcn.h>
 
 namespace devicedb::ui {
-
-namespace {
-
-QRect RectOf(const RECT& rect) {
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-} // namespace
 
 void KeepWidgetLibrariesLoaded() {
   Dl_info info{};
@@ -31,60 +21,42 @@ QWidget* WidgetOfHandle(HWND window) { return reinterpret_cast<QWidget*>(window)
 HWND HandleOfWidget(QWidget* widget) { return reinterpret_cast<HWND>(widget); }
 
 CDMPropPage::CDMPropPage(const IID& selfIid, ViewedDocument* (*toDocument)(void*))
-    : m_selfIid(selfIid), m_toDocument(toDocument) {}
+    : PropertyPageBase(qtwindow::SiteRule::OneAtATime), m_selfIid(selfIid), m_toDocument(toDocument) {}
 
 CDMPropPage::~CDMPropPage() { DestroyWindow(); }
 
-QWidget* CDMPropPage::Window() const { return m_frame.data(); }
-
 void CDMPropPage::DestroyWindow() {
-  if (!m_frame) return;
+  if (!m_widget) return;
   // The view leaves the document while the document's page lock is held.
   if (m_document) {
     sys::CriticalSectionLock lock(m_document->Lock());
-    delete m_frame.data();
+    delete m_widget.data();
   } else {
-    delete m_frame.data();
+    delete m_widget.data();
   }
 }
 
-HRESULT CDMPropPage::SetPageSite(IPropertyPageSite* site) {
-  if (site) {
-    if (m_site) return E_UNEXPECTED;
-    m_site = com::ComPtr<IPropertyPageSite>(site);
-    return S_OK;
-  }
-  if (!m_site) return E_UNEXPECTED;
-  m_site = nullptr;
-  return S_OK;
+HRESULT CDMPropPage::Activate(HWND parent, const RECT* rect, BOOL modal) {
+  if (!m_document) return E_UNEXPECTED;
+  // The view joins the document while the document's page lock is held.
+  sys::CriticalSectionLock lock(m_document->Lock());
+  return PropertyPageBase::Activate(parent, rect, modal);
 }
 
-HRESULT CDMPropPage::Activate(HWND parent, const RECT* rect, BOOL) {
-  if (m_frame || !m_document) return E_UNEXPECTED;
-  return com::CallAtBorder([&]() -> HRESULT {
-    sys::CriticalSectionLock lock(m_document->Lock());
-    const QRect area = rect ? RectOf(*rect) : QRect();
-    PageFrame* frame = CreatePageWindow(WidgetOfHandle(parent), area);
-    if (!frame) return E_UNEXPECTED;
-    m_frame = frame;
-    frame->InitialUpdate();
-    return S_OK;
-  });
+HRESULT CDMPropPage::CheckActivation(QWidget*, const RECT*) const {
+  return m_widget ? E_UNEXPECTED : S_OK;
 }
+
+QWidget* CDMPropPage::MakeWidget(QWidget* parent) { return CreatePageWindow(parent); }
+
+void CDMPropPage::Place(const RECT* rect) { m_widget->setGeometry(rect ? PlaceOf(*rect) : QRect()); }
+
+void CDMPropPage::OnActivated(const RECT*) { static_cast<PageFrame*>(m_widget.data())->InitialUpdate(); }
 
 HRESULT CDMPropPage::Deactivate() {
   DestroyWindow();
   return S_OK;
 }
-
-HRESULT CDMPropPage::GetPageInfo(PROPPAGEINFO* info) {
-  if (!info) return E_POINTER;
-  return FillPageInfo(info);
-}
-
-HRESULT CDMPropPage::FillPageInfo(PROPPAGEINFO*) { return E_UNEXPECTED; }
-
-PageFrame* CDMPropPage::CreatePageWindow(QWidget*, const QRect&) { return nullptr; }
 
 HRESULT CDMPropPage::SetObjects(ULONG count, IUnknown** objects) {
   if (count == 0) {
@@ -105,24 +77,15 @@ HRESULT CDMPropPage::SetObjects(ULONG count, IUnknown** objects) {
 }
 
 HRESULT CDMPropPage::Show(UINT command) {
-  if (command != SW_HIDE && command != SW_SHOWNORMAL && command != SW_SHOW) return E_INVALIDARG;
-  if (!m_frame) return E_UNEXPECTED;
-  m_frame->setVisible(command != SW_HIDE);
-  return S_OK;
+  if (!IsShowCommand(command)) return E_INVALIDARG;
+  return PropertyPageBase::Show(command);
 }
 
 HRESULT CDMPropPage::Move(const RECT* rect) {
   if (!rect) return E_POINTER;
-  if (!m_frame) return E_UNEXPECTED;
-  m_frame->setGeometry(RectOf(*rect));
-  m_frame->update();
+  if (const HRESULT hr = MoveActive(rect); FAILED(hr)) return hr;
+  m_widget->update();
   return S_OK;
-}
-
-HRESULT CDMPropPage::TranslateAccelerator(MSG*) {
-  // The frames have no accelerators of their own: every keyboard message goes to the
-  // focused control through Qt's own event delivery.
-  return S_FALSE;
 }
 
 void CDMPropPage::NotifySiteStatus(DWORD flags) {
@@ -139,24 +102,17 @@ bool CDMPropPage::GetSiteLocale(LCID& locale) {
 DatabasePropPage::DatabasePropPage(const PageRecipe& recipe)
     : CDMPropPage(recipe.selfIid, recipe.document), m_recipe(recipe) {}
 
-HRESULT DatabasePropPage::FillPageInfo(PROPPAGEINFO* info) {
-  PROPPAGEINFO filled;
-  filled.cb = sizeof(PROPPAGEINFO);
-  filled.size = {m_recipe.width, m_recipe.height};
-  if (FAILED(SetItemName(&filled.pszTitle, m_recipe.title)) ||
-      FAILED(SetItemName(&filled.pszDocString, L"")) ||
-      FAILED(SetItemName(&filled.pszHelpFile, L""))) {
-    CoTaskMemFree(filled.pszTitle);
-    CoTaskMemFree(filled.pszDocString);
-    CoTaskMemFree(filled.pszHelpFile);
-    return E_OUTOFMEMORY;
-  }
-  *info = filled;
-  return S_OK;
+qtwindow::PageDescription DatabasePropPage::Describe() const {
+  qtwindow::PageDescription description;
+  description.title = m_recipe.title;
+  description.docString = std::wstring();
+  description.helpFile = std::wstring();
+  description.size = {m_recipe.width, m_recipe.height};
+  return description;
 }
 
-PageFrame* DatabasePropPage::CreatePageWindow(QWidget* parent, const QRect& rect) {
-  return new PageFrame(parent, rect, *this, m_recipe.makeView, DocumentObject());
+PageFrame* DatabasePropPage::CreatePageWindow(QWidget* parent) {
+  return new PageFrame(parent, *this, m_recipe.makeView, DocumentObject());
 }
 
 } // namespace devicedb::ui

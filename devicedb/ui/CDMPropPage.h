@@ -7,12 +7,7 @@
 
 #include "devicedb/DocumentViews.h"
 #include "platform/com/Border.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/PropertyPage.h"
-
-#include <QPointer>
-
-class QWidget;
+#include "platform/qtwindow/PropertyPageBase.h"
 
 namespace devicedb::ui {
 
@@ -32,20 +27,20 @@ struct PageRecipe {
   PageView* (*makeView)(CDMPropPage& page, QWidget* frame);
 };
 
-class CDMPropPage : public com::ComObject<IPropertyPage> {
+class CDMPropPage : public qtwindow::PropertyPageBase<> {
  public:
-  // IPropertyPage
-  HRESULT SetPageSite(IPropertyPageSite* site) override;
+  // IPropertyPage; the site is held one at a time, and the page is never dirty.
+  /// Makes the frame and its view under the document's page lock. E_UNEXPECTED while active
+  /// or without a document.
   HRESULT Activate(HWND parent, const RECT* rect, BOOL modal) override;
+  /// Destroys the frame under the document's page lock; S_OK.
   HRESULT Deactivate() override;
-  HRESULT GetPageInfo(PROPPAGEINFO* info) override;
   HRESULT SetObjects(ULONG count, IUnknown** objects) override;
+  /// E_INVALIDARG for a command other than SW_HIDE, SW_SHOWNORMAL and SW_SHOW.
   HRESULT Show(UINT command) override;
+  /// Moves and repaints the frame.
   HRESULT Move(const RECT* rect) override;
-  HRESULT IsPageDirty() override { return S_FALSE; }
-  HRESULT Apply() override { return S_OK; }
   HRESULT Help(LPCOLESTR) override { return E_UNEXPECTED; }
-  HRESULT TranslateAccelerator(MSG* message) override;
 
   /// Tells the page site (when one is held) OnStatusChange(flags).
   void NotifySiteStatus(DWORD flags);
@@ -55,7 +50,7 @@ class CDMPropPage : public com::ComObject<IPropertyPage> {
   /// The document set by SetObjects (null when none).
   ViewedDocument* Document() const { return m_document; }
   /// The page's frame while it is active, else null.
-  QWidget* Window() const;
+  QWidget* Window() const { return m_widget.data(); }
 
  protected:
   /// A page of the server whose IDatabaseSelf is `selfIid`; `toDocument` turns the address
@@ -63,23 +58,26 @@ class CDMPropPage : public com::ComObject<IPropertyPage> {
   CDMPropPage(const IID& selfIid, ViewedDocument* (*toDocument)(void* self));
   ~CDMPropPage() override;
 
-  /// Fills the page information; E_UNEXPECTED here.
-  virtual HRESULT FillPageInfo(PROPPAGEINFO* info);
-  /// Makes the frame (hidden, without its view) under `parent` over `rect`; null here.
-  virtual PageFrame* CreatePageWindow(QWidget* parent, const QRect& rect);
+  /// Makes the frame (hidden, without its view) under `parent`.
+  virtual PageFrame* CreatePageWindow(QWidget* parent) = 0;
 
   /// The frame a concrete page makes: it keeps the document object alive while it lives.
   com::ComPtr<IUnknown> DocumentObject() const { return m_documentObject; }
 
  private:
+  QWidget* MakeWidget(QWidget* parent) override;
+  /// E_UNEXPECTED while active; a missing parent or rectangle is the frame's to take.
+  HRESULT CheckActivation(QWidget* parent, const RECT* rect) const override;
+  /// Over `rect`; without one, an empty area.
+  void Place(const RECT* rect) override;
+  /// Gives the frame its view.
+  void OnActivated(const RECT* rect) override;
   void DestroyWindow();
 
   IID m_selfIid;
   ViewedDocument* (*m_toDocument)(void* self);
-  com::ComPtr<IPropertyPageSite> m_site;
   com::ComPtr<IUnknown> m_documentObject;
   ViewedDocument* m_document = nullptr;
-  QPointer<PageFrame> m_frame;
 };
 
 /// A page made from its recipe.
@@ -88,8 +86,9 @@ class DatabasePropPage final : public CDMPropPage {
   explicit DatabasePropPage(const PageRecipe& recipe);
 
  private:
-  HRESULT FillPageInfo(PROPPAGEINFO* info) override;
-  PageFrame* CreatePageWindow(QWidget* parent, const QRect& rect) override;
+  /// The recipe's title and size, an empty description and help file.
+  qtwindow::PageDescription Describe() const override;
+  PageFrame* CreatePageWindow(QWidget* parent) override;
 
   const PageRecipe& m_recipe;
 };

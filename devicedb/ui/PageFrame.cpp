@@ -5,10 +5,9 @@
 
 namespace devicedb::ui {
 
-PageFrame::PageFrame(QWidget* parent, const QRect& rect, CDMPropPage& page, MakeView makeView,
+PageFrame::PageFrame(QWidget* parent, CDMPropPage& page, MakeView makeView,
                      com::ComPtr<IUnknown> document)
     : QWidget(parent), m_page(page), m_makeView(makeView), m_document(std::move(document)) {
-  setGeometry(rect);
   setFont(DialogFont());
   hide();
 }

@@ -18,9 +18,8 @@ class PageFrame final : public QWidget {
  public:
   using MakeView = PageView* (*)(CDMPropPage& page, QWidget* frame);
 
-  /// A hidden frame under `parent` over `rect`, holding `document` alive while it lives.
-  PageFrame(QWidget* parent, const QRect& rect, CDMPropPage& page, MakeView makeView,
-            com::ComPtr<IUnknown> document);
+  /// A hidden frame under `parent`, holding `document` alive while it lives.
+  PageFrame(QWidget* parent, CDMPropPage& page, MakeView makeView, com::ComPtr<IUnknown> document);
   ~PageFrame() override;
 
   /// Makes the view, gives it its initial update and shows the frame.

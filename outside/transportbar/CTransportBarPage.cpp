@@ -4,17 +4,16 @@
 
 namespace transportbar {
 
-namespace {
-
-QRect RectOf(const RECT& rect) {
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-} // namespace
+// The bar asks for no page site.
+CTransportBarPage::CTransportBarPage() : PropertyPageBase(qtwindow::SiteRule::Ignore) {}
 
 CTransportBarPage::~CTransportBarPage() {
-  delete m_panel.data();
+  delete m_widget.data();
   Forget();
+}
+
+TransportBarPanel* CTransportBarPage::Panel() const {
+  return static_cast<TransportBarPanel*>(m_widget.data());
 }
 
 void CTransportBarPage::Forget() {
@@ -22,36 +21,40 @@ void CTransportBarPage::Forget() {
   m_control.Reset();
 }
 
-HRESULT CTransportBarPage::SetPageSite(IPropertyPageSite*) { return S_OK; }
-
-HRESULT CTransportBarPage::Activate(HWND parent, const RECT* rect, BOOL) {
-  auto* parentWidget = reinterpret_cast<QWidget*>(parent);
-  if (m_panel || !parentWidget || !m_control) return E_UNEXPECTED;
-  if (!rect) return E_POINTER;
-  com::ComPtr<CTransportBarControl> control = m_control;
-  m_panel = new TransportBarPanel([control] { return control->Host(); }, parentWidget);
-  // An empty rectangle asks for the panel's own size.
-  if (rect->right > rect->left && rect->bottom > rect->top) m_panel->setGeometry(RectOf(*rect));
-  else m_panel->adjustSize();
-  m_control->SetSink(this);
-  return S_OK;
+HRESULT CTransportBarPage::CheckActivation(QWidget* parent, const RECT* rect) const {
+  if (m_widget || !parent || !m_control) return E_UNEXPECTED;
+  return rect ? S_OK : E_POINTER;
 }
 
+QWidget* CTransportBarPage::MakeWidget(QWidget* parent) {
+  com::ComPtr<CTransportBarControl> control = m_control;
+  return new TransportBarPanel([control] { return control->Host(); }, parent);
+}
+
+void CTransportBarPage::Place(const RECT* rect) {
+  if (rect->right > rect->left && rect->bottom > rect->top) PropertyPageBase::Place(rect);
+  else m_widget->adjustSize();
+}
+
+void CTransportBarPage::OnActivated(const RECT*) { m_control->SetSink(this); }
+
 HRESULT CTransportBarPage::Deactivate() {
-  if (!m_panel) return E_UNEXPECTED;
-  delete m_panel.data();
+  if (!m_widget) return E_UNEXPECTED;
+  PropertyPageBase::Deactivate();
   if (m_control) m_control->SetSink(nullptr);
   return S_OK;
 }
 
-HRESULT CTransportBarPage::GetPageInfo(PROPPAGEINFO* info) {
-  if (!info) return E_POINTER;
-  *info = PROPPAGEINFO{};
-  info->cb = sizeof(PROPPAGEINFO);
-  SIZE size;
-  GetSize(LM_HORZDOCK, &size);
-  info->size = size;
-  return S_OK;
+SIZE CTransportBarPage::PanelSize(DWORD mode) const {
+  if (!m_widget) return SIZE{};
+  const QSize hint = Panel()->SizeFor(!(mode & LM_VERTDOCK));
+  return SIZE{hint.width(), hint.height()};
+}
+
+qtwindow::PageDescription CTransportBarPage::Describe() const {
+  qtwindow::PageDescription description;
+  description.size = PanelSize(LM_HORZDOCK);
+  return description;
 }
 
 HRESULT CTransportBarPage::SetObjects(ULONG count, IUnknown** objects) {
@@ -69,44 +72,25 @@ HRESULT CTransportBarPage::SetObjects(ULONG count, IUnknown** objects) {
   if (!own) return E_NOINTERFACE;
   Forget();
   m_control = com::ComPtr<CTransportBarControl>(own);
-  if (m_panel) m_control->SetSink(this);
+  if (m_widget) m_control->SetSink(this);
   return S_OK;
 }
 
-HRESULT CTransportBarPage::Show(UINT command) {
-  if (!m_panel) return E_UNEXPECTED;
-  m_panel->setVisible(command != SW_HIDE);
-  return S_OK;
-}
-
-HRESULT CTransportBarPage::Move(const RECT* rect) {
-  if (!m_panel) return E_UNEXPECTED;
-  if (!rect) return E_POINTER;
-  m_panel->setGeometry(RectOf(*rect));
-  return S_OK;
-}
-
-HRESULT CTransportBarPage::IsPageDirty() { return S_FALSE; }
-HRESULT CTransportBarPage::Apply() { return S_OK; }
-HRESULT CTransportBarPage::Help(LPCOLESTR) { return E_NOTIMPL; }
-HRESULT CTransportBarPage::TranslateAccelerator(MSG*) { return S_FALSE; }
+HRESULT CTransportBarPage::Move(const RECT* rect) { return MoveActive(rect); }
 
 HRESULT CTransportBarPage::OnFloat() {
-  if (m_panel) m_panel->SetHorizontal(true);
+  if (m_widget) Panel()->SetHorizontal(true);
   return S_OK;
 }
 
 HRESULT CTransportBarPage::OnDock(DWORD barStyle) {
-  if (m_panel) m_panel->SetHorizontal(!(barStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)));
+  if (m_widget) Panel()->SetHorizontal(!(barStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)));
   return S_OK;
 }
 
 HRESULT CTransportBarPage::GetSize(DWORD mode, SIZE* size) {
   if (!size) return E_POINTER;
-  *size = SIZE{};
-  if (!m_panel) return S_OK;
-  const QSize hint = m_panel->SizeFor(!(mode & LM_VERTDOCK));
-  *size = SIZE{hint.width(), hint.height()};
+  *size = PanelSize(mode);
   return S_OK;
 }
 
@@ -114,7 +98,7 @@ HRESULT CTransportBarPage::SetState(DWORD) { return S_OK; }
 HRESULT CTransportBarPage::SetActiveFrame(HWND) { return S_OK; }
 
 void CTransportBarPage::OnRequest(const TransportBarRequest& request) {
-  if (m_panel) m_panel->Refresh(request);
+  if (m_widget) Panel()->Refresh(request);
 }
 
 } // namespace transportbar

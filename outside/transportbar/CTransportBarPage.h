@@ -6,29 +6,23 @@
 
 #include "app/ui/TransportBarInterfaces.h"
 #include "outside/transportbar/CTransportBarControl.h"
-
-#include <QPointer>
+#include "platform/qtwindow/PropertyPageBase.h"
 
 namespace transportbar {
 
 class TransportBarPanel;
 
-class CTransportBarPage final : public com::ComObject<IPropertyPage, ITransportBarPage>,
+class CTransportBarPage final : public qtwindow::PropertyPageBase<ITransportBarPage>,
                                 private IRequestSink {
  public:
-  // IPropertyPage
-  HRESULT SetPageSite(IPropertyPageSite* site) override;
-  /// E_UNEXPECTED when active or without a parent (a QWidget) or control.
-  HRESULT Activate(HWND parent, const RECT* rect, BOOL modal) override;
+  CTransportBarPage();
+
+  // IPropertyPage; never dirty, nothing to apply, no help.
+  /// Lets the control's requests go; E_UNEXPECTED while not active.
   HRESULT Deactivate() override;
-  HRESULT GetPageInfo(PROPPAGEINFO* info) override;
   HRESULT SetObjects(ULONG count, IUnknown** objects) override;
-  HRESULT Show(UINT command) override;
+  /// E_UNEXPECTED while not active, E_POINTER without a rectangle.
   HRESULT Move(const RECT* rect) override;
-  HRESULT IsPageDirty() override;  ///< S_FALSE: never dirty
-  HRESULT Apply() override;        ///< S_OK: nothing to apply
-  HRESULT Help(LPCOLESTR helpDirectory) override;  ///< E_NOTIMPL
-  HRESULT TranslateAccelerator(MSG* message) override;  ///< S_FALSE
 
   // ITransportBarPage
   HRESULT OnFloat() override;
@@ -43,11 +37,24 @@ class CTransportBarPage final : public com::ComObject<IPropertyPage, ITransportB
   ~CTransportBarPage() override;
 
  private:
+  /// The panel, showing the control's host.
+  QWidget* MakeWidget(QWidget* parent) override;
+  /// E_UNEXPECTED when active or without a parent (a QWidget) or control; E_POINTER without
+  /// a rectangle.
+  HRESULT CheckActivation(QWidget* parent, const RECT* rect) const override;
+  /// An empty rectangle asks for the panel's own size.
+  void Place(const RECT* rect) override;
+  /// The control's requests refresh the panel from now on.
+  void OnActivated(const RECT* rect) override;
+  /// The panel's size as a row; nothing else.
+  qtwindow::PageDescription Describe() const override;
   void OnRequest(const TransportBarRequest& request) override;
   void Forget();
+  TransportBarPanel* Panel() const;
+  /// The panel's size for `mode` (see GetSize); none while not active.
+  SIZE PanelSize(DWORD mode) const;
 
   com::ComPtr<CTransportBarControl> m_control;
-  QPointer<TransportBarPanel> m_panel;
 };
 
 } // namespace transportbar

@@ -1,5 +1,6 @@
 // The property page and its view, offscreen: the page's states, sizes, scroll bars and wheel,
 // the view's registration with the document and the module application's resources.
+#include "platform/qtwindow/tests/QuietPageSite.h"
 #include "pluginsdk/CBaseDoc.h"
 #include "pluginsdk/CBasePropPage.h"
 #include "pluginsdk/CBaseView.h"
@@ -160,13 +161,7 @@ TEST(CBasePropPage, TakesOneObjectWithDocumentAccessAndOneSite) {
   EXPECT_EQ(Refs(first.Get()), refs);
   EXPECT_FALSE(page->QueryDocAccess(access.Put()));
 
-  struct Site final : com::ComObject<IPropertyPageSite> {
-    HRESULT OnStatusChange(DWORD) override { return S_OK; }
-    HRESULT GetLocaleID(LCID*) override { return E_NOTIMPL; }
-    HRESULT GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
-    HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-  };
-  com::ComPtr<Site> site = com::MakeObject<Site>();
+  auto site = com::MakeObject<qtwindow::testing::QuietPageSite>();
   EXPECT_EQ(page->SetPageSite(nullptr), E_UNEXPECTED);
   EXPECT_EQ(page->SetPageSite(site.Get()), S_OK);
   EXPECT_EQ(page->SetPageSite(site.Get()), E_UNEXPECTED);

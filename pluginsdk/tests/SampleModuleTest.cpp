@@ -6,6 +6,7 @@
 #include "platform/com/PropertyPage.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/qtwindow/tests/QuietPageSite.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginEnumrater.h"
 #include "pluginhost/CPluginManager.h"
@@ -37,13 +38,7 @@ const QColor kOwnPicture(0, 160, 0);
 const QColor kLibraryPicture(200, 0, 0);
 constexpr QPoint kPageOrigin(20, 30);
 
-class Site final : public com::ComObject<IPropertyPageSite> {
- public:
-  HRESULT OnStatusChange(DWORD) override { return S_OK; }
-  HRESULT GetLocaleID(LCID*) override { return E_NOTIMPL; }
-  HRESULT GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-};
+using qtwindow::testing::QuietPageSite;
 
 /// The host's plug-in windows as the program's plug-in frame makes them: a window per plug-in
 /// with the plug-in's first page activated at kPageOrigin.
@@ -115,7 +110,7 @@ class HostWindows final : public pluginhost::IPluginWindows {
   }
 
  private:
-  com::ComPtr<Site> m_site = com::MakeObject<Site>();
+  com::ComPtr<QuietPageSite> m_site = com::MakeObject<QuietPageSite>();
   std::map<pluginhost::CPluginTable*, Window> m_windows;
   pluginhost::PluginWindow m_next = 0;
 };

@@ -1,8 +1,8 @@
 // Window handles: messages posted and sent to a widget, the way back from a handle, and a
 // handle that dies with its widget.
 #include "platform/qtwindow/WindowHandle.h"
+#include "platform/qtwindow/tests/TestApplication.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -25,14 +25,7 @@ class RecordingWidget : public QWidget {
   }
 };
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "qtwindow_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+using testing::App;
 
 TEST(WindowHandle, PostedAndSentMessagesReachTheWidget) {
   App();

@@ -1,6 +1,5 @@
 #include "plugins/synthhost/ui/CMyProperty.h"
 
-#include "platform/com/TaskMemory.h"
 #include "platform/sys/MessageBox.h"
 #include "plugins/synthhost/CMyDoc.h"
 #include "plugins/synthhost/CSynthCatalog.h"
@@ -20,6 +19,7 @@ namespace {
 constexpr wchar_t kTitle[] = L"Patchyard4";
 constexpr wchar_t kHelpFile[] = L"HTML Help File Name";
 constexpr SIZE kDefaultSize{350, 250};
+constexpr DWORD kHelpContext = 3;
 constexpr UINT kChar = 0x102;
 
 void Tell(const char* text) { sys::MessageBox(0, text, "Patchyard4", sys::MB_OK); }
@@ -75,49 +75,43 @@ QAction* AddCommand(QMenu& menu, const QString& text, int id) {
 } // namespace
 
 CMyProperty::CMyProperty()
-    : m_tracker([](QMenu& menu, const QPoint& screen) { return menu.exec(screen); }) {}
+    : PropertyPageBase(qtwindow::SiteRule::OneAtATime),
+      m_tracker([](QMenu& menu, const QPoint& screen) { return menu.exec(screen); }) {}
 
 CMyProperty::~CMyProperty() {
-  delete m_dialog.data();
+  delete m_widget.data();
   if (m_doc) m_doc->SetPageSite(nullptr);
   m_doc = nullptr;
-  if (m_site) m_site->Release();
 }
 
 HRESULT CMyProperty::SetPageSite(IPropertyPageSite* site) {
-  if ((site != nullptr) == (m_site != nullptr)) return E_UNEXPECTED;
-  if (m_site) m_site->Release();
-  m_site = site;
-  if (m_site) m_site->AddRef();
-  if (m_doc) m_doc->SetPageSite(m_site);
+  if (const HRESULT hr = PropertyPageBase::SetPageSite(site); FAILED(hr)) return hr;
+  if (m_doc) m_doc->SetPageSite(m_site.Get());
   return S_OK;
 }
 
-HRESULT CMyProperty::Activate(HWND parent, const RECT* rect, BOOL) {
-  if (m_dialog || !parent) return E_UNEXPECTED;
-  m_dialog = new SynthPage(*this, reinterpret_cast<QWidget*>(parent));
-  m_dialog->resize(kDefaultSize.cx, kDefaultSize.cy);
-  if (rect) m_dialog->setGeometry(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+HRESULT CMyProperty::CheckActivation(QWidget* parent, const RECT*) const {
+  return m_widget || !parent ? E_UNEXPECTED : S_OK;
+}
+
+QWidget* CMyProperty::MakeWidget(QWidget* parent) {
+  auto* page = new SynthPage(*this, parent);
+  page->resize(kDefaultSize.cx, kDefaultSize.cy);
+  return page;
+}
+
+void CMyProperty::OnActivated(const RECT*) {
   FillList();
-  m_dialog->show();
-  return S_OK;
+  m_widget->show();
 }
 
 HRESULT CMyProperty::Deactivate() {
-  if (!m_dialog) return E_UNEXPECTED;
-  delete m_dialog.data();
-  return S_OK;
+  if (!m_widget) return E_UNEXPECTED;
+  return PropertyPageBase::Deactivate();
 }
 
-HRESULT CMyProperty::GetPageInfo(PROPPAGEINFO* info) {
-  if (!info) return E_POINTER;
-  info->cb = sizeof *info;
-  info->pszTitle = com::TaskMemString(kTitle);
-  info->pszDocString = com::TaskMemString(kTitle);
-  info->pszHelpFile = com::TaskMemString(kHelpFile);
-  info->size = m_dialog ? SIZE{m_dialog->width(), m_dialog->height()} : kDefaultSize;
-  info->dwHelpContext = 3;
-  return S_OK;
+qtwindow::PageDescription CMyProperty::Describe() const {
+  return {kTitle, kTitle, kHelpFile, WidgetSizeOr(kDefaultSize), kHelpContext};
 }
 
 HRESULT CMyProperty::SetObjects(ULONG count, IUnknown** objects) {
@@ -136,27 +130,20 @@ HRESULT CMyProperty::SetObjects(ULONG count, IUnknown** objects) {
   // The object is held while the page edits it, so the document outlives the page's use.
   m_object = com::ComPtr<IUnknown>(objects[0]);
   m_doc = doc;
-  m_doc->SetPageSite(m_site);
+  m_doc->SetPageSite(m_site.Get());
   return S_OK;
 }
 
 HRESULT CMyProperty::Show(UINT command) {
-  if (!m_dialog) return E_UNEXPECTED;
-  if (command != SW_HIDE && command != SW_SHOWNORMAL && command != SW_SHOW) return E_INVALIDARG;
-  m_dialog->setVisible(command != SW_HIDE);
+  if (m_widget && !IsShowCommand(command)) return E_INVALIDARG;
+  if (const HRESULT hr = PropertyPageBase::Show(command); FAILED(hr)) return hr;
   if (m_doc && m_doc->List()) m_doc->List()->ShowAllEditors(command);
-  return S_OK;
-}
-
-HRESULT CMyProperty::Move(const RECT* rect) {
-  if (m_dialog && rect)
-    m_dialog->setGeometry(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   return S_OK;
 }
 
 HRESULT CMyProperty::TranslateAccelerator(MSG* message) {
   if (!message) return E_POINTER;
-  if (m_dialog && message->message == kChar) {
+  if (m_widget && message->message == kChar) {
     switch (message->wParam) {
       case 'c': RunCommand(kIdClose); return S_OK;
       case 'd': RunCommand(kIdDelete); return S_OK;
@@ -164,7 +151,7 @@ HRESULT CMyProperty::TranslateAccelerator(MSG* message) {
       case 'e':
       case 'i':
       case 'p':
-        ShowPopup(BottomRightOf(*m_dialog->findChild<QPushButton*>(QString::number(kIdEdit))));
+        ShowPopup(BottomRightOf(*m_widget->findChild<QPushButton*>(QString::number(kIdEdit))));
         return S_OK;
       default: break;
     }
@@ -187,7 +174,7 @@ void CMyProperty::BuildPopup(QMenu& menu) const {
 }
 
 void CMyProperty::ShowPopup(const QPoint& screen) {
-  QMenu menu(m_dialog);
+  QMenu menu(m_widget);
   BuildPopup(menu);
   if (QAction* chosen = m_tracker(menu, screen)) RunCommand(chosen->data().toInt());
 }
@@ -231,7 +218,7 @@ void CMyProperty::FillList() {
 }
 
 QListWidget* CMyProperty::List() const {
-  return m_dialog ? m_dialog->findChild<QListWidget*>(QString::number(kIdSynthList)) : nullptr;
+  return m_widget ? m_widget->findChild<QListWidget*>(QString::number(kIdSynthList)) : nullptr;
 }
 
 int CMyProperty::SelectedIndex() const {

@@ -7,11 +7,7 @@
 // do nothing, so that keys whose codes equal those characters, numpad 4 and F1, act not at
 // all and a typed character acts once). [UI thread]
 
-#include "platform/com/ComObject.h"
-#include "platform/com/PropertyPage.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "platform/qtwindow/PropertyPageBase.h"
 
 #include <functional>
 
@@ -35,24 +31,21 @@ inline constexpr int kIdFirstDxi = 42000;
 inline constexpr int kIdSynthList = 5001;
 inline constexpr int kIdEdit = 5007;
 
-class CMyProperty final : public com::ComObject<IPropertyPage> {
+class CMyProperty final : public qtwindow::PropertyPageBase<> {
  public:
   /// Shows `menu` at `screen` and returns the chosen action (null: none). Tests replace it.
   using MenuTracker = std::function<QAction*(QMenu& menu, const QPoint& screen)>;
 
   CMyProperty();
 
+  /// Holds the site one at a time and hands it to the document.
   HRESULT SetPageSite(IPropertyPageSite* site) override;
-  HRESULT Activate(HWND parent, const RECT* rect, BOOL modal) override;
+  /// E_UNEXPECTED while not active.
   HRESULT Deactivate() override;
-  /// Title "Patchyard4", the page's size (350 x 250 before activation), help file "HTML Help
-  /// File Name", help context 3.
-  HRESULT GetPageInfo(PROPPAGEINFO* info) override;
   HRESULT SetObjects(ULONG count, IUnknown** objects) override;
+  /// Shows or hides the page and every open editor with it; E_UNEXPECTED while not active,
+  /// E_INVALIDARG for a command other than SW_HIDE, SW_SHOWNORMAL and SW_SHOW.
   HRESULT Show(UINT command) override;
-  HRESULT Move(const RECT* rect) override;
-  HRESULT IsPageDirty() override { return S_FALSE; }
-  HRESULT Apply() override { return S_OK; }
   HRESULT Help(LPCOLESTR) override { return S_OK; }
   HRESULT TranslateAccelerator(MSG* message) override;
 
@@ -67,7 +60,7 @@ class CMyProperty final : public com::ComObject<IPropertyPage> {
   void FillList();
   void SetMenuTracker(MenuTracker tracker) { m_tracker = std::move(tracker); }
   /// The page's window while active.
-  QWidget* Window() const { return m_dialog; }
+  QWidget* Window() const { return m_widget; }
   QListWidget* List() const;
   CMyDoc* Document() const { return m_doc; }
 
@@ -75,12 +68,19 @@ class CMyProperty final : public com::ComObject<IPropertyPage> {
   ~CMyProperty() override;
 
  private:
+  /// The list and the Edit button, at the page's own size until placed.
+  QWidget* MakeWidget(QWidget* parent) override;
+  /// E_UNEXPECTED while active or without a parent; the rectangle is optional.
+  HRESULT CheckActivation(QWidget* parent, const RECT* rect) const override;
+  /// Fills the list and shows the page.
+  void OnActivated(const RECT* rect) override;
+  /// Title "Patchyard4" (also the description), help file "HTML Help File Name", help
+  /// context 3, the page's size (350 x 250 before activation).
+  qtwindow::PageDescription Describe() const override;
   int SelectedIndex() const;
 
-  IPropertyPageSite* m_site = nullptr;
   CMyDoc* m_doc = nullptr;
   com::ComPtr<IUnknown> m_object;  ///< the edited object, held while the page has it
-  QPointer<QWidget> m_dialog;
   MenuTracker m_tracker;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+// The one application object of the window tests, made on first use on the offscreen platform.
+
+#include <QApplication>
+
+namespace qtwindow::testing {
+
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "qtwindow_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+} // namespace qtwindow::testing
