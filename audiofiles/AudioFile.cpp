@@ -22,6 +22,12 @@ std::int64_t SeekTarget(std::int64_t offset, SeekOrigin origin, std::uint64_t po
   return target;
 }
 
+std::int64_t AudioFile::Seek(std::int64_t offset, SeekOrigin origin) {
+  const std::int64_t target = SeekTarget(offset, origin, m_position, m_length);
+  if (target >= 0) m_position = static_cast<std::uint64_t>(target);
+  return target;
+}
+
 std::unique_ptr<PlainAudioFile> PlainAudioFile::Open(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -50,23 +56,11 @@ std::size_t PlainAudioFile::Read(void* buffer, std::size_t bytes) {
   return done;
 }
 
-std::int64_t PlainAudioFile::Seek(std::int64_t offset, SeekOrigin origin) {
-  const std::int64_t target = SeekTarget(offset, origin, m_position, m_length);
-  if (target >= 0) m_position = static_cast<std::uint64_t>(target);
-  return target;
-}
-
 std::size_t MemoryAudioFile::Read(void* buffer, std::size_t bytes) {
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, Remaining()));
   if (n > 0) std::memcpy(buffer, m_bytes.data() + m_position, n);
   m_position += n;
   return n;
-}
-
-std::int64_t MemoryAudioFile::Seek(std::int64_t offset, SeekOrigin origin) {
-  const std::int64_t target = SeekTarget(offset, origin, m_position, m_bytes.size());
-  if (target >= 0) m_position = static_cast<std::uint64_t>(target);
-  return target;
 }
 
 std::unique_ptr<AudioFile> OpenAudioFile(const std::filesystem::path& path, std::string* error) {

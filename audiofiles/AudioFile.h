@@ -21,12 +21,13 @@ class AudioFile {
   /// the end or on a read error).
   virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
   /// Moves the position; returns the new position, or -1 when refused (the position is then
-  /// unspecified for presented streams, unchanged for plain files).
-  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+  /// unspecified for presented streams, unchanged for plain files). A stream of bytes as they
+  /// stand takes any position from the start on, past the end too (reads there give nothing).
+  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin);
   /// The stream's length in bytes.
-  virtual std::uint64_t GetLength() const = 0;
+  std::uint64_t GetLength() const { return m_length; }
   /// The current position in bytes.
-  virtual std::uint64_t GetPosition() const = 0;
+  std::uint64_t GetPosition() const { return m_position; }
 
   /// Reads exactly `bytes` bytes; false when fewer arrive.
   bool ReadExact(void* buffer, std::size_t bytes) { return Read(buffer, bytes) == bytes; }
@@ -35,6 +36,14 @@ class AudioFile {
     const auto length = GetLength(), position = GetPosition();
     return position < length ? length - position : 0;
   }
+
+ protected:
+  explicit AudioFile(std::uint64_t length = 0) : m_length(length) {}
+
+  /// What the stream holds and where the next read starts, in bytes; the kinds of stream keep
+  /// them up to date as they read and seek.
+  std::uint64_t m_length;
+  std::uint64_t m_position = 0;
 };
 
 /// A file opened for reading (others may read, not write).
@@ -47,33 +56,25 @@ class PlainAudioFile final : public AudioFile {
   PlainAudioFile& operator=(const PlainAudioFile&) = delete;
 
   std::size_t Read(void* buffer, std::size_t bytes) override;
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
-  std::uint64_t GetLength() const override { return m_length; }
-  std::uint64_t GetPosition() const override { return m_position; }
   /// The file's modification time in nanoseconds since the epoch (index cache key).
   std::int64_t ModifiedNs() const { return m_modifiedNs; }
 
  private:
   PlainAudioFile(int fd, std::uint64_t length, std::int64_t modifiedNs)
-      : m_fd(fd), m_length(length), m_modifiedNs(modifiedNs) {}
+      : AudioFile(length), m_fd(fd), m_modifiedNs(modifiedNs) {}
   int m_fd;
-  std::uint64_t m_length;
   std::int64_t m_modifiedNs;
-  std::uint64_t m_position = 0;
 };
 
 /// Bytes held in memory (fuzzers and tests).
 class MemoryAudioFile final : public AudioFile {
  public:
-  explicit MemoryAudioFile(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+  explicit MemoryAudioFile(std::vector<std::uint8_t> bytes)
+      : AudioFile(bytes.size()), m_bytes(std::move(bytes)) {}
   std::size_t Read(void* buffer, std::size_t bytes) override;
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
-  std::uint64_t GetLength() const override { return m_bytes.size(); }
-  std::uint64_t GetPosition() const override { return m_position; }
 
  private:
   std::vector<std::uint8_t> m_bytes;
-  std::uint64_t m_position = 0;
 };
 
 /// Opens `path` for reading: a file that starts with "RIFF" as it is (whatever its name),

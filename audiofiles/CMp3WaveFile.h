@@ -44,8 +44,6 @@ class CMp3WaveFile final : public AudioFile {
   /// Positions the presented stream (a negative target becomes the first data byte, 46).
   /// -1 when the target lies past the presented length; the decoder is reset then.
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
-  std::uint64_t GetLength() const override { return m_length; }
-  std::uint64_t GetPosition() const override { return m_position; }
 
   const Mp3FrameIndex& Index() const { return *m_index; }
 
@@ -64,8 +62,6 @@ class CMp3WaveFile final : public AudioFile {
   std::shared_ptr<const Mp3FrameIndex> m_index;
   mpg123_handle_struct* m_decoder = nullptr;
   std::array<std::uint8_t, kHeaderBytes> m_header{};
-  std::uint64_t m_length = 0;
-  std::uint64_t m_position = 0;
   bool m_dataPositioned = false;  ///< whether the decoder stands at the data byte m_position
   std::array<std::uint8_t, 8000> m_input{};
   bool m_inputEnded = false;

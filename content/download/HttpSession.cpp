@@ -52,22 +52,17 @@ struct CHttpSession::Exchange {
 
   bool Header(std::string_view line) {
     ++activity;
-    if (line.substr(0, 5) == "HTTP/") {
-      const auto space = line.find(' ');
-      status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    const transfer::HeaderLine header = transfer::ReadHeaderLine(line);
+    if (header.kind == transfer::HeaderLine::Kind::Status) {
+      status = header.status;
       contentLength.reset();
       lastModified.reset();
       return true;
     }
-    const std::string_view trimmed = transfer::TrimSpace(line);
-    if (trimmed.empty()) return EndOfHeaders();
-    const auto colon = trimmed.find(':');
-    if (colon == std::string_view::npos) return true;
-    const std::string name = transfer::LowerAscii(transfer::TrimSpace(trimmed.substr(0, colon)));
-    const std::string value(transfer::TrimSpace(trimmed.substr(colon + 1)));
-    if (name == "content-length") contentLength = transfer::ParseCount(value);
-    if (name == "last-modified") {
-      const std::time_t time = curl_getdate(value.c_str(), nullptr);
+    if (header.kind == transfer::HeaderLine::Kind::End) return EndOfHeaders();
+    if (header.name == "content-length") contentLength = transfer::ParseCount(header.value);
+    if (header.name == "last-modified") {
+      const std::time_t time = curl_getdate(std::string(header.value).c_str(), nullptr);
       if (time != -1) lastModified = time;
     }
     return true;
@@ -179,8 +174,6 @@ HRESULT CHttpSession::ReportProgress(const CHttpTarget& target) {
 
 HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders) {
   const std::string caFile = settings::ReadSettingText(kDownloadSettingsSection, kCaFileValue, "");
-  transfer::CurlPtr curl = transfer::OpenCurlHandle(target.Url(), caFile, transfer::RedirectHandling::Follow);
-  if (!curl) RaiseError(E_UNEXPECTED);
   transfer::CurlHeaderList headers;
   for (const std::string& line :
        {std::string("Pragma: no-cache"), std::string("Cache-Control: no-cache"),
@@ -188,21 +181,19 @@ HRESULT CHttpSession::Transfer(CHttpTarget& target, bool head, bool readHeaders)
         m_acceptLanguage.empty() ? std::string() : "Accept-Language: " + m_acceptLanguage}) {
     if (!line.empty() && !transfer::AppendHeader(headers, line)) RaiseError(E_OUTOFMEMORY);
   }
+  transfer::CurlPtr curl = transfer::OpenCurlHandle({.url = target.Url(),
+                                                     .caFile = caFile,
+                                                     .redirects = transfer::RedirectHandling::Follow,
+                                                     .userAgent = m_userAgent,
+                                                     .connectTimeoutMs = kConnectTimeoutMs,
+                                                     .headers = &headers});
+  if (!curl) RaiseError(E_UNEXPECTED);
   Exchange exchange(*this, target, readHeaders);
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, m_userAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kPieceBytes);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   if (head) curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &exchange);
+  transfer::RouteCallbacks(c, exchange);
 
   const CURLcode code = curl_easy_perform(c);
   if (exchange.failure != S_OK) RaiseError(exchange.failure);

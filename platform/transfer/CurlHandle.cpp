@@ -28,6 +28,16 @@ CurlPtr OpenCurlHandle(const std::string& url, const std::string& caFile, Redire
   return curl;
 }
 
+CurlPtr OpenCurlHandle(const CurlRequest& request) {
+  CurlPtr curl = OpenCurlHandle(request.url, request.caFile, request.redirects);
+  if (!curl) return curl;
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+  if (request.headers && *request.headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, request.headers->get());
+  return curl;
+}
+
 bool AppendHeader(CurlHeaderList& headers, const std::string& line) {
   curl_slist* list = curl_slist_append(headers.get(), line.c_str());
   if (list == nullptr) return false;

@@ -41,6 +41,35 @@ enum class RedirectHandling {
 /// `redirects` says. Null when libcurl cannot make a handle. [any thread]
 CurlPtr OpenCurlHandle(const std::string& url, const std::string& caFile, RedirectHandling redirects);
 
+/// What a request of ours says beyond the address: who asks, how long it waits for the
+/// connection, and its extra header lines (held by the caller until the transfer ends).
+struct CurlRequest {
+  std::string url;
+  std::string caFile;
+  RedirectHandling redirects = RedirectHandling::Follow;
+  std::string userAgent;
+  long connectTimeoutMs = 0;
+  const CurlHeaderList* headers = nullptr;
+};
+
+/// A handle as the other OpenCurlHandle makes it, with the user agent, the connection
+/// time-out and the header lines of `request` set. Null when libcurl cannot make a handle.
+/// [any thread]
+CurlPtr OpenCurlHandle(const CurlRequest& request);
+
+/// Hands libcurl's header, body and progress callbacks of `curl` to `exchange`, whose type
+/// has static OnHeader, OnBody and OnProgress taking it as their user pointer. [any thread]
+template <class Exchange>
+void RouteCallbacks(CURL* curl, Exchange& exchange) {
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+}
+
 /// The redirect rule: a redirect from `from` to `to`, after `hopsSoFar` others, may be followed
 /// when it is one of at most kMaxRedirects, goes to an http or https address, and does not go
 /// from https down to http. [any thread]

@@ -108,25 +108,20 @@ class Exchange {
 
   bool Header(std::string_view line) {
     ++m_activity;
-    if (line.substr(0, 5) == "HTTP/") {
-      const auto space = line.find(' ');
-      status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    const HeaderLine header = ReadHeaderLine(line);
+    if (header.kind == HeaderLine::Kind::Status) {
+      status = header.status;
       m_etag.clear();
       m_lastModified.clear();
       m_contentRange.clear();
       m_contentLength.reset();
       return true;
     }
-    const std::string_view trimmed = TrimSpace(line);
-    if (trimmed.empty()) return Judge();
-    const auto colon = trimmed.find(':');
-    if (colon == std::string_view::npos) return true;
-    const std::string name = LowerAscii(TrimSpace(trimmed.substr(0, colon)));
-    const std::string_view value = TrimSpace(trimmed.substr(colon + 1));
-    if (name == "etag") m_etag = value;
-    if (name == "last-modified") m_lastModified = value;
-    if (name == "content-range") m_contentRange = value;
-    if (name == "content-length") m_contentLength = ParseCount(value);
+    if (header.kind == HeaderLine::Kind::End) return Judge();
+    if (header.name == "etag") m_etag = header.value;
+    if (header.name == "last-modified") m_lastModified = header.value;
+    if (header.name == "content-range") m_contentRange = header.value;
+    if (header.name == "content-length") m_contentLength = ParseCount(header.value);
     return true;
   }
 
@@ -276,9 +271,6 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
   }
   std::string url = request.url;
   for (int redirects = 0;; ++redirects) {
-    CurlPtr curl = OpenCurlHandle(url, settings.caFile, RedirectHandling::ByCaller);
-    if (!curl) return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
-    Exchange exchange(fd, offset, request, observer, settings.stallTime);
     CurlHeaderList headers;
     if (offset > 0) {
       const std::string lines[] = {"Range: bytes=" + std::to_string(offset) + "-",
@@ -289,17 +281,16 @@ FetchResult Attempt(int fd, std::uint64_t offset, const FetchRequest& request,
         }
       }
     }
+    CurlPtr curl = OpenCurlHandle({.url = url,
+                                   .caFile = settings.caFile,
+                                   .redirects = RedirectHandling::ByCaller,
+                                   .userAgent = "Zolm background transfer",
+                                   .connectTimeoutMs = static_cast<long>(settings.stallTime.count()),
+                                   .headers = &headers});
+    if (!curl) return Failure(FetchOutcome::Transient, E_OUTOFMEMORY, BG_ERROR_CONTEXT_GENERAL_QUEUE_MANAGER);
+    Exchange exchange(fd, offset, request, observer, settings.stallTime);
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Zolm background transfer");
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTime.count()));
-    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &exchange);
+    RouteCallbacks(c, exchange);
 
     const CURLcode code = curl_easy_perform(c);
     if (exchange.restart) {

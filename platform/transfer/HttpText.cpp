@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <mutex>
 
 namespace transfer {
@@ -30,6 +31,26 @@ std::optional<std::uint64_t> ParseCount(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+HeaderLine ReadHeaderLine(std::string_view line) {
+  HeaderLine header;
+  if (line.substr(0, 5) == "HTTP/") {
+    header.kind = HeaderLine::Kind::Status;
+    const auto space = line.find(' ');
+    if (space != std::string_view::npos) header.status = std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    return header;
+  }
+  const std::string_view trimmed = TrimSpace(line);
+  if (trimmed.empty()) {
+    header.kind = HeaderLine::Kind::End;
+    return header;
+  }
+  const auto colon = trimmed.find(':');
+  if (colon == std::string_view::npos) return header;
+  header.name = LowerAscii(TrimSpace(trimmed.substr(0, colon)));
+  header.value = TrimSpace(trimmed.substr(colon + 1));
+  return header;
 }
 
 bool IsHttpsUrl(const std::string& url) { return LowerAscii(url.substr(0, 8)) == "https://"; }

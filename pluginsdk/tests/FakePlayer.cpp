@@ -120,6 +120,7 @@ HRESULT FakePlayer::MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD, LON
 HRESULT FakePlayer::MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure,
                                     DWORD* beat, DWORD* tick) {
   if (FAILED(answer)) return answer;
+  if (!measure || !beat || !tick) return E_INVALIDARG;
   player::testing::FourFourMeasure(time, measure, beat, tick);
   return S_OK;
 }
@@ -127,13 +128,15 @@ HRESULT FakePlayer::MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD*
 HRESULT FakePlayer::MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time,
                                     _MPTIME_FORMAT, DWORD) {
   if (FAILED(answer)) return answer;
+  if (!time) return E_INVALIDARG;
   *time = player::testing::FourFourTime(measure, beat, tick);
   return S_OK;
 }
 
 HRESULT FakePlayer::MPGetResolution(_MPTIME_FORMAT, DWORD* ticksPerQuarter) {
   if (FAILED(answer)) return answer;
-  *ticksPerQuarter = 960;
+  if (!ticksPerQuarter) return E_POINTER;
+  *ticksPerQuarter = player::testing::kTicksPerQuarter;
   return S_OK;
 }
 

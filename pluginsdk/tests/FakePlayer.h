@@ -29,8 +29,9 @@ struct SongCall {
 };
 
 /// The shared fake player answering every song, parameter, time and port call as a test
-/// sets, with a record of what the document asked.
-class FakePlayer final : public player::testing::FakePlayer {
+/// sets, with a record of what the document asked. Time is 4/4 at 960 ticks a quarter; a
+/// plug-in's fake builds on it and answers the calls its song needs otherwise.
+class FakePlayer : public player::testing::FakePlayer {
  public:
   /// The answer of every song, parameter, time and port call.
   HRESULT answer = S_OK;

@@ -168,24 +168,4 @@ HRESULT FakeChordPlayer::MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD
   return S_OK;
 }
 
-HRESULT FakeChordPlayer::MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure,
-                                         DWORD* beat, DWORD* tick) {
-  if (!measure || !beat || !tick) return E_INVALIDARG;
-  player::testing::FourFourMeasure(time, measure, beat, tick);
-  return S_OK;
-}
-
-HRESULT FakeChordPlayer::MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time,
-                                         _MPTIME_FORMAT, DWORD) {
-  if (!time) return E_INVALIDARG;
-  *time = player::testing::FourFourTime(measure, beat, tick);
-  return S_OK;
-}
-
-HRESULT FakeChordPlayer::MPGetResolution(_MPTIME_FORMAT, DWORD* ticksPerQuarter) {
-  if (!ticksPerQuarter) return E_POINTER;
-  *ticksPerQuarter = 960;
-  return S_OK;
-}
-
 } // namespace chordformtest

@@ -1,12 +1,12 @@
 #pragma once
-// A player for the chord-form tests: a master track and one part track whose one block holds
-// the meta events a test gives, a 4/4 song at 5000 reference units per tick (a quarter note
-// in 0.48 s), the position, the transposition and the project values, and the two connection
-// points. Records lock holds and project value writes.
+// A player for the chord-form tests, built on the plug-in framework's fake (4/4 time, the two
+// connection points): a master track and one part track whose one block holds the meta events
+// a test gives, 5000 reference units per tick (a quarter note in 0.48 s), the position, the
+// transposition and the project values. Records lock holds and project value writes.
 
 #include "platform/com/Variant.h"
 #include "player/PlayerContract.h"
-#include "player/tests/FakePlayer.h"
+#include "pluginsdk/tests/FakePlayer.h"
 
 #include <cstdint>
 #include <map>
@@ -31,7 +31,7 @@ SongEvent ChordEvent(std::int64_t time, std::uint8_t root, std::uint8_t type,
 SongEvent CapoInfoEvent(std::int64_t time, std::uint8_t capo);
 SongEvent SongFormEvent(std::int64_t time, const std::vector<std::uint8_t>& pairs);
 
-class FakeChordPlayer final : public player::testing::FakePlayer {
+class FakeChordPlayer final : public pluginsdktest::FakePlayer {
  public:
   FakeChordPlayer() { refused = {IMPPorts::kIid, IHostDevices::kIid, IMPAsyncOutput::kIid}; }
 
@@ -48,28 +48,21 @@ class FakeChordPlayer final : public player::testing::FakePlayer {
   /// The stored value of `key`, VT_EMPTY when none.
   VARIANT Value(REFGUID key) const;
   /// Sends a notice of type `message` to every advised notification sink.
-  using player::testing::FakePlayer::Notify;
+  using pluginsdktest::FakePlayer::Notify;
   void Notify(REFGUID message);
 
-  // IMPSongData: the master track and the part track of the chord block.
+  // The song walk over the master track and the part track of the chord block; a shared
+  // lock only.
   HRESULT MPGetFirst(tagMPID* id, _MPDATA_TYPE type, void* info, DWORD* cursor,
                      DWORD filter) override;
   HRESULT MPGetNext(tagMPID* id, _MPDATA_TYPE type, void* info, DWORD* cursor,
                     DWORD filter) override;
   HRESULT MPLock(DWORD mode, LPCOLESTR undoName) override;
-
-  // IMPParameters
+  // The position, the transposition and the project values; reference time in units per tick.
   HRESULT MPGetParameter(REFGUID param, LONGLONG, LONGLONG*, DWORD size, void* value) override;
   HRESULT MPSetParameter(REFGUID param, LONGLONG, DWORD size, const void* value) override;
-
-  // IMPTimeConvert
   HRESULT MPConvertTime(LONGLONG time, _MPTIME_FORMAT from, DWORD, LONGLONG* result,
                         _MPTIME_FORMAT to, DWORD) override;
-  HRESULT MPTimeToMeasure(LONGLONG time, _MPTIME_FORMAT, DWORD, DWORD* measure, DWORD* beat,
-                          DWORD* tick) override;
-  HRESULT MPMeasureToTime(DWORD measure, DWORD beat, DWORD tick, LONGLONG* time,
-                          _MPTIME_FORMAT, DWORD) override;
-  HRESULT MPGetResolution(_MPTIME_FORMAT, DWORD* ticksPerQuarter) override;
 
  private:
   HRESULT Walk(tagMPID* id, _MPDATA_TYPE type, void* info, DWORD* cursor, bool first);
