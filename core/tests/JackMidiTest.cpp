@@ -43,6 +43,18 @@ constexpr int kRate = 48000;
 // How many runs a test makes at most while server xruns keep it from judging its output.
 constexpr int kRuns = 4;
 
+// The messages the warnings in `log` that match `text` count (its first group).
+int Reported(const sys::FakeEventLog& log, const std::regex& text) {
+  int reported = 0;
+  for (const sys::EventRecord& record : log.Records()) {
+    std::smatch match;
+    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
+        std::regex_search(record.strings[0], match, text))
+      reported += std::stoi(match[1].str());
+  }
+  return reported;
+}
+
 class JackMidi : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -451,15 +463,38 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
 
     const std::size_t arrived = m_probe->Arrivals().size();
     ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
-    const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
-    int reported = 0;
-    for (const sys::EventRecord& record : log.Records()) {
-      std::smatch match;
-      if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
-          std::regex_search(record.strings[0], match, lost))
-        reported += std::stoi(match[1].str());
-    }
+    const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
     EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
+  });
+}
+
+TEST_F(JackMidi, AMessageHandedOverAfterItsCycleLeavesAtOnceAndIsCountedLate) {
+  UntilJudged([&](bool& xrun) {
+    sys::FakeEventLog log;
+    sys::ScopedEventLogSink sink(log);
+    std::unique_ptr<midi::MidiOutput> out;
+    OpenOutputToProbe(out);
+    if (HasFatalFailure()) return;
+    const int xrunsBefore = m_probe->Xruns();
+    ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, 1, 100)));
+    ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 1; }, kPatienceMs));
+    // Due 20 ms ago: its frame passed four cycles before.
+    const jack_nframes_t sent = m_probe->FrameTime();
+    ASSERT_TRUE(out->SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
+    ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 2; }, kPatienceMs));
+    if (m_probe->Xruns() > xrunsBefore) {
+      xrun = true;
+      return;
+    }
+    out.reset();
+    m_system.reset(); // the reader thread reports what is left when it ends
+
+    const JackProbe::Arrival late = m_probe->Arrivals()[1];
+    EXPECT_EQ(late.data, 2);
+    EXPECT_LE(static_cast<std::int32_t>(late.frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
+        << "it waits for no later cycle";
+    EXPECT_EQ(Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)")), 1)
+        << "the message sent now was on time, the other late";
   });
 }
 
