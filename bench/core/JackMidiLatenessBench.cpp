@@ -5,8 +5,8 @@
 //   keep against their send times on the system clock (a least-squares line, at the server's
 //   pace). The system clock is read either side of the send, so that a pause of the sending
 //   thread between the reading and the send does not count as lateness; latency_beyond_period
-//   is the median of the frames from the server's estimate of its frame time at the send to
-//   the arrival, less a period.
+//   is the median of the frames from the frame the server ran at the send (by the probe's
+//   clock of the cycles' wake-ups) to the arrival, less a period.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
 //   the time its tick fell; each is due on the grid the notes keep at the server's pace (a
@@ -213,9 +213,7 @@ Run MessageLateness(JackBench& jack) {
   const int xruns = jack.Probe().Xruns();
   // 1.1 ms apart, so the sends fall anywhere within a period of 5.3 ms.
   std::vector<double> sentAt, halfGap; // the system clock's units, mid-send and half the readings' gap
-  std::vector<std::int64_t> sentFrame;
   for (int note = 0; note < kMessages; ++note) {
-    sentFrame.push_back(jack.Probe().FrameTime());
     const std::int64_t before = sys::MonotonicUnits();
     out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100));
     const std::int64_t after = sys::MonotonicUnits();
@@ -235,7 +233,8 @@ Run MessageLateness(JackBench& jack) {
   for (int i = 0; i < kMessages; ++i) {
     const double off = line.offGrid[i];
     run.off.push_back(std::llround(std::copysign(std::max(0.0, std::abs(off) - halfGap[i]), off)));
-    latency.push_back(static_cast<std::int32_t>(arrived[i] - sentFrame[i]) - period);
+    const jack_nframes_t sentFrame = jack.Probe().FrameAt(std::llround(sentAt[i]));
+    latency.push_back(static_cast<std::int32_t>(arrived[i] - sentFrame) - period);
   }
   std::sort(latency.begin(), latency.end());
   run.latencyBeyondPeriod = static_cast<double>(latency[latency.size() / 2]);

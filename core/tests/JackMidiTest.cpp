@@ -294,19 +294,17 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
 }
 
 // A message handed to the output: the system clock read either side of the send (100-ns
-// units), JACK's frame time read just before, and the lead it was sent with.
+// units) and the lead it was sent with.
 struct Sent {
   std::int64_t before = 0, after = 0;
-  jack_nframes_t frame = 0;
   std::int64_t lead = 0;
   // When it was due on the system clock, to within half the time between the readings.
   double DueUnits() const { return static_cast<double>(before + after) / 2 + static_cast<double>(lead); }
 };
 
-Sent SendNoteAt(midi::MidiOutput& out, JackProbe& probe, BYTE note, std::int64_t lead) {
+Sent SendNoteAt(midi::MidiOutput& out, BYTE note, std::int64_t lead) {
   Sent sent;
   sent.lead = lead;
-  sent.frame = probe.FrameTime();
   sent.before = sys::MonotonicUnits();
   EXPECT_TRUE(out.SendShortAt(core::ShortMessage(0x90, note, 100), lead));
   sent.after = sys::MonotonicUnits();
@@ -314,33 +312,33 @@ Sent SendNoteAt(midi::MidiOutput& out, JackProbe& probe, BYTE note, std::int64_t
 }
 
 // How the messages arrived against their due times: the line that fits their arrival frames,
-// each one's frames off it, and the median frames from the server's estimate of its frame time
-// at the send to the arrival, less one period: the latency beyond a period.
+// each one's frames off it, and the median frames from the frame the server ran at their due
+// time to their arrival, less one period: the latency beyond a period.
 struct Timing {
   core::testing::FrameGrid line;
   std::int64_t latencyBeyondPeriod = 0;
 };
-Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arrival>& arrivals, std::int64_t period) {
+Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arrival>& arrivals, const JackProbe& probe) {
+  const auto period = static_cast<std::int64_t>(probe.Period());
   std::vector<double> due;
   std::vector<std::int64_t> frames, latency;
   for (const JackProbe::Arrival& arrival : arrivals) {
     const Sent& s = sent[arrival.data];
     due.push_back(s.DueUnits());
     frames.push_back(static_cast<std::int32_t>(arrival.frame - arrivals.front().frame));
-    latency.push_back(static_cast<std::int32_t>(arrival.frame - s.frame) - period -
-                      std::llround(static_cast<double>(s.lead) * kRate / 1e7));
+    latency.push_back(static_cast<std::int32_t>(arrival.frame - probe.FrameAt(std::llround(s.DueUnits()))) - period);
   }
   std::sort(latency.begin(), latency.end());
   return {core::testing::FitFrameLine(due, frames), latency[latency.size() / 2]};
 }
 
 // The server's frames against the system clock: the line's slope is the rate, within the
-// dummy driver's pace; its offset one period, within the wandering of the server's estimate of
-// its frame time that the latency is measured from (a message a period early or late is off by
-// 256).
+// dummy driver's pace; its offset one period, within a frame for rounding and a few for the
+// time the server takes to wake the probe after our output on a loaded machine (the probe's
+// clock of the cycles is that much later than our output's).
 void ExpectOnePeriodAtTheServersPace(const Timing& timing) {
   EXPECT_NEAR(timing.line.spacing * 1e7, kRate, kRate * 0.01) << "frames per second against the system clock";
-  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), 32) << "frames of latency beyond one period";
+  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), 8) << "frames of latency beyond one period";
 }
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
@@ -348,13 +346,12 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
-    const auto period = static_cast<std::int64_t>(m_probe->Period());
     // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms).
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 48;
     std::vector<Sent> sent;
     for (int note = 0; note < kMessages; ++note) {
-      sent.push_back(SendNoteAt(*out, *m_probe, static_cast<BYTE>(note), 0));
+      sent.push_back(SendNoteAt(*out, static_cast<BYTE>(note), 0));
       std::this_thread::sleep_for(std::chrono::microseconds(1100));
     }
     std::vector<JackProbe::Arrival> arrivals;
@@ -373,7 +370,7 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
       ASSERT_LT(arrival.data, kMessages);
     }
 
-    const Timing timing = TimingOf(sent, arrivals, period);
+    const Timing timing = TimingOf(sent, arrivals, *m_probe);
     std::vector<double> sorted;
     std::string all;
     for (const double off : timing.line.offGrid) {
@@ -395,7 +392,6 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
-    const auto period = static_cast<std::int64_t>(m_probe->Period());
     // Leads in 100-ns units: none, within the period, across it, several periods.
     constexpr std::int64_t kLeads[] = {0, 5'100, 26'100, 70'000, 200'000};
     constexpr int kPerLead = 6;
@@ -403,7 +399,7 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     const int xrunsBefore = m_probe->Xruns();
     for (const std::int64_t lead : kLeads) {
       for (int i = 0; i < kPerLead; ++i) {
-        sent.push_back(SendNoteAt(*out, *m_probe, static_cast<BYTE>(sent.size()), lead));
+        sent.push_back(SendNoteAt(*out, static_cast<BYTE>(sent.size()), lead));
         // Each due after the one before (the port writes in the order sent), at times that
         // fall anywhere within a period.
         std::this_thread::sleep_for(std::chrono::microseconds(lead / 10 + 1100));
@@ -418,7 +414,7 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     ASSERT_TRUE(complete) << arrivals.size() << " of " << sent.size() << " arrived";
     for (const JackProbe::Arrival& arrival : arrivals) ASSERT_LT(arrival.data, sent.size());
 
-    const Timing timing = TimingOf(sent, arrivals, period);
+    const Timing timing = TimingOf(sent, arrivals, *m_probe);
     std::string offFrame; // the messages that left off their frame
     int off = 0;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
