@@ -102,6 +102,31 @@ class JackMidi : public ::testing::Test {
     GTEST_SKIP() << "a server xrun in each of " << kRuns << " runs: not judged";
   }
 
+  // Until a run is judged: opens our output to the probe with the event log caught and runs
+  // `send` on it; a server xrun meanwhile (a missed cycle may leave messages unsent or unread)
+  // makes the run again. Then closes the output, so that its reader thread reports what is
+  // left, and hands the log to `judge`.
+  void UntilJudgedWithLog(const std::function<void(midi::MidiOutput& out)>& send,
+                          const std::function<void(const sys::FakeEventLog& log)>& judge) {
+    UntilJudged([&](bool& xrun) {
+      sys::FakeEventLog log;
+      sys::ScopedEventLogSink sink(log);
+      std::unique_ptr<midi::MidiOutput> out;
+      OpenOutputToProbe(out);
+      if (HasFatalFailure()) return;
+      const int xrunsBefore = m_probe->Xruns();
+      send(*out);
+      if (HasFatalFailure()) return;
+      if (m_probe->Xruns() > xrunsBefore) {
+        xrun = true;
+        return;
+      }
+      out.reset();
+      m_system.reset();
+      judge(log);
+    });
+  }
+
   static bool HasPort(const std::string& port) {
     return RunCommand("jack_lsp 2>/dev/null").find(port) != std::string::npos;
   }
@@ -433,65 +458,44 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
 }
 
 TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
-  UntilJudged([&](bool& xrun) {
-    sys::FakeEventLog log;
-    sys::ScopedEventLogSink sink(log);
-    std::unique_ptr<midi::MidiOutput> out;
-    OpenOutputToProbe(out);
-    if (HasFatalFailure()) return;
-    // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
-    const int xrunsBefore = m_probe->Xruns();
-    constexpr int kMessages = 60;
-    std::vector<BYTE> sysEx(1000, 0x11);
-    sysEx.front() = 0xF0;
-    sysEx.back() = 0xF7;
-    for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
-    ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
-    const int xruns = m_probe->Xruns() - xrunsBefore;
-    // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
-    if (xruns > 0) {
-      xrun = true;
-      return;
-    }
-    out.reset();
-    m_system.reset(); // the reader thread reports what is left when it ends
-
-    const std::size_t arrived = m_probe->Arrivals().size();
-    ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
-    const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
-    EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
-  });
+  constexpr int kMessages = 60;
+  UntilJudgedWithLog(
+      [&](midi::MidiOutput& out) {
+        // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+        std::vector<BYTE> sysEx(1000, 0x11);
+        sysEx.front() = 0xF0;
+        sysEx.back() = 0xF7;
+        for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out.SendLong(sysEx.data(), sysEx.size()));
+        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
+      },
+      [&](const sys::FakeEventLog& log) {
+        const std::size_t arrived = m_probe->Arrivals().size();
+        ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
+        const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
+        EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
+      });
 }
 
 TEST_F(JackMidi, AMessageHandedOverAfterItsCycleLeavesAtOnceAndIsCountedLate) {
-  UntilJudged([&](bool& xrun) {
-    sys::FakeEventLog log;
-    sys::ScopedEventLogSink sink(log);
-    std::unique_ptr<midi::MidiOutput> out;
-    OpenOutputToProbe(out);
-    if (HasFatalFailure()) return;
-    const int xrunsBefore = m_probe->Xruns();
-    ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, 1, 100)));
-    ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 1; }, kPatienceMs));
-    // Due 20 ms ago: its frame passed four cycles before.
-    const jack_nframes_t sent = m_probe->FrameTime();
-    ASSERT_TRUE(out->SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
-    ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 2; }, kPatienceMs));
-    if (m_probe->Xruns() > xrunsBefore) {
-      xrun = true;
-      return;
-    }
-    out.reset();
-    m_system.reset(); // the reader thread reports what is left when it ends
-
-    const JackProbe::Arrival late = m_probe->Arrivals()[1];
-    EXPECT_EQ(late.data, 2);
-    EXPECT_LE(static_cast<std::int32_t>(late.frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
-        << "it waits for no later cycle";
-    EXPECT_EQ(Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)")), 1)
-        << "the message sent now was on time, the other late";
-  });
+  jack_nframes_t sent = 0;
+  UntilJudgedWithLog(
+      [&](midi::MidiOutput& out) {
+        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 1; }, kPatienceMs));
+        // Due 20 ms ago: its frame passed four cycles before.
+        sent = m_probe->FrameTime();
+        ASSERT_TRUE(out.SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 2; }, kPatienceMs));
+      },
+      [&](const sys::FakeEventLog& log) {
+        const JackProbe::Arrival late = m_probe->Arrivals()[1];
+        EXPECT_EQ(late.data, 2);
+        EXPECT_LE(static_cast<std::int32_t>(late.frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
+            << "it waits for no later cycle";
+        EXPECT_EQ(Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)")), 1)
+            << "the message sent now was on time, the other late";
+      });
 }
 
 } // namespace

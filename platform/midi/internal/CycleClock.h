@@ -42,8 +42,8 @@ class CycleClock {
     std::int64_t wokeUnits;
   };
   // About a third of a second at 256 frames and 48 kHz: long enough that one cycle in it woke
-  // on time, short enough that the server's pace against the system clock moves it by less
-  // than a frame.
+  // on time, short enough that a sound card's clock, some tens of parts per million off the
+  // system clock, moves the earliest wake-up by less than a frame.
   static constexpr std::size_t kCycles = 64;
   std::array<Cycle, kCycles> m_cycles{};
   std::size_t m_held = 0;            // cycles in m_cycles, up to kCycles
