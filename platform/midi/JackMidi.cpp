@@ -45,7 +45,7 @@ namespace {
 constexpr std::size_t kMostPorts = 64;
 constexpr std::size_t kRingBytes = 64 * 1024;
 constexpr std::size_t kLongestMessage = kRingBytes;
-// Lost output is reported at most this often, with the count since the last report.
+// Lost and late output is reported at most this often, with the counts since the last report.
 constexpr auto kReportInterval = std::chrono::seconds(1);
 
 void ReportOutputFaults(unsigned lost, unsigned late) {
