@@ -43,7 +43,9 @@ class CycleClock {
   };
   // About a third of a second at 256 frames and 48 kHz: long enough that one cycle in it woke
   // on time, short enough that a sound card's clock, some tens of parts per million off the
-  // system clock, moves the earliest wake-up by less than a frame.
+  // system clock, moves the earliest wake-up by less than a frame. Cycles that slip later
+  // without a missed one (a timer-driven server that runs late) are followed once the cycles
+  // before the slip are out of it.
   static constexpr std::size_t kCycles = 64;
   std::array<Cycle, kCycles> m_cycles{};
   std::size_t m_held = 0;            // cycles in m_cycles, up to kCycles
