@@ -1,9 +1,12 @@
 // MIDI output lateness on JACK, against jack_midi_dump's timestamps, on a `jackd -d dummy`
 // server of the benchmark's own (48 kHz, 256 frames a period):
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
-//   period; each is due one period after it was sent, at the frame it was sent at. The frame
-//   time is read either side of the send, so that a pause of the sending thread between the
-//   reading and the send does not count as lateness.
+//   period; each is due one period after it was sent, on the line the messages' arrival frames
+//   keep against their send times on the system clock (a least-squares line, at the server's
+//   pace). The system clock is read either side of the send, so that a pause of the sending
+//   thread between the reading and the send does not count as lateness; latency_beyond_period
+//   is the median of the frames from the frame the server ran at the send (by the probe's
+//   clock of the cycles' wake-ups) to the arrival, less a period.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
 //   the time its tick fell; each is due on the grid the notes keep at the server's pace (a
@@ -25,6 +28,7 @@
 #include "core/tests/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/sys/MultimediaTimer.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +39,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -154,6 +159,7 @@ struct Run {
   int xruns = 0;               // the server's, while the run sent
   std::int64_t dumpOffProbe = 0;
   double serverPace = 0;       // frames per system-clock frame; 0 when not measured
+  std::optional<double> latencyBeyondPeriod; // messages sent now: median frames beyond a period
 };
 
 // Makes `run` on a fresh server until a run sees no xrun (at most kRuns), and reports the last
@@ -190,6 +196,7 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
     state.counters["runs"] = runs;
     state.counters["dump_off_probe"] = static_cast<double>(last.dumpOffProbe);
     if (last.serverPace > 0) state.counters["server_pace"] = last.serverPace;
+    if (last.latencyBeyondPeriod) state.counters["latency_beyond_period"] = *last.latencyBeyondPeriod;
   }
 }
 
@@ -205,11 +212,13 @@ Run MessageLateness(JackBench& jack) {
   const auto period = static_cast<std::int64_t>(jack.Probe().Period());
   const int xruns = jack.Probe().Xruns();
   // 1.1 ms apart, so the sends fall anywhere within a period of 5.3 ms.
-  std::vector<std::int64_t> before, after;
+  std::vector<double> sentAt, halfGap; // the system clock's units, mid-send and half the readings' gap
   for (int note = 0; note < kMessages; ++note) {
-    before.push_back(jack.Probe().FrameTime());
+    const std::int64_t before = sys::MonotonicUnits();
     out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100));
-    after.push_back(jack.Probe().FrameTime());
+    const std::int64_t after = sys::MonotonicUnits();
+    sentAt.push_back(static_cast<double>(before + after) / 2);
+    halfGap.push_back(static_cast<double>(after - before) / 2 * kRate / 1e7);
     std::this_thread::sleep_for(std::chrono::microseconds(1100));
   }
   std::string why;
@@ -219,10 +228,16 @@ Run MessageLateness(JackBench& jack) {
     run.failed = why;
     return run;
   }
-  // Due one period after a frame between the two readings.
-  for (int i = 0; i < kMessages; ++i)
-    run.off.push_back(std::min<std::int64_t>(arrived[i] - (before[i] + period), 0) +
-                      std::max<std::int64_t>(arrived[i] - (after[i] + period), 0));
+  const core::testing::FrameGrid line = core::testing::FitFrameLine(sentAt, arrived);
+  std::vector<std::int64_t> latency;
+  for (int i = 0; i < kMessages; ++i) {
+    const double off = line.offGrid[i];
+    run.off.push_back(std::llround(std::copysign(std::max(0.0, std::abs(off) - halfGap[i]), off)));
+    const jack_nframes_t sentFrame = jack.Probe().FrameAt(std::llround(sentAt[i]));
+    latency.push_back(static_cast<std::int32_t>(arrived[i] - sentFrame) - period);
+  }
+  std::sort(latency.begin(), latency.end());
+  run.latencyBeyondPeriod = static_cast<double>(latency[latency.size() / 2]);
   return run;
 }
 

@@ -10,12 +10,16 @@
 namespace core::testing {
 
 struct FrameGrid {
-  double spacing = 0;             ///< frames from one event to the next, at the server's pace
+  double spacing = 0;             ///< frames from one event to the next (FitFrameLine: per unit of `at`)
   std::vector<double> offGrid;    ///< each event's frames off the grid (before it: negative)
 };
 
 /// The straight line that fits `frames` (event i at frames[i]) best, by least squares. At least
 /// two events.
 FrameGrid FitFrameGrid(const std::vector<std::int64_t>& frames);
+
+/// The straight line that fits `frames` against the times `at` (event i due at at[i] and
+/// arrived at frames[i]) best, by least squares. At least two events at different times.
+FrameGrid FitFrameLine(const std::vector<double>& at, const std::vector<std::int64_t>& frames);
 
 } // namespace core::testing

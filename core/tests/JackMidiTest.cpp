@@ -14,6 +14,7 @@
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
 #include "platform/sys/FakeEventLog.h"
+#include "platform/sys/MultimediaTimer.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,18 @@ constexpr int kPatienceMs = 10000;
 constexpr int kRate = 48000;
 // How many runs a test makes at most while server xruns keep it from judging its output.
 constexpr int kRuns = 4;
+
+// The messages the warnings in `log` that match `text` count (its first group).
+int Reported(const sys::FakeEventLog& log, const std::regex& text) {
+  int reported = 0;
+  for (const sys::EventRecord& record : log.Records()) {
+    std::smatch match;
+    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
+        std::regex_search(record.strings[0], match, text))
+      reported += std::stoi(match[1].str());
+  }
+  return reported;
+}
 
 class JackMidi : public ::testing::Test {
  protected:
@@ -87,6 +100,31 @@ class JackMidi : public ::testing::Test {
       if (HasFatalFailure() || !xrun) return;
     }
     GTEST_SKIP() << "a server xrun in each of " << kRuns << " runs: not judged";
+  }
+
+  // Until a run is judged: opens our output to the probe with the event log caught and runs
+  // `send` on it; a server xrun meanwhile (a missed cycle may leave messages unsent or unread)
+  // makes the run again. Then closes the output, so that its reader thread reports what is
+  // left, and hands the log to `judge`.
+  void UntilJudgedWithLog(const std::function<void(midi::MidiOutput& out)>& send,
+                          const std::function<void(const sys::FakeEventLog& log)>& judge) {
+    UntilJudged([&](bool& xrun) {
+      sys::FakeEventLog log;
+      sys::ScopedEventLogSink sink(log);
+      std::unique_ptr<midi::MidiOutput> out;
+      OpenOutputToProbe(out);
+      if (HasFatalFailure()) return;
+      const int xrunsBefore = m_probe->Xruns();
+      send(*out);
+      if (HasFatalFailure()) return;
+      if (m_probe->Xruns() > xrunsBefore) {
+        xrun = true;
+        return;
+      }
+      out.reset();
+      m_system.reset();
+      judge(log);
+    });
   }
 
   static bool HasPort(const std::string& port) {
@@ -213,8 +251,9 @@ TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
     constexpr int kNotes = 40;
     constexpr LONG kApartTicks = 37;
     constexpr std::int64_t kApartFrames = 888;
-    // A note leaves at the frame JACK's estimate of its frame time gives for its due time; on a
-    // busy machine that estimate wanders by a frame or two against the system clock.
+    // A note leaves at the frame its due time falls on in its cycle, known from the cycles'
+    // wake-ups; on a busy machine no cycle in a while may wake on time, which moves it a frame
+    // or two.
     constexpr double kOnTimeFrames = 4;
     const int xrunsBefore = m_probe->Xruns();
     ASSERT_TRUE(engines.timebase.StartClock(4, 1));
@@ -279,19 +318,65 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
   EXPECT_EQ(event.port, index);
 }
 
+// A message handed to the output: the system clock read either side of the send (100-ns
+// units) and the lead it was sent with.
+struct Sent {
+  std::int64_t before = 0, after = 0;
+  std::int64_t lead = 0;
+  // When it was due on the system clock, to within half the time between the readings.
+  double DueUnits() const { return static_cast<double>(before + after) / 2 + static_cast<double>(lead); }
+};
+
+Sent SendNoteAt(midi::MidiOutput& out, BYTE note, std::int64_t lead) {
+  Sent sent;
+  sent.lead = lead;
+  sent.before = sys::MonotonicUnits();
+  EXPECT_TRUE(out.SendShortAt(core::ShortMessage(0x90, note, 100), lead));
+  sent.after = sys::MonotonicUnits();
+  return sent;
+}
+
+// How the messages arrived against their due times: the line that fits their arrival frames,
+// each one's frames off it, and the median frames from the frame the server ran at their due
+// time to their arrival, less one period: the latency beyond a period.
+struct Timing {
+  core::testing::FrameGrid line;
+  std::int64_t latencyBeyondPeriod = 0;
+};
+Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arrival>& arrivals, const JackProbe& probe) {
+  const auto period = static_cast<std::int64_t>(probe.Period());
+  std::vector<double> due;
+  std::vector<std::int64_t> frames, latency;
+  for (const JackProbe::Arrival& arrival : arrivals) {
+    const Sent& s = sent[arrival.data];
+    due.push_back(s.DueUnits());
+    frames.push_back(static_cast<std::int32_t>(arrival.frame - arrivals.front().frame));
+    latency.push_back(static_cast<std::int32_t>(arrival.frame - probe.FrameAt(std::llround(s.DueUnits()))) - period);
+  }
+  std::sort(latency.begin(), latency.end());
+  return {core::testing::FitFrameLine(due, frames), latency[latency.size() / 2]};
+}
+
+// The server's frames against the system clock: the line's slope is the rate, within the
+// dummy driver's pace; its offset one period, within a frame for rounding and a few for the
+// time the server takes to wake the probe after our output on a loaded machine (the probe's
+// clock of the cycles is that much later than our output's).
+void ExpectOnePeriodAtTheServersPace(const Timing& timing) {
+  EXPECT_NEAR(timing.line.spacing * 1e7, kRate, kRate * 0.01) << "frames per second against the system clock";
+  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), 8) << "frames of latency beyond one period";
+}
+
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
   UntilJudged([&](bool& xrun) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
-    const auto period = static_cast<std::int64_t>(m_probe->Period());
     // Sent at times that fall anywhere within a period (1.1 ms apart, 256 frames are 5.3 ms).
     const int xrunsBefore = m_probe->Xruns();
     constexpr int kMessages = 48;
-    std::vector<jack_nframes_t> sent;
+    std::vector<Sent> sent;
     for (int note = 0; note < kMessages; ++note) {
-      sent.push_back(m_probe->FrameTime());
-      ASSERT_TRUE(out->SendShort(core::ShortMessage(0x90, static_cast<BYTE>(note), 100)));
+      sent.push_back(SendNoteAt(*out, static_cast<BYTE>(note), 0));
       std::this_thread::sleep_for(std::chrono::microseconds(1100));
     }
     std::vector<JackProbe::Arrival> arrivals;
@@ -305,22 +390,25 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
       return;
     }
     ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
-
-    std::vector<std::int64_t> lateness; // frames past one period after the send
     for (const JackProbe::Arrival& arrival : arrivals) {
       ASSERT_EQ(arrival.status, 0x90);
       ASSERT_LT(arrival.data, kMessages);
-      lateness.push_back(static_cast<std::int32_t>(arrival.frame - sent[arrival.data]) - period);
     }
-    std::vector<std::int64_t> sorted = lateness;
-    std::sort(sorted.begin(), sorted.end(), [](std::int64_t a, std::int64_t b) { return std::abs(a) < std::abs(b); });
+
+    const Timing timing = TimingOf(sent, arrivals, *m_probe);
+    std::vector<double> sorted;
     std::string all;
-    for (std::int64_t frames : lateness) all += std::to_string(frames) + " ";
+    for (const double off : timing.line.offGrid) {
+      sorted.push_back(std::abs(off));
+      all += std::to_string(std::lround(off)) + " ";
+    }
+    std::sort(sorted.begin(), sorted.end());
     // At frame 0 of the next cycle, a message sent in the middle of a period would arrive half a
-    // period early (-128 here); at its frame it arrives on time, give or take the scheduling of
-    // this thread between reading the time and sending.
-    EXPECT_LE(std::abs(sorted[sorted.size() / 2]), 2) << "lateness in frames: " << all;
-    EXPECT_LE(std::abs(sorted[sorted.size() * 9 / 10]), 16) << "lateness in frames: " << all;
+    // period off the line (128 frames here); at its frame it arrives on the line, give or take
+    // the scheduling of this thread between reading the time and sending.
+    EXPECT_LE(sorted[sorted.size() / 2], 2) << "frames off the line: " << all;
+    EXPECT_LE(sorted[sorted.size() * 9 / 10], 16) << "frames off the line: " << all;
+    ExpectOnePeriodAtTheServersPace(timing);
   });
 }
 
@@ -329,23 +417,14 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
-    const auto period = static_cast<std::int64_t>(m_probe->Period());
     // Leads in 100-ns units: none, within the period, across it, several periods.
     constexpr std::int64_t kLeads[] = {0, 5'100, 26'100, 70'000, 200'000};
     constexpr int kPerLead = 6;
-    struct Sent {
-      std::int64_t lead;
-      jack_nframes_t before, after; // JACK's frame time read either side of the send
-    };
     std::vector<Sent> sent;
     const int xrunsBefore = m_probe->Xruns();
     for (const std::int64_t lead : kLeads) {
       for (int i = 0; i < kPerLead; ++i) {
-        const auto note = static_cast<BYTE>(sent.size());
-        Sent s{lead, m_probe->FrameTime(), 0};
-        ASSERT_TRUE(out->SendShortAt(core::ShortMessage(0x90, note, 100), lead));
-        s.after = m_probe->FrameTime();
-        sent.push_back(s);
+        sent.push_back(SendNoteAt(*out, static_cast<BYTE>(sent.size()), lead));
         // Each due after the one before (the port writes in the order sent), at times that
         // fall anywhere within a period.
         std::this_thread::sleep_for(std::chrono::microseconds(lead / 10 + 1100));
@@ -358,64 +437,65 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
       return;
     }
     ASSERT_TRUE(complete) << arrivals.size() << " of " << sent.size() << " arrived";
+    for (const JackProbe::Arrival& arrival : arrivals) ASSERT_LT(arrival.data, sent.size());
+
+    const Timing timing = TimingOf(sent, arrivals, *m_probe);
     std::string offFrame; // the messages that left off their frame
     int off = 0;
-    for (const JackProbe::Arrival& arrival : arrivals) {
-      ASSERT_LT(arrival.data, sent.size());
-      const Sent& s = sent[arrival.data];
-      const auto leadFrames = static_cast<std::int32_t>(std::lround(static_cast<double>(s.lead) * kRate / 1e7));
-      // Frames from the earliest and the latest moment it could have been stamped at.
-      const auto fromBefore = static_cast<std::int32_t>(arrival.frame - s.before) - leadFrames - period;
-      const auto fromAfter = static_cast<std::int32_t>(arrival.frame - s.after) - leadFrames - period;
-      // One frame either side for JACK's estimate of its frame time between cycles.
-      if (fromBefore >= -1 && fromAfter <= 1) continue;
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+      const Sent& s = sent[arrivals[i].data];
+      // A frame for rounding and a frame for the line, and half the time between the readings.
+      const double allowed = 2 + static_cast<double>(s.after - s.before) / 2 * kRate / 1e7;
+      if (std::abs(timing.line.offGrid[i]) <= allowed) continue;
       ++off;
-      offFrame += "note " + std::to_string(arrival.data) + " sent " + std::to_string(s.lead / 10) + " us ahead: " +
-                  std::to_string(fromBefore) + " to " + std::to_string(fromAfter) + " frames off; ";
+      offFrame += "note " + std::to_string(arrivals[i].data) + " sent " + std::to_string(s.lead / 10) + " us ahead: " +
+                  std::to_string(std::lround(timing.line.offGrid[i])) + " frames off; ";
     }
-    // On a loaded machine one message in a few hundred leaves a few frames off: JACK's
-    // estimate of its frame time moved between the readings. A wrong frame moves many.
+    // A lead taken wrongly moves its messages many frames off the line the others keep.
     EXPECT_LE(off, 1) << offFrame;
+    ExpectOnePeriodAtTheServersPace(timing);
   });
 }
 
 TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
-  UntilJudged([&](bool& xrun) {
-    sys::FakeEventLog log;
-    sys::ScopedEventLogSink sink(log);
-    std::unique_ptr<midi::MidiOutput> out;
-    OpenOutputToProbe(out);
-    if (HasFatalFailure()) return;
-    // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
-    const int xrunsBefore = m_probe->Xruns();
-    constexpr int kMessages = 60;
-    std::vector<BYTE> sysEx(1000, 0x11);
-    sysEx.front() = 0xF0;
-    sysEx.back() = 0xF7;
-    for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out->SendLong(sysEx.data(), sysEx.size()));
-    ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
-    const int xruns = m_probe->Xruns() - xrunsBefore;
-    // A cycle the server missed may leave messages unsent in the ring or unread by the probe.
-    if (xruns > 0) {
-      xrun = true;
-      return;
-    }
-    out.reset();
-    m_system.reset(); // the reader thread reports what is left when it ends
+  constexpr int kMessages = 60;
+  UntilJudgedWithLog(
+      [&](midi::MidiOutput& out) {
+        // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
+        std::vector<BYTE> sysEx(1000, 0x11);
+        sysEx.front() = 0xF0;
+        sysEx.back() = 0xF7;
+        for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out.SendLong(sysEx.data(), sysEx.size()));
+        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
+      },
+      [&](const sys::FakeEventLog& log) {
+        const std::size_t arrived = m_probe->Arrivals().size();
+        ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
+        const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
+        EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
+      });
+}
 
-    const std::size_t arrived = m_probe->Arrivals().size();
-    ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
-    const std::regex lost(R"(JACK MIDI output: (\d+) messages did not fit)");
-    int reported = 0;
-    for (const sys::EventRecord& record : log.Records()) {
-      std::smatch match;
-      if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
-          std::regex_search(record.strings[0], match, lost))
-        reported += std::stoi(match[1].str());
-    }
-    EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
-  });
+TEST_F(JackMidi, AMessageHandedOverAfterItsCycleLeavesAtOnceAndIsCountedLate) {
+  jack_nframes_t sent = 0;
+  UntilJudgedWithLog(
+      [&](midi::MidiOutput& out) {
+        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 1; }, kPatienceMs));
+        // Due 20 ms ago: its frame passed four cycles before.
+        sent = m_probe->FrameTime();
+        ASSERT_TRUE(out.SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 2; }, kPatienceMs));
+      },
+      [&](const sys::FakeEventLog& log) {
+        const JackProbe::Arrival late = m_probe->Arrivals()[1];
+        EXPECT_EQ(late.data, 2);
+        EXPECT_LE(static_cast<std::int32_t>(late.frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
+            << "it waits for no later cycle";
+        EXPECT_EQ(Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)")), 1)
+            << "the message sent now was on time, the other late";
+      });
 }
 
 } // namespace

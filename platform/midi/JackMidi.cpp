@@ -1,19 +1,18 @@
 // JACK MIDI: our ports are written and read in the process callback through lock-free rings;
-// a reader thread hands what the inputs received to their sinks and reports lost output.
+// a reader thread hands what the inputs received to their sinks and reports lost and late
+// output.
 //
-// An output message is stamped with JACK's frame time when it is sent and written one period
-// later, at its frame within the cycle: every message then leaves with the same latency of one
-// period instead of at the next cycle's first frame, which added up to a period of jitter. A
-// message sent ahead of its time is stamped with the frame it is due at instead, so it leaves
-// one period after that frame however early or late within its lead it was handed over; it
-// waits in the port's ring through the cycles before, and the messages sent after it wait
-// behind it.
-//
-// The cycle a message is written in is counted from the server's frame counter read in the
-// callback, which a loaded machine can give a cycle out of date: the cycle is then taken to
-// begin a period after the last, so a message due in it does not wait for the next.
+// An output message is stamped with the time it is due at on the system clock (the time it is
+// sent, or that time plus its lead) and written one period after that time, at its frame
+// within the cycle (internal/CycleClock.h says how the cycle's time is known): every message
+// leaves with the same latency of one period, and a message sent ahead leaves one period after
+// its due time however early or late within its lead it was handed over. It waits in the
+// port's ring through the cycles before, and the messages sent after it wait behind it. A
+// message whose frame passed before its cycle came (a missed cycle, or handed over after its
+// due time) is written at the cycle's start and counted late.
 #include "platform/audio/CycleCounter.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/midi/internal/CycleClock.h"
 #include "platform/midi/internal/FrameRing.h"
 #include "platform/midi/internal/InputDispatch.h"
 #include "platform/rt/RealTimeScope.h"
@@ -28,7 +27,6 @@
 #include <dlfcn.h>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -47,13 +45,18 @@ namespace {
 constexpr std::size_t kMostPorts = 64;
 constexpr std::size_t kRingBytes = 64 * 1024;
 constexpr std::size_t kLongestMessage = kRingBytes;
-// Lost output is reported at most this often, with the count since the last report.
+// Lost and late output is reported at most this often, with the counts since the last report.
 constexpr auto kReportInterval = std::chrono::seconds(1);
 
-void ReportLostOutput(unsigned lost) {
-  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
-                       "JACK MIDI output: " + std::to_string(lost) +
-                           " messages did not fit in their cycle's port buffer and were lost.");
+void ReportOutputFaults(unsigned lost, unsigned late) {
+  if (lost > 0)
+    sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                         "JACK MIDI output: " + std::to_string(lost) +
+                             " messages did not fit in their cycle's port buffer and were lost.");
+  if (late > 0)
+    sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                         "JACK MIDI output: " + std::to_string(late) +
+                             " messages came after their cycle and were written late.");
 }
 
 struct JackPort {
@@ -80,19 +83,13 @@ class JackOutput final : public MidiOutput {
   bool SendShortAt(DWORD message, std::int64_t aheadUnits) override {
     BYTE bytes[3];
     const std::size_t length = UnpackShort(message, bytes);
-    return length > 0 && m_port->ring.Write(Now() + FramesOf(aheadUnits), bytes, length);
+    return length > 0 && m_port->ring.Write(StampOf(sys::MonotonicUnits() + aheadUnits), bytes, length);
   }
   bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t aheadUnits) override {
-    return m_port->ring.Write(Now() + FramesOf(aheadUnits), data, length);
+    return m_port->ring.Write(StampOf(sys::MonotonicUnits() + aheadUnits), data, length);
   }
 
  private:
-  // JACK's frame time now: what the process callback measures the message's due frame from.
-  DWORD Now() const;
-  // `units` (100 ns) in frames at the server's rate, to the nearest frame; negative for a time
-  // already past.
-  DWORD FramesOf(std::int64_t units) const;
-
   JackBackend& m_backend;
   std::size_t m_slot;
   JackPort* m_port;
@@ -121,6 +118,7 @@ class JackBackend final : public MidiBackend {
     jack_status_t status{};
     m_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (!m_client) return;
+    m_rate = jack_get_sample_rate(m_client);
     for (auto& slot : m_outputs) slot.store(nullptr);
     for (auto& slot : m_inputs) slot.store(nullptr);
     jack_set_process_callback(m_client, &JackBackend::Process, this);
@@ -140,11 +138,6 @@ class JackBackend final : public MidiBackend {
     if (m_reader.joinable()) m_reader.join();
     if (m_client) jack_client_close(m_client);
   }
-
-  /// JACK's current frame time, estimated between cycles. [any thread but the process thread]
-  jack_nframes_t FrameTime() const { return m_client ? jack_frame_time(m_client) : 0; }
-  /// Frames per second. [any thread]
-  jack_nframes_t SampleRate() const { return m_client ? jack_get_sample_rate(m_client) : 0; }
 
   std::vector<std::string> OutputNames() override { return Ports(JackPortIsInput); }
   std::vector<std::string> InputNames() override { return Ports(JackPortIsOutput); }
@@ -240,22 +233,23 @@ class JackBackend final : public MidiBackend {
     }
   }
 
-  // Writes what waits on `port` and falls in this cycle, each message one period after its
-  // stamp; lateness beyond that (a missed cycle) puts it at the cycle's start. A message whose
-  // frame is in a later cycle (sent during this one, or ahead of its time) waits for it, and
-  // the messages behind it with it. JACK takes a port's events in frame order, so no message
-  // goes before the frame of the one written before it. [process thread]
-  void WriteOutput(JackPort& port, jack_nframes_t frames, jack_nframes_t cycleStart) {
+  // Writes what waits on `port` and falls in this cycle, which began at `cycleStartUnits`,
+  // each message one period after its due time; a late one goes at the cycle's start. A
+  // message whose frame is in a later cycle (sent during this one, or ahead of its time) waits
+  // for it, and the messages behind it with it. JACK takes a port's events in frame order, so
+  // no message goes before the frame of the one written before it. [process thread]
+  void WriteOutput(JackPort& port, jack_nframes_t frames, std::int64_t cycleStartUnits) {
     void* buffer = jack_port_get_buffer(port.port, frames);
     jack_midi_clear_buffer(buffer);
     jack_nframes_t lastFrame = 0;
     DWORD stamp = 0;
     while (port.ring.Peek(stamp)) {
-      const auto due = static_cast<std::int32_t>(stamp + frames - cycleStart);
-      if (due >= static_cast<std::int32_t>(frames)) break;
+      const std::int64_t due = FrameInCycle(stamp, cycleStartUnits, frames, m_rate);
+      if (due >= static_cast<std::int64_t>(frames)) break;
       const std::size_t length = port.ring.Read(stamp, port.scratch.data(), port.scratch.size());
       if (length == 0) continue;
-      const jack_nframes_t frame = std::max<jack_nframes_t>(lastFrame, due < 0 ? 0 : static_cast<jack_nframes_t>(due));
+      if (due < 0) m_lateOutput.fetch_add(1, std::memory_order_relaxed);
+      const jack_nframes_t frame = std::max(lastFrame, static_cast<jack_nframes_t>(std::max<std::int64_t>(due, 0)));
       if (jack_midi_event_write(buffer, frame, port.scratch.data(), length) == 0) {
         lastFrame = frame;
       } else {
@@ -267,10 +261,11 @@ class JackBackend final : public MidiBackend {
   // [JACK's process thread] Allocates nothing and takes no lock.
   static int Process(jack_nframes_t frames, void* self) {
     rt::RealTimeScope realTime;
+    const std::int64_t woke = sys::MonotonicUnits();
     auto& backend = *static_cast<JackBackend*>(self);
     backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
-    backend.m_outputCycles.Next(jack_last_frame_time(backend.m_client), frames);
-    const jack_nframes_t cycleStart = backend.m_outputCycles.CycleFrame();
+    const std::int64_t position = backend.m_outputCycles.Next(jack_last_frame_time(backend.m_client), frames);
+    const std::int64_t cycleStart = backend.m_cycleClock.Next(position, frames, woke, backend.m_rate);
     for (auto& slot : backend.m_outputs) {
       JackPort* port = slot.load(std::memory_order_acquire);
       if (port) backend.WriteOutput(*port, frames, cycleStart);
@@ -290,14 +285,15 @@ class JackBackend final : public MidiBackend {
     return 0;
   }
 
-  // Reports the output lost since the last report, at most once per kReportInterval.
-  // [reader thread]
-  void ReportLostOutputNow(std::chrono::steady_clock::time_point& lastReport) {
+  // Reports the output lost or written late since the last report, at most once per
+  // kReportInterval. [reader thread]
+  void ReportOutputFaultsNow(std::chrono::steady_clock::time_point& lastReport) {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastReport < kReportInterval) return;
     const unsigned lost = m_lostOutput.exchange(0, std::memory_order_relaxed);
-    if (lost == 0) return;
-    ReportLostOutput(lost);
+    const unsigned late = m_lateOutput.exchange(0, std::memory_order_relaxed);
+    if (lost == 0 && late == 0) return;
+    ReportOutputFaults(lost, late);
     lastReport = now;
   }
 
@@ -305,7 +301,7 @@ class JackBackend final : public MidiBackend {
     std::vector<BYTE>& message = m_message;
     auto lastReport = std::chrono::steady_clock::now() - kReportInterval;
     while (!m_quit) {
-      ReportLostOutputNow(lastReport);
+      ReportOutputFaultsNow(lastReport);
       {
         std::lock_guard lock(m_delivery);
         for (auto& slot : m_inputs) {
@@ -321,7 +317,7 @@ class JackBackend final : public MidiBackend {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     lastReport -= kReportInterval;
-    ReportLostOutputNow(lastReport);
+    ReportOutputFaultsNow(lastReport);
   }
 
   jack_client_t* m_client = nullptr;
@@ -329,7 +325,10 @@ class JackBackend final : public MidiBackend {
   std::atomic<bool> m_quit{false};
   std::atomic<unsigned> m_cycles{0};
   audio::CycleCounter m_outputCycles;  ///< the cycles' first frames [process thread]
+  CycleClock m_cycleClock;             ///< the times the cycles began [process thread]
+  jack_nframes_t m_rate = 0;           ///< frames per second, read when the client opened
   std::atomic<unsigned> m_lostOutput{0}; // messages jack_midi_event_write refused
+  std::atomic<unsigned> m_lateOutput{0}; // messages that came after their cycle
   std::array<std::atomic<JackPort*>, kMostPorts> m_outputs{};
   std::array<std::atomic<JackInputPort*>, kMostPorts> m_inputs{};
   std::array<bool, kMostPorts> m_outputUsed{};
@@ -342,12 +341,6 @@ class JackBackend final : public MidiBackend {
 };
 
 JackOutput::~JackOutput() { m_backend.CloseOutput(m_slot, m_port); }
-DWORD JackOutput::Now() const { return m_backend.FrameTime(); }
-DWORD JackOutput::FramesOf(std::int64_t units) const {
-  constexpr double kUnitsPerSecond = 1e7;
-  const double frames = static_cast<double>(units) * m_backend.SampleRate() / kUnitsPerSecond;
-  return static_cast<DWORD>(static_cast<std::int32_t>(std::lround(frames)));
-}
 JackInput::~JackInput() { m_backend.CloseInput(m_slot, m_port); }
 
 } // namespace

@@ -1,0 +1,91 @@
+// Where a JACK MIDI output message goes within its cycle: one period after its due time, at
+// its frame, on a cycle time that late wake-ups of the callback do not move.
+#include "platform/midi/internal/CycleClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kRate = 48000;
+constexpr std::uint32_t kFrames = 256;
+constexpr std::int64_t kUnitsPerMs = 10'000;
+// 256 frames at 48 kHz: 5.333 ms.
+constexpr std::int64_t kPeriodUnits = std::int64_t{kFrames} * 10'000'000 / kRate;
+
+TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
+  struct Case {
+    const char* what;
+    std::int64_t cycleStart;  // 100-ns units
+    std::int64_t dueFromStart;
+    std::int64_t frame;
+  };
+  const std::int64_t start = 1'000 * kUnitsPerMs;
+  const Case cases[] = {
+      {"due as the cycle before began: the cycle's first frame", start, -kPeriodUnits, 0},
+      {"due halfway through the cycle before", start, -kPeriodUnits / 2, 128},
+      {"due a frame and a half into the cycle before: rounded up", start, -kPeriodUnits + 313, 2},
+      {"due just short of a frame and a half in: rounded down", start, -kPeriodUnits + 312, 1},
+      {"due as this cycle began: the next cycle", start, 0, kFrames},
+      {"due a moment before this cycle began: its last frame", start, -208, kFrames - 1},
+      {"due before the cycle before began: late, by 32 frames", start, -kPeriodUnits - 6'667, -32},
+      {"due a period ahead: two cycles on", start, kPeriodUnits, 2 * kFrames},
+      {"the system clock's stamp wraps between due and cycle", (std::int64_t{1} << 32) + 100, -kPeriodUnits / 2, 128},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(midi::FrameInCycle(midi::StampOf(c.cycleStart + c.dueFromStart), c.cycleStart, kFrames, kRate), c.frame)
+        << c.what;
+  }
+}
+
+// Cycles that begin every period on the dot and whose callbacks wake `late[i]` units after:
+// how long after its start the clock says each began (one unit either way for the division).
+std::vector<std::int64_t> Estimates(midi::CycleClock& clock, std::int64_t firstStart, const std::vector<std::int64_t>& late,
+                                    std::int64_t firstPosition = 0) {
+  std::vector<std::int64_t> began;
+  for (std::size_t i = 0; i < late.size(); ++i) {
+    const std::int64_t position = firstPosition + static_cast<std::int64_t>(i * kFrames);
+    const std::int64_t start = firstStart + position * 10'000'000 / kRate;
+    began.push_back(clock.Next(position, kFrames, start + late[i], kRate) - start);
+  }
+  return began;
+}
+
+TEST(CycleClock, LateWakeUpsDoNotMoveTheCycleTimes) {
+  // As measured on a loaded machine: most callbacks a little late, some by milliseconds, one
+  // by more than a period.
+  const std::vector<std::int64_t> late = {300, 0, 2'000, 35'000, 500, 60'000, 1'000, 9'000, 400, 700, 0, 12'000};
+  midi::CycleClock clock;
+  const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
+  EXPECT_EQ(off[0], 300) << "the first cycle has only its own wake-up";
+  for (std::size_t i = 1; i < off.size(); ++i)
+    EXPECT_LE(std::abs(off[i]), 1) << "cycle " << i << " woke " << late[i] << " units late";
+}
+
+TEST(CycleClock, AfterMissedCyclesTheCyclesMayHaveMovedInTime) {
+  midi::CycleClock clock;
+  const std::int64_t start = 5'000 * kUnitsPerMs;
+  Estimates(clock, start, std::vector<std::int64_t>(20, 0));
+  // The server missed two cycles and runs its cycles 28 ms later than before: the cycles
+  // before no longer say when these began.
+  const std::int64_t moved = 280'000;
+  const std::vector<std::int64_t> off =
+      Estimates(clock, start + moved, {400, 100, 3'000}, 22 * static_cast<std::int64_t>(kFrames));
+  const std::int64_t expected[] = {400, 100, 100};
+  for (std::size_t i = 0; i < off.size(); ++i) EXPECT_NEAR(off[i], expected[i], 1) << "cycle " << i << " after";
+}
+
+TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
+  // A cycle that woke on time long ago does not hold the estimate when every later one woke
+  // 2 ms late: that is how the server's pace against the system clock shows.
+  midi::CycleClock clock;
+  std::vector<std::int64_t> late(200, 20'000);
+  late[0] = 0;
+  const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
+  EXPECT_NEAR(off[1], 0, 1);
+  EXPECT_NEAR(off.back(), 20'000, 1);
+}
+
+} // namespace
