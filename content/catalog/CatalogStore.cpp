@@ -409,6 +409,8 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   if (m_summaryRead) {
     return true;
   }
+  // The node goes with the document the read replaces.
+  m_currentSummaryNode = nullptr;
   const FileRead read =
       ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber),
                   static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
@@ -425,7 +427,7 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
 
 xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
   xmlNodePtr summaries = internal::NerbRoot(*m_summaryDocument, "PackageSummaryList");
-  return summaries ? internal::ChildWithGuid(summaries, "PackageSummary", guid) : nullptr;
+  return summaries ? internal::ChildWithGuid(summaries, "PackageSummary", guid, m_currentSummaryNode) : nullptr;
 }
 
 HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create) {
@@ -468,7 +470,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
       return leavePair();
     }
     xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
-    xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText) : nullptr;
+    xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText, m_currentPackageNode) : nullptr;
     if (package == nullptr && !create) {
       ClearCurrentPackage();
       return E_FAIL;

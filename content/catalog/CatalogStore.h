@@ -97,7 +97,8 @@ private:
   /// Reads the current pair's summary file unless it was read already, and finds the current
   /// package's summary in it; false when it exists but cannot be read.
   bool ReadPendingSummary(IPackageStore* files);
-  /// The current summary document's PackageSummary of `guid` (UTF-8), or null.
+  /// The current summary document's PackageSummary of `guid` (UTF-8), or null; searched from
+  /// the one after the current package's summary.
   xmlNodePtr CurrentSummaryNode(const std::string& guid) const;
   void SetPackageGuidAndTime(const std::u16string& id, const std::u16string& guid,
                              const std::u16string& time);
@@ -126,6 +127,7 @@ private:
   /// package elements parses only the package files.
   bool m_summaryRead = true;
   std::optional<std::string> m_currentGuid; ///< UTF-8, as the documents hold it
+  /// Nodes of the current documents or null, never left behind by a document they were in.
   xmlNodePtr m_currentPackageNode = nullptr;
   xmlNodePtr m_currentSummaryNode = nullptr;
   StringMap m_idToGuid;

@@ -8,7 +8,10 @@
 // The entries sit in one array in insertion order, so the walking order is a counting pass
 // over the 17 buckets and no entry is an allocation of its own: a keyword's places run to
 // tens of thousands at a large catalogue. A small map is searched in that array; a larger
-// one through an open-addressed table of entry numbers. A removed entry stays in the array,
+// one through an open-addressed table of entry numbers, each beside the low bits of its key's
+// hash, so that a probe reads an entry only when those bits match: a lookup of an absent key,
+// the common case while a keyword gathers its places, stays in the table, whose slots for
+// keys handed out in turn neighbour each other. A removed entry stays in the array,
 // marked, until removed ones outnumber the rest. Pointers to values last until the next
 // change of the map.
 
@@ -127,6 +130,11 @@ class BucketMap {
     Value value;
     bool live;
   };
+  /// A table slot: the entry's number plus one (0: empty) and the low bits of its key's hash.
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t entry = 0;
+  };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   /// Up to this many entries a lookup walks the array instead of a table.
   static constexpr std::size_t kScanLimit = 8;
@@ -145,45 +153,52 @@ class BucketMap {
       }
       return kNone;
     }
+    const std::size_t hash = Hash(key);
+    const auto tag = static_cast<std::uint32_t>(hash);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t held = m_slots[slot];
-      if (held == 0) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const Slot held = m_slots[slot];
+      if (held.entry == 0) {
         return kNone;
       }
-      if (m_entries[held - 1].key == key) {
-        return held - 1;
+      if (held.tag == tag && m_entries[held.entry - 1].key == key) {
+        return held.entry - 1;
       }
     }
   }
 
+  /// The slot a tag's probe starts from: the table is far smaller than 2^32 slots, so the
+  /// tag holds every bit of the hash that the mask keeps.
+  std::size_t HomeOf(std::uint32_t tag) const { return tag & (m_slots.size() - 1); }
+
   /// Files entry `at` (live) in the table.
   void Place(std::size_t at) {
+    const auto tag = static_cast<std::uint32_t>(Hash(m_entries[at].key));
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = Hash(m_entries[at].key) & mask;
-    while (m_slots[slot] != 0) {
+    std::size_t slot = HomeOf(tag);
+    while (m_slots[slot].entry != 0) {
       slot = (slot + 1) & mask;
     }
-    m_slots[slot] = static_cast<std::uint32_t>(at + 1);
+    m_slots[slot] = Slot{tag, static_cast<std::uint32_t>(at + 1)};
   }
 
   /// Takes entry `at` out of the table, moving back the entries after it in its run that
   /// would no longer be reached.
   void Unplace(std::size_t at) {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t hole = Hash(m_entries[at].key) & mask;
-    while (m_slots[hole] != at + 1) {
+    std::size_t hole = HomeOf(static_cast<std::uint32_t>(Hash(m_entries[at].key)));
+    while (m_slots[hole].entry != at + 1) {
       hole = (hole + 1) & mask;
     }
-    for (std::size_t next = (hole + 1) & mask; m_slots[next] != 0; next = (next + 1) & mask) {
-      const std::size_t home = Hash(m_entries[m_slots[next] - 1].key) & mask;
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].entry != 0; next = (next + 1) & mask) {
+      const std::size_t home = HomeOf(m_slots[next].tag);
       // The entry at `next` may fill the hole when its home is not after the hole in its run.
       if (((next - home) & mask) >= ((next - hole) & mask)) {
         m_slots[hole] = m_slots[next];
         hole = next;
       }
     }
-    m_slots[hole] = 0;
+    m_slots[hole] = Slot{};
   }
 
   /// The table again for the live entries, a quarter full (a Set past half full builds it
@@ -197,7 +212,7 @@ class BucketMap {
     while (size < m_entries.size() * 4) {
       size *= 2;
     }
-    m_slots.assign(size, 0);
+    m_slots.assign(size, Slot{});
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
       if (m_entries[i].live) {
         Place(i);
@@ -221,7 +236,7 @@ class BucketMap {
   }
 
   std::vector<Entry> m_entries;
-  std::vector<std::uint32_t> m_slots;
+  std::vector<Slot> m_slots;
   std::size_t m_live = 0;
 };
 

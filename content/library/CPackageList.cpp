@@ -130,6 +130,7 @@ void CPackageList::StartElement(
 
 void CPackageList::UpdateCatalogueOnly() {
   m_catalogueOnly.clear();
+  m_catalogueOnly.reserve(m_catalogue.PackageCount());
   ULONG index = 0;
   if (FAILED(m_catalogue.GetPackageStart(&index))) {
     return;
@@ -140,18 +141,19 @@ void CPackageList::UpdateCatalogueOnly() {
     if (m_catalogue.GetNextPackage(&code, &guidText, &index) != S_OK) {
       break;
     }
-    const std::u16string guid = FromBstr(guidText);
+    std::u16string guid = FromBstr(guidText);
     SysFreeString(code);
     SysFreeString(guidText);
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
       continue;
     }
-    m_catalogueOnly.push_back(guid);
+    // The GUID is copied only for the newly seen list; the catalogue-only list takes it.
     if (!m_summaries.Contains(guid)) {
-      m_newlySeen.push_back(guid);
       m_summaries.Set(guid, Summary{{}, true});
+      m_newlySeen.push_back(guid);
     }
+    m_catalogueOnly.push_back(std::move(guid));
   }
 }
 

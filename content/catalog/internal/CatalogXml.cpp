@@ -157,10 +157,21 @@ xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlCh
   return nullptr;
 }
 
-xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid) {
+xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid,
+                         const xmlNode* after) {
   // The GUID first: it tells the children of a file apart, their names and namespace do not.
-  for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && HasGuid(child, guid) && IsNerbElement(child, localName)) {
+  const auto matches = [&](const xmlNode* child) {
+    return child->type == XML_ELEMENT_NODE && HasGuid(child, guid) && IsNerbElement(child, localName);
+  };
+  const xmlNode* start = after != nullptr && after->parent == parent ? after->next : nullptr;
+  for (xmlNodePtr child = const_cast<xmlNode*>(start); child != nullptr; child = child->next) {
+    if (matches(child)) {
+      return child;
+    }
+  }
+  // From the first child up to where the search above began.
+  for (xmlNodePtr child = parent->children; child != nullptr && child != start; child = child->next) {
+    if (matches(child)) {
       return child;
     }
   }

@@ -44,8 +44,13 @@ xmlNodePtr NerbRoot(const schema::XmlDocument& document, std::string_view localN
 /// The first element child of `parent` in namespace `ns` (null: none) named `localName`.
 xmlNodePtr FirstChildNamed(const xmlNode* parent, const xmlChar* ns, const xmlChar* localName);
 
-/// The first Nerb:`localName` child of `parent` whose GUID attribute equals `guid` exactly.
-xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid);
+/// The Nerb:`localName` child of `parent` whose GUID attribute equals `guid` exactly, searched
+/// from the child after `after` (when that is a child of `parent`) to the last and then from
+/// the first: a file holds each GUID once, so a walk that asks for a file's packages in their
+/// order finds each at the first child it compares. Without `after` the first such child.
+/// `after` must be a live node or null.
+xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, const std::string& guid,
+                         const xmlNode* after = nullptr);
 
 /// The attribute `name` (no namespace) of `element`, or none.
 std::optional<std::string> Attribute(const xmlNode* element, const char* name);

@@ -106,5 +106,46 @@ TEST(ChildWithGuid, FindsTheChildWhoseGuidAttributeInNoNamespaceHasTheValue) {
   }
 }
 
+TEST(ChildWithGuid, SearchesOnFromTheChildAfterTheOneGivenAndRoundToIt) {
+  // Children 0 to 4, GUIDs {0} to {4}; a package of another list stands for a node that is no
+  // child of this one.
+  const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(
+      "<Nerb:Lists xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PackageList>"
+      "<Nerb:Package GUID=\"{0}\"/><Nerb:Package GUID=\"{1}\"/><Nerb:Package GUID=\"{2}\"/>"
+      "<Nerb:Package GUID=\"{3}\"/><Nerb:Package GUID=\"{4}\"/></Nerb:PackageList>"
+      "<Nerb:PackageList><Nerb:Package GUID=\"{9}\"/></Nerb:PackageList></Nerb:Lists>",
+      "test");
+  xmlNodePtr lists = NerbRoot(*document, "Lists");
+  ASSERT_NE(lists, nullptr);
+  xmlNodePtr root = lists->children;
+  const auto child = [&](int position) {
+    xmlNodePtr node = root->children;
+    for (int i = 0; i < position; ++i) node = node->next;
+    return node;
+  };
+  xmlNodePtr stranger = root->next->children;
+  struct Case {
+    const char* name;
+    xmlNodePtr after;
+    const char* guid;
+    int position; // -1 for none
+  };
+  const Case cases[] = {
+      {"the next child", child(1), "{2}", 2},
+      {"a later child", child(0), "{4}", 4},
+      {"an earlier child, round past the last", child(3), "{1}", 1},
+      {"the first child, after the last", child(4), "{0}", 0},
+      {"the child given itself, round to it", child(2), "{2}", 2},
+      {"no child, after the last", child(4), "{7}", -1},
+      {"no child, after the first", child(0), "{7}", -1},
+      {"after a node of another parent", stranger, "{3}", 3},
+      {"only in the other parent", child(1), "{9}", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChildWithGuid(root, "Package", c.guid, c.after), c.position < 0 ? nullptr : child(c.position));
+  }
+}
+
 } // namespace
 } // namespace catalog::internal
