@@ -1,6 +1,7 @@
 // Window handles: messages posted and sent to a widget, the way back from a handle, and a
 // handle that dies with its widget.
 #include "platform/qtwindow/WindowHandle.h"
+#include "platform/qtwindow/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,6 +10,18 @@
 #include <gtest/gtest.h>
 
 namespace qtwindow {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "qtwindow_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: the input devices Qt makes for the mouse events of the tests would go
+  // after it at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
 namespace {
 
 class RecordingWidget : public QWidget {
@@ -24,15 +37,6 @@ class RecordingWidget : public QWidget {
     return QWidget::event(e);
   }
 };
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "qtwindow_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 TEST(WindowHandle, PostedAndSentMessagesReachTheWidget) {
   App();
