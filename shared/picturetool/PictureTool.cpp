@@ -46,4 +46,16 @@ QLinearGradient Shade(QPointF from, QPointF to, const QColor& top, const QColor&
   return shade;
 }
 
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+  QPainterPath outline;
+  for (const QPointF& corner : corners) {
+    if (outline.elementCount() == 0)
+      outline.moveTo(corner);
+    else
+      outline.lineTo(corner);
+  }
+  outline.closeSubpath();
+  return outline;
+}
+
 } // namespace picturetool

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -42,5 +44,8 @@ QImage Filled(QSize size, const QColor& colour, QImage::Format format);
 
 /// A gradient from `top` at `from` to `bottom` at `to`.
 QLinearGradient Shade(QPointF from, QPointF to, const QColor& top, const QColor& bottom);
+
+/// The closed outline through `corners`, in order.
+QPainterPath Outline(std::initializer_list<QPointF> corners);
 
 } // namespace picturetool

@@ -7,7 +7,6 @@
 #include "shared/picturetool/PictureTool.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <utility>
 #include <vector>
@@ -48,14 +47,7 @@ void PaintGlyph(QPainter& p, Glyph glyph, const Tone& tone, bool open) {
       if (open) p.drawLine(2, 5, 0, 8);
       break;
     case Glyph::Page: {
-      QPainterPath sheet;
-      sheet.moveTo(3, 1);
-      sheet.lineTo(10, 1);
-      sheet.lineTo(13, 4);
-      sheet.lineTo(13, 14);
-      sheet.lineTo(3, 14);
-      sheet.closeSubpath();
-      p.drawPath(sheet);
+      p.drawPath(picturetool::Outline({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
       for (int y = 5; y <= 11; y += 3) p.drawLine(5, y, open ? 8 : 11, y);
       break;
     }
@@ -101,14 +93,7 @@ QImage Heading() {
   QPainter p(&image);
   p.setPen(QColor(30, 60, 130));
   p.setBrush(QColor(90, 140, 220));
-  QPainterPath tag;
-  tag.moveTo(2, 4);
-  tag.lineTo(10, 4);
-  tag.lineTo(14, 8);
-  tag.lineTo(10, 12);
-  tag.lineTo(2, 12);
-  tag.closeSubpath();
-  p.drawPath(tag);
+  p.drawPath(picturetool::Outline({{2, 4}, {10, 4}, {14, 8}, {10, 12}, {2, 12}}));
   p.setBrush(Qt::white);
   p.drawEllipse(4, 7, 2, 2);
   return image;

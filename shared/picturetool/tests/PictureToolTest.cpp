@@ -74,5 +74,13 @@ TEST(PictureTool, ShadeRunsFromTheTopColourToTheBottomOne) {
   EXPECT_NEAR(image.pixelColor(0, 5).red(), 100, 2);
 }
 
+TEST(PictureTool, OutlineClosesThroughItsCornersInOrder) {
+  const QPainterPath outline = Outline({{0, 0}, {10, 0}, {0, 10}});
+  EXPECT_TRUE(outline.contains(QPointF(2, 2)));
+  EXPECT_FALSE(outline.contains(QPointF(8, 8)));
+  const QPointF end = outline.currentPosition();
+  EXPECT_EQ(end, QPointF(0, 0));
+}
+
 } // namespace
 } // namespace picturetool
