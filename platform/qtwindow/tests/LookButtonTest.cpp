@@ -42,7 +42,7 @@ struct LookButtonTest : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
   }
 
-  QApplication& app = App();
+  QApplication& app = testing::App();
   Owner owner;
   Button button{&owner};
 };

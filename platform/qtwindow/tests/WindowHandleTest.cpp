@@ -3,25 +3,12 @@
 #include "platform/qtwindow/WindowHandle.h"
 #include "platform/qtwindow/tests/TestApplication.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace qtwindow {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "qtwindow_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: the input devices Qt makes for the mouse events of the tests would go
-  // after it at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 namespace {
 
 class RecordingWidget : public QWidget {
@@ -37,6 +24,8 @@ class RecordingWidget : public QWidget {
     return QWidget::event(e);
   }
 };
+
+using testing::App;
 
 TEST(WindowHandle, PostedAndSentMessagesReachTheWidget) {
   App();
