@@ -11,19 +11,21 @@
 
 namespace {
 
+// The window: its panel, the value fields and the labels.
 const QColor kPanel(236, 240, 246);
 const QColor kFieldBox(252, 252, 253);
 const QColor kLabel(70, 76, 88);
+
+// The fretboards: where they lie, their strings and frets, and their colours.
+const QPoint kBoards[] = {{45, 60}, {300, 60}};
+constexpr QSize kBoardSize(161, 166);
+constexpr int kStringX[] = {146, 121, 96, 70, 41, 12};
+constexpr int kFretY[] = {42, 74, 106, 138, 165};
 const QColor kWood(92, 64, 40);
 const QColor kFretWire(170, 170, 176);
 const QColor kStringWire(222, 214, 196);
 const QColor kNutBone(240, 234, 214);
 const QColor kCapoBar(30, 30, 34);
-
-const QPoint kBoards[] = {{45, 60}, {300, 60}};
-constexpr QSize kBoardSize(161, 166);
-constexpr int kStringX[] = {146, 121, 96, 70, 41, 12};
-constexpr int kFretY[] = {42, 74, 106, 138, 165};
 
 QImage Blank(QSize size) { return picturetool::Filled(size, Qt::transparent, QImage::Format_ARGB32); }
 
