@@ -98,6 +98,33 @@ void StateAreas::Clear() {
   m_present.fill(false);
 }
 
+bool StateCaptions::Set(unsigned mask, unsigned firstBit, int stateCount, const RECT* rects, int count,
+                        const std::function<int(const QRect&)>& fit) {
+  Clear();
+  const int states = CountStripStates(mask, firstBit, stateCount);
+  if (states > 0 && !m_boxes.Set(mask, firstBit, stateCount, rects, count)) return false;
+  for (int state = 0; state < kMaxStripStates; ++state)
+    if (m_boxes.Has(state)) m_lengths[state] = fit(m_boxes.Area(state));
+  return true;
+}
+
+void StateCaptions::Clear() {
+  m_boxes.Clear();
+  m_lengths = Absent();
+}
+
+bool StateCaptions::Cuts(int length) const {
+  for (int state = 0; state < kMaxStripStates; ++state)
+    if (m_boxes.Has(state) && m_lengths[state] != length) return true;
+  return false;
+}
+
+std::array<int, kMaxStripStates> StateCaptions::Absent() {
+  std::array<int, kMaxStripStates> lengths{};
+  lengths.fill(-1);
+  return lengths;
+}
+
 StripButton::StripButton(QWidget* parent) : QWidget(parent) {}
 
 void StripButton::SetOutline(QRegion outline) {

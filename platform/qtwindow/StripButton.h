@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -94,6 +95,30 @@ class StateAreas {
  private:
   std::array<QRect, kMaxStripStates> m_areas{};
   LookPresence m_present{};
+};
+
+/// A caption per state of a strip: each state's box and how much of the text it shows there.
+class StateCaptions {
+ public:
+  /// Boxes for the states of `mask` (state 0 at `firstBit`, the first `stateCount` states) from
+  /// `rects`, in state order; `fit(box)` gives the length of the text shown in a box. FALSE,
+  /// all cleared, when a state has no rectangle.
+  bool Set(unsigned mask, unsigned firstBit, int stateCount, const RECT* rects, int count,
+           const std::function<int(const QRect&)>& fit);
+  void Clear();
+  bool Has(int state) const { return m_boxes.Has(state); }
+  const QRect& Box(int state) const { return m_boxes.Area(state); }
+  /// The length shown in `state`'s box; -1 when the state has none.
+  int Length(int state) const { return m_lengths[state]; }
+  const LookPresence& Presence() const { return m_boxes.Presence(); }
+  /// Whether some state shows less than the whole text of `length`.
+  bool Cuts(int length) const;
+
+ private:
+  StateAreas m_boxes;
+  std::array<int, kMaxStripStates> m_lengths = Absent();
+
+  static std::array<int, kMaxStripStates> Absent();
 };
 
 /// A rectangle given as left, top and exclusive right and bottom.

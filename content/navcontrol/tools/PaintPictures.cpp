@@ -4,19 +4,19 @@
 // (viewable; without a view, greyed; not in the library, faded with a download arrow) and
 // open forms; the heading tag; the two tab faces; the group header face; its drop-down arrow;
 // and the tool-box picture.
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
+#include "shared/picturetool/PictureTool.h"
 
-#include <cstdio>
+#include <QPainter>
+
 #include <utility>
 #include <vector>
 
 namespace {
 
 const QColor kMagenta(255, 0, 255);
+
+/// A picture of `size` on magenta, which the image list makes transparent.
+QImage OnMagenta(QSize size) { return picturetool::Filled(size, kMagenta, QImage::Format_RGB32); }
 
 enum class Glyph { Package, Page, Element, Spare, PackageGroup, PageGroup, PackageTree, PageTree };
 enum class Variant { Viewable, NoView, NotInLibrary };
@@ -47,14 +47,7 @@ void PaintGlyph(QPainter& p, Glyph glyph, const Tone& tone, bool open) {
       if (open) p.drawLine(2, 5, 0, 8);
       break;
     case Glyph::Page: {
-      QPainterPath sheet;
-      sheet.moveTo(3, 1);
-      sheet.lineTo(10, 1);
-      sheet.lineTo(13, 4);
-      sheet.lineTo(13, 14);
-      sheet.lineTo(3, 14);
-      sheet.closeSubpath();
-      p.drawPath(sheet);
+      p.drawPath(picturetool::Outline({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
       for (int y = 5; y <= 11; y += 3) p.drawLine(5, y, open ? 8 : 11, y);
       break;
     }
@@ -82,8 +75,7 @@ void PaintGlyph(QPainter& p, Glyph glyph, const Tone& tone, bool open) {
 }
 
 QImage NodeImage(Glyph glyph, Variant variant, bool open) {
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(kMagenta);
+  QImage image = OnMagenta(QSize(16, 16));
   QPainter p(&image);
   PaintGlyph(p, glyph, ToneOf(variant), open);
   if (variant == Variant::NotInLibrary) {
@@ -97,19 +89,11 @@ QImage NodeImage(Glyph glyph, Variant variant, bool open) {
 }
 
 QImage Heading() {
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(kMagenta);
+  QImage image = OnMagenta(QSize(16, 16));
   QPainter p(&image);
   p.setPen(QColor(30, 60, 130));
   p.setBrush(QColor(90, 140, 220));
-  QPainterPath tag;
-  tag.moveTo(2, 4);
-  tag.lineTo(10, 4);
-  tag.lineTo(14, 8);
-  tag.lineTo(10, 12);
-  tag.lineTo(2, 12);
-  tag.closeSubpath();
-  p.drawPath(tag);
+  p.drawPath(picturetool::Outline({{2, 4}, {10, 4}, {14, 8}, {10, 12}, {2, 12}}));
   p.setBrush(Qt::white);
   p.drawEllipse(4, 7, 2, 2);
   return image;
@@ -118,10 +102,9 @@ QImage Heading() {
 QImage TabFace(bool selected) {
   QImage image(64, 20, QImage::Format_RGB32);
   QPainter p(&image);
-  QLinearGradient shade(0, 0, 0, 20);
-  shade.setColorAt(0, selected ? QColor(255, 255, 255) : QColor(200, 210, 228));
-  shade.setColorAt(1, selected ? QColor(221, 228, 240) : QColor(170, 182, 206));
-  p.fillRect(image.rect(), shade);
+  p.fillRect(image.rect(), picturetool::Shade(QPointF(0, 0), QPointF(0, 20),
+                                              selected ? QColor(255, 255, 255) : QColor(200, 210, 228),
+                                              selected ? QColor(221, 228, 240) : QColor(170, 182, 206)));
   p.setPen(QColor(90, 100, 130));
   p.drawLine(0, 19, 0, 2);
   p.drawLine(0, 2, 2, 0);
@@ -135,18 +118,14 @@ QImage TabFace(bool selected) {
 QImage HeaderFace() {
   QImage image(120, 19, QImage::Format_RGB32);
   QPainter p(&image);
-  QLinearGradient shade(0, 0, 0, 19);
-  shade.setColorAt(0, QColor(248, 250, 253));
-  shade.setColorAt(1, QColor(200, 210, 228));
-  p.fillRect(image.rect(), shade);
+  p.fillRect(image.rect(), picturetool::Shade(QPointF(0, 0), QPointF(0, 19), QColor(248, 250, 253), QColor(200, 210, 228)));
   p.setPen(QColor(90, 100, 130));
   p.drawRect(0, 0, 119, 18);
   return image;
 }
 
 QImage DropDownArrow() {
-  QImage image(16, 11, QImage::Format_RGB32);
-  image.fill(kMagenta);
+  QImage image = OnMagenta(QSize(16, 11));
   QPainter p(&image);
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::black);
@@ -156,8 +135,7 @@ QImage DropDownArrow() {
 }
 
 QImage ToolBox() {
-  QImage image(16, 15, QImage::Format_RGB32);
-  image.fill(QColor(192, 192, 192));
+  QImage image = picturetool::Filled(QSize(16, 15), QColor(192, 192, 192), QImage::Format_RGB32);
   QPainter p(&image);
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
@@ -171,52 +149,39 @@ QImage ToolBox() {
 } // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  struct Node {
-    int id;
-    Glyph glyph;
-    Variant variant;
-    bool open;
-  };
-  using G = Glyph;
-  using V = Variant;
-  const Node nodes[] = {
-      {201, G::Package, V::Viewable, false},      {202, G::Page, V::Viewable, false},
-      {203, G::Element, V::Viewable, false},      {228, G::Spare, V::Viewable, false},
-      {204, G::PackageGroup, V::Viewable, false}, {205, G::PageGroup, V::Viewable, false},
-      {206, G::PackageTree, V::Viewable, false},  {207, G::PageTree, V::Viewable, false},
-      {211, G::Package, V::NoView, false},        {214, G::Page, V::NoView, false},
-      {210, G::Element, V::NoView, false},        {212, G::PackageGroup, V::NoView, false},
-      {215, G::PageGroup, V::NoView, false},      {213, G::PackageTree, V::NoView, false},
-      {216, G::PageTree, V::NoView, false},       {219, G::Package, V::NotInLibrary, false},
-      {222, G::Page, V::NotInLibrary, false},     {217, G::Element, V::NotInLibrary, false},
-      {220, G::PackageGroup, V::NotInLibrary, false}, {223, G::PageGroup, V::NotInLibrary, false},
-      {221, G::PackageTree, V::NotInLibrary, false},  {224, G::PageTree, V::NotInLibrary, false},
-      {225, G::Package, V::Viewable, true},       {227, G::Page, V::Viewable, true},
-      {231, G::Element, V::Viewable, true},       {232, G::PackageGroup, V::Viewable, true},
-      {260, G::PageGroup, V::Viewable, true},     {240, G::Spare, V::NoView, false},
-  };
-  std::vector<std::pair<int, QImage>> pictures;
-  for (const Node& node : nodes) pictures.emplace_back(node.id, NodeImage(node.glyph, node.variant, node.open));
-  pictures.emplace_back(239, Heading());
-  pictures.emplace_back(243, TabFace(true));
-  pictures.emplace_back(244, TabFace(false));
-  pictures.emplace_back(263, HeaderFace());
-  pictures.emplace_back(285, DropDownArrow());
-  pictures.emplace_back(1, ToolBox());
-
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  folder.mkpath(QStringLiteral("BITMAP"));
-  int failures = 0;
-  for (const auto& [id, image] : pictures) {
-    const QString path = folder.filePath(QStringLiteral("BITMAP/%1").arg(id));
-    if (image.save(path, "PNG")) continue;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    ++failures;
-  }
-  return failures == 0 ? 0 : 1;
+  return picturetool::RunPictureTool(argc, argv, QStringLiteral("BITMAP"), [](const picturetool::PictureFolder& folder) {
+    struct Node {
+      int id;
+      Glyph glyph;
+      Variant variant;
+      bool open;
+    };
+    using G = Glyph;
+    using V = Variant;
+    const Node nodes[] = {
+        {201, G::Package, V::Viewable, false},      {202, G::Page, V::Viewable, false},
+        {203, G::Element, V::Viewable, false},      {228, G::Spare, V::Viewable, false},
+        {204, G::PackageGroup, V::Viewable, false}, {205, G::PageGroup, V::Viewable, false},
+        {206, G::PackageTree, V::Viewable, false},  {207, G::PageTree, V::Viewable, false},
+        {211, G::Package, V::NoView, false},        {214, G::Page, V::NoView, false},
+        {210, G::Element, V::NoView, false},        {212, G::PackageGroup, V::NoView, false},
+        {215, G::PageGroup, V::NoView, false},      {213, G::PackageTree, V::NoView, false},
+        {216, G::PageTree, V::NoView, false},       {219, G::Package, V::NotInLibrary, false},
+        {222, G::Page, V::NotInLibrary, false},     {217, G::Element, V::NotInLibrary, false},
+        {220, G::PackageGroup, V::NotInLibrary, false}, {223, G::PageGroup, V::NotInLibrary, false},
+        {221, G::PackageTree, V::NotInLibrary, false},  {224, G::PageTree, V::NotInLibrary, false},
+        {225, G::Package, V::Viewable, true},       {227, G::Page, V::Viewable, true},
+        {231, G::Element, V::Viewable, true},       {232, G::PackageGroup, V::Viewable, true},
+        {260, G::PageGroup, V::Viewable, true},     {240, G::Spare, V::NoView, false},
+    };
+    std::vector<std::pair<int, QImage>> pictures;
+    for (const Node& node : nodes) pictures.emplace_back(node.id, NodeImage(node.glyph, node.variant, node.open));
+    pictures.emplace_back(239, Heading());
+    pictures.emplace_back(243, TabFace(true));
+    pictures.emplace_back(244, TabFace(false));
+    pictures.emplace_back(263, HeaderFace());
+    pictures.emplace_back(285, DropDownArrow());
+    pictures.emplace_back(1, ToolBox());
+    return folder.SaveAll(pictures);
+  });
 }

@@ -90,5 +90,39 @@ TEST(StripButtonTest, OutlinesNeedTheirPointCountsAndLeaveTheFarEdgesOut) {
   EXPECT_FALSE(rounded->contains(QPoint(15, 20)));
 }
 
+TEST(StripButtonTest, CaptionsFitEachStateBoxAndTellWhetherOneIsCut) {
+  // Normal and pressed-on named; the fit shows one unit per 10 pixels of width, -1 for none.
+  const RECT boxes[] = {{0, 0, 40, 10}, {0, 0, 20, 10}};
+  const auto fit = [](const QRect& box) { return box.width() > 0 ? box.width() / 10 : -1; };
+  StateCaptions captions;
+  ASSERT_TRUE(captions.Set(0x8100, kFirstLookBit, kLookCount, boxes, 2, fit));
+  const struct {
+    int state;
+    int length;
+  } cases[] = {{kLookNormal, 4}, {kLookFocused, -1}, {kLookPressed, -1}, {kLookPressedOn, 2}};
+  for (const auto& c : cases) EXPECT_EQ(captions.Length(c.state), c.length) << c.state;
+  EXPECT_EQ(captions.Box(kLookPressedOn), QRect(0, 0, 20, 10));
+  EXPECT_TRUE(captions.Cuts(4));
+
+  const RECT wide[] = {{0, 0, 40, 10}, {0, 0, 40, 10}};
+  ASSERT_TRUE(captions.Set(0x8100, kFirstLookBit, kLookCount, wide, 2, fit));
+  EXPECT_FALSE(captions.Cuts(4));
+}
+
+TEST(StripButtonTest, CaptionsWithTooFewBoxesAreAllCleared) {
+  const RECT boxes[] = {{0, 0, 40, 10}, {0, 0, 20, 10}};
+  const auto fit = [](const QRect& box) { return box.width() / 10; };
+  StateCaptions captions;
+  ASSERT_TRUE(captions.Set(0x8100, kFirstLookBit, kLookCount, boxes, 2, fit));
+  EXPECT_FALSE(captions.Set(0x8900, kFirstLookBit, kLookCount, boxes, 2, fit));
+  EXPECT_FALSE(captions.Set(0x8000, kFirstLookBit, kLookCount, nullptr, 0, fit));
+  for (int state = 0; state < kLookCount; ++state) {
+    EXPECT_FALSE(captions.Has(state)) << state;
+    EXPECT_EQ(captions.Length(state), -1) << state;
+  }
+  // A mask that names no state needs no boxes.
+  EXPECT_TRUE(captions.Set(0x00FF, kFirstLookBit, kLookCount, nullptr, 0, fit));
+}
+
 } // namespace
 } // namespace qtwindow

@@ -10,8 +10,10 @@ inline QApplication& App() {
   static char name[] = "qtwindow_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: the input devices Qt makes for the tests' mouse events would go after it
+  // at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 } // namespace qtwindow::testing

@@ -14,8 +14,6 @@ namespace lyrics {
 
 namespace {
 
-bool Named(WORD mask, int state) { return qtwindow::StripNames(mask, qtwindow::kFirstLookBit, state); }
-
 int StateCount(WORD mask) { return qtwindow::CountStripStates(mask, qtwindow::kFirstLookBit, kDrawStateCount); }
 
 // Label bytes are in the legacy code page; only 932 has double-byte characters.
@@ -26,7 +24,6 @@ int LabelCodePage() { return sys::LegacyCodePage() == "CP932" ? kCodePageJapanes
 CImageButton::CImageButton() {
   m_rows.fill(-1);
   m_underRows.fill(-1);
-  m_fitted.fill(-1);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -50,7 +47,7 @@ BOOL CImageButton::Init(UINT pictureId, ButtonCallback notify, WORD stateMask, B
   if (!notify) return FALSE;
   m_notify = std::move(notify);
   SetTabStop(tabStop);
-  m_flags &= ~(kButtonOn | kButtonFocused | kButtonDisabled | kButtonPressed);
+  SetFlags(0, kButtonOn | kButtonFocused | kButtonDisabled | kButtonPressed);
   return SetImage(pictureId, stateMask);
 }
 
@@ -150,42 +147,31 @@ int CImageButton::FitText(const std::string& text, const QRect& rect) {
 BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD stateMask, const RECT* rects, int count,
                             UINT align, COLORREF colour, float alphaEnabled, float alphaDisabled, BOOL* truncated,
                             BOOL redraw) {
-  if (!font || !rects || StateCount(stateMask) > count) {
-    m_labelOn = false;
-    m_labelPresent.fill(false);
-    m_fitted.fill(-1);
+  m_labelOn = false;
+  if (!font || !rects) {
+    m_label.Clear();
     return FALSE;
   }
   m_labelFont = *font;
-  m_labelPresent.fill(false);
-  m_fitted.fill(-1);
-  bool cut = false;
-  int next = 0;
-  for (int state = 0; state < kDrawStateCount; ++state) {
-    if (!Named(stateMask, state)) continue;
-    m_labelRects[state] = qtwindow::RectFrom(rects[next++]);
-    m_labelPresent[state] = true;
-    m_fitted[state] = FitText(text, m_labelRects[state]);
-    if (m_fitted[state] != static_cast<int>(text.size())) cut = true;
-  }
-  m_label = text;
+  if (!m_label.Set(stateMask, qtwindow::kFirstLookBit, kDrawStateCount, rects, count,
+                   [&](const QRect& box) { return FitText(text, box); }))
+    return FALSE;
+  m_labelText = text;
   m_align = align;
   m_labelColour = colour;
   m_alphaEnabled = alphaEnabled;
   m_alphaDisabled = alphaDisabled;
   m_labelOn = true;
-  if (truncated) *truncated = cut ? TRUE : FALSE;
+  if (truncated) *truncated = m_label.Cuts(static_cast<int>(text.size())) ? TRUE : FALSE;
   if (redraw) Redraw();
   return TRUE;
 }
 
 BOOL CImageButton::SetHitRects(WORD stateMask, const RECT* rects, int count) {
-  return m_hitRects.Set(stateMask, qtwindow::kFirstLookBit, kDrawStateCount, rects, count) ? TRUE : FALSE;
+  return SetHitAreas(stateMask, rects, count) ? TRUE : FALSE;
 }
 
 void CImageButton::SetTabStop(BOOL tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
-
-void CImageButton::SetFlags(DWORD value, DWORD mask) { m_flags = value | (m_flags & ~mask); }
 
 BOOL CImageButton::Destroy() {
   m_main.Release();
@@ -196,16 +182,14 @@ BOOL CImageButton::Destroy() {
   return TRUE;
 }
 
-DrawState CImageButton::GetDrawState() const { return static_cast<DrawState>(qtwindow::LookOf(m_flags, false)); }
-
 DrawState CImageButton::GetStateRow(DrawState state, ButtonLayer layer) const {
   qtwindow::LookPresence present{};
   for (int s = 0; s < kDrawStateCount; ++s) {
     switch (layer) {
       case ButtonLayer::Main: present[s] = m_rows[s] >= 0; break;
       case ButtonLayer::Under: present[s] = m_underRows[s] >= 0; break;
-      case ButtonLayer::Label: present[s] = m_labelPresent[s]; break;
-      case ButtonLayer::HitRect: present[s] = m_hitRects.Has(s); break;
+      case ButtonLayer::Label: present[s] = m_label.Has(s); break;
+      case ButtonLayer::HitRect: present[s] = HitAreas().Has(s); break;
     }
   }
   return static_cast<DrawState>(qtwindow::SubstituteLook(state, present));
@@ -229,16 +213,16 @@ void CImageButton::Paint(DrawState state, QImage& target) {
   DrawStrip(painter, m_main, m_rows, GetStateRow(state, ButtonLayer::Main), 1.0f);
   if (m_labelOn) {
     const DrawState labelState = GetStateRow(state, ButtonLayer::Label);
-    QRect box = m_labelRects[labelState];
-    const int fitted = m_fitted[labelState];
-    if (m_labelPresent[labelState] && fitted > 0) {
+    QRect box = m_label.Box(labelState);
+    const int fitted = m_label.Length(labelState);
+    if (m_label.Has(labelState) && fitted > 0) {
       if (m_align & kLabelCentreVertically) {
         box = QRect(box.left(), box.top() + (box.height() - m_fittedSize.height()) / 2, box.width(), m_fittedSize.height());
       }
       pictures::DeviceContext dc{&painter, m_labelFont, m_labelColour, TRANSPARENT};
       const RECT rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
       const int align = (m_align & kLabelRight) ? 2 : (m_align & kLabelCentre) ? 1 : 0;
-      const std::string shown = m_label.substr(0, static_cast<std::size_t>(fitted));
+      const std::string shown = m_labelText.substr(0, static_cast<std::size_t>(fitted));
       pictures::DrawTextInRect(&dc, shown.c_str(), &rect, align, IsEnabled() ? m_alphaEnabled : m_alphaDisabled);
     }
   }
@@ -256,51 +240,18 @@ void CImageButton::Notify(int value, int extra) {
   if (m_notify) m_notify(m_id, value, extra);
 }
 
-void CImageButton::CancelPress() {
-  m_captured = false;
-  m_pressSource = 0;
-  if (m_flags & (kButtonFocused | kButtonPressed)) {
-    m_flags &= ~(kButtonFocused | kButtonPressed);
-    Redraw();
-  }
-}
-
-void CImageButton::CancelPressAndCapture() {
-  CancelPress();
-  releaseMouse();
-}
-
-bool CImageButton::HitTest(const QPoint& point) const {
-  const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
-  const QRect hit = m_hitRects.Has(state) ? m_hitRects.Area(state) : QRect();
-  return hit.isEmpty() ? rect().contains(point) : hit.contains(point);
-}
-
 void CImageButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !IsEnabled()) return;
-  const DrawState state = GetStateRow(GetDrawState(), ButtonLayer::HitRect);
-  if (m_hitRects.Has(state) && !m_hitRects.Area(state).isEmpty() && !m_hitRects.Area(state).contains(event->position().toPoint())) {
-    return;
-  }
-  setFocus(Qt::MouseFocusReason);
-  m_captured = true;
-  OnPress();
-  MarkPress(0x1, true);
+  if (event->button() == Qt::LeftButton && IsEnabled()) LookButton::mousePressEvent(event);
 }
 
 void CImageButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_captured || !IsEnabled()) return;
-  SetFlags(HitTest(event->position().toPoint()) ? kButtonPressed : 0, kButtonPressed);
-  Redraw();
+  if (Tracking() && IsEnabled()) LookButton::mouseMoveEvent(event);
 }
 
 void CImageButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !m_captured || !IsEnabled()) return;
-  // Where the button is let go counts as the last move.
+  if (event->button() != Qt::LeftButton || !Tracking() || !IsEnabled()) return;
   mouseMoveEvent(event);
-  MarkPress(0x1, false);
-  OnRelease();
-  m_captured = false;
+  LookButton::mouseReleaseEvent(event);
 }
 
 void CImageButton::keyPressEvent(QKeyEvent* event) {
@@ -313,25 +264,6 @@ void CImageButton::keyReleaseEvent(QKeyEvent* event) {
   if (!IsEnabled()) return;
   if (m_keyCallback) m_keyCallback(0x101, m_id, event->key(), 1, 0);
   QWidget::keyReleaseEvent(event);
-}
-
-void CImageButton::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  m_flags |= kButtonFocused;
-  Redraw();
-}
-
-void CImageButton::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  CancelPressAndCapture();
-}
-
-void CImageButton::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange) {
-    SetFlags(isEnabled() ? 0 : kButtonDisabled, kButtonDisabled);
-    Redraw();
-  }
 }
 
 void CImageButton::paintEvent(QPaintEvent*) {

@@ -5,7 +5,7 @@
 // state. Subclasses give the press and release behaviour (CRepeatButton, CSwBtn). The button
 // paints when its state changes and when its owner calls Redraw. [UI thread]
 
-#include "platform/qtwindow/StripButton.h"
+#include "platform/qtwindow/LookButton.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/CPngImage.h"
 
@@ -51,7 +51,7 @@ using ButtonCallback = std::function<void(int, int, int)>;
 /// Called with (message 0x100 or 0x101, control id, key, repeat count, flags).
 using ButtonKeyCallback = std::function<void(UINT, int, int, int, UINT)>;
 
-class CImageButton : public qtwindow::StripButton {
+class CImageButton : public qtwindow::LookButton {
  public:
   CImageButton();
   ~CImageButton() override;
@@ -86,50 +86,40 @@ class CImageButton : public qtwindow::StripButton {
   void SetToolTip(const QString& text) { setToolTip(text); }
   void RemoveToolTip() { setToolTip(QString()); }
   /// Draws the current state now (when the button is visible).
-  void Redraw();
-  void SetFlags(DWORD value, DWORD mask);
-  DWORD GetFlags(DWORD mask) const { return m_flags & mask; }
-  bool IsEnabled() const { return (m_flags & kButtonDisabled) == 0; }
+  void Redraw() override;
+  void SetFlags(DWORD value, DWORD mask) { SetLookFlags(value, mask); }
+  DWORD GetFlags(DWORD mask) const { return LookFlags() & mask; }
   int GetRowHeight() const { return m_rowHeight; }
   int GetWidth() const { return m_buttonWidth; }
   /// Destroys the window's content: both strips and the background go.
   BOOL Destroy();
 
-  virtual DrawState GetDrawState() const;
+  DrawState GetDrawState() const { return static_cast<DrawState>(CurrentLook()); }
   /// The state whose entry `layer` uses for `state`: its own, else the first present
   /// fallback, else normal.
   virtual DrawState GetStateRow(DrawState state, ButtonLayer layer) const;
   /// The row offset of `state` in the main strip (-1 when absent).
   int RowOffset(DrawState state) const { return m_rows[state]; }
   /// The bytes of the label that fit in `state`'s rectangle (-1 when absent).
-  int FittedLength(DrawState state) const { return m_fitted[state]; }
+  int FittedLength(DrawState state) const { return m_label.Length(state); }
   /// What the button shows now.
   const QImage& Picture() const { return m_picture; }
 
  protected:
-  virtual void OnPress() {}
-  virtual void OnRelease() {}
   virtual void Notify(int value, int extra);
-  virtual void CancelPress();
-  virtual void CancelPressAndCapture();
   virtual void Paint(DrawState state, QImage& target);
   /// Bytes of `text` that fit `rect` by whole characters, -1 for an empty rectangle.
   int FitText(const std::string& text, const QRect& rect);
-  /// True while a press by mouse (0x1) or key (0x2) is marked.
-  bool PressActive() const { return m_pressSource != 0; }
-  void MarkPress(int source, bool on) { m_pressSource = on ? (m_pressSource | source) : (m_pressSource & ~source); }
-  bool HitTest(const QPoint& point) const;
   int ControlId() const { return m_id; }
   UINT m_align = 0;
 
+  /// A disabled button takes no press; the other buttons than the left one stop here.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  /// Where the button is let go counts as the last move.
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -141,9 +131,6 @@ class CImageButton : public qtwindow::StripButton {
   bool m_created = false;
   int m_id = 0;
   QPoint m_createdAt;
-  DWORD m_flags = 0;
-  int m_pressSource = 0;
-  bool m_captured = false;
   ButtonCallback m_notify;
   ButtonKeyCallback m_keyCallback;
 
@@ -159,16 +146,12 @@ class CImageButton : public qtwindow::StripButton {
 
   bool m_labelOn = false;
   QFont m_labelFont;
-  std::string m_label;
+  std::string m_labelText;
   COLORREF m_labelColour = 0;
   float m_alphaEnabled = 0.72f;
   float m_alphaDisabled = 0.5f;
-  std::array<QRect, kDrawStateCount> m_labelRects{};
-  std::array<bool, kDrawStateCount> m_labelPresent{};
-  std::array<int, kDrawStateCount> m_fitted{};
+  qtwindow::StateCaptions m_label;
   QSize m_fittedSize;
-
-  qtwindow::StateAreas m_hitRects;
 
   QImage m_picture;
 };

@@ -4,12 +4,6 @@
 
 namespace lyrics {
 
-namespace {
-
-constexpr int kKeyPress = 0x2;
-
-} // namespace
-
 void CSwBtn::SetOn(BOOL on, BOOL redraw) {
   if ((on != FALSE) == IsOn()) return;
   SetFlags(on ? kButtonOn : 0, kButtonOn);
@@ -46,14 +40,14 @@ void CSwBtn::keyPressEvent(QKeyEvent* event) {
   if (IsEnabled() && m_keyToggle && (event->modifiers() & Qt::ControlModifier) &&
       ((event->key() == Qt::Key_Up && IsOn()) || (event->key() == Qt::Key_Down && !IsOn()))) {
     OnPress();
-    MarkPress(kKeyPress, true);
+    MarkPress(qtwindow::kKeyPress, true);
   }
   CImageButton::keyPressEvent(event);
 }
 
 void CSwBtn::keyReleaseEvent(QKeyEvent* event) {
   if (IsEnabled() && m_keyToggle && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-    MarkPress(kKeyPress, false);
+    MarkPress(qtwindow::kKeyPress, false);
     OnRelease();
   }
   CImageButton::keyReleaseEvent(event);

@@ -3,12 +3,9 @@
 // label faces (2016 wide, 2017 narrow), the push button in its disabled, pressed and normal
 // looks (3034, 3035, 3036; 66 x 15) and the part button faces (13 x 13): on (3038), off
 // (3039), on and pressed (3040), off and pressed (3041).
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "shared/picturetool/PictureTool.h"
 
-#include <cstdio>
+#include <QPainter>
 
 namespace {
 
@@ -20,19 +17,12 @@ const QColor kEdge(150, 158, 176);
 const QColor kLamp(96, 196, 88);
 const QColor kLampOff(178, 184, 196);
 
-QImage Image(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(kPanel);
-  return image;
-}
+QImage Image(int width, int height) { return picturetool::Filled(QSize(width, height), kPanel, QImage::Format_RGB32); }
 
 /// A framed field with a soft vertical gradient, and with `arrow` a drop-down mark at the right.
 void PaintField(QPainter& painter, const QRect& box, bool arrow) {
-  QLinearGradient fill(box.topLeft(), box.bottomLeft());
-  fill.setColorAt(0, kFieldTop);
-  fill.setColorAt(1, kFieldBottom);
   painter.setPen(kEdge);
-  painter.setBrush(fill);
+  painter.setBrush(picturetool::Shade(box.topLeft(), box.bottomLeft(), kFieldTop, kFieldBottom));
   painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 3, 3);
   if (!arrow) return;
   const int x = box.right() - 9, y = box.center().y() - 1;
@@ -68,11 +58,11 @@ QImage PushButton(int look) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect box(0, 0, 66, 15);
-  QLinearGradient fill(box.topLeft(), box.bottomLeft());
-  fill.setColorAt(0, look == 0 ? QColor(238, 239, 242) : look == 1 ? QColor(200, 208, 224) : kFieldTop);
-  fill.setColorAt(1, look == 0 ? QColor(226, 228, 233) : look == 1 ? QColor(224, 229, 238) : QColor(210, 217, 230));
   painter.setPen(look == 0 ? kEdge.lighter(125) : kEdge);
-  painter.setBrush(fill);
+  painter.setBrush(picturetool::Shade(
+      box.topLeft(), box.bottomLeft(),
+      look == 0 ? QColor(238, 239, 242) : look == 1 ? QColor(200, 208, 224) : kFieldTop,
+      look == 0 ? QColor(226, 228, 233) : look == 1 ? QColor(224, 229, 238) : QColor(210, 217, 230)));
   painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 4, 4);
   return image;
 }
@@ -94,20 +84,13 @@ QImage PartButton(bool on, bool pressed) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath("PNG")) return 1;
-  const std::pair<int, QImage> pictures[] = {
-      {2008, Background()},         {2016, Label(170)},          {2017, Label(60)},
-      {3034, PushButton(0)},        {3035, PushButton(1)},       {3036, PushButton(2)},
-      {3038, PartButton(true, false)}, {3039, PartButton(false, false)},
-      {3040, PartButton(true, true)},  {3041, PartButton(false, true)},
-  };
-  for (const auto& [id, image] : pictures)
-    if (!image.save(folder.filePath(QStringLiteral("PNG/%1").arg(id)), "PNG")) return 1;
-  return 0;
+  return picturetool::RunPictureTool(argc, argv, QStringLiteral("PNG"), [](const picturetool::PictureFolder& folder) {
+    const std::pair<int, QImage> pictures[] = {
+        {2008, Background()},         {2016, Label(170)},          {2017, Label(60)},
+        {3034, PushButton(0)},        {3035, PushButton(1)},       {3036, PushButton(2)},
+        {3038, PartButton(true, false)}, {3039, PartButton(false, false)},
+        {3040, PartButton(true, true)},  {3041, PartButton(false, true)},
+    };
+    return folder.SaveAll(pictures);
+  });
 }

@@ -4,35 +4,30 @@
 // named "PNG/<id>" below the folder. The fretboard geometry follows the module's layout
 // strings: boards of 161 x 166 at (45, 60) and (300, 60), string 1 at x 146 and the others
 // 25, 50, 76, 105 and 134 pixels to its left, fret rows centred 58, 90, 122 and 153 down.
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
+#include "shared/picturetool/PictureTool.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
-
 namespace {
 
+// The window: its panel, the value fields and the labels.
 const QColor kPanel(236, 240, 246);
 const QColor kFieldBox(252, 252, 253);
 const QColor kLabel(70, 76, 88);
+
+// The fretboards: where they lie, their strings and frets, and their colours.
+const QPoint kBoards[] = {{45, 60}, {300, 60}};
+constexpr QSize kBoardSize(161, 166);
+constexpr int kStringX[] = {146, 121, 96, 70, 41, 12};
+constexpr int kFretY[] = {42, 74, 106, 138, 165};
 const QColor kWood(92, 64, 40);
 const QColor kFretWire(170, 170, 176);
 const QColor kStringWire(222, 214, 196);
 const QColor kNutBone(240, 234, 214);
 const QColor kCapoBar(30, 30, 34);
 
-const QPoint kBoards[] = {{45, 60}, {300, 60}};
-constexpr QSize kBoardSize(161, 166);
-constexpr int kStringX[] = {146, 121, 96, 70, 41, 12};
-constexpr int kFretY[] = {42, 74, 106, 138, 165};
-
-QImage Blank(QSize size) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  return image;
-}
+QImage Blank(QSize size) { return picturetool::Filled(size, Qt::transparent, QImage::Format_ARGB32); }
 
 /// One fretboard at the origin of `painter`.
 void PaintBoard(QPainter& painter) {
@@ -53,8 +48,7 @@ void PaintLabel(QPainter& painter, const QRect& box, const QString& text, int pi
 }
 
 QImage Window() {
-  QImage image(504, 265, QImage::Format_ARGB32);
-  image.fill(kPanel);
+  QImage image = picturetool::Filled(QSize(504, 265), kPanel, QImage::Format_ARGB32);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   PaintLabel(painter, QRect(4, 8, 38, 18), "KEY", 10, Qt::AlignRight | Qt::AlignVCenter);
@@ -129,35 +123,23 @@ QImage NotPlayedMark() {
   return image;
 }
 
-bool Save(const QDir& folder, int id, const QImage& image) {
-  const QString path = folder.filePath(QString("PNG/%1").arg(id));
-  if (image.save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-    return 2;
-  }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath("PNG")) return 1;
-  bool ok = Save(folder, 80, Window());
-  const Look looks[] = {Look::Normal, Look::Pressed, Look::Disabled};
-  for (int i = 0; i < 3; ++i) {
-    ok = Save(folder, 81 + i, Arrow(true, looks[i])) && ok;
-    ok = Save(folder, 84 + i, Arrow(false, looks[i])) && ok;
-    ok = Save(folder, 87 + i, Switch("High", looks[i])) && ok;
-    ok = Save(folder, 90 + i, Switch("Low", looks[i])) && ok;
-  }
-  // The nut covers the board from (2, 4); the capo bar from (0, 19), both in board
-  // coordinates, and is drawn over the first fret's top.
-  ok = Save(folder, 93, BoardTop(QRect(2, 4, 157, 40), QRect(4, 34, 151, 10), kNutBone)) && ok;
-  ok = Save(folder, 94, BoardTop(QRect(0, 19, 161, 22), QRect(0, 27, 161, 12), kCapoBar)) && ok;
-  ok = Save(folder, 95, NotPlayedMark()) && ok;
-  return ok ? 0 : 1;
+  return picturetool::RunPictureTool(argc, argv, QStringLiteral("PNG"), [](const picturetool::PictureFolder& folder) {
+    bool ok = folder.Save(80, Window());
+    const Look looks[] = {Look::Normal, Look::Pressed, Look::Disabled};
+    for (int i = 0; i < 3; ++i) {
+      ok = folder.Save(81 + i, Arrow(true, looks[i])) && ok;
+      ok = folder.Save(84 + i, Arrow(false, looks[i])) && ok;
+      ok = folder.Save(87 + i, Switch("High", looks[i])) && ok;
+      ok = folder.Save(90 + i, Switch("Low", looks[i])) && ok;
+    }
+    // The nut covers the board from (2, 4); the capo bar from (0, 19), both in board
+    // coordinates, and is drawn over the first fret's top.
+    ok = folder.Save(93, BoardTop(QRect(2, 4, 157, 40), QRect(4, 34, 151, 10), kNutBone)) && ok;
+    ok = folder.Save(94, BoardTop(QRect(0, 19, 161, 22), QRect(0, 27, 161, 12), kCapoBar)) && ok;
+    ok = folder.Save(95, NotPlayedMark()) && ok;
+    return ok;
+  });
 }

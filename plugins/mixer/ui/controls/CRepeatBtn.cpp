@@ -21,9 +21,9 @@ void CRepeatBtn::OnRelease() {
   CSwBtn::OnRelease();
 }
 
-void CRepeatBtn::CancelVisual() {
+void CRepeatBtn::CancelPress() {
   m_timer->Stop();
-  CSwBtn::CancelVisual();
+  CSwBtn::CancelPress();
 }
 
 } // namespace mixerui

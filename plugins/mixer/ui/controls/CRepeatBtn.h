@@ -22,7 +22,7 @@ class CRepeatBtn final : public CSwBtn {
  protected:
   void OnPress() override;
   void OnRelease() override;
-  void CancelVisual() override;
+  void CancelPress() override;
 
  private:
   void OnTick();

@@ -32,7 +32,6 @@ bool IsInputEvent(QEvent::Type type) {
 } // namespace
 
 CStateButton::CStateButton() {
-  m_textLengths.fill(-1);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
 }
@@ -55,9 +54,8 @@ BOOL CStateButton::SetImage(UINT pictureId, ClickHook hook, WORD stateMask, BOOL
     setFocusPolicy(Qt::StrongFocus);
   }
   m_clickHook = std::move(hook);
-  m_inverted = inverted != FALSE;
-  m_flags &= ~0xFu;
-  if (m_inverted) m_flags |= qtwindow::kLookFlagOn;
+  SetInverted(inverted != FALSE);
+  SetLookFlags(inverted ? qtwindow::kLookFlagOn : 0, 0xFu);
 
   if (m_picture.GetWidth() > 0 || !LoadMixerPicture(m_picture, pictureId)) return FALSE;
   const std::optional<qtwindow::StripRows> layout =
@@ -74,15 +72,14 @@ BOOL CStateButton::SetImage(UINT pictureId, ClickHook hook, WORD stateMask, BOOL
 }
 
 BOOL CStateButton::SetHotRects(WORD stateMask, const RECT* rects, int count) {
-  return m_hotRects.Set(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, rects, count) ? TRUE : FALSE;
+  return SetHitAreas(stateMask, rects, count) ? TRUE : FALSE;
 }
 
 void CStateButton::ClearText() {
   m_font = nullptr;
   m_text.clear();
   m_align = 0;
-  m_textRects.fill(QRect());
-  m_textLengths.fill(-1);
+  m_captions.Clear();
 }
 
 BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMask, const RECT* rects, int count,
@@ -90,19 +87,15 @@ BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMas
                            BOOL redraw) {
   ClearText();
   if (!font) return FALSE;
-  bool cut = false;
-  int next = 0;
-  for (int state = 0; state < qtwindow::kLookCount; ++state) {
-    if (!qtwindow::StripNames(stateMask, qtwindow::kFirstLookBit, state)) continue;
-    if (!rects || next == count) {
-      ClearText();
-      return FALSE;
-    }
-    m_textRects[state] = qtwindow::RectFrom(rects[next++]);
-    const TextFit fit = FitWholeCharacters(text, *font, m_textRects[state].width());
-    m_textLengths[state] = fit.length;
-    m_textHeight = fit.measured.height();
-    cut = cut || fit.length != text.size();
+  const bool set = m_captions.Set(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, rects, count,
+                                  [&](const QRect& box) {
+                                    const TextFit fit = FitWholeCharacters(text, *font, box.width());
+                                    m_textHeight = fit.measured.height();
+                                    return static_cast<int>(fit.length);
+                                  });
+  if (!set) {
+    ClearText();
+    return FALSE;
   }
   m_text = text;
   m_font = font;
@@ -110,7 +103,7 @@ BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMas
   m_textColour = colour;
   m_enabledOpacity = enabledOpacity;
   m_disabledOpacity = disabledOpacity;
-  if (clipped) *clipped = cut ? TRUE : FALSE;
+  if (clipped) *clipped = m_captions.Cuts(static_cast<int>(text.size())) ? TRUE : FALSE;
   if (redraw) Redraw();
   return TRUE;
 }
@@ -135,15 +128,13 @@ BOOL CStateButton::Destroy() {
   return TRUE;
 }
 
-int CStateButton::GetState() const { return qtwindow::LookOf(m_flags, m_inverted); }
-
 int CStateButton::MapState(int state, Layer layer) const {
   qtwindow::LookPresence present{};
   for (int i = 0; i < qtwindow::kLookCount; ++i) {
     switch (layer) {
       case Layer::Pictures: present[i] = m_offsets[i] != -1; break;
-      case Layer::Captions: present[i] = m_textLengths[i] != -1; break;
-      case Layer::HotRects: present[i] = m_hotRects.Has(i); break;
+      case Layer::Captions: present[i] = m_captions.Length(i) != -1; break;
+      case Layer::HotRects: present[i] = HitAreas().Has(i); break;
     }
   }
   return qtwindow::SubstituteLook(state, present);
@@ -155,24 +146,7 @@ BOOL CStateButton::NotifyClick(int value, int extra) {
   return TRUE;
 }
 
-void CStateButton::CancelVisual() {
-  m_tracking = false;
-  m_mouseFlags = 0;
-  if (m_flags & (qtwindow::kLookFlagFocused | qtwindow::kLookFlagPressed)) {
-    SetFlag(qtwindow::kLookFlagFocused | qtwindow::kLookFlagPressed, false);
-    Redraw();
-  }
-}
-
-void CStateButton::CancelMode() {
-  CancelVisual();
-  m_mouseFlags = 0;
-}
-
-void CStateButton::CancelVisualAndCapture() {
-  CancelVisual();
-  if (mouseGrabber() == this) releaseMouse();
-}
+void CStateButton::CancelMode() { CancelPress(); }
 
 void CStateButton::Draw(int state, QPainter& painter) {
   pictures::DeviceContext dc;
@@ -184,9 +158,9 @@ void CStateButton::Draw(int state, QPainter& painter) {
   }
   if (!m_font || m_text.isEmpty()) return;
   const int captionState = MapState(state, Layer::Captions);
-  const int length = m_textLengths[captionState];
+  const int length = m_captions.Length(captionState);
   if (length < 0) return;
-  QRect rect = m_textRects[captionState];
+  QRect rect = m_captions.Box(captionState);
   if (m_align & kAlignMiddle) {
     const int top = (rect.height() - m_textHeight) / 2;
     rect = QRect(rect.left(), top, rect.width(), m_textHeight);
@@ -198,8 +172,6 @@ void CStateButton::Draw(int state, QPainter& painter) {
   painter.setPen(FromColour(m_textColour, IsEnabled() ? m_enabledOpacity : m_disabledOpacity));
   painter.drawText(rect, static_cast<int>(alignment), m_text.left(length));
 }
-
-QRect CStateButton::HotRect(int state) const { return m_hotRects.Area(MapState(state, Layer::HotRects)); }
 
 void CStateButton::CallKeyHook(UINT message, const QKeyEvent& event) {
   if (m_keyHook) m_keyHook(message, m_id, VirtualKey(event), 1, KeyFlags(event));
@@ -219,53 +191,8 @@ void CStateButton::paintEvent(QPaintEvent*) {
   Draw(GetState(), painter);
 }
 
-void CStateButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  const QRect hot = HotRect(GetState());
-  if (!hot.isEmpty() && !hot.contains(event->position().toPoint())) {
-    event->accept();
-    return;
-  }
-  setFocus(Qt::MouseFocusReason);
-  m_tracking = true;
-  OnPress();
-  m_mouseFlags |= 1;
-}
-
-void CStateButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_tracking) return QWidget::mouseMoveEvent(event);
-  const QRect hot = HotRect(GetState());
-  const QRect area = hot.isEmpty() ? rect() : hot;
-  SetFlag(qtwindow::kLookFlagPressed, area.contains(event->position().toPoint()));
-  Redraw();
-}
-
-void CStateButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (!m_tracking || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  m_mouseFlags &= ~1u;
-  OnRelease();
-  m_tracking = false;
-}
-
 void CStateButton::keyPressEvent(QKeyEvent* event) { CallKeyHook(kWmKeyDown, *event); }
 
 void CStateButton::keyReleaseEvent(QKeyEvent* event) { CallKeyHook(kWmKeyUp, *event); }
-
-void CStateButton::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  SetFlag(qtwindow::kLookFlagFocused, true);
-  Redraw();
-}
-
-void CStateButton::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  CancelVisualAndCapture();
-  m_mouseFlags = 0;
-}
-
-void CStateButton::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange) Enable(isEnabled());
-}
 
 } // namespace mixerui

@@ -6,7 +6,7 @@
 // to CSwBtn and CRepeatBtn. The button draws when its owner calls Redraw or its state
 // changes. [UI thread]
 
-#include "platform/qtwindow/StripButton.h"
+#include "platform/qtwindow/LookButton.h"
 #include "shared/pictures/CPngImage.h"
 
 #include <QFont>
@@ -31,7 +31,7 @@ using KeyHook = std::function<void(UINT message, UINT id, UINT key, int repeat, 
 /// The control that gained the focus.
 using FocusHook = std::function<void(QWidget* control)>;
 
-class CStateButton : public qtwindow::StripButton {
+class CStateButton : public qtwindow::LookButton {
  public:
   /// The layers that qtwindow::SubstituteLook looks a look up in.
   enum class Layer { Pictures, Captions, HotRects };
@@ -58,67 +58,47 @@ class CStateButton : public qtwindow::StripButton {
   void SetToolTip(const QString& text) { setToolTip(text); }
   void RemoveToolTip() { setToolTip(QString()); }
   /// Draws the current look now, when the button is visible.
-  void Redraw();
+  void Redraw() override;
   void Enable(BOOL enable);
-  bool IsEnabled() const { return (m_flags & qtwindow::kLookFlagDisabled) == 0; }
   /// The system took the press away (a dialog opened, the window lost the mouse): the press
   /// ends without a release.
   void CancelMode();
   /// Frees the strip and hides the button. TRUE.
   BOOL Destroy();
 
-  virtual int GetState() const;
+  int GetState() const { return CurrentLook(); }
   int MapState(int state, Layer layer) const;
-  DWORD Flags() const { return m_flags; }
+  DWORD Flags() const { return LookFlags(); }
   UINT ControlId() const { return m_id; }
   /// Caption code units shown in `state` (-1 when the look has none).
-  int TextLength(int state) const { return m_textLengths[state]; }
+  int TextLength(int state) const { return m_captions.Length(state); }
 
  protected:
-  virtual void OnPress() = 0;
-  virtual void OnRelease() = 0;
   /// Calls the click hook; FALSE without one.
   virtual BOOL NotifyClick(int value, int extra);
-  /// Ends a press without a release: tracking and press marks cleared, focus and pressed
-  /// looks dropped.
-  virtual void CancelVisual();
-  virtual void CancelVisualAndCapture();
   virtual void Draw(int state, QPainter& painter);
 
   void KeepVerticalAlignmentOnly() { m_align &= kAlignMiddle; }
-  void SetFlag(DWORD flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
-  /// Press marks: 1 a mouse press, 2 a key press.
-  DWORD m_mouseFlags = 0;
+  void SetFlag(DWORD flag, bool on) { SetLookFlags(on ? flag : 0, flag); }
   void CallKeyHook(UINT message, const QKeyEvent& event);
 
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void ClearText();
-  QRect HotRect(int state) const;
 
   bool m_created = false;
   UINT m_id = 0;
   ClickHook m_clickHook;
   KeyHook m_keyHook;
-  bool m_inverted = false;
-  DWORD m_flags = 0;
-  bool m_tracking = false;
 
   pictures::CPngImage m_picture;
   int m_width = 0;
   int m_stateHeight = 0;
   std::array<int, qtwindow::kLookCount> m_offsets{};
-  qtwindow::StateAreas m_hotRects;
 
   QString m_text;
   const QFont* m_font = nullptr;
@@ -126,8 +106,7 @@ class CStateButton : public qtwindow::StripButton {
   COLORREF m_textColour = 0;
   float m_enabledOpacity = 0.72f;
   float m_disabledOpacity = 0.5f;
-  std::array<QRect, qtwindow::kLookCount> m_textRects{};
-  std::array<int, qtwindow::kLookCount> m_textLengths{};
+  qtwindow::StateCaptions m_captions;
   int m_textHeight = 0;
 };
 

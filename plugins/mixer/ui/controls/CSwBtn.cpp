@@ -35,13 +35,13 @@ void CSwBtn::UpdateToolTipText(const QString& text) {
 }
 
 void CSwBtn::OnPress() {
-  if (m_mouseFlags != 0) return;
+  if (PressActive()) return;
   SetFlag(qtwindow::kLookFlagPressed, true);
   Redraw();
 }
 
 void CSwBtn::OnRelease() {
-  if (m_mouseFlags != 0 || (Flags() & qtwindow::kLookFlagPressed) == 0) return;
+  if (PressActive() || (Flags() & qtwindow::kLookFlagPressed) == 0) return;
   SetFlag(qtwindow::kLookFlagOn, GetCheck() == 0);
   SetFlag(qtwindow::kLookFlagPressed, false);
   Redraw();
@@ -54,14 +54,14 @@ void CSwBtn::keyPressEvent(QKeyEvent* event) {
   if (m_arrowToggle && ctrl && !event->isAutoRepeat() &&
       ((event->key() == Qt::Key_Up && GetCheck() == 1) || (event->key() == Qt::Key_Down && GetCheck() == 0))) {
     OnPress();
-    m_mouseFlags |= 2;
+    MarkPress(qtwindow::kKeyPress, true);
   }
   CStateButton::keyPressEvent(event);
 }
 
 void CSwBtn::keyReleaseEvent(QKeyEvent* event) {
   if (m_arrowToggle && !event->isAutoRepeat() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-    m_mouseFlags &= ~2u;
+    MarkPress(qtwindow::kKeyPress, false);
     OnRelease();
   }
   CStateButton::keyReleaseEvent(event);

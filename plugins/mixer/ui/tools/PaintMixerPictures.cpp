@@ -3,12 +3,9 @@
 // state strips (one band per look, pure black where the strip behind shall show), the fader
 // knobs (normal and focused frame, magenta around the knob), the meters (lit over unlit) and
 // the scroll buttons. The layouts place the controls by these sizes.
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "shared/picturetool/PictureTool.h"
 
-#include <cstdio>
+#include <QPainter>
 
 namespace {
 
@@ -96,8 +93,7 @@ void PaintMeter(QPainter& painter, const Picture& picture) {
 }
 
 QImage Paint(const Picture& picture) {
-  QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-  image.fill(picture.colour);
+  QImage image = picturetool::Filled(QSize(picture.width, picture.height), picture.colour, QImage::Format_ARGB32);
   QPainter painter(&image);
   switch (picture.kind) {
     case Kind::Switch: PaintSwitch(painter, picture); break;
@@ -116,15 +112,9 @@ QImage Paint(const Picture& picture) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath("PNG")) return 1;
-  for (const Picture& picture : kPictures) {
-    if (!Paint(picture).save(folder.filePath(QString("PNG/%1").arg(picture.id)), "PNG")) return 1;
-  }
-  return 0;
+  return picturetool::RunPictureTool(argc, argv, QStringLiteral("PNG"), [](const picturetool::PictureFolder& folder) {
+    bool all = true;
+    for (const Picture& picture : kPictures) all = folder.Save(picture.id, Paint(picture)) && all;
+    return all;
+  });
 }
