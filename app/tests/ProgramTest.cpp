@@ -247,8 +247,12 @@ TEST(Program, PlaysAMidiFileOnAJackServerRecordedByAnotherClient) {
   }
   ASSERT_FALSE(ports.empty()) << "the program made no JACK output port";
   const std::string wave = home.Path() + "/recorded.wav";
-  test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 8 jack_rec -f '" + wave + "' -d 6 -b 16" + ports +
-                   " >/dev/null 2>&1");
+  // The recorder takes 6 s of the song; on a loaded machine its own start can take seconds
+  // more, so its time limit leaves room for that. What it said is kept for a failure.
+  const std::string recorder =
+      test::RunCommand("JACK_DEFAULT_SERVER=" + server + " timeout 30 jack_rec -f '" + wave + "' -d 6 -b 16" + ports +
+                       " 2>&1; echo \"jack_rec exit status $?\"");
+  SCOPED_TRACE("the recorder said:\n" + recorder);
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
   ExpectTheTuneIn(wave);
 }
