@@ -124,21 +124,20 @@ int PendingFileCore::Create(const std::filesystem::path& target, mode_t newFileM
   return 0;
 }
 
-int PendingFileCore::Publish() {
-  if (m_fd < 0 || m_published) return EINVAL;
-  if (const int error = SyncFile(m_fd)) return error;
-  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return errno;
-  m_published = true;
-  SyncFolderOf(m_target);
-  return 0;
-}
+int PendingFileCore::Publish() { return PutInPlace(Placement::kReplace); }
 
-int PendingFileCore::PublishNew() {
+int PendingFileCore::PublishNew() { return PutInPlace(Placement::kOnlyNew); }
+
+int PendingFileCore::PutInPlace(Placement placement) {
   if (m_fd < 0 || m_published) return EINVAL;
   if (const int error = SyncFile(m_fd)) return error;
-  if (::link(m_temp.c_str(), m_target.c_str()) != 0) return errno;
+  // A hard link fails where the target exists; a rename replaces it in one step.
+  const bool onlyNew = placement == Placement::kOnlyNew;
+  if ((onlyNew ? ::link(m_temp.c_str(), m_target.c_str()) : ::rename(m_temp.c_str(), m_target.c_str())) != 0) {
+    return errno;
+  }
   m_published = true;
-  ::unlink(m_temp.c_str());
+  if (onlyNew) ::unlink(m_temp.c_str());
   SyncFolderOf(m_target);
   return 0;
 }

@@ -60,6 +60,9 @@ class PendingFileCore {
                             TemporaryNaming naming);
 
  private:
+  enum class Placement { kReplace, kOnlyNew };
+  /// Flushes the temporary file and puts it under the target's name as `placement` says.
+  int PutInPlace(Placement placement);
   void Drop();
 
   std::filesystem::path m_target;
