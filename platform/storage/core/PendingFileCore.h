@@ -50,7 +50,7 @@ class PendingFileCore {
 
   /// Flushes the temporary file and closes it, leaving it in place for PublishTemporary; its
   /// path is returned and this object forgets it. 0, or the errno of the flush (the temporary
-  /// file is then removed).
+  /// file then goes with this object).
   int Release(std::filesystem::path& temporary);
 
   bool Published() const { return m_published; }
