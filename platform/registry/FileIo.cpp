@@ -1,11 +1,12 @@
 #include "platform/registry/FileIo.h"
 
 #include "platform/registry/WinReg.h"
+#include "platform/storage/core/DiskWrites.h"
+#include "platform/storage/core/PendingFileCore.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,38 +23,18 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-Result ErrnoFailure(LONG otherwise, const std::string& what, const std::string& path) {
-  int error = errno;
+Result ErrnoFailure(int error, LONG otherwise, const std::string& what, const std::string& path) {
   LONG code = (error == EACCES || error == EPERM || error == EROFS) ? ERROR_ACCESS_DENIED
                                                                      : otherwise;
   return Failure(code, "cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
-constexpr char kTemporaryMark[] = ".tmp-";
-
-/// Removes the "<path>.tmp-<pid>" files of processes that have ended: what a write killed
-/// half-way left behind. A live writer's file stays.
-void SweepStaleTemporaries(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::size_t slash = path.rfind('/');
-  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryMark;
-  DIR* listing = ::opendir(folder.c_str());
-  if (!listing) {
-    return;
-  }
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    const std::string digits = name.starts_with(prefix) ? name.substr(prefix.size()) : std::string();
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
-    }
-    const pid_t writer = static_cast<pid_t>(std::stol(digits));
-    if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) {
-      ::unlink((folder + "/" + name).c_str());
-    }
-  }
-  ::closedir(listing);
+Result ErrnoFailure(LONG otherwise, const std::string& what, const std::string& path) {
+  return ErrnoFailure(errno, otherwise, what, path);
 }
+
+// Settings can hold secrets: a new settings file is the user's alone.
+constexpr mode_t kNewFileMode = 0600;
 
 FileIdentity FromStat(const struct stat& st) {
   FileIdentity id;
@@ -74,20 +55,6 @@ struct Descriptor {
     }
   }
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -167,42 +134,28 @@ Result WriteTemporary(const std::string& path, std::string_view bytes, std::stri
   if (!made) {
     return made;
   }
-  SweepStaleTemporaries(path);
-  std::string name = path + kTemporaryMark + std::to_string(::getpid());
-  Result result;
-  {
-    Descriptor file{::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-    if (file.fd < 0) {
-      return ErrnoFailure(ERROR_CANTWRITE, "create", name);
-    }
-    // Keep the old file's permissions when it is replaced.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-      ::fchmod(file.fd, old.st_mode & 07777);
-    }
-    if (!WriteAll(file.fd, bytes)) {
-      result = ErrnoFailure(ERROR_CANTWRITE, "write", name);
-    } else if (::fsync(file.fd) != 0) {
-      result = ErrnoFailure(ERROR_CANTWRITE, "flush", name);
-    }
+  storage::core::PendingFileCore pending;
+  if (int error = pending.Create(path, kNewFileMode, storage::core::TemporaryNaming::kProcessId)) {
+    return ErrnoFailure(error, ERROR_CANTWRITE, "create the temporary file of", path);
   }
-  if (!result) {
-    ::unlink(name.c_str());
-    return result;
+  const std::string name = pending.TemporaryPath();
+  std::uint64_t written = 0;
+  std::size_t done = 0;
+  if (int error = storage::core::WriteFully(
+          pending.Descriptor(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, -1, written, done)) {
+    return ErrnoFailure(error, ERROR_CANTWRITE, "write", name);
   }
-  *temporary = std::move(name);
+  std::filesystem::path released;
+  if (int error = pending.Release(released)) {
+    return ErrnoFailure(error, ERROR_CANTWRITE, "flush", name);
+  }
+  *temporary = released.string();
   return {};
 }
 
 Result PublishTemporary(const std::string& temporary, const std::string& path) {
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    Result failed = ErrnoFailure(ERROR_CANTWRITE, "replace", path);
-    ::unlink(temporary.c_str());
-    return failed;
-  }
-  Descriptor dir{::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) {
-    ::fsync(dir.fd);
+  if (int error = storage::core::PublishTemporary(temporary, path)) {
+    return ErrnoFailure(error, ERROR_CANTWRITE, "replace", path);
   }
   return {};
 }

@@ -33,7 +33,8 @@ FileIdentity IdentityOf(const std::string& path);
 Result ReadWholeFile(const std::string& path, std::string* bytes, FileIdentity* identity);
 
 /// Replaces the file at `path` with `bytes`: writes "<path>.tmp-<pid>" beside it, fsyncs it,
-/// renames it over `path` and fsyncs the folder, creating missing folders first (mode 0700).
+/// renames it over `path` and fsyncs the folder, creating missing folders first (mode 0700);
+/// a new file gets mode 0600, a replaced one keeps its permissions.
 /// On failure the old file is unchanged and the temporary file removed. Errors:
 /// ERROR_ACCESS_DENIED, ERROR_CANTWRITE. [any thread]
 Result ReplaceFile(const std::string& path, std::string_view bytes);

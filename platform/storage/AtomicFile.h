@@ -4,6 +4,7 @@
 // old file as it was.
 
 #include "platform/com/HResult.h"
+#include "platform/storage/core/DiskWrites.h"  // the test faults of every save
 
 #include <cstdint>
 #include <filesystem>
@@ -25,12 +26,5 @@ HRESULT ReplaceFileWithCopy(const std::filesystem::path& target, const std::file
 
 /// Reads a whole file. S_OK, STG_E_FILENOTFOUND, STG_E_ACCESSDENIED or STG_E_READFAULT.
 HRESULT ReadFileContent(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
-
-namespace testing {
-/// Makes the next ReplaceFileContent and ReplaceFileWithCopy calls, commits of file roots and
-/// writes of file streams fail with STG_E_WRITEFAULT after `bytes` bytes of the temporary file
-/// are written (a full disk half-way through a save); -1 turns it off.
-void FailWritesAfter(std::int64_t bytes);
-} // namespace testing
 
 } // namespace storage

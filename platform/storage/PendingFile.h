@@ -4,6 +4,7 @@
 // the old file as it was. Dropped unpublished, the temporary file is removed.
 
 #include "platform/com/HResult.h"
+#include "platform/storage/core/PendingFileCore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +17,10 @@ class PendingFile {
   PendingFile() = default;
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
-  PendingFile(PendingFile&& other) noexcept;
-  PendingFile& operator=(PendingFile&& other) noexcept;
+  PendingFile(PendingFile&& other) noexcept = default;
+  PendingFile& operator=(PendingFile&& other) noexcept = default;
   /// Closes the descriptor and removes the temporary file unless it was published.
-  ~PendingFile();
+  ~PendingFile() = default;
 
   /// Creates an empty temporary file in `target`'s folder with the target's permissions (or
   /// 0644 for a new file), first removing the target's temporary files that no live pending
@@ -28,7 +29,7 @@ class PendingFile {
   HRESULT Create(const std::filesystem::path& target);
 
   /// The open read-write descriptor of the temporary file (-1 before Create).
-  int Descriptor() const { return m_fd; }
+  int Descriptor() const { return m_core.Descriptor(); }
 
   /// Appends all of `bytes` at the descriptor's position. S_OK, or STG_E_WRITEFAULT /
   /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED (also the test fault of
@@ -48,22 +49,15 @@ class PendingFile {
   /// unchanged on failure.
   HRESULT PublishNew();
 
-  bool Published() const { return m_published; }
+  bool Published() const { return m_core.Published(); }
 
   /// Whether `candidate` names a temporary file of `target` (live or left by a killed save),
   /// so that a reader can find a file while it is being written. [any thread]
   static bool IsTemporaryOf(const std::filesystem::path& target, const std::filesystem::path& candidate);
 
  private:
-  void Drop();
-  /// Makes the renames and links in the target's folder durable.
-  void SyncFolder() const;
-
-  std::filesystem::path m_target;
-  std::filesystem::path m_temp;
-  int m_fd = -1;
+  core::PendingFileCore m_core;
   std::uint64_t m_written = 0;  ///< bytes written through Write and WriteAt, for the test fault
-  bool m_published = false;
 };
 
 } // namespace storage

@@ -4,9 +4,11 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
+#include "platform/storage/core/DiskWrites.h"
 #include "platform/transfer/HttpFetch.h"
 #include "platform/transfer/TransferService.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -126,14 +128,19 @@ class CopyJob final : public com::ComObject<IBackgroundCopyJob> {
       // the job half-way.
       return m_service->Change(m_id, [](JobRecord& job) -> HRESULT {
         if (job.state != BG_JOB_STATE_TRANSFERRED) return BG_E_INVALID_STATE;
+        // Every file's bytes reach the disk before any file takes its name, so that a crash
+        // just after cannot leave a short file under the final name; a flush that fails keeps
+        // the partial files and the job, for another Complete.
         for (const FileRecord& file : job.files) {
-          const std::string partial = PartialPathOf(file.localName);
-          if (access(partial.c_str(), F_OK) != 0) return BG_E_FILE_NOT_AVAILABLE;
+          const int error = storage::core::SyncFileAt(PartialPathOf(file.localName));
+          if (error == ENOENT) return BG_E_FILE_NOT_AVAILABLE;
+          if (error != 0) return STG_E_WRITEFAULT;
         }
         for (const FileRecord& file : job.files) {
           if (std::rename(PartialPathOf(file.localName).c_str(), file.localName.c_str()) != 0) {
             return BG_E_FILE_NOT_AVAILABLE;
           }
+          storage::core::SyncFolderOf(file.localName);
         }
         job.state = BG_JOB_STATE_ACKNOWLEDGED;
         job.endedAtMs = NowMs();

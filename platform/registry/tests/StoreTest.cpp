@@ -2,7 +2,15 @@
 
 #include "platform/registry/tests/TestHome.h"
 
+#include "platform/storage/core/DiskWrites.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace registry {
 namespace {
@@ -94,6 +102,36 @@ TEST(Store, ResetReadsTheNewHome) {
   TestHome second;
   EXPECT_FALSE(ReadDword(HKEY_CURRENT_USER, "Software\\A", "v"));
   EXPECT_TRUE(second.Read("user.reg").empty()) << "reads create no file";
+}
+
+TEST(Store, ANewFileIsTheUsersAloneAndAReplacedOneKeepsItsPermissions) {
+  TestHome home;
+  ASSERT_EQ(WriteDword(HKEY_CURRENT_USER, "Software\\A", "v", 1), ERROR_SUCCESS);
+  struct stat st {};
+  ASSERT_EQ(::stat(home.PathOf("user.reg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::chmod(home.PathOf("user.reg").c_str(), 0640), 0);
+  ASSERT_EQ(WriteDword(HKEY_CURRENT_USER, "Software\\A", "v", 2), ERROR_SUCCESS);
+  ASSERT_EQ(::stat(home.PathOf("user.reg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Store, AWriteThatFailsHalfWayKeepsTheFileAndLeavesNoTemporary) {
+  TestHome home;
+  ASSERT_EQ(WriteDword(HKEY_CURRENT_USER, "Software\\A", "v", 1), ERROR_SUCCESS);
+  const std::string before = home.Read("user.reg");
+  storage::testing::FailWritesAfter(10);
+  const LONG failed = WriteDword(HKEY_CURRENT_USER, "Software\\A", "v", 2);
+  storage::testing::FailWritesAfter(-1);
+  EXPECT_EQ(failed, ERROR_CANTWRITE);
+  EXPECT_NE(LastError().find("user.reg"), std::string::npos) << LastError();
+  EXPECT_EQ(home.Read("user.reg"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Folder())) names.push_back(entry.path().filename());
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& name) { return name.find(".tmp-") != std::string::npos; }),
+            0);
+  EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, "Software\\A", "v"), 1u);
 }
 
 }  // namespace

@@ -90,4 +90,24 @@ TEST(PendingFile, PublishNewOnlyWhereNoFileOfTheNameExists) {
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"list.xml"});
 }
 
+TEST(PendingFile, AFlushThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
+  ScratchFolder folder;
+  const std::filesystem::path target = folder.Path() / "song.txt";
+  ASSERT_EQ(storage::ReplaceFileContent(target, Bytes("old")), S_OK);
+  for (const bool mustBeNew : {false, true}) {
+    SCOPED_TRACE(mustBeNew ? "new file" : "replacement");
+    const std::filesystem::path name = mustBeNew ? folder.Path() / "new.txt" : target;
+    storage::PendingFile pending;
+    ASSERT_EQ(pending.Create(name), S_OK);
+    ASSERT_EQ(pending.Write(Bytes("the new content")), S_OK);
+    storage::testing::FailSyncs(true);
+    const HRESULT hr = mustBeNew ? pending.PublishNew() : pending.Publish();
+    storage::testing::FailSyncs(false);
+    EXPECT_EQ(hr, STG_E_WRITEFAULT);
+    EXPECT_FALSE(pending.Published());
+  }
+  EXPECT_EQ(Text(target), "old");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"song.txt"});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/storage/core/DiskWrites.h"
 #include "platform/transfer/HttpFetch.h"
 #include "platform/transfer/tests/TransferTestFixture.h"
 
@@ -88,6 +89,29 @@ TEST_F(TransferTest, CancelEndsTheJobOnceAndDeletesItsPartialFile) {
   jobs->GetCount(&count);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(m_manager->GetJob(GUID{1, 2, 3, {}}, again.Put()), BG_E_NOT_FOUND);
+}
+
+TEST_F(TransferTest, AFailedFlushAtCompleteKeepsThePartialFileAndReportsIt) {
+  WriteFile(Served("flushed.bin"), PatternBytes(200000, 7));
+  StartServer();
+  StartService(TestSettings());
+  auto job = StartJob(m_server->Url("flushed.bin"), "flushed.bin");
+  ASSERT_EQ(WaitFor(job.Get(), {BG_JOB_STATE_TRANSFERRED, BG_JOB_STATE_ERROR}), BG_JOB_STATE_TRANSFERRED);
+  const std::string partial = PartialPathOf(Local("flushed.bin"));
+
+  storage::testing::FailSyncs(true);
+  const HRESULT failed = job->Complete();
+  storage::testing::FailSyncs(false);
+  EXPECT_EQ(failed, STG_E_WRITEFAULT);
+  EXPECT_TRUE(std::filesystem::exists(partial));
+  EXPECT_FALSE(std::filesystem::exists(Local("flushed.bin")));
+  BG_JOB_STATE state;
+  job->GetState(&state);
+  EXPECT_EQ(state, BG_JOB_STATE_TRANSFERRED) << "the job waits for another Complete";
+
+  ASSERT_EQ(job->Complete(), S_OK);
+  EXPECT_EQ(Md5Sum(Local("flushed.bin")), Md5Sum(Served("flushed.bin")));
+  EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
 TEST_F(TransferTest, EnumeratorListsJobsInOrderAndFollowsTheContract) {
