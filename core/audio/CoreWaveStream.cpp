@@ -101,10 +101,17 @@ HRESULT CoreWaveStream::Open(const WaveStreamSetup& setup, CoreOpenFormat* recor
   m_sampleCounter = 0;
   m_writeBytes = (static_cast<std::uint32_t>(s.baseBlockFrames + s.preOutputSamples) * setup.multiplier *
                   2 * kBytesPerSample) % m_ringBytes;
+  if (!withInput && m_playback->WaitsForLateBlocks()) WriteLeadIn();
   record->inputLatencyFrames = static_cast<LONG>(m_blockFrames);
   record->outputLatencyFrames = s.preOutputSamples * static_cast<LONG>(setup.multiplier);
   record->blockFrames = static_cast<LONG>(m_blockFrames);
   return S_OK;
+}
+
+void CoreWaveStream::WriteLeadIn() {
+  // m_interleaved is still the silent block Open made.
+  for (std::uint32_t at = 0; at < m_writeBytes; at += m_blockBytes)
+    m_playback->Write(at, m_interleaved.data(), std::min(m_blockBytes, m_writeBytes - at));
 }
 
 void CoreWaveStream::Start() {

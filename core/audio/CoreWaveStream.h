@@ -91,6 +91,12 @@ class CoreWaveStream {
   // One timer call's work; a failure clears the running flag and records the stop code.
   void Tick();
   void Fail(LONG code, bool notify);
+  // Writes the silence that plays before the first block, so that an output that waits for
+  // late blocks knows where the stream begins: its position then waits there for a first block
+  // held up on a busy machine instead of playing over the place the block goes, which would
+  // put the block a lap on, behind a ring of old silence, and leave the position a lap of room
+  // to run ahead of the host. [UI thread, before Start]
+  void WriteLeadIn();
   void AudioThread();
   bool BlockQueued() const;
   void ProcessBlock();

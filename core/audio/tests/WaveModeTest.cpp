@@ -1,6 +1,7 @@
 // Mode 1 on the offline device with a driven clock: the host's blocks land in the wave file
-// at the output latency, failing blocks are silent while the stream goes on, a stalled host
-// gives stop code -3 with one notification, and open/start/stop/close cycles are clean.
+// at the output latency, also when the first one comes late, failing blocks are silent while
+// the stream goes on, a stalled host gives stop code -3 with one notification, and
+// open/start/stop/close cycles are clean.
 #include "core/audio/tests/DeviceFixture.h"
 #include "platform/audio/WaveFileWriter.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -29,6 +31,22 @@ std::vector<std::int16_t> ReadWithSox(const std::string& wave, const std::string
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
+}
+
+// Expects `samples` to be silent up to the output latency and to hold the host's stream from
+// there on, with the blocks that `failed` says the host failed silent.
+void ExpectTheStreamFromTheLatency(const std::vector<std::int16_t>& samples,
+                                   const std::function<bool(std::uint32_t block)>& failed) {
+  const std::uint32_t frames = static_cast<std::uint32_t>(samples.size() / 2);
+  ASSERT_GE(frames, kLatency + 10 * kBlock) << "the file holds what played";
+  for (std::uint32_t f = 0; f < kLatency; f += 97) ASSERT_EQ(samples[2 * f], 0) << "pre-output silence at " << f;
+  for (std::uint32_t f = kLatency; f + 1 < frames; ++f) {
+    const std::uint32_t streamFrame = f - kLatency;
+    const bool silent = failed(streamFrame / kBlock);
+    SCOPED_TRACE(f);
+    ASSERT_EQ(samples[2 * f], silent ? 0 : PatternSample(streamFrame, 0));
+    ASSERT_EQ(samples[2 * f + 1], silent ? 0 : PatternSample(streamFrame, 1));
+  }
 }
 
 using WaveMode = DeviceFixture;
@@ -61,17 +79,30 @@ TEST_F(WaveMode, HostBlocksLandInTheWaveFileAndFailingBlocksAreSilent) {
   ASSERT_EQ(m_device->SetClockEvent(nullptr), S_OK);
   EXPECT_EQ(m_device->GetStreamPosition(&position), E_FAIL) << "only while running";
 
-  const std::vector<std::int16_t> samples = ReadWithSox(wave, m_home.PathOf("played.raw"));
-  const std::uint32_t frames = static_cast<std::uint32_t>(samples.size() / 2);
-  ASSERT_GE(frames, kLatency + 10 * kBlock) << "the file holds what played";
-  for (std::uint32_t f = 0; f < kLatency; f += 97) ASSERT_EQ(samples[2 * f], 0) << "pre-output silence at " << f;
-  for (std::uint32_t f = kLatency; f + 1 < frames; ++f) {
-    const std::uint32_t streamFrame = f - kLatency;
-    const bool failed = (streamFrame / kBlock) % 3 == 1;
-    SCOPED_TRACE(f);
-    ASSERT_EQ(samples[2 * f], failed ? 0 : PatternSample(streamFrame, 0));
-    ASSERT_EQ(samples[2 * f + 1], failed ? 0 : PatternSample(streamFrame, 1));
-  }
+  ExpectTheStreamFromTheLatency(ReadWithSox(wave, m_home.PathOf("played.raw")),
+                                [](std::uint32_t block) { return block % 3 == 1; });
+}
+
+// On a busy machine the host's first block can come after the clock has passed the place it
+// goes: the offline device waits for it there, so the file still has the stream from the
+// output latency on, not a ring of silence first.
+TEST_F(WaveMode, AFirstBlockLaterThanTheOutputLatencyStillLandsAtTheLatency) {
+  if (!std::filesystem::exists("/usr/bin/sox")) GTEST_SKIP() << "sox is not installed";
+  const std::string wave = m_home.PathOf("late.wav");
+  m_offline.SetWavePath(wave);
+  Connect();
+  SelectOffline();
+  CoreOpenFormat format;
+  ASSERT_EQ(m_device->Open(&format), S_OK);
+  ASSERT_EQ(m_device->Start(), S_OK);
+  // Past the end of the first block's place at once, before the timer can queue a block.
+  m_clock.AdvanceFrames(kLatency + 8 * kBlock, 44100);
+  ASSERT_TRUE(m_client->WaitForBlocks(1, 5000));
+  ASSERT_TRUE(DriveBlocks(45));
+  ASSERT_EQ(m_device->Stop(), S_OK);
+
+  ExpectTheStreamFromTheLatency(ReadWithSox(wave, m_home.PathOf("late.raw")),
+                                [](std::uint32_t) { return false; });
 }
 
 // A device with a deadline, as hardware has: the fake one plays on at the clock's pace over
