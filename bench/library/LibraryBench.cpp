@@ -11,9 +11,10 @@
 //   word must match, results filtered for superseded packages) against FTS5 MATCH of the same
 //   words. The words are a title word (1 package in 89), an instrument (1 in 13) and a style
 //   (1 in 7), the commonest sorting first, so a walk in text order would start from it.
-// The "found" counters may differ by a few: the pass indexes the packages the catalogue store
-// lists, and the store lists somewhat fewer than were written. Each size runs in a process of
-// its own (the catalogue store is one per process); ratios follow each size's table.
+// The "found" counters of both sides agree: the pass indexes the packages the catalogue store
+// lists, which are all that were written, those whose GUID hashes collide included. Each size
+// runs in a process of its own (the catalogue store is one per process); ratios follow each
+// size's table.
 
 #include "content/catalog/CatalogParser.h"
 #include "content/library/CIndexFileSet.h"

@@ -247,8 +247,7 @@ HRESULT CatalogParser::PackageExists(BSTR packageGUID, LONG* exists) {
     return E_POINTER;
   }
   return com::CallAtBorder([&] {
-    const auto number = CatalogStore::Instance().FileNumberOf(TextOfBstr(packageGUID));
-    *exists = number && *number >= 0 ? 1 : 0;
+    *exists = CatalogStore::Instance().PackageExists(TextOfBstr(packageGUID)) ? 1 : 0;
     return S_OK;
   });
 }

@@ -90,6 +90,7 @@ void CatalogStore::ResetSharedStore() {
   m_currentSummaryNode = nullptr;
   m_currentGuid.reset();
   m_guidList.clear();
+  m_listedGuids.clear();
   m_hashToFile.clear();
   m_idToGuid.clear();
   m_guidToId.clear();
@@ -254,10 +255,22 @@ void CatalogStore::BuildGuidList() {
     groups[entry == m_hashToFile.end() ? -1 : entry->second].push_back(guid);
   }
   m_guidList.clear();
+  m_listedGuids.clear();
+  m_listedGuids.reserve(m_guidToId.size());
   for (auto& [number, guids] : groups) {
     std::sort(guids.begin(), guids.end());
-    m_guidList.insert(m_guidList.end(), guids.begin(), guids.end());
+    for (const std::u16string& guid : guids) {
+      ListGuid(guid);
+    }
   }
+}
+
+bool CatalogStore::ListGuid(const std::u16string& guid) {
+  if (!m_listedGuids.insert(guid).second) {
+    return false;
+  }
+  m_guidList.push_back(guid);
+  return true;
 }
 
 void CatalogStore::ImportCatalogFile(IPackageStore* files) {
@@ -478,6 +491,14 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     m_currentGuid = guidText;
     m_currentPackageNode = package;
     m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
+    if (create) {
+      // A new package whose hash another's already has shares that package's pair of files,
+      // and is listed as any new package is.
+      const Lock lookup(m_lookupLock);
+      if (ListGuid(guid)) {
+        m_indexDirty = true;
+      }
+    }
     return S_OK;
   }
   if (!create) {
@@ -495,7 +516,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   {
     const Lock lookup(m_lookupLock);
     m_hashToFile[hash] = newNumber;
-    m_guidList.push_back(guid);
+    ListGuid(guid);
   }
   m_indexDirty = true;
   if (newNumber != m_currentFileNumber) {
@@ -718,6 +739,13 @@ std::optional<std::int32_t> CatalogStore::FileNumberOf(const std::u16string& gui
     return std::nullopt;
   }
   return entry->second;
+}
+
+bool CatalogStore::PackageExists(const std::u16string& guid) {
+  const std::int32_t hash = HashGuidText(guid);
+  const Lock lookup(m_lookupLock);
+  const auto entry = m_hashToFile.find(hash);
+  return entry != m_hashToFile.end() && entry->second >= 0 && m_listedGuids.contains(guid);
 }
 
 std::vector<std::u16string> CatalogStore::GuidList() {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace catalog {
@@ -63,6 +64,9 @@ public:
   bool PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId);
   /// The file number of the GUID's hash, or none.
   std::optional<std::int32_t> FileNumberOf(const std::u16string& guid);
+  /// Whether the store holds the package: its GUID is listed and its hash has a file number.
+  /// Another GUID of the same hash does not count.
+  bool PackageExists(const std::u16string& guid);
   /// Every GUID in listing order.
   std::vector<std::u16string> GuidList();
   std::size_t PackageCount();
@@ -80,6 +84,9 @@ private:
   /// missing, unreadable or broken), so that they must be rebuilt.
   bool ReadIndexes();
   void BuildGuidList();
+  /// Appends `guid` to the listing unless it is listed already; whether it was appended.
+  /// [lookup lock held]
+  bool ListGuid(const std::u16string& guid);
   void ResetSharedStore();
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
@@ -135,6 +142,9 @@ private:
   StringMap m_idToTime;
   LookupMap m_hashToFile;
   std::vector<std::u16string> m_guidList; ///< appended to under the lookup lock as well
+  /// The GUIDs of m_guidList, for lookups; changed with it. Packages whose hashes collide
+  /// share a file number, so the lookup map alone cannot tell whether a GUID is held.
+  std::unordered_set<std::u16string> m_listedGuids;
   bool m_loaded = false;
   bool m_mainDirty = false;
   bool m_treeDirty = false;

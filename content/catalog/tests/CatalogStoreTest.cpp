@@ -127,18 +127,6 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
          t.PackageNode(store, GuidOf(2), E_FAIL);
          EXPECT_EQ(AttributeOf(t.PackageNode(store, GuidOf(1)).Get(), "PackageCode"), "P1");
        }},
-      {"two GUIDs of one hash share an entry and the second is listed only after a reload",
-       [](CatalogStoreTest& t, IListreader& store) {
-         std::string second = GuidOf(0xA);
-         std::transform(second.begin(), second.end(), second.begin(), ::tolower);
-         ASSERT_NE(second, GuidOf(0xA));
-         ASSERT_EQ(HashGuidText(com::ToUtf16(com::FromUtf8(second))),
-                   HashGuidText(com::ToUtf16(com::FromUtf8(GuidOf(0xA)))));
-         t.WriteNodeOk(store, PackageXml(GuidOf(0xA), "PA"));
-         t.WriteNodeOk(store, PackageXml(second, "Pa"));
-         EXPECT_EQ(t.Listed(store), (std::vector<std::string>{GuidOf(0xA)}));
-         EXPECT_EQ(AttributeOf(t.PackageNode(store, second).Get(), "PackageCode"), "Pa");
-       }},
       {"sorting drops unknown GUIDs and orders by file number",
        [](CatalogStoreTest& t, IListreader& store) {
          for (int i = 1; i <= 66; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
@@ -236,6 +224,59 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
     com::ComPtr<IListreader> store = Open();
     c.check(*this, *store);
   }
+}
+
+// GuidOf(0x1B) and GuidOf(0x200) are the first pair of GuidOf(0) .. GuidOf(n) whose hashes are
+// equal (found by hashing them in turn); a package store of 100,000 GUIDs has thousands such.
+TEST_F(CatalogStoreTest, PackagesWhoseGuidsShareAHashAreEachHeldListedAndKept) {
+  const std::string first = GuidOf(0x1B);
+  const std::string second = GuidOf(0x200);
+  std::string neverStored = first;
+  std::transform(neverStored.begin(), neverStored.end(), neverStored.begin(), ::tolower);
+  const auto hash = [](const std::string& guid) { return HashGuidText(com::ToUtf16(com::FromUtf8(guid))); };
+  ASSERT_EQ(hash(first), hash(second));
+  ASSERT_EQ(hash(first), hash(neverStored));
+  ASSERT_NE(first, neverStored);
+
+  const auto exists = [](IListreader& store, const std::string& guid) {
+    LONG answer = 9;
+    EXPECT_EQ(store.PackageExists(Bstr(guid), &answer), S_OK) << guid;
+    return answer;
+  };
+  const auto expectBothHeld = [&](IListreader& store) {
+    EXPECT_EQ(Listed(store), (std::vector<std::string>{first, second})) << "each listed once";
+    ULONG count = 0;
+    EXPECT_EQ(store.PackageCount(&count), S_OK);
+    EXPECT_EQ(count, 2u);
+    VARIANT list;
+    VariantInit(&list);
+    ASSERT_EQ(store.GetGuidList(&list), S_OK);
+    EXPECT_EQ(list.parray->rgsabound[0].cElements, 2u);
+    EXPECT_EQ(VariantClear(&list), S_OK);
+    EXPECT_EQ(FileNumber(store, second), FileNumber(store, first)) << "one entry, one pair of files";
+    for (const auto& [guid, code] : {std::pair{first, "PA"}, std::pair{second, "PB"}}) {
+      EXPECT_EQ(exists(store, guid), 1) << guid;
+      com::ComPtr<IUnknown> package, summary;
+      ASSERT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
+      EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), code);
+      EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), guid);
+    }
+    EXPECT_EQ(exists(store, neverStored), 0) << "a shared hash is no stored package";
+  };
+  {
+    com::ComPtr<IListreader> store = Open();
+    WriteNodeOk(*store, PackageXml(first, "PA"));
+    WriteNodeOk(*store, SummaryXml(first));
+    EXPECT_EQ(exists(*store, second), 0) << "not stored yet";
+    WriteNodeOk(*store, PackageXml(second, "PB"));
+    WriteNodeOk(*store, SummaryXml(second));
+    WriteNodeOk(*store, PackageXml(second, "PB", "2025-01-01T00:00:00", "again"));
+    expectBothHeld(*store);
+    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+  }
+  SCOPED_TRACE("after a reload");
+  com::ComPtr<IListreader> store = Open();
+  expectBothHeld(*store);
 }
 
 TEST_F(CatalogStoreTest, NodesHandedOutStayValidAfterTheStoreLetsGo) {

@@ -1,5 +1,6 @@
 // The store's files: first load, import of the older single file, the move of the package
 // tree, index rebuilds, flushing and its failures, and a second process reading them.
+#include "content/catalog/HashGuidText.h"
 #include "content/catalog/IndexFiles.h"
 #include "content/catalog/tests/CatalogFixture.h"
 
@@ -155,6 +156,25 @@ TEST_F(StoreFilesTest, LostIndexesAreRebuiltToTheSameMaps) {
   int number = 0;
   ASSERT_EQ(store->GetFilenumForGuid(Bstr(GuidOf(70)), &number), S_OK);
   EXPECT_EQ(number, 2);
+}
+
+TEST_F(StoreFilesTest, APackageTheLookupIndexLacksIsListedOnceWhenWrittenAgain) {
+  {
+    com::ComPtr<IListreader> store = Open();
+    ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1")).Get()), S_OK);
+    ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(2), "P2")).Get()), S_OK);
+    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+  }
+  // The ID index knows both packages, the lookup index only the first (as when a flush stopped
+  // between the two files).
+  const std::string guid = GuidOf(1);
+  const std::vector<std::uint8_t> lookup =
+      EncodeLookupMap({{HashGuidText(std::u16string(guid.begin(), guid.end())), 1}});
+  Write("PackageCatalogLookup.index", std::string(lookup.begin(), lookup.end()));
+  com::ComPtr<IListreader> store = Open();
+  ASSERT_EQ(Count(*store), 2u);
+  ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(2), "P2", "2025-01-01T00:00:00")).Get()), S_OK);
+  EXPECT_EQ(Count(*store), 2u);
 }
 
 TEST_F(StoreFilesTest, AnIdInTwoFilesKeepsTheLaterModification) {
