@@ -14,7 +14,8 @@ using namespace song;
 
 namespace {
 
-bool ByTime(const SongEventData& a, const SongEventData& b) { return a.time < b.time; }
+// A function object rather than a function, so that the sorts and searches inline it.
+constexpr auto ByTime = [](const SongEventData& a, const SongEventData& b) { return a.time < b.time; };
 
 // The most events one expansion generates (a parameter number's four controllers).
 constexpr std::size_t kMostGenerated = 4;
@@ -28,9 +29,9 @@ struct Pending {
 };
 
 // The heap's top comes first: earliest time, then the latest source, then generation order.
-bool ComesAfter(const Pending& a, const Pending& b) {
+constexpr auto ComesAfter = [](const Pending& a, const Pending& b) {
   return std::tie(b.time, a.source, b.sub) < std::tie(a.time, b.source, a.sub);
-}
+};
 
 /// Where an expansion puts the events it generates, in generation order: one at the source's
 /// time among those that go on right away, one at a later time among the waiting ones. Each is
@@ -112,9 +113,9 @@ class ExpansionStep {
   void EmitUntil(std::int32_t time) {
     while (!m_pending.empty() && m_pending.front().time <= time) {
       std::pop_heap(m_pending.begin(), m_pending.end(), ComesAfter);
-      const SongEventData e = m_pending.back().e;
+      // Handed on from where it waits: the later steps never touch this step's events.
+      m_emit(m_pending.back().e);
       m_pending.pop_back();
-      m_emit(e);
     }
   }
 
@@ -306,8 +307,9 @@ void ExportList::Expand(const std::function<void(const SongEventData&)>& sink) c
         return !endsAtOnce;
       },
       [&](const SongEventData& e) { patches.Take(e); });
+  // Every long sequencer event is of its type; one that is not well formed stays as it is.
   auto longEvents = MakeStep(
-      IsLongSeqEvent,
+      ofType(MPSEQLONG),
       [](const SongEventData& e, Generated& out) {
         SongEventData noteOn;
         SongEventData sysEx;
