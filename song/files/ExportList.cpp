@@ -86,7 +86,23 @@ class ExpansionStep {
 
   /// The next event in time order; of the sources whose events meet at one later time, the
   /// one with the larger `order` goes first.
+  /// An event that the step leaves as it is, with nothing waiting before it, goes straight on:
+  /// that path is small enough to be inlined into the step before, so that a step which
+  /// applies to nothing costs a test and no call.
   void Take(const SongEventData& source, std::size_t order) {
+    if (m_pending.empty() && !m_applies(source)) {
+      m_emit(source);
+      return;
+    }
+    Expand(source, order);
+  }
+  /// Take, the events ordered as they come.
+  void Take(const SongEventData& source) { Take(source, m_taken++); }
+  /// Hands on what still waits.
+  void Finish() { EmitUntil(INT32_MAX); }
+
+ private:
+  [[gnu::noinline]] void Expand(const SongEventData& source, std::size_t order) {
     EmitUntil(source.time);
     if (!m_applies(source)) {
       m_emit(source);
@@ -104,12 +120,7 @@ class ExpansionStep {
     for (const SongEventData& e : m_now) m_emit(e);
     if (keep) m_emit(source);
   }
-  /// Take, the events ordered as they come.
-  void Take(const SongEventData& source) { Take(source, m_taken++); }
-  /// Hands on what still waits.
-  void Finish() { EmitUntil(INT32_MAX); }
 
- private:
   void EmitUntil(std::int32_t time) {
     while (!m_pending.empty() && m_pending.front().time <= time) {
       std::pop_heap(m_pending.begin(), m_pending.end(), ComesAfter);
