@@ -34,6 +34,11 @@ bool ReadVarLen(Bytes bytes, std::size_t& pos, std::uint32_t& value);
 /// 0x10000000 and above lose their top bits) at `at`, which must have room for four; returns
 /// the end of what it wrote.
 inline std::uint8_t* PutVarLen(std::uint32_t value, std::uint8_t* at) {
+  // Most delta times and lengths take one byte.
+  if (value < 0x80) {
+    *at++ = static_cast<std::uint8_t>(value);
+    return at;
+  }
   bool started = false;
   for (int shift = 21; shift > 0; shift -= 7) {
     const std::uint8_t group = (value >> shift) & 0x7F;

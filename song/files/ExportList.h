@@ -9,10 +9,10 @@
 #include "song/CEventListBuilder.h"
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
+#include "song/files/ExportExpansion.h"
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +43,10 @@ class ExportList {
   /// Hands `sink` the events in time order with the five expansions applied, one after the
   /// other: long sequencer events to SysEx plus note-on, note-offs, patches to bank select and
   /// program change, RPN and NRPN to controllers. The list stays as it is.
-  void Expand(const std::function<void(const song::SongEventData&)>& sink) const;
+  template <class Sink>
+  void Expand(Sink&& sink) const {
+    expansion::ExpandEvents(m_events, sink);
+  }
 
   /// Moves the events that `take` accepts, in order, into `to`; the others close up in place.
   template <class Take>

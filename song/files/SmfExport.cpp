@@ -18,22 +18,8 @@ constexpr std::uint8_t kFormat0Header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0,
 constexpr std::uint8_t kFormat1Header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x03, 0xC0};
 constexpr std::size_t kTrackCountOffset = 10;
 
-bool IsWritableEvent(const SongEventData& e) {
-  switch (e.type) {
-    case MPNOTE_OFF: case MPNOTE_ON: case MPPOLY_AFTER: case MPCNTRL_CHNG: case MPPROG_CHNG:
-    case MPAFTER_TOUCH: case MPPITCH_BEND: case MPSYS_EX1: case MPSYS_EX2:
-      return true;
-    case MPMETA:
-      // The song's own sequencer-specific events (7F 43 00) stay inside the program; those of
-      // other makers go out with the rest.
-      return e.longSize >= 1 && !IsSequencerSpecificMeta(e);
-    default:
-      return false;
-  }
-}
-
-// Writes the message of a writable event at `at`, which has room for it; returns the end of
-// what it wrote.
+// Writes the message of an event at `at`, which has room for it, and returns the end of what
+// it wrote; null for an event that a file does not carry (nothing counts as written then).
 std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
   const auto channel = static_cast<std::uint8_t>(e.channel & 15);
   switch (e.type) {
@@ -50,11 +36,16 @@ std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
       *at++ = e.type == MPSYS_EX1 ? 0xF0 : 0xF7;
       at = PutVarLen(e.longSize, at);
       return std::copy(e.longData, e.longData + e.longSize, at);
-    default:  // MPMETA
+    case MPMETA:
+      // The song's own sequencer-specific events (7F 43 00) stay inside the program; those of
+      // other makers go out with the rest.
+      if (e.longSize < 1 || IsSequencerSpecificMeta(e)) return nullptr;
       *at++ = 0xFF;
       *at++ = e.longData[0];
       at = PutVarLen(e.longSize - 1, at);
       return std::copy(e.longData + 1, e.longData + e.longSize, at);
+    default:
+      return nullptr;
   }
 }
 
@@ -92,18 +83,22 @@ class EventEncoder {
   EventEncoder(const EventEncoder&) = delete;
   EventEncoder& operator=(const EventEncoder&) = delete;
 
+  // The delta time and the message are written in one go past what counts as written; an
+  // event that the file does not carry, or that lies too far after the one before, is then
+  // left out of the count again.
   void Put(const SongEventData& e) {
-    if (m_failed || !IsWritableEvent(e)) return;
+    if (m_failed) return;
     const std::int64_t delta = std::int64_t{e.time} - m_previous;
+    const bool isLong = e.type == MPSYS_EX1 || e.type == MPSYS_EX2 || e.type == MPMETA;
+    std::uint8_t* at = Room(kMostEventBytes + (isLong ? e.longSize : 0));
+    const std::uint8_t* end = EncodeEvent(e, PutVarLen(static_cast<std::uint32_t>(delta), at));
+    if (!end) return;
     if (delta > kLargestDelta) {
       m_failed = true;
       return;
     }
-    const bool isLong = e.type == MPSYS_EX1 || e.type == MPSYS_EX2 || e.type == MPMETA;
-    std::uint8_t* at = Room(kMostEventBytes + (isLong ? e.longSize : 0));
-    at = PutVarLen(static_cast<std::uint32_t>(delta), at);
     m_previous = e.time;
-    m_used = static_cast<std::size_t>(EncodeEvent(e, at) - m_out.data());
+    m_used = static_cast<std::size_t>(end - m_out.data());
   }
   bool Failed() const { return m_failed; }
 

@@ -250,6 +250,27 @@ TEST(SmfExport, AGapLongerThanADeltaTimeCanSayIsRefusedAndKeepsTheOldFile) {
   }
 }
 
+// Only events that go into the file have delta times: one that stays inside the program (the
+// song's own sequencer-specific meta event) lies any distance after the one before it and the
+// file comes out as without it.
+TEST(SmfExport, AFarEventThatStaysInsideTheProgramNeedsNoDeltaTime) {
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 960, {{0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30}})));
+  const ByteVec without = Export(doc, kSaveSmf0);
+  CBlock* block = doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetAt(
+      doc.GetTrack(doc.FindTrackPosition(1))->Blocks().GetHeadPosition());
+  std::uint8_t own[] = {0x7F, 0x43, 0x00, 0x01, 0x00};
+  SongEventData d;
+  d.type = MPMETA;
+  d.time = 0x14000000;
+  d.longData = own;
+  d.longSize = sizeof own;
+  auto e = NewSongEvent();
+  e->SetData(d, false);
+  block->InsertEvent(std::move(e));
+  EXPECT_EQ(Export(doc, kSaveSmf0), without);
+}
+
 } // namespace
 } // namespace songfiles
 
