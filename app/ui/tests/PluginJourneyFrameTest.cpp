@@ -73,6 +73,8 @@ constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
 // The arranger panel's buttons, named by their control ids.
 constexpr char kCreateButton[] = "2006";
 constexpr char kDeleteButton[] = "2003";
+// The most audio buffers the audio setup accepts.
+constexpr std::uint32_t kMostAudioBuffers = 8;
 
 std::string MissingPiece() {
   for (const char* module : {"zolmheart", "zolmblend", "Sonarch", "Patchyard", "Fadeboard", "Bandkit", "Versepane",
@@ -434,6 +436,14 @@ TEST_F(PluginJourney, TheArrangedSongPlaysToItsEnd) {
       << "the arrangement ends on a bar line";
   // A song stops by itself at the first beat three measures after its end.
   const std::int32_t autoStop = arranged.MeasureToTick({arranged.TickToMeasure(end).measure + 3, 1, 0});
+  // Playback that runs past the rendered audio stops the song, as it must. With the default two
+  // buffers the renderer leads the device by one render step (under 0.4 s): on a loaded two-core
+  // machine running the sanitizer build the renderer's thread is sometimes not scheduled for that
+  // long. The most buffers the audio setup offers give it seconds of lead, so that the song plays
+  // through what a slow machine can keep up with.
+  song::AudioBufferSettings buffering = arranged.Player().audioBuffering;
+  buffering.bufferCount = kMostAudioBuffers;
+  ASSERT_TRUE(arranged.SetAudioBufferSettings(buffering));
   ASSERT_TRUE(PressSpaceToPlay());
   // The stop at the end goes back to the start: the furthest place played is what counts.
   std::int32_t furthest = 0;
