@@ -6,6 +6,7 @@
 #include "platform/com/PropertyPage.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/qtwindow/tests/QuietPageSite.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/CPluginEnumrater.h"
@@ -43,14 +44,6 @@ const std::string kPluginKey =
 const std::string kDocClassKey = "CLSID\\" + com::GuidToString(kClsidFretchartDocument);
 const std::string kPageClassKey = "CLSID\\" + com::GuidToString(kClsidFretchartPage);
 constexpr const char* kQuickHelps = "SOFTWARE\\Corvane\\Zolm\\QuickHelps";
-
-class Site final : public com::ComObject<IPropertyPageSite> {
- public:
-  HRESULT OnStatusChange(DWORD) override { return S_OK; }
-  HRESULT GetLocaleID(LCID*) override { return E_NOTIMPL; }
-  HRESULT GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
-};
 
 /// The program's plug-in window as the shell will make it: a window per plug-in that keeps to
 /// the plug-in's registered size limits, with the plug-in's page filling it.
@@ -116,7 +109,7 @@ class HostWindows final : public pluginhost::IPluginWindows {
   }
 
  private:
-  com::ComPtr<Site> m_site = com::MakeObject<Site>();
+  com::ComPtr<qtwindow::testing::QuietPageSite> m_site = com::MakeObject<qtwindow::testing::QuietPageSite>();
   std::map<pluginhost::CPluginTable*, Window> m_windows;
 };
 
