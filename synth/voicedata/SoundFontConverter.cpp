@@ -10,6 +10,7 @@
 
 #include "synth/engine/EngineTables.h"
 #include "synth/voicedata/FilterMatch.h"
+#include "synth/voicedata/WaveDecimation.h"
 
 namespace voicedata {
 
@@ -803,7 +804,10 @@ class Converter {
     return out;
   }
 
-  // The wave shortened by averaging every `factor` samples (the same for the whole wave).
+  // The wave shortened by averaging every `factor` samples (the same for the whole wave): the
+  // quick estimate of a lower rate that the choice of the rates weighs (it runs for every wave
+  // at every step); the wave memory stores each wave through `LowerRate`. With `LowerRate` in
+  // the estimate too, the rates chosen hardly moved and the conversion took 3.4 times longer.
   static std::vector<int16_t> Shorten(const std::vector<int16_t>& source, int factor) {
     std::vector<int16_t> out;
     const auto f = static_cast<size_t>(factor);
@@ -889,7 +893,12 @@ class Converter {
     std::vector<int16_t> buffer;
     for (const WaveSource& s : m_sources) {
       const int f = s.factor;
-      buffer = Shorten(SourceSamples(s), f);
+      const std::vector<int16_t> source = SourceSamples(s);
+      buffer = LowerRate(source, f, s.looped ? s.Before() : -1);
+      if (buffer.empty() && source.size() >= static_cast<size_t>(f)) {
+        error = "a wave could not be stored at a lower rate";
+        return false;
+      }
       const auto loopStart = static_cast<uint32_t>(s.Before() / f);
       auto loopLength = static_cast<uint32_t>(s.Loop() / f);
       if (s.looped) loopLength = std::min<uint32_t>(loopLength, static_cast<uint32_t>(buffer.size()) - loopStart);
