@@ -9,8 +9,9 @@ namespace voicedata {
 
 namespace {
 
-// The resampler's filter reaches this many samples either side of each output sample (at
-// the source rate, for the largest factors the converter uses, with room to spare).
+// The resampler's filter reaches fewer than this many samples of the lower rate either side
+// of each output sample (its best converter about 150): a loop is continued after the wave's
+// end for at least this long.
 constexpr size_t kFilterReach = 4096;
 
 }  // namespace
