@@ -8,10 +8,11 @@
 
 namespace voicedata {
 
-/// `source` at 1/`factor` of its rate, exactly size / factor samples long. A looping wave
+/// `source` at 1/`factor` of its rate (any factor of at least 1), size / factor samples long
+/// (rounded down). A looping wave
 /// (`loopStart` the first sample of its loop, which runs to the end of `source`; -1 for a
 /// one-shot wave) is filtered as the chip plays it: the loop's end leads into its start.
 /// Empty when the resampler fails.
-std::vector<int16_t> LowerRate(const std::vector<int16_t>& source, int factor, int64_t loopStart);
+std::vector<int16_t> LowerRate(const std::vector<int16_t>& source, double factor, int64_t loopStart);
 
 }  // namespace voicedata

@@ -1,6 +1,7 @@
-// A wave stored at a lower rate keeps what lies below the new band edge at its level and in
-// its place, lets nothing above the edge fold back into the band, and a looping wave keeps
-// its loop seamless up to its last sample.
+// A wave stored at a lower rate (by any factor, also beyond what the resampler takes in one
+// step) keeps what lies below the new band edge at its level and in its place, lets nothing
+// above the edge fold back into the band, and a looping wave keeps its loop seamless up to
+// its last sample.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +26,7 @@ std::vector<int16_t> Sine(size_t length, double cycles) {
 struct Case {
   std::string name;
   double cycles;  ///< per source sample
-  int factor;
+  double factor;
   bool looped;    ///< the wave loops over its last `kLoop` samples
   bool kept;      ///< below the new band edge (else above it)
 };
@@ -41,6 +42,8 @@ TEST(WaveDecimation, KeepsTheBandBelowTheNewEdgeAndDropsWhatLiesAbove) {
       // them, as the chip plays them, not with silence.
       {"halved loop", 0.05, 2, true, true},
       {"quartered loop", 0.05, 4, true, true},
+      // A loop kept at a whole number of samples: 400 into 84.
+      {"loop at a factor of 400 / 84", 0.05, 400.0 / 84, true, true},
       // 1.4 times the new band edge: averaging pairs folds it back 6.9 dB down.
       {"halved, above the new edge", 0.35, 2, false, false},
       {"quartered, above the new edge", 0.175, 4, false, false},
@@ -50,7 +53,7 @@ TEST(WaveDecimation, KeepsTheBandBelowTheNewEdgeAndDropsWhatLiesAbove) {
     const std::vector<int16_t> source = Sine(kLead + kLoop, c.cycles);
     const auto loopStart = static_cast<int64_t>(c.looped ? kLead : -1);
     const std::vector<int16_t> wave = LowerRate(source, c.factor, loopStart);
-    ASSERT_EQ(wave.size(), source.size() / static_cast<size_t>(c.factor));
+    ASSERT_EQ(wave.size(), static_cast<size_t>(static_cast<double>(source.size()) / c.factor));
     // The filter's reach at the wave's start (silence before it) is left out; a one-shot
     // wave's end too.
     const size_t first = 200, last = c.looped ? wave.size() : wave.size() - 200;
@@ -67,6 +70,19 @@ TEST(WaveDecimation, KeepsTheBandBelowTheNewEdgeAndDropsWhatLiesAbove) {
       EXPECT_LT(db, -60.0);
     }
   }
+}
+
+// The resampler lowers a rate at most 256 times at once; a larger factor still gives the wave.
+TEST(WaveDecimation, LowersARateMoreThanOneStepOfTheResamplerAllows) {
+  constexpr double kCycles = 0.00002;  // a period of 50,000 samples
+  const std::vector<int16_t> source = Sine(600000, kCycles);
+  const std::vector<int16_t> wave = LowerRate(source, 1024, -1);
+  ASSERT_EQ(wave.size(), 585u);
+  double worst = 0;
+  for (size_t k = 20; k + 20 < wave.size(); ++k) {
+    worst = std::max(worst, std::abs(wave[k] - kAmplitude * std::sin(2 * M_PI * kCycles * static_cast<double>(k) * 1024)));
+  }
+  EXPECT_LT(worst, 0.01 * kAmplitude);
 }
 
 TEST(WaveDecimation, KeepsAWaveAtItsRateUnchanged) {
