@@ -10,6 +10,7 @@
 
 #include "synth/engine/EngineTables.h"
 #include "synth/voicedata/FilterMatch.h"
+#include "synth/voicedata/WaveDecimation.h"
 
 namespace voicedata {
 
@@ -139,7 +140,7 @@ void FadeOut(std::vector<int16_t>& wave, double samples) {
 
 struct PlacedWave {
   WaveRef ref;
-  int factor = 1;
+  double factor = 1;  ///< stored at 1/factor of its rate
 };
 
 // The level in dB below full that a layer plays at: 0.4 of the stored centibels, as soundfont
@@ -803,7 +804,10 @@ class Converter {
     return out;
   }
 
-  // The wave shortened by averaging every `factor` samples (the same for the whole wave).
+  // The wave shortened by averaging every `factor` samples (the same for the whole wave): the
+  // quick estimate of a lower rate that the choice of the rates weighs (it runs for every wave
+  // at every step); the wave memory stores each wave through `LowerRate`. With `LowerRate` in
+  // the estimate too, the rates chosen hardly moved and the conversion took 3.4 times longer.
   static std::vector<int16_t> Shorten(const std::vector<int16_t>& source, int factor) {
     std::vector<int16_t> out;
     const auto f = static_cast<size_t>(factor);
@@ -885,13 +889,27 @@ class Converter {
     return static_cast<int>(longest);
   }
 
+  // The factor a wave is stored at: its chosen factor, moved for a looping wave so that its
+  // loop keeps a whole number of samples (the rate, folded into the tuning, moves with it).
+  // Cutting the loop to whole samples instead made a looped note up to 5 cents sharp and
+  // jump at every pass of its loop.
+  static double StoredFactor(const WaveSource& s) {
+    if (s.factor == 1 || s.Loop() < s.factor) return s.factor;
+    return s.Loop() / std::round(static_cast<double>(s.Loop()) / s.factor);
+  }
+
   bool PlaceWaves(std::string& error) {
     std::vector<int16_t> buffer;
     for (const WaveSource& s : m_sources) {
-      const int f = s.factor;
-      buffer = Shorten(SourceSamples(s), f);
+      const double f = StoredFactor(s);
+      const std::vector<int16_t> source = SourceSamples(s);
+      buffer = LowerRate(source, f, s.looped ? s.Before() : -1);
+      if (buffer.empty() && static_cast<double>(source.size()) >= f) {
+        error = "a wave could not be stored at a lower rate";
+        return false;
+      }
       const auto loopStart = static_cast<uint32_t>(s.Before() / f);
-      auto loopLength = static_cast<uint32_t>(s.Loop() / f);
+      auto loopLength = static_cast<uint32_t>(std::lround(s.Loop() / f));
       if (s.looped) loopLength = std::min<uint32_t>(loopLength, static_cast<uint32_t>(buffer.size()) - loopStart);
       if (s.looped && loopLength == 0) loopLength = 1;
       if (s.looped && loopStart + loopLength > buffer.size()) buffer.resize(loopStart + loopLength, 0);

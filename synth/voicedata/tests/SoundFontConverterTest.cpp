@@ -5,7 +5,8 @@
 // taken from its zone played most, a wave played far below its root key heard through its
 // band edge, the zones whose roots and brightness lie nearest those of the keys played most
 // and the layers heard first kept, the top of the band that the chip's fetch dulls given
-// back, and the wave memory's rate spent on the bright waves.
+// back, the wave memory's rate spent on the bright waves, and a loop stored at a lower rate
+// played at its pitch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -581,24 +582,35 @@ uint32_t AddNoise(SoundFont& font, int count, unsigned seed) {
   return first;
 }
 
-TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
+// 128 programs of two zones (keys up to 63 and from 64): the first 64 programs a 440 Hz sine
+// of `sineLength` samples at `level` (its last `sineLoop` samples looping; 0: a one-shot wave),
+// the others one-shot noise of `noiseLength` samples.
+SoundFont SineAndNoiseFont(int sineLength, int sineLoop, Level level, int noiseLength) {
   SoundFont font;
-  // 128 programs of two zones (keys up to 63 and from 64) of 48,000-sample one-shot waves,
-  // more than the wave memory holds even with every other wave at half its rate: the first 64
-  // programs a 440 Hz sine (which a lower rate does not harm), the others noise.
-  constexpr int kPrograms = 128, kLength = 48000;
+  constexpr int kPrograms = 128;
   for (int program = 0; program < kPrograms; ++program) {
     std::vector<Zone> zones;
     for (int half = 0; half < 2; ++half) {
-      const uint32_t first = program < kPrograms / 2 ? AddSine(font, kLength)
-                                                     : AddNoise(font, kLength, static_cast<unsigned>(2 * program + half));
-      font.samples.push_back({"wave", first, first + kLength, first, first, kRate, 69, 0, 1});
-      Zone z = SampleZone(static_cast<int>(font.samples.size()) - 1, 0, 0, false);
+      const bool sine = program < kPrograms / 2;
+      const int length = sine ? sineLength : noiseLength;
+      const uint32_t first = sine ? AddSine(font, length, level) : AddNoise(font, length, static_cast<unsigned>(2 * program + half));
+      const bool looped = sine && sineLoop > 0;
+      const uint32_t end = first + static_cast<uint32_t>(length);
+      font.samples.push_back({"wave", first, end, looped ? end - sineLoop : first, looped ? end : first, kRate, 69, 0, 1});
+      Zone z = SampleZone(static_cast<int>(font.samples.size()) - 1, 0, 0, looped);
       z.value[gen::kKeyRange] = half == 0 ? 63 << 8 : 64 | 127 << 8;
       zones.push_back(z);
     }
     AddProgram(font, program, zones);
   }
+  return font;
+}
+
+TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
+  // 48,000-sample one-shot waves, more than the wave memory holds even with every other wave at
+  // half its rate: the sines (which a lower rate does not harm) and the noise.
+  constexpr int kPrograms = 128, kLength = 48000;
+  const SoundFont font = SineAndNoiseFont(kLength, 0, Level::kSwell, kLength);
   Converted converted;
   ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
   const VoiceTable& view = converted.view;
@@ -613,6 +625,26 @@ TEST(SoundFontConverter, SpendsTheWaveMemorysRateOnBrightWaves) {
         EXPECT_EQ(root, 69) << program << " " << key;
       }
     }
+  }
+}
+
+TEST(SoundFontConverter, PlaysALoopStoredAtALowerRateAtItsPitch) {
+  // Decaying sines with a 337-sample loop (an odd length, so no halving keeps it whole) and
+  // noise, more than the wave memory holds at full rate: the sines give up rate.
+  constexpr int kPrograms = 128, kLead = 48000, kLoop = 337, kNoise = 60000;
+  const SoundFont font = SineAndNoiseFont(kLead + kLoop, kLoop, Level::kDecay, kNoise);
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  const VoiceTable& view = converted.view;
+  // The loop lasts as long as the soundfont's at the rate its root key and fine tune give the
+  // stored wave (which the fine tune's whole cents hold to half a cent).
+  for (int program = 0; program < kPrograms / 2; ++program) {
+    const uint8_t* zone = view.FindKeyZone(view.FindVoice({}, 0, 0, program) + kVoiceHeadSize, 69);
+    const int root = zone[wave::kRootKey], fine = static_cast<int8_t>(zone[wave::kFineTune]);
+    ASSERT_GT(root, 69) << program << ": stored at its full rate";
+    const double rate = kRate * std::pow(2.0, ((69 - root) * 100 + fine) / 1200.0);
+    const double loop = Be(zone + wave::kLoopLength, 3);
+    EXPECT_NEAR(1200.0 * std::log2(loop / rate / (double{kLoop} / kRate)), 0.0, 1.0) << program << ": loop of " << loop;
   }
 }
 
