@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace catalog {
 
@@ -98,6 +99,9 @@ void CatalogStore::ResetSharedStore() {
   // make the package's next write lose its ID mapping. The next load reads them from the file.
   m_idToTime.clear();
   m_currentFileNumber = -1;
+  m_packageStamp.reset();
+  m_summaryStamp.reset();
+  m_keptPair = {};
   m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
 }
@@ -406,9 +410,13 @@ void CatalogStore::ClearCurrentPackage() {
 
 bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSummary) {
   m_summaryRead = false;
+  m_summaryStamp.reset();
+  // Stamped before the read: a change while it reads shows as a change later.
+  const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+  const std::optional<FileStamp> stamp = StampOf(path);
   const FileRead read =
-      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::PackageList, number),
-                  static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
+      ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
+  m_packageStamp = read == FileRead::Loaded ? stamp : std::nullopt;
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -424,9 +432,11 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   }
   // The node goes with the document the read replaces.
   m_currentSummaryNode = nullptr;
+  const std::string path = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
+  const std::optional<FileStamp> stamp = StampOf(path);
   const FileRead read =
-      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber),
-                  static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
+      ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
+  m_summaryStamp = read == FileRead::Loaded ? stamp : std::nullopt;
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -436,6 +446,42 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   m_summaryRead = true;
   m_currentSummaryNode = m_currentGuid ? CurrentSummaryNode(*m_currentGuid) : nullptr;
   return true;
+}
+
+bool CatalogStore::IsOnDisk(const PairState& pair) const {
+  const auto unchanged = [&](StoreFileKind kind, const std::optional<FileStamp>& stamp) {
+    return stamp && StampOf(StoreFilePath(m_basePath, kind, pair.number)) == stamp;
+  };
+  return unchanged(StoreFileKind::PackageList, pair.packageStamp) &&
+         (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryStamp));
+}
+
+bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean) {
+  PairState left{m_currentFileNumber, m_packageDocument, m_summaryDocument,
+                 m_summaryRead,       m_packageStamp,     m_summaryStamp};
+  const bool keepLeft =
+      leftClean && left.number != -1 && left.packageStamp && (!left.summaryRead || left.summaryStamp);
+  m_currentFileNumber = number;
+  m_currentPackageNode = m_currentSummaryNode = nullptr;
+  // The kept pair of `number` goes either way: taken, or read again when its files changed.
+  if (m_keptPair.number == number) {
+    PairState kept = std::exchange(m_keptPair, PairState{});
+    if (IsOnDisk(kept)) {
+      m_packageDocument = std::move(kept.packageDocument);
+      m_summaryDocument = std::move(kept.summaryDocument);
+      m_summaryRead = kept.summaryRead;
+      m_packageStamp = kept.packageStamp;
+      m_summaryStamp = kept.summaryStamp;
+      if (keepLeft) {
+        m_keptPair = std::move(left);
+      }
+      return !withSummary || ReadPendingSummary(files);
+    }
+  }
+  if (keepLeft) {
+    m_keptPair = std::move(left);
+  }
+  return ReadCurrentPair(files, number, withSummary);
 }
 
 xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
@@ -466,12 +512,11 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   const auto moveTo = [&](int to) -> HRESULT {
     // The pair that is left is written first; when that fails the store stays on it, so that
     // no change is dropped.
+    const bool leftClean = !m_filesDirty;
     if (FAILED(SaveCurrentFiles(files))) {
       return E_FAIL;
     }
-    m_currentFileNumber = to;
-    m_currentPackageNode = m_currentSummaryNode = nullptr;
-    return ReadCurrentPair(files, to, create) ? S_OK : leavePair();
+    return MoveToPair(files, to, create, leftClean) ? S_OK : leavePair();
   };
 
   if (number) {
@@ -528,9 +573,11 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   }
   if (internal::NerbRoot(*m_packageDocument, "PackageList") == nullptr) {
     m_packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
+    m_packageStamp.reset();
   }
   if (internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") == nullptr) {
     m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
+    m_summaryStamp.reset();
   }
   return S_OK;
 }

@@ -7,6 +7,7 @@
 // Files are read and written through the calling instance's package store (XML files) and
 // directly (index files, through a temporary file that is renamed).
 
+#include "content/catalog/FileStamp.h"
 #include "content/catalog/IndexFiles.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
@@ -76,6 +77,17 @@ private:
 
   enum class FileRead { Loaded, Fresh, Unreadable };
 
+  /// A pair of files as read: its documents and the stamps of the files they were read from
+  /// (none for a file that was not read whole, or whose summary waits to be read).
+  struct PairState {
+    int number = -1;
+    schema::XmlDocumentPtr packageDocument;
+    schema::XmlDocumentPtr summaryDocument;
+    bool summaryRead = true;
+    std::optional<FileStamp> packageStamp;
+    std::optional<FileStamp> summaryStamp;
+  };
+
   void LoadStore(IPackageStore* files);
   void LoadTree(IPackageStore* files);
   void ImportCatalogFile(IPackageStore* files);
@@ -101,6 +113,14 @@ private:
   /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
   /// read exists but cannot be read.
   bool ReadCurrentPair(IPackageStore* files, int number, bool withSummary);
+  /// Leaves the current pair for the pair of `number`: the pair kept from before when it is
+  /// that one and its files are unchanged since they were read, else read as ReadCurrentPair
+  /// does. The pair left is kept when `leftClean` (it held nothing unwritten) and its files
+  /// were read whole. A pass that returns to the pair before, as a package whose GUID hash
+  /// another package had first does, reads no file then.
+  bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean);
+  /// Whether the files of `pair` are as they were when it was read.
+  bool IsOnDisk(const PairState& pair) const;
   /// Reads the current pair's summary file unless it was read already, and finds the current
   /// package's summary in it; false when it exists but cannot be read.
   bool ReadPendingSummary(IPackageStore* files);
@@ -130,6 +150,10 @@ private:
   schema::XmlDocumentPtr m_packageDocument;
   schema::XmlDocumentPtr m_summaryDocument;
   int m_currentFileNumber = -1;
+  std::optional<FileStamp> m_packageStamp; ///< of the current package file, as read
+  std::optional<FileStamp> m_summaryStamp; ///< of the current summary file, as read
+  /// The pair left last, kept while its files are unchanged (see MoveToPair).
+  PairState m_keptPair;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.
   bool m_summaryRead = true;
