@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <utility>
 
 namespace catalog {
 
@@ -22,6 +21,9 @@ namespace {
 
 /// New packages fill each file number this many at a time.
 constexpr std::size_t kPackagesPerFile = 64;
+/// The pairs kept after they were left: a walk in listing order leaves its pair for the older
+/// pairs of a few packages in a row at most.
+constexpr std::size_t kKeptPairs = 4;
 
 std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
@@ -101,7 +103,7 @@ void CatalogStore::ResetSharedStore() {
   m_currentFileNumber = -1;
   m_packageStamp.reset();
   m_summaryStamp.reset();
-  m_keptPair = {};
+  m_keptPairs.clear();
   m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
 }
@@ -463,24 +465,32 @@ bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary
       leftClean && left.number != -1 && left.packageStamp && (!left.summaryRead || left.summaryStamp);
   m_currentFileNumber = number;
   m_currentPackageNode = m_currentSummaryNode = nullptr;
-  // The kept pair of `number` goes either way: taken, or read again when its files changed.
-  if (m_keptPair.number == number) {
-    PairState kept = std::exchange(m_keptPair, PairState{});
+  const auto keep = [&] {
+    if (keepLeft) {
+      // The pair left is the one most likely asked for again; the one kept longest goes.
+      if (m_keptPairs.size() == kKeptPairs) {
+        m_keptPairs.pop_back();
+      }
+      m_keptPairs.insert(m_keptPairs.begin(), std::move(left));
+    }
+  };
+  // A kept pair of `number` goes either way: taken, or read again when its files changed.
+  const auto found = std::find_if(m_keptPairs.begin(), m_keptPairs.end(),
+                                  [number](const PairState& pair) { return pair.number == number; });
+  if (found != m_keptPairs.end()) {
+    PairState kept = std::move(*found);
+    m_keptPairs.erase(found);
     if (IsOnDisk(kept)) {
       m_packageDocument = std::move(kept.packageDocument);
       m_summaryDocument = std::move(kept.summaryDocument);
       m_summaryRead = kept.summaryRead;
       m_packageStamp = kept.packageStamp;
       m_summaryStamp = kept.summaryStamp;
-      if (keepLeft) {
-        m_keptPair = std::move(left);
-      }
+      keep();
       return !withSummary || ReadPendingSummary(files);
     }
   }
-  if (keepLeft) {
-    m_keptPair = std::move(left);
-  }
+  keep();
   return ReadCurrentPair(files, number, withSummary);
 }
 

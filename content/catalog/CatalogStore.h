@@ -113,11 +113,11 @@ private:
   /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
   /// read exists but cannot be read.
   bool ReadCurrentPair(IPackageStore* files, int number, bool withSummary);
-  /// Leaves the current pair for the pair of `number`: the pair kept from before when it is
+  /// Leaves the current pair for the pair of `number`: a pair kept from before when it is
   /// that one and its files are unchanged since they were read, else read as ReadCurrentPair
   /// does. The pair left is kept when `leftClean` (it held nothing unwritten) and its files
-  /// were read whole. A pass that returns to the pair before, as a package whose GUID hash
-  /// another package had first does, reads no file then.
+  /// were read whole. A walk that returns to a pair it just left, as it does after a package
+  /// whose GUID hash another package had first, reads no file then.
   bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean);
   /// Whether the files of `pair` are as they were when it was read.
   bool IsOnDisk(const PairState& pair) const;
@@ -152,8 +152,9 @@ private:
   int m_currentFileNumber = -1;
   std::optional<FileStamp> m_packageStamp; ///< of the current package file, as read
   std::optional<FileStamp> m_summaryStamp; ///< of the current summary file, as read
-  /// The pair left last, kept while its files are unchanged (see MoveToPair).
-  PairState m_keptPair;
+  /// The pairs left last, the latest first, kept while their files are unchanged (see
+  /// MoveToPair).
+  std::vector<PairState> m_keptPairs;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.
   bool m_summaryRead = true;
