@@ -101,8 +101,7 @@ void CatalogStore::ResetSharedStore() {
   // make the package's next write lose its ID mapping. The next load reads them from the file.
   m_idToTime.clear();
   m_currentFileNumber = -1;
-  m_packageStamp.reset();
-  m_summaryStamp.reset();
+  m_packageFile = m_summaryFile = {};
   m_keptPairs.clear();
   m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
@@ -412,13 +411,13 @@ void CatalogStore::ClearCurrentPackage() {
 
 bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSummary) {
   m_summaryRead = false;
-  m_summaryStamp.reset();
-  // Stamped before the read: a change while it reads shows as a change later.
+  m_summaryFile = {};
+  // Taken before the read: a change while it reads shows as a change later.
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
-  const std::optional<FileStamp> stamp = StampOf(path);
+  const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
-  m_packageStamp = read == FileRead::Loaded ? stamp : std::nullopt;
+  m_packageFile = read == FileRead::Loaded ? identity : registry::FileIdentity{};
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -435,10 +434,10 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   // The node goes with the document the read replaces.
   m_currentSummaryNode = nullptr;
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
-  const std::optional<FileStamp> stamp = StampOf(path);
+  const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
-  m_summaryStamp = read == FileRead::Loaded ? stamp : std::nullopt;
+  m_summaryFile = read == FileRead::Loaded ? identity : registry::FileIdentity{};
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -451,18 +450,18 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
 }
 
 bool CatalogStore::IsOnDisk(const PairState& pair) const {
-  const auto unchanged = [&](StoreFileKind kind, const std::optional<FileStamp>& stamp) {
-    return stamp && StampOf(StoreFilePath(m_basePath, kind, pair.number)) == stamp;
+  const auto unchanged = [&](StoreFileKind kind, const registry::FileIdentity& identity) {
+    return identity.exists && registry::IdentityOf(StoreFilePath(m_basePath, kind, pair.number)) == identity;
   };
-  return unchanged(StoreFileKind::PackageList, pair.packageStamp) &&
-         (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryStamp));
+  return unchanged(StoreFileKind::PackageList, pair.packageFile) &&
+         (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
 }
 
 bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean) {
   PairState left{m_currentFileNumber, m_packageDocument, m_summaryDocument,
-                 m_summaryRead,       m_packageStamp,     m_summaryStamp};
-  const bool keepLeft =
-      leftClean && left.number != -1 && left.packageStamp && (!left.summaryRead || left.summaryStamp);
+                 m_summaryRead,       m_packageFile,      m_summaryFile};
+  const bool keepLeft = leftClean && left.number != -1 && left.packageFile.exists &&
+                        (!left.summaryRead || left.summaryFile.exists);
   m_currentFileNumber = number;
   m_currentPackageNode = m_currentSummaryNode = nullptr;
   const auto keep = [&] {
@@ -484,8 +483,8 @@ bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary
       m_packageDocument = std::move(kept.packageDocument);
       m_summaryDocument = std::move(kept.summaryDocument);
       m_summaryRead = kept.summaryRead;
-      m_packageStamp = kept.packageStamp;
-      m_summaryStamp = kept.summaryStamp;
+      m_packageFile = kept.packageFile;
+      m_summaryFile = kept.summaryFile;
       keep();
       return !withSummary || ReadPendingSummary(files);
     }
@@ -583,11 +582,11 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   }
   if (internal::NerbRoot(*m_packageDocument, "PackageList") == nullptr) {
     m_packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
-    m_packageStamp.reset();
+    m_packageFile = {};
   }
   if (internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") == nullptr) {
     m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
-    m_summaryStamp.reset();
+    m_summaryFile = {};
   }
   return S_OK;
 }

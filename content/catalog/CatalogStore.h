@@ -7,10 +7,10 @@
 // Files are read and written through the calling instance's package store (XML files) and
 // directly (index files, through a temporary file that is renamed).
 
-#include "content/catalog/FileStamp.h"
 #include "content/catalog/IndexFiles.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
+#include "platform/registry/FileIo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -77,15 +77,15 @@ private:
 
   enum class FileRead { Loaded, Fresh, Unreadable };
 
-  /// A pair of files as read: its documents and the stamps of the files they were read from
-  /// (none for a file that was not read whole, or whose summary waits to be read).
+  /// A pair of files as read: its documents and the identities of the files they were read
+  /// from (none, `exists` false, for a file that was not read whole or is still to be read).
   struct PairState {
     int number = -1;
     schema::XmlDocumentPtr packageDocument;
     schema::XmlDocumentPtr summaryDocument;
     bool summaryRead = true;
-    std::optional<FileStamp> packageStamp;
-    std::optional<FileStamp> summaryStamp;
+    registry::FileIdentity packageFile;
+    registry::FileIdentity summaryFile;
   };
 
   void LoadStore(IPackageStore* files);
@@ -150,8 +150,8 @@ private:
   schema::XmlDocumentPtr m_packageDocument;
   schema::XmlDocumentPtr m_summaryDocument;
   int m_currentFileNumber = -1;
-  std::optional<FileStamp> m_packageStamp; ///< of the current package file, as read
-  std::optional<FileStamp> m_summaryStamp; ///< of the current summary file, as read
+  registry::FileIdentity m_packageFile; ///< of the current package file, as read
+  registry::FileIdentity m_summaryFile; ///< of the current summary file, as read
   /// The pairs left last, the latest first, kept while their files are unchanged (see
   /// MoveToPair).
   std::vector<PairState> m_keptPairs;
