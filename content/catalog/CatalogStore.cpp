@@ -21,6 +21,9 @@ namespace {
 
 /// New packages fill each file number this many at a time.
 constexpr std::size_t kPackagesPerFile = 64;
+/// The pairs kept after they were left: a walk in listing order leaves its pair for the older
+/// pairs of a few packages in a row at most.
+constexpr std::size_t kKeptPairs = 4;
 
 std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
@@ -98,6 +101,8 @@ void CatalogStore::ResetSharedStore() {
   // make the package's next write lose its ID mapping. The next load reads them from the file.
   m_idToTime.clear();
   m_currentFileNumber = -1;
+  m_packageFile = m_summaryFile = {};
+  m_keptPairs.clear();
   m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
 }
@@ -406,9 +411,13 @@ void CatalogStore::ClearCurrentPackage() {
 
 bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSummary) {
   m_summaryRead = false;
+  m_summaryFile = {};
+  // Taken before the read: a change while it reads shows as a change later.
+  const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+  const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
-      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::PackageList, number),
-                  static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
+      ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
+  m_packageFile = read == FileRead::Loaded ? identity : registry::FileIdentity{};
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -424,9 +433,11 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   }
   // The node goes with the document the read replaces.
   m_currentSummaryNode = nullptr;
+  const std::string path = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
+  const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
-      ReadXmlFile(files, StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber),
-                  static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
+      ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
+  m_summaryFile = read == FileRead::Loaded ? identity : registry::FileIdentity{};
   if (read == FileRead::Unreadable) {
     return false;
   }
@@ -436,6 +447,50 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   m_summaryRead = true;
   m_currentSummaryNode = m_currentGuid ? CurrentSummaryNode(*m_currentGuid) : nullptr;
   return true;
+}
+
+bool CatalogStore::IsOnDisk(const PairState& pair) const {
+  const auto unchanged = [&](StoreFileKind kind, const registry::FileIdentity& identity) {
+    return identity.exists && registry::IdentityOf(StoreFilePath(m_basePath, kind, pair.number)) == identity;
+  };
+  return unchanged(StoreFileKind::PackageList, pair.packageFile) &&
+         (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
+}
+
+bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean) {
+  PairState left{m_currentFileNumber, m_packageDocument, m_summaryDocument,
+                 m_summaryRead,       m_packageFile,      m_summaryFile};
+  const bool keepLeft = leftClean && left.number != -1 && left.packageFile.exists &&
+                        (!left.summaryRead || left.summaryFile.exists);
+  m_currentFileNumber = number;
+  m_currentPackageNode = m_currentSummaryNode = nullptr;
+  const auto keep = [&] {
+    if (keepLeft) {
+      // The pair left is the one most likely asked for again; the one kept longest goes.
+      if (m_keptPairs.size() == kKeptPairs) {
+        m_keptPairs.pop_back();
+      }
+      m_keptPairs.insert(m_keptPairs.begin(), std::move(left));
+    }
+  };
+  // A kept pair of `number` goes either way: taken, or read again when its files changed.
+  const auto found = std::find_if(m_keptPairs.begin(), m_keptPairs.end(),
+                                  [number](const PairState& pair) { return pair.number == number; });
+  if (found != m_keptPairs.end()) {
+    PairState kept = std::move(*found);
+    m_keptPairs.erase(found);
+    if (IsOnDisk(kept)) {
+      m_packageDocument = std::move(kept.packageDocument);
+      m_summaryDocument = std::move(kept.summaryDocument);
+      m_summaryRead = kept.summaryRead;
+      m_packageFile = kept.packageFile;
+      m_summaryFile = kept.summaryFile;
+      keep();
+      return !withSummary || ReadPendingSummary(files);
+    }
+  }
+  keep();
+  return ReadCurrentPair(files, number, withSummary);
 }
 
 xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
@@ -466,12 +521,11 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   const auto moveTo = [&](int to) -> HRESULT {
     // The pair that is left is written first; when that fails the store stays on it, so that
     // no change is dropped.
+    const bool leftClean = !m_filesDirty;
     if (FAILED(SaveCurrentFiles(files))) {
       return E_FAIL;
     }
-    m_currentFileNumber = to;
-    m_currentPackageNode = m_currentSummaryNode = nullptr;
-    return ReadCurrentPair(files, to, create) ? S_OK : leavePair();
+    return MoveToPair(files, to, create, leftClean) ? S_OK : leavePair();
   };
 
   if (number) {
@@ -528,9 +582,11 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   }
   if (internal::NerbRoot(*m_packageDocument, "PackageList") == nullptr) {
     m_packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
+    m_packageFile = {};
   }
   if (internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") == nullptr) {
     m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
+    m_summaryFile = {};
   }
   return S_OK;
 }

@@ -10,6 +10,7 @@
 #include "content/catalog/IndexFiles.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
+#include "platform/registry/FileIo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,17 @@ private:
 
   enum class FileRead { Loaded, Fresh, Unreadable };
 
+  /// A pair of files as read: its documents and the identities of the files they were read
+  /// from (none, `exists` false, for a file that was not read whole or is still to be read).
+  struct PairState {
+    int number = -1;
+    schema::XmlDocumentPtr packageDocument;
+    schema::XmlDocumentPtr summaryDocument;
+    bool summaryRead = true;
+    registry::FileIdentity packageFile;
+    registry::FileIdentity summaryFile;
+  };
+
   void LoadStore(IPackageStore* files);
   void LoadTree(IPackageStore* files);
   void ImportCatalogFile(IPackageStore* files);
@@ -101,6 +113,14 @@ private:
   /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
   /// read exists but cannot be read.
   bool ReadCurrentPair(IPackageStore* files, int number, bool withSummary);
+  /// Leaves the current pair for the pair of `number`: a pair kept from before when it is
+  /// that one and its files are unchanged since they were read, else read as ReadCurrentPair
+  /// does. The pair left is kept when `leftClean` (it held nothing unwritten) and its files
+  /// were read whole. A walk that returns to a pair it just left, as it does after a package
+  /// whose GUID hash another package had first, reads no file then.
+  bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean);
+  /// Whether the files of `pair` are as they were when it was read.
+  bool IsOnDisk(const PairState& pair) const;
   /// Reads the current pair's summary file unless it was read already, and finds the current
   /// package's summary in it; false when it exists but cannot be read.
   bool ReadPendingSummary(IPackageStore* files);
@@ -130,6 +150,11 @@ private:
   schema::XmlDocumentPtr m_packageDocument;
   schema::XmlDocumentPtr m_summaryDocument;
   int m_currentFileNumber = -1;
+  registry::FileIdentity m_packageFile; ///< of the current package file, as read
+  registry::FileIdentity m_summaryFile; ///< of the current summary file, as read
+  /// The pairs left last, the latest first, kept while their files are unchanged (see
+  /// MoveToPair).
+  std::vector<PairState> m_keptPairs;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.
   bool m_summaryRead = true;

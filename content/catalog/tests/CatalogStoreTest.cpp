@@ -119,6 +119,22 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
          const auto after = t.PackageNode(store, GuidOf(1));
          EXPECT_EQ(ElementOf(after.Get()), ElementOf(before.Get())) << "still current, no reload";
        }},
+      {"the pair left last comes back without a file read unless its file changed since",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (int i = 1; i <= 65; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
+         ASSERT_EQ(store.FlushFileChanges(), S_OK);
+         const auto read = t.PackageNode(store, GuidOf(1));
+         t.PackageNode(store, GuidOf(65));
+         const auto kept = t.PackageNode(store, GuidOf(1));
+         EXPECT_EQ(ElementOf(kept.Get()), ElementOf(read.Get())) << "the kept pair, no reload";
+         t.PackageNode(store, GuidOf(65));
+         std::string file = t.Read("PackageCatalogPk1.xml");
+         const std::size_t code = file.find("PackageCode=\"P1\"");
+         ASSERT_NE(code, std::string::npos);
+         t.Write("PackageCatalogPk1.xml", file.replace(code, 16, "PackageCode=\"Q11\""));
+         EXPECT_EQ(AttributeOf(t.PackageNode(store, GuidOf(1)).Get(), "PackageCode"), "Q11")
+             << "a file changed on disk is read again";
+       }},
       {"a GUID with a file number but no Package fails; the earlier package is found again",
        [](CatalogStoreTest& t, IListreader& store) {
          t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));
