@@ -2,15 +2,15 @@
 // server of the benchmark's own (48 kHz, 256 frames a period):
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
 //   period; each is due one period after it was sent, on the line the messages' arrival frames
-//   keep against their send times on the system clock (a least-squares line, at the server's
-//   pace). The system clock is read either side of the send, so that a pause of the sending
+//   keep against their send times on the system clock (core/tests/FrameGrid.h: a line a few
+//   late messages do not move, at the server's pace). The system clock is read either side of the send, so that a pause of the sending
 //   thread between the reading and the send does not count as lateness; latency_beyond_period
 //   is the median of the frames from the frame the server ran at the send (by the line the
 //   probe draws through the cycles' wake-ups) to the arrival, less a period.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
-//   the time its tick fell; each is due on the grid the notes keep at the server's pace (a
-//   least-squares line), so its lateness is the pump's and the output's (the core's timer
+//   the time its tick fell; each is due on the grid the notes keep at the server's pace (the
+//   same kind of line), so its lateness is the pump's and the output's (the core's timer
 //   period is 4 ms, 192 frames).
 // Counters: p50, p99 and max frames off the due frame (early or late), the messages heard,
 // the server's xruns and the runs made; for the scheduled notes also the server's pace
@@ -303,8 +303,8 @@ Run ScheduledNoteLateness(JackBench& jack) {
     run.failed = why;
     return run;
   }
-  // The grid the notes keep at the server's pace; a note's own lateness moves the line by a
-  // sixtieth of it, so the line stands for the due frames.
+  // The grid the notes keep at the server's pace; a note's own lateness does not move it, so
+  // the line stands for the due frames.
   const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
   for (const double off : grid.offGrid) run.off.push_back(std::llround(off));
   run.serverPace = grid.spacing / kApartFrames;

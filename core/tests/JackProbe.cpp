@@ -1,5 +1,6 @@
 #include "core/tests/JackProbe.h"
 
+#include "core/tests/ChildProcess.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <jack/midiport.h>
@@ -36,6 +37,9 @@ std::vector<JackProbe::Arrival> JackProbe::Arrivals() const {
 namespace {
 
 constexpr std::int64_t kUnitsPerSecond = 10'000'000;
+// How long the cycles after a span may take on a loaded machine: kSteadyCycles periods are
+// about 170 ms.
+constexpr int kTailPatienceMs = 2000;
 
 // `a` / `b` to the nearest integer (`b` > 0).
 std::int64_t Nearest(std::int64_t a, std::int64_t b) { return (a >= 0 ? a + b / 2 : a - b / 2) / b; }
@@ -47,6 +51,16 @@ jack_nframes_t JackProbe::CycleLine::FrameAt(std::int64_t at) const {
 }
 
 std::optional<JackProbe::CycleLine> JackProbe::SteadySince(std::int64_t fromUnits, std::int64_t steadyFrames) const {
+  // The span ends with kSteadyCycles cycles after now, so that a stall at its end, or callbacks
+  // that stopped, show as a late run too.
+  const std::int64_t now = sys::MonotonicUnits();
+  const auto tail = [&] {
+    const std::size_t cycles = m_cycleCount.load(std::memory_order_acquire);
+    std::size_t after = 0;
+    while (after < cycles && m_cycles[cycles - 1 - after].wokeUnits > now) ++after;
+    return after >= kSteadyCycles || cycles == m_cycles.size();
+  };
+  if (!WaitFor(tail, kTailPatienceMs)) return std::nullopt;
   const std::size_t count = m_cycleCount.load(std::memory_order_acquire);
   std::size_t first = 0;
   while (first < count && m_cycles[first].wokeUnits < fromUnits) ++first;

@@ -49,8 +49,9 @@ class JackProbe {
     /// The frame that ran at `at`, to the nearest. [any thread]
     jack_nframes_t FrameAt(std::int64_t at) const;
   };
-  /// The line the server's cycles kept from `fromUnits` on the system clock to now, drawn
-  /// through their earliest wake-ups; nothing when the server did not keep time meanwhile:
+  /// The line the server's cycles kept from `fromUnits` on the system clock to now and through
+  /// the kSteadyCycles cycles after now (it waits for them), drawn through their earliest
+  /// wake-ups; nothing when the server did not keep time meanwhile, or those cycles did not come:
   /// kSteadyCycles cycles in a row each woke more than `steadyFrames` after the line (it went
   /// on later, or its pace moved), or fewer than kSteadyCycles ran. Cycles the server missed
   /// do not count against it when it ran the next ones at their times. [test thread]
