@@ -232,9 +232,10 @@ void FollowTheServersFrames(bool& judged) {
   ASSERT_TRUE(timed && timedToo) << "no reading of the three clocks within 2 ms in 50 tries";
   // A dummy server on a loaded machine may stall and go on with its frames later without
   // missing a cycle: its frames then fall behind the system clock by the stall at once, which
-  // no clock that keeps an even pace follows. Stalls of more than 30 ms in all (a hundredth
-  // of the time measured) leave the run unjudged.
-  judged = xrunWatch.SteadySince(measuredFrom, kRate * 30 / 1000).has_value();
+  // no clock that keeps an even pace follows. A stall of more than 60 ms (under half the
+  // tolerance below on the 2 to 3 s measured; on a loaded machine stalls of 30 to 230 ms come
+  // every few seconds) leaves the run unjudged.
+  judged = xrunWatch.SteadySince(measuredFrom, kRate * 60 / 1000).has_value();
   if (!judged) return;
 
   // The song time keeps to the server's frames through xruns too: the driver's position counts
@@ -258,7 +259,7 @@ void FollowTheServersFrames(bool& judged) {
 
 TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
-  constexpr int kRuns = 4;
+  constexpr int kRuns = 8;
   int runs = 0;
   bool judged = false;
   while (!judged && !HasFatalFailure()) {
