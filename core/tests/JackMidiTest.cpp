@@ -382,12 +382,15 @@ Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arri
 }
 
 // The server's frames against the system clock: the line's slope is the rate, within the
-// dummy driver's pace; its offset one period, within a frame for rounding and a few for the
-// time the server takes to wake the probe after our output on a loaded machine (the probe's
-// clock of the cycles is that much later than our output's).
+// dummy driver's pace; its offset one period, within a frame for rounding, the probe's
+// kSteadyFrames for the line it draws through the cycles of the run, and a few for the time
+// the server takes to wake the probe after our output, whose callback runs first (under the
+// sanitizers that alone is up to 9 frames: the probe's line is that much later than our
+// output's cycle times).
 void ExpectOnePeriodAtTheServersPace(const Timing& timing) {
+  constexpr std::int64_t kBeyondPeriodFrames = 1 + JackProbe::kSteadyFrames + 6;
   EXPECT_NEAR(timing.line.spacing * 1e7, kRate, kRate * 0.01) << "frames per second against the system clock";
-  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), 8) << "frames of latency beyond one period";
+  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), kBeyondPeriodFrames) << "frames of latency beyond one period";
 }
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
