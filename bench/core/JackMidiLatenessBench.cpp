@@ -2,15 +2,15 @@
 // server of the benchmark's own (48 kHz, 256 frames a period):
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
 //   period; each is due one period after it was sent, on the line the messages' arrival frames
-//   keep against their send times on the system clock (a least-squares line, at the server's
-//   pace). The system clock is read either side of the send, so that a pause of the sending
+//   keep against their send times on the system clock (core/tests/FrameGrid.h: a line a few
+//   late messages do not move, at the server's pace). The system clock is read either side of the send, so that a pause of the sending
 //   thread between the reading and the send does not count as lateness; latency_beyond_period
-//   is the median of the frames from the frame the server ran at the send (by the probe's
-//   clock of the cycles' wake-ups) to the arrival, less a period.
+//   is the median of the frames from the frame the server ran at the send (by the line the
+//   probe draws through the cycles' wake-ups) to the arrival, less a period.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
-//   the time its tick fell; each is due on the grid the notes keep at the server's pace (a
-//   least-squares line), so its lateness is the pump's and the output's (the core's timer
+//   the time its tick fell; each is due on the grid the notes keep at the server's pace (the
+//   same kind of line), so its lateness is the pump's and the output's (the core's timer
 //   period is 4 ms, 192 frames).
 // Counters: p50, p99 and max frames off the due frame (early or late), the messages heard,
 // the server's xruns and the runs made; for the scheduled notes also the server's pace
@@ -18,8 +18,10 @@
 // start, a period for each cycle it ran in; the benchmark's JACK client hears every message
 // too and ties the two clocks at the first one, and dump_off_probe counts the frames by which
 // the dump's stamp of a later message differs from the client's. A cycle the server missed
-// breaks the tie (and says little of our output), so a run that saw an xrun is made again on
-// a fresh server, up to four runs.
+// breaks the tie (and says little of our output), and a line fitted to frames of a server
+// that stalled and went on later measures the server, so a run that saw an xrun or in which
+// the server did not keep time (the probe's SteadySince) is made again on a fresh server, up
+// to four runs; not_steady counts those of the second kind.
 
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
@@ -106,8 +108,11 @@ class JackBench {
       if (port.rfind("zolmbench:out", 0) == 0) {
         int status = 0;
         RunCommand("jack_connect '" + port + "' probe:in", &status);
-        // The graph's change may cost a cycle before the connection carries messages.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The graph's change may cost a cycle before the connection carries messages; the
+        // cycles after it tell the server's time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_steadyFrom = sys::MonotonicUnits();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return status == 0;
       }
     return false;
@@ -136,6 +141,9 @@ class JackBench {
     return frames;
   }
 
+  // The line the server's cycles kept since the probe was connected; nothing when it did not
+  // keep time.
+  std::optional<JackProbe::CycleLine> Steady() const { return m_probe->SteadySince(m_steadyFrom); }
   midi::MidiSystem& System() { return *m_system; }
   JackProbe& Probe() { return *m_probe; }
   LONG Port() const { return m_port; }
@@ -149,6 +157,7 @@ class JackBench {
   std::unique_ptr<JackProbe> m_probe;
   std::unique_ptr<midi::MidiSystem> m_system;
   LONG m_port = -1;
+  std::int64_t m_steadyFrom = 0; // system clock units
 };
 
 // What one run measured: each message's frames off its due frame, early (negative) or late,
@@ -157,6 +166,7 @@ struct Run {
   std::vector<std::int64_t> off;
   std::string failed;
   int xruns = 0;               // the server's, while the run sent
+  bool steady = false;         // the server kept time through the run
   std::int64_t dumpOffProbe = 0;
   double serverPace = 0;       // frames per system-clock frame; 0 when not measured
   std::optional<double> latencyBeyondPeriod; // messages sent now: median frames beyond a period
@@ -169,6 +179,7 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
   for (auto _ : state) {
     Run last;
     int runs = 0;
+    int notSteady = 0;
     do {
       JackBench jack;
       if (const std::string failed = jack.Start(); !failed.empty()) {
@@ -177,7 +188,8 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
       }
       last = run(jack);
       ++runs;
-    } while (last.xruns > 0 && runs < kRuns);
+      if (last.xruns == 0 && !last.steady) ++notSteady;
+    } while ((last.xruns > 0 || !last.steady) && runs < kRuns);
     if (!last.failed.empty()) {
       state.SkipWithError(last.failed.c_str());
       return;
@@ -194,6 +206,7 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
     state.counters["max_frames"] = static_cast<double>(off.back());
     state.counters["xruns"] = last.xruns;
     state.counters["runs"] = runs;
+    state.counters["not_steady"] = notSteady;
     state.counters["dump_off_probe"] = static_cast<double>(last.dumpOffProbe);
     if (last.serverPace > 0) state.counters["server_pace"] = last.serverPace;
     if (last.latencyBeyondPeriod) state.counters["latency_beyond_period"] = *last.latencyBeyondPeriod;
@@ -229,11 +242,16 @@ Run MessageLateness(JackBench& jack) {
     return run;
   }
   const core::testing::FrameGrid line = core::testing::FitFrameLine(sentAt, arrived);
-  std::vector<std::int64_t> latency;
   for (int i = 0; i < kMessages; ++i) {
     const double off = line.offGrid[i];
     run.off.push_back(std::llround(std::copysign(std::max(0.0, std::abs(off) - halfGap[i]), off)));
-    const jack_nframes_t sentFrame = jack.Probe().FrameAt(std::llround(sentAt[i]));
+  }
+  const std::optional<JackProbe::CycleLine> server = jack.Steady();
+  run.steady = server.has_value();
+  if (!server) return run;
+  std::vector<std::int64_t> latency;
+  for (int i = 0; i < kMessages; ++i) {
+    const jack_nframes_t sentFrame = server->FrameAt(std::llround(sentAt[i]));
     latency.push_back(static_cast<std::int32_t>(arrived[i] - sentFrame) - period);
   }
   std::sort(latency.begin(), latency.end());
@@ -285,11 +303,12 @@ Run ScheduledNoteLateness(JackBench& jack) {
     run.failed = why;
     return run;
   }
-  // The grid the notes keep at the server's pace; a note's own lateness moves the line by a
-  // sixtieth of it, so the line stands for the due frames.
+  // The grid the notes keep at the server's pace; a note's own lateness does not move it, so
+  // the line stands for the due frames.
   const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
   for (const double off : grid.offGrid) run.off.push_back(std::llround(off));
   run.serverPace = grid.spacing / kApartFrames;
+  run.steady = jack.Steady().has_value();
   return run;
 }
 

@@ -14,12 +14,14 @@ struct FrameGrid {
   std::vector<double> offGrid;    ///< each event's frames off the grid (before it: negative)
 };
 
-/// The straight line that fits `frames` (event i at frames[i]) best, by least squares. At least
-/// two events.
+/// The straight line that `frames` (event i at frames[i]) keep. At least two events.
 FrameGrid FitFrameGrid(const std::vector<std::int64_t>& frames);
 
-/// The straight line that fits `frames` against the times `at` (event i due at at[i] and
-/// arrived at frames[i]) best, by least squares. At least two events at different times.
+/// The straight line that `frames` keep against the times `at` (event i due at at[i] and
+/// arrived at frames[i]): the median of the slopes between every two events and the median
+/// start, so that a few events far off (a note the timer handed over late) do not move the
+/// line the others keep, as they would a least-squares line. At least two events at different
+/// times.
 FrameGrid FitFrameLine(const std::vector<double>& at, const std::vector<std::int64_t>& frames);
 
 } // namespace core::testing

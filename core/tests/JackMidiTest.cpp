@@ -3,9 +3,10 @@
 // on their tick grid, each message sent now one period after it was sent, at its frame
 // within the cycle, and each message sent ahead one period after the frame it is due at; our
 // input receives what another client sends. A run in which the server reported an xrun is
-// not judged on completeness or timing (a missed cycle says nothing of our output): it is run
-// again on a fresh server, up to a few times, and the test is skipped only when every run saw
-// one; the xruns are recorded in the test's properties.
+// not judged on completeness or timing (a missed cycle says nothing of our output), nor is a
+// run timed against a server that did not keep time meanwhile (the probe's SteadySince): it
+// is run again on a fresh server, up to a few times, and the test is skipped only when no run
+// could be judged; the xruns and the runs not judged are recorded in the test's properties.
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -40,8 +42,10 @@ using core::testing::WaitFor;
 // How long a busy machine may take to start the server, a client or a connection.
 constexpr int kPatienceMs = 10000;
 constexpr int kRate = 48000;
-// How many runs a test makes at most while server xruns keep it from judging its output.
-constexpr int kRuns = 4;
+// How many runs a test makes at most while server xruns, or a server that does not keep time,
+// keep it from judging its output: on a loaded machine the dummy server stalls every few
+// seconds.
+constexpr int kRuns = 8;
 
 // The messages the warnings in `log` that match `text` count (its first group).
 int Reported(const sys::FakeEventLog& log, const std::regex& text) {
@@ -67,6 +71,7 @@ class JackMidi : public ::testing::Test {
   void TearDown() override {
     if (m_probe) m_xruns += m_probe->Xruns();
     RecordProperty("xruns", m_xruns);
+    RecordProperty("runs_not_judged", m_notJudged);
     StopServer();
   }
 
@@ -85,9 +90,10 @@ class JackMidi : public ::testing::Test {
     m_server.reset();
   }
 
-  // Makes `run` until one run is judged: a run sets its flag when a server xrun kept it from
-  // judging, and the next starts on a fresh server. Skips the test when no run was judged.
-  void UntilJudged(const std::function<void(bool& xrun)>& run) {
+  // Makes `run` until one run is judged: a run sets its flag when a server xrun, or a server
+  // that did not keep time, kept it from judging, and the next starts on a fresh server. Skips
+  // the test when no run was judged.
+  void UntilJudged(const std::function<void(bool& spoiled)>& run) {
     for (int attempt = 0; attempt < kRuns; ++attempt) {
       if (attempt > 0) {
         m_xruns += m_probe->Xruns();
@@ -95,11 +101,12 @@ class JackMidi : public ::testing::Test {
         StartServer();
         if (HasFatalFailure()) return;
       }
-      bool xrun = false;
-      run(xrun);
-      if (HasFatalFailure() || !xrun) return;
+      bool spoiled = false;
+      run(spoiled);
+      if (HasFatalFailure() || !spoiled) return;
+      ++m_notJudged;
     }
-    GTEST_SKIP() << "a server xrun in each of " << kRuns << " runs: not judged";
+    GTEST_SKIP() << "a server xrun or a server that did not keep time in each of " << kRuns << " runs: not judged";
   }
 
   // Until a run is judged: opens our output to the probe with the event log caught and runs
@@ -108,7 +115,7 @@ class JackMidi : public ::testing::Test {
   // left, and hands the log to `judge`.
   void UntilJudgedWithLog(const std::function<void(midi::MidiOutput& out)>& send,
                           const std::function<void(const sys::FakeEventLog& log)>& judge) {
-    UntilJudged([&](bool& xrun) {
+    UntilJudged([&](bool& spoiled) {
       sys::FakeEventLog log;
       sys::ScopedEventLogSink sink(log);
       std::unique_ptr<midi::MidiOutput> out;
@@ -118,7 +125,7 @@ class JackMidi : public ::testing::Test {
       send(*out);
       if (HasFatalFailure()) return;
       if (m_probe->Xruns() > xrunsBefore) {
-        xrun = true;
+        spoiled = true;
         return;
       }
       out.reset();
@@ -154,7 +161,15 @@ class JackMidi : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
     out = m_system->OpenOutput(static_cast<std::size_t>(index));
     ASSERT_NE(out, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SettleConnection();
+  }
+
+  // Waits for the graph change of a connection just made; the cycles of the last part of the
+  // wait tell the server's time (SteadySince(m_steadyFrom)) before the test sends.
+  void SettleConnection() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_steadyFrom = sys::MonotonicUnits();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 
   static LONG IndexOf(const std::vector<std::string>& names, const std::string& name) {
@@ -183,12 +198,14 @@ class JackMidi : public ::testing::Test {
   std::vector<std::unique_ptr<ChildProcess>> m_clients;
   std::unique_ptr<midi::MidiSystem> m_system;
   std::unique_ptr<core::CoreEngines> m_engines;
-  std::unique_ptr<JackProbe> m_probe; // watches the server's xruns
+  std::unique_ptr<JackProbe> m_probe; // watches the server's xruns and cycles
   int m_xruns = 0;                     // of the servers of earlier runs
+  int m_notJudged = 0;                 // runs made again
+  std::int64_t m_steadyFrom = 0;       // system clock units: the connection is settled
 };
 
 TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
-  UntilJudged([&](bool& xrun) {
+  UntilJudged([&](bool& spoiled) {
     const std::string dump = m_folder.Path() + "/dump.txt";
     Start({"stdbuf", "-oL", "jack_midi_dump"}, dump);
     ASSERT_TRUE(WaitFor([] { return HasPort("midi-monitor:input"); }, kPatienceMs));
@@ -227,7 +244,7 @@ TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
       return heard.size() >= 4;
     }, kPatienceMs);
     if (!complete && m_probe->Xruns() > 0) {
-      xrun = true;
+      spoiled = true;
       return;
     }
     ASSERT_TRUE(complete) << ReadFile(dump);
@@ -237,13 +254,13 @@ TEST_F(JackMidi, ScheduledNotesReachAnotherClientInOrder) {
 }
 
 TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
-  UntilJudged([&](bool& xrun) {
+  UntilJudged([&](bool& spoiled) {
     core::CoreEngines& engines = Engines();
     LONG index = -1;
     ASSERT_TRUE(WaitFor([&] { return (index = IndexOf(OutputNames(), "probe:in")) >= 0; }, kPatienceMs));
     ASSERT_TRUE(engines.out.SetPortCount(index + 1));
     ASSERT_TRUE(engines.out.OpenPort(index));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the connection's graph change
+    SettleConnection();
     const DWORD track = 0;
     ASSERT_TRUE(engines.out.SetTrackStates(1, &track));
     engines.timebase.SetTempo(480000); // 500 microseconds a tick
@@ -273,10 +290,16 @@ TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
     engines.timebase.StopClock();
     const int xruns = m_probe->Xruns() - xrunsBefore;
     if (xruns > 0) {
-      xrun = true;
+      spoiled = true;
       return;
     }
     ASSERT_TRUE(complete) << arrivals.size() << " of " << kNotes << " arrived";
+    // The notes are due on a grid of the system clock; they keep one in frames only while the
+    // server's frames keep to that clock.
+    if (!m_probe->SteadySince(m_steadyFrom)) {
+      spoiled = true;
+      return;
+    }
 
     std::vector<std::int64_t> frames;
     for (std::size_t i = 0; i < kNotes; ++i) {
@@ -338,36 +361,40 @@ Sent SendNoteAt(midi::MidiOutput& out, BYTE note, std::int64_t lead) {
 
 // How the messages arrived against their due times: the line that fits their arrival frames,
 // each one's frames off it, and the median frames from the frame the server ran at their due
-// time to their arrival, less one period: the latency beyond a period.
+// time (by `server`, the line its cycles kept) to their arrival, less one period: the latency
+// beyond a period.
 struct Timing {
   core::testing::FrameGrid line;
   std::int64_t latencyBeyondPeriod = 0;
 };
-Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arrival>& arrivals, const JackProbe& probe) {
-  const auto period = static_cast<std::int64_t>(probe.Period());
+Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arrival>& arrivals,
+                const JackProbe::CycleLine& server, jack_nframes_t period) {
   std::vector<double> due;
   std::vector<std::int64_t> frames, latency;
   for (const JackProbe::Arrival& arrival : arrivals) {
     const Sent& s = sent[arrival.data];
     due.push_back(s.DueUnits());
     frames.push_back(static_cast<std::int32_t>(arrival.frame - arrivals.front().frame));
-    latency.push_back(static_cast<std::int32_t>(arrival.frame - probe.FrameAt(std::llround(s.DueUnits()))) - period);
+    latency.push_back(static_cast<std::int32_t>(arrival.frame - server.FrameAt(std::llround(s.DueUnits())) - period));
   }
   std::sort(latency.begin(), latency.end());
   return {core::testing::FitFrameLine(due, frames), latency[latency.size() / 2]};
 }
 
 // The server's frames against the system clock: the line's slope is the rate, within the
-// dummy driver's pace; its offset one period, within a frame for rounding and a few for the
-// time the server takes to wake the probe after our output on a loaded machine (the probe's
-// clock of the cycles is that much later than our output's).
+// dummy driver's pace; its offset one period, within a frame for rounding, the probe's
+// kSteadyFrames for the line it draws through the cycles of the run, and a few for the time
+// the server takes to wake the probe after our output, whose callback runs first (under the
+// sanitizers that alone is up to 9 frames: the probe's line is that much later than our
+// output's cycle times).
 void ExpectOnePeriodAtTheServersPace(const Timing& timing) {
+  constexpr std::int64_t kBeyondPeriodFrames = 1 + JackProbe::kSteadyFrames + 6;
   EXPECT_NEAR(timing.line.spacing * 1e7, kRate, kRate * 0.01) << "frames per second against the system clock";
-  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), 8) << "frames of latency beyond one period";
+  EXPECT_LE(std::abs(timing.latencyBeyondPeriod), kBeyondPeriodFrames) << "frames of latency beyond one period";
 }
 
 TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
-  UntilJudged([&](bool& xrun) {
+  UntilJudged([&](bool& spoiled) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
@@ -386,7 +413,7 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
     }, kPatienceMs);
     const int xruns = m_probe->Xruns() - xrunsBefore;
     if (xruns > 0) {
-      xrun = true;
+      spoiled = true;
       return;
     }
     ASSERT_TRUE(complete) << arrivals.size() << " of " << kMessages << " arrived";
@@ -395,7 +422,12 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
       ASSERT_LT(arrival.data, kMessages);
     }
 
-    const Timing timing = TimingOf(sent, arrivals, *m_probe);
+    const std::optional<JackProbe::CycleLine> server = m_probe->SteadySince(m_steadyFrom);
+    if (!server) {
+      spoiled = true;
+      return;
+    }
+    const Timing timing = TimingOf(sent, arrivals, *server, m_probe->Period());
     std::vector<double> sorted;
     std::string all;
     for (const double off : timing.line.offGrid) {
@@ -413,7 +445,7 @@ TEST_F(JackMidi, EachMessageLeavesOnePeriodAfterItWasSentAtItsFrame) {
 }
 
 TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
-  UntilJudged([&](bool& xrun) {
+  UntilJudged([&](bool& spoiled) {
     std::unique_ptr<midi::MidiOutput> out;
     OpenOutputToProbe(out);
     if (HasFatalFailure()) return;
@@ -433,13 +465,18 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     std::vector<JackProbe::Arrival> arrivals;
     const bool complete = WaitFor([&] { return (arrivals = m_probe->Arrivals()).size() >= sent.size(); }, kPatienceMs);
     if (m_probe->Xruns() > xrunsBefore) {
-      xrun = true;
+      spoiled = true;
       return;
     }
     ASSERT_TRUE(complete) << arrivals.size() << " of " << sent.size() << " arrived";
     for (const JackProbe::Arrival& arrival : arrivals) ASSERT_LT(arrival.data, sent.size());
 
-    const Timing timing = TimingOf(sent, arrivals, *m_probe);
+    const std::optional<JackProbe::CycleLine> server = m_probe->SteadySince(m_steadyFrom);
+    if (!server) {
+      spoiled = true;
+      return;
+    }
+    const Timing timing = TimingOf(sent, arrivals, *server, m_probe->Period());
     std::string offFrame; // the messages that left off their frame
     int off = 0;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {

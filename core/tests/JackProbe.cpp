@@ -1,8 +1,11 @@
 #include "core/tests/JackProbe.h"
 
+#include "core/tests/ChildProcess.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <jack/midiport.h>
+
+#include <algorithm>
 
 namespace core::testing {
 
@@ -14,7 +17,6 @@ JackProbe::JackProbe(const std::string& name) {
   jack_set_process_callback(m_client, &JackProbe::Process, this);
   jack_set_xrun_callback(m_client, [](void* self) {
     static_cast<JackProbe*>(self)->m_xruns.fetch_add(1);
-    static_cast<JackProbe*>(self)->m_restartClock = true;
     return 0;
   }, this);
   if (!m_port || jack_activate(m_client) != 0) {
@@ -32,10 +34,51 @@ std::vector<JackProbe::Arrival> JackProbe::Arrivals() const {
   return {m_arrivals.begin(), m_arrivals.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-jack_nframes_t JackProbe::FrameAt(std::int64_t units) const {
-  if (!m_clockSet.load(std::memory_order_acquire)) return 0;
-  const std::int64_t since = units - m_clockUnits.load(std::memory_order_acquire);
-  return m_clockFrame.load(std::memory_order_acquire) + static_cast<jack_nframes_t>(since * m_rate / 10'000'000);
+namespace {
+
+constexpr std::int64_t kUnitsPerSecond = 10'000'000;
+// How long the cycles after a span may take on a loaded machine: kSteadyCycles periods are
+// about 170 ms.
+constexpr int kTailPatienceMs = 2000;
+
+// `a` / `b` to the nearest integer (`b` > 0).
+std::int64_t Nearest(std::int64_t a, std::int64_t b) { return (a >= 0 ? a + b / 2 : a - b / 2) / b; }
+
+} // namespace
+
+jack_nframes_t JackProbe::CycleLine::FrameAt(std::int64_t at) const {
+  return frame + static_cast<jack_nframes_t>(Nearest((at - units) * rate, kUnitsPerSecond));
+}
+
+std::optional<JackProbe::CycleLine> JackProbe::SteadySince(std::int64_t fromUnits, std::int64_t steadyFrames) const {
+  // The span ends with kSteadyCycles cycles after now, so that a stall at its end, or callbacks
+  // that stopped, show as a late run too.
+  const std::int64_t now = sys::MonotonicUnits();
+  const auto tail = [&] {
+    const std::size_t cycles = m_cycleCount.load(std::memory_order_acquire);
+    std::size_t after = 0;
+    while (after < cycles && m_cycles[cycles - 1 - after].wokeUnits > now) ++after;
+    return after >= kSteadyCycles || cycles == m_cycles.size();
+  };
+  if (!WaitFor(tail, kTailPatienceMs)) return std::nullopt;
+  const std::size_t count = m_cycleCount.load(std::memory_order_acquire);
+  std::size_t first = 0;
+  while (first < count && m_cycles[first].wokeUnits < fromUnits) ++first;
+  if (count - first < kSteadyCycles) return std::nullopt;
+  CycleLine line{m_cycles[first].frame, m_cycles[first].wokeUnits, m_rate};
+  // When the first cycle began, by each cycle's wake-up; the earliest is the line's.
+  const auto began = [&](const Cycle& cycle) {
+    const auto since = static_cast<std::int32_t>(cycle.frame - line.frame);
+    return cycle.wokeUnits - Nearest(std::int64_t{since} * kUnitsPerSecond, m_rate);
+  };
+  for (std::size_t i = first + 1; i < count; ++i) line.units = std::min(line.units, began(m_cycles[i]));
+  const std::int64_t steadyUnits = steadyFrames * kUnitsPerSecond / m_rate;
+  std::size_t lateInARow = 0;
+  for (std::size_t i = first; i < count; ++i) {
+    lateInARow = began(m_cycles[i]) - line.units > steadyUnits ? lateInARow + 1 : 0;
+    if (lateInARow == kSteadyCycles) return std::nullopt;
+  }
+  return line;
 }
 
 int JackProbe::Process(jack_nframes_t frames, void* self) {
@@ -43,15 +86,10 @@ int JackProbe::Process(jack_nframes_t frames, void* self) {
   auto& probe = *static_cast<JackProbe*>(self);
   void* buffer = jack_port_get_buffer(probe.m_port, frames);
   const jack_nframes_t cycleStart = jack_last_frame_time(probe.m_client);
-  if (probe.m_restartClock.exchange(false) || !probe.m_clockSet.load(std::memory_order_relaxed)) {
-    probe.m_clockFrame.store(cycleStart, std::memory_order_release);
-    probe.m_clockUnits.store(woke, std::memory_order_release);
-    probe.m_clockSet.store(true, std::memory_order_release);
-  } else {
-    const auto since = static_cast<std::int32_t>(cycleStart - probe.m_clockFrame.load(std::memory_order_relaxed));
-    const std::int64_t origin = woke - std::int64_t{since} * 10'000'000 / probe.m_rate;
-    if (origin < probe.m_clockUnits.load(std::memory_order_relaxed))
-      probe.m_clockUnits.store(origin, std::memory_order_release);
+  const std::size_t cycles = probe.m_cycleCount.load(std::memory_order_relaxed);
+  if (cycles < probe.m_cycles.size()) {
+    probe.m_cycles[cycles] = {cycleStart, frames, woke};
+    probe.m_cycleCount.store(cycles + 1, std::memory_order_release);
   }
   const jack_nframes_t events = jack_midi_get_event_count(buffer);
   std::size_t count = probe.m_count.load(std::memory_order_relaxed);

@@ -122,6 +122,10 @@ class JackBackend final : public MidiBackend {
     for (auto& slot : m_outputs) slot.store(nullptr);
     for (auto& slot : m_inputs) slot.store(nullptr);
     jack_set_process_callback(m_client, &JackBackend::Process, this);
+    jack_set_xrun_callback(m_client, [](void* self) {
+      static_cast<JackBackend*>(self)->m_cyclesMoved.store(true, std::memory_order_release);
+      return 0;
+    }, this);
     jack_on_shutdown(m_client, [](void* self) { static_cast<JackBackend*>(self)->m_alive = false; },
                      this);
     if (jack_activate(m_client) != 0) {
@@ -265,6 +269,7 @@ class JackBackend final : public MidiBackend {
     auto& backend = *static_cast<JackBackend*>(self);
     backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
     const std::int64_t position = backend.m_outputCycles.Next(jack_last_frame_time(backend.m_client), frames);
+    if (backend.m_cyclesMoved.exchange(false, std::memory_order_acq_rel)) backend.m_cycleClock.Restart();
     const std::int64_t cycleStart = backend.m_cycleClock.Next(position, frames, woke, backend.m_rate);
     for (auto& slot : backend.m_outputs) {
       JackPort* port = slot.load(std::memory_order_acquire);
@@ -326,6 +331,7 @@ class JackBackend final : public MidiBackend {
   std::atomic<unsigned> m_cycles{0};
   audio::CycleCounter m_outputCycles;  ///< the cycles' first frames [process thread]
   CycleClock m_cycleClock;             ///< the times the cycles began [process thread]
+  std::atomic<bool> m_cyclesMoved{false}; ///< the server reported an xrun since the last cycle
   jack_nframes_t m_rate = 0;           ///< frames per second, read when the client opened
   std::atomic<unsigned> m_lostOutput{0}; // messages jack_midi_event_write refused
   std::atomic<unsigned> m_lateOutput{0}; // messages that came after their cycle

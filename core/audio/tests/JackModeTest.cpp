@@ -3,7 +3,9 @@
 // cycles the server ran without us, and a sample clock that keeps to the server's frames. One
 // block per cycle and the measured rate are judged only on runs in which the server reported
 // no xrun (a cycle the server missed says nothing of ours, and a server that misses cycles
-// keeps no even pace); the xruns are recorded in the test's properties.
+// keeps no even pace), the song time against the server's frames only on runs in which the
+// server kept time (made again on a fresh server, up to a few times); the xruns and the runs
+// not judged are recorded in the test's properties.
 #include "core/CVelmoCoreMain.h"
 #include "core/audio/tests/DeviceFixture.h"
 #include "core/tests/DummyJackServer.h"
@@ -144,8 +146,11 @@ HRESULT MakeDeviceForCore(ICoreAudio** device) {
 
 } // namespace
 
-TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
-  if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+namespace {
+
+// One run of the test below on a server of its own; `judged` false when the server did not
+// keep time while the run measured, so that the song time had no steady frames to keep to.
+void FollowTheServersFrames(bool& judged) {
   DummyJackServer server(kRate, kPeriod);
   ASSERT_TRUE(server.Running());
   core::testing::JackProbe xrunWatch("xrunwatch");
@@ -210,6 +215,7 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
     return false;
   };
   Sample first, last;
+  const std::int64_t measuredFrom = sys::MonotonicUnits();
   const bool timed = sample(first);
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   const bool timedToo = sample(last);
@@ -222,8 +228,15 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
   coreMain->ReleaseClient();
   g_coreBackends = nullptr;
   const int xruns = xrunWatch.Xruns();
-  RecordProperty("xruns", xruns);
+  ::testing::Test::RecordProperty("xruns", xruns);
   ASSERT_TRUE(timed && timedToo) << "no reading of the three clocks within 2 ms in 50 tries";
+  // A dummy server on a loaded machine may stall and go on with its frames later without
+  // missing a cycle: its frames then fall behind the system clock by the stall at once, which
+  // no clock that keeps an even pace follows. A stall of more than 60 ms (under half the
+  // tolerance below on the 2 to 3 s measured; on a loaded machine stalls of 30 to 230 ms come
+  // every few seconds) leaves the run unjudged.
+  judged = xrunWatch.SteadySince(measuredFrom, kRate * 60 / 1000).has_value();
+  if (!judged) return;
 
   // The song time keeps to the server's frames through xruns too: the driver's position counts
   // the cycles the server ran without us.
@@ -240,6 +253,21 @@ TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
         static_cast<double>(last.frames - first.frames) * 1000 / (last.systemMs - first.systemMs);
     EXPECT_NEAR(position.measuredRate, serverRate, serverRate * 0.05) << "the sample clock measured the server";
   }
+}
+
+} // namespace
+
+TEST(JackClockFollow, TheTimebaseKeepsToTheServersFrames) {
+  if (!DummyJackServer::Installed()) GTEST_SKIP() << "jackd is not installed (package jackd2)";
+  constexpr int kRuns = 8;
+  int runs = 0;
+  bool judged = false;
+  while (!judged && !HasFatalFailure()) {
+    if (runs == kRuns) GTEST_SKIP() << "the server did not keep time in any of " << kRuns << " runs";
+    ++runs;
+    FollowTheServersFrames(judged);
+  }
+  RecordProperty("runs_not_judged", runs - 1);
 }
 
 namespace {

@@ -77,6 +77,44 @@ TEST(CycleClock, AfterMissedCyclesTheCyclesMayHaveMovedInTime) {
   for (std::size_t i = 0; i < off.size(); ++i) EXPECT_NEAR(off[i], expected[i], 1) << "cycle " << i << " after";
 }
 
+TEST(CycleClock, CyclesThatGoOnLaterWithoutAMissedOneAreFollowedOnceEightInARowShowIt) {
+  // A period is 53'333 units, a quarter of it 13'333. After 30 cycles on time the server
+  // stalls and runs the next cycles `slip` later, each woken a little after that.
+  struct Case {
+    const char* what;
+    std::int64_t slip;
+    std::size_t slipped;         // cycles run that much later, then on time again
+    std::int64_t lastFollowed;   // when the clock says the last slipped cycle began
+  };
+  const Case cases[] = {
+      {"3 ms later: followed at the eighth cycle", 30'000, 8, 30'000 + 200},
+      {"3 ms later for seven cycles only: late wake-ups", 30'000, 7, 0},
+      {"1 ms later, under a quarter period: late wake-ups", 10'000, 40, 0},
+      {"20 ms later, most of four periods", 200'000, 12, 200'000 + 200},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int64_t> late(30, 0);
+    for (std::size_t i = 0; i < c.slipped; ++i) late.push_back(c.slip + (i % 2 == 0 ? 500 : 200));
+    midi::CycleClock clock;
+    const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
+    EXPECT_NEAR(off.back(), c.lastFollowed, 1) << c.what;
+    for (std::size_t i = 30; i + 1 < off.size() && i < 30 + 7; ++i)
+      EXPECT_NEAR(off[i], 0, 1) << c.what << ": slipped cycle " << i - 30 << " before the eighth";
+  }
+}
+
+TEST(CycleClock, AfterAnXrunTheCyclesBeforeNoLongerCount) {
+  // The server reported an xrun and went on with the next frames 2 ms later than before.
+  midi::CycleClock clock;
+  const std::int64_t start = 5'000 * kUnitsPerMs;
+  Estimates(clock, start, std::vector<std::int64_t>(20, 0));
+  clock.Restart();
+  const std::vector<std::int64_t> off =
+      Estimates(clock, start + 20'000, {400, 100, 3'000}, 20 * static_cast<std::int64_t>(kFrames));
+  const std::int64_t expected[] = {400, 100, 100};
+  for (std::size_t i = 0; i < off.size(); ++i) EXPECT_NEAR(off[i], expected[i], 1) << "cycle " << i << " after";
+}
+
 TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
   // A cycle that woke on time long ago does not hold the estimate when every later one woke
   // 2 ms late: that is how the server's pace against the system clock shows.
