@@ -2,7 +2,6 @@
 
 #include "controls/button/KnobbyIds.h"
 #include "controls/host/ControlProperties.h"
-#include "controls/host/ControlSafety.h"
 #include "platform/com/WideText.h"
 #include "shared/pictures/CPngImage.h"
 #include "shared/pictures/CResourceStream.h"
@@ -31,11 +30,13 @@ BOOL Decode(const std::vector<unsigned char>& bytes, pictures::CPngImage& pictur
 
 } // namespace
 
-CNerbButton::CNerbButton() { pictures::StartGdiPlus(); }
+CNerbButton::CNerbButton()
+    : PageControlBase(kMembers, pagehost::SafetyChoice::Kept, QSize(kStockWidth, kStockHeight)) {
+  pictures::StartGdiPlus();
+}
 
 CNerbButton::~CNerbButton() {
-  for (auto& download : m_downloads) download.reset();
-  delete m_window.data();
+  LeaveSite();
   pictures::StopGdiPlus();
 }
 
@@ -114,49 +115,37 @@ HRESULT CNerbButton::Connect(INerbSink* sink) {
   return S_OK;
 }
 
-HRESULT CNerbButton::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
-  return pagehost::ListMembers(kMembers, members, count);
-}
-
-HRESULT CNerbButton::GetProperty(LONG dispId, VARIANT* value) {
-  if (!value) return E_POINTER;
-  VariantClear(value);
+HRESULT CNerbButton::ReadMember(LONG dispId, VARIANT& value) {
   switch (dispId) {
     case kDispUp:
     case kDispHover:
     case kDispDown:
-      value->vt = VT_BSTR;
-      return GetAddress(static_cast<int>(dispId - kDispUp), &value->bstrVal);
+      value.vt = VT_BSTR;
+      return GetAddress(static_cast<int>(dispId - kDispUp), &value.bstrVal);
     case kDispStockImage:
-      value->vt = VT_I2;
-      return get_stockImage(&value->iVal);
+      value.vt = VT_I2;
+      return get_stockImage(&value.iVal);
     default:
       return DISP_E_MEMBERNOTFOUND;
   }
 }
 
-HRESULT CNerbButton::PutProperty(LONG dispId, const VARIANT* value) {
-  if (!value) return E_POINTER;
+HRESULT CNerbButton::WriteMember(LONG dispId, const VARIANT& value) {
   switch (dispId) {
     case kDispUp:
     case kDispHover:
     case kDispDown:
-      if (value->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-      return PutAddress(static_cast<int>(dispId - kDispUp), value->bstrVal);
+      if (value.vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+      return PutAddress(static_cast<int>(dispId - kDispUp), value.bstrVal);
     case kDispStockImage:
-      if (value->vt != VT_I2) return DISP_E_TYPEMISMATCH;
-      return put_stockImage(value->iVal);
+      if (value.vt != VT_I2) return DISP_E_TYPEMISMATCH;
+      return put_stockImage(value.iVal);
     default:
       return DISP_E_MEMBERNOTFOUND;
   }
 }
 
-HRESULT CNerbButton::CallMethod(LONG, const VARIANT*, UINT, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
-
-HRESULT CNerbButton::Load(IPropertyBag* bag, IUnknown*) {
-  if (!bag) return E_POINTER;
-  pagehost::ReadBagExtent(bag, m_extent);
-  if (m_window) m_window->SetNaturalSize(m_extent);
+void CNerbButton::LoadProperties(IPropertyBag* bag) {
   static constexpr const wchar_t* kAddressNames[kStateCount] = {L"up", L"hover", L"down"};
   for (int state = 0; state < kStateCount; ++state) {
     VARIANT value;
@@ -165,32 +154,20 @@ HRESULT CNerbButton::Load(IPropertyBag* bag, IUnknown*) {
     VariantClear(&value);
   }
   if (VARIANT value; pagehost::ReadBagValue(bag, L"stockImage", VT_I2, &value)) put_stockImage(value.iVal);
-  return S_OK;
 }
 
-HRESULT CNerbButton::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  return pagehost::ReportSafetyOptions(m_safetyEnabled, supported, enabled);
-}
+NerbButtonWidget* CNerbButton::MakeWidget(QWidget* parent) { return new NerbButtonWidget(parent, *this); }
 
-HRESULT CNerbButton::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD enabled) {
-  if (mask & ~pagehost::kSafeForAll) return E_FAIL;
-  m_safetyEnabled = pagehost::ChangedSafetyOptions(m_safetyEnabled, mask, enabled);
-  return S_OK;
-}
-
-HRESULT CNerbButton::SetSite(const pagehost::PageControlSite* site) {
-  for (auto& download : m_downloads) download.reset();
-  delete m_window.data();
-  m_fetcher = nullptr;
-  if (!site) return S_OK;
-  if (!site->parent) return E_INVALIDARG;
-  m_fetcher = site->fetcher;
-  m_window = new NerbButtonWidget(site->parent, *this);
-  m_window->SetNaturalSize(m_extent);
+void CNerbButton::EnterSite() {
   m_window->setToolTip(QString::fromUtf8(m_toolTip));
   m_window->show();
   for (int state = 0; state < kStateCount; ++state) StartImageDownload(state);
-  return S_OK;
+}
+
+void CNerbButton::LeaveSite() {
+  for (auto& download : m_downloads) download.reset();
+  delete m_window.data();
+  m_fetcher = nullptr;
 }
 
 } // namespace button

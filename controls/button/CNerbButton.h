@@ -9,15 +9,9 @@
 #include "controls/button/KnobbyIds.h"
 #include "controls/button/NerbButtonWidget.h"
 #include "controls/host/ContentFetcher.h"
-#include "controls/host/PageControl.h"
+#include "controls/host/PageControlBase.h"
 #include "controls/host/PageControlInterfaces.h"
-#include "controls/host/PropertyBag.h"
-#include "controls/host/ScriptMembers.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/ObjectSafety.h"
-
-#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -26,9 +20,9 @@
 
 namespace button {
 
-class CNerbButton final
-    : public com::ComObject<IButtonTransport, IScriptMembers, IPersistPropertyBag, IObjectSafety, IPageControl>,
-      public NerbButtonOwner {
+class CNerbButton final : public pagehost::PageControlBase<NerbButtonWidget, IButtonTransport, IScriptMembers,
+                                                           IPersistPropertyBag, IObjectSafety, IPageControl>,
+                          public NerbButtonOwner {
  public:
   CNerbButton();
 
@@ -50,25 +44,6 @@ class CNerbButton final
   /// Keeps the page's sink, releasing the one held before. S_OK.
   HRESULT Connect(INerbSink* sink) override;
 
-  // IScriptMembers
-  HRESULT GetMembers(const pagehost::ScriptMember** members, UINT* count) override;
-  HRESULT GetProperty(LONG dispId, VARIANT* value) override;
-  HRESULT PutProperty(LONG dispId, const VARIANT* value) override;
-  HRESULT CallMethod(LONG dispId, const VARIANT* arguments, UINT count, VARIANT* result) override;
-
-  // IPersistPropertyBag
-  /// Reads _cx, _cy (the extent, 0.01 mm), up, hover, down and stockImage in that order.
-  HRESULT Load(IPropertyBag* bag, IUnknown* errorLog) override;
-
-  // IObjectSafety: safe for every caller and all data; keeps the options set.
-  HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
-  HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
-
-  // IPageControl
-  /// Makes the button's window; reads of addresses set before start now.
-  HRESULT SetSite(const pagehost::PageControlSite* site) override;
-  QWidget* GetWidget() override { return m_window; }
-
   // NerbButtonOwner
   void DrawState(QPainter& painter, int state, const QRect& area) override;
   void OnSelect() override;
@@ -85,6 +60,17 @@ class CNerbButton final
 
  private:
   ~CNerbButton() override;
+
+  // The page control
+  HRESULT ReadMember(LONG dispId, VARIANT& value) override;
+  HRESULT WriteMember(LONG dispId, const VARIANT& value) override;
+  /// After the extent: up, hover, down and stockImage in that order.
+  void LoadProperties(IPropertyBag* bag) override;
+  NerbButtonWidget* MakeWidget(QWidget* parent) override;
+  /// Shows the window; reads of addresses set before start now.
+  void EnterSite() override;
+  void LeaveSite() override;
+
   HRESULT GetAddress(int state, BSTR* address) const;
   HRESULT PutAddress(int state, BSTR address);
   void StartImageDownload(int state);
@@ -96,10 +82,6 @@ class CNerbButton final
   std::array<std::unique_ptr<pagehost::FetchRequest>, kStateCount> m_downloads;
   com::ComPtr<INerbSink> m_sink;
   std::string m_toolTip;
-  DWORD m_safetyEnabled = 0;
-  QSize m_extent{kStockWidth, kStockHeight};
-  pagehost::ContentFetcher* m_fetcher = nullptr;
-  QPointer<NerbButtonWidget> m_window;
 };
 
 } // namespace button

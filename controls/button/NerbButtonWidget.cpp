@@ -9,7 +9,7 @@
 namespace button {
 
 NerbButtonWidget::NerbButtonWidget(QWidget* parent, NerbButtonOwner& owner)
-    : QWidget(parent), m_owner(owner), m_natural(kStockWidth, kStockHeight) {
+    : PageControlWidget(parent), m_owner(owner) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
 }

@@ -3,6 +3,8 @@
 // follows the mouse (a press, moving in and out, the release) and reports clicks and the
 // space and Enter keys to its control. [UI thread]
 
+#include "controls/host/PageControlWidget.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +23,7 @@ class NerbButtonOwner {
   ~NerbButtonOwner() = default;
 };
 
-class NerbButtonWidget final : public QWidget {
+class NerbButtonWidget final : public pagehost::PageControlWidget {
  public:
   NerbButtonWidget(QWidget* parent, NerbButtonOwner& owner);
 
@@ -29,9 +31,6 @@ class NerbButtonWidget final : public QWidget {
   int ImageState() const { return m_state; }
   /// Whether the left button went down on the button and was not released yet.
   bool Pressed() const { return m_pressed; }
-  /// The size a page gets when it gives none (the control's extent).
-  void SetNaturalSize(const QSize& size) { m_natural = size; }
-  QSize sizeHint() const override { return m_natural; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,7 +47,6 @@ class NerbButtonWidget final : public QWidget {
   NerbButtonOwner& m_owner;
   int m_state = 0;
   bool m_pressed = false;
-  QSize m_natural;
 };
 
 } // namespace button

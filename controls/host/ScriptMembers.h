@@ -7,7 +7,7 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
-#include <cstddef>
+#include <span>
 
 /// The result for a dispatch id the control does not have.
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHResult(0x80020003);
@@ -26,11 +26,10 @@ struct ScriptMember {
 };
 
 /// GetMembers over a control's static member table.
-template <std::size_t N>
-HRESULT ListMembers(const ScriptMember (&table)[N], const ScriptMember** members, UINT* count) {
+inline HRESULT ListMembers(std::span<const ScriptMember> table, const ScriptMember** members, UINT* count) {
   if (!members || !count) return E_POINTER;
-  *members = table;
-  *count = static_cast<UINT>(N);
+  *members = table.data();
+  *count = static_cast<UINT>(table.size());
   return S_OK;
 }
 

@@ -21,9 +21,11 @@ bool SameSource(const std::wstring& a, const std::wstring& b) {
 
 } // namespace
 
-CNerbVideo::CNerbVideo() { QtClipMedia::ChooseBackend(); }
+CNerbVideo::CNerbVideo() : PageControlBase(MemberTable(), pagehost::SafetyChoice::AlwaysAll, QSize(320, 240)) {
+  QtClipMedia::ChooseBackend();
+}
 
-CNerbVideo::~CNerbVideo() { DestroyWindow(); }
+CNerbVideo::~CNerbVideo() { LeaveSite(); }
 
 // ---- Properties and methods ------------------------------------------------------------
 
@@ -172,24 +174,21 @@ HRESULT CNerbVideo::Unadvise(sys::DWORD_PTR cookie) { return m_follower.Clock().
 
 // ---- The window ---------------------------------------------------------------------------
 
-HRESULT CNerbVideo::SetSite(const pagehost::PageControlSite* site) {
-  DestroyWindow();
-  if (!site) return S_OK;
-  if (!site->parent) return E_INVALIDARG;
-  m_fetcher = site->fetcher;
+NerbVideoWidget* CNerbVideo::MakeWidget(QWidget* parent) {
   m_follower.StartClockThread();
-  m_window = new NerbVideoWidget(site->parent, *this);
-  m_window->SetNaturalSize(m_extent);
+  return new NerbVideoWidget(parent, *this);
+}
+
+void CNerbVideo::EnterSite() {
   m_windowHandle.store(qtwindow::HandleOf(m_window));
   m_window->show();
   m_follower.SetState(kNothingLoaded);
   StartBuild();
   m_watchedRect = QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
   m_window->MoveWatch().start();
-  return S_OK;
 }
 
-void CNerbVideo::DestroyWindow() {
+void CNerbVideo::LeaveSite() {
   if (m_follower.State() == kNoWindow) return;
   if (m_window) {
     m_window->MoveWatch().stop();

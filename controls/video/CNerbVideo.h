@@ -10,21 +10,15 @@
 // (IPageControl). [UI thread unless said]
 
 #include "controls/host/ContentFetcher.h"
-#include "controls/host/PageControl.h"
+#include "controls/host/PageControlBase.h"
 #include "controls/host/PageControlInterfaces.h"
-#include "controls/host/PropertyBag.h"
-#include "controls/host/ScriptMembers.h"
 #include "controls/video/ClipFollower.h"
 #include "controls/video/ClipviewIds.h"
 #include "controls/video/ClipviewTexts.h"
 #include "controls/video/NerbVideoWidget.h"
 #include "controls/video/QtClipMedia.h"
 #include "controls/video/ReferenceClock.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/ObjectSafety.h"
 #include "player/PlayerContract.h"
-
-#include <QPointer>
 
 #include <atomic>
 #include <memory>
@@ -35,11 +29,12 @@ class QMenu;
 
 namespace video {
 
-class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IMPTimeSink, IMPNotificationSink,
-                                               IVideoTransport, IReferenceClock, IPersistPropertyBag, IObjectSafety,
-                                               IPageControl>,
-                         public ClipWindow,
-                         public NerbVideoOwner {
+class CNerbVideo final
+    : public pagehost::PageControlBase<NerbVideoWidget, IScriptMembers, IMPInitialise, IMPTimeSink, IMPNotificationSink,
+                                       IVideoTransport, IReferenceClock, IPersistPropertyBag, IObjectSafety,
+                                       IPageControl>,
+      public ClipWindow,
+      public NerbVideoOwner {
  public:
   CNerbVideo();
 
@@ -88,25 +83,8 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
                          sys::DWORD_PTR* cookie) override;
   HRESULT Unadvise(sys::DWORD_PTR cookie) override;
 
-  // IScriptMembers
-  HRESULT GetMembers(const pagehost::ScriptMember** members, UINT* count) override;
-  HRESULT GetProperty(LONG dispId, VARIANT* value) override;
-  HRESULT PutProperty(LONG dispId, const VARIANT* value) override;
+  // IScriptMembers: the methods SetTime and ShowHelp.
   HRESULT CallMethod(LONG dispId, const VARIANT* arguments, UINT count, VARIANT* result) override;
-
-  // IPersistPropertyBag
-  /// Reads _cx, _cy (the extent, 0.01 mm), src, loop, sync, startTime, contextMenu and
-  /// background in that order.
-  HRESULT Load(IPropertyBag* bag, IUnknown* errorLog) override;
-
-  // IObjectSafety: safe for every caller and all data.
-  HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
-  HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
-
-  // IPageControl
-  /// Makes the window (starting the clock thread and the first load); null destroys it.
-  HRESULT SetSite(const pagehost::PageControlSite* site) override;
-  QWidget* GetWidget() override { return m_window; }
 
   /// A command of the context menu.
   void OnCommand(int command);
@@ -124,6 +102,20 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
 
  private:
   ~CNerbVideo() override;
+
+  // The page control
+  /// The members page script reaches, in their dispatch order.
+  static std::span<const pagehost::ScriptMember> MemberTable();
+  HRESULT ReadMember(LONG dispId, VARIANT& value) override;
+  HRESULT WriteMember(LONG dispId, const VARIANT& value) override;
+  /// After the extent: src, loop, sync, startTime, contextMenu and background in that order.
+  void LoadProperties(IPropertyBag* bag) override;
+  /// Starts the clock thread, then makes the window.
+  NerbVideoWidget* MakeWidget(QWidget* parent) override;
+  /// Shows the window and starts the first load.
+  void EnterSite() override;
+  /// Stops the clock thread and the load, lets the clip go and destroys the window.
+  void LeaveSite() override;
 
   // ClipWindow
   void PostSongTime(LONGLONG time) override;
@@ -152,7 +144,6 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
   /// The end of a build: loads again when the source changed meanwhile.
   void EndBuild();
   void ApplyViewMode();
-  void DestroyWindow();
 
   ClipFollower m_follower{*this};
   std::wstring m_source;               ///< resolved and unescaped
@@ -164,14 +155,11 @@ class CNerbVideo final : public com::ComObject<IScriptMembers, IMPInitialise, IM
   int m_viewMode = kFitToWindow;
   int m_progress = -1;
   Rgb m_background = kDefaultBackground;
-  QSize m_extent{320, 240};
-  pagehost::ContentFetcher* m_fetcher = nullptr;
   std::unique_ptr<pagehost::FetchRequest> m_fetch;
   std::unique_ptr<QtClipMedia> m_media;
   std::unique_ptr<QtClipMedia> m_discarded;  ///< the clip before, see DiscardMedia
   bool m_clipLoaded = false;
   com::ComPtr<INerbSink> m_sink;
-  QPointer<NerbVideoWidget> m_window;
   std::unique_ptr<FullScreenVideoWindow> m_fullScreen;
   QRect m_watchedRect;
   /// The window's handle, read by the posts of the player's and the clock's threads.

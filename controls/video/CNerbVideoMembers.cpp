@@ -1,9 +1,8 @@
-// The video control's scripting table (the members page script reaches), its properties
-// read from the page's parameters, and its safety options.
+// The video control's scripting table (the members page script reaches) and its properties
+// read from the page's parameters.
 #include "controls/video/CNerbVideo.h"
 
 #include "controls/host/ControlProperties.h"
-#include "controls/host/ControlSafety.h"
 
 namespace video {
 
@@ -40,65 +39,57 @@ constexpr pagehost::ScriptMember kMembers[] = {
 
 } // namespace
 
-HRESULT CNerbVideo::GetMembers(const pagehost::ScriptMember** members, UINT* count) {
-  if (!members || !count) return E_POINTER;
-  *members = kMembers;
-  *count = static_cast<UINT>(std::size(kMembers));
-  return S_OK;
-}
+std::span<const pagehost::ScriptMember> CNerbVideo::MemberTable() { return kMembers; }
 
-HRESULT CNerbVideo::GetProperty(LONG dispId, VARIANT* value) {
-  if (!value) return E_POINTER;
-  VariantClear(value);
+HRESULT CNerbVideo::ReadMember(LONG dispId, VARIANT& value) {
   switch (dispId) {
     case kDispSrc:
-      value->vt = VT_BSTR;
-      return get_src(&value->bstrVal);
+      value.vt = VT_BSTR;
+      return get_src(&value.bstrVal);
     case kDispSpeed:
-      value->vt = VT_R8;
-      return get_speed(&value->dblVal);
+      value.vt = VT_R8;
+      return get_speed(&value.dblVal);
     case kDispTargetSpeed:
-      value->vt = VT_R8;
-      return get_targetSpeed(&value->dblVal);
+      value.vt = VT_R8;
+      return get_targetSpeed(&value.dblVal);
     case kDispLastError:
-      value->vt = VT_R8;
-      return get_lastError(&value->dblVal);
+      value.vt = VT_R8;
+      return get_lastError(&value.dblVal);
     case kDispSync:
-      value->vt = VT_I4;
-      return get_sync(&value->lVal);
+      value.vt = VT_I4;
+      return get_sync(&value.lVal);
     case kDispLoop:
-      value->vt = VT_I4;
-      return get_loop(&value->lVal);
+      value.vt = VT_I4;
+      return get_loop(&value.lVal);
     case kDispStartTime:
-      value->vt = VT_BSTR;
-      return get_startTime(&value->bstrVal);
+      value.vt = VT_BSTR;
+      return get_startTime(&value.bstrVal);
     case kDispContextMenu:
-      value->vt = VT_I4;
-      return get_contextMenu(&value->lVal);
+      value.vt = VT_I4;
+      return get_contextMenu(&value.lVal);
     case kDispBackground:
-      value->vt = VT_BSTR;
-      return get_background(&value->bstrVal);
+      value.vt = VT_BSTR;
+      return get_background(&value.bstrVal);
     default:
       return DISP_E_MEMBERNOTFOUND;
   }
 }
 
-HRESULT CNerbVideo::PutProperty(LONG dispId, const VARIANT* value) {
-  if (!value) return E_POINTER;
-  const bool text = value->vt == VT_BSTR, number = value->vt == VT_I4;
+HRESULT CNerbVideo::WriteMember(LONG dispId, const VARIANT& value) {
+  const bool text = value.vt == VT_BSTR, number = value.vt == VT_I4;
   switch (dispId) {
     case kDispSrc:
-      return text ? put_src(value->bstrVal) : DISP_E_TYPEMISMATCH;
+      return text ? put_src(value.bstrVal) : DISP_E_TYPEMISMATCH;
     case kDispSync:
-      return number ? put_sync(value->lVal) : DISP_E_TYPEMISMATCH;
+      return number ? put_sync(value.lVal) : DISP_E_TYPEMISMATCH;
     case kDispLoop:
-      return number ? put_loop(value->lVal) : DISP_E_TYPEMISMATCH;
+      return number ? put_loop(value.lVal) : DISP_E_TYPEMISMATCH;
     case kDispStartTime:
-      return text ? put_startTime(value->bstrVal) : DISP_E_TYPEMISMATCH;
+      return text ? put_startTime(value.bstrVal) : DISP_E_TYPEMISMATCH;
     case kDispContextMenu:
-      return number ? put_contextMenu(value->lVal) : DISP_E_TYPEMISMATCH;
+      return number ? put_contextMenu(value.lVal) : DISP_E_TYPEMISMATCH;
     case kDispBackground:
-      return text ? put_background(value->bstrVal) : DISP_E_TYPEMISMATCH;
+      return text ? put_background(value.bstrVal) : DISP_E_TYPEMISMATCH;
     default:
       return DISP_E_MEMBERNOTFOUND;
   }
@@ -120,10 +111,7 @@ HRESULT CNerbVideo::CallMethod(LONG dispId, const VARIANT* arguments, UINT count
   }
 }
 
-HRESULT CNerbVideo::Load(IPropertyBag* bag, IUnknown*) {
-  if (!bag) return E_POINTER;
-  pagehost::ReadBagExtent(bag, m_extent);
-  if (m_window) m_window->SetNaturalSize(m_extent);
+void CNerbVideo::LoadProperties(IPropertyBag* bag) {
   VARIANT value;
   const auto readText = [&](const wchar_t* name, HRESULT (CNerbVideo::*put)(BSTR)) {
     if (!pagehost::ReadBagValue(bag, name, VT_BSTR, &value)) return;
@@ -139,15 +127,6 @@ HRESULT CNerbVideo::Load(IPropertyBag* bag, IUnknown*) {
   readText(L"startTime", &CNerbVideo::put_startTime);
   readNumber(L"contextMenu", &CNerbVideo::put_contextMenu);
   readText(L"background", &CNerbVideo::put_background);
-  return S_OK;
-}
-
-HRESULT CNerbVideo::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled) {
-  return pagehost::ReportSafetyOptions(pagehost::kSafeForAll, supported, enabled);
-}
-
-HRESULT CNerbVideo::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD) {
-  return (mask & ~pagehost::kSafeForAll) ? E_FAIL : S_OK;
 }
 
 } // namespace video

@@ -9,7 +9,7 @@
 
 namespace video {
 
-NerbVideoWidget::NerbVideoWidget(QWidget* parent, NerbVideoOwner& owner) : QWidget(parent), m_owner(owner) {
+NerbVideoWidget::NerbVideoWidget(QWidget* parent, NerbVideoOwner& owner) : PageControlWidget(parent), m_owner(owner) {
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_progress.setInterval(100);

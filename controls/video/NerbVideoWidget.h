@@ -4,6 +4,8 @@
 // two timers (1: the loading progress, every 100 ms while loading; 2: the move watch, every
 // 500 ms), and the full-screen window of view mode 3, which a key or a click leaves. [UI thread]
 
+#include "controls/host/PageControlWidget.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -30,12 +32,10 @@ class NerbVideoOwner {
   ~NerbVideoOwner() = default;
 };
 
-class NerbVideoWidget final : public QWidget {
+class NerbVideoWidget final : public pagehost::PageControlWidget {
  public:
   NerbVideoWidget(QWidget* parent, NerbVideoOwner& owner);
 
-  void SetNaturalSize(const QSize& size) { m_natural = size; }
-  QSize sizeHint() const override { return m_natural; }
   QTimer& ProgressTimer() { return m_progress; }
   QTimer& MoveWatch() { return m_moveWatch; }
 
@@ -50,7 +50,6 @@ class NerbVideoWidget final : public QWidget {
 
  private:
   NerbVideoOwner& m_owner;
-  QSize m_natural{320, 240};
   QTimer m_progress;
   QTimer m_moveWatch;
 };

@@ -65,4 +65,10 @@ class PageView : public QWidget, public IDocumentView {
   ViewedDocument& m_document;
 };
 
+/// The PageFrame::MakeView of a view class made from the page and the frame.
+template <class View>
+PageView* MakeViewOf(CDMPropPage& page, QWidget* frame) {
+  return new View(page, frame);
+}
+
 } // namespace devicedb::ui

@@ -54,19 +54,14 @@ class CSysexView final : public SysexTemplateView {
   void Store(const ItemValue& value) override { ManagerOf(Document()).SetCurrentValue(value); }
 };
 
-template <class View>
-PageView* Make(CDMPropPage& page, QWidget* frame) {
-  return new View(page, frame);
-}
-
 constexpr PageRecipe kDevicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
-                                   &Make<CDeviceView>};
+                                   &MakeViewOf<CDeviceView>};
 constexpr PageRecipe kVoicePropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
-                                  &Make<CVoiceView>};
+                                  &MakeViewOf<CVoiceView>};
 constexpr PageRecipe kControllerPropPage{L"", 100, 100, IDatabaseSelf::kIid, &ManagerDocument,
-                                       &Make<CControllerView>};
+                                       &MakeViewOf<CControllerView>};
 constexpr PageRecipe kSysexPropPage{L"", 300, 300, IDatabaseSelf::kIid, &ManagerDocument,
-                                  &Make<CSysexView>};
+                                  &MakeViewOf<CSysexView>};
 
 const com::ClassEntry kPages[] = {
     {CLSID_DMDeviceListPage, nullptr, nullptr, "Apartment",

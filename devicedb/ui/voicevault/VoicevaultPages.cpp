@@ -60,25 +60,20 @@ class CSysexView final : public SysexTemplateView {
   void Store(const ItemValue& value) override { VoiceDocOf(Document()).SetCurrentItemData(value); }
 };
 
-template <class View>
-PageView* Make(CDMPropPage& page, QWidget* frame) {
-  return new View(page, frame);
-}
-
 constexpr IID kSelf = IVoicevaultSelf::kIid;
 constexpr PageRecipe kVoicePage{L"Voice Select", 300, 300, kSelf, &VoiceDocument,
-                              &Make<voicevault::CVoiceView>};
-constexpr PageRecipe kControllerPage{L"", 100, 100, kSelf, &VoiceDocument, &Make<CControllerView>};
+                              &MakeViewOf<voicevault::CVoiceView>};
+constexpr PageRecipe kControllerPage{L"", 100, 100, kSelf, &VoiceDocument, &MakeViewOf<CControllerView>};
 constexpr PageRecipe kSysexPage{L"System Exclusive Template", 300, 300, kSelf, &VoiceDocument,
-                              &Make<CSysexView>};
+                              &MakeViewOf<CSysexView>};
 constexpr PageRecipe kSysexDataPage{L"System Exclusive Data Select", 300, 280, kSelf,
-                                  &VoiceDocument, &Make<voicevault::CSysexDataView>};
+                                  &VoiceDocument, &MakeViewOf<voicevault::CSysexDataView>};
 constexpr PageRecipe kLetterPage{L"DISPLAY LETTER", 340, 100, kSelf, &VoiceDocument,
-                               &Make<voicevault::CLetterDataView>};
+                               &MakeViewOf<voicevault::CLetterDataView>};
 constexpr PageRecipe kBitmapPage{L"DISPLAY BITMAP", 525, 250, kSelf, &VoiceDocument,
-                               &Make<voicevault::CBitmapDataView>};
+                               &MakeViewOf<voicevault::CBitmapDataView>};
 constexpr PageRecipe kPresetPage{L"A/D Preset", 100, 100, kSelf, &VoiceDocument,
-                               &Make<voicevault::CADPresetView>};
+                               &MakeViewOf<voicevault::CADPresetView>};
 
 const com::ClassEntry kPages[] = {
     {CLSID_VVVoiceListPage, nullptr, nullptr, "Apartment",

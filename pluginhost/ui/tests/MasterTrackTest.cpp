@@ -7,6 +7,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/qtwindow/tests/QuietPropertyPage.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "pluginhost/tests/TestPages.h"
@@ -37,9 +38,8 @@ LPOLESTR TaskCopy(const wchar_t* text) {
 }
 
 // The test plug-in's page: two rows and one settings entry.
-class MasterPage final : public com::ComObject<IPropertyPage, IMasterTrackPage> {
+class MasterPage final : public qtwindow::testing::QuietPropertyPage<IMasterTrackPage> {
  public:
-  HRESULT SetPageSite(IPropertyPageSite*) override { return S_OK; }
   HRESULT Activate(HWND parent, const RECT*, BOOL) override {
     m_widget = new QWidget(reinterpret_cast<QWidget*>(parent));
     return S_OK;
@@ -53,13 +53,6 @@ class MasterPage final : public com::ComObject<IPropertyPage, IMasterTrackPage> 
     info->size = SIZE{400, 10};
     return S_OK;
   }
-  HRESULT SetObjects(ULONG, IUnknown**) override { return S_OK; }
-  HRESULT Show(UINT) override { return S_OK; }
-  HRESULT Move(const RECT*) override { return S_OK; }
-  HRESULT IsPageDirty() override { return S_FALSE; }
-  HRESULT Apply() override { return S_OK; }
-  HRESULT Help(LPCOLESTR) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
 
   HRESULT ActivateItem(DWORD id, LONG* height) override {
     g_pageCalls.push_back("activate " + std::to_string(id));
