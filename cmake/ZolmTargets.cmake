@@ -146,47 +146,10 @@ function(zolm_path_definitions target)
   get_target_property(done ${target} ZOLM_TEST_PATHS)
   if(NOT done)
     set_target_properties(${target} PROPERTIES ZOLM_TEST_PATHS ON)
-    # A test program has the header from its precompiled headers (zolm_add_test_headers).
-    get_target_property(headers_from ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-    if(NOT headers_from STREQUAL "zolm_test_headers")
-      target_compile_options(${target} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
-    endif()
+    target_compile_options(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
     target_link_libraries(${target} PRIVATE zolm_test_paths)
   endif()
-endfunction()
-
-# clang's precompiled header as driver options rather than behind -Xclang, where the compiler
-# cache cannot see a path to make relative to the tree: the folder of each clone would then be
-# part of every test file's cache key. Its file does not end in .pch, or the driver would take
-# the one of the last build for the header that builds the next.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(CMAKE_PCH_EXTENSION .ast)
-  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
-endif()
-
-# zolm_add_test_headers(): the precompiled headers every test program reuses. Each test file
-# otherwise parses GoogleTest and the standard library again (a few CPU seconds of its compile).
-# The headers are named as include paths, not files, so the generated header names no path of
-# the tree and a clone in another folder gets the same precompiled header from the compiler cache.
-# The path helpers (shared/testing/TestPaths.h) come in here too: a header included before the
-# precompiled one would make g++ ignore it.
-function(zolm_add_test_headers)
-  # A target needs a source of its own besides the headers; this one has no code.
-  set(source ${CMAKE_BINARY_DIR}/zolm_test_headers.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The test programs' precompiled headers are built here.\n")
-  add_library(zolm_test_headers OBJECT ${source})
-  target_include_directories(zolm_test_headers PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(zolm_test_headers PRIVATE GTest::gtest)
-  zolm_warnings(zolm_test_headers)
-  # Without its inputs' time stamps, clang takes the header the cache brings from another clone.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(zolm_test_headers PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
-  target_precompile_headers(zolm_test_headers PRIVATE
-    <shared/testing/TestPaths.h> <gtest/gtest.h>
-    <algorithm> <chrono> <filesystem> <fstream> <functional> <string> <thread> <vector>)
 endfunction()
 
 # zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
@@ -200,15 +163,6 @@ function(zolm_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Position-independent code as Qt asks of the programs that link it, in every test program: a
-  # precompiled header serves only code of the same kind.
-  target_compile_options(${name} PRIVATE -fPIC)
-  # The headers are precompiled for C++ only; a program with C files keeps its own includes.
-  set(c_sources ${A_SOURCES})
-  list(FILTER c_sources INCLUDE REGEX "\\.c$")
-  if(NOT c_sources)
-    target_precompile_headers(${name} REUSE_FROM zolm_test_headers)
-  endif()
   zolm_path_definitions(${name}
     ZOLM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data
     ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin
