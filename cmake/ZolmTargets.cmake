@@ -188,11 +188,12 @@ function(zolm_add_test name)
 endfunction()
 
 # zolm_add_suite_tests(name labels serial): one ctest test per test suite of binary `name`.
-# A sanitizer build spends most of a short test's time starting the process (loading and
-# relocating the instrumented libraries, registering their globals), so running each suite's
-# cases in one process saves most of that. The suites are listed when ctest runs, as
-# gtest_discover_tests does, whenever the binary or the suite settings (labels, serial) are
-# newer than the list.
+# Most of a short test's time goes to starting its process (loading and relocating the
+# libraries and the modules' stand-ins, and under the sanitizers registering the instrumented
+# globals), so running each suite's cases in one process saves most of that: about a third of
+# the release build's platform tests, more under the sanitizers. `ctest -R` picks suites. The
+# suites are listed when ctest runs, as gtest_discover_tests does, whenever the binary or the
+# suite settings (labels, serial) are newer than the list.
 function(zolm_add_suite_tests name labels serial)
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")

@@ -1,5 +1,7 @@
 #include "app/tests/ProgramRun.h"
 
+#include "platform/sys/tests/TestFolder.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -18,7 +21,44 @@ namespace {
 
 std::string Bin(const std::string& name) { return std::string(ZOLM_BIN_DIR) + "/" + name; }
 
+/// Whether `home` holds a registry yet.
+bool HasRegistry(const std::string& home) {
+  return std::filesystem::exists(home + "/user.reg") || std::filesystem::exists(home + "/machine.reg");
+}
+
+/// Copies the files and folders of `from` into `to`, each file's mentions of `from` (paths the
+/// registration wrote into the home's values) made mentions of `to`; false when a step fails.
+bool CopyHome(const std::string& from, const std::string& to) {
+  std::error_code error;
+  for (auto entry = std::filesystem::recursive_directory_iterator(from, error);
+       !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    const std::filesystem::path target = to / entry->path().lexically_relative(from);
+    if (entry->is_directory()) {
+      std::filesystem::create_directories(target, error);
+      continue;
+    }
+    std::ifstream in(entry->path(), std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    std::ofstream out(target, std::ios::binary);
+    if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) return false;
+  }
+  return !error;
+}
+
+/// Made as the process starts: a test that runs the program in its process points TMPDIR at
+/// its own home, which goes with the test.
+const sys::test::TestFolder registeredHome;
+
 } // namespace
+
+const std::string& ProgramRun::RegisteredHome() {
+  static const bool registered = ProgramRun(registeredHome.Path()).RunInstallTools();
+  static const std::string none;
+  return registered ? registeredHome.Path() : none;
+}
 
 bool ModuleBuilt(const std::string& name) {
   return std::filesystem::exists(Bin(name + ".so")) || std::filesystem::exists(Bin("vst/" + name + ".so"));
@@ -123,6 +163,14 @@ bool ProgramRun::Install(const std::vector<std::string>& modules) {
 }
 
 bool ProgramRun::InstallAll() {
+  // Registering loads every module, which under the sanitizers takes most of the time of a
+  // start: a fresh home begins as a copy of the home registered first, and the tools then find
+  // every module unchanged since it was registered, as they do on each later start.
+  if (!HasRegistry(m_home) && !RegisteredHome().empty() && !CopyHome(RegisteredHome(), m_home)) return false;
+  return RunInstallTools();
+}
+
+bool ProgramRun::RunInstallTools() {
   std::vector<std::string> modules;
   for (const auto& file : std::filesystem::directory_iterator(ZOLM_BIN_DIR))
     if (file.path().extension() == ".so") modules.push_back(file.path().string());

@@ -56,6 +56,11 @@ class ProgramRun {
   void SetEnvironment(const std::string& name, const std::string& value) { m_environment[name] = value; }
 
  private:
+  /// The tools of InstallAll, run in this run's home; false when one fails.
+  bool RunInstallTools();
+  /// A home that every module of the build folder was registered in by the tools of
+  /// InstallAll, once in this process; empty when that failed.
+  static const std::string& RegisteredHome();
   /// `tool`: an installing tool, whose leaks under a sanitizer are not the program's (modules
   /// that link Qt leave Qt's own allocations behind when they are unloaded).
   pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, bool tool = false);

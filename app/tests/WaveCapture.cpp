@@ -1,6 +1,5 @@
 #include "app/tests/WaveCapture.h"
 
-#include "platform/storage/AtomicFile.h"
 #include "platform/storage/PendingFile.h"
 
 #include <algorithm>
@@ -8,36 +7,70 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace app::test {
 
-std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate) {
-  std::vector<std::uint8_t> bytes;
-  if (FAILED(storage::ReadFileContent(path, bytes)) || bytes.size() < 44) return {};
+namespace {
+
+/// Where the samples of a 16-bit PCM wave file lie, read from its header alone.
+struct WaveLayout {
+  int channels = 0;
+  int rate = 0;
+  std::uint64_t dataAt = 0;     ///< offset of the first sample
+  std::uint64_t dataBytes = 0;  ///< bytes of whole frames there, to the end of a file being written
+};
+
+/// The layout of the wave file `in`; nothing when it is no such file.
+std::optional<WaveLayout> ReadLayout(std::ifstream& in) {
+  // The header and the chunks before the samples are small: a few kilobytes hold them.
+  std::vector<char> head(64 * 1024);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const auto fileSize = static_cast<std::uint64_t>(in.tellg());
+  if (head.size() < 44) return std::nullopt;
   std::uint16_t format = 0, bits = 0, ch = 0;
   std::uint32_t sampleRate = 0;
-  std::memcpy(&format, &bytes[20], 2);
-  std::memcpy(&ch, &bytes[22], 2);
-  std::memcpy(&sampleRate, &bytes[24], 4);
-  std::memcpy(&bits, &bytes[34], 2);
-  if (format != 1 || bits != 16 || ch == 0) return {};
-  channels = ch;
-  rate = static_cast<int>(sampleRate);
+  std::memcpy(&format, &head[20], 2);
+  std::memcpy(&ch, &head[22], 2);
+  std::memcpy(&sampleRate, &head[24], 4);
+  std::memcpy(&bits, &head[34], 2);
+  if (format != 1 || bits != 16 || ch == 0) return std::nullopt;
   // The data chunk follows the chunks after "fmt ".
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+  for (std::size_t at = 12; at + 8 <= head.size();) {
     std::uint32_t size = 0;
-    std::memcpy(&size, &bytes[at + 4], 4);
-    if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const std::size_t end = size == 0 ? bytes.size() : std::min(bytes.size(), at + 8 + size);
-      std::vector<std::int16_t> samples((end - at - 8) / 2 / ch * ch);
-      if (!samples.empty()) std::memcpy(samples.data(), &bytes[at + 8], samples.size() * 2);
-      return samples;
+    std::memcpy(&size, &head[at + 4], 4);
+    if (std::memcmp(&head[at], "data", 4) == 0) {
+      const std::uint64_t end = size == 0 ? fileSize : std::min<std::uint64_t>(fileSize, at + 8 + std::uint64_t{size});
+      const std::uint64_t frameBytes = 2u * ch;
+      const std::uint64_t bytes = end > at + 8 ? end - at - 8 : 0;
+      return WaveLayout{ch, static_cast<int>(sampleRate), at + 8, bytes / frameBytes * frameBytes};
     }
     at += 8 + size + (size & 1);
   }
-  return {};
+  return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate, double from) {
+  std::ifstream in(path, std::ios::binary);
+  const std::optional<WaveLayout> layout = in ? ReadLayout(in) : std::nullopt;
+  if (!layout) return {};
+  channels = layout->channels;
+  rate = layout->rate;
+  const std::uint64_t frameBytes = 2u * static_cast<std::uint64_t>(layout->channels);
+  const std::uint64_t skip = std::min(layout->dataBytes, static_cast<std::uint64_t>(from * rate) * frameBytes);
+  std::vector<std::int16_t> samples((layout->dataBytes - skip) / 2);
+  in.seekg(static_cast<std::streamoff>(layout->dataAt + skip));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+  // A file being written may have been cut shorter since its size was read: whole frames only.
+  samples.resize(static_cast<std::size_t>(in.gcount()) / frameBytes * frameBytes / 2);
+  return samples;
 }
 
 std::string PartialWave(const std::string& wave) {
@@ -58,11 +91,13 @@ std::string PartialWave(const std::string& wave) {
 
 namespace {
 
-/// The mono mix of the wave the offline device is writing for `wave`; empty while there is none.
-std::vector<double> WrittenMono(const std::string& wave, int& rate) {
+/// The mono mix of the wave the offline device is writing for `wave` from `from` seconds on;
+/// empty while there is none. Only that part is read: a look in each pause of a long journey
+/// would read and mix all that was played before again.
+std::vector<double> WrittenMono(const std::string& wave, int& rate, double from) {
   int channels = 0;
   const std::string partial = PartialWave(wave);
-  const std::vector<std::int16_t> samples = partial.empty() ? std::vector<std::int16_t>{} : ReadWave(partial, channels, rate);
+  const std::vector<std::int16_t> samples = partial.empty() ? std::vector<std::int16_t>{} : ReadWave(partial, channels, rate, from);
   return samples.empty() ? std::vector<double>{} : MonoMix(samples, channels);
 }
 
@@ -74,10 +109,9 @@ std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::ch
   std::vector<double> onsets;
   while (std::chrono::steady_clock::now() < giveUp) {
     int rate = 0;
-    std::vector<double> mono = WrittenMono(wave, rate);
+    const std::vector<double> mono = WrittenMono(wave, rate, from);
     const auto first = static_cast<std::size_t>(from * rate);
-    if (mono.size() > first) {
-      mono.erase(mono.begin(), mono.begin() + static_cast<std::ptrdiff_t>(first));
+    if (!mono.empty()) {
       onsets = Onsets(mono, rate);
       for (double& onset : onsets) onset += static_cast<double>(first) / rate;
       if (!onsets.empty() && static_cast<double>(first + mono.size()) / rate >= onsets.front() + seconds) return onsets;
@@ -88,9 +122,12 @@ std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::ch
 }
 
 double WrittenSeconds(const std::string& wave) {
-  int rate = 0;
-  const std::vector<double> mono = WrittenMono(wave, rate);
-  return rate > 0 ? static_cast<double>(mono.size()) / rate : 0;
+  const std::string partial = PartialWave(wave);
+  std::ifstream in(partial, std::ios::binary);
+  const std::optional<WaveLayout> layout = partial.empty() || !in ? std::nullopt : ReadLayout(in);
+  return layout && layout->rate > 0
+             ? static_cast<double>(layout->dataBytes / (2u * static_cast<std::uint64_t>(layout->channels))) / layout->rate
+             : 0;
 }
 
 void ExpectTheSong(const std::vector<double>& heard, const std::vector<double>& beats) {

@@ -13,9 +13,10 @@ namespace app::test {
 /// The length of a quarter in the songs of MakeMidiFile (120 beats a minute).
 inline constexpr double kSecondsPerBeat = 0.5;
 
-/// Samples of a 16-bit PCM wave file, channels interleaved; empty when it is no such file. A
-/// data chunk whose size is still 0 (a file being written) reaches to the end of the file.
-std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate);
+/// Samples of a 16-bit PCM wave file from `from` seconds on, channels interleaved; empty when
+/// it is no such file. A data chunk whose size is still 0 (a file being written) reaches to the
+/// end of the file.
+std::vector<std::int16_t> ReadWave(const std::string& path, int& channels, int& rate, double from = 0);
 
 /// The partial file the offline device is writing for `wave`, the newest one; empty when none.
 std::string PartialWave(const std::string& wave);

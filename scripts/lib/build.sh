@@ -15,5 +15,6 @@ configure() {
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DZOLM_DEBUG_LINES=ON "$@" >/dev/null
 }
 
-# The optimised build that the program runs from and the quick tests use.
-configure_release() { configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
+# The optimised build that the program runs from and the quick tests use; its tests run one
+# process per test suite, as the sanitizer build's do.
+configure_release() { configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLM_TESTS_BY_SUITE=ON; }
