@@ -502,6 +502,34 @@ TEST(SoundFontConverter, PlaysAnElementWithTheEnvelopeOfItsZonePlayedMost) {
   EXPECT_EQ(e[elem::kCentreKey], 59);
 }
 
+// The seconds of a full decay that an element's decay-1 rate gives at `key`: the engine moves
+// the rate by its amplitude envelope's rate key scaling, (key - centre) x (scaling - 64) / 16
+// steps; a full decay takes 190 s at rate 0, half as long every four rates.
+double DecaySecondsAt(const uint8_t* element, int key) {
+  const int k = (key - element[elem::kAmpCentre]) * ((element[elem::kAmpKeyScaling] - 64) * 16) / 256;
+  return 190.0 / std::pow(2.0, (element[elem::kDecay1] + k) / 4.0);
+}
+
+TEST(SoundFontConverter, DecaysEachKeyAsItsOwnZoneDoes) {
+  // Eight zones of eight keys from key 24 (more than an element keeps), each decaying half
+  // as long as the zone an octave below it: 8 s at middle C's zone. Each key decays as its
+  // own zone does, not as the zone played most.
+  std::vector<Zone> zones = LayoutZones({{24, 32, 40, 48, 56, 64, 72, 80}, {28, 36, 44, 52, 60, 68, 76, 84}, {}, 87});
+  for (size_t i = 0; i < zones.size(); ++i) {
+    zones[i].value[gen::kDecayVol] = 3600 - 800 * (static_cast<int>(i) - 4);
+    zones[i].value[gen::kSustainVol] = 1000;
+  }
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  for (int key : {28, 44, 60, 76, 84}) {
+    SCOPED_TRACE(key);
+    // A zone's own decay at its root key; a rate step is 19 % of the time.
+    const double own = 8.0 * std::pow(2.0, -(key - 60) / 12.0);
+    EXPECT_NEAR(DecaySecondsAt(e, key) / own, 1.0, 0.25);
+  }
+}
+
 TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
   // A tuba's zones: the bass zone below key 30 closes its low-pass to 300 Hz, the zones above
   // it have none. The element's resonance is the middle zone's, which opens the filter there.
