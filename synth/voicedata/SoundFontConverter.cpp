@@ -56,6 +56,9 @@ constexpr double kSteadyDb = 4.5;
 constexpr double kSteadyTopDb = 5.0;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
+// A lead longer than a wave keeps whose level where it is cut (the block of
+// kSteadyBlockSeconds before the cut) lies within this of its loop's goes on into that loop.
+constexpr double kLeadIntoLoopDb = 6.0;
 // A hold at least this long is kept; the envelope's level steps span this range.
 constexpr double kShortestHoldSeconds = 0.02;
 constexpr double kFullDecayDb = 95.25;
@@ -743,15 +746,17 @@ class Converter {
   // frees leaves the waves their rate, and the held note keeps the loop's timbre (looping a
   // piece of the lead instead held the English horn at its dark first tenth of a second).
   // A looped wave whose sound before the loop lasts longer than a one-shot may (or than the
-  // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
-  // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
-  // before a short loop (plucked and struck sounds) would otherwise lose their rate.
+  // 65,535 samples a loop start counts) keeps that long and then goes on into its own loop
+  // where its sound there lies within kLeadIntoLoopDb of the loop's, else loops its last whole
+  // cycles there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long
+  // decays before a short loop (plucked and struck sounds) would otherwise lose their rate.
   void LimitLead(WaveSource& s) const {
     if (!s.looped || !(s.period >= 1.0)) return;
     const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
     const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
     const int32_t steady = SteadyFrom(s) + SamplesOf(kSteadySeconds, s.rate);
+    const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
     if (steady + loop < std::min(longest, s.Before())) {
       const int32_t fade = std::min(SamplesOf(kCrossfadeSeconds, s.rate), steady / 2);
       if (fade < kShortestCrossfade) return;
@@ -760,6 +765,15 @@ class Converter {
       return;
     }
     if (s.Before() <= longest) return;
+    // Near enough its loop's level where it is cut, the lead goes on into its own loop there:
+    // a key far above the root reaches that loop soon (a lead of 4.8 s, three octaves up, after
+    // 0.6 s), and cycles looped at the cut held the louder sound of the lead on.
+    if (DbApart(PowerOf(s, s.start + longest - block, s.start + longest).level / block,
+                PowerOf(s, s.loopStart, s.loopEnd).level / s.Loop()) <= kLeadIntoLoopDb) {
+      s.leadEnd = s.start + longest;
+      s.spliceFade = std::min(SamplesOf(kCrossfadeSeconds, s.rate), longest / 2);
+      return;
+    }
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
     if (fade < kShortestCrossfade) return;
     s.loopEnd = s.start + longest;

@@ -43,9 +43,9 @@ Zone PlainZone() {
 }
 
 // How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
-// by 8.7 dB a second (a struck sound), steady at 16000, or steady while it opens up (its
-// seventh harmonic rising from nothing to half of the sound over its length).
-enum class Level { kSwell, kDecay, kSteady, kOpening, kOpeningOnTop };
+// by 8.7 dB a second (a struck sound) or by 3 dB a second, steady at 16000, or steady while it
+// opens up (its seventh harmonic rising from nothing to half of the sound over its length).
+enum class Level { kSwell, kDecay, kSlowDecay, kSteady, kOpening, kOpeningOnTop };
 
 // Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
 // cycles are alike; an opening one mixes in a rising 3080-Hz partial, one opening on top a
@@ -54,7 +54,10 @@ uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   const auto first = static_cast<uint32_t>(font.data.size());
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
+    const double amplitude = level == Level::kSwell       ? 4000 + 10000.0 * t
+                             : level == Level::kDecay     ? 24000 * std::exp(-t)
+                             : level == Level::kSlowDecay ? 24000 * std::pow(10.0, -3.0 * t / 20)
+                                                          : 16000;
     const double open = level == Level::kOpening ? 0.5 * i / count : 0.0;
     const double top = level == Level::kOpeningOnTop ? 0.02 + 0.03 * i / count : 0.0;
     const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t) + top * std::sin(2 * M_PI * 8000.0 * t);
@@ -317,6 +320,24 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   const auto memory = converted.writer.WaveBytes();
   const int step = std::abs(Sample(memory, address) - Sample(memory, address + 2 * (loop - 1)));
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
+}
+
+TEST(SoundFontConverter, GoesOnFromALongLeadIntoItsOwnLoopNearItsLevel) {
+  // A 3-s tone decaying by 3 dB a second: where its lead is cut (65,535 samples) it lies 4 dB
+  // above its loop, so the wave goes on from there into its own loop, not into cycles of the
+  // louder sound at the cut.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate, Level::kSlowDecay, converted, zone));
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(Be(zone + wave::kLoopStart, 3), 65535u);
+  const auto memory = converted.writer.WaveBytes();
+  const uint32_t address = Be(zone + wave::kAddress, 3), loop = Be(zone + wave::kLoopLength, 3);
+  ASSERT_GT(loop, 200u);
+  int peak = 0;
+  for (uint32_t k = 0; k < 200; ++k) peak = std::max(peak, std::abs(Sample(memory, address + 2 * k)));
+  // The loop's own level (from 2.8 s), not the cut's (14,350 at 1.49 s).
+  EXPECT_NEAR(peak, 24000 * std::pow(10.0, -3.0 * 2.8 / 20), 300);
 }
 
 TEST(SoundFontConverter, KeepsMoreOfALoopWhoseLevelMoves) {
