@@ -1112,7 +1112,7 @@ class Converter {
     const std::optional<DecayLine> decay = FitDecay(element.own);
     const int decayRate = decay ? static_cast<int>(std::lround(decay->rate)) : DecayRate(most);
     e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : decayRate);
-    if (decay) {
+    if (decay && level < 127) {
       e[elem::kAmpKeyScaling] = static_cast<uint8_t>(std::clamp(64L + std::lround(16.0 * decay->slope), 0L, 127L));
       e[elem::kAmpCentre] = static_cast<uint8_t>(std::lround(decay->centre));
     }

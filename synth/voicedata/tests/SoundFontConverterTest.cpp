@@ -551,6 +551,21 @@ TEST(SoundFontConverter, DecaysEachKeyAsItsOwnZoneDoes) {
   }
 }
 
+TEST(SoundFontConverter, KeepsTheReleaseOnEveryKeyOfAnElementThatHoldsItsLevel) {
+  // The middle zone, played most, holds its level; the bass zone decays in 12 s, the top one
+  // in 3 s. The element does not decay, so no rate key scaling moves its release either.
+  std::vector<Zone> zones = LayoutZones({{0, 48, 72}, {24, 59, 84}, {}});
+  for (size_t i : {0u, 2u}) {
+    zones[i].value[gen::kDecayVol] = i == 0 ? 4302 : 1902;
+    zones[i].value[gen::kSustainVol] = 1000;
+  }
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e[elem::kDecay1], 0);
+  EXPECT_EQ(e[elem::kAmpKeyScaling], 64);
+}
+
 TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
   // A tuba's zones: the bass zone below key 30 closes its low-pass to 300 Hz, the zones above
   // it have none. The element's resonance is the middle zone's, which opens the filter there.
