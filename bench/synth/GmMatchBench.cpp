@@ -6,11 +6,16 @@
 // the soundfont afresh. Prints per note the level difference and the difference of the
 // 4-16 kHz share (Sonarch minus FluidSynth, dB) and counts the notes that FluidSynth sounds
 // and those of them within 3 dB on both (and within 6 dB, the test's bound).
+// ZOLM_GM_TRACE=6,34,95 also prints those programs' notes in 0.1-s parts, both sides' level
+// and 4-16 kHz share and their differences: where over the note the two part.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,30 @@ std::vector<GmProbe> Probes(int key) {
   for (int p = 0; p < 128; ++p) probes.push_back({p, key, false});
   for (int key : {36, 38, 42}) probes.push_back({0, key, true});
   return probes;
+}
+
+// The programs that ZOLM_GM_TRACE lists (comma-separated numbers).
+std::set<int> TracedPrograms() {
+  std::set<int> programs;
+  const char* list = std::getenv("ZOLM_GM_TRACE");
+  std::istringstream in(list != nullptr ? list : "");
+  for (std::string item; std::getline(in, item, ',');) {
+    if (!item.empty()) programs.insert(std::atoi(item.c_str()));
+  }
+  return programs;
+}
+
+// Prints slot `slot` of both renderings in parts of 0.1 s.
+void PrintTrace(const std::vector<float>& ours, const std::vector<float>& theirs, size_t slot,
+                const sonarch::test::GmSongShape& shape) {
+  constexpr int64_t kPart = 4410;
+  std::printf("  %5s %16s %16s %16s\n", "s", "Sonarch", "FluidSynth", "difference");
+  for (int64_t at = shape.SlotStart(slot); at + kPart <= shape.SlotStart(slot + 1); at += kPart) {
+    const auto from = static_cast<size_t>(at), to = static_cast<size_t>(at + kPart);
+    const auto a = sonarch::test::MeasureFrames(ours, from, to), b = sonarch::test::MeasureFrames(theirs, from, to);
+    std::printf("  %5.1f %8.1f %7.1f %8.1f %7.1f %8.1f %7.1f\n", static_cast<double>(at - shape.SlotStart(slot)) / 44100,
+                a.levelDb, a.highShareDb, b.levelDb, b.highShareDb, a.levelDb - b.levelDb, a.highShareDb - b.highShareDb);
+  }
 }
 
 void BM_GmMatch(benchmark::State& state) {
@@ -60,6 +89,7 @@ void BM_GmMatch(benchmark::State& state) {
     state.SkipWithError("libfluidsynth could not load the soundfont");
     return;
   }
+  const std::set<int> traced = TracedPrograms();
   int sounding = 0, within = 0, within6 = 0;
   double worstLevel = 0, worstShare = 0;
   std::printf("key %d\n%-10s %10s %10s\n", key, "note", "level dB", "4-16k dB");
@@ -71,6 +101,7 @@ void BM_GmMatch(benchmark::State& state) {
                                             : "prog " + std::to_string(probes[i].program);
     const bool silent = b.levelDb < kSilentDb;
     std::printf("%-10s %10.1f %10.1f%s\n", name.c_str(), level, share, silent ? "  FluidSynth silent" : "");
+    if (!probes[i].drum && traced.count(probes[i].program) != 0) PrintTrace(ours, theirs, i, shape);
     if (silent) continue;
     ++sounding;
     if (std::abs(level) <= 3 && std::abs(share) <= 3) ++within;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -55,6 +56,9 @@ constexpr double kSteadyDb = 4.5;
 constexpr double kSteadyTopDb = 5.0;
 constexpr double kSteadyBlockSeconds = 0.05;
 constexpr double kSteadySeconds = 0.05;
+// A lead longer than a wave keeps whose level where it is cut (the block of
+// kSteadyBlockSeconds before the cut) lies within this of its loop's goes on into that loop.
+constexpr double kLeadIntoLoopDb = 6.0;
 // A hold at least this long is kept; the envelope's level steps span this range.
 constexpr double kShortestHoldSeconds = 0.02;
 constexpr double kFullDecayDb = 95.25;
@@ -109,6 +113,12 @@ struct Layer {
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
+};
+
+// An element's zones: those it keeps (at most kMaxZones, each playing a run of keys) and the
+// soundfont's own zones over the same keys, which say how each key sounds there.
+struct ElementZones {
+  std::vector<Layer> kept, own;
 };
 
 using WaveKey = std::tuple<int32_t, int32_t, int32_t, int32_t, bool>;
@@ -274,6 +284,54 @@ int Rate(double seconds, double fullScale) {
   if (seconds <= 0.0005) return 63;
   return std::clamp(static_cast<int>(std::lround(4.0 * std::log2(fullScale / seconds))), 0, 63);
 }
+// How much the keys of a zone are played (the sum of their weights).
+double PlayedWeight(const Layer& l) {
+  double weight = 0;
+  for (int key = l.keyLow; key <= l.keyHigh; ++key) weight += KeyWeight(key);
+  return weight;
+}
+// The decay level byte (127 full) of a zone's sustain level, in 0.375-dB steps.
+int SustainLevel(const Layer& l) {
+  const double sustainDb = l.sustain / 10.0;
+  return sustainDb >= 95 ? 0 : static_cast<int>(std::lround(127.0 - sustainDb / 0.375 / 2.0));
+}
+// The rate a zone's volume envelope decays at (a rate step of four halves the time).
+int DecayRate(const Layer& l) { return Rate(Seconds(l.decay), 190.0); }
+
+// The zones of one element decay at their own speeds (the harpsichord's top zone in 7 s, its
+// middle-C zone in 20 s), and the element holds one envelope. The amplitude envelope's rate key
+// scaling moves the decay and release rates by (key - centre) x (scaling - 64) / 16 steps: the
+// decay rate at the centre and the slope are the least-squares line through the decay rates
+// of the decaying zones at their keys, each key weighed by how much it is played.
+struct DecayLine {
+  double centre = kCentreKey, rate = 0, slope = 0;  ///< key, rate step, rate steps a key
+};
+std::optional<DecayLine> FitDecay(const std::vector<Layer>& zones) {
+  DecayLine line;
+  double weight = 0, keys = 0, rates = 0;
+  for (const Layer& l : zones) {
+    if (SustainLevel(l) >= 127) continue;
+    for (int key = l.keyLow; key <= l.keyHigh; ++key) {
+      weight += KeyWeight(key);
+      keys += KeyWeight(key) * key;
+      rates += KeyWeight(key) * DecayRate(l);
+    }
+  }
+  if (!(weight > 0)) return std::nullopt;
+  line.centre = keys / weight;
+  line.rate = rates / weight;
+  double moved = 0, spread = 0;
+  for (const Layer& l : zones) {
+    if (SustainLevel(l) >= 127) continue;
+    for (int key = l.keyLow; key <= l.keyHigh; ++key) {
+      moved += KeyWeight(key) * (key - line.centre) * (DecayRate(l) - line.rate);
+      spread += KeyWeight(key) * (key - line.centre) * (key - line.centre);
+    }
+  }
+  if (spread > 0) line.slope = moved / spread;
+  return line;
+}
+
 // A duration in samples at `rate`, bounded to what a sample position holds.
 int32_t SamplesOf(double seconds, double rate) {
   return static_cast<int32_t>(std::min(seconds * rate, 2147483647.0));
@@ -403,12 +461,12 @@ class Converter {
       if (p.bank == 128 && p.program < 128) kits[p.program] = Flatten(m_font, p);
     }
     // The elements each program keeps, then every wave they need, then the budget.
-    std::vector<std::array<std::vector<Layer>, 2>> elements(128);
+    std::vector<std::array<ElementZones, 2>> elements(128);
     for (int p = 0; p < 128; ++p) elements[p] = SplitElements(programs[p]);
     // An element plays every zone with one zone's envelope.
     for (auto& e : elements) {
       for (auto& zones : e) {
-        for (const Layer& l : zones) Need(l, &ZonePlayedMost(zones));
+        for (const Layer& l : zones.kept) Need(l, &ZonePlayedMost(zones.kept));
       }
     }
     std::map<int, std::array<const Layer*, 128>> kitNotes;
@@ -439,10 +497,10 @@ class Converter {
     std::array<int16_t, 128> row{};
     int fallback = -1;
     for (int p = 0; p < 128; ++p) {
-      if (elements[p][0].empty()) continue;
+      if (elements[p][0].kept.empty()) continue;
       std::vector<ElementRecord> records;
       for (const auto& zones : elements[p]) {
-        if (!zones.empty()) records.push_back(MakeElement(zones));
+        if (!zones.kept.empty()) records.push_back(MakeElement(zones));
       }
       row[p] = m_writer.AddVoice(records);
       if (fallback < 0) fallback = row[p];
@@ -453,7 +511,7 @@ class Converter {
       return false;
     }
     for (int p = 0; p < 128; ++p) {
-      if (elements[p][0].empty()) row[p] = static_cast<int16_t>(fallback);
+      if (elements[p][0].kept.empty()) row[p] = static_cast<int16_t>(fallback);
     }
     m_writer.AddNativeRow(row);
     m_writer.AddCompatRow(row);
@@ -509,7 +567,7 @@ class Converter {
   }
 
  private:
-  std::array<std::vector<Layer>, 2> SplitElements(std::vector<Layer> layers) const {
+  std::array<ElementZones, 2> SplitElements(std::vector<Layer> layers) const {
     // Where more layers sound at one key than two elements hold, the layers heard most in a
     // note's first half second come first.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return HeardDb(a) < HeardDb(b); });
@@ -522,11 +580,13 @@ class Converter {
         }
       }
     }
-    for (auto& zones : out) {
-      std::sort(zones.begin(), zones.end(), [](const Layer& a, const Layer& b) { return a.keyLow < b.keyLow; });
-      if (zones.size() > kMaxZones) zones = KeepZones(zones);
+    std::array<ElementZones, 2> elements;
+    for (size_t i = 0; i < out.size(); ++i) {
+      std::sort(out[i].begin(), out[i].end(), [](const Layer& a, const Layer& b) { return a.keyLow < b.keyLow; });
+      elements[i].kept = out[i].size() > kMaxZones ? KeepZones(out[i]) : out[i];
+      elements[i].own = std::move(out[i]);
     }
-    return out;
+    return elements;
   }
 
   // How a zone sounds over its first half second, in dB: its brightness (the power of its
@@ -620,12 +680,8 @@ class Converter {
   // zone, made the keys played most decay too slowly (its decay lasts longer than theirs) and
   // sound too dark (its low cutoff chose a resonance that cannot open the filter).
   static const Layer& ZonePlayedMost(const std::vector<Layer>& zones) {
-    auto played = [](const Layer& l) {
-      double weight = 0;
-      for (int key = l.keyLow; key <= l.keyHigh; ++key) weight += KeyWeight(key);
-      return weight;
-    };
-    return *std::max_element(zones.begin(), zones.end(), [&](const Layer& a, const Layer& b) { return played(a) < played(b); });
+    return *std::max_element(zones.begin(), zones.end(),
+                             [](const Layer& a, const Layer& b) { return PlayedWeight(a) < PlayedWeight(b); });
   }
 
   static WaveKey KeyOf(const Layer& l) { return std::make_tuple(l.start, l.loopStart, l.loopEnd, l.end, l.looped); }
@@ -690,15 +746,17 @@ class Converter {
   // frees leaves the waves their rate, and the held note keeps the loop's timbre (looping a
   // piece of the lead instead held the English horn at its dark first tenth of a second).
   // A looped wave whose sound before the loop lasts longer than a one-shot may (or than the
-  // 65,535 samples a loop start counts) keeps that long and then loops its last whole cycles
-  // there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long decays
-  // before a short loop (plucked and struck sounds) would otherwise lose their rate.
+  // 65,535 samples a loop start counts) keeps that long and then goes on into its own loop
+  // where its sound there lies within kLeadIntoLoopDb of the loop's, else loops its last whole
+  // cycles there (within kLongestLoopSeconds), crossfaded as a shortened loop is: the long
+  // decays before a short loop (plucked and struck sounds) would otherwise lose their rate.
   void LimitLead(WaveSource& s) const {
     if (!s.looped || !(s.period >= 1.0)) return;
     const double cycles = std::max(1.0, std::floor(kLongestLoopSeconds * s.rate / s.period));
     const auto loop = static_cast<int32_t>(std::lround(cycles * s.period));
     const int32_t longest = std::min(SamplesOf(kLongestSeconds, s.rate), static_cast<int32_t>(kMaxLoopPart));
     const int32_t steady = SteadyFrom(s) + SamplesOf(kSteadySeconds, s.rate);
+    const int32_t block = SamplesOf(kSteadyBlockSeconds, s.rate);
     if (steady + loop < std::min(longest, s.Before())) {
       const int32_t fade = std::min(SamplesOf(kCrossfadeSeconds, s.rate), steady / 2);
       if (fade < kShortestCrossfade) return;
@@ -707,6 +765,15 @@ class Converter {
       return;
     }
     if (s.Before() <= longest) return;
+    // Near enough its loop's level where it is cut, the lead goes on into its own loop there:
+    // a key far above the root reaches that loop soon (a lead of 4.8 s, three octaves up, after
+    // 0.6 s), and cycles looped at the cut held the louder sound of the lead on.
+    if (DbApart(PowerOf(s, s.start + longest - block, s.start + longest).level / block,
+                PowerOf(s, s.loopStart, s.loopEnd).level / s.Loop()) <= kLeadIntoLoopDb) {
+      s.leadEnd = s.start + longest;
+      s.spliceFade = std::min(SamplesOf(kCrossfadeSeconds, s.rate), longest / 2);
+      return;
+    }
     const int32_t fade = std::min({SamplesOf(kCrossfadeSeconds, s.rate), loop / 2, longest - loop});
     if (fade < kShortestCrossfade) return;
     s.loopEnd = s.start + longest;
@@ -1002,7 +1069,8 @@ class Converter {
     return filter;
   }
 
-  ElementRecord MakeElement(const std::vector<Layer>& zones) {
+  ElementRecord MakeElement(const ElementZones& element) {
+    const std::vector<Layer>& zones = element.kept;
     // Resonance, pan, envelopes and key-to-pitch scaling: those of the zone played most.
     const Layer& most = ZonePlayedMost(zones);
     // The filter: that zone's resonance, the cutoff each break key hears, the first as the
@@ -1037,10 +1105,17 @@ class Converter {
     e[elem::kLevel] = static_cast<uint8_t>(std::clamp(std::lround(LevelFor(loudest) * 99.0 / 127.0), 1L, 99L));
     e[elem::kPanMode] = static_cast<uint8_t>(std::clamp(std::lround((most.pan + 500) / 1000.0 * 14.0), 0L, 14L));
     e[elem::kAttack] = static_cast<uint8_t>(Rate(Seconds(most.attack), 19.7));
-    const double sustainDb = most.sustain / 10.0;
-    const int level = sustainDb >= 95 ? 0 : static_cast<int>(std::lround(127.0 - sustainDb / 0.375 / 2.0));
+    const int level = SustainLevel(most);
     e[elem::kDecay1Level] = e[elem::kDecay2Level] = static_cast<uint8_t>(std::clamp(level, 0, 127));
-    e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : Rate(Seconds(most.decay), 190.0));
+    // The decay: the line through the decay rates of the element's own zones, else the zone
+    // played most's.
+    const std::optional<DecayLine> decay = FitDecay(element.own);
+    const int decayRate = decay ? static_cast<int>(std::lround(decay->rate)) : DecayRate(most);
+    e[elem::kDecay1] = static_cast<uint8_t>(level >= 127 ? 0 : decayRate);
+    if (decay && level < 127) {
+      e[elem::kAmpKeyScaling] = static_cast<uint8_t>(std::clamp(64L + std::lround(16.0 * decay->slope), 0L, 127L));
+      e[elem::kAmpCentre] = static_cast<uint8_t>(std::lround(decay->centre));
+    }
     // A hold before the decay: decay 1 falls one level step over the hold time, decay 2 then
     // decays to the sustain level.
     const double hold = Seconds(most.hold);

@@ -112,8 +112,11 @@ std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& message
 }
 
 GmMeasure MeasureSlot(const std::vector<float>& s, size_t slot, const GmSongShape& shape) {
-  const auto first = static_cast<size_t>(shape.SlotStart(slot));
-  const auto last = std::min(s.size() / 2, static_cast<size_t>(shape.SlotStart(slot + 1)));
+  return MeasureFrames(s, static_cast<size_t>(shape.SlotStart(slot)), static_cast<size_t>(shape.SlotStart(slot + 1)));
+}
+
+GmMeasure MeasureFrames(const std::vector<float>& s, size_t first, size_t end) {
+  const size_t last = std::min(s.size() / 2, end);
   double total = 0, high = 0;
   Band bands[2];
   for (size_t i = first; i < last; ++i) {

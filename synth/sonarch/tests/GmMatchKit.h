@@ -56,4 +56,8 @@ struct GmMeasure {
 /// The measure of slot `slot` of a rendered song.
 GmMeasure MeasureSlot(const std::vector<float>& interleaved, size_t slot, const GmSongShape& shape);
 
+/// The measure of frames [first, end) of a rendered song (the band filter starting afresh at
+/// `first`).
+GmMeasure MeasureFrames(const std::vector<float>& interleaved, size_t first, size_t end);
+
 }  // namespace sonarch::test

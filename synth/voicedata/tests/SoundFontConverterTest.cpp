@@ -43,9 +43,9 @@ Zone PlainZone() {
 }
 
 // How a test tone's level moves: swelling from 4000 to 24000 over 2 s, decaying from 24000
-// by 8.7 dB a second (a struck sound), steady at 16000, or steady while it opens up (its
-// seventh harmonic rising from nothing to half of the sound over its length).
-enum class Level { kSwell, kDecay, kSteady, kOpening, kOpeningOnTop };
+// by 8.7 dB a second (a struck sound) or by 3 dB a second, steady at 16000, or steady while it
+// opens up (its seventh harmonic rising from nothing to half of the sound over its length).
+enum class Level { kSwell, kDecay, kSlowDecay, kSteady, kOpening, kOpeningOnTop };
 
 // Appends `count` samples of a 440 Hz sine at `level` (so that, but for a steady one, no two
 // cycles are alike; an opening one mixes in a rising 3080-Hz partial, one opening on top a
@@ -54,7 +54,10 @@ uint32_t AddSine(SoundFont& font, int count, Level level = Level::kSwell) {
   const auto first = static_cast<uint32_t>(font.data.size());
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double amplitude = level == Level::kSwell ? 4000 + 10000.0 * t : level == Level::kDecay ? 24000 * std::exp(-t) : 16000;
+    const double amplitude = level == Level::kSwell       ? 4000 + 10000.0 * t
+                             : level == Level::kDecay     ? 24000 * std::exp(-t)
+                             : level == Level::kSlowDecay ? 24000 * std::pow(10.0, -3.0 * t / 20)
+                                                          : 16000;
     const double open = level == Level::kOpening ? 0.5 * i / count : 0.0;
     const double top = level == Level::kOpeningOnTop ? 0.02 + 0.03 * i / count : 0.0;
     const double x = (1 - open) * std::sin(2 * M_PI * 440.0 * t) + open * std::sin(2 * M_PI * 3080.0 * t) + top * std::sin(2 * M_PI * 8000.0 * t);
@@ -319,6 +322,24 @@ TEST(SoundFontConverter, LoopsALongSoundBeforeItsLoopEarlier) {
   EXPECT_LE(step, 24000 * 2 * M_PI * 440.0 / kRate + 50);
 }
 
+TEST(SoundFontConverter, GoesOnFromALongLeadIntoItsOwnLoopNearItsLevel) {
+  // A 3-s tone decaying by 3 dB a second: where its lead is cut (65,535 samples) it lies 4 dB
+  // above its loop, so the wave goes on from there into its own loop, not into cycles of the
+  // louder sound at the cut.
+  Converted converted;
+  const uint8_t* zone = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ConvertLoopedTone(3 * kRate, Level::kSlowDecay, converted, zone));
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(Be(zone + wave::kLoopStart, 3), 65535u);
+  const auto memory = converted.writer.WaveBytes();
+  const uint32_t address = Be(zone + wave::kAddress, 3), loop = Be(zone + wave::kLoopLength, 3);
+  ASSERT_GT(loop, 200u);
+  int peak = 0;
+  for (uint32_t k = 0; k < 200; ++k) peak = std::max(peak, std::abs(Sample(memory, address + 2 * k)));
+  // The loop's own level (from 2.8 s), not the cut's (14,350 at 1.49 s).
+  EXPECT_NEAR(peak, 24000 * std::pow(10.0, -3.0 * 2.8 / 20), 300);
+}
+
 TEST(SoundFontConverter, KeepsMoreOfALoopWhoseLevelMoves) {
   // A 1.2-s tone looped from its 100th sample, swelling from a tenth of its level to all of it
   // and back over the loop (a surf): its first 0.15 s alone would play far too quietly, so it
@@ -500,6 +521,49 @@ TEST(SoundFontConverter, PlaysAnElementWithTheEnvelopeOfItsZonePlayedMost) {
   EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kDecay1] / 4.0), 6.0, 0.6);
   EXPECT_NEAR(190.0 / std::pow(2.0, e[elem::kRelease] / 4.0), 1.0, 0.1);
   EXPECT_EQ(e[elem::kCentreKey], 59);
+}
+
+// The seconds of a full decay that an element's decay-1 rate gives at `key`: the engine moves
+// the rate by its amplitude envelope's rate key scaling, (key - centre) x (scaling - 64) / 16
+// steps; a full decay takes 190 s at rate 0, half as long every four rates.
+double DecaySecondsAt(const uint8_t* element, int key) {
+  const int k = (key - element[elem::kAmpCentre]) * ((element[elem::kAmpKeyScaling] - 64) * 16) / 256;
+  return 190.0 / std::pow(2.0, (element[elem::kDecay1] + k) / 4.0);
+}
+
+TEST(SoundFontConverter, DecaysEachKeyAsItsOwnZoneDoes) {
+  // Eight zones of eight keys from key 24 (more than an element keeps), each decaying half
+  // as long as the zone an octave below it: 8 s at middle C's zone. Each key decays as its
+  // own zone does, not as the zone played most.
+  std::vector<Zone> zones = LayoutZones({{24, 32, 40, 48, 56, 64, 72, 80}, {28, 36, 44, 52, 60, 68, 76, 84}, {}, 87});
+  for (size_t i = 0; i < zones.size(); ++i) {
+    zones[i].value[gen::kDecayVol] = 3600 - 800 * (static_cast<int>(i) - 4);
+    zones[i].value[gen::kSustainVol] = 1000;
+  }
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  for (int key : {28, 44, 60, 76, 84}) {
+    SCOPED_TRACE(key);
+    // A zone's own decay at its root key; a rate step is 19 % of the time.
+    const double own = 8.0 * std::pow(2.0, -(key - 60) / 12.0);
+    EXPECT_NEAR(DecaySecondsAt(e, key) / own, 1.0, 0.25);
+  }
+}
+
+TEST(SoundFontConverter, KeepsTheReleaseOnEveryKeyOfAnElementThatHoldsItsLevel) {
+  // The middle zone, played most, holds its level; the bass zone decays in 12 s, the top one
+  // in 3 s. The element does not decay, so no rate key scaling moves its release either.
+  std::vector<Zone> zones = LayoutZones({{0, 48, 72}, {24, 59, 84}, {}});
+  for (size_t i : {0u, 2u}) {
+    zones[i].value[gen::kDecayVol] = i == 0 ? 4302 : 1902;
+    zones[i].value[gen::kSustainVol] = 1000;
+  }
+  Converted converted;
+  const uint8_t* e = FirstElement(OneToneFont(), zones, converted);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e[elem::kDecay1], 0);
+  EXPECT_EQ(e[elem::kAmpKeyScaling], 64);
 }
 
 TEST(SoundFontConverter, OpensTheFilterOfAnElementWhoseZonePlayedMostHasNone) {
