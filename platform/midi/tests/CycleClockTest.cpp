@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@ constexpr std::uint32_t kFrames = 256;
 constexpr std::int64_t kUnitsPerMs = 10'000;
 // 256 frames at 48 kHz: 5.333 ms.
 constexpr std::int64_t kPeriodUnits = std::int64_t{kFrames} * 10'000'000 / kRate;
+constexpr double kUnitsPerFrame = 10'000'000.0 / kRate;
 
 TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
   struct Case {
@@ -21,6 +23,7 @@ TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
     std::int64_t cycleStart;  // 100-ns units
     std::int64_t dueFromStart;
     std::int64_t frame;
+    double unitsPerFrame = kUnitsPerFrame;  // the server's pace
   };
   const std::int64_t start = 1'000 * kUnitsPerMs;
   const Case cases[] = {
@@ -33,10 +36,12 @@ TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
       {"due before the cycle before began: late, by 32 frames", start, -kPeriodUnits - 6'667, -32},
       {"due a period ahead: two cycles on", start, kPeriodUnits, 2 * kFrames},
       {"the system clock's stamp wraps between due and cycle", (std::int64_t{1} << 32) + 100, -kPeriodUnits / 2, 128},
+      {"due 200.4 nominal frames before the cycle began: 55.6 frames into it", start, -41'750, 56},
+      {"the same on a server 0.1 % fast: 200.6 of its frames before, 55.4 into it", start, -41'750, 55, kUnitsPerFrame / 1.001},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(midi::FrameInCycle(midi::StampOf(c.cycleStart + c.dueFromStart), c.cycleStart, kFrames, kRate), c.frame)
-        << c.what;
+    const midi::CycleTime cycle{c.cycleStart, c.unitsPerFrame};
+    EXPECT_EQ(midi::FrameInCycle(midi::StampOf(c.cycleStart + c.dueFromStart), cycle, kFrames), c.frame) << c.what;
   }
 }
 
@@ -48,7 +53,7 @@ std::vector<std::int64_t> Estimates(midi::CycleClock& clock, std::int64_t firstS
   for (std::size_t i = 0; i < late.size(); ++i) {
     const std::int64_t position = firstPosition + static_cast<std::int64_t>(i * kFrames);
     const std::int64_t start = firstStart + position * 10'000'000 / kRate;
-    began.push_back(clock.Next(position, kFrames, start + late[i], kRate) - start);
+    began.push_back(clock.Next(position, kFrames, start + late[i], kRate).beganUnits - start);
   }
   return began;
 }
@@ -124,6 +129,62 @@ TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
   const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
   EXPECT_NEAR(off[1], 0, 1);
   EXPECT_NEAR(off.back(), 20'000, 1);
+}
+
+// How late a loaded machine's callbacks wake in cycle `i`, in 100-ns units: one in eleven on
+// time, one in seven by 2 to 2.4 ms, the others by 10 to 120 us.
+std::int64_t LoadedLateness(std::size_t i) {
+  if (i % 11 == 0) return 0;
+  if (i % 7 == 0) return 20'000 + 1'000 * static_cast<std::int64_t>(i % 5);
+  return 100 + 137 * static_cast<std::int64_t>(i % 9);
+}
+
+TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
+  constexpr std::size_t kNone = SIZE_MAX;
+  struct Case {
+    const char* what;
+    double pace;                   // the server's frames a second over the nominal rate
+    std::size_t lateCycle = kNone; // a cycle whose callback woke a period and a half late
+    std::size_t xrunCycle = kNone; // the server reports an xrun before it and runs it 2 ms later
+  };
+  const Case cases[] = {
+      {"at the nominal rate", 1.0},
+      {"0.1 % fast", 1.001},
+      {"0.1 % slow", 0.999},
+      {"a dummy server's period rounded to 5333 us", 5333.333 / 5333},
+      {"0.1 % fast, one wake-up a period and a half late", 1.001, 150},
+      {"0.1 % fast, an xrun after which the cycles run 2 ms later", 1.001, kNone, 200},
+  };
+  constexpr std::size_t kCycles = 400;
+  // A few dozen cycles measure the pace; until then the cycles go on at the nominal rate.
+  constexpr std::size_t kMeasuredFrom = 60;
+  // Until a cycle after the xrun wakes on time, its cycles' times are as late as they woke.
+  constexpr std::size_t kOnTimeAfterXrun = 11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    midi::CycleClock clock;
+    const double startUnits = 5'000.0 * kUnitsPerMs;
+    const double unitsPerFrame = kUnitsPerFrame / c.pace;
+    double moved = 0;
+    std::int64_t worst = 0;
+    midi::CycleTime last;
+    for (std::size_t i = 0; i < kCycles; ++i) {
+      if (i == c.xrunCycle) {
+        clock.Restart();
+        moved = 20'000;
+      }
+      const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+      const double began = startUnits + moved + static_cast<double>(position) * unitsPerFrame;
+      const std::int64_t late = i == c.lateCycle ? 3 * kPeriodUnits / 2 : LoadedLateness(i);
+      last = clock.Next(position, kFrames, std::llround(began) + late, kRate);
+      const bool judged = i >= kMeasuredFrom && (i < c.xrunCycle || i >= c.xrunCycle + kOnTimeAfterXrun);
+      const std::int64_t off = std::llround(static_cast<double>(last.beganUnits) - began);
+      if (judged && std::abs(off) > std::abs(worst)) worst = off;
+    }
+    // The system clock's whole units round each wake-up by up to half a unit.
+    EXPECT_LE(std::abs(worst), 2) << "units off the time the cycle began";
+    EXPECT_NEAR(last.unitsPerFrame / unitsPerFrame, 1.0, 1e-6) << "the pace measured";
+  }
 }
 
 } // namespace
