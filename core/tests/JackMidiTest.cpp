@@ -12,6 +12,7 @@
 #include "core/tests/DummyJackServer.h"
 #include "core/tests/FrameGrid.h"
 #include "core/tests/JackProbe.h"
+#include "core/tests/ReportedCount.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
 #include "platform/sys/FakeEventLog.h"
@@ -36,6 +37,7 @@ using core::testing::DummyJackServer;
 using core::testing::HaveProgram;
 using core::testing::JackProbe;
 using core::testing::ReadFile;
+using core::testing::Reported;
 using core::testing::RunCommand;
 using core::testing::WaitFor;
 
@@ -46,18 +48,6 @@ constexpr int kRate = 48000;
 // keep it from judging its output: on a loaded machine the dummy server stalls every few
 // seconds.
 constexpr int kRuns = 8;
-
-// The messages the warnings in `log` that match `text` count (its first group).
-int Reported(const sys::FakeEventLog& log, const std::regex& text) {
-  int reported = 0;
-  for (const sys::EventRecord& record : log.Records()) {
-    std::smatch match;
-    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
-        std::regex_search(record.strings[0], match, text))
-      reported += std::stoi(match[1].str());
-  }
-  return reported;
-}
 
 class JackMidi : public ::testing::Test {
  protected:
