@@ -237,10 +237,10 @@ class JackBackend final : public MidiBackend {
     }
   }
 
-  // Writes what waits on `port` and falls in this cycle, which began at `cycle`, each
-  // message one period after its due time at the server's pace; a late one goes at the cycle's start. A
-  // message whose frame is in a later cycle (sent during this one, or ahead of its time) waits
-  // for it, and the messages behind it with it. JACK takes a port's events in frame order, so
+  // Writes what waits on `port` and falls in this cycle, which began at `cycle`, each message
+  // one period after its due time at the server's pace; a late one goes at the cycle's start.
+  // A message whose frame is in a later cycle (sent during this one, or ahead of its time)
+  // waits for it, and the messages behind it with it. JACK takes a port's events in frame order, so
   // no message goes before the frame of the one written before it. [process thread]
   void WriteOutput(JackPort& port, jack_nframes_t frames, const CycleTime& cycle) {
     void* buffer = jack_port_get_buffer(port.port, frames);
