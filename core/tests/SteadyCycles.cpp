@@ -16,13 +16,12 @@ std::optional<CycleLine> LineKept(std::span<const ProbeCycle> cycles, std::int64
   if (cycles.size() < std::max<std::size_t>(steadyCycles, 2)) return std::nullopt;
   // JACK's frame time wraps at 32 bits; counted from the first cycle, it does not within a run.
   std::vector<midi::WakeUp> wakeUps;
-  for (const ProbeCycle& cycle : cycles) {
+  for (const ProbeCycle& cycle : cycles)
     wakeUps.push_back({static_cast<std::int32_t>(cycle.frame - cycles.front().frame), cycle.wokeUnits});
-    // A server that started its frames again did not keep time.
-    if (wakeUps.size() > 1 && wakeUps.back().frame <= wakeUps[wakeUps.size() - 2].frame) return std::nullopt;
-  }
-  std::vector<std::uint32_t> hull(wakeUps.size());
-  const midi::FrameLine line = midi::LineUnder(wakeUps, hull);
+  // The slope from end to end to start from: a server's pace is within a fraction of a percent of it.
+  const double endToEnd = static_cast<double>(wakeUps.back().units - wakeUps.front().units) /
+                          static_cast<double>(wakeUps.back().frame - wakeUps.front().frame);
+  const midi::FrameLine line = midi::LineUnder(wakeUps, endToEnd);
   const double steadyUnits = static_cast<double>(steadyFrames) * line.unitsPerFrame;
   std::size_t lateInARow = 0;
   for (const midi::WakeUp& wakeUp : wakeUps) {

@@ -4,13 +4,11 @@
 //
 // A process callback wakes when its cycle begins or later, never before, and the cycles' first
 // frames run at the server's own pace, which differs a little from the nominal rate (a sound
-// card's crystal, a timer-driven server's period rounded to whole microseconds). Of the lines
-// that no wake-up lies below (time against frames), the one closest to the wake-ups in sum
-// passes through cycles that woke on time, and its slope is the server's pace: late wake-ups,
-// however many and however late, do not move it while some cycles on either side of the
-// middle of the span woke on time. That line is the edge of the wake-ups' lower convex hull
-// above their mean frame (the sum of lateness is the line's distance below the wake-ups at
-// their mean frame, times their count).
+// card's crystal). The earliest wake-ups lie on the line the cycles began on; on a loaded
+// machine even they wander by a fraction of a frame over seconds. The line's slope joins the
+// earliest wake-up of each half of the span, half a span apart, so that the wander and the
+// late wake-ups tilt it least, and it passes through the earliest wake-up of all at that
+// slope, so that no wake-up lies below it.
 
 #include <cstdint>
 #include <span>
@@ -34,9 +32,9 @@ struct FrameLine {
   double UnitsAt(std::int64_t at) const { return units + static_cast<double>(at - frame) * unitsPerFrame; }
 };
 
-/// The line under `wakeUps` (at least two, in order of strictly increasing frames, spanning
-/// less than a day) that lies closest to them in sum. `hull` is room for at least
-/// wakeUps.size() indices, which the hull is built in. Allocates nothing. [any thread]
-FrameLine LineUnder(std::span<const WakeUp> wakeUps, std::span<std::uint32_t> hull);
+/// The line under `wakeUps` (at least two, in order of strictly increasing frames). The
+/// earliest wake-up of each half is the one earliest against a line of slope `unitsPerFrame`:
+/// the pace known so far, or a first guess at it. Allocates nothing. [any thread]
+FrameLine LineUnder(std::span<const WakeUp> wakeUps, double unitsPerFrame);
 
 } // namespace midi

@@ -32,8 +32,9 @@ std::int64_t CycleClock::Earliest(std::int64_t position) const {
 }
 
 void CycleClock::MeasurePace() {
+  if (m_held < kFitCycles || m_held < m_paceSpan) return;
   const std::span<const WakeUp> held(&m_cycles[m_newest + kCycles + 1 - m_held], m_held);
-  const FrameLine line = LineUnder(held, m_hull);
+  const FrameLine line = LineUnder(held, m_unitsPerFrame);
   const double onLineUnits = kOnLineFrames * line.unitsPerFrame;
   for (std::size_t third = 0; third < 3; ++third) {
     bool onLine = false;
@@ -42,12 +43,14 @@ void CycleClock::MeasurePace() {
     if (!onLine) return;
   }
   m_unitsPerFrame = line.unitsPerFrame;
+  m_paceSpan = m_held;
 }
 
 CycleTime CycleClock::Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate) {
   if (rate != m_rate) {
     m_rate = rate;
     m_unitsPerFrame = kUnitsPerSecond / rate;
+    m_paceSpan = 0;
     m_held = 0;
   }
   if (position != m_nextPosition) m_held = 0;
@@ -63,7 +66,7 @@ CycleTime CycleClock::Next(std::int64_t position, std::uint32_t frames, std::int
   m_newest = (m_newest + 1) % kCycles;
   m_cycles[m_newest] = m_cycles[m_newest + kCycles] = {position, wokeUnits};
   m_held = std::min(m_held + 1, kCycles);
-  if (m_held >= kFitCycles) MeasurePace();
+  MeasurePace();
   return {Earliest(position), m_unitsPerFrame};
 }
 

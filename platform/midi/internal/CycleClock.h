@@ -48,7 +48,8 @@ class CycleClock {
   /// than a quarter of their period after the time the cycles before say they began: a server
   /// that stalls may go on with its next frames that much later, without missing one. The pace
   /// outlives a new count (moving its cycles does not change a server's pace) until the cycles
-  /// counted since measure it again; before any measure it is the nominal rate.
+  /// counted since span as many as it was measured over; before any measure it is the nominal
+  /// rate.
   CycleTime Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate);
 
   /// Forgets the cycles counted so far, not their pace: the server reported an xrun, after
@@ -59,24 +60,25 @@ class CycleClock {
   /// The earliest time the last kPhaseCycles cycles held say the cycle at `position` began,
   /// at the pace.
   std::int64_t Earliest(std::int64_t position) const;
-  /// Takes the pace of the line under the cycles held when some of them woke on it in each
-  /// third of their span.
+  /// Takes the pace of the line under the cycles held when they span no fewer cycles than the
+  /// pace known was measured over, and some of them woke on the line in each third of them.
   void MeasurePace();
 
-  // The cycles whose earliest wake-up tells when a cycle began: about a third of a second at
-  // 256 frames and 48 kHz, long enough that one cycle in it woke on time on a loaded machine,
-  // short enough that a slip of the cycles too small to start the count again leaves it soon.
-  static constexpr std::size_t kPhaseCycles = 64;
-  // The cycles the pace is measured over, twice as many: the longer the span, the less the
-  // on-time wake-ups' own lateness tilts the line.
-  static constexpr std::size_t kCycles = 2 * kPhaseCycles;
+  // The cycles whose earliest wake-up tells when a cycle began: about 0.7 s at 256 frames and
+  // 48 kHz, long enough that a cycle in it woke about as early as any on a loaded machine (the
+  // earliest wake-up of a shorter span wanders more), short enough that a slip of the cycles
+  // too small to start the count again leaves it soon.
+  static constexpr std::size_t kPhaseCycles = 128;
+  // The cycles the pace is measured over, about 2.7 s: carried over kPhaseCycles, a pace
+  // measured over a span this long moves a cycle's time by about a quarter of a frame at most.
+  static constexpr std::size_t kCycles = 4 * kPhaseCycles;
   // Fewer cycles than this span too short a time to tell the pace from how late the on-time
-  // ones woke: the pace measured before stands.
-  static constexpr std::size_t kFitCycles = 48;
-  // The line under cycles that moved by less than a quarter period bridges the move and leaves
-  // the cycles on one side of it well above it (its slope is no pace), unlike a line at the
-  // server's pace, which some cycle in each third of the span woke within a frame of on a
-  // loaded machine.
+  // ones woke.
+  static constexpr std::size_t kFitCycles = kPhaseCycles / 2;
+  // The line under cycles that moved by less than a quarter period joins wake-ups from either
+  // side of the move and leaves the cycles of some third of the span well above it (its slope
+  // is no pace), unlike a line at the server's pace, which some cycle in each third of the span
+  // woke within a frame of on a loaded machine.
   static constexpr double kOnLineFrames = 1;
   // Eight cycles in a row each a quarter period late do not come of a loaded machine's late
   // wake-ups (its callbacks wake late by much less, or not all in a row): the cycles moved.
@@ -84,13 +86,13 @@ class CycleClock {
   // Each cycle is kept at its slot and kCycles on, so that the cycles held are contiguous,
   // oldest first, ending at m_newest + kCycles.
   std::array<WakeUp, 2 * kCycles> m_cycles{};
-  std::array<std::uint32_t, kCycles> m_hull{};  // room for LineUnder
   std::size_t m_held = 0;            // cycles held, up to kCycles
   std::size_t m_newest = 0;
   std::size_t m_lateInARow = 0;      // the last cycles that each woke a quarter period late
   std::int64_t m_nextPosition = -1;  // where a cycle that follows the last one starts
   std::uint32_t m_rate = 0;          // the nominal rate the pace belongs to
   double m_unitsPerFrame = 0;        // the pace
+  std::size_t m_paceSpan = 0;        // the cycles it was measured over
 };
 
 } // namespace midi

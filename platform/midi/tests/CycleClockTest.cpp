@@ -146,6 +146,7 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
     double pace;                   // the server's frames a second over the nominal rate
     std::size_t lateCycle = kNone; // a cycle whose callback woke a period and a half late
     std::size_t xrunCycle = kNone; // the server reports an xrun before it and runs it 2 ms later
+    bool busyAfterXrun = false;    // after the xrun's first cycles, the callbacks wake 15 to 30 us late
   };
   const Case cases[] = {
       {"at the nominal rate", 1.0},
@@ -153,11 +154,14 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
       {"0.1 % slow", 0.999},
       {"a dummy server's period rounded to 5333 us", 5333.333 / 5333},
       {"0.1 % fast, one wake-up a period and a half late", 1.001, 150},
-      {"0.1 % fast, an xrun after which the cycles run 2 ms later", 1.001, kNone, 200},
+      {"0.1 % fast, an xrun after which the cycles run 2 ms later", 1.001, kNone, 600},
+      {"0.1 % fast, an xrun after which the callbacks wake a little late for a while: too few cycles to "
+       "measure the pace again",
+       1.001, kNone, 600, true},
   };
-  constexpr std::size_t kCycles = 400;
-  // A few dozen cycles measure the pace; until then the cycles go on at the nominal rate.
-  constexpr std::size_t kMeasuredFrom = 60;
+  constexpr std::size_t kCycles = 700;
+  // Some sixty cycles measure the pace; until then the cycles go on at the nominal rate.
+  constexpr std::size_t kMeasuredFrom = 80;
   // Until a cycle after the xrun wakes on time, its cycles' times are as late as they woke.
   constexpr std::size_t kOnTimeAfterXrun = 11;
   for (const Case& c : cases) {
@@ -175,7 +179,10 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
       }
       const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
       const double began = startUnits + moved + static_cast<double>(position) * unitsPerFrame;
-      const std::int64_t late = i == c.lateCycle ? 3 * kPeriodUnits / 2 : LoadedLateness(i);
+      const bool busy = c.busyAfterXrun && i >= c.xrunCycle + 6;
+      const std::int64_t late = i == c.lateCycle ? 3 * kPeriodUnits / 2
+                                : busy           ? 150 + 10 * static_cast<std::int64_t>(i * 37 % 16)
+                                                 : LoadedLateness(i);
       last = clock.Next(position, kFrames, std::llround(began) + late, kRate);
       const bool judged = i >= kMeasuredFrom && (i < c.xrunCycle || i >= c.xrunCycle + kOnTimeAfterXrun);
       const std::int64_t off = std::llround(static_cast<double>(last.beganUnits) - began);
