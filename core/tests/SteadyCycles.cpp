@@ -18,7 +18,8 @@ std::optional<CycleLine> LineKept(std::span<const ProbeCycle> cycles, std::int64
   std::vector<midi::WakeUp> wakeUps;
   for (const ProbeCycle& cycle : cycles)
     wakeUps.push_back({static_cast<std::int32_t>(cycle.frame - cycles.front().frame), cycle.wokeUnits});
-  // The slope from end to end to start from: a server's pace is within a fraction of a percent of it.
+  // A first guess at the pace: from the first wake-up to the last, whose lateness, spread over
+  // a run of a second or more, tilts it by a fraction of a percent at most.
   const double endToEnd = static_cast<double>(wakeUps.back().units - wakeUps.front().units) /
                           static_cast<double>(wakeUps.back().frame - wakeUps.front().frame);
   const midi::FrameLine line = midi::LineUnder(wakeUps, endToEnd);

@@ -1,5 +1,6 @@
 // Where a JACK MIDI output message goes within its cycle: one period after its due time, at
-// its frame, on a cycle time that late wake-ups of the callback do not move.
+// its frame, on a cycle time that late wake-ups of the callback do not move, at the server's
+// pace measured from the wake-ups.
 #include "platform/midi/internal/CycleClock.h"
 
 #include <gtest/gtest.h>
