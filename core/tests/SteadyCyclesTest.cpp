@@ -2,6 +2,7 @@
 // whose server went on later or changed its pace is not judged; late wake-ups, missed cycles
 // and a pace off the nominal rate leave it judged, on the line the cycles kept.
 #include "core/tests/SteadyCycles.h"
+#include "platform/midi/tests/LoadedLateness.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,12 @@ namespace {
 using core::testing::CycleLine;
 using core::testing::LineKept;
 using core::testing::ProbeCycle;
+using midi::testing::LoadedLateness;
 
 constexpr jack_nframes_t kFrames = 256;
 constexpr double kUnitsPerFrame = 10'000'000.0 / 48000;
 constexpr std::int64_t kSteadyFrames = 6;
 constexpr std::size_t kSteadyCycles = 32;
-
-// How late a loaded machine's callbacks wake in cycle `i`, in 100-ns units: one in eleven on
-// time, one in seven by 2 ms and more, the others by 10 to 120 us.
-std::int64_t LoadedLateness(std::size_t i) {
-  if (i % 11 == 0) return 0;
-  if (i % 7 == 0) return 20'000 + 1'000 * static_cast<std::int64_t>(i % 5);
-  return 100 + 137 * static_cast<std::int64_t>(i % 9);
-}
 
 TEST(SteadyCycles, ARunWhoseServerMovedItsCyclesOrItsPaceIsNotJudged) {
   constexpr std::size_t kNone = SIZE_MAX;

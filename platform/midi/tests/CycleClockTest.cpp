@@ -2,6 +2,7 @@
 // its frame, on a cycle time that late wake-ups of the callback do not move, at the server's
 // pace measured from the wake-ups.
 #include "platform/midi/internal/CycleClock.h"
+#include "platform/midi/tests/LoadedLateness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using midi::testing::LoadedLateness;
 
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kFrames = 256;
@@ -130,14 +133,6 @@ TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
   const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
   EXPECT_NEAR(off[1], 0, 1);
   EXPECT_NEAR(off.back(), 20'000, 1);
-}
-
-// How late a loaded machine's callbacks wake in cycle `i`, in 100-ns units: one in eleven on
-// time, one in seven by 2 to 2.4 ms, the others by 10 to 120 us.
-std::int64_t LoadedLateness(std::size_t i) {
-  if (i % 11 == 0) return 0;
-  if (i % 7 == 0) return 20'000 + 1'000 * static_cast<std::int64_t>(i % 5);
-  return 100 + 137 * static_cast<std::int64_t>(i % 9);
 }
 
 TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
