@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +190,52 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
     // The system clock's whole units round each wake-up by up to half a unit.
     EXPECT_LE(std::abs(worst), 2) << "units off the time the cycle began";
     EXPECT_NEAR(last.unitsPerFrame / unitsPerFrame, 1.0, 1e-6) << "the pace measured";
+  }
+}
+
+// Recorded wake-ups of a dummy server on a loaded machine (tests/data): per cycle, 100-ns units
+// after the line at the nominal rate through the first wake-up.
+std::vector<std::int64_t> RecordedWakeUps() {
+  std::ifstream file(std::string(ZOLM_TEST_DATA) + "/loaded-dummy-wakeups.txt");
+  std::vector<std::int64_t> after;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line[0] != '#') after.push_back(std::stoll(line));
+  return after;
+}
+
+TEST(CycleClock, RecordedCyclesOfALoadedServerAreTimedAlikeAtEveryPace) {
+  const std::vector<std::int64_t> recorded = RecordedWakeUps();
+  ASSERT_GT(recorded.size(), 1000u);
+  // When the clock says each cycle began, less when it began on the line through the first
+  // wake-up, on the recorded cycles run at `pace` (frames a second over the nominal rate).
+  const auto timesOff = [&](double pace) {
+    midi::CycleClock clock;
+    const double startUnits = 5'000.0 * kUnitsPerMs;
+    std::vector<double> off;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+      const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+      const double onLine = startUnits + static_cast<double>(position) * kUnitsPerFrame / pace;
+      const double began = static_cast<double>(clock.Next(position, kFrames, std::llround(onLine) + recorded[i], kRate).beganUnits);
+      off.push_back(began - onLine);
+    }
+    return off;
+  };
+  // From here on the pace is measured over a span as long as a cycle's time is told from.
+  constexpr std::size_t kSettled = 128;
+  const std::vector<double> atNominal = timesOff(1.0);
+  // How steady the times are: the wake-ups' earliest wander by a fraction of a frame.
+  std::vector<double> spread(atNominal.begin() + kSettled, atNominal.end());
+  std::sort(spread.begin(), spread.end());
+  const double median = spread[spread.size() / 2];
+  for (double& units : spread) units = std::abs(units - median);
+  std::sort(spread.begin(), spread.end());
+  EXPECT_LE(spread[spread.size() * 99 / 100] / kUnitsPerFrame, 1.0) << "frames off their median at p99";
+  // A server 0.1 % off the nominal rate is timed as the nominal one is.
+  for (const double pace : {1.001, 0.999}) {
+    const std::vector<double> off = timesOff(pace);
+    double most = 0;
+    for (std::size_t i = kSettled; i < off.size(); ++i) most = std::max(most, std::abs(off[i] - atNominal[i]));
+    EXPECT_LE(most / kUnitsPerFrame, 0.25) << "frames off the times at the nominal rate, at a pace of " << pace;
   }
 }
 
