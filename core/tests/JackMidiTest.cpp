@@ -488,16 +488,21 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   constexpr int kMessages = 60;
   UntilJudgedWithLog(
       [&](midi::MidiOutput& out) {
+        // A note first, so that the connection is known to carry what is written: on a loaded
+        // machine the graph's change may take longer than the settling wait, and messages
+        // written before it are lost to the probe, not to a full buffer.
+        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
+        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
         // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
         std::vector<BYTE> sysEx(1000, 0x11);
         sysEx.front() = 0xF0;
         sysEx.back() = 0xF7;
         for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out.SendLong(sysEx.data(), sysEx.size()));
-        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() > 1; }, kPatienceMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
       },
       [&](const sys::FakeEventLog& log) {
-        const std::size_t arrived = m_probe->Arrivals().size();
+        const std::size_t arrived = m_probe->Arrivals().size() - 1;
         ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
         const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
         EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
