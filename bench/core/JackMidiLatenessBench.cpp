@@ -3,33 +3,39 @@
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
 //   period; each is due one period after it was sent, on the line the messages' arrival frames
 //   keep against their send times on the system clock (core/tests/FrameGrid.h: a line a few
-//   late messages do not move, at the server's pace). The system clock is read either side of the send, so that a pause of the sending
-//   thread between the reading and the send does not count as lateness; latency_beyond_period
-//   is the median of the frames from the frame the server ran at the send (by the line the
-//   probe draws through the cycles' wake-ups) to the arrival, less a period.
+//   late messages do not move, at the server's pace). The system clock is read either side of
+//   the send, so that a pause of the sending thread between the reading and the send does not
+//   count as lateness; latency_beyond_period is the median of the frames from the frame the
+//   server ran at the send (by the line the probe draws under the cycles' wake-ups) to the
+//   arrival, less a period.
 // - JackScheduledNoteLateness: notes scheduled on the device core's output 80 ticks (40 ms)
 //   apart and sent by its clock's pump, which hands each to the output ahead of its time with
 //   the time its tick fell; each is due on the grid the notes keep at the server's pace (the
 //   same kind of line), so its lateness is the pump's and the output's (the core's timer
 //   period is 4 ms, 192 frames).
-// Counters: p50, p99 and max frames off the due frame (early or late), the messages heard,
-// the server's xruns and the runs made; for the scheduled notes also the server's pace
-// against the system clock that drives the core. jack_midi_dump counts frames from its own
-// start, a period for each cycle it ran in; the benchmark's JACK client hears every message
-// too and ties the two clocks at the first one, and dump_off_probe counts the frames by which
-// the dump's stamp of a later message differs from the client's. A cycle the server missed
+// Counters: p50, p99 and max frames off the due frame (early or late), the messages heard, the
+// server's xruns and the runs made, written_late the messages our output had only after their
+// frame had passed (handed over late), server_ppm the server's pace off the nominal rate by the
+// line its cycles kept; for the scheduled notes also the server's pace against the system clock
+// by the notes' grid (server_pace). jack_midi_dump counts frames from its own start, a period
+// for each cycle it ran in; the benchmark's JACK client hears every message too and ties the
+// two clocks at the first one, and dump_off_probe counts the frames by which the dump's stamp
+// of a later message differs from the client's. A cycle the server missed
 // breaks the tie (and says little of our output), and a line fitted to frames of a server
 // that stalled and went on later measures the server, so a run that saw an xrun or in which
 // the server did not keep time (the probe's SteadySince) is made again on a fresh server, up
-// to four runs; not_steady counts those of the second kind.
+// to eight runs (on a loaded machine the dummy server stalls every few seconds); not_steady
+// counts those of the second kind.
 
 #include "core/CoreEngines.h"
 #include "core/tests/ChildProcess.h"
 #include "core/tests/DummyJackServer.h"
 #include "core/tests/FrameGrid.h"
 #include "core/tests/JackProbe.h"
+#include "core/tests/ReportedCount.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
+#include "platform/sys/FakeEventLog.h"
 #include "platform/sys/MultimediaTimer.h"
 #include "platform/sys/tests/TestFolder.h"
 
@@ -44,6 +50,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,7 +64,7 @@ using core::testing::WaitFor;
 
 constexpr int kPatienceMs = 10000;
 constexpr int kRate = 48000;
-constexpr int kRuns = 4;
+constexpr int kRuns = 8;
 
 bool HasPort(const std::string& port) { return RunCommand("jack_lsp 2>/dev/null").find(port) != std::string::npos; }
 
@@ -167,31 +174,45 @@ struct Run {
   std::string failed;
   int xruns = 0;               // the server's, while the run sent
   bool steady = false;         // the server kept time through the run
+  int writtenLate = 0;         // messages our output had after their frame had passed
+  double serverPpm = 0;        // its pace off the nominal rate by the line its cycles kept, parts per million
   std::int64_t dumpOffProbe = 0;
   double serverPace = 0;       // frames per system-clock frame; 0 when not measured
   std::optional<double> latencyBeyondPeriod; // messages sent now: median frames beyond a period
 };
 
-// Makes `run` on a fresh server until a run sees no xrun (at most kRuns), and reports the last
-// run: p50, p99 and max of its frames off, whichever way. A run that did not finish skips the
-// benchmark unless an xrun explains it and runs are left.
+// Makes `run` on a fresh server until a run sees no xrun on a server that kept time (at most
+// kRuns), and reports that run: p50, p99 and max of its frames off, whichever way. A run that
+// did not finish skips the benchmark unless an xrun explains it and runs are left; so does
+// the last run when it was not judged, whose frames measure the server rather than our output.
 void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run) {
   for (auto _ : state) {
     Run last;
     int runs = 0;
     int notSteady = 0;
     do {
-      JackBench jack;
-      if (const std::string failed = jack.Start(); !failed.empty()) {
-        state.SkipWithError(failed.c_str());
-        return;
-      }
-      last = run(jack);
+      sys::FakeEventLog log;
+      {
+        sys::ScopedEventLogSink sink(log);
+        JackBench jack;
+        if (const std::string failed = jack.Start(); !failed.empty()) {
+          state.SkipWithError(failed.c_str());
+          return;
+        }
+        last = run(jack);
+      } // the output's reader thread reports what is left as it stops
+      last.writtenLate = core::testing::Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)"));
       ++runs;
       if (last.xruns == 0 && !last.steady) ++notSteady;
     } while ((last.xruns > 0 || !last.steady) && runs < kRuns);
     if (!last.failed.empty()) {
       state.SkipWithError(last.failed.c_str());
+      return;
+    }
+    if (last.xruns > 0 || !last.steady) {
+      const std::string why = "no run judged in " + std::to_string(runs) + ": the last saw " + std::to_string(last.xruns) +
+                              " xruns" + (last.steady ? "" : " on a server that did not keep time");
+      state.SkipWithError(why.c_str());
       return;
     }
     std::vector<std::int64_t> off;
@@ -209,9 +230,14 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
     state.counters["not_steady"] = notSteady;
     state.counters["dump_off_probe"] = static_cast<double>(last.dumpOffProbe);
     if (last.serverPace > 0) state.counters["server_pace"] = last.serverPace;
+    state.counters["server_ppm"] = last.serverPpm;
+    state.counters["written_late"] = last.writtenLate;
     if (last.latencyBeyondPeriod) state.counters["latency_beyond_period"] = *last.latencyBeyondPeriod;
   }
 }
+
+// The server's pace off the nominal rate, by the line its cycles kept.
+double PartsPerMillionOff(const JackProbe::CycleLine& line) { return (1e7 / line.unitsPerFrame / kRate - 1) * 1e6; }
 
 constexpr int kMessages = 120;
 
@@ -249,6 +275,7 @@ Run MessageLateness(JackBench& jack) {
   const std::optional<JackProbe::CycleLine> server = jack.Steady();
   run.steady = server.has_value();
   if (!server) return run;
+  run.serverPpm = PartsPerMillionOff(*server);
   std::vector<std::int64_t> latency;
   for (int i = 0; i < kMessages; ++i) {
     const jack_nframes_t sentFrame = server->FrameAt(std::llround(sentAt[i]));
@@ -308,7 +335,9 @@ Run ScheduledNoteLateness(JackBench& jack) {
   const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
   for (const double off : grid.offGrid) run.off.push_back(std::llround(off));
   run.serverPace = grid.spacing / kApartFrames;
-  run.steady = jack.Steady().has_value();
+  const std::optional<JackProbe::CycleLine> server = jack.Steady();
+  run.steady = server.has_value();
+  if (server) run.serverPpm = PartsPerMillionOff(*server);
   return run;
 }
 

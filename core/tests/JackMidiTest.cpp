@@ -12,6 +12,7 @@
 #include "core/tests/DummyJackServer.h"
 #include "core/tests/FrameGrid.h"
 #include "core/tests/JackProbe.h"
+#include "core/tests/ReportedCount.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/SystemBackends.h"
 #include "platform/sys/FakeEventLog.h"
@@ -36,6 +37,7 @@ using core::testing::DummyJackServer;
 using core::testing::HaveProgram;
 using core::testing::JackProbe;
 using core::testing::ReadFile;
+using core::testing::Reported;
 using core::testing::RunCommand;
 using core::testing::WaitFor;
 
@@ -46,18 +48,6 @@ constexpr int kRate = 48000;
 // keep it from judging its output: on a loaded machine the dummy server stalls every few
 // seconds.
 constexpr int kRuns = 8;
-
-// The messages the warnings in `log` that match `text` count (its first group).
-int Reported(const sys::FakeEventLog& log, const std::regex& text) {
-  int reported = 0;
-  for (const sys::EventRecord& record : log.Records()) {
-    std::smatch match;
-    if (record.type == sys::EVENTLOG_WARNING_TYPE && !record.strings.empty() &&
-        std::regex_search(record.strings[0], match, text))
-      reported += std::stoi(match[1].str());
-  }
-  return reported;
-}
 
 class JackMidi : public ::testing::Test {
  protected:
@@ -498,16 +488,21 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   constexpr int kMessages = 60;
   UntilJudgedWithLog(
       [&](midi::MidiOutput& out) {
+        // A note first, so that the connection is known to carry what is written: on a loaded
+        // machine the graph's change may take longer than the settling wait, and messages
+        // written before it are lost to the probe, not to a full buffer.
+        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
+        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
         // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
         std::vector<BYTE> sysEx(1000, 0x11);
         sysEx.front() = 0xF0;
         sysEx.back() = 0xF7;
         for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out.SendLong(sysEx.data(), sysEx.size()));
-        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() > 1; }, kPatienceMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
       },
       [&](const sys::FakeEventLog& log) {
-        const std::size_t arrived = m_probe->Arrivals().size();
+        const std::size_t arrived = m_probe->Arrivals().size() - 1;
         ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
         const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
         EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));

@@ -5,14 +5,14 @@
 
 #include <jack/midiport.h>
 
-#include <algorithm>
+#include <span>
+
 
 namespace core::testing {
 
 JackProbe::JackProbe(const std::string& name) {
   m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
   if (!m_client) return;
-  m_rate = jack_get_sample_rate(m_client);
   m_port = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   jack_set_process_callback(m_client, &JackProbe::Process, this);
   jack_set_xrun_callback(m_client, [](void* self) {
@@ -36,19 +36,11 @@ std::vector<JackProbe::Arrival> JackProbe::Arrivals() const {
 
 namespace {
 
-constexpr std::int64_t kUnitsPerSecond = 10'000'000;
 // How long the cycles after a span may take on a loaded machine: kSteadyCycles periods are
 // about 170 ms.
 constexpr int kTailPatienceMs = 2000;
 
-// `a` / `b` to the nearest integer (`b` > 0).
-std::int64_t Nearest(std::int64_t a, std::int64_t b) { return (a >= 0 ? a + b / 2 : a - b / 2) / b; }
-
 } // namespace
-
-jack_nframes_t JackProbe::CycleLine::FrameAt(std::int64_t at) const {
-  return frame + static_cast<jack_nframes_t>(Nearest((at - units) * rate, kUnitsPerSecond));
-}
 
 std::optional<JackProbe::CycleLine> JackProbe::SteadySince(std::int64_t fromUnits, std::int64_t steadyFrames) const {
   // The span ends with kSteadyCycles cycles after now, so that a stall at its end, or callbacks
@@ -64,21 +56,7 @@ std::optional<JackProbe::CycleLine> JackProbe::SteadySince(std::int64_t fromUnit
   const std::size_t count = m_cycleCount.load(std::memory_order_acquire);
   std::size_t first = 0;
   while (first < count && m_cycles[first].wokeUnits < fromUnits) ++first;
-  if (count - first < kSteadyCycles) return std::nullopt;
-  CycleLine line{m_cycles[first].frame, m_cycles[first].wokeUnits, m_rate};
-  // When the first cycle began, by each cycle's wake-up; the earliest is the line's.
-  const auto began = [&](const Cycle& cycle) {
-    const auto since = static_cast<std::int32_t>(cycle.frame - line.frame);
-    return cycle.wokeUnits - Nearest(std::int64_t{since} * kUnitsPerSecond, m_rate);
-  };
-  for (std::size_t i = first + 1; i < count; ++i) line.units = std::min(line.units, began(m_cycles[i]));
-  const std::int64_t steadyUnits = steadyFrames * kUnitsPerSecond / m_rate;
-  std::size_t lateInARow = 0;
-  for (std::size_t i = first; i < count; ++i) {
-    lateInARow = began(m_cycles[i]) - line.units > steadyUnits ? lateInARow + 1 : 0;
-    if (lateInARow == kSteadyCycles) return std::nullopt;
-  }
-  return line;
+  return LineKept(std::span(m_cycles).subspan(first, count - first), steadyFrames, kSteadyCycles);
 }
 
 int JackProbe::Process(jack_nframes_t frames, void* self) {

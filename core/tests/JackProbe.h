@@ -5,12 +5,11 @@
 // without an xrun: a cycle the server missed says nothing of our output.
 //
 // It also records each cycle's first frame and the time its callback woke, so that a test can
-// tell the time of a frame and whether the server kept time while it measured: a callback
-// wakes late, never early, so the earliest wake-ups, moved on by the frames since at the
-// nominal rate, give the time of the frames; a dummy server on a loaded machine may stall and
-// go on with its frames later, without missing one and without reporting it in time, and a
-// run in which it did says nothing of our output. The server's own estimate (jack_frame_time)
-// wanders by many frames on a loaded machine.
+// tell the time of a frame and whether the server kept time while it measured
+// (core/tests/SteadyCycles.h). The server's own estimate (jack_frame_time) wanders by many
+// frames on a loaded machine.
+
+#include "core/tests/SteadyCycles.h"
 
 #include <jack/jack.h>
 
@@ -40,21 +39,13 @@ class JackProbe {
   bool Open() const { return m_client != nullptr; }
   /// JACK's frame time now. [test thread]
   jack_nframes_t FrameTime() const { return jack_frame_time(m_client); }
-  /// How the server's frames ran against the system clock (sys::MonotonicUnits) while it kept
-  /// time: `frame` ran at `units`, and the frames on at `rate` a second.
-  struct CycleLine {
-    jack_nframes_t frame = 0;
-    std::int64_t units = 0;
-    jack_nframes_t rate = 0;
-    /// The frame that ran at `at`, to the nearest. [any thread]
-    jack_nframes_t FrameAt(std::int64_t at) const;
-  };
+  /// How the server's frames ran against the system clock (sys::MonotonicUnits).
+  using CycleLine = core::testing::CycleLine;
   /// The line the server's cycles kept from `fromUnits` on the system clock to now and through
-  /// the kSteadyCycles cycles after now (it waits for them), drawn through their earliest
-  /// wake-ups; nothing when the server did not keep time meanwhile, or those cycles did not come:
-  /// kSteadyCycles cycles in a row each woke more than `steadyFrames` after the line (it went
-  /// on later, or its pace moved), or fewer than kSteadyCycles ran. Cycles the server missed
-  /// do not count against it when it ran the next ones at their times. [test thread]
+  /// the kSteadyCycles cycles after now (it waits for them), at the pace they kept (LineKept);
+  /// nothing when the server did not keep time meanwhile, or those cycles did not come: its
+  /// phase or pace moved, so that kSteadyCycles cycles in a row each woke more than
+  /// `steadyFrames` after the line, or fewer than kSteadyCycles ran. [test thread]
   std::optional<CycleLine> SteadySince(std::int64_t fromUnits, std::int64_t steadyFrames = kSteadyFrames) const;
   /// About a sixth of a second at 256 frames: on a loaded machine that kept time, one callback
   /// in that while woke within a few frames of its cycle's time.
@@ -78,15 +69,9 @@ class JackProbe {
   std::array<Arrival, kMostArrivals> m_arrivals{};
   std::atomic<std::size_t> m_count{0};
   std::atomic<int> m_xruns{0};
-  jack_nframes_t m_rate = 0;
-  struct Cycle {
-    jack_nframes_t frame = 0;   // its first frame
-    jack_nframes_t frames = 0;  // its length
-    std::int64_t wokeUnits = 0; // when its callback woke
-  };
   // About 87 s of 256-frame cycles at 48 kHz, made before the client starts; written by the
   // process thread up to m_cycleCount.
-  std::vector<Cycle> m_cycles = std::vector<Cycle>(16384);
+  std::vector<ProbeCycle> m_cycles = std::vector<ProbeCycle>(16384);
   std::atomic<std::size_t> m_cycleCount{0};
 };
 

@@ -237,18 +237,18 @@ class JackBackend final : public MidiBackend {
     }
   }
 
-  // Writes what waits on `port` and falls in this cycle, which began at `cycleStartUnits`,
-  // each message one period after its due time; a late one goes at the cycle's start. A
-  // message whose frame is in a later cycle (sent during this one, or ahead of its time) waits
-  // for it, and the messages behind it with it. JACK takes a port's events in frame order, so
+  // Writes what waits on `port` and falls in this cycle, which began at `cycle`, each message
+  // one period after its due time at the server's pace; a late one goes at the cycle's start.
+  // A message whose frame is in a later cycle (sent during this one, or ahead of its time)
+  // waits for it, and the messages behind it with it. JACK takes a port's events in frame order, so
   // no message goes before the frame of the one written before it. [process thread]
-  void WriteOutput(JackPort& port, jack_nframes_t frames, std::int64_t cycleStartUnits) {
+  void WriteOutput(JackPort& port, jack_nframes_t frames, const CycleTime& cycle) {
     void* buffer = jack_port_get_buffer(port.port, frames);
     jack_midi_clear_buffer(buffer);
     jack_nframes_t lastFrame = 0;
     DWORD stamp = 0;
     while (port.ring.Peek(stamp)) {
-      const std::int64_t due = FrameInCycle(stamp, cycleStartUnits, frames, m_rate);
+      const std::int64_t due = FrameInCycle(stamp, cycle, frames);
       if (due >= static_cast<std::int64_t>(frames)) break;
       const std::size_t length = port.ring.Read(stamp, port.scratch.data(), port.scratch.size());
       if (length == 0) continue;
@@ -270,10 +270,10 @@ class JackBackend final : public MidiBackend {
     backend.m_cycles.fetch_add(1, std::memory_order_acq_rel);
     const std::int64_t position = backend.m_outputCycles.Next(jack_last_frame_time(backend.m_client), frames);
     if (backend.m_cyclesMoved.exchange(false, std::memory_order_acq_rel)) backend.m_cycleClock.Restart();
-    const std::int64_t cycleStart = backend.m_cycleClock.Next(position, frames, woke, backend.m_rate);
+    const CycleTime cycle = backend.m_cycleClock.Next(position, frames, woke, backend.m_rate);
     for (auto& slot : backend.m_outputs) {
       JackPort* port = slot.load(std::memory_order_acquire);
-      if (port) backend.WriteOutput(*port, frames, cycleStart);
+      if (port) backend.WriteOutput(*port, frames, cycle);
     }
     const DWORD now = sys::timeGetTime();
     for (auto& slot : backend.m_inputs) {
@@ -330,7 +330,7 @@ class JackBackend final : public MidiBackend {
   std::atomic<bool> m_quit{false};
   std::atomic<unsigned> m_cycles{0};
   audio::CycleCounter m_outputCycles;  ///< the cycles' first frames [process thread]
-  CycleClock m_cycleClock;             ///< the times the cycles began [process thread]
+  CycleClock m_cycleClock;             ///< the times the cycles began and their pace [process thread]
   std::atomic<bool> m_cyclesMoved{false}; ///< the server reported an xrun since the last cycle
   jack_nframes_t m_rate = 0;           ///< frames per second, read when the client opened
   std::atomic<unsigned> m_lostOutput{0}; // messages jack_midi_event_write refused

@@ -1,51 +1,73 @@
 #include "platform/midi/internal/CycleClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace midi {
 
 namespace {
 
-constexpr std::int64_t kUnitsPerSecond = 10'000'000;
+constexpr double kUnitsPerSecond = 10'000'000;
 
-// `a` / `b` rounded to the nearest integer, halves up, for any sign of `a` (`b` > 0).
-std::int64_t RoundedQuotient(std::int64_t a, std::int64_t b) {
-  const std::int64_t twice = 2 * a + b;
-  const std::int64_t q = twice / (2 * b);
-  return twice % (2 * b) < 0 ? q - 1 : q;
-}
+// `units` to the nearest whole unit, halves up.
+std::int64_t Nearest(double units) { return static_cast<std::int64_t>(std::floor(units + 0.5)); }
 
 } // namespace
 
-std::int64_t FrameInCycle(DWORD dueStamp, std::int64_t cycleStartUnits, std::uint32_t frames, std::uint32_t rate) {
-  const std::int64_t sinceStart = static_cast<std::int32_t>(dueStamp - StampOf(cycleStartUnits));
-  return std::int64_t{frames} + RoundedQuotient(sinceStart * rate, kUnitsPerSecond);
+std::int64_t FrameInCycle(DWORD dueStamp, const CycleTime& cycle, std::uint32_t frames) {
+  const std::int32_t sinceStart = static_cast<std::int32_t>(dueStamp - StampOf(cycle.beganUnits));
+  return std::int64_t{frames} + Nearest(sinceStart / cycle.unitsPerFrame);
 }
 
-std::int64_t CycleClock::Earliest(std::int64_t position, std::uint32_t rate) const {
-  std::int64_t began = INT64_MAX;
-  for (std::size_t back = 0; back < m_held; ++back) {
-    const Cycle& cycle = m_cycles[(m_newest + kCycles - back) % kCycles];
-    began = std::min(began, cycle.wokeUnits + (position - cycle.position) * kUnitsPerSecond / rate);
+std::int64_t CycleClock::Earliest(std::int64_t position) const {
+  double began = INFINITY;
+  const std::size_t newest = m_newest + kCycles;
+  for (std::size_t i = newest + 1 - std::min(m_held, kPhaseCycles); i <= newest; ++i) {
+    const WakeUp& cycle = m_cycles[i];
+    began = std::min(began, static_cast<double>(cycle.units) + static_cast<double>(position - cycle.frame) * m_unitsPerFrame);
   }
-  return began;
+  return Nearest(began);
 }
 
-std::int64_t CycleClock::Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate) {
+void CycleClock::MeasurePace() {
+  if (m_held < kFitCycles || m_held < m_paceSpan) return;
+  const std::span<const WakeUp> held(&m_cycles[m_newest + kCycles + 1 - m_held], m_held);
+  const FrameLine line = LineUnder(held, m_unitsPerFrame);
+  const double onLineUnits = kOnLineFrames * line.unitsPerFrame;
+  for (std::size_t third = 0; third < 3; ++third) {
+    bool onLine = false;
+    for (std::size_t i = third * m_held / 3; i < (third + 1) * m_held / 3 && !onLine; ++i)
+      onLine = static_cast<double>(held[i].units) - line.UnitsAt(held[i].frame) <= onLineUnits;
+    if (!onLine) return;
+  }
+  m_unitsPerFrame = line.unitsPerFrame;
+  m_paceSpan = m_held;
+}
+
+CycleTime CycleClock::Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate) {
+  if (rate != m_rate) {
+    m_rate = rate;
+    m_unitsPerFrame = kUnitsPerSecond / rate;
+    m_paceSpan = 0;
+    m_held = 0;
+  }
   if (position != m_nextPosition) m_held = 0;
   m_nextPosition = position + frames;
-  const std::int64_t quarterPeriod = std::int64_t{frames} * kUnitsPerSecond / (4 * std::int64_t{rate});
-  m_lateInARow = m_held > 0 && wokeUnits - Earliest(position, rate) > quarterPeriod ? m_lateInARow + 1 : 0;
+  const double quarterPeriod = frames * m_unitsPerFrame / 4;
+  const bool late = m_held > 0 && static_cast<double>(wokeUnits - Earliest(position)) > quarterPeriod;
+  m_lateInARow = late ? m_lateInARow + 1 : 0;
   if (m_lateInARow == kSlipCycles) {
     // The cycles from the first of the late ones on are the ones that tell.
     m_held = kSlipCycles - 1;
     m_lateInARow = 0;
   }
   m_newest = (m_newest + 1) % kCycles;
-  m_cycles[m_newest] = {position, wokeUnits};
+  m_cycles[m_newest] = m_cycles[m_newest + kCycles] = {position, wokeUnits};
   m_held = std::min(m_held + 1, kCycles);
-  return Earliest(position, rate);
+  MeasurePace();
+  return {Earliest(position), m_unitsPerFrame};
 }
 
 } // namespace midi

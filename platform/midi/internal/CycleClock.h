@@ -6,10 +6,13 @@
 // estimate of its frame time (a filter of the cycles' start times) wanders on a loaded machine
 // by many frames, for hundreds of cycles after one late cycle; the cycle's own first frame and
 // the time its callback woke are exact, and a callback can only wake late, never early. The
-// earliest wake-up among the recent cycles, moved on by the frames since, therefore stands for
-// the time the cycle began, and a late wake-up does not move it.
+// recent cycles' wake-ups therefore tell when each cycle began: the line under them
+// (platform/midi/WakeUpLine.h) gives the server's pace against the system clock, and the
+// earliest wake-up among the last of them, moved on by the frames since at that pace, the time
+// the cycle began. A late wake-up moves neither.
 
 #include "platform/com/WinTypes.h"
+#include "platform/midi/WakeUpLine.h"
 
 #include <array>
 #include <cstddef>
@@ -21,48 +24,75 @@ namespace midi {
 /// message in an output ring. Two stamps less than 214 s apart compare by their difference.
 inline DWORD StampOf(std::int64_t units) { return static_cast<DWORD>(units); }
 
-/// The frame within a cycle of `frames` frames that began at `cycleStartUnits` at which a
-/// message stamped `dueStamp` leaves, one period after its due time, at `rate` frames a
-/// second, to the nearest frame: negative when that frame came before this cycle (the
-/// message is late), `frames` or more when it falls in a later cycle.
-std::int64_t FrameInCycle(DWORD dueStamp, std::int64_t cycleStartUnits, std::uint32_t frames, std::uint32_t rate);
+/// When a cycle began and how fast the server's frames run against the system clock.
+struct CycleTime {
+  std::int64_t beganUnits = 0;  ///< 100-ns units on the system clock
+  double unitsPerFrame = 0;     ///< 100-ns units a frame: 10^7 over the server's pace in frames a second
+};
 
-/// The time each cycle began, from the recent cycles' wake-ups. [process thread] Allocates nothing.
+/// The frame within a cycle of `frames` frames that began at `cycle` at which a message
+/// stamped `dueStamp` leaves, one period after its due time, at the cycle's pace, to the
+/// nearest frame: negative when that frame came before this cycle (the message is late),
+/// `frames` or more when it falls in a later cycle.
+std::int64_t FrameInCycle(DWORD dueStamp, const CycleTime& cycle, std::uint32_t frames);
+
+/// The time each cycle began and the server's pace, from the recent cycles' wake-ups.
+/// [process thread] Allocates nothing and takes no lock.
 class CycleClock {
  public:
   /// Counts the cycle at `position` (the frames since the first cycle, as audio::CycleCounter
-  /// counts them) whose callback woke at `wokeUnits`; returns when it began, in 100-ns units.
-  /// A cycle that does not follow the one before (the server missed cycles, or this is the
-  /// first) starts the count again: the server may have moved its cycles in time. So do
-  /// kSlipCycles cycles in a row that each woke more than a quarter of their period after the
-  /// time the cycles before say they began: a server that stalls may go on with its next
-  /// frames that much later, without missing one.
-  std::int64_t Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate);
+  /// counts them) whose callback woke at `wokeUnits`, on a server of nominal `rate` frames a
+  /// second; returns when it began and the server's pace. A cycle that does not follow the one
+  /// before (the server missed cycles, or this is the first) starts the count again: the server
+  /// may have moved its cycles in time. So do kSlipCycles cycles in a row that each woke more
+  /// than a quarter of their period after the time the cycles before say they began: a server
+  /// that stalls may go on with its next frames that much later, without missing one. The pace
+  /// outlives a new count (moving its cycles does not change a server's pace) until the cycles
+  /// counted since span as many as it was measured over; before any measure it is the nominal
+  /// rate.
+  CycleTime Next(std::int64_t position, std::uint32_t frames, std::int64_t wokeUnits, std::uint32_t rate);
 
-  /// Forgets the cycles counted so far: the server reported an xrun, after which it may run its
-  /// cycles at other times.
+  /// Forgets the cycles counted so far, not their pace: the server reported an xrun, after
+  /// which it may run its cycles at other times.
   void Restart() { m_held = 0; }
 
  private:
-  struct Cycle {
-    std::int64_t position;
-    std::int64_t wokeUnits;
-  };
-  /// The earliest time the cycles held say the cycle at `position` began.
-  std::int64_t Earliest(std::int64_t position, std::uint32_t rate) const;
+  /// The earliest time the last kPhaseCycles cycles held say the cycle at `position` began,
+  /// at the pace.
+  std::int64_t Earliest(std::int64_t position) const;
+  /// Takes the pace of the line under the cycles held when they span no fewer cycles than the
+  /// pace known was measured over, and some of them woke on the line in each third of them.
+  void MeasurePace();
 
-  // About a third of a second at 256 frames and 48 kHz: long enough that one cycle in it woke
-  // on time, short enough that a sound card's clock, some tens of parts per million off the
-  // system clock, moves the earliest wake-up by less than a frame.
-  static constexpr std::size_t kCycles = 64;
+  // The cycles whose earliest wake-up tells when a cycle began: about 0.7 s at 256 frames and
+  // 48 kHz, long enough that a cycle in it woke about as early as any on a loaded machine (the
+  // earliest wake-up of a shorter span wanders more), short enough that a slip of the cycles
+  // too small to start the count again leaves it soon.
+  static constexpr std::size_t kPhaseCycles = 128;
+  // The cycles the pace is measured over, about 2.7 s: carried over kPhaseCycles, a pace
+  // measured over a span this long moves a cycle's time by about a quarter of a frame at most.
+  static constexpr std::size_t kCycles = 4 * kPhaseCycles;
+  // Fewer cycles than this span too short a time to tell the pace from how late the on-time
+  // ones woke.
+  static constexpr std::size_t kFitCycles = kPhaseCycles / 2;
+  // The line under cycles that moved by less than a quarter period joins wake-ups from either
+  // side of the move and leaves the cycles of some third of the span well above it (its slope
+  // is no pace), unlike a line at the server's pace, which some cycle in each third of the span
+  // woke within a frame of on a loaded machine.
+  static constexpr double kOnLineFrames = 1;
   // Eight cycles in a row each a quarter period late do not come of a loaded machine's late
   // wake-ups (its callbacks wake late by much less, or not all in a row): the cycles moved.
   static constexpr std::size_t kSlipCycles = 8;
-  std::array<Cycle, kCycles> m_cycles{};
-  std::size_t m_held = 0;            // cycles in m_cycles, up to kCycles, the newest at m_newest
+  // Each cycle is kept at its slot and kCycles on, so that the cycles held are contiguous,
+  // oldest first, ending at m_newest + kCycles.
+  std::array<WakeUp, 2 * kCycles> m_cycles{};
+  std::size_t m_held = 0;            // cycles held, up to kCycles
   std::size_t m_newest = 0;
   std::size_t m_lateInARow = 0;      // the last cycles that each woke a quarter period late
   std::int64_t m_nextPosition = -1;  // where a cycle that follows the last one starts
+  std::uint32_t m_rate = 0;          // the nominal rate the pace belongs to
+  double m_unitsPerFrame = 0;        // the pace
+  std::size_t m_paceSpan = 0;        // the cycles it was measured over
 };
 
 } // namespace midi

@@ -1,19 +1,28 @@
 // Where a JACK MIDI output message goes within its cycle: one period after its due time, at
-// its frame, on a cycle time that late wake-ups of the callback do not move.
+// its frame, on a cycle time that late wake-ups of the callback do not move, at the server's
+// pace measured from the wake-ups.
 #include "platform/midi/internal/CycleClock.h"
+#include "platform/midi/tests/LoadedLateness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
+
+using midi::testing::LoadedLateness;
 
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kFrames = 256;
 constexpr std::int64_t kUnitsPerMs = 10'000;
 // 256 frames at 48 kHz: 5.333 ms.
 constexpr std::int64_t kPeriodUnits = std::int64_t{kFrames} * 10'000'000 / kRate;
+constexpr double kUnitsPerFrame = 10'000'000.0 / kRate;
 
 TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
   struct Case {
@@ -21,6 +30,7 @@ TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
     std::int64_t cycleStart;  // 100-ns units
     std::int64_t dueFromStart;
     std::int64_t frame;
+    double unitsPerFrame = kUnitsPerFrame;  // the server's pace
   };
   const std::int64_t start = 1'000 * kUnitsPerMs;
   const Case cases[] = {
@@ -33,10 +43,12 @@ TEST(CycleClock, AMessageLeavesOnePeriodAfterItsDueTimeAtTheNearestFrame) {
       {"due before the cycle before began: late, by 32 frames", start, -kPeriodUnits - 6'667, -32},
       {"due a period ahead: two cycles on", start, kPeriodUnits, 2 * kFrames},
       {"the system clock's stamp wraps between due and cycle", (std::int64_t{1} << 32) + 100, -kPeriodUnits / 2, 128},
+      {"due 200.4 nominal frames before the cycle began: 55.6 frames into it", start, -41'750, 56},
+      {"the same on a server 0.1 % fast: 200.6 of its frames before, 55.4 into it", start, -41'750, 55, kUnitsPerFrame / 1.001},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(midi::FrameInCycle(midi::StampOf(c.cycleStart + c.dueFromStart), c.cycleStart, kFrames, kRate), c.frame)
-        << c.what;
+    const midi::CycleTime cycle{c.cycleStart, c.unitsPerFrame};
+    EXPECT_EQ(midi::FrameInCycle(midi::StampOf(c.cycleStart + c.dueFromStart), cycle, kFrames), c.frame) << c.what;
   }
 }
 
@@ -48,7 +60,7 @@ std::vector<std::int64_t> Estimates(midi::CycleClock& clock, std::int64_t firstS
   for (std::size_t i = 0; i < late.size(); ++i) {
     const std::int64_t position = firstPosition + static_cast<std::int64_t>(i * kFrames);
     const std::int64_t start = firstStart + position * 10'000'000 / kRate;
-    began.push_back(clock.Next(position, kFrames, start + late[i], kRate) - start);
+    began.push_back(clock.Next(position, kFrames, start + late[i], kRate).beganUnits - start);
   }
   return began;
 }
@@ -124,6 +136,107 @@ TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
   const std::vector<std::int64_t> off = Estimates(clock, 5'000 * kUnitsPerMs, late);
   EXPECT_NEAR(off[1], 0, 1);
   EXPECT_NEAR(off.back(), 20'000, 1);
+}
+
+TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
+  constexpr std::size_t kNone = SIZE_MAX;
+  struct Case {
+    const char* what;
+    double pace;                   // the server's frames a second over the nominal rate
+    std::size_t lateCycle = kNone; // a cycle whose callback woke a period and a half late
+    std::size_t xrunCycle = kNone; // the server reports an xrun before it and runs it 2 ms later
+    bool busyAfterXrun = false;    // after the xrun's first cycles, the callbacks wake 15 to 30 us late
+  };
+  const Case cases[] = {
+      {"at the nominal rate", 1.0},
+      {"0.1 % fast", 1.001},
+      {"0.1 % slow", 0.999},
+      {"a dummy server's period rounded to 5333 us", 5333.333 / 5333},
+      {"0.1 % fast, one wake-up a period and a half late", 1.001, 150},
+      {"0.1 % fast, an xrun after which the cycles run 2 ms later", 1.001, kNone, 600},
+      {"0.1 % fast, an xrun after which the callbacks wake a little late for a while: too few cycles to "
+       "measure the pace again",
+       1.001, kNone, 600, true},
+  };
+  constexpr std::size_t kCycles = 700;
+  // Some sixty cycles measure the pace; until then the cycles go on at the nominal rate.
+  constexpr std::size_t kMeasuredFrom = 80;
+  // Until a cycle after the xrun wakes on time, its cycles' times are as late as they woke.
+  constexpr std::size_t kOnTimeAfterXrun = 11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    midi::CycleClock clock;
+    const double startUnits = 5'000.0 * kUnitsPerMs;
+    const double unitsPerFrame = kUnitsPerFrame / c.pace;
+    double moved = 0;
+    std::int64_t worst = 0;
+    midi::CycleTime last;
+    for (std::size_t i = 0; i < kCycles; ++i) {
+      if (i == c.xrunCycle) {
+        clock.Restart();
+        moved = 20'000;
+      }
+      const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+      const double began = startUnits + moved + static_cast<double>(position) * unitsPerFrame;
+      const bool busy = c.busyAfterXrun && i >= c.xrunCycle + 6;
+      const std::int64_t late = i == c.lateCycle ? 3 * kPeriodUnits / 2
+                                : busy           ? 150 + 10 * static_cast<std::int64_t>(i * 37 % 16)
+                                                 : LoadedLateness(i);
+      last = clock.Next(position, kFrames, std::llround(began) + late, kRate);
+      const bool judged = i >= kMeasuredFrom && (i < c.xrunCycle || i >= c.xrunCycle + kOnTimeAfterXrun);
+      const std::int64_t off = std::llround(static_cast<double>(last.beganUnits) - began);
+      if (judged && std::abs(off) > std::abs(worst)) worst = off;
+    }
+    // The system clock's whole units round each wake-up by up to half a unit.
+    EXPECT_LE(std::abs(worst), 2) << "units off the time the cycle began";
+    EXPECT_NEAR(last.unitsPerFrame / unitsPerFrame, 1.0, 1e-6) << "the pace measured";
+  }
+}
+
+// Recorded wake-ups of a dummy server on a loaded machine (tests/data): per cycle, 100-ns units
+// after the line at the nominal rate through the first wake-up.
+std::vector<std::int64_t> RecordedWakeUps() {
+  std::ifstream file(std::string(ZOLM_TEST_DATA) + "/loaded-dummy-wakeups.txt");
+  std::vector<std::int64_t> after;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line[0] != '#') after.push_back(std::stoll(line));
+  return after;
+}
+
+TEST(CycleClock, RecordedCyclesOfALoadedServerAreTimedAlikeAtEveryPace) {
+  const std::vector<std::int64_t> recorded = RecordedWakeUps();
+  ASSERT_GT(recorded.size(), 1000u);
+  // When the clock says each cycle began, less when it began on the line through the first
+  // wake-up, on the recorded cycles run at `pace` (frames a second over the nominal rate).
+  const auto timesOff = [&](double pace) {
+    midi::CycleClock clock;
+    const double startUnits = 5'000.0 * kUnitsPerMs;
+    std::vector<double> off;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+      const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+      const double onLine = startUnits + static_cast<double>(position) * kUnitsPerFrame / pace;
+      const double began = static_cast<double>(clock.Next(position, kFrames, std::llround(onLine) + recorded[i], kRate).beganUnits);
+      off.push_back(began - onLine);
+    }
+    return off;
+  };
+  // From here on the pace is measured over a span as long as a cycle's time is told from.
+  constexpr std::size_t kSettled = 128;
+  const std::vector<double> atNominal = timesOff(1.0);
+  // How steady the times are: the wake-ups' earliest wander by a fraction of a frame.
+  std::vector<double> spread(atNominal.begin() + kSettled, atNominal.end());
+  std::sort(spread.begin(), spread.end());
+  const double median = spread[spread.size() / 2];
+  for (double& units : spread) units = std::abs(units - median);
+  std::sort(spread.begin(), spread.end());
+  EXPECT_LE(spread[spread.size() * 99 / 100] / kUnitsPerFrame, 1.0) << "frames off their median at p99";
+  // A server 0.1 % off the nominal rate is timed as the nominal one is.
+  for (const double pace : {1.001, 0.999}) {
+    const std::vector<double> off = timesOff(pace);
+    double most = 0;
+    for (std::size_t i = kSettled; i < off.size(); ++i) most = std::max(most, std::abs(off[i] - atNominal[i]));
+    EXPECT_LE(most / kUnitsPerFrame, 0.25) << "frames off the times at the nominal rate, at a pace of " << pace;
+  }
 }
 
 } // namespace
