@@ -11,6 +11,7 @@
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
@@ -41,6 +42,9 @@
 namespace app {
 namespace {
 
+// Every wait runs the event loop: the browser engine's steps run in it, and a wait of short
+// sleeps between passes starves the engine, so a page opens seconds after it was asked for.
+using navigation::testing::WaitUntil;
 using testing::ProgramInProcess;
 
 constexpr testing::ProgramWindows kContentWindow{.sequencer = false, .content = true};
@@ -54,7 +58,7 @@ std::string MissingPiece() {
 /// The shown content window (the window with the tab bar), once it shows; null after 60 s.
 QWidget* ContentWindow() {
   QWidget* found = nullptr;
-  [[maybe_unused]] const bool shown = QTest::qWaitFor([&] {
+  [[maybe_unused]] const bool shown = WaitUntil([&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->isVisible() && widget->findChild<QWidget*>("Tab Bar")) found = widget;
     return found != nullptr;
@@ -65,7 +69,7 @@ QWidget* ContentWindow() {
 /// The address of the page the shown tab shows, once it has one.
 QString ShownPage(QWidget& window) {
   QString page;
-  [[maybe_unused]] const bool loaded = QTest::qWaitFor([&] {
+  [[maybe_unused]] const bool loaded = WaitUntil([&] {
     for (QWidget* view : window.findChildren<QWidget*>("CTabHtmlView"))
       if (view->isVisible()) page = view->property("url").toUrl().toString();
     return !page.isEmpty();
@@ -90,7 +94,7 @@ QWebEngineView* ShownView(QWidget& window, const QString& part) {
 
 /// Whether the shown page whose address contains `part` comes to show `text` within 30 s.
 bool PageShows(QWidget& window, const QString& part, const QString& text) {
-  return QTest::qWaitFor([&] {
+  return WaitUntil([&] {
     QWebEngineView* view = ShownView(window, part);
     return view && pages::testing::Evaluate(*view, "document.body ? document.body.innerText : ''").toString().contains(text);
   }, 30000);
@@ -163,7 +167,7 @@ TEST_F(ContentJourney, TheCloseButtonEndsTheProgramAtOnceAndTheNextStartOpensThe
   QWidget* library = window->findChild<QWidget*>("Library Tab");
   ASSERT_NE(library, nullptr);
   QTest::mouseClick(library, Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownPage(*window).contains("LibraryView.html"); }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return ShownPage(*window).contains("LibraryView.html"); }, 30000));
   window->move(everyStart.topLeft() + QPoint(40, 30));
   QWidget* close = window->findChild<QWidget*>("Close Button");
   ASSERT_NE(close, nullptr);
@@ -187,12 +191,12 @@ TEST_F(ContentJourney, TheCloseButtonEndsTheProgramAtOnceAndTheNextStartOpensThe
 QWidget* LoadSong(QWidget& window, const std::string& song) {
   pages::testing::KeyboardUser user(&window, "Load MIDI File...", song);
   if (!pages::testing::PressMenu(&window, "File")) return nullptr;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the song is chosen in the file dialog";
+  EXPECT_TRUE(WaitUntil([&] { return user.typed; }, 30000)) << "the song is chosen in the file dialog";
   QWidget* playerPage = window.findChild<QWidget*>("CNerbBrowserView");
-  EXPECT_TRUE(playerPage && QTest::qWaitFor([&] { return playerPage->isVisible(); }, 30000))
+  EXPECT_TRUE(playerPage && WaitUntil([&] { return playerPage->isVisible(); }, 30000))
       << "the player tab comes forward";
   QWidget* play = nullptr;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (play = ShownButton(window, "Play")) != nullptr; }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return (play = ShownButton(window, "Play")) != nullptr; }, 30000))
       << "the player tab shows its transport";
   return play;
 }
@@ -219,7 +223,7 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
                                           from),
                         beats);
     // At its end the song stops by itself, and the next Play starts it from its beginning.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
+    EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
   }
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
@@ -230,8 +234,8 @@ void InstallFromTheFileMenu(QWidget& window, const std::string& archive, const s
   FailuresReader failures;
   pages::testing::KeyboardUser user(&window, "Install Package...", archive);
   ASSERT_TRUE(pages::testing::PressMenu(&window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(window, QString::fromStdString("package." + guid)); }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return user.typed; }, 30000)) << "the package is chosen in the file dialog";
+  EXPECT_TRUE(WaitUntil([&] { return ShownView(window, QString::fromStdString("package." + guid)); }, 30000))
       << "its first page opens in the player tab";
   EXPECT_TRUE(failures.entries.empty()) << failures.entries.front();
 }
@@ -242,7 +246,7 @@ void ExpectListedInTheLibraryTab(QWidget& window, const QString& title) {
   QWidget* library = window.findChild<QWidget*>("Library Tab");
   ASSERT_NE(library, nullptr);
   QTest::mouseClick(library, Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(window, "LibraryView", "(1 title)"); }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return ClickLink(window, "LibraryView", "(1 title)"); }, 30000))
       << "the library tab lists its group";
   EXPECT_TRUE(PageShows(window, "LibraryView", title)) << "the library tab lists it";
 }
@@ -258,8 +262,8 @@ TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAn
 
   // Its title in the library tab opens its page.
   ASSERT_NO_FATAL_FAILURE(ExpectListedInTheLibraryTab(*window, "Seventh Song"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
@@ -300,13 +304,13 @@ TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFile
   FailuresReader failures;
   pages::testing::KeyboardUser user(window, "Install Package...", archive);
   ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 30000)) << "the failures are shown";
+  ASSERT_TRUE(WaitUntil([&] { return !failures.entries.empty(); }, 30000)) << "the failures are shown";
   ASSERT_EQ(failures.entries.size(), 1u);
   EXPECT_TRUE(failures.entries.front().starts_with(archive + ": ")) << failures.entries.front();
   EXPECT_NE(failures.entries.front().find("digest differs"), std::string::npos) << failures.entries.front();
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
   // What the refusal may have set going in the background ends by itself.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return store::testing::FilesBelow(data) == before; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return store::testing::FilesBelow(data) == before; }, 10000))
       << "nothing of it in the data folder";
 }
 
@@ -326,7 +330,7 @@ TEST_F(ContentJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTransport
                         PressKey(Qt::Key_Escape);
                       }}});
   ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return walk.Done() && !OpenMenu(); }, 30000)) << "Escape closes the menu";
+  EXPECT_TRUE(WaitUntil([&] { return walk.Done() && !OpenMenu(); }, 30000)) << "Escape closes the menu";
   ASSERT_EQ(highlighted.size(), 2u);
   EXPECT_FALSE(highlighted[0].empty()) << "Down highlights an item";
   EXPECT_NE(highlighted[1], highlighted[0]) << "Down moves on in the menu";
@@ -359,7 +363,7 @@ TEST_F(ContentJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTransport
                            if (!closedByEscape) dialog->reject();
                          }}});
   ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return install.Done() && !QApplication::activeModalWidget(); }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return install.Done() && !QApplication::activeModalWidget(); }, 30000))
       << "the dialog opened and closed";
   EXPECT_TRUE(closedByEscape) << "Escape closes the dialog";
   EXPECT_EQ(typed, "a b") << "Space typed a space into the dialog's field";
@@ -414,13 +418,13 @@ TEST_F(ContentJourney, DamagedUnsafeAndTooLargePackagesAreRefusedWithTheirReason
     FailuresReader failures;
     pages::testing::KeyboardUser user(window, "Install Package...", archive);
     ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 60000)) << "the failures are shown";
+    ASSERT_TRUE(WaitUntil([&] { return !failures.entries.empty(); }, 60000)) << "the failures are shown";
     ASSERT_EQ(failures.entries.size(), 1u);
     EXPECT_TRUE(failures.entries.front().starts_with(archive + ": ")) << failures.entries.front();
     EXPECT_NE(failures.entries.front().find(c.reason), std::string::npos) << failures.entries.front();
     EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
     // What the refusal may have set going in the background ends by itself.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderContents(data) == before; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return FolderContents(data) == before; }, 10000))
         << "the data folder and the library's indexes as they were, no temporary left";
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data).parent_path() / "escape.htm"));
@@ -463,13 +467,13 @@ TEST_F(ContentJourney, APackageOpenedWhileTheFailuresOfAnotherShowIsInstalledAft
   });
   pages::testing::KeyboardUser user(window, "Install Package...", refused);
   ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.entries.empty(); }, 120000)) << "the failures are shown";
+  ASSERT_TRUE(WaitUntil([&] { return !failures.entries.empty(); }, 120000)) << "the failures are shown";
   ASSERT_GT(copy, 0) << "the second copy started";
   ASSERT_TRUE(copyStatus.has_value()) << "the second copy ended within a minute";
   EXPECT_TRUE(WIFEXITED(*copyStatus) && WEXITSTATUS(*copyStatus) == 0)
       << "the second copy handed the package over and ended; status " << *copyStatus;
   EXPECT_FALSE(installedMeanwhile) << "the second install waits for the failures to close";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + guid)); }, 30000))
       << "the second package is installed after them and its first page opens";
   EXPECT_TRUE(copiedIn());
   ASSERT_EQ(failures.entries.size(), 1u) << "only the first was refused";
@@ -509,11 +513,11 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   const QRect closed = PlaceOnScreen(*pane);
   pages::testing::KeyboardUser user(window, "Navigator", "");
   ASSERT_TRUE(pages::testing::PressMenu(window, "View"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return user.chose; }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PlaceOnScreen(*pane).width() > closed.width(); }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return PlaceOnScreen(*pane).width() > closed.width(); }, 30000))
       << "the navigator opens";
   const QRect open = PlaceOnScreen(*pane);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return KeptNavigatorPlace() == open; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return KeptNavigatorPlace() == open; }, 10000))
       << "kept at " << KeptNavigatorPlace().x() << "," << KeptNavigatorPlace().y() << " "
       << KeptNavigatorPlace().width() << "x" << KeptNavigatorPlace().height();
 
@@ -523,7 +527,7 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
     if (child->objectName() != "CWMContentDialog") rollUp = child;
   ASSERT_NE(rollUp, nullptr);
   QTest::mouseClick(rollUp, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pane->height() < open.height(); }, 10000)) << "the pane rolls up";
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() < open.height(); }, 10000)) << "the pane rolls up";
   QTest::qWait(200);
   EXPECT_EQ(KeptNavigatorPlace(), open);
 
