@@ -5,6 +5,8 @@ if(ZOLM_DEBUG_LINES)
   add_compile_options(-g1)
 endif()
 
+include(BuildTools)
+
 if(ZOLM_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ZOLM_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
@@ -15,17 +17,18 @@ if(ZOLM_FUZZ)
   endif()
   # Every library records its coverage for the fuzzers; only the fuzzer programs link libFuzzer's
   # main (zolm_add_fuzzer), so the tests of the same build keep GoogleTest's.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=fuzzer-no-link>")
 endif()
 if(ZOLM_SANITIZE)
-  add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=${ZOLM_SANITIZE})
+  add_compile_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>"
+    "$<${ZOLM_INSTRUMENTED}:-fno-omit-frame-pointer>" "$<${ZOLM_INSTRUMENTED}:-fno-sanitize-recover=all>")
+  add_link_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>")
   if(ZOLM_SANITIZE MATCHES "undefined")
     # Every module keeps its own type information (hidden visibility), so the dynamic-type check
     # takes an object made in another module, such as a shared pointer's control block, for a
     # foreign type.
-    add_compile_options(-fno-sanitize=vptr)
-    add_link_options(-fno-sanitize=vptr)
+    add_compile_options("$<${ZOLM_INSTRUMENTED}:-fno-sanitize=vptr>")
+    add_link_options("$<${ZOLM_INSTRUMENTED}:-fno-sanitize=vptr>")
   endif()
 endif()
 
