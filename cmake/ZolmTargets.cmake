@@ -46,6 +46,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-gnu-unique)
 endif()
 
+include(TestHeaders)
+
 # Warnings for our own targets (not for generated or third-party code).
 function(zolm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -149,8 +151,12 @@ function(zolm_path_definitions target)
   get_target_property(done ${target} ZOLM_TEST_PATHS)
   if(NOT done)
     set_target_properties(${target} PROPERTIES ZOLM_TEST_PATHS ON)
-    target_compile_options(${target} PRIVATE
-      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
+    # A test program has the header from its precompiled headers (cmake/TestHeaders.cmake).
+    get_target_property(precompiled ${target} ZOLM_TAKES_TEST_HEADERS)
+    if(NOT precompiled)
+      target_compile_options(${target} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
+    endif()
     target_link_libraries(${target} PRIVATE zolm_test_paths)
   endif()
 endfunction()
@@ -166,6 +172,7 @@ function(zolm_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  zolm_use_test_headers(${name} ${A_SOURCES})
   zolm_path_definitions(${name}
     ZOLM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data
     ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin
