@@ -61,8 +61,24 @@ function(zolm_add_test_headers)
   set_target_properties(zolm_test_headers_pie PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(zolm_test_headers_pie PRIVATE -fPIE)
   set_target_properties(zolm_test_headers_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  # Which test program takes which is known once every library exists.
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zolm_pick_test_headers)
+endfunction()
+
+# zolm_note_imported_options(target): keeps what the imported libraries that `target` links hand
+# on (ZOLM_IMPORTED_OPTIONS), while its folder, where they are seen, is read.
+function(zolm_note_imported_options target)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(options "")
+  foreach(library IN LISTS libraries)
+    if(TARGET ${library})
+      get_target_property(imported ${library} IMPORTED)
+      if(imported)
+        zolm_handed_options(${library} handed)
+        list(APPEND options ${handed})
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES ZOLM_IMPORTED_OPTIONS "${options}")
 endfunction()
 
 # zolm_use_test_headers(target sources...): test program `target` takes the precompiled headers.
@@ -76,77 +92,81 @@ function(zolm_use_test_headers target)
   if(NOT c_sources)
     set_target_properties(${target} PROPERTIES ZOLM_TAKES_TEST_HEADERS ON)
     set_property(GLOBAL APPEND PROPERTY ZOLM_TEST_HEADER_USERS ${target})
+    # What the imported libraries it links hand on is seen in its folder once that has been
+    # read; which kind it takes, once every library exists. A deferred call expands its arguments
+    # when it runs, so the name is fixed now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zolm_note_imported_options [[${target}]])")
   endif()
 endfunction()
 
-# zolm_compiles_pic(target var): whether a library that `target` links hands it -fPIC, directly
-# or through the libraries it passes on to its users (not those it links privately, whose
-# compile options stay its own). The answer is kept per target.
-function(zolm_compiles_pic target var)
-  get_property(known GLOBAL PROPERTY ZOLM_COMPILES_PIC_${target} SET)
+# zolm_handed_options(target var): the compile options that the libraries `target` hands on to its
+# users give them, its own INTERFACE_COMPILE_OPTIONS and those of the libraries it passes on (not
+# of those it links privately, whose options stay its own). The answer is kept per target.
+function(zolm_handed_options target var)
+  get_property(known GLOBAL PROPERTY ZOLM_HANDED_OPTIONS_${target} SET)
   if(known)
-    get_property(answer GLOBAL PROPERTY ZOLM_COMPILES_PIC_${target})
-    set(${var} ${answer} PARENT_SCOPE)
+    get_property(answer GLOBAL PROPERTY ZOLM_HANDED_OPTIONS_${target})
+    set(${var} "${answer}" PARENT_SCOPE)
     return()
   endif()
   get_target_property(aliased ${target} ALIASED_TARGET)
   if(aliased)
-    zolm_compiles_pic(${aliased} answer)
-    set(${var} ${answer} PARENT_SCOPE)
+    zolm_handed_options(${aliased} answer)
+    set(${var} "${answer}" PARENT_SCOPE)
     return()
   endif()
-  set(answer FALSE)
-  get_target_property(options ${target} INTERFACE_COMPILE_OPTIONS)
-  if("-fPIC" IN_LIST options)
-    set(answer TRUE)
+  get_target_property(answer ${target} INTERFACE_COMPILE_OPTIONS)
+  if(NOT answer)
+    set(answer "")
   endif()
   get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
   if(NOT libraries)
     set(libraries "")
   endif()
   foreach(library IN LISTS libraries)
-    if(NOT answer)
-      zolm_library_compiles_pic(${library} answer)
-    endif()
+    zolm_library_options(${library} options)
+    list(APPEND answer ${options})
   endforeach()
-  set_property(GLOBAL PROPERTY ZOLM_COMPILES_PIC_${target} ${answer})
-  set(${var} ${answer} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES answer)
+  set_property(GLOBAL PROPERTY ZOLM_HANDED_OPTIONS_${target} "${answer}")
+  set(${var} "${answer}" PARENT_SCOPE)
 endfunction()
 
-# zolm_library_compiles_pic(library var): zolm_compiles_pic for one entry of a list of libraries.
-# This runs in the top folder, which does not see an imported library found in a folder below it;
-# such a Qt library counts as asking for -fPIC, as each of them does. A library linked only
-# privately ($<LINK_ONLY:...>) or a linker flag hands on no compile options.
-function(zolm_library_compiles_pic library var)
+# zolm_library_options(library var): zolm_handed_options for one entry of a list of libraries.
+# The top folder does not see an imported library found in a folder below it; such a Qt library
+# counts as handing on -fPIC, as each of them does. A library linked only privately
+# ($<LINK_ONLY:...>) or a linker flag hands on nothing.
+function(zolm_library_options library var)
+  set(options "")
   if(TARGET ${library})
-    zolm_compiles_pic(${library} answer)
+    zolm_handed_options(${library} options)
   elseif(library MATCHES "^Qt6::")
-    set(answer TRUE)
-  else()
-    set(answer FALSE)
+    set(options -fPIC)
   endif()
-  set(${var} ${answer} PARENT_SCOPE)
+  set(${var} "${options}" PARENT_SCOPE)
 endfunction()
 
-# Each test program that takes the headers reuses those of its kind: -fPIC where a library it
-# links asks for it (zolm_compiles_pic), -fPIE otherwise.
+# Each test program that takes the headers reuses those of its kind: -fPIC where its own options
+# or a library it links ask for it, -fPIE otherwise. A program that a library gives -pthread
+# (pkg-config's flags of some libraries do) is compiled for another language than the headers,
+# which clang refuses; it includes its headers itself.
 function(zolm_pick_test_headers)
   get_property(users GLOBAL PROPERTY ZOLM_TEST_HEADER_USERS)
   foreach(target IN LISTS users)
-    set(kind pie)
     get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(imported_options ${target} ZOLM_IMPORTED_OPTIONS)
+    list(APPEND options ${imported_options})
     get_target_property(libraries ${target} LINK_LIBRARIES)
-    if("-fPIC" IN_LIST options)
-      set(kind pic)
-    endif()
     foreach(library IN LISTS libraries)
-      if(kind STREQUAL "pie")
-        zolm_library_compiles_pic(${library} pic)
-        if(pic)
-          set(kind pic)
-        endif()
-      endif()
+      zolm_library_options(${library} handed)
+      list(APPEND options ${handed})
     endforeach()
-    target_precompile_headers(${target} REUSE_FROM zolm_test_headers_${kind})
+    if("-pthread" IN_LIST options)
+      zolm_include_test_paths(${target})
+    elseif("-fPIC" IN_LIST options)
+      target_precompile_headers(${target} REUSE_FROM zolm_test_headers_pic)
+    else()
+      target_precompile_headers(${target} REUSE_FROM zolm_test_headers_pie)
+    endif()
   endforeach()
 endfunction()

@@ -154,11 +154,16 @@ function(zolm_path_definitions target)
     # A test program has the header from its precompiled headers (cmake/TestHeaders.cmake).
     get_target_property(precompiled ${target} ZOLM_TAKES_TEST_HEADERS)
     if(NOT precompiled)
-      target_compile_options(${target} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
+      zolm_include_test_paths(${target})
     endif()
     target_link_libraries(${target} PRIVATE zolm_test_paths)
   endif()
+endfunction()
+
+# zolm_include_test_paths(target): every C++ file of `target` includes the path helpers first.
+function(zolm_include_test_paths target)
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
 endfunction()
 
 # zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])

@@ -2,7 +2,8 @@
 """Fails unless every compile command that takes the test programs' precompiled headers is
 compiled as position-independent as the headers it takes: the -fPIC headers for a file compiled
 with -fPIC (whatever comes first on its line, the last of -fPIC and -fPIE decides), the -fPIE
-ones for the others. The compilers refuse or silently skip a header of the other kind.
+ones for the others; and none compiled with -pthread, which the headers are not. The compilers
+refuse or silently skip a header made with other options.
 
 Usage: check_test_headers.py compile_commands.json
 """
@@ -40,6 +41,8 @@ def main():
         kind = compiled_kind(arguments)
         if taken != {kind}:
             offences.append(f"{entry['file']}: compiled {kind}, takes {', '.join(sorted(taken))}")
+        if "-pthread" in arguments:
+            offences.append(f"{entry['file']}: compiled with -pthread, which the headers are not")
     if offences:
         print(f"{len(offences)} files take precompiled headers of another kind:")
         for line in offences[:40]:
