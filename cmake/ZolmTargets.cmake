@@ -5,6 +5,8 @@ if(ZOLM_DEBUG_LINES)
   add_compile_options(-g1)
 endif()
 
+include(BuildTools)
+
 if(ZOLM_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ZOLM_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
@@ -15,17 +17,18 @@ if(ZOLM_FUZZ)
   endif()
   # Every library records its coverage for the fuzzers; only the fuzzer programs link libFuzzer's
   # main (zolm_add_fuzzer), so the tests of the same build keep GoogleTest's.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=fuzzer-no-link>")
 endif()
 if(ZOLM_SANITIZE)
-  add_compile_options(-fsanitize=${ZOLM_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=${ZOLM_SANITIZE})
+  add_compile_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>"
+    "$<${ZOLM_INSTRUMENTED}:-fno-omit-frame-pointer>" "$<${ZOLM_INSTRUMENTED}:-fno-sanitize-recover=all>")
+  add_link_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>")
   if(ZOLM_SANITIZE MATCHES "undefined")
     # Every module keeps its own type information (hidden visibility), so the dynamic-type check
     # takes an object made in another module, such as a shared pointer's control block, for a
     # foreign type.
-    add_compile_options(-fno-sanitize=vptr)
-    add_link_options(-fno-sanitize=vptr)
+    add_compile_options("$<${ZOLM_INSTRUMENTED}:-fno-sanitize=vptr>")
+    add_link_options("$<${ZOLM_INSTRUMENTED}:-fno-sanitize=vptr>")
   endif()
 endif()
 
@@ -42,6 +45,8 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-gnu-unique)
 endif()
+
+include(TestHeaders)
 
 # Warnings for our own targets (not for generated or third-party code).
 function(zolm_warnings target)
@@ -146,10 +151,19 @@ function(zolm_path_definitions target)
   get_target_property(done ${target} ZOLM_TEST_PATHS)
   if(NOT done)
     set_target_properties(${target} PROPERTIES ZOLM_TEST_PATHS ON)
-    target_compile_options(${target} PRIVATE
-      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
+    # A test program has the header from its precompiled headers (cmake/TestHeaders.cmake).
+    get_target_property(precompiled ${target} ZOLM_TAKES_TEST_HEADERS)
+    if(NOT precompiled)
+      zolm_include_test_paths(${target})
+    endif()
     target_link_libraries(${target} PRIVATE zolm_test_paths)
   endif()
+endfunction()
+
+# zolm_include_test_paths(target): every C++ file of `target` includes the path helpers first.
+function(zolm_include_test_paths target)
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/shared/testing/TestPaths.h>")
 endfunction()
 
 # zolm_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL])
@@ -163,6 +177,7 @@ function(zolm_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  zolm_use_test_headers(${name} ${A_SOURCES})
   zolm_path_definitions(${name}
     ZOLM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data
     ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin

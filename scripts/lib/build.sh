@@ -7,6 +7,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 # Hits across clones in other folders: paths below the source root are hashed relative to it.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# The test programs' precompiled headers (cmake/TestHeaders.cmake): the cache takes a header as
+# an input of every test file and hashes its content rather than its macros (pch_defines); a
+# header built a moment ago (mtime, ctime) or the compiler's date macros do not stop a hit.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # configure NAME [cmake arguments...]: configures build/NAME, quietly.
 configure() {
