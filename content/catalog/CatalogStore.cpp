@@ -28,8 +28,13 @@ constexpr std::size_t kKeptPairs = 4;
 /// 100,000 benchmark packages holds under 2,000 at a time.
 constexpr std::size_t kLaterPackagesLimit = 4096;
 
-std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
+std::u16string Utf16(const std::string& utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return std::u16string(utf8.begin(), utf8.end());
+  }
+  return com::ToUtf16(com::FromUtf8(utf8));
+}
 std::string Utf8(const std::u16string& utf16) {
   if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
     return std::string(utf16.begin(), utf16.end());
