@@ -467,11 +467,12 @@ bool CatalogStore::IsOnDisk(const PairState& pair) const {
          (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
 }
 
-void CatalogStore::LeaveCurrentPair(bool leftClean, const std::u16string& asked) {
-  const bool keep = leftClean && m_currentFileNumber != -1 && m_packageFile.exists &&
-                    (!m_summaryRead || m_summaryFile.exists);
-  if (keep) {
-    KeepPackagesListedAfter(asked);
+bool CatalogStore::CanKeepCurrentPair(bool leftClean) const {
+  return leftClean && m_currentFileNumber != -1 && m_packageFile.exists && (!m_summaryRead || m_summaryFile.exists);
+}
+
+void CatalogStore::LeaveCurrentPair(bool leftClean) {
+  if (CanKeepCurrentPair(leftClean)) {
     // The pair left is the one most likely asked for again; the one kept longest goes.
     if (m_keptPairs.size() == kKeptPairs) {
       m_keptPairs.pop_back();
@@ -499,7 +500,10 @@ bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary
     m_laterPackageCount -= later->second.remaining;
     m_laterPackages.erase(later);
   }
-  LeaveCurrentPair(leftClean, asked);
+  if (CanKeepCurrentPair(leftClean)) {
+    KeepPackagesListedAfter(asked);
+  }
+  LeaveCurrentPair(leftClean);
   m_currentFileNumber = number;
   if (kept && IsOnDisk(*kept)) {
     m_packageDocument = std::move(kept->packageDocument);
@@ -513,11 +517,17 @@ bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary
 }
 
 void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
+  // Only a walk forward leaves packages behind that it comes back for: one that goes back
+  // reaches the pair's packages in their turn.
+  if (!m_currentGuid) {
+    return;
+  }
   std::size_t askedPlace = 0;
   {
     const Lock lookup(m_lookupLock);
     const auto entry = m_listedGuids.find(asked);
-    if (entry == m_listedGuids.end()) {
+    const auto current = m_listedGuids.find(Utf16(*m_currentGuid));
+    if (entry == m_listedGuids.end() || current == m_listedGuids.end() || entry->second < current->second) {
       return;
     }
     askedPlace = entry->second;
@@ -597,16 +607,13 @@ bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary
     return false;
   }
   LaterPackages& later = entry->second;
-  const auto drop = [&] {
-    m_laterPackageCount -= later.remaining;
-    m_laterPackages.erase(entry);
-  };
   // Leaving a changed pair writes it first, which the way through LoadPackageFiles does.
   if (m_filesDirty || (withSummary && !later.copies.summaryRead)) {
     return false;
   }
   if (!IsOnDisk(later.copies)) {
-    drop();
+    m_laterPackageCount -= later.remaining;
+    m_laterPackages.erase(entry);
     return false;
   }
   const std::string guidText = Utf8(guid);
@@ -629,8 +636,9 @@ bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary
     m_laterPackages.erase(entry);
   }
   // The current pair is left as a move would leave it, so that coming back to it checks its
-  // files again; no pair is current until the next package is asked for.
-  LeaveCurrentPair(true, guid);
+  // files again; no pair is current until the next package is asked for. It is kept whole
+  // and without copies: the walk comes straight back to it.
+  LeaveCurrentPair(true);
   ClearCurrentPackage();
   return true;
 }

@@ -129,14 +129,16 @@ private:
   /// whose GUID hash another package had first, reads no file then.
   bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean,
                   const std::u16string& asked);
-  /// Leaves the current pair for the pair of `asked`, no pair current after it; the pair is
-  /// kept (and copies of its later packages) when `leftClean` and its files were read whole.
-  void LeaveCurrentPair(bool leftClean, const std::u16string& asked);
+  /// Whether the current pair can be kept when it is left: it holds nothing unwritten
+  /// (`leftClean`) and its files were read whole.
+  bool CanKeepCurrentPair(bool leftClean) const;
+  /// Leaves the current pair, kept whole when CanKeepCurrentPair; no pair is current after it.
+  void LeaveCurrentPair(bool leftClean);
   /// Keeps copies of the packages of the current pair, which is being left for the pair of
   /// `asked`, that are listed after `asked` (with their summaries when the summary file was
-  /// read). A walk in listing order comes back for each of them once: a package whose GUID
-  /// hash another package had first lives in that package's pair, among packages listed long
-  /// before it.
+  /// read), when `asked` is listed after the current package. A walk in listing order comes
+  /// back for each of them once: a package whose GUID hash another package had first lives
+  /// in that package's pair, among packages listed long before it.
   void KeepPackagesListedAfter(const std::u16string& asked);
   /// Hands out the copies of `guid` kept from a pair that is not the current one, when its
   /// files are unchanged since they were read and the current pair holds no change; the
