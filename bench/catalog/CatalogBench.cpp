@@ -1,6 +1,8 @@
 // Lookups of the catalogue store over 10,000 packages (157 numbered pairs of files), beside a
-// libxml2 XPath lookup by GUID in one document that holds all 10,000 packages. All timings are
-// warm: the store is loaded and flushed once before the first benchmark runs.
+// libxml2 XPath lookup by GUID in one document that holds all 10,000 packages. The file number,
+// GUID-by-ID and existence lookups each have a floor: a bare hash table from the same texts,
+// asked in the same order (the GUID's BSTR handed out and freed where ours hands one out). All
+// timings are warm: the store is loaded and flushed once before the first benchmark runs.
 #include "content/catalog/CatalogParser.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/CSecurityOb.h"
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -93,7 +97,20 @@ void BM_FileNumberByGuid(benchmark::State& state) {
     benchmark::DoNotOptimize(store.GetFilenumForGuid(Guids()[i++ % kPackages], &number));
   }
 }
-BENCHMARK(BM_FileNumberByGuid);
+BENCHMARK(BM_FileNumberByGuid)->Name("CatalogFileNumber/ours");
+
+/// The text of a BSTR, as the floors' tables hold their keys.
+std::wstring TextOf(BSTR text) { return std::wstring(text, SysStringLen(text)); }
+
+void FileNumberFloor(benchmark::State& state) {
+  std::unordered_map<std::wstring, int> numbers;
+  for (int i = 0; i < kPackages; ++i) numbers.emplace(TextOf(Guids()[i]), i / 64 + 1);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(numbers.find(TextOf(Guids()[i++ % kPackages])));
+  }
+}
+BENCHMARK(FileNumberFloor)->Name("CatalogFileNumber/floor:hash-map");
 
 void BM_GuidById(benchmark::State& state) {
   IListreader& store = Store();
@@ -107,7 +124,27 @@ void BM_GuidById(benchmark::State& state) {
   }
   for (BSTR id : ids) SysFreeString(id);
 }
-BENCHMARK(BM_GuidById);
+BENCHMARK(BM_GuidById)->Name("CatalogGuidById/ours");
+
+void GuidByIdFloor(benchmark::State& state) {
+  std::unordered_map<std::wstring, std::wstring> guids;
+  std::vector<BSTR> ids;
+  for (int i = 0; i < kPackages; ++i) {
+    const int n = (i * 7919) % kPackages;
+    ids.push_back(Bstr("P" + std::to_string(n)));
+    guids.emplace(TextOf(ids.back()), com::FromUtf8(GuidOf(n)));
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const BSTR id = ids[i++ % kPackages];
+    const auto found = guids.find(TextOf(id));
+    BSTR guid = SysAllocStringLen(found->second.data(), static_cast<UINT>(found->second.size()));
+    benchmark::DoNotOptimize(guid);
+    SysFreeString(guid);
+  }
+  for (BSTR id : ids) SysFreeString(id);
+}
+BENCHMARK(GuidByIdFloor)->Name("CatalogGuidById/floor:hash-map");
 
 void BM_PackageExists(benchmark::State& state) {
   IListreader& store = Store();
@@ -117,7 +154,17 @@ void BM_PackageExists(benchmark::State& state) {
     benchmark::DoNotOptimize(store.PackageExists(Guids()[i++ % kPackages], &exists));
   }
 }
-BENCHMARK(BM_PackageExists);
+BENCHMARK(BM_PackageExists)->Name("CatalogPackageExists/ours");
+
+void PackageExistsFloor(benchmark::State& state) {
+  std::unordered_set<std::wstring> listed;
+  for (int i = 0; i < kPackages; ++i) listed.insert(TextOf(Guids()[i]));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(listed.contains(TextOf(Guids()[i++ % kPackages])));
+  }
+}
+BENCHMARK(PackageExistsFloor)->Name("CatalogPackageExists/floor:hash-set");
 
 /// Alternates between two packages: of one file (`otherFile` false) or of two files far apart.
 void PackageNodes(benchmark::State& state, bool otherFile) {

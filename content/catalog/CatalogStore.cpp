@@ -24,9 +24,17 @@ constexpr std::size_t kPackagesPerFile = 64;
 /// The pairs kept after they were left: a walk in listing order leaves its pair for the older
 /// pairs of a few packages in a row at most.
 constexpr std::size_t kKeptPairs = 4;
+/// The copies kept from pairs left (see KeepPackagesListedAfter), in packages: a walk of
+/// 100,000 benchmark packages holds under 2,000 at a time.
+constexpr std::size_t kLaterPackagesLimit = 4096;
 
-std::u16string Utf16(const std::string& utf8) { return com::ToUtf16(com::FromUtf8(utf8)); }
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
+std::u16string Utf16(const std::string& utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return std::u16string(utf8.begin(), utf8.end());
+  }
+  return com::ToUtf16(com::FromUtf8(utf8));
+}
 std::string Utf8(const std::u16string& utf16) {
   if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
     return std::string(utf16.begin(), utf16.end());
@@ -103,6 +111,8 @@ void CatalogStore::ResetSharedStore() {
   m_currentFileNumber = -1;
   m_packageFile = m_summaryFile = {};
   m_keptPairs.clear();
+  m_laterPackages.clear();
+  m_laterPackageCount = 0;
   m_summaryRead = true;
   m_loaded = m_mainDirty = m_treeDirty = m_filesDirty = m_indexDirty = false;
 }
@@ -271,7 +281,7 @@ void CatalogStore::BuildGuidList() {
 }
 
 bool CatalogStore::ListGuid(const std::u16string& guid) {
-  if (!m_listedGuids.insert(guid).second) {
+  if (!m_listedGuids.emplace(guid, m_guidList.size()).second) {
     return false;
   }
   m_guidList.push_back(guid);
@@ -457,40 +467,180 @@ bool CatalogStore::IsOnDisk(const PairState& pair) const {
          (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
 }
 
-bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean) {
-  PairState left{m_currentFileNumber, m_packageDocument, m_summaryDocument,
-                 m_summaryRead,       m_packageFile,      m_summaryFile};
-  const bool keepLeft = leftClean && left.number != -1 && left.packageFile.exists &&
-                        (!left.summaryRead || left.summaryFile.exists);
-  m_currentFileNumber = number;
-  m_currentPackageNode = m_currentSummaryNode = nullptr;
-  const auto keep = [&] {
-    if (keepLeft) {
-      // The pair left is the one most likely asked for again; the one kept longest goes.
-      if (m_keptPairs.size() == kKeptPairs) {
-        m_keptPairs.pop_back();
-      }
-      m_keptPairs.insert(m_keptPairs.begin(), std::move(left));
+bool CatalogStore::CanKeepCurrentPair(bool leftClean) const {
+  return leftClean && m_currentFileNumber != -1 && m_packageFile.exists && (!m_summaryRead || m_summaryFile.exists);
+}
+
+void CatalogStore::LeaveCurrentPair(bool leftClean) {
+  if (CanKeepCurrentPair(leftClean)) {
+    // The pair left is the one most likely asked for again; the one kept longest goes.
+    if (m_keptPairs.size() == kKeptPairs) {
+      m_keptPairs.pop_back();
     }
-  };
+    m_keptPairs.insert(m_keptPairs.begin(), PairState{m_currentFileNumber, m_packageDocument, m_summaryDocument,
+                                                      m_summaryRead, m_packageFile, m_summaryFile});
+  }
+  m_currentFileNumber = -1;
+  m_currentPackageNode = m_currentSummaryNode = nullptr;
+}
+
+bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean,
+                              const std::u16string& asked) {
   // A kept pair of `number` goes either way: taken, or read again when its files changed.
+  std::optional<PairState> kept;
   const auto found = std::find_if(m_keptPairs.begin(), m_keptPairs.end(),
                                   [number](const PairState& pair) { return pair.number == number; });
   if (found != m_keptPairs.end()) {
-    PairState kept = std::move(*found);
+    kept = std::move(*found);
     m_keptPairs.erase(found);
-    if (IsOnDisk(kept)) {
-      m_packageDocument = std::move(kept.packageDocument);
-      m_summaryDocument = std::move(kept.summaryDocument);
-      m_summaryRead = kept.summaryRead;
-      m_packageFile = kept.packageFile;
-      m_summaryFile = kept.summaryFile;
-      keep();
-      return !withSummary || ReadPendingSummary(files);
-    }
   }
-  keep();
+  // The pair becomes current whole: copies of its packages kept from before would only
+  // duplicate it.
+  if (const auto later = m_laterPackages.find(number); later != m_laterPackages.end()) {
+    m_laterPackageCount -= later->second.remaining;
+    m_laterPackages.erase(later);
+  }
+  if (CanKeepCurrentPair(leftClean)) {
+    KeepPackagesListedAfter(asked);
+  }
+  LeaveCurrentPair(leftClean);
+  m_currentFileNumber = number;
+  if (kept && IsOnDisk(*kept)) {
+    m_packageDocument = std::move(kept->packageDocument);
+    m_summaryDocument = std::move(kept->summaryDocument);
+    m_summaryRead = kept->summaryRead;
+    m_packageFile = kept->packageFile;
+    m_summaryFile = kept->summaryFile;
+    return !withSummary || ReadPendingSummary(files);
+  }
   return ReadCurrentPair(files, number, withSummary);
+}
+
+void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
+  // Only a walk forward leaves packages behind that it comes back for: one that goes back
+  // reaches the pair's packages in their turn.
+  if (!m_currentGuid) {
+    return;
+  }
+  std::size_t askedPlace = 0;
+  {
+    const Lock lookup(m_lookupLock);
+    const auto entry = m_listedGuids.find(asked);
+    const auto current = m_listedGuids.find(Utf16(*m_currentGuid));
+    if (entry == m_listedGuids.end() || current == m_listedGuids.end() || entry->second < current->second) {
+      return;
+    }
+    askedPlace = entry->second;
+  }
+  xmlNodePtr packages = internal::NerbRoot(*m_packageDocument, "PackageList");
+  xmlNodePtr summaries = m_summaryRead ? internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") : nullptr;
+  if (packages == nullptr || (m_summaryRead && summaries == nullptr)) {
+    return;
+  }
+  LaterPackages later{{m_currentFileNumber, nullptr, nullptr, m_summaryRead, m_packageFile, m_summaryFile}};
+  try {
+    xmlNodePtr packageCopies = nullptr;
+    xmlNodePtr summaryCopies = nullptr;
+    xmlNodePtr summary = nullptr;
+    for (xmlNodePtr package = packages->children; package != nullptr; package = package->next) {
+      if (!internal::IsNerbElement(package, "Package")) {
+        continue;
+      }
+      const std::optional<std::string> guid = internal::Attribute(package, "GUID");
+      if (!guid) {
+        continue;
+      }
+      {
+        const Lock lookup(m_lookupLock);
+        const auto entry = m_listedGuids.find(Utf16(*guid));
+        if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
+          continue;
+        }
+      }
+      if (packageCopies == nullptr) {
+        later.copies.packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
+        packageCopies = internal::NerbRoot(*later.copies.packageDocument, "PackageList");
+        if (m_summaryRead) {
+          later.copies.summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
+          summaryCopies = internal::NerbRoot(*later.copies.summaryDocument, "PackageSummaryList");
+        }
+      }
+      xmlAddChild(packageCopies, internal::CopyInto(package, *later.copies.packageDocument));
+      if (summaryCopies != nullptr) {
+        // Summaries mostly follow their packages' order: each search starts after the last.
+        summary = internal::ChildWithGuid(summaries, "PackageSummary", *guid, summary);
+        if (summary != nullptr) {
+          xmlAddChild(summaryCopies, internal::CopyInto(summary, *later.copies.summaryDocument));
+        }
+      }
+      ++later.remaining;
+    }
+  } catch (const schema::DomError&) {
+    return; // without memory for the copies the pair is read again when it is asked for
+  }
+  if (later.remaining == 0) {
+    return;
+  }
+  later.age = ++m_laterAge;
+  if (const auto old = m_laterPackages.find(later.copies.number); old != m_laterPackages.end()) {
+    m_laterPackageCount -= old->second.remaining;
+    m_laterPackages.erase(old);
+  }
+  m_laterPackageCount += later.remaining;
+  const int number = later.copies.number;
+  m_laterPackages.emplace(number, std::move(later));
+  while (m_laterPackageCount > kLaterPackagesLimit) {
+    const auto oldest = std::min_element(m_laterPackages.begin(), m_laterPackages.end(),
+                                         [](const auto& a, const auto& b) { return a.second.age < b.second.age; });
+    m_laterPackageCount -= oldest->second.remaining;
+    m_laterPackages.erase(oldest);
+  }
+}
+
+bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes) {
+  const std::optional<std::int32_t> number = FileNumberOf(guid);
+  if (!number || *number == m_currentFileNumber) {
+    return false;
+  }
+  const auto entry = m_laterPackages.find(*number);
+  if (entry == m_laterPackages.end()) {
+    return false;
+  }
+  LaterPackages& later = entry->second;
+  // Leaving a changed pair writes it first, which the way through LoadPackageFiles does.
+  if (m_filesDirty || (withSummary && !later.copies.summaryRead)) {
+    return false;
+  }
+  if (!IsOnDisk(later.copies)) {
+    m_laterPackageCount -= later.remaining;
+    m_laterPackages.erase(entry);
+    return false;
+  }
+  const std::string guidText = Utf8(guid);
+  xmlNodePtr package =
+      internal::ChildWithGuid(internal::NerbRoot(*later.copies.packageDocument, "PackageList"), "Package", guidText);
+  if (package == nullptr) {
+    return false;
+  }
+  nodes.package = NodeObject(later.copies.packageDocument, package);
+  nodes.summary =
+      withSummary ? NodeObject(later.copies.summaryDocument,
+                               internal::ChildWithGuid(internal::NerbRoot(*later.copies.summaryDocument,
+                                                                          "PackageSummaryList"),
+                                                       "PackageSummary", guidText))
+                  : nullptr;
+  // Each copy is asked for once by a walk; the documents go with the last one handed out
+  // (the node objects keep them alive).
+  --m_laterPackageCount;
+  if (--later.remaining == 0) {
+    m_laterPackages.erase(entry);
+  }
+  // The current pair is left as a move would leave it, so that coming back to it checks its
+  // files again; no pair is current until the next package is asked for. It is kept whole
+  // and without copies: the walk comes straight back to it.
+  LeaveCurrentPair(true);
+  ClearCurrentPackage();
+  return true;
 }
 
 xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
@@ -525,7 +675,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     if (FAILED(SaveCurrentFiles(files))) {
       return E_FAIL;
     }
-    return MoveToPair(files, to, create, leftClean) ? S_OK : leavePair();
+    return MoveToPair(files, to, create, leftClean, guid) ? S_OK : leavePair();
   };
 
   if (number) {
@@ -595,6 +745,9 @@ HRESULT CatalogStore::GetPackageNodes(IPackageStore* files, const std::u16string
                                       PackageNodes& nodes, bool withSummary) {
   const Lock store(*m_storeLock);
   if (!m_currentGuid || *m_currentGuid != Utf8(guid)) {
+    if (TakeLaterPackage(guid, withSummary, nodes)) {
+      return S_OK;
+    }
     if (FAILED(LoadPackageFiles(files, guid, false))) {
       return E_FAIL;
     }

@@ -14,10 +14,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace catalog {
@@ -88,6 +89,14 @@ private:
     registry::FileIdentity summaryFile;
   };
 
+  /// Copies of packages of a pair that was left, in documents of their own (see
+  /// KeepPackagesListedAfter).
+  struct LaterPackages {
+    PairState copies;          ///< the pair's number and file identities, and the copies
+    std::size_t remaining = 0; ///< copies not handed out yet; the entry goes at none
+    std::uint64_t age = 0;     ///< when it was kept; the oldest goes first
+  };
+
   void LoadStore(IPackageStore* files);
   void LoadTree(IPackageStore* files);
   void ImportCatalogFile(IPackageStore* files);
@@ -118,7 +127,24 @@ private:
   /// does. The pair left is kept when `leftClean` (it held nothing unwritten) and its files
   /// were read whole. A walk that returns to a pair it just left, as it does after a package
   /// whose GUID hash another package had first, reads no file then.
-  bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean);
+  bool MoveToPair(IPackageStore* files, int number, bool withSummary, bool leftClean,
+                  const std::u16string& asked);
+  /// Whether the current pair can be kept when it is left: it holds nothing unwritten
+  /// (`leftClean`) and its files were read whole.
+  bool CanKeepCurrentPair(bool leftClean) const;
+  /// Leaves the current pair, kept whole when CanKeepCurrentPair; no pair is current after it.
+  void LeaveCurrentPair(bool leftClean);
+  /// Keeps copies of the packages of the current pair, which is being left for the pair of
+  /// `asked`, that are listed after `asked` (with their summaries when the summary file was
+  /// read), when `asked` is listed after the current package. A walk in listing order comes
+  /// back for each of them once: a package whose GUID hash another package had first lives
+  /// in that package's pair, among packages listed long before it.
+  void KeepPackagesListedAfter(const std::u16string& asked);
+  /// Hands out the copies of `guid` kept from a pair that is not the current one, when its
+  /// files are unchanged since they were read and the current pair holds no change; the
+  /// current pair is left and none is current. False when there are none (a summary asked for
+  /// that was not kept counts so).
+  bool TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes);
   /// Whether the files of `pair` are as they were when it was read.
   bool IsOnDisk(const PairState& pair) const;
   /// Reads the current pair's summary file unless it was read already, and finds the current
@@ -167,9 +193,14 @@ private:
   StringMap m_idToTime;
   LookupMap m_hashToFile;
   std::vector<std::u16string> m_guidList; ///< appended to under the lookup lock as well
-  /// The GUIDs of m_guidList, for lookups; changed with it. Packages whose hashes collide
-  /// share a file number, so the lookup map alone cannot tell whether a GUID is held.
-  std::unordered_set<std::u16string> m_listedGuids;
+  /// The GUIDs of m_guidList with their places in it, for lookups; changed with it. Packages
+  /// whose hashes collide share a file number, so the lookup map alone cannot tell whether a
+  /// GUID is held.
+  std::unordered_map<std::u16string, std::size_t> m_listedGuids;
+  /// Copies kept from pairs left, by file number, at most kLaterPackagesLimit in all.
+  std::map<int, LaterPackages> m_laterPackages;
+  std::size_t m_laterPackageCount = 0;
+  std::uint64_t m_laterAge = 0;
   bool m_loaded = false;
   bool m_mainDirty = false;
   bool m_treeDirty = false;

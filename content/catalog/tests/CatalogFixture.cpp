@@ -15,13 +15,18 @@
 namespace catalog::testing {
 
 std::atomic<bool> g_failDataFileWrites{false};
+std::atomic<int> g_dataFileReads{0};
 
 namespace {
 
-/// The real package store, with writes that fail on demand.
+/// The real package store, with writes that fail on demand and reads counted.
 class FailingPackageStore final : public store::testing::ForwardingPackageStore {
 public:
   FailingPackageStore() : ForwardingPackageStore(com::MakeObject<store::CSecurityOb>().Get()) {}
+  HRESULT ReadDataFile(LPCWSTR path, IStream** stream) override {
+    ++g_dataFileReads;
+    return ForwardingPackageStore::ReadDataFile(path, stream);
+  }
   HRESULT WriteDataFile(LPCWSTR path, IStream* stream, BOOL overwrite) override {
     if (g_failDataFileWrites) {
       return STG_E_WRITEFAULT;
@@ -57,6 +62,7 @@ CatalogFixture::CatalogFixture() {
                                   REGCLS_MULTIPLEUSE, &m_cookie),
             S_OK);
   g_failDataFileWrites = false;
+  g_dataFileReads = 0;
 }
 
 CatalogFixture::~CatalogFixture() {

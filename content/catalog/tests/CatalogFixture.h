@@ -1,7 +1,7 @@
 #pragma once
 // A catalogue store over scratch folders: the data home, the temporary folder and the settings
 // home point into a fresh folder, and "security.SecurityOb" is served in-process by a package
-// store whose writes can be made to fail.
+// store whose writes can be made to fail and whose file reads are counted.
 
 #include "content/catalog/CatalogParser.h"
 #include "content/schema/IXmlNode.h"
@@ -18,6 +18,8 @@ namespace catalog::testing {
 
 /// While set, every WriteDataFile of the served package stores fails with STG_E_WRITEFAULT.
 extern std::atomic<bool> g_failDataFileWrites;
+/// The ReadDataFile calls of the served package stores since the fixture began.
+extern std::atomic<int> g_dataFileReads;
 
 /// A new BSTR that frees itself.
 class Bstr {

@@ -295,6 +295,89 @@ TEST_F(CatalogStoreTest, PackagesWhoseGuidsShareAHashAreEachHeldListedAndKept) {
   expectBothHeld(*store);
 }
 
+// GuidOf(0) .. GuidOf(0x1FF) fill pairs 1 to 8; GuidOf(0x200) shares GuidOf(0x1B)'s hash, so it
+// lives in pair 1 and is listed last (the listing keeps the order of writing until a reload). A
+// walk in listing order leaves pair 1 long before it asks for GuidOf(0x200), and the four pairs
+// kept whole are later ones by then.
+TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadingThePair) {
+  const std::string straggler = GuidOf(0x200);
+  const auto packageAndSummary = [](IListreader& store, const std::string& guid) {
+    com::ComPtr<IUnknown> package, summary;
+    EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
+    return std::pair{package, summary};
+  };
+  /// Writes the packages and flushes them, then asks for each in listing order but the last,
+  /// from pair 2 (so that pair 1 is read from its files: a pair left after it was written is
+  /// read again).
+  const auto walkUpToTheStraggler = [&](CatalogStoreTest& t, IListreader& store) {
+    for (int n = 0; n <= 0x200; ++n) {
+      t.WriteNodeOk(store, PackageXml(GuidOf(n), "P" + std::to_string(n)));
+      t.WriteNodeOk(store, SummaryXml(GuidOf(n), "S" + std::to_string(n)));
+    }
+    ASSERT_EQ(store.FlushFileChanges(), S_OK);
+    ASSERT_EQ(t.FileNumber(store, straggler), 1);
+    ASSERT_EQ(t.FileNumber(store, GuidOf(0x1FF)), 8);
+    const std::vector<std::string> listed = t.Listed(store);
+    ASSERT_EQ(listed.back(), straggler);
+    packageAndSummary(store, GuidOf(0x40));
+    for (std::size_t i = 0; i + 1 < listed.size(); ++i) packageAndSummary(store, listed[i]);
+    g_dataFileReads = 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CatalogStoreTest&, IListreader&)> check;
+  } cases[] = {
+      {"the straggler comes with its summary without a file read",
+       [&](CatalogStoreTest&, IListreader& store) {
+         const auto [package, summary] = packageAndSummary(store, straggler);
+         EXPECT_EQ(g_dataFileReads, 0);
+         EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), "P512");
+         EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), straggler);
+         const xmlNode* text = ElementOf(summary.Get())->children;
+         ASSERT_NE(text, nullptr);
+         EXPECT_STREQ(reinterpret_cast<const char*>(text->content), "S512");
+       }},
+      {"the pair current before comes back unread, and read again once its file changed",
+       [&](CatalogStoreTest& t, IListreader& store) {
+         const auto before = t.PackageNode(store, GuidOf(0x1FF));
+         packageAndSummary(store, straggler);
+         const auto after = t.PackageNode(store, GuidOf(0x1FF));
+         EXPECT_EQ(ElementOf(after.Get()), ElementOf(before.Get())) << "the kept pair";
+         EXPECT_EQ(g_dataFileReads, 0);
+         t.PackageNode(store, GuidOf(0x1BF)); // pair 7, kept too
+         t.Write("PackageCatalogPk8.xml", t.Read("PackageCatalogPk8.xml") + "\n");
+         t.PackageNode(store, GuidOf(0x1FF));
+         EXPECT_EQ(g_dataFileReads, 1) << "its package file";
+       }},
+      {"a pair whose file changed on disk since it was left is read again",
+       [&](CatalogStoreTest& t, IListreader& store) {
+         std::string file = t.Read("PackageCatalogPk1.xml");
+         const std::size_t code = file.find("PackageCode=\"P512\"");
+         ASSERT_NE(code, std::string::npos);
+         t.Write("PackageCatalogPk1.xml", file.replace(code, 18, "PackageCode=\"Q512\""));
+         EXPECT_EQ(AttributeOf(packageAndSummary(store, straggler).first.Get(), "PackageCode"), "Q512");
+       }},
+      {"a package written after it came back is stored in its own pair beside the others",
+       [&](CatalogStoreTest& t, IListreader& store) {
+         packageAndSummary(store, straggler);
+         t.WriteNodeOk(store, PackageXml(straggler, "R512"));
+         ASSERT_EQ(store.FlushFileChanges(), S_OK);
+         const std::string file = t.Read("PackageCatalogPk1.xml");
+         EXPECT_NE(file.find("PackageCode=\"R512\""), std::string::npos);
+         EXPECT_EQ(file.find("PackageCode=\"P512\""), std::string::npos);
+         EXPECT_NE(file.find("PackageCode=\"P0\""), std::string::npos);
+         EXPECT_EQ(AttributeOf(t.PackageNode(store, straggler).Get(), "PackageCode"), "R512");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    com::ComPtr<IListreader> store = Open();
+    walkUpToTheStraggler(*this, *store);
+    c.check(*this, *store);
+  }
+}
+
 TEST_F(CatalogStoreTest, NodesHandedOutStayValidAfterTheStoreLetsGo) {
   com::ComPtr<IUnknown> node;
   {
