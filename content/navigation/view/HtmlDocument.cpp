@@ -45,10 +45,10 @@ HRESULT HtmlDocument::RunScript(BSTR script, BSTR* result) {
                           if (waiting) waiting->quit();
                         });
   QTimer::singleShot(kScriptWaitMs, &loop, &QEventLoop::quit);
-  // The engine wakes its own work with posted events. Called from a posted event (a deferred
-  // call, a queued signal), this loop runs inside the delivery of posted events, which does
-  // not recurse: the answer would wait for the next script sent after the wait. The timer
-  // delivers them while we wait.
+  // Called from a posted event (a deferred call, a queued signal), this loop runs inside the
+  // delivery of posted events, and the GLib event dispatcher then leaves the engine's own
+  // posted wake-ups undelivered: a hidden view's answer waited for the next script sent after
+  // the wait. The timer delivers the thread's posted events while we wait.
   QTimer deliverPosted;
   QObject::connect(&deliverPosted, &QTimer::timeout, &loop, [] { QCoreApplication::sendPostedEvents(); });
   deliverPosted.start(kPostedEventsPassMs);
