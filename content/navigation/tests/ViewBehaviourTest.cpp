@@ -10,8 +10,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace navigation {
 namespace {
@@ -160,6 +163,35 @@ TEST_F(ViewBehaviourTest, ThePageDocumentRunsPageScript) {
   ASSERT_EQ(document->GetURL(&result), S_OK);
   EXPECT_EQ(com::ToUtf8(std::wstring_view(result, SysStringLen(result))), WebPage("page.html"));
   SysFreeString(result);
+}
+
+TEST_F(ViewBehaviourTest, TheFirstScriptOfAFreshlyLoadedPageIsAnsweredFromACallDeferredByItsLoad) {
+  // As the content window does: the page's completion defers a call that runs page script at
+  // once, in a view that is shown or hidden, the page the first of its renderer.
+  for (const bool shown : {true, false}) {
+    m_view = std::make_unique<CNerbBrowserView>(&m_callback, nullptr);
+    m_view->resize(400, 300);
+    m_view->setVisible(shown);
+    std::optional<HRESULT> ran;
+    std::string answer;
+    QObject context;
+    QObject::connect(m_view->page(), &QWebEnginePage::loadFinished, &context, [&] {
+      QTimer::singleShot(0, &context, [&] {
+        com::ComPtr<IHtmlDocument> document = m_view->HtmlDocument();
+        ASSERT_TRUE(document);
+        BSTR result = nullptr;
+        BSTR script = SysAllocString(L"document.getElementById('next').textContent");
+        ran = document->RunScript(script, &result);
+        if (result) answer = com::ToUtf8(std::wstring_view(result, SysStringLen(result)));
+        SysFreeString(result);
+        SysFreeString(script);
+      });
+    });
+    m_view->Navigate(WebPage("page.html"));
+    ASSERT_TRUE(testing::WaitUntil([&] { return ran.has_value(); })) << shown;
+    EXPECT_EQ(*ran, S_OK) << "the wait ran out; shown: " << shown;
+    EXPECT_EQ(answer, "next") << shown;
+  }
 }
 
 TEST_F(ViewBehaviourTest, AWebRequestCarriesOneAcceptLanguageOfTheLocaleAndTheUserAgent) {

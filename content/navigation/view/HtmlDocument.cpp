@@ -3,6 +3,7 @@
 #include "content/navigation/BstrText.h"
 #include "content/navigation/view/ListedUrl.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTimer>
@@ -19,6 +20,9 @@ QString ValueText(const QVariant& value) {
     return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
   return value.toString();
 }
+
+/// How often the wait for a script's answer delivers the thread's posted events.
+constexpr int kPostedEventsPassMs = 5;
 
 } // namespace
 
@@ -41,6 +45,13 @@ HRESULT HtmlDocument::RunScript(BSTR script, BSTR* result) {
                           if (waiting) waiting->quit();
                         });
   QTimer::singleShot(kScriptWaitMs, &loop, &QEventLoop::quit);
+  // Called from a posted event (a deferred call, a queued signal), this loop runs inside the
+  // delivery of posted events, and the GLib event dispatcher then leaves the engine's own
+  // posted wake-ups undelivered: a hidden view's answer waited for the next script sent after
+  // the wait. The timer delivers the thread's posted events while we wait.
+  QTimer deliverPosted;
+  QObject::connect(&deliverPosted, &QTimer::timeout, &loop, [] { QCoreApplication::sendPostedEvents(); });
+  deliverPosted.start(kPostedEventsPassMs);
   if (!answer->given) loop.exec();
   if (!answer->given) return E_FAIL;
   *result = NewBstr(answer->text.toStdString());
