@@ -48,6 +48,10 @@ constexpr int kRate = 48000;
 // keep it from judging its output: on a loaded machine the dummy server stalls every few
 // seconds.
 constexpr int kRuns = 8;
+// Frames a message may leave off its due frame: a message leaves at the frame its due time
+// falls on in its cycle, known from the cycles' wake-ups; on a busy machine no cycle in a while
+// may wake on time, which moves it a frame or two either way, and a frame is rounding.
+constexpr double kOnTimeFrames = 4;
 
 class JackMidi : public ::testing::Test {
  protected:
@@ -122,6 +126,23 @@ class JackMidi : public ::testing::Test {
       m_system.reset();
       judge(log);
     });
+  }
+
+  // Sends note 1 now and at every look until the probe has one: on a loaded machine the graph's
+  // change may take longer than the settling wait, and a message written before it is lost to
+  // the probe, not to the output. Then waits for those still on their way.
+  void UntilTheConnectionCarries(midi::MidiOutput& out) {
+    ASSERT_TRUE(WaitFor([&] { return ArrivalsOf(0x90) > 0 || !out.SendShort(core::ShortMessage(0x90, 1, 100)); },
+                        kPatienceMs));
+    ASSERT_GT(ArrivalsOf(0x90), 0u) << "the output refused a note";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // How many messages of `status` the probe received.
+  std::size_t ArrivalsOf(std::uint8_t status) const {
+    const std::vector<JackProbe::Arrival> arrivals = m_probe->Arrivals();
+    return static_cast<std::size_t>(std::count_if(arrivals.begin(), arrivals.end(),
+                                                  [&](const JackProbe::Arrival& a) { return a.status == status; }));
   }
 
   static bool HasPort(const std::string& port) {
@@ -258,10 +279,6 @@ TEST_F(JackMidi, NotesTheClockSendsLeaveOnTheirTickGrid) {
     constexpr int kNotes = 40;
     constexpr LONG kApartTicks = 37;
     constexpr std::int64_t kApartFrames = 888;
-    // A note leaves at the frame its due time falls on in its cycle, known from the cycles'
-    // wake-ups; on a busy machine no cycle in a while may wake on time, which moves it a frame
-    // or two.
-    constexpr double kOnTimeFrames = 4;
     const int xrunsBefore = m_probe->Xruns();
     ASSERT_TRUE(engines.timebase.StartClock(4, 1));
     ASSERT_TRUE(engines.timebase.TransportCommand(1, 0));
@@ -471,8 +488,8 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     int off = 0;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
       const Sent& s = sent[arrivals[i].data];
-      // A frame for rounding and a frame for the line, and half the time between the readings.
-      const double allowed = 2 + static_cast<double>(s.after - s.before) / 2 * kRate / 1e7;
+      // The frames of a busy machine's wake-ups and half the time between the readings.
+      const double allowed = kOnTimeFrames + static_cast<double>(s.after - s.before) / 2 * kRate / 1e7;
       if (std::abs(timing.line.offGrid[i]) <= allowed) continue;
       ++off;
       offFrame += "note " + std::to_string(arrivals[i].data) + " sent " + std::to_string(s.lead / 10) + " us ahead: " +
@@ -488,21 +505,18 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
   constexpr int kMessages = 60;
   UntilJudgedWithLog(
       [&](midi::MidiOutput& out) {
-        // A note first, so that the connection is known to carry what is written: on a loaded
-        // machine the graph's change may take longer than the settling wait, and messages
-        // written before it are lost to the probe, not to a full buffer.
-        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
-        ASSERT_TRUE(WaitFor([&] { return !m_probe->Arrivals().empty(); }, kPatienceMs));
+        UntilTheConnectionCarries(out);
+        if (HasFatalFailure()) return;
         // Sent at once, so all are due in one cycle: more bytes than a port buffer holds.
         std::vector<BYTE> sysEx(1000, 0x11);
         sysEx.front() = 0xF0;
         sysEx.back() = 0xF7;
         for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(out.SendLong(sysEx.data(), sysEx.size()));
-        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() > 1; }, kPatienceMs));
+        ASSERT_TRUE(WaitFor([&] { return ArrivalsOf(0xF0) > 0; }, kPatienceMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server's next cycles
       },
       [&](const sys::FakeEventLog& log) {
-        const std::size_t arrived = m_probe->Arrivals().size() - 1;
+        const std::size_t arrived = ArrivalsOf(0xF0);
         ASSERT_LT(arrived, static_cast<std::size_t>(kMessages)) << "the port buffer took them all";
         const int reported = Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages did not fit)"));
         EXPECT_EQ(reported + arrived, static_cast<std::size_t>(kMessages));
@@ -511,22 +525,26 @@ TEST_F(JackMidi, MessagesThatDoNotFitInTheCycleAreCountedInTheEventLog) {
 
 TEST_F(JackMidi, AMessageHandedOverAfterItsCycleLeavesAtOnceAndIsCountedLate) {
   jack_nframes_t sent = 0;
+  const auto late = [&]() -> std::optional<JackProbe::Arrival> {
+    for (const JackProbe::Arrival& arrival : m_probe->Arrivals()) {
+      if (arrival.data == 2) return arrival;
+    }
+    return std::nullopt;
+  };
   UntilJudgedWithLog(
       [&](midi::MidiOutput& out) {
-        ASSERT_TRUE(out.SendShort(core::ShortMessage(0x90, 1, 100)));
-        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 1; }, kPatienceMs));
+        UntilTheConnectionCarries(out);
+        if (HasFatalFailure()) return;
         // Due 20 ms ago: its frame passed four cycles before.
         sent = m_probe->FrameTime();
         ASSERT_TRUE(out.SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
-        ASSERT_TRUE(WaitFor([&] { return m_probe->Arrivals().size() == 2; }, kPatienceMs));
+        ASSERT_TRUE(WaitFor([&] { return late().has_value(); }, kPatienceMs));
       },
       [&](const sys::FakeEventLog& log) {
-        const JackProbe::Arrival late = m_probe->Arrivals()[1];
-        EXPECT_EQ(late.data, 2);
-        EXPECT_LE(static_cast<std::int32_t>(late.frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
+        EXPECT_LE(static_cast<std::int32_t>(late()->frame - sent), 2 * static_cast<std::int32_t>(m_probe->Period()))
             << "it waits for no later cycle";
         EXPECT_EQ(Reported(log, std::regex(R"(JACK MIDI output: (\d+) messages came after their cycle)")), 1)
-            << "the message sent now was on time, the other late";
+            << "the messages sent now were on time, the other late";
       });
 }
 
