@@ -49,8 +49,11 @@ function(zolm_add_test_headers)
     target_link_libraries(${target} PRIVATE GTest::gtest)
     zolm_warnings(${target})
     # Without its inputs' time stamps, clang takes the header the cache brings from another clone.
+    # That header names the files it was made from by the paths of the clone that made it; with
+    # their contents inside, it serves after that clone is gone.
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+        "SHELL:-Xclang -fmodules-embed-all-files")
     endif()
     target_precompile_headers(${target} PRIVATE
       <shared/testing/TestPaths.h> <gtest/gtest.h>
