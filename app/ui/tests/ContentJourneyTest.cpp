@@ -204,14 +204,13 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
 TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  // Notes far enough apart for the tone generator's release to fade between them.
-  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
+  const std::vector<double>& beats = test::kSpacedBeats;
   const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
 
   // The player tab's transport plays it, ten times: an early stop came in some plays only.
   ASSERT_NE(LoadSong(*window, song), nullptr);
   const std::string wave = home.PathOf("played.wav");
-  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
+  const double length = test::ListeningSeconds(beats);
   for (int round = 1; round <= 10 && !HasFailure(); ++round) {
     SCOPED_TRACE("play " + std::to_string(round));
     QWidget* play = ShownButton(*window, "Play");
