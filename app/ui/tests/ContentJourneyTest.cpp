@@ -44,6 +44,7 @@ namespace {
 
 // Every wait runs the event loop: the browser engine's steps run in it, and a wait of short
 // sleeps between passes starves the engine, so a page opens seconds after it was asked for.
+using navigation::testing::RunEventsFor;
 using navigation::testing::WaitUntil;
 using testing::ProgramInProcess;
 
@@ -218,7 +219,7 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
     const double from = test::WrittenSeconds(wave);
     QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
     test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
-                                          [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); },
+                                          [](std::chrono::milliseconds pause) { RunEventsFor(static_cast<int>(pause.count())); },
                                           from),
                         beats);
     // At its end the song stops by itself, and the next Play starts it from its beginning.
@@ -527,7 +528,7 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NE(rollUp, nullptr);
   QTest::mouseClick(rollUp, Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return pane->height() < open.height(); }, 10000)) << "the pane rolls up";
-  QTest::qWait(200);
+  RunEventsFor(200);
   EXPECT_EQ(KeptNavigatorPlace(), open);
 
   // The next start makes the pane from the kept place before the player tab shows it.
