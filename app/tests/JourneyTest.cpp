@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -31,18 +30,15 @@ class JourneyPlay : public testing::TestWithParam<int> {};
 
 TEST_P(JourneyPlay, ASongNamedOnTheCommandLinePlaysEveryNoteAtItsTimeToItsEnd) {
   if (const std::string missing = MissingPlayComponent(); !missing.empty()) GTEST_SKIP() << missing;
-  // Notes far enough apart for the tone generator's release to fade between them.
-  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
-  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
+  const std::vector<double>& beats = test::kSpacedBeats;
+  const double length = test::ListeningSeconds(beats);
   sys::test::TestFolder home;
   const std::string song = test::WriteMidiFile(home.Path() + "/song.mid", beats);
   const std::string wave = home.Path() + "/played.wav";
   ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
   ASSERT_TRUE(run.InstallAll());
   ASSERT_TRUE(run.Start({song}));
-  test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
-                                        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }),
-                     beats);
+  test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90), test::SleepingPause), beats);
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
 }
 

@@ -196,9 +196,9 @@ TEST(Program, PlaysAMidiFileOnTheOfflineDeviceUntilSigterm) {
   ProgramRun run(home.Path(), {{"ZOLM_OFFLINE_WAVE", wave}});
   ASSERT_TRUE(run.InstallAll());
   ASSERT_TRUE(run.Start({mid}));
-  // The song plays once start-up is through, which on a loaded machine takes a while.
-  WaitUntilNearlyUp(home.Path());
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  // The song plays once start-up is through, which on a loaded machine takes a while; the
+  // program runs until two seconds of it are in the wave.
+  test::HeardOnsets(wave, 2, std::chrono::seconds(60), test::SleepingPause);
   EXPECT_TRUE(ExitedWith(run.Terminate(std::chrono::seconds(60)), 0));
   ExpectTheTuneIn(wave);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,8 @@ std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::ch
   }
   return onsets;
 }
+
+void SleepingPause(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 double WrittenSeconds(const std::string& wave) {
   const std::string partial = PartialWave(wave);

@@ -13,6 +13,19 @@ namespace app::test {
 /// The length of a quarter in the songs of MakeMidiFile (120 beats a minute).
 inline constexpr double kSecondsPerBeat = 0.5;
 
+/// The beats (quarters) of the song the play journeys listen to: notes at uneven distances,
+/// each far enough from the last for the tone generator's release (about half a second) to
+/// fade below Onsets' quiet level, so that every note is heard as an onset of its own. They end
+/// within the second measure: the transport stops by itself three measures after the start of
+/// the measure the song ends in, so each beat more there can cost a whole measure of waiting.
+inline const std::vector<double> kSpacedBeats = {0, 1.5, 3.5, 5.5, 7};
+
+/// How long to listen to a song of `beats` after its first note: to its last note and a second
+/// beyond it, where no other onset may come.
+inline double ListeningSeconds(const std::vector<double>& beats) {
+  return (beats.back() - beats.front()) * kSecondsPerBeat + 1;
+}
+
 /// Samples of a 16-bit PCM wave file from `from` seconds on, channels interleaved; empty when
 /// it is no such file. A data chunk whose size is still 0 (a file being written) reaches to the
 /// end of the file.
@@ -34,6 +47,9 @@ std::vector<double> Onsets(const std::vector<double>& mono, int rate, double qui
 /// running its loop there). The times count from the wave's start.
 std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
                                 const std::function<void(std::chrono::milliseconds)>& pause, double from = 0);
+
+/// A pause for HeardOnsets where the program runs in another process: the thread sleeps.
+void SleepingPause(std::chrono::milliseconds pause);
 
 /// How many seconds the wave the offline device is writing for `wave` holds so far; 0 while
 /// there is none.

@@ -44,6 +44,7 @@ namespace {
 
 // Every wait runs the event loop: the browser engine's steps run in it, and a wait of short
 // sleeps between passes starves the engine, so a page opens seconds after it was asked for.
+using navigation::testing::RunEventsFor;
 using navigation::testing::WaitUntil;
 using testing::ProgramInProcess;
 
@@ -204,14 +205,13 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
 TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  // Notes far enough apart for the tone generator's release to fade between them.
-  const std::vector<double> beats = {0, 2, 4.5, 7, 9, 11.5, 13.5};
+  const std::vector<double>& beats = test::kSpacedBeats;
   const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), beats);
 
   // The player tab's transport plays it, ten times: an early stop came in some plays only.
   ASSERT_NE(LoadSong(*window, song), nullptr);
   const std::string wave = home.PathOf("played.wav");
-  const double length = (beats.back() - beats.front()) * test::kSecondsPerBeat + 1;
+  const double length = test::ListeningSeconds(beats);
   for (int round = 1; round <= 10 && !HasFailure(); ++round) {
     SCOPED_TRACE("play " + std::to_string(round));
     QWidget* play = ShownButton(*window, "Play");
@@ -219,7 +219,7 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransp
     const double from = test::WrittenSeconds(wave);
     QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
     test::ExpectTheSong(test::HeardOnsets(wave, length, std::chrono::seconds(90),
-                                          [](std::chrono::milliseconds pause) { QTest::qWait(static_cast<int>(pause.count())); },
+                                          [](std::chrono::milliseconds pause) { RunEventsFor(static_cast<int>(pause.count())); },
                                           from),
                         beats);
     // At its end the song stops by itself, and the next Play starts it from its beginning.
@@ -528,7 +528,7 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NE(rollUp, nullptr);
   QTest::mouseClick(rollUp, Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return pane->height() < open.height(); }, 10000)) << "the pane rolls up";
-  QTest::qWait(200);
+  RunEventsFor(200);
   EXPECT_EQ(KeptNavigatorPlace(), open);
 
   // The next start makes the pane from the kept place before the player tab shows it.

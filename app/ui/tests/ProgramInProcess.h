@@ -9,6 +9,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/QtAppShell.h"
+#include "content/navigation/tests/EventLoopWait.h"
 #include "platform/com/tests/TestProcess.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
@@ -53,7 +54,9 @@ class ProgramInProcess {
     m_shell = std::make_unique<QtAppShell>();
     m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::vector<std::string>{}, home.Folder());
     m_shell->SetApp(m_velmo.get());
-    started = m_velmo->InitInstance() && QTest::qWaitFor([this] { return !m_shell->SplashVisible(); }, 10000);
+    // The loop runs while the splash shows: the content window's browser engine starts in
+    // steps that run in it.
+    started = m_velmo->InitInstance() && navigation::testing::WaitUntil([this] { return !m_shell->SplashVisible(); }, 10000);
   }
   ~ProgramInProcess() { End(); }
   ProgramInProcess(const ProgramInProcess&) = delete;

@@ -6,6 +6,7 @@
 #ifndef Q_MOC_RUN  // moc cannot read what the view's header brings in
 #include "content/navigation/view/CNerbBrowserView.h"
 #endif
+#include "content/navigation/tests/EventLoopWait.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "content/pages/tabs/CTabHtmlView.h"
@@ -105,10 +106,11 @@ class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMess
   }
 };
 
+/// Runs the event loop until `condition` holds, at most `milliseconds`: the browser engine's
+/// steps run in that loop, which a wait of short sleeps between passes starves.
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 30000) {
-  for (int waited = 0; waited < milliseconds && !condition(); waited += 20) QTest::qWait(20);
-  return condition();
+  return navigation::testing::WaitUntil(condition, milliseconds);
 }
 
 /// The shown main frame: the window that holds the tab bar.
@@ -499,14 +501,14 @@ TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
   QWebEngineView* home = ViewShowing(frame, "home/Home.html");
   ASSERT_TRUE(home && home->focusProxy());
   // The connection's first report (after two seconds) reloads the home page by itself.
-  QTest::qWait(2500);
+  navigation::testing::RunEventsFor(2500);
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*home, "document.readyState").toString() == "complete"; }));
   ASSERT_TRUE(Mark(*home));
   QTest::keyClick(home->focusProxy(), Qt::Key_F5);
   if (online)
     EXPECT_TRUE(WaitFor([&] { return !Marked(*home); })) << "on line F5 reloads";
   else
-    EXPECT_TRUE((QTest::qWait(1000), Marked(*home))) << "off line F5 does nothing";
+    EXPECT_TRUE((navigation::testing::RunEventsFor(1000), Marked(*home))) << "off line F5 does nothing";
 }
 
 } // namespace
