@@ -1,7 +1,7 @@
 // Render time per 128-frame block of the sound chip with 32, 64 and 128 sounding voices and
 // reverb, chorus and variation on, side by side with FluidSynth rendering the same note pattern
-// at the same polyphony with its reverb and chorus on (VoiceBlock/ours against
-// VoiceBlock/peer:libfluidsynth, both warm). Both report a real-time factor (audio time
+// at the same polyphony with its reverb and chorus on (ChipVoiceBlock/ours against
+// ChipVoiceBlock/peer:libfluidsynth, both warm). Both report a real-time factor (audio time
 // rendered per second of processing) and the time per voice.
 #include "bench/PeerRatios.h"
 
@@ -125,7 +125,7 @@ void BM_FluidSynth(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SoundChip)->Name("VoiceBlock/ours")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
-BENCHMARK(BM_FluidSynth)->Name("VoiceBlock/peer:libfluidsynth")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_SoundChip)->Name("ChipVoiceBlock/ours")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_FluidSynth)->Name("ChipVoiceBlock/peer:libfluidsynth")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
 
 int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }
