@@ -7,7 +7,7 @@
 //   output events, already expanded and in a flat array per track, encoded with their delta
 //   times into the same bytes and written to a file the same way.
 // SmfImportCold adds the cold import: the first import in a fresh process against libsmf's
-// smf_load alone in another fresh process, alternating (its ratio is a counter).
+// smf_load alone in another fresh process.
 // The ratios (ours / peer) are printed after the table.
 
 #include "bench/PeerRatios.h"
@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <smf.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -259,28 +258,29 @@ bool ImportFile(const std::filesystem::path& path) {
   return manager.ImportSongFile(path, type, smpte, sub);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// The first import in a fresh process against libsmf's first load in another, alternating.
+// The first import in a fresh process, each iteration.
 void ColdImport(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
   const auto path = BigFilePath();
-  std::vector<double> cold, libsmfCold;
   for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
-      cold.push_back(TimeInFreshProcess([&] { return ImportFile(path); }));
-      libsmfCold.push_back(TimeInFreshProcess([&] { return smf_load(path.c_str()) != nullptr; }));
-    }
+    const double ms = TimeInFreshProcess([&] { return ImportFile(path); });
+    if (ms < 0) return state.SkipWithError("the import failed");
+    state.SetIterationTime(ms / 1000);
   }
-  state.counters["cold_import_ms"] = Median(cold);
-  state.counters["libsmf_cold_load_ms"] = Median(libsmfCold);
-  state.counters["ours_over_libsmf"] = Median(cold) / Median(libsmfCold);
 }
-BENCHMARK(ColdImport)->Name("SmfImportCold/ours-beside-peer:libsmf")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ColdImport)->Name("SmfImportCold/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// libsmf's first load in a fresh process, each iteration.
+void ColdLibsmfLoad(benchmark::State& state) {
+  const auto path = BigFilePath();
+  for (auto _ : state) {
+    const double ms = TimeInFreshProcess([&] { return smf_load(path.c_str()) != nullptr; });
+    if (ms < 0) return state.SkipWithError("libsmf cannot load the file");
+    state.SetIterationTime(ms / 1000);
+  }
+}
+BENCHMARK(ColdLibsmfLoad)->Name("SmfImportCold/peer:libsmf")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
