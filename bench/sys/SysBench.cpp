@@ -104,36 +104,39 @@ void SetLatenessCounters(benchmark::State& state, const Lateness& l) {
   state.counters["skipped_ticks"] = static_cast<double>(l.skipped);
 }
 
-// Lateness of 200 ticks of a periodic timer (the device clock runs at 1 to 4 ms).
-void TimerTickLateness(benchmark::State& state) {
+// Lateness of 200 ticks per iteration; `runTicks` delivers them to RecordTick and returns
+// after the last one.
+template <class RunTicks>
+void MeasureLateness(benchmark::State& state, RunTicks runTicks) {
   const auto period = std::chrono::milliseconds(state.range(0));
   for (auto _ : state) {
     Lateness l;
     l.period = period;
     l.wanted = kTicks;
     l.start = Clock::now();
-    sys::timeSetEvent(static_cast<UINT>(period.count()), 1, RecordLateness,
-                      reinterpret_cast<sys::DWORD_PTR>(&l), sys::TIME_PERIODIC);
-    l.done.Wait(sys::INFINITE);
+    runTicks(l);
     SetLatenessCounters(state, l);
   }
+}
+
+// The periodic timer (the device clock runs at 1 to 4 ms).
+void TimerTickLateness(benchmark::State& state) {
+  MeasureLateness(state, [](Lateness& l) {
+    sys::timeSetEvent(static_cast<UINT>(l.period.count()), 1, RecordLateness, reinterpret_cast<sys::DWORD_PTR>(&l),
+                      sys::TIME_PERIODIC);
+    l.done.Wait(sys::INFINITE);
+  });
 }
 BENCHMARK(TimerTickLateness)->Name("TimerTickLateness/ours")->ArgName("period_ms")->Arg(1)->Arg(4)->Iterations(1)
     ->UseRealTime();
 
-// The floor: a thread that sleeps to each grid point with clock_nanosleep and records its
-// lateness the same way.
+// The floor: a thread that sleeps to each grid point of the steady clock (CLOCK_MONOTONIC) with
+// clock_nanosleep and records its lateness the same way.
 void SleepingThreadLateness(benchmark::State& state) {
-  const auto period = std::chrono::milliseconds(state.range(0));
-  for (auto _ : state) {
-    Lateness l;
-    l.period = period;
-    l.wanted = kTicks;
-    l.start = Clock::now();
+  MeasureLateness(state, [](Lateness& l) {
     std::thread ticker([&] {
-      // The grid points of the steady clock (CLOCK_MONOTONIC) from the start on.
       for (int n = 1; n <= l.wanted; ++n) {
-        const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>((l.start + n * period).time_since_epoch());
+        const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>((l.start + n * l.period).time_since_epoch());
         const timespec deadline{static_cast<time_t>(due.count() / 1'000'000'000), static_cast<long>(due.count() % 1'000'000'000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
         }
@@ -141,8 +144,7 @@ void SleepingThreadLateness(benchmark::State& state) {
       }
     });
     ticker.join();
-    SetLatenessCounters(state, l);
-  }
+  });
 }
 BENCHMARK(SleepingThreadLateness)->Name("TimerTickLateness/floor:clock-nanosleep")->ArgName("period_ms")->Arg(1)
     ->Arg(4)->Iterations(1)->UseRealTime();
