@@ -15,6 +15,8 @@
 #include <chrono>
 #include <semaphore>
 #include <thread>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 namespace {
@@ -131,10 +133,15 @@ BENCHMARK(TimerTickLateness)->Name("TimerTickLateness/ours")->ArgName("period_ms
     ->UseRealTime();
 
 // The floor: a thread that sleeps to each grid point of the steady clock (CLOCK_MONOTONIC) with
-// clock_nanosleep and records its lateness the same way.
+// clock_nanosleep and records its lateness the same way; like the timer's thread it asks for
+// real-time scheduling (where the system allows it) and a timer slack of 1 ns.
 void SleepingThreadLateness(benchmark::State& state) {
   MeasureLateness(state, [](Lateness& l) {
     std::thread ticker([&] {
+      sched_param param{};
+      param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+      sched_setscheduler(0, SCHED_FIFO, &param);
+      prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
       for (int n = 1; n <= l.wanted; ++n) {
         const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>((l.start + n * l.period).time_since_epoch());
         const timespec deadline{static_cast<time_t>(due.count() / 1'000'000'000), static_cast<long>(due.count() % 1'000'000'000)};
