@@ -5,7 +5,7 @@
 //     stereo, 44100 to 48000, converter state reset per iteration) against libsamplerate's
 //     linear and against a bare four-point (cubic Hermite) loop over the same samples.
 //   Mp3Decode: our MP3 reader decoding a whole 10 s file (a fresh reader per iteration) against
-//     libmpg123, which it decodes with, reading the same file straight into a buffer (floor).
+//     libmpg123, which it decodes with, opening and reading the same file itself (peer).
 //   Mp3DecodeCold: the same decode as the only work of a fresh process of this program against
 //     the `mpg123 -t` command.
 //   ClipRender: a 22050 Hz clip rendered at 44100 in 512-frame blocks with volume and pan ramps,
@@ -187,7 +187,7 @@ void Mp3DecodeOurs(benchmark::State& state) {
 }
 BENCHMARK(Mp3DecodeOurs)->Name("Mp3Decode/ours")->Unit(benchmark::kMillisecond);
 
-// The floor: libmpg123 reading the file into a buffer of the same size, 16-bit output.
+// The peer: libmpg123 opening and reading the file itself into a buffer of the same size.
 void Mp3DecodeLibmpg123(benchmark::State& state) {
   if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
   mpg123_init();
@@ -203,7 +203,7 @@ void Mp3DecodeLibmpg123(benchmark::State& state) {
     mpg123_delete(mh);
   }
 }
-BENCHMARK(Mp3DecodeLibmpg123)->Name("Mp3Decode/floor:libmpg123-read")->Unit(benchmark::kMillisecond);
+BENCHMARK(Mp3DecodeLibmpg123)->Name("Mp3Decode/peer:libmpg123")->Unit(benchmark::kMillisecond);
 
 void Mp3DecodeColdOurs(benchmark::State& state) {
   if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
