@@ -1,13 +1,21 @@
-// Audio file benchmarks, each beside a peer on the same input in the same run:
-//   RateConvert: our linear and four-point converter against libsamplerate's linear
-//     (1 s of stereo, 44100 to 48000, warm: converter state reset per iteration).
-//   Mp3Decode: our MP3 reader decoding a whole 10 s file (a fresh reader per iteration, index
-//     cached: warm) against the `mpg123 -t` command (a fresh process per iteration: cold).
-//   ClipRender: a 22050 Hz clip rendered at 44100 in 512-frame blocks with volume and pan
-//     ramps (no peer).
-//   Mix: CWaveClipMixer::Mix of two 10 s clips into a 16-bit file against `sox -m` of the same
-//     clips (sox is a fresh process per iteration: cold).
-// At the end the ratio peer / ours is printed for each pair.
+// Audio file benchmarks, each beside a peer or a floor on the same input in the same run, both
+// sides warm (in this process, the files in the page cache) or both cold (a fresh process per
+// iteration, started the same way):
+//   RateConvertLinear / RateConvertFourPoint: our linear and four-point converter (1 s of
+//     stereo, 44100 to 48000, converter state reset per iteration) against libsamplerate's
+//     linear and against a bare four-point (cubic Hermite) loop over the same samples.
+//   Mp3Decode: our MP3 reader decoding a whole 10 s file (a fresh reader per iteration) against
+//     libmpg123, which it decodes with, opening and reading the same file itself (peer).
+//   Mp3DecodeCold: the same decode as the only work of a fresh process of this program against
+//     the `mpg123 -t` command.
+//   ClipRender: a 22050 Hz clip rendered at 44100 in 512-frame blocks with volume and pan ramps,
+//     against a bare loop reading the same file, interpolating linearly and applying the same
+//     ramps.
+//   Mix / MixCold: CWaveClipMixer::Mix of two 10 s clips into a 16-bit file, warm against a bare
+//     loop summing the two files' samples into a wave file, cold (a fresh process of this
+//     program) against `sox -m` of the same clips.
+// The ratios (ours / peer) are printed after the table.
+#include "bench/PeerRatios.h"
 #include "audiofiles/AudioFile.h"
 #include "audiofiles/CMp3WaveFile.h"
 #include "audiofiles/CRateConverter.h"
@@ -16,16 +24,24 @@
 #include "audiofiles/SampleCodec.h"
 
 #include <benchmark/benchmark.h>
+#include <mpg123.h>
 #include <samplerate.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -41,7 +57,25 @@ const fs::path& Folder() {
   return folder;
 }
 
-bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+/// Runs `command` (a program looked up in PATH, and its arguments) with its output thrown
+/// away, and waits for it; true when it exits with 0. Both sides of a cold pair start this way.
+bool Run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// This program, for the cold runs of our side.
+std::string Self() { return fs::read_symlink("/proc/self/exe").string(); }
 
 std::vector<float> Sine(std::size_t frames, int channels, double frequency, double rate) {
   std::vector<float> out(frames * static_cast<std::size_t>(channels));
@@ -81,8 +115,33 @@ void RateConvertOurs(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 44100);
 }
-BENCHMARK(RateConvertOurs)->Name("RateConvert/ours_linear")->Arg(0);
-BENCHMARK(RateConvertOurs)->Name("RateConvert/ours_fourpoint")->Arg(1);
+BENCHMARK(RateConvertOurs)->Name("RateConvertLinear/ours")->Arg(0);
+BENCHMARK(RateConvertOurs)->Name("RateConvertFourPoint/ours")->Arg(1);
+
+// The floor of the four-point converter: every output frame a cubic Hermite of the four input
+// frames around its position, per channel.
+void RateConvertBareCubic(benchmark::State& state) {
+  const auto& in = StereoSecond();
+  const std::size_t inFrames = in.size() / 2;
+  std::vector<float> out(48000 * 2 + 64);
+  const double step = 44100.0 / 48000.0;
+  for (auto _ : state) {
+    std::size_t produced = 0;
+    for (double position = 1; position + 2 < static_cast<double>(inFrames); position += step, ++produced) {
+      const std::size_t i = static_cast<std::size_t>(position);
+      const float t = static_cast<float>(position - static_cast<double>(i));
+      for (std::size_t c = 0; c < 2; ++c) {
+        const float y0 = in[(i - 1) * 2 + c], y1 = in[i * 2 + c], y2 = in[(i + 1) * 2 + c], y3 = in[(i + 2) * 2 + c];
+        const float a = 0.5f * (y3 - y0) + 1.5f * (y1 - y2), b = y0 - 2.5f * y1 + 2 * y2 - 0.5f * y3, d = 0.5f * (y2 - y0);
+        out[produced * 2 + c] = ((a * t + b) * t + d) * t + y1;
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 44100);
+}
+// Same arguments as ours (its converter kind), so that the names pair.
+BENCHMARK(RateConvertBareCubic)->Name("RateConvertFourPoint/floor:bare-cubic")->Arg(1);
 
 void RateConvertLibsamplerate(benchmark::State& state) {
   const auto& in = StereoSecond();
@@ -99,39 +158,82 @@ void RateConvertLibsamplerate(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 44100);
 }
-BENCHMARK(RateConvertLibsamplerate)->Name("RateConvert/peer_libsamplerate_linear");
+BENCHMARK(RateConvertLibsamplerate)->Name("RateConvertLinear/peer:libsamplerate")->Arg(0);
 
 const fs::path& Mp3File() {
   static const fs::path mp3 = [] {
     const fs::path wav = Folder() / "ten.wav", out = Folder() / "ten.mp3";
     WriteWave(wav, MakeWaveFormat(1, 2, 44100, 16), Sine(441000, 2, 440, 44100));
-    Shell("lame --quiet -b 128 '" + wav.string() + "' '" + out.string() + "'");
+    Run({"lame", "--quiet", "-b", "128", wav.string(), out.string()});
     return out;
   }();
   return mp3;
 }
 
+/// Decodes the whole file through our reader; false when it cannot be opened.
+bool DecodeWithOurs(const fs::path& path) {
+  std::vector<std::uint8_t> buffer(65536);
+  auto file = OpenAudioFile(path);
+  if (!file) return false;
+  while (file->Read(buffer.data(), buffer.size()) == buffer.size()) {
+  }
+  return true;
+}
+
 void Mp3DecodeOurs(benchmark::State& state) {
   if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
-  std::vector<std::uint8_t> buffer(65536);
-  for (auto _ : state) {
-    auto file = OpenAudioFile(Mp3File());
-    while (file && file->Read(buffer.data(), buffer.size()) == buffer.size()) {
-    }
-  }
+  for (auto _ : state)
+    if (!DecodeWithOurs(Mp3File())) return state.SkipWithError("our reader cannot open the file");
 }
 BENCHMARK(Mp3DecodeOurs)->Name("Mp3Decode/ours")->Unit(benchmark::kMillisecond);
 
-void Mp3DecodePeer(benchmark::State& state) {
+// The peer: libmpg123 opening and reading the file itself into a buffer of the same size.
+void Mp3DecodeLibmpg123(benchmark::State& state) {
+  if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
+  mpg123_init();
+  std::vector<unsigned char> buffer(65536);
+  for (auto _ : state) {
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    if (!mh || mpg123_open(mh, Mp3File().c_str()) != MPG123_OK) return state.SkipWithError("libmpg123 cannot open the file");
+    std::size_t done = 0;
+    int result = MPG123_OK;
+    do result = mpg123_read(mh, buffer.data(), buffer.size(), &done);
+    while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
+    mpg123_close(mh);
+    mpg123_delete(mh);
+  }
+}
+BENCHMARK(Mp3DecodeLibmpg123)->Name("Mp3Decode/peer:libmpg123")->Unit(benchmark::kMillisecond);
+
+void Mp3DecodeColdOurs(benchmark::State& state) {
   if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
   for (auto _ : state)
-    if (!Shell("mpg123 -q -t --no-gapless '" + Mp3File().string() + "'")) return state.SkipWithError("mpg123 failed");
+    if (!Run({Self(), "--decode", Mp3File().string()})) return state.SkipWithError("the decoding process failed");
 }
-BENCHMARK(Mp3DecodePeer)->Name("Mp3Decode/peer_mpg123_command")->Unit(benchmark::kMillisecond);
+BENCHMARK(Mp3DecodeColdOurs)->Name("Mp3DecodeCold/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Mp3DecodeColdPeer(benchmark::State& state) {
+  if (!fs::exists(Mp3File())) return state.SkipWithError("lame is not installed");
+  for (auto _ : state)
+    if (!Run({"mpg123", "-q", "-t", "--no-gapless", Mp3File().string()})) return state.SkipWithError("mpg123 failed");
+}
+BENCHMARK(Mp3DecodeColdPeer)->Name("Mp3DecodeCold/peer:mpg123-command")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kClipBlocks = 430;
+constexpr int kClipPoints = 20;
+constexpr std::int64_t kClipPointSpacing = 11025;
+
+const fs::path& ClipFile() {
+  static const fs::path path = [] {
+    const fs::path p = Folder() / "clip22.wav";
+    WriteWave(p, MakeWaveFormat(1, 2, 22050, 16), Sine(22050 * 5, 2, 440, 22050));
+    return p;
+  }();
+  return path;
+}
 
 void ClipRender(benchmark::State& state) {
-  const fs::path path = Folder() / "clip22.wav";
-  if (!fs::exists(path)) WriteWave(path, MakeWaveFormat(1, 2, 22050, 16), Sine(22050 * 5, 2, 440, 22050));
+  const fs::path& path = ClipFile();
   static const FixedPlaybackContext context;
   std::vector<float> left(512), right(512);
   std::vector<std::uint8_t> work1(512 * 80), work2(512 * 80);
@@ -139,16 +241,69 @@ void ClipRender(benchmark::State& state) {
   for (auto _ : state) {
     CWaveFile clip(context, 44100, 512, 2, 1);
     clip.AddRegion(path, 0, 0, 50'000'000, 0, 0);
-    for (int p = 0; p < 20; ++p) {
-      clip.AddControlPoint(7, p % 2 ? 127 : 60, p * 11025);
-      clip.AddControlPoint(10, p % 2 ? 0 : 126, p * 11025);
+    for (int p = 0; p < kClipPoints; ++p) {
+      clip.AddControlPoint(7, p % 2 ? 127 : 60, p * kClipPointSpacing);
+      clip.AddControlPoint(10, p % 2 ? 0 : 126, p * kClipPointSpacing);
     }
-    for (std::int64_t block = 0; block < 430; ++block) clip.Render(channels, 2, 0, 512, block * 512, work1.data(), work2.data());
+    for (std::int64_t block = 0; block < kClipBlocks; ++block) clip.Render(channels, 2, 0, 512, block * 512, work1.data(), work2.data());
     benchmark::DoNotOptimize(left.data());
   }
-  state.SetItemsProcessed(state.iterations() * 430 * 512);
+  state.SetItemsProcessed(state.iterations() * kClipBlocks * 512);
 }
-BENCHMARK(ClipRender)->Name("ClipRender/ours_converted_ramps")->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipRender)->Name("ClipRender/ours")->Unit(benchmark::kMillisecond);
+
+/// The value of a ramp between control points `kClipPointSpacing` frames apart whose values
+/// alternate between `even` and `odd`, at output frame `frame`.
+float RampAt(std::int64_t frame, float even, float odd) {
+  const std::int64_t point = std::min<std::int64_t>(frame / kClipPointSpacing, kClipPoints - 1);
+  const float from = point % 2 ? odd : even, to = point % 2 ? even : odd;
+  if (point == kClipPoints - 1) return from;
+  const float t = static_cast<float>(frame - point * kClipPointSpacing) / kClipPointSpacing;
+  return from + (to - from) * t;
+}
+
+/// The 16-bit samples of a canonical wave file (its 44-byte header skipped).
+std::vector<std::int16_t> ReadSamples(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(44);
+  std::vector<std::int16_t> samples;
+  std::int16_t piece[4096];
+  while (in.read(reinterpret_cast<char*>(piece), sizeof piece) || in.gcount() > 0)
+    samples.insert(samples.end(), piece, piece + in.gcount() / 2);
+  return samples;
+}
+
+// The floor: the file read, each output frame interpolated linearly between the two source
+// frames around it, and the volume and pan ramps applied per frame, in 512-frame blocks.
+void BareClipRender(benchmark::State& state) {
+  const fs::path& path = ClipFile();
+  std::vector<float> left(512), right(512);
+  for (auto _ : state) {
+    const std::vector<std::int16_t> samples = ReadSamples(path);
+    const std::int64_t sourceFrames = static_cast<std::int64_t>(samples.size() / 2);
+    for (std::int64_t block = 0; block < kClipBlocks; ++block) {
+      for (int n = 0; n < 512; ++n) {
+        const std::int64_t frame = block * 512 + n;
+        const std::int64_t i = frame / 2;
+        const float t = (frame % 2) * 0.5f;
+        const std::int64_t j = std::min(i + 1, sourceFrames - 1);
+        if (i >= sourceFrames) {
+          left[n] = right[n] = 0;
+          continue;
+        }
+        const float l = (samples[i * 2] + (samples[j * 2] - samples[i * 2]) * t) / 32768.0f;
+        const float r = (samples[i * 2 + 1] + (samples[j * 2 + 1] - samples[i * 2 + 1]) * t) / 32768.0f;
+        const float volume = RampAt(frame, 60, 127) / 127, pan = RampAt(frame, 126, 0) / 127;
+        left[n] = l * volume * (1 - pan);
+        right[n] = r * volume * pan;
+      }
+      benchmark::DoNotOptimize(left.data());
+      benchmark::DoNotOptimize(right.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kClipBlocks * 512);
+}
+BENCHMARK(BareClipRender)->Name("ClipRender/floor:bare-interpolate-and-ramp")->Unit(benchmark::kMillisecond);
 
 void MixFiles() {
   const fs::path a = Folder() / "a.wav", b = Folder() / "b.wav";
@@ -157,59 +312,69 @@ void MixFiles() {
   WriteWave(b, MakeWaveFormat(1, 2, 44100, 16), Sine(441000, 2, 660, 44100));
 }
 
+/// Mixes the clips `a` and `b` into `output` through CWaveClipMixer; false on failure.
+bool MixWithOurs(const fs::path& a, const fs::path& b, const fs::path& output) {
+  WaveMixJob job;
+  job.outputPath = output;
+  job.clips = {{a, 0, 0, 100'000'000}, {b, 0, 0, 100'000'000}};
+  CWaveClipMixer mixer;
+  return mixer.Mix(job) == 0;
+}
+
 void MixOurs(benchmark::State& state) {
   MixFiles();
-  WaveMixJob job;
-  job.outputPath = Folder() / "ours-mix.wav";
-  job.clips = {{Folder() / "a.wav", 0, 0, 100'000'000}, {Folder() / "b.wav", 0, 0, 100'000'000}};
-  for (auto _ : state) {
-    CWaveClipMixer mixer;
-    if (mixer.Mix(job) != 0) return state.SkipWithError("mix failed");
-  }
+  for (auto _ : state)
+    if (!MixWithOurs(Folder() / "a.wav", Folder() / "b.wav", Folder() / "ours-mix.wav")) return state.SkipWithError("mix failed");
 }
 BENCHMARK(MixOurs)->Name("Mix/ours")->Unit(benchmark::kMillisecond);
 
-void MixPeer(benchmark::State& state) {
+// The floor: both files read, their samples summed with saturation and written as a 16-bit
+// wave file.
+void MixBare(benchmark::State& state) {
   MixFiles();
-  const std::string command = "sox -m '" + (Folder() / "a.wav").string() + "' '" + (Folder() / "b.wav").string() +
-                              "' -b 16 '" + (Folder() / "sox-mix.wav").string() + "'";
-  for (auto _ : state)
-    if (!Shell(command)) return state.SkipWithError("sox is not installed");
+  const WaveFormat format = MakeWaveFormat(1, 2, 44100, 16);
+  for (auto _ : state) {
+    const std::vector<std::int16_t> a = ReadSamples(Folder() / "a.wav"), b = ReadSamples(Folder() / "b.wav");
+    std::vector<std::int16_t> sum(std::max(a.size(), b.size()));
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      const int s = (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
+      sum[i] = static_cast<std::int16_t>(std::clamp(s, -32768, 32767));
+    }
+    CWaveClipMixer writer;
+    writer.SetOutputFormat(format);
+    if (!writer.WriteWaveFile(Folder() / "bare-mix.wav", reinterpret_cast<const std::uint8_t*>(sum.data()),
+                              sum.size() * sizeof(std::int16_t)))
+      return state.SkipWithError("the floor cannot write");
+  }
 }
-BENCHMARK(MixPeer)->Name("Mix/peer_sox_m")->Unit(benchmark::kMillisecond);
+BENCHMARK(MixBare)->Name("Mix/floor:bare-sum")->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration and prints peer / ours for the pairs at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (!r.error_occurred && r.iterations > 0) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"RateConvert/ours_linear", "RateConvert/peer_libsamplerate_linear"},
-        {"Mp3Decode/ours", "Mp3Decode/peer_mpg123_command"},
-        {"Mix/ours", "Mix/peer_sox_m"}};
-    for (const auto& [ours, peer] : pairs)
-      if (m_times.count(ours) && m_times.count(peer))
-        std::printf("%-40s ours %.3f, peer %.3f (same units): peer / ours = %.2f\n", ours, m_times[ours],
-                    m_times[peer], m_times[peer] / m_times[ours]);
-  }
+void MixColdOurs(benchmark::State& state) {
+  MixFiles();
+  for (auto _ : state)
+    if (!Run({Self(), "--mix", (Folder() / "a.wav").string(), (Folder() / "b.wav").string(),
+              (Folder() / "ours-cold-mix.wav").string()}))
+      return state.SkipWithError("the mixing process failed");
+}
+BENCHMARK(MixColdOurs)->Name("MixCold/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
- private:
-  std::map<std::string, double> m_times;
-};
+void MixColdPeer(benchmark::State& state) {
+  MixFiles();
+  for (auto _ : state)
+    if (!Run({"sox", "-m", (Folder() / "a.wav").string(), (Folder() / "b.wav").string(), "-b", "16",
+              (Folder() / "sox-mix.wav").string()}))
+      return state.SkipWithError("sox is not installed");
+}
+BENCHMARK(MixColdPeer)->Name("MixCold/peer:sox-m")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  // The cold runs of our side: this program started afresh to do one piece of work and leave.
+  if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeWithOurs(argv[2]) ? 0 : 1;
+  if (argc == 5 && std::strcmp(argv[1], "--mix") == 0) return MixWithOurs(argv[2], argv[3], argv[4]) ? 0 : 1;
+  const int result = bench::RunWithPeerRatios(argc, argv);
   std::error_code ignored;
   fs::remove_all(Folder(), ignored);
-  return 0;
+  return result;
 }

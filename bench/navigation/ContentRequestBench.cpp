@@ -1,7 +1,8 @@
 // A 20 MB package member through the content request (the package store's member stream, the
 // read-ahead thread and the request's Reads, as the view's URL layer drives them) beside
-// libzip inflating the same member from the same archive, in one run. Both read the archive
-// warm from the page cache; the figures are wall-clock seconds of one pass each.
+// libzip inflating the same member from the same archive (the peer), in one run. Both read the
+// archive warm from the page cache; each iteration is one pass over the member.
+#include "bench/PeerRatios.h"
 #include "content/navigation/CNerbPlugProt.h"
 #include "content/navigation/ProtocolModule.h"
 #include "content/navigation/tests/FakeAssetshelf.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,10 +58,6 @@ std::string MakePackage(const std::string& root, std::string& bytes) {
   return folder;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 /// Inflates the member with libzip into a buffer; the byte count.
 std::size_t ReadWithLibzip(const std::string& archivePath) {
   int code = 0;
@@ -80,42 +76,52 @@ std::size_t ReadWithLibzip(const std::string& archivePath) {
   return total;
 }
 
-void BM_MemberThroughContentRequest(benchmark::State& state) {
-  const std::string root = std::filesystem::temp_directory_path() / ("zolm-content-bench-" + std::to_string(getpid()));
+/// The package the benchmarks read, made once in the temporary folder and removed at exit.
+struct Package {
+  std::string root = std::filesystem::temp_directory_path() / ("zolm-content-bench-" + std::to_string(getpid()));
   std::string bytes;
-  const std::string folder = MakePackage(root, bytes);
+  std::string folder = MakePackage(root, bytes);
+  std::string archive = folder + "/PKG.dpk";
+  Package() { ReadWithLibzip(archive); }  // warm the page cache
+  ~Package() { std::filesystem::remove_all(root); }
+};
+
+const Package& ThePackage() {
+  static const Package package;
+  return package;
+}
+
+void MemberThroughContentRequest(benchmark::State& state) {
+  const Package& package = ThePackage();
   navigation::testing::FakePackageAccess access;
-  access.List(kGuid, folder);
+  access.List(kGuid, package.folder);
   navigation::CPackageLayoutParser parser;
   com::ComPtr<store::CSecurityOb> store = com::MakeObject<store::CSecurityOb>();
   auto assetshelf = com::MakeObject<navigation::testing::FakeAssetshelf>();
   auto library = com::MakeObject<navigation::testing::FakeLibrary>();
   navigation::ProtocolModuleInit({store.Get(), &access, &parser, assetshelf.Get(), library.Get()});
-  ReadWithLibzip(folder + "/PKG.dpk");  // warm the page cache
-
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
     navigation::CNerbPlugProt protocol;
     navigation::testing::RecordingSink sink;
     sink.ReadFrom(&protocol);
     if (protocol.Start(std::string("x-nerb://package.") + kGuid + "/big.bin", &sink, &sink, 0) != S_OK) Fail("the request does not start");
-    if (!sink.WaitForEndOfData() || sink.Bytes() != bytes) Fail("the request's bytes differ");
+    if (!sink.WaitForEndOfData() || sink.Bytes() != package.bytes) Fail("the request's bytes differ");
     protocol.Terminate();
-    const double ours = Seconds(start);
-
-    start = std::chrono::steady_clock::now();
-    if (ReadWithLibzip(folder + "/PKG.dpk") != kMemberBytes) Fail("libzip's byte count differs");
-    const double libzip = Seconds(start);
-
-    state.counters["content_request_s"] = ours;
-    state.counters["libzip_s"] = libzip;
-    state.counters["ours_per_libzip"] = ours / libzip;
   }
   navigation::ProtocolModuleTerm();
-  std::filesystem::remove_all(root);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kMemberBytes));
 }
-BENCHMARK(BM_MemberThroughContentRequest)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemberThroughContentRequest)->Name("ContentRequest/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void MemberThroughLibzip(benchmark::State& state) {
+  const Package& package = ThePackage();
+  for (auto _ : state) {
+    if (ReadWithLibzip(package.archive) != kMemberBytes) Fail("libzip's byte count differs");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kMemberBytes));
+}
+BENCHMARK(MemberThroughLibzip)->Name("ContentRequest/peer:libzip")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

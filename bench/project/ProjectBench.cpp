@@ -1,7 +1,10 @@
-// Saving and loading a project with wave data: MB/s of wave data and the peak resident memory
-// of each run, measured in a fresh process of its own (the commit must not hold the file whole
-// in memory twice), beside libgsf writing the same storages and streams straight to a file.
+// Saving and loading a project with wave data: the time, MB/s of wave data and the peak
+// resident memory of each run, measured in a fresh process of its own (the commit must not hold
+// the file whole in memory twice), beside libgsf writing the same storages and streams straight
+// to a file (ProjectSave's peer), and libgsf reading every stream of our project file back,
+// the wave data into temporary files (ProjectLoad's peer), each in a fresh process too.
 // ZOLM_PROJECT_BENCH_MB sets the wave data (256 MB by default) spread over eight files.
+#include "bench/PeerRatios.h"
 #include "platform/sys/tests/TestFolder.h"
 #include "project/ProjectFile.h"
 #include "song/CVelmoDoc.h"
@@ -159,40 +162,113 @@ bool WriteWithLibgsf(const WaveSong& song, const fs::path& target) {
   return ok;
 }
 
-void ProjectSaveAndLoad(benchmark::State& state) {
-  gsf_init();
-  WaveSong song(WaveBytes());
-  Frame frame;
-  const std::wstring path = (song.dir / "bench.cws").wstring();
-  const fs::path gsfPath = song.dir / "libgsf.cws";
-  const double mb = static_cast<double>(song.total) / (1 << 20);
-  Run save, load, gsf;
-  for (auto _ : state) {
-    save = InFreshProcess([&] {
-      return project::SaveProject(song.doc, path, project::kProjectWithWaveType,
-                                  {nullptr, nullptr, &frame});
-    });
-    load = InFreshProcess([&] {
-      project::ProjectAudio audio(song.dir / "temp");
-      song::CVelmoDoc doc;
-      const bool ok =
-          SUCCEEDED(project::LoadProjectFile(doc, path, audio, {nullptr, nullptr, &frame}));
-      audio.RemoveRegisteredTempFiles();
-      return ok;
-    });
-    gsf = InFreshProcess([&] { return WriteWithLibgsf(song, gsfPath); });
+// Copies every stream under `storage` into files below `folder` (storages as folders).
+bool CopyStreams(GsfInfile* storage, const fs::path& folder) {
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  std::vector<guint8> piece(16384);
+  for (int i = 0; i < gsf_infile_num_children(storage); ++i) {
+    GsfPtr<GsfInput> child(gsf_infile_child_by_index(storage, i));
+    if (!child) return false;
+    const fs::path target = folder / gsf_input_name(child.get());
+    if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
+      if (!CopyStreams(GSF_INFILE(child.get()), target)) return false;
+      continue;
+    }
+    std::ofstream out(target, std::ios::binary);
+    for (gsf_off_t left = gsf_input_size(child.get()); left > 0;) {
+      const auto n = static_cast<std::size_t>(std::min<gsf_off_t>(left, static_cast<gsf_off_t>(piece.size())));
+      if (!gsf_input_read(child.get(), n, piece.data())) return false;
+      out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(n));
+      left -= static_cast<gsf_off_t>(n);
+    }
+    if (!out) return false;
   }
-  if (save.ms < 0 || load.ms < 0 || gsf.ms < 0) state.SkipWithError("a run failed");
-  state.counters["start_MB"] = PeakMegabytes();
-  state.counters["save_MBps"] = mb / (save.ms / 1000);
-  state.counters["save_peak_MB"] = save.peakMb;
-  state.counters["load_MBps"] = mb / (load.ms / 1000);
-  state.counters["load_peak_MB"] = load.peakMb;
-  state.counters["libgsf_save_MBps"] = mb / (gsf.ms / 1000);
-  state.counters["libgsf_save_peak_MB"] = gsf.peakMb;
+  return true;
 }
-BENCHMARK(ProjectSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+bool ReadWithLibgsf(const fs::path& project, const fs::path& folder) {
+  GError* error = nullptr;
+  GsfPtr<GsfInput> source(gsf_input_stdio_new(project.c_str(), &error));
+  GsfPtr<GsfInfile> root(source ? gsf_infile_msole_new(source.get(), &error) : nullptr);
+  return root && CopyStreams(root.get(), folder);
+}
+
+/// The song and its saved project, made once for all the benchmarks.
+struct Fixture {
+  Frame frame;
+  WaveSong song{WaveBytes()};
+  std::wstring path = (song.dir / "bench.cws").wstring();
+  bool saved = false;
+  // Saved in a process of its own, so that this one's resident memory, which every run's
+  // process starts from, stays that of the song.
+  Fixture() {
+    gsf_init();
+    saved = InFreshProcess([this] { return Save(); }).ms >= 0;
+  }
+  bool Save() { return project::SaveProject(song.doc, path, project::kProjectWithWaveType, {nullptr, nullptr, &frame}); }
+};
+
+Fixture& TheFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// Runs `work` in a fresh process per iteration; the time is the process's own measure.
+void TimeRuns(benchmark::State& state, const std::function<bool(Fixture&)>& work, const char* rate,
+              const char* peak) {
+  Fixture& f = TheFixture();
+  if (!f.saved) return state.SkipWithError("the project was not saved");
+  const double mb = static_cast<double>(f.song.total) / (1 << 20);
+  Run run;
+  for (auto _ : state) {
+    run = InFreshProcess([&] { return work(f); });
+    if (run.ms < 0) return state.SkipWithError("a run failed");
+    state.SetIterationTime(run.ms / 1000);
+  }
+  state.counters["start_MB"] = PeakMegabytes();
+  state.counters[rate] = mb / (run.ms / 1000);
+  state.counters[peak] = run.peakMb;
+}
+
+void ProjectSave(benchmark::State& state) {
+  TimeRuns(state, [](Fixture& f) { return f.Save(); }, "save_MBps", "save_peak_MB");
+}
+
+void LibgsfSave(benchmark::State& state) {
+  TimeRuns(state, [](Fixture& f) { return WriteWithLibgsf(f.song, f.song.dir / "libgsf.cws"); }, "save_MBps",
+           "save_peak_MB");
+}
+
+void ProjectLoad(benchmark::State& state) {
+  TimeRuns(state, [](Fixture& f) {
+    project::ProjectAudio audio(f.song.dir / "temp");
+    song::CVelmoDoc doc;
+    const bool ok = SUCCEEDED(project::LoadProjectFile(doc, f.path, audio, {nullptr, nullptr, &f.frame}));
+    audio.RemoveRegisteredTempFiles();
+    return ok;
+  }, "load_MBps", "load_peak_MB");
+}
+
+void LibgsfLoad(benchmark::State& state) {
+  TimeRuns(state, [](Fixture& f) {
+    const fs::path folder = f.song.dir / "libgsf-read";
+    const bool ok = ReadWithLibgsf(fs::path(f.path), folder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return ok;
+  }, "load_MBps", "load_peak_MB");
+}
+
+void OneRun(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(ProjectSave)->Name("ProjectSave/ours")->Apply(OneRun);
+BENCHMARK(LibgsfSave)->Name("ProjectSave/peer:libgsf")->Apply(OneRun);
+BENCHMARK(ProjectLoad)->Name("ProjectLoad/ours")->Apply(OneRun);
+BENCHMARK(LibgsfLoad)->Name("ProjectLoad/peer:libgsf")->Apply(OneRun);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

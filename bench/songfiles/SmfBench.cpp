@@ -1,13 +1,13 @@
-// Import and export of a format 1 file of 1,000,000 events (16 tracks of notes and
-// controllers), all warm (the file in the page cache, everything in one process):
+// Import and export of format 1 files of 10,000, 100,000 and 1,000,000 events (16 tracks of
+// notes and controllers), all warm (the file in the page cache, everything in one process):
 // - SmfImport: the import into a song against libsmf's smf_load of the same file (peer) and
 //   the bare decode of every chunk into a flat array, no song (floor); neither side's
 //   teardown is timed;
 // - SmfExport: the export of that song to a file against the bare encoder (floor): the same
 //   output events, already expanded and in a flat array per track, encoded with their delta
 //   times into the same bytes and written to a file the same way.
-// SmfImportCold adds the cold import: the first import in a fresh process against libsmf's
-// smf_load alone in another fresh process, alternating (its ratio is a counter).
+// SmfImportCold adds the cold import of the 1,000,000-event file: the first import in a fresh
+// process against libsmf's smf_load alone in another fresh process.
 // The ratios (ours / peer) are printed after the table.
 
 #include "bench/PeerRatios.h"
@@ -20,11 +20,11 @@
 #include <benchmark/benchmark.h>
 #include <smf.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -34,51 +34,65 @@
 namespace {
 
 constexpr int kTracks = 16;
-constexpr int kEventsPerTrack = 1'000'000 / kTracks;
 
-// A format 1 file at 480 ticks per quarter: per track, notes (on and off) with a controller
-// every eighth event.
-const std::vector<std::uint8_t>& BigFile() {
-  static const std::vector<std::uint8_t> file = [] {
-    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, kTracks, 0x01, 0xE0};
-    for (int t = 0; t < kTracks; ++t) {
-      const std::size_t start = out.size();
-      out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
-      const auto channel = static_cast<std::uint8_t>(t);
-      for (int i = 0; i < kEventsPerTrack; i += 2) {
-        const auto key = static_cast<std::uint8_t>(36 + (i / 2) % 48);
-        if (i % 16 == 0) {
-          out.insert(out.end(), {0x00, static_cast<std::uint8_t>(0xB0 | channel), 0x07,
-                                 static_cast<std::uint8_t>(i % 128)});
-          out.insert(out.end(), {0x3C, static_cast<std::uint8_t>(0x80 | channel), key, 0x40});
-        } else {
-          out.insert(out.end(), {0x00, static_cast<std::uint8_t>(0x90 | channel), key, 0x50});
-          out.insert(out.end(), {0x3C, static_cast<std::uint8_t>(0x80 | channel), key, 0x40});
-        }
-      }
-      out.insert(out.end(), {0x00, 0xFF, 0x2F, 0x00});
-      songfiles::PatchBE32(out, start + 4, static_cast<std::uint32_t>(out.size() - start - 8));
-    }
-    return out;
-  }();
-  return file;
+/// The sizes measured (events in the file), growth from one to the next.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("events")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
 
-std::filesystem::path BigFilePath() {
-  static const std::filesystem::path path = [] {
-    const auto p = std::filesystem::temp_directory_path() / "zolm-bench-1m.mid";
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(BigFile().data()),
-               static_cast<std::streamsize>(BigFile().size()));
-    return p;
-  }();
-  return path;
+int EventsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+// A format 1 file of `events` events at 480 ticks per quarter: per track, notes (on and off)
+// with a controller every eighth event.
+std::vector<std::uint8_t> MakeFile(int events) {
+  const int eventsPerTrack = events / kTracks;
+  std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, kTracks, 0x01, 0xE0};
+  for (int t = 0; t < kTracks; ++t) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+    const auto channel = static_cast<std::uint8_t>(t);
+    for (int i = 0; i < eventsPerTrack; i += 2) {
+      const auto key = static_cast<std::uint8_t>(36 + (i / 2) % 48);
+      if (i % 16 == 0) {
+        out.insert(out.end(), {0x00, static_cast<std::uint8_t>(0xB0 | channel), 0x07,
+                               static_cast<std::uint8_t>(i % 128)});
+        out.insert(out.end(), {0x3C, static_cast<std::uint8_t>(0x80 | channel), key, 0x40});
+      } else {
+        out.insert(out.end(), {0x00, static_cast<std::uint8_t>(0x90 | channel), key, 0x50});
+        out.insert(out.end(), {0x3C, static_cast<std::uint8_t>(0x80 | channel), key, 0x40});
+      }
+    }
+    out.insert(out.end(), {0x00, 0xFF, 0x2F, 0x00});
+    songfiles::PatchBE32(out, start + 4, static_cast<std::uint32_t>(out.size() - start - 8));
+  }
+  return out;
+}
+
+/// The file of `events` events, made once.
+const std::vector<std::uint8_t>& SongFile(int events) {
+  static std::map<int, std::vector<std::uint8_t>> files;
+  auto [at, added] = files.try_emplace(events);
+  if (added) at->second = MakeFile(events);
+  return at->second;
+}
+
+/// The file of `events` events written to the temporary folder, once.
+std::filesystem::path SongFilePath(int events) {
+  static std::map<int, std::filesystem::path> paths;
+  auto [at, added] = paths.try_emplace(events);
+  if (added) {
+    at->second = std::filesystem::temp_directory_path() / ("zolm-bench-" + std::to_string(events) + ".mid");
+    const std::vector<std::uint8_t>& file = SongFile(events);
+    std::ofstream(at->second, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  return at->second;
 }
 
 void ImportIntoSong(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
-  const auto path = BigFilePath();
+  const auto path = SongFilePath(EventsOf(state));
   for (auto _ : state) {
     auto doc = std::make_unique<song::CVelmoDoc>();
     songfiles::CFileManager manager(doc.get());
@@ -90,12 +104,12 @@ void ImportIntoSong(benchmark::State& state) {
     doc.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * 1'000'000);
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
-BENCHMARK(ImportIntoSong)->Name("SmfImport/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportIntoSong)->Name("SmfImport/ours")->Apply(Sizes);
 
 void LibsmfLoad(benchmark::State& state) {
-  const auto path = BigFilePath();
+  const auto path = SongFilePath(EventsOf(state));
   for (auto _ : state) {
     smf_t* smf = smf_load(path.c_str());
     state.PauseTiming();  // nor is libsmf's
@@ -103,9 +117,9 @@ void LibsmfLoad(benchmark::State& state) {
     else smf_delete(smf);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * 1'000'000);
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
-BENCHMARK(LibsmfLoad)->Name("SmfImport/peer:libsmf")->Unit(benchmark::kMillisecond);
+BENCHMARK(LibsmfLoad)->Name("SmfImport/peer:libsmf")->Apply(Sizes);
 
 // Every chunk of the file decoded into one flat array of events.
 std::size_t DecodeOnly(const std::vector<std::uint8_t>& file) {
@@ -121,22 +135,29 @@ std::size_t DecodeOnly(const std::vector<std::uint8_t>& file) {
 }
 
 void BareDecode(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(DecodeOnly(BigFile()));
-  state.SetItemsProcessed(state.iterations() * 1'000'000);
+  const std::vector<std::uint8_t>& file = SongFile(EventsOf(state));
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeOnly(file));
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
-BENCHMARK(BareDecode)->Name("SmfImport/floor:bare-decoder")->Unit(benchmark::kMillisecond);
+BENCHMARK(BareDecode)->Name("SmfImport/floor:bare-decoder")->Apply(Sizes);
 
-/// The song of the big file, imported once.
-songfiles::CFileManager& BigSong() {
-  static song::CVelmoDoc doc;
-  static const std::unique_ptr<songfiles::CFileManager> manager = [] {
-    auto made = std::make_unique<songfiles::CFileManager>(&doc);
+/// A song imported from a file and the file manager over it.
+struct ImportedSong {
+  song::CVelmoDoc doc;
+  songfiles::CFileManager manager{&doc};
+};
+
+/// The song of the file of `events` events, imported once.
+songfiles::CFileManager& SongOf(int events) {
+  static std::map<int, std::unique_ptr<ImportedSong>> songs;
+  std::unique_ptr<ImportedSong>& song = songs[events];
+  if (!song) {
+    song = std::make_unique<ImportedSong>();
     std::int32_t type = 0;
     std::uint32_t smpte = 0, sub = 0;
-    made->ImportSong(BigFile(), type, smpte, sub);
-    return made;
-  }();
-  return *manager;
+    song->manager.ImportSong(SongFile(events), type, smpte, sub);
+  }
+  return song->manager;
 }
 
 std::filesystem::path ExportPath() { return std::filesystem::temp_directory_path() / "zolm-bench-export.mid"; }
@@ -144,41 +165,46 @@ std::filesystem::path ExportPath() { return std::filesystem::temp_directory_path
 void ExportSong(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
-  songfiles::CFileManager& manager = BigSong();
+  songfiles::CFileManager& manager = SongOf(EventsOf(state));
   for (auto _ : state)
     if (!manager.ExportSong(ExportPath(), songfiles::kSaveSmf1, 0, 0)) state.SkipWithError("export failed");
   std::filesystem::remove(ExportPath());
-  state.SetItemsProcessed(state.iterations() * 1'000'000);
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
-BENCHMARK(ExportSong)->Name("SmfExport/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportSong)->Name("SmfExport/ours")->Apply(Sizes);
 
 /// The events of one track chunk as a bare encoder takes them: in order, with their long data.
 struct FlatTrack {
   std::vector<songfiles::SmfEvent> events;
 };
 
-/// What the export writes for the big song, decoded at the file's own resolution, so that
+/// What the export writes for a song, decoded at the file's own resolution, so that
 /// the bare encoder writes the same events; and the bytes it must come to.
 struct ExportedEvents {
   std::vector<std::uint8_t> file;
   std::vector<FlatTrack> tracks;
 };
 
-const ExportedEvents& Exported() {
-  static const ExportedEvents exported = [] {
-    ExportedEvents made;
-    BigSong().BuildSmf(songfiles::kSaveSmf1, made.file);
-    std::string error;
-    std::size_t pos = 14;
-    while (pos + 8 <= made.file.size()) {
-      const std::uint64_t end = pos + 8 + songfiles::ReadBE32(made.file.data() + pos + 4);
-      FlatTrack& track = made.tracks.emplace_back();
-      songfiles::ParseSmfChunk(made.file, pos + 8, end, 960, track.events, error);
-      pos = static_cast<std::size_t>(end);
-    }
-    return made;
-  }();
-  return exported;
+ExportedEvents MakeExported(int events) {
+  ExportedEvents made;
+  SongOf(events).BuildSmf(songfiles::kSaveSmf1, made.file);
+  std::string error;
+  std::size_t pos = 14;
+  while (pos + 8 <= made.file.size()) {
+    const std::uint64_t end = pos + 8 + songfiles::ReadBE32(made.file.data() + pos + 4);
+    FlatTrack& track = made.tracks.emplace_back();
+    songfiles::ParseSmfChunk(made.file, pos + 8, end, 960, track.events, error);
+    pos = static_cast<std::size_t>(end);
+  }
+  return made;
+}
+
+/// What the export writes for the song of `events` events, made once.
+const ExportedEvents& Exported(int events) {
+  static std::map<int, ExportedEvents> exported;
+  auto [at, added] = exported.try_emplace(events);
+  if (added) at->second = MakeExported(events);
+  return at->second;
 }
 
 // The bare encoder: delta times and messages of flat events into track chunks, nothing else.
@@ -207,7 +233,7 @@ void EncodeFlat(const ExportedEvents& source, std::vector<std::uint8_t>& out) {
 }
 
 void BareEncode(benchmark::State& state) {
-  const ExportedEvents& source = Exported();
+  const ExportedEvents& source = Exported(EventsOf(state));
   std::vector<std::uint8_t> out;
   EncodeFlat(source, out);
   if (out != source.file) state.SkipWithError("the bare encoder does not write the export's bytes");
@@ -217,9 +243,9 @@ void BareEncode(benchmark::State& state) {
     if (FAILED(storage::ReplaceFileContent(ExportPath(), bytes))) state.SkipWithError("write failed");
   }
   std::filesystem::remove(ExportPath());
-  state.SetItemsProcessed(state.iterations() * 1'000'000);
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
-BENCHMARK(BareEncode)->Name("SmfExport/floor:bare-encoder")->Unit(benchmark::kMillisecond);
+BENCHMARK(BareEncode)->Name("SmfExport/floor:bare-encoder")->Apply(Sizes);
 
 using Clock = std::chrono::steady_clock;
 
@@ -259,28 +285,29 @@ bool ImportFile(const std::filesystem::path& path) {
   return manager.ImportSongFile(path, type, smpte, sub);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// The first import in a fresh process against libsmf's first load in another, alternating.
+// The first import in a fresh process, each iteration.
 void ColdImport(benchmark::State& state) {
   sys::FakeMessageBoxService boxes;
   sys::ScopedMessageBoxService scope(boxes);
-  const auto path = BigFilePath();
-  std::vector<double> cold, libsmfCold;
+  const auto path = SongFilePath(1'000'000);
   for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
-      cold.push_back(TimeInFreshProcess([&] { return ImportFile(path); }));
-      libsmfCold.push_back(TimeInFreshProcess([&] { return smf_load(path.c_str()) != nullptr; }));
-    }
+    const double ms = TimeInFreshProcess([&] { return ImportFile(path); });
+    if (ms < 0) return state.SkipWithError("the import failed");
+    state.SetIterationTime(ms / 1000);
   }
-  state.counters["cold_import_ms"] = Median(cold);
-  state.counters["libsmf_cold_load_ms"] = Median(libsmfCold);
-  state.counters["ours_over_libsmf"] = Median(cold) / Median(libsmfCold);
 }
-BENCHMARK(ColdImport)->Name("SmfImportCold/ours-beside-peer:libsmf")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ColdImport)->Name("SmfImportCold/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// libsmf's first load in a fresh process, each iteration.
+void ColdLibsmfLoad(benchmark::State& state) {
+  const auto path = SongFilePath(1'000'000);
+  for (auto _ : state) {
+    const double ms = TimeInFreshProcess([&] { return smf_load(path.c_str()) != nullptr; });
+    if (ms < 0) return state.SkipWithError("libsmf cannot load the file");
+    state.SetIterationTime(ms / 1000);
+  }
+}
+BENCHMARK(ColdLibsmfLoad)->Name("SmfImportCold/peer:libsmf")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,13 @@
-// Time per 128-frame block of every effect processor in its plain and its vector form side by
-// side: the effect stage with only the measured engine on (the reverb off unless it is the one
-// measured), fed with noise in that engine's sends.
+// Time per 128-frame block of every effect processor in its vector form (ours, what the engine
+// runs) beside its plain form (the scalar implementation of the same processor, the peer):
+// the effect stage with only the measured engine on (the reverb off unless it is the one
+// measured), fed with noise in that engine's sends. The ratio shows what the vector form gains.
+#include "bench/PeerRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "synth/chip/ChipConstants.h"
@@ -19,7 +21,6 @@ struct Processor {
   const char* name;
   int unit, type, number;
 };
-// Argument 0 of the benchmark selects the processor, argument 1 the form (0 plain, 1 vector).
 constexpr Processor kProcessors[] = {
     {"reverb", synth::kUnitReverb, 1, 0},
     {"chorus-two", synth::kUnitChorus, 1, 0},
@@ -48,10 +49,7 @@ int SendRun(int unit) {
   }
 }
 
-void BM_EffectForm(benchmark::State& state) {
-  const Processor& p = kProcessors[state.range(0)];
-  const bool vector = state.range(1) != 0;
-  state.SetLabel(std::string(p.name) + (vector ? " vector" : " plain"));
+void EffectForm(benchmark::State& state, const Processor& p, bool vector) {
   alignas(16) static float mix[synth::kMixFloats];
   synth::EffectDsp dsp;
   dsp.Create();
@@ -80,12 +78,14 @@ void BM_EffectForm(benchmark::State& state) {
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Processors(benchmark::internal::Benchmark* b) {
-  for (int p = 0; p < static_cast<int>(std::size(kProcessors)); ++p) {
-    for (int form : {0, 1}) b->Args({p, form});
-  }
-}
-
 }  // namespace
 
-BENCHMARK(BM_EffectForm)->Apply(Processors);
+int main(int argc, char** argv) {
+  for (const Processor& p : kProcessors) {
+    for (const bool vector : {true, false}) {
+      const std::string name = std::string("EffectForm/") + (vector ? "ours" : "peer:plain-form") + "/" + p.name;
+      benchmark::RegisterBenchmark(name.c_str(), EffectForm, p, vector);
+    }
+  }
+  return bench::RunWithPeerRatios(argc, argv);
+}

@@ -3,7 +3,8 @@
 // names: middle C, and the octaves and fifths around it that the converter's zone choice
 // weighs less) and the kit's kick, snare and closed hi-hat, rendered by both without reverb
 // and chorus. Each side renders cold: the iteration loads the module (and its voice data) and
-// the soundfont afresh. Prints per note the level difference and the difference of the
+// the soundfont afresh. GmMatch/ours times Sonarch's load and render (and renders FluidSynth's
+// side untimed for the comparison); GmMatch/peer:libfluidsynth times libfluidsynth's. Prints per note the level difference and the difference of the
 // 4-16 kHz share (Sonarch minus FluidSynth, dB) and counts the notes that FluidSynth sounds
 // and those of them within 3 dB on both (and within 6 dB, the test's bound).
 // ZOLM_GM_TRACE=6,34,95 also prints those programs' notes in 0.1-s parts, both sides' level
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PeerRatios.h"
 #include "synth/sonarch/tests/GmMatchKit.h"
 
 namespace {
@@ -64,12 +67,41 @@ void PrintTrace(const std::vector<float>& ours, const std::vector<float>& theirs
   }
 }
 
-void BM_GmMatch(benchmark::State& state) {
-  const std::string vst = std::string(ZOLM_BIN_DIR) + "/vst";
-  if (!Exists(vst + "/sonarchbinp1.tbl") || !Exists(sonarch::test::kGmSoundFont)) {
-    state.SkipWithError("needs the voice data and FluidR3_GM.sf2");
-    return;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const std::string& VstFolder() {
+  static const std::string folder = std::string(ZOLM_BIN_DIR) + "/vst";
+  return folder;
+}
+
+bool Ready(benchmark::State& state) {
+  if (Exists(VstFolder() + "/sonarchbinp1.tbl") && Exists(sonarch::test::kGmSoundFont)) return true;
+  state.SkipWithError("needs the voice data and FluidR3_GM.sf2");
+  return false;
+}
+
+// libfluidsynth's side alone: the soundfont loaded and the probe song rendered.
+void BM_GmMatchFluidSynth(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const auto probes = Probes(static_cast<int>(state.range(0)));
+  const sonarch::test::GmSongShape shape;
+  const auto song = sonarch::test::GmProbeSong(probes, shape);
+  const int64_t frames = shape.Frames(probes.size());
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const std::vector<float> theirs = sonarch::test::RenderWithFluidSynth(song, frames);
+    state.SetIterationTime(SecondsSince(start));
+    if (theirs.empty()) return state.SkipWithError("libfluidsynth could not load the soundfont");
   }
+}
+
+void BM_GmMatch(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const std::string& vst = VstFolder();
   const int key = static_cast<int>(state.range(0));
   const auto probes = Probes(key);
   const sonarch::test::GmSongShape shape;
@@ -77,12 +109,14 @@ void BM_GmMatch(benchmark::State& state) {
   const int64_t frames = shape.Frames(probes.size());
   std::vector<float> ours, theirs;
   for (auto _ : state) {
+    const auto start = Clock::now();
     sonarch::test::Host host(vst + "/Sonarch.so");
     if (!host.Ok()) {
       state.SkipWithError("Sonarch did not load");
       return;
     }
     ours = host.Render(song, frames - song.back().frame);
+    state.SetIterationTime(SecondsSince(start));
     theirs = sonarch::test::RenderWithFluidSynth(song, frames);
   }
   if (theirs.empty()) {
@@ -119,5 +153,12 @@ void BM_GmMatch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GmMatch)->ArgName("key")->Arg(60)->Arg(36)->Arg(48)->Arg(55)->Arg(67)->Arg(72)->Arg(84)
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+void Keys(benchmark::internal::Benchmark* b) {
+  b->ArgName("key")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  for (const int key : {60, 36, 48, 55, 67, 72, 84}) b->Arg(key);
+}
+
+BENCHMARK(BM_GmMatch)->Name("GmMatch/ours")->Apply(Keys);
+BENCHMARK(BM_GmMatchFluidSynth)->Name("GmMatch/peer:libfluidsynth")->Apply(Keys);
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

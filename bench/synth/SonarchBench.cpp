@@ -1,15 +1,20 @@
-// The whole instrument against FluidSynth with the soundfont its voice data comes from:
-// - BM_SongSonarch / BM_SongFluidSynthCommand: the test song (made with python3-mido) rendered
-//   by Sonarch through its VST 2 entry and by the `fluidsynth` command (same rate, polyphony
-//   64, reverb and chorus on); BM_SongRatio times both in one run and reports their ratio;
-// - BM_VoicesSonarch / BM_VoicesFluidSynth: the cost of one 128-frame block per sounding
-//   voice at 32, 64 and 128 voices, with libfluidsynth and the same soundfont.
+// The whole instrument against libfluidsynth with the soundfont its voice data comes from, each
+// pair in one process and from the page cache (both sides load once before timing):
+// - InstrumentLoad: Sonarch's module and voice data loaded through its VST 2 entry, against a
+//   synthesizer made and the soundfont loaded;
+// - SongRender: the test song (made with python3-mido) rendered in 512-frame blocks by a loaded
+//   instrument, the same messages at the same rate, polyphony 64, reverb and chorus on;
+// - SonarchVoiceBlock: the cost of one 128-frame block per sounding voice at 32, 64 and 128
+//   voices.
+#include "bench/PeerRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,52 +48,127 @@ bool Ready(benchmark::State& state) {
   return true;
 }
 
-double TimeSonarch() {
-  const auto start = std::chrono::steady_clock::now();
-  sonarch::test::Host host(VstFolder() + "/Sonarch.so");
-  const auto song = sonarch::test::ReadMidiFile(SongPath(), kRate);
-  benchmark::DoNotOptimize(host.Render(song, kRate / 2, 512));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double TimeFluidSynthCommand() {
-  const std::string command = std::string("fluidsynth -ni -q -r 44100 -o synth.polyphony=64 -R 1 -C 1 -F /tmp/sonarch-bench-fluid.wav ") +
-                              kSoundFont + " " + SongPath() + " >/dev/null 2>&1";
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+const std::vector<sonarch::test::TimedMessage>& Song() {
+  static const auto song = sonarch::test::ReadMidiFile(SongPath(), kRate);
+  return song;
 }
 
-void BM_SongSonarch(benchmark::State& state) {
-  if (!Ready(state)) return;
-  for (auto _ : state) state.SetIterationTime(TimeSonarch());
-}
+/// A libfluidsynth synthesizer at the song's settings with the soundfont loaded.
+class FluidSynth {
+ public:
+  FluidSynth() {
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    m_settings = new_fluid_settings();
+    fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(m_settings, "synth.polyphony", 64);
+    fluid_settings_setint(m_settings, "synth.reverb.active", 1);
+    fluid_settings_setint(m_settings, "synth.chorus.active", 1);
+    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+    m_synth = new_fluid_synth(m_settings);
+    m_ok = fluid_synth_sfload(m_synth, kSoundFont, 1) != FLUID_FAILED;
+  }
+  ~FluidSynth() {
+    delete_fluid_synth(m_synth);
+    delete_fluid_settings(m_settings);
+  }
+  bool Ok() const { return m_ok; }
 
-void BM_SongFluidSynthCommand(benchmark::State& state) {
-  if (!Ready(state)) return;
-  for (auto _ : state) {
-    const double t = TimeFluidSynthCommand();
-    if (t < 0) {
-      state.SkipWithError("the fluidsynth command failed (Debian fluidsynth)");
-      return;
+  /// The messages and `tailFrames` more in blocks of `block` frames, as the VST host renders
+  /// them: each block's messages are applied at its start.
+  std::vector<float> Render(const std::vector<sonarch::test::TimedMessage>& messages, int64_t tailFrames, int block) {
+    const int64_t frames = (messages.empty() ? 0 : messages.back().frame) + tailFrames;
+    std::vector<float> out(static_cast<size_t>(2 * (frames + block)));
+    size_t next = 0;
+    for (int64_t at = 0; at < frames; at += block) {
+      for (; next < messages.size() && messages[next].frame < at + block; ++next) Apply(messages[next].bytes);
+      fluid_synth_write_float(m_synth, block, out.data(), static_cast<int>(2 * at), 2, out.data(),
+                              static_cast<int>(2 * at + 1), 2);
     }
-    state.SetIterationTime(t);
+    return out;
+  }
+
+ private:
+  void Apply(const std::vector<uint8_t>& b) {
+    if (b.empty()) return;
+    const int channel = b[0] & 15;
+    const int data1 = b.size() > 1 ? b[1] : 0, data2 = b.size() > 2 ? b[2] : 0;
+    switch (b[0] & 0xF0) {
+      case 0x90: fluid_synth_noteon(m_synth, channel, data1, data2); break;
+      case 0x80: fluid_synth_noteoff(m_synth, channel, data1); break;
+      case 0xB0: fluid_synth_cc(m_synth, channel, data1, data2); break;
+      case 0xC0: fluid_synth_program_change(m_synth, channel, data1); break;
+      case 0xE0: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
+      default: break;
+    }
+  }
+
+  fluid_settings_t* m_settings = nullptr;
+  fluid_synth_t* m_synth = nullptr;
+  bool m_ok = false;
+};
+
+/// False when a rendering is silent: a render that produced nothing measured nothing.
+bool Sounds(const std::vector<float>& samples) {
+  for (const float sample : samples)
+    if (sample != 0.0f) return true;
+  return false;
+}
+
+std::string SonarchModule() { return VstFolder() + "/Sonarch.so"; }
+
+void BM_LoadSonarch(benchmark::State& state) {
+  if (!Ready(state)) return;
+  sonarch::test::Host(SonarchModule()).Ok();  // into the page cache
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    sonarch::test::Host host(SonarchModule());
+    const double seconds = SecondsSince(start);
+    if (!host.Ok()) return state.SkipWithError("Sonarch did not load");
+    state.SetIterationTime(seconds);
   }
 }
 
-void BM_SongRatio(benchmark::State& state) {
+void BM_LoadFluidSynth(benchmark::State& state) {
   if (!Ready(state)) return;
-  double sonarch = 0, fluid = 0;
+  FluidSynth().Ok();  // into the page cache
   for (auto _ : state) {
-    sonarch += TimeSonarch();
-    const double t = TimeFluidSynthCommand();
-    if (t < 0) {
-      state.SkipWithError("the fluidsynth command failed (Debian fluidsynth)");
-      return;
-    }
-    fluid += t;
+    const auto start = Clock::now();
+    FluidSynth synth;
+    const double seconds = SecondsSince(start);
+    if (!synth.Ok()) return state.SkipWithError("libfluidsynth cannot load the soundfont");
+    state.SetIterationTime(seconds);
   }
-  state.counters["sonarch_over_fluidsynth"] = sonarch / fluid;
+}
+
+void BM_RenderSonarch(benchmark::State& state) {
+  if (!Ready(state)) return;
+  for (auto _ : state) {
+    sonarch::test::Host host(SonarchModule());
+    if (!host.Ok()) return state.SkipWithError("Sonarch did not load");
+    const auto start = Clock::now();
+    const std::vector<float> samples = host.Render(Song(), kRate / 2, 512);
+    state.SetIterationTime(SecondsSince(start));
+    if (!Sounds(samples)) return state.SkipWithError("Sonarch rendered silence");
+  }
+}
+
+void BM_RenderFluidSynth(benchmark::State& state) {
+  if (!Ready(state)) return;
+  for (auto _ : state) {
+    FluidSynth synth;
+    if (!synth.Ok()) return state.SkipWithError("libfluidsynth cannot load the soundfont");
+    const auto start = Clock::now();
+    const std::vector<float> samples = synth.Render(Song(), kRate / 2, 512);
+    state.SetIterationTime(SecondsSince(start));
+    if (!Sounds(samples)) return state.SkipWithError("libfluidsynth rendered silence");
+  }
 }
 
 intptr_t HostCallback(vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
@@ -164,8 +244,14 @@ void BM_VoicesFluidSynth(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SongSonarch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SongFluidSynthCommand)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SongRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VoicesSonarch)->Arg(32)->Arg(64)->Arg(128);
-BENCHMARK(BM_VoicesFluidSynth)->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_LoadSonarch)->Name("InstrumentLoad/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFluidSynth)->Name("InstrumentLoad/peer:libfluidsynth")->UseManualTime()->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSonarch)->Name("SongRender/ours")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFluidSynth)->Name("SongRender/peer:libfluidsynth")->UseManualTime()->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoicesSonarch)->Name("SonarchVoiceBlock/ours")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_VoicesFluidSynth)->Name("SonarchVoiceBlock/peer:libfluidsynth")->ArgName("voices")->Arg(32)->Arg(64)
+    ->Arg(128);
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

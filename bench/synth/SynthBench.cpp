@@ -1,7 +1,10 @@
 // Render time per 128-frame block of the sound chip with 32, 64 and 128 sounding voices and
 // reverb, chorus and variation on, side by side with FluidSynth rendering the same note pattern
-// at the same polyphony with its reverb and chorus on. Both report a real-time factor (audio
-// time rendered per second of processing) and the time per voice.
+// at the same polyphony with its reverb and chorus on (ChipVoiceBlock/ours against
+// ChipVoiceBlock/peer:libfluidsynth, both warm). Both report a real-time factor (audio time
+// rendered per second of processing) and the time per voice.
+#include "bench/PeerRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
@@ -122,5 +125,7 @@ void BM_FluidSynth(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SoundChip)->Arg(32)->Arg(64)->Arg(128);
-BENCHMARK(BM_FluidSynth)->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_SoundChip)->Name("ChipVoiceBlock/ours")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_FluidSynth)->Name("ChipVoiceBlock/peer:libfluidsynth")->ArgName("voices")->Arg(32)->Arg(64)->Arg(128);
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

@@ -1,6 +1,8 @@
 // One audio block of 1,000 events into two VST instruments: through Patchyard (the player's
 // event list walked, translated and delivered, then both instruments rendered) beside the
-// same instrument calls made directly from prepared VST events. Both sides warm, same build.
+// same instrument calls made directly from prepared VST events (the floor: only the calls the
+// instruments need). Both sides warm, same build.
+#include "bench/PeerRatios.h"
 #include "plugins/synthhost/CSynthList.h"
 #include "plugins/synthhost/CSynthTable.h"
 #include "plugins/synthhost/tests/HostRig.h"
@@ -92,8 +94,10 @@ void Direct(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ThroughPatchyard);
-BENCHMARK(Direct);
+BENCHMARK(ThroughPatchyard)->Name("EventBlock/ours");
+BENCHMARK(Direct)->Name("EventBlock/floor:direct-vst-calls");
 
 } // namespace
 } // namespace synthhost::test
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

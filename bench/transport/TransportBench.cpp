@@ -2,7 +2,8 @@
 // a device core that only keeps the records, beside the event sequencer of an outside MIDI
 // library taking the same notes of the same batch (queued with their times and then
 // dispatched to a counting client). Both are warm: the song and the sequencer exist before
-// timing starts. The ratio and both figures are printed at the end.
+// timing starts. The ratio is printed after the table.
+#include "bench/PeerRatios.h"
 #include "engine/transport/CTransport.h"
 #include "engine/transport/tests/RecordingCore.h"
 #include "song/CMidiPortMap.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -20,10 +20,6 @@ constexpr std::int32_t kTracks = 100;
 constexpr std::int32_t kNotesPerTrack = 2000;
 constexpr std::int32_t kSpacing = 48;  // ticks between the notes of a track
 constexpr std::int32_t kBatchTicks = 960;  // 500 ms at 120 beats per minute
-
-// Time per batch in microseconds (the benchmarks' unit).
-double g_oursUs = 0;
-double g_peerUs = 0;
 
 struct Song {
   std::unique_ptr<song::CMidiPortMap> ports = std::make_unique<song::CMidiPortMap>();
@@ -126,30 +122,9 @@ void BM_PeerSequencerBatch(benchmark::State& state) {
   benchmark::DoNotOptimize(delivered);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double us = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("Transport") != std::string::npos) g_oursUs = us;
-      if (r.benchmark_name().find("Peer") != std::string::npos) g_peerUs = us;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 } // namespace
 
-BENCHMARK(BM_TransportBatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PeerSequencerBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransportBatch)->Name("SchedulingBatch/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerSequencerBatch)->Name("SchedulingBatch/peer:fluid-sequencer")->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_oursUs > 0 && g_peerUs > 0)
-    std::printf("one 500 ms batch, warm: transport %.1f us, peer sequencer %.1f us, ratio %.2f\n",
-                g_oursUs, g_peerUs, g_oursUs / g_peerUs);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

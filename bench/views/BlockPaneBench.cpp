@@ -2,7 +2,8 @@
 // controller curve) into an image, at two zooms, scrolled to the middle of the song; the right
 // quarter repainted with the drawing cache kept and with it emptied before each paint; and
 // beside them in the same run a bare QPainter loop drawing the same note lines and curve steps
-// from an array. Prints each time per paint and the ratio to the bare loop.
+// from an array (the floor).
+#include "bench/PeerRatios.h"
 #include "song/CVelmoDoc.h"
 #include "views/model/TrackRows.h"
 #include "views/ui/CTrkBlkPane.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -114,17 +114,6 @@ std::vector<QLine> VisibleLines(const Scene& s, const QRect& area) {
   return lines;
 }
 
-using Clock = std::chrono::steady_clock;
-
-void Report(benchmark::State& state, Clock::duration pane, Clock::duration bare) {
-  const double n = double(state.iterations());
-  const double paneUs = std::chrono::duration<double, std::micro>(pane).count() / n;
-  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / n;
-  state.counters["pane_us"] = paneUs;
-  state.counters["bare_us"] = bareUs;
-  state.counters["ratio"] = bareUs > 0 ? paneUs / bareUs : 0;
-}
-
 /// The same lines drawn straight into `area` of an image, as the pane repaints only `area`.
 void BareLoop(QImage& image, const QRect& area, const std::vector<QLine>& lines) {
   QPainter painter(&image);
@@ -134,49 +123,65 @@ void BareLoop(QImage& image, const QRect& area, const std::vector<QLine>& lines)
   for (const QLine& line : lines) painter.drawLine(line);
 }
 
+const QRect kWholePane(0, 0, kWidth, kHeight);
+const QRect kRightQuarter(kWidth * 3 / 4, 0, kWidth / 4, kHeight);
+
 /// The whole pane, the cache kept from the paint before; arg: ticks per pixel.
-void BM_PaintWholePane(benchmark::State& state) {
+void PaintWholePane(benchmark::State& state) {
   Scene scene(static_cast<std::uint16_t>(state.range(0)));
-  const QRect all(0, 0, kWidth, kHeight);
-  const std::vector<QLine> lines = VisibleLines(scene, all);
-  QImage bare(kWidth, kHeight, QImage::Format_RGB32);
-  scene.Paint(all);
-  Clock::duration paneTime{}, bareTime{};
+  scene.Paint(kWholePane);
   for (auto _ : state) {
-    const auto start = Clock::now();
-    scene.Paint(all);
-    const auto middle = Clock::now();
-    BareLoop(bare, all, lines);
-    bareTime += Clock::now() - middle;
-    paneTime += middle - start;
+    scene.Paint(kWholePane);
     benchmark::DoNotOptimize(scene.image.constBits());
   }
-  state.counters["lines"] = double(lines.size());
-  Report(state, paneTime, bareTime);
 }
-BENCHMARK(BM_PaintWholePane)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 /// The right quarter repainted; arg 1: the drawing cache kept, 0: emptied before each paint.
-void BM_RepaintRightQuarter(benchmark::State& state) {
+void RepaintRightQuarter(benchmark::State& state) {
   Scene scene(64);
   const bool cached = state.range(0) != 0;
-  const QRect quarter(kWidth * 3 / 4, 0, kWidth / 4, kHeight);
-  const std::vector<QLine> lines = VisibleLines(scene, quarter);
-  QImage bare(kWidth, kHeight, QImage::Format_RGB32);
-  scene.Paint(QRect(0, 0, kWidth, kHeight));
-  Clock::duration paneTime{}, bareTime{};
+  scene.Paint(kWholePane);
   for (auto _ : state) {
-    if (!cached) scene.pane.Refresh().ClearDrawCache();
-    const auto start = Clock::now();
-    scene.Paint(quarter);
-    const auto middle = Clock::now();
-    BareLoop(bare, quarter, lines);
-    bareTime += Clock::now() - middle;
-    paneTime += middle - start;
+    if (!cached) {
+      state.PauseTiming();
+      scene.pane.Refresh().ClearDrawCache();
+      state.ResumeTiming();
+    }
+    scene.Paint(kRightQuarter);
     benchmark::DoNotOptimize(scene.image.constBits());
   }
-  Report(state, paneTime, bareTime);
 }
-BENCHMARK(BM_RepaintRightQuarter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+/// The floor of both: the visible lines of `area` at `ticksPerPixel`, drawn by the bare loop.
+void BarePaint(benchmark::State& state, std::uint16_t ticksPerPixel, const QRect& area) {
+  std::vector<QLine> lines;
+  {
+    Scene scene(ticksPerPixel);
+    lines = VisibleLines(scene, area);
+  }
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    BareLoop(image, area, lines);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["lines"] = double(lines.size());
+}
+
+void BarePaintWholePane(benchmark::State& state) {
+  BarePaint(state, static_cast<std::uint16_t>(state.range(0)), kWholePane);
+}
+// The floor has no cache: the argument only pairs it with each of the pane's two cases.
+void BareRepaintRightQuarter(benchmark::State& state) { BarePaint(state, 64, kRightQuarter); }
+
+BENCHMARK(PaintWholePane)->Name("PaintWholePane/ours")->ArgName("ticks_per_pixel")->Arg(8)->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePaintWholePane)->Name("PaintWholePane/floor:bare-painter")->ArgName("ticks_per_pixel")
+    ->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintRightQuarter)->Name("RepaintRightQuarter/ours")->ArgName("cached")->Arg(1)->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareRepaintRightQuarter)->Name("RepaintRightQuarter/floor:bare-painter")->ArgName("cached")
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

@@ -1,6 +1,7 @@
 // A redraw of a 256-row activity meter (audio levels lighting all nine segments, warm) beside
-// a bare QPainter loop that fills the same rectangles into the same image, in one run. Prints
-// both times per redraw and their ratio.
+// a bare QPainter loop that fills the same rectangles into an image of the same size (the
+// floor), in one run. The ratio is printed after the table.
+#include "bench/PeerRatios.h"
 #include "widgets/CLevelMeterWnd.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -58,37 +58,34 @@ void FillCellBare(QPainter& painter, int top) {
   for (int i = 0; i < 9; ++i) painter.fillRect(QRect(well.left() + 2 * i, well.top() + 1, 1, well.height() - 2), Qt::green);
 }
 
-void BM_MeterRedrawAgainstBarePainter(benchmark::State& state) {
+void MeterRedraw(benchmark::State& state) {
   App();
   LoudRows rows;
   widgets::CLevelMeterWnd meter(&rows);
   meter.resize(kWidth, kRows * kRowHeight);
   QImage image(meter.size(), QImage::Format_RGB32);
   meter.render(&image);  // warm
-  using Clock = std::chrono::steady_clock;
-  Clock::duration meterTime{}, bareTime{};
   for (auto _ : state) {
-    const auto start = Clock::now();
     meter.render(&image);
-    const auto middle = Clock::now();
-    {
-      QPainter painter(&image);
-      painter.fillRect(image.rect(), QColor(185, 185, 196));
-      for (int row = 0; row < kRows; ++row) FillCellBare(painter, row * kRowHeight);
-      painter.fillRect(QRect(kWidth - 1, 0, 1, image.height()), Qt::black);
-    }
-    const auto end = Clock::now();
-    meterTime += middle - start;
-    bareTime += end - middle;
     benchmark::DoNotOptimize(image.constBits());
   }
-  const double iterations = double(state.iterations());
-  const double meterUs = std::chrono::duration<double, std::micro>(meterTime).count() / iterations;
-  const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / iterations;
-  state.counters["meter_us"] = meterUs;
-  state.counters["bare_us"] = bareUs;
-  state.counters["ratio"] = bareUs > 0 ? meterUs / bareUs : 0;
 }
-BENCHMARK(BM_MeterRedrawAgainstBarePainter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeterRedraw)->Name("MeterRedraw/ours")->Unit(benchmark::kMicrosecond);
+
+void BarePainterRedraw(benchmark::State& state) {
+  App();
+  QImage image(kWidth, kRows * kRowHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(185, 185, 196));
+    for (int row = 0; row < kRows; ++row) FillCellBare(painter, row * kRowHeight);
+    painter.fillRect(QRect(kWidth - 1, 0, 1, image.height()), Qt::black);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BarePainterRedraw)->Name("MeterRedraw/floor:bare-painter")->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

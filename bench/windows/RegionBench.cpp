@@ -1,6 +1,7 @@
 // The window shape of a 1000 × 736 picture: our row-run region against Qt's own mask region
 // (QRegion of the QBitmap from createMaskFromColor), on the same picture, both warm. The
 // picture is the size of a main-frame skin bitmap with a rounded, holed shape on white.
+#include "bench/PeerRatios.h"
 #include "content/windows/ui/SkinPainting.h"
 
 #include <QBitmap>
@@ -52,7 +53,7 @@ void BM_CreateRegionFromImage(benchmark::State& state) {
     benchmark::DoNotOptimize(region);
   }
 }
-BENCHMARK(BM_CreateRegionFromImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateRegionFromImage)->Name("WindowShape/ours")->Unit(benchmark::kMillisecond);
 
 void BM_QtMaskRegion(benchmark::State& state) {
   App();
@@ -62,6 +63,8 @@ void BM_QtMaskRegion(benchmark::State& state) {
     benchmark::DoNotOptimize(region);
   }
 }
-BENCHMARK(BM_QtMaskRegion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtMaskRegion)->Name("WindowShape/peer:qt-mask-region")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }
