@@ -45,6 +45,17 @@ class CopyingClient final : public com::ComObject<ICoreAudioClient> {
   int frames = kFrames;
 };
 
+// The first device of mode 0 chosen as the program chooses it: listed, asked for its caps,
+// selected, its parameter set.
+void SelectFirstDevice(CoreAudioDevice& device) {
+  LONG count = 0;
+  device.GetDeviceCount(0, &count);
+  core::CoreAsioCaps caps;
+  device.GetDeviceCaps(0, 0, 0, 0, &caps);
+  device.SelectDevice(0, 0, 0);
+  device.SetDeviceParam(0, 1);
+}
+
 // A device open in mode 0 on a fake two-in, two-out float driver.
 struct FakeDriverStream {
   FakeDriverStream() {
@@ -57,12 +68,7 @@ struct FakeDriverStream {
     device = com::MakeObject<CoreAudioDevice>(backends);
     client = com::MakeObject<CopyingClient>();
     device->SetClient(client.Get());
-    LONG count = 0;
-    device->GetDeviceCount(0, &count);
-    core::CoreAsioCaps caps;
-    device->GetDeviceCaps(0, 0, 0, 0, &caps);
-    device->SelectDevice(0, 0, 0);
-    device->SetDeviceParam(0, 1);
+    SelectFirstDevice(*device);
     core::CoreOpenFormat format;
     ok = device->Open(&format) == S_OK && device->Start() == S_OK && drivers.Loaded();
   }
@@ -149,12 +155,7 @@ double OurClientLoad(const std::function<double()>& sample) {
   auto device = com::MakeObject<CoreAudioDevice>(backends);
   auto client = com::MakeObject<CopyingClient>();
   device->SetClient(client.Get());
-  LONG count = 0;
-  device->GetDeviceCount(0, &count);
-  core::CoreAsioCaps caps;
-  device->GetDeviceCaps(0, 0, 0, 0, &caps);
-  device->SelectDevice(0, 0, 0);
-  device->SetDeviceParam(0, 1);
+  SelectFirstDevice(*device);
   device->SetSampleRate(48000);
   core::CoreOpenFormat format;
   if (device->Open(&format) != S_OK || device->Start() != S_OK) return -1;
