@@ -129,9 +129,9 @@ void DetectionModes(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Arg(
 } // namespace
 
 // Every iteration of a stage first runs the stages before it untimed (the chord tones alone take
-// a quarter of a second), so a stage is timed for 50 ms rather than the default half second
-// (and its floor as long, which keeps their names alike).
-BENCHMARK(BM_ArrangerStage)->Name("ArrangerStage/ours")->Apply(StagesAndModes)->MinTime(0.05)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneReadOfTheMelody)->Name("ArrangerStage/floor:one-read")->Apply(StagesAndModes)->MinTime(0.05)->Unit(benchmark::kMicrosecond);
+// a quarter of a second), so a stage is timed over 20 iterations rather than for the default
+// half second (and its floor too, which keeps their names alike).
+BENCHMARK(BM_ArrangerStage)->Name("ArrangerStage/ours")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneReadOfTheMelody)->Name("ArrangerStage/floor:one-read")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrangerWholeJob)->Name("ArrangerWholeJob/ours")->Apply(DetectionModes)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneReadOfTheMelody)->Name("ArrangerWholeJob/floor:one-read")->Apply(DetectionModes)->Unit(benchmark::kMicrosecond);
