@@ -1,4 +1,7 @@
-// Analysis time of a 5-minute song: 2,000 melody notes at 120 beats per minute in 4/4.
+// Analysis time of a song of 1,000 to 10,000 melody notes (2,000 notes: a 5-minute song at
+// 120 beats per minute in 4/4). Its floor is the one reading of the notes every analysis
+// makes: each note's place summed from the lengths, and its length added to its measure's
+// pitch-class counts.
 
 #include "analysis/Kadra.h"
 
@@ -9,38 +12,41 @@
 
 namespace {
 
+constexpr std::int32_t kTicksPerBeat = 480;
+
 // A song of verses and choruses with a little variation per pass, phrase-ending long notes
-// and a rest between sections, 2,000 notes over 600 beats (5 minutes at 120 bpm).
-std::vector<KadraInputNote> FiveMinuteSong(std::int32_t ticksPerBeat) {
+// and a rest between sections, `count` notes over 0.3 beats a note (2,000 notes: 600 beats,
+// 5 minutes at 120 bpm).
+std::vector<KadraInputNote> Song(std::size_t count, std::int32_t ticksPerBeat) {
   const std::int32_t verse[] = {60, 62, 64, 65, 67, 65, 64, 62, 60, 64, 67, 72, 71, 69, 67, 65};
   const std::int32_t chorus[] = {72, 71, 69, 67, 69, 71, 72, 74, 76, 74, 72, 71, 69, 67, 65, 64};
   std::vector<KadraInputNote> notes;
   std::int32_t pass = 0;
   std::int64_t ticks = 0;
-  const std::int64_t songTicks = 600LL * ticksPerBeat;
-  while (static_cast<std::int32_t>(notes.size()) < 2000) {
+  const std::int64_t songTicks = static_cast<std::int64_t>(count) * 3 / 10 * ticksPerBeat;
+  while (notes.size() < count) {
     const std::int32_t* tune = (pass / 2) % 2 == 0 ? verse : chorus;
     const std::int32_t lift = (pass % 3) * 2;
-    for (std::int32_t i = 0; i < 16 && notes.size() < 2000; ++i) {
+    for (std::int32_t i = 0; i < 16 && notes.size() < count; ++i) {
       const bool phraseEnd = i % 8 == 7;
       const std::int32_t length = phraseEnd ? ticksPerBeat : ticksPerBeat / 4;
       notes.push_back({tune[i] + lift, length, -1});
       ticks += length;
     }
     ++pass;
-    if (pass % 8 == 0 && notes.size() < 2000) {
+    if (pass % 8 == 0 && notes.size() < count) {
       notes.push_back({KADRA_REST_PITCH, 4 * ticksPerBeat, -1});
       ticks += 4 * ticksPerBeat;
     }
   }
-  // Spread the notes over five minutes: the last note holds to the end.
+  // Spread the notes over the song: the last note holds to the end.
   if (ticks < songTicks) notes.back().length += static_cast<std::int32_t>(songTicks - ticks);
   return notes;
 }
 
-void BM_AnalyseFiveMinuteSong(benchmark::State& state) {
-  const std::int32_t ticksPerBeat = 480;
-  const std::vector<KadraInputNote> notes = FiveMinuteSong(ticksPerBeat);
+void BM_AnalyseSong(benchmark::State& state) {
+  const std::int32_t ticksPerBeat = kTicksPerBeat;
+  const std::vector<KadraInputNote> notes = Song(static_cast<std::size_t>(state.range(0)), ticksPerBeat);
   std::int64_t total = 0;
   for (const KadraInputNote& note : notes) total += note.length;
   KadraInput input{};
@@ -60,6 +66,23 @@ void BM_AnalyseFiveMinuteSong(benchmark::State& state) {
     KadraforAA_free(&result);
   }
 }
-BENCHMARK(BM_AnalyseFiveMinuteSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseSong)->Name("AnalyseSong/ours")->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void OneReadOfTheNotes(benchmark::State& state) {
+  const std::vector<KadraInputNote> notes = Song(static_cast<std::size_t>(state.range(0)), kTicksPerBeat);
+  const std::int64_t measureTicks = 4 * kTicksPerBeat;
+  for (auto _ : state) {
+    std::vector<std::int64_t> counts;
+    std::int64_t place = 0;
+    for (const KadraInputNote& note : notes) {
+      const auto measure = static_cast<std::size_t>(place / measureTicks);
+      if (counts.size() < 12 * (measure + 1)) counts.resize(12 * (measure + 1));
+      if (note.pitch != KADRA_REST_PITCH) counts[12 * measure + static_cast<std::size_t>(note.pitch % 12)] += note.length;
+      place += note.length;
+    }
+    benchmark::DoNotOptimize(counts.data());
+  }
+}
+BENCHMARK(OneReadOfTheNotes)->Name("AnalyseSong/floor:one-read")->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

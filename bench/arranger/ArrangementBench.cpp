@@ -1,14 +1,17 @@
 // A whole arrangement of a 3-minute song (90 measures of 4/4 at 120 per minute) on the panel:
 // Create (the analysis job, the style laid, the chords written), then the whole accompaniment
-// rendered through the document's event windows. Beside it, in the same run, mma renders the
-// chord sequence the arrangement wrote for the same length with one of its grooves. The
-// counters give each phase, mma's time and the ratio of ours to mma's.
+// rendered through the document's event windows; the panel is opened before timing. Beside
+// it, in the same run, mma renders the chord sequence the arrangement wrote for the same
+// length with one of its grooves. mma starts as a new process and ours runs in this one, so
+// the peer's time is its run of the song less its run of a one-measure song (its start-up and
+// groove loading, a counter of its own). The counters give each of our phases.
 #include "platform/sys/tests/TestFolder.h"
 #include "plugins/arranger/tests/RecordingEventList.h"
 #include "plugins/arranger/tests/panel/PanelRig.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -36,16 +39,19 @@ std::string MmaSong(CAutoAccompDocument& doc) {
   return text;
 }
 
-void BM_WholeArrangementBesideMma(benchmark::State& state) {
-  const sys::test::TestFolder scratch;
-  double create = 0, render = 0, mma = 0;
+/// A panel that has opened the song, or a skip saying why not.
+CAutoAccompView* OpenPanel(benchmark::State& state, arrangertest::PanelRig& rig) {
+  CAutoAccompView* panel = rig.OpenWithMelody(kMeasures);
+  if (!panel) state.SkipWithError("the panel did not open");
+  return panel;
+}
+
+void WholeArrangement(benchmark::State& state) {
+  double create = 0, render = 0;
   for (auto _ : state) {
     arrangertest::PanelRig rig;
-    CAutoAccompView* panel = rig.OpenWithMelody(kMeasures);
-    if (!panel) {
-      state.SkipWithError("the panel did not open");
-      return;
-    }
+    CAutoAccompView* panel = OpenPanel(state, rig);
+    if (!panel) return;
     const Clock::time_point start = Clock::now();
     panel->OnCreateAccomp();
     const Clock::time_point created = Clock::now();
@@ -57,24 +63,48 @@ void BM_WholeArrangementBesideMma(benchmark::State& state) {
       state.SkipWithError("nothing was arranged");
       return;
     }
-    std::ofstream(scratch.Path() + "/song.mma") << MmaSong(*rig.doc);
-    const Clock::time_point mmaStart = Clock::now();
-    const std::string command = "mma -f " + scratch.Path() + "/song.mid " + scratch.Path() + "/song.mma >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("mma is not installed or failed");
-      return;
-    }
-    const Clock::time_point mmaEnd = Clock::now();
+    state.SetIterationTime(Seconds(start, rendered));
     create += Seconds(start, created);
     render += Seconds(created, rendered);
-    mma += Seconds(mmaStart, mmaEnd);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["create_s"] = create / runs;
   state.counters["render_s"] = render / runs;
-  state.counters["mma_s"] = mma / runs;
-  state.counters["ours_to_mma"] = (create + render) / mma;
 }
-BENCHMARK(BM_WholeArrangementBesideMma)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholeArrangement)->Name("WholeArrangement/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Seconds mma takes to render `mmaFile`; negative when it failed.
+double MmaSeconds(const std::string& folder, const std::string& mmaFile) {
+  const std::string command = "mma -f " + folder + "/song.mid " + folder + "/" + mmaFile + " >/dev/null 2>&1";
+  const Clock::time_point start = Clock::now();
+  if (std::system(command.c_str()) != 0) return -1;
+  return Seconds(start, Clock::now());
+}
+
+void Mma(benchmark::State& state) {
+  const sys::test::TestFolder scratch;
+  {
+    arrangertest::PanelRig rig;
+    CAutoAccompView* panel = OpenPanel(state, rig);
+    if (!panel) return;
+    panel->OnCreateAccomp();
+    const std::string song = MmaSong(*rig.doc);
+    std::ofstream(scratch.Path() + "/song.mma") << song;
+    std::ofstream(scratch.Path() + "/start.mma") << song.substr(0, song.find("\n2 ") + 1);
+  }
+  double startup = 0;
+  for (auto _ : state) {
+    const double whole = MmaSeconds(scratch.Path(), "song.mma");
+    const double start = MmaSeconds(scratch.Path(), "start.mma");
+    if (whole < 0 || start < 0) {
+      state.SkipWithError("mma is not installed or failed");
+      return;
+    }
+    state.SetIterationTime(std::max(0.0, whole - start));
+    startup += start;
+  }
+  state.counters["startup_s"] = startup / static_cast<double>(state.iterations());
+}
+BENCHMARK(Mma)->Name("WholeArrangement/peer:mma")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

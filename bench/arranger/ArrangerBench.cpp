@@ -1,12 +1,15 @@
 // The arrangement analysis of a 3-minute song (90 measures of 4/4 at 120 beats per minute, a
-// melody of eighths and quarters in verses and choruses), stage by stage. Each benchmark
-// reports the song's playing time beside the stage's time.
+// melody of eighths and quarters in verses and choruses), stage by stage and as a whole job.
+// Each benchmark reports the song's playing time beside the stage's time. The floor of every
+// stage and of the job is the one reading of the melody they all make: each note's length
+// added to its half measure's pitch-class weights, from a plain vector of the same notes.
 #include "plugins/arranger/analysis/CAaEngine.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,19 +18,31 @@ using namespace arranger;
 constexpr int kMeasures = 90;
 constexpr double kSongSeconds = kMeasures * 4 * 0.5;
 
+struct MelodyNote {
+  int start;
+  int pitch;
+  int length;
+};
+
+std::vector<MelodyNote> Melody() {
+  static constexpr int kVerse[8] = {67, 69, 71, 72, 74, 72, 71, 69};
+  static constexpr int kChorus[8] = {74, 76, 78, 79, 78, 76, 74, 71};
+  std::vector<MelodyNote> notes;
+  for (int m = 0; m < kMeasures; ++m) {
+    const int* tune = (m / 8) % 2 ? kChorus : kVerse;
+    const bool phraseEnd = m % 4 == 3;
+    for (int i = 0; i < (phraseEnd ? 2 : 8); ++i) {
+      const int length = phraseEnd ? 1920 : 480;
+      notes.push_back({m * 3840 + i * length, tune[(i + m) % 8] - (m % 3), length - 40});
+    }
+  }
+  return notes;
+}
+
 struct ThreeMinuteSong {
   ThreeMinuteSong() {
     const DWORD block = song.AddBlock(0, kMeasures * 3840);
-    static constexpr int kVerse[8] = {67, 69, 71, 72, 74, 72, 71, 69};
-    static constexpr int kChorus[8] = {74, 76, 78, 79, 78, 76, 74, 71};
-    for (int m = 0; m < kMeasures; ++m) {
-      const int* tune = (m / 8) % 2 ? kChorus : kVerse;
-      const bool phraseEnd = m % 4 == 3;
-      for (int i = 0; i < (phraseEnd ? 2 : 8); ++i) {
-        const int length = phraseEnd ? 1920 : 480;
-        song.AddNote(block, m * 3840 + i * length, tune[(i + m) % 8] - (m % 3), length - 40);
-      }
-    }
+    for (const MelodyNote& note : Melody()) song.AddNote(block, note.start, note.pitch, note.length);
     song.SelectMelody({block});
   }
   arrangertest::ArrangerSong song;
@@ -92,11 +107,31 @@ void BM_ArrangerWholeJob(benchmark::State& state) {
   state.counters["song_seconds"] = kSongSeconds;
 }
 
-} // namespace
+void OneReadOfTheMelody(benchmark::State& state) {
+  const std::vector<MelodyNote> notes = Melody();
+  constexpr int kHalfMeasure = 1920;
+  for (auto _ : state) {
+    std::vector<int> weights(12 * 2 * kMeasures);
+    for (const MelodyNote& note : notes)
+      weights[static_cast<std::size_t>(12 * (note.start / kHalfMeasure) + note.pitch % 12)] += note.length;
+    benchmark::DoNotOptimize(weights.data());
+  }
+  state.counters["song_seconds"] = kSongSeconds;
+}
 
 // Stages: 0 read and quantise, 1 keys, 2 scenes, 3 chord rhythm and tones, 4 chord detection,
 // 5 assignment; second argument the detection mode.
-BENCHMARK(BM_ArrangerStage)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 6}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArrangerWholeJob)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+void StagesAndModes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 6}});
+}
+void DetectionModes(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Arg(6); }
+
+} // namespace
+
+// Every iteration of a stage first runs the stages before it untimed (the chord tones alone take
+// a quarter of a second), so a stage is timed over 20 iterations rather than for the default
+// half second (and its floor too, which keeps their names alike).
+BENCHMARK(BM_ArrangerStage)->Name("ArrangerStage/ours")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneReadOfTheMelody)->Name("ArrangerStage/floor:one-read")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrangerWholeJob)->Name("ArrangerWholeJob/ours")->Apply(DetectionModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneReadOfTheMelody)->Name("ArrangerWholeJob/floor:one-read")->Apply(DetectionModes)->Unit(benchmark::kMicrosecond);

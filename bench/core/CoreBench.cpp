@@ -1,7 +1,9 @@
 // The device core's MIDI output: how many scheduled events the pump sends per second on a
-// virtual clock (warm: the engines are built once), and, in real time on the loopback
-// devices, the 99th-percentile lateness of scheduled notes beside the lateness of the
-// platform's periodic timer measured in the same run, with their ratio.
+// virtual clock (warm: the engines are built once) beside its floor, the same events queued
+// in a plain vector and copied out to a plain output list; and, in real time on the loopback
+// devices, the 99th-percentile lateness of scheduled notes beside its floor, the lateness of
+// the platform's periodic timer (which drives the pump) over as long. The lateness rows report
+// the 99th percentile as their time.
 
 #include "core/CoreClock.h"
 #include "core/CoreEngines.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -60,7 +63,37 @@ void PumpEvents(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(PumpEvents);
+BENCHMARK(PumpEvents)->Name("PumpEvents/ours");
+
+// The same 120 events per iteration, queued and then sent by one walk of the queue that checks
+// each event's track and copies its message to the port's output list.
+void PumpFloor(benchmark::State& state) {
+  constexpr int kEvents = 120;
+  std::vector<core::CoreMidiEvent> queue;
+  std::vector<DWORD> sent;
+  queue.reserve(kEvents);
+  sent.reserve(kEvents);
+  const DWORD tracks[] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    for (int i = 0; i < kEvents; i += 3) {
+      core::CoreMidiEvent event;
+      event.track = i % 4;
+      event.message = core::ShortMessage(0x90, static_cast<BYTE>(36 + i % 60), 100);
+      queue.push_back(event);
+      event.message = core::ShortMessage(0xB0, 1, static_cast<BYTE>(i));
+      queue.push_back(event);
+      event.message = core::ShortMessage(0x80, static_cast<BYTE>(36 + i % 60), 0);
+      queue.push_back(event);
+    }
+    sent.clear();
+    for (const core::CoreMidiEvent& event : queue)
+      if (event.wait == 0 && tracks[event.track] == 0) sent.push_back(event.message);
+    queue.clear();
+    benchmark::DoNotOptimize(sent.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(PumpFloor)->Name("PumpEvents/floor:vector-copy");
 
 DWORD MicrosecondsNow(void*) {
   return static_cast<DWORD>(
@@ -78,20 +111,20 @@ struct Stamps final : midi::MidiInputSink {
   std::atomic<int> count{0};
 };
 
-// The periodic timer's own lateness behind its grid, in microseconds.
-struct TimerLateness {
+// The periodic timer's ticks, in microseconds since it was set.
+struct TimerTicks {
   Clock::time_point start;
-  std::vector<long> late = std::vector<long>(2048);
+  std::vector<long> at = std::vector<long>(2048);
   std::atomic<int> count{0};
 };
 
 void RecordTimer(UINT, UINT, sys::DWORD_PTR user, sys::DWORD_PTR, sys::DWORD_PTR) {
-  auto& l = *reinterpret_cast<TimerLateness*>(user);
-  const int n = l.count.load();
-  if (n >= static_cast<int>(l.late.size())) return;
-  const auto since = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - l.start);
-  l.late[n] = since.count() % 4000;
-  l.count.store(n + 1);
+  auto& ticks = *reinterpret_cast<TimerTicks*>(user);
+  const int n = ticks.count.load();
+  if (n >= static_cast<int>(ticks.at.size())) return;
+  ticks.at[static_cast<std::size_t>(n)] =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - ticks.start).count());
+  ticks.count.store(n + 1);
 }
 
 long Percentile99(std::vector<long> values) {
@@ -100,10 +133,14 @@ long Percentile99(std::vector<long> values) {
   return values[std::min(values.size() - 1, values.size() * 99 / 100)];
 }
 
+constexpr int kNotes = 60;
+constexpr long kTickUs = 500;
+constexpr LONG kApartTicks = 80;
+constexpr int kNotesMs = kNotes * 40 + 200;
+
 // In real time: 60 notes 40 ms apart (80 ticks of 500 microseconds at resolution 960 and
 // 480000 microseconds per quarter). A note's lateness is its send time behind the first
-// note's plus its distance in ticks. Both figures are warm (the engines and the timer run
-// before measuring starts).
+// note's plus its distance in ticks. Warm: the engines run before measuring starts.
 void ScheduledNoteLateness(benchmark::State& state) {
   auto system = LoopbackSystem(&MicrosecondsNow);
   core::CoreServices services;
@@ -117,15 +154,8 @@ void ScheduledNoteLateness(benchmark::State& state) {
   const DWORD track = 0;
   engines.out.SetTrackStates(1, &track);
   engines.timebase.SetTempo(480000);
-  constexpr int kNotes = 60;
-  constexpr long kTickUs = 500;
-  constexpr LONG kApartTicks = 80;
   for (auto _ : state) {
     stamps.count = 0;
-    TimerLateness timer;
-    timer.start = Clock::now();
-    const UINT id = sys::timeSetEvent(4, 1, &RecordTimer, reinterpret_cast<sys::DWORD_PTR>(&timer),
-                                      sys::TIME_PERIODIC);
     engines.timebase.StartClock(4, 1);
     engines.timebase.TransportCommand(1, 0);
     for (int i = 0; i < kNotes; ++i) {
@@ -137,24 +167,46 @@ void ScheduledNoteLateness(benchmark::State& state) {
       event.message = core::ShortMessage(0x80, 60, 0);
       engines.out.Schedule(event, false);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kNotes * 40 + 200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kNotesMs));
     engines.timebase.StopClock();
-    sys::timeKillEvent(id);
     const int received = stamps.count.load();
     std::vector<long> notes;
     for (int i = 1; i < received; ++i) {
       const long expected = static_cast<long>(stamps.stamps[0]) + i * kApartTicks * kTickUs;
       notes.push_back(std::max(0L, static_cast<long>(stamps.stamps[i]) - expected));
     }
-    const std::vector<long> ticks(timer.late.begin(), timer.late.begin() + timer.count.load());
     const long noteP99 = Percentile99(notes);
-    const long timerP99 = Percentile99(ticks);
+    state.SetIterationTime(static_cast<double>(noteP99) * 1e-6);
     state.counters["notes"] = received;
     state.counters["note_p99_us"] = static_cast<double>(noteP99);
-    state.counters["timer_p99_us"] = static_cast<double>(timerP99);
-    state.counters["ratio"] = timerP99 > 0 ? static_cast<double>(noteP99) / timerP99 : 0.0;
   }
 }
-BENCHMARK(ScheduledNoteLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScheduledNoteLateness)
+    ->Name("ScheduledNoteLateness/ours")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The periodic timer's 4-ms grid on its own, for as long as the notes take; its lateness is
+// measured as the notes' is, from its first tick.
+void TimerLatenessFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    TimerTicks timer;
+    timer.start = Clock::now();
+    const UINT id = sys::timeSetEvent(4, 1, &RecordTimer, reinterpret_cast<sys::DWORD_PTR>(&timer),
+                                      sys::TIME_PERIODIC);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kNotesMs));
+    sys::timeKillEvent(id);
+    // As for the notes: each tick behind the first one's time plus its distance on the grid,
+    // the nearest grid point (the timer skips the ticks it missed).
+    std::vector<long> late;
+    for (int i = 1; i < timer.count.load(); ++i) {
+      const long since = timer.at[static_cast<std::size_t>(i)] - timer.at[0];
+      late.push_back(std::max(0L, since - 4000L * std::lround(static_cast<double>(since) / 4000.0)));
+    }
+    const long timerP99 = Percentile99(late);
+    state.SetIterationTime(static_cast<double>(timerP99) * 1e-6);
+    state.counters["timer_p99_us"] = static_cast<double>(timerP99);
+  }
+}
+BENCHMARK(TimerLatenessFloor)
+    ->Name("ScheduledNoteLateness/floor:periodic-timer")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

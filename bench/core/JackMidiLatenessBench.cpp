@@ -1,5 +1,8 @@
 // MIDI output lateness on JACK, against jack_midi_dump's timestamps, on a `jackd -d dummy`
 // server of the benchmark's own (48 kHz, 256 frames a period):
+// The scheduled notes are ours; the messages sent straight to the output are their floor (the
+// output alone, without the pump): each row's time is its mean of frames off, early or late
+// and before rounding to whole frames (most messages are within a frame), in seconds at 48 kHz.
 // - JackMessageLateness: messages sent straight to the output at times anywhere within a
 //   period; each is due one period after it was sent, on the line the messages' arrival frames
 //   keep against their send times on the system clock (core/tests/FrameGrid.h: a line a few
@@ -177,6 +180,7 @@ struct Run {
   int writtenLate = 0;         // messages our output had after their frame had passed
   double serverPpm = 0;        // its pace off the nominal rate by the line its cycles kept, parts per million
   std::int64_t dumpOffProbe = 0;
+  double meanFramesOff = 0;    // of the frames off before rounding, whichever way
   double serverPace = 0;       // frames per system-clock frame; 0 when not measured
   std::optional<double> latencyBeyondPeriod; // messages sent now: median frames beyond a period
 };
@@ -224,6 +228,7 @@ void Measure(benchmark::State& state, const std::function<Run(JackBench&)>& run)
     state.counters["heard"] = static_cast<double>(off.size());
     state.counters["p50_frames"] = at(50);
     state.counters["p99_frames"] = at(99);
+    state.SetIterationTime(last.meanFramesOff / kRate);
     state.counters["max_frames"] = static_cast<double>(off.back());
     state.counters["xruns"] = last.xruns;
     state.counters["runs"] = runs;
@@ -270,7 +275,9 @@ Run MessageLateness(JackBench& jack) {
   const core::testing::FrameGrid line = core::testing::FitFrameLine(sentAt, arrived);
   for (int i = 0; i < kMessages; ++i) {
     const double off = line.offGrid[i];
-    run.off.push_back(std::llround(std::copysign(std::max(0.0, std::abs(off) - halfGap[i]), off)));
+    const double beyondGap = std::max(0.0, std::abs(off) - halfGap[i]);
+    run.off.push_back(std::llround(std::copysign(beyondGap, off)));
+    run.meanFramesOff += beyondGap / kMessages;
   }
   const std::optional<JackProbe::CycleLine> server = jack.Steady();
   run.steady = server.has_value();
@@ -287,7 +294,8 @@ Run MessageLateness(JackBench& jack) {
 }
 
 void JackMessageLateness(benchmark::State& state) { Measure(state, &MessageLateness); }
-BENCHMARK(JackMessageLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JackMessageLateness)
+    ->Name("JackLateness/floor:direct-send")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 Run ScheduledNoteLateness(JackBench& jack) {
   Run run;
@@ -333,7 +341,10 @@ Run ScheduledNoteLateness(JackBench& jack) {
   // The grid the notes keep at the server's pace; a note's own lateness does not move it, so
   // the line stands for the due frames.
   const core::testing::FrameGrid grid = core::testing::FitFrameGrid(arrived);
-  for (const double off : grid.offGrid) run.off.push_back(std::llround(off));
+  for (const double off : grid.offGrid) {
+    run.off.push_back(std::llround(off));
+    run.meanFramesOff += std::abs(off) / static_cast<double>(grid.offGrid.size());
+  }
   run.serverPace = grid.spacing / kApartFrames;
   const std::optional<JackProbe::CycleLine> server = jack.Steady();
   run.steady = server.has_value();
@@ -342,6 +353,7 @@ Run ScheduledNoteLateness(JackBench& jack) {
 }
 
 void JackScheduledNoteLateness(benchmark::State& state) { Measure(state, &ScheduledNoteLateness); }
-BENCHMARK(JackScheduledNoteLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JackScheduledNoteLateness)
+    ->Name("JackLateness/ours")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

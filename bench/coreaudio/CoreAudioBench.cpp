@@ -1,8 +1,10 @@
 // The device core's per-block cost. (1) Warm, in one process: a client that copies its inputs
 // to its outputs, called through the low-latency mode's buffer switch (conversion, host call,
-// statistics and sample clock) beside the same client called by a bare loop; the ratio is the
-// device's overhead. (2) On `jackd -d dummy`: the server's DSP load with our client streaming
-// beside a bare libjack client doing the same copy, each measured for two seconds.
+// statistics and sample clock) beside its floor, the same client called by a bare loop; the
+// ratio is the device's overhead. (2) On `jackd -d dummy`, a server of each side's own: the
+// server's DSP load with our client streaming beside a bare libjack client doing the same
+// copy, each sampled for two seconds. The time reported is the DSP load's share of a period
+// (the processing time per cycle), the load itself a counter.
 #include "core/audio/CoreAudioDevice.h"
 #include "core/tests/DummyJackServer.h"
 #include "platform/audio/FakeAsioDriver.h"
@@ -14,6 +16,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -41,6 +45,17 @@ class CopyingClient final : public com::ComObject<ICoreAudioClient> {
   int frames = kFrames;
 };
 
+// The first device of mode 0 chosen as the program chooses it: listed, asked for its caps,
+// selected, its parameter set.
+void SelectFirstDevice(CoreAudioDevice& device) {
+  LONG count = 0;
+  device.GetDeviceCount(0, &count);
+  core::CoreAsioCaps caps;
+  device.GetDeviceCaps(0, 0, 0, 0, &caps);
+  device.SelectDevice(0, 0, 0);
+  device.SetDeviceParam(0, 1);
+}
+
 // A device open in mode 0 on a fake two-in, two-out float driver.
 struct FakeDriverStream {
   FakeDriverStream() {
@@ -53,12 +68,7 @@ struct FakeDriverStream {
     device = com::MakeObject<CoreAudioDevice>(backends);
     client = com::MakeObject<CopyingClient>();
     device->SetClient(client.Get());
-    LONG count = 0;
-    device->GetDeviceCount(0, &count);
-    core::CoreAsioCaps caps;
-    device->GetDeviceCaps(0, 0, 0, 0, &caps);
-    device->SelectDevice(0, 0, 0);
-    device->SetDeviceParam(0, 1);
+    SelectFirstDevice(*device);
     core::CoreOpenFormat format;
     ok = device->Open(&format) == S_OK && device->Start() == S_OK && drivers.Loaded();
   }
@@ -98,7 +108,7 @@ void BM_BlockThroughDevice(benchmark::State& state) {
   for (auto _ : state) stream.drivers.Loaded()->RunHalf(half ^= 1);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BlockThroughDevice);
+BENCHMARK(BM_BlockThroughDevice)->Name("DeviceBlock/ours");
 
 void BM_BlockBareLoop(benchmark::State& state) {
   BareLoop loop;
@@ -106,30 +116,7 @@ void BM_BlockBareLoop(benchmark::State& state) {
   for (auto _ : state) loop.Run(half ^= 1);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BlockBareLoop);
-
-// Both, warm, in one run: ns per block of each and their ratio.
-void BM_DeviceOverBareRatio(benchmark::State& state) {
-  FakeDriverStream stream;
-  if (!stream.ok) return state.SkipWithError("the fake driver did not open");
-  BareLoop loop;
-  constexpr int kBlocks = 20000;
-  double deviceNs = 0, bareNs = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBlocks; ++i) stream.drivers.Loaded()->RunHalf(i & 1);
-    auto t1 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBlocks; ++i) loop.Run(i & 1);
-    auto t2 = std::chrono::steady_clock::now();
-    deviceNs += std::chrono::duration<double, std::nano>(t1 - t0).count() / kBlocks;
-    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count() / kBlocks;
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["device_ns_per_block"] = deviceNs / n;
-  state.counters["bare_ns_per_block"] = bareNs / n;
-  state.counters["ratio"] = deviceNs / bareNs;
-}
-BENCHMARK(BM_DeviceOverBareRatio)->Iterations(20);
+BENCHMARK(BM_BlockBareLoop)->Name("DeviceBlock/floor:bare-call");
 
 // Samples the server's DSP load (percent) every 100 ms for two seconds and averages it.
 double AverageDspLoad(jack_client_t* observer) {
@@ -157,62 +144,80 @@ struct BareJackClient {
   jack_port_t* out[2] = {};
 };
 
-void BM_JackServerLoad(benchmark::State& state) {
+// Our device in mode 0 streaming through the JACK driver, for as long as `sample` runs.
+double OurClientLoad(const std::function<double()>& sample) {
+  ::audio::DrivenClock clock;
+  ::audio::FakePcmBackend pcm(clock);
+  ::audio::JackDriverList jack;
+  CoreAudioBackends backends;
+  backends.pcm = {&pcm};
+  backends.asio = &jack;
+  auto device = com::MakeObject<CoreAudioDevice>(backends);
+  auto client = com::MakeObject<CopyingClient>();
+  device->SetClient(client.Get());
+  SelectFirstDevice(*device);
+  device->SetSampleRate(48000);
+  core::CoreOpenFormat format;
+  if (device->Open(&format) != S_OK || device->Start() != S_OK) return -1;
+  const double load = sample();
+  device->Stop();
+  return load;
+}
+
+// The bare libjack client doing the same copy, for as long as `sample` runs.
+double BareClientLoad(const std::function<double()>& sample) {
+  BareJackClient bareClient;
+  jack_status_t status{};
+  jack_client_t* client = jack_client_open("bare", JackNoStartServer, &status);
+  if (!client) return -1;
+  for (int c = 0; c < 2; ++c) {
+    const std::string n = std::to_string(c + 1);
+    bareClient.in[c] = jack_port_register(client, ("in_" + n).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    bareClient.out[c] = jack_port_register(client, ("out_" + n).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  }
+  jack_set_process_callback(client, &BareJackClient::Process, &bareClient);
+  jack_activate(client);
+  for (int c = 0; c < 2; ++c) {
+    const std::string n = std::to_string(c + 1);
+    jack_connect(client, ("system:capture_" + n).c_str(), jack_port_name(bareClient.in[c]));
+    jack_connect(client, jack_port_name(bareClient.out[c]), ("system:playback_" + n).c_str());
+  }
+  const double load = sample();
+  jack_deactivate(client);
+  jack_client_close(client);
+  return load;
+}
+
+// One side's client on a fresh dummy server; the iteration's time is the load's share of a
+// period of 256 frames at 48 kHz.
+void JackServerLoad(benchmark::State& state, double (*stream)(const std::function<double()>&)) {
   core::testing::DummyJackServer server(48000, kFrames);
   if (!server.Running()) return state.SkipWithError("jackd -d dummy did not start");
   jack_status_t status{};
   jack_client_t* observer = jack_client_open("observer", JackNoStartServer, &status);
   if (!observer) return state.SkipWithError("no observer client");
-  double ours = 0, bare = 0;
+  double sum = 0;
   for (auto _ : state) {
-    {
-      ::audio::DrivenClock clock;
-      ::audio::FakePcmBackend pcm(clock);
-      ::audio::JackDriverList jack;
-      CoreAudioBackends backends;
-      backends.pcm = {&pcm};
-      backends.asio = &jack;
-      auto device = com::MakeObject<CoreAudioDevice>(backends);
-      auto client = com::MakeObject<CopyingClient>();
-      device->SetClient(client.Get());
-      LONG count = 0;
-      device->GetDeviceCount(0, &count);
-      core::CoreAsioCaps caps;
-      device->GetDeviceCaps(0, 0, 0, 0, &caps);
-      device->SelectDevice(0, 0, 0);
-      device->SetDeviceParam(0, 1);
-      device->SetSampleRate(48000);
-      core::CoreOpenFormat format;
-      if (device->Open(&format) != S_OK || device->Start() != S_OK) return state.SkipWithError("mode 0 did not open");
-      ours += AverageDspLoad(observer);
-      device->Stop();
+    const double load = stream([observer] {
+      // The server's load is a running average: the graph's change as the client joins settles
+      // first.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      return AverageDspLoad(observer);
+    });
+    if (load < 0) {
+      state.SkipWithError("the client did not stream");
+      break;
     }
-    {
-      BareJackClient bareClient;
-      jack_client_t* client = jack_client_open("bare", JackNoStartServer, &status);
-      for (int c = 0; c < 2; ++c) {
-        const std::string n = std::to_string(c + 1);
-        bareClient.in[c] = jack_port_register(client, ("in_" + n).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        bareClient.out[c] = jack_port_register(client, ("out_" + n).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-      }
-      jack_set_process_callback(client, &BareJackClient::Process, &bareClient);
-      jack_activate(client);
-      for (int c = 0; c < 2; ++c) {
-        const std::string n = std::to_string(c + 1);
-        jack_connect(client, ("system:capture_" + n).c_str(), jack_port_name(bareClient.in[c]));
-        jack_connect(client, jack_port_name(bareClient.out[c]), ("system:playback_" + n).c_str());
-      }
-      bare += AverageDspLoad(observer);
-      jack_deactivate(client);
-      jack_client_close(client);
-    }
+    state.SetIterationTime(load / 100 * kFrames / 48000.0);
+    sum += load;
   }
   jack_client_close(observer);
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["ours_dsp_load_percent"] = ours / n;
-  state.counters["bare_dsp_load_percent"] = bare / n;
-  state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+  state.counters["dsp_load_percent"] = sum / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_JackServerLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_CAPTURE(JackServerLoad, ours, &OurClientLoad)
+    ->Name("JackServerLoad/ours")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JackServerLoad, floor, &BareClientLoad)
+    ->Name("JackServerLoad/floor:bare-jack-client")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,23 +1,20 @@
 // The mixer's two handlers of the player's outgoing event lists (the rewrite of volumes and
-// master volumes, and the watch that raises the meters) over 10,000 events of a 16-channel
-// song, beside a plain walk of the same list with the same filter in the same run. The
-// ratio handler / walk is printed as a counter.
+// master volumes, and the watch that raises the meters) over 1,000 to 100,000 events of a
+// 16-channel song, beside their floor: a plain walk of the same list with the same filter,
+// reading each event as the handlers do. All warm: the list is built before timing.
 #include "plugins/mixer/MidiVolumeTracker.h"
 #include "player/tests/FakeEventList.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
 
-constexpr int kEvents = 10000;
 constexpr DWORD kPort = 1;
 constexpr DWORD kWalkFilter = MPSYS_EX1 | MPSYS_EX2 | MPPROG_CHNG | MPCNTRL_CHNG | MPPATCH | MPNOTE_ON | MPNOTE_OFF;
 
-com::ComPtr<player::testing::FakeEventList> SongList() {
+com::ComPtr<player::testing::FakeEventList> SongList(std::int64_t events) {
   auto list = com::MakeObject<player::testing::FakeEventList>();
-  for (int i = 0; i < kEvents; ++i) {
+  for (int i = 0; i < events; ++i) {
     const DWORD channel = static_cast<DWORD>(i % 16);
     tagMPEVENT e{};
     e.dwPortID = kPort;
@@ -35,8 +32,8 @@ com::ComPtr<player::testing::FakeEventList> SongList() {
   return list;
 }
 
-double WalkSeconds(IMPEventList* list) {
-  const auto start = std::chrono::steady_clock::now();
+/// The walk every handler makes: each event the filter lets through, read and cleared.
+void PlainWalk(IMPEventList* list) {
   DWORD position = 0, cursor = 0;
   tagMPEVENT event{};
   for (HRESULT hr = list->MPGetFirst(&position, &event, &cursor, kWalkFilter); hr == S_OK && position;
@@ -44,41 +41,42 @@ double WalkSeconds(IMPEventList* list) {
     benchmark::DoNotOptimize(event.byPost2);
     ClearMPEvent(event);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 template <class Handler>
-void HandlerAgainstPlainWalk(benchmark::State& state, Handler&& handler) {
+void RunHandler(benchmark::State& state, Handler&& handler) {
   mixer::CTrackMap map;
   map.GetBackingPart().channels = {1, 2, 3, 4, 5, 6};
   map.GetBackingPart().volumeScale = 80;
   mixer::MidiVolumeTracker tracker;
   tracker.Load({{kPort, false, {}}});
-  auto list = SongList();
-  double handled = 0, walked = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    handler(tracker, list.Get(), map);
-    handled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    walked += WalkSeconds(list.Get());
-  }
-  state.counters["handler/walk"] = walked > 0 ? handled / walked : 0;
+  auto list = SongList(state.range(0));
+  for (auto _ : state) handler(tracker, list.Get(), map);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void RewriteEventList(benchmark::State& state) {
-  HandlerAgainstPlainWalk(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
+  RunHandler(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
     benchmark::DoNotOptimize(t.RewriteEventList(l, m));
   });
 }
 
 void WatchEventList(benchmark::State& state) {
-  HandlerAgainstPlainWalk(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
+  RunHandler(state, [](mixer::MidiVolumeTracker& t, IMPEventList* l, mixer::CTrackMap& m) {
     benchmark::DoNotOptimize(t.WatchEventList(l, m));
   });
 }
 
+void WalkFloor(benchmark::State& state) {
+  auto list = SongList(state.range(0));
+  for (auto _ : state) PlainWalk(list.Get());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
-BENCHMARK(RewriteEventList)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WatchEventList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RewriteEventList)->Name("RewriteEventList/ours")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkFloor)->Name("RewriteEventList/floor:plain-walk")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WatchEventList)->Name("WatchEventList/ours")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkFloor)->Name("WatchEventList/floor:plain-walk")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

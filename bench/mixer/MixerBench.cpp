@@ -1,9 +1,8 @@
 // The set-up mixer as the host drives it: 96 CH units fed by 96 track buffers, 8 of them also
 // taking a device input, every CH unit sending to an EFF and an AUX unit, every meter on and
 // read ten times a second, processed per 512-sample block; beside it, in the same run and on
-// the same buffers, a plain loop that sums the tracks and inputs into two outputs (the
-// memory-bandwidth floor of the same mixing). Both are warm; the ratio mixer / loop is
-// printed as a counter and should stay within 3.
+// buffers of the same sizes, its floor: a plain loop that sums the tracks and inputs into two
+// outputs (the memory-bandwidth floor of the same mixing). Both are warm.
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/StandaloneMixerOwner.h"
 #include "mixengine/CMixEngine.h"
@@ -12,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -50,7 +48,7 @@ void PlainSum(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
       }
 }
 
-void MixerBlockAgainstSummingLoop(benchmark::State& state) {
+void MixerBlock(benchmark::State& state) {
   DWORD cookie = 0;
   CoRegisterClassObject(CLSID_MixEngine, com::MakeClassFactory<mixengine::CMixEngine>().Get(),
                         CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
@@ -88,11 +86,8 @@ void MixerBlockAgainstSummingLoop(benchmark::State& state) {
   block.trackCount = kTracks;
   block.tracks = sources.data();
 
-  using Clock = std::chrono::steady_clock;
-  Clock::duration mixerTime{}, loopTime{};
   int blockCount = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
     mixer.ProcessBlock(&block);
     if (++blockCount % kMeterEvery == 0) {
       int segment = 0, held = 0, l = 0, r = 0, lh = 0, rh = 0;
@@ -100,23 +95,23 @@ void MixerBlockAgainstSummingLoop(benchmark::State& state) {
       mixer.GetMasterMeter(l, r, lh, rh);
       mixer.ReadAllMeters();
     }
-    const auto middle = Clock::now();
-    PlainSum(tracks, inputs, outputs);
     benchmark::DoNotOptimize(outputs.pointers[0]);
     benchmark::ClobberMemory();
-    const auto end = Clock::now();
-    mixerTime += middle - start;
-    loopTime += end - middle;
   }
-  const double mixerNs = std::chrono::duration<double, std::nano>(mixerTime).count() / blockCount;
-  const double loopNs = std::chrono::duration<double, std::nano>(loopTime).count() / blockCount;
-  state.counters["mixer_ns"] = mixerNs;
-  state.counters["loop_ns"] = loopNs;
-  state.counters["ratio"] = loopNs > 0 ? mixerNs / loopNs : 0;
   mixer.ReleaseEngine();
   CoRevokeClassObject(cookie);
 }
 
+void SummingLoop(benchmark::State& state) {
+  Buffers tracks(kTracks), inputs(kInputs), outputs(kOutputs);
+  for (auto _ : state) {
+    PlainSum(tracks, inputs, outputs);
+    benchmark::DoNotOptimize(outputs.pointers[0]);
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
-BENCHMARK(MixerBlockAgainstSummingLoop);
+BENCHMARK(MixerBlock)->Name("MixerBlock/ours");
+BENCHMARK(SummingLoop)->Name("MixerBlock/floor:summing-loop");

@@ -1,9 +1,8 @@
 // Delivery of the song position and of change messages to every connected client
 // (CPluginManager::FireTime and FireNotify through the connection points), beside a libsigc++
-// signal emitting to as many slots doing the same work. Both sides are warm: the sinks and
-// slots are connected before timing; each iteration is one delivery to all of them. The ratio
-// is printed as the counter "ratio_to_sigc" on the manager's rows (time per delivery of ours
-// divided by libsigc++'s for the same count, measured in the same run).
+// signal emitting to as many slots doing the same work (the position or the message's value
+// added to a sum). Both sides are warm: the sinks and slots are connected before timing; each
+// iteration is one delivery to all of them, for 1 to 1,000 clients.
 
 #include "platform/com/ComObject.h"
 #include "pluginhost/CPluginManager.h"
@@ -11,8 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <sigc++/sigc++.h>
 
-#include <chrono>
-#include <map>
 #include <vector>
 
 namespace {
@@ -51,51 +48,56 @@ struct Connected {
   }
 };
 
-/// Seconds per delivery of libsigc++ for each slot count, filled by its rows (run first).
-std::map<long, double> g_sigcSeconds;
-
-double Measure(benchmark::State& state, auto&& deliver) {
-  const auto start = std::chrono::steady_clock::now();
-  std::int64_t n = 0;
-  for (auto _ : state) {
-    deliver();
-    ++n;
+/// A libsigc++ signal of `count` slots, each adding what it is given to one sum.
+template <class Argument>
+struct SigcSlots {
+  explicit SigcSlots(long count) {
+    for (long i = 0; i < count; ++i) signal.connect([this](Argument value) { sum += Value(value); });
   }
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  return n ? spent.count() / static_cast<double>(n) : 0;
-}
-
-void SigcEmit(benchmark::State& state) {
+  static long long Value(long long time) { return time; }
+  static long long Value(const tagMPMSG* message) { return message->dwValue; }
+  sigc::signal<void(Argument)> signal;
   long long sum = 0;
-  sigc::signal<void(long long)> signal;
-  for (long i = 0; i < state.range(0); ++i) signal.connect([&sum](long long t) { sum += t; });
-  long long t = 0;
-  g_sigcSeconds[state.range(0)] = Measure(state, [&] { signal.emit(++t); });
-  benchmark::DoNotOptimize(sum);
-}
+};
 
-void FireTime(benchmark::State& state) {
+void FireTimeOurs(benchmark::State& state) {
   Connected connected(static_cast<int>(state.range(0)));
   LONG t = 0;
-  const double seconds = Measure(state, [&] { connected.manager.FireTime(++t); });
-  if (g_sigcSeconds.count(state.range(0)) && g_sigcSeconds[state.range(0)] > 0)
-    state.counters["ratio_to_sigc"] = seconds / g_sigcSeconds[state.range(0)];
+  for (auto _ : state) connected.manager.FireTime(++t);
   benchmark::DoNotOptimize(connected.sinks.front()->Sum());
 }
 
-void FireNotify(benchmark::State& state) {
-  Connected connected(static_cast<int>(state.range(0)));
+void FireTimeSigc(benchmark::State& state) {
+  SigcSlots<long long> slots(state.range(0));
+  long long t = 0;
+  for (auto _ : state) slots.signal.emit(++t);
+  benchmark::DoNotOptimize(slots.sum);
+}
+
+tagMPMSG ChangeMessage() {
   tagMPMSG message = InitMPMsg();
   message.guidType = MPMSG_DATA_CHANGED;
   message.dwValue = 1;
-  const double seconds = Measure(state, [&] { connected.manager.FireNotify(&message); });
-  if (g_sigcSeconds.count(state.range(0)) && g_sigcSeconds[state.range(0)] > 0)
-    state.counters["ratio_to_sigc"] = seconds / g_sigcSeconds[state.range(0)];
+  return message;
+}
+
+void FireNotifyOurs(benchmark::State& state) {
+  Connected connected(static_cast<int>(state.range(0)));
+  tagMPMSG message = ChangeMessage();
+  for (auto _ : state) connected.manager.FireNotify(&message);
   benchmark::DoNotOptimize(connected.sinks.front()->Sum());
+}
+
+void FireNotifySigc(benchmark::State& state) {
+  SigcSlots<const tagMPMSG*> slots(state.range(0));
+  const tagMPMSG message = ChangeMessage();
+  for (auto _ : state) slots.signal.emit(&message);
+  benchmark::DoNotOptimize(slots.sum);
 }
 
 } // namespace
 
-BENCHMARK(SigcEmit)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(FireTime)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(FireNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(FireTimeOurs)->Name("FireTime/ours")->RangeMultiplier(10)->Range(1, 1000);
+BENCHMARK(FireTimeSigc)->Name("FireTime/peer:libsigc++")->RangeMultiplier(10)->Range(1, 1000);
+BENCHMARK(FireNotifyOurs)->Name("FireNotify/ours")->RangeMultiplier(10)->Range(1, 1000);
+BENCHMARK(FireNotifySigc)->Name("FireNotify/peer:libsigc++")->RangeMultiplier(10)->Range(1, 1000);

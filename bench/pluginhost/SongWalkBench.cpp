@@ -1,45 +1,24 @@
-// Walking every event of a 100,000-event song (10 tracks of 10 blocks of 1,000 note-ons)
+// Walking every event of a song of 1,000 to 100,000 note-ons (10 tracks of 10 blocks)
 // through the player's IMPSongData (tracks, blocks, events by cursor, each event converted to
-// a player event) beside the song's own iteration over its lists reading each event's record.
-// Both read the same events under a shared hold of the song; the song is built once, before
-// timing (warm). The ratio is the counter "ratio_to_song" on the IMPSongData row.
+// a player event) beside its floor, the song's own iteration over its lists reading each
+// event's record. Both read the same events under a shared hold of the song and add up the
+// same velocities; each run builds its song before timing (warm).
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/tests/SongFixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
 
 struct Song {
-  Song() {
-    pluginhosttest::FillSong(doc, 10, 10, 1000);
+  explicit Song(int events) {
+    pluginhosttest::FillSong(doc, 10, 10, events / 100);
     manager.QueryInterface(IMPSongData::kIid, data.PutVoid());
   }
   song::CVelmoDoc doc;
   pluginhost::CPluginManager manager{&doc, 0};
   com::ComPtr<IMPSongData> data;
 };
-
-Song& TheSong() {
-  static Song song;
-  return song;
-}
-
-double g_songSeconds = 0;
-
-template <class Walk>
-double Measure(benchmark::State& state, Walk walk) {
-  const auto start = std::chrono::steady_clock::now();
-  std::int64_t n = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(walk());
-    ++n;
-  }
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  return n ? spent.count() / static_cast<double>(n) : 0;
-}
 
 /// The sum of every note-on velocity, walking the song's lists.
 long SongIteration(song::CVelmoDoc& doc) {
@@ -91,20 +70,19 @@ long SongDataWalk(IMPSongData& data) {
 }
 
 void SongOwnIteration(benchmark::State& state) {
-  Song& song = TheSong();
-  g_songSeconds = Measure(state, [&] { return SongIteration(song.doc); });
-  state.counters["events"] = 100000;
+  Song song(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(SongIteration(song.doc));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void ThroughSongData(benchmark::State& state) {
-  Song& song = TheSong();
+  Song song(static_cast<int>(state.range(0)));
   if (SongDataWalk(*song.data) != SongIteration(song.doc)) state.SkipWithError("sums differ");
-  const double seconds = Measure(state, [&] { return SongDataWalk(*song.data); });
-  if (g_songSeconds > 0) state.counters["ratio_to_song"] = seconds / g_songSeconds;
-  state.counters["events"] = 100000;
+  for (auto _ : state) benchmark::DoNotOptimize(SongDataWalk(*song.data));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(SongOwnIteration)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThroughSongData)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThroughSongData)->Name("SongWalk/ours")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SongOwnIteration)->Name("SongWalk/floor:song-lists")->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
