@@ -48,9 +48,13 @@ function(zolm_add_test_headers)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE GTest::gtest)
     zolm_warnings(${target})
-    # Without its inputs' time stamps, clang takes the header the cache brings from another clone.
+    # The compiler cache may bring the header from a clone in another folder. clang checks the
+    # files a header was made from where they were read: without their time stamps the check
+    # holds in every clone, and with their text kept inside the header it holds once that
+    # folder is gone too (otherwise no test file compiles).
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+        "SHELL:-Xclang -fmodules-embed-all-files")
     endif()
     target_precompile_headers(${target} PRIVATE
       <shared/testing/TestPaths.h> <gtest/gtest.h>
