@@ -22,6 +22,12 @@ endif()
 if(ZOLM_SANITIZE)
   add_compile_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>"
     "$<${ZOLM_INSTRUMENTED}:-fno-omit-frame-pointer>" "$<${ZOLM_INSTRUMENTED}:-fno-sanitize-recover=all>")
+  # The sanitizer build (Debug) is optimised lightly: at -O0 every container access stays a
+  # call, and its longest tests ran two to five times longer. The sanitizers report the same
+  # faults, and assert stays armed (docs/DESIGN.md).
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options("$<${ZOLM_INSTRUMENTED}:-O1>")
+  endif()
   add_link_options("$<${ZOLM_INSTRUMENTED}:-fsanitize=${ZOLM_SANITIZE}>")
   if(ZOLM_SANITIZE MATCHES "undefined")
     # Every module keeps its own type information (hidden visibility), so the dynamic-type check

@@ -22,7 +22,10 @@ inline JobOutcome RunJob(arranger::CAaEngine& engine, FakeJobPanel& panel) {
   arranger::CAAJobWnd window;
   window.Start(&panel, &engine, nullptr);
   EXPECT_TRUE(window.Create());
-  const int result = window.Wait(10000);
+  // The wait gives up after this long without a step: a step of the analysis took more than
+  // 10 s in the sanitizer build on a loaded machine, and the test then failed though nothing
+  // was wrong. A job that really stops still fails the test, only later.
+  const int result = window.Wait(60000);
   window.Finish();
   return {result, panel.report.step, window.KeySignatureAnswer()};
 }
