@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,11 +56,35 @@ com::ComPtr<IUnknown> Node(const std::string& xml) {
   return unknown;
 }
 
-/// The store with 10,000 packages in a scratch data folder, made once.
+/// A new folder under /tmp, removed with everything in it when the object goes.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    char scratch[] = "/tmp/zolm-catalog-bench-XXXXXX";
+    if (mkdtemp(scratch) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    m_path = scratch;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const char* Path() const { return m_path.c_str(); }
+
+private:
+  std::string m_path;
+};
+
+/// The store with 10,000 packages in a scratch data folder, made once. The folder is made
+/// first, so that it goes at exit only after the store (and the settings it wrote there).
 IListreader& Store() {
   static com::ComPtr<IListreader> store = [] {
-    char scratch[] = "/tmp/zolm-catalog-bench-XXXXXX";
-    const char* base = mkdtemp(scratch);
+    static const ScratchFolder scratch;
+    const char* base = scratch.Path();
     setenv("XDG_DATA_HOME", base, 1);
     setenv("ZOLM_HOME", base, 1);
     setenv("TMPDIR", base, 1);

@@ -110,6 +110,8 @@ void CatalogStore::ResetSharedStore() {
   m_idToTime.clear();
   m_currentFileNumber = -1;
   m_packageFile = m_summaryFile = {};
+  m_readAhead.Drop();
+  m_released.clear();
   m_keptPairs.clear();
   m_laterPackages.clear();
   m_laterPackageCount = 0;
@@ -475,6 +477,9 @@ void CatalogStore::LeaveCurrentPair(bool leftClean) {
   if (CanKeepCurrentPair(leftClean)) {
     // The pair left is the one most likely asked for again; the one kept longest goes.
     if (m_keptPairs.size() == kKeptPairs) {
+      PairState& dropped = m_keptPairs.back();
+      m_released.push_back(std::move(dropped.packageDocument));
+      m_released.push_back(std::move(dropped.summaryDocument));
       m_keptPairs.pop_back();
     }
     m_keptPairs.insert(m_keptPairs.begin(), PairState{m_currentFileNumber, m_packageDocument, m_summaryDocument,
@@ -503,17 +508,45 @@ bool CatalogStore::MoveToPair(IPackageStore* files, int number, bool withSummary
   if (CanKeepCurrentPair(leftClean)) {
     KeepPackagesListedAfter(asked);
   }
+  const int left = m_currentFileNumber;
   LeaveCurrentPair(leftClean);
   m_currentFileNumber = number;
+  // A pair read ahead is taken as a kept one is: only while neither of its files changed.
+  if (std::optional<internal::ReadPair> ahead = m_readAhead.Take(number); ahead && !kept) {
+    kept = PairState{number, std::move(ahead->packageDocument), std::move(ahead->summaryDocument), true,
+                     ahead->packageFile, ahead->summaryFile};
+  }
+  bool moved = false;
   if (kept && IsOnDisk(*kept)) {
     m_packageDocument = std::move(kept->packageDocument);
     m_summaryDocument = std::move(kept->summaryDocument);
     m_summaryRead = kept->summaryRead;
     m_packageFile = kept->packageFile;
     m_summaryFile = kept->summaryFile;
-    return !withSummary || ReadPendingSummary(files);
+    moved = !withSummary || ReadPendingSummary(files);
+  } else {
+    moved = ReadCurrentPair(files, number, withSummary);
   }
-  return ReadCurrentPair(files, number, withSummary);
+  // Only a walk forward reads ahead: one that goes back for a pair it left comes forward again
+  // to the pairs already read ahead.
+  for (int ahead = 1; number > left && ahead <= static_cast<int>(internal::PairReadAhead::kPairsAhead); ++ahead) {
+    ReadAhead(files, number + ahead);
+  }
+  return moved;
+}
+
+void CatalogStore::ReadAhead(IPackageStore* files, int number) {
+  const bool held = m_readAhead.Holds(number) ||
+                    std::any_of(m_keptPairs.begin(), m_keptPairs.end(),
+                                [number](const PairState& pair) { return pair.number == number; });
+  const std::string packagePath = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+  if (files == nullptr || held || !registry::IdentityOf(packagePath).exists) {
+    return;
+  }
+  std::vector<schema::XmlDocumentPtr> released;
+  released.swap(m_released);
+  m_readAhead.Start(com::ComPtr<IPackageStore>(files), number, packagePath,
+                    StoreFilePath(m_basePath, StoreFileKind::SummaryList, number), std::move(released));
 }
 
 void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {

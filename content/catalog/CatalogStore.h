@@ -8,6 +8,7 @@
 // directly (index files, through a temporary file that is renamed).
 
 #include "content/catalog/IndexFiles.h"
+#include "content/catalog/internal/PairReadAhead.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
 #include "platform/registry/FileIo.h"
@@ -147,6 +148,10 @@ private:
   bool TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes);
   /// Whether the files of `pair` are as they were when it was read.
   bool IsOnDisk(const PairState& pair) const;
+  /// Starts reading pair `number` ahead, when its package file exists and the pair is neither
+  /// kept nor read ahead already; hands the documents of the pairs let go since the last read
+  /// ahead began to the read, to be freed there.
+  void ReadAhead(IPackageStore* files, int number);
   /// Reads the current pair's summary file unless it was read already, and finds the current
   /// package's summary in it; false when it exists but cannot be read.
   bool ReadPendingSummary(IPackageStore* files);
@@ -181,6 +186,11 @@ private:
   /// The pairs left last, the latest first, kept while their files are unchanged (see
   /// MoveToPair).
   std::vector<PairState> m_keptPairs;
+  /// The pairs after the one a walk forward moved to, read on threads of their own: a walk in
+  /// listing order takes them next.
+  internal::PairReadAhead m_readAhead;
+  /// Documents of pairs no longer kept, freed on the next read ahead's thread.
+  std::vector<schema::XmlDocumentPtr> m_released;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.
   bool m_summaryRead = true;

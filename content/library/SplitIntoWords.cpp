@@ -2,6 +2,8 @@
 
 #include "content/library/LibraryText.h"
 
+#include <array>
+
 namespace library {
 
 namespace {
@@ -32,7 +34,16 @@ std::vector<std::u16string> SplitRuns(std::u16string_view text, InWord inWord) {
 bool IsWordDelimiter(char16_t unit) {
   static constexpr std::u16string_view kDelimiters = u" !$%^&_+-*/=(){}[]~#@':;<>,.?|\"\t\n\\";
   static_assert(kDelimiters.size() == 34);
-  return kDelimiters.find(unit) != std::u16string_view::npos;
+  // Every delimiter is ASCII: a table of those answers for each unit of every word split
+  // without a search of the list.
+  static constexpr std::array<bool, 128> kIsDelimiter = [] {
+    std::array<bool, 128> table{};
+    for (const char16_t delimiter : kDelimiters) {
+      table[delimiter] = true;
+    }
+    return table;
+  }();
+  return unit < kIsDelimiter.size() && kIsDelimiter[unit];
 }
 
 std::vector<std::u16string> SplitIntoWords(std::u16string_view text) {

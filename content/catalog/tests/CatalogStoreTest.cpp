@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace catalog::testing {
 namespace {
@@ -22,6 +24,13 @@ public:
     com::ComPtr<IUnknown> node;
     EXPECT_EQ(store.GetPackageNode(Bstr(guid), node.Put()), expected) << guid;
     return node;
+  }
+  /// The package and summary nodes of `guid`, fetched together as the index pass does.
+  std::pair<com::ComPtr<IUnknown>, com::ComPtr<IUnknown>> PackageAndSummary(IListreader& store,
+                                                                            const std::string& guid) {
+    com::ComPtr<IUnknown> package, summary;
+    EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
+    return {package, summary};
   }
   int FileNumber(IListreader& store, const std::string& guid) {
     int number = -7;
@@ -301,11 +310,6 @@ TEST_F(CatalogStoreTest, PackagesWhoseGuidsShareAHashAreEachHeldListedAndKept) {
 // kept whole are later ones by then.
 TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadingThePair) {
   const std::string straggler = GuidOf(0x200);
-  const auto packageAndSummary = [](IListreader& store, const std::string& guid) {
-    com::ComPtr<IUnknown> package, summary;
-    EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
-    return std::pair{package, summary};
-  };
   /// Writes the packages and flushes them, then asks for each in listing order but the last,
   /// from pair 2 (so that pair 1 is read from its files: a pair left after it was written is
   /// read again).
@@ -319,8 +323,8 @@ TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadin
     ASSERT_EQ(t.FileNumber(store, GuidOf(0x1FF)), 8);
     const std::vector<std::string> listed = t.Listed(store);
     ASSERT_EQ(listed.back(), straggler);
-    packageAndSummary(store, GuidOf(0x40));
-    for (std::size_t i = 0; i + 1 < listed.size(); ++i) packageAndSummary(store, listed[i]);
+    PackageAndSummary(store, GuidOf(0x40));
+    for (std::size_t i = 0; i + 1 < listed.size(); ++i) PackageAndSummary(store, listed[i]);
     g_dataFileReads = 0;
   };
   struct Case {
@@ -329,7 +333,7 @@ TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadin
   } cases[] = {
       {"the straggler comes with its summary without a file read",
        [&](CatalogStoreTest&, IListreader& store) {
-         const auto [package, summary] = packageAndSummary(store, straggler);
+         const auto [package, summary] = PackageAndSummary(store, straggler);
          EXPECT_EQ(g_dataFileReads, 0);
          EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), "P512");
          EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), straggler);
@@ -340,7 +344,7 @@ TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadin
       {"the pair current before comes back unread, and read again once its file changed",
        [&](CatalogStoreTest& t, IListreader& store) {
          const auto before = t.PackageNode(store, GuidOf(0x1FF));
-         packageAndSummary(store, straggler);
+         PackageAndSummary(store, straggler);
          const auto after = t.PackageNode(store, GuidOf(0x1FF));
          EXPECT_EQ(ElementOf(after.Get()), ElementOf(before.Get())) << "the kept pair";
          EXPECT_EQ(g_dataFileReads, 0);
@@ -355,11 +359,11 @@ TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadin
          const std::size_t code = file.find("PackageCode=\"P512\"");
          ASSERT_NE(code, std::string::npos);
          t.Write("PackageCatalogPk1.xml", file.replace(code, 18, "PackageCode=\"Q512\""));
-         EXPECT_EQ(AttributeOf(packageAndSummary(store, straggler).first.Get(), "PackageCode"), "Q512");
+         EXPECT_EQ(AttributeOf(PackageAndSummary(store, straggler).first.Get(), "PackageCode"), "Q512");
        }},
       {"a package written after it came back is stored in its own pair beside the others",
        [&](CatalogStoreTest& t, IListreader& store) {
-         packageAndSummary(store, straggler);
+         PackageAndSummary(store, straggler);
          t.WriteNodeOk(store, PackageXml(straggler, "R512"));
          ASSERT_EQ(store.FlushFileChanges(), S_OK);
          const std::string file = t.Read("PackageCatalogPk1.xml");
@@ -374,6 +378,57 @@ TEST_F(CatalogStoreTest, APackageListedAfterItsPairWasLeftComesBackWithoutReadin
     std::filesystem::remove_all(Folder());
     com::ComPtr<IListreader> store = Open();
     walkUpToTheStraggler(*this, *store);
+    c.check(*this, *store);
+  }
+}
+
+// GuidOf(0) .. GuidOf(0xBF) fill pairs 1 to 3, written and flushed by a store that is then let
+// go, so that a fresh one reads every pair from its files. Moving to a pair starts reading the
+// next two on threads of their own.
+TEST_F(CatalogStoreTest, TheNextPairIsReadAheadAndTakenOnlyWhileItsFilesAreUnchanged) {
+  struct Case {
+    const char* what;
+    std::function<void(CatalogStoreTest&, IListreader&)> check;
+  } cases[] = {
+      {"a walk in listing order reads each file once and finds every package and summary",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (const std::string& guid : t.Listed(store)) {
+           const auto [package, summary] = t.PackageAndSummary(store, guid);
+           EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), guid);
+           EXPECT_EQ(AttributeOf(package.Get(), "GUID"), guid);
+         }
+         EXPECT_EQ(g_dataFileReads, 6);
+       }},
+      {"a pair read ahead whose file changed after the read is read again",
+       [](CatalogStoreTest& t, IListreader& store) {
+         t.PackageAndSummary(store, GuidOf(0));
+         // Pairs 2 and 3 are read ahead: every file of the three is being read once the sixth
+         // read began, and each identity was taken before its read.
+         for (int wait = 0; wait < 10000 && g_dataFileReads < 6; ++wait) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         ASSERT_EQ(g_dataFileReads, 6);
+         std::string file = t.Read("PackageCatalogPk2.xml");
+         const std::size_t code = file.find("PackageCode=\"P64\"");
+         ASSERT_NE(code, std::string::npos);
+         t.Write("PackageCatalogPk2.xml", file.replace(code, 17, "PackageCode=\"Q64\""));
+         EXPECT_EQ(AttributeOf(t.PackageAndSummary(store, GuidOf(64)).first.Get(), "PackageCode"), "Q64");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    {
+      com::ComPtr<IListreader> writer = Open();
+      for (int n = 0; n < 0xC0; ++n) {
+        WriteNodeOk(*writer, PackageXml(GuidOf(n), "P" + std::to_string(n)));
+        WriteNodeOk(*writer, SummaryXml(GuidOf(n)));
+      }
+      ASSERT_EQ(writer->FlushFileChanges(), S_OK);
+      ASSERT_EQ(FileNumber(*writer, GuidOf(0xBF)), 3);
+    }
+    com::ComPtr<IListreader> store = Open();
+    g_dataFileReads = 0;
     c.check(*this, *store);
   }
 }

@@ -22,6 +22,8 @@ TEST(SplitIntoWords, WordsBetweenDelimiterRuns) {
       {u"line\r\nnext", {u"line\r", u"next"}},
       {u"a`b 12\\c tab\tend", {u"a`b", u"12", u"c", u"tab", u"end"}},
       {u"twice twice", {u"twice", u"twice"}},
+      // No unit past ASCII delimits, also one whose low byte is a space's.
+      {u"caf\u00e9\u0120bar\u3000x", {u"caf\u00e9\u0120bar\u3000x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
