@@ -206,10 +206,29 @@ void PackageNodes(benchmark::State& state, bool otherFile) {
 }
 void BM_PackageNodeInTheCurrentFile(benchmark::State& state) { PackageNodes(state, false); }
 void BM_PackageNodeInAnotherFile(benchmark::State& state) { PackageNodes(state, true); }
-BENCHMARK(BM_PackageNodeInTheCurrentFile);
-BENCHMARK(BM_PackageNodeInAnotherFile);
+BENCHMARK(BM_PackageNodeInTheCurrentFile)->Name("CatalogPackageNodeOfOneFile/ours");
+BENCHMARK(BM_PackageNodeInAnotherFile)->Name("CatalogPackageNode/ours");
 
-/// The peer: one document of all 10,000 packages, a package found by an XPath over its GUID.
+/// The floor of the lookup within one file: the two packages' nodes made once and kept in a
+/// bare hash table by GUID text; each lookup finds one and hands out a reference to it.
+void PackageNodeOfOneFileFloor(benchmark::State& state) {
+  BSTR first = Bstr(GuidOf(1));
+  BSTR second = Bstr(GuidOf(2));
+  std::unordered_map<std::wstring, com::ComPtr<IUnknown>> nodes;
+  nodes.emplace(TextOf(first), Node(PackageXml(1)));
+  nodes.emplace(TextOf(second), Node(PackageXml(2)));
+  bool flip = false;
+  for (auto _ : state) {
+    com::ComPtr<IUnknown> node = nodes.find(TextOf((flip = !flip) ? first : second))->second;
+    benchmark::DoNotOptimize(node);
+  }
+  SysFreeString(first);
+  SysFreeString(second);
+}
+BENCHMARK(PackageNodeOfOneFileFloor)->Name("CatalogPackageNodeOfOneFile/floor:hash-map");
+
+/// The peer of the lookup across files: one document of all 10,000 packages, a package found
+/// by an XPath over its GUID.
 void BM_XPathLookupInOneDocument(benchmark::State& state) {
   std::string text = "<Nerb:PackageList " + std::string(kNerb) + ">";
   for (int i = 0; i < kPackages; ++i) text += PackageXml(i);
@@ -230,6 +249,6 @@ void BM_XPathLookupInOneDocument(benchmark::State& state) {
   xmlXPathFreeContext(context);
   xmlFreeDoc(document);
 }
-BENCHMARK(BM_XPathLookupInOneDocument);
+BENCHMARK(BM_XPathLookupInOneDocument)->Name("CatalogPackageNode/peer:libxml2-xpath");
 
 } // namespace
