@@ -3,12 +3,14 @@
 #include "engine/audio/CAudioEngine.h"
 
 #include "audiofiles/TimeMath.h"
+#include "platform/sys/EventLogText.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <string>
 
 namespace audioengine {
 
@@ -245,7 +247,17 @@ int CAudioEngine::StopStreaming() {
   m_liveSequencer.store(nullptr);
   WaitForAudioThread();
   m_sequencer.reset();
+  ReportLateBlocks();
   return 1;
+}
+
+void CAudioEngine::ReportLateBlocks() {
+  const std::uint64_t late = m_lateBlocks.exchange(0);
+  if (late == 0) return;
+  sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
+                       "Audio engine: " + std::to_string(late) +
+                           " late blocks; the renderer had not made them, so they played silent and "
+                           "playback went on.");
 }
 
 void CAudioEngine::GetFormat(std::uint32_t& first, std::uint32_t& second) const {

@@ -130,7 +130,8 @@ class CAudioEngine {
   /// start fails.
   int StartStreaming();
   /// Stops the device (0 when it refuses), stops the mixer, frees the work buffers after any
-  /// running render pass, and deletes the sequencer.
+  /// running render pass, deletes the sequencer and writes the number of blocks that played
+  /// before the worker had rendered them (silent) to the event log when there were any.
   int StopStreaming();
   void GetFormat(std::uint32_t& first, std::uint32_t& second) const;
   const EngineFormat& Format() const { return m_format; }
@@ -266,6 +267,8 @@ class CAudioEngine {
   void Notify(std::uint32_t notice);
   /// Posts the notices left since the last call. [worker]
   void PostNotices();
+  /// Writes the late blocks counted since the last call to the event log. [program threads]
+  void ReportLateBlocks();
   std::int64_t SamplesOf(std::int64_t time100ns) const;
   bool TrackSounds(std::uint32_t trackId, const TrackStates& states) const;
   void FreeWaveRecorder();
@@ -300,6 +303,9 @@ class CAudioEngine {
   int m_converterMode;
   std::atomic<std::int64_t> m_renderedBlocks{0};
   std::atomic<std::int64_t> m_playedBlocks{0};
+  /// Blocks the audio thread found unrendered since streaming started; StopStreaming writes
+  /// the count to the event log.
+  std::atomic<std::uint64_t> m_lateBlocks{0};
   std::atomic<std::int64_t> m_lastWindowEnd{0};
 
   std::vector<std::uint32_t> m_stateWords;

@@ -121,6 +121,7 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
 
   const std::int64_t played = m_playedBlocks.load();
   if (played >= m_renderedBlocks.load()) {
+    m_lateBlocks.fetch_add(1, std::memory_order_relaxed);
     if (!(m_mode.fetch_or(kModeUnderrun) & kModeUnderrun)) Notify(kNoticeUnderrun);
     return E_FAIL;
   }

@@ -2,12 +2,15 @@
 // every result is sample-exact.
 #include "engine/audio/tests/EngineRig.h"
 
+#include "platform/sys/FakeEventLog.h"
 #include "platform/sys/FakeMessageTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace audioengine::testing {
 namespace {
@@ -122,7 +125,9 @@ class StartedOnOneStep {
   std::int64_t rendered = 0;  ///< blocks rendered before the first block played
 };
 
-TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
+TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFailAndAreCountedInTheEventLog) {
+  sys::FakeEventLog log;
+  sys::ScopedEventLogSink sink{log};
   // Only one render step's worth is scheduled: the worker can render nothing further.
   StartedOnOneStep started(TimeOfFrame(32 * kBlock, kRate));
   EngineRig& rig = *started.rig;
@@ -136,6 +141,12 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFail) {
   EXPECT_EQ(messages[0].wParam, 0u);
   EXPECT_EQ(messages[0].lParam, kCodeUnderrun);
   EXPECT_EQ(rig.mixer.blocks.load(), 32) << "failed blocks reach no mixer: the core silences them";
+  ASSERT_EQ(rig.engine->StopStreaming(), 1);
+  rig.engine->StopStreaming();  // a second stop has nothing more to count
+  std::vector<std::string> texts;
+  for (const sys::EventRecord& record : log.Records()) texts.push_back(record.strings.at(0));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Audio engine: 5 late blocks;", 0), 0u) << texts[0];
 }
 
 TEST(AudioEngine, AStepTheStartCouldNotRenderIsRenderedOnceScheduledSoTheRingKeepsItsLead) {
