@@ -53,7 +53,7 @@ bool FrameSongState::HandleMessage(std::uint32_t message, std::uintptr_t code, s
       if (views::ITrackViews* views = Views()) views->InvalidatePanes();
       return true;
     case kMsgAudioDeviceEvent:
-      OnAudioDeviceEvent(code, value);
+      OnAudioDeviceEvent(code);
       return true;
     case kMsgRemoteTransport:
       if (doc && m_remoteCommand) m_remoteCommand(static_cast<std::uint32_t>(code));
@@ -85,18 +85,14 @@ void FrameSongState::OnQueuedWork(std::uintptr_t code, std::intptr_t value) {
   }
 }
 
-void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type, std::intptr_t code) {
+void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type) {
   song::CVelmoDoc* doc = m_song();
   const auto stop = [doc](bool onlyWhileRunning) {
     if (doc && (!onlyWhileRunning || (doc->TransportBits() & (song::kPlaying | song::kRecording))))
       doc->SetTransportState(0);
   };
   switch (type) {
-    case 0:
-      // A late block has already played as silence; stopping would turn a drop-out into the
-      // end of the song.
-      if (code != kAudioUnderrunCode) stop(false);
-      break;
+    case 0: stop(false); break;
     case 1:
       if (m_hooks.switchAudioOff) m_hooks.switchAudioOff();
       break;

@@ -30,11 +30,6 @@ inline constexpr std::uint32_t kMsgMixerSelected = 1258;
 inline constexpr std::uint32_t kMsgAudioDeviceEvent = 1259;
 inline constexpr std::uint32_t kMsgRemoteTransport = 1581;
 
-/// The code of 1259 type 0 that says a block played before the engine's renderer had made it:
-/// the block drops out, the song goes on, and the engine counts such blocks in the event log.
-/// Every other code of type 0 (a wave file that cannot be written) stops the song.
-inline constexpr std::intptr_t kAudioUnderrunCode = 0x20000000;
-
 /// "Audio Device was changed." (1259 type 3).
 inline constexpr std::uint32_t kStrAudioDeviceChanged = 3041;
 
@@ -86,7 +81,7 @@ class FrameSongState final : public QObject {
   void OnSongState(std::uint32_t code, std::intptr_t value);
   void OnTransportBits(std::uint32_t bits);
   void OnQueuedWork(std::uintptr_t code, std::intptr_t value);
-  void OnAudioDeviceEvent(std::uintptr_t type, std::intptr_t code);
+  void OnAudioDeviceEvent(std::uintptr_t type);
   views::ITrackViews* Views() const { return m_hooks.views ? m_hooks.views() : nullptr; }
   void Tell(std::uint32_t code, std::intptr_t value);
 

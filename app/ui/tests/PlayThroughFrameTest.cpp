@@ -2,8 +2,7 @@
 // what it plays, the soft-synth host with its instrument, the mixer and the least catalogue):
 // a MIDI file opened through File Open plays on Space and stops on Space, the position moves,
 // a plug-in hears the song time, the least transport bar's Play and Stop do the same while its
-// position advances, and the capture holds every note of the tune. A renderer held up past the
-// audio it had made drops blocks out, and the song plays on.
+// position advances, and the capture holds every note of the tune.
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
 #include "app/ui/AppCommands.h"
@@ -13,7 +12,6 @@
 #include "platform/com/tests/TestProcess.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
-#include "platform/sys/FakeEventLog.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/tests/PluginTestSupport.h"
 #include "pluginhost/tests/TestPluginIds.h"
@@ -32,20 +30,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace app {
 namespace {
 
 /// A tune of three notes whose fundamentals (440, 554 and 740 Hz) share no harmonic, each
-/// played a few times (three bars of two seconds, `repeats` times over), as a MIDI file made by
-/// abc2midi; empty without it.
-std::string MakeTune(const std::string& folder, int repeats) {
+/// played a few times, as a MIDI file made by abc2midi; empty without it.
+std::string MakeTune(const std::string& folder) {
   const std::string abc = folder + "/tune.abc", mid = folder + "/tune.mid";
-  std::ofstream tune(abc);
-  tune << "X:1\nT:t\nM:4/4\nL:1/4\nQ:1/4=120\nK:A\n";
-  for (int i = 0; i < repeats; ++i) tune << "A c f A|c f A c|f A c f|\n";
-  tune.close();
+  std::ofstream(abc) << "X:1\nT:t\nM:4/4\nL:1/4\nQ:1/4=120\nK:A\nA c f A|c f A c|f A c f|\n";
   comtest::RunCommand("abc2midi '" + abc + "' -o '" + mid + "' >/dev/null 2>&1");
   return std::filesystem::exists(mid) ? mid : std::string();
 }
@@ -75,75 +68,42 @@ std::string MissingPiece() {
   return {};
 }
 
-/// The program's home for a play through the frame: its own runtime and temporary folders,
-/// the offline device writing what it plays to `wave`, every module registered and the
-/// sequencer frame shown.
-class PlayThroughTheFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
-    testing::App();
-    // The test plug-in first: its module also serves stand-ins of the mixer and the catalogue,
-    // which the real modules' registration then replaces.
-    const std::string testModule = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
-    ASSERT_EQ(comtest::RunRegSvr("'" + testModule + "'").exitCode, 0);
-    test::ProgramRun install(home.Folder());
-    ASSERT_TRUE(install.InstallAll());
-    // This is the sequencer frame's test: without the page manager the catalogue plug-in opens
-    // no content window, and the developer setting shows the sequencer frame.
-    ASSERT_EQ(comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
-    registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
-  }
-
+TEST(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTransportBar) {
+  if (const std::string missing = MissingPiece(); !missing.empty()) GTEST_SKIP() << missing;
+  testing::App();
   registry::testing::TestHome home;
   const std::string wave = home.PathOf("played.wav");
   sys::test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Folder()};
   sys::test::ScopedEnv temp{"TMPDIR", home.Folder()};
   sys::test::ScopedEnv capture{"ZOLM_OFFLINE_WAVE", wave};
-};
-
-/// The program started in this process with `mid` opened through File Open and its splash
-/// window gone; ended when it goes.
-class FrameWithSong {
- public:
-  FrameWithSong(const std::string& folder, const std::string& mid) : m_velmo(m_shell, {}, folder), m_dialogs(mid) {
-    m_shell.SetApp(&m_velmo);
-  }
-  ~FrameWithSong() {
-    m_velmo.ExitInstance();
-    m_shell.DestroyFrame();
-  }
-
-  /// Starts the program and opens the song; false when a step failed. [test thread]
-  bool Open() {
-    if (!m_velmo.InitInstance()) return false;
-    ScopedSongFileDialogs use(m_dialogs);
-    if (!Frame().Commands().Dispatch(kFileOpenCommand) || !Song()) return false;
-    // The splash window takes the first key; it closes on its own soon after start-up.
-    return QTest::qWaitFor([&] { return !m_shell.SplashVisible(); }, 10000);
-  }
-  CMainFrame& Frame() { return *m_shell.Frame(); }
-  song::CVelmoDoc* Song() { return m_velmo.CurrentDocument(); }
-  bool Playing() { return (Song()->TransportBits() & song::kPlaying) != 0; }
-
- private:
-  QtAppShell m_shell;
-  CVelmoApp m_velmo;
-  testing::ChosenSong m_dialogs;
-};
-
-TEST_F(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTransportBar) {
+  // The test plug-in first: its module also serves stand-ins of the mixer and the catalogue,
+  // which the real modules' registration then replaces.
+  const std::string testModule = comtest::TestModuleDir() + "/zolm_pluginhost_testplugin.so";
+  ASSERT_EQ(comtest::RunRegSvr("'" + testModule + "'").exitCode, 0);
+  test::ProgramRun install(home.Folder());
+  ASSERT_TRUE(install.InstallAll());
+  // This is the sequencer frame's test: without the page manager the catalogue plug-in opens no
+  // content window, and the developer setting shows the sequencer frame.
+  ASSERT_EQ(comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode, 0);
+  registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
   const std::string plugin = pluginhosttest::ClsidText(pluginhosttest::kClsidPlainPlugin);
   registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + plugin, "Type", 18);
   registry::WriteDword(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Plugins\\" + plugin, "NativeType", 0);
-  const std::string mid = MakeTune(home.Folder(), 1);
+  const std::string mid = MakeTune(home.Folder());
   ASSERT_FALSE(mid.empty());
 
   {
-    FrameWithSong program(home.Folder(), mid);
-    ASSERT_TRUE(program.Open());
-    CMainFrame& frame = program.Frame();
-    song::CVelmoDoc* doc = program.Song();
+    QtAppShell shell;
+    CVelmoApp velmo(shell, {}, home.Folder());
+    shell.SetApp(&velmo);
+    ASSERT_TRUE(velmo.InitInstance());
+    CMainFrame& frame = *shell.Frame();
+
+    testing::ChosenSong dialogs(mid);
+    ScopedSongFileDialogs use(dialogs);
+    ASSERT_TRUE(frame.Commands().Dispatch(kFileOpenCommand));
+    song::CVelmoDoc* doc = velmo.CurrentDocument();
+    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->FileState().pathName, std::filesystem::path(mid).wstring());
     pluginhost::CPluginManager* manager = doc->PluginManager();
     ASSERT_NE(manager, nullptr);
@@ -152,8 +112,10 @@ TEST_F(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTr
     com::ComPtr<pluginhosttest::ITestPlugin> control = pluginhosttest::Control(*manager->Plugins().GetAt(entry));
     ASSERT_TRUE(control);
 
+    // The splash window takes the first key; it closes on its own soon after start-up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.SplashVisible(); }, 10000));
     QTest::keyClick(&frame, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Playing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) != 0; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.SongState().LastPosition() > 0; }, 10000));
     const std::int32_t early = frame.SongState().LastPosition();
     QTest::qWait(2500);
@@ -165,7 +127,7 @@ TEST_F(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTr
     EXPECT_GT(lastTime, 0);
 
     QTest::keyClick(&frame, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.Playing(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) == 0; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.SongState().PositionTimerRunning(); }, 10000));
 
     // The least transport bar, registered with the modules, does the same from its page.
@@ -178,13 +140,15 @@ TEST_F(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTr
     frame.SongState().UpdatePosition();
     const QString atTop = position->text();
     QTest::mouseClick(play, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Playing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) != 0; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return position->text() != atTop; }, 10000)) << "the bar's position advances";
     const QString playing = position->text();
     EXPECT_TRUE(QTest::qWaitFor([&] { return position->text() != playing; }, 10000));
     QTest::mouseClick(stop, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.Playing(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (doc->TransportBits() & song::kPlaying) == 0; }, 10000));
     control = nullptr;
+    velmo.ExitInstance();
+    shell.DestroyFrame();
   }
 
   // Each note's fundamental stands well above two frequencies no note of the tune has.
@@ -195,41 +159,6 @@ TEST_F(PlayThroughTheFrame, AMidiFileOpenedThroughFileOpenPlaysOnSpaceAndOnTheTr
     SCOPED_TRACE(note);
     EXPECT_GT(power[note], 10 * quiet + 1);
   }
-}
-
-// The transport schedules the song under the song's core section; held by another thread for
-// three seconds (a busy machine's stall, longer than the audio the renderer had made ahead),
-// it leaves the renderer nothing to render, and blocks play before they are made.
-TEST_F(PlayThroughTheFrame, BlocksPlayedBeforeTheRendererMadeThemDropOutAndTheSongPlaysOn) {
-  sys::FakeEventLog log;
-  sys::ScopedEventLogSink sink{log};
-  const std::string mid = MakeTune(home.Folder(), 4);
-  ASSERT_FALSE(mid.empty());
-  {
-    FrameWithSong program(home.Folder(), mid);
-    ASSERT_TRUE(program.Open());
-    CMainFrame& frame = program.Frame();
-    song::CVelmoDoc* doc = program.Song();
-    QTest::keyClick(&frame, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.SongState().LastPosition() > 0; }, 10000));
-
-    std::thread stall([doc] {
-      std::lock_guard section(doc->CoreSection());
-      std::this_thread::sleep_for(std::chrono::seconds(3));
-    });
-    QTest::qWait(3500);
-    stall.join();
-    const std::int32_t after = frame.SongState().LastPosition();
-    // The frame hears of the late blocks once the event loop runs again.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return !program.Playing(); }, 3000)) << "the song stopped";
-    EXPECT_GT(frame.SongState().LastPosition(), after) << "the position moves on";
-    QTest::keyClick(&frame, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Playing(); }, 10000));
-  }
-  bool counted = false;
-  for (const sys::EventRecord& record : log.Records())
-    counted = counted || record.strings.at(0).find(" late blocks; the renderer had not made them") != std::string::npos;
-  EXPECT_TRUE(counted) << "the late blocks are counted in the event log";
 }
 
 } // namespace
