@@ -256,8 +256,7 @@ void CAudioEngine::ReportLateBlocks() {
   if (late == 0) return;
   sys::ReportEventText(sys::EVENTLOG_WARNING_TYPE,
                        "Audio engine: " + std::to_string(late) +
-                           " late blocks; the renderer had not made them, so they played silent and "
-                           "playback went on.");
+                           " late blocks; the renderer had not made them, so they played silent.");
 }
 
 void CAudioEngine::GetFormat(std::uint32_t& first, std::uint32_t& second) const {
