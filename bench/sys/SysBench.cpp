@@ -107,7 +107,8 @@ void SetLatenessCounters(benchmark::State& state, const Lateness& l) {
 }
 
 // Lateness of 200 ticks per iteration; `runTicks` delivers them to RecordTick and returns
-// after the last one.
+// after the last one. The mean lateness is the benchmark's time, so that the results file's
+// ratio compares lateness (both sides run the same 200 periods).
 template <class RunTicks>
 void MeasureLateness(benchmark::State& state, RunTicks runTicks) {
   const auto period = std::chrono::milliseconds(state.range(0));
@@ -118,6 +119,7 @@ void MeasureLateness(benchmark::State& state, RunTicks runTicks) {
     l.start = Clock::now();
     runTicks(l);
     SetLatenessCounters(state, l);
+    state.SetIterationTime(std::chrono::duration<double>(l.total).count() / l.wanted);
   }
 }
 
@@ -130,7 +132,7 @@ void TimerTickLateness(benchmark::State& state) {
   });
 }
 BENCHMARK(TimerTickLateness)->Name("TimerTickLateness/ours")->ArgName("period_ms")->Arg(1)->Arg(4)->Iterations(1)
-    ->UseRealTime();
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The floor: a thread that sleeps to each grid point of the steady clock (CLOCK_MONOTONIC) with
 // clock_nanosleep and records its lateness the same way; like the timer's thread it asks for
@@ -154,7 +156,7 @@ void SleepingThreadLateness(benchmark::State& state) {
   });
 }
 BENCHMARK(SleepingThreadLateness)->Name("TimerTickLateness/floor:clock-nanosleep")->ArgName("period_ms")->Arg(1)
-    ->Arg(4)->Iterations(1)->UseRealTime();
+    ->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
