@@ -49,9 +49,12 @@ constexpr int kRate = 48000;
 // seconds.
 constexpr int kRuns = 8;
 // Frames a message may leave off its due frame: a message leaves at the frame its due time
-// falls on in its cycle, known from the cycles' wake-ups; on a busy machine no cycle in a while
-// may wake on time, which moves it a frame or two either way, and a frame is rounding.
-constexpr double kOnTimeFrames = 4;
+// falls on in its cycle, known from the cycles' wake-ups. On a busy machine no cycle in a while
+// may wake on time, and the pace measured over the first second of a client's cycles is off by
+// a few hundred parts in a million there, so the cycles' times carried forward drift by up to
+// several frames before an on-time wake-up sets them right; a frame is rounding. A message at
+// its timer's tick or at the start of its cycle is off by up to 192 or 256 frames.
+constexpr double kOnTimeFrames = 8;
 
 class JackMidi : public ::testing::Test {
  protected:
