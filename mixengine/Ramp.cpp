@@ -64,6 +64,15 @@ void AddScaledPair(const float* __restrict signal, int n, float gainLeft, float*
   }
 }
 
+void AddScaledPairs(const float* __restrict a, float aLeft, float aRight, const float* __restrict b,
+                    float bLeft, float bRight, int n, float* __restrict left,
+                    float* __restrict right) {
+  for (int i = 0; i < n; ++i) {
+    left[i] = (left[i] + aLeft * a[i]) + bLeft * b[i];
+    right[i] = (right[i] + aRight * a[i]) + bRight * b[i];
+  }
+}
+
 void Scale(float* buffer, int n, float gain) {
   for (int i = 0; i < n; ++i) buffer[i] *= gain;
 }

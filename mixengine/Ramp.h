@@ -74,6 +74,12 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
 void AddScaledPair(const float* signal, int n, float gainLeft, float* left, float gainRight,
                    float* right);
 
+/// AddScaledPair for two signals in one pass: each sum gets a's share and then b's, in the
+/// order (and so with the rounding) of two AddScaledPair calls, while reading and writing
+/// the sums once. No buffer may overlap a sum.
+void AddScaledPairs(const float* a, float aLeft, float aRight, const float* b, float bLeft,
+                    float bRight, int n, float* left, float* right);
+
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);
 /// Copies `n` samples.
