@@ -24,22 +24,30 @@ struct SourceRamp {
   bool active = false;
 };
 
-/// A track bus's constant send pair held back by one bus: when the next bus adds into the
-/// same two sums, both go in one pass over them. Its signal is the caller's track buffer,
-/// which stays unchanged for the rest of the block.
-struct HeldPair {
-  const float* signal = nullptr;  ///< null: nothing held
-  float gainLeft = 0.0f;
-  float gainRight = 0.0f;
+/// Track buses' constant send pairs into the same two sums, held back until up to four go
+/// into the sums in one pass. Their signals are the caller's track buffers, which stay
+/// unchanged for the rest of the block.
+struct HeldPairs {
+  static constexpr int kMax = 4;
+  ScaledSignal signals[kMax];
+  int count = 0;  ///< 0: nothing held
   float* left = nullptr;
   float* right = nullptr;
+
+  /// Whether `buffer` is one of the held signals.
+  bool Holds(const float* buffer) const {
+    for (int i = 0; i < count; ++i)
+      if (signals[i].signal == buffer) return true;
+    return false;
+  }
 };
 
-/// Adds a held pair into its sums (nothing when none is held) and clears it. [audio thread]
-inline void ReleaseHeldPair(HeldPair& held, int n) {
-  if (!held.signal) return;
-  AddScaledPair(held.signal, n, held.gainLeft, held.left, held.gainRight, held.right);
-  held.signal = nullptr;
+/// Adds the held pairs into their sums (nothing when none is held) and clears them.
+/// [audio thread]
+inline void ReleaseHeldPairs(HeldPairs& held, int n) {
+  if (held.count == 0) return;
+  AddScaledSignals(held.signals, held.count, n, held.left, held.right);
+  held.count = 0;
 }
 
 struct BlockContext {
@@ -48,7 +56,7 @@ struct BlockContext {
   SourceRamp* sources = nullptr;
   float* inputLevels = nullptr;  ///< one per hardware input: the last block's peak
   float* scratch[kScratchCount] = {};
-  HeldPair held;  ///< empty between blocks
+  HeldPairs held;  ///< empty between blocks
 };
 
 } // namespace mixengine

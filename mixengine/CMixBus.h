@@ -191,15 +191,15 @@ class CMixBus final : public com::ComObject<IMixBus> {
   void MixExtraSources(const MixBlock& block, BlockContext& context, Side& left, Side& right);
   void Distribute(const MixBlock& block, BlockContext& context, Side& side, float* tap);
   /// Adds postGain x post into the destinations of a single constant left and right route
-  /// send (constant pan) in one pass; false, having added nothing, for any other case. With
-  /// `holdable` (post is the caller's track buffer) the add may wait in the context's held
-  /// pair for the next bus, and it joins a held pair with the same sums. [audio thread]
+  /// send (constant pan) in one pass; false, having added nothing, for any other case. The
+  /// add joins the context's held pairs into the same sums; with `holdable` (post is the
+  /// caller's track buffer) it may wait there for the next buses. [audio thread]
   bool AddConstantSendPair(BlockContext& context, int n, const float* post, float postGain,
                            bool holdable);
-  /// Whether the pair another bus holds may stay held while this bus processes its block:
+  /// Whether the pairs other buses hold may stay held while this bus processes its block:
   /// this bus adds into sums only through AddConstantSendPair (an unlinked track bus whose
-  /// signal is its own track buffer, not the held one). [audio thread]
-  bool MayKeepHeldPair(const MixBlock& block, const HeldPair& held) const;
+  /// signal is its own track buffer, none of the held ones). [audio thread]
+  bool MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) const;
   /// The summing buffer other buses add into in this block (marking it as holding a
   /// signal), or null when the bus passes nothing. [audio thread]
   float* GetSumBuffer() {

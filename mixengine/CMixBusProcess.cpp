@@ -154,16 +154,16 @@ void CMixBus::MixExtraSources(const MixBlock& block, BlockContext& context, Side
   }
 }
 
-bool CMixBus::MayKeepHeldPair(const MixBlock& block, const HeldPair& held) const {
+bool CMixBus::MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) const {
   return m_type == 0 && !m_partner && !m_inputOn && m_position < block.trackCount &&
-         block.tracks && block.tracks[m_position].buffer != held.signal;
+         block.tracks && !held.Holds(block.tracks[m_position].buffer);
 }
 
 HRESULT CMixBus::ProcessBlock(const MixBlock& block, BlockContext& context) {
   if (m_partner && !m_primary) return S_OK;
   const int n = static_cast<int>(context.blockSize);
-  if (context.held.signal && !MayKeepHeldPair(block, context.held))
-    ReleaseHeldPair(context.held, n);
+  if (context.held.count && !MayKeepHeldPairs(block, context.held))
+    ReleaseHeldPairs(context.held, n);
   HRESULT hr = S_OK;
   const bool runChain = m_insertsOn > 0;
   if (!m_partner) {
@@ -276,8 +276,8 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 
   const bool pairAdded =
       post && AddConstantSendPair(context, n, post, postGain, side.fromTrack && post == signal);
-  // Every other add into a sum comes after the held pair's, in the order of the buses.
-  if (!pairAdded || m_activeSends[kSendAux]) ReleaseHeldPair(context.held, n);
+  // Every other add into a sum comes after the held pairs', in the order of the buses.
+  if (!pairAdded || m_activeSends[kSendAux]) ReleaseHeldPairs(context.held, n);
   if (post && !pairAdded) {
     for (int kind = kSendLeft; kind <= kSendRight; ++kind) {
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
@@ -360,19 +360,13 @@ bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* pos
     return false;
   const float gainLeft = left->ramp.current * m_panLeft.current * postGain;
   const float gainRight = right->ramp.current * m_panRight.current * postGain;
-  HeldPair& held = context.held;
-  if (held.signal && held.left == destLeft && held.right == destRight) {
-    AddScaledPairs(held.signal, held.gainLeft, held.gainRight, post, gainLeft, gainRight, n,
-                   destLeft, destRight);
-    held.signal = nullptr;
-    return true;
-  }
-  ReleaseHeldPair(held, n);
-  if (holdable) {
-    held = HeldPair{post, gainLeft, gainRight, destLeft, destRight};
-  } else {
-    AddScaledPair(post, n, gainLeft, destLeft, gainRight, destRight);
-  }
+  HeldPairs& held = context.held;
+  if (held.count && (held.left != destLeft || held.right != destRight))
+    ReleaseHeldPairs(held, n);
+  held.left = destLeft;
+  held.right = destRight;
+  held.signals[held.count++] = ScaledSignal{post, gainLeft, gainRight};
+  if (!holdable || held.count == HeldPairs::kMax) ReleaseHeldPairs(held, n);
   return true;
 }
 

@@ -251,9 +251,9 @@ HRESULT CMixEngine::Process(MixBlock* block) {
   // Each bus directly: the block is the one command sent to every bus many times a second.
   const HRESULT hr = LastResultOverBuses(
       m_heads, [&](CMixBus& b) { return b.ProcessCommand(*block, m_context); });
-  // The summing buses a held pair adds into come after every track bus and take it first;
+  // The summing buses held pairs add into come after every track bus and add them first;
   // this keeps the context empty between blocks whatever the bus lists hold.
-  ReleaseHeldPair(m_context.held, n);
+  ReleaseHeldPairs(m_context.held, n);
   return hr;
 }
 

@@ -74,11 +74,17 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
 void AddScaledPair(const float* signal, int n, float gainLeft, float* left, float gainRight,
                    float* right);
 
-/// AddScaledPair for two signals in one pass: each sum gets a's share and then b's, in the
-/// order (and so with the rounding) of two AddScaledPair calls, while reading and writing
-/// the sums once. No buffer may overlap a sum.
-void AddScaledPairs(const float* a, float aLeft, float aRight, const float* b, float bLeft,
-                    float bRight, int n, float* left, float* right);
+/// A signal with its gains into a left and a right sum.
+struct ScaledSignal {
+  const float* signal = nullptr;
+  float gainLeft = 0.0f;
+  float gainRight = 0.0f;
+};
+
+/// AddScaledPair for `count` signals, up to four of them in each pass over the sums: each sum
+/// gets the signals' shares in their order, with the rounding of one AddScaledPair call per
+/// signal, while it is read and written once per pass. No signal may overlap a sum.
+void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left, float* right);
 
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);

@@ -28,6 +28,9 @@ struct BusSpec {
   /// Also an auxiliary send straight into the master pair (at a unity fader, where the route
   /// sends' gain is the same whether or not the faded signal is written out for the send).
   bool auxToMaster;
+  /// Also the faded signal on this output (2 or 3; written out, so not the track buffer
+  /// itself), or -1.
+  LONG directOut = -1;
 };
 
 /// What part of a bus's routing an engine plays.
@@ -61,13 +64,17 @@ struct Mix {
         EXPECT_EQ(bus->SetSendOn(masterLeft.Get(), TRUE, FALSE), S_OK);
         EXPECT_EQ(bus->SetSendLevel(masterLeft.Get(), 80, FALSE), S_OK);
       }
+      if (s.directOut >= 0) {
+        EXPECT_EQ(bus->SetOutput(s.directOut, FALSE), S_OK);
+        EXPECT_EQ(bus->SetDirectOut(TRUE, FALSE), S_OK);
+      }
       buses.push_back(bus);
     }
   }
 
   /// Plays block `blockIndex`, each bus on a fresh copy of its track's input (buses that
   /// share a track share one copy, and a lone bus gets the input its spec names); the two
-  /// master outputs.
+  /// master outputs and the direct outputs.
   Buffers Play(int blockIndex) {
     std::vector<std::vector<float>> inputs;
     for (const BusSpec& s : specs) {
@@ -76,7 +83,7 @@ struct Mix {
     }
     std::vector<float*> tracks;
     for (const BusSpec& s : specs) tracks.push_back(inputs[static_cast<std::size_t>(s.track)].data());
-    Buffers out(2, kBlock, 7.0f);
+    Buffers out(4, kBlock, 7.0f);
     Block block;
     block.SetTracks(tracks);
     block.SetOutputs(out);
@@ -85,7 +92,7 @@ struct Mix {
   }
 
   std::vector<BusSpec> specs;
-  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kBlock, 0, 2);
+  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kBlock, 0, 4);
   com::ComPtr<IMixBus> masterLeft = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> masterRight = MakeBus(engine.Get(), 4);
   std::vector<com::ComPtr<IMixBus>> buses;
@@ -132,7 +139,7 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
   }
 }
 
-// Fader, pan, gain index, input, auxiliary send into the master.
+// Fader, pan, gain index, input, auxiliary send into the master, direct output.
 INSTANTIATE_TEST_SUITE_P(
     Buses, SharedSum,
     testing::Values(
@@ -141,6 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {{90, 10, 101, 0, false},
                        {95, 63, 101, 1, false},
                        {100, 126, 101, 2, false},
+                       {85, 40, 101, 3, false},
+                       {110, 90, 101, 4, false}}},
+        SharedSumCase{"NineBuses",
+                      {{90, 10, 101, 0, false},
+                       {95, 63, 101, 1, false},
+                       {100, 126, 101, 2, false},
+                       {85, 40, 101, 3, false},
+                       {110, 90, 101, 4, false},
+                       {70, 5, 101, 5, false},
+                       {101, 63, 101, 6, false},
+                       {99, 120, 101, 7, false},
+                       {93, 50, 101, 8, false}}},
+        SharedSumCase{"ABusWhoseFadedSignalIsWrittenOutJoinsTheHeldOnes",
+                      {{90, 10, 101, 0, false},
+                       {95, 63, 101, 1, false, 2},
+                       {100, 126, 101, 2, false, 3},
                        {85, 40, 101, 3, false},
                        {110, 90, 101, 4, false}}},
         SharedSumCase{"AnAuxiliarySendIntoTheSameSumsBetween",
