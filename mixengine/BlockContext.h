@@ -24,12 +24,39 @@ struct SourceRamp {
   bool active = false;
 };
 
+/// Track buses' constant send pairs into the same two sums, held back until up to four go
+/// into the sums in one pass. Their signals are the caller's track buffers, which stay
+/// unchanged for the rest of the block.
+struct HeldPairs {
+  static constexpr int kMax = 4;
+  ScaledSignal signals[kMax];
+  int count = 0;  ///< 0: nothing held
+  float* left = nullptr;
+  float* right = nullptr;
+
+  /// Whether `buffer` is one of the held signals.
+  bool Holds(const float* buffer) const {
+    for (int i = 0; i < count; ++i)
+      if (signals[i].signal == buffer) return true;
+    return false;
+  }
+};
+
+/// Adds the held pairs into their sums (nothing when none is held) and clears them.
+/// [audio thread]
+inline void ReleaseHeldPairs(HeldPairs& held, int n) {
+  if (held.count == 0) return;
+  AddScaledSignals(held.signals, held.count, n, held.left, held.right);
+  held.count = 0;
+}
+
 struct BlockContext {
   std::uint32_t blockSize = 0;
   std::uint32_t sourceCount = 0;
   SourceRamp* sources = nullptr;
   float* inputLevels = nullptr;  ///< one per hardware input: the last block's peak
   float* scratch[kScratchCount] = {};
+  HeldPairs held;  ///< empty between blocks
 };
 
 } // namespace mixengine

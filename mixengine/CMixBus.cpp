@@ -310,6 +310,13 @@ HRESULT CMixBus::GetTypeAndPosition(DWORD* type, DWORD* position) {
   return S_OK;
 }
 
+HRESULT CMixBus::ProcessCommand(const MixBlock& block, BlockContext& context) {
+  if (m_meterState == 1 && m_input >= 0 && static_cast<DWORD>(m_input) < block.inputCount)
+    HoldPeak(context.inputLevels[m_input]);
+  const HRESULT hr = ProcessBlock(block, context);
+  return m_runState < 2 ? hr : S_OK;
+}
+
 HRESULT CMixBus::HandleCommand(DWORD command, std::uintptr_t argument, void* pointer) {
   switch (command) {
     case kCmdPosition:
@@ -338,14 +345,9 @@ HRESULT CMixBus::HandleCommand(DWORD command, std::uintptr_t argument, void* poi
     case kCmdRampLength:
       m_rampLength = static_cast<std::uint32_t>(argument);
       return S_OK;
-    case kCmdProcess: {
-      const auto& block = *reinterpret_cast<const MixBlock*>(argument);
-      auto& context = *static_cast<BlockContext*>(pointer);
-      if (m_meterState == 1 && m_input >= 0 && static_cast<DWORD>(m_input) < block.inputCount)
-        HoldPeak(context.inputLevels[m_input]);
-      const HRESULT hr = ProcessBlock(block, context);
-      return m_runState < 2 ? hr : S_OK;
-    }
+    case kCmdProcess:
+      return ProcessCommand(*reinterpret_cast<const MixBlock*>(argument),
+                            *static_cast<BlockContext*>(pointer));
     case kCmdStopSources:
       m_runState = 2;
       return S_OK;

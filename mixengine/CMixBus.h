@@ -100,6 +100,10 @@ class CMixBus final : public com::ComObject<IMixBus> {
   DWORD Position() const { return m_position; }
   /// The next bus in the engine's list of this type (the engine's list link).
   CMixBus*& NextInList() { return m_nextInList; }
+  /// The block command (kCmdProcess) without the command dispatch: holds the input meter's
+  /// peak, processes the block, and hides the result once the sources are stopped. The engine
+  /// calls it for every bus of every block. [audio thread, engine lock]
+  HRESULT ProcessCommand(const MixBlock& block, BlockContext& context);
   /// Processes a block: the primary side of a pair for both. [audio thread, engine lock]
   HRESULT ProcessBlock(const MixBlock& block, BlockContext& context);
 
@@ -127,6 +131,7 @@ class CMixBus final : public com::ComObject<IMixBus> {
     float* signal = nullptr;
     bool hasLevel = false;
     float level = 0.0f;
+    bool fromTrack = false;  ///< the signal is the caller's track buffer
   };
 
   friend class BusProcessing;
@@ -186,10 +191,22 @@ class CMixBus final : public com::ComObject<IMixBus> {
   void MixExtraSources(const MixBlock& block, BlockContext& context, Side& left, Side& right);
   void Distribute(const MixBlock& block, BlockContext& context, Side& side, float* tap);
   /// Adds postGain x post into the destinations of a single constant left and right route
-  /// send (constant pan) in one pass; false, having added nothing, for any other case.
-  /// [audio thread]
-  bool AddConstantSendPair(int n, const float* post, float postGain);
-  float* GetSumBuffer();
+  /// send (constant pan) in one pass; false, having added nothing, for any other case. The
+  /// add joins the context's held pairs into the same sums; with `holdable` (post is the
+  /// caller's track buffer) it may wait there for the next buses. [audio thread]
+  bool AddConstantSendPair(BlockContext& context, int n, const float* post, float postGain,
+                           bool holdable);
+  /// Whether the pairs other buses hold may stay held while this bus processes its block:
+  /// this bus adds into sums only through AddConstantSendPair (an unlinked track bus whose
+  /// signal is its own track buffer, none of the held ones). [audio thread]
+  bool MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) const;
+  /// The summing buffer other buses add into in this block (marking it as holding a
+  /// signal), or null when the bus passes nothing. [audio thread]
+  float* GetSumBuffer() {
+    if (!(m_activity & 1) || m_gain.silent || m_sumBuffer.empty()) return nullptr;
+    m_sumHasSignal = true;
+    return m_sumBuffer.data();
+  }
   void WriteDirectOutput(const MixBlock& block, const float* post, const float* pre);
 
   CMixEngine* m_engine = nullptr;  ///< counted reference while attached

@@ -12,12 +12,6 @@
 
 namespace mixengine {
 
-float* CMixBus::GetSumBuffer() {
-  if (!(m_activity & 1) || m_gain.silent || m_sumBuffer.empty()) return nullptr;
-  m_sumHasSignal = true;
-  return m_sumBuffer.data();
-}
-
 void CMixBus::GetSource(const MixBlock& block, BlockContext& context, Side& side,
                         bool primarySide) {
   const int n = static_cast<int>(context.blockSize);
@@ -43,6 +37,7 @@ void CMixBus::GetSource(const MixBlock& block, BlockContext& context, Side& side
              block.tracks[m_position].buffer) {
     const MixTrackSource& track = block.tracks[m_position];
     side.signal = track.buffer;
+    side.fromTrack = true;
     if (track.flags & 1) {
       side.hasLevel = true;
       side.level = track.level;
@@ -159,9 +154,16 @@ void CMixBus::MixExtraSources(const MixBlock& block, BlockContext& context, Side
   }
 }
 
+bool CMixBus::MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) const {
+  return m_type == 0 && !m_partner && !m_inputOn && m_position < block.trackCount &&
+         block.tracks && !held.Holds(block.tracks[m_position].buffer);
+}
+
 HRESULT CMixBus::ProcessBlock(const MixBlock& block, BlockContext& context) {
   if (m_partner && !m_primary) return S_OK;
   const int n = static_cast<int>(context.blockSize);
+  if (context.held.count && !MayKeepHeldPairs(block, context.held))
+    ReleaseHeldPairs(context.held, n);
   HRESULT hr = S_OK;
   const bool runChain = m_insertsOn > 0;
   if (!m_partner) {
@@ -272,7 +274,11 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
     HoldPeak(peak);
   }
 
-  if (post && !AddConstantSendPair(n, post, postGain)) {
+  const bool pairAdded =
+      post && AddConstantSendPair(context, n, post, postGain, side.fromTrack && post == signal);
+  // Every other add into a sum comes after the held pairs', in the order of the buses.
+  if (!pairAdded || m_activeSends[kSendAux]) ReleaseHeldPairs(context.held, n);
+  if (post && !pairAdded) {
     for (int kind = kSendLeft; kind <= kSendRight; ++kind) {
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
       const float* pan = kind == kSendLeft ? panLeft : panRight;
@@ -340,7 +346,8 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
                    m_panLeft.Ramping() || m_rampsPending;
 }
 
-bool CMixBus::AddConstantSendPair(int n, const float* post, float postGain) {
+bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
+                                  float postGain, bool holdable) {
   const Send* left = m_sends[kSendLeft];
   const Send* right = m_sends[kSendRight];
   if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
@@ -351,8 +358,15 @@ bool CMixBus::AddConstantSendPair(int n, const float* post, float postGain) {
   float* destRight = right->destination->GetSumBuffer();
   if (!destLeft || !destRight || destLeft == destRight || destLeft == post || destRight == post)
     return false;
-  AddScaledPair(post, n, left->ramp.current * m_panLeft.current * postGain, destLeft,
-                right->ramp.current * m_panRight.current * postGain, destRight);
+  const float gainLeft = left->ramp.current * m_panLeft.current * postGain;
+  const float gainRight = right->ramp.current * m_panRight.current * postGain;
+  HeldPairs& held = context.held;
+  if (held.count && (held.left != destLeft || held.right != destRight))
+    ReleaseHeldPairs(held, n);
+  held.left = destLeft;
+  held.right = destRight;
+  held.signals[held.count++] = ScaledSignal{post, gainLeft, gainRight};
+  if (!holdable || held.count == HeldPairs::kMax) ReleaseHeldPairs(held, n);
   return true;
 }
 

@@ -57,12 +57,23 @@ HRESULT CMixEngine::RemoveBus(IMixBus* bus, DWORD type) {
   return S_OK;
 }
 
-HRESULT CMixEngine::Broadcast(DWORD command, std::uintptr_t argument, void* pointer) {
+namespace {
+
+/// Calls `call(bus)` for every bus in type order; the last result other than S_OK.
+template <class F>
+HRESULT LastResultOverBuses(const std::array<CMixBus*, kMixBusTypeCount>& heads, F&& call) {
   HRESULT last = S_OK;
-  for (CMixBus* head : m_heads)
+  for (CMixBus* head : heads)
     for (CMixBus* b = head; b; b = b->NextInList())
-      if (HRESULT hr = b->HandleCommand(command, argument, pointer); hr != S_OK) last = hr;
+      if (HRESULT hr = call(*b); hr != S_OK) last = hr;
   return last;
+}
+
+} // namespace
+
+HRESULT CMixEngine::Broadcast(DWORD command, std::uintptr_t argument, void* pointer) {
+  return LastResultOverBuses(
+      m_heads, [&](CMixBus& b) { return b.HandleCommand(command, argument, pointer); });
 }
 
 HRESULT CMixEngine::BroadcastStrict(DWORD command, std::uintptr_t argument, void* pointer) {
@@ -237,7 +248,13 @@ HRESULT CMixEngine::Process(MixBlock* block) {
       m_inputLevels[i] = has ? Peak(block->inputs[i], n) : 0.0f;
     }
   }
-  return Broadcast(kCmdProcess, reinterpret_cast<std::uintptr_t>(block), &m_context);
+  // Each bus directly: the block is the one command sent to every bus many times a second.
+  const HRESULT hr = LastResultOverBuses(
+      m_heads, [&](CMixBus& b) { return b.ProcessCommand(*block, m_context); });
+  // The summing buses held pairs add into come after every track bus and add them first;
+  // this keeps the context empty between blocks whatever the bus lists hold.
+  ReleaseHeldPairs(m_context.held, n);
+  return hr;
 }
 
 HRESULT CMixEngine::StopSources() {

@@ -64,6 +64,44 @@ void AddScaledPair(const float* __restrict signal, int n, float gainLeft, float*
   }
 }
 
+namespace {
+
+void AddTwoScaled(const float* __restrict a, float aLeft, float aRight, const float* __restrict b,
+                  float bLeft, float bRight, int n, float* __restrict left,
+                  float* __restrict right) {
+  for (int i = 0; i < n; ++i) {
+    left[i] = (left[i] + aLeft * a[i]) + bLeft * b[i];
+    right[i] = (right[i] + aRight * a[i]) + bRight * b[i];
+  }
+}
+
+void AddFourScaled(const ScaledSignal* s, int n, float* __restrict left, float* __restrict right) {
+  const float* __restrict a = s[0].signal;
+  const float* __restrict b = s[1].signal;
+  const float* __restrict c = s[2].signal;
+  const float* __restrict d = s[3].signal;
+  const float al = s[0].gainLeft, bl = s[1].gainLeft, cl = s[2].gainLeft, dl = s[3].gainLeft;
+  const float ar = s[0].gainRight, br = s[1].gainRight, cr = s[2].gainRight, dr = s[3].gainRight;
+  for (int i = 0; i < n; ++i) {
+    left[i] = (((left[i] + al * a[i]) + bl * b[i]) + cl * c[i]) + dl * d[i];
+    right[i] = (((right[i] + ar * a[i]) + br * b[i]) + cr * c[i]) + dr * d[i];
+  }
+}
+
+} // namespace
+
+void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left, float* right) {
+  for (; count >= 4; signals += 4, count -= 4) AddFourScaled(signals, n, left, right);
+  if (count >= 2) {
+    AddTwoScaled(signals[0].signal, signals[0].gainLeft, signals[0].gainRight, signals[1].signal,
+                 signals[1].gainLeft, signals[1].gainRight, n, left, right);
+    signals += 2;
+    count -= 2;
+  }
+  if (count == 1)
+    AddScaledPair(signals[0].signal, n, signals[0].gainLeft, left, signals[0].gainRight, right);
+}
+
 void Scale(float* buffer, int n, float gain) {
   for (int i = 0; i < n; ++i) buffer[i] *= gain;
 }

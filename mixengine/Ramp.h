@@ -74,6 +74,18 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
 void AddScaledPair(const float* signal, int n, float gainLeft, float* left, float gainRight,
                    float* right);
 
+/// A signal with its gains into a left and a right sum.
+struct ScaledSignal {
+  const float* signal = nullptr;
+  float gainLeft = 0.0f;
+  float gainRight = 0.0f;
+};
+
+/// AddScaledPair for `count` signals, up to four of them in each pass over the sums: each sum
+/// gets the signals' shares in their order, with the rounding of one AddScaledPair call per
+/// signal, while it is read and written once per pass. No signal may overlap a sum.
+void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left, float* right);
+
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);
 /// Copies `n` samples.
