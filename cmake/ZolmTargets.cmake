@@ -53,6 +53,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 include(TestHeaders)
+include(UnityBatches)
 
 # Warnings for our own targets (not for generated or third-party code).
 function(zolm_warnings target)
@@ -75,6 +76,7 @@ function(zolm_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
   zolm_warnings(${name})
+  zolm_unity_batches(${name})
 endfunction()
 
 # zolm_add_shared_library(name SOURCES ... [LIBS ...] [PUBLIC_LIBS ...])
@@ -96,6 +98,7 @@ function(zolm_add_shared_library name)
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
   endif()
   zolm_warnings(${name})
+  zolm_unity_batches(${name})
 endfunction()
 
 # Where the modules that only tests load are built (zolm_add_module TEST).
@@ -125,6 +128,7 @@ function(zolm_add_module name)
     target_link_options(${name} PRIVATE -Wl,--allow-shlib-undefined -Wl,-z,undefs)
   endif()
   zolm_warnings(${name})
+  zolm_unity_batches(${name})
 endfunction()
 
 # zolm_path_definitions(target NAME=PATH ...): macros that give `target`'s code the absolute
@@ -189,6 +193,7 @@ function(zolm_add_test name)
     ZOLM_BIN_DIR=${CMAKE_BINARY_DIR}/bin
     ZOLM_TEST_MODULE_DIR=${ZOLM_TEST_MODULE_DIR})
   zolm_warnings(${name})
+  zolm_unity_batches(${name})
   set(serial FALSE)
   if(A_SERIAL)
     set(serial TRUE)

@@ -190,7 +190,7 @@ void CheckKeys(KadraWork& work) {
   }
 }
 
-void SetGroupKey(KadraWork& work, std::int32_t group, std::int32_t scale, std::int32_t key) {
+void MotifStageSetGroupKey(KadraWork& work, std::int32_t group, std::int32_t scale, std::int32_t key) {
   for (KadraMotifRegion& region : work.motifRegions) {
     if (region.group != group) continue;
     region.scale = scale;
@@ -242,7 +242,7 @@ void AgreeGroupKeys(KadraWork& work) {
     const BestCell best = FindBestCell(table, {});
     if (best.value == members) continue;
     if (best.ties == 1) {
-      SetGroupKey(work, g, best.scale, best.key);
+      MotifStageSetGroupKey(work, g, best.scale, best.key);
       continue;
     }
     for (std::int32_t s = 0; s < kScaleCount; ++s) {
@@ -260,7 +260,7 @@ void AgreeGroupKeys(KadraWork& work) {
       }
     }
     const BestCell bySum = FindBestCell(table, best);
-    SetGroupKey(work, g, bySum.scale, bySum.key);
+    MotifStageSetGroupKey(work, g, bySum.scale, bySum.key);
   }
 }
 

@@ -17,7 +17,7 @@ struct SceneMelody {
 };
 
 // One phrase and one scene per entry, the scenes one after the other.
-void BuildWork(const std::vector<SceneMelody>& scenes, KadraWork& work) {
+void SwellStageBuildWork(const std::vector<SceneMelody>& scenes, KadraWork& work) {
   work.measureTicks = kMeasure;
   work.ticksPerBeat = kTicksPerBeat;
   ASSERT_TRUE(work.notes.Allocate(64));
@@ -53,7 +53,7 @@ TEST(SwellStage, LeapsAndRhythmMakeATypeIntenseAndTheCalmTypeTakesTheFirstMain) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     KadraWork work;
-    BuildWork(c.scenes, work);
+    SwellStageBuildWork(c.scenes, work);
     KadraInput input{};
     input.mainSectionCount = 2;
     KadraStatus status{};

@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kSection = "Audio Setup";
+constexpr const char* kAudioDriverSettingsSection = "Audio Setup";
 
 LONG Clamp(UINT value, LONG low, LONG high) {
   const auto v = static_cast<std::int64_t>(static_cast<std::int32_t>(value));
@@ -21,7 +21,7 @@ std::vector<DWORD> ReadMask(const registry::Profile& p, const char* prefix, LONG
   words = channels > 0 ? static_cast<std::uint32_t>((channels + 31) / 32) : 0;
   std::vector<DWORD> mask(words);
   for (std::uint32_t i = 0; i < words; ++i)
-    mask[i] = p.GetProfileInt(kSection, (prefix + std::to_string(i)).c_str(), 0);
+    mask[i] = p.GetProfileInt(kAudioDriverSettingsSection, (prefix + std::to_string(i)).c_str(), 0);
   return mask;
 }
 
@@ -29,7 +29,7 @@ void WriteMask(registry::Profile& p, const char* prefix, LONG channels,
                const std::vector<DWORD>& mask) {
   if (channels == 0) return;
   for (std::size_t i = 0; i < mask.size(); ++i)
-    p.WriteProfileInt(kSection, (prefix + std::to_string(i)).c_str(), static_cast<INT>(mask[i]));
+    p.WriteProfileInt(kAudioDriverSettingsSection, (prefix + std::to_string(i)).c_str(), static_cast<INT>(mask[i]));
 }
 
 } // namespace
@@ -53,22 +53,22 @@ audioengine::CAudioDevSettings LoadAudioDriverSettings(const registry::Profile& 
                                                        LONG firstRunMode) {
   audioengine::CAudioDevSettings s;
   constexpr UINT kMissing = 0xFFFFFFFF;
-  const UINT mode = p.GetProfileInt(kSection, "I/O Mode", -1);
+  const UINT mode = p.GetProfileInt(kAudioDriverSettingsSection, "I/O Mode", -1);
   s.mode = mode == kMissing ? firstRunMode : (mode > 2 ? 1 : static_cast<LONG>(mode));
-  s.asioInChannels = static_cast<LONG>(p.GetProfileInt(kSection, "Asio In Ch Num", 0));
-  s.asioOutChannels = static_cast<LONG>(p.GetProfileInt(kSection, "Asio Out Ch Num", 0));
-  s.waveInEnabled = p.GetProfileInt(kSection, "Wave In Enable", 1) != 0;
-  s.waveInChannels = static_cast<std::uint8_t>(p.GetProfileInt(kSection, "Wave In Ch", 2));
-  s.wdmInEnabled = p.GetProfileInt(kSection, "WDM In Enable", 1) != 0;
-  s.wdmInChannels = static_cast<std::uint8_t>(p.GetProfileInt(kSection, "WDM In Ch", 2));
-  s.asioDevice = p.GetProfileString(kSection, "Asio Device");
-  s.mmeInDevice = p.GetProfileString(kSection, "MME In Device");
-  s.mmeOutDevice = p.GetProfileString(kSection, "MME Out Device");
-  s.wdmInDevice = p.GetProfileString(kSection, "WDM In Device");
-  s.wdmOutDevice = p.GetProfileString(kSection, "WDM Out Device");
-  s.preOutputSamples = Clamp(p.GetProfileInt(kSection, "MME PreOutSample", 2240), 448, 4096);
-  s.wdmFramesInBuffer = Clamp(p.GetProfileInt(kSection, "WDM Frames In Buffer", 1), 1, 10);
-  s.wdmBuffers = Clamp(p.GetProfileInt(kSection, "WDM Buffers", 40), 2, 40);
+  s.asioInChannels = static_cast<LONG>(p.GetProfileInt(kAudioDriverSettingsSection, "Asio In Ch Num", 0));
+  s.asioOutChannels = static_cast<LONG>(p.GetProfileInt(kAudioDriverSettingsSection, "Asio Out Ch Num", 0));
+  s.waveInEnabled = p.GetProfileInt(kAudioDriverSettingsSection, "Wave In Enable", 1) != 0;
+  s.waveInChannels = static_cast<std::uint8_t>(p.GetProfileInt(kAudioDriverSettingsSection, "Wave In Ch", 2));
+  s.wdmInEnabled = p.GetProfileInt(kAudioDriverSettingsSection, "WDM In Enable", 1) != 0;
+  s.wdmInChannels = static_cast<std::uint8_t>(p.GetProfileInt(kAudioDriverSettingsSection, "WDM In Ch", 2));
+  s.asioDevice = p.GetProfileString(kAudioDriverSettingsSection, "Asio Device");
+  s.mmeInDevice = p.GetProfileString(kAudioDriverSettingsSection, "MME In Device");
+  s.mmeOutDevice = p.GetProfileString(kAudioDriverSettingsSection, "MME Out Device");
+  s.wdmInDevice = p.GetProfileString(kAudioDriverSettingsSection, "WDM In Device");
+  s.wdmOutDevice = p.GetProfileString(kAudioDriverSettingsSection, "WDM Out Device");
+  s.preOutputSamples = Clamp(p.GetProfileInt(kAudioDriverSettingsSection, "MME PreOutSample", 2240), 448, 4096);
+  s.wdmFramesInBuffer = Clamp(p.GetProfileInt(kAudioDriverSettingsSection, "WDM Frames In Buffer", 1), 1, 10);
+  s.wdmBuffers = Clamp(p.GetProfileInt(kAudioDriverSettingsSection, "WDM Buffers", 40), 2, 40);
   s.inMask = ReadMask(p, "Asio In ActiveCh", s.asioInChannels, s.inWordCount);
   s.outMask = ReadMask(p, "Asio Out ActiveCh", s.asioOutChannels, s.outWordCount);
   return s;
@@ -76,7 +76,7 @@ audioengine::CAudioDevSettings LoadAudioDriverSettings(const registry::Profile& 
 
 void SaveAudioDriverSettings(registry::Profile& p, const audioengine::CAudioDevSettings& s) {
   auto put = [&](const char* key, std::int64_t value) {
-    p.WriteProfileInt(kSection, key, static_cast<INT>(value));
+    p.WriteProfileInt(kAudioDriverSettingsSection, key, static_cast<INT>(value));
   };
   put("I/O Mode", s.mode);
   put("Asio In Ch Num", s.asioInChannels);
@@ -88,11 +88,11 @@ void SaveAudioDriverSettings(registry::Profile& p, const audioengine::CAudioDevS
   put("MME PreOutSample", s.preOutputSamples);
   put("WDM Frames In Buffer", s.wdmFramesInBuffer);
   put("WDM Buffers", s.wdmBuffers);
-  p.WriteProfileString(kSection, "Asio Device", s.asioDevice.c_str());
-  p.WriteProfileString(kSection, "MME In Device", s.mmeInDevice.c_str());
-  p.WriteProfileString(kSection, "MME Out Device", s.mmeOutDevice.c_str());
-  p.WriteProfileString(kSection, "WDM In Device", s.wdmInDevice.c_str());
-  p.WriteProfileString(kSection, "WDM Out Device", s.wdmOutDevice.c_str());
+  p.WriteProfileString(kAudioDriverSettingsSection, "Asio Device", s.asioDevice.c_str());
+  p.WriteProfileString(kAudioDriverSettingsSection, "MME In Device", s.mmeInDevice.c_str());
+  p.WriteProfileString(kAudioDriverSettingsSection, "MME Out Device", s.mmeOutDevice.c_str());
+  p.WriteProfileString(kAudioDriverSettingsSection, "WDM In Device", s.wdmInDevice.c_str());
+  p.WriteProfileString(kAudioDriverSettingsSection, "WDM Out Device", s.wdmOutDevice.c_str());
   WriteMask(p, "Asio In ActiveCh", s.asioInChannels, s.inMask);
   WriteMask(p, "Asio Out ActiveCh", s.asioOutChannels, s.outMask);
 }

@@ -21,11 +21,11 @@ namespace {
 
 using test::StartupRig;
 
-std::string Folder() { return std::filesystem::current_path().string(); }
+std::string StartupFolder() { return std::filesystem::current_path().string(); }
 
 TEST(Startup, CallsTheCoreInOrderThenLoadsTheHostAndTheCatalogueLast) {
   StartupRig rig({});
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   EXPECT_TRUE(rig.log.HasInOrder({"core SetMidiSettings 1024", "core SetSysExInputBuffer 8192",
                                   "core SetSysExOutput 8192 100", "core SetClockResolution 960",
@@ -42,7 +42,7 @@ TEST(Startup, CallsTheCoreInOrderThenLoadsTheHostAndTheCatalogueLast) {
 
 TEST(Startup, WithoutTheCatalogueFailsWithTwoEventLogRecords) {
   StartupRig rig({.catalogue = false});
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   EXPECT_FALSE(velmo.InitInstance());
   EXPECT_FALSE(velmo.HandedOver());
   const std::vector<sys::EventRecord> records = rig.events.Records();
@@ -77,7 +77,7 @@ TEST(Startup, AnAudioDeviceRefusingItsSetupOpensTheAudioSetupAndWithoutAnyDevice
       audio->modeResult = E_FAIL;
     }
     StartupRig rig({.audio = audio.Get()});
-    CVelmoApp velmo(rig.shell, {}, Folder());
+    CVelmoApp velmo(rig.shell, {}, StartupFolder());
     ASSERT_TRUE(velmo.InitInstance());
     EXPECT_EQ(rig.shell.audioSetupPages, c.setupPages);
     const std::vector<UINT> shown = rig.boxes.ShownIds();
@@ -98,7 +98,7 @@ TEST(Startup, TheFirstCoreClassThatCanBeCreatedBecomesTheCore) {
   const std::vector<std::string> cores = registry::SubkeyNames(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Core");
   ASSERT_EQ(cores.size(), 3u);
   EXPECT_NE(cores.back(), "{00000000-0000-0000-0000-000000000001}") << "the failing class is tried first";
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   EXPECT_NE(velmo.Core(), nullptr);
   EXPECT_TRUE(rig.log.HasInOrder({"core SetMidiSettings 1024"}));
@@ -107,7 +107,7 @@ TEST(Startup, TheFirstCoreClassThatCanBeCreatedBecomesTheCore) {
 
 TEST(Startup, WithoutACoreGoesOnWithoutCoreCalls) {
   StartupRig rig({.core = false});
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   EXPECT_EQ(velmo.Core(), nullptr);
   ASSERT_NE(velmo.CurrentDocument(), nullptr) << "the empty song exists";
@@ -119,7 +119,7 @@ TEST(Startup, AMissingInstallationPathStopsWithItsMessage) {
   StartupRig rig({});
   registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm\\Installation", "Skin",
                         rig.home.PathOf("gone"));
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   EXPECT_FALSE(velmo.InitInstance());
   ASSERT_EQ(rig.boxes.ShownIds(), std::vector<UINT>{50301});
   EXPECT_NE(rig.boxes.Shown()[0].text.find(rig.home.PathOf("gone")), std::string::npos);
@@ -181,7 +181,7 @@ TEST(Startup, AMidiFileOfTheCommandLineBecomesTheFirstSongAndPlays) {
 
 TEST(Ports, FirstRunOpensTheFirstInputAndARemovalEmptiesTheMapsUntilTheNextArrival) {
   StartupRig rig({});
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   const std::vector<std::string> calls = rig.log.Entries();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "core OpenMidiIn 0"), 1);
@@ -217,7 +217,7 @@ TEST(Ports, APluginsEventSentAtOnceGoesOutOnTheSongsOpenPortAndChannel) {
   const std::string setup = "Software\\Corvane\\Zolm\\MIDI Setup";
   registry::WriteDword(HKEY_CURRENT_USER, setup, "Out", 1);
   registry::WriteString(HKEY_CURRENT_USER, setup + "\\Out Driver", "0", "Out 1");
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   ASSERT_TRUE(rig.log.HasInOrder({"core OpenMidiOut 1"}));
   tagMPEVENT note = song::test::ShortPlayerEvent(MPNOTE_ON, 0, 3, 60, 100);
@@ -243,7 +243,7 @@ TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {
   if (!std::filesystem::exists(mid)) GTEST_SKIP() << "abc2midi is not installed";
   std::filesystem::create_symlink(mid, rig.home.PathOf("link.mid"));
   std::ofstream(rig.home.PathOf("notes.txt")) << "not a song";
-  CVelmoApp velmo(rig.shell, {}, Folder());
+  CVelmoApp velmo(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(velmo.InitInstance());
   struct Case {
     std::string path;
@@ -273,7 +273,7 @@ TEST(OpeningRoad, CleansThePathFollowsLinksAndReplacesAnOpenCopy) {
 
 TEST(Startup, ASecondStartHandsItsArgumentsOverAndEnds) {
   StartupRig rig({});
-  CVelmoApp first(rig.shell, {}, Folder());
+  CVelmoApp first(rig.shell, {}, StartupFolder());
   ASSERT_TRUE(first.InitInstance());
   struct Case {
     std::vector<std::string> arguments;

@@ -11,7 +11,7 @@ namespace chordrules {
 
 namespace {
 
-Term P(const FamilyArgs& a, int i)
+Term ManyRunFamiliesP(const FamilyArgs& a, int i)
 {
   return Nth(i, a.runs);
 }
@@ -25,13 +25,13 @@ Term JoinedWithNext(const FamilyArgs& a)
 bool TurnFigure(const FamilyArgs& a, Term& out)
 {
   const Term rest = TermListSplit(a.runs).tail;
-  const Motion m12 = MotionOf(P(a, 1), P(a, 2));
-  const Motion m23 = MotionOf(P(a, 2), P(a, 3));
-  if (P(a, 1) != P(a, 3) || !NoteListStepwiseRun(rest) || m12.distance >= 3 ||
+  const Motion m12 = MotionOf(ManyRunFamiliesP(a, 1), ManyRunFamiliesP(a, 2));
+  const Motion m23 = MotionOf(ManyRunFamiliesP(a, 2), ManyRunFamiliesP(a, 3));
+  if (ManyRunFamiliesP(a, 1) != ManyRunFamiliesP(a, 3) || !NoteListStepwiseRun(rest) || m12.distance >= 3 ||
       m23.distance >= 3 || m12.direction == m23.direction) {
     return false;
   }
-  out = OneTone(a.length, P(a, 1));
+  out = OneTone(a.length, ManyRunFamiliesP(a, 1));
   return true;
 }
 
@@ -128,43 +128,43 @@ bool ManyNoteFields(const FamilyArgs& a, Term& out)
   return true;
 }
 
-bool EightEighths(const FamilyArgs& a)
+bool ManyRunFamiliesEightEighths(const FamilyArgs& a)
 {
   return a.length == 192 && a.record.lengths == "[24,24,24,24,24,24,24,24]" && a.type == 8;
 }
 
 bool EighthsAlternating(const FamilyArgs& a, Term& out)
 {
-  if (!EightEighths(a)) {
+  if (!ManyRunFamiliesEightEighths(a)) {
     return false;
   }
-  const bool evens = P(a, 2) == P(a, 4) && P(a, 4) == P(a, 6) && P(a, 6) == P(a, 8);
-  const bool odds = P(a, 1) == P(a, 3) && P(a, 3) == P(a, 5) && P(a, 5) == P(a, 7);
+  const bool evens = ManyRunFamiliesP(a, 2) == ManyRunFamiliesP(a, 4) && ManyRunFamiliesP(a, 4) == ManyRunFamiliesP(a, 6) && ManyRunFamiliesP(a, 6) == ManyRunFamiliesP(a, 8);
+  const bool odds = ManyRunFamiliesP(a, 1) == ManyRunFamiliesP(a, 3) && ManyRunFamiliesP(a, 3) == ManyRunFamiliesP(a, 5) && ManyRunFamiliesP(a, 5) == ManyRunFamiliesP(a, 7);
   if (!evens && !odds) {
     return false;
   }
   for (int i = 1; i <= 7; i += 2) {
-    if (PitchDistance(P(a, i), P(a, i + 1)) <= 2) {
+    if (PitchDistance(ManyRunFamiliesP(a, i), ManyRunFamiliesP(a, i + 1)) <= 2) {
       return false;
     }
   }
-  out = TwoTones(192, P(a, 1), P(a, 2));
+  out = TwoTones(192, ManyRunFamiliesP(a, 1), ManyRunFamiliesP(a, 2));
   return true;
 }
 
 bool EighthsSteppedPairs(const FamilyArgs& a, Term& out)
 {
-  if (!EightEighths(a)) {
+  if (!ManyRunFamiliesEightEighths(a)) {
     return false;
   }
   for (int i = 1; i <= 7; ++i) {
-    const int d = PitchDistance(P(a, i), P(a, i + 1));
+    const int d = PitchDistance(ManyRunFamiliesP(a, i), ManyRunFamiliesP(a, i + 1));
     if ((i % 2 == 1 && (d < 1 || d > 4)) || (i % 2 == 0 && d <= 5)) {
       return false;
     }
   }
-  out = Fmt("[[96,[%s,%s,%s]],[96,[%s,%s]]]", P(a, 1).c_str(), P(a, 2).c_str(), P(a, 4).c_str(),
-            P(a, 6).c_str(), P(a, 8).c_str());
+  out = Fmt("[[96,[%s,%s,%s]],[96,[%s,%s]]]", ManyRunFamiliesP(a, 1).c_str(), ManyRunFamiliesP(a, 2).c_str(), ManyRunFamiliesP(a, 4).c_str(),
+            ManyRunFamiliesP(a, 6).c_str(), ManyRunFamiliesP(a, 8).c_str());
   return true;
 }
 

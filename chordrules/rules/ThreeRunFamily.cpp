@@ -254,7 +254,7 @@ Term HalfBoundaryTone(const Term& halves, int length, const Shape& s, const Term
   return TermWrap(x);
 }
 
-bool NeighbourFigure(const FamilyArgs& a, Term& out)
+bool ThreeRunFamilyNeighbourFigure(const FamilyArgs& a, Term& out)
 {
   const Shape s = ShapeOf(a);
   if (s.p1 != s.p3 || !IsStep(s.m12.distance)) {
@@ -481,7 +481,7 @@ const Clause<FamilyArgs> kThreeRunClauses[] = {
     {"ThirdDownSemitoneUp", ThirdDownSemitoneUp},
     {"FifthDownStepUp", FifthDownStepUp},
     {"HeldNeighbourFigure", HeldNeighbourFigure},
-    {"NeighbourFigure", NeighbourFigure},
+    {"NeighbourFigure", ThreeRunFamilyNeighbourFigure},
     {"RisingRunIntoNext", RisingRunIntoNext},
     {"SemitonesUpHeldOn", SemitonesUpHeldOn},
     {"FifthThenStepsIntoNext", FifthThenStepsIntoNext},

@@ -192,7 +192,7 @@ bool Up(const Motion& m, int atMost)
   return m.direction == "U" && m.distance <= atMost;
 }
 
-bool NoStepOrSeventh(int d)
+bool ThreeRunLaterRulesNoStepOrSeventh(int d)
 {
   return d != 1 && d != 2 && d != 10 && d != 11;
 }
@@ -348,7 +348,7 @@ bool DistinctThreeRules(const FamilyArgs& a, Term& out)
     return true;
   }
   if (Moves(t.s1, t.s2, "U", 2) && t.r23.direction == "U" && t.r23.distance >= 3 &&
-      NoStepOrSeventh(t.r13.distance)) {
+      ThreeRunLaterRulesNoStepOrSeventh(t.r13.distance)) {
     out = TwoTones(l, t.s1, t.s3);
     return true;
   }
@@ -372,11 +372,11 @@ bool DistinctThreeRules(const FamilyArgs& a, Term& out)
     out = e3 < e2 ? TwoTones(l, t.s1, t.s2) : OneTone(l, t.s1);
     return true;
   }
-  if (Moves(t.s1, t.s2, "U", 1) && t.r23.direction == "D" && NoStepOrSeventh(t.r23.distance)) {
+  if (Moves(t.s1, t.s2, "U", 1) && t.r23.direction == "D" && ThreeRunLaterRulesNoStepOrSeventh(t.r23.distance)) {
     out = TwoTones(l, t.s2, t.s3);
     return true;
   }
-  if (Moves(t.s1, t.s2, "U", 2) && t.r13.direction == "D" && NoStepOrSeventh(t.r13.distance)) {
+  if (Moves(t.s1, t.s2, "U", 2) && t.r13.direction == "D" && ThreeRunLaterRulesNoStepOrSeventh(t.r13.distance)) {
     const int d = t.r13.distance;
     if (l == 96) {
       out = d == 4 ? OneTone(96, t.s2) : d == 5 ? OneTone(96, t.s1) : TwoTones(96, t.s1, t.s3);

@@ -4,7 +4,7 @@ namespace core::audio {
 
 namespace {
 
-constexpr LONG kRates[] = {11025, 22050, 44100, 48000, 96000};
+constexpr LONG kCoreKsDeviceRates[] = {11025, 22050, 44100, 48000, 96000};
 
 // Both lists are empty, so every index fails its lookup.
 constexpr LONG kDevices = 0;
@@ -74,7 +74,7 @@ HRESULT CoreKsDevice::Control(LONG selector, void* record, std::intptr_t value) 
 
 HRESULT CoreKsDevice::SetSampleRate(bool check, LONG rate) {
   for (LONG i = 0; i < 5; ++i) {
-    if (kRates[i] != rate) continue;
+    if (kCoreKsDeviceRates[i] != rate) continue;
     if (check) return E_FAIL;  // the common mask of an empty selection is 0
     m_rateIndex = i;
     return S_OK;

@@ -8,7 +8,7 @@
 namespace devicedb {
 namespace {
 
-const GUID kDevice = kDefaultPortDeviceId;
+const GUID kVoiceItemsDevice = kDefaultPortDeviceId;
 
 class VoiceItemsTest : public testing::Test {
  protected:
@@ -18,22 +18,22 @@ class VoiceItemsTest : public testing::Test {
 
 TEST_F(VoiceItemsTest, NamesAPatchOnlyWhenTheDatabaseDoes) {
   std::string name = "kept";
-  EXPECT_FALSE(DatabaseVoiceName(*doc, kDevice, {0, 0, 41}, name)) << "before Initialize nothing is named";
+  EXPECT_FALSE(DatabaseVoiceName(*doc, kVoiceItemsDevice, {0, 0, 41}, name)) << "before Initialize nothing is named";
   EXPECT_EQ(name, "kept");
   ASSERT_EQ(doc->Initialize(nullptr), S_OK);
-  EXPECT_TRUE(DatabaseVoiceName(*doc, kDevice, {0, 0, 41}, name));
+  EXPECT_TRUE(DatabaseVoiceName(*doc, kVoiceItemsDevice, {0, 0, 41}, name));
   EXPECT_EQ(name, "Viola");
 }
 
 TEST_F(VoiceItemsTest, TheSelectedVoiceGivesItsNameAndPatch) {
   ASSERT_EQ(doc->Initialize(nullptr), S_OK);
-  DatabaseItem voices = VoiceItem(kDevice, {0, 0, 40});
+  DatabaseItem voices = VoiceItem(kVoiceItemsDevice, {0, 0, 40});
   ASSERT_EQ(doc->SelectItem(&voices), S_OK);
   ItemValue chosen = doc->CurrentItemValue();
   chosen.data.bytes[2] = 41;  // what the voice list page writes
   doc->SetCurrentItemData(chosen);
 
-  const std::optional<SelectedVoice> selected = SelectedDatabaseVoice(*doc, kDevice);
+  const std::optional<SelectedVoice> selected = SelectedDatabaseVoice(*doc, kVoiceItemsDevice);
   ASSERT_TRUE(selected);
   EXPECT_EQ(selected->name, "Viola");
   tagMPEVENT event{};

@@ -11,22 +11,22 @@ using D = ParameterDescription;
 
 enum : int { kReverb = 0, kChorus = 1, kVariation = 2 };
 
-constexpr D Num(const char* name, BYTE min, BYTE max, BYTE init, const char* unit = "") {
+constexpr D ParameterMapTableNum(const char* name, BYTE min, BYTE max, BYTE init, const char* unit = "") {
   return {1, min, max, 0, 1, {.number = 0}, 1, 0, {init, 0, 0, 0}, name, unit};
 }
-constexpr D Off(const char* name, BYTE min, BYTE max, std::int32_t offset, BYTE init,
+constexpr D ParameterMapTableOff(const char* name, BYTE min, BYTE max, std::int32_t offset, BYTE init,
                 const char* unit = "") {
   return {1, min, max, 0, 3, {.number = offset}, 1, 0, {init, 0, 0, 0}, name, unit};
 }
-constexpr D Text(const char* name, BYTE min, BYTE max, const char* const* table,
+constexpr D ParameterMapTableText(const char* name, BYTE min, BYTE max, const char* const* table,
                  std::int32_t count, BYTE init) {
   return {1, min, max, 0, 2, {.table = table}, count, 0, {init, 0, 0, 0}, name, ""};
 }
 constexpr D Pan(const char* name, BYTE min, BYTE init) {
-  return Text(name, min, 127, kPanTexts, 128, init);
+  return ParameterMapTableText(name, min, 127, kPanTexts, 128, init);
 }
 constexpr D Switch(const char* name, BYTE init = 1) {
-  return Text(name, 0, 1, kSwitchTexts, 2, init);
+  return ParameterMapTableText(name, 0, 1, kSwitchTexts, 2, init);
 }
 /// A further byte of a wider parameter.
 constexpr D More(const char* name, BYTE min, BYTE max, BYTE init = 0) {
@@ -54,14 +54,14 @@ constexpr D Bitmap(const char* name, BYTE size) {
 constexpr D kSystem[] = {
     {4, 0, 0, 3, 0, {.number = 0}, 1, 0, {0, 4, 0, 0}, "MASTER TUNE", "cent"},
     More("MASTER TUNE", 0, 7, 4), More("MASTER TUNE", 0, 15), More("MASTER TUNE", 0, 15),
-    Num("MASTER VOLUME", 0, 127, 127),
-    Num("MASTER ATTENUATOR", 0, 127, 0),
-    Off("TRANSPOSE", 40, 88, -64, 64, "semitones"),
+    ParameterMapTableNum("MASTER VOLUME", 0, 127, 127),
+    ParameterMapTableNum("MASTER ATTENUATOR", 0, 127, 0),
+    ParameterMapTableOff("TRANSPOSE", 40, 88, -64, 64, "semitones"),
 };
 constexpr D kSystemResets[] = {
-    Num("DRUM SETUP RESET", 0, 127, 0),
-    Num("QELT SYSTEM ON", 0, 127, 0),
-    Num("ALL PARAMETER RESET", 0, 127, 0),
+    ParameterMapTableNum("DRUM SETUP RESET", 0, 127, 0),
+    ParameterMapTableNum("QELT SYSTEM ON", 0, 127, 0),
+    ParameterMapTableNum("ALL PARAMETER RESET", 0, 127, 0),
 };
 
 constexpr D kReverbA[] = {
@@ -71,7 +71,7 @@ constexpr D kReverbA[] = {
     EffectParameter("REVERB PARAMETER 5", kReverb), EffectParameter("REVERB PARAMETER 6", kReverb),
     EffectParameter("REVERB PARAMETER 7", kReverb), EffectParameter("REVERB PARAMETER 8", kReverb),
     EffectParameter("REVERB PARAMETER 9", kReverb), EffectParameter("REVERB PARAMETER 10", kReverb),
-    Num("REVERB RETURN", 0, 127, 64), Pan("REVERB PAN", 1, 64),
+    ParameterMapTableNum("REVERB RETURN", 0, 127, 64), Pan("REVERB PAN", 1, 64),
 };
 constexpr D kReverbB[] = {
     EffectParameter("REVERB PARAMETER 11", kReverb), EffectParameter("REVERB PARAMETER 12", kReverb),
@@ -85,8 +85,8 @@ constexpr D kChorusA[] = {
     EffectParameter("CHORUS PARAMETER 5", kChorus), EffectParameter("CHORUS PARAMETER 6", kChorus),
     EffectParameter("CHORUS PARAMETER 7", kChorus), EffectParameter("CHORUS PARAMETER 8", kChorus),
     EffectParameter("CHORUS PARAMETER 9", kChorus), EffectParameter("CHORUS PARAMETER 10", kChorus),
-    Num("CHORUS RETURN", 0, 127, 64), Pan("CHORUS PAN", 1, 64),
-    Num("SEND CHORUS TO REVERB", 0, 127, 0),
+    ParameterMapTableNum("CHORUS RETURN", 0, 127, 64), Pan("CHORUS PAN", 1, 64),
+    ParameterMapTableNum("SEND CHORUS TO REVERB", 0, 127, 0),
 };
 constexpr D kChorusB[] = {
     EffectParameter("CHORUS PARAMETER 11", kChorus), EffectParameter("CHORUS PARAMETER 12", kChorus),
@@ -102,15 +102,15 @@ constexpr D kVariationA[] = {
     ZOLM_VARIATION_PARAMETER(4), ZOLM_VARIATION_PARAMETER(5), ZOLM_VARIATION_PARAMETER(6),
     ZOLM_VARIATION_PARAMETER(7), ZOLM_VARIATION_PARAMETER(8), ZOLM_VARIATION_PARAMETER(9),
     ZOLM_VARIATION_PARAMETER(10),
-    Num("VARIATION RETURN", 0, 127, 64), Pan("VARIATION PAN", 1, 64),
-    Num("SEND VARIATION TO REVERB", 0, 127, 0), Num("SEND VARIATION TO CHORUS", 0, 127, 0),
-    Text("VARIATION CONNECTION", 0, 1, kConnectionTexts, 2, 0),
-    Num("VARIATION PART", 0, 127, 127),
-    Off("MW VARIATION CONTROL DEPTH", 0, 127, -64, 64),
-    Off("BEND VARIATION CONTROL DEPTH", 0, 127, -64, 64),
-    Off("CAT VARIATION CONTROL DEPTH", 0, 127, -64, 64),
-    Off("AC1 VARIATION CONTROL DEPTH", 0, 127, -64, 64),
-    Off("AC2 VARIATION CONTROL DEPTH", 0, 127, -64, 64),
+    ParameterMapTableNum("VARIATION RETURN", 0, 127, 64), Pan("VARIATION PAN", 1, 64),
+    ParameterMapTableNum("SEND VARIATION TO REVERB", 0, 127, 0), ParameterMapTableNum("SEND VARIATION TO CHORUS", 0, 127, 0),
+    ParameterMapTableText("VARIATION CONNECTION", 0, 1, kConnectionTexts, 2, 0),
+    ParameterMapTableNum("VARIATION PART", 0, 127, 127),
+    ParameterMapTableOff("MW VARIATION CONTROL DEPTH", 0, 127, -64, 64),
+    ParameterMapTableOff("BEND VARIATION CONTROL DEPTH", 0, 127, -64, 64),
+    ParameterMapTableOff("CAT VARIATION CONTROL DEPTH", 0, 127, -64, 64),
+    ParameterMapTableOff("AC1 VARIATION CONTROL DEPTH", 0, 127, -64, 64),
+    ParameterMapTableOff("AC2 VARIATION CONTROL DEPTH", 0, 127, -64, 64),
 };
 #undef ZOLM_VARIATION_PARAMETER
 constexpr D kVariationB[] = {
@@ -142,95 +142,95 @@ constexpr auto kLetters = LetterBlock();
 constexpr auto kBitmap = BitmapBlock();
 
 constexpr D kPartA[] = {
-    Num("ELEMENT RESERVE", 0, 64, 2),
-    Num("BANK SELECT MSB", 0, 127, 0),
-    Num("BANK SELECT LSB", 0, 127, 0),
-    Num("PROGRAM NUMBER", 0, 127, 0),
-    Num("Rcv CHANNEL", 0, 127, 0),
-    Text("MONO/POLY MODE", 0, 1, kMonoPolyTexts, 2, 1),
-    Num("SAME NOTE NUMBER KEY ON ASSIGN", 0, 2, 1),
-    Text("PART MODE", 0, 3, kPartModeTexts, 4, 0),
-    Off("NOTE SHIFT", 40, 88, -64, 64, "semitones"),
+    ParameterMapTableNum("ELEMENT RESERVE", 0, 64, 2),
+    ParameterMapTableNum("BANK SELECT MSB", 0, 127, 0),
+    ParameterMapTableNum("BANK SELECT LSB", 0, 127, 0),
+    ParameterMapTableNum("PROGRAM NUMBER", 0, 127, 0),
+    ParameterMapTableNum("Rcv CHANNEL", 0, 127, 0),
+    ParameterMapTableText("MONO/POLY MODE", 0, 1, kMonoPolyTexts, 2, 1),
+    ParameterMapTableNum("SAME NOTE NUMBER KEY ON ASSIGN", 0, 2, 1),
+    ParameterMapTableText("PART MODE", 0, 3, kPartModeTexts, 4, 0),
+    ParameterMapTableOff("NOTE SHIFT", 40, 88, -64, 64, "semitones"),
     {2, 0, 15, 1, 0, {.number = 0}, 1, 0, {8, 0, 0, 0}, "DETUNE", "Hz"},
     More("DETUNE", 0, 15),
-    Num("VOLUME", 0, 127, 100),
-    Num("VELOCITY SENSE DEPTH", 0, 127, 64),
-    Num("VELOCITY SENSE OFFSET", 0, 127, 64),
+    ParameterMapTableNum("VOLUME", 0, 127, 100),
+    ParameterMapTableNum("VELOCITY SENSE DEPTH", 0, 127, 64),
+    ParameterMapTableNum("VELOCITY SENSE OFFSET", 0, 127, 64),
     Pan("PAN", 0, 64),
-    Num("NOTE LIMIT LOW", 0, 127, 0),
-    Num("NOTE LIMIT HIGH", 0, 127, 127),
-    Num("DRY LEVEL", 0, 127, 127),
-    Num("CHORUS SEND", 0, 127, 0),
-    Num("REVERB SEND", 0, 127, 40),
-    Num("VARIATION SEND", 0, 127, 0),
-    Off("VIBRATO RATE", 0, 127, -64, 64),
-    Off("VIBRATO DEPTH", 0, 127, -64, 64),
-    Off("VIBRATO DELAY", 0, 127, -64, 64),
-    Off("FILTER CUTOFF FREQUENCY", 0, 127, -64, 64),
-    Off("FILTER RESONANCE", 0, 127, -64, 64),
-    Off("EG ATTACK TIME", 0, 127, -64, 64),
-    Off("EG DECAY TIME", 0, 127, -64, 64),
-    Off("EG RELEASE TIME", 0, 127, -64, 64),
-    Off("MW PITCH CONTROL", 40, 88, -64, 64, "semitones"),
-    Off("MW FILTER CONTROL", 0, 127, -64, 64),
-    Off("MW AMPLITUDE CONTROL", 0, 127, -64, 64),
-    Num("MW LFO PMOD DEPTH", 0, 127, 10),
-    Num("MW LFO FMOD DEPTH", 0, 127, 0),
-    Num("MW LFO AMOD DEPTH", 0, 127, 0),
-    Off("BEND PITCH CONTROL", 40, 88, -64, 66, "semitones"),
-    Off("BEND FILTER CONTROL", 0, 127, -64, 64),
-    Off("BEND AMPLITUDE CONTROL", 0, 127, -64, 64),
-    Num("BEND LFO PMOD DEPTH", 0, 127, 0),
-    Num("BEND LFO FMOD DEPTH", 0, 127, 0),
-    Num("BEND LFO AMOD DEPTH", 0, 127, 0),
+    ParameterMapTableNum("NOTE LIMIT LOW", 0, 127, 0),
+    ParameterMapTableNum("NOTE LIMIT HIGH", 0, 127, 127),
+    ParameterMapTableNum("DRY LEVEL", 0, 127, 127),
+    ParameterMapTableNum("CHORUS SEND", 0, 127, 0),
+    ParameterMapTableNum("REVERB SEND", 0, 127, 40),
+    ParameterMapTableNum("VARIATION SEND", 0, 127, 0),
+    ParameterMapTableOff("VIBRATO RATE", 0, 127, -64, 64),
+    ParameterMapTableOff("VIBRATO DEPTH", 0, 127, -64, 64),
+    ParameterMapTableOff("VIBRATO DELAY", 0, 127, -64, 64),
+    ParameterMapTableOff("FILTER CUTOFF FREQUENCY", 0, 127, -64, 64),
+    ParameterMapTableOff("FILTER RESONANCE", 0, 127, -64, 64),
+    ParameterMapTableOff("EG ATTACK TIME", 0, 127, -64, 64),
+    ParameterMapTableOff("EG DECAY TIME", 0, 127, -64, 64),
+    ParameterMapTableOff("EG RELEASE TIME", 0, 127, -64, 64),
+    ParameterMapTableOff("MW PITCH CONTROL", 40, 88, -64, 64, "semitones"),
+    ParameterMapTableOff("MW FILTER CONTROL", 0, 127, -64, 64),
+    ParameterMapTableOff("MW AMPLITUDE CONTROL", 0, 127, -64, 64),
+    ParameterMapTableNum("MW LFO PMOD DEPTH", 0, 127, 10),
+    ParameterMapTableNum("MW LFO FMOD DEPTH", 0, 127, 0),
+    ParameterMapTableNum("MW LFO AMOD DEPTH", 0, 127, 0),
+    ParameterMapTableOff("BEND PITCH CONTROL", 40, 88, -64, 66, "semitones"),
+    ParameterMapTableOff("BEND FILTER CONTROL", 0, 127, -64, 64),
+    ParameterMapTableOff("BEND AMPLITUDE CONTROL", 0, 127, -64, 64),
+    ParameterMapTableNum("BEND LFO PMOD DEPTH", 0, 127, 0),
+    ParameterMapTableNum("BEND LFO FMOD DEPTH", 0, 127, 0),
+    ParameterMapTableNum("BEND LFO AMOD DEPTH", 0, 127, 0),
 };
 static_assert(std::size(kPartA) == 41);
 
 #define ZOLM_SIX(prefix)                                                              \
-  Off(prefix " PITCH CONTROL", 40, 88, -64, 64, "semitones"),                         \
-      Off(prefix " FILTER CONTROL", 0, 127, -64, 64),                                 \
-      Off(prefix " AMPLITUDE CONTROL", 0, 127, -64, 64),                              \
-      Num(prefix " LFO PMOD DEPTH", 0, 127, 0), Num(prefix " LFO FMOD DEPTH", 0, 127, 0), \
-      Num(prefix " LFO AMOD DEPTH", 0, 127, 0)
+  ParameterMapTableOff(prefix " PITCH CONTROL", 40, 88, -64, 64, "semitones"),                         \
+      ParameterMapTableOff(prefix " FILTER CONTROL", 0, 127, -64, 64),                                 \
+      ParameterMapTableOff(prefix " AMPLITUDE CONTROL", 0, 127, -64, 64),                              \
+      ParameterMapTableNum(prefix " LFO PMOD DEPTH", 0, 127, 0), ParameterMapTableNum(prefix " LFO FMOD DEPTH", 0, 127, 0), \
+      ParameterMapTableNum(prefix " LFO AMOD DEPTH", 0, 127, 0)
 constexpr D kPartB[] = {
     Switch("Rcv PITCH BEND"), Switch("Rcv CH AFTER TOUCH"), Switch("Rcv PROGRAM CHANGE"),
     Switch("Rcv CONTROL CHANGE"), Switch("Rcv POLY AFTER TOUCH"), Switch("Rcv NOTE MESSAGE"),
     Switch("Rcv RPN"), Switch("Rcv NRPN"), Switch("Rcv MODULATION"), Switch("Rcv VOLUME"),
     Switch("Rcv PAN"), Switch("Rcv EXPRESSION"), Switch("Rcv HOLD1"), Switch("Rcv PORTAMENTO"),
     Switch("Rcv SOSTENUTO"), Switch("Rcv SOFT PEDAL"), Switch("Rcv BANK SELECT"),
-    Off("SCALE TUNING C", 0, 127, -64, 64, "cent"), Off("SCALE TUNING C#", 0, 127, -64, 64, "cent"),
-    Off("SCALE TUNING D", 0, 127, -64, 64, "cent"), Off("SCALE TUNING D#", 0, 127, -64, 64, "cent"),
-    Off("SCALE TUNING E", 0, 127, -64, 64, "cent"), Off("SCALE TUNING F", 0, 127, -64, 64, "cent"),
-    Off("SCALE TUNING F#", 0, 127, -64, 64, "cent"), Off("SCALE TUNING G", 0, 127, -64, 64, "cent"),
-    Off("SCALE TUNING G#", 0, 127, -64, 64, "cent"), Off("SCALE TUNING A", 0, 127, -64, 64, "cent"),
-    Off("SCALE TUNING A#", 0, 127, -64, 64, "cent"), Off("SCALE TUNING B", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING C", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING C#", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING D", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING D#", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING E", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING F", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING F#", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING G", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING G#", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING A", 0, 127, -64, 64, "cent"),
+    ParameterMapTableOff("SCALE TUNING A#", 0, 127, -64, 64, "cent"), ParameterMapTableOff("SCALE TUNING B", 0, 127, -64, 64, "cent"),
     ZOLM_SIX("CAT"),
     ZOLM_SIX("PAT"),
-    Num("AC1 CONTROLLER NUMBER", 0, 95, 16),
+    ParameterMapTableNum("AC1 CONTROLLER NUMBER", 0, 95, 16),
     ZOLM_SIX("AC1"),
-    Num("AC2 CONTROLLER NUMBER", 0, 95, 17),
+    ParameterMapTableNum("AC2 CONTROLLER NUMBER", 0, 95, 17),
     ZOLM_SIX("AC2"),
     Switch("PORTAMENTO SWITCH", 0),
-    Num("PORTAMENTO TIME", 0, 127, 0),
-    Off("PITCH EG INITIAL LEVEL", 0, 127, -64, 64),
-    Off("PITCH EG ATTACK TIME", 0, 127, -64, 64),
-    Off("PITCH EG RELEASE LEVEL", 0, 127, -64, 64),
-    Off("PITCH EG RELEASE TIME", 0, 127, -64, 64),
-    Num("VELOCITY LIMIT LOW", 1, 127, 1),
-    Num("VELOCITY LIMIT HIGH", 1, 127, 127),
+    ParameterMapTableNum("PORTAMENTO TIME", 0, 127, 0),
+    ParameterMapTableOff("PITCH EG INITIAL LEVEL", 0, 127, -64, 64),
+    ParameterMapTableOff("PITCH EG ATTACK TIME", 0, 127, -64, 64),
+    ParameterMapTableOff("PITCH EG RELEASE LEVEL", 0, 127, -64, 64),
+    ParameterMapTableOff("PITCH EG RELEASE TIME", 0, 127, -64, 64),
+    ParameterMapTableNum("VELOCITY LIMIT LOW", 1, 127, 1),
+    ParameterMapTableNum("VELOCITY LIMIT HIGH", 1, 127, 127),
 };
 #undef ZOLM_SIX
 static_assert(std::size(kPartB) == 63);
 
 constexpr D kDrumSetup[] = {
-    Off("PITCH COARSE", 0, 127, -64, 64), Off("PITCH FINE", 0, 127, -64, 64),
-    Num("LEVEL", 0, 127, 127), Num("ALTERNATE GROUP", 0, 127, 0), Pan("PAN", 0, 64),
-    Num("REVERB SEND", 0, 127, 127), Num("CHORUS SEND", 0, 127, 127),
-    Num("VARIATION SEND", 0, 127, 127), Num("KEY ASSIGN", 0, 1, 0),
+    ParameterMapTableOff("PITCH COARSE", 0, 127, -64, 64), ParameterMapTableOff("PITCH FINE", 0, 127, -64, 64),
+    ParameterMapTableNum("LEVEL", 0, 127, 127), ParameterMapTableNum("ALTERNATE GROUP", 0, 127, 0), Pan("PAN", 0, 64),
+    ParameterMapTableNum("REVERB SEND", 0, 127, 127), ParameterMapTableNum("CHORUS SEND", 0, 127, 127),
+    ParameterMapTableNum("VARIATION SEND", 0, 127, 127), ParameterMapTableNum("KEY ASSIGN", 0, 1, 0),
     Switch("Rcv NOTE OFF", 0), Switch("Rcv NOTE ON"),
-    Off("FILTER CUTOFF FREQUENCY", 0, 127, -64, 64), Off("FILTER RESONANCE", 0, 127, -64, 64),
-    Off("EG ATTACK RATE", 0, 127, -64, 64), Off("EG DECAY1 RATE", 0, 127, -64, 64),
-    Off("EG DECAY2 RATE", 0, 127, -64, 64),
+    ParameterMapTableOff("FILTER CUTOFF FREQUENCY", 0, 127, -64, 64), ParameterMapTableOff("FILTER RESONANCE", 0, 127, -64, 64),
+    ParameterMapTableOff("EG ATTACK RATE", 0, 127, -64, 64), ParameterMapTableOff("EG DECAY1 RATE", 0, 127, -64, 64),
+    ParameterMapTableOff("EG DECAY2 RATE", 0, 127, -64, 64),
 };
 static_assert(std::size(kDrumSetup) == 16);
 

@@ -9,7 +9,7 @@ namespace audioengine {
 
 namespace {
 
-constexpr std::size_t kWorkBytesPerSample = 80;
+constexpr std::size_t kMixdownRendererWorkBytesPerSample = 80;
 
 } // namespace
 
@@ -35,7 +35,7 @@ int CMixdownRenderer::Init(std::uint32_t sampleRate, std::uint32_t blockSize, st
   m_renderSamples = 0;
   m_clips.clear();
   try {
-    const std::size_t bytes = std::size_t{blockSize} * renderBlocks * kWorkBytesPerSample;
+    const std::size_t bytes = std::size_t{blockSize} * renderBlocks * kMixdownRendererWorkBytesPerSample;
     m_work1.assign(bytes, 0);
     m_work2.assign(bytes, 0);
   } catch (const std::bad_alloc&) {

@@ -13,7 +13,7 @@ namespace {
 
 using song::Position;
 
-constexpr char kRecordStepName[] = "Record";
+constexpr char kRecorderRecordStepName[] = "Record";
 constexpr std::uint32_t kMarked = 1;
 
 bool IsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 > 0; }
@@ -56,7 +56,7 @@ CRecorder::CRecorder(song::CVelmoDoc& doc) : m_doc(doc) {
     const song::SongTrackInfo& info = doc.GetTrack(p)->Info();
     m_armed.push_back({p, nullptr, info.port, info.channel, true});
   }
-  m_undoOpen = doc.BeginUndo(kRecordStepName);
+  m_undoOpen = doc.BeginUndo(kRecorderRecordStepName);
 }
 
 CRecorder::~CRecorder() {

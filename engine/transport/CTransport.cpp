@@ -15,7 +15,7 @@ namespace transport {
 namespace {
 
 constexpr std::uint32_t kStateMessage = 1254;
-constexpr std::uint32_t kQueuedWorkMessage = 1255;
+constexpr std::uint32_t kTransportQueuedWorkMessage = 1255;
 constexpr std::uint32_t kNotifyTransportBits = 7;
 constexpr std::uint32_t kNotifyLocated = 8;
 constexpr std::uint32_t kWorkTransportBits = 2;
@@ -410,7 +410,7 @@ void CTransport::OnTransportCommand(std::uint32_t command) {
       break;
     }
     case 3:
-      m_doc.Services().PostNotify(kQueuedWorkMessage, kWorkTransportBits,
+      m_doc.Services().PostNotify(kTransportQueuedWorkMessage, kWorkTransportBits,
                                   static_cast<std::intptr_t>(m_doc.TransportBits() ^ song::kRecording));
       break;
     case 4: LocateFromCommand(0); break;

@@ -15,15 +15,15 @@
 namespace transport {
 namespace {
 
-constexpr DWORD kClockRunning = 17;
-constexpr DWORD kSyncStateMask = 0x7FFFFFFF;
+constexpr DWORD kTransportScheduleClockRunning = 17;
+constexpr DWORD kTransportScheduleSyncStateMask = 0x7FFFFFFF;
 constexpr std::int32_t kRestartGap = 15360;  // four 4/4 measures after a loop from tick 0
 constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
 constexpr std::uint32_t kTrackSilent = 0x1;
 constexpr std::uint32_t kNotesSilent = 0x2;
 constexpr std::uint32_t kNoTranspose = 128;
 
-using CoreSectionHold = std::lock_guard<std::recursive_mutex>;
+using TransportScheduleCoreSectionHold = std::lock_guard<std::recursive_mutex>;
 using song::Position;
 
 } // namespace
@@ -118,11 +118,11 @@ void CTransport::EndRun() {
 // ---- The tick -----------------------------------------------------------------------------
 
 void CTransport::DoTimerTick() {
-  CoreSectionHold section(m_doc.CoreSection());
+  TransportScheduleCoreSectionHold section(m_doc.CoreSection());
   ICoreMain* core = m_doc.Core();
   DWORD state = 0;
   if (!core || !TimerRunning() || FAILED(core->GetSyncState(&state))) return;
-  if ((state & kSyncStateMask) != kClockRunning) {
+  if ((state & kTransportScheduleSyncStateMask) != kTransportScheduleClockRunning) {
     if (m_songEndTick > 0) SignalTransport(kEventStop);
     return;
   }

@@ -28,8 +28,8 @@ bool Qualifies(const CPluginTable& entry, DWORD typeBit) {
   return (entry.Type() & typeBit) != 0 && entry.Processing() != nullptr;
 }
 
-bool IsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 != 0; }
-bool IsNoteOff(const tagMPEVENT& e) {
+bool PlayerStagesIsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 != 0; }
+bool PlayerStagesIsNoteOff(const tagMPEVENT& e) {
   return e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0);
 }
 
@@ -158,7 +158,7 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
   }
   m_played.AddTail(node);
   std::int32_t index = event.trackIndex;
-  if (IsNoteOn(e)) {
+  if (PlayerStagesIsNoteOn(e)) {
     tagMPEVENT sounding = e;
     sounding.eStatus = event.length > 0 ? MPNOTE_ON : MPNULL;  // MPNULL: ends by its note-off
     sounding.rtTime = event.length > 0 ? LONGLONG{tick} + event.length : kNoEnd;
@@ -167,7 +167,7 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
       m_nextEnd = std::min(m_nextEnd, sounding.rtTime);
       if (m_played.Tracks().Has(index)) m_played.Tracks().Raise(index, e.byPost2);
     }
-  } else if (IsNoteOff(e)) {
+  } else if (PlayerStagesIsNoteOff(e)) {
     m_played.Sounding().RemoveNote(e.dwPortID, e.dwCh, e.byPost1);
     if (m_played.Tracks().Has(index)) m_played.Tracks().Lower(index, true);
   }

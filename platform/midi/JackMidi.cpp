@@ -44,7 +44,7 @@ namespace {
 
 constexpr std::size_t kMostPorts = 64;
 constexpr std::size_t kRingBytes = 64 * 1024;
-constexpr std::size_t kLongestMessage = kRingBytes;
+constexpr std::size_t kJackMidiLongestMessage = kRingBytes;
 // Lost and late output is reported at most this often, with the counts since the last report.
 constexpr auto kReportInterval = std::chrono::seconds(1);
 
@@ -62,7 +62,7 @@ void ReportOutputFaults(unsigned lost, unsigned late) {
 struct JackPort {
   jack_port_t* port = nullptr;
   FrameRing ring{kRingBytes};
-  std::vector<BYTE> scratch = std::vector<BYTE>(kLongestMessage);
+  std::vector<BYTE> scratch = std::vector<BYTE>(kJackMidiLongestMessage);
 };
 
 struct JackInputPort : JackPort {
@@ -342,7 +342,7 @@ class JackBackend final : public MidiBackend {
   unsigned m_portNumber = 0;
   std::mutex m_slots;
   std::mutex m_delivery;
-  std::vector<BYTE> m_message = std::vector<BYTE>(kLongestMessage); // the reader thread's
+  std::vector<BYTE> m_message = std::vector<BYTE>(kJackMidiLongestMessage); // the reader thread's
   std::thread m_reader;
 };
 

@@ -16,8 +16,8 @@ namespace midi {
 
 namespace {
 
-constexpr std::size_t kRingBytes = 256 * 1024;
-constexpr std::size_t kLongestMessage = kRingBytes;
+constexpr std::size_t kMidiLoopbackRingBytes = 256 * 1024;
+constexpr std::size_t kMidiLoopbackLongestMessage = kMidiLoopbackRingBytes;
 // A sender inside a real-time scope does not wake the delivery thread (setting an event takes
 // the process-wide wait lock); the thread looks for what such senders wrote this often.
 constexpr DWORD kPollMs = 1;
@@ -26,7 +26,7 @@ constexpr DWORD kPollMs = 1;
 
 struct MidiLoopback::Shared {
   struct Pair {
-    FrameRing ring{kRingBytes};
+    FrameRing ring{kMidiLoopbackRingBytes};
     std::atomic<bool> outputOpen{false};
     std::mutex inputMutex; // held while the input's sink runs and while the input closes
     InputDispatch* input = nullptr;
@@ -64,7 +64,7 @@ struct MidiLoopback::Shared {
   }
 
   std::vector<std::unique_ptr<Pair>> pairs;
-  std::vector<BYTE> message = std::vector<BYTE>(kLongestMessage); // the delivery thread's
+  std::vector<BYTE> message = std::vector<BYTE>(kMidiLoopbackLongestMessage); // the delivery thread's
   TimeSource now;
   void* user;
   sys::Event wake{sys::EventReset::Auto};

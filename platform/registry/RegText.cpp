@@ -10,7 +10,7 @@ namespace registry {
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kRegTextBom = "\xEF\xBB\xBF";
 constexpr std::size_t kHexLineColumns = 76;
 
 std::string_view TrimLeft(std::string_view s) {
@@ -27,7 +27,7 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+std::string_view RegTextTrim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
 std::optional<unsigned> HexDigit(char c) {
   if (c >= '0' && c <= '9') {
@@ -63,8 +63,8 @@ class Parser {
   Parser(std::string_view text, std::string_view rootName) : m_text(text), m_rootName(rootName) {}
 
   bool Run(KeyNode* root, RegTextError* error) {
-    if (m_text.substr(0, kBom.size()) == kBom) {
-      m_text.remove_prefix(kBom.size());
+    if (m_text.substr(0, kRegTextBom.size()) == kRegTextBom) {
+      m_text.remove_prefix(kRegTextBom.size());
     }
     std::string_view line;
     if (!NextLine(&line) || TrimRight(line) != kHeader) {
@@ -74,7 +74,7 @@ class Parser {
     bool ok = true;
     while (ok && NextLine(&line)) {
       std::string_view trimmed = TrimLeft(line);
-      if (Trim(trimmed).empty() || trimmed.front() == ';') {
+      if (RegTextTrim(trimmed).empty() || trimmed.front() == ';') {
         continue;
       }
       ok = trimmed.front() == '[' ? ParseSection(TrimRight(trimmed)) : ParseValue(trimmed);
@@ -192,7 +192,7 @@ class Parser {
       if (!ParseQuoted(&line, &text)) {
         return false;
       }
-      if (!Trim(line).empty()) {
+      if (!RegTextTrim(line).empty()) {
         return Fail("unexpected text after the string");
       }
       data->assign(text.begin(), text.end());
@@ -201,7 +201,7 @@ class Parser {
       return true;
     }
     if (line.substr(0, 6) == "dword:") {
-      auto n = HexNumber(Trim(line.substr(6)));
+      auto n = HexNumber(RegTextTrim(line.substr(6)));
       if (!n) {
         return Fail("bad dword (expected 1 to 8 hex digits)");
       }
@@ -251,12 +251,12 @@ class Parser {
   }
 
   bool ParseHexSegment(std::string_view segment, bool continued, std::vector<BYTE>* data) {
-    segment = Trim(segment);
+    segment = RegTextTrim(segment);
     while (!segment.empty()) {
       std::size_t comma = segment.find(',');
-      std::string_view token = Trim(segment.substr(0, comma));
+      std::string_view token = RegTextTrim(segment.substr(0, comma));
       segment = comma == std::string_view::npos ? std::string_view() : segment.substr(comma + 1);
-      bool trailing = comma != std::string_view::npos && Trim(segment).empty();
+      bool trailing = comma != std::string_view::npos && RegTextTrim(segment).empty();
       if (token.empty() || token.size() > 2) {
         return Fail("bad hex byte '" + std::string(token) + "'");
       }

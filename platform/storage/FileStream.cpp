@@ -18,7 +18,7 @@ namespace storage {
 
 namespace {
 
-constexpr ULONG kCopyPiece = 1 << 16;
+constexpr ULONG kFileStreamCopyPiece = 1 << 16;
 
 int OpenExisting(const std::filesystem::path& path, HRESULT& hr) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -38,7 +38,7 @@ int OpenExisting(const std::filesystem::path& path, HRESULT& hr) {
 
 /// Copies all of `from` onto `to` (both positioned descriptors; offsets are explicit).
 HRESULT CopyDescriptor(int from, int to) {
-  std::vector<char> piece(kCopyPiece);
+  std::vector<char> piece(kFileStreamCopyPiece);
   off_t offset = 0;
   for (;;) {
     const ssize_t r = ::pread(from, piece.data(), piece.size(), offset);
@@ -143,7 +143,7 @@ HRESULT FileStream::CopyTo(IStream* target, ULONGLONG cb, ULONGLONG* read, ULONG
   if (read) *read = 0;
   if (written) *written = 0;
   if (!target) return STG_E_INVALIDPOINTER;
-  return internal::CopyInPieces(*this, *target, cb, kCopyPiece, read, written);
+  return internal::CopyInPieces(*this, *target, cb, kFileStreamCopyPiece, read, written);
 }
 
 HRESULT FileStream::Commit(DWORD) {

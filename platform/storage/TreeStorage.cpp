@@ -17,7 +17,7 @@ constexpr DWORD kAccessMask = 0x3;
 constexpr DWORD kShareMask = 0x70;
 constexpr DWORD kStgMoveCopy = 1;
 
-bool CanWrite(DWORD mode) { return (mode & kAccessMask) != STGM_READ; }
+bool TreeStorageCanWrite(DWORD mode) { return (mode & kAccessMask) != STGM_READ; }
 
 HRESULT CheckChildMode(DWORD mode) {
   if ((mode & kAccessMask) == kAccessMask) return STG_E_INVALIDFLAG;
@@ -96,7 +96,7 @@ TreeStorage::TreeStorage(std::shared_ptr<Element> element,
 TreeStorage::~TreeStorage() {
   --m_element->openCount;
   if (!m_isRoot) return;
-  if (m_tree->dirty && !m_tree->transacted && CanWrite(m_mode) && m_tree->backing) {
+  if (m_tree->dirty && !m_tree->transacted && TreeStorageCanWrite(m_mode) && m_tree->backing) {
     m_tree->backing->Save(*m_element);
   }
   m_tree->rootReleased = true;
@@ -109,7 +109,7 @@ HRESULT TreeStorage::CheckLive() const {
 
 HRESULT TreeStorage::CheckWritable() const {
   if (HRESULT hr = CheckLive(); FAILED(hr)) return hr;
-  return CanWrite(m_mode) ? S_OK : STG_E_ACCESSDENIED;
+  return TreeStorageCanWrite(m_mode) ? S_OK : STG_E_ACCESSDENIED;
 }
 
 HRESULT TreeStorage::CreateElement(LPCOLESTR name, DWORD mode, DWORD type,
@@ -117,8 +117,8 @@ HRESULT TreeStorage::CreateElement(LPCOLESTR name, DWORD mode, DWORD type,
   if (HRESULT hr = CheckLive(); FAILED(hr)) return hr;
   if (HRESULT hr = internal::CheckName(name); FAILED(hr)) return hr;
   if (HRESULT hr = CheckChildMode(mode); FAILED(hr)) return hr;
-  if (!CanWrite(mode)) return STG_E_INVALIDFLAG;
-  if (!CanWrite(m_mode)) return STG_E_ACCESSDENIED;
+  if (!TreeStorageCanWrite(mode)) return STG_E_INVALIDFLAG;
+  if (!TreeStorageCanWrite(m_mode)) return STG_E_ACCESSDENIED;
   const std::shared_ptr<Element> existing = m_element->Find(name);
   if (existing) {
     if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
@@ -144,7 +144,7 @@ HRESULT TreeStorage::OpenElement(LPCOLESTR name, DWORD mode, DWORD type,
   if (mode & STGM_CREATE) return STG_E_INVALIDFLAG;
   std::shared_ptr<Element> element = m_element->Find(name);
   if (!element || element->type != type) return STG_E_FILENOTFOUND;
-  if (CanWrite(mode) && !CanWrite(m_mode)) return STG_E_ACCESSDENIED;
+  if (TreeStorageCanWrite(mode) && !TreeStorageCanWrite(m_mode)) return STG_E_ACCESSDENIED;
   if (element->openCount > 0) return STG_E_ACCESSDENIED;
   opened = std::move(element);
   return S_OK;
@@ -221,7 +221,7 @@ HRESULT TreeStorage::MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR n
     return STG_E_ACCESSDENIED;
   }
   if (target == this && internal::NamesEqual(name, newName)) return S_OK;
-  if (!(flags & kStgMoveCopy) && !CanWrite(m_mode)) return STG_E_ACCESSDENIED;
+  if (!(flags & kStgMoveCopy) && !TreeStorageCanWrite(m_mode)) return STG_E_ACCESSDENIED;
   HRESULT hr = com::CallAtBorder([&] {
     return element->type == STGTY_STREAM ? CopyStreamInto(*element, newName, target)
                                          : CopyStorageInto(*element, newName, target);
@@ -232,7 +232,7 @@ HRESULT TreeStorage::MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR n
 
 HRESULT TreeStorage::Commit(DWORD) {
   if (HRESULT hr = CheckLive(); FAILED(hr)) return hr;
-  if (!m_isRoot || !CanWrite(m_mode) || !m_tree->backing || !m_tree->dirty) return S_OK;
+  if (!m_isRoot || !TreeStorageCanWrite(m_mode) || !m_tree->backing || !m_tree->dirty) return S_OK;
   const HRESULT hr = com::CallAtBorder([&] { return m_tree->backing->Save(*m_element); });
   if (SUCCEEDED(hr)) m_tree->dirty = false;
   return hr;

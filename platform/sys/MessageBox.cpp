@@ -7,7 +7,7 @@ namespace sys {
 
 namespace {
 
-ServiceSlot<MessageBoxService>& Slot() {
+ServiceSlot<MessageBoxService>& MessageBoxSlot() {
   static StderrMessageBoxService fallback;
   static ServiceSlot<MessageBoxService> slot(fallback);
   return slot;
@@ -44,11 +44,11 @@ int StderrMessageBoxService::Show(const MessageBoxRequest& request) {
 }
 
 MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
-  return Slot().Set(service);
+  return MessageBoxSlot().Set(service);
 }
 
 MessageBoxService& CurrentMessageBoxService() {
-  return Slot().Get();
+  return MessageBoxSlot().Get();
 }
 
 int MessageBox(UINT stringId, std::string_view text, std::string_view caption, UINT type) {

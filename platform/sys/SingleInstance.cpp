@@ -20,7 +20,7 @@ namespace sys {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SingleInstanceClock = std::chrono::steady_clock;
 
 constexpr char kAnswer = 'A';
 // How long the listener waits for a connected peer to finish sending.
@@ -47,14 +47,14 @@ bool PeerIsUs(int socket) {
          peer.uid == geteuid();
 }
 
-int RemainingMs(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+int RemainingMs(SingleInstanceClock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SingleInstanceClock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 // Waits for `fd` to become readable before `deadline`; false on time-out, error or when the
 // optional stop descriptor fires first.
-bool WaitReadable(int fd, Clock::time_point deadline, int stopFd = -1) {
+bool WaitReadable(int fd, SingleInstanceClock::time_point deadline, int stopFd = -1) {
   for (;;) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
     const int ready = poll(fds, stopFd >= 0 ? 2 : 1, RemainingMs(deadline));
@@ -66,7 +66,7 @@ bool WaitReadable(int fd, Clock::time_point deadline, int stopFd = -1) {
 }
 
 // Connects to the socket, retrying while a starting first instance has not opened it yet.
-int Connect(const sockaddr_un& address, Clock::time_point deadline) {
+int Connect(const sockaddr_un& address, SingleInstanceClock::time_point deadline) {
   for (;;) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -78,7 +78,7 @@ int Connect(const sockaddr_un& address, Clock::time_point deadline) {
     const int error = errno;
     close(fd);
     if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN) ||
-        Clock::now() >= deadline) {
+        SingleInstanceClock::now() >= deadline) {
       return -1;
     }
     usleep(20000);
@@ -239,7 +239,7 @@ void SingleInstance::ServeClient(int client) const {
   }
   // Read to the end of the line, keeping at most one byte more than the limit; a peer that
   // sends slowly or too much cannot hold the listener longer than kPeerTimeout.
-  const auto deadline = Clock::now() + kPeerTimeout;
+  const auto deadline = SingleInstanceClock::now() + kPeerTimeout;
   std::string received;
   char buffer[kMaxCommandLine + 1];
   for (;;) {
@@ -268,7 +268,7 @@ void SingleInstance::ServeClient(int client) const {
 
 HandOverResult SingleInstance::HandOverCommandLine(std::string_view commandLine,
                                                    DWORD timeoutMs) const {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = SingleInstanceClock::now() + std::chrono::milliseconds(timeoutMs);
   const PathResult folder = FolderFor(m_folder);
   sockaddr_un address{};
   if (!folder || !FillAddress(folder.path + "/" + m_name + ".sock", address)) {

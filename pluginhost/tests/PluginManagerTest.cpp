@@ -18,13 +18,13 @@ using namespace pluginhosttest;
 
 namespace {
 
-const char kPlugins[] = "Software\\Corvane\\Zolm\\Plugins";
+const char kPluginManagerPlugins[] = "Software\\Corvane\\Zolm\\Plugins";
 
 /// The test classes listed under "Plugins" and an application with the enumerator and frame.
 class ManagerTest : public ::testing::Test {
  protected:
   void List(REFCLSID clsid, DWORD type = 18, DWORD nativeType = 0) {
-    home.ListPlugin(kPlugins, ClsidText(clsid), type, nativeType);
+    home.ListPlugin(kPluginManagerPlugins, ClsidText(clsid), type, nativeType);
   }
   void Enumerate() { app.enumerator = std::make_unique<CPluginEnumrater>(); }
   const CPluginTable* Registered(REFCLSID clsid) {

@@ -18,8 +18,8 @@ using namespace pluginhosttest;
 
 namespace {
 
-const char kNative[] = "Software\\Corvane\\Zolm\\PluginsNative";
-const char kPlugins[] = "Software\\Corvane\\Zolm\\Plugins";
+const char kProjectNative[] = "Software\\Corvane\\Zolm\\PluginsNative";
+const char kProjectPlugins[] = "Software\\Corvane\\Zolm\\Plugins";
 const char kGone[] = "{00000000-1111-2222-3333-0000000000FF}";
 
 com::ComPtr<IStream> NewStream(IStorage* storage, const wchar_t* name) {
@@ -48,8 +48,8 @@ TEST(PluginProject, StatesAndListsReconnectFromACompoundFile) {
   ASSERT_TRUE(home.Registered());
   ScopedManagerFactory factory;
   FakeApplication app;
-  home.ListPlugin(kPlugins, ClsidText(kClsidFullPlugin), 18, 0);
-  home.ListPlugin(kPlugins, ClsidText(kClsidReferencePlugin), 18, 0);
+  home.ListPlugin(kProjectPlugins, ClsidText(kClsidFullPlugin), 18, 0);
+  home.ListPlugin(kProjectPlugins, ClsidText(kClsidReferencePlugin), 18, 0);
   app.enumerator = std::make_unique<CPluginEnumrater>();
   const std::string path = home.Home().PathOf("project.cws");
   const std::wstring widePath(path.begin(), path.end());
@@ -103,8 +103,8 @@ TEST(PluginProject, StatesAndListsReconnectFromACompoundFile) {
 
   // Read back with the reference plug-in no longer listed and another one listed first.
   registry::DeleteTree(HKEY_LOCAL_MACHINE,
-                       std::string(kPlugins) + "\\" + ClsidText(kClsidReferencePlugin));
-  home.ListPlugin(kNative, ClsidText(kClsidPlainPlugin), 18, 0);
+                       std::string(kProjectPlugins) + "\\" + ClsidText(kClsidReferencePlugin));
+  home.ListPlugin(kProjectNative, ClsidText(kClsidPlainPlugin), 18, 0);
   app.enumerator = std::make_unique<CPluginEnumrater>();
   app.frame.calls.clear();
   RecordingSongServices services;
@@ -148,7 +148,7 @@ TEST(PluginProject, ParametersAndMixerStateTravelWithTheExchangeStorage) {
   PluginHome home;
   ASSERT_TRUE(home.Registered());
   FakeApplication app;
-  home.ListPlugin(kPlugins, ClsidText(kClsidMixer), 322, 0x80000002);
+  home.ListPlugin(kProjectPlugins, ClsidText(kClsidMixer), 322, 0x80000002);
   app.enumerator = std::make_unique<CPluginEnumrater>();
   RecordingSongServices services;
   song::CVelmoDoc doc(&services);

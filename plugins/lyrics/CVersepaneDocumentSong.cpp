@@ -11,8 +11,8 @@ namespace lyrics {
 namespace {
 
 // Filters of the song reads: MIDI and audio tracks, every block kind, every event type.
-constexpr DWORD kTrackFilter = 14;
-constexpr DWORD kBlockFilter = 31;
+constexpr DWORD kVersepaneDocumentSongTrackFilter = 14;
+constexpr DWORD kVersepaneDocumentSongBlockFilter = 31;
 constexpr DWORD kEventFilter = MPEVENT_ALL_MASK;
 
 struct TrackEntry {
@@ -63,11 +63,11 @@ bool CVersepaneDocument::ReadTrack(DWORD track) {
   DWORD cursor = 0;
   DWORD block = 0;
   BlockHold hold;
-  bool more = GetFirstBlk(track, block, hold.info, &cursor, kBlockFilter);
+  bool more = GetFirstBlk(track, block, hold.info, &cursor, kVersepaneDocumentSongBlockFilter);
   while (more && block != 0) {
     added |= ReadBlockEvents(track, block, hold.info.rtStart);
     if (cursor == 0) break;
-    more = GetNextBlk(track, block, hold.info, &cursor, kBlockFilter);
+    more = GetNextBlk(track, block, hold.info, &cursor, kVersepaneDocumentSongBlockFilter);
   }
   return added;
 }
@@ -99,7 +99,7 @@ void CVersepaneDocument::ReadSongEvents() {
   DWORD cursor = 0;
   DWORD first = 0;
   _MPTRACKINFO info{};
-  if (GetFirstTrk(first, info, &cursor, kTrackFilter) && first != 0) {
+  if (GetFirstTrk(first, info, &cursor, kVersepaneDocumentSongTrackFilter) && first != 0) {
     ReadTrack(first);
     m_tracksRead.push_back(first);
   }
@@ -117,13 +117,13 @@ void CVersepaneDocument::ChooseAndReadLyricTrack() {
   DWORD cursor = 0;
   TrackEntry entry;
   _MPTRACKINFO info{};
-  bool more = GetFirstTrk(entry.id, info, &cursor, kTrackFilter);
+  bool more = GetFirstTrk(entry.id, info, &cursor, kVersepaneDocumentSongTrackFilter);
   while (more && entry.id != 0) {
     entry.part = info.dwTrackNumber;
     entry.channel = info.dwCh;
     tracks.push_back(entry);
     if (cursor == 0) break;
-    more = GetNextTrk(entry.id, info, &cursor, kTrackFilter);
+    more = GetNextTrk(entry.id, info, &cursor, kVersepaneDocumentSongTrackFilter);
   }
   const DWORD channel = m_lyricChannel < 0 ? 0 : static_cast<DWORD>(m_lyricChannel);
   // Tries the last track on `onChannel` whose part lies in first..last; true to stop looking.

@@ -9,7 +9,7 @@ namespace lyrics {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
+bool SongTextsStartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
@@ -37,14 +37,14 @@ EventKind ClassifyData(std::string_view data) {
   const std::string_view text = data.substr(1);
   switch (static_cast<std::uint8_t>(data[0])) {
     case 0x01:
-      if (StartsWith(text, "Kvhd")) return EventKind::SongHeader;
-      if (StartsWith(text, "Kvln")) return EventKind::LyricInfo;
+      if (SongTextsStartsWith(text, "Kvhd")) return EventKind::SongHeader;
+      if (SongTextsStartsWith(text, "Kvln")) return EventKind::LyricInfo;
       return EventKind::Text;
     case 0x03: return EventKind::TrackName;
     case 0x05: return EventKind::Lyric;
     case 0x07:
-      if (StartsWith(text, "$")) return EventKind::LyricCue;
-      if (StartsWith(text, "&")) return EventKind::VoiceCue;
+      if (SongTextsStartsWith(text, "$")) return EventKind::LyricCue;
+      if (SongTextsStartsWith(text, "&")) return EventKind::VoiceCue;
       return EventKind::Ignored;
     case 0x59: return data.size() >= kKeyEventSize ? EventKind::KeySignature : EventKind::Ignored;
     case 0x7F:
@@ -177,8 +177,8 @@ void ReadSongTags(const CSongEventList& events, SongTexts& texts) {
     const SONGEVENTITEM& item = *events.GetAt(i);
     const EventKind kind = ClassifyItem(item);
     const std::string_view text = item.Text();
-    const bool tag = (kind == EventKind::Lyric && StartsWith(text, "{#")) ||
-                     (kind != EventKind::Ignored && StartsWith(text, "{@"));
+    const bool tag = (kind == EventKind::Lyric && SongTextsStartsWith(text, "{#")) ||
+                     (kind != EventKind::Ignored && SongTextsStartsWith(text, "{@"));
     if (!tag) {
       if (kind == EventKind::Lyric) break;
       continue;

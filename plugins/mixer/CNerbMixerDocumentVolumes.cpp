@@ -8,7 +8,7 @@ namespace mixer {
 
 namespace {
 
-constexpr int kMidiVolumeKey = 5;
+constexpr int kNerbMixerDocumentVolumesMidiVolumeKey = 5;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void CNerbMixerDocument::MidiVolumesChanged() {
 }
 
 bool CNerbMixerDocument::DoDeferredWork() {
-  if (m_midiVolumesToStore.exchange(false)) StoreSetting(kMidiVolumeKey);
+  if (m_midiVolumesToStore.exchange(false)) StoreSetting(kNerbMixerDocumentVolumesMidiVolumeKey);
   return m_midiVolumesToStore.load();
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 constexpr DWORD kRewriteFilter = MPSYS_EX1 | MPSYS_EX2 | MPPROG_CHNG | MPCNTRL_CHNG | MPPATCH;
 constexpr DWORD kWatchFilter = MPSYS_EX1 | MPSYS_EX2 | MPCNTRL_CHNG | MPNOTE_ON | MPNOTE_OFF;
-constexpr BYTE kVolumeController = 7;
+constexpr BYTE kMidiVolumeTrackerVolumeController = 7;
 constexpr BYTE kDefaultChannelVolume = 100;
-constexpr DWORD kDrumChannel = 9;
-constexpr BYTE kGmSystemOn[] = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
-constexpr BYTE kQeltSystemOn[] = {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
-constexpr std::size_t kMasterVolumeLength = 7;
+constexpr DWORD kMidiVolumeTrackerDrumChannel = 9;
+constexpr BYTE kMidiVolumeTrackerGmSystemOn[] = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+constexpr BYTE kMidiVolumeTrackerQeltSystemOn[] = {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+constexpr std::size_t kMidiVolumeTrackerMasterVolumeLength = 7;
 constexpr std::size_t kMasterValueByte = 5;
 
 bool IsLong(const tagMPEVENT& e, std::size_t length) {
@@ -25,7 +25,7 @@ bool IsLong(const tagMPEVENT& e, std::size_t length) {
 }
 
 bool IsMasterVolume(const tagMPEVENT& e) {
-  return IsLong(e, kMasterVolumeLength) && e.pData[0] == 0x7F && e.pData[2] == 0x04 && e.pData[3] == 0x01 &&
+  return IsLong(e, kMidiVolumeTrackerMasterVolumeLength) && e.pData[0] == 0x7F && e.pData[2] == 0x04 && e.pData[3] == 0x01 &&
          e.pData[6] == 0xF7;
 }
 
@@ -80,7 +80,7 @@ void MidiVolumeTracker::ChaseEvent(const tagMPEVENT& e, LONGLONG time, DWORD cha
                                    LONGLONG position) {
   const int port = FindPort(portId);
   if (port < 0 || time > position) return;
-  if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kVolumeController && (e.dwCh & 0xF) == (channel & 0xF)) {
+  if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kMidiVolumeTrackerVolumeController && (e.dwCh & 0xF) == (channel & 0xF)) {
     Port& p = m_ports[static_cast<std::size_t>(port)];
     if (time < p.times[channel & 0xF]) return;
     p.times[channel & 0xF] = time;
@@ -104,7 +104,7 @@ void MidiVolumeTracker::SetPortFilter(IMPEventList* list) {
 
 bool MidiVolumeTracker::RewriteEvent(tagMPEVENT& e, CTrackMap& map) {
   const int port = FindPort(e.dwPortID);
-  if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kVolumeController) {
+  if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kMidiVolumeTrackerVolumeController) {
     if (port < 0) return false;
     const DWORD channel = e.dwCh & 0xF;
     m_ports[static_cast<std::size_t>(port)].volumes[channel] = e.byPost2;
@@ -137,16 +137,16 @@ bool MidiVolumeTracker::RewriteEvent(tagMPEVENT& e, CTrackMap& map) {
 
 HRESULT MidiVolumeTracker::InsertMasterVolumeAfterSystemOn(IMPEventList* list, const tagMPEVENT& e, int port,
                                                           const CTrackMap& map) {
-  if (!Is(e, kGmSystemOn) && !Is(e, kQeltSystemOn)) return S_OK;
+  if (!Is(e, kMidiVolumeTrackerGmSystemOn) && !Is(e, kMidiVolumeTrackerQeltSystemOn)) return S_OK;
   ResetVolumeState();
   if (port >= 0 && m_ports[static_cast<std::size_t>(port)].softSynth) return S_OK;
-  BYTE data[kMasterVolumeLength] = {0x7F, 0x7F, 0x04, 0x01, 0x00, EffectiveMasterVolume(map), 0xF7};
+  BYTE data[kMidiVolumeTrackerMasterVolumeLength] = {0x7F, 0x7F, 0x04, 0x01, 0x00, EffectiveMasterVolume(map), 0xF7};
   const tagMPEVENT volume = LongEvent(e, data, sizeof data, e.dwPortID, e.dwTrackID);
   return list->MPInsertEvent(0, &volume);
 }
 
 HRESULT MidiVolumeTracker::InsertDrumPartMessages(IMPEventList* list, const tagMPEVENT& e, CTrackMap& map) {
-  if ((e.dwCh & 0xF) != kDrumChannel) return S_OK;
+  if ((e.dwCh & 0xF) != kMidiVolumeTrackerDrumChannel) return S_OK;
   const DWORD control = map.ControlTrack();
   if (!control) return S_OK;
   const DWORD port = map.GetSlotPort(0);
@@ -169,7 +169,7 @@ HRESULT MidiVolumeTracker::InsertDrumPartMessages(IMPEventList* list, const tagM
   }
   HRESULT result = S_OK;
   for (int i = 0; i < count; ++i) {
-    BYTE data[8] = {0x43, 0x10, 0x4C, 0x08, static_cast<BYTE>(kDrumChannel), parameters[i][0], parameters[i][1], 0xF7};
+    BYTE data[8] = {0x43, 0x10, 0x4C, 0x08, static_cast<BYTE>(kMidiVolumeTrackerDrumChannel), parameters[i][0], parameters[i][1], 0xF7};
     const tagMPEVENT message = LongEvent(e, data, sizeof data, port, control);
     if (FAILED(list->MPInsertEvent(0, &message))) result = E_FAIL;
   }
@@ -195,7 +195,7 @@ HRESULT MidiVolumeTracker::WatchEventList(IMPEventList* list, CTrackMap& map) {
     CMIDIGroupInfo& group = map.GetMidiGroup(channel);
     if (e.eStatus == MPNOTE_ON) {
       if (group.meterLevel < e.byPost2) group.meterLevel = e.byPost2;
-    } else if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kVolumeController) {
+    } else if (e.eStatus == MPCNTRL_CHNG && e.byPost1 == kMidiVolumeTrackerVolumeController) {
       // Without a volume of the user's the part shows the song's.
       const int part = map.FindGuidePartByChannel(channel);
       if (!group.userVolume && part >= 0) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr GUID kKeyBase = com::GuidLiteral("{FA390001-4A88-11D8-A6E0-003031800E36}");
 constexpr VARIANT_BOOL kTrue = static_cast<VARIANT_BOOL>(-1);
-constexpr const char* kBackingName = "ACMP";
+constexpr const char* kMixerSongSettingsBackingName = "ACMP";
 
 /// One array key: its length, element type and the map's value of element i, and the setter
 /// that applies a song's element (answers 0 on failure or correction).
@@ -201,7 +201,7 @@ bool BuildSettingValue(CTrackMap& map, int index, const LanguageInfo& language, 
       value.boolVal = map.GetMasterMute() ? kTrue : 0;
       return true;
     case 15:
-      return MakeString(kBackingName, value);
+      return MakeString(kMixerSongSettingsBackingName, value);
     case 16:
       value.vt = VT_UI1;
       value.bVal = static_cast<BYTE>(map.GetPartVolume(kBackingPart, -1));

@@ -29,10 +29,10 @@ constexpr ParamName kParamNames[] = {
     {"aux2", kParamAuxSend, 1},     {"aux3", kParamAuxSend, 2},     {"aux4", kParamAuxSend, 3},
 };
 
-constexpr int kKinds[] = {kUnitCh, kUnitEff, kUnitBus, kUnitAux, kUnitMaster};
+constexpr int kRemoteMapFileKinds[] = {kUnitCh, kUnitEff, kUnitBus, kUnitAux, kUnitMaster};
 
 int KindOf(const std::string& word) {
-  for (int kind : kKinds)
+  for (int kind : kRemoteMapFileKinds)
     if (word == KindStorageWord(kind)) return kind;
   return -1;
 }

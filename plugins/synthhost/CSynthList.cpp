@@ -17,7 +17,7 @@ namespace synthhost {
 
 namespace {
 
-constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kSynthListCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kClassContext = 5;  // in-process or local server
 
 std::wstring StateStreamName(int n) { return L"SYNTHSTREAM-" + std::to_wstring(n); }
@@ -151,7 +151,7 @@ bool CSynthList::HasVstPort(DWORD portId) const {
 HRESULT CSynthList::Save(IStorage* storage) {
   if (!storage) return E_POINTER;
   com::ComPtr<IStream> table;
-  if (FAILED(storage->CreateStream(L"SYNTHTABLE", kCreateMode, 0, 0, table.Put())) || !table) return E_FAIL;
+  if (FAILED(storage->CreateStream(L"SYNTHTABLE", kSynthListCreateMode, 0, 0, table.Put())) || !table) return E_FAIL;
   const archive::Result written = archive::Guard([&] {
     archive::StreamSink sink(table.Get());
     CArchive ar(sink);
@@ -162,7 +162,7 @@ HRESULT CSynthList::Save(IStorage* storage) {
   if (!written) return E_FAIL;
   for (int n = 0; n < GetCount(); ++n) {
     com::ComPtr<IStream> state;
-    if (SUCCEEDED(storage->CreateStream(StateStreamName(n).c_str(), kCreateMode, 0, 0, state.Put())) && state &&
+    if (SUCCEEDED(storage->CreateStream(StateStreamName(n).c_str(), kSynthListCreateMode, 0, 0, state.Put())) && state &&
         FAILED(m_entries[static_cast<std::size_t>(n)]->SaveState(state.Get())))
       return E_FAIL;
   }

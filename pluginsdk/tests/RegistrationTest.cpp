@@ -13,11 +13,11 @@ namespace {
 constexpr CLSID kMixerClass = com::GuidLiteral("{8E5B2C11-7D34-4A09-B1E6-3F2A9C0D4E21}");
 constexpr CLSID kSynthClass = com::GuidLiteral("{8E5B2C11-7D34-4A09-B1E6-3F2A9C0D4E22}");
 
-class Doc final : public pluginsdk::CExtDoc {};
+class RegistrationDoc final : public pluginsdk::CExtDoc {};
 
 const com::ClassEntry kClasses[] = {
-    {kMixerClass, nullptr, nullptr, "Apartment", "Test mixer", &com::CreateInstanceOf<Doc>},
-    {kSynthClass, nullptr, nullptr, "Apartment", "Test synth host", &com::CreateInstanceOf<Doc>},
+    {kMixerClass, nullptr, nullptr, "Apartment", "Test mixer", &com::CreateInstanceOf<RegistrationDoc>},
+    {kSynthClass, nullptr, nullptr, "Apartment", "Test synth host", &com::CreateInstanceOf<RegistrationDoc>},
 };
 const pluginsdk::PluginEntry kPlugins[] = {
     {kMixerClass, pluginsdk::PluginList::Plugins, 322, 0x80000002},

@@ -13,11 +13,11 @@ namespace pluginsdktest {
 
 namespace {
 
-class Doc final : public pluginsdk::CExtDoc {};
+class SongAccessDoc final : public pluginsdk::CExtDoc {};
 
 struct Connected {
   com::ComPtr<FakePlayer> player = com::MakeObject<FakePlayer>();
-  com::ComPtr<Doc> doc = com::MakeObject<Doc>();
+  com::ComPtr<SongAccessDoc> doc = com::MakeObject<SongAccessDoc>();
   Connected() {
     DWORD flags = 0;
     EXPECT_EQ(doc->MPConnect(player->Unknown(), nullptr, MPMODE_PLAY, 0, &flags), S_OK);
@@ -69,7 +69,7 @@ std::vector<ReadCase> ReadCases() {
 } // namespace
 
 TEST(CExtDocSong, EveryOperationFailsUnconnectedWithClearedRecords) {
-  com::ComPtr<Doc> doc = com::MakeObject<Doc>();
+  com::ComPtr<SongAccessDoc> doc = com::MakeObject<SongAccessDoc>();
   for (const ReadCase& c : ReadCases()) {
     SCOPED_TRACE(c.name);
     _MPTRACKINFO track;

@@ -14,8 +14,8 @@ constexpr int kTailLimit[3] = {1024, 256, 1024};
 constexpr uint32_t kEngineFlag[3] = {effectflag::kReverb, effectflag::kChorus,
                                      effectflag::kVariation};
 // Return smoothing slots: attack and decay of reverb, chorus, variation.
-constexpr int kAttackSlot[3] = {11, 87, 188};
-constexpr int kDecaySlot[3] = {12, 88, 189};
+constexpr int kEffectStageAttackSlot[3] = {11, 87, 188};
+constexpr int kEffectStageDecaySlot[3] = {12, 88, 189};
 
 void ScalePlain(float* run, float g) {
   for (int i = 0; i < kBlockFrames; ++i) run[i] *= g;
@@ -81,7 +81,7 @@ void EffectDsp::TrimEffectInputs() {
 float EffectDsp::StepReturnLevel(int engine) {
   EngineRun& run = m_engines[engine];
   const float next = std::min(
-      1.0f, run.returnLevel * m_params.c[kDecaySlot[engine]] + m_params.c[kAttackSlot[engine]]);
+      1.0f, run.returnLevel * m_params.c[kEffectStageDecaySlot[engine]] + m_params.c[kEffectStageAttackSlot[engine]]);
   const float from = run.returnLevel;
   run.returnLevel = next;
   return from;

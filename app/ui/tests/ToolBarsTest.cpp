@@ -32,13 +32,13 @@ class RecordingBar final : public CTbToolBar {
   void OnDock() override { ++docks; }
 };
 
-struct Frame {
+struct ToolBarsFrame {
   QMainWindow window;
   RecordingBar* transport;
   RecordingBar* plain;
   QToolBar* main;
 
-  Frame() {
+  ToolBarsFrame() {
     transport = new RecordingBar(true, &window);
     transport->setObjectName("111");
     plain = new RecordingBar(false, &window);
@@ -62,7 +62,7 @@ registry::Profile TestProfile() {
 
 TEST(CTbToolBar, FloatsWithItsCaptionAndDocksBack) {
   App();
-  Frame frame;
+  ToolBarsFrame frame;
   frame.transport->FloatAt(QPoint(300, 200));
   EXPECT_TRUE(frame.transport->isWindow());
   EXPECT_FALSE(frame.transport->windowFlags() & Qt::FramelessWindowHint);
@@ -80,7 +80,7 @@ TEST(ToolBarLayout, CaptionedFloatingBarComesBackAfterARestart) {
   registry::testing::TestHome home;
   registry::Profile profile = TestProfile();
   {
-    Frame frame;
+    ToolBarsFrame frame;
     frame.transport->FloatAt(QPoint(320, 240));
     SaveBarState(frame.window, profile, "ToolBar\\");
   }
@@ -99,7 +99,7 @@ TEST(ToolBarLayout, CaptionedFloatingBarComesBackAfterARestart) {
     EXPECT_EQ(profile.GetProfileInt(section.c_str(), "IsTbToolBar", 9), c.isTbToolBar);
     EXPECT_EQ(profile.GetProfileInt(section.c_str(), "HasCaption", 9), c.hasCaption);
   }
-  Frame restarted;
+  ToolBarsFrame restarted;
   LoadBarState(restarted.window, profile, "ToolBar\\");
   EXPECT_TRUE(restarted.transport->isWindow());
   EXPECT_FALSE(restarted.transport->windowFlags() & Qt::FramelessWindowHint);
@@ -109,7 +109,7 @@ TEST(ToolBarLayout, CaptionedFloatingBarComesBackAfterARestart) {
 TEST(ToolBarLayout, NoSummaryRestoresNothing) {
   App();
   registry::testing::TestHome home;
-  Frame frame;
+  ToolBarsFrame frame;
   LoadBarState(frame.window, TestProfile(), "ToolBar\\");
   EXPECT_FALSE(frame.transport->isWindow());
 }

@@ -10,7 +10,7 @@
 namespace pagehost {
 namespace {
 
-constexpr CLSID kClass = com::GuidLiteral("{11112222-3333-4444-5555-666677778888}");
+constexpr CLSID kRegistrationClass = com::GuidLiteral("{11112222-3333-4444-5555-666677778888}");
 constexpr GUID kLibrary = com::GuidLiteral("{99990000-AAAA-BBBB-CCCC-DDDDEEEEFFFF}");
 constexpr CLSID kPlainClass = com::GuidLiteral("{12121212-3434-5656-7878-909090909090}");
 
@@ -20,10 +20,10 @@ HRESULT CreateNothing(REFIID, void** object) {
 }
 
 const com::ClassEntry kClasses[] = {
-    {kClass, "Test.Control.1", "Test.Control", "Apartment", "Test Control", &CreateNothing},
+    {kRegistrationClass, "Test.Control.1", "Test.Control", "Apartment", "Test Control", &CreateNothing},
     {kPlainClass, nullptr, nullptr, "Apartment", "Not a control", &CreateNothing},
 };
-const ControlEntry kControls[] = {{kClass, kLibrary, "1.0", "TestLib", 135569, 101, true, true}};
+const ControlEntry kControls[] = {{kRegistrationClass, kLibrary, "1.0", "TestLib", 135569, 101, true, true}};
 
 std::string ClassValue(const std::string& subkey) {
   return registry::ReadString(HKEY_CLASSES_ROOT, "CLSID\\{11112222-3333-4444-5555-666677778888}\\" + subkey, "")
@@ -33,9 +33,9 @@ std::string ClassValue(const std::string& subkey) {
 TEST(ControlRegistration, MarksTheClassAsAControlWithItsTypeLibrary) {
   registry::testing::TestHome home;
   ASSERT_EQ(ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&CreateNothing)), S_OK);
-  EXPECT_TRUE(IsRegisteredControl(kClass));
+  EXPECT_TRUE(IsRegisteredControl(kRegistrationClass));
   EXPECT_FALSE(IsRegisteredControl(kPlainClass));
-  EXPECT_EQ(RegisteredControlClasses(), (std::vector<CLSID>{kClass}));
+  EXPECT_EQ(RegisteredControlClasses(), (std::vector<CLSID>{kRegistrationClass}));
   EXPECT_EQ(ClassValue("Control"), "");
   EXPECT_EQ(ClassValue("Programmable"), "");
   EXPECT_EQ(ClassValue("Insertable"), "");
@@ -50,7 +50,7 @@ TEST(ControlRegistration, MarksTheClassAsAControlWithItsTypeLibrary) {
             std::optional<std::string>("Test.Control.1"));
 
   ASSERT_EQ(ControlUnregisterServer(kClasses, kControls), S_OK);
-  EXPECT_FALSE(IsRegisteredControl(kClass));
+  EXPECT_FALSE(IsRegisteredControl(kRegistrationClass));
   EXPECT_FALSE(registry::KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\{99990000-AAAA-BBBB-CCCC-DDDDEEEEFFFF}"));
   EXPECT_TRUE(RegisteredControlClasses().empty());
 }

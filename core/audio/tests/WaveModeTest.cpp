@@ -20,8 +20,8 @@ namespace core::audio::testing {
 
 namespace {
 
-constexpr std::uint32_t kBlock = 512;            // 128 frames x 4 at 44100 Hz
-constexpr std::uint32_t kLatency = (128 + 4096) * 4;  // where the first block is written
+constexpr std::uint32_t kWaveModeBlock = 512;            // 128 frames x 4 at 44100 Hz
+constexpr std::uint32_t kWaveModeLatency = (128 + 4096) * 4;  // where the first block is written
 
 std::vector<std::int16_t> ReadWithSox(const std::string& wave, const std::string& raw) {
   const std::string command = "/usr/bin/sox '" + wave + "' -t raw -e signed -b 16 -L '" + raw + "'";
@@ -38,11 +38,11 @@ std::vector<std::int16_t> ReadWithSox(const std::string& wave, const std::string
 void ExpectTheStreamFromTheLatency(const std::vector<std::int16_t>& samples,
                                    const std::function<bool(std::uint32_t block)>& failed) {
   const std::uint32_t frames = static_cast<std::uint32_t>(samples.size() / 2);
-  ASSERT_GE(frames, kLatency + 10 * kBlock) << "the file holds what played";
-  for (std::uint32_t f = 0; f < kLatency; f += 97) ASSERT_EQ(samples[2 * f], 0) << "pre-output silence at " << f;
-  for (std::uint32_t f = kLatency; f + 1 < frames; ++f) {
-    const std::uint32_t streamFrame = f - kLatency;
-    const bool silent = failed(streamFrame / kBlock);
+  ASSERT_GE(frames, kWaveModeLatency + 10 * kWaveModeBlock) << "the file holds what played";
+  for (std::uint32_t f = 0; f < kWaveModeLatency; f += 97) ASSERT_EQ(samples[2 * f], 0) << "pre-output silence at " << f;
+  for (std::uint32_t f = kWaveModeLatency; f + 1 < frames; ++f) {
+    const std::uint32_t streamFrame = f - kWaveModeLatency;
+    const bool silent = failed(streamFrame / kWaveModeBlock);
     SCOPED_TRACE(f);
     ASSERT_EQ(samples[2 * f], silent ? 0 : PatternSample(streamFrame, 0));
     ASSERT_EQ(samples[2 * f + 1], silent ? 0 : PatternSample(streamFrame, 1));
@@ -96,7 +96,7 @@ TEST_F(WaveMode, AFirstBlockLaterThanTheOutputLatencyStillLandsAtTheLatency) {
   ASSERT_EQ(m_device->Open(&format), S_OK);
   ASSERT_EQ(m_device->Start(), S_OK);
   // Past the end of the first block's place at once, before the timer can queue a block.
-  m_clock.AdvanceFrames(kLatency + 8 * kBlock, 44100);
+  m_clock.AdvanceFrames(kWaveModeLatency + 8 * kWaveModeBlock, 44100);
   ASSERT_TRUE(m_client->WaitForBlocks(1, 5000));
   ASSERT_TRUE(DriveBlocks(45));
   ASSERT_EQ(m_device->Stop(), S_OK);
@@ -119,7 +119,7 @@ TEST_F(WaveMode, StalledHostFillsTheRingAndStopsWithCodeMinus3) {
   ASSERT_TRUE(DriveBlocks(2));
   m_client->Stall();
   for (int i = 0; i < 12; ++i) {
-    m_clock.AdvanceFrames(kBlock, 44100);
+    m_clock.AdvanceFrames(kWaveModeBlock, 44100);
     std::this_thread::sleep_for(std::chrono::milliseconds(6));
   }
   LONG code = 0, peak = 0;
@@ -136,7 +136,7 @@ TEST_F(WaveMode, StalledHostFillsTheRingAndStopsWithCodeMinus3) {
   EXPECT_EQ(events[0].code, 1);
   EXPECT_EQ(events[0].value, 0);
   const int blocks = m_client->Blocks();
-  m_clock.AdvanceFrames(4 * kBlock, 44100);
+  m_clock.AdvanceFrames(4 * kWaveModeBlock, 44100);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(m_client->Blocks(), blocks) << "no block runs after a stop code";
   ASSERT_EQ(m_device->GetPerformance(2, &code, &peak), S_OK);

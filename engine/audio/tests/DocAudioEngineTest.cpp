@@ -101,7 +101,7 @@ void AddMixer(song::CVelmoDoc& doc, CopyingMixer& mixer) {
   doc.PluginManager()->Plugins().AddTail(entry);
 }
 
-std::unique_ptr<song::CAudioPort> Port(const std::string& name, std::uint32_t index) {
+std::unique_ptr<song::CAudioPort> DocAudioEnginePort(const std::string& name, std::uint32_t index) {
   auto port = std::make_unique<song::CAudioPort>();
   port->record.channels = 2;
   port->record.index = index;
@@ -125,8 +125,8 @@ class DocumentMixer : public ::testing::Test {
 
 TEST_F(DocumentMixer, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputPorts) {
   song::CAudioPortMap appInputs, appOutputs;
-  for (std::uint32_t i = 0; i < 3; ++i) appInputs.AddPort(Port("Card", i));
-  appOutputs.AddPort(Port("Card", 0));
+  for (std::uint32_t i = 0; i < 3; ++i) appInputs.AddPort(DocAudioEnginePort("Card", i));
+  appOutputs.AddPort(DocAudioEnginePort("Card", 0));
   {
     song::CVelmoDoc doc(&services);
     doc.SetAppAudioPortMaps(&appOutputs, &appInputs);
@@ -150,7 +150,7 @@ TEST_F(DocumentMixer, TheMixerHearsTheSongsPortCountsAndPluginsReadItsInputPorts
     song::FreeAudioPortTable(record);
     EXPECT_EQ(connection->GetPortTable(nullptr), E_FAIL);
     engine.RemoveDriverSink(connection);
-    appInputs.AddPort(Port("Card", 3));
+    appInputs.AddPort(DocAudioEnginePort("Card", 3));
     ASSERT_TRUE(doc.AudioEngine()->ConnectMixer());
     EXPECT_EQ(mixer.format[5], 4u) << "a connected mixer hears the song's ports made anew";
     auto* ownerless = new CPluginConnection(nullptr, nullptr, nullptr);

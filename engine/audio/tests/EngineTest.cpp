@@ -15,8 +15,8 @@
 namespace audioengine::testing {
 namespace {
 
-constexpr std::uint32_t kRate = 44100;
-constexpr std::size_t kBlock = 512;
+constexpr std::uint32_t kEngineRate = 44100;
+constexpr std::size_t kEngineBlock = 512;
 
 /// Pre-renders the ring as the transport does before it starts.
 void PreRender(CAudioEngine& engine) {
@@ -32,7 +32,7 @@ std::filesystem::path StereoClip(EngineRig& rig, std::size_t frames, const char*
     samples.push_back(TestSample(i, 1));
   }
   const auto path = rig.folder / name;
-  WriteWave(path, 2, kRate, samples);
+  WriteWave(path, 2, kEngineRate, samples);
   return path;
 }
 
@@ -44,9 +44,9 @@ AudioClipRecord Clip(std::uint32_t track, std::uint32_t id, const std::filesyste
   clip.trackKey = track;
   clip.clipId = id;
   clip.name = path.string();
-  clip.start = TimeOfFrame(startFrame, kRate);
+  clip.start = TimeOfFrame(startFrame, kEngineRate);
   clip.sourceStart = 0;
-  clip.sourceEnd = TimeOfFrame(static_cast<std::int64_t>(frames), kRate);
+  clip.sourceEnd = TimeOfFrame(static_cast<std::int64_t>(frames), kEngineRate);
   clip.channels = 2;
   return clip;
 }
@@ -71,7 +71,7 @@ TEST(AudioEngine, ClipStartsAtItsScheduledFrameSampleExact) {
     ASSERT_EQ(left[1234 + i], TestSample(i, 0) / 32768.0f) << i;
     ASSERT_EQ(right[1234 + i], TestSample(i, 1) / 32768.0f) << i;
   }
-  for (std::size_t i = 1234 + 3000; i < 10 * kBlock; ++i) ASSERT_EQ(left[i], 0.0f) << i;
+  for (std::size_t i = 1234 + 3000; i < 10 * kEngineBlock; ++i) ASSERT_EQ(left[i], 0.0f) << i;
   EXPECT_EQ(rig.engine->PlayedBlocks(), 10);
 }
 
@@ -129,7 +129,7 @@ TEST(AudioEngine, StalledWorkerPostsOnceAndItsBlocksFailAndAreCountedInTheEventL
   sys::FakeEventLog log;
   sys::ScopedEventLogSink sink{log};
   // Only one render step's worth is scheduled: the worker can render nothing further.
-  StartedOnOneStep started(TimeOfFrame(32 * kBlock, kRate));
+  StartedOnOneStep started(TimeOfFrame(32 * kEngineBlock, kEngineRate));
   EngineRig& rig = *started.rig;
   const auto& target = started.target;
   ASSERT_EQ(started.rendered, 32);
@@ -169,7 +169,7 @@ TEST(AudioEngine, ScheduledSamplesComeFromTheSummedTime) {
   // 1000 windows of 1/3 ms: each alone truncates to 14 samples, together they make 14700.
   std::int64_t t = 0;
   for (int i = 0; i < 1000; ++i, t += 3333) rig.engine->ScheduleWindow(t, t + 3333, false);
-  EXPECT_EQ(rig.engine->ScheduledSamples(), 3333LL * 1000 * kRate / 10'000'000);
+  EXPECT_EQ(rig.engine->ScheduledSamples(), 3333LL * 1000 * kEngineRate / 10'000'000);
   ASSERT_NE(rig.engine->Sequencer(), nullptr);
   EXPECT_EQ(rig.engine->Sequencer()->ScheduledSamples(), rig.engine->ScheduledSamples());
 }

@@ -41,7 +41,7 @@ struct Host : hostmidi::IInputHost {
   void QueueRecordReady(std::vector<std::uint8_t>) override {}
 };
 
-struct Rig {
+struct MidiInputPollerRig {
   song::testing::FakeCoreMain core;
   song::CPendingMidiQueue queue{song::CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput out{queue};
@@ -55,7 +55,7 @@ TEST(MidiInputPoller, EchoesAndRecordsWhatNoHandlerTakes) {
     BYTE expectedStatus;
   } cases[] = {{16, 0x95}, {3, 0x93}};
   for (const auto& c : cases) {
-    Rig rig;
+    MidiInputPollerRig rig;
     rig.host.echo.port = 2;
     rig.host.echo.echoChannel = c.echoChannel;
     rig.host.echo.masterTranspose = 5;
@@ -79,7 +79,7 @@ TEST(MidiInputPoller, EchoesAndRecordsWhatNoHandlerTakes) {
 }
 
 TEST(MidiInputPoller, SplitSysExIsTakenOnceAndStoppedSongRecordsNothing) {
-  Rig rig;
+  MidiInputPollerRig rig;
   rig.host.echo.port = 1;
   rig.host.context.transportBits = song::kPlaying;
   rig.core.AddInput(0xF0, {0x41, 0x10, 0x42});
@@ -98,7 +98,7 @@ TEST(MidiInputPoller, SplitSysExIsTakenOnceAndStoppedSongRecordsNothing) {
 }
 
 TEST(MidiInputPoller, ThreadRunsBesideInterfaceSends) {
-  Rig rig;
+  MidiInputPollerRig rig;
   rig.host.echo.port = 0;
   ASSERT_TRUE(rig.poller.Start());
   EXPECT_TRUE(rig.poller.Start());

@@ -18,7 +18,7 @@ using transport::testing::RecordingCore;
 using transport::testing::TransportRig;
 namespace tp = transport;
 
-constexpr std::int64_t kHalfSecond = 5000000;
+constexpr std::int64_t kTransportStreamHalfSecond = 5000000;
 
 /// The records as "status@time" (controls) or "status:data1@time" (channel messages).
 std::vector<std::string> Stream(RecordingCore& core) {
@@ -46,7 +46,7 @@ std::size_t IndexOf(const std::vector<std::string>& stream, const std::string& i
 void PlayAndTick(TransportRig& rig, std::int32_t from, int ticks) {
   rig.transport.LocateTo(from);
   rig.Run(tp::kEventPlay);
-  for (int i = 0; i < ticks; ++i) rig.Tick(i * kHalfSecond, from + i * 960);
+  for (int i = 0; i < ticks; ++i) rig.Tick(i * kTransportStreamHalfSecond, from + i * 960);
 }
 
 TEST(TransportStream, StopLocateAndPlaySetTogetherRunInThatOrder) {
@@ -136,7 +136,7 @@ TEST(TransportStream, Scenarios) {
          rig.doc.SetLoop(1, 0, 7680);
          PlayAndTick(rig, 0, 8);
          rig.core.log.clear();
-         rig.Tick(9 * kHalfSecond, 7700);
+         rig.Tick(9 * kTransportStreamHalfSecond, 7700);
        },
        [](TransportRig& rig, const std::vector<std::string>& s) {
          EXPECT_TRUE(Has(s, "0@23040")) << "the gap after the loop end";
@@ -158,7 +158,7 @@ TEST(TransportStream, Scenarios) {
            rig.core.running = false;  // the core reached the stop record
          }
          rig.core.log.clear();
-         rig.Tick(13 * kHalfSecond, 3840);
+         rig.Tick(13 * kTransportStreamHalfSecond, 3840);
        },
        [](TransportRig& rig, const std::vector<std::string>& s) {
          const std::size_t jump = IndexOf(s, "0@0", IndexOf(s, "0@7680"));
@@ -191,7 +191,7 @@ TEST(TransportStream, Scenarios) {
          rig.core.refuse = true;
          PlayAndTick(rig, 0, 2);
          rig.core.refuse = false;
-         rig.Tick(2 * kHalfSecond, 1920);
+         rig.Tick(2 * kTransportStreamHalfSecond, 1920);
        },
        [](TransportRig& rig, const std::vector<std::string>& s) {
          std::size_t at = 0;

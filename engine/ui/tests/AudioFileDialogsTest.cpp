@@ -19,7 +19,7 @@ namespace engineui {
 namespace {
 
 /// A wave file of `format` with a few silent frames.
-std::string WriteWave(const std::string& folder, const char* name, const audiofiles::WaveFormat& format) {
+std::string AudioFileDialogsWriteWave(const std::string& folder, const char* name, const audiofiles::WaveFormat& format) {
   const std::string path = folder + "/" + name;
   const std::uint32_t bytes = format.blockAlign * 8u;
   const auto header = audiofiles::BuildWaveHeader(format, bytes);
@@ -47,9 +47,9 @@ TEST(CExportWaveDlg, RowsAndThePreselectedRow) {
     QString row;
   };
   const Case cases[] = {
-      {"16-bit 44100 Hz", WriteWave(folder.Path(), "a.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)),
+      {"16-bit 44100 Hz", AudioFileDialogsWriteWave(folder.Path(), "a.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)),
        "16 bit  - 44.100 kHz"},
-      {"32-bit float 96000 Hz", WriteWave(folder.Path(), "b.wav", audiofiles::MakeWaveFormat(3, 1, 96000, 32)),
+      {"32-bit float 96000 Hz", AudioFileDialogsWriteWave(folder.Path(), "b.wav", audiofiles::MakeWaveFormat(3, 1, 96000, 32)),
        "32 bit Float - 96.000 kHz"},
       {"an unreadable source", WriteText(folder.Path(), "c.wav"), ""},
       {"no source", "", ""},
@@ -64,7 +64,7 @@ TEST(CExportWaveDlg, RowsAndThePreselectedRow) {
 
 TEST(CExportWaveDlg, OkNeedsARowAndKeepsTheChoice) {
   sys::test::TestFolder folder;
-  CExportWaveDlg dialog(QString::fromStdString(WriteWave(folder.Path(), "a.wav", audiofiles::MakeWaveFormat(1, 2, 48000, 24))));
+  CExportWaveDlg dialog(QString::fromStdString(AudioFileDialogsWriteWave(folder.Path(), "a.wav", audiofiles::MakeWaveFormat(1, 2, 48000, 24))));
   dialog.setDirectory(QString::fromStdString(folder.Path()));
   dialog.selectFile("out.wav");
   dialog.open();
@@ -116,9 +116,9 @@ TEST(CImportWaveDlg, ShowsTheFormatOrRefusesTheFile) {
     bool audition;
   };
   const Case cases[] = {
-      {"a stereo wave", WriteWave(folder.Path(), "s.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)),
+      {"a stereo wave", AudioFileDialogsWriteWave(folder.Path(), "s.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)),
        "44.100kHz\n16bit\nStereo", true},
-      {"a mono wave", WriteWave(folder.Path(), "m.wav", audiofiles::MakeWaveFormat(1, 1, 22050, 8)),
+      {"a mono wave", AudioFileDialogsWriteWave(folder.Path(), "m.wav", audiofiles::MakeWaveFormat(1, 1, 22050, 8)),
        "22.050kHz\n8bit\nMono", true},
       {"not a wave file", WriteText(folder.Path(), "t.wav"), "The file format is not supported", false},
       {"no file", "", "", false},
@@ -135,7 +135,7 @@ TEST(CImportWaveDlg, ShowsTheFormatOrRefusesTheFile) {
 
 TEST(CImportWaveDlg, AuditionRunsWhileThePreviewPlaysAndTheAudioModeComesBack) {
   sys::test::TestFolder folder;
-  const QString wave = QString::fromStdString(WriteWave(folder.Path(), "s.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)));
+  const QString wave = QString::fromStdString(AudioFileDialogsWriteWave(folder.Path(), "s.wav", audiofiles::MakeWaveFormat(1, 2, 44100, 16)));
   ImportRig rig;
   {
     CImportWaveDlg dialog(rig.Context());

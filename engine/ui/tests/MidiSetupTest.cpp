@@ -84,7 +84,7 @@ struct MidiRig {
   }
 };
 
-QStringList Items(const QComboBox& box) {
+QStringList MidiSetupItems(const QComboBox& box) {
   QStringList items;
   for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
   return items;
@@ -95,8 +95,8 @@ TEST(CNerbMidiDevPropPage, TheBoxesListPortsInReverseAfterTheEmptyEntry) {
   auto sheet = MakeMidiSetupSheet(rig.context, 0);
   auto& input = *sheet->findChild<QComboBox*>("1101");
   auto& output = *sheet->findChild<QComboBox*>("1102");
-  EXPECT_EQ(Items(input), (QStringList{"---", "B", "A"}));
-  EXPECT_EQ(Items(output), (QStringList{"---", "Soft Synth", "Out2", "Out1"}));
+  EXPECT_EQ(MidiSetupItems(input), (QStringList{"---", "B", "A"}));
+  EXPECT_EQ(MidiSetupItems(output), (QStringList{"---", "Soft Synth", "Out2", "Out1"}));
   EXPECT_EQ(input.currentText(), "A") << "the default input";
   EXPECT_EQ(output.currentText(), "Out1");
 }

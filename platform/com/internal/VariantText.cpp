@@ -9,7 +9,7 @@ namespace com::internal {
 
 namespace {
 
-constexpr LONGLONG kScale = 10000;
+constexpr LONGLONG kVariantTextScale = 10000;
 constexpr double kFirstYearDay = -657434;  // 0100-01-01
 constexpr double kLastYearDay = 2958465;   // 9999-12-31
 constexpr LONGLONG kEpochToUnix = 25569;   // days from 1899-12-30 to 1970-01-01
@@ -111,8 +111,8 @@ std::string FormatCurrency(CY value) {
   const ULONGLONG magnitude =
       negative ? 0 - static_cast<ULONGLONG>(value.int64) : static_cast<ULONGLONG>(value.int64);
   std::string out = negative ? "-" : "";
-  out += std::to_string(magnitude / kScale);
-  ULONGLONG fraction = magnitude % kScale;
+  out += std::to_string(magnitude / kVariantTextScale);
+  ULONGLONG fraction = magnitude % kVariantTextScale;
   if (fraction != 0) {
     char digits[5];
     std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(fraction));

@@ -20,7 +20,7 @@ namespace {
 
 using storagetest::ScratchFolder;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> PendingFileBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string Text(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
@@ -42,7 +42,7 @@ TEST(PendingFile, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     std::function<HRESULT(const std::filesystem::path& target, const std::filesystem::path& source)> replace;
   } cases[] = {
       {"whole content", [&](const auto& target, const auto&) {
-         return storage::ReplaceFileContent(target, Bytes(replacement));
+         return storage::ReplaceFileContent(target, PendingFileBytes(replacement));
        }},
       {"copy of a file", [&](const auto& target, const auto& source) {
          return storage::ReplaceFileWithCopy(target, source);
@@ -60,8 +60,8 @@ TEST(PendingFile, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     ScratchFolder folder;
     const std::filesystem::path target = folder.Path() / "song.txt";
     const std::filesystem::path source = folder.Path() / "source.txt";
-    ASSERT_EQ(storage::ReplaceFileContent(target, Bytes("old")), S_OK);
-    ASSERT_EQ(storage::ReplaceFileContent(source, Bytes(replacement)), S_OK);
+    ASSERT_EQ(storage::ReplaceFileContent(target, PendingFileBytes("old")), S_OK);
+    ASSERT_EQ(storage::ReplaceFileContent(source, PendingFileBytes(replacement)), S_OK);
     storage::testing::FailWritesAfter(10);
     EXPECT_EQ(c.replace(target, source), STG_E_WRITEFAULT);
     storage::testing::FailWritesAfter(-1);
@@ -93,13 +93,13 @@ TEST(PendingFile, PublishNewOnlyWhereNoFileOfTheNameExists) {
 TEST(PendingFile, AFlushThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
   ScratchFolder folder;
   const std::filesystem::path target = folder.Path() / "song.txt";
-  ASSERT_EQ(storage::ReplaceFileContent(target, Bytes("old")), S_OK);
+  ASSERT_EQ(storage::ReplaceFileContent(target, PendingFileBytes("old")), S_OK);
   for (const bool mustBeNew : {false, true}) {
     SCOPED_TRACE(mustBeNew ? "new file" : "replacement");
     const std::filesystem::path name = mustBeNew ? folder.Path() / "new.txt" : target;
     storage::PendingFile pending;
     ASSERT_EQ(pending.Create(name), S_OK);
-    ASSERT_EQ(pending.Write(Bytes("the new content")), S_OK);
+    ASSERT_EQ(pending.Write(PendingFileBytes("the new content")), S_OK);
     storage::testing::FailSyncs(true);
     const HRESULT hr = mustBeNew ? pending.PublishNew() : pending.Publish();
     storage::testing::FailSyncs(false);

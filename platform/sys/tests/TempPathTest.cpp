@@ -13,7 +13,7 @@
 namespace sys {
 namespace {
 
-mode_t ModeOf(const std::string& path) {
+mode_t TempPathModeOf(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
@@ -25,7 +25,7 @@ TEST(TempPath, UserFolderIsPrivateUnderTmpdir) {
   const PathResult folder = UserTempFolder();
   ASSERT_TRUE(folder) << folder.error;
   EXPECT_EQ(folder.path, base.Path() + "/zolm-" + std::to_string(geteuid()));
-  EXPECT_EQ(ModeOf(folder.path), 0700u);
+  EXPECT_EQ(TempPathModeOf(folder.path), 0700u);
 
   char buffer[512];
   const DWORD length = GetTempPath(sizeof buffer, buffer);
@@ -48,7 +48,7 @@ TEST(PrivateFolder, TightensOurOwnFolderAndRefusesWhatIsNotOurs) {
   ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
   chmod(open.c_str(), 0777);
   EXPECT_TRUE(EnsurePrivateFolder(open));
-  EXPECT_EQ(ModeOf(open), 0700u) << "group and other access taken away";
+  EXPECT_EQ(TempPathModeOf(open), 0700u) << "group and other access taken away";
 
   const std::string link = base.Path() + "/link";
   ASSERT_EQ(symlink(open.c_str(), link.c_str()), 0);
@@ -93,7 +93,7 @@ TEST(TempPath, TempFileNamesAreCreatedExclusivelyUnlessANumberIsGiven) {
     ASSERT_NE(number, 0u);
     EXPECT_TRUE(std::regex_match(name, std::regex(folder.Path() + "/zol[0-9A-F]{4}\\.tmp")))
         << name;
-    EXPECT_EQ(ModeOf(name), 0600u);
+    EXPECT_EQ(TempPathModeOf(name), 0600u);
     names.insert(name);
   }
   EXPECT_EQ(names.size(), 3u);

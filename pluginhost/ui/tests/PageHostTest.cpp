@@ -21,7 +21,7 @@ using pagetest::PageKind;
 constexpr QColor kHostColour(10, 20, 30);
 
 // The size of the pages here unless a test says otherwise.
-constexpr QSize kPage(200, 120);
+constexpr QSize kPageHostPage(200, 120);
 
 std::unique_ptr<PageHost> MakeHost(PageHostOptions options = {}) {
   auto host = std::make_unique<PageHost>(std::move(options));
@@ -50,8 +50,8 @@ TEST(PageHost, TabsShowOnlyForTwoPagesUnlessAsked) {
   } cases[] = {{"one page", 1, false, false},
                {"two pages", 2, false, true},
                {"one page, tabs asked for", 1, true, true}};
-  PageClass first(MakeKind(L"First", Qt::red, kPage));
-  PageClass second(MakeKind(L"Second", Qt::green, kPage));
+  PageClass first(MakeKind(L"First", Qt::red, kPageHostPage));
+  PageClass second(MakeKind(L"Second", Qt::green, kPageHostPage));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<CLSID> ids{first.Clsid()};
@@ -74,8 +74,8 @@ TEST(PageHost, TabsShowOnlyForTwoPagesUnlessAsked) {
 }
 
 TEST(PageHost, TabSelectionShowsItsPage) {
-  PageClass first(MakeKind(L"First", Qt::red, kPage));
-  PageClass second(MakeKind(L"Second", Qt::blue, kPage));
+  PageClass first(MakeKind(L"First", Qt::red, kPageHostPage));
+  PageClass second(MakeKind(L"Second", Qt::blue, kPageHostPage));
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{first.Clsid(), second.Clsid()});
   int activated = -2;
   PageHostOptions options;
@@ -102,7 +102,7 @@ TEST(PageHost, TabSelectionShowsItsPage) {
 }
 
 TEST(PageHost, KeysReachTheActivePageFirst) {
-  PageKind kind = MakeKind(L"Keys", Qt::red, kPage);
+  PageKind kind = MakeKind(L"Keys", Qt::red, kPageHostPage);
   kind.consumedKey = 'X';
   PageClass pages(kind);
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{pages.Clsid()});
@@ -153,7 +153,7 @@ TEST(PageHost, FailingPagesAreGivenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PageKind kind = MakeKind(L"Bad", Qt::red, kPage);
+    PageKind kind = MakeKind(L"Bad", Qt::red, kPageHostPage);
     kind.failSetObjects = c.failSetObjects;
     kind.failActivate = c.failActivate;
     PageClass pages(kind);
@@ -180,8 +180,8 @@ TEST(PageHost, ObjectsWithoutPagesGiveClearFailures) {
 }
 
 TEST(PageHost, DestructionUndoesInReverse) {
-  PageClass first(MakeKind(L"First", Qt::red, kPage));
-  PageClass second(MakeKind(L"Second", Qt::green, kPage));
+  PageClass first(MakeKind(L"First", Qt::red, kPageHostPage));
+  PageClass second(MakeKind(L"Second", Qt::green, kPageHostPage));
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{first.Clsid(), second.Clsid()});
   auto host = MakeHost();
   ShowFirst(*host, object.Get());

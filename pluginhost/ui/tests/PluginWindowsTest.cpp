@@ -26,7 +26,7 @@ using pagetest::MakeKind;
 using pagetest::PageKind;
 
 // The size of the pages here unless a test says otherwise.
-constexpr QSize kPage(220, 140);
+constexpr QSize kPluginWindowsPage(220, 140);
 
 struct Window {
   explicit Window(std::vector<CLSID> pages, PluginWindowHooks hooks = {})
@@ -49,8 +49,8 @@ struct Window {
 };
 
 TEST(PluginWindows, OneOrTwoPagesShowTheFirstWithTabsOnlyForTwo) {
-  PageClass red(MakeKind(L"Red", Qt::red, kPage));
-  PageClass blue(MakeKind(L"Blue", Qt::blue, kPage));
+  PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
+  PageClass blue(MakeKind(L"Blue", Qt::blue, kPluginWindowsPage));
   struct Case {
     const char* name;
     std::vector<CLSID> pages;
@@ -78,7 +78,7 @@ TEST(PluginWindows, OneOrTwoPagesShowTheFirstWithTabsOnlyForTwo) {
 }
 
 TEST(PluginWindows, PinningSurvivesTheMainWindowsHide) {
-  PageClass red(MakeKind(L"Red", Qt::red, kPage));
+  PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
   Window window({red.Clsid()});
   CPluginFrame* pinned = window.Open();
   pinned->PinAction()->trigger();
@@ -104,7 +104,7 @@ TEST(PluginWindows, PinningSurvivesTheMainWindowsHide) {
 }
 
 TEST(PluginWindows, APageThatRefusesToDeactivateKeepsItsFrameOpen) {
-  PageKind kind = MakeKind(L"Stubborn", Qt::red, kPage);
+  PageKind kind = MakeKind(L"Stubborn", Qt::red, kPluginWindowsPage);
   kind.refuseDeactivate = true;
   PageClass stubborn(kind);
   int closedNotices = 0;
@@ -126,7 +126,7 @@ TEST(PluginWindows, APageThatRefusesToDeactivateKeepsItsFrameOpen) {
 }
 
 TEST(PluginWindows, APageAsksForItsNewSize) {
-  PageClass red(MakeKind(L"Red", Qt::red, kPage));
+  PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
   Window window({red.Clsid()});
   CPluginFrame* frame = window.Open();
   pagetest::TestPageControl* page = pagetest::LastActivated(red.Clsid());
@@ -139,7 +139,7 @@ TEST(PluginWindows, APageAsksForItsNewSize) {
 }
 
 TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
-  PageKind kind = MakeKind(L"Helpful", Qt::red, kPage);
+  PageKind kind = MakeKind(L"Helpful", Qt::red, kPluginWindowsPage);
   kind.helpFile = L"colours.html";  // the test page's Help fails when it names a file
   PageClass helpful(kind);
   QString opened;
@@ -161,7 +161,7 @@ TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
 }
 
 TEST(PluginWindows, PlacementsRoundTrip) {
-  PageClass red(MakeKind(L"Red", Qt::red, kPage));
+  PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
   Window window({red.Clsid()});
   pluginhost::WindowPlacement placement;
   EXPECT_FALSE(window.windows.GetPlacement(window.entry, placement)) << "no window yet";

@@ -15,7 +15,7 @@ namespace {
 
 constexpr DWORD kMidiTracks = 2;
 constexpr DWORD kAllKinds = 31;
-constexpr std::uint8_t kKeySignatureType = 0x59;
+constexpr std::uint8_t kAutoAccompDocumentKeySignatureType = 0x59;
 
 bool IsMinorChordType(int type) { return type >= 8 && type <= 18; }
 
@@ -344,7 +344,7 @@ void CAutoAccompDocument::DetectSongKey() {
     tagMPEVENT event{};
     for (bool ok = GetFirstEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK); ok && eventId != 0;
          ok = GetNextEvnt(track, block, eventId, event, &cursor, MPEVENT_LONG_MASK)) {
-      const bool key = event.eStatus == MPMETA && event.pData && event.dwSize >= 3 && event.pData[0] == kKeySignatureType;
+      const bool key = event.eStatus == MPMETA && event.pData && event.dwSize >= 3 && event.pData[0] == kAutoAccompDocumentKeySignatureType;
       if (key) {
         DWORD measure = 1, beat = 1, tick = 0;
         TimeToMeasure(event.rtTime + master.rtStart, measure, beat, tick);

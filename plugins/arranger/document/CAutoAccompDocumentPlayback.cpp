@@ -21,7 +21,7 @@ struct EventWindow {
 };
 static_assert(sizeof(EventWindow) == 32 && offsetof(EventWindow, stageFlags) == 24);
 
-bool IsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
+bool AutoAccompDocumentPlaybackIsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
 
 } // namespace
 
@@ -45,11 +45,11 @@ void CAutoAccompDocument::SetArrangementPresent(bool present) {
 }
 
 void CAutoAccompDocument::TrackNote(DWORD channel, BYTE note, bool on) {
-  if (IsAccompChannel(channel)) m_noteTables[channel - kFirstAccompChannel][note & 127] = on ? 1 : 0;
+  if (AutoAccompDocumentPlaybackIsAccompChannel(channel)) m_noteTables[channel - kFirstAccompChannel][note & 127] = on ? 1 : 0;
 }
 
 bool CAutoAccompDocument::IsNoteTracked(DWORD channel, BYTE note) const {
-  return IsAccompChannel(channel) && m_noteTables[channel - kFirstAccompChannel][note & 127] != 0;
+  return AutoAccompDocumentPlaybackIsAccompChannel(channel) && m_noteTables[channel - kFirstAccompChannel][note & 127] != 0;
 }
 
 bool CAutoAccompDocument::GetChordAt(std::int64_t tick, ChordInForce* chord) {

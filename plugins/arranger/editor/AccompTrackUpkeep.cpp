@@ -28,7 +28,7 @@ std::optional<DWORD> TrackFlags(CEditor& editor, DWORD track) {
   return info.dwFlags;
 }
 
-bool IsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
+bool AccompTrackUpkeepIsAccompChannel(DWORD channel) { return channel >= kFirstAccompChannel && channel <= kLastAccompChannel; }
 
 /// Writes the name of a track in an edit step of its own; false when the song refuses.
 bool WriteTrackName(IMPSongData* song, DWORD track, std::string_view name, const wchar_t* step) {
@@ -79,7 +79,7 @@ void AccompTracks::ApplyTrackChanges(std::deque<TrackChange>& changes, bool trac
           }
         if (invalidate) invalidate();
       }
-    } else if (IsUserTrackNumber(number) && tracksReady && IsAccompChannel(info.dwCh)) {
+    } else if (IsUserTrackNumber(number) && tracksReady && AccompTrackUpkeepIsAccompChannel(info.dwCh)) {
       const DWORD channel = info.dwCh;
       const bool wasFree = m_free[channel];
       CheckChannelFree(channel);
@@ -113,7 +113,7 @@ bool AccompTracks::ScanChannels() {
     if (!ForEachTrack(m_editor, kMidiTracks, [&](DWORD id, const _MPTRACKINFO& info, const std::string&) {
           // Only the tracks meant for an accompaniment channel that play one: tracks 17 to 24
           // have no part, and a channel below 8 is none of the arranger's.
-          if (ChannelOfNumber(info.dwTrackNumber) < 16 && IsAccompChannel(info.dwCh))
+          if (ChannelOfNumber(info.dwTrackNumber) < 16 && AccompTrackUpkeepIsAccompChannel(info.dwCh))
             tracks.push_back({id, info.dwTrackNumber, info.dwCh, info.dwPortID});
         }))
       return false;

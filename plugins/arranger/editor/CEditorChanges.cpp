@@ -15,14 +15,14 @@ namespace {
 constexpr DWORD kExtensionDataMask = 2;
 constexpr DWORD kStartChanged = 0x10;
 
-bool Ok(HRESULT hr) { return SUCCEEDED(hr) && hr != S_FALSE; }
+bool EditorChangesOk(HRESULT hr) { return SUCCEEDED(hr) && hr != S_FALSE; }
 
 } // namespace
 
 int CEditor::SetTrk(DWORD* trackId, const _MPTRACKINFO& info) {
   if (!m_link.song || !trackId) return 0;
   tagMPID id{*trackId, 0, 0};
-  if (!Ok(m_link.song->MPSet(&id, MPDATA_TRACK, &info, kExtensionDataMask))) return 0;
+  if (!EditorChangesOk(m_link.song->MPSet(&id, MPDATA_TRACK, &info, kExtensionDataMask))) return 0;
   *trackId = id.dwTrackID;
   return 1;
 }
@@ -30,7 +30,7 @@ int CEditor::SetTrk(DWORD* trackId, const _MPTRACKINFO& info) {
 int CEditor::SetBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info) {
   if (!m_link.song || !blockId) return 0;
   tagMPID id{trackId, *blockId, 0};
-  if (!Ok(m_link.song->MPSet(&id, MPDATA_BLOCK, &info, kExtensionDataMask))) return 0;
+  if (!EditorChangesOk(m_link.song->MPSet(&id, MPDATA_BLOCK, &info, kExtensionDataMask))) return 0;
   *blockId = id.dwBlockID;
   return 1;
 }
@@ -38,7 +38,7 @@ int CEditor::SetBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info) {
 int CEditor::SetEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, const tagMPEVENT& event) {
   if (!m_link.song || !eventId) return 0;
   tagMPID id{trackId, blockId, *eventId};
-  if (!Ok(m_link.song->MPSet(&id, MPDATA_EVENT, &event, 0))) return 0;
+  if (!EditorChangesOk(m_link.song->MPSet(&id, MPDATA_EVENT, &event, 0))) return 0;
   *eventId = id.dwEventID;
   return 1;
 }
@@ -46,7 +46,7 @@ int CEditor::SetEvnt(DWORD trackId, DWORD blockId, DWORD* eventId, const tagMPEV
 int CEditor::InsertTrk(DWORD* trackId, const _MPTRACKINFO& info) {
   if (!m_link.song) return 0;
   tagMPID id{};
-  if (!Ok(m_link.song->MPInsert(&id, MPDATA_TRACK, &info))) return 0;
+  if (!EditorChangesOk(m_link.song->MPInsert(&id, MPDATA_TRACK, &info))) return 0;
   if (trackId) *trackId = id.dwTrackID;
   return 1;
 }
@@ -54,13 +54,13 @@ int CEditor::InsertTrk(DWORD* trackId, const _MPTRACKINFO& info) {
 int CEditor::DeleteTrk(DWORD trackId) {
   if (!m_link.song) return 0;
   tagMPID id{trackId, 0, 0};
-  return Ok(m_link.song->MPDelete(MPDATA_TRACK, &id)) ? 1 : 0;
+  return EditorChangesOk(m_link.song->MPDelete(MPDATA_TRACK, &id)) ? 1 : 0;
 }
 
 int CEditor::InsertBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info) {
   if (!m_link.song) return 0;
   tagMPID id{trackId, 0, 0};
-  if (!Ok(m_link.song->MPInsert(&id, MPDATA_BLOCK, &info))) return 0;
+  if (!EditorChangesOk(m_link.song->MPInsert(&id, MPDATA_BLOCK, &info))) return 0;
   if (blockId) *blockId = id.dwBlockID;
   return 1;
 }
@@ -68,7 +68,7 @@ int CEditor::InsertBlk(DWORD trackId, DWORD* blockId, const _MPBLOCKINFO& info) 
 int CEditor::DeleteBlk(DWORD trackId, DWORD blockId) {
   if (!m_link.song) return 0;
   tagMPID id{trackId, blockId, 0};
-  return Ok(m_link.song->MPDelete(MPDATA_BLOCK, &id)) ? 1 : 0;
+  return EditorChangesOk(m_link.song->MPDelete(MPDATA_BLOCK, &id)) ? 1 : 0;
 }
 
 DWORD CEditor::FindTrack(DWORD number, DWORD filter) {

@@ -13,7 +13,7 @@ namespace arranger {
 
 namespace {
 
-constexpr DWORD kAllKinds = 31;
+constexpr DWORD kEditorMelodyAllKinds = 31;
 constexpr DWORD kEveryEvent = MPEVENT_ALL_MASK;
 
 /// The arranger's chord event in the master block: a meta event whose data starts 7F and whose
@@ -33,7 +33,7 @@ bool CEditor::TrackHasEvent(DWORD trackId, DWORD filter) {
   SharedSongLock lock(m_link.song);
   DWORD block = 0, cursor = 0;
   _MPBLOCKINFO info{};
-  if (!GetFirstBlk(trackId, &block, &info, &cursor, kAllKinds) || block == 0) return false;
+  if (!GetFirstBlk(trackId, &block, &info, &cursor, kEditorMelodyAllKinds) || block == 0) return false;
   bool found = false;
   ForEachEvent(trackId, block, filter, [&](DWORD, const tagMPEVENT&) {
     found = true;

@@ -11,7 +11,7 @@ namespace arranger {
 
 namespace {
 
-constexpr BYTE kVolumeController = 7;
+constexpr BYTE kStylePlayerVolumeController = 7;
 
 /// The note ons of one pass still waiting for their note off, per source channel and key.
 class PendingNotes {
@@ -121,7 +121,7 @@ void CStylePlayer::AddSysEx(Group group, std::span<const BYTE> data, DWORD time)
 }
 
 void CStylePlayer::AddControl(Group group, _MPEVENT_TYPE kind, int channel, BYTE first, BYTE second, DWORD time) {
-  if (kind == MPCNTRL_CHNG && first == kVolumeController)
+  if (kind == MPCNTRL_CHNG && first == kStylePlayerVolumeController)
     second = static_cast<BYTE>(std::min(127.0, std::trunc(second * m_volumeFactor + 0.5)));
   StylePlayerEvent& stored = Append(group, channel, kind, time);
   stored.event.byPost1 = first;

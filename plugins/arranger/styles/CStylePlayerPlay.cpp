@@ -14,7 +14,7 @@ constexpr BYTE kExpressionController = 11;
 constexpr BYTE kPortamentoControl = 84;
 constexpr BYTE kReleaseVelocity = 64;
 
-int ChordRoot(std::uint32_t chord) { return static_cast<int>(chord >> 24 & 0xFF); }
+int StylePlayerPlayChordRoot(std::uint32_t chord) { return static_cast<int>(chord >> 24 & 0xFF); }
 int ChordType(std::uint32_t chord) { return static_cast<int>(chord >> 16 & 0xFF); }
 
 bool IsExpression(const tagMPEVENT& event) {
@@ -140,7 +140,7 @@ void CStylePlayer::Render(DWORD from, DWORD to, IMPEventList* sink, BOOL output)
           StartNote(t, part, stored, sink);
         } else if (event.eStatus & MPEVENT_LONG_MASK) {
           SendStored(sink, stored, t);
-        } else if (m_tables[part].PlaysWith(ChordRoot(m_chord), ChordType(m_chord))) {
+        } else if (m_tables[part].PlaysWith(StylePlayerPlayChordRoot(m_chord), ChordType(m_chord))) {
           SendStored(sink, stored, t);
         }
       }
@@ -165,7 +165,7 @@ void CStylePlayer::StartNote(DWORD tick, int part, const StylePlayerEvent& store
 }
 
 void CStylePlayer::Retrigger(DWORD tick, IMPEventList* sink) {
-  const int root = ChordRoot(m_chord);
+  const int root = StylePlayerPlayChordRoot(m_chord);
   for (SoundingNote& slot : m_slots) {
     if (!slot.velocity) continue;
     const int part = static_cast<int>(slot.part);

@@ -33,7 +33,7 @@ constexpr std::array<const char*, kTypes> kTableTwoClasses = {
     "721252282642", "742252282262", "712251286242", "712452182162", "721251226124", "721252126242",
     "422222222222", "422222262222", "421225262222", "425212262122", "222222222222"};
 
-bool IsMinorType(int type) { return type >= 8 && type <= 18; }
+bool StyleTranspositionIsMinorType(int type) { return type >= 8 && type <= 18; }
 
 /// Chord tones of a type, root first; the power chords and "1+2+5" by their intervals.
 std::vector<int> TonesOf(int type) {
@@ -77,11 +77,11 @@ Row TargetRow(int g, int w) {
   return row;
 }
 
-struct Tables {
+struct StyleTranspositionTables {
   std::array<std::array<std::array<std::int8_t, 12>, kTypes>, kTables> classes{};
   std::array<std::array<std::array<Row, kTypes>, kClasses>, kTables> offsets{};
 
-  Tables() {
+  StyleTranspositionTables() {
     for (int type = 0; type < kTypes; ++type)
       for (int i = 0; i < 12; ++i) {
         classes[1][type][i] = classes[3][type][i] = static_cast<std::int8_t>(kTableOneClasses[type][i] - '0');
@@ -89,7 +89,7 @@ struct Tables {
         classes[4][type][i] = classes[5][type][i] = 1;
       }
     for (int type = 0; type < kNoChordType; ++type) {
-      const bool minor = IsMinorType(type);
+      const bool minor = StyleTranspositionIsMinorType(type);
       classes[4][type][minor ? 3 : 4] = classes[5][type][minor ? 3 : 4] = 0;
       classes[5][type][minor ? 8 : 9] = 3;
     }
@@ -105,7 +105,7 @@ struct Tables {
     for (int type = 0; type < kNoChordType; ++type) {
       const std::vector<int> tones = TonesOf(type);
       const Row nearestTone = NearestRow(tones);
-      const Row nearestScale = NearestRow(IsMinorType(type) ? std::vector<int>{0, 2, 3, 5, 7} : std::vector<int>{0, 2, 4, 7, 9});
+      const Row nearestScale = NearestRow(StyleTranspositionIsMinorType(type) ? std::vector<int>{0, 2, 3, 5, 7} : std::vector<int>{0, 2, 4, 7, 9});
       const Row semitoneDown = SemitoneDownRow(tones);
       for (const int table : {1, 3}) {
         offsets[table][0][type] = nearestTone;
@@ -119,7 +119,7 @@ struct Tables {
       offsets[2][6][type] = TargetRow(kClass6[type], -4);
       offsets[2][7][type] = TargetRow(0, -6);
       offsets[2][8][type] = TargetRow(kClass8[type], -6);
-      const bool minor = IsMinorType(type);
+      const bool minor = StyleTranspositionIsMinorType(type);
       offsets[4][0][type] = offsets[5][0][type] = TargetRow(minor ? 3 : 4, -6);
       offsets[5][3][type] = TargetRow(minor ? 8 : 9, -6);
     }
@@ -127,13 +127,13 @@ struct Tables {
   }
 };
 
-const Tables& TheTables() {
-  static const Tables tables;
+const StyleTranspositionTables& TheTables() {
+  static const StyleTranspositionTables tables;
   return tables;
 }
 
 // Built before playback can start, so the first lookup on the playback thread finds them ready.
-[[maybe_unused]] const Tables& kBuiltAtStart = TheTables();
+[[maybe_unused]] const StyleTranspositionTables& kBuiltAtStart = TheTables();
 
 } // namespace
 

@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void PutBig(Bytes* out, std::uint64_t value, int bytes) {
+void StyleWriterPutBig(Bytes* out, std::uint64_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
@@ -70,7 +70,7 @@ class TrackBuilder {
 
 void Chunk(Bytes* out, const char* id, const Bytes& data) {
   out->insert(out->end(), id, id + 4);
-  PutBig(out, data.size(), 4);
+  StyleWriterPutBig(out, data.size(), 4);
   out->insert(out->end(), data.begin(), data.end());
 }
 
@@ -81,8 +81,8 @@ Bytes PartTable(const StylePartDescription& part) {
   PutText(&table, name);
   table.push_back(part.destination);
   table.push_back(0); // editable flag
-  PutBig(&table, part.rootMask, 2);
-  PutBig(&table, part.typeMask, 5);
+  StyleWriterPutBig(&table, part.rootMask, 2);
+  StyleWriterPutBig(&table, part.typeMask, 5);
   for (const std::uint8_t field : {part.sourceRoot, part.sourceType, part.rule, part.table, part.highKey,
                                    part.lowLimit, part.highLimit, part.retrigger, std::uint8_t{0}})
     table.push_back(field);
@@ -148,9 +148,9 @@ std::vector<std::uint8_t> WriteStyleFile(const StyleDescription& style) {
 
   Bytes file;
   Bytes header;
-  PutBig(&header, 0, 2);
-  PutBig(&header, 1, 2);
-  PutBig(&header, style.division, 2);
+  StyleWriterPutBig(&header, 0, 2);
+  StyleWriterPutBig(&header, 1, 2);
+  StyleWriterPutBig(&header, style.division, 2);
   Chunk(&file, "MThd", header);
   Chunk(&file, "MTrk", track.Data());
   Bytes casm;

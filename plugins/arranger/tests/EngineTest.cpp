@@ -18,19 +18,19 @@ using arrangertest::RunJob;
 
 namespace {
 
-constexpr std::int64_t kBar = 3840;
+constexpr std::int64_t kEngineBar = 3840;
 
 /// A 16-measure tune in C major, quarter notes, outlining I IV V I per phrase.
 void WriteTune(ArrangerSong& s, DWORD block, int measures = 16, int transpose = 0) {
   static constexpr int kPhrase[4][4] = {{60, 64, 67, 64}, {65, 69, 72, 69}, {67, 71, 74, 71}, {72, 67, 64, 60}};
   for (int m = 0; m < measures; ++m)
     for (int q = 0; q < 4; ++q)
-      s.AddNote(block, m * kBar + q * 960, kPhrase[m % 4][q] + transpose, 900);
+      s.AddNote(block, m * kEngineBar + q * 960, kPhrase[m % 4][q] + transpose, 900);
 }
 
 /// A block holding the tune, selected as the melody.
 DWORD SelectTune(ArrangerSong& s, int measures, int transpose = 0) {
-  const DWORD block = s.AddBlock(0, measures * kBar);
+  const DWORD block = s.AddBlock(0, measures * kEngineBar);
   WriteTune(s, block, measures, transpose);
   s.SelectMelody({block});
   return block;
@@ -124,7 +124,7 @@ TEST(CAaEngine, OnlyTheChangedModeRerunsDetectionAndAssignment) {
 
 TEST(CAaEngine, EmptyMelodyStopsAfterTheScoreCheck) {
   ArrangerSong s;
-  const DWORD block = s.AddBlock(0, 4 * kBar);
+  const DWORD block = s.AddBlock(0, 4 * kEngineBar);
   s.SelectMelody({block});
   AA_INFO options;
   CAaEngine engine(&s.editor, &options);
@@ -138,9 +138,9 @@ TEST(CAaEngine, MelodiesOfAThousandMeasuresAreNotAnalysed) {
   for (const int span : {999, 1000}) {
     SCOPED_TRACE(span);
     ArrangerSong s;
-    const DWORD block = s.AddBlock(0, (span + 1) * kBar);
+    const DWORD block = s.AddBlock(0, (span + 1) * kEngineBar);
     s.AddNote(block, 0, 60, 960);
-    s.AddNote(block, span * kBar, 62, 960);
+    s.AddNote(block, span * kEngineBar, 62, 960);
     s.SelectMelody({block});
     AA_INFO options;
     CAaEngine engine(&s.editor, &options);
@@ -192,10 +192,10 @@ TEST(CAAJob, MissingParametersOrAStopEndTheJobUnrun) {
 TEST(CAaEngine, ScenesFromTheStyleBlocks) {
   ArrangerSong s;
   SelectTune(s, 16);
-  s.editor.GetStyleBlocks() = {{0, 2 * kBar, "Intro A"},
-                               {2 * kBar, 6 * kBar, "Main A"},
-                               {6 * kBar, 7 * kBar + 960, "Fill In AB"},
-                               {7 * kBar + 960, 16 * kBar, "Main B"}};
+  s.editor.GetStyleBlocks() = {{0, 2 * kEngineBar, "Intro A"},
+                               {2 * kEngineBar, 6 * kEngineBar, "Main A"},
+                               {6 * kEngineBar, 7 * kEngineBar + 960, "Fill In AB"},
+                               {7 * kEngineBar + 960, 16 * kEngineBar, "Main B"}};
   AA_INFO options;
   options.values[AA_INFO::kSceneSource] = 1;
   CAaEngine engine(&s.editor, &options);

@@ -11,7 +11,7 @@ namespace {
 using namespace arranger;
 using arrangertest::ArrangerSong;
 
-constexpr DWORD kBar = 3840;
+constexpr DWORD kMelodySelectionBar = 3840;
 
 class MelodySelection : public testing::Test {
  protected:
@@ -36,7 +36,7 @@ class MelodySelection : public testing::Test {
       _MPBLOCKINFO info{};
       info.dwKind = 2;
       info.rtStart = start;
-      info.rtLength = kBar;
+      info.rtLength = kMelodySelectionBar;
       info.eTimeFormat = MPTIME_MUSIC;
       if (song.song->MPInsert(&id, MPDATA_BLOCK, &info) != S_OK) return;
       block = id.dwBlockID;
@@ -65,7 +65,7 @@ TEST_F(MelodySelection, TheNamedTrackOnTheLowestChannelIsTheMelody) {
   SetTrack(5, "Melody", 0);
   AddBlock(2, 0);
   AddBlock(5, 0);
-  AddBlock(5, 2 * kBar);
+  AddBlock(5, 2 * kMelodySelectionBar);
   song.editor.FindMelodyTrack();
   ASSERT_EQ(song.editor.GetSelBlockList().size(), 2u);
   for (const auto& b : song.editor.GetSelBlockList()) EXPECT_EQ(b.trackId, Track(5));
@@ -90,7 +90,7 @@ TEST_F(MelodySelection, TrackSixteenIsANamedMelodyButNeverAChannelMelody) {
 TEST_F(MelodySelection, AFirstBlockWithoutNotesKeepsATrackOut) {
   SetTrack(4, "Late", 1);
   AddBlock(4, 0, false);
-  AddBlock(4, 2 * kBar);
+  AddBlock(4, 2 * kMelodySelectionBar);
   song.editor.FindMelodyTrack();
   EXPECT_TRUE(song.editor.GetSelBlockList().empty());
   song.editor.SelectChannelBlocks(1);
@@ -99,7 +99,7 @@ TEST_F(MelodySelection, AFirstBlockWithoutNotesKeepsATrackOut) {
 
 TEST_F(MelodySelection, TheMelodyMarkerCountsOnlyAtTheSongsStart) {
   SetTrack(3, "", 4);
-  AddBlock(3, kBar);
+  AddBlock(3, kMelodySelectionBar);
   ASSERT_TRUE(song.AddMeta(960, Cue("$Lyrc:5:"))); // measure 1, beat 2
   tagMPID marker{};
   song.editor.ScanMasterBlock(&marker);
@@ -108,7 +108,7 @@ TEST_F(MelodySelection, TheMelodyMarkerCountsOnlyAtTheSongsStart) {
 
   ASSERT_TRUE(song.AddMeta(0, Cue("$Lyrc:5:")));
   const BYTE chord[] = {0x7F, 0x43, 0x7B, 0x01, 0x31, 0x00, 0x7F, 0x7F};
-  ASSERT_TRUE(song.AddMeta(4 * kBar, std::vector<BYTE>(std::begin(chord), std::end(chord))));
+  ASSERT_TRUE(song.AddMeta(4 * kMelodySelectionBar, std::vector<BYTE>(std::begin(chord), std::end(chord))));
   song.editor.ScanMasterBlock(&marker);
   EXPECT_NE(marker.dwEventID, 0u);
   ASSERT_EQ(song.editor.GetSelBlockList().size(), 1u);
@@ -121,8 +121,8 @@ TEST_F(MelodySelection, TheMelodyRangeSpansTheSelectedNotes) {
   song.editor.GetSelBlockList() = {{Track(6), empty}};
   EXPECT_FALSE(song.editor.CheckMelody());
 
-  const DWORD early = AddBlock(6, kBar);
-  const DWORD late = AddBlock(6, 5 * kBar);
+  const DWORD early = AddBlock(6, kMelodySelectionBar);
+  const DWORD late = AddBlock(6, 5 * kMelodySelectionBar);
   song.editor.GetSelBlockList() = {{Track(6), late}, {Track(6), early}};
   std::int32_t first = 0, last = 0;
   ASSERT_TRUE(song.editor.GetMelodyRange(&first, &last));

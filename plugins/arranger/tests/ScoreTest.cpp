@@ -10,7 +10,7 @@ using arrangertest::ArrangerSong;
 
 namespace {
 
-constexpr std::int64_t kBar = 3840;
+constexpr std::int64_t kScoreBar = 3840;
 
 /// Reads the melody block into a new analyser and makes the score.
 std::unique_ptr<CAaBlockAnalyzer> Analyse(ArrangerSong& s, DWORD block) {
@@ -41,7 +41,7 @@ TEST(CAaBlockAnalyzer, QuantisesStartsAndLengthsAndDropsShortOrSilentNotes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time * 10000 + c.length);
     ArrangerSong s;
-    const DWORD block = s.AddBlock(kBar, 2 * kBar);
+    const DWORD block = s.AddBlock(kScoreBar, 2 * kScoreBar);
     s.AddNote(block, c.time, 60, static_cast<std::int32_t>(c.length), c.velocity);
     CAaBlockAnalyzer analyzer(&s.editor);
     ASSERT_TRUE(analyzer.ReadBlock(s.melodyTrack, block, true));
@@ -49,7 +49,7 @@ TEST(CAaBlockAnalyzer, QuantisesStartsAndLengthsAndDropsShortOrSilentNotes) {
     if (!c.kept) continue;
     analyzer.MakeScore();
     const CAaEvent& e = *analyzer.GetEventPtrList().front();
-    EXPECT_EQ(e.time, kBar + c.quantisedTime);
+    EXPECT_EQ(e.time, kScoreBar + c.quantisedTime);
     EXPECT_EQ(e.length, c.quantisedLength);
     EXPECT_EQ(e.measure, 2u);
   }
@@ -57,11 +57,11 @@ TEST(CAaBlockAnalyzer, QuantisesStartsAndLengthsAndDropsShortOrSilentNotes) {
 
 TEST(CAaBlockAnalyzer, BoxesCoverTheMelodyAndNotesSplitAtBarLines) {
   ArrangerSong s;
-  const DWORD block = s.AddBlock(0, 4 * kBar);
-  s.AddNote(block, kBar, 60, 960);                // measure 2 beat 1, a quarter
-  s.AddNote(block, kBar, 62, 960);                // starts together: only this one stays
-  s.AddNote(block, kBar + 2880, 64, 1920);        // beat 4 of 2 to beat 2 of 3
-  s.AddNote(block, 2 * kBar + 1920, 65, 1920);    // beat 3 to the bar line of 4
+  const DWORD block = s.AddBlock(0, 4 * kScoreBar);
+  s.AddNote(block, kScoreBar, 60, 960);                // measure 2 beat 1, a quarter
+  s.AddNote(block, kScoreBar, 62, 960);                // starts together: only this one stays
+  s.AddNote(block, kScoreBar + 2880, 64, 1920);        // beat 4 of 2 to beat 2 of 3
+  s.AddNote(block, 2 * kScoreBar + 1920, 65, 1920);    // beat 3 to the bar line of 4
   auto analyzer = Analyse(s, block);
   const CAaScore& score = *analyzer->GetScorePtr();
   EXPECT_EQ(score.GetFirstMeasure(), 2u);
@@ -71,12 +71,12 @@ TEST(CAaBlockAnalyzer, BoxesCoverTheMelodyAndNotesSplitAtBarLines) {
     std::int64_t start, end;
     std::uint32_t n, d;
   } expected[] = {
-      {62, kTieWhole, kBar, kBar + 960, 1, 4},
-      {255, kTieWhole, kBar + 960, kBar + 2880, 1, 2},  // the gap is a rest
-      {64, kTieFirst, kBar + 2880, 2 * kBar, 1, 4},
-      {64, kTieLast, 2 * kBar, 2 * kBar + 960, 1, 4},
-      {255, kTieWhole, 2 * kBar + 960, 2 * kBar + 1920, 1, 4},
-      {65, kTieWhole, 2 * kBar + 1920, 3 * kBar, 1, 2},
+      {62, kTieWhole, kScoreBar, kScoreBar + 960, 1, 4},
+      {255, kTieWhole, kScoreBar + 960, kScoreBar + 2880, 1, 2},  // the gap is a rest
+      {64, kTieFirst, kScoreBar + 2880, 2 * kScoreBar, 1, 4},
+      {64, kTieLast, 2 * kScoreBar, 2 * kScoreBar + 960, 1, 4},
+      {255, kTieWhole, 2 * kScoreBar + 960, 2 * kScoreBar + 1920, 1, 4},
+      {65, kTieWhole, 2 * kScoreBar + 1920, 3 * kScoreBar, 1, 2},
   };
   ASSERT_EQ(score.Notes().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -92,17 +92,17 @@ TEST(CAaBlockAnalyzer, BoxesCoverTheMelodyAndNotesSplitAtBarLines) {
   EXPECT_FALSE(score.Notes()[1]->IsNote());
   EXPECT_EQ(score.GetMeasurePosition(2), 0);
   EXPECT_EQ(score.GetMeasurePosition(3), 3);
-  EXPECT_EQ(score.GetMeasureStart(3), 2 * kBar);
-  EXPECT_EQ(score.GetBeatTick(3, 3), 2 * kBar + 1920);
+  EXPECT_EQ(score.GetMeasureStart(3), 2 * kScoreBar);
+  EXPECT_EQ(score.GetBeatTick(3, 3), 2 * kScoreBar + 1920);
 }
 
 TEST(CAaScore, RangeQueriesCopyAndCutAtBeats) {
   ArrangerSong s;
-  const DWORD block = s.AddBlock(0, 4 * kBar);
+  const DWORD block = s.AddBlock(0, 4 * kScoreBar);
   s.AddNote(block, 0, 60, 3840);          // a whole note in measure 1
-  s.AddNote(block, kBar, 62, 1920);       // two halves in measure 2
-  s.AddNote(block, kBar + 1920, 64, 1920);
-  s.AddNote(block, 2 * kBar, 65, 3840);
+  s.AddNote(block, kScoreBar, 62, 1920);       // two halves in measure 2
+  s.AddNote(block, kScoreBar + 1920, 64, 1920);
+  s.AddNote(block, 2 * kScoreBar, 65, 3840);
   auto analyzer = Analyse(s, block);
   const CAaScore& score = *analyzer->GetScorePtr();
 
@@ -119,8 +119,8 @@ TEST(CAaScore, RangeQueriesCopyAndCutAtBeats) {
 
   NoteList half = score.GetNotesInRange(2, 2, 0, 2, 4, 0);
   ASSERT_EQ(half.size(), 2u) << "beats 2 and 3 of measure 2";
-  EXPECT_EQ(half[0]->m_startTick, kBar + 960);
-  EXPECT_EQ(half[1]->m_endTick, kBar + 2880);
+  EXPECT_EQ(half[0]->m_startTick, kScoreBar + 960);
+  EXPECT_EQ(half[1]->m_endTick, kScoreBar + 2880);
   EXPECT_TRUE(half[1]->duration.EqualND(1, 4));
 
   NoteList pastEnd = score.GetNotesInRange(3, 1, 0, 9, 1, 0);
@@ -161,13 +161,13 @@ TEST(CAaBlockAnalyzer, KeySignatureTonics) {
 
 TEST(CAaBlockAnalyzer, KeySignaturesBecomeTrimmedKeyAreas) {
   ArrangerSong s;
-  const DWORD block = s.AddBlock(0, 12 * kBar);
-  for (int m = 0; m < 8; ++m) s.AddNote(block, m * kBar, 60, 3840);
+  const DWORD block = s.AddBlock(0, 12 * kScoreBar);
+  for (int m = 0; m < 8; ++m) s.AddNote(block, m * kScoreBar, 60, 3840);
   CAaBlockAnalyzer none(&s.editor);
   EXPECT_TRUE(none.ReadKeySignatures().empty()) << "no key signature, no key area";
 
   s.AddKeySignature(0, 0, false);
-  s.AddKeySignature(4 * kBar, 0xFD, true);  // three flats, minor, from measure 5
+  s.AddKeySignature(4 * kScoreBar, 0xFD, true);  // three flats, minor, from measure 5
   auto analyzer = Analyse(s, block);
   KeyAreaList areas = analyzer->ReadKeySignatures();
   ASSERT_EQ(areas.size(), 2u);

@@ -146,7 +146,7 @@ TEST_F(StyleBlock, CopyKeepsPortsAndTablesAndHasItsOwnMutes) {
   EXPECT_EQ(source->GetMute(10), 0);
 }
 
-std::vector<std::uint8_t> Store(CStyleBlk& block) {
+std::vector<std::uint8_t> StyleBlockStore(CStyleBlk& block) {
   archive::MemorySink sink;
   CArchive ar(sink);
   block.Serialize(ar);
@@ -158,7 +158,7 @@ TEST_F(StyleBlock, StoredLoadedAndStoredAgainGivesTheSameBytes) {
   auto block = PopBlock(&host);
   block->SetBlockId(38);
   block->SetMute(13, 1);
-  const auto bytes = Store(*block);
+  const auto bytes = StyleBlockStore(*block);
   CStyleBlk loaded(&host);
   loaded.SetPorts(kPorts);
   archive::MemorySource source(bytes);
@@ -169,13 +169,13 @@ TEST_F(StyleBlock, StoredLoadedAndStoredAgainGivesTheSameBytes) {
   EXPECT_EQ(loaded.GetMute(13), 1);
   EXPECT_EQ(loaded.GetTrack(10), 110u); // track IDs come from the editor, not the archive
   EXPECT_EQ(loaded.PatternList(10).size(), block->PatternList(10).size());
-  EXPECT_EQ(Store(loaded), bytes);
+  EXPECT_EQ(StyleBlockStore(loaded), bytes);
 }
 
 TEST_F(StyleBlock, StoredFormOfLongNamesAndEvents) {
   CStyleBlk block(&host);
   block.SetSectionName(std::string(300, 'x'));
-  const auto bytes = Store(block);
+  const auto bytes = StyleBlockStore(block);
   // block id, top, end, 16 mutes, meter 2 bytes, 2 clocks, tempo 3, two empty names, then the section name.
   const std::size_t at = 12 + 64 + 2 + 8 + 3 + 2;
   ASSERT_GT(bytes.size(), at + 3);
@@ -184,7 +184,7 @@ TEST_F(StyleBlock, StoredFormOfLongNamesAndEvents) {
   EXPECT_EQ(bytes[at + 2], 300 >> 8);
 
   // A truncated archive throws and a count larger than the stream is refused before reading.
-  auto truncated = Store(*PopBlock(&host));
+  auto truncated = StyleBlockStore(*PopBlock(&host));
   truncated.resize(truncated.size() - 5);
   CStyleBlk loaded(&host);
   archive::MemorySource source(truncated);

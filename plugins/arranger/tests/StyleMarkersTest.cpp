@@ -17,10 +17,10 @@ namespace {
 using namespace arranger;
 using arrangertest::ArrangerSong;
 
-constexpr DWORD kBar = 3840;
+constexpr DWORD kStyleMarkersBar = 3840;
 
 TEST(StyleMarker, DataLayoutAndRecognition) {
-  const auto data = StyleMarkerData(38, 8 * kBar);
+  const auto data = StyleMarkerData(38, 8 * kStyleMarkersBar);
   EXPECT_EQ(data, (std::array<BYTE, 12>{0x7F, 0x43, 0x00, 0x03, 0, 0, 0, 38, 0, 0, 0x78, 0x00}));
   tagMPEVENT event{};
   event.eStatus = MPMETA;
@@ -31,7 +31,7 @@ TEST(StyleMarker, DataLayoutAndRecognition) {
   std::uint32_t id = 0, length = 0;
   ASSERT_TRUE(ReadStyleMarker(event, &id, &length));
   EXPECT_EQ(id, 38u);
-  EXPECT_EQ(length, 8 * kBar);
+  EXPECT_EQ(length, 8 * kStyleMarkersBar);
   bytes[3] = 0x04; // other tag bytes: not a style marker
   EXPECT_FALSE(ReadStyleMarker(event, &id, &length));
 }
@@ -53,7 +53,7 @@ class StyleMarkers : public testing::Test {
     CStyleFile file;
     EXPECT_TRUE(file.Load(std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/vusk-pop-44.stx", 960));
     auto block = std::make_unique<CStyleBlk>(&host);
-    EXPECT_TRUE(block->LoadSection(&file, 0, top, top + measures * kBar, 960, nullptr, nullptr, 1.0));
+    EXPECT_TRUE(block->LoadSection(&file, 0, top, top + measures * kStyleMarkersBar, 960, nullptr, nullptr, 1.0));
     block->SetShown(true);
     CStyleBlk* raw = block.get();
     EXPECT_TRUE(doc->BeginEdit(L"Style block new preparation"));
@@ -75,7 +75,7 @@ TEST_F(StyleMarkers, RemovalHidesUndoShowsRedoHides) {
   ASSERT_TRUE(doc->GetMarkers().FindMarker(block->GetBlockId(), &marker, &markerId));
   EXPECT_EQ(marker.rtTime, 0);
   ASSERT_EQ(doc->GetEditor().GetStyleBlocks().size(), 1u);
-  EXPECT_EQ(doc->GetEditor().GetStyleBlocks()[0].end, 8 * kBar);
+  EXPECT_EQ(doc->GetEditor().GetStyleBlocks()[0].end, 8 * kStyleMarkersBar);
 
   ASSERT_TRUE(doc->BeginEdit(L"Style block deletion"));
   EXPECT_TRUE(doc->RemoveAtStyle(block));
@@ -87,7 +87,7 @@ TEST_F(StyleMarkers, RemovalHidesUndoShowsRedoHides) {
   ASSERT_EQ(song.song->MPUndo(FALSE), S_OK);
   EXPECT_TRUE(block->IsShown());
   EXPECT_EQ(doc->GetStyles().At(0), block); // the same block, with its id and times
-  EXPECT_EQ(block->GetTimeEnd(), 8 * kBar);
+  EXPECT_EQ(block->GetTimeEnd(), 8 * kStyleMarkersBar);
 
   ASSERT_EQ(song.song->MPUndo(TRUE), S_OK);
   EXPECT_FALSE(block->IsShown());
@@ -111,11 +111,11 @@ TEST_F(StyleMarkers, MovingTheMarkerMovesTheBlockAndMovingTheBlockRewritesTheMar
   EXPECT_EQ(block->GetTimeEnd(), 4800u);
 
   ASSERT_TRUE(doc->BeginEdit(L"Style block movement"));
-  EXPECT_TRUE(doc->StyleMove(block, 2 * kBar, 4 * kBar));
+  EXPECT_TRUE(doc->StyleMove(block, 2 * kStyleMarkersBar, 4 * kStyleMarkersBar));
   doc->EndEdit();
   ASSERT_TRUE(doc->GetMarkers().FindMarker(block->GetBlockId(), &marker, &markerId));
-  EXPECT_EQ(marker.rtTime, 2 * kBar);
-  EXPECT_EQ(block->GetTimeEnd(), 4 * kBar);
+  EXPECT_EQ(marker.rtTime, 2 * kStyleMarkersBar);
+  EXPECT_EQ(block->GetTimeEnd(), 4 * kStyleMarkersBar);
 }
 
 TEST_F(StyleMarkers, NewIdsSkipIdsThatMarkersInTheSongCarry) {

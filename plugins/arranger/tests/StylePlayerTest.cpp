@@ -17,9 +17,9 @@ namespace {
 using namespace arranger;
 using namespace arrangertest;
 
-const std::string kStyleDir = std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/";
+const std::string kStylePlayerStyleDir = std::string(ZOLM_BIN_DIR) + "/arranger/Style/Vusk/";
 constexpr DWORD kTracks[16] = {1, 2, 3, 4, 5, 6, 7, 8, 25, 26, 27, 28, 29, 30, 31, 32};
-constexpr DWORD kPorts[16] = {0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7};
+constexpr DWORD kStylePlayerPorts[16] = {0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7};
 
 constexpr std::uint32_t Chord(int root, int type, int bass = 127, int bassType = 127) {
   return static_cast<std::uint32_t>(root) << 24 | static_cast<std::uint32_t>(type) << 16 |
@@ -58,7 +58,7 @@ StyleDescription OnePartStyle(StylePartDescription part) {
 void LoadMainA(const StyleDescription& style, CStylePlayer* player, DWORD end = 3840, double factor = 1.0) {
   CStyleFile file;
   ASSERT_TRUE(file.LoadBytes(WriteStyleFile(style), 960)) << file.GetError();
-  ASSERT_TRUE(player->LoadSection(&file, 0, 0, end, 960, kTracks, kPorts, factor));
+  ASSERT_TRUE(player->LoadSection(&file, 0, 0, end, 960, kTracks, kStylePlayerPorts, factor));
 }
 
 TEST(CStylePlayer, LoadsTheGeneratedSectionsWithScaledVolumes) {
@@ -70,9 +70,9 @@ TEST(CStylePlayer, LoadsTheGeneratedSectionsWithScaledVolumes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     CStyleFile file;
-    ASSERT_TRUE(file.Load(kStyleDir + c.file, 960));
+    ASSERT_TRUE(file.Load(kStylePlayerStyleDir + c.file, 960));
     CStylePlayer player;
-    ASSERT_TRUE(player.LoadSection(&file, 0, 0, 4 * 3840, 960, kTracks, kPorts, c.factor));
+    ASSERT_TRUE(player.LoadSection(&file, 0, 0, 4 * 3840, 960, kTracks, kStylePlayerPorts, c.factor));
     for (int channel = 8; channel < 16; ++channel) {
       EXPECT_FALSE(player.PatternList(channel).empty()) << channel;
       EXPECT_EQ(player.PartTable(channel).destination, channel);
@@ -103,7 +103,7 @@ TEST(CStylePlayer, LoaderKeepsRunningStatusNotesAndDropsSystemOnMessages) {
   ASSERT_TRUE(file.LoadBytes(StyleBytes(track, casm, 0, 1, 960), 960)) << file.GetError();
 
   CStylePlayer player;
-  ASSERT_TRUE(player.LoadSection(&file, 0, 0, 3840, 960, kTracks, kPorts, 1.0));
+  ASSERT_TRUE(player.LoadSection(&file, 0, 0, 3840, 960, kTracks, kStylePlayerPorts, 1.0));
   ASSERT_EQ(player.SetupList(0).size(), 1u);
   EXPECT_EQ(player.SetupList(0)[0].data, (std::vector<BYTE>{0x43, 0x10, 0xF7}));
   EXPECT_EQ(player.SetupList(0)[0].event.dwTrackID, 1u);
@@ -115,11 +115,11 @@ TEST(CStylePlayer, LoaderKeepsRunningStatusNotesAndDropsSystemOnMessages) {
   EXPECT_EQ(notes[2].event.dwCh, 10u);
 
   CStylePlayer second;
-  ASSERT_TRUE(second.LoadSection(&file, 1, 0, 3840, 960, kTracks, kPorts, 1.0));
+  ASSERT_TRUE(second.LoadSection(&file, 1, 0, 3840, 960, kTracks, kStylePlayerPorts, 1.0));
   EXPECT_EQ(second.PatternList(10).size(), 1u); // "Main B" is served by the joined list
 
   CStylePlayer outOfRange;
-  EXPECT_FALSE(outOfRange.LoadSection(&file, 2, 0, 3840, 960, kTracks, kPorts, 1.0));
+  EXPECT_FALSE(outOfRange.LoadSection(&file, 2, 0, 3840, 960, kTracks, kStylePlayerPorts, 1.0));
   EXPECT_EQ(outOfRange.GetPort(8), 7u); // the ports were copied before the check
 }
 
@@ -129,7 +129,7 @@ TEST(CStylePlayer, PartWithoutTableForItsSectionPlaysNoPattern) {
   CStyleFile file;
   ASSERT_TRUE(file.LoadBytes(StyleBytes(track, casm), 480));
   CStylePlayer player;
-  ASSERT_TRUE(player.LoadSection(&file, 1, 0, 3840, 960, kTracks, kPorts, 1.0));
+  ASSERT_TRUE(player.LoadSection(&file, 1, 0, 3840, 960, kTracks, kStylePlayerPorts, 1.0));
   EXPECT_TRUE(player.PatternList(10).empty()); // "Main B " with a blank is not "Main B"
 }
 

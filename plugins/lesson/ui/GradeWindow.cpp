@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT kFirstDigit = 4010;
 constexpr UINT kBlankDigit = 4020;
-const QRect kScoreArea(QPoint(59, 0), QPoint(99, 19));  // (59, 0, 100, 20)
+const QRect kGradeWindowScoreArea(QPoint(59, 0), QPoint(99, 19));  // (59, 0, 100, 20)
 
 } // namespace
 
@@ -42,7 +42,7 @@ BOOL GradeWindow::Create() {
   auto click = [this](UINT) {
     m_grade.OnScoreButton(m_button.IsChecked());
     Sync();
-    update(kScoreArea);
+    update(kGradeWindowScoreArea);
   };
   if (!m_button.SetShape(0, 0, click, kStripButtonShape, 4, 0, kCmdScoreButton, 4001, kFourLooks, 1))
     return FALSE;
@@ -89,7 +89,7 @@ void GradeWindow::CountUpTick() {
     }
   }
   Sync();
-  update(kScoreArea);
+  update(kGradeWindowScoreArea);
 }
 
 void GradeWindow::paintEvent(QPaintEvent*) {
@@ -105,7 +105,7 @@ void GradeWindow::paintEvent(QPaintEvent*) {
   DigitsOf(score, digits);
   // The digits are drawn into a picture of the area's size, then shown without their top two
   // rows.
-  QImage buffer(kScoreArea.right() + 1, kScoreArea.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+  QImage buffer(kGradeWindowScoreArea.right() + 1, kGradeWindowScoreArea.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
   buffer.fill(Qt::black);
   {
     QPainter into(&buffer);

@@ -62,7 +62,7 @@ float Gain(CInsertSlot* slot) {
   return value;
 }
 
-std::string OlefileTree(const std::string& path) {
+std::string MixerInsertOlefileTree(const std::string& path) {
   const std::string command =
       "/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
       "print('\\n'.join('/'.join(e) for e in o.listdir(streams=True, storages=False)))\" " + path;
@@ -156,7 +156,7 @@ TEST_F(MixerInserts, PresetsAreSavedReplacedAndDeletedInOrder) {
   const std::string path = slot->GetPresetFilePath();
   EXPECT_EQ(path, m_home.Folder() + "/amixfx.stg");
   EXPECT_FALSE(std::filesystem::exists(path + ".compact"));
-  const std::string tree = OlefileTree(path);
+  const std::string tree = MixerInsertOlefileTree(path);
   if (tree.empty()) GTEST_SKIP() << "python3-olefile is missing";
   std::string plain;
   ASSERT_TRUE(slot->GetClassIdString(plain, true));

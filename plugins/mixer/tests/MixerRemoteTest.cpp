@@ -48,7 +48,7 @@ std::vector<std::uint8_t> Assignment(DWORD port, DWORD enabled, BYTE channel, BY
   return {static_cast<std::uint8_t>(port), 0, 0, 0, static_cast<std::uint8_t>(enabled), 0, 0, 0, channel, controller};
 }
 
-std::vector<std::uint8_t> Device(DWORD id, const std::string& name) {
+std::vector<std::uint8_t> MixerRemoteDevice(DWORD id, const std::string& name) {
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(id), 0, 0, 0, static_cast<std::uint8_t>(name.size())};
   for (char c : name) bytes.push_back(static_cast<std::uint8_t>(c));
   return bytes;
@@ -137,8 +137,8 @@ TEST_F(RemoteMapFile, WithoutTheFileNothingIsAssigned) {
 }
 
 TEST_F(RemoteMapFile, AStoredPortIsRemappedByNameAndOneControllerMovesTwoFaders) {
-  m_tree->File("LATEST/DEVICE/0", Device(5, "Keys"));
-  m_tree->File("LATEST/DEVICE/1", Device(6, "Gone"));
+  m_tree->File("LATEST/DEVICE/0", MixerRemoteDevice(5, "Keys"));
+  m_tree->File("LATEST/DEVICE/1", MixerRemoteDevice(6, "Gone"));
   m_tree->File("LATEST/CH0/11", Assignment(5, 1, 0, 20));
   m_tree->File("LATEST/CH1/11", Assignment(5, 1, 0, 20));
   m_tree->File("LATEST/CH2/9", Assignment(5, 1, 2, 21));  // Mute

@@ -31,7 +31,7 @@ class RecordingViews final : public MixerViewSink {
 };
 
 // The host's format record: mask 31, rate, block size, 8 inputs, 8 outputs, 2 sources.
-constexpr DWORD kHostFormat[11] = {31, kRate, 0, kFrames, 0, 8, 0, 8, 0, 2, 0};
+constexpr DWORD kMixerSessionHostFormat[11] = {31, kRate, 0, kFrames, 0, 8, 0, 8, 0, 2, 0};
 
 struct SessionRig {
   SessionRig() : player(com::MakeObject<FakePlayer>(host.Get())) {}
@@ -45,7 +45,7 @@ struct SessionRig {
   void Start(DWORD chUnits = 8) {
     session.Parameters().inputUnitCount = chUnits;
     ASSERT_EQ(session.ConnectServices(player->Unknown()), S_OK);
-    ASSERT_EQ(session.SetFormat(kHostFormat), S_OK);
+    ASSERT_EQ(session.SetFormat(kMixerSessionHostFormat), S_OK);
     ASSERT_EQ(session.Activate(), S_OK);
   }
   /// Gives CH 0 device input 0 and switches it on, as the host's input set-up does.
@@ -206,7 +206,7 @@ TEST(MixerSession, HostProcessingBeforeConnectingIsRefused) {
   MixerSession session(nullptr, "/tmp/");
   HostBlock block(0);
   EXPECT_EQ(session.Activate(), S_FALSE);
-  EXPECT_EQ(session.SetFormat(kHostFormat), E_NOTIMPL);
+  EXPECT_EQ(session.SetFormat(kMixerSessionHostFormat), E_NOTIMPL);
   EXPECT_EQ(session.Process(&block.record), E_NOTIMPL);
   EXPECT_EQ(session.StopEngine(), E_NOTIMPL);
 }

@@ -14,7 +14,7 @@ using mixertest::MixerRig;
 
 namespace {
 
-com::ComPtr<IStorage> NewRoot() {
+com::ComPtr<IStorage> MixerStateNewRoot() {
   com::ComPtr<IStorage> root;
   com::ComPtr<IStream> stream;
   EXPECT_EQ(storage::CreateMemoryStream(stream.Put()), S_OK);
@@ -22,7 +22,7 @@ com::ComPtr<IStorage> NewRoot() {
   return root;
 }
 
-std::vector<UnitSettings> CollectAll(const CMixer& mixer) {
+std::vector<UnitSettings> MixerStateCollectAll(const CMixer& mixer) {
   std::vector<UnitSettings> all;
   mixer.ForEachUnit([&](CMixerUnit& unit) {
     all.emplace_back();
@@ -54,7 +54,7 @@ void ChangeSomeUnits(CMixer& mixer) {
 TEST(CMixerState, SaveAndLoadGiveEqualSettings) {
   MixerRig saved;
   ChangeSomeUnits(saved.mixer);
-  com::ComPtr<IStorage> root = NewRoot();
+  com::ComPtr<IStorage> root = MixerStateNewRoot();
   ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
 
   MixerRig loaded(4);
@@ -63,8 +63,8 @@ TEST(CMixerState, SaveAndLoadGiveEqualSettings) {
   EXPECT_EQ(loaded.owner.inputUnits, 8);
   EXPECT_EQ(loaded.owner.replacements, replacements + 1) << "told before the units go";
   EXPECT_EQ(loaded.owner.setups, 2) << "maps rebuilt over the new units";
-  const auto before = CollectAll(saved.mixer);
-  const auto after = CollectAll(loaded.mixer);
+  const auto before = MixerStateCollectAll(saved.mixer);
+  const auto after = MixerStateCollectAll(loaded.mixer);
   ASSERT_EQ(before.size(), after.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(i);
@@ -79,7 +79,7 @@ TEST(CMixerState, StoredChannelCountsAreBoundedByTheDocument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     MixerRig saved(c.saved);
-    com::ComPtr<IStorage> root = NewRoot();
+    com::ComPtr<IStorage> root = MixerStateNewRoot();
     ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
     MixerRig loaded;
     loaded.owner.maxInputUnits = c.maximum;
@@ -91,7 +91,7 @@ TEST(CMixerState, StoredChannelCountsAreBoundedByTheDocument) {
 TEST(CMixerState, ConfigCountsOfOneOrOddBecomePairs) {
   for (std::int32_t stored : {1, 7, -5}) {
     SCOPED_TRACE(stored);
-    com::ComPtr<IStorage> root = NewRoot();
+    com::ComPtr<IStorage> root = MixerStateNewRoot();
     com::ComPtr<IStorage> mixer = CreateChildStorage(root.Get(), "MIXER0");
     com::ComPtr<IStream> config = CreateChildStream(mixer.Get(), "MIXERCONFIG");
     ASSERT_EQ(StoreArchive(config.Get(), [&](CArchive& ar) { ar << stored << 4 << 4 << 4 << 1; }), S_OK);
@@ -106,7 +106,7 @@ TEST(CMixerState, ConfigCountsOfOneOrOddBecomePairs) {
 TEST(CMixerState, AnotherAudioDeviceDropsStoredPorts) {
   MixerRig saved;
   ChangeSomeUnits(saved.mixer);
-  com::ComPtr<IStorage> root = NewRoot();
+  com::ComPtr<IStorage> root = MixerStateNewRoot();
   ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
   MixerRig loaded;
   loaded.owner.inputs.name = "Other In";
@@ -119,7 +119,7 @@ TEST(CMixerState, AnotherAudioDeviceDropsStoredPorts) {
 TEST(CMixerState, AStreamOfAnotherKindChangesNothing) {
   MixerRig saved;
   saved.mixer.FindUnit(kUnitCh, 0)->SetFader(12);
-  com::ComPtr<IStorage> root = NewRoot();
+  com::ComPtr<IStorage> root = MixerStateNewRoot();
   ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
   {
     // Put CH1's stream (kind 16) where EFF1's belongs.
@@ -146,7 +146,7 @@ TEST(CMixerState, UnitStreamsAreReadWithinTheirBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    com::ComPtr<IStorage> root = NewRoot();
+    com::ComPtr<IStorage> root = MixerStateNewRoot();
     com::ComPtr<IStorage> mixer = CreateChildStorage(root.Get(), "MIXER0");
     com::ComPtr<IStream> unit = CreateChildStream(mixer.Get(), "CH1");
     ASSERT_EQ(unit->Write(c.bytes.data(), static_cast<ULONG>(c.bytes.size()), nullptr), S_OK);
@@ -160,7 +160,7 @@ TEST(CMixerState, UnitStreamsAreReadWithinTheirBytes) {
 
 TEST(CMixerState, ALongNameKeepsThirtyOneCharacters) {
   MixerRig saved;
-  com::ComPtr<IStorage> root = NewRoot();
+  com::ComPtr<IStorage> root = MixerStateNewRoot();
   ASSERT_EQ(saved.mixer.SaveState(root.Get()), S_OK);
   {
     com::ComPtr<IStorage> mixer = OpenChildStorage(root.Get(), "MIXER0");

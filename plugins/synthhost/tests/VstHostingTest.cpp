@@ -12,7 +12,7 @@
 namespace synthhost::test {
 namespace {
 
-TestInstrumentLog& LogOf(CSynthTable* entry) {
+TestInstrumentLog& VstHostingLogOf(CSynthTable* entry) {
   return *static_cast<TestInstrumentLog*>(entry->Vst().effect->object);
 }
 
@@ -37,7 +37,7 @@ TEST(VstHosting, InstrumentsTakeConsecutiveBuffersAndFewerBuffersDoNoHarm) {
       EXPECT_EQ(block.samples[i][511], c.expected[i]) << "buffer " << i;
     }
   }
-  EXPECT_EQ(LogOf(rig.doc->List()->At(1)).processCalls, 4);
+  EXPECT_EQ(VstHostingLogOf(rig.doc->List()->At(1)).processCalls, 4);
 }
 
 TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
@@ -63,7 +63,7 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   pluginhost::MPWINDOW window = AudioBlockWindow();
   ASSERT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
 
-  const TestInstrumentLog& log = LogOf(first);
+  const TestInstrumentLog& log = VstHostingLogOf(first);
   struct Expected {
     std::int32_t type, delta, length;
     std::vector<BYTE> bytes;
@@ -85,13 +85,13 @@ TEST(VstHosting, TranslatesTheEventsOfItsOwnPort) {
   EXPECT_EQ(log.parameterCalls, 1);
   EXPECT_EQ(log.lastParameter, 5);
   EXPECT_EQ(log.lastValue, 0.5f);
-  EXPECT_EQ(LogOf(second).eventCount, 1) << "the note of the second port only";
+  EXPECT_EQ(VstHostingLogOf(second).eventCount, 1) << "the note of the second port only";
 
   // A window that is not the audio block's is ignored.
   window.stageFlags = 0x4;
   list->Clear();
   ASSERT_EQ(rig.doc->MPProcess(list.Get(), &window), S_OK);
-  EXPECT_EQ(LogOf(first).eventCount, 6);
+  EXPECT_EQ(VstHostingLogOf(first).eventCount, 6);
 }
 
 TEST(VstHosting, AValueAutomatedTwiceSendsOneParameterRecord) {
@@ -144,8 +144,8 @@ TEST(VstHosting, TimeInfoAdvancesOncePerBlockAtTheHostRate) {
   const vst2::VstTimeInfo* time = rig.doc->List()->TimeInfo();
   EXPECT_EQ(time->samplePos, 512.0);
   EXPECT_EQ(time->sampleRate, 48000.0);
-  EXPECT_EQ(LogOf(rig.doc->List()->At(0)).blockSize, 256);
-  EXPECT_EQ(LogOf(rig.doc->List()->At(0)).sampleRate, 48000.0f);
+  EXPECT_EQ(VstHostingLogOf(rig.doc->List()->At(0)).blockSize, 256);
+  EXPECT_EQ(VstHostingLogOf(rig.doc->List()->At(0)).sampleRate, 48000.0f);
 }
 
 } // namespace

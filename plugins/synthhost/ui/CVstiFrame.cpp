@@ -15,7 +15,7 @@
 namespace synthhost {
 namespace {
 
-constexpr QSize kDefaultSize(400, 300);
+constexpr QSize kVstiFrameDefaultSize(400, 300);
 
 NativeWindowOf& Finder() {
   static NativeWindowOf find;
@@ -80,7 +80,7 @@ bool CVstiView::eventFilter(QObject* watched, QEvent* event) {
 
 CVstiFrame::CVstiFrame(CSynthTable& entry, IUnknown* pageSite)
     : EditorFrame(entry), m_view(nullptr) {
-  QSize size = kDefaultSize;
+  QSize size = kVstiFrameDefaultSize;
   if (vst2::AEffect* effect = entry.IsLoadedVst() ? entry.Vst().effect : nullptr) {
     vst2::ERect* rect = nullptr;
     if (Dispatch(effect, vst2::effEditGetRect, &rect) && rect)

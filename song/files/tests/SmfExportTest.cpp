@@ -290,14 +290,14 @@ std::string Summary(const ByteVec& bytes, const std::string& name) {
   return out;
 }
 
-bool HaveMido() {
+bool SmfExportHaveMido() {
   bool ok = false;
   RunCommand("/usr/bin/python3 -c 'import mido' 2>/dev/null", ok);
   return ok;
 }
 
 TEST(SmfExport, IndependentReaderSeesTheSameSong) {
-  if (!HaveMido()) GTEST_SKIP() << "python3-mido is not installed";
+  if (!SmfExportHaveMido()) GTEST_SKIP() << "python3-mido is not installed";
   const std::string original = Summary(Fixture(), "original");
   ASSERT_NE(original.find("note 0 960 ch0 60 v80"), std::string::npos) << original;
   // One usable output port, so that the per-port form has tracks to write.

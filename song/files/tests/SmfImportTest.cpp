@@ -13,7 +13,7 @@ namespace {
 using namespace songfiles::testing;
 using namespace song;
 
-bool Import(CVelmoDoc& doc, const ByteVec& file, std::uint32_t* smpte = nullptr) {
+bool SmfImportImport(CVelmoDoc& doc, const ByteVec& file, std::uint32_t* smpte = nullptr) {
   CFileManager manager(&doc);
   std::int32_t type = 0;
   std::uint32_t word = 0;
@@ -42,7 +42,7 @@ TEST(SmfImport, Format0RoutesEventsByChannelAndPairsNotes) {
   };
   CVelmoDoc doc;
   std::uint32_t smpte = 0;
-  ASSERT_TRUE(Import(doc, SmfFile(0, 480, {track}), &smpte));
+  ASSERT_TRUE(SmfImportImport(doc, SmfFile(0, 480, {track}), &smpte));
   EXPECT_EQ(smpte, 0x01020304u);
   ASSERT_EQ(doc.GetTrackCount(), 17u);
   const auto events = SongEvents(doc);
@@ -78,7 +78,7 @@ TEST(SmfImport, Format1TakesNamesChannelsAndDropsAnEmptyFirstTrack) {
                          0x00, 0x93, 0x40, 0x40, 0x60, 0x83, 0x40, 0x00};
   const ByteVec bass = {0x00, 0x91, 0x28, 0x40, 0x81, 0x70, 0x28, 0x00};
   CVelmoDoc doc;
-  ASSERT_TRUE(Import(doc, SmfFile(1, 96, {conductor, piano, bass})));
+  ASSERT_TRUE(SmfImportImport(doc, SmfFile(1, 96, {conductor, piano, bass})));
   ASSERT_EQ(doc.GetTrackCount(), 3u);
   const CTrack* t1 = doc.GetTrack(doc.FindTrackPosition(1));
   const CTrack* t2 = doc.GetTrack(doc.FindTrackPosition(2));
@@ -152,7 +152,7 @@ TEST(SmfImport, TruncatedTrackIsReadUpToTheEnd) {
   ByteVec file = SmfFile(0, 480, {{0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x40}});
   file.resize(file.size() - 4);  // cut inside the note-off: the chunk length now runs past the end
   CVelmoDoc doc;
-  ASSERT_TRUE(Import(doc, file));
+  ASSERT_TRUE(SmfImportImport(doc, file));
   const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].length, 1);
@@ -163,7 +163,7 @@ TEST(SmfImport, KvChunksRestartTheirTimes) {
   Append(file, Chunk("KvIH", {0x00, 0xFF, 0x01, 0x05, 'K', 'v', 'h', 'd', '1', 0x00, 0xFF, 0x2F, 0x00}));
   Append(file, Chunk("KvKM", {0x81, 0x00, 0xFF, 0x05, 0x01, 'x', 0x00, 0xFF, 0x2F, 0x00}));
   CVelmoDoc doc;
-  ASSERT_TRUE(Import(doc, file));
+  ASSERT_TRUE(SmfImportImport(doc, file));
   const auto events = SongEvents(doc);
   const auto metas = OfType(events, MPMETA);
   const auto lyric = std::find_if(metas.begin(), metas.end(),

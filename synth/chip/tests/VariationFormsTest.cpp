@@ -22,7 +22,7 @@ struct FormsCase {
   int rate = 44100;
 };
 
-const FormsCase kCases[] = {
+const FormsCase kVariationFormsCases[] = {
     {"phase shifter, defaults", 1, 1, {}},
     {"phase shifter, deep fast sweep, ten sections, feedback", 1, 1,
      {{0, 127}, {1, 127}, {2, 0}, {3, 127}, {10, 10}}},
@@ -48,7 +48,7 @@ float Noise(uint32_t& state) {
   return static_cast<float>(static_cast<int32_t>(state) >> 16);
 }
 
-std::vector<float> Render(const FormsCase& c, bool vector) {
+std::vector<float> VariationFormsRender(const FormsCase& c, bool vector) {
   testkit::EffectRig rig(vector);
   rig.converter.SetConverterRate(c.rate);
   rig.converter.SetEffectType(kUnitVariation, c.group, c.number);
@@ -78,10 +78,10 @@ std::vector<float> Render(const FormsCase& c, bool vector) {
 }
 
 TEST(VariationForms, PlainAndVectorAgreeOnImpulseAndNoise) {
-  for (const FormsCase& c : kCases) {
+  for (const FormsCase& c : kVariationFormsCases) {
     SCOPED_TRACE(c.name);
-    const std::vector<float> plain = Render(c, false);
-    const std::vector<float> vector = Render(c, true);
+    const std::vector<float> plain = VariationFormsRender(c, false);
+    const std::vector<float> vector = VariationFormsRender(c, true);
     double energy = 0.0;
     for (size_t i = 0; i < plain.size(); ++i) {
       ASSERT_TRUE(std::isfinite(vector[i])) << "sample " << i;

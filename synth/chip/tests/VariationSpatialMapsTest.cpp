@@ -12,14 +12,14 @@ namespace {
 
 using testkit::EffectRig;
 
-struct Setting {
+struct VariationSpatialMapsSetting {
   int index, value;
 };
 
 // A rig with variation `group`/`number` loaded and `settings` applied.
-void Load(EffectRig& rig, int group, int number, std::initializer_list<Setting> settings) {
+void Load(EffectRig& rig, int group, int number, std::initializer_list<VariationSpatialMapsSetting> settings) {
   rig.converter.SetEffectType(kUnitVariation, group, number);
-  for (const Setting& s : settings) {
+  for (const VariationSpatialMapsSetting& s : settings) {
     ASSERT_TRUE(rig.converter.SetEffectParameter(kUnitVariation, s.index, s.value))
         << "index " << s.index << " value " << s.value;
   }
@@ -27,7 +27,7 @@ void Load(EffectRig& rig, int group, int number, std::initializer_list<Setting> 
 
 // The final left run of 24 blocks of a 441 Hz tone (half of full scale) into both variation
 // sends.
-std::vector<float> Response(EffectRig& rig) {
+std::vector<float> VariationSpatialMapsResponse(EffectRig& rig) {
   std::vector<float> out;
   for (int b = 0; b < 24; ++b) {
     rig.Block([b](float* mix) {
@@ -81,7 +81,7 @@ TEST(PhaseShifterMap, StageCountSwitchesTheSectionsBeyondFour) {
   EffectRig few, many;
   Load(few, 1, 1, {{10, 7}});
   Load(many, 1, 1, {{10, 10}});
-  EXPECT_GT(Difference(Response(few), Response(many)), 0.05);
+  EXPECT_GT(Difference(VariationSpatialMapsResponse(few), VariationSpatialMapsResponse(many)), 0.05);
 }
 
 TEST(PhaseShifterMap, SweepStaysWithinTheChainsRange) {
@@ -100,7 +100,7 @@ TEST(PhaseShifterMap, SweepStaysWithinTheChainsRange) {
   EffectRig still, swept;
   Load(still, 1, 1, {{0, 127}, {1, 0}});
   Load(swept, 1, 1, {{0, 127}, {1, 127}});
-  EXPECT_GT(Difference(Response(still), Response(swept)), 0.05);
+  EXPECT_GT(Difference(VariationSpatialMapsResponse(still), VariationSpatialMapsResponse(swept)), 0.05);
 }
 
 TEST(ReflectionMap, PatternSetsTapsAndSignedGains) {
@@ -212,7 +212,7 @@ TEST(DistortionMap, DriveAndEdgeShapeTheResponse) {
   EXPECT_EQ(edged.converter.Code(135), 128);
   EXPECT_LE(edged.converter.Code(125), 512);
   EXPECT_EQ(driven.converter.Code(135), 255);
-  const std::vector<float> a = Response(clean), b = Response(driven), c = Response(edged);
+  const std::vector<float> a = VariationSpatialMapsResponse(clean), b = VariationSpatialMapsResponse(driven), c = VariationSpatialMapsResponse(edged);
   EXPECT_GT(Difference(a, b), 0.05);
   EXPECT_GT(Difference(b, c), 0.05);
 }

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::uint32_t kAllChannelsItem = 17;
 
-std::string PairText(std::uint32_t first) { return std::to_string(first) + "+" + std::to_string(first + 1); }
+std::string ChannelLogicPairText(std::uint32_t first) { return std::to_string(first) + "+" + std::to_string(first + 1); }
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::string ChannelLogic::GetText(const song::SongTrackInfo& info) const {
   if (!AudioSetupOf(info, setup) || info.channel < 0 || static_cast<std::uint32_t>(info.channel) >= setup.InputCount())
     return {};
   const auto index = static_cast<std::uint32_t>(info.channel);
-  return setup.IsStereoInput(index) ? PairText(PairFirstInput(index)) : std::to_string(index + 1);
+  return setup.IsStereoInput(index) ? ChannelLogicPairText(PairFirstInput(index)) : std::to_string(index + 1);
 }
 
 bool ChannelLogic::BuildMenu(const song::SongTrackInfo& info, ColumnMenu& menu) {
@@ -48,7 +48,7 @@ bool ChannelLogic::BuildMenu(const song::SongTrackInfo& info, ColumnMenu& menu) 
     if (!setup.IsStereoInput(i)) menu.Add(i + 1, std::to_string(i + 1), currentKnown && !currentStereo && current == i);
   for (std::uint32_t i = 0; i + 1 < count; i += 2)
     if (setup.IsStereoInput(i) && setup.IsStereoInput(i + 1))
-      menu.Add((i + 1) | kStereoPairItem, PairText(i + 1), currentStereo && PairFirstInput(current) == i + 1);
+      menu.Add((i + 1) | kStereoPairItem, ChannelLogicPairText(i + 1), currentStereo && PairFirstInput(current) == i + 1);
   return true;
 }
 

@@ -25,8 +25,8 @@ const QColor kPictureGround(220, 230, 240);
 const QColor kInnerRightLine(229, 229, 240);
 /// What a current folder row shows of a track change: the cell of the type.
 const QRect kFolderRepaint(20, 51, 107 - 20, 66 - 51);
-constexpr int kFontPoints = 9;
-constexpr int kSemibold = 600;
+constexpr int kTrackPanelFontPoints = 9;
+constexpr int kTrackPanelSemibold = 600;
 
 } // namespace
 
@@ -40,7 +40,7 @@ CTrackPanel::~CTrackPanel() {
 }
 
 bool CTrackPanel::Create(QWidget* parent, const QRect& geometry) {
-  app::CreateUiFont(m_font, kFontPoints, parent, kSemibold, app::kJapaneseUiFace, app::kOtherUiFace);
+  app::CreateUiFont(m_font, kTrackPanelFontPoints, parent, kTrackPanelSemibold, app::kJapaneseUiFace, app::kOtherUiFace);
   try {
     m_audio = std::make_unique<CTrackPanelLayout>(AudioPanelCells(), m_doc);
     m_midi = std::make_unique<CTrackPanelLayout>(MidiPanelCells(), m_doc);

@@ -7,7 +7,7 @@ namespace views {
 namespace {
 
 /// A ground darkening from top to bottom, so that tiled cells read as raised bars.
-QImage Ground(const QColor& top, const QColor& bottom) {
+QImage StripPicturesGround(const QColor& top, const QColor& bottom) {
   QImage picture(25, 22, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&picture);
   QLinearGradient shade(0, 0, 0, 21);
@@ -34,8 +34,8 @@ QImage Folder() {
 
 const QImage& StripPicture(std::uint16_t id) {
   static const QImage none;
-  static const QImage cell = Ground(QColor(122, 124, 142), QColor(84, 86, 104));
-  static const QImage current = Ground(QColor(40, 170, 146), QColor(18, 112, 94));
+  static const QImage cell = StripPicturesGround(QColor(122, 124, 142), QColor(84, 86, 104));
+  static const QImage current = StripPicturesGround(QColor(40, 170, 146), QColor(18, 112, 94));
   static const QImage folder = Folder();
   switch (id) {
     case kCellPicture: return cell;

@@ -17,7 +17,7 @@ namespace mixerui {
 namespace {
 
 // Tip strings of the page's controls, and the audio-thru wording.
-constexpr UINT kTipMidi = 2, kTipHands = 3, kTipBalance = 4, kTipAudio = 5;
+constexpr UINT kTipMidi = 2, kTipHands = 3, kTipBalance = 4, kMixerSettingDlgTipAudio = 5;
 constexpr UINT kAudioThruCaption = 41, kAudioThruHint = 43, kAudioThruTipDefault = 45, kAudioThruTipCurrent = 46;
 constexpr UINT kCaption = 1;
 constexpr int kBalanceCentre = 101;
@@ -81,7 +81,7 @@ CMixerSettingPage::CMixerSettingPage(mixer::MixerSwitches& options, bool current
   m_midi->setToolTip(MixerString(kTipMidi));
   m_hands->setToolTip(MixerString(kTipHands));
   m_balance->setToolTip(MixerString(kTipBalance));
-  m_audio->setToolTip(MixerString(audioThru ? (current ? kAudioThruTipCurrent : kAudioThruTipDefault) : kTipAudio));
+  m_audio->setToolTip(MixerString(audioThru ? (current ? kAudioThruTipCurrent : kAudioThruTipDefault) : kMixerSettingDlgTipAudio));
 }
 
 QWidget* CMixerSettingPage::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }

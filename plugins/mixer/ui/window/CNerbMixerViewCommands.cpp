@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kDefaultBacking = 100;
 constexpr int kDefaultAudio = 101;
-constexpr BYTE kNoProgram = 255;
+constexpr BYTE kNerbMixerViewCommandsNoProgram = 255;
 
 } // namespace
 
@@ -39,7 +39,7 @@ MenuState CNerbMixerView::CurrentMenuState(PartRef part) const {
     state.partDeletable = m_document->CanDeleteMidiRecording(mixer::kGuidePart, part.index) != 0;
     mixer::CMPEventBox voice;
     state.partHasVoice = m_document->GetMidiPartVoice(mixer::kGuidePart, part.index, voice) &&
-                         voice.Event().byPost3 != kNoProgram;
+                         voice.Event().byPost3 != kNerbMixerViewCommandsNoProgram;
   }
   sys::CriticalSectionLock lock(m_document->DocumentLock());
   mixer::CTrackMap& map = m_document->TrackMap();

@@ -10,7 +10,7 @@ namespace mixerui {
 namespace {
 
 constexpr WORD kSevenLooks = 0xFD00;
-constexpr WORD kThreeLooks = 0x8900;
+constexpr WORD kNerbMixerViewLayoutThreeLooks = 0x8900;
 constexpr COLORREF kCaptionColour = RGB(0x33, 0x33, 0x33);
 
 bool IsAudio(StripKind kind) {
@@ -69,7 +69,7 @@ BOOL CNerbMixerView::BuildFullLayout() {
   m_setup = std::make_unique<CSwBtn>();
   const RECT setupHot{0, 0, 28, 23};
   if (!m_setup->Create(190, 5, kButtonSetup, this) ||
-      !m_setup->SetImage(kPictureSetup, [this](UINT, int, int) { OpenSettings(); }, kThreeLooks, FALSE, FALSE))
+      !m_setup->SetImage(kPictureSetup, [this](UINT, int, int) { OpenSettings(); }, kNerbMixerViewLayoutThreeLooks, FALSE, FALSE))
     return FALSE;
   m_setup->SetHotRects(0x8000, &setupHot, 1);
   m_setup->SetArrowToggle(FALSE);

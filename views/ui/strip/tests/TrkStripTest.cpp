@@ -10,7 +10,7 @@ namespace {
 
 using TrkStripTest = StripTest;
 
-QColor At(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+QColor TrkStripAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
 TEST_F(TrkStripTest, BorderDragResizesTheRowAndStopsAtTenPixels) {
   // Row 0 is 80 pixels high; its border is its last 5 pixels.
@@ -156,13 +156,13 @@ TEST_F(TrkStripTest, DrawsCellsNumbersFoldersAndTreeMarks) {
   };
   for (const Pixel& p : pixels) {
     SCOPED_TRACE(p.what);
-    EXPECT_EQ(At(image, p.x, p.y), p.colour);
+    EXPECT_EQ(TrkStripAt(image, p.x, p.y), p.colour);
   }
   // A track number in a folder is dark blue, others white.
   auto hasColour = [&](const QRect& area, const QColor& colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
       for (int x = area.left(); x <= area.right(); ++x)
-        if (At(image, x, y) == colour) return true;
+        if (TrkStripAt(image, x, y) == colour) return true;
     return false;
   };
   EXPECT_TRUE(hasColour(QRect(2, 2, 20, 26), Qt::white));
