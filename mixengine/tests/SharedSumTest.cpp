@@ -17,8 +17,8 @@ using mixtest::MakeEngine;
 
 namespace {
 
-constexpr int kBlock = 256;
-constexpr int kBlocks = 3;
+constexpr int kSumBlock = 256;
+constexpr int kSumBlocks = 3;
 
 struct BusSpec {
   DWORD fader;
@@ -37,8 +37,8 @@ struct BusSpec {
 enum class Part { Everything, RouteOnly, AuxOnly };
 
 std::vector<float> Input(int track, int blockIndex) {
-  std::vector<float> v(kBlock);
-  for (int i = 0; i < kBlock; ++i)
+  std::vector<float> v(kSumBlock);
+  for (int i = 0; i < kSumBlock; ++i)
     v[static_cast<std::size_t>(i)] =
         0.3f * std::sin(0.013f * static_cast<float>(i + 97 * track + 31 * blockIndex)) +
         0.001f * static_cast<float>(track);
@@ -83,7 +83,7 @@ struct Mix {
     }
     std::vector<float*> tracks;
     for (const BusSpec& s : specs) tracks.push_back(inputs[static_cast<std::size_t>(s.track)].data());
-    Buffers out(4, kBlock, 7.0f);
+    Buffers out(4, kSumBlock, 7.0f);
     Block block;
     block.SetTracks(tracks);
     block.SetOutputs(out);
@@ -92,7 +92,7 @@ struct Mix {
   }
 
   std::vector<BusSpec> specs;
-  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kBlock, 0, 4);
+  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kSumBlock, 0, 4);
   com::ComPtr<IMixBus> masterLeft = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> masterRight = MakeBus(engine.Get(), 4);
   std::vector<com::ComPtr<IMixBus>> buses;
@@ -117,7 +117,7 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
     routes.emplace_back(std::vector<BusSpec>{s}, Part::RouteOnly);
     auxes.emplace_back(std::vector<BusSpec>{s}, Part::AuxOnly);
   }
-  for (int blockIndex = 0; blockIndex < kBlocks; ++blockIndex) {
+  for (int blockIndex = 0; blockIndex < kSumBlocks; ++blockIndex) {
     std::vector<Buffers> routeShares;
     std::vector<Buffers> auxShares;
     for (std::size_t b = 0; b < specs.size(); ++b) {
@@ -126,7 +126,7 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
     }
     const Buffers mixed = together.Play(blockIndex);
     for (int side = 0; side < 2; ++side) {
-      for (int i = 0; i < kBlock; ++i) {
+      for (int i = 0; i < kSumBlock; ++i) {
         float sum = 0.0f;
         for (std::size_t b = 0; b < specs.size(); ++b) {
           sum += routeShares[b].data[side][i];
