@@ -4,6 +4,7 @@
 #include "core/CoreClock.h"
 #include "core/CoreMidiIn.h"
 #include "core/CoreMidiOut.h"
+#include "core/ICoreMain.h"
 #include "core/TimeCode.h"
 #include "core/internal/ControlFlags.h"
 #include "platform/rt/RealTimeScope.h"
@@ -139,8 +140,8 @@ void CoreTimebase::StopClock() {
 DWORD CoreTimebase::SyncState() const {
   const bool stopped = m_state.load(std::memory_order_acquire) == kStateStopped &&
                        m_deferredCommand.load(std::memory_order_acquire) == kNoCommand;
-  const DWORD state = stopped ? 16 : 17;
-  return m_recordMarker.load(std::memory_order_relaxed) ? state | 0x80000000u : state;
+  const DWORD state = stopped ? kSyncClockStopped : kSyncClockRunning;
+  return m_recordMarker.load(std::memory_order_relaxed) ? state | kSyncRecordMarker : state;
 }
 
 void CoreTimebase::Start(std::int64_t delay) {

@@ -126,6 +126,14 @@ struct ICoreMain : IUnknown {
 
 inline constexpr IID IID_ICoreMain = ICoreMain::kIid;
 
+/// What GetSyncState tells: the clock runs or is stopped, and the bit set while the record
+/// marker is on.
+inline constexpr DWORD kSyncClockRunning = 17;
+inline constexpr DWORD kSyncClockStopped = 16;
+inline constexpr DWORD kSyncRecordMarker = 0x80000000;
+/// Whether a GetSyncState value says the clock runs.
+inline bool SyncClockRuns(DWORD state) { return (state & ~kSyncRecordMarker) == kSyncClockRunning; }
+
 /// Registration of the core class: the value "Type" (0) under this key plus "\{CLSID}" in
 /// HKEY_LOCAL_MACHINE is how the main program finds core implementations.
 inline constexpr char kCoreRegistryKey[] = "Software\\Corvane\\Zolm\\Core";

@@ -103,7 +103,7 @@ HRESULT CAudioEngine::OnProcessBlock(LONG inputCount, float* const* inputs, LONG
     m_mode.fetch_and(~std::uint32_t{kModeStartCommand1 | kModeStartCommand2});
     running = true;
   } else {
-    running = sync == 17 && (mode & kModeRunning);
+    running = sync == kSyncClockRunning && (mode & kModeRunning);
   }
 
   if (!running) {

@@ -9,8 +9,6 @@ namespace {
 
 constexpr DWORD kProcessingQueue = 1;
 constexpr DWORD kPlainQueue = 0;
-constexpr DWORD kClockRunning = 17;
-constexpr DWORD kRecordMarkerBit = 0x80000000;
 
 pluginhost::MPWINDOW Window(LONGLONG from, LONGLONG thru, DWORD stage) {
   pluginhost::MPWINDOW w;
@@ -153,7 +151,7 @@ void InputDispatch::Dispatch(ICoreMain* core, LONGLONG from, LONGLONG now) {
     core::CorePosition position;
     DWORD state = 0;
     if (core && SUCCEEDED(core->GetInputPosition(&position)) &&
-        SUCCEEDED(core->GetSyncState(&state)) && (state & ~kRecordMarkerBit) == kClockRunning)
+        SUCCEEDED(core->GetSyncState(&state)) && SyncClockRuns(state))
       m_noteOffs.DispatchThru(m_thruSource);
     m_noteOffs.Detach(m_done);
   }

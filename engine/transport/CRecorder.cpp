@@ -1,5 +1,6 @@
 #include "engine/transport/CRecorder.h"
 
+#include "engine/transport/PlayerEvent.h"
 #include "engine/transport/TrackErase.h"
 
 #include "song/CTrack.h"
@@ -16,10 +17,6 @@ using song::Position;
 constexpr char kRecorderRecordStepName[] = "Record";
 constexpr std::uint32_t kMarked = 1;
 
-bool IsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 > 0; }
-bool IsNoteOff(const tagMPEVENT& e) {
-  return e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0);
-}
 bool SameKey(const tagMPEVENT& a, const tagMPEVENT& b) {
   return a.byPost1 == b.byPost1 && a.dwPortID == b.dwPortID && a.dwCh == b.dwCh;
 }

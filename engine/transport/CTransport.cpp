@@ -20,8 +20,6 @@ constexpr std::uint32_t kNotifyTransportBits = 7;
 constexpr std::uint32_t kNotifyLocated = 8;
 constexpr std::uint32_t kWorkTransportBits = 2;
 constexpr std::uint32_t kNoUiCommand = 12;
-constexpr DWORD kClockRunning = 17;
-constexpr DWORD kSyncStateMask = 0x7FFFFFFF;
 constexpr UINT kTickPeriodMs = 50;
 constexpr UINT kManualTimer = 0xFFFFFFFF;
 constexpr std::uint32_t kAudioRefreshMs = 1800000;
@@ -314,7 +312,7 @@ int CTransport::DoStop(LONG coreCommand) {
   m_restartTick = 0;
   for (int i = 0; core && i < 10; ++i) {
     DWORD state = 0;
-    if (FAILED(core->GetSyncState(&state)) || (state & kSyncStateMask) != kClockRunning) break;
+    if (FAILED(core->GetSyncState(&state)) || !SyncClockRuns(state)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   SetPlayingBit(false);
@@ -339,7 +337,7 @@ int CTransport::DoLocate() {
   CoreSectionHold section(m_doc.CoreSection());
   ICoreMain* core = m_doc.Core();
   DWORD state = 0;
-  if (!core || FAILED(core->GetSyncState(&state)) || (state & kSyncStateMask) == kClockRunning)
+  if (!core || FAILED(core->GetSyncState(&state)) || SyncClockRuns(state))
     return 0;
   return LocateTo(m_locateTarget.load());
 }

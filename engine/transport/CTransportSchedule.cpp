@@ -15,8 +15,6 @@
 namespace transport {
 namespace {
 
-constexpr DWORD kTransportScheduleClockRunning = 17;
-constexpr DWORD kTransportScheduleSyncStateMask = 0x7FFFFFFF;
 constexpr std::int32_t kRestartGap = 15360;  // four 4/4 measures after a loop from tick 0
 constexpr std::uint32_t kStageFlagsThatEmpty = 0x160000;
 constexpr std::uint32_t kTrackSilent = 0x1;
@@ -122,7 +120,7 @@ void CTransport::DoTimerTick() {
   ICoreMain* core = m_doc.Core();
   DWORD state = 0;
   if (!core || !TimerRunning() || FAILED(core->GetSyncState(&state))) return;
-  if ((state & kTransportScheduleSyncStateMask) != kTransportScheduleClockRunning) {
+  if (!SyncClockRuns(state)) {
     if (m_songEndTick > 0) SignalTransport(kEventStop);
     return;
   }

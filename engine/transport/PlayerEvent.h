@@ -16,4 +16,11 @@ tagMPEVENT ToPlayerEvent(const ScheduledEvent& e);
 /// moved down one byte; every other event is its player event.
 tagMPEVENT ToInstrumentEvent(const ScheduledEvent& e);
 
+/// Whether a player event starts a note: a note-on of some velocity.
+inline bool IsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 != 0; }
+/// Whether a player event ends a note: a note-off, or a note-on of velocity 0 as MIDI has it.
+inline bool IsNoteOff(const tagMPEVENT& e) {
+  return e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0);
+}
+
 } // namespace transport

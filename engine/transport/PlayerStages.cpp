@@ -28,10 +28,6 @@ bool Qualifies(const CPluginTable& entry, DWORD typeBit) {
   return (entry.Type() & typeBit) != 0 && entry.Processing() != nullptr;
 }
 
-bool PlayerStagesIsNoteOn(const tagMPEVENT& e) { return e.eStatus == MPNOTE_ON && e.byPost2 != 0; }
-bool PlayerStagesIsNoteOff(const tagMPEVENT& e) {
-  return e.eStatus == MPNOTE_OFF || (e.eStatus == MPNOTE_ON && e.byPost2 == 0);
-}
 
 } // namespace
 
@@ -158,7 +154,7 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
   }
   m_played.AddTail(node);
   std::int32_t index = event.trackIndex;
-  if (PlayerStagesIsNoteOn(e)) {
+  if (IsNoteOn(e)) {
     tagMPEVENT sounding = e;
     sounding.eStatus = event.length > 0 ? MPNOTE_ON : MPNULL;  // MPNULL: ends by its note-off
     sounding.rtTime = event.length > 0 ? LONGLONG{tick} + event.length : kNoEnd;
@@ -167,7 +163,7 @@ void PlayerStages::Played(const ScheduledEvent& event, std::int32_t tick) {
       m_nextEnd = std::min(m_nextEnd, sounding.rtTime);
       if (m_played.Tracks().Has(index)) m_played.Tracks().Raise(index, e.byPost2);
     }
-  } else if (PlayerStagesIsNoteOff(e)) {
+  } else if (IsNoteOff(e)) {
     m_played.Sounding().RemoveNote(e.dwPortID, e.dwCh, e.byPost1);
     if (m_played.Tracks().Has(index)) m_played.Tracks().Lower(index, true);
   }
