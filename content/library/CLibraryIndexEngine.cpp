@@ -288,11 +288,11 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
   // The words are lower-cased already and share one place: a word filed before takes the
   // place by number, and a keyword object is made only for a word filed new.
   std::optional<PlaceNumbers> place;
-  for (std::u16string& word : SplitSummaryWords(summary)) {
+  for (const std::u16string& word : SplitSummaryWords(summary)) {
     if (!place) {
       place = FilePlaceTexts(kUninstalledPackageUrl, u"");
     }
-    PlaceKeyword keyword(std::move(word), *place);
+    PlaceKeyword keyword(word, *place);
     m_sections.searchIndex.Merge(keyword);
     if (IsStopRequested()) {
       return false;
