@@ -88,6 +88,9 @@ void CKeywordExtractor::AddClassifiedEntries(std::u16string_view value, const st
     WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) { Merge(m_search, keyword); });
   };
   ForEachWord(value, intoSearch);
+  if (place.KindWordsFiled()) {
+    return;
+  }
   if (package.isBook) {
     for (const std::u16string_view word : kBookWords) {
       intoSearch(word);

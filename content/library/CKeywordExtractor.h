@@ -59,8 +59,9 @@ class CKeywordExtractor {
   /// the words of the package title in both indexes under the combined title.
   void AddEntries(PagePlace& place);
   /// Files a classified keyword of a place whose title entries are filed: the value under its
-  /// classification and as a keyword, its words (with the book and public-domain words) in the
-  /// search index under the combined title. Its title entries again would change nothing.
+  /// classification and as a keyword, its words (with the book and public-domain words, the
+  /// first time at the place) in the search index under the combined title. Its title entries
+  /// again would change nothing, as would those words again.
   void AddClassifiedEntries(std::u16string_view value, const std::u16string& code, PagePlace& place,
                             const Package& package);
   /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones

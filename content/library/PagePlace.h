@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace library {
 
@@ -26,6 +27,10 @@ class PagePlace {
   const std::u16string& TitleText(Title title) const;
   /// The numbers of the place under the title, filed on the first call.
   const PlaceNumbers& Numbers(Title title);
+  /// False on the first call, true after: the book and public-domain words a package's
+  /// classified keywords bring file the same place each time, and filing them again would
+  /// change nothing.
+  bool KindWordsFiled() { return std::exchange(m_kindWordsFiled, true); }
 
  private:
   std::u16string m_url;
@@ -35,6 +40,7 @@ class PagePlace {
   std::array<std::optional<PlaceNumbers>, 3> m_numbers;
   // The numbers filed first: the URL and page of the later titles.
   std::optional<PlaceNumbers> m_filed;
+  bool m_kindWordsFiled = false;
 };
 
 } // namespace library

@@ -3,6 +3,7 @@
 
 #include "content/library/CIndexSections.h"
 #include "content/library/CListreaderProxy.h"
+#include "content/library/CStringTable.h"
 #include "content/library/LibraryText.h"
 #include "content/library/SectionFile.h"
 #include "content/library/tests/SectionBytes.h"
@@ -38,6 +39,37 @@ class SectionTest : public ::testing::Test {
   CListreaderProxy m_catalogue{com::ComPtr<IListreader>()};
   CIndexSections m_sections{m_catalogue};
 };
+
+// Thousands of URLs that share their beginning keep the numbers they were added under while
+// the lookup grows, are found again by text after the table is stored and read, and a text
+// never added is not found.
+TEST(CStringTable, NumbersHoldThroughGrowthAndARoundTrip) {
+  const auto url = [](int n) { return u"x-nerb://package.{A}/p" + Utf16(std::to_string(n)) + u".xml"; };
+  constexpr int kTexts = 3000;
+  CStringTable table;
+  for (int n = 0; n < kTexts; ++n) {
+    ASSERT_EQ(table.Add(url(n)), n);
+  }
+  const std::string stored = Stored([&](CArchive& ar) { table.Serialize(ar); });
+  const std::vector<std::uint8_t> bytes(stored.begin(), stored.end());
+  archive::MemorySource source(bytes);
+  CArchive ar(source);
+  CStringTable read;
+  read.Serialize(ar);
+  for (const CStringTable* each : {&table, &read}) {
+    EXPECT_EQ(each->Count(), kTexts);
+    EXPECT_FALSE(each->HasRepeatedTexts());
+    for (int n = 0; n < kTexts; n += 7) {
+      EXPECT_EQ(each->Find(url(n)), n);
+      EXPECT_EQ(each->GetAt(n), url(n));
+    }
+    EXPECT_EQ(each->Find(url(kTexts)), -1);
+    EXPECT_EQ(each->Find(u""), -1);
+  }
+  EXPECT_EQ(table.Add(url(17)), 17);
+  EXPECT_EQ(table.Add(u""), kTexts);
+  EXPECT_EQ(table.Find(u""), kTexts);
+}
 
 TEST(SectionStrings, EmptyEndAnd255UnitsTakeTheirForms) {
   EXPECT_EQ(Stored([](CArchive& ar) { WriteString(ar, u""); }), std::string("\xFF\xFE\xFF\x00", 4));
