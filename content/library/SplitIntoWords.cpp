@@ -1,7 +1,5 @@
 #include "content/library/SplitIntoWords.h"
 
-#include "content/library/LibraryText.h"
-
 #include <array>
 
 namespace library {
@@ -24,14 +22,6 @@ bool IsWordDelimiter(char16_t unit) {
 std::vector<std::u16string> SplitIntoWords(std::u16string_view text) {
   std::vector<std::u16string> words;
   ForEachWord(text, [&](std::u16string_view word) { words.emplace_back(word); });
-  return words;
-}
-
-std::vector<std::u16string> SplitSummaryWords(std::u16string_view text) {
-  std::vector<std::u16string> words;
-  ForEachRun(
-      text, [](char16_t unit) { return unit == u'\'' || IsLetter(unit); },
-      [&](std::u16string_view word) { words.push_back(ToLower(word)); });
   return words;
 }
 

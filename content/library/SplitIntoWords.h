@@ -3,6 +3,8 @@
 // tab, line feed, backslash and punctuation such as '_', '-' and the apostrophe), in text
 // order, case unchanged. A carriage return, digits and the back quote belong to words.
 
+#include "content/library/LibraryText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,9 +45,12 @@ void ForEachWord(std::u16string_view text, Visit&& visit) {
 /// The words of `text`; no empty words; a word that occurs twice is listed twice. [any thread]
 std::vector<std::u16string> SplitIntoWords(std::u16string_view text);
 
-/// The search words of a catalogue summary line: the maximal runs of letters and apostrophes,
-/// lower-cased, in text order (so "stop-me" gives "stop" and "me", "Don't" gives "don't").
-/// [any thread]
-std::vector<std::u16string> SplitSummaryWords(std::u16string_view text);
+/// Runs `visit(word)` for each search word of a catalogue summary line: the maximal runs of
+/// letters and apostrophes, in text order, case unchanged (so "stop-me" gives "stop" and "me",
+/// "Don't" gives "Don't"), each a view into `text`. [any thread]
+template <class Visit>
+void ForEachSummaryWord(std::u16string_view text, Visit&& visit) {
+  ForEachRun(text, [](char16_t unit) { return unit == u'\'' || IsLetter(unit); }, visit);
+}
 
 } // namespace library
