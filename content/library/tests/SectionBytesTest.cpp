@@ -90,6 +90,33 @@ TEST_F(SectionTest, EmptyPublicDomainListIs64Bytes) {
   EXPECT_EQ(bytes, expected) << DifferenceOf(bytes, expected);
 }
 
+// Packages filed in any order are written in ascending order of their GUIDs, each once, and
+// read back with their status.
+TEST_F(SectionTest, PublicDomainListIsWrittenInAscendingOrder) {
+  const std::u16string publicDomain[] = {u"{F}", u"{B}", u"{D}", u"{A}", u"{E}", u"{C}", u"{B}"};
+  const std::u16string notPublicDomain[] = {u"{Z}", u"{X}", u"{Y}"};
+  for (const std::u16string& guid : publicDomain) {
+    m_sections.publicDomainList.SetStatus(guid, true);
+  }
+  for (const std::u16string& guid : notPublicDomain) {
+    m_sections.publicDomainList.SetStatus(guid, false);
+  }
+  ASSERT_TRUE(m_sections.publicDomainList.Save(PathOf("PDList.idx")));
+  const std::string expected = Wide(u"PDList 1.0") + Wide(u"PD") + U32(6) + Wide(u"{A}") + Wide(u"{B}") +
+                               Wide(u"{C}") + Wide(u"{D}") + Wide(u"{E}") + Wide(u"{F}") + Wide(u"NonPD") +
+                               U32(3) + Wide(u"{X}") + Wide(u"{Y}") + Wide(u"{Z}") + Wide(u"End");
+  const std::string bytes = ReadBytes(PathOf("PDList.idx"));
+  EXPECT_EQ(bytes, expected) << DifferenceOf(bytes, expected);
+  CPublicDomainList read;
+  read.Load(PathOf("PDList.idx"));
+  LONG flag = FALSE;
+  ASSERT_EQ(read.GetStatus(u"{C}", flag), S_OK);
+  EXPECT_EQ(flag, TRUE);
+  ASSERT_EQ(read.GetStatus(u"{Y}", flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+  EXPECT_EQ(read.GetStatus(u"{G}", flag), E_FAIL);
+}
+
 TEST_F(SectionTest, BookListOneLoadsWithEmptyTitlesAndSavesAsTwo) {
   WriteBytes(PathOf("BookList.idx"),
              Wide(u"BookList 1.0") + U32(2) + Wide(u"{B}") + Wide(u"{A}") + Wide(u"End"));
