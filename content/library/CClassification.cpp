@@ -4,7 +4,7 @@
 
 namespace library {
 
-com::ComPtr<CKeywordObject> CClassification::Lookup(const std::u16string& text) const {
+com::ComPtr<CKeywordObject> CClassification::Lookup(std::u16string_view text) const {
   auto it = m_keywords.find(text);
   return it == m_keywords.end() ? nullptr : it->second;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace library {
 
@@ -16,7 +17,7 @@ class CClassification {
 
   const std::u16string& GetCode() const { return m_code; }
   /// The keyword filed under `text`, or null.
-  com::ComPtr<CKeywordObject> Lookup(const std::u16string& text) const;
+  com::ComPtr<CKeywordObject> Lookup(std::u16string_view text) const;
   /// Removes the entry; whether there was one (the cache then goes stale).
   bool Remove(const std::u16string& text);
   /// Remove, then file `keyword` under `text`.

@@ -40,7 +40,7 @@ void CClassificationIndex::AddKeyword(const std::u16string& code, PlaceKeyword& 
       present->Record().MergePlace(keyword.Place());
     }
   } else {
-    classification.Replace(keyword.Text(), keyword.Object());
+    classification.Replace(std::u16string(keyword.Text()), keyword.Object());
   }
   m_changed = true;
 }

@@ -10,9 +10,9 @@
 #include "content/library/SummaryTitle.h"
 #include "content/schema/IXmlNode.h"
 
-#include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace library {
@@ -22,12 +22,6 @@ namespace {
 constexpr std::u16string_view kLegacyId = u"LegacyID";
 constexpr std::u16string_view kBookWords[] = {u"Book", u"Books", u"Method", u"Methods", u"Tutorial"};
 constexpr std::u16string_view kPublicDomainWords[] = {u"publicdomain", u"pd"};
-
-/// Whether two texts hold the same units, compared as bytes: the URLs of one package share
-/// a long beginning, which a unit-by-unit comparison walks every time.
-bool SameUnits(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
 
 /// Runs `visit(text, code)` for each Nerb:Keyword child of `node` whose ClassificationCode is
 /// present and not LegacyID, in document order.
@@ -46,147 +40,114 @@ void ForEachClassifiedKeyword(xmlNodePtr node, F&& visit) {
 
 } // namespace
 
-const PlaceNumbers& CKeywordExtractor::Place(const std::u16string& url, const std::u16string& title) {
-  // The place filed last is asked for most, so the slots are searched from it backwards. A
-  // page's places share its URL under several titles: a slot at the URL gives its numbers, so
-  // that only the title is looked up.
-  std::optional<PlaceNumbers> atUrl;
-  for (std::size_t back = 1; back <= m_recentPlaces.size(); ++back) {
-    const RecentPlace& recent =
-        m_recentPlaces[(m_nextRecent + m_recentPlaces.size() - back) % m_recentPlaces.size()];
-    if (!SameUnits(recent.url, url)) {
-      continue;
-    }
-    if (SameUnits(recent.title, title)) {
-      return recent.numbers;
-    }
-    if (!atUrl) {
-      atUrl = recent.numbers;
-    }
-  }
-  RecentPlace& slot = m_recentPlaces[m_nextRecent];
-  m_nextRecent = (m_nextRecent + 1) % m_recentPlaces.size();
-  slot.numbers = atUrl ? FileTitleAtPlace(*atUrl, title) : FilePlaceTexts(url, title);
-  slot.url = url;
-  slot.title = title;
-  return slot.numbers;
-}
-
-std::optional<PlaceKeyword> CKeywordExtractor::MakeKeyword(std::u16string_view text,
-                                                           const std::u16string& url,
-                                                           const std::u16string& title) {
+template <class File>
+void CKeywordExtractor::WithKeyword(std::u16string_view text, PagePlace& place, PagePlace::Title title,
+                                    File&& file) {
+  std::optional<PlaceKeyword> keyword;
   try {
-    return PlaceKeyword(ToLower(text), Place(url, title));
+    const std::u16string_view lowered = LowerInto(text, m_lowered);
+    keyword.emplace(lowered, place.Numbers(title));
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
-
-void CKeywordExtractor::Merge(CKeywordIndex& index, std::optional<PlaceKeyword>& keyword) {
-  if (!keyword) {
     return;
   }
+  file(*keyword);
+}
+
+void CKeywordExtractor::Merge(CKeywordIndex& index, PlaceKeyword& keyword) {
   try {
-    index.Merge(*keyword);
+    index.Merge(keyword);
   } catch (const std::bad_alloc&) {
   }
 }
 
-void CKeywordExtractor::AddEntries(const std::u16string& url, const std::u16string& title,
-                                   const std::u16string& packageTitle,
-                                   const std::u16string& combined) {
-  std::optional<PlaceKeyword> keyword = MakeKeyword(title, url, title);
-  Merge(m_keywords, keyword);
-  keyword = MakeKeyword(packageTitle, url, packageTitle);
-  Merge(m_keywords, keyword);
+void CKeywordExtractor::AddEntries(PagePlace& place) {
+  using Title = PagePlace::Title;
+  const auto intoKeywords = [this](PlaceKeyword& keyword) { Merge(m_keywords, keyword); };
+  WithKeyword(place.TitleText(Title::Own), place, Title::Own, intoKeywords);
+  WithKeyword(place.TitleText(Title::Package), place, Title::Package, intoKeywords);
   // The runs of letters and digits of the package title, in both indexes.
-  std::size_t start = 0;
-  while (start < packageTitle.size()) {
-    while (start < packageTitle.size() && !IsLetterOrDigit(packageTitle[start])) {
-      ++start;
-    }
-    std::size_t end = start;
-    while (end < packageTitle.size() && IsLetterOrDigit(packageTitle[end])) {
-      ++end;
-    }
-    if (end > start) {
-      keyword = MakeKeyword(std::u16string_view(packageTitle).substr(start, end - start), url, combined);
+  ForEachRun(place.TitleText(Title::Package), IsLetterOrDigit, [&](std::u16string_view word) {
+    WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) {
       Merge(m_keywords, keyword);
       Merge(m_search, keyword);
-    }
-    start = end;
-  }
+    });
+  });
 }
 
-void CKeywordExtractor::AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
-                                             const std::u16string& url, const std::u16string& combined,
-                                             const std::u16string& packageTitle, bool isBook,
-                                             bool isPublicDomain) {
-  if (std::optional<PlaceKeyword> classified = MakeKeyword(value, url, packageTitle)) {
+void CKeywordExtractor::AddClassifiedEntries(std::u16string_view value, const std::u16string& code,
+                                             PagePlace& place, const Package& package) {
+  using Title = PagePlace::Title;
+  WithKeyword(value, place, Title::Package, [&](PlaceKeyword& classified) {
     try {
-      m_classifications.AddKeyword(code, *classified);
+      m_classifications.AddKeyword(code, classified);
     } catch (const std::bad_alloc&) {
     }
     Merge(m_keywords, classified);
+  });
+  const auto intoSearch = [&](std::u16string_view word) {
+    WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) { Merge(m_search, keyword); });
+  };
+  ForEachWord(value, intoSearch);
+  if (place.KindWordsFiled()) {
+    return;
   }
-  std::vector<std::u16string> words = SplitIntoWords(value);
-  if (isBook) {
-    words.insert(words.end(), std::begin(kBookWords), std::end(kBookWords));
+  if (package.isBook) {
+    for (const std::u16string_view word : kBookWords) {
+      intoSearch(word);
+    }
   }
-  if (isPublicDomain) {
-    words.insert(words.end(), std::begin(kPublicDomainWords), std::end(kPublicDomainWords));
-  }
-  for (const std::u16string& word : words) {
-    if (!word.empty()) {
-      std::optional<PlaceKeyword> keyword = MakeKeyword(word, url, combined);
-      Merge(m_search, keyword);
+  if (package.isPublicDomain) {
+    for (const std::u16string_view word : kPublicDomainWords) {
+      intoSearch(word);
     }
   }
 }
 
-void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
-                                           const std::u16string& combined,
-                                           const std::u16string& packageTitle, bool isBook,
-                                           bool isPublicDomain) {
+void CKeywordExtractor::AddPackageKeywords(xmlNodePtr description, PagePlace& place,
+                                           const Package& package) {
   try {
     ForEachClassifiedKeyword(description, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, place, package);
     });
   } catch (...) {
   }
 }
 
-void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description,
-                             const std::u16string& packageGuid, const std::u16string& packageTitle,
-                             std::u16string pageFile, std::u16string elementCode, bool isBook,
-                             bool isPublicDomain) {
+void CKeywordExtractor::Walk(xmlNodePtr node, xmlNodePtr description, const Package& package,
+                             const std::u16string& pageFile, const std::u16string& elementCode) {
   const std::u16string title = ChildText(node, "Title");
+  // A page summary names the page of the nodes below it, an element summary on a page their
+  // element; the others pass on what they were given.
+  std::u16string ownName;
+  const std::u16string* page = &pageFile;
+  const std::u16string* element = &elementCode;
   if (IsNerbElement(node, "PageSummary")) {
-    pageFile = PlainAttributeText(node, "FileName").value_or(std::u16string());
+    ownName = PlainAttributeText(node, "FileName").value_or(std::u16string());
+    page = &ownName;
   } else if (IsNerbElement(node, "ElementSummary") && !pageFile.empty()) {
-    elementCode = PlainAttributeText(node, "ElementCode").value_or(std::u16string());
+    ownName = PlainAttributeText(node, "ElementCode").value_or(std::u16string());
+    element = &ownName;
   }
   bool handled = false;
-  if (!title.empty() && !pageFile.empty()) {
-    std::u16string url = u"x-nerb://package." + packageGuid + u"/" + pageFile;
-    if (!elementCode.empty()) {
-      url += u"#" + elementCode;
+  if (!title.empty() && !page->empty()) {
+    std::u16string url = u"x-nerb://package." + package.guid + u"/" + *page;
+    if (!element->empty()) {
+      url += u"#" + *element;
     }
-    const std::u16string combined = CombineTitles(title, packageTitle);
-    AddEntries(url, title, packageTitle, combined);
+    PagePlace place(std::move(url), title, package.title);
+    AddEntries(place);
     ForEachClassifiedKeyword(node, [&](const std::u16string& text, const std::u16string& code) {
-      AddClassifiedEntries(text, code, url, combined, packageTitle, isBook, isPublicDomain);
+      AddClassifiedEntries(text, code, place, package);
     });
     if (description != nullptr) {
-      AddPackageKeywords(description, url, combined, packageTitle, isBook, isPublicDomain);
+      AddPackageKeywords(description, place, package);
       handled = true;
     }
   }
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
     if (IsNerbElement(child, "PageSummary") || IsNerbElement(child, "ElementSummary") ||
         IsNerbElement(child, "PackageSummary") || IsNerbElement(child, "PackageLayoutSummary")) {
-      Walk(child, handled ? nullptr : description, packageGuid, packageTitle, pageFile,
-           elementCode, isBook, isPublicDomain);
+      Walk(child, handled ? nullptr : description, package, *page, *element);
     }
   }
 }
@@ -205,8 +166,9 @@ bool CKeywordExtractor::ExtractFromSummary(schema::IXmlNode* summary,
     if (description != nullptr) {
       descriptionLock = std::unique_lock(description->GetLock());
     }
-    Walk(summary->GetNode(), description ? description->GetNode() : nullptr, packageGuid,
-         packageTitle, {}, {}, isBook, isPublicDomain);
+    const Package package{packageGuid, packageTitle, isBook, isPublicDomain};
+    const std::u16string none;
+    Walk(summary->GetNode(), description ? description->GetNode() : nullptr, package, none, none);
     return true;
   } catch (...) {
     return false;

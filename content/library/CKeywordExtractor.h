@@ -3,15 +3,18 @@
 // and its classified keywords go to the keyword index, the classification index and the search
 // index; its Artist keywords go to the artist index. Places are
 // "x-nerb://package.<GUID>/<page file>" with "#<element code>" for an element.
+//
+// Each text is read once and its words are views into it, lower-cased one after the other
+// into one buffer: a string is made only where an index files a word new.
 // [index engine thread; each target takes its own lock per operation]
 
+#include "content/library/PagePlace.h"
 #include "content/library/PlaceKeyword.h"
 
 #include <libxml/tree.h>
 
-#include <array>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace schema {
 struct IXmlNode;
@@ -36,54 +39,48 @@ class CKeywordExtractor {
                           const std::u16string& packageGuid, const std::u16string& packageTitle,
                           bool isBook, bool isPublicDomain);
 
-  /// Files the title entries of one place: the title and the package title as keywords, and
-  /// the words of the package title in both indexes, under `combined` (CombineTitles of the
-  /// two, made once per place).
-  void AddEntries(const std::u16string& url, const std::u16string& title,
-                  const std::u16string& packageTitle, const std::u16string& combined);
-  /// Files a classified keyword of a place whose title entries are filed: the value under its
-  /// classification and as a keyword, its words (with the book and public-domain words) in the
-  /// search index under `combined`. Its title entries again would change nothing.
-  void AddClassifiedEntries(const std::u16string& value, const std::u16string& code,
-                            const std::u16string& url, const std::u16string& combined,
-                            const std::u16string& packageTitle, bool isBook, bool isPublicDomain);
-
-  /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones
-  /// skipped).
-  void AddPackageKeywords(xmlNodePtr description, const std::u16string& url,
-                          const std::u16string& combined, const std::u16string& packageTitle,
-                          bool isBook, bool isPublicDomain);
-
   /// Files each Artist keyword of the description, as it stands, under the package.
   static void ExtractArtists(schema::IXmlNode* description, const std::u16string& packageGuid,
                              CArtistIndex& artists);
 
  private:
-  void Walk(xmlNodePtr node, xmlNodePtr description, const std::u16string& packageGuid,
-            const std::u16string& packageTitle, std::u16string pageFile,
-            std::u16string elementCode, bool isBook, bool isPublicDomain);
-
-  /// A keyword of `text` (lower-cased here) with one place; none when none could be made.
-  std::optional<PlaceKeyword> MakeKeyword(std::u16string_view text, const std::u16string& url,
-                                          const std::u16string& title);
-  /// Merges the keyword, when there is one, into `index`; a keyword that could not be filed
-  /// for want of memory is left out.
-  static void Merge(CKeywordIndex& index, std::optional<PlaceKeyword>& keyword);
-  /// The numbers of a place: one place's keywords share its URL and a few titles, so the
-  /// places filed last are remembered instead of being looked up in the shared table again.
-  const PlaceNumbers& Place(const std::u16string& url, const std::u16string& title);
-
-  struct RecentPlace {
-    std::u16string url;
-    std::u16string title;
-    PlaceNumbers numbers;
+  /// What the walk needs of the package on every node.
+  struct Package {
+    const std::u16string& guid;
+    const std::u16string& title;
+    bool isBook;
+    bool isPublicDomain;
   };
+
+  void Walk(xmlNodePtr node, xmlNodePtr description, const Package& package,
+            const std::u16string& pageFile, const std::u16string& elementCode);
+
+  /// Files the title entries of a place: its title and the package title as keywords, and
+  /// the words of the package title in both indexes under the combined title.
+  void AddEntries(PagePlace& place);
+  /// Files a classified keyword of a place whose title entries are filed: the value under its
+  /// classification and as a keyword, its words (with the book and public-domain words, the
+  /// first time at the place) in the search index under the combined title. Its title entries
+  /// again would change nothing, as would those words again.
+  void AddClassifiedEntries(std::u16string_view value, const std::u16string& code, PagePlace& place,
+                            const Package& package);
+  /// AddClassifiedEntries for each classified keyword of the description (LegacyID ones
+  /// skipped).
+  void AddPackageKeywords(xmlNodePtr description, PagePlace& place, const Package& package);
+
+  /// Runs `file(keyword)` with the keyword of `text` (lower-cased here) at the place under
+  /// `title`; nothing when none could be made for want of memory.
+  template <class File>
+  void WithKeyword(std::u16string_view text, PagePlace& place, PagePlace::Title title, File&& file);
+  /// Merges the keyword into `index`; a keyword that could not be filed for want of memory is
+  /// left out.
+  static void Merge(CKeywordIndex& index, PlaceKeyword& keyword);
 
   CClassificationIndex& m_classifications;
   CKeywordIndex& m_keywords;
   CKeywordIndex& m_search;
-  std::array<RecentPlace, 4> m_recentPlaces;
-  std::size_t m_nextRecent = 0;
+  // The lower-cased text of the keyword being filed.
+  std::u16string m_lowered;
 };
 
 } // namespace library

@@ -67,8 +67,8 @@ CKeywordObject* CKeywordIndex::Find(std::u16string_view text) const {
   return found == m_byText.end() ? nullptr : found->second;
 }
 
-void CKeywordIndex::File(const std::u16string& text, com::ComPtr<CKeywordObject> keyword) {
-  const auto filed = m_keywords.emplace(text, std::move(keyword)).first;
+void CKeywordIndex::File(std::u16string_view text, com::ComPtr<CKeywordObject> keyword) {
+  const auto filed = m_keywords.emplace(std::u16string(text), std::move(keyword)).first;
   m_byText.emplace(filed->first, filed->second.Get());
 }
 
@@ -105,7 +105,7 @@ void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
 
 void CKeywordIndex::Merge(PlaceKeyword& keyword) {
   std::lock_guard lock(m_lock);
-  const std::u16string& text = keyword.Text();
+  const std::u16string_view text = keyword.Text();
   CKeywordObject* filed = Find(text);
   if (filed == nullptr) {
     if (IsAllAlphanumeric(text)) {

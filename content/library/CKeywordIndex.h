@@ -20,7 +20,8 @@ struct IXmlNode;
 
 namespace library {
 
-using KeywordMap = std::map<std::u16string, com::ComPtr<CKeywordObject>>;
+/// Texts to keyword objects; looked up by views too, as the extraction holds its words.
+using KeywordMap = std::map<std::u16string, com::ComPtr<CKeywordObject>, std::less<>>;
 
 /// Writes a keyword map; reads one into `map` (emptied first), each record filed under its
 /// lower-cased text, a later record of the same text replacing the earlier one.
@@ -66,7 +67,7 @@ class CKeywordIndex {
   /// The object filed under exactly `text`, or null.
   CKeywordObject* Find(std::u16string_view text) const;
   /// Files `keyword` under `text`, which is not filed yet.
-  void File(const std::u16string& text, com::ComPtr<CKeywordObject> keyword);
+  void File(std::u16string_view text, com::ComPtr<CKeywordObject> keyword);
   /// Indexes every text of the map anew.
   void IndexTexts();
 

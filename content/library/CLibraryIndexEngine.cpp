@@ -285,20 +285,23 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
   const std::u16string summary = ReadPackageList([&](const CPackageList& list) {
     return list.CatalogueOnlySummary(guid).value_or(std::u16string());
   });
-  // The words are lower-cased already and share one place: a word filed before takes the
-  // place by number, and a keyword object is made only for a word filed new.
+  // The words share one place: a word filed before takes the place by number, and a keyword
+  // object is made only for a word filed new. Each is lower-cased into one buffer.
   std::optional<PlaceNumbers> place;
-  for (std::u16string& word : SplitSummaryWords(summary)) {
+  std::u16string lowered;
+  bool stopped = false;
+  ForEachSummaryWord(summary, [&](std::u16string_view word) {
+    if (stopped) {
+      return;
+    }
     if (!place) {
       place = FilePlaceTexts(kUninstalledPackageUrl, u"");
     }
-    PlaceKeyword keyword(std::move(word), *place);
+    PlaceKeyword keyword(LowerInto(word, lowered), *place);
     m_sections.searchIndex.Merge(keyword);
-    if (IsStopRequested()) {
-      return false;
-    }
-  }
-  return true;
+    stopped = IsStopRequested();
+  });
+  return !stopped;
 }
 
 void CLibraryIndexEngine::PublishLists() {

@@ -2,6 +2,9 @@
 
 #include "content/library/SectionFile.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace library {
 
 namespace {
@@ -10,16 +13,25 @@ constexpr std::u16string_view kPublicDomain = u"PD";
 constexpr std::u16string_view kNotPublicDomain = u"NonPD";
 constexpr std::u16string_view kEnd = u"End";
 
-void WriteSet(CArchive& ar, std::u16string_view name, const std::set<std::u16string>& set) {
-  WriteString(ar, name);
-  WriteU32(ar, static_cast<std::uint32_t>(set.size()));
+using GuidSet = std::unordered_set<std::u16string>;
+
+void WriteSet(CArchive& ar, std::u16string_view name, const GuidSet& set) {
+  std::vector<const std::u16string*> ascending;
+  ascending.reserve(set.size());
   for (const std::u16string& guid : set) {
-    WriteString(ar, guid);
+    ascending.push_back(&guid);
+  }
+  std::sort(ascending.begin(), ascending.end(),
+            [](const std::u16string* a, const std::u16string* b) { return *a < *b; });
+  WriteString(ar, name);
+  WriteU32(ar, static_cast<std::uint32_t>(ascending.size()));
+  for (const std::u16string* guid : ascending) {
+    WriteString(ar, *guid);
   }
 }
 
 /// Reads a set; a different name ends the set's read (false), the next part goes on from there.
-bool ReadSet(CArchive& ar, std::u16string_view name, std::set<std::u16string>& set) {
+bool ReadSet(CArchive& ar, std::u16string_view name, GuidSet& set) {
   if (ReadString(ar) != name) {
     return false;
   }

@@ -2,20 +2,60 @@
 
 #include "content/library/SectionFile.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace library {
 
-int CStringTable::Add(const std::u16string& text) {
-  auto [it, added] = m_numbers.try_emplace(text, Count());
-  if (added) {
-    m_texts.push_back(text);
-  }
-  return it->second;
+std::uint32_t CStringTable::HashOf(std::u16string_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::u16string_view>()(text));
 }
 
-int CStringTable::Find(const std::u16string& text) const {
-  auto it = m_numbers.find(text);
-  return it == m_numbers.end() ? -1 : it->second;
+std::size_t CStringTable::SlotOf(std::u16string_view text, std::uint32_t hash) const {
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = m_slots[at];
+    if (slot.number == 0 || (slot.hash == hash && m_texts[slot.number - 1] == text)) {
+      return at;
+    }
+  }
 }
+
+int CStringTable::NumberOf(std::u16string_view text, std::uint32_t hash) const {
+  return m_slots.empty() ? -1 : static_cast<int>(m_slots[SlotOf(text, hash)].number) - 1;
+}
+
+void CStringTable::File(std::uint32_t hash, std::size_t n) {
+  if ((n + 1) * 2 > m_slots.size()) {
+    // Twice the size, each number moved by its hash alone.
+    const std::vector<Slot> old =
+        std::exchange(m_slots, std::vector<Slot>(std::max<std::size_t>(16, m_slots.size() * 2)));
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& moved : old) {
+      if (moved.number != 0) {
+        std::size_t at = moved.hash & mask;
+        while (m_slots[at].number != 0) {
+          at = (at + 1) & mask;
+        }
+        m_slots[at] = moved;
+      }
+    }
+  }
+  m_slots[SlotOf(m_texts[n], hash)] = Slot{hash, static_cast<std::uint32_t>(n + 1)};
+}
+
+int CStringTable::Add(std::u16string_view text) {
+  const std::uint32_t hash = HashOf(text);
+  if (const int found = NumberOf(text, hash); found >= 0) {
+    return found;
+  }
+  m_texts.emplace_back(text);
+  File(hash, m_texts.size() - 1);
+  return Count() - 1;
+}
+
+int CStringTable::Find(std::u16string_view text) const { return NumberOf(text, HashOf(text)); }
 
 std::u16string CStringTable::GetAt(int n) const {
   std::u16string text;
@@ -32,7 +72,7 @@ bool CStringTable::At(int n, std::u16string& text) const {
 }
 
 void CStringTable::Clear() {
-  m_numbers.clear();
+  m_slots.clear();
   m_texts.clear();
   m_repeated = false;
 }
@@ -48,10 +88,10 @@ void CStringTable::Serialize(CArchive& ar) {
   Clear();
   const std::uint32_t count = ReadU32Count(ar, 1);
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::u16string text = ReadString(ar);
-    const bool added = m_numbers.insert_or_assign(text, static_cast<int>(m_texts.size())).second;
-    m_repeated = m_repeated || !added;
-    m_texts.push_back(std::move(text));
+    m_texts.push_back(ReadString(ar));
+    const std::uint32_t hash = HashOf(m_texts.back());
+    m_repeated = m_repeated || NumberOf(m_texts.back(), hash) >= 0;
+    File(hash, m_texts.size() - 1);
   }
 }
 

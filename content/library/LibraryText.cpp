@@ -75,16 +75,22 @@ HRESULT HandOutText(std::u16string_view text, BSTR* out) {
 }
 
 std::u16string ToLower(std::u16string_view text) {
-  std::u16string lower(text);
+  std::u16string lower;
+  LowerInto(text, lower);
+  return lower;
+}
+
+std::u16string_view LowerInto(std::u16string_view text, std::u16string& lowered) {
+  lowered.assign(text);
   const locale_t locale = LibraryLocale();
-  for (char16_t& unit : lower) {
+  for (char16_t& unit : lowered) {
     if (IsAscii(unit)) {
       unit = IsAsciiUpper(unit) ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
     } else if (!IsSurrogate(unit)) {
       unit = static_cast<char16_t>(towlower_l(static_cast<wint_t>(unit), locale));
     }
   }
-  return lower;
+  return lowered;
 }
 
 bool IsLetterOrDigit(char16_t unit) {

@@ -26,6 +26,9 @@ std::u16string FromBstrUpToNull(BSTR text);
 HRESULT HandOutText(std::u16string_view text, BSTR* out);
 /// The text with every unit lower-cased by the library's locale (surrogates unchanged).
 std::u16string ToLower(std::u16string_view text);
+/// ToLower of `text` into `lowered` (its content replaced, its storage kept for the next
+/// text), viewed; for a loop over many words that makes no string per word.
+std::u16string_view LowerInto(std::u16string_view text, std::u16string& lowered);
 
 /// Whether the unit is a letter or a digit by the library's locale.
 bool IsLetterOrDigit(char16_t unit);

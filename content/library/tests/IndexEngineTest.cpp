@@ -254,11 +254,15 @@ TEST_F(IndexEngineTest, PassOverAVariedCatalogueWritesTheKnownBytes) {
   }
 }
 
-TEST(SummaryWords, LettersAndApostrophesMakeLowerCaseWords) {
-  EXPECT_EQ(SplitSummaryWords(u"Don't stop-me now"),
-            (std::vector<std::u16string>{u"don't", u"stop", u"me", u"now"}));
-  EXPECT_EQ(SplitSummaryWords(u"  42 B\u00C4R,"), (std::vector<std::u16string>{u"b\u00E4r"}));
-  EXPECT_TRUE(SplitSummaryWords(u"").empty());
+TEST(SummaryWords, LettersAndApostrophesMakeWords) {
+  const auto words = [](std::u16string_view text) {
+    std::vector<std::u16string> found;
+    ForEachSummaryWord(text, [&](std::u16string_view word) { found.emplace_back(word); });
+    return found;
+  };
+  EXPECT_EQ(words(u"Don't stop-me now"), (std::vector<std::u16string>{u"Don't", u"stop", u"me", u"now"}));
+  EXPECT_EQ(words(u"  42 B\u00C4R,"), (std::vector<std::u16string>{u"B\u00C4R"}));
+  EXPECT_TRUE(words(u"").empty());
 }
 
 TEST_F(IndexEngineTest, BookPackagesByPageCountAndCode) {

@@ -7,8 +7,11 @@
 #include "content/library/CPublicDomainList.h"
 #include "content/library/CUrlTitleIndex.h"
 #include "content/library/LibraryText.h"
+#include "content/library/PagePlace.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace library {
 namespace {
@@ -200,6 +203,57 @@ TEST_F(KeywordTest, MatchAllKeepsCommonPlacesWithTitles) {
   result = {{u"kept", u"K"}};
   empty.MatchAll(result);
   EXPECT_EQ(result.size(), 1u);
+}
+
+// A place's titles reach the shared table only when a keyword asks for them, in the order
+// asked, so that the tables' numbers (and the stored URL and title table) are those of filing
+// every keyword's place on its own; each title is looked up once.
+TEST_F(KeywordTest, PagePlaceFilesEachTitleWhenFirstAskedFor) {
+  using Title = PagePlace::Title;
+  struct Case {
+    const char* what;
+    std::vector<Title> asked;
+    std::vector<std::u16string> titles;
+  };
+  const Case cases[] = {
+      {"nothing asked", {}, {}},
+      {"own title", {Title::Own}, {u"Intro"}},
+      {"combined first", {Title::Combined, Title::Own, Title::Combined}, {u"Intro - Method Book", u"Intro"}},
+      {"package twice", {Title::Package, Title::Package}, {u"Method Book"}},
+  };
+  const std::u16string title = u"Intro";
+  const std::u16string packageTitle = u"Method Book";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_table.Clear();
+    PagePlace place(kElement, title, packageTitle);
+    for (Title asked : c.asked) {
+      const PlaceNumbers& numbers = place.Numbers(asked);
+      EXPECT_EQ(numbers.title, m_table.FindTitle(place.TitleText(asked)));
+      EXPECT_EQ(numbers.url, m_table.FindUrl(kElement));
+      EXPECT_TRUE(numbers.hasPage);
+      EXPECT_EQ(numbers.page, m_table.FindUrl(kPage));
+    }
+    EXPECT_EQ(m_table.CopyTitles(), c.titles);
+    EXPECT_EQ(m_table.CopyUrls().size(), c.asked.empty() ? 0u : 2u);
+  }
+}
+
+TEST(LibraryText, LowerIntoReusesItsBuffer) {
+  struct Case {
+    std::u16string_view text, lowered;
+  };
+  const Case cases[] = {
+      {u"Method BOOK", u"method book"},
+      {u"Xy", u"xy"},
+      {u"\u00C4RGER", u"\u00E4rger"},
+      {u"", u""},
+  };
+  std::u16string buffer;
+  for (const Case& c : cases) {
+    EXPECT_EQ(LowerInto(c.text, buffer), c.lowered);
+    EXPECT_EQ(ToLower(c.text), c.lowered);
+  }
 }
 
 TEST(LibraryText, CombineTitles) {

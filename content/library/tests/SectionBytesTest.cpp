@@ -3,6 +3,7 @@
 
 #include "content/library/CIndexSections.h"
 #include "content/library/CListreaderProxy.h"
+#include "content/library/CStringTable.h"
 #include "content/library/LibraryText.h"
 #include "content/library/SectionFile.h"
 #include "content/library/tests/SectionBytes.h"
@@ -39,6 +40,37 @@ class SectionTest : public ::testing::Test {
   CIndexSections m_sections{m_catalogue};
 };
 
+// Thousands of URLs that share their beginning keep the numbers they were added under while
+// the lookup grows, are found again by text after the table is stored and read, and a text
+// never added is not found.
+TEST(CStringTable, NumbersHoldThroughGrowthAndARoundTrip) {
+  const auto url = [](int n) { return u"x-nerb://package.{A}/p" + Utf16(std::to_string(n)) + u".xml"; };
+  constexpr int kTexts = 3000;
+  CStringTable table;
+  for (int n = 0; n < kTexts; ++n) {
+    ASSERT_EQ(table.Add(url(n)), n);
+  }
+  const std::string stored = Stored([&](CArchive& ar) { table.Serialize(ar); });
+  const std::vector<std::uint8_t> bytes(stored.begin(), stored.end());
+  archive::MemorySource source(bytes);
+  CArchive ar(source);
+  CStringTable read;
+  read.Serialize(ar);
+  for (const CStringTable* each : {&table, &read}) {
+    EXPECT_EQ(each->Count(), kTexts);
+    EXPECT_FALSE(each->HasRepeatedTexts());
+    for (int n = 0; n < kTexts; n += 7) {
+      EXPECT_EQ(each->Find(url(n)), n);
+      EXPECT_EQ(each->GetAt(n), url(n));
+    }
+    EXPECT_EQ(each->Find(url(kTexts)), -1);
+    EXPECT_EQ(each->Find(u""), -1);
+  }
+  EXPECT_EQ(table.Add(url(17)), 17);
+  EXPECT_EQ(table.Add(u""), kTexts);
+  EXPECT_EQ(table.Find(u""), kTexts);
+}
+
 TEST(SectionStrings, EmptyEndAnd255UnitsTakeTheirForms) {
   EXPECT_EQ(Stored([](CArchive& ar) { WriteString(ar, u""); }), std::string("\xFF\xFE\xFF\x00", 4));
   EXPECT_EQ(Stored([](CArchive& ar) { WriteString(ar, u"End"); }),
@@ -56,6 +88,33 @@ TEST_F(SectionTest, EmptyPublicDomainListIs64Bytes) {
   const std::string bytes = ReadBytes(PathOf("PDList.idx"));
   EXPECT_EQ(bytes.size(), 64u);
   EXPECT_EQ(bytes, expected) << DifferenceOf(bytes, expected);
+}
+
+// Packages filed in any order are written in ascending order of their GUIDs, each once, and
+// read back with their status.
+TEST_F(SectionTest, PublicDomainListIsWrittenInAscendingOrder) {
+  const std::u16string publicDomain[] = {u"{F}", u"{B}", u"{D}", u"{A}", u"{E}", u"{C}", u"{B}"};
+  const std::u16string notPublicDomain[] = {u"{Z}", u"{X}", u"{Y}"};
+  for (const std::u16string& guid : publicDomain) {
+    m_sections.publicDomainList.SetStatus(guid, true);
+  }
+  for (const std::u16string& guid : notPublicDomain) {
+    m_sections.publicDomainList.SetStatus(guid, false);
+  }
+  ASSERT_TRUE(m_sections.publicDomainList.Save(PathOf("PDList.idx")));
+  const std::string expected = Wide(u"PDList 1.0") + Wide(u"PD") + U32(6) + Wide(u"{A}") + Wide(u"{B}") +
+                               Wide(u"{C}") + Wide(u"{D}") + Wide(u"{E}") + Wide(u"{F}") + Wide(u"NonPD") +
+                               U32(3) + Wide(u"{X}") + Wide(u"{Y}") + Wide(u"{Z}") + Wide(u"End");
+  const std::string bytes = ReadBytes(PathOf("PDList.idx"));
+  EXPECT_EQ(bytes, expected) << DifferenceOf(bytes, expected);
+  CPublicDomainList read;
+  read.Load(PathOf("PDList.idx"));
+  LONG flag = FALSE;
+  ASSERT_EQ(read.GetStatus(u"{C}", flag), S_OK);
+  EXPECT_EQ(flag, TRUE);
+  ASSERT_EQ(read.GetStatus(u"{Y}", flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+  EXPECT_EQ(read.GetStatus(u"{G}", flag), E_FAIL);
 }
 
 TEST_F(SectionTest, BookListOneLoadsWithEmptyTitlesAndSavesAsTwo) {
