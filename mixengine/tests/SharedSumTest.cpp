@@ -20,7 +20,7 @@ namespace {
 constexpr int kSumBlock = 256;
 constexpr int kSumBlocks = 3;
 
-struct BusSpec {
+struct BusSetup {
   DWORD fader;
   DWORD pan2;
   DWORD gainIndex;  ///< 101: unity, no scaling of the track buffer
@@ -47,12 +47,12 @@ std::vector<float> Input(int track, int blockIndex) {
 
 /// An engine with a linked master pair on outputs 0/1 and the given track buses.
 struct Mix {
-  Mix(const std::vector<BusSpec>& specs, Part part) : specs(specs) {
+  Mix(const std::vector<BusSetup>& setups, Part part) : setups(setups) {
     EXPECT_EQ(masterLeft->Link(masterRight.Get(), 0, 0, nullptr, nullptr), S_OK);
     EXPECT_EQ(masterLeft->SetFader(101, TRUE), S_OK);
     EXPECT_EQ(masterLeft->SetOutput(0, TRUE), S_OK);
     EXPECT_EQ(masterLeft->SetDirectOut(TRUE, TRUE), S_OK);
-    for (const BusSpec& s : specs) {
+    for (const BusSetup& s : setups) {
       auto bus = MakeBus(engine.Get(), 0);
       EXPECT_EQ(bus->SetFader(s.fader, FALSE), S_OK);
       EXPECT_EQ(bus->SetPan2(s.pan2), S_OK);
@@ -73,16 +73,16 @@ struct Mix {
   }
 
   /// Plays block `blockIndex`, each bus on a fresh copy of its track's input (buses that
-  /// share a track share one copy, and a lone bus gets the input its spec names); the two
+  /// share a track share one copy, and a lone bus gets the input its setup names); the two
   /// master outputs and the direct outputs.
   Buffers Play(int blockIndex) {
     std::vector<std::vector<float>> inputs;
-    for (const BusSpec& s : specs) {
+    for (const BusSetup& s : setups) {
       while (static_cast<int>(inputs.size()) <= s.track)
         inputs.push_back(Input(static_cast<int>(inputs.size()), blockIndex));
     }
     std::vector<float*> tracks;
-    for (const BusSpec& s : specs) tracks.push_back(inputs[static_cast<std::size_t>(s.track)].data());
+    for (const BusSetup& s : setups) tracks.push_back(inputs[static_cast<std::size_t>(s.track)].data());
     Buffers out(4, kSumBlock, 7.0f);
     Block block;
     block.SetTracks(tracks);
@@ -91,7 +91,7 @@ struct Mix {
     return out;
   }
 
-  std::vector<BusSpec> specs;
+  std::vector<BusSetup> setups;
   com::ComPtr<IMixEngine> engine = MakeEngine(44100, kSumBlock, 0, 4);
   com::ComPtr<IMixBus> masterLeft = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> masterRight = MakeBus(engine.Get(), 4);
@@ -100,27 +100,27 @@ struct Mix {
 
 struct SharedSumCase {
   std::string name;
-  std::vector<BusSpec> buses;
+  std::vector<BusSetup> buses;
 };
 
 class SharedSum : public testing::TestWithParam<SharedSumCase> {};
 
 TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
-  const std::vector<BusSpec>& specs = GetParam().buses;
-  Mix together(specs, Part::Everything);
+  const std::vector<BusSetup>& setups = GetParam().buses;
+  Mix together(setups, Part::Everything);
   // One engine per bus and part, each playing that bus alone on the same input.
   std::vector<Mix> routes;
   std::vector<Mix> auxes;
-  routes.reserve(specs.size());
-  auxes.reserve(specs.size());
-  for (const BusSpec& s : specs) {
-    routes.emplace_back(std::vector<BusSpec>{s}, Part::RouteOnly);
-    auxes.emplace_back(std::vector<BusSpec>{s}, Part::AuxOnly);
+  routes.reserve(setups.size());
+  auxes.reserve(setups.size());
+  for (const BusSetup& s : setups) {
+    routes.emplace_back(std::vector<BusSetup>{s}, Part::RouteOnly);
+    auxes.emplace_back(std::vector<BusSetup>{s}, Part::AuxOnly);
   }
   for (int blockIndex = 0; blockIndex < kSumBlocks; ++blockIndex) {
     std::vector<Buffers> routeShares;
     std::vector<Buffers> auxShares;
-    for (std::size_t b = 0; b < specs.size(); ++b) {
+    for (std::size_t b = 0; b < setups.size(); ++b) {
       routeShares.push_back(routes[b].Play(blockIndex));
       auxShares.push_back(auxes[b].Play(blockIndex));
     }
@@ -128,9 +128,9 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
     for (int side = 0; side < 2; ++side) {
       for (int i = 0; i < kSumBlock; ++i) {
         float sum = 0.0f;
-        for (std::size_t b = 0; b < specs.size(); ++b) {
+        for (std::size_t b = 0; b < setups.size(); ++b) {
           sum += routeShares[b].data[side][i];
-          if (specs[b].auxToMaster) sum += auxShares[b].data[side][i];
+          if (setups[b].auxToMaster) sum += auxShares[b].data[side][i];
         }
         ASSERT_EQ(mixed.data[side][i], sum)
             << "block " << blockIndex << " side " << side << " sample " << i;
