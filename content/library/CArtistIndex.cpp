@@ -5,8 +5,8 @@
 namespace library {
 
 namespace {
-constexpr std::u16string_view kBegin = u"AI 1.0 begin";
-constexpr std::u16string_view kEnd = u"AI 1.0 end";
+constexpr std::u16string_view kArtistIndexBegin = u"AI 1.0 begin";
+constexpr std::u16string_view kArtistIndexEnd = u"AI 1.0 end";
 constexpr std::u16string_view kSetsBegin = u"I2IS 1.0 begin";
 constexpr std::u16string_view kSetsEnd = u"I2IS 1.0 end";
 
@@ -90,8 +90,8 @@ void CArtistIndex::SerializeSets(CArchive& ar, IndexSets& sets) {
 
 void CArtistIndex::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    WriteString(ar, kBegin);
-  } else if (ReadString(ar) != kBegin) {
+    WriteString(ar, kArtistIndexBegin);
+  } else if (ReadString(ar) != kArtistIndexBegin) {
     return;
   }
   m_artists.Serialize(ar);
@@ -99,7 +99,7 @@ void CArtistIndex::Serialize(CArchive& ar) {
   SerializeSets(ar, m_artistsOfPackage);
   SerializeSets(ar, m_packagesOfArtist);
   if (ar.IsStoring()) {
-    WriteString(ar, kEnd);
+    WriteString(ar, kArtistIndexEnd);
   } else {
     ReadString(ar);
   }

@@ -7,7 +7,7 @@ namespace library {
 namespace {
 constexpr std::u16string_view kVersion1 = u"BookList 1.0";
 constexpr std::u16string_view kVersion2 = u"BookList 2.0";
-constexpr std::u16string_view kEnd = u"End";
+constexpr std::u16string_view kBookListEnd = u"End";
 } // namespace
 
 bool CBookList::Contains(const std::u16string& guid) const {
@@ -60,7 +60,7 @@ void CBookList::Serialize(CArchive& ar) {
       WriteString(ar, guid);
       WriteString(ar, title);
     }
-    WriteString(ar, kEnd);
+    WriteString(ar, kBookListEnd);
     return;
   }
   const std::u16string version = ReadString(ar);

@@ -2,6 +2,7 @@
 
 #include "content/library/KeywordIntersection.h"
 #include "content/library/LibraryText.h"
+#include "content/library/PackageUrl.h"
 #include "content/library/SearchMember.h"
 #include "content/library/SectionFile.h"
 #include "content/library/SummaryTitle.h"
@@ -12,8 +13,6 @@
 namespace library {
 
 namespace {
-
-constexpr std::u16string_view kPackageUrlPrefix = u"x-nerb://package.";
 
 /// The title a place of a search member gets from the package summary: the page part of the
 /// URL (after the first '/' behind the package prefix) names the page and, after '#', the

@@ -8,7 +8,7 @@ namespace library {
 
 namespace {
 
-std::u16string TextOf(bool url, std::int32_t number) {
+std::u16string SharedTableText(bool url, std::int32_t number) {
   std::u16string text;
   if (CUrlTitleIndex* table = SharedUrlTitleTable()) {
     url ? table->UrlAt(number, text) : table->TitleAt(number, text);
@@ -27,7 +27,7 @@ com::ComPtr<CKeywordObject> CKeywordObject::CreateWithText(std::u16string_view t
 com::ComPtr<CKeywordObject> CKeywordObject::CreateFromRecord(const CKeyword& record) {
   com::ComPtr<CKeywordObject> keyword = CreateWithText(record.Text());
   for (const auto& [url, title] : record.Associations()) {
-    keyword->m_keyword.AddPackage(TextOf(true, url), TextOf(false, title));
+    keyword->m_keyword.AddPackage(SharedTableText(true, url), SharedTableText(false, title));
   }
   return keyword;
 }
@@ -72,8 +72,8 @@ HRESULT CKeywordObject::GetNextAssoc(BSTR* url, BSTR* title) {
   }
   const std::pair<std::int32_t, std::int32_t> place = m_iteration[m_position++];
   return com::CallAtBorder([&] {
-    *url = ToBstr(TextOf(true, place.first));
-    *title = ToBstr(TextOf(false, place.second));
+    *url = ToBstr(SharedTableText(true, place.first));
+    *title = ToBstr(SharedTableText(false, place.second));
   });
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::u16string_view kVersion = u"PDList 1.0";
 constexpr std::u16string_view kPublicDomain = u"PD";
 constexpr std::u16string_view kNotPublicDomain = u"NonPD";
-constexpr std::u16string_view kEnd = u"End";
+constexpr std::u16string_view kPublicDomainListEnd = u"End";
 
 using GuidSet = std::unordered_set<std::u16string>;
 
@@ -72,7 +72,7 @@ void CPublicDomainList::Serialize(CArchive& ar) {
     WriteString(ar, kVersion);
     WriteSet(ar, kPublicDomain, m_publicDomain);
     WriteSet(ar, kNotPublicDomain, m_notPublicDomain);
-    WriteString(ar, kEnd);
+    WriteString(ar, kPublicDomainListEnd);
     return;
   }
   if (ReadString(ar) != kVersion) {

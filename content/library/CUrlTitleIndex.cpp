@@ -8,8 +8,8 @@ namespace library {
 
 namespace {
 std::atomic<CUrlTitleIndex*> g_sharedTable{nullptr};
-constexpr std::u16string_view kBegin = u"UATI 1.0 begin";
-constexpr std::u16string_view kEnd = u"UATI 1.0 end";
+constexpr std::u16string_view kUrlTitleIndexBegin = u"UATI 1.0 begin";
+constexpr std::u16string_view kUrlTitleIndexEnd = u"UATI 1.0 end";
 } // namespace
 
 void SetSharedUrlTitleTable(CUrlTitleIndex* table) { g_sharedTable.store(table); }
@@ -82,13 +82,13 @@ bool CUrlTitleIndex::IsChanged() const {
 
 void CUrlTitleIndex::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    WriteString(ar, kBegin);
+    WriteString(ar, kUrlTitleIndexBegin);
     m_urls.Serialize(ar);
     m_titles.Serialize(ar);
-    WriteString(ar, kEnd);
+    WriteString(ar, kUrlTitleIndexEnd);
     return;
   }
-  if (ReadString(ar) != kBegin) {
+  if (ReadString(ar) != kUrlTitleIndexBegin) {
     return;
   }
   m_urls.Serialize(ar);

@@ -9,6 +9,7 @@
 #include "content/library/LibraryText.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/PackageResultList.h"
+#include "content/library/PackageUrl.h"
 #include "content/library/StringList.h"
 #include "platform/com/Border.h"
 #include "platform/com/WideText.h"
@@ -16,8 +17,6 @@
 namespace library {
 
 namespace {
-
-constexpr std::u16string_view kPackageUrlPrefix = u"x-nerb://package.";
 
 /// Filter flag bits of the queries.
 constexpr LONG kIncludeUnpurchased = 1;

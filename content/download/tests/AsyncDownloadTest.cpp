@@ -11,6 +11,7 @@
 #include "content/download/HttpSession.h"
 #include "content/download/JobFolders.h"
 #include "content/download/tests/FakePackageStore.h"
+#include "content/download/tests/RecordingProgress.h"
 #include "content/download/tests/RecordingSink.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
@@ -50,23 +51,11 @@ using transfer::testing::WriteFile;
 
 const auto kAsync = NERB_DOWNLOAD_MODE_ASYNC;
 
-struct Report {
-  std::wstring description;
-  LONG percent, secondsLeft, done, total;
-};
-
 /// A progress sink that records its reports and also takes the service's notifications.
-class RecordingProgress : public com::ComObject<INerbDownloadProgress, IBackgroundCopyCallback> {
+class RecordingJobProgress : public testing::RecordingProgress<IBackgroundCopyCallback> {
  public:
-  HRESULT answer = S_OK;
-  std::vector<Report> reports;
   std::atomic<int> transferred{0};
 
-  HRESULT OnNotify(const wchar_t* description, LONG percent, LONG secondsLeft, LONG done,
-                   LONG total) override {
-    reports.push_back({description ? description : L"<null>", percent, secondsLeft, done, total});
-    return answer;
-  }
   HRESULT JobTransferred(IBackgroundCopyJob*) override {
     ++transferred;
     return S_OK;
@@ -183,7 +172,7 @@ TEST_F(AsyncDownloadTest, EveryKindIsFoundAgainTransferredAndHandedOn) {
   Serve("update_1", "update");
   Serve("xslt-6.5-0x0409-NULL", "<xsl/>");
   Serve("css-6.5-0x0409-NULL", "body{}");
-  auto notified = com::MakeObject<RecordingProgress>();
+  auto notified = com::MakeObject<RecordingJobProgress>();
   GUID config{}, purchased{}, pkg{}, pkg2{}, cml{}, list{}, update{}, sheets{};
   ASSERT_EQ(m_mgr->DownloadServerConfig(L"", kAsync, nullptr, &config), S_OK);
   ASSERT_EQ(m_mgr->DownloadPurchasedPkgList(kAsync, nullptr, &purchased), S_OK);
@@ -223,7 +212,7 @@ TEST_F(AsyncDownloadTest, EveryKindIsFoundAgainTransferredAndHandedOn) {
   }
   // The update's progress sink took the service's notification as well.
   EXPECT_TRUE(WaitUntil([&] { return notified->transferred > 0; }));
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<RecordingJobProgress>();
   ASSERT_EQ(m_mgr->ProcessCompletedAsyncJob(GUID_NULL, progress.Get()), S_OK);
 
   std::vector<std::string> calls = m_sink->calls;
@@ -241,7 +230,7 @@ TEST_F(AsyncDownloadTest, EveryKindIsFoundAgainTransferredAndHandedOn) {
   EXPECT_TRUE(TempFiles().empty());
   EXPECT_TRUE(Records().empty());
   std::vector<LONG> percents;
-  for (const Report& r : progress->reports) percents.push_back(r.percent);
+  for (const testing::ProgressReport& r : progress->reports) percents.push_back(r.percent);
   EXPECT_EQ(percents, (std::vector<LONG>{12, 25, 37, 50, 62, 75, 87, 100}));
   // Nothing is left to hand on.
   EXPECT_EQ(m_mgr->ProcessCompletedAsyncJob(GUID_NULL, nullptr), S_FALSE);
@@ -265,7 +254,7 @@ TEST_F(AsyncDownloadTest, ThreeJobsReportAThirdEachAndOnlyTransferredOnesAreHand
   EXPECT_EQ(m_mgr->ProcessCompletedAsyncJob(GUID{1, 2, 3, {}}, nullptr), E_INVALIDARG);
   EXPECT_TRUE(m_sink->calls.empty());
 
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<RecordingJobProgress>();
   ASSERT_EQ(m_mgr->ProcessCompletedAsyncJob(GUID_NULL, progress.Get()), S_OK);
   ASSERT_EQ(progress->reports.size(), 3u);
   const LONG expected[] = {33, 66, 100};
@@ -287,7 +276,7 @@ TEST_F(AsyncDownloadTest, SinkThatStopsTheHandingOnLeavesTheRestForLater) {
   ASSERT_EQ(m_mgr->DownloadPkg(L"B", L"f", kAsync, nullptr, &b), S_OK);
   ASSERT_TRUE(WaitTransferred(a));
   ASSERT_TRUE(WaitTransferred(b));
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<RecordingJobProgress>();
   progress->answer = S_FALSE;
   EXPECT_EQ(m_mgr->ProcessCompletedAsyncJob(GUID_NULL, progress.Get()), S_FALSE);
   EXPECT_EQ(m_sink->calls.size(), 1u);
@@ -348,7 +337,7 @@ TEST_F(AsyncDownloadTest, InitializeCancelsUnrecordedJobsAndDropsRecordsWithoutJ
 
 TEST_F(AsyncDownloadTest, ProgressAndASinkThatCancelsTheJob) {
   const GUID id = StuckPackage(L"Slow");
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<RecordingJobProgress>();
   EXPECT_EQ(m_mgr->NotifyAsyncJobProgress(GUID_NULL, progress.Get()), E_INVALIDARG);
   EXPECT_EQ(m_mgr->NotifyAsyncJobProgress(id, nullptr), E_POINTER);
   EXPECT_EQ(m_mgr->NotifyAsyncJobProgress(GUID{4, 5, 6, {}}, progress.Get()), E_INVALIDARG);

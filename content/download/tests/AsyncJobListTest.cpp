@@ -1,19 +1,20 @@
 // The job list file: loading and repairing, records of every kind, finds and removals.
 
 #include "content/download/CAsyncJobList.h"
-#include "content/download/DownloadError.h"
+#include "content/download/tests/DownloadErrorCode.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <sstream>
 
 namespace download {
 namespace {
+
+using testing::CodeOf;
 
 const GUID kA = com::GuidLiteral("{11111111-2222-3333-4444-555555555555}");
 const GUID kB = com::GuidLiteral("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
@@ -34,15 +35,6 @@ std::string Read(const std::string& path) {
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-HRESULT CodeOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const DownloadError& error) {
-    return error.Code();
-  }
-  return S_OK;
-}
 
 class JobListTest : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // The door to the transfer service: own jobs by name, states, progress, creation failures.
 
 #include "content/download/CBitsJobManager.h"
-#include "content/download/DownloadError.h"
+#include "content/download/tests/DownloadErrorCode.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/transfer/CopyJob.h"
@@ -10,19 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 namespace download {
 namespace {
 
-HRESULT CodeOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const DownloadError& error) {
-    return error.Code();
-  }
-  return S_OK;
-}
+using testing::CodeOf;
 
 class BitsJobManagerTest : public ::testing::Test {
  protected:

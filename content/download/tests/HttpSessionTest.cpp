@@ -2,8 +2,9 @@
 // sends, bodies into files and memory, the answers that fail, the progress sink's stop and the
 // HEAD pass of a run with several targets.
 
-#include "content/download/DownloadError.h"
 #include "content/download/HttpSession.h"
+#include "content/download/tests/DownloadErrorCode.h"
+#include "content/download/tests/RecordingProgress.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/tests/TestHome.h"
@@ -23,34 +24,10 @@
 namespace download {
 namespace {
 
+using testing::CodeOf;
 using transfer::testing::HttpTestServer;
 using transfer::testing::PatternBytes;
 using transfer::testing::WriteFile;
-
-struct Report {
-  std::wstring description;
-  LONG percent, secondsLeft, done, total;
-};
-
-class RecordingProgress : public com::ComObject<INerbDownloadProgress> {
- public:
-  HRESULT answer = S_OK;
-  std::vector<Report> reports;
-  HRESULT OnNotify(const wchar_t* description, LONG percent, LONG secondsLeft, LONG done,
-                   LONG total) override {
-    reports.push_back({description ? description : L"<null>", percent, secondsLeft, done, total});
-    return answer;
-  }
-};
-
-template <class F>
-HRESULT CodeOf(F&& action) {
-  try {
-    return action();
-  } catch (const DownloadError& error) {
-    return error.Code();
-  }
-}
 
 class HttpSessionTest : public ::testing::Test {
  protected:
@@ -184,7 +161,7 @@ TEST_F(HttpSessionTest, FailedAnswersLeaveNoFile) {
 }
 
 TEST_F(HttpSessionTest, NotModifiedHandsNothingOn) {
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<testing::RecordingProgress<>>();
   CFileTarget target;
   target.SetUrl(m_server->Url("status/304/x"));
   CHttpSession session;
@@ -197,7 +174,7 @@ TEST_F(HttpSessionTest, NotModifiedHandsNothingOn) {
 }
 
 TEST_F(HttpSessionTest, SinkStopsTheRunAfterTheFirstPiece) {
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<testing::RecordingProgress<>>();
   progress->answer = S_FALSE;
   CMemoryTarget target;
   target.SetUrl(m_server->Url("big.bin"));
@@ -213,7 +190,7 @@ TEST_F(HttpSessionTest, SinkStopsTheRunAfterTheFirstPiece) {
 }
 
 TEST_F(HttpSessionTest, SeveralTargetsWithASinkRunAHeadPassFirst) {
-  auto progress = com::MakeObject<RecordingProgress>();
+  auto progress = com::MakeObject<testing::RecordingProgress<>>();
   CFileTarget first;
   CFileTarget second;
   first.SetUrl(m_server->Url("big.bin"));
@@ -247,7 +224,7 @@ TEST_F(HttpSessionTest, HeadPassStatuses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto progress = com::MakeObject<RecordingProgress>();
+    auto progress = com::MakeObject<testing::RecordingProgress<>>();
     CFileTarget first;
     CFileTarget second;
     first.SetUrl(m_server->Url("small.txt"));

@@ -2,8 +2,8 @@
 // for unset values, percent-encoding of values only, and the failures of each value kind.
 
 #include "content/download/CServerUrl.h"
-#include "content/download/DownloadError.h"
 #include "content/download/UrlEncoding.h"
+#include "content/download/tests/DownloadErrorCode.h"
 #include "content/download/tests/FakePackageStore.h"
 #include "content/download/tests/StubDownloadData.h"
 #include "content/store/IPackageStore.h"
@@ -22,20 +22,11 @@
 namespace download {
 namespace {
 
+using testing::CodeOf;
 using testing::FakePackageStore;
 using testing::g_customer;
 using testing::g_guidCalls;
 using testing::g_installation;
-
-template <class F>
-HRESULT CodeOf(F&& action) {
-  try {
-    action();
-  } catch (const DownloadError& error) {
-    return error.Code();
-  }
-  return S_OK;
-}
 
 /// A data sink that answers GetServerURL with the test's template (null: no string).
 class TemplateSink : public download::testing::StubDownloadData {

@@ -19,7 +19,7 @@ struct SaxState {
   bool failed = false;
 };
 
-std::u16string TextOf(const xmlChar* begin, const xmlChar* end) {
+std::u16string Utf16Between(const xmlChar* begin, const xmlChar* end) {
   return Utf16(std::string_view(reinterpret_cast<const char*>(begin),
                                 static_cast<std::size_t>(end - begin)));
 }
@@ -33,9 +33,9 @@ void OnStartElement(void* context, const xmlChar* localName, const xmlChar*, con
       // Five pointers per attribute: local name, prefix, URI, value start, value end.
       const xmlChar** attribute = attributes + 5 * i;
       const xmlChar* name = attribute[0];
-      pairs.emplace_back(TextOf(name, name + xmlStrlen(name)), TextOf(attribute[3], attribute[4]));
+      pairs.emplace_back(Utf16Between(name, name + xmlStrlen(name)), Utf16Between(attribute[3], attribute[4]));
     }
-    const std::u16string name = TextOf(localName, localName + xmlStrlen(localName));
+    const std::u16string name = Utf16Between(localName, localName + xmlStrlen(localName));
     state.list.StartElement(name, pairs);
   } catch (const std::exception&) {
     state.failed = true;

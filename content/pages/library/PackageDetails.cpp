@@ -21,7 +21,6 @@ namespace {
 
 using navigation::OwnedBstr;
 
-constexpr char kNotAvailable[] = "N/A";
 constexpr char kDefaultThumbnail[] = "x-nerblib://navigator/defaultPackageThumb.png";
 
 std::string ServerUrl(ICrateshelfAccess& library, const std::string& code) {

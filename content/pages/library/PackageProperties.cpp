@@ -5,12 +5,6 @@
 
 namespace pages {
 
-namespace {
-
-constexpr char kNotAvailable[] = "N/A";
-
-} // namespace
-
 std::string VariantToDisplayText(const VARIANT& value, const std::string& separator, const std::string& missing) {
   if (value.vt == VT_EMPTY) return missing;
   if ((value.vt & VT_ARRAY) == 0) return {};

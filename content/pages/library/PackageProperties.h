@@ -9,6 +9,9 @@
 
 namespace pages {
 
+/// The text that a property shows when it is missing or cannot be read.
+inline constexpr char kNotAvailable[] = "N/A";
+
 /// The text a string getter gives (`read` fills a BSTR*); empty when it fails.
 template <typename Read>
 std::string ReadPackageText(Read read) {

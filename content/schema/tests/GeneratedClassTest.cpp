@@ -15,7 +15,7 @@ namespace {
 using testing::InNerb;
 using testing::Parse;
 
-std::string Failure(const std::function<void()>& call) {
+std::string CallFailure(const std::function<void()>& call) {
   try {
     call();
   } catch (const CNodeException& error) {
@@ -48,10 +48,10 @@ TEST(GeneratedClasses, ReadingChecksTheStoredTextAgainstTheValueType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Failure(c.read), c.message);
+    EXPECT_EQ(CallFailure(c.read), c.message);
   }
   auto image = testing::RootAs<CImageType>(doc);
-  EXPECT_EQ(Failure([&] { image.GetFileName(); }), "Index out of range");
+  EXPECT_EQ(CallFailure([&] { image.GetFileName(); }), "Index out of range");
 }
 
 TEST(GeneratedClasses, RemovalsKeepTheOtherChildrenInOrder) {
@@ -63,10 +63,10 @@ TEST(GeneratedClasses, RemovalsKeepTheOtherChildrenInOrder) {
   ASSERT_EQ(notice.GetCopyrightClauseCount(), 2);
   EXPECT_EQ(notice.GetCopyrightClauseAt(0).ToString(), "a");
   EXPECT_EQ(notice.GetCopyrightClauseAt(1).ToString(), "c");
-  EXPECT_EQ(Failure([&] { notice.GetCopyrightClauseAt(2); }), "Index out of range");
+  EXPECT_EQ(CallFailure([&] { notice.GetCopyrightClauseAt(2); }), "Index out of range");
   notice.RemoveCopyrightClause();
   EXPECT_FALSE(notice.HasCopyrightClause());
-  EXPECT_EQ(Failure([&] { notice.GetCopyrightClause(); }), "Not found");
+  EXPECT_EQ(CallFailure([&] { notice.GetCopyrightClause(); }), "Not found");
 }
 
 TEST(GeneratedClasses, KindsThatRepeatInAnyOrderAreIndexedEachByItsOwnName) {
@@ -81,7 +81,7 @@ TEST(GeneratedClasses, KindsThatRepeatInAnyOrderAreIndexedEachByItsOwnName) {
   EXPECT_EQ(tree.GetPageNodeCount(), 1) << "only direct children count";
   EXPECT_EQ(tree.GetPageGroupNodeAt(1).GetTitle().ToString(), "g2");
   EXPECT_EQ(tree.GetPageGroupNodeAt(1).GetPageNode().GetFileName().ToString(), "deep.xml");
-  EXPECT_EQ(Failure([&] { tree.GetPageNodeAt(1); }), "Index out of range");
+  EXPECT_EQ(CallFailure([&] { tree.GetPageNodeAt(1); }), "Index out of range");
 
   auto paragraph = Parse(InNerb("Paragraph",
                                 "<Text ElementCode='t'>one</Text><Space/><Text ElementCode='t'/>"
@@ -93,7 +93,7 @@ TEST(GeneratedClasses, KindsThatRepeatInAnyOrderAreIndexedEachByItsOwnName) {
   EXPECT_EQ(runs.GetHyperlinkCount(), 0);
   EXPECT_EQ(runs.GetTextAt(2).GetTextContent(), "three");
   EXPECT_EQ(runs.GetTextAt(1).GetTextContent(), "");
-  EXPECT_EQ(Failure([&] { runs.GetHyperlink(); }), "Not found");
+  EXPECT_EQ(CallFailure([&] { runs.GetHyperlink(); }), "Not found");
 }
 
 TEST(GeneratedClasses, AddingThroughAFetchedChildChangesTheLoadedDocument) {
@@ -130,7 +130,7 @@ TEST(GeneratedClasses, AttributesAreReplacedAndNumbersKeepTheirWidth) {
   CTopicType topic;
   topic.AddHeadingLevel(CHeadingLevelValue(5));
   EXPECT_EQ(topic.GetHeadingLevel().GetValue(), 5);
-  EXPECT_EQ(Failure([] { CKeywordType().AddPriority(CPriorityValue(101)); }), "Validation error");
+  EXPECT_EQ(CallFailure([] { CKeywordType().AddPriority(CPriorityValue(101)); }), "Validation error");
 }
 
 TEST(GeneratedClasses, TextAccessorsReturnTheElementsOwnText) {
@@ -141,7 +141,7 @@ TEST(GeneratedClasses, TextAccessorsReturnTheElementsOwnText) {
   for (const char* level : {"6", "18446744073709551619"}) {
     SCOPED_TRACE(level);
     auto bad = Parse(InNerb("Topic", "", std::string(" ElementCode='t' HeadingLevel='") + level + "'"));
-    EXPECT_EQ(Failure([&] { testing::RootAs<CTopicType>(bad).GetHeadingLevel(); }), "Validation error");
+    EXPECT_EQ(CallFailure([&] { testing::RootAs<CTopicType>(bad).GetHeadingLevel(); }), "Validation error");
   }
 }
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace schema {
 namespace {
 
+using testing::ReadFile;
 using testing::ScratchFolder;
 
 const CTimestampValue kTime("2003-01-24T10:21:35.000");
@@ -199,13 +199,6 @@ const Built kDocuments[] = {
     {"CPackageConfigurationType", "PackageConfiguration",
      [] { return CSchemaNode(BuildConfiguration()); }},
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Walk(const char* className, const XmlDocumentPtr& document) {
   std::string out;

@@ -9,22 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace schema {
 namespace {
 
+using testing::kNs;
+using testing::ReadFile;
 using testing::ScratchFolder;
-
-constexpr const char* kNs = kNerbNamespace;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 CPackageConfigurationType SmallConfiguration() {
   CPackageConfigurationType root;

@@ -17,9 +17,8 @@ namespace schema {
 namespace {
 
 using testing::InNerb;
+using testing::kNs;
 using testing::Parse;
-
-constexpr const char* kNs = kNerbNamespace;
 
 std::string NameOf(const CSchemaNode& node) {
   return reinterpret_cast<const char*>(node.GetNode()->name);

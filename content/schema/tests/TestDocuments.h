@@ -1,14 +1,19 @@
 #pragma once
-// Helpers shared by the schema tests: documents from text and a scratch folder.
+// Helpers shared by the schema tests: documents from text, a scratch folder and its files.
 
 #include "content/schema/CContentSchemaDocument.h"
 #include "content/schema/XmlDocument.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace schema::testing {
+
+/// The content namespace, short for the many lookups of the tests.
+inline constexpr const char* kNs = kNerbNamespace;
 
 /// Parses `text` as a content document (throws CNodeException when it is not well-formed).
 inline XmlDocumentPtr Parse(const std::string& text) {
@@ -41,5 +46,13 @@ public:
 private:
   sys::test::TestFolder m_folder;
 };
+
+/// The bytes of the file at `path` ("" when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 } // namespace schema::testing

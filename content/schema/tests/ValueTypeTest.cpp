@@ -15,7 +15,7 @@ namespace schema {
 namespace {
 
 // The message of the exception that `build` throws, or "" when it builds the value.
-std::string Failure(const std::function<void()>& build) {
+std::string BuildFailure(const std::function<void()>& build) {
   try {
     build();
   } catch (const CNodeException& error) {
@@ -60,14 +60,14 @@ TEST(ValueTypes, FacetsRefuseValuesWithTheValidationError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Failure(c.build), c.refused ? "Validation error" : "");
+    EXPECT_EQ(BuildFailure(c.build), c.refused ? "Validation error" : "");
   }
 }
 
 TEST(ValueTypes, LengthsCountCharactersNotBytes) {
   // 36 characters, one of them two bytes long in UTF-8.
   const std::string text = "\xC3\xA9" + std::string(35, 'a');
-  EXPECT_EQ(Failure([&] { CGuidValue v(text); }), "");
+  EXPECT_EQ(BuildFailure([&] { CGuidValue v(text); }), "");
 }
 
 TEST(ValueTypes, IntegersReadTheLeadingDecimalNumber) {

@@ -14,7 +14,7 @@ namespace store {
 
 namespace {
 
-constexpr long kPcmPiece = 2304;  // bytes of PCM handed to the encoder at a time
+constexpr long kEncoderPcmPiece = 2304;  // bytes of PCM handed to the encoder at a time
 
 int ParseFormatNumber(const std::string& text) {
   return static_cast<int>(std::clamp<std::int64_t>(schema::CSchemaInteger(text).GetValue(), -1000, 1000));
@@ -147,11 +147,11 @@ std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
     return kMp3EncodeFailed;
   }
   const int channels = m_source.Channels();
-  std::vector<short> pcm(kPcmPiece / 2);
-  std::vector<unsigned char> mp3(kPcmPiece * 5 / 4 + 7200);
+  std::vector<short> pcm(kEncoderPcmPiece / 2);
+  std::vector<unsigned char> mp3(kEncoderPcmPiece * 5 / 4 + 7200);
   bool ok = true;
   for (;;) {
-    const long got = m_source.Read(pcm.data(), kPcmPiece);
+    const long got = m_source.Read(pcm.data(), kEncoderPcmPiece);
     if (got < 0) {
       ok = false;
       break;

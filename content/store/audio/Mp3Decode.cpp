@@ -11,7 +11,7 @@ namespace store {
 namespace {
 
 constexpr std::size_t kInputPiece = 8192;
-constexpr std::size_t kPcmPiece = 4608;
+constexpr std::size_t kDecodedPcmPiece = 4608;
 
 /// Decodes the MP3 stream of `source` with the audio files library's MP3 reader, which presents
 /// it as 16-bit PCM of the stream's own rate and channels, into a new WAVE file that replaces
@@ -23,7 +23,7 @@ std::uint32_t Decode(std::unique_ptr<audiofiles::AudioFile> source, const std::s
   }
   CRiffWaveFile wave;
   if (wave.CreatePcm(wavePath, 44100, 2, 16) != 0) return kWaveCreateFailed;
-  std::vector<unsigned char> pcm(kPcmPiece);
+  std::vector<unsigned char> pcm(kDecodedPcmPiece);
   for (std::size_t got; (got = mp3->Read(pcm.data(), pcm.size())) > 0;) {
     if (wave.Write(pcm.data(), static_cast<long>(got)) != static_cast<long>(got)) {
       wave.Abandon();
