@@ -18,7 +18,7 @@ option(ZOLM_UNITY "Compile the C++ files of each target in batches" ON)
 set(ZOLM_UNITY_BATCH_SIZE 8 CACHE STRING "How many C++ files one unity batch includes")
 # Targets whose files define the same file-local names; each joins the batches once they differ.
 set(ZOLM_UNITY_KEPT_APART
-  zolm_download_tests zolm_library zolm_pages_e2e_tests zolm_pages_library zolm_paneward zolm_schema
+  zolm_download_tests zolm_library zolm_pages_e2e_tests zolm_pages_library zolm_schema
   zolm_schema_tests zolm_store)
 
 # zolm_unity_batches(target): compiles `target` in batches once its folder has been read, so that
