@@ -18,9 +18,7 @@ option(ZOLM_UNITY "Compile the C++ files of each target in batches" ON)
 set(ZOLM_UNITY_BATCH_SIZE 8 CACHE STRING "How many C++ files one unity batch includes")
 # Targets whose files define the same file-local names; each joins the batches once they differ.
 set(ZOLM_UNITY_KEPT_APART
-  zolm_navcontrol zolm_navcontrol_tests zolm_navigation
-  zolm_navigation_tests zolm_pages_e2e_tests zolm_paneward zolm_pathwarden
-  zolm_pathwarden_tests zolm_pathwarden_view_tests)
+  zolm_pages_e2e_tests)
 
 # zolm_unity_batches(target): compiles `target` in batches once its folder has been read, so that
 # files added later with target_sources join them.

@@ -67,7 +67,7 @@ void SortChildren(QTreeWidgetItem* parent, Before before) {
   parent->addChildren(children);
 }
 
-bool TextBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+bool ItemTextBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
   return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
 }
 
@@ -451,12 +451,12 @@ void CPathpaneNavigator::BuildGroupedTree() {
         return a->data(0, kSortRole).toInt() < b->data(0, kSortRole).toInt();
       });
     } else {
-      SortChildren(item, TextBefore);
+      SortChildren(item, ItemTextBefore);
     }
     TickProgress();
   }
   if (!isKey()) {
-    SortChildren(heading, TextBefore);
+    SortChildren(heading, ItemTextBefore);
   } else {
     for (int i = 0; i < heading->childCount(); ++i) heading->child(i)->setData(0, kSortRole, QVariant());
   }

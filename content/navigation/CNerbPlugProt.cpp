@@ -1,6 +1,7 @@
 #include "content/navigation/CNerbPlugProt.h"
 
 #include "content/library/ICrateshelfAccess.h"
+#include "content/navigation/AsciiCase.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/EventLogReport.h"
 #include "content/navigation/NavigatorQuery.h"
@@ -13,7 +14,6 @@
 #include "platform/sys/EventLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,12 +23,6 @@
 
 namespace navigation {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 /// The content types of the endings the content side serves, for a settings store that
 /// registers none.

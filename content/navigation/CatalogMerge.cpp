@@ -37,12 +37,6 @@ std::string SortKeyOf(xmlNodePtr node) {
   return key.empty() ? ChildText(node, kTitle) : key;
 }
 
-std::string Text(xmlChar* owned) {
-  std::string text = owned ? reinterpret_cast<const char*>(owned) : "";
-  xmlFree(owned);
-  return text;
-}
-
 /// Whether `node` is the element `localName` of the namespace `namespaceUri`.
 bool HasName(const xmlNode* node, const xmlChar* namespaceUri, const char* localName) {
   return node->type == XML_ELEMENT_NODE && node->ns != nullptr && xmlStrEqual(node->name, BAD_CAST localName) &&
@@ -109,7 +103,7 @@ class ChildIndex {
 KeysOf AttributeKey(const std::string& name) {
   return [name](const xmlNode* child) {
     std::vector<std::string> keys;
-    if (xmlChar* value = xmlGetNoNsProp(child, BAD_CAST name.c_str())) keys.push_back(Text(value));
+    if (xmlChar* value = xmlGetNoNsProp(child, BAD_CAST name.c_str())) keys.push_back(TakeXmlString(value));
     return keys;
   };
 }
@@ -120,7 +114,7 @@ std::vector<std::string> GroupTitles(const xmlNode* child) {
   if (!HasName(child, BAD_CAST kNerbNamespace, "PackageGroupNode")) return keys;
   for (const xmlNode* title = child->children; title; title = title->next) {
     if (!HasName(title, BAD_CAST kNerbNamespace, "Title")) continue;
-    std::string text = Text(xmlNodeGetContent(title));
+    std::string text = TakeXmlString(xmlNodeGetContent(title));
     if (std::find(keys.begin(), keys.end(), text) == keys.end()) keys.push_back(std::move(text));
   }
   return keys;
@@ -134,7 +128,7 @@ std::optional<std::string> TitleValueOf(xmlNodePtr entry) {
   if (child == nullptr || child->children == nullptr) return std::nullopt;
   xmlChar* value = xmlNodeGetContent(child->children);
   if (value == nullptr) return std::nullopt;
-  return Text(value);
+  return TakeXmlString(value);
 }
 
 /// Folds `nodes[1..]` into `nodes[0]` and removes them.

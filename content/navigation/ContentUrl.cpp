@@ -1,10 +1,10 @@
 #include "content/navigation/ContentUrl.h"
 
-#include "content/resources/IAssetshelf.h"
+#include "content/navigation/AsciiCase.h"
 #include "content/navigation/BstrText.h"
+#include "content/resources/IAssetshelf.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace navigation {
@@ -25,13 +25,6 @@ int HexValue(char c) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
 }
 
 /// The member path as the sources take it: '\' between folders, no leading '\', no fragment.

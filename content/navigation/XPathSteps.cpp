@@ -4,16 +4,6 @@
 
 namespace navigation {
 
-namespace {
-
-std::string Text(xmlChar* owned) {
-  std::string text = owned ? reinterpret_cast<const char*>(owned) : "";
-  xmlFree(owned);
-  return text;
-}
-
-} // namespace
-
 std::string QuoteXPathLiteral(const std::string& text) {
   std::string quoted = "concat(\"";
   for (char c : text) {
@@ -28,7 +18,7 @@ std::string MakeAttributeStep(const xmlNode* entry, const std::string& name) {
   if (entry == nullptr || entry->type != XML_ELEMENT_NODE) return {};
   xmlChar* value = xmlGetNoNsProp(entry, BAD_CAST name.c_str());
   if (value == nullptr) return {};
-  return "*[@" + name + "=" + QuoteXPathLiteral(Text(value)) + "]";
+  return "*[@" + name + "=" + QuoteXPathLiteral(TakeXmlString(value)) + "]";
 }
 
 std::string QualifiedName(const xmlNode* element) {
@@ -42,7 +32,7 @@ std::string QualifiedName(const xmlNode* element) {
 std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName) {
   for (xmlNodePtr child = parent ? parent->children : nullptr; child; child = child->next) {
     if (child->type == XML_ELEMENT_NODE && QualifiedName(child) == qualifiedName) {
-      return Text(xmlNodeGetContent(child));
+      return TakeXmlString(xmlNodeGetContent(child));
     }
   }
   return {};
@@ -51,11 +41,17 @@ std::string ChildText(xmlNodePtr parent, const std::string& qualifiedName) {
 std::optional<std::string> AttributeOf(const xmlNode* element, const char* name) {
   xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
   if (value == nullptr) return std::nullopt;
-  return Text(value);
+  return TakeXmlString(value);
+}
+
+std::string TakeXmlString(xmlChar* owned) {
+  std::string text = owned ? reinterpret_cast<const char*>(owned) : "";
+  xmlFree(owned);
+  return text;
 }
 
 std::string NodeText(const xmlNode* node) {
-  return node ? Text(xmlNodeGetContent(node)) : std::string();
+  return node ? TakeXmlString(xmlNodeGetContent(node)) : std::string();
 }
 
 

@@ -29,4 +29,7 @@ std::optional<std::string> AttributeOf(const xmlNode* element, const char* name)
 /// The text of a selected node (an attribute's value, an element's text content).
 std::string NodeText(const xmlNode* node);
 
+/// A copy of a string that libxml allocated, which it frees; empty for null.
+std::string TakeXmlString(xmlChar* owned);
+
 } // namespace navigation

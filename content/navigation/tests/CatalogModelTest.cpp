@@ -14,8 +14,8 @@ namespace {
 
 using catalog::testing::Bstr;
 
-constexpr char kGuid1[] = "{11111111-1111-1111-1111-111111111111}";
-constexpr char kGuid2[] = "{22222222-2222-2222-2222-222222222222}";
+constexpr char kModelGuid1[] = "{11111111-1111-1111-1111-111111111111}";
+constexpr char kModelGuid2[] = "{22222222-2222-2222-2222-222222222222}";
 
 com::ComPtr<IStream> StreamOf(const std::string& text) {
   com::ComPtr<IStream> stream;
@@ -72,23 +72,25 @@ class CatalogModelTest : public catalog::testing::CatalogFixture {
 };
 
 TEST_F(CatalogModelTest, NewPackagesAreWrittenAndReportedToTheLibrary) {
-  const std::string update = Update("<Nerb:PackageList>" + Package(kGuid1, "P1", "2005-01-01T00:00:00.000", "a") +
-                                    Package(kGuid2, "P2", "", "b") + "</Nerb:PackageList>",
+  const std::string update = Update("<Nerb:PackageList>" + Package(kModelGuid1, "P1", "2005-01-01T00:00:00.000", "a") +
+                                    Package(kModelGuid2, "P2", "", "b") + "</Nerb:PackageList>",
                                     "2005-06-01T00:00:00.000");
   m_model.ClearStale();
   std::string guid, code;
   ASSERT_EQ(Merge(update, true, &guid, &code), S_OK);
-  EXPECT_EQ(guid, kGuid1);
+  EXPECT_EQ(guid, kModelGuid1);
   EXPECT_EQ(code, "P1");
-  EXPECT_EQ(MarkOf(kGuid1), "a");
-  EXPECT_EQ(MarkOf(kGuid2), "b");
+  EXPECT_EQ(MarkOf(kModelGuid1), "a");
+  EXPECT_EQ(MarkOf(kModelGuid2), "b");
   EXPECT_TRUE(m_model.IsStale());
-  EXPECT_EQ(testing::AddedToCatalog(), (std::vector<std::string>{kGuid1, kGuid2}));
+  EXPECT_EQ(testing::AddedToCatalog(), (std::vector<std::string>{kModelGuid1, kModelGuid2}));
 }
 
 TEST_F(CatalogModelTest, PackageEntryTimeCases) {
   const char* base = "2005-01-01T00:00:00.000";
-  ASSERT_EQ(Merge(Update("<Nerb:PackageList>" + Package(kGuid1, "P1", base, "old") + "</Nerb:PackageList>"), false), S_OK);
+  ASSERT_EQ(
+      Merge(Update("<Nerb:PackageList>" + Package(kModelGuid1, "P1", base, "old") + "</Nerb:PackageList>"), false),
+      S_OK);
   testing::AddedToCatalog().clear();
   const struct {
     const char* name;
@@ -103,11 +105,11 @@ TEST_F(CatalogModelTest, PackageEntryTimeCases) {
   };
   for (const auto& c : cases) {
     const char* mark = c.mark;
-    ASSERT_EQ(Merge(Update("<Nerb:PackageList>" + Package(kGuid1, "P1", c.time, mark) + "</Nerb:PackageList>"),
+    ASSERT_EQ(Merge(Update("<Nerb:PackageList>" + Package(kModelGuid1, "P1", c.time, mark) + "</Nerb:PackageList>"),
                     c.identity),
               S_OK)
         << c.name;
-    EXPECT_EQ(MarkOf(kGuid1), c.mark) << c.name;
+    EXPECT_EQ(MarkOf(kModelGuid1), c.mark) << c.name;
   }
   EXPECT_TRUE(testing::AddedToCatalog().empty());
 }
@@ -144,7 +146,7 @@ TEST_F(CatalogModelTest, BrokenUpdatesFailAndChangeNothing) {
   EXPECT_EQ(m_model.MergeCatalogUpdate(nullptr, nullptr, nullptr, kZeroDate, false), E_FAIL);
   CPackageCatalogModel withoutStore{nullptr};
   EXPECT_EQ(withoutStore.MergeCatalogUpdate(StreamOf(Update("")).Get(), nullptr, nullptr, kZeroDate, false), E_FAIL);
-  EXPECT_EQ(MarkOf(kGuid1), "<none>");
+  EXPECT_EQ(MarkOf(kModelGuid1), "<none>");
 }
 
 } // namespace

@@ -14,13 +14,13 @@ namespace {
 using testing::FakeAssetshelf;
 using testing::FakePackageAccess;
 
-constexpr char kGuid[] = "{8E1A42B0-7C5D-4F11-9A3E-2B6D90C1F4A7}";
+constexpr char kAlphaGuid[] = "{8E1A42B0-7C5D-4F11-9A3E-2B6D90C1F4A7}";
 constexpr char kDefault[] = "{00000000-1111-2222-3333-444444444444}";
 
 class ContentUrlTest : public ::testing::Test {
  protected:
   ContentUrlTest() {
-    m_access.List(kGuid, "/data/packages/Alpha", "Alpha.xml");
+    m_access.List(kAlphaGuid, "/data/packages/Alpha", "Alpha.xml");
     m_access.List(kDefault, "/data/packages/Default");
     m_access.SetDefaultGuid(kDefault);
   }
@@ -45,7 +45,7 @@ TEST_F(ContentUrlTest, SplitsNerbUrls) {
     HRESULT result;
     std::string kind, guid, path, folder;
   };
-  const std::string guid = kGuid;
+  const std::string guid = kAlphaGuid;
   const Case cases[] = {
       {"x-nerb://package." + guid + "/pages/p1.xml#top", S_OK, "package", guid, "pages\\p1.xml", "/data/packages/Alpha"},
       {"x-nerb://stylesheets/Stylesheet.xsl", S_OK, "stylesheets", kDefault, "Stylesheet.xsl", "/data/packages/Default"},
@@ -66,12 +66,12 @@ TEST_F(ContentUrlTest, SplitsNerbUrls) {
 
 TEST_F(ContentUrlTest, GivesTheConfigurationFileOfTheListedPackage) {
   ContentUrlParts parts;
-  ASSERT_EQ(ParseContentURL(std::string("x-nerb://package.") + kGuid + "/p.xml", parts, &m_access, nullptr), S_OK);
+  ASSERT_EQ(ParseContentURL(std::string("x-nerb://package.") + kAlphaGuid + "/p.xml", parts, &m_access, nullptr), S_OK);
   EXPECT_EQ(parts.contentFile, "Alpha.xml");
 }
 
 TEST_F(ContentUrlTest, AUrlThatDoesNotSplitKeepsTheCallersParts) {
-  for (const std::string& url : {std::string("x-nerb://package.") + kGuid, std::string("no scheme at all")}) {
+  for (const std::string& url : {std::string("x-nerb://package.") + kAlphaGuid, std::string("no scheme at all")}) {
     ContentUrlParts parts{"/keep/path", "/keep/folder", "keep-guid", "keep.xml", "keep"};
     EXPECT_EQ(ParseNerbURL(url, parts, &m_access), 1) << url;
     EXPECT_EQ(parts.kind, "keep");
@@ -130,7 +130,7 @@ TEST(ContentUrl, UnescapesOnlyCompleteEscapes) {
 }
 
 TEST_F(ContentUrlTest, CombinesGuidlessUrlsWithThePagesGuid) {
-  const std::string page = std::string("x-nerb://package.") + kGuid + "/pages/p1.xml";
+  const std::string page = std::string("x-nerb://package.") + kAlphaGuid + "/pages/p1.xml";
   struct Case {
     std::string base, relative;
     HRESULT result;
@@ -138,8 +138,9 @@ TEST_F(ContentUrlTest, CombinesGuidlessUrlsWithThePagesGuid) {
   };
   const Case cases[] = {
       {page, "x-nerb://pagelayouts/x.xml?PageFileName=p1.xml", S_OK,
-       std::string("x-nerb://pagelayouts.") + kGuid + "/x.xml?PageFileName=p1.xml"},
-      {page, "x-nerb://stylesheets/Stylesheet.xsl", S_OK, std::string("x-nerb://stylesheets.") + kGuid + "/Stylesheet.xsl"},
+       std::string("x-nerb://pagelayouts.") + kAlphaGuid + "/x.xml?PageFileName=p1.xml"},
+      {page, "x-nerb://stylesheets/Stylesheet.xsl", S_OK,
+       std::string("x-nerb://stylesheets.") + kAlphaGuid + "/Stylesheet.xsl"},
       {page, "file:///x-nerb://stockimage/a.png", S_OK, "x-nerb://stockimage/a.png"},
       {page, "file://x-nerb|//stockimage/a.png", S_OK, "x-nerb://stockimage/a.png"},
       {page, "x-nerb://stylesheets.{OTHER}/Stylesheet.xsl", INET_E_DEFAULT_ACTION, ""},
@@ -156,7 +157,7 @@ TEST_F(ContentUrlTest, CombinesGuidlessUrlsWithThePagesGuid) {
 }
 
 TEST_F(ContentUrlTest, RestoresTheListedCaseOfALowerCasedGuid) {
-  const std::string listed = kGuid;
+  const std::string listed = kAlphaGuid;
   std::string lower = listed;
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   const struct {

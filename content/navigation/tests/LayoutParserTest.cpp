@@ -18,7 +18,7 @@ HRESULT StreamOf(const std::string& text, IStream** stream) {
   return storage::CreateMemoryStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, stream);
 }
 
-std::string TextOf(IStream* stream) {
+std::string WholeTextOf(IStream* stream) {
   std::vector<std::uint8_t> bytes;
   EXPECT_EQ(storage::ReadWholeStream(stream, bytes), S_OK);
   return {bytes.begin(), bytes.end()};
@@ -111,7 +111,7 @@ TEST_F(LayoutParserTest, IncludedPageLayouts) {
   sys::ScopedEventLogSink sink(log);
   com::ComPtr<IStream> stream;
   ASSERT_EQ(m_parser.GetPageLayoutStream(kGuid, "ch1.htm", "PC", stream.Put()), S_OK);
-  EXPECT_EQ(TextOf(stream.Get()), "<PageLayout/>");
+  EXPECT_EQ(WholeTextOf(stream.Get()), "<PageLayout/>");
   EXPECT_TRUE(log.Records().empty());
 
   EXPECT_EQ(m_parser.GetPageLayoutStream(kGuid, "intro.htm", "PC", stream.Put()), E_FAIL);
@@ -129,7 +129,7 @@ TEST_F(LayoutParserTest, IncludedPageLayouts) {
 TEST_F(LayoutParserTest, ColorSchemeListAsItsOwnDocument) {
   com::ComPtr<IStream> stream;
   ASSERT_EQ(m_parser.GetColorSchemeListStream(kGuid, "PC", stream.Put()), S_OK);
-  const std::string text = TextOf(stream.Get());
+  const std::string text = WholeTextOf(stream.Get());
   EXPECT_NE(text.find("<Nerb:ColorSchemeList"), std::string::npos) << text;
   EXPECT_NE(text.find("urn:schemas-corvane:nerb"), std::string::npos) << text;
   EXPECT_NE(text.find("Dark"), std::string::npos) << text;

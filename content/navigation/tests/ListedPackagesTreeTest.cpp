@@ -16,7 +16,7 @@ constexpr char kTree[] =
     "</Nerb:PackageGroupNode><Nerb:PackageNode/></Nerb:PackageTree>";
 
 /// Titles and codes left, in document order.
-std::string Shape(xmlNodePtr node) {
+std::string TitlesAndCodes(xmlNodePtr node) {
   std::string out;
   for (xmlNodePtr c = node->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
@@ -26,7 +26,7 @@ std::string Shape(xmlNodePtr node) {
       xmlChar* text = xmlNodeGetContent(c);
       out += std::string(reinterpret_cast<const char*>(text)) + " ";
       xmlFree(text);
-    } else out += "(" + Shape(c) + ") ";
+    } else out += "(" + TitlesAndCodes(c) + ") ";
     xmlFree(code);
   }
   return out;
@@ -45,10 +45,10 @@ TEST(ListedPackagesTreeTest, KeepsListedPackagesAndTheGroupsThatHoldThem) {
   for (const auto& c : cases) {
     const schema::XmlDocumentPtr tree = ListedPackagesTree(
         xmlDocGetRootElement(catalog->Get()), [&](const std::string& code) { return c.listed.count(code) > 0; });
-    EXPECT_EQ(Shape(xmlDocGetRootElement(tree->Get())), c.shape);
+    EXPECT_EQ(TitlesAndCodes(xmlDocGetRootElement(tree->Get())), c.shape);
   }
   // The catalogue's own tree is untouched.
-  EXPECT_EQ(Shape(xmlDocGetRootElement(catalog->Get())), "All (A p1 (A1 p2 ) ) (B p3 ) () ");
+  EXPECT_EQ(TitlesAndCodes(xmlDocGetRootElement(catalog->Get())), "All (A p1 (A1 p2 ) ) (B p3 ) () ");
 }
 
 } // namespace

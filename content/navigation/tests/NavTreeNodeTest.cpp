@@ -7,16 +7,16 @@
 namespace navigation {
 namespace {
 
-constexpr char kGuid[] = "{BBBBBBBB-0000-0000-0000-000000000002}";
+constexpr char kHitsGuid[] = "{BBBBBBBB-0000-0000-0000-000000000002}";
 
 class CodeTable final : public PackageCodeLookup {
  public:
-  std::string GuidFromCode(const std::string& code) override { return code == "P2" ? kGuid : ""; }
-  std::string CodeFromGuid(const std::string& guid) override { return guid == kGuid ? "P2" : ""; }
+  std::string GuidFromCode(const std::string& code) override { return code == "P2" ? kHitsGuid : ""; }
+  std::string CodeFromGuid(const std::string& guid) override { return guid == kHitsGuid ? "P2" : ""; }
 };
 
 // A package tree with a page tree grafted below its package, as the control walks them.
-constexpr char kTree[] =
+constexpr char kGraftedTree[] =
     "<Nerb:PackageTree xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:Title>All</Nerb:Title>"
     "<Nerb:PackageGroupNode><Nerb:Title>Pop</Nerb:Title>"
     "<Nerb:PackageNode PackageCode=\"P2\"><Nerb:Title>Hits</Nerb:Title>"
@@ -57,7 +57,7 @@ com::ComPtr<INavTreeNode> Child(INavTreeNode* node, int index) {
 
 class NavTreeNodeTest : public ::testing::Test {
  protected:
-  schema::XmlDocumentPtr m_doc = schema::XmlDocument::Parse(kTree, "tree.xml");
+  schema::XmlDocumentPtr m_doc = schema::XmlDocument::Parse(kGraftedTree, "tree.xml");
   CodeTable m_codes;
   com::ComPtr<INavTreeNode> m_root =
       CNavTreeNode::MakeRoot(m_doc, xmlDocGetRootElement(m_doc->Get()), &m_codes, "", "");
@@ -70,7 +70,7 @@ TEST_F(NavTreeNodeTest, KindsUrlsAndInheritedFields) {
   const com::ComPtr<INavTreeNode> nested = Child(page.Get(), 0);
   const com::ComPtr<INavTreeNode> element = Child(page.Get(), 1);
   const com::ComPtr<INavTreeNode> nestedElement = Child(nested.Get(), 0);
-  const std::string base = std::string("x-nerb://package.") + kGuid + "/";
+  const std::string base = std::string("x-nerb://package.") + kHitsGuid + "/";
   const struct {
     const char* name;
     INavTreeNode* node;
@@ -79,10 +79,10 @@ TEST_F(NavTreeNodeTest, KindsUrlsAndInheritedFields) {
   } cases[] = {
       {"root", m_root.Get(), kPackageTreeNode, 3, 2, "All", "", ""},
       {"group", group.Get(), kPackageGroupNode, 3, 1, "Pop", "", ""},
-      {"package", package.Get(), kPackageNode, 0, 1, "Hits", kGuid, ""},
-      {"page", page.Get(), kPageNode, 3, 2, "Page", kGuid, base + "p.htm"},
-      {"element", element.Get(), kElementNode, 3, 0, "", kGuid, base + "p.htm#chorus"},
-      {"fragment replaced", nestedElement.Get(), kElementNode, 3, 0, "", kGuid, base + "q.htm#verse"},
+      {"package", package.Get(), kPackageNode, 0, 1, "Hits", kHitsGuid, ""},
+      {"page", page.Get(), kPageNode, 3, 2, "Page", kHitsGuid, base + "p.htm"},
+      {"element", element.Get(), kElementNode, 3, 0, "", kHitsGuid, base + "p.htm#chorus"},
+      {"fragment replaced", nestedElement.Get(), kElementNode, 3, 0, "", kHitsGuid, base + "q.htm#verse"},
   };
   for (const auto& c : cases) {
     const View v = Look(c.node);
@@ -118,7 +118,7 @@ TEST_F(NavTreeNodeTest, UnexpectedElementsHaveKindZeroAndNoChildren) {
 }
 
 TEST_F(NavTreeNodeTest, FindPackageNodeWalksDownToThePackage) {
-  OwnedBstr guid(kGuid);
+  OwnedBstr guid(kHitsGuid);
   com::ComPtr<INavTreeNode> group;
   ASSERT_EQ(m_root->FindPackageNode(guid.Get(), group.Put()), S_OK);
   EXPECT_EQ(Look(group.Get()).title, "Pop");

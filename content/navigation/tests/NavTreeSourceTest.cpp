@@ -9,10 +9,10 @@
 namespace navigation {
 namespace {
 
-constexpr char kGuid1[] = "{AAAAAAAA-1111-1111-1111-111111111111}";
-constexpr char kGuid3[] = "{CCCCCCCC-3333-3333-3333-333333333333}";
+constexpr char kListedGuid[] = "{AAAAAAAA-1111-1111-1111-111111111111}";
+constexpr char kUnlistedGuid[] = "{CCCCCCCC-3333-3333-3333-333333333333}";
 
-constexpr char kLayout[] =
+constexpr char kPageTreeLayout[] =
     "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree><Nerb:Title>Pages</Nerb:Title>"
     "<Nerb:PageNode FileName=\"p1.xml\"><Nerb:Title>One</Nerb:Title></Nerb:PageNode>"
     "<Nerb:PageNode FileName=\"p2.xml\"/></Nerb:PageTree></Nerb:PackageLayout>";
@@ -20,10 +20,10 @@ constexpr char kLayout[] =
 class NavTreeSourceTest : public testing::BookkeepingFixture {
  protected:
   NavTreeSourceTest() {
-    const std::string folder = MakePackage("One", {{"layout.xml", kLayout}});
-    WritePackageList({{kGuid1, folder}});
-    WriteCatalogNode(PackageNodeXml(kGuid1, "P1", "First", {{"PC", "layout.xml"}}));
-    WriteCatalogNode(PackageNodeXml(kGuid3, "P3", "Third", {{"PC", "layout.xml"}}));
+    const std::string folder = MakePackage("One", {{"layout.xml", kPageTreeLayout}});
+    WritePackageList({{kListedGuid, folder}});
+    WriteCatalogNode(PackageNodeXml(kListedGuid, "P1", "First", {{"PC", "layout.xml"}}));
+    WriteCatalogNode(PackageNodeXml(kUnlistedGuid, "P3", "Third", {{"PC", "layout.xml"}}));
     WriteCatalogNode("<Nerb:PackageTree><Nerb:Title>All</Nerb:Title>"
                      "<Nerb:PackageGroupNode><Nerb:Title>Listed</Nerb:Title>"
                      "<Nerb:PackageNode PackageCode=\"P1\"><Nerb:Title>First</Nerb:Title></Nerb:PackageNode>"
@@ -83,17 +83,17 @@ TEST_F(NavTreeSourceTest, RootsOverTheWholeAndTheListedPackageTree) {
 
 TEST_F(NavTreeSourceTest, ChildNodesOverAPackagesPageTree) {
   com::ComPtr<INavTreeNode> tree;
-  ASSERT_EQ(m_source.GetChildNode(kGuid1, "PC", 5, tree.Put()), S_OK);
+  ASSERT_EQ(m_source.GetChildNode(kListedGuid, "PC", 5, tree.Put()), S_OK);
   EXPECT_EQ(Kind(tree.Get()), kPageTreeNode);
   ASSERT_EQ(Count(tree.Get()), 2);
   const com::ComPtr<INavTreeNode> page = Child(tree.Get(), 0);
   OwnedBstr text;
   EXPECT_EQ(page->GetUrl(text.Out()), S_OK);
-  EXPECT_EQ(text.Text(), std::string("x-nerb://package.") + kGuid1 + "/p1.xml");
+  EXPECT_EQ(text.Text(), std::string("x-nerb://package.") + kListedGuid + "/p1.xml");
   EXPECT_EQ(page->GetPackageCode(text.Out()), S_OK);
   EXPECT_EQ(text.Text(), "P1");
 
-  EXPECT_EQ(m_source.GetChildNode(kGuid3, "PC", 0, tree.Put()), S_FALSE);  // catalogued, not listed
+  EXPECT_EQ(m_source.GetChildNode(kUnlistedGuid, "PC", 0, tree.Put()), S_FALSE);  // catalogued, not listed
   EXPECT_FALSE(tree);
   EXPECT_EQ(m_source.GetChildNode("{unknown}", "PC", 0, tree.Put()), S_FALSE);
   CNavTreeSource unset;

@@ -43,7 +43,7 @@ std::string XmlPage(const std::string& title) {
          "<Page><Title>" + title + "</Title></Page>";
 }
 
-const std::string kPageXsl =
+const std::string kScriptedPageXsl =
     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
     "<xsl:template match=\"/Page\"><html><head><link rel=\"stylesheet\" href=\"x-nerb://stylesheets/Stylesheet.css\"/>"
     "</head><body><h1 id=\"title\"><xsl:value-of select=\"Title\"/></h1><img id=\"image\" src=\"picture.svg\"/>"
@@ -64,7 +64,7 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
     EXPECT_EQ(registry::testing::RegisterBuiltModule("Assetshelf.so"), "");
     settings::WriteSetting(L"Installation", L"PackageInstallPath", com::FromUtf8(m_data.Path() + "/packages").c_str());
     const std::filesystem::path content = std::filesystem::path(settings::GetXSLStyleSheetPath()).parent_path();
-    std::ofstream(content / "Page.xsl") << kPageXsl;
+    std::ofstream(content / "Page.xsl") << kScriptedPageXsl;
     std::ofstream(content / "Page.css") << "#title { color: rgb(4, 5, 6); }";
 
     PathwardenServices services;

@@ -21,7 +21,7 @@ namespace {
 
 using testing::RecordingSink;
 
-constexpr char kGuid[] = "{C0FFEE00-1234-4321-ABCD-0123456789AB}";
+constexpr char kServedGuid[] = "{C0FFEE00-1234-4321-ABCD-0123456789AB}";
 constexpr char kLayout[] =
     "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree><Nerb:PageNode FileName=\"p1.xml\"/>"
     "</Nerb:PageTree></Nerb:PackageLayout>";
@@ -44,8 +44,8 @@ class ProtocolTest : public testing::BookkeepingFixture {
                                      {"exact.bin", PatternBytes(65536)},
                                      {"over.bin", PatternBytes(65537)},
                                      {"big.bin", PatternBytes(2 * 1024 * 1024)}});
-    WritePackageList({{kGuid, m_folder}});
-    WriteCatalogNode(PackageNodeXml(kGuid, "A1", "Alpha", {{"PC", "layout-pc.xml"}},
+    WritePackageList({{kServedGuid, m_folder}});
+    WriteCatalogNode(PackageNodeXml(kServedGuid, "A1", "Alpha", {{"PC", "layout-pc.xml"}},
                                     "<Nerb:PackageEnvironment><Nerb:MinimumComponentVersionList Version=\"3\"/>"
                                     "</Nerb:PackageEnvironment>"));
     m_access = MakeAccess();
@@ -55,7 +55,9 @@ class ProtocolTest : public testing::BookkeepingFixture {
   }
   ~ProtocolTest() override { ProtocolModuleTerm(); }
 
-  static std::string PackageUrl(const std::string& path) { return std::string("x-nerb://package.") + kGuid + "/" + path; }
+  static std::string PackageUrl(const std::string& path) {
+    return std::string("x-nerb://package.") + kServedGuid + "/" + path;
+  }
 
   std::string m_folder;
   std::unique_ptr<CPackageAccess> m_access;
@@ -177,7 +179,7 @@ TEST_F(ProtocolTest, ANeedFileRequestWritesACacheFileOfTheBytesRead) {
 }
 
 TEST_F(ProtocolTest, RefusesPathsAndSourcesItCannotServe) {
-  const std::string guid = kGuid;
+  const std::string guid = kServedGuid;
   const std::string urls[] = {
       PackageUrl("../Alpha/Alpha.dpk"),
       PackageUrl("%2e%2e/Alpha/Alpha.dpk"),
@@ -203,7 +205,7 @@ TEST_F(ProtocolTest, RefusesPathsAndSourcesItCannotServe) {
 }
 
 TEST_F(ProtocolTest, ServesTheLayoutAndTheEnvironmentDocuments) {
-  const std::string guid = kGuid;
+  const std::string guid = kServedGuid;
   CNerbPlugProt protocol;
   RecordingSink sink;
   sink.ReadFrom(&protocol);
@@ -232,13 +234,17 @@ TEST_F(ProtocolTest, AStockImageLinkedOutsideItsFolderIsRefused) {
   CNerbPlugProt inside;
   RecordingSink insideSink;
   insideSink.ReadFrom(&inside);
-  ASSERT_EQ(inside.Start(std::string("x-nerb://stockimage.") + kGuid + "/inside.png", &insideSink, &insideSink, 0), S_OK);
+  ASSERT_EQ(
+      inside.Start(std::string("x-nerb://stockimage.") + kServedGuid + "/inside.png", &insideSink, &insideSink, 0),
+      S_OK);
   EXPECT_EQ(insideSink.Bytes(), "png");
   EXPECT_EQ(insideSink.Lines("progress 22").front(), "progress 22 image/png");
 
   CNerbPlugProt linked;
   RecordingSink linkedSink;
-  EXPECT_NE(linked.Start(std::string("x-nerb://stockimage.") + kGuid + "/linked.png", &linkedSink, &linkedSink, 0), S_OK);
+  EXPECT_NE(
+      linked.Start(std::string("x-nerb://stockimage.") + kServedGuid + "/linked.png", &linkedSink, &linkedSink, 0),
+      S_OK);
   EXPECT_EQ(linkedSink.Lines("result"), (std::vector<std::string>{kFailure}));
 }
 

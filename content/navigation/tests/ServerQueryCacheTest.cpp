@@ -74,8 +74,8 @@ class ServerQueryCacheTest : public catalog::testing::CatalogFixture {
   std::shared_ptr<ServerQueryCache> m_cache = ServerQueryCache::Join();
 };
 
-const ServerQuery kBanner{"PromotionalBanner", std::nullopt, std::nullopt};
-const ServerQuery kFeatured{"Service", "getFeatured", std::nullopt};
+const ServerQuery kBannerQuery{"PromotionalBanner", std::nullopt, std::nullopt};
+const ServerQuery kFeaturedQuery{"Service", "getFeatured", std::nullopt};
 
 TEST_F(ServerQueryCacheTest, RequestUrlsAndCacheFilesFollowTheTemplate) {
   m_sink->templates[L"Service"] = L"http://web.example/q?a=%s";
@@ -87,7 +87,7 @@ TEST_F(ServerQueryCacheTest, RequestUrlsAndCacheFilesFollowTheTemplate) {
     std::string stampFile;  ///< empty: no stamp file is checked
   };
   const Case cases[] = {
-      {kBanner, "http://127.0.0.1:1/home/banner.html", "PromotionalBanner_.xml", ""},
+      {kBannerQuery, "http://127.0.0.1:1/home/banner.html", "PromotionalBanner_.xml", ""},
       {{"TopTen", "getTop10Sheetmusic", std::nullopt},
        "http://127.0.0.1:1/service/index.html?action=getTop10Sheetmusic&mode=",
        "TopTen_getTop10Sheetmusic_.xml", ""},
@@ -118,10 +118,10 @@ TEST_F(ServerQueryCacheTest, RequestUrlsAndCacheFilesFollowTheTemplate) {
 TEST_F(ServerQueryCacheTest, InitFailsWithoutDownloadDataOrBaseAddress) {
   ServerQueryRequest request;
   const auto other = com::MakeObject<testing::FakeLibrary>();
-  EXPECT_FALSE(request.Init(other.Get(), kFeatured, &m_callback));
-  EXPECT_FALSE(request.Init(nullptr, kFeatured, &m_callback));
+  EXPECT_FALSE(request.Init(other.Get(), kFeaturedQuery, &m_callback));
+  EXPECT_FALSE(request.Init(nullptr, kFeaturedQuery, &m_callback));
   UseBase("");
-  EXPECT_FALSE(request.Init(m_sink.Get(), kFeatured, &m_callback));
+  EXPECT_FALSE(request.Init(m_sink.Get(), kFeaturedQuery, &m_callback));
 }
 
 TEST_F(ServerQueryCacheTest, FreshnessByTheClock) {
@@ -143,11 +143,11 @@ TEST_F(ServerQueryCacheTest, FreshnessByTheClock) {
     SCOPED_TRACE(c.name);
     WriteCache("Service_getFeatured.xml", u"<a/>", c.written);
     ServerQueryRequest request;
-    ASSERT_TRUE(request.Init(m_sink.Get(), kFeatured, &m_callback));
+    ASSERT_TRUE(request.Init(m_sink.Get(), kFeaturedQuery, &m_callback));
     EXPECT_EQ(request.IsCacheFresh(c.now), c.fresh);
   }
   ServerQueryRequest missing;
-  ASSERT_TRUE(missing.Init(m_sink.Get(), kBanner, &m_callback));
+  ASSERT_TRUE(missing.Init(m_sink.Get(), kBannerQuery, &m_callback));
   EXPECT_FALSE(missing.IsCacheFresh(m_now));
 }
 
@@ -183,7 +183,7 @@ TEST_F(ServerQueryCacheTest, AnswersByCacheStateAndConnection) {
     }
     m_online = c.online;
     std::u16string text = u"left over";
-    EXPECT_EQ(Query(kFeatured, text), c.result);
+    EXPECT_EQ(Query(kFeaturedQuery, text), c.result);
     EXPECT_EQ(text, c.text);
     if (c.queued) {
       // Nothing listens on port 1: the fetch fails and the stale file stays.
@@ -231,12 +231,12 @@ TEST_F(ServerQueryFetchTest, AFetchStoresTheAnswerAndTheNextQueryReadsIt) {
   UseBase(m_server.Url(""));
   Serve("index.html?action=getFeatured", "<r>caf\xC3\xA9</r>");
   std::u16string text;
-  EXPECT_EQ(Query(kFeatured, text), ServerQueryCache::kQueued);
+  EXPECT_EQ(Query(kFeaturedQuery, text), ServerQueryCache::kQueued);
   EXPECT_EQ(m_callback.WaitFor(1), (std::vector<std::string>{"done Service/getFeatured"}));
   EXPECT_EQ(server::ReadFile(CacheFolder() + "Service_getFeatured.xml"),
             std::string("\xFF\xFE<\0r\0>\0c\0a\0f\0\xE9\0<\0/\0r\0>\0", 24));
   m_now = std::time(nullptr);
-  EXPECT_EQ(Query(kFeatured, text), ServerQueryCache::kCached);
+  EXPECT_EQ(Query(kFeaturedQuery, text), ServerQueryCache::kCached);
   EXPECT_EQ(text, u"<r>caf\u00e9</r>");
   const auto requests = m_server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -248,7 +248,7 @@ TEST_F(ServerQueryFetchTest, AFailedFetchKeepsTheOldFile) {
   m_sink->templates[L"Service"] = com::FromUtf8(m_server.Url("status/404/x?action=%s"));
   WriteCache("Service_getFeatured.xml", u"old", LocalTime(2024, 5, 9, 8, 0));
   std::u16string text;
-  EXPECT_EQ(Query(kFeatured, text), ServerQueryCache::kQueued);
+  EXPECT_EQ(Query(kFeaturedQuery, text), ServerQueryCache::kQueued);
   EXPECT_EQ(text, u"old");
   EXPECT_EQ(m_callback.WaitFor(1), (std::vector<std::string>{"failed Service/getFeatured"}));
   EXPECT_EQ(ReadBareUtf16File(CacheFolder() + "Service_getFeatured.xml"), u"\xFEFFold");
@@ -260,8 +260,8 @@ TEST_F(ServerQueryFetchTest, ShutdownDuringAFetchDropsEverythingWithoutCallingBa
   Serve("banner.html", std::string(20000, 'b'));
   m_sink->templates[L"PromotionalBanner"] = com::FromUtf8(m_server.Url("stall/banner.html"));
   std::u16string text;
-  EXPECT_EQ(Query(kBanner, text), ServerQueryCache::kQueued);
-  EXPECT_EQ(Query(kFeatured, text), ServerQueryCache::kQueued);
+  EXPECT_EQ(Query(kBannerQuery, text), ServerQueryCache::kQueued);
+  EXPECT_EQ(Query(kFeaturedQuery, text), ServerQueryCache::kQueued);
   // Wait until the stalled request reached the server, then end the cache.
   for (int i = 0; i < 300 && m_server.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(m_server.Requests().size(), 1u);

@@ -16,7 +16,6 @@ namespace windows {
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kEdgeBand = 3;
 
 // Messages to the content's first child: resizing starts and ends, maximized and restored.
@@ -45,8 +44,6 @@ QStyle* DockStyle() {
 const QColor kGripperLight(192, 203, 217);
 const QColor kGripperDark(138, 138, 145);
 constexpr int kGripperThickness = 20;
-
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 /// A gripper button: a small glyph in the gripper's dark colour, a cross for close, a
 /// triangle for the action.
@@ -250,10 +247,10 @@ void CToolWnd::SkinUpdated() {
   m_toolPainter.Set(tool ? tool->bkImage : nullptr, m_toolMetrics);
   const CWMTextStyle* style = m_skin->FindTextStyle("toolframetext");
   m_textStyle = style ? *style : CWMTextStyle();
-  m_closeButton->SetImages(m_skin->FindButton("floatexit"), kWhite);
-  m_rollUpButton->SetImages(m_skin->FindButton("floatmin"), kWhite);
-  m_maximizeButton->SetImages(m_skin->FindButton("floatmax"), kWhite);
-  m_restoreButton->SetImages(m_skin->FindButton("floatrestore"), kWhite);
+  m_closeButton->SetImages(m_skin->FindButton("floatexit"), kButtonImageKey);
+  m_rollUpButton->SetImages(m_skin->FindButton("floatmin"), kButtonImageKey);
+  m_maximizeButton->SetImages(m_skin->FindButton("floatmax"), kButtonImageKey);
+  m_restoreButton->SetImages(m_skin->FindButton("floatrestore"), kButtonImageKey);
   const CWMFrameElement* horz = m_skin->FindFrame("horizdockframe");
   m_horzDockPainter.Set(horz ? horz->bkImage : nullptr, horz ? horz->metrics : FrameMetrics{});
   const CWMFrameElement* vert = m_skin->FindFrame("vertdockframe");

@@ -70,6 +70,9 @@ class CWMButton : public QWidget {
   CWMToolTip* m_toolTip;
 };
 
+/// The colour key of the skin's button images: their white pixels are transparent.
+constexpr COLORREF kButtonImageKey = 0xFFFFFF;
+
 /// A button drawn from three images; its window is shaped by its up image.
 class CWMImageButton : public CWMButton {
  public:

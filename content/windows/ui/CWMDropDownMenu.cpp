@@ -15,7 +15,6 @@ namespace windows {
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kDefaultBackground = RGB(197, 203, 219);
 constexpr int kScrollBarWidth = 15;
 constexpr int kArrowMargin = 5;
@@ -62,8 +61,8 @@ CWMDropDownMenu::CWMDropDownMenu(QWidget* anchor, WindowEvents* events, const CW
 CWMDropDownMenu::~CWMDropDownMenu() = default;
 
 void CWMDropDownMenu::ReadSkin() {
-  m_back->SetImages(m_skin->FindButton("back"), kWhite);
-  m_forward->SetImages(m_skin->FindButton("forward"), kWhite);
+  m_back->SetImages(m_skin->FindButton("back"), kButtonImageKey);
+  m_forward->SetImages(m_skin->FindButton("forward"), kButtonImageKey);
   const CWMTextStyle* style = m_skin->FindTextStyle("dropmenutext");
   m_textStyle = style ? *style : CWMTextStyle();
   const CWMColorElement* back = m_skin->FindColor("dropmenuback");

@@ -15,10 +15,7 @@ namespace windows {
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
-
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 // Fills every child of `parent` into `area`.
 void FillChildren(QWidget* parent, const QRect& area) {
@@ -105,10 +102,10 @@ CWMMainFrame::CWMMainFrame(WindowEvents* events, const CWMSkin* skin)
     button->setObjectName(name);
     return button;
   };
-  m_close = captionButton(kCommandClose, "exit", "Close Button", kWhite);
-  m_maximize = captionButton(kCommandMaximize, "max", "Maximize Button", kWhite);
-  m_restore = captionButton(kCommandMaximize, "restore", "Restore Button", kWhite);
-  m_minimize = captionButton(kCommandMinimize, "min", "Minimize Button", kWhite);
+  m_close = captionButton(kCommandClose, "exit", "Close Button", kButtonImageKey);
+  m_maximize = captionButton(kCommandMaximize, "max", "Maximize Button", kButtonImageKey);
+  m_restore = captionButton(kCommandMaximize, "restore", "Restore Button", kButtonImageKey);
+  m_minimize = captionButton(kCommandMinimize, "min", "Minimize Button", kButtonImageKey);
   m_title = captionButton(kCommandTitle, "title", "Title Button", kBlack);
   m_inner = new CWMFrame(this);
   m_menuBar = new CWMMenuBar(this, events, skin);
@@ -147,10 +144,10 @@ void CWMMainFrame::SkinUpdated() {
   m_statusBar->SkinUpdated();
   m_leftBar->SkinUpdated();
   m_rightBar->SkinUpdated();
-  m_close->SetImages(m_skin->FindButton("exit"), kWhite);
-  m_maximize->SetImages(m_skin->FindButton("max"), kWhite);
-  m_restore->SetImages(m_skin->FindButton("restore"), kWhite);
-  m_minimize->SetImages(m_skin->FindButton("min"), kWhite);
+  m_close->SetImages(m_skin->FindButton("exit"), kButtonImageKey);
+  m_maximize->SetImages(m_skin->FindButton("max"), kButtonImageKey);
+  m_restore->SetImages(m_skin->FindButton("restore"), kButtonImageKey);
+  m_minimize->SetImages(m_skin->FindButton("min"), kButtonImageKey);
   LayOut();
   update();
 }

@@ -14,8 +14,6 @@ namespace windows {
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-
 bool HasAllImages(const CWMButtonElement* e) { return e && e->upImage && e->downImage && e->overImage; }
 
 void FillMenu(QMenu& target, sys::HMENU menu) {
@@ -126,7 +124,7 @@ void CWMMenuBar::LayOut() {
   const std::vector<int> lefts = MenuButtonLefts(Count(), 0, first->upImage->Width(), rest->upImage->Width());
   for (int i = 0; i < Count(); ++i) {
     CWMImageButton* button = Button(i);
-    button->SetImages(i == 0 ? first : rest, kWhite);
+    button->SetImages(i == 0 ? first : rest, kButtonImageKey);
     button->move(lefts[static_cast<std::size_t>(i)], 0);
   }
 }
@@ -206,7 +204,7 @@ void CWMTabBar::LayOut() {
   const std::vector<int> lefts = TabLefts(aligned, width(), tabWidth);
   for (int i = 0; i < Count(); ++i) {
     CWMImageButton* tab = Button(i);
-    tab->SetImages(aligned[static_cast<std::size_t>(i)] ? right : left, kWhite);
+    tab->SetImages(aligned[static_cast<std::size_t>(i)] ? right : left, kButtonImageKey);
     tab->setGeometry(lefts[static_cast<std::size_t>(i)], height() - 2 - left->upImage->Height(), tabWidth,
                      left->upImage->Height());
   }

@@ -7,10 +7,6 @@
 
 namespace windows {
 
-namespace {
-constexpr COLORREF kWhite = 0xFFFFFF;
-}
-
 CWMBusyIndicator::CWMBusyIndicator(QWidget* parent, const CWMSkin* skin) : QWidget(parent), m_skin(skin) {
   setObjectName("Progress Ctrl");
   hide();
@@ -47,8 +43,8 @@ CWMWebStatus::CWMWebStatus(QWidget* parent, const CWMSkin* skin) : QWidget(paren
 void CWMWebStatus::SkinUpdated() {
   const CWMBackgroundElement* picture = m_skin->FindBackground("webstatus");
   resize(picture && picture->image ? QSize(picture->image->Width(), picture->image->Height()) : QSize(0, 0));
-  m_lock->SetImages(m_skin->FindButton("lock"), kWhite);
-  m_online->SetImages(m_skin->FindButton("online"), kWhite);
+  m_lock->SetImages(m_skin->FindButton("lock"), kButtonImageKey);
+  m_online->SetImages(m_skin->FindButton("online"), kButtonImageKey);
   LayOut();
   update();
 }

@@ -10,11 +10,7 @@
 
 namespace windows {
 
-namespace {
-
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-} // namespace
 
 ImageRef DecodeSkinBitmap(const std::string& path) {
   QImage decoded(QString::fromStdString(NativeSkinPath(path)), "BMP");

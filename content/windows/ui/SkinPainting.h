@@ -18,6 +18,9 @@ class QWidget;
 
 namespace windows {
 
+/// The rectangle as a QRect of the same left, top, width and height.
+QRect ToQRect(const RECT& r);
+
 /// Decodes a skin bitmap (the path's backslashes read as folder separators); null when the
 /// file is missing or not a picture.
 ImageRef DecodeSkinBitmap(const std::string& path);
