@@ -11,14 +11,14 @@
 # What a batch leaves out, each file compiled alone as before:
 # - files of targets that moc scans (AUTOMOC): moc looks for the companion headers and the .moc
 #   includes of the target's own C++ files;
-# - generated files, files outside the source tree and files with options of their own;
+# - generated files, files outside the source tree, files with options of their own and files
+#   marked SKIP_UNITY_BUILD_INCLUSION (which must not share a translation unit with the others);
 # - the targets of ZOLM_UNITY_KEPT_APART, where file-local names of two files clash.
 
 option(ZOLM_UNITY "Compile the C++ files of each target in batches" ON)
 set(ZOLM_UNITY_BATCH_SIZE 8 CACHE STRING "How many C++ files one unity batch includes")
 # Targets whose files define the same file-local names; each joins the batches once they differ.
-set(ZOLM_UNITY_KEPT_APART
-  zolm_pages_e2e_tests)
+set(ZOLM_UNITY_KEPT_APART "")
 
 # zolm_unity_batches(target): compiles `target` in batches once its folder has been read, so that
 # files added later with target_sources join them.
@@ -42,7 +42,8 @@ function(zolm_batchable_source source var)
   if(NOT in_tree OR NOT EXISTS "${path}")
     return()
   endif()
-  foreach(property IN ITEMS GENERATED COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+  foreach(property IN ITEMS GENERATED SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                           INCLUDE_DIRECTORIES)
     get_source_file_property(value "${path}" ${property})
     if(value)
       return()

@@ -19,11 +19,8 @@ namespace pages::testing {
 namespace {
 
 using navigation::testing::WaitUntil;
-using Titles = std::vector<std::string>;
 
 constexpr int kWaitMs = 30000;
-
-bool Has(const Titles& titles, const std::string& title) { return std::ranges::find(titles, title) != titles.end(); }
 
 TEST_F(EndToEndTest, TheHomePagesPreviewLinkDownloadsThePackage) {
   FetchServerConfiguration();
@@ -54,10 +51,10 @@ TEST_F(EndToEndTest, APageAskingForThePurchasedTitlesInstallsTheOnePurchasedPack
   FetchServerConfiguration();
   ServePurchasedList("Bought_1");
   ServePackage("Bought_1", "Bought");
-  ASSERT_FALSE(Has(ListedTitles(), "Bought"));
+  ASSERT_FALSE(IsListed("Bought"));
   EXPECT_TRUE(ShowPageOfNewPackageUntil("Shop_1",
                                         R"(<meta name="doProgrammaticAction" content="doDownloadPurchasedCMLEntries">)",
-                                        [&] { return Has(ListedTitles(), "Bought"); }))
+                                        [&] { return IsListed("Bought"); }))
       << PlayerLocation();
   EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Bought_1.dpk")) << "downloaded into the package folder";
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -75,7 +72,7 @@ TEST_F(EndToEndTest, PageScriptDownloadsAPackageInstallsItAndOpensItsFirstPage) 
   library->page()->runJavaScript("window.external.downloadPackage('Song_2')");
   EXPECT_TRUE(WaitUntil([&] { return PlayerLocation() == PageUrl("Song_2", "page.htm"); }, kWaitMs))
       << PlayerLocation();
-  EXPECT_TRUE(Has(ListedTitles(), "Second Song"));
+  EXPECT_TRUE(IsListed("Second Song"));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -83,7 +80,7 @@ TEST_F(EndToEndTest, APageAskingForAPackageShowsItsTitleInTheDialog) {
   FetchServerConfiguration();
   ServePackage("Song_3", "Third Song");
   EXPECT_TRUE(ShowPageOfNewPackageUntil("Shop_2", R"(<meta name="getPackage" content="Song_3" Title="The Page's Title">)",
-                                        [&] { return Has(ListedTitles(), "Third Song"); }))
+                                        [&] { return IsListed("Third Song"); }))
       << PlayerLocation();
   EXPECT_TRUE(std::ranges::any_of(DialogTexts(), [](const QString& text) { return text.contains("The Page's Title"); }))
       << DialogTexts().join(" | ").toStdString();
@@ -97,7 +94,7 @@ TEST_F(EndToEndTest, ADroppedConnectionFailsTheDownload) {
   EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& request) { return request.path == "/cut/Cut_1.dpk"; }))
       << "the server cut the package short";
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading title failed\n"});
-  EXPECT_FALSE(Has(ListedTitles(), "Cut Short"));
+  EXPECT_FALSE(IsListed("Cut Short"));
 }
 
 TEST_F(EndToEndTest, ADamagedPackageIsRefusedWithItsReasonAndNotKept) {
@@ -109,7 +106,7 @@ TEST_F(EndToEndTest, ADamagedPackageIsRefusedWithItsReasonAndNotKept) {
   EXPECT_TRUE(messages[0].starts_with("Download Failed: Downloading title failed\n")) << messages[0];
   EXPECT_NE(messages[0].find("member \"page.htm\": it cannot be read: CRC error"), std::string::npos) << messages[0];
   EXPECT_FALSE(std::filesystem::exists(Downloads() + "/Bad_1.dpk")) << "the refused download is not kept";
-  EXPECT_FALSE(Has(ListedTitles(), "Damaged"));
+  EXPECT_FALSE(IsListed("Damaged"));
 }
 
 TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {
@@ -124,11 +121,11 @@ TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading list of purchased titles failed\n"
                                                "Reason: Connection lost."});
   EXPECT_EQ(settings::ReadSettingText(L"Installation", L"OnUserConnectProc", ""), "doDownloadPurchasedCMLEntries");
-  EXPECT_FALSE(Has(ListedTitles(), "Bought"));
+  EXPECT_FALSE(IsListed("Bought"));
 
   ASSERT_TRUE(server->Start());
   online = true;
-  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Bought"); }, kWaitMs));
+  EXPECT_TRUE(WaitUntil([&] { return IsListed("Bought"); }, kWaitMs));
   EXPECT_EQ(settings::ReadSettingText(L"Installation", L"OnUserConnectProc", "x"), "") << "it runs once";
 }
 

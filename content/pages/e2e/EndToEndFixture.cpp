@@ -26,6 +26,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -33,7 +34,6 @@ namespace pages::testing {
 
 namespace {
 
-constexpr char kNerbNamespace[] = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 /// The packages the catalogue offers: code and title, in its one group.
 const std::map<std::string, std::string> kOffered = {
     {"Bought_1", "Bought"}, {"Song_2", "Second Song"}, {"Song_3", "Third Song"}, {"Cut_1", "Cut Short"}};
@@ -160,7 +160,7 @@ void EndToEndTest::WatchDownloadDialogs() {
 
 void EndToEndTest::FetchServerConfiguration(const std::string& packagePath) {
   const std::string base = server->Url("");
-  Serve("serverconfig.xml", "<Nerb:ServerConfiguration" + std::string(kNerbNamespace) + "><Nerb:ServerURLList>" +
+  Serve("serverconfig.xml", "<Nerb:ServerConfiguration" + std::string(kNerbXmlns) + "><Nerb:ServerURLList>" +
                                 ServerUrlEntry("PurchasedPackageList", base + "purchased.xml#%s") +
                                 ServerUrlEntry("PackageDownload", base + packagePath) +
                                 "</Nerb:ServerURLList></Nerb:ServerConfiguration>");
@@ -180,7 +180,7 @@ void EndToEndTest::ServePackage(const std::string& code, const std::string& titl
 }
 
 void EndToEndTest::ServePurchasedList(const std::string& code) const {
-  Serve("purchased.xml", "<Nerb:PurchasedPackageList" + std::string(kNerbNamespace) +
+  Serve("purchased.xml", "<Nerb:PurchasedPackageList" + std::string(kNerbXmlns) +
                              "><Nerb:PurchasedPackage PackageCode=\"" + code +
                              "\" ModificationTime=\"2024-01-01T00:00:00\" Title=\"" + kOffered.at(code) +
                              "\"/></Nerb:PurchasedPackageList>");
@@ -248,6 +248,11 @@ std::vector<std::string> EndToEndTest::ListedTitles() const {
   };
   collect(root.Get());
   return titles;
+}
+
+bool EndToEndTest::IsListed(const std::string& title) const {
+  const std::vector<std::string> titles = ListedTitles();
+  return std::ranges::find(titles, title) != titles.end();
 }
 
 std::string EndToEndTest::PlayerLocation() const {

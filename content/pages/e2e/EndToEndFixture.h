@@ -59,6 +59,8 @@ class EndToEndTest : public library::testing::LibraryFixture {
   std::string GuidOf(const std::string& code);
   /// The titles of the installed packages, as the navigator's tree of listed packages shows them.
   std::vector<std::string> ListedTitles() const;
+  /// Whether `title` is among ListedTitles().
+  bool IsListed(const std::string& title) const;
   /// The player page's address.
   std::string PlayerLocation() const;
   /// Whether the player's page has finished loading. Tests poll this rather than a script of

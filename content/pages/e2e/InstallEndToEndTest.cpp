@@ -17,10 +17,6 @@ namespace {
 
 using navigation::testing::WaitUntil;
 
-bool Has(const std::vector<std::string>& list, const std::string& item) {
-  return std::ranges::find(list, item) != list.end();
-}
-
 class InstallEndToEndTest : public EndToEndTest {
  protected:
   /// Installs `archive` through the menu's program action and the open dialog.
@@ -43,7 +39,7 @@ TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedAmongTheTitlesAndItsFirstP
   EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Song_3", "")) && PlayerPageLoaded(); },
                         30000))
       << "one of its first pages opens: " << PlayerLocation();
-  EXPECT_TRUE(Has(ListedTitles(), "Third Song"));
+  EXPECT_TRUE(IsListed("Third Song"));
   EXPECT_TRUE(std::filesystem::exists(Downloads() + "/Song_3.dpk")) << "copied into the package folder";
   EXPECT_FALSE(DialogTexts().contains("Installation failures")) << DialogTexts().join(" | ").toStdString();
 }
@@ -116,7 +112,7 @@ TEST_F(InstallEndToEndTest, APackageAskedForWhileTheFailuresShowIsInstalledAfter
   };
   InstallThroughTheDialog(damaged);
   ASSERT_TRUE(WaitUntil([&] { return asked; }, 30000));
-  EXPECT_TRUE(WaitUntil([&] { return Has(ListedTitles(), "Second Song"); }, 30000)) << "not dropped";
+  EXPECT_TRUE(WaitUntil([&] { return IsListed("Second Song"); }, 30000)) << "not dropped";
   EXPECT_TRUE(WaitUntil([&] { return PlayerLocation().starts_with(PageUrl("Song_2", "")); }, 30000));
 }
 

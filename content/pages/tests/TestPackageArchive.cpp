@@ -6,8 +6,6 @@ namespace pages::testing {
 
 namespace {
 
-constexpr char kNerbNamespace[] = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
-
 /// The manifest's part that names the package's first catalogue and its configuration.
 constexpr char kInitialFiles[] =
     "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"
@@ -24,16 +22,16 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
     tree += "<Nerb:PageNode FileName=\"" + page.fileName + "\"><Nerb:Title>" + page.fileName + "</Nerb:Title></Nerb:PageNode>";
     members.push_back({page.fileName, "<html><head>" + page.head + "</head><body>" + title + "</body></html>"});
   }
-  members.push_back({"catalog.xml", "<Nerb:PackageCatalog" + std::string(kNerbNamespace) +
+  members.push_back({"catalog.xml", "<Nerb:PackageCatalog" + std::string(kNerbXmlns) +
                                         "><Nerb:PackageList><Nerb:Package GUID=\"" + guid + "\" PackageCode=\"" + code +
                                         "\" ModificationTime=\"2024-01-01T00:00:00.000\"><Nerb:Title>" + title +
                                         "</Nerb:Title><Nerb:ImplementedDisplayFormat DisplayFormatCode=\"PC\" "
                                         "PackageLayoutFileName=\"layout.xml\"/>" + kSoldConfiguration +
                                         "</Nerb:Package></Nerb:PackageList>"
                                         "</Nerb:PackageCatalog>"});
-  members.push_back({"layout.xml", "<Nerb:PackageLayout" + std::string(kNerbNamespace) + "><Nerb:PageTree>" + tree +
+  members.push_back({"layout.xml", "<Nerb:PackageLayout" + std::string(kNerbXmlns) + "><Nerb:PageTree>" + tree +
                                        "</Nerb:PageTree></Nerb:PackageLayout>"});
-  members.push_back({"config.xml", "<Nerb:PackageConfiguration" + std::string(kNerbNamespace) +
+  members.push_back({"config.xml", "<Nerb:PackageConfiguration" + std::string(kNerbXmlns) +
                                        " Version=\"1\" PackageCode=\"" + code +
                                        "\" Mode=\"Free\" ModificationTime=\"2024-06-01T00:00:00.000\"><Rights/>"
                                        "</Nerb:PackageConfiguration>"});

@@ -10,6 +10,9 @@
 
 namespace pages::testing {
 
+/// The attribute that binds the "Nerb:" prefix of the package documents' elements.
+inline constexpr char kNerbXmlns[] = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
+
 /// One page of a test package: its file name, and the tags of its head.
 struct TestPage {
   std::string fileName;
