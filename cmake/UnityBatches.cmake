@@ -12,13 +12,10 @@
 # - files of targets that moc scans (AUTOMOC): moc looks for the companion headers and the .moc
 #   includes of the target's own C++ files;
 # - generated files, files outside the source tree, files with options of their own and files
-#   marked SKIP_UNITY_BUILD_INCLUSION (which must not share a translation unit with the others);
-# - the targets of ZOLM_UNITY_KEPT_APART, where file-local names of two files clash.
+#   marked SKIP_UNITY_BUILD_INCLUSION (which must not share a translation unit with the others).
 
 option(ZOLM_UNITY "Compile the C++ files of each target in batches" ON)
 set(ZOLM_UNITY_BATCH_SIZE 8 CACHE STRING "How many C++ files one unity batch includes")
-# Targets whose files define the same file-local names; each joins the batches once they differ.
-set(ZOLM_UNITY_KEPT_APART "")
 
 # zolm_unity_batches(target): compiles `target` in batches once its folder has been read, so that
 # files added later with target_sources join them.
@@ -55,7 +52,7 @@ endfunction()
 
 function(zolm_make_unity_batches target)
   get_target_property(automoc ${target} AUTOMOC)
-  if(automoc OR target IN_LIST ZOLM_UNITY_KEPT_APART)
+  if(automoc)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
