@@ -1,5 +1,7 @@
 """Writes scripts/bench's results file from the JSON that each benchmark binary left in a
-folder (one <binary>.json per binary, each its latest run): when it ran and how often, the
+folder (one <binary>.json per binary, or <binary>-<part>.json for a binary that splits its
+output, each its latest run; <binary>.failed, the end of the output of a binary whose latest
+run failed): which binaries failed and why, when each ran and how often, the
 median real time of every benchmark and its counters, and for every benchmark of ours
 ("<case>/ours/...") the ratio of its median to that of each peer or floor measured beside it
 ("<case>/peer:.../..." or "<case>/floor:.../..." with the same arguments).
@@ -52,7 +54,23 @@ def read_runs(folder):
     return runs_of, medians
 
 
-def write(out, runs_of, medians):
+def read_failures(folder):
+    """Per binary whose latest run failed: the end of its output."""
+    failures = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.failed"))):
+        with open(path, errors="replace") as f:
+            failures[os.path.basename(path)[:-7]] = f.read().strip()
+    return failures
+
+
+def write(out, runs_of, medians, failures):
+    if failures:
+        print("Failed benchmark binaries (the end of their output)", file=out)
+        for binary, message in failures.items():
+            print("%s: failed" % binary, file=out)
+            for line in message.splitlines():
+                print("    " + line, file=out)
+        print(file=out)
     print("Latest run of each benchmark binary (date, repetitions)", file=out)
     for binary, (date, repetitions) in runs_of.items():
         print("%-28s %-28s %d" % (binary, date, repetitions), file=out)
@@ -80,7 +98,7 @@ def main():
     runs_of, medians = read_runs(folder)
     temporary = output + ".tmp"
     with open(temporary, "w") as out:
-        write(out, runs_of, medians)
+        write(out, runs_of, medians, read_failures(folder))
     os.replace(temporary, output)
 
 
