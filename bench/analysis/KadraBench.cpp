@@ -1,7 +1,7 @@
 // Analysis time of a song of 1,000 to 10,000 melody notes (2,000 notes: a 5-minute song at
-// 120 beats per minute in 4/4). Its floor is the one reading of the notes every analysis
-// makes: each note's place summed from the lengths, and its length added to its measure's
-// pitch-class counts.
+// 120 beats per minute in 4/4), at three sizes so that its growth shows. No other
+// implementation of the analysis exists to set beside it, and a single read of the notes does
+// none of its work, so the figures stand alone.
 
 #include "analysis/Kadra.h"
 
@@ -67,22 +67,5 @@ void BM_AnalyseSong(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AnalyseSong)->Name("AnalyseSong/ours")->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void OneReadOfTheNotes(benchmark::State& state) {
-  const std::vector<KadraInputNote> notes = Song(static_cast<std::size_t>(state.range(0)), kTicksPerBeat);
-  const std::int64_t measureTicks = 4 * kTicksPerBeat;
-  for (auto _ : state) {
-    std::vector<std::int64_t> counts;
-    std::int64_t place = 0;
-    for (const KadraInputNote& note : notes) {
-      const auto measure = static_cast<std::size_t>(place / measureTicks);
-      if (counts.size() < 12 * (measure + 1)) counts.resize(12 * (measure + 1));
-      if (note.pitch != KADRA_REST_PITCH) counts[12 * measure + static_cast<std::size_t>(note.pitch % 12)] += note.length;
-      place += note.length;
-    }
-    benchmark::DoNotOptimize(counts.data());
-  }
-}
-BENCHMARK(OneReadOfTheNotes)->Name("AnalyseSong/floor:one-read")->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,7 @@
 // The arrangement analysis of a 3-minute song (90 measures of 4/4 at 120 beats per minute, a
 // melody of eighths and quarters in verses and choruses), stage by stage and as a whole job.
-// Each benchmark reports the song's playing time beside the stage's time. The floor of every
-// stage and of the job is the one reading of the melody they all make: each note's length
-// added to its half measure's pitch-class weights, from a plain vector of the same notes.
+// Each benchmark reports the song's playing time beside the stage's time; no other
+// implementation of the stages exists to set beside them, so the figures stand alone.
 #include "plugins/arranger/analysis/CAaEngine.h"
 #include "plugins/arranger/tests/ArrangerSong.h"
 
@@ -107,18 +106,6 @@ void BM_ArrangerWholeJob(benchmark::State& state) {
   state.counters["song_seconds"] = kSongSeconds;
 }
 
-void OneReadOfTheMelody(benchmark::State& state) {
-  const std::vector<MelodyNote> notes = Melody();
-  constexpr int kHalfMeasure = 1920;
-  for (auto _ : state) {
-    std::vector<int> weights(12 * 2 * kMeasures);
-    for (const MelodyNote& note : notes)
-      weights[static_cast<std::size_t>(12 * (note.start / kHalfMeasure) + note.pitch % 12)] += note.length;
-    benchmark::DoNotOptimize(weights.data());
-  }
-  state.counters["song_seconds"] = kSongSeconds;
-}
-
 // Stages: 0 read and quantise, 1 keys, 2 scenes, 3 chord rhythm and tones, 4 chord detection,
 // 5 assignment; second argument the detection mode.
 void StagesAndModes(benchmark::internal::Benchmark* b) {
@@ -130,8 +117,6 @@ void DetectionModes(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Arg(
 
 // Every iteration of a stage first runs the stages before it untimed (the chord tones alone take
 // a quarter of a second), so a stage is timed over 20 iterations rather than for the default
-// half second (and its floor too, which keeps their names alike).
+// half second.
 BENCHMARK(BM_ArrangerStage)->Name("ArrangerStage/ours")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneReadOfTheMelody)->Name("ArrangerStage/floor:one-read")->Apply(StagesAndModes)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrangerWholeJob)->Name("ArrangerWholeJob/ours")->Apply(DetectionModes)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneReadOfTheMelody)->Name("ArrangerWholeJob/floor:one-read")->Apply(DetectionModes)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // Time of one Canonet call for typical segments: a bar of eighths and a segment of 32 boxes
-// (arguments: boxes, their note value, measures). Its floor reads the same boxes once: each
-// box's place in the segment from its length and whether its pitch is a chord tone, written
-// to the result.
+// (arguments: boxes, their note value, measures). No other implementation of the rules
+// exists to set beside it, and a single read of the boxes does none of their work, so the
+// figure stands alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,28 +44,6 @@ void Ours(benchmark::State& state)
   Run(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
 }
 
-void OneReadOfTheBoxes(benchmark::State& state)
-{
-  const std::vector<int32_t> current = Boxes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  const std::vector<int32_t> tones = {4, 0, 4, 7};
-  std::vector<int32_t> result(100);
-  for (auto _ : state) {
-    // A box: its number, pitch, length as a fraction and a flag; place in 1/64 notes.
-    int32_t place = 0;
-    int32_t written = 1;
-    for (std::size_t at = 1; at + 4 < current.size(); at += 5) {
-      const int32_t pitchClass = current[at + 1] % 12;
-      bool chordTone = false;
-      for (int32_t t = 1; t < tones[0]; ++t) chordTone = chordTone || tones[static_cast<std::size_t>(t)] == pitchClass;
-      result[static_cast<std::size_t>(written++ % 100)] = chordTone ? place : -place;
-      place += 64 * current[at + 2] / current[at + 3];
-    }
-    result[0] = written;
-    benchmark::DoNotOptimize(result.data());
-  }
-}
-
 }  // namespace
 
 BENCHMARK(Ours)->Name("Canonet/ours")->Args({8, 8, 1})->Args({32, 16, 2});
-BENCHMARK(OneReadOfTheBoxes)->Name("Canonet/floor:one-read")->Args({8, 8, 1})->Args({32, 16, 2});
