@@ -4,7 +4,8 @@
 // - LibraryIndexPass: an update pass that indexes every package and saves the eight index
 //   files, against one FTS5 transaction that inserts the same words per package and commits
 //   (both write to disk with fsync; our pass builds the other sections too: classifications,
-//   keywords, artists, books, public-domain flags and the place tables);
+//   keywords, artists, books, public-domain flags and the place tables); every package has a
+//   title word of its own, so the distinct words grow with the catalogue as a real one's do;
 // - LibraryIndexLoad: the load of the eight index files into a fresh engine, against reading
 //   the same files' bytes (floor);
 // - LibrarySearch: keyword searches of one to three words through the library object (every
@@ -63,9 +64,11 @@ std::string Word(int n) {
 }
 
 /// The words of package n: two title words, an instrument and a style ("a" first, so that
-/// the commonest words sort before the others).
+/// the commonest words sort before the others). The first title word is the package's own, as
+/// most titles of a real catalogue have a word no other title has, so the distinct words grow
+/// with the catalogue.
 std::vector<std::string> WordsOf(int n) {
-  return {Word(n % 97), Word(100 + n % 89), Word(200 + n % 13), "a" + Word(220 + n % 7)};
+  return {Word(1000 + n), Word(100 + n % 89), Word(200 + n % 13), "a" + Word(220 + n % 7)};
 }
 
 std::string GuidText(int n) {
