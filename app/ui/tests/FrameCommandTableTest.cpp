@@ -7,6 +7,7 @@
 #include "app/ui/FrameMenu.h"
 #include "song/CTrack.h"
 
+#include "app/ui/tests/MenuItems.h"
 #include "app/ui/tests/ShownFrame.h"
 #include "app/ui/tests/TestApp.h"
 
@@ -18,6 +19,8 @@
 
 namespace app {
 namespace {
+
+using testing::ItemUnder;
 
 /// When a command applies.
 enum class When {
@@ -137,19 +140,6 @@ constexpr Row kCommands[] = {
     {32852, "&View", "Recording Bar", When::kTransportBar},
     {32853, "&View", "Location Bar", When::kTransportBar},
 };
-
-/// The item of `command` anywhere under `popup`, each pop-up brought up to date as it opens.
-QAction* ItemUnder(QMenu* popup, std::uint16_t command) {
-  emit popup->aboutToShow();
-  for (QAction* action : popup->actions()) {
-    if (QMenu* sub = action->menu()) {
-      if (QAction* found = ItemUnder(sub, command)) return found;
-    } else if (CommandOf(action) == command) {
-      return action;
-    }
-  }
-  return nullptr;
-}
 
 QMenu* TopPopup(CMainFrame& frame, const QString& text) {
   for (QAction* action : frame.menuBar()->actions())

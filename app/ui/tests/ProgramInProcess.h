@@ -16,6 +16,7 @@
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
 
+#include "app/ui/tests/MenuItems.h"
 #include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/TestApp.h"
 
@@ -123,26 +124,9 @@ class ProgramInProcess {
 
   /// The sequencer menu bar's item that runs `command`, brought up to date as its pop-up
   /// opens; null when the menus have none.
-  QAction* MenuItem(std::uint16_t command) {
-    std::vector<QMenu*> menus;
-    for (QAction* action : Frame().menuBar()->actions())
-      if (action->menu()) menus.push_back(action->menu());
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-      emit menus[i]->aboutToShow();
-      for (QAction* action : menus[i]->actions()) {
-        if (action->menu()) menus.push_back(action->menu());
-        else if (CommandOf(action) == command) return action;
-      }
-    }
-    return nullptr;
-  }
+  QAction* MenuItem(std::uint16_t command) { return MenuBarItem(Frame().menuBar(), command); }
   /// Chooses the sequencer menu item of `command`; false when there is none or it is greyed.
-  bool Choose(std::uint16_t command) {
-    QAction* item = MenuItem(command);
-    if (!item || !item->isEnabled()) return false;
-    item->trigger();
-    return true;
-  }
+  bool Choose(std::uint16_t command) { return ChooseMenuItem(Frame().menuBar(), command); }
 
   /// Makes the sequencer window active as a click on it does; false when it did not become
   /// active.
