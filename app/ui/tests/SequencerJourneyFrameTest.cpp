@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -322,6 +323,29 @@ TEST_F(SequencerJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTrackGr
   PressKey(Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !P().Playing(); }, 10000)) << "Space stops";
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(SequencerJourney, ARecordThatTheSongRefusesLeavesTheRecordButtonUp) {
+  ASSERT_TRUE(Open(WriteTune()));
+  song::CVelmoDoc& doc = P().Song();
+  // Punch recording with the punch-out point on the punch-in point: the song cannot record.
+  song::RecordSettings punch = doc.Player().record;
+  punch.type = 2;
+  punch.punchIn = punch.punchOut = 960;
+  ASSERT_TRUE(doc.SetRecordSettings(punch));
+  QToolButton* record = nullptr;
+  for (auto* button : P().Frame().findChildren<QToolButton*>("Record"))
+    if (button->isVisible()) record = button;
+  ASSERT_NE(record, nullptr) << "the transport bar's Record button";
+  ASSERT_FALSE(record->isChecked());
+  QTest::qWait(200);  // what the song told the bars before the click has arrived
+
+  QTest::mouseClick(record, Qt::LeftButton);
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !record->isChecked(); }, 10000)) << "the button goes up again";
+  EXPECT_FALSE(doc.TransportBits() & song::kRecording);
+  QTest::qWait(200);  // anything the click posted has arrived
+  EXPECT_FALSE(record->isChecked()) << "and stays up";
 }
 
 TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {
