@@ -21,6 +21,7 @@
 #include "app/ui/tests/ScriptedUser.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -42,6 +43,7 @@ using testing::ProgramInProcess;
 
 constexpr std::uint16_t kPencilCommand = 32810;
 constexpr std::uint16_t kExitCommand = 57665;
+constexpr std::uint16_t kMixdownCommand = 32775;
 /// View > Transport Bar, Recording Bar and Location Bar: each shows or hides its bar, when the
 /// bar's control is registered.
 constexpr std::uint16_t kTransportBarCommands[] = {32851, 32852, 32853};
@@ -346,6 +348,46 @@ TEST_F(SequencerJourney, ARecordThatTheSongRefusesLeavesTheRecordButtonUp) {
   EXPECT_FALSE(doc.TransportBits() & song::kRecording);
   QTest::qWait(200);  // anything the click posted has arrived
   EXPECT_FALSE(record->isChecked()) << "and stays up";
+}
+
+TEST_F(SequencerJourney, MixdownToMp3WritesAFileThatDecodesWithTheTagTheDialogWasGiven) {
+  for (const char* tool : {"/usr/bin/mpg123", "/usr/bin/id3v2"})
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+  ASSERT_TRUE(Open(WriteTune()));
+  const std::string target = home.PathOf("mix.mp3");
+  // The tag dialog follows the file dialog: its fields as the user types them.
+  bool tagged = false;
+  QTimer tagger;
+  QObject::connect(&tagger, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != "162" || tagged) return;
+    const std::pair<const char*, const char*> fields[] = {
+        {"1024", "Evening Tune"}, {"1025", "The Players"}, {"1026", "Seven Notes"}, {"1028", "made here"}, {"1027", "2024"}};
+    for (const auto& [id, text] : fields) {
+      auto* edit = dialog->findChild<QLineEdit*>(id);
+      if (!edit) return;
+      edit->setText(text);
+    }
+    tagged = true;
+    dialog->accept();
+  });
+  tagger.start(20);
+  FileDialogUser user("MP3", target);
+
+  ASSERT_TRUE(P().Choose(kMixdownCommand));
+  ASSERT_TRUE(user.typed) << "the mixdown's file dialog";
+  ASSERT_TRUE(tagged) << "the tag dialog";
+  ASSERT_TRUE(std::filesystem::exists(target)) << "the MP3 file";
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+
+  const std::string decoded = home.PathOf("decoded.wav");
+  const comtest::CommandResult decode = comtest::RunCommand("/usr/bin/mpg123 -q -w '" + decoded + "' '" + target + "' 2>&1");
+  EXPECT_EQ(decode.exitCode, 0) << decode.output;
+  EXPECT_GT(std::filesystem::exists(decoded) ? std::filesystem::file_size(decoded) : 0, 44u * 1000) << "samples came out";
+  const comtest::CommandResult tag = comtest::RunCommand("/usr/bin/id3v2 -l '" + target + "' 2>&1");
+  EXPECT_EQ(tag.exitCode, 0) << tag.output;
+  for (const char* text : {"Evening Tune", "The Players", "Seven Notes", "made here", "2024"})
+    EXPECT_NE(tag.output.find(text), std::string::npos) << text << " in\n" << tag.output;
 }
 
 TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {
