@@ -44,9 +44,12 @@ struct ProgramWindows {
 
 class ProgramInProcess {
  public:
-  /// Installs and starts the program in `home` (which outlives it).
-  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows)
-      : m_home(home), m_install(home.Folder()) {
+  /// Installs and starts the program in `home` (which outlives it); the offline device writes
+  /// what it plays to `playedWave` (empty: played.wav in the home).
+  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows, const std::string& playedWave = {})
+      : m_home(home),
+        m_capture("ZOLM_OFFLINE_WAVE", playedWave.empty() ? home.PathOf("played.wav") : playedWave),
+        m_install(home.Folder()) {
     App();
     installed = m_install.InstallAll() && (!windows.sequencer || m_install.ShowSequencer()) &&
                 (windows.content ||
@@ -143,7 +146,7 @@ class ProgramInProcess {
   sys::test::ScopedEnv m_temp{"TMPDIR", m_home.Folder()};
   // The data folder (packages, the library's indexes) is the run's own, as in a program run.
   sys::test::ScopedEnv m_data{"XDG_DATA_HOME", m_home.PathOf("data")};
-  sys::test::ScopedEnv m_capture{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  sys::test::ScopedEnv m_capture;
   sys::ScopedMessageBoxService m_useBoxes{boxes};
   test::ProgramRun m_install;
   std::unique_ptr<QtAppShell> m_shell;

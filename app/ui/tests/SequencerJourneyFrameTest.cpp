@@ -44,6 +44,8 @@ using testing::ProgramInProcess;
 constexpr std::uint16_t kPencilCommand = 32810;
 constexpr std::uint16_t kExitCommand = 57665;
 constexpr std::uint16_t kMixdownCommand = 32775;
+/// Setup > Enable only during Rec/Play.
+constexpr std::uint16_t kAudioOnlyDuringPlayCommand = 32855;
 /// View > Transport Bar, Recording Bar and Location Bar: each shows or hides its bar, when the
 /// bar's control is registered.
 constexpr std::uint16_t kTransportBarCommands[] = {32851, 32852, 32853};
@@ -388,6 +390,29 @@ TEST_F(SequencerJourney, MixdownToMp3WritesAFileThatDecodesWithTheTagTheDialogWa
   EXPECT_EQ(tag.exitCode, 0) << tag.output;
   for (const char* text : {"Evening Tune", "The Players", "Seven Notes", "made here", "2024"})
     EXPECT_NE(tag.output.find(text), std::string::npos) << text << " in\n" << tag.output;
+}
+
+TEST_F(SequencerJourney, APlayOnADeviceThatCannotStartTellsTheUserWhy) {
+  // The offline device writes into a folder of its own, which goes away while it is closed:
+  // its next start fails as a device that cannot open does.
+  program.reset();
+  const std::filesystem::path folder = home.PathOf("device");
+  std::filesystem::create_directory(folder);
+  program = std::make_unique<ProgramInProcess>(
+      home, testing::ProgramWindows{.sequencer = true, .content = false}, (folder / "played.wav").string());
+  ASSERT_TRUE(program->started);
+  ASSERT_TRUE(Open(WriteTune()));
+  ASSERT_TRUE(P().Choose(kAudioOnlyDuringPlayCommand)) << "the device opens at each play";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder / "played.wav"); }, 10000));
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+
+  ASSERT_TRUE(P().Activate());
+  QTest::keyClick(P().Frame().windowHandle(), Qt::Key_Space);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !P().boxes.Shown().empty(); }, 10000)) << "a message says why nothing plays";
+  EXPECT_EQ(P().boxes.Shown().front().text, "Unable to use audio device");
+  EXPECT_FALSE(P().Playing());
 }
 
 TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {
