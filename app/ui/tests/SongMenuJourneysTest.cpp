@@ -1,7 +1,8 @@
 // The song window's menu items and drops as a user meets them in the frame: Insert Measure...
 // and Delete Measure... through their dialog, each one step that Undo takes back; wave files
 // dropped on the window become audio blocks on the track under the mouse at the grid's tick;
-// Background Color... repaints the blocks' pane in the colour chosen.
+// Background Color... repaints the blocks' pane in the colour chosen; Refresh Wave Display draws them
+// afresh.
 #include "audiofiles/WaveFormat.h"
 #include "audiofiles/tests/AudioTestSupport.h"
 #include "song/CBlock.h"
@@ -32,6 +33,7 @@ using testing::ChooseMenuItem;
 constexpr std::uint16_t kInsertMeasure = 32805;
 constexpr std::uint16_t kDeleteMeasure = 32806;
 constexpr std::uint16_t kBackgroundColour = 33117;
+constexpr std::uint16_t kRefreshWaveDisplay = 33460;
 constexpr std::int32_t kThreeFourMeasure = 3 * 960;
 
 /// The starts of the blocks of track `index`.
@@ -152,6 +154,27 @@ TEST_F(SongMenuJourney, BackgroundColorRepaintsThePaneInTheChosenColour) {
   test::AnswerNextDialog<QColorDialog>([](QColorDialog& dialog) { dialog.setCurrentColor(Qt::red); }, false);
   ASSERT_TRUE(Choose(kBackgroundColour));
   EXPECT_EQ(pane.BackgroundColour(), chosen) << "Cancel keeps the colour";
+}
+
+TEST_F(SongMenuJourney, RefreshWaveDisplayForgetsWhereEachBlocksDrawingStartsAndRepaints) {
+  const song::Position track = Doc().FindTrackPosition(1);
+  const song::Position block = Doc().Tracks().GetAt(track)->Blocks().GetHeadPosition();
+  views::test::InStep(Doc(), [&] {
+    song::SongEventData note;
+    note.type = MPNOTE_ON;
+    note.time = 0;
+    note.data[0] = 60;
+    note.data[1] = 100;
+    ASSERT_NE(Doc().InsertEvent(track, block, note, false, 0), nullptr);
+  });
+  views::CTrkBlkPane& pane = *shown.Window().View().Pane();
+  pane.grab();  // a paint remembers the block's first drawn event
+  ASSERT_NE(pane.Refresh().FindDrawStart(block), nullptr);
+
+  ASSERT_TRUE(Choose(kRefreshWaveDisplay));
+  EXPECT_EQ(pane.Refresh().FindDrawStart(block), nullptr);
+  pane.grab();
+  EXPECT_NE(pane.Refresh().FindDrawStart(block), nullptr) << "drawn again";
 }
 
 } // namespace
