@@ -5,6 +5,7 @@
 // made.
 #include "app/settings/AppSettings.h"
 #include "app/ui/FrameMenu.h"
+#include "app/ui/files/CDefFileDlg.h"
 #include "song/CTrack.h"
 
 #include "app/ui/tests/MenuItems.h"
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace app {
 namespace {
@@ -206,8 +209,22 @@ TEST_F(FrameCommandTable, EveryCommandHasItsItemEnabledWithACurrentTrackASelecte
   WalkTheTable();
 }
 
-TEST_F(FrameCommandTable, ClearNamesTheDefaultFile) {
-  shown.velmo.Settings().defaultFile = "/songs/Default.cws";
+TEST_F(FrameCommandTable, RegisterChoosesTheDefaultFileWhichClearNamesAndEmpties) {
+  const std::string chosen = shown.home.PathOf("Default.cws");
+  std::ofstream(chosen) << "song";
+  QString title;
+  test::AnswerNextDialog<QDialog>([&](QDialog& shownDialog) {
+    auto* dialog = dynamic_cast<CDefFileDlg*>(&shownDialog);
+    ASSERT_NE(dialog, nullptr) << "the default file's dialog";
+    title = dialog->windowTitle();
+    dialog->selectFile(QString::fromStdString(chosen));
+  });
+  QAction* registerItem = ItemUnder(TopPopup(*shown.frame, "&File"), 33119);
+  ASSERT_NE(registerItem, nullptr);
+  registerItem->trigger();
+  EXPECT_EQ(title, "Default File");
+  EXPECT_EQ(shown.velmo.Settings().defaultFile, chosen);
+
   QAction* clear = ItemUnder(TopPopup(*shown.frame, "&File"), 33328);
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->text(), "Clear : Default.cws");
