@@ -326,7 +326,12 @@ std::int32_t CVelmoDoc::GetPlayPosition() const {
 bool CVelmoDoc::SetTransportState(std::uint32_t bits) {
   const std::uint32_t current = TransportBits();
   if ((bits & kRecording) && !(current & kRecording)) {
-    if (!StartRecorder()) return false;
+    if (!StartRecorder()) {
+      // The bars pressed their Record button as it was clicked: they are told the song's
+      // state, which did not change.
+      NotifyWindow(kNotifyTransportBits, GetTransportStateBits(current));
+      return false;
+    }
     SetTransportBits(TransportBits() | kRecording);
     NotifyWindow(kNotifyTransportBits, GetTransportStateBits(TransportBits()));
   } else if (!(bits & kRecording) && (current & kRecording)) {

@@ -4,6 +4,7 @@
 #include "app/RecentFileList.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/CommandText.h"
 #include "app/ui/files/CDeleteUnusedAudioDlg.h"
 #include "app/ui/files/DocumentShell.h"
 #include "app/ui/files/RecentFileMenu.h"
@@ -44,8 +45,10 @@ bool OpenFileByPath(const AppCommandContext& context, const std::string& path) {
   return result == 0;
 }
 
-void OpenHelp(const AppCommandContext& context) {
-  const QUrl url = QUrl::fromLocalFile(context.helpFile);
+/// Opens the help page at its part `part` ("contents" or "index").
+void OpenHelp(const AppCommandContext& context, const QString& part) {
+  QUrl url = QUrl::fromLocalFile(context.helpFile);
+  url.setFragment(part);
   if (context.openUrl) context.openUrl(url);
   else QDesktopServices::openUrl(url);
 }
@@ -94,6 +97,9 @@ void InstallAppCommands(CommandDispatcher& dispatcher, AppCommandContext context
   });
   dispatcher.On(kClearDefaultFileCommand,
                 [context](std::uint16_t) { context.settings->defaultFile.clear(); });
+  dispatcher.OnUpdate(kClearDefaultFileCommand, [context](std::uint16_t command, CommandState& state) {
+    state.text = ClearCommandText(LoadTooltipText(command), context.settings->defaultFile);
+  });
   dispatcher.On(kDeleteUnusedAudioCommand, [context](std::uint16_t) {
     CDeleteUnusedAudioDlg dialog(context.songs(), *context.audioFiles, context.owner);
     dialog.exec();
@@ -110,8 +116,8 @@ void InstallAppCommands(CommandDispatcher& dispatcher, AppCommandContext context
     if (context.startProcess) context.startProcess(editor, arguments);
     else QProcess::startDetached(editor, arguments);
   });
-  dispatcher.On(kHelpContentsCommand, [context](std::uint16_t) { OpenHelp(context); });
-  dispatcher.On(kHelpIndexCommand, [context](std::uint16_t) { OpenHelp(context); });
+  dispatcher.On(kHelpContentsCommand, [context](std::uint16_t) { OpenHelp(context, "contents"); });
+  dispatcher.On(kHelpIndexCommand, [context](std::uint16_t) { OpenHelp(context, "index"); });
 }
 
 } // namespace app

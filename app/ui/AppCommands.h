@@ -55,7 +55,8 @@ struct AppCommandContext {
   std::map<std::string, std::string>* audioFiles = nullptr;
   /// The window that owns the dialogs.
   QWidget* owner = nullptr;
-  /// The help file ("Tarn.chm" in the program's folder).
+  /// The sequencer's help page (help/Tarn.html in the program's folder); Contents opens it at
+  /// its contents, Index at its index.
   QString helpFile;
   /// Starts a program with its arguments, each one whole; QProcess::startDetached when empty.
   std::function<bool(const QString& program, const QStringList& arguments)> startProcess;

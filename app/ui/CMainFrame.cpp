@@ -14,6 +14,7 @@
 #include "app/ui/FrameIntervalBar.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/FrameTrackView.h"
+#include "views/ui/CTrkBlkView.h"
 #include "app/ui/TrackColumnWiring.h"
 #include "app/ui/LoadDisplay.h"
 #include "app/ui/ToolBarLayout.h"
@@ -103,7 +104,7 @@ CMainFrame::CMainFrame(CVelmoApp& app, bool shown) : m_app(app), m_shown(shown) 
                                   },
                                   [this] { return SaveContext(); }, &m_app.Settings(),
                                   &m_app.RecentFiles(), &m_app.AudioFiles(), this,
-                                  QCoreApplication::applicationDirPath() + "/Tarn.chm", {}, {}});
+                                  QCoreApplication::applicationDirPath() + "/help/Tarn.html", {}, {}});
   // Docked in this order: the main tool bar, the grid bar, the interval bar, then the
   // transport bars.
   m_mainToolBar = CreateMainToolBar(*this, m_commands, m_shownBars);
@@ -269,14 +270,24 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-  // The first dropped file that is not a wave file opens as a song; the rest is ignored.
+  // The first dropped file that is not a wave file opens as a song and the rest is ignored;
+  // a drop of wave files only imports them on the track under the mouse.
+  std::vector<std::wstring> waves;
   for (const QUrl& url : event->mimeData()->urls()) {
     const QString path = url.toLocalFile();
-    if (path.isEmpty() || QFileInfo(path).suffix().compare("wav", Qt::CaseInsensitive) == 0) continue;
+    if (path.isEmpty()) continue;
+    if (QFileInfo(path).suffix().compare("wav", Qt::CaseInsensitive) == 0) {
+      waves.push_back(path.toStdWString());
+      continue;
+    }
     song::CVelmoDoc* doc = nullptr;
     m_app.OpenSongFile(path.toStdString(), &doc);
+    waves.clear();
     break;
   }
+  if (!waves.empty() && m_songWindow)
+    m_songWindow->View().ImportDroppedAudio(waves, mapToGlobal(event->position().toPoint()));
+  Raise();
   event->acceptProposedAction();
 }
 

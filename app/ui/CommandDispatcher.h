@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -14,6 +15,8 @@ namespace app {
 struct CommandState {
   bool enabled = true;
   bool checked = false;
+  /// The item's text when the command makes its own (UTF-8); empty keeps the menu's text.
+  std::string text;
 };
 
 class CommandDispatcher {

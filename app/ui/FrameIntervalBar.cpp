@@ -37,6 +37,7 @@ CIntervalToolBar* CreateIntervalBar(QMainWindow& frame, CommandDispatcher& comma
   drawEditTool = savedTool < std::size(kShapeNames) ? static_cast<std::uint8_t>(savedTool) : 0;
   auto* bar = new CIntervalToolBar(&frame);
   bar->setObjectName("110");
+  bar->setWindowTitle(QStringLiteral("Draw/Edit Bar"));
   bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
   for (std::size_t i = 0; i < std::size(kShapeNames); ++i) {
     const auto command = static_cast<std::uint16_t>(kFirstShapeCommand + i);

@@ -78,7 +78,7 @@ void RefreshMenu(QMenu* menu, const CommandDispatcher& dispatcher, const MenuTex
     const std::uint16_t command = CommandOf(action);
     if (command == 0 || action->menu()) continue;
     const CommandState state = dispatcher.State(command);
-    QString text = TextBeforeTab(action->text());
+    QString text = state.text.empty() ? TextBeforeTab(action->text()) : QString::fromStdString(state.text);
     if (command == kUndoCommand || command == kRedoCommand) {
       // The stored text ends where the step name goes: "&Undo " + name.
       static const QString kUndo = "&Undo ", kRedo = "&Redo ";

@@ -53,7 +53,7 @@ bool FrameSongState::HandleMessage(std::uint32_t message, std::uintptr_t code, s
       if (views::ITrackViews* views = Views()) views->InvalidatePanes();
       return true;
     case kMsgAudioDeviceEvent:
-      OnAudioDeviceEvent(code);
+      OnAudioDeviceEvent(code, value);
       return true;
     case kMsgRemoteTransport:
       if (doc && m_remoteCommand) m_remoteCommand(static_cast<std::uint32_t>(code));
@@ -85,19 +85,21 @@ void FrameSongState::OnQueuedWork(std::uintptr_t code, std::intptr_t value) {
   }
 }
 
-void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type) {
+void FrameSongState::OnAudioDeviceEvent(std::uintptr_t type, std::intptr_t value) {
   song::CVelmoDoc* doc = m_song();
-  const auto stop = [doc](bool onlyWhileRunning) {
-    if (doc && (!onlyWhileRunning || (doc->TransportBits() & (song::kPlaying | song::kRecording))))
-      doc->SetTransportState(0);
+  // The song stops as the event asks and tells the user why ("Unable to use audio device"
+  // for a device that did not open or start).
+  const auto songHandles = [doc, type, value] {
+    if (doc) doc->OnAudioDeviceMessage(static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(value));
   };
   switch (type) {
-    case 0: stop(false); break;
+    case 0: songHandles(); break;
     case 1:
       if (m_hooks.switchAudioOff) m_hooks.switchAudioOff();
+      songHandles();
       break;
     case 2:
-      stop(true);
+      songHandles();
       if (m_hooks.resetAudio) m_hooks.resetAudio();
       break;
     case 3:

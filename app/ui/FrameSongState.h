@@ -81,7 +81,10 @@ class FrameSongState final : public QObject {
   void OnSongState(std::uint32_t code, std::intptr_t value);
   void OnTransportBits(std::uint32_t bits);
   void OnQueuedWork(std::uintptr_t code, std::intptr_t value);
-  void OnAudioDeviceEvent(std::uintptr_t type);
+  /// Type 0 stops the song and reports `value`; 1 switches audio off and reports it; 2 stops a
+  /// running song, reports it and resets the device; 3 tells that the device changed and
+  /// resets it.
+  void OnAudioDeviceEvent(std::uintptr_t type, std::intptr_t value);
   views::ITrackViews* Views() const { return m_hooks.views ? m_hooks.views() : nullptr; }
   void Tell(std::uint32_t code, std::intptr_t value);
 

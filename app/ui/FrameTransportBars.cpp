@@ -21,6 +21,8 @@ constexpr std::uint16_t kFirstBarCommand = 32851;  // Transport, Recording, Loca
 constexpr std::uint8_t kBarKeys = 3;
 constexpr std::uint8_t kRecordingBar = 1;
 constexpr std::uint8_t kLocationBar = 2;
+/// The bars' titles by key, as their View items name them.
+constexpr const char* kBarTitles[kBarKeys] = {"Transport Bar", "Recording Bar", "Location Bar"};
 
 /// The commands that choose a state of a bar's page: Location, Transpose, Tempo, Loop Start
 /// and Loop End on the location bar, Punch In and Punch Out on the recording bar.
@@ -51,6 +53,7 @@ FrameTransportBars::FrameTransportBars(QMainWindow& frame, std::function<song::C
       continue;
     }
     bar->setObjectName(QString::number(TransportBarControlId(key)));
+    bar->setWindowTitle(QString::fromLatin1(kBarTitles[key]));
     bar->EnableDocking(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     bar->Redock();  // docks it at the top and runs its after-docking hook
     m_bars[key] = bar;

@@ -5,6 +5,7 @@
 #include "app/ToneGenerators.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
+#include "app/ui/Mp3Mixdown.h"
 #include "views/ui/ITrackViews.h"
 #include "engine/ui/AudioBlockExport.h"
 #include "engine/ui/CAudioPropSheet.h"
@@ -170,9 +171,14 @@ void RunMixdown(CVelmoApp& app, CMainFrame& frame) {
   if (!doc) return;
   engineui::CMixDownDlg files(*doc, &frame);
   if (files.exec() != QDialog::Accepted) return;
+  engineui::MixdownJob job{files.StartTick(), files.EndTick(), files.TempPath(), files.TargetPath(), files.Format(), {}};
+  if (files.IsMp3()) {
+    std::optional<engineui::MixdownEncoder> encode = AskMp3Encoder(&frame);
+    if (!encode) return;
+    job.encode = std::move(*encode);
+  }
   const auto session = engineui::SongMixdown(*doc);
-  engineui::CMixDownProgressDlg progress(
-      *session, {files.StartTick(), files.EndTick(), files.TempPath(), files.TargetPath(), files.Format()}, {}, &frame);
+  engineui::CMixDownProgressDlg progress(*session, std::move(job), {}, &frame);
   if (progress.Start()) progress.exec();
 }
 

@@ -349,10 +349,8 @@ int CTransport::LocateTo(std::int32_t tick) {
   if (!core) return 0;
   const std::uint32_t now = sys::timeGetTime();
   if (now - m_lastRefresh > kAudioRefreshMs) {
-    if (m_shell && (m_doc.Player().audioMode & song::kAudioOn)) {
-      m_shell->ToggleAudioMode();
-      m_shell->ToggleAudioMode();
-    }
+    // One switch off and on again: the device is closed and opened once.
+    if (m_shell && (m_doc.Player().audioMode & song::kAudioOn)) m_shell->ToggleAudioMode();
     m_lastRefresh = now;
   }
   core::CorePosition position;

@@ -10,10 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace engineui {
 namespace {
 
 constexpr long kLastMeasure = 9999;
+const QString kWaveFilter = QStringLiteral("Wave File (*.wav)");
+const QString kMp3Filter = QStringLiteral("MP3 File (*.mp3)");
+/// The encoder's highest sample rate.
+constexpr std::uint32_t kMp3MaxRate = 48000;
 
 } // namespace
 
@@ -21,7 +27,7 @@ CMixDownDlg::CMixDownDlg(song::CVelmoDoc& doc, QWidget* parent) : QFileDialog(pa
   setOption(QFileDialog::DontUseNativeDialog);
   setOption(QFileDialog::ReadOnly);
   setWindowTitle("Mixdown");
-  setNameFilter("Wave File (*.wav)");
+  setNameFilters({kWaveFilter, kMp3Filter});
   setAcceptMode(QFileDialog::AcceptSave);
   auto* panel = new QWidget;
   auto* layout = new QGridLayout(panel);
@@ -66,7 +72,9 @@ void CMixDownDlg::accept() {
   m_startTick = startTick;
   m_endTick = endTick;
   m_format = ExportFormats()[std::size_t(row)];
-  m_target = folder / (name + ".wav");
+  m_mp3 = selectedNameFilter() == kMp3Filter;
+  if (m_mp3) m_format = {16, false, std::min(m_format.rate, kMp3MaxRate)};
+  m_target = folder / (name + (m_mp3 ? ".mp3" : ".wav"));
   m_temp = temp;
   QFileDialog::accept();
 }

@@ -3,7 +3,8 @@
 // with spins 1040, 1041) and the sample format (1055, 16 bit 44.100 kHz at first). OK refuses
 // a missing format ("Please Select Format") and a range whose start is not before its end
 // ("Invalid Range"); otherwise it keeps the range in ticks, the format, the target (the name
-// with ".wav") and a free temporary name beside it (".mix"). [UI thread]
+// with ".wav", or ".mp3" when the MP3 file type was chosen) and a free temporary name beside it
+// (".mix"). [UI thread]
 
 #include "engine/ui/AudioFileDialogs.h"
 #include "platform/com/WinTypes.h"
@@ -34,6 +35,9 @@ class CMixDownDlg final : public QFileDialog {
   const ExportFormat& Format() const { return m_format; }
   const std::filesystem::path& TargetPath() const { return m_target; }
   const std::filesystem::path& TempPath() const { return m_temp; }
+  /// True when the MP3 file type was chosen: the target ends in ".mp3" and the format is
+  /// 16-bit at the chosen rate (at most 48 kHz).
+  bool IsMp3() const { return m_mp3; }
 
  private:
   song::CVelmoDoc& m_doc;
@@ -45,6 +49,7 @@ class CMixDownDlg final : public QFileDialog {
   ExportFormat m_format;
   std::filesystem::path m_target;
   std::filesystem::path m_temp;
+  bool m_mp3 = false;
 };
 
 } // namespace engineui

@@ -112,11 +112,22 @@ void CMixDownProgressDlg::Finish() {
   m_recording = false;
   m_session.End();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int result = m_session.Convert(m_job.temp, m_job.target, m_job.format);
+  const int result = Convert();
   QApplication::restoreOverrideCursor();
   if (result != 0)
     sys::MessageBox(kIdpFailedToSave, "The mixdown could not be written.", "Zolm", sys::MB_OK | sys::MB_ICONEXCLAMATION);
   QDialog::accept();
+}
+
+int CMixDownProgressDlg::Convert() {
+  if (!m_job.encode) return m_session.Convert(m_job.temp, m_job.target, m_job.format);
+  std::filesystem::path wave = m_job.temp;
+  wave += ".wav";
+  int result = m_session.Convert(m_job.temp, wave, m_job.format);
+  if (result == 0) result = m_job.encode(wave, m_job.target);
+  std::error_code ignored;
+  std::filesystem::remove(wave, ignored);
+  return result;
 }
 
 void CMixDownProgressDlg::reject() {

@@ -2,7 +2,8 @@
 // CMixDownProgressDlg: the "Mixdown" progress dialog (161). It plays the song from the
 // range's start while the master output is recorded into the temporary file, follows the
 // play position on a 250 ms timer and, past the range's end or when the song stopped at its
-// own end first, stops and converts the recording into the target in the chosen format. Cancel stops without converting. The
+// own end first, stops and converts the recording into the target in the chosen format (and
+// encodes it when the job has an encoder). Cancel stops without converting. The
 // temporary file is always deleted with the dialog. [UI thread]
 
 #include "engine/ui/AudioFileDialogs.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QProgressBar;
@@ -41,6 +43,10 @@ class MixdownSession {
 /// The mixdown of a song document through its audio engine.
 std::unique_ptr<MixdownSession> SongMixdown(song::CVelmoDoc& doc);
 
+/// Encodes the wave file `wave` into `target` (an MP3 file with its tag); 0 on success, and
+/// `target` is then whole or as it was.
+using MixdownEncoder = std::function<int(const std::filesystem::path& wave, const std::filesystem::path& target)>;
+
 /// The range, the files and the format of one mixdown.
 struct MixdownJob {
   std::int32_t startTick = 0;
@@ -48,6 +54,9 @@ struct MixdownJob {
   std::filesystem::path temp;
   std::filesystem::path target;
   ExportFormat format;
+  /// Empty: the target is the wave in `format`; else the wave goes to a file beside the
+  /// recording, which this encodes into the target and which is deleted afterwards.
+  MixdownEncoder encode;
 };
 
 class CMixDownProgressDlg final : public QDialog {
@@ -67,6 +76,8 @@ class CMixDownProgressDlg final : public QDialog {
  private:
   void OnTick();
   void Finish();
+  /// The recording into the target: converted, and encoded when the job says so; 0 on success.
+  int Convert();
 
   MixdownSession& m_session;
   MixdownJob m_job;

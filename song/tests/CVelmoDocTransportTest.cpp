@@ -230,6 +230,14 @@ TEST(DocTransport, TransportStateStartsAndStops) {
   rig.services.recorderWorks = false;
   EXPECT_FALSE(rig.doc.SetTransportState(song::kRecording));
   EXPECT_EQ(rig.doc.TransportBits(), 0u);
+  EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"create recorder 0 0", "post 1254 7 0"}))
+      << "the bars learn that the song does not record";
+
+  // Refused while playing: the bars keep showing a song that plays.
+  rig.doc.SetTransportBits(song::kPlaying);
+  rig.services.calls.clear();
+  EXPECT_FALSE(rig.doc.SetTransportState(song::kPlaying | song::kRecording));
+  EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"create recorder 0 0", "post 1254 7 1"}));
 }
 
 TEST(DocRecording, PunchRangeAndAudioErrorMessages) {

@@ -98,6 +98,13 @@ class CTrkBlkPane final : public CEditRollWnd,
   void SelectItem(const BlockHit& hit, DWORD flags) override;
   void DeselectAll() override;
   void InsertAt(int x, int y) override;
+  /// Where a point of the pane (client coordinates) lies: the track under it (null below the
+  /// last track) and its tick snapped to the grid.
+  struct Place {
+    song::Position track;
+    std::int32_t tick;
+  };
+  Place PlaceAt(int x, int y) const;
   bool ItemAction(const BlockHit& hit) override;
   bool DeleteSelection() override;
   bool DivideAt(int x) override;

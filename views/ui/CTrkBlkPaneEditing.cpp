@@ -82,12 +82,15 @@ void CTrkBlkPane::SelectBlocksIn(const RECT& content) {
   });
 }
 
-void CTrkBlkPane::InsertAt(int x, int y) {
+CTrkBlkPane::Place CTrkBlkPane::PlaceAt(int x, int y) const {
   const QPoint origin = GetScrollOrigin();
-  const song::Position track = m_rows.TrackAtY(y + origin.y());
+  return {m_rows.TrackAtY(y + origin.y()), SnapToGrid(XToTick(x + origin.x()))};
+}
+
+void CTrkBlkPane::InsertAt(int x, int y) {
+  const auto [track, start] = PlaceAt(x, y);
   song::SongTrackInfo info;
   if (!track || !m_song.GetTrackInfo(track, info)) return;
-  const std::int32_t start = SnapToGrid(XToTick(x + origin.x()));
   if (info.kind == song::kTrackKindAudio) {
     const std::wstring path = m_chooseWave ? m_chooseWave() : std::wstring();
     if (!path.empty() && m_importAudio) m_importAudio(path, start, track);

@@ -114,6 +114,9 @@ class CTrkBlkView final : public QWidget,
   /// Imports the files at `start` (-1: the song position) from `track` (null: the current
   /// track) on, then shows what failed.
   void ImportAudioFiles(const std::vector<std::wstring>& paths, std::int32_t start, song::Position track);
+  /// Wave files dropped at `global` (screen coordinates): imported from the track under it on,
+  /// at the tick there snapped to the grid; nothing where no track is.
+  void ImportDroppedAudio(const std::vector<std::wstring>& paths, QPoint global);
   /// A chosen wave file imported at the song position from the current track on.
   void ImportChosenAudio();
   /// How a wave file is chosen (the program's import dialog, which the frame sets): the path,

@@ -119,6 +119,12 @@ void CTrkBlkView::ImportAudioFiles(const std::vector<std::wstring>& paths, std::
   for (const std::uint32_t id : prompts) sys::MessageBox(id, PromptText(id), Texts().MessageCaption(), sys::MB_OK);
 }
 
+void CTrkBlkView::ImportDroppedAudio(const std::vector<std::wstring>& paths, QPoint global) {
+  const QPoint at = m_pane->mapFromGlobal(global);
+  const CTrkBlkPane::Place place = m_pane->PlaceAt(at.x(), at.y());
+  if (place.track) ImportAudioFiles(paths, place.tick, place.track);
+}
+
 void CTrkBlkView::ImportChosenAudio() {
   const std::wstring path = ChooseWaveFile();
   if (!path.empty()) ImportAudioFiles({path}, -1, nullptr);

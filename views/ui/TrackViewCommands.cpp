@@ -1,14 +1,18 @@
 #include "views/ui/TrackViewCommands.h"
 
+#include "content/navcontrol/WaitCursor.h"
 #include "song/CSongLock.h"
 #include "views/model/CBlockCommands.h"
 #include "views/model/SelectedBlocks.h"
 #include "views/ui/CBlkDoc.h"
+#include "views/ui/CInsertMeasureDlg.h"
 #include "views/ui/CTrkBlkView.h"
+#include "views/ui/ColorRef.h"
 #include "views/ui/ITrackViewFrame.h"
 #include "views/ui/dialogs/CHistoryDlg.h"
 #include "views/ui/dialogs/JobCommand.h"
 
+#include <QColorDialog>
 #include <QWidget>
 
 namespace views {
@@ -22,6 +26,11 @@ bool Within(std::uint16_t command, std::uint16_t first, std::uint16_t last) {
 bool HasSelectedBlockOn(song::CVelmoDoc& song, std::int32_t trackKind) {
   const song::SongLockHold hold(song.Lock(), song::CSongLock::Shared);
   return !CollectSelectedBlocks(song, trackKind).empty();
+}
+
+bool HasCurrentTrack(song::CVelmoDoc& song) {
+  const song::SongLockHold hold(song.Lock(), song::CSongLock::Shared);
+  return song.CurrentTrack() != nullptr;
 }
 
 bool HasSelectedLinkBlock(song::CVelmoDoc& song) {
@@ -70,6 +79,12 @@ bool TrackViewCommands::RunEditCommand(std::uint16_t command) {
       history.exec();
       return true;
     }
+    case kCmdInsertMeasure: case kCmdDeleteMeasure: {
+      CInsertMeasureDlg measures(command == kCmdInsertMeasure ? CInsertMeasureDlg::kInsert : CInsertMeasureDlg::kDelete,
+                                 m_view.Song(), &m_view);
+      measures.exec();
+      return true;
+    }
     default: break;
   }
   if (RunBlockCommand(m_view.Song(), command)) return true;
@@ -82,6 +97,12 @@ bool TrackViewCommands::RunEditCommand(std::uint16_t command) {
   return true;
 }
 
+void TrackViewCommands::ChooseBackground() {
+  CTrkBlkPane* pane = m_view.Pane();
+  const QColor colour = QColorDialog::getColor(pane->BackgroundColour(), &m_view);
+  if (colour.isValid()) pane->SetHighlightAndRedraw(ToColorRef(colour));
+}
+
 void TrackViewCommands::RunCommand(std::uint16_t command) {
   if (!m_view.IsCreated() || RunEditCommand(command)) return;
   switch (command) {
@@ -92,6 +113,12 @@ void TrackViewCommands::RunCommand(std::uint16_t command) {
     case kCmdScrollOff: m_view.SetScrollLock(true); return;
     case kCmdPlayScrollOn: SetPlayScroll(true); return;
     case kCmdPlayScrollOff: SetPlayScroll(false); return;
+    case kCmdBackgroundColour: ChooseBackground(); return;
+    case kCmdRefreshWaveDisplay: {
+      navcontrol::WaitCursor wait;
+      m_view.ResetPaneCache();
+      return;
+    }
     default: break;
   }
   if (Within(command, kCmdArrow, kCmdAudition)) m_view.Pane()->ForwardSnappedPosition(command - kCmdArrow);
@@ -110,7 +137,11 @@ void TrackViewCommands::UpdateCommand(std::uint16_t command, bool& enabled, bool
     case kCmdZoomYGrowButton: case kCmdZoomYShrinkButton: case kCmdScrollOff:
     case kCmdPlayScrollOn: case kCmdPlayScrollOff: case kCmdErase: case kCmdCopy: case kCmdCut:
     case kCmdRepeat: case kCmdSelectAll: case kCmdCreateBlock: case kCmdModifyBlockName:
-    case kCmdImportAudio: case kCmdHistory: case kCmdCreateLinkBlock:
+    case kCmdImportAudio: case kCmdHistory: case kCmdCreateLinkBlock: case kCmdInsertMeasure:
+    case kCmdDeleteMeasure: case kCmdBackgroundColour: case kCmdRefreshWaveDisplay:
+      return;
+    case kCmdFirstSelectBlocks:
+      enabled = HasCurrentTrack(m_view.Song());
       return;
     case kCmdUnmixBlock: case kCmdMixBlock:
       enabled = HasSelectedBlockOn(m_view.Song(), song::kTrackKindMidi);

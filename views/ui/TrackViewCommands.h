@@ -2,8 +2,9 @@
 // TrackViewCommands: the frame's commands that reach the track view, served through the
 // frame's ITrackViews: the zooms, the scroll switches, the tools, the master-track rows and
 // their settings, the grid and the play cursor, the clipboard, the block edit commands (Un-mix,
-// Mix, Create Link and Convert to Normal Block among them), the History dialog and the plug-in
-// jobs. Commands the track view does not serve are disabled.
+// Mix, Create Link and Convert to Normal Block among them), the History and Insert/Delete
+// Measure dialogs, the background colour, the wave display's refresh and the plug-in jobs.
+// Commands the track view does not serve are disabled.
 // [UI thread]
 
 #include "views/ui/ITrackViews.h"
@@ -31,12 +32,16 @@ enum TrackViewCommand : std::uint16_t {
   kCmdMixBlock = 32784,
   kCmdCreateLinkBlock = 32786,
   kCmdConvertToNormalBlock = 32787,
+  kCmdInsertMeasure = 32805,
+  kCmdDeleteMeasure = 32806,
   kCmdArrow = 32809,   ///< then pencil, eraser, scissors, glue
   kCmdAudition = 32814,
+  kCmdBackgroundColour = 33117,
   kCmdModifyBlockName = 33118,
   kCmdScrollOff = 33324,
   kCmdPlayScrollOn = 33325,
   kCmdPlayScrollOff = 33326,
+  kCmdRefreshWaveDisplay = 33460,
   kCmdCreateBlock = 33463,
   kCmdGridCursorLeft = 50002,  ///< then cursor right, edit at the cursor
   kCmdGridEditAtCursor = 50004,
@@ -60,7 +65,8 @@ class TrackViewCommands final : public ITrackViews {
   void RunCommand(std::uint16_t command) override;
   /// Enabled for the commands above (Paste when the clipboard holds song data, Un-mix and Mix
   /// with a selected block on a MIDI track, Convert to Normal Block with a selected link
-  /// block); tools checked when current, master rows when shown.
+  /// block, All Blocks in Selected Track with a current track); tools checked when current,
+  /// master rows when shown.
   void UpdateCommand(std::uint16_t command, bool& enabled, bool& checked) override;
   std::int32_t GridTicks(std::int32_t tick) override;
   std::uint32_t GridCode() override;
@@ -76,6 +82,8 @@ class TrackViewCommands final : public ITrackViews {
 
  private:
   void SetPlayScroll(bool follow);
+  /// Background Color...: a colour dialog at the pane's background; OK repaints in the choice.
+  void ChooseBackground();
   /// Runs an edit command; false for a command that is none.
   bool RunEditCommand(std::uint16_t command);
 

@@ -16,6 +16,7 @@
 #include "platform/sys/tests/TestFolder.h"
 #include "song/CVelmoDoc.h"
 
+#include "app/ui/tests/MenuItems.h"
 #include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/TestApp.h"
 
@@ -43,9 +44,12 @@ struct ProgramWindows {
 
 class ProgramInProcess {
  public:
-  /// Installs and starts the program in `home` (which outlives it).
-  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows)
-      : m_home(home), m_install(home.Folder()) {
+  /// Installs and starts the program in `home` (which outlives it); the offline device writes
+  /// what it plays to `playedWave` (empty: played.wav in the home).
+  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows, const std::string& playedWave = {})
+      : m_home(home),
+        m_capture("ZOLM_OFFLINE_WAVE", playedWave.empty() ? home.PathOf("played.wav") : playedWave),
+        m_install(home.Folder()) {
     App();
     installed = m_install.InstallAll() && (!windows.sequencer || m_install.ShowSequencer()) &&
                 (windows.content ||
@@ -123,26 +127,9 @@ class ProgramInProcess {
 
   /// The sequencer menu bar's item that runs `command`, brought up to date as its pop-up
   /// opens; null when the menus have none.
-  QAction* MenuItem(std::uint16_t command) {
-    std::vector<QMenu*> menus;
-    for (QAction* action : Frame().menuBar()->actions())
-      if (action->menu()) menus.push_back(action->menu());
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-      emit menus[i]->aboutToShow();
-      for (QAction* action : menus[i]->actions()) {
-        if (action->menu()) menus.push_back(action->menu());
-        else if (CommandOf(action) == command) return action;
-      }
-    }
-    return nullptr;
-  }
+  QAction* MenuItem(std::uint16_t command) { return MenuBarItem(Frame().menuBar(), command); }
   /// Chooses the sequencer menu item of `command`; false when there is none or it is greyed.
-  bool Choose(std::uint16_t command) {
-    QAction* item = MenuItem(command);
-    if (!item || !item->isEnabled()) return false;
-    item->trigger();
-    return true;
-  }
+  bool Choose(std::uint16_t command) { return ChooseMenuItem(Frame().menuBar(), command); }
 
   /// Makes the sequencer window active as a click on it does; false when it did not become
   /// active.
@@ -159,7 +146,7 @@ class ProgramInProcess {
   sys::test::ScopedEnv m_temp{"TMPDIR", m_home.Folder()};
   // The data folder (packages, the library's indexes) is the run's own, as in a program run.
   sys::test::ScopedEnv m_data{"XDG_DATA_HOME", m_home.PathOf("data")};
-  sys::test::ScopedEnv m_capture{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
+  sys::test::ScopedEnv m_capture;
   sys::ScopedMessageBoxService m_useBoxes{boxes};
   test::ProgramRun m_install;
   std::unique_ptr<QtAppShell> m_shell;

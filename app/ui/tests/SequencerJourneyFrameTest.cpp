@@ -21,10 +21,12 @@
 #include "app/ui/tests/ScriptedUser.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,9 @@ using testing::ProgramInProcess;
 
 constexpr std::uint16_t kPencilCommand = 32810;
 constexpr std::uint16_t kExitCommand = 57665;
+constexpr std::uint16_t kMixdownCommand = 32775;
+/// Setup > Enable only during Rec/Play.
+constexpr std::uint16_t kAudioOnlyDuringPlayCommand = 32855;
 /// View > Transport Bar, Recording Bar and Location Bar: each shows or hides its bar, when the
 /// bar's control is registered.
 constexpr std::uint16_t kTransportBarCommands[] = {32851, 32852, 32853};
@@ -322,6 +327,92 @@ TEST_F(SequencerJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTrackGr
   PressKey(Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !P().Playing(); }, 10000)) << "Space stops";
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
+TEST_F(SequencerJourney, ARecordThatTheSongRefusesLeavesTheRecordButtonUp) {
+  ASSERT_TRUE(Open(WriteTune()));
+  song::CVelmoDoc& doc = P().Song();
+  // Punch recording with the punch-out point on the punch-in point: the song cannot record.
+  song::RecordSettings punch = doc.Player().record;
+  punch.type = 2;
+  punch.punchIn = punch.punchOut = 960;
+  ASSERT_TRUE(doc.SetRecordSettings(punch));
+  QToolButton* record = nullptr;
+  for (auto* button : P().Frame().findChildren<QToolButton*>("Record"))
+    if (button->isVisible()) record = button;
+  ASSERT_NE(record, nullptr) << "the transport bar's Record button";
+  ASSERT_FALSE(record->isChecked());
+  QTest::qWait(200);  // what the song told the bars before the click has arrived
+
+  QTest::mouseClick(record, Qt::LeftButton);
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !record->isChecked(); }, 10000)) << "the button goes up again";
+  EXPECT_FALSE(doc.TransportBits() & song::kRecording);
+  QTest::qWait(200);  // anything the click posted has arrived
+  EXPECT_FALSE(record->isChecked()) << "and stays up";
+}
+
+TEST_F(SequencerJourney, MixdownToMp3WritesAFileThatDecodesWithTheTagTheDialogWasGiven) {
+  for (const char* tool : {"/usr/bin/mpg123", "/usr/bin/id3v2"})
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+  ASSERT_TRUE(Open(WriteTune()));
+  const std::string target = home.PathOf("mix.mp3");
+  // The tag dialog follows the file dialog: its fields as the user types them.
+  bool tagged = false;
+  QTimer tagger;
+  QObject::connect(&tagger, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != "162" || tagged) return;
+    const std::pair<const char*, const char*> fields[] = {
+        {"1024", "Evening Tune"}, {"1025", "The Players"}, {"1026", "Seven Notes"}, {"1028", "made here"}, {"1027", "2024"}};
+    for (const auto& [id, text] : fields) {
+      auto* edit = dialog->findChild<QLineEdit*>(id);
+      if (!edit) return;
+      edit->setText(text);
+    }
+    tagged = true;
+    dialog->accept();
+  });
+  tagger.start(20);
+  FileDialogUser user("MP3", target);
+
+  ASSERT_TRUE(P().Choose(kMixdownCommand));
+  ASSERT_TRUE(user.typed) << "the mixdown's file dialog";
+  ASSERT_TRUE(tagged) << "the tag dialog";
+  ASSERT_TRUE(std::filesystem::exists(target)) << "the MP3 file";
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+
+  const std::string decoded = home.PathOf("decoded.wav");
+  const comtest::CommandResult decode = comtest::RunCommand("/usr/bin/mpg123 -q -w '" + decoded + "' '" + target + "' 2>&1");
+  EXPECT_EQ(decode.exitCode, 0) << decode.output;
+  EXPECT_GT(std::filesystem::exists(decoded) ? std::filesystem::file_size(decoded) : 0, 44u * 1000) << "samples came out";
+  const comtest::CommandResult tag = comtest::RunCommand("/usr/bin/id3v2 -l '" + target + "' 2>&1");
+  EXPECT_EQ(tag.exitCode, 0) << tag.output;
+  for (const char* text : {"Evening Tune", "The Players", "Seven Notes", "made here", "2024"})
+    EXPECT_NE(tag.output.find(text), std::string::npos) << text << " in\n" << tag.output;
+}
+
+TEST_F(SequencerJourney, APlayOnADeviceThatCannotStartTellsTheUserWhy) {
+  // The offline device writes into a folder of its own, which goes away while it is closed:
+  // its next start fails as a device that cannot open does.
+  program.reset();
+  const std::filesystem::path folder = home.PathOf("device");
+  std::filesystem::create_directory(folder);
+  program = std::make_unique<ProgramInProcess>(
+      home, testing::ProgramWindows{.sequencer = true, .content = false}, (folder / "played.wav").string());
+  ASSERT_TRUE(program->started);
+  ASSERT_TRUE(Open(WriteTune()));
+  ASSERT_TRUE(P().Choose(kAudioOnlyDuringPlayCommand)) << "the device opens at each play";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder / "played.wav"); }, 10000));
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+
+  ASSERT_TRUE(P().Activate());
+  QTest::keyClick(P().Frame().windowHandle(), Qt::Key_Space);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !P().boxes.Shown().empty(); }, 10000)) << "a message says why nothing plays";
+  EXPECT_EQ(P().boxes.Shown().front().text, "Unable to use audio device");
+  EXPECT_FALSE(P().Playing());
 }
 
 TEST_F(SequencerJourney, FileExitEndsTheProgramAtOnceAndTheNextStartShowsTheBarsAsTheyWereLeft) {

@@ -291,6 +291,39 @@ TEST(FrameSongState, AudioEngineMessagesReachTheViewsAndTheDeviceEventsTheirHand
   EXPECT_EQ(views.cleared, 1) << "playback ended";
 }
 
+/// Song neighbours that keep the messages the song shows.
+struct MessageServices final : song::ISongServices {
+  std::vector<std::uint32_t> shown;
+  int ShowMessage(std::uint32_t id, std::uint32_t) override {
+    shown.push_back(id);
+    return song::kIdOk;
+  }
+};
+
+TEST(FrameSongState, ADeviceThatDidNotOpenOrStartSwitchesAudioOffAndTellsTheUserWhy) {
+  App();
+  MessageServices services;
+  song::CVelmoDoc doc(&services);
+  FrameSongState state([&] { return &doc; });
+  std::vector<std::string> calls;
+  SongStateHooks hooks;
+  hooks.switchAudioOff = [&] { calls.push_back("audio off"); };
+  hooks.resetAudio = [&] { calls.push_back("reset"); };
+  state.SetHooks(hooks);
+  // What the audio engine posts when the device does not open or does not start.
+  EXPECT_TRUE(state.HandleMessage(kMsgAudioDeviceEvent, 1, static_cast<std::intptr_t>(0x80000000u)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"audio off"}));
+  EXPECT_EQ(services.shown, (std::vector<std::uint32_t>{3038})) << "Unable to use audio device";
+
+  // An overload while the song plays stops it, says so and resets the device.
+  calls.clear();
+  services.shown.clear();
+  doc.SetTransportBits(song::kPlaying);
+  EXPECT_TRUE(state.HandleMessage(kMsgAudioDeviceEvent, 2, 0x40000000));
+  EXPECT_EQ(calls, (std::vector<std::string>{"reset"}));
+  EXPECT_EQ(services.shown.size(), 1u);
+}
+
 /// Song neighbours that count what the recorder is handed.
 struct RecorderServices final : song::ISongServices {
   int inputs = 0, asyncInputs = 0;

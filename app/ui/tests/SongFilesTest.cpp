@@ -190,7 +190,7 @@ struct AppCommandsRig {
     };
     context.settings = &settings;
     context.audioFiles = &audioFiles;
-    context.helpFile = "/opt/zolm/Tarn.chm";
+    context.helpFile = "/opt/zolm/help/Tarn.html";
     context.startProcess = [this](const QString& program, const QStringList& arguments) {
       started.push_back(QStringList{program} + arguments);
       return true;
@@ -252,7 +252,10 @@ TEST(AppCommands, OpenRegisterClearAndHelp) {
 
   rig.commands.Dispatch(kHelpContentsCommand);
   rig.commands.Dispatch(kHelpIndexCommand);
-  EXPECT_EQ(rig.urls, (std::vector<QUrl>(2, QUrl::fromLocalFile("/opt/zolm/Tarn.chm"))));
+  QUrl contents = QUrl::fromLocalFile("/opt/zolm/help/Tarn.html"), index = contents;
+  contents.setFragment("contents");
+  index.setFragment("index");
+  EXPECT_EQ(rig.urls, (std::vector<QUrl>{contents, index}));
 }
 
 TEST(AppCommands, SaveAsAsksForTheTargetAndSaveWritesItAgainWithoutAsking) {

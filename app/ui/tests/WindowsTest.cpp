@@ -6,6 +6,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CShortcutKeyDlg.h"
 #include "app/ui/CModalDlgCheck.h"
+#include "app/ui/FrameMenu.h"
 #include "app/ui/KeyMapping.h"
 #include "app/ui/QtMessageBoxService.h"
 #include "app/ui/controls/CIntervalToolBar.h"
@@ -249,7 +250,7 @@ TEST(CMainFrame, NineSongsGiveEightWindowEntriesAndOthers) {
   emit window->aboutToShow();  // rebuilt, not doubled
   std::vector<QString> texts;
   for (QAction* action : window->actions())
-    if (!action->isSeparator() && !action->menu()) texts.push_back(action->text());
+    if (CommandOf(action) >= 32820 && CommandOf(action) <= 32829) texts.push_back(action->text());
   ASSERT_EQ(texts.size(), 9u);
   EXPECT_EQ(texts[0], "&1 song1.mid");
   EXPECT_EQ(texts[7], "&8 song8.mid");

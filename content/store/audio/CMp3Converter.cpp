@@ -107,7 +107,7 @@ std::uint32_t CMp3Converter::ApplyMp3Format(const schema::CMP3FormatType& format
   return SetSettings(SettingsFromMp3Format(format));
 }
 
-std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
+std::uint32_t CMp3Converter::Encode(const std::string& mp3Path, std::span<const std::uint8_t> trailer) {
   if (!m_open) return kMp3NotOpen;
   const Mp3Settings& s = m_settings;
   lame_set_quality(m_encoder, EncoderQuality(s.quality));
@@ -178,6 +178,8 @@ std::uint32_t CMp3Converter::Encode(const std::string& mp3Path) {
     ok = tag > 0 && tag <= mp3.size() && ::lseek(output.Descriptor(), 0, SEEK_SET) == 0 &&
          audiofiles::WriteAll(output.Descriptor(), mp3.data(), tag);
   }
+  ok = ok && (trailer.empty() || (::lseek(output.Descriptor(), 0, SEEK_END) >= 0 &&
+                                   audiofiles::WriteAll(output.Descriptor(), trailer.data(), trailer.size())));
   ok = ok && SUCCEEDED(output.Publish());
   Close();
   return ok ? 0 : kMp3EncodeFailed;

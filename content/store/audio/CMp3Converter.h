@@ -4,6 +4,7 @@
 #include "content/store/audio/CRiffWaveFile.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,10 @@ class CMp3Converter {
   Mp3Settings GetSettings() const { return m_settings; }
   /// Replaces the settings: 0, kMp3NotOpen, or kMp3SettingsRejected (closed).
   std::uint32_t SetSettings(const Mp3Settings& settings);
-  /// Writes the MP3 file through a temporary file that replaces `mp3Path` when done: 0 or a
-  /// status code; a failure closes the converter and leaves `mp3Path` as it was.
-  std::uint32_t Encode(const std::string& mp3Path);
+  /// Writes the MP3 file, then `trailer` (an ID3 version 1 tag, or nothing), through a
+  /// temporary file that replaces `mp3Path` when done: 0 or a status code; a failure closes
+  /// the converter and leaves `mp3Path` as it was.
+  std::uint32_t Encode(const std::string& mp3Path, std::span<const std::uint8_t> trailer = {});
   void Close();
 
  private:

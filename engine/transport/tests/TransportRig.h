@@ -54,6 +54,7 @@ struct TransportRig {
     bool periodicTimer = false;      ///< true: the 50 ms timer runs the ticks
     ITransportAudio* audio = nullptr;  ///< the song's audio engine, or none
     bool songAudio = false;          ///< true: the engine the song itself holds
+    ITransportShell* shell = nullptr;  ///< the application shell, or none
   };
   Setup setup;
   std::unique_ptr<song::CMidiPortMap> ports = OnePortMap(setup.deviceIndex);
@@ -63,7 +64,7 @@ struct TransportRig {
   hostmidi::SongRuntime runtime;
   song::CVelmoDoc doc{&services, ports.get(), ports.get()};
   EngineTransportAudio songAudio{doc};
-  CTransport transport{doc, setup.songAudio ? &songAudio : setup.audio, nullptr,
+  CTransport transport{doc, setup.songAudio ? &songAudio : setup.audio, setup.shell,
                        CTransport::Options{setup.periodicTimer}};
 
   TransportRig() : TransportRig(Setup{}) {}

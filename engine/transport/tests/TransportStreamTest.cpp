@@ -3,6 +3,7 @@
 // system-exclusive chunks, the tempo the user set, track delays and the remote-control
 // commands.
 #include "engine/transport/tests/TransportRig.h"
+#include "platform/sys/MultimediaTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,32 @@ TEST(TransportStream, RemoteControlCommands) {
   }
   TransportRig rig;
   EXPECT_EQ(rig.transport.SignalTransport(12), 12u);
+}
+
+/// The application shell's side: counts how often the audio device was reopened.
+struct ReopeningShell final : transport::ITransportShell {
+  int reopened = 0;
+  void ToggleRemoteControl() override {}
+  void ToggleAudioMode() override { ++reopened; }
+  std::int32_t DefaultMidiOutput() override { return -1; }
+  void MediaCommand(const char*) override {}
+};
+
+TEST(TransportRefresh, ALocateHalfAnHourAfterTheLastRefreshReopensTheAudioDeviceOnce) {
+  constexpr std::uint32_t kHalfAnHourMs = 30 * 60 * 1000;
+  ReopeningShell shell;
+  TransportRig::Setup setup;
+  setup.shell = &shell;
+  TransportRig rig(setup);
+  // Audio on, held quiet: the song takes the mode without an engine.
+  ASSERT_TRUE(rig.doc.SetAudioMode(song::kAudioOn | song::kAudioSuspended));
+
+  rig.transport.SetLastRefreshTime(sys::timeGetTime() - kHalfAnHourMs - 1000);
+  ASSERT_EQ(rig.transport.LocateTo(960), 1);
+  EXPECT_EQ(shell.reopened, 1) << "one switch off and on again";
+
+  ASSERT_EQ(rig.transport.LocateTo(0), 1);
+  EXPECT_EQ(shell.reopened, 1) << "not again before the next half hour";
 }
 
 } // namespace

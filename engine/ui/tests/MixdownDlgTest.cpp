@@ -123,7 +123,7 @@ TEST(CMixDownProgressDlg, ConvertsPastTheEndAndCancelWritesNothing) {
     const std::filesystem::path temp = std::filesystem::path(folder.Path()) / "take.mix";
     const std::filesystem::path target = std::filesystem::path(folder.Path()) / "take.wav";
     {
-      CMixDownProgressDlg dialog(session, {kMeasure, 3 * kMeasure, temp, target, {24, false, 48000}},
+      CMixDownProgressDlg dialog(session, {kMeasure, 3 * kMeasure, temp, target, {24, false, 48000}, {}},
                                  std::make_unique<timers::ManualTimer>(clock));
       dialog.open();
       EXPECT_EQ(dialog.Start(), c.beginSucceeds);

@@ -152,7 +152,7 @@ TEST_F(OfflineMixdown, TheTargetHoldsTheWholeRangeInTheChosenFormatAndTheRecordi
   const auto session = SongMixdown(m_rig->doc);
   timers::ManualClock clock;
   {
-    CMixDownProgressDlg dialog(*session, {0, kRangeBeats * kBeat, temp, target, {16, false, kRate}},
+    CMixDownProgressDlg dialog(*session, {0, kRangeBeats * kBeat, temp, target, {16, false, kRate}, {}},
                                std::make_unique<timers::ManualTimer>(clock));
     dialog.open();
     ASSERT_TRUE(dialog.Start());
@@ -200,7 +200,7 @@ TEST_F(OfflineMixdown, CancelWritesNoTarget) {
   const auto session = SongMixdown(m_rig->doc);
   timers::ManualClock clock;
   {
-    CMixDownProgressDlg dialog(*session, {0, 8 * kBeat, temp, target, {24, false, 48000}},
+    CMixDownProgressDlg dialog(*session, {0, 8 * kBeat, temp, target, {24, false, 48000}, {}},
                                std::make_unique<timers::ManualTimer>(clock));
     dialog.open();
     ASSERT_TRUE(dialog.Start());

@@ -1,5 +1,7 @@
 #include "views/model/dialogs/Id3Tag.h"
 
+#include <algorithm>
+
 #include <ctime>
 
 namespace views {
@@ -142,5 +144,24 @@ Id3Tag NewId3Tag() {
 }
 
 std::string Id3GenreText(int index) { return std::to_string(index) + ": " + kId3Genres.at(index); }
+
+std::array<std::uint8_t, kId3v1Size> Id3v1Bytes(const Id3Tag& tag) {
+  std::array<std::uint8_t, kId3v1Size> bytes{};
+  std::size_t at = 0;
+  const auto put = [&](const std::string& text, std::size_t field) {
+    std::copy_n(text.begin(), std::min(text.size(), field), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    at += field;
+  };
+  put("TAG", 3);
+  put(tag.title, kId3TitleLength);
+  put(tag.artist, kId3ArtistLength);
+  put(tag.album, kId3AlbumLength);
+  put(tag.year, kId3YearLength);
+  put(tag.comment, kId3CommentLength);
+  bytes[at++] = 0;  // the comment's end: a track number follows
+  bytes[at++] = static_cast<std::uint8_t>(std::clamp(tag.track, 0, kId3LastTrack));
+  bytes[at] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(tag.genre, 0, kId3Genres.size() - 1));
+  return bytes;
+}
 
 } // namespace views

@@ -3,6 +3,7 @@
 // and the genre names by genre number. [any thread]
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,5 +38,13 @@ Id3Tag NewId3Tag();
 
 /// "%d: %s" of genre `index`.
 std::string Id3GenreText(int index);
+
+/// The size of an ID3 version 1.1 tag, the last bytes of an MP3 file.
+inline constexpr std::size_t kId3v1Size = 128;
+
+/// The tag as ID3 version 1.1 writes it: "TAG", title, artist and album of 30 bytes, year of
+/// 4, comment of 28, a zero byte, the track and the genre; each text cut to its field and
+/// padded with zero bytes. The texts are taken as Latin-1 bytes.
+std::array<std::uint8_t, kId3v1Size> Id3v1Bytes(const Id3Tag& tag);
 
 } // namespace views

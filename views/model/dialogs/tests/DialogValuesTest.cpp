@@ -118,5 +118,29 @@ TEST(Id3Tag, GenresAndDefaults) {
   EXPECT_TRUE(tag.title.empty());
 }
 
+TEST(Id3Tag, VersionOnePointOneBytes) {
+  Id3Tag tag;
+  tag.title = "A title longer than the thirty bytes of its field";
+  tag.artist = "Artist";
+  tag.album = "Album";
+  tag.year = "2024";
+  tag.comment = "Comment";
+  tag.track = 7;
+  tag.genre = 17;
+  const auto bytes = Id3v1Bytes(tag);
+  const auto text = [&](std::size_t at, std::size_t length) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + at, length);
+  };
+  EXPECT_EQ(text(0, 3), "TAG");
+  EXPECT_EQ(text(3, 30), tag.title.substr(0, 30)) << "cut to its field";
+  EXPECT_EQ(text(33, 30), std::string("Artist") + std::string(24, '\0')) << "padded with zero bytes";
+  EXPECT_EQ(text(63, 5), "Album");
+  EXPECT_EQ(text(93, 4), "2024");
+  EXPECT_EQ(text(97, 7), "Comment");
+  EXPECT_EQ(bytes[125], 0) << "the comment ends before the track";
+  EXPECT_EQ(bytes[126], 7);
+  EXPECT_EQ(bytes[127], 17);
+}
+
 } // namespace
 } // namespace views
