@@ -499,6 +499,64 @@ TEST_F(PluginJourney, TheMixerAndTheInstrumentHostFollowTheSongAsItPlays) {
   mixer->close();
 }
 
+/// A song of `parts` named tracks "Part 1", ... on channels 1, 2, ..., each with one note, as
+/// a format 1 file with a conductor track.
+std::string WritePartSong(const std::string& path, int parts) {
+  std::string tracks = Chunk("MTrk", Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) + Vlq(0) + Meta(0x2F, ""));
+  for (int part = 0; part < parts; ++part) {
+    const char status = static_cast<char>(part);
+    tracks += Chunk("MTrk", Vlq(0) + Meta(0x03, "Part " + std::to_string(part + 1)) + Vlq(0) +
+                                static_cast<char>('\x90' | status) + '\x3C' + '\x40' + Vlq(kTicksPerQuarter) +
+                                static_cast<char>('\x80' | status) + '\x3C' + '\x40' + Vlq(0) + Meta(0x2F, ""));
+  }
+  const std::string header = std::string("\x00\x01\x00", 3) + static_cast<char>(parts + 1) +
+                             static_cast<char>(kTicksPerQuarter >> 8) + static_cast<char>(kTicksPerQuarter & 0xFF);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
+  return path;
+}
+
+/// The mixer window's unit strips (the master's and one per part shown).
+std::vector<QWidget*> MixerStrips(QWidget& mixer) {
+  std::vector<QWidget*> strips;
+  for (QWidget* child : mixer.findChildren<QWidget*>())
+    if (child->windowTitle() == "CUnitWnd" && child->isVisible()) strips.push_back(child);
+  return strips;
+}
+
+TEST_F(PluginJourney, TheMixerShowsAStripForEveryPartOfTheSong) {
+  for (const int parts : {5, 16}) {
+    SCOPED_TRACE(parts);
+    ASSERT_TRUE(OpenSongFile(WritePartSong(P().home.PathOf("parts" + std::to_string(parts) + ".mid"), parts)));
+    pluginui::CPluginFrame* mixer = P().Open(kMixer);
+    ASSERT_NE(mixer, nullptr);
+    // The master strip on top, one per part, then the accompaniment's (empty here).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MixerStrips(*mixer).size() == static_cast<std::size_t>(parts) + 2; }, 10000))
+        << MixerStrips(*mixer).size() << " strips";
+    mixer->close();
+  }
+}
+
+TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  // The Setup button stands at the top of the full view, beside My Recording.
+  QWidget* setup = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget* child : mixer->findChildren<QWidget*>())
+      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) setup = child;
+    return setup != nullptr;
+  }, 10000));
+  QTest::qWait(300);
+  const QImage stopped = Picture(*setup);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) != stopped; }, 8000)) << "Setup stays as when stopped";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) == stopped; }, 8000)) << "Setup stays greyed after the stop";
+  mixer->close();
+}
+
 TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {
   ASSERT_TRUE(OpenMelodySong());
   pluginui::CPluginFrame* window = P().Open(kLesson);

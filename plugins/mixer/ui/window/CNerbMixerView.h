@@ -27,12 +27,12 @@
 
 namespace mixerui {
 
-/// The notifier's messages to the mixer windows.
+/// The notifier's messages to the mixer windows, then the document's to its page view.
 inline constexpr UINT kMixerRebuild = 1125;
 inline constexpr UINT kMixerCheckLayout = 1126;
 inline constexpr UINT kMixerRefresh = 1127;
-inline constexpr UINT kMixerPartVolume = 1128;
-inline constexpr UINT kMixerTransport = 1129;
+inline constexpr UINT kMixerPartVolume = mixer::kPartVolumeChanged;
+inline constexpr UINT kMixerTransport = mixer::kTransportChanged;
 
 class CMixerNotifyWnd;
 
