@@ -202,6 +202,14 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int GetPartLevel(int kind, int index);
   int GetAudioLevels(int kind, int index, int& left, int& right);
   int GetMasterLevel();
+  /// The engine unit that plays audio part `index` of `kind` (kPlayAudioPart or
+  /// kRecAudioPart), and the master unit; null without one. [UI thread]
+  CMixerUnit* AudioPartUnit(int kind, int index);
+  CMixerUnit* MasterUnit();
+  /// Places the effect `effectIndex` of the host's effect list (-1: none) into insert slot
+  /// `slot` of `unit`, switched on, and marks the song modified. 1 when the slot then holds
+  /// what was asked. [UI thread]
+  int SetUnitInsert(CMixerUnit& unit, int slot, int effectIndex);
   /// A recording part's input monitor ("Input change"); refused without a partner.
   int SetAudioPartInput(int kind, int index, int mode);
   /// No undo step: the balance byte of the current settings, and the level of the first

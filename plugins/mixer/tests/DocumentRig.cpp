@@ -55,6 +55,12 @@ DWORD DocumentRig::AddSongPort(const std::string& name) {
   return song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
 }
 
+DWORD DocumentRig::AddApplicationPort(const std::string& name) {
+  song::MidiPortSettings settings;
+  settings.name = name;
+  return appPorts.AddPort(std::make_unique<song::CMidiPort>(settings));
+}
+
 std::vector<std::uint8_t> Bytes(IStream* stream) {
   std::vector<std::uint8_t> bytes;
   EXPECT_EQ(storage::ReadWholeStream(stream, bytes), S_OK);

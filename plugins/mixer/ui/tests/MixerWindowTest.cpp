@@ -7,19 +7,31 @@
 #include "platform/registry/Registry.h"
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
+#include "plugins/mixer/ui/dialogs/CRemoteAssignDlg.h"
+#include "plugins/mixer/CMixer.h"
+#include "player/tests/FakeEventList.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "song/CTrack.h"
 
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -162,15 +174,83 @@ TEST_F(MixerWindowTest, MenusFollowTheDocument) {
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());
   ASSERT_TRUE(view.BuildLayout());
-  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  auto commands = [&] {
+    std::vector<UINT> list;
+    for (const MenuItem& item : view.MenuFor(kPartMaster)) list.push_back(item.command);
+    return list;
+  };
+  EXPECT_EQ(commands(), std::vector<UINT>{kCmdRemoteAssignments});
   ASSERT_EQ(rig.doc->SetMidiPartVolume(1, 0, 90), 1);
-  const std::vector<MenuItem> items = view.MenuFor(kPartMaster);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].command, kCmdRestoreVolumes);
+  EXPECT_EQ(commands(), (std::vector<UINT>{kCmdRemoteAssignments, kCmdRestoreVolumes}));
   view.RunCommand(kCmdRestoreVolumes);
   EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->volume, 100);
   EXPECT_EQ(view.Strip(kPartGuide)->GetVolume(), 100);
-  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  EXPECT_EQ(commands(), std::vector<UINT>{kCmdRemoteAssignments});
+}
+
+/// Runs the master strip's "Remote Control Assignments" with `use` working the dialog, which
+/// is then confirmed.
+void RunRemoteDialog(CNerbMixerView& view, const std::function<void(CRemoteAssignDlg&)>& use) {
+  bool used = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CRemoteAssignDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    use(*dialog);
+    used = true;
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  view.RunCommand(kCmdRemoteAssignments);
+  EXPECT_TRUE(used);
+}
+
+/// The value a unit's fader takes from a received control change of `port`, channel 1,
+/// controller 20, value 55, as the host hands received events to the mixer.
+int FaderAfterController(mixer::CNerbMixerDocument& doc, DWORD port, int unit) {
+  mixer::CMixerUnit* ch = doc.Session().Mixer()->FindUnit(mixer::kUnitCh, unit);
+  ch->SetFader(100);
+  com::ComPtr<player::testing::FakeEventList> received = com::MakeObject<player::testing::FakeEventList>();
+  received->AddControl(port, 0, 20, 55);
+  BYTE queue[32] = {};
+  queue[24] = 0x20;
+  EXPECT_EQ(doc.FormatSlot3(received.Get(), queue), S_OK);
+  return ch->GetFader();
+}
+
+TEST_F(MixerWindowTest, ARemoteAssignmentMadeInTheDialogMovesAFaderFromItsController) {
+  const DWORD keys = rig.AddApplicationPort("Keys");
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  ASSERT_EQ(FaderAfterController(*rig.doc, keys, 1), 100) << "nothing assigned yet";
+
+  RunRemoteDialog(view, [&](CRemoteAssignDlg& dialog) {
+    auto* port = dialog.findChild<QComboBox*>("port");
+    ASSERT_GE(port->findText("Keys"), 0);
+    port->setCurrentIndex(port->findText("Keys"));
+    dialog.findChild<QComboBox*>("kind")->setCurrentText("CH");
+    dialog.findChild<QSpinBox*>("unit")->setValue(1);
+    dialog.findChild<QComboBox*>("parameter")->setCurrentText("fader");
+    dialog.findChild<QSpinBox*>("channel")->setValue(1);
+    dialog.findChild<QSpinBox*>("controller")->setValue(20);
+    dialog.findChild<QPushButton*>("add")->click();
+    // The same parameter again takes the new controller rather than a second line.
+    dialog.findChild<QPushButton*>("add")->click();
+    ASSERT_EQ(dialog.findChild<QListWidget*>("assignments")->count(), 1);
+    EXPECT_EQ(dialog.findChild<QListWidget*>("assignments")->item(0)->text().toStdString(),
+              "CH 1 fader " + std::to_string(keys) + " 1 20  (Keys)");
+  });
+  EXPECT_TRUE(std::filesystem::exists(rig.doc->MakeModuleFilePath("amixrc.stg")));
+  EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 55);
+
+  // Opened again it lists what the mixer holds; removing it frees the controller.
+  RunRemoteDialog(view, [&](CRemoteAssignDlg& dialog) {
+    auto* list = dialog.findChild<QListWidget*>("assignments");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    dialog.findChild<QPushButton*>("remove")->click();
+    EXPECT_EQ(list->count(), 0);
+  });
+  EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 100);
 }
 
 TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {

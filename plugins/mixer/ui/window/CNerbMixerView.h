@@ -25,6 +25,8 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+
 namespace mixerui {
 
 /// The notifier's messages to the mixer windows, then the document's to its page view.
@@ -113,6 +115,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   /// The document's message window, which posts this window its updates; null without one.
   CMixerNotifyWnd* Notifier() const;
   MenuState CurrentMenuState(PartRef part) const;
+  /// The insert slots of the unit that plays `part` (audio and master strips, full view).
+  void AddStripInserts(QMenu& menu, PartRef part);
 
   mixer::CNerbMixerDocument* m_document = nullptr;
   std::optional<MixerModel> m_model;
