@@ -10,6 +10,13 @@
 #include "plugins/mixer/ui/dialogs/CRemoteAssignDlg.h"
 #include "plugins/mixer/CMixer.h"
 #include "player/tests/FakeEventList.h"
+#include "plugins/mixer/CMixerUnit.h"
+#include "plugins/mixer/ui/effects/CEffectFrame.h"
+#include "plugins/mixer/ui/effects/EffectParametersPage.h"
+#include "mixengine/lv2/Lv2Catalog.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComRuntime.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "song/CTrack.h"
@@ -18,8 +25,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -251,6 +260,72 @@ TEST_F(MixerWindowTest, ARemoteAssignmentMadeInTheDialogMovesAFaderFromItsContro
     EXPECT_EQ(list->count(), 0);
   });
   EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 100);
+}
+
+/// Right-clicks `strip` and, in its menu, triggers the item `item` of the pop-up whose title
+/// starts with `popup`; false when the menu has no such item (the menu is closed).
+bool ChooseInStripMenu(QWidget& strip, const QString& popup, const QString& item) {
+  bool found = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->menu() && action->text().startsWith(popup))
+        for (QAction* choice : action->menu()->actions())
+          if (!found && choice->text() == item && choice->isEnabled()) {
+            found = true;
+            choice->trigger();
+          }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), strip.mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(&strip, &click);
+  return found;
+}
+
+TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensItsEditor) {
+  if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+  lv2bridge::testing::BridgeModule bridge;
+  ASSERT_EQ(bridge.LoadAndRegister(), "");
+  DWORD pageCookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(mixer::CLSID_EffectParametersPage,
+                                  com::MakeClassFactory<EffectParametersPage>().Get(), 0x1, 0, &pageCookie),
+            S_OK);
+  const mixer::EffectEditorFactory oldFactory = mixer::SetEffectEditorFactory(&OpenEffectEditor);
+  const CLSID amp = lv2bridge::ClassIdForUri(lv2bridge::testing::kAmpUri);
+  rig.host->effects = {amp};
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  const QString name = QString::fromStdString(mixer::EffectClassName(amp));
+
+  // The first playback part ("Drums") plays through its CH unit; its slot 2 takes the effect.
+  mixer::CMixerUnit* unit = rig.doc->AudioPartUnit(mixer::kPlayAudioPart, 0);
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2: (none)", name));
+  const mixer::CInsertSlot* slot = unit->GetInsert(1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->ClassId(), amp);
+  EXPECT_EQ(slot->IsEnabled(), 1) << "the engine runs it";
+  EXPECT_EQ(unit->GetInsertCount(), 1);
+  EXPECT_EQ(rig.doc->Session().Mixer()->FindUnit(mixer::kUnitCh, 1)->GetInsertCount(), 0) << "no other unit's";
+  EXPECT_TRUE(rig.doc->Session().IsModified());
+
+  // The slot's pop-up now carries the effect's name and opens its editor.
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2: " + name, "&Edit..."));
+  ASSERT_NE(unit->GetInsert(1)->Editor(), nullptr);
+  EXPECT_NE(dynamic_cast<CEffectFrame*>(unit->GetInsert(1)->Editor()), nullptr);
+
+  // The master strip offers the master unit's slots; "(none)" empties a slot.
+  EXPECT_TRUE(ChooseInStripMenu(*view.Strip(kPartMaster), "Insert 4: (none)", "(none)"));
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2", "(none)"));
+  EXPECT_EQ(unit->GetInsert(1), nullptr);
+  EXPECT_EQ(unit->GetInsertCount(), 0);
+  // Guide parts play through no unit of the engine: no slots.
+  EXPECT_FALSE(ChooseInStripMenu(*view.Strip(kPartGuide), "Insert 1", "(none)"));
+
+  mixer::SetEffectEditorFactory(oldFactory);
+  CoRevokeClassObject(pageCookie);
 }
 
 TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {
