@@ -17,6 +17,7 @@
 #include "mixengine/tests/SystemLv2Bridge.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
+#include "pluginsdk/CMPLockScope.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "song/CTrack.h"
@@ -326,6 +327,83 @@ TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensI
 
   mixer::SetEffectEditorFactory(oldFactory);
   CoRevokeClassObject(pageCookie);
+}
+
+/// Inserts into `track` a block from `start` holding `events` (times within the block).
+void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, std::vector<tagMPEVENT> events) {
+  pluginsdk::CMPLockScope scope(doc.GetSongData(), 1, "test events");
+  _MPBLOCKINFO block{};
+  block.dwKind = 2;
+  block.rtStart = start;
+  block.rtLength = 3840;
+  block.eTimeFormat = MPTIME_MUSIC;
+  DWORD id = 0;
+  ASSERT_TRUE(doc.InsertBlk(track, id, block));
+  for (tagMPEVENT& event : events) {
+    event.eTimeFormat = MPTIME_MUSIC;
+    ASSERT_TRUE(doc.InsertEvnt(track, id, event, nullptr));
+  }
+}
+
+tagMPEVENT ChannelEvent(LONGLONG time, DWORD status, BYTE first, BYTE second = 0) {
+  tagMPEVENT event{};
+  event.rtTime = time;
+  event.eStatus = static_cast<decltype(event.eStatus)>(status);
+  event.byPost1 = first;
+  event.byPost2 = second;
+  return event;
+}
+
+void NotifyTransport(mixer::CNerbMixerDocument& doc, DWORD bits) {
+  tagMPMSG message{};
+  message.guidType = MPMSG_TRANSPORT_CHANGED;
+  message.dwValue = bits;
+  doc.MPNotify(&message);
+}
+
+TEST_F(MixerWindowTest, ATakeOnAnArmedGuidePartGetsThePartsVoiceAndNameWhenRecordingEnds) {
+  rig.SetTrack(1, "Piano");
+  CMixerNotifyWnd notifier(*rig.doc);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.doc->TrackMap().GetGuidePartCount() == 1; }, 5000));
+  const DWORD piano = rig.doc->TrackMap().FindEntryByNumber(1)->trackId;
+  const DWORD take = rig.doc->TrackMap().FindEntryByNumber(49)->trackId;
+  // The part's voice: bank 8/1, program 24, in its first measure.
+  InsertBlockOf(*rig.doc, piano, 0,
+                {ChannelEvent(0, MPCNTRL_CHNG, 0, 8), ChannelEvent(0, MPCNTRL_CHNG, 32, 1), ChannelEvent(0, MPPROG_CHNG, 24)});
+  {
+    BYTE msb = 0, lsb = 0, program = 0;
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    ASSERT_EQ(rig.doc->TrackMap().VoiceOfTrack(piano, 0, msb, lsb, program), 1) << "the part's own voice";
+  }
+  ASSERT_EQ(rig.doc->SetMidiPartRecArm(mixer::kGuidePart, 0, 1), 1);
+  ASSERT_FALSE(rig.doc->TrackMap().GetMidiGroup(0).events.empty()) << "the armed part's set-up events";
+
+  // The host records notes into the armed part's recording track, then stops.
+  NotifyTransport(*rig.doc, song::kPlaying | song::kRecording);
+  InsertBlockOf(*rig.doc, take, 3840, {ChannelEvent(0, MPNOTE_ON, 60, 100)});
+  NotifyTransport(*rig.doc, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Track(49).Info().name == "Piano"; }, 5000))
+      << "the take is named \"" << rig.Track(49).Info().name << "\"";
+  BYTE msb = 0, lsb = 0, program = 0;
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    ASSERT_EQ(rig.doc->TrackMap().VoiceOfTrack(take, 0, msb, lsb, program), 1);
+  }
+  EXPECT_EQ(std::make_tuple(msb, lsb, program), std::make_tuple(BYTE{8}, BYTE{1}, BYTE{24}));
+  // The take's block now starts at the song's start; its note kept its place.
+  pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+  _MPBLOCKINFO block{};
+  DWORD blockId = 0, cursor = 0;
+  ASSERT_TRUE(rig.doc->GetFirstBlk(take, blockId, block, &cursor, 0x1F));
+  if (block.pUnkExtData) block.pUnkExtData->Release();
+  EXPECT_EQ(block.rtStart, 0);
+  std::vector<LONGLONG> notes;
+  tagMPEVENT event{};
+  DWORD eventId = 0, eventCursor = 0;
+  for (bool more = rig.doc->GetFirstEvnt(take, blockId, eventId, event, &eventCursor, 0x3F0FFF); more;
+       more = rig.doc->GetNextEvnt(take, blockId, eventId, event, &eventCursor, 0x3F0FFF))
+    if (event.eStatus == MPNOTE_ON) notes.push_back(event.rtTime);
+  EXPECT_EQ(notes, std::vector<LONGLONG>{3840});
 }
 
 TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {
