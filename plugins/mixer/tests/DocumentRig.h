@@ -59,6 +59,11 @@ struct DocumentRig {
   void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };
 
+/// Inserts into `track` of `doc`'s song, in one step, a block from `start` (music time) of
+/// `length` holding `events` at their times (within the block, music time).
+void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, LONGLONG length,
+                   std::vector<tagMPEVENT> events);
+
 /// The whole content of `stream`.
 std::vector<std::uint8_t> Bytes(IStream* stream);
 /// Runs `script` with python3-olefile's `o` opened on the compound file `file`; its output.

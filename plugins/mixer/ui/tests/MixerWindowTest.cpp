@@ -10,6 +10,7 @@
 #include "plugins/mixer/ui/dialogs/CRemoteAssignDlg.h"
 #include "plugins/mixer/CMixer.h"
 #include "player/tests/FakeEventList.h"
+#include "player/tests/PlayerEvents.h"
 #include "plugins/mixer/CMixerUnit.h"
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
 #include "plugins/mixer/ui/effects/EffectParametersPage.h"
@@ -329,28 +330,10 @@ TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensI
   CoRevokeClassObject(pageCookie);
 }
 
-/// Inserts into `track` a block from `start` holding `events` (times within the block).
-void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, std::vector<tagMPEVENT> events) {
-  pluginsdk::CMPLockScope scope(doc.GetSongData(), 1, "test events");
-  _MPBLOCKINFO block{};
-  block.dwKind = 2;
-  block.rtStart = start;
-  block.rtLength = 3840;
-  block.eTimeFormat = MPTIME_MUSIC;
-  DWORD id = 0;
-  ASSERT_TRUE(doc.InsertBlk(track, id, block));
-  for (tagMPEVENT& event : events) {
-    event.eTimeFormat = MPTIME_MUSIC;
-    ASSERT_TRUE(doc.InsertEvnt(track, id, event, nullptr));
-  }
-}
-
-tagMPEVENT ChannelEvent(LONGLONG time, DWORD status, BYTE first, BYTE second = 0) {
-  tagMPEVENT event{};
+/// A channel-0 event at `time` (music time).
+tagMPEVENT ChannelEvent(LONGLONG time, _MPEVENT_TYPE type, BYTE first, BYTE second = 0) {
+  tagMPEVENT event = player::testing::ShortPlayerEvent(type, 0, 0, first, second);
   event.rtTime = time;
-  event.eStatus = static_cast<decltype(event.eStatus)>(status);
-  event.byPost1 = first;
-  event.byPost2 = second;
   return event;
 }
 
@@ -368,8 +351,8 @@ TEST_F(MixerWindowTest, ATakeOnAnArmedGuidePartGetsThePartsVoiceAndNameWhenRecor
   const DWORD piano = rig.doc->TrackMap().FindEntryByNumber(1)->trackId;
   const DWORD take = rig.doc->TrackMap().FindEntryByNumber(49)->trackId;
   // The part's voice: bank 8/1, program 24, in its first measure.
-  InsertBlockOf(*rig.doc, piano, 0,
-                {ChannelEvent(0, MPCNTRL_CHNG, 0, 8), ChannelEvent(0, MPCNTRL_CHNG, 32, 1), ChannelEvent(0, MPPROG_CHNG, 24)});
+  mixertest::InsertBlockOf(*rig.doc, piano, 0, 3840,
+                           {ChannelEvent(0, MPCNTRL_CHNG, 0, 8), ChannelEvent(0, MPCNTRL_CHNG, 32, 1), ChannelEvent(0, MPPROG_CHNG, 24)});
   {
     BYTE msb = 0, lsb = 0, program = 0;
     pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
@@ -380,7 +363,7 @@ TEST_F(MixerWindowTest, ATakeOnAnArmedGuidePartGetsThePartsVoiceAndNameWhenRecor
 
   // The host records notes into the armed part's recording track, then stops.
   NotifyTransport(*rig.doc, song::kPlaying | song::kRecording);
-  InsertBlockOf(*rig.doc, take, 3840, {ChannelEvent(0, MPNOTE_ON, 60, 100)});
+  mixertest::InsertBlockOf(*rig.doc, take, 3840, 3840, {ChannelEvent(0, MPNOTE_ON, 60, 100)});
   NotifyTransport(*rig.doc, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Track(49).Info().name == "Piano"; }, 5000))
       << "the take is named \"" << rig.Track(49).Info().name << "\"";
