@@ -78,7 +78,11 @@ void CNerbMixerView::OnPartContextMenu(UINT part, QPoint screen) {
   }
   AddStripInserts(menu, m_menuPart);
   if (menu.isEmpty()) return;
-  if (QAction* chosen = menu.exec(screen); chosen && chosen->data().isValid()) RunCommand(chosen->data().toUInt());
+  // The insert slots' items run as they are chosen; the others carry their command.
+  if (QAction* chosen = menu.exec(screen); chosen && chosen->data().isValid())
+    RunCommand(chosen->data().toUInt());
+  else
+    m_menuPart = PartRef{};
 }
 
 void CNerbMixerView::AddStripInserts(QMenu& menu, PartRef part) {
@@ -95,8 +99,7 @@ void CNerbMixerView::AddStripInserts(QMenu& menu, PartRef part) {
     };
   else
     return;
-  DWORD flags = 0;
-  AddInsertMenus(menu, *document, unit, m_document->GetTransportFlags(flags) && (flags & 0x3) != 0);
+  AddInsertMenus(menu, *document, unit, TransportBusy());
 }
 
 void CNerbMixerView::contextMenuEvent(QContextMenuEvent* event) {
