@@ -532,6 +532,7 @@ TEST_F(PluginJourney, TheMixerShowsAStripForEveryPartOfTheSong) {
     // The master strip on top, one per part, then the accompaniment's (empty here).
     EXPECT_TRUE(QTest::qWaitFor([&] { return MixerStrips(*mixer).size() == static_cast<std::size_t>(parts) + 2; }, 10000))
         << MixerStrips(*mixer).size() << " strips";
+    EXPECT_FALSE(P().Song().IsModified()) << "showing the parts changed the song";
     mixer->close();
   }
 }
