@@ -16,6 +16,7 @@
 #include "app/ui/PluginMenus.h"
 #include "app/ui/QtAppShell.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/registry/Home.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
@@ -42,6 +43,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QContextMenuEvent>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -555,6 +562,48 @@ TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) == stopped; }, 8000)) << "Setup stays greyed after the stop";
+  mixer->close();
+}
+
+// (Here the program has no MIDI ports to assign controllers of; the mixer's window tests add
+// and remove assignments in the same dialog.)
+TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  std::vector<QWidget*> strips;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(strips = MixerStrips(*mixer)).empty(); }, 10000));
+  QWidget* master = *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  const std::string file = registry::ZolmHome() + "/amixrc.stg";
+  std::filesystem::remove(file);
+
+  bool chosen = false, confirmed = false;
+  QTimer dialogUser;
+  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
+    confirmed = dialog->findChild<QListWidget*>("assignments") && dialog->findChild<QPushButton*>("add");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  dialogUser.start(50);
+  // The item is clicked in the master strip's context menu.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == "Remote &Control Assignments...") {
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(master, &click);
+  ASSERT_TRUE(chosen) << "the master strip's menu has no remote assignments";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 10000)) << "no dialog with its list";
+  dialogUser.stop();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
   mixer->close();
 }
 

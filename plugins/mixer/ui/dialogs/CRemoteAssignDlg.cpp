@@ -85,7 +85,7 @@ void CRemoteAssignDlg::FillUnitFields() {
   const int kind = kKinds[std::max(0, m_kind->currentIndex())];
   int units = 0;
   if (const mixer::CMixer* mixer = m_document.Session().Mixer())
-    while (mixer->FindUnit(kind, units)) ++units;
+    units = mixer->GetUnitCount(kind);
   m_unit->setRange(0, std::max(0, units - 1));
   m_parameter->clear();
   for (const std::string& name : mixer::RemoteParameterNames(kind)) m_parameter->addItem(QString::fromStdString(name));

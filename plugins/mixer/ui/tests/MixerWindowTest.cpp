@@ -264,20 +264,22 @@ TEST_F(MixerWindowTest, ARemoteAssignmentMadeInTheDialogMovesAFaderFromItsContro
   EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 100);
 }
 
-/// Right-clicks `strip` and, in its menu, triggers the item `item` of the pop-up whose title
-/// starts with `popup`; false when the menu has no such item (the menu is closed).
+/// Right-clicks `strip` and, in its menu, opens the pop-up whose title starts with `popup` and
+/// triggers its item `item`; false when the menu has no such item (the menu is closed).
 bool ChooseInStripMenu(QWidget& strip, const QString& popup, const QString& item) {
   bool found = false;
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     for (QAction* action : menu->actions())
-      if (action->menu() && action->text().startsWith(popup))
+      if (action->menu() && action->text().startsWith(popup)) {
+        emit action->menu()->aboutToShow();  // as it opens
         for (QAction* choice : action->menu()->actions())
           if (!found && choice->text() == item && choice->isEnabled()) {
             found = true;
             choice->trigger();
           }
+      }
     menu->close();
   });
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), strip.mapToGlobal(QPoint(5, 5)));

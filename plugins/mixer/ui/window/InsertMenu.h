@@ -1,8 +1,8 @@
 #pragma once
 // The insert slots in the mixer window's context menu: one pop-up per slot of the unit that
 // plays the strip's part, titled with the slot's effect, offering "(none)" and the host's
-// insert effects (the slot's own checked) and "Edit..." for the effect's editor window.
-// [UI thread]
+// insert effects (the slot's own checked) and "Edit..." for the effect's editor window. The
+// host's effect list is read only when a slot's pop-up opens. [UI thread]
 
 #include <functional>
 
