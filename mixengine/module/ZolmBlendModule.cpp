@@ -4,9 +4,11 @@
 
 namespace {
 
+// Only the mixer creates the engine, in its own process, and calls it from its threads: the
+// registration names no threading model.
 const com::ClassEntry kClasses[] = {
     {CLSID_MixEngine, "Corvane.ZolmVelmoAudioMixingEngine.1",
-     "Corvane.ZolmVelmoAudioMixingEngine", "Both", "Corvane Zolm Velmo Audio Mixing Engine",
+     "Corvane.ZolmVelmoAudioMixingEngine", "", "Corvane Zolm Velmo Audio Mixing Engine",
      &com::CreateInstanceOf<mixengine::CMixEngine>},
 };
 

@@ -30,6 +30,8 @@ TEST(ZolmBlendModule, RegistersServesAndUnloadsTheEngineClass) {
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, classKey, ""),
             "Corvane Zolm Velmo Audio Mixing Engine");
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, classKey + "\\InprocServer32", ""), module);
+  EXPECT_FALSE(registry::ReadString(HKEY_CLASSES_ROOT, classKey + "\\InprocServer32", "ThreadingModel").has_value())
+      << "no threading model is written";
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, classKey + "\\ProgID", ""),
             "Corvane.ZolmVelmoAudioMixingEngine.1");
   EXPECT_EQ(registry::ReadString(HKEY_CLASSES_ROOT, "Corvane.ZolmVelmoAudioMixingEngine\\CurVer", ""),

@@ -21,7 +21,8 @@ struct ClassEntry {
   CLSID clsid;
   const char* progId;                    ///< "Module.Class.1", or nullptr for none
   const char* versionIndependentProgId;  ///< "Module.Class", or nullptr for none
-  const char* threadingModel;            ///< "Apartment", "Both", "Free" or "Neutral"
+  /// "Apartment" (also for nullptr), "Both", "Free" or "Neutral"; "" writes no model.
+  const char* threadingModel;
   const char* description;               ///< default value of the class key
   Creator create;
 };
@@ -36,7 +37,7 @@ HRESULT ModuleGetClassObject(std::span<const ClassEntry> classes, REFCLSID clsid
 /// "Software\Classes":
 ///   CLSID\{...}                          (default) description
 ///   CLSID\{...}\InprocServer32          (default) the module's absolute path,
-///                                        ThreadingModel the entry's model
+///                                        ThreadingModel the entry's model, if any
 ///   CLSID\{...}\ProgID                  (default) ProgID
 ///   CLSID\{...}\VersionIndependentProgID (default) version-independent ProgID
 ///   <ProgID>                             (default) description; CLSID\(default) {...}

@@ -36,9 +36,9 @@ bool WriteClass(const ClassEntry& entry, const std::string& modulePath) {
   auto write = [](const std::string& path, std::string_view name, std::string_view value) {
     return registry::WriteString(HKEY_CURRENT_USER, path, name, value) == ERROR_SUCCESS;
   };
+  const char* model = entry.threadingModel ? entry.threadingModel : "Apartment";
   bool ok = write(key, "", description) && write(key + "\\InprocServer32", "", modulePath) &&
-            write(key + "\\InprocServer32", "ThreadingModel",
-                  entry.threadingModel ? entry.threadingModel : "Apartment");
+            (!*model || write(key + "\\InprocServer32", "ThreadingModel", model));
   if (ok && entry.progId) {
     const std::string progKey = std::string(kClasses) + entry.progId;
     ok = write(key + "\\ProgID", "", entry.progId) && write(progKey, "", description) &&

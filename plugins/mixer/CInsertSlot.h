@@ -24,6 +24,9 @@ struct PresetEdit {
 class CMixerUnit;
 class MixerOwner;
 
+/// The name an effect class is registered under; its class id in braces when it has none.
+std::string EffectClassName(const GUID& classId);
+
 /// The page that shows an effect's parameters as sliders, for effects that name no page of
 /// their own.
 inline constexpr CLSID CLSID_EffectParametersPage = com::GuidLiteral("{E01F639C-13C9-4940-910D-5B9C7FB55D41}");

@@ -31,9 +31,13 @@ HRESULT CInsertSlot::GetPages(CAUUID* pages) const {
   return E_NOINTERFACE;
 }
 
+std::string EffectClassName(const GUID& classId) {
+  const std::string id = com::GuidToString(classId);
+  return registry::ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + id, "").value_or(id);
+}
+
 std::string CInsertSlot::GetCaption() const {
-  const std::string id = com::GuidToString(m_classId);
-  const std::string name = registry::ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + id, "").value_or(id);
+  const std::string name = EffectClassName(m_classId);
   const std::string unit = m_unit ? m_unit->GetDisplayName() : std::string();
   return name + " [ " + unit + ": " + std::to_string(m_slot + 1) + " ]";
 }

@@ -74,7 +74,7 @@ HRESULT CNerbMixerDocument::MPNotify(tagMPMSG* message) {
     if (message->guidType == MPMSG_PORTS_CHANGED) PostToNotifyWindow(kNotifyPortsChanged, 0xFFFF);
     if (message->guidType == MPMSG_AUDIO_PORTS_CHANGED) PostToNotifyWindow(kNotifyAudioPortsChanged);
     if (message->guidType == MPMSG_TRANSPORT_CHANGED) {
-      SetDisplayFlags(message->dwFlags);
+      SetDisplayFlags(message->dwValue);
       DoDeferredWork();
     }
   }
@@ -99,17 +99,20 @@ void CNerbMixerDocument::OnHostMessage(const tagMPMSG& message) {
   }
 }
 
-void CNerbMixerDocument::SetDisplayFlags(DWORD word) {
-  const bool a = (word & 2) != 0;
-  const bool b = (word & 1) != 0;
+void CNerbMixerDocument::SetDisplayFlags(DWORD bits) {
+  const bool a = (bits & 2) != 0;
+  const bool b = (bits & 1) != 0;
   bool turnedOff = false;
+  bool changed = false;
   {
     sys::CriticalSectionLock lock(DocumentLock());
     turnedOff = m_displayFlagA && !a;
+    changed = m_displayFlagA != a || m_displayFlagB != b;
     m_displayFlagA = a;
     m_displayFlagB = b;
   }
   if (turnedOff) PostToNotifyWindow(kNotifyDisplayOff);
+  if (sys::HWND view = m_pageView.load(); changed && view) sys::PostMessage(view, kTransportChanged, 0, 0);
 }
 
 bool CNerbMixerDocument::DisplayFlagA() const {

@@ -61,6 +61,8 @@ inline constexpr UINT kNotify1051 = sys::WM_USER + 27;
 inline constexpr UINT kNotifyDeferredWork = sys::WM_USER + 28;
 /// To the page view: a guide part's volume followed the song's (wParam the part's index).
 inline constexpr UINT kPartVolumeChanged = sys::WM_USER + 104;
+/// To the page view: the song started or stopped playing or recording.
+inline constexpr UINT kTransportChanged = sys::WM_USER + 105;
 
 /// The song-stored settings' keys {FA390001-4A88-11D8-A6E0-003031800E36} and the 16 after it.
 inline constexpr GUID kSettingsKeyBase = com::GuidLiteral("{FA390001-4A88-11D8-A6E0-003031800E36}");
@@ -153,10 +155,14 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   // ---- Windows
   /// The window that receives redraw requests; null (the default) drops them.
   void SetPageFrame(sys::HWND frame) { m_pageFrame = frame; }
-  /// The page view, told when a part's volume followed the song's; null drops it.
+  /// The page view, told when a part's volume followed the song's and when the transport
+  /// changed; null drops those messages. [UI thread]
   void SetPageView(sys::HWND view) { m_pageView.store(view); }
+  /// Forgets the page view when it is still `view` (a view that goes). [UI thread]
+  void ReleasePageView(sys::HWND view) { m_pageView.compare_exchange_strong(view, nullptr); }
   sys::HWND NotifyWindow() const { return m_notifyWindow; }
-  /// The two display flags of the host's transport notice.
+  /// The host's transport notice as last received: recording (bit 1 of its value) and
+  /// playing (bit 0).
   bool DisplayFlagA() const;
   bool DisplayFlagB() const;
 
@@ -196,6 +202,14 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   int GetPartLevel(int kind, int index);
   int GetAudioLevels(int kind, int index, int& left, int& right);
   int GetMasterLevel();
+  /// The engine unit that plays audio part `index` of `kind` (kPlayAudioPart or
+  /// kRecAudioPart), and the master unit; null without one. [UI thread]
+  CMixerUnit* AudioPartUnit(int kind, int index);
+  CMixerUnit* MasterUnit();
+  /// Places the effect `effectIndex` of the host's effect list (-1: none) into insert slot
+  /// `slot` of `unit`, switched on, and marks the song modified. 1 when the slot then holds
+  /// what was asked. [UI thread]
+  int SetUnitInsert(CMixerUnit& unit, int slot, int effectIndex);
   /// A recording part's input monitor ("Input change"); refused without a partner.
   int SetAudioPartInput(int kind, int index, int mode);
   /// No undo step: the balance byte of the current settings, and the level of the first
@@ -308,7 +322,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   void PostUpdate(int code, int index) override;
   void ShowMessage(const char* text) override;
   void OnHostMessage(const tagMPMSG& message);
-  void SetDisplayFlags(DWORD word);
+  /// Takes the transport bits of the host's notice (bit 0 playing, bit 1 recording): the end
+  /// of a recording has the take's set-up events merged, any change tells the page view.
+  void SetDisplayFlags(DWORD bits);
   void CreateNotifyWindow();
   void DestroyNotifyWindow();
   void PostToNotifyWindow(UINT message, WPARAM wParam = 0);

@@ -1,7 +1,10 @@
 // The document's side of the track map's pushes into the mixing engine: audio groups to the
 // controller's CH units, the master part to the MASTER, the part meters from the engine's
-// peaks, and the master volume message to the control track's device.
+// peaks, the master volume message to the control track's device, and the effects in the
+// insert slots of the units that play the parts.
 #include "plugins/mixer/CNerbMixerDocument.h"
+
+#include "plugins/mixer/CMixer.h"
 
 #include <algorithm>
 
@@ -80,6 +83,41 @@ int CNerbMixerDocument::GetAudioLevels(int kind, int index, int& left, int& righ
 int CNerbMixerDocument::GetMasterLevel() {
   sys::CriticalSectionLock lock(DocumentLock());
   return m_trackMap.GetMasterLevel();
+}
+
+CMixerUnit* CNerbMixerDocument::AudioPartUnit(int kind, int index) {
+  int group = -1;
+  {
+    sys::CriticalSectionLock lock(DocumentLock());
+    if (kind == kPlayAudioPart) {
+      if (const CPlayAudioPartInfo* part = m_trackMap.GetPlayAudioPart(index)) group = part->group;
+    } else if (kind == kRecAudioPart) {
+      if (const CRecAudioPartInfo* part = m_trackMap.GetRecAudioPart(index)) group = part->group;
+    }
+    group = group >= 0 ? m_trackMap.GetAudioGroup(group).channelWord : -1;
+  }
+  CMixer* mixer = m_session.Mixer();
+  return mixer && group >= 0 ? mixer->FindUnit(kUnitCh, group) : nullptr;
+}
+
+CMixerUnit* CNerbMixerDocument::MasterUnit() {
+  CMixer* mixer = m_session.Mixer();
+  return mixer ? mixer->FindUnit(kUnitMaster, 0) : nullptr;
+}
+
+int CNerbMixerDocument::SetUnitInsert(CMixerUnit& unit, int slot, int effectIndex) {
+  if (slot < 0 || slot >= kInsertSlots) return 0;
+  InsertSlotDescriptor descriptor;
+  if (effectIndex >= 0) {
+    descriptor.classId = m_session.GetEffectInfo(static_cast<DWORD>(effectIndex), nullptr);
+    if (descriptor.classId == GUID{}) return 0;
+    descriptor.enabled = 1;
+    descriptor.effectIndex = effectIndex;
+  }
+  unit.SetInsert(slot, descriptor);
+  m_session.SetModified(true);
+  const CInsertSlot* held = unit.GetInsert(slot);
+  return effectIndex < 0 ? held == nullptr : held != nullptr && held->ClassId() == descriptor.classId;
 }
 
 void CNerbMixerDocument::SendMasterVolume(DWORD port) {

@@ -202,11 +202,15 @@ bool CNerbMixerDocument::WriteTrackEvents(DWORD track, const std::vector<const t
     _MPBLOCKINFO info{};
     info.eTimeFormat = MPTIME_MUSIC;
     if (!SetBlk(track, first, info, kStartMask)) return false;
-    std::vector<std::pair<DWORD, LONGLONG>> moves;
-    ForEachBlockEvent(track, first, [&](DWORD id, const tagMPEVENT& e) { moves.emplace_back(id, e.rtTime); });
-    for (auto [id, time] : moves) {
-      tagMPEVENT e{};
-      e.rtTime = time + firstStart;
+    // Each event is handed back whole with its new time: the song takes the whole record.
+    std::vector<std::pair<DWORD, std::unique_ptr<CMPEventBox>>> moves;
+    ForEachBlockEvent(track, first, [&](DWORD id, const tagMPEVENT& e) {
+      moves.emplace_back(id, std::make_unique<CMPEventBox>());
+      moves.back().second->Assign(e);
+    });
+    for (auto& [id, box] : moves) {
+      tagMPEVENT& e = box->Event();
+      e.rtTime += firstStart;
       e.eTimeFormat = MPTIME_MUSIC;
       if (!SetEvnt(track, first, id, e, kStartMask)) return false;
     }

@@ -84,6 +84,8 @@ class CTrackMap : public CMixerObject {
   void ReadSongTrack(DWORD track);
   /// Drops the entry of a track the song deleted.
   void RemoveEntry(DWORD track);
+  /// 1 when every track numbered 1 to 96 has the kind of its number (MIDI 1-32 and 49-64,
+  /// audio 33-48 and 65-96); numbers without a track are allowed.
   int ValidateLayout() const;
   void AssignGroups();
   /// The MIDI source in force for `group`: 1, 2, 3 or 0 for none.

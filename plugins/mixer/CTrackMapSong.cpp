@@ -136,19 +136,13 @@ void CTrackMap::RemoveEntry(DWORD track) {
 }
 
 int CTrackMap::ValidateLayout() const {
-  auto present = [&](DWORD first, DWORD last, DWORD kind) {
-    for (DWORD n = first; n <= last; ++n) {
-      const TrackMapEntry* e = FindEntryByNumber(n);
-      if (!e || e->Kind() != kind) return false;
-    }
-    return true;
-  };
-  if (!present(1, 32, kKindMidi) || !present(49, 64, kKindMidi) || !present(33, 48, kKindAudio) ||
-      !present(65, 80, kKindAudio))
-    return 0;
-  for (DWORD n = 81; n <= 96; ++n) {
-    const TrackMapEntry* e = FindEntryByNumber(n);
-    if (e && e->Kind() != kKindAudio) return 0;
+  // A song made here has every number up to 80; a song read from a plain MIDI file has only
+  // as many MIDI tracks as the file. Missing numbers are parts without tracks; a track of the
+  // wrong kind for its number is a song the map cannot show.
+  for (const auto& e : m_entries) {
+    const DWORD n = e->Number();
+    if (n < 1 || n > 96) continue;
+    if (e->Kind() != (IsAudioNumber(n) ? kKindAudio : kKindMidi)) return 0;
   }
   return 1;
 }

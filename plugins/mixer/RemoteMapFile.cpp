@@ -104,6 +104,42 @@ bool ParseRemoteMapText(const std::string& text, RemoteMapSetup& setup, std::str
   return true;
 }
 
+RemoteMapSetup SetupOf(const CRemoteMap& map, const std::vector<MidiPortName>& ports) {
+  RemoteMapSetup setup;
+  setup.ports = ports;
+  auto listed = [&](DWORD port) {
+    return std::any_of(ports.begin(), ports.end(), [&](const MidiPortName& p) { return p.id == port; });
+  };
+  for (int kind : kRemoteMapFileKinds)
+    for (int unit = 0; !map.Row(kind, unit).empty(); ++unit)
+      for (const CRemoteItem& item : map.Row(kind, unit))
+        if (item.enabled && item.flag && listed(item.port))
+          setup.assignments.push_back({kind, unit, item.flag, item.sendIndex, item.port, item.channel, item.controller});
+  return setup;
+}
+
+std::string FormatRemoteAssignment(const RemoteAssignment& a) {
+  const auto named = std::find_if(std::begin(kParamNames), std::end(kParamNames), [&](const ParamName& p) {
+    return p.flag == a.flag && p.sendIndex == a.sendIndex;
+  });
+  if (named == std::end(kParamNames) || CRemoteMap::RowOf(a.kind, a.flag, a.sendIndex) < 0) return {};
+  return std::string(KindStorageWord(a.kind)) + " " + std::to_string(a.unit) + " " + named->name + " " +
+         std::to_string(a.port) + " " + std::to_string(a.channel + 1) + " " + std::to_string(a.controller);
+}
+
+std::vector<std::string> RemoteKindWords() {
+  std::vector<std::string> words;
+  for (int kind : kRemoteMapFileKinds) words.emplace_back(KindStorageWord(kind));
+  return words;
+}
+
+std::vector<std::string> RemoteParameterNames(int kind) {
+  std::vector<std::string> names;
+  for (const ParamName& p : kParamNames)
+    if (CRemoteMap::RowOf(kind, p.flag, p.sendIndex) >= 0) names.emplace_back(p.name);
+  return names;
+}
+
 bool WriteRemoteMapFile(const std::string& path, const RemoteMapSetup& setup, std::string& error) {
   std::set<DWORD> portIds;
   for (const MidiPortName& port : setup.ports)

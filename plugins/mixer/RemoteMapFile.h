@@ -33,6 +33,19 @@ struct RemoteMapSetup {
 /// CHANNEL is 1-16 and CONTROLLER 0-127. False with `error` naming the line on a fault.
 bool ParseRemoteMapText(const std::string& text, RemoteMapSetup& setup, std::string& error);
 
+/// The assignments `map` holds (those switched on, on a port of `ports`), with `ports`: what
+/// WriteRemoteMapFile writes back as it is. [UI thread]
+RemoteMapSetup SetupOf(const CRemoteMap& map, const std::vector<MidiPortName>& ports);
+
+/// The assignment as one line of the text form ("CH 0 fader 1 1 7"); "" for a parameter the
+/// kind has not.
+std::string FormatRemoteAssignment(const RemoteAssignment& assignment);
+
+/// The kind words of the text form, and the parameter names units of `kind` offer, in the
+/// order of the text form.
+std::vector<std::string> RemoteKindWords();
+std::vector<std::string> RemoteParameterNames(int kind);
+
 /// Replaces the file at `path` with a compound file whose "LATEST" holds `setup`; written to
 /// a temporary file that is renamed over the old one, so a failure leaves it as it was.
 /// False with `error` on a fault (an assignment whose kind has no such parameter included).

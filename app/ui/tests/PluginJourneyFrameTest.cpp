@@ -16,6 +16,7 @@
 #include "app/ui/PluginMenus.h"
 #include "app/ui/QtAppShell.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/registry/Home.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
@@ -42,6 +43,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QContextMenuEvent>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -496,6 +503,107 @@ TEST_F(PluginJourney, TheMixerAndTheInstrumentHostFollowTheSongAsItPlays) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*mixer) != still; }, 8000)) << "the mixer did not move";
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  mixer->close();
+}
+
+/// A song of `parts` named tracks "Part 1", ... on channels 1, 2, ..., each with one note, as
+/// a format 1 file with a conductor track.
+std::string WritePartSong(const std::string& path, int parts) {
+  std::string tracks = Chunk("MTrk", Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) + Vlq(0) + Meta(0x2F, ""));
+  for (int part = 0; part < parts; ++part) {
+    const char status = static_cast<char>(part);
+    tracks += Chunk("MTrk", Vlq(0) + Meta(0x03, "Part " + std::to_string(part + 1)) + Vlq(0) +
+                                static_cast<char>('\x90' | status) + '\x3C' + '\x40' + Vlq(kTicksPerQuarter) +
+                                static_cast<char>('\x80' | status) + '\x3C' + '\x40' + Vlq(0) + Meta(0x2F, ""));
+  }
+  const std::string header = std::string("\x00\x01\x00", 3) + static_cast<char>(parts + 1) +
+                             static_cast<char>(kTicksPerQuarter >> 8) + static_cast<char>(kTicksPerQuarter & 0xFF);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
+  return path;
+}
+
+/// The mixer window's unit strips (the master's and one per part shown).
+std::vector<QWidget*> MixerStrips(QWidget& mixer) {
+  std::vector<QWidget*> strips;
+  for (QWidget* child : mixer.findChildren<QWidget*>())
+    if (child->windowTitle() == "CUnitWnd" && child->isVisible()) strips.push_back(child);
+  return strips;
+}
+
+TEST_F(PluginJourney, TheMixerShowsAStripForEveryPartOfTheSong) {
+  for (const int parts : {5, 16}) {
+    SCOPED_TRACE(parts);
+    ASSERT_TRUE(OpenSongFile(WritePartSong(P().home.PathOf("parts" + std::to_string(parts) + ".mid"), parts)));
+    pluginui::CPluginFrame* mixer = P().Open(kMixer);
+    ASSERT_NE(mixer, nullptr);
+    // The master strip on top, one per part, then the accompaniment's (empty here).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MixerStrips(*mixer).size() == static_cast<std::size_t>(parts) + 2; }, 10000))
+        << MixerStrips(*mixer).size() << " strips";
+    EXPECT_FALSE(P().Song().IsModified()) << "showing the parts changed the song";
+    mixer->close();
+  }
+}
+
+TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  // The Setup button stands at the top of the full view, beside My Recording.
+  QWidget* setup = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget* child : mixer->findChildren<QWidget*>())
+      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) setup = child;
+    return setup != nullptr;
+  }, 10000));
+  QTest::qWait(300);
+  const QImage stopped = Picture(*setup);
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) != stopped; }, 8000)) << "Setup stays as when stopped";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) == stopped; }, 8000)) << "Setup stays greyed after the stop";
+  mixer->close();
+}
+
+// (Here the program has no MIDI ports to assign controllers of; the mixer's window tests add
+// and remove assignments in the same dialog.)
+TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  std::vector<QWidget*> strips;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(strips = MixerStrips(*mixer)).empty(); }, 10000));
+  QWidget* master = *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  const std::string file = registry::ZolmHome() + "/amixrc.stg";
+  std::filesystem::remove(file);
+
+  bool chosen = false, confirmed = false;
+  QTimer dialogUser;
+  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
+    confirmed = dialog->findChild<QListWidget*>("assignments") && dialog->findChild<QPushButton*>("add");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  dialogUser.start(50);
+  // The item is clicked in the master strip's context menu.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == "Remote &Control Assignments...") {
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(master, &click);
+  ASSERT_TRUE(chosen) << "the master strip's menu has no remote assignments";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 10000)) << "no dialog with its list";
+  dialogUser.stop();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
   mixer->close();
 }
 

@@ -25,8 +25,8 @@ inline constexpr unsigned kPartOnPressedPicture = 3040, kPartOffPressedPicture =
 // Strings.
 inline constexpr unsigned kRunningText = 22036;
 // What keeps Create greyed.
-inline constexpr unsigned kNeedsNamedTrackText = 22090, kNeedsNotesText = 22091, kNeedsStylesText = 22092;
-inline constexpr unsigned kNeedsTracksText = 22093, kStopRecordingText = 22094, kRunFailedText = 22095;
+inline constexpr unsigned kNeedsNamedTrackText = 22100, kNeedsNotesText = 22101, kNeedsStylesText = 22102;
+inline constexpr unsigned kNeedsTracksText = 22103, kStopRecordingText = 22104, kRunFailedText = 22105;
 inline constexpr unsigned kCreateCaption = 64550, kDeleteCaption = 64551;
 inline constexpr unsigned kCreateTip = 64529, kDeleteTip = 64544;
 inline constexpr unsigned kGenreTip = 64530, kStyleTip = 64531, kIntroTip = 64532, kEndingTip = 64533;

@@ -1,5 +1,7 @@
 #include "plugins/mixer/tests/DocumentRig.h"
 
+#include "pluginsdk/CMPLockScope.h"
+
 #include "platform/storage/MemoryStream.h"
 #include "song/CMidiPortMap.h"
 #include "song/CTrack.h"
@@ -53,6 +55,28 @@ DWORD DocumentRig::AddSongPort(const std::string& name) {
   song::MidiPortSettings settings;
   settings.name = name;
   return song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
+}
+
+DWORD DocumentRig::AddApplicationPort(const std::string& name) {
+  song::MidiPortSettings settings;
+  settings.name = name;
+  return appPorts.AddPort(std::make_unique<song::CMidiPort>(settings));
+}
+
+void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, LONGLONG length,
+                   std::vector<tagMPEVENT> events) {
+  pluginsdk::CMPLockScope scope(doc.GetSongData(), 1, "test events");
+  _MPBLOCKINFO block{};
+  block.dwKind = 2;
+  block.rtStart = start;
+  block.rtLength = length;
+  block.eTimeFormat = MPTIME_MUSIC;
+  DWORD id = 0;
+  ASSERT_TRUE(doc.InsertBlk(track, id, block));
+  for (tagMPEVENT& event : events) {
+    event.eTimeFormat = MPTIME_MUSIC;
+    ASSERT_TRUE(doc.InsertEvnt(track, id, event, nullptr));
+  }
 }
 
 std::vector<std::uint8_t> Bytes(IStream* stream) {

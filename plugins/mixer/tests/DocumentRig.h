@@ -8,6 +8,7 @@
 #include "platform/registry/Registry.h"
 #include "pluginhost/CPluginManager.h"
 #include "pluginhost/tests/PluginTestSupport.h"
+#include "song/CMidiPortMap.h"
 #include "song/CVelmoDoc.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ struct DocumentRig {
   EngineClassRegistration registration;
   pluginhosttest::FakeApplication app;
   pluginhosttest::RecordingSongServices services;
-  song::CVelmoDoc song{&services};
+  song::CMidiPortMap appPorts;  ///< the application's MIDI ports, as the song sees them
+  song::CVelmoDoc song{&services, &appPorts};
   pluginhost::CPluginManager manager{&song, 0};
   com::ComPtr<FakeMixerHost> host = com::MakeObject<FakeMixerHost>();
   com::ComPtr<PlayerWithMixerHost> player =
@@ -51,9 +53,16 @@ struct DocumentRig {
   song::Position PositionOf(int number);
   /// Adds a MIDI output port to the song; its id.
   DWORD AddSongPort(const std::string& name);
+  /// Adds a MIDI port to the application's; its id.
+  DWORD AddApplicationPort(const std::string& name);
   /// Changes the song's track `number` (through the song, as the user would).
   void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };
+
+/// Inserts into `track` of `doc`'s song, in one step, a block from `start` (music time) of
+/// `length` holding `events` at their times (within the block, music time).
+void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, LONGLONG length,
+                   std::vector<tagMPEVENT> events);
 
 /// The whole content of `stream`.
 std::vector<std::uint8_t> Bytes(IStream* stream);

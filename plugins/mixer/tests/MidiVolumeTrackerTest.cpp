@@ -287,24 +287,14 @@ TEST(MidiVolumeTracker, TheDocumentChasesATracksBlocks) {
   rig.Start(*doc);
   ASSERT_EQ(doc->LoadTrackMap(), 1);
   const DWORD track = doc->TrackMap().FindEntryByNumber(1)->trackId;
-  {
-    pluginsdk::CMPLockScope scope(doc->GetSongData(), 1, "volumes");
-    // Blocks at 480 and 1920; volumes at block times 0 and 480.
-    for (LONGLONG start : {480, 1920}) {
-      _MPBLOCKINFO block{};
-      block.dwKind = 2;
-      block.rtStart = start;
-      block.rtLength = 960;
-      block.eTimeFormat = MPTIME_MUSIC;
-      DWORD id = 0;
-      ASSERT_TRUE(doc->InsertBlk(track, id, block));
-      for (auto [time, value] : {std::pair<LONGLONG, BYTE>{0, 50}, {480, static_cast<BYTE>(start == 480 ? 60 : 90)}}) {
-        tagMPEVENT e = ShortPlayerEvent(MPCNTRL_CHNG, 0, 0, 7, value);
-        e.rtTime = time;
-        e.eTimeFormat = MPTIME_MUSIC;
-        ASSERT_TRUE(doc->InsertEvnt(track, id, e, nullptr));
-      }
+  // Blocks at 480 and 1920; volumes at block times 0 and 480.
+  for (LONGLONG start : {480, 1920}) {
+    std::vector<tagMPEVENT> volumes;
+    for (auto [time, value] : {std::pair<LONGLONG, BYTE>{0, 50}, {480, static_cast<BYTE>(start == 480 ? 60 : 90)}}) {
+      volumes.push_back(ShortPlayerEvent(MPCNTRL_CHNG, 0, 0, 7, value));
+      volumes.back().rtTime = time;
     }
+    InsertBlockOf(*doc, track, start, 960, volumes);
   }
   const struct {
     LONGLONG position;

@@ -246,9 +246,10 @@ TEST(CNerbMixerDocument, NoticesAndPlayedListsReachTheUnitsAndThePage) {
   sys::HWND frame = sys::RegisterMessageTarget(page);
   doc->SetPageFrame(frame);
 
+  // The host's transport notice carries its bits in the value (bit 1 recording).
   tagMPMSG transport = InitMPMsg();
   transport.guidType = MPMSG_TRANSPORT_CHANGED;
-  transport.dwFlags = 2;
+  transport.dwValue = 2;
   ASSERT_EQ(doc->MPNotify(&transport), S_OK);
   EXPECT_TRUE(doc->DisplayFlagA());
   EXPECT_FALSE(doc->DisplayFlagB());
@@ -274,6 +275,63 @@ TEST(CNerbMixerDocument, NoticesAndPlayedListsReachTheUnitsAndThePage) {
 
   doc->SetPageFrame(nullptr);
   sys::UnregisterMessageTarget(frame);
+  doc->MPDisconnect();
+}
+
+TEST(CNerbMixerDocument, TheTransportNoticeTellsThePageViewAndMergesTheTakeWhenRecordingEnds) {
+  DocumentRig rig;
+  com::ComPtr<CNerbMixerDocument> doc = rig.NewDocument();
+  rig.Start(*doc);
+  auto notifier = std::make_shared<sys::FakeMessageTarget>();
+  auto view = std::make_shared<sys::FakeMessageTarget>();
+  sys::HWND notifyWindow = sys::RegisterMessageTarget(notifier);
+  sys::HWND viewWindow = sys::RegisterMessageTarget(view);
+  doc->SetNotifyWindow(notifyWindow);
+  doc->SetPageView(viewWindow);
+  auto count = [](const sys::FakeMessageTarget& target, UINT message) {
+    std::size_t n = 0;
+    for (const auto& m : target.Messages()) n += m.message == message;
+    return n;
+  };
+  // The host's bits in turn (bit 0 playing, bit 1 recording): what the page view and the
+  // notification window have received after each.
+  struct Step {
+    DWORD bits;
+    bool playing, recording;
+    std::size_t viewTold, mergesAsked;
+  };
+  const Step steps[] = {
+      {1, true, false, 1, 0},  // play
+      {1, true, false, 1, 0},  // the same again: no news
+      {3, true, true, 2, 0},   // recording starts while playing
+      {0, false, false, 3, 1}, // stop: the take's set-up events are merged
+      {2, false, true, 4, 1},  // recording armed without playing
+      {2, false, true, 4, 1},
+      {0, false, false, 5, 2},
+  };
+  for (const Step& step : steps) {
+    tagMPMSG transport = InitMPMsg();
+    transport.guidType = MPMSG_TRANSPORT_CHANGED;
+    transport.dwValue = step.bits;
+    ASSERT_EQ(doc->MPNotify(&transport), S_OK);
+    SCOPED_TRACE(step.bits);
+    EXPECT_EQ(doc->DisplayFlagB(), step.playing);
+    EXPECT_EQ(doc->DisplayFlagA(), step.recording);
+    EXPECT_EQ(count(*view, kTransportChanged), step.viewTold);
+    EXPECT_EQ(count(*notifier, kNotifyDisplayOff), step.mergesAsked);
+  }
+  // A view that went is told nothing more; another view's handle is kept.
+  doc->ReleasePageView(notifyWindow);
+  doc->ReleasePageView(viewWindow);
+  tagMPMSG play = InitMPMsg();
+  play.guidType = MPMSG_TRANSPORT_CHANGED;
+  play.dwValue = 1;
+  ASSERT_EQ(doc->MPNotify(&play), S_OK);
+  EXPECT_EQ(count(*view, kTransportChanged), 5u);
+
+  doc->SetNotifyWindow(nullptr);
+  sys::UnregisterMessageTarget(notifyWindow);
+  sys::UnregisterMessageTarget(viewWindow);
   doc->MPDisconnect();
 }
 

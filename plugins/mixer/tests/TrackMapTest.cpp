@@ -58,12 +58,19 @@ TEST(CTrackMap, TheLayoutDecidesWhetherASongLoads) {
   ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
   EXPECT_EQ(rig.Map().GetGuidePartCount(), 1);
 
+  // A song read from a plain MIDI file: its master track and 16 MIDI tracks, each a part.
+  rig.MakeLayoutSong(16);
+  for (int n = 1; n <= 16; ++n) rig.SetTrack(n, "Part " + std::to_string(n));
+  ASSERT_EQ(rig.doc->ReloadTrackMap(), 1);
+  EXPECT_EQ(rig.Map().GetGuidePartCount(), 16);
+  EXPECT_EQ(rig.Map().GetGuidePart(15)->name, "Part 16");
+
   // A MIDI track among the partner numbers breaks the layout; the groups and parts stay.
   rig.MakeLayoutSong(96);
   rig.SetTrack(85, "", -1, song::kTrackKindMidi);
   EXPECT_EQ(rig.doc->ReloadTrackMap(), 0);
-  EXPECT_EQ(rig.Map().GetGuidePartCount(), 1);
-  EXPECT_EQ(rig.Map().GetMidiGroup(0).name, "Piano");
+  EXPECT_EQ(rig.Map().GetGuidePartCount(), 16);
+  EXPECT_EQ(rig.Map().GetMidiGroup(0).name, "Part 1");
 }
 
 TEST(CTrackMap, ThePriorityChoosesTheSoundingTrack) {

@@ -135,6 +135,23 @@ TEST(ArrangerPanel, CreateIsEnabledOnceTheSongCanBeArrangedAndItsTipTellsWhatThe
   }
 }
 
+TEST(ArrangerPanel, TheStringTableHoldsTheDetectionModesBesideCreatesTips) {
+  PanelRig rig;
+  // One text per chord detection mode, 0 to 7, from id 22086 on.
+  const char* const modes[] = {"Standard",
+                               "It is light.  (The center of the major chord)",
+                               "Simply  (The center of the three chord)",
+                               "It is dark.  (The center of the minor chord)",
+                               "Thrilingly (The center of minor 9th chord)",
+                               "As being jazz.  (The center of 9th chord)",
+                               "Originally  (The center of dominant chord)",
+                               "It is refined.  (The center of dominant 9th chord)"};
+  for (unsigned mode = 0; mode < 8; ++mode) EXPECT_EQ(BandkitString(22086 + mode).toStdString(), modes[mode]) << mode;
+  EXPECT_EQ(BandkitString(panel::kNeedsNamedTrackText).toStdString(),
+            "To create accompaniment, give the melody track a name");
+  EXPECT_EQ(BandkitString(panel::kRunFailedText).toStdString(), "The arrangement failed: change the melody to try again");
+}
+
 TEST(ArrangerPanel, ShowsTheStoredIntroAndEndingChoicesAndStoresPicks) {
   PanelRig rig;
   CAutoAccompView* panel = rig.OpenWithMelody(4, kChoiceDrums, kChoiceOff);

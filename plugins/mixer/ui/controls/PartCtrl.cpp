@@ -60,7 +60,17 @@ BOOL PartCtrl::SetBackground(UINT pictureId, UINT textStyle) {
   return TRUE;
 }
 
-BOOL PartCtrl::SetText(const QString& text, BOOL* fits, BOOL redraw) {
+QString PartCtrl::Capped(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  if (bytes.size() <= kMostTextBytes) return text;
+  // Cut before the character that would cross the limit, never inside one.
+  qsizetype end = kMostTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+  return QString::fromUtf8(bytes.left(end));
+}
+
+BOOL PartCtrl::SetText(const QString& whole, BOOL* fits, BOOL redraw) {
+  const QString text = Capped(whole);
   if (text == m_text || !m_font) return TRUE;
   if (width() <= 0 || height() <= 0) return FALSE;
   const TextFit fit = FitWholeCharacters(text, *m_font, width());

@@ -1,7 +1,8 @@
 #pragma once
 // PartCtrl: the name label of a unit strip. It shows the part name over the piece of the
 // strip's background picture that lies under it, so the name looks painted on the strip; a
-// name too wide is cut after the last whole character that fits. It takes no input. [UI thread]
+// name too wide is cut after the last whole character that fits. It takes no input and no
+// tab stop. [UI thread]
 
 #include "platform/com/GdiTypes.h"
 
@@ -34,8 +35,12 @@ class PartCtrl final : public QWidget {
   BOOL SetBackground(UINT pictureId, UINT textStyle);
   /// The font is the owner's and must outlive the label.
   void SetFont(const QFont* font) { m_font = font; }
-  /// Shows `text`; `fits` tells whether all of it fits. The same text again, or a text before
-  /// the font is set, changes nothing. FALSE for an empty label.
+  /// The most bytes (UTF-8) of a label's text.
+  static constexpr qsizetype kMostTextBytes = 255;
+
+  /// Shows `text`, cut to kMostTextBytes after a whole character; `fits` tells whether all of
+  /// what is kept fits. The same text again, or a text before the font is set, changes
+  /// nothing. FALSE for an empty label.
   BOOL SetText(const QString& text, BOOL* fits, BOOL redraw);
   const QString& GetText() const { return m_text; }
   /// Code units shown (-1: all of the text).
@@ -48,6 +53,9 @@ class PartCtrl final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  static QString Capped(const QString& text);
 
  private:
   QRect m_rect;

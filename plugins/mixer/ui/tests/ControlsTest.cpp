@@ -203,6 +203,23 @@ TEST_F(ControlsTest, LabelShowsTheStripPictureUnderItAndCutsLongNames) {
   ASSERT_TRUE(label.SetText("Bass", &fits, TRUE));
   EXPECT_TRUE(fits);
   EXPECT_EQ(label.FitLength(), -1);
+  EXPECT_EQ(label.focusPolicy(), Qt::NoFocus) << "the label takes no tab stop";
+
+  // A name keeps at most 255 bytes, cut after a whole character.
+  struct Case {
+    QString name;
+    QString kept;
+  };
+  const QString twoByte(200, QChar(0xE9));  // 400 bytes
+  const Case cases[] = {{QString(255, 'a'), QString(255, 'a')},
+                        {QString(300, 'b'), QString(255, 'b')},
+                        {twoByte, QString(127, QChar(0xE9))},
+                        {"c" + twoByte, "c" + QString(127, QChar(0xE9))}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(label.SetText(c.name, &fits, FALSE));
+    EXPECT_EQ(label.GetText(), c.kept) << c.name.size();
+    EXPECT_LE(label.GetText().toUtf8().size(), 255);
+  }
 }
 
 class FaderTest : public ControlsTest {

@@ -7,19 +7,42 @@
 #include "platform/registry/Registry.h"
 #include "plugins/mixer/ui/page/CMixerNotifyWnd.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
+#include "plugins/mixer/ui/dialogs/CRemoteAssignDlg.h"
+#include "plugins/mixer/CMixer.h"
+#include "player/tests/FakeEventList.h"
+#include "player/tests/PlayerEvents.h"
+#include "plugins/mixer/CMixerUnit.h"
+#include "plugins/mixer/ui/effects/CEffectFrame.h"
+#include "plugins/mixer/ui/effects/EffectParametersPage.h"
+#include "mixengine/lv2/Lv2Catalog.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComRuntime.h"
+#include "pluginsdk/CMPLockScope.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "song/CTrack.h"
 
 #include "platform/qtwindow/WindowHandle.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -162,15 +185,210 @@ TEST_F(MixerWindowTest, MenusFollowTheDocument) {
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());
   ASSERT_TRUE(view.BuildLayout());
-  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  auto commands = [&] {
+    std::vector<UINT> list;
+    for (const MenuItem& item : view.MenuFor(kPartMaster)) list.push_back(item.command);
+    return list;
+  };
+  EXPECT_EQ(commands(), std::vector<UINT>{kCmdRemoteAssignments});
   ASSERT_EQ(rig.doc->SetMidiPartVolume(1, 0, 90), 1);
-  const std::vector<MenuItem> items = view.MenuFor(kPartMaster);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].command, kCmdRestoreVolumes);
+  EXPECT_EQ(commands(), (std::vector<UINT>{kCmdRemoteAssignments, kCmdRestoreVolumes}));
   view.RunCommand(kCmdRestoreVolumes);
   EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->volume, 100);
   EXPECT_EQ(view.Strip(kPartGuide)->GetVolume(), 100);
-  EXPECT_TRUE(view.MenuFor(kPartMaster).empty());
+  EXPECT_EQ(commands(), std::vector<UINT>{kCmdRemoteAssignments});
+}
+
+/// Runs the master strip's "Remote Control Assignments" with `use` working the dialog, which
+/// is then confirmed.
+void RunRemoteDialog(CNerbMixerView& view, const std::function<void(CRemoteAssignDlg&)>& use) {
+  bool used = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CRemoteAssignDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    use(*dialog);
+    used = true;
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  view.RunCommand(kCmdRemoteAssignments);
+  EXPECT_TRUE(used);
+}
+
+/// The value a unit's fader takes from a received control change of `port`, channel 1,
+/// controller 20, value 55, as the host hands received events to the mixer.
+int FaderAfterController(mixer::CNerbMixerDocument& doc, DWORD port, int unit) {
+  mixer::CMixerUnit* ch = doc.Session().Mixer()->FindUnit(mixer::kUnitCh, unit);
+  ch->SetFader(100);
+  com::ComPtr<player::testing::FakeEventList> received = com::MakeObject<player::testing::FakeEventList>();
+  received->AddControl(port, 0, 20, 55);
+  BYTE queue[32] = {};
+  queue[24] = 0x20;
+  EXPECT_EQ(doc.FormatSlot3(received.Get(), queue), S_OK);
+  return ch->GetFader();
+}
+
+TEST_F(MixerWindowTest, ARemoteAssignmentMadeInTheDialogMovesAFaderFromItsController) {
+  const DWORD keys = rig.AddApplicationPort("Keys");
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  ASSERT_EQ(FaderAfterController(*rig.doc, keys, 1), 100) << "nothing assigned yet";
+
+  RunRemoteDialog(view, [&](CRemoteAssignDlg& dialog) {
+    auto* port = dialog.findChild<QComboBox*>("port");
+    ASSERT_GE(port->findText("Keys"), 0);
+    port->setCurrentIndex(port->findText("Keys"));
+    dialog.findChild<QComboBox*>("kind")->setCurrentText("CH");
+    dialog.findChild<QSpinBox*>("unit")->setValue(1);
+    dialog.findChild<QComboBox*>("parameter")->setCurrentText("fader");
+    dialog.findChild<QSpinBox*>("channel")->setValue(1);
+    dialog.findChild<QSpinBox*>("controller")->setValue(20);
+    dialog.findChild<QPushButton*>("add")->click();
+    // The same parameter again takes the new controller rather than a second line.
+    dialog.findChild<QPushButton*>("add")->click();
+    ASSERT_EQ(dialog.findChild<QListWidget*>("assignments")->count(), 1);
+    EXPECT_EQ(dialog.findChild<QListWidget*>("assignments")->item(0)->text().toStdString(),
+              "CH 1 fader " + std::to_string(keys) + " 1 20  (Keys)");
+  });
+  EXPECT_TRUE(std::filesystem::exists(rig.doc->MakeModuleFilePath("amixrc.stg")));
+  EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 55);
+
+  // Opened again it lists what the mixer holds; removing it frees the controller.
+  RunRemoteDialog(view, [&](CRemoteAssignDlg& dialog) {
+    auto* list = dialog.findChild<QListWidget*>("assignments");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    dialog.findChild<QPushButton*>("remove")->click();
+    EXPECT_EQ(list->count(), 0);
+  });
+  EXPECT_EQ(FaderAfterController(*rig.doc, keys, 1), 100);
+}
+
+/// Right-clicks `strip` and, in its menu, opens the pop-up whose title starts with `popup` and
+/// triggers its item `item`; false when the menu has no such item (the menu is closed).
+bool ChooseInStripMenu(QWidget& strip, const QString& popup, const QString& item) {
+  bool found = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->menu() && action->text().startsWith(popup)) {
+        emit action->menu()->aboutToShow();  // as it opens
+        for (QAction* choice : action->menu()->actions())
+          if (!found && choice->text() == item && choice->isEnabled()) {
+            found = true;
+            choice->trigger();
+          }
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), strip.mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(&strip, &click);
+  return found;
+}
+
+TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensItsEditor) {
+  if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
+  lv2bridge::testing::BridgeModule bridge;
+  ASSERT_EQ(bridge.LoadAndRegister(), "");
+  DWORD pageCookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(mixer::CLSID_EffectParametersPage,
+                                  com::MakeClassFactory<EffectParametersPage>().Get(), 0x1, 0, &pageCookie),
+            S_OK);
+  const mixer::EffectEditorFactory oldFactory = mixer::SetEffectEditorFactory(&OpenEffectEditor);
+  const CLSID amp = lv2bridge::ClassIdForUri(lv2bridge::testing::kAmpUri);
+  rig.host->effects = {amp};
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  ASSERT_TRUE(view.BuildLayout());
+  const QString name = QString::fromStdString(mixer::EffectClassName(amp));
+
+  // The first playback part ("Drums") plays through its CH unit; its slot 2 takes the effect.
+  mixer::CMixerUnit* unit = rig.doc->AudioPartUnit(mixer::kPlayAudioPart, 0);
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2: (none)", name));
+  const mixer::CInsertSlot* slot = unit->GetInsert(1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->ClassId(), amp);
+  EXPECT_EQ(slot->IsEnabled(), 1) << "the engine runs it";
+  EXPECT_EQ(unit->GetInsertCount(), 1);
+  EXPECT_EQ(rig.doc->Session().Mixer()->FindUnit(mixer::kUnitCh, 1)->GetInsertCount(), 0) << "no other unit's";
+  EXPECT_TRUE(rig.doc->Session().IsModified());
+
+  // The slot's pop-up now carries the effect's name and opens its editor.
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2: " + name, "&Edit..."));
+  ASSERT_NE(unit->GetInsert(1)->Editor(), nullptr);
+  EXPECT_NE(dynamic_cast<CEffectFrame*>(unit->GetInsert(1)->Editor()), nullptr);
+
+  // The master strip offers the master unit's slots; "(none)" empties a slot.
+  EXPECT_TRUE(ChooseInStripMenu(*view.Strip(kPartMaster), "Insert 4: (none)", "(none)"));
+  ASSERT_TRUE(ChooseInStripMenu(*view.Strip(kPartPlayback), "Insert 2", "(none)"));
+  EXPECT_EQ(unit->GetInsert(1), nullptr);
+  EXPECT_EQ(unit->GetInsertCount(), 0);
+  // Guide parts play through no unit of the engine: no slots.
+  EXPECT_FALSE(ChooseInStripMenu(*view.Strip(kPartGuide), "Insert 1", "(none)"));
+
+  mixer::SetEffectEditorFactory(oldFactory);
+  CoRevokeClassObject(pageCookie);
+}
+
+/// A channel-0 event at `time` (music time).
+tagMPEVENT ChannelEvent(LONGLONG time, _MPEVENT_TYPE type, BYTE first, BYTE second = 0) {
+  tagMPEVENT event = player::testing::ShortPlayerEvent(type, 0, 0, first, second);
+  event.rtTime = time;
+  return event;
+}
+
+void NotifyTransport(mixer::CNerbMixerDocument& doc, DWORD bits) {
+  tagMPMSG message{};
+  message.guidType = MPMSG_TRANSPORT_CHANGED;
+  message.dwValue = bits;
+  doc.MPNotify(&message);
+}
+
+TEST_F(MixerWindowTest, ATakeOnAnArmedGuidePartGetsThePartsVoiceAndNameWhenRecordingEnds) {
+  rig.SetTrack(1, "Piano");
+  CMixerNotifyWnd notifier(*rig.doc);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.doc->TrackMap().GetGuidePartCount() == 1; }, 5000));
+  const DWORD piano = rig.doc->TrackMap().FindEntryByNumber(1)->trackId;
+  const DWORD take = rig.doc->TrackMap().FindEntryByNumber(49)->trackId;
+  // The part's voice: bank 8/1, program 24, in its first measure.
+  mixertest::InsertBlockOf(*rig.doc, piano, 0, 3840,
+                           {ChannelEvent(0, MPCNTRL_CHNG, 0, 8), ChannelEvent(0, MPCNTRL_CHNG, 32, 1), ChannelEvent(0, MPPROG_CHNG, 24)});
+  {
+    BYTE msb = 0, lsb = 0, program = 0;
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    ASSERT_EQ(rig.doc->TrackMap().VoiceOfTrack(piano, 0, msb, lsb, program), 1) << "the part's own voice";
+  }
+  ASSERT_EQ(rig.doc->SetMidiPartRecArm(mixer::kGuidePart, 0, 1), 1);
+  ASSERT_FALSE(rig.doc->TrackMap().GetMidiGroup(0).events.empty()) << "the armed part's set-up events";
+
+  // The host records notes into the armed part's recording track, then stops.
+  NotifyTransport(*rig.doc, song::kPlaying | song::kRecording);
+  mixertest::InsertBlockOf(*rig.doc, take, 3840, 3840, {ChannelEvent(0, MPNOTE_ON, 60, 100)});
+  NotifyTransport(*rig.doc, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Track(49).Info().name == "Piano"; }, 5000))
+      << "the take is named \"" << rig.Track(49).Info().name << "\"";
+  BYTE msb = 0, lsb = 0, program = 0;
+  {
+    pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+    ASSERT_EQ(rig.doc->TrackMap().VoiceOfTrack(take, 0, msb, lsb, program), 1);
+  }
+  EXPECT_EQ(std::make_tuple(msb, lsb, program), std::make_tuple(BYTE{8}, BYTE{1}, BYTE{24}));
+  // The take's block now starts at the song's start; its note kept its place.
+  pluginsdk::CMPLockScope scope(rig.doc->GetSongData(), 0, nullptr);
+  _MPBLOCKINFO block{};
+  DWORD blockId = 0, cursor = 0;
+  ASSERT_TRUE(rig.doc->GetFirstBlk(take, blockId, block, &cursor, 0x1F));
+  if (block.pUnkExtData) block.pUnkExtData->Release();
+  EXPECT_EQ(block.rtStart, 0);
+  std::vector<LONGLONG> notes;
+  tagMPEVENT event{};
+  DWORD eventId = 0, eventCursor = 0;
+  for (bool more = rig.doc->GetFirstEvnt(take, blockId, eventId, event, &eventCursor, 0x3F0FFF); more;
+       more = rig.doc->GetNextEvnt(take, blockId, eventId, event, &eventCursor, 0x3F0FFF))
+    if (event.eStatus == MPNOTE_ON) notes.push_back(event.rtTime);
+  EXPECT_EQ(notes, std::vector<LONGLONG>{3840});
 }
 
 TEST_F(MixerWindowTest, TheMessageWindowBuildsTheMapAndHasTheMixerWindowRebuilt) {

@@ -45,14 +45,17 @@ TEST(PartMenuTest, ItemsByPartViewAndState) {
       {"nothing while playing, not even About", playing, {kPartGuide, 0}, false, {}},
       {"accompaniment in a kind-1 song", idle, {kPartBacking, 0}, false, {kCmdPartSelect}},
       {"no part select in another song kind", kind2, {kPartBacking, 0}, false, {}},
-      {"restore when a volume differs", changed, {kPartMaster, 0}, false, {kCmdRestoreVolumes}},
+      {"master: remote assignments, restore when a volume differs", changed, {kPartMaster, 0}, false,
+       {kCmdRemoteAssignments, kCmdRestoreVolumes}},
+      {"master while playing: nothing", playing, {kPartMaster, 0}, false, {}},
       {"about after a separator", about, {kPartBacking, 0}, false, {kCmdPartSelect, 0, kCmdAbout}},
       {"recorded audio deletable while audio recording is off", recorded, {kPartRecording, 0}, false,
        {kCmdDeleteRecordingPart}},
-      {"compact: settings when idle", idle, {kPartPlayback, 0}, true, {kCmdSettings}},
+      {"compact: settings and remote assignments when idle", idle, {kPartPlayback, 0}, true,
+       {kCmdSettings, kCmdRemoteAssignments}},
       {"compact: accompaniment while recording keeps its part select", recording, {kPartBacking, 0}, true,
        {kCmdPartSelect}},
-      {"compact: no restore item", changed, {kPartGuide, 0}, true, {kCmdSettings}},
+      {"compact: no restore item", changed, {kPartGuide, 0}, true, {kCmdSettings, kCmdRemoteAssignments}},
   };
   for (const auto& c : cases) EXPECT_EQ(Commands(BuildPartMenu(c.state, c.part, c.compact)), c.commands) << c.name;
 

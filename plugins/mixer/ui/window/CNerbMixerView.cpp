@@ -41,10 +41,13 @@ CNerbMixerView::CNerbMixerView(QWidget* parent, mixer::CNerbMixerDocument* docum
     m_meterTimer.start(kMeterIntervalMs);
   });
   if (CMixerNotifyWnd* notifier = Notifier()) notifier->RegisterView(this, false);
+  // The document tells its page view of volumes that followed the song and of the transport.
+  if (m_document) m_document->SetPageView(qtwindow::HandleOf(this));
 }
 
 CNerbMixerView::~CNerbMixerView() {
   m_meterTimer.stop();
+  if (m_document) m_document->ReleasePageView(qtwindow::HandleOf(this));
   if (CMixerNotifyWnd* notifier = Notifier()) notifier->RegisterView(this, true);
   DestroyLayout();
 }

@@ -25,14 +25,16 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+
 namespace mixerui {
 
-/// The notifier's messages to the mixer windows.
+/// The notifier's messages to the mixer windows, then the document's to its page view.
 inline constexpr UINT kMixerRebuild = 1125;
 inline constexpr UINT kMixerCheckLayout = 1126;
 inline constexpr UINT kMixerRefresh = 1127;
-inline constexpr UINT kMixerPartVolume = 1128;
-inline constexpr UINT kMixerTransport = 1129;
+inline constexpr UINT kMixerPartVolume = mixer::kPartVolumeChanged;
+inline constexpr UINT kMixerTransport = mixer::kTransportChanged;
 
 class CMixerNotifyWnd;
 
@@ -113,6 +115,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
   /// The document's message window, which posts this window its updates; null without one.
   CMixerNotifyWnd* Notifier() const;
   MenuState CurrentMenuState(PartRef part) const;
+  /// The insert slots of the unit that plays `part` (audio and master strips, full view).
+  void AddStripInserts(QMenu& menu, PartRef part);
 
   mixer::CNerbMixerDocument* m_document = nullptr;
   std::optional<MixerModel> m_model;

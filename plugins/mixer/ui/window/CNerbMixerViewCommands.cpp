@@ -6,9 +6,11 @@
 #include "plugins/mixer/ui/dialogs/CMixerAboutDlg.h"
 #include "plugins/mixer/ui/dialogs/CMixerSettingDlg.h"
 #include "plugins/mixer/ui/dialogs/CPartSelectDlg.h"
+#include "plugins/mixer/ui/dialogs/CRemoteAssignDlg.h"
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/voice/PartVoiceChange.h"
 #include "plugins/mixer/ui/window/PartIds.h"
+#include "plugins/mixer/ui/window/InsertMenu.h"
 #include "plugins/mixer/ui/window/PartMenu.h"
 
 #include <QContextMenuEvent>
@@ -63,7 +65,6 @@ std::vector<MenuItem> CNerbMixerView::MenuFor(UINT part) const {
 
 void CNerbMixerView::OnPartContextMenu(UINT part, QPoint screen) {
   const std::vector<MenuItem> items = MenuFor(part);
-  if (items.empty()) return;
   m_menuPart = DecodePart(part);
   QMenu menu(this);
   for (const MenuItem& item : items) {
@@ -75,7 +76,30 @@ void CNerbMixerView::OnPartContextMenu(UINT part, QPoint screen) {
     action->setEnabled(item.enabled);
     action->setData(item.command);
   }
-  if (QAction* chosen = menu.exec(screen)) RunCommand(chosen->data().toUInt());
+  AddStripInserts(menu, m_menuPart);
+  if (menu.isEmpty()) return;
+  // The insert slots' items run as they are chosen; the others carry their command.
+  if (QAction* chosen = menu.exec(screen); chosen && chosen->data().isValid())
+    RunCommand(chosen->data().toUInt());
+  else
+    m_menuPart = PartRef{};
+}
+
+void CNerbMixerView::AddStripInserts(QMenu& menu, PartRef part) {
+  // The audio strips and the master strip play through engine units with insert slots.
+  if (m_compact || !m_document) return;
+  mixer::CNerbMixerDocument* document = m_document;
+  std::function<mixer::CMixerUnit*()> unit;
+  if (part.kind == kPartMaster)
+    unit = [document] { return document->MasterUnit(); };
+  else if (part.kind == kPartPlayback || part.kind == kPartRecording)
+    unit = [document, part] {
+      return document->AudioPartUnit(part.kind == kPartPlayback ? mixer::kPlayAudioPart : mixer::kRecAudioPart,
+                                     part.index);
+    };
+  else
+    return;
+  AddInsertMenus(menu, *document, unit, TransportBusy());
 }
 
 void CNerbMixerView::contextMenuEvent(QContextMenuEvent* event) {
@@ -97,6 +121,11 @@ void CNerbMixerView::RunCommand(UINT command) {
       ChangeGuidePartVoice(*m_document, part.index, this, m_runVoiceDialog);
       break;
     case kCmdSettings: OpenSettings(); break;
+    case kCmdRemoteAssignments: {
+      CRemoteAssignDlg dialog(*m_document, this);
+      dialog.exec();
+      return;
+    }
     case kCmdRestoreVolumes: {
       const PartCounts counts = m_model->Counts();
       for (int i = 0; i < counts.guide; ++i) m_document->RestoreMidiPartVolume(mixer::kGuidePart, i);

@@ -22,10 +22,16 @@ std::vector<MenuItem> BuildPartMenu(const MenuState& state, PartRef part, bool c
       if (state.partHasRecording && !state.audioRecordingEnabled && !state.playing)
         items.push_back({kCmdDeleteRecordingPart, kStringMenuDelete});
       break;
+    case kPartMaster:
+      if (!state.playing) items.push_back({kCmdRemoteAssignments, kStringMenuRemote});
+      break;
     default: break;
   }
   if (!compact && state.volumesChanged) items.push_back({kCmdRestoreVolumes, kStringMenuRestore});
-  if (compact && !state.playing && !state.recording) items.push_back({kCmdSettings, kStringMenuSettings});
+  if (compact && !state.playing && !state.recording) {
+    items.push_back({kCmdSettings, kStringMenuSettings});
+    items.push_back({kCmdRemoteAssignments, kStringMenuRemote});
+  }
   if (!state.playing && state.aboutEnabled) {
     if (!items.empty()) items.push_back({0, 0});
     items.push_back({kCmdAbout, kStringMenuAbout});

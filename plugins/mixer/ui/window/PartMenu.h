@@ -13,6 +13,7 @@ namespace mixerui {
 inline constexpr UINT kCmdAbout = 1000;
 inline constexpr UINT kCmdPartSelect = 1001;
 inline constexpr UINT kCmdSettings = 1002;
+inline constexpr UINT kCmdRemoteAssignments = 1004;
 inline constexpr UINT kCmdRestoreVolumes = 1100;
 inline constexpr UINT kCmdDeleteGuidePart = 1101;
 inline constexpr UINT kCmdDeleteRecordingPart = 1102;
@@ -44,6 +45,7 @@ inline constexpr UINT kStringMenuDelete = 104;
 inline constexpr UINT kStringMenuPartSelect = 105;
 inline constexpr UINT kStringMenuSettings = 106;
 inline constexpr UINT kStringMenuVoice = 107;
+inline constexpr UINT kStringMenuRemote = 108;
 
 /// The items of `part`'s menu (part 0: the view's background), in order; none: no menu.
 std::vector<MenuItem> BuildPartMenu(const MenuState& state, PartRef part, bool compact);
