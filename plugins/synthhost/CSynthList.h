@@ -34,10 +34,8 @@ class CSynthList {
   CSynthList& operator=(const CSynthList&) = delete;
 
   /// Loads `info` at `sampleRate` and `blockSize` with a port of its own and appends it; false
-  /// (nothing appended) when the instrument does not load. `loaded`, the catalogue's test load
-  /// of the same instrument, is taken over instead of loading it again. [UI thread]
-  bool Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize,
-              std::unique_ptr<CSynthTable> loaded = nullptr);
+  /// (nothing appended) when the instrument does not load. [UI thread]
+  bool Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize);
   /// Removes and frees the entry at `index` (ignored when out of range). [UI thread]
   void Remove(int index);
   /// Removes and frees every entry. [UI thread]
