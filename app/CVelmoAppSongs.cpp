@@ -150,7 +150,17 @@ void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {
 }
 
 void CVelmoApp::OpenHandedOverCommandLine(const std::string& line) {
+  OpenCommandLineProjects(SplitCommandLine(line));
   if (m_current && m_current->PluginManager()) m_current->PluginManager()->SendToCatalog(line);
+}
+
+void CVelmoApp::OpenCommandLineProjects(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument[0] == '-') continue;
+    const std::filesystem::path path = std::filesystem::path(m_folder) / argument;
+    songfiles::SongFileInfo info;
+    if (songfiles::GetFileInfo(path, info) && info.type == project::kProjectType) OpenSongFile(path.string(), nullptr);
+  }
 }
 
 std::vector<std::string> CVelmoApp::TakePendingCommandLines() {

@@ -92,10 +92,6 @@ void CSynthList::RemoveAll() {
   Publish(std::move(retired));
 }
 
-CSynthTable* CSynthList::At(int index) const {
-  return index >= 0 && index < GetCount() ? m_entries[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
 void CSynthList::DeliverEvents(IMPEventList* list, const void* window) {
   AudioScope scope(*this);
   for (CSynthTable* entry : scope.Get()->entries) {

@@ -44,7 +44,9 @@ class CSynthList {
   /// Shows or hides every open editor window with `command`. [UI thread]
   void ShowAllEditors(UINT command);
   /// The entry at `index`, or null. [UI thread]
-  CSynthTable* At(int index) const;
+  CSynthTable* At(int index) const {
+    return index >= 0 && index < GetCount() ? m_entries[static_cast<std::size_t>(index)].get() : nullptr;
+  }
 
   /// Hands the block's event list to every instrument. [audio thread; no allocation]
   void DeliverEvents(IMPEventList* list, const void* window);

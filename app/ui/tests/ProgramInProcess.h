@@ -43,8 +43,9 @@ struct ProgramWindows {
 
 class ProgramInProcess {
  public:
-  /// Installs and starts the program in `home` (which outlives it).
-  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows)
+  /// Installs and starts the program in `home` (which outlives it), with `arguments` as its
+  /// command line and the home as its folder.
+  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows, std::vector<std::string> arguments = {})
       : m_home(home), m_install(home.Folder()) {
     App();
     installed = m_install.InstallAll() && (!windows.sequencer || m_install.ShowSequencer()) &&
@@ -52,7 +53,7 @@ class ProgramInProcess {
                  comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode == 0);
     if (!installed) return;
     m_shell = std::make_unique<QtAppShell>();
-    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::vector<std::string>{}, home.Folder());
+    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::move(arguments), home.Folder());
     m_shell->SetApp(m_velmo.get());
     // The loop runs while the splash shows: the content window's browser engine starts in
     // steps that run in it.

@@ -250,6 +250,21 @@ TEST_F(SequencerJourney, ASongSavedAsMidiAndAsAProjectOpensAgainFromBothWithItsN
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
 }
 
+TEST_F(SequencerJourney, AProjectNamedOnTheCommandLineOpensWithItsSong) {
+  ASSERT_TRUE(Open(WriteTune()));
+  const std::vector<int> notes = NotesOf(P().Song());
+  const std::string project = home.PathOf("started.cws");
+  ASSERT_TRUE(SaveAs("Tarn file (", project));
+  program.reset();
+  // "Zolm started.cws" in the home folder.
+  program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false},
+                                               std::vector<std::string>{"started.cws"});
+  ASSERT_TRUE(program->started);
+  EXPECT_EQ(P().Song().FileState().pathName, std::filesystem::weakly_canonical(project).wstring());
+  EXPECT_EQ(NotesOf(P().Song()), notes);
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
 TEST_F(SequencerJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTrackGridOrTheTransport) {
   ASSERT_TRUE(Open(WriteTune()));
   CMainFrame& frame = P().Frame();
