@@ -1,11 +1,13 @@
 // Discovery of VST instruments: what is refused, what is never loaded, and how names are found.
 #include "plugins/synthhost/CSynthCatalog.h"
+#include "plugins/synthhost/VstScanCache.h"
 #include "plugins/synthhost/tests/HostRig.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace synthhost::test {
 namespace {
@@ -62,6 +64,22 @@ TEST(SynthCatalog, AnEmptySettingScansTheDefaultFoldersNotTheCurrentOne) {
   const std::string current = std::filesystem::current_path().string();
   for (const std::string& folder : folders) EXPECT_NE(folder, current);
   EXPECT_EQ(CSynthCatalog::VstFolders("/somewhere"), std::vector<std::string>{"/somewhere"});
+}
+
+// This one tries the machine's own VST modules (Debian's instrument packages put them in
+// /usr/lib/vst) and skips where none are installed: each is probed in a process of its own, so
+// none is ever loaded into the host's process, and every one is kept in the cache.
+TEST(SynthCatalog, TheMachinesInstalledModulesAreProbedOutsideTheHostsProcess) {
+  constexpr char kMachineFolder[] = "/usr/lib/vst";
+  const std::vector<std::string> installed = CSynthCatalog::VstCandidates(kMachineFolder);
+  if (installed.empty()) GTEST_SKIP() << "no VST modules installed in " << kMachineFolder;
+  HostRig rig(HostRig::InFolder{kMachineFolder});
+  CSynthCatalog catalog(kMachineFolder);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+  EXPECT_EQ(mapped.find(std::string(kMachineFolder) + "/"), std::string::npos) << "a module was loaded here";
+  const VstScanCache cache(VstScanCache::DefaultFile());
+  for (const std::string& path : installed) EXPECT_TRUE(cache.Find(path, *StampOf(path))) << path;
 }
 
 } // namespace
