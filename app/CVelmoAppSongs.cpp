@@ -158,8 +158,9 @@ void CVelmoApp::OpenCommandLineProjects(const std::vector<std::string>& argument
   for (const std::string& argument : arguments) {
     if (argument.empty() || argument[0] == '-') continue;
     const std::filesystem::path path = std::filesystem::path(m_folder) / argument;
+    // Only the project probe, which shows nothing for a file of another kind.
     songfiles::SongFileInfo info;
-    if (songfiles::GetFileInfo(path, info) && info.type == project::kProjectType) OpenSongFile(path.string(), nullptr);
+    if (songfiles::ReadStorageInfo(path, info)) OpenSongFile(path.string(), nullptr);
   }
 }
 
