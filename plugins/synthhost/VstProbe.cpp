@@ -38,8 +38,9 @@ std::string VstProbeTool(const std::string& folder) { return folder + "/zolm-vst
 VstProbeResult ProbeVstModule(const std::string& tool, const std::string& path, std::chrono::milliseconds limit) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return VstProbeResult::kNoProbe;
-  // The module talks to no terminal of ours.
+  // The module reads no input of ours and gets none of the host's files beyond its output.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   std::string toolArgument = tool, pathArgument = path;
   char* argv[] = {toolArgument.data(), pathArgument.data(), nullptr};
   pid_t pid = -1;
@@ -52,7 +53,8 @@ VstProbeResult ProbeVstModule(const std::string& tool, const std::string& path, 
   for (;;) {
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
     if (ended == pid) break;
-    if (ended < 0 && errno != EINTR) return VstProbeResult::kFailed;
+    // A probe reaped by someone else said nothing of the module.
+    if (ended < 0 && errno != EINTR) return VstProbeResult::kNoProbe;
     if (std::chrono::steady_clock::now() >= end) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);

@@ -1,5 +1,6 @@
 // Discovery of VST instruments: what is refused, what is never loaded, and how names are found.
 #include "plugins/synthhost/CSynthCatalog.h"
+#include "plugins/synthhost/VstProbe.h"
 #include "plugins/synthhost/VstScanCache.h"
 #include "plugins/synthhost/tests/HostRig.h"
 
@@ -64,6 +65,29 @@ TEST(SynthCatalog, AnEmptySettingScansTheDefaultFoldersNotTheCurrentOne) {
   const std::string current = std::filesystem::current_path().string();
   for (const std::string& folder : folders) EXPECT_NE(folder, current);
   EXPECT_EQ(CSynthCatalog::VstFolders("/somewhere"), std::vector<std::string>{"/somewhere"});
+}
+
+TEST(VstProbe, AnswersForEachKindOfModuleFromAProcessOfItsOwn) {
+  const std::string bin = std::filesystem::path(TestInstrumentPath("synth2")).parent_path().parent_path().string();
+  const std::string tool = VstProbeTool(bin);
+  // Time enough for a loaded machine; the hanging module is killed when its second is up.
+  constexpr std::chrono::seconds kAmple{60};
+  const struct {
+    const char* module;
+    std::chrono::seconds limit;
+    VstProbeResult expected;
+  } cases[] = {
+      {"synth2", kAmple, VstProbeResult::kInstrument},
+      {"category0", kAmple, VstProbeResult::kNotInstrument},
+      {"noentry", kAmple, VstProbeResult::kNotInstrument},
+      {"crash", kAmple, VstProbeResult::kFailed},
+      {"hang", std::chrono::seconds(1), VstProbeResult::kFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    EXPECT_EQ(ProbeVstModule(tool, TestInstrumentPath(c.module), c.limit), c.expected);
+  }
+  EXPECT_EQ(ProbeVstModule(bin + "/no-such-tool", TestInstrumentPath("synth2"), kAmple), VstProbeResult::kNoProbe);
 }
 
 // This one tries the machine's own VST modules (Debian's instrument packages put them in

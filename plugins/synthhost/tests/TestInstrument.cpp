@@ -4,7 +4,8 @@
 // TEST_OUTPUTS * 10 + i; the events of the last block and the parameter calls are logged.
 // Each call of the entry point adds a line to the file that ZOLM_TEST_INSTRUMENT_LOADS names,
 // so a test counts the loads of the module across its unloads. With TEST_CRASH the entry point
-// aborts the process after counting its call, as a module that crashes while it loads. With
+// aborts the process after counting its call, as a module that crashes while it loads, and with
+// TEST_HANG it never returns, as a module that hangs. With
 // TEST_STATE every output holds the instrument's level instead, which parameter 0 sets and
 // which is its whole state, kept as a bank chunk of one float.
 #include "platform/vst2/Vst2Types.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +128,9 @@ void CountLoad() {
   CountLoad();
 #ifdef TEST_CRASH
   std::abort();
+#endif
+#ifdef TEST_HANG
+  for (;;) ::pause();
 #endif
   // A host never closes an effect without the magic, so that one is not allocated.
   static Instrument refused;
