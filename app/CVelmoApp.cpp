@@ -113,6 +113,7 @@ bool CVelmoApp::InitInstance() {
     return false;
   }
   m_shell.FinishStartup(IsSequencerWindowShown());
+  OpenCommandLineProjects(m_arguments);
   // Hand-overs that arrived meanwhile waited in the socket's queue.
   if (m_instance) {
     m_instance->StartListening([this](const std::string& line) {
@@ -204,7 +205,8 @@ void CVelmoApp::OpenSongEngine(song::CVelmoDoc& doc) {
   if (!manager) return;
   doc.EnableEngine(false);
   m_shell.ShowSplashStatus("Creating SoftSynthesizer");
-  manager->OpenPluginByClsid(kSoftSynthHostClsid, false, false);
+  // A project brings its host with the instruments it restored: a second one would play over it.
+  if (!manager->Plugins().FindByClsid(kSoftSynthHostClsid)) manager->OpenPluginByClsid(kSoftSynthHostClsid, false, false);
   SelectDefaultMidiDevices();
   std::int32_t input = -1, output = -1;
   GetDefaultMidiDevices(input, output);

@@ -127,9 +127,12 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// Makes `doc` the current song and moves the core to it. [UI thread]
   void SetCurrentDocument(song::CVelmoDoc* doc);
   song::CVelmoDoc* CurrentDocument() const { return m_current; }
-  /// The pending command line handed over by a second copy, passed to the catalogue plug-in
-  /// (message 1580). [UI thread]
+  /// The pending command line handed over by a second copy: its projects open with their
+  /// songs, and the line goes to the catalogue plug-in (message 1580). [UI thread]
   void OpenHandedOverCommandLine(const std::string& line);
+  /// Opens every project file among `arguments` (relative paths from the program's folder)
+  /// with its songs; the other files are the catalogue plug-in's. [UI thread]
+  void OpenCommandLineProjects(const std::vector<std::string>& arguments);
   /// Takes the lines handed over since the last call, oldest first. [UI thread]
   std::vector<std::string> TakePendingCommandLines();
 

@@ -150,7 +150,18 @@ void CVelmoApp::SetCurrentDocument(song::CVelmoDoc* doc) {
 }
 
 void CVelmoApp::OpenHandedOverCommandLine(const std::string& line) {
+  OpenCommandLineProjects(SplitCommandLine(line));
   if (m_current && m_current->PluginManager()) m_current->PluginManager()->SendToCatalog(line);
+}
+
+void CVelmoApp::OpenCommandLineProjects(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument[0] == '-') continue;
+    const std::filesystem::path path = std::filesystem::path(m_folder) / argument;
+    // Only the project probe, which shows nothing for a file of another kind.
+    songfiles::SongFileInfo info;
+    if (songfiles::ReadStorageInfo(path, info)) OpenSongFile(path.string(), nullptr);
+  }
 }
 
 std::vector<std::string> CVelmoApp::TakePendingCommandLines() {

@@ -33,6 +33,9 @@ bool CopyHome(const std::string& from, const std::string& to) {
   for (auto entry = std::filesystem::recursive_directory_iterator(from, error);
        !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
     const std::filesystem::path target = to / entry->path().lexically_relative(from);
+    // Links (the instrument folder's) are made anew in the copy: a copy of their target
+    // would be read from a folder without the files beside it.
+    if (entry->is_symlink()) continue;
     if (entry->is_directory()) {
       std::filesystem::create_directories(target, error);
       continue;
@@ -46,6 +49,23 @@ bool CopyHome(const std::string& from, const std::string& to) {
     if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) return false;
   }
   return !error;
+}
+
+/// Makes "vst" in `home` the instrument folder of a run: links to the build's own instruments
+/// only (the tone generator and the host's test instrument that keeps its sound as its
+/// state), so that no test scans the machine's plug-in folders. False when a link cannot be made.
+bool MakeInstrumentFolder(const std::string& home) {
+  const std::filesystem::path folder = home + "/vst";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (const std::string& module : {Bin("vst/Sonarch.so"), Bin("synthhost-test/synthstate.so")}) {
+    if (!std::filesystem::exists(module)) continue;
+    const std::filesystem::path link = folder / std::filesystem::path(module).filename();
+    std::filesystem::remove(link, error);
+    std::filesystem::create_symlink(module, link, error);
+    if (error) return false;
+  }
+  return true;
 }
 
 /// Made as the process starts: a test that runs the program in its process points TMPDIR at
@@ -176,7 +196,8 @@ bool ProgramRun::RunInstallTools() {
     if (file.path().extension() == ".so") modules.push_back(file.path().string());
   modules.insert(modules.begin(), "--if-changed");
   if (modules.size() > 1 && !RunTool("zolm-regsvr", modules)) return false;
-  if (std::filesystem::exists(Bin("zolm-default-instrument")) && !RunTool("zolm-default-instrument", {"Sonarch"}))
+  if (std::filesystem::exists(Bin("zolm-default-instrument")) &&
+      (!MakeInstrumentFolder(m_home) || !RunTool("zolm-default-instrument", {"--folder", m_home + "/vst", "Sonarch"})))
     return false;
   return RunTool("zolm-install-values", {Bin("Skins/Zolm/skin.xml"), Bin("Skins/Zolm/menu.xml")});
 }

@@ -27,6 +27,8 @@ class ProgramRun {
   bool Install(const std::vector<std::string>& modules);
   /// What scripts/run installs: every module of the build folder, the default instrument
   /// (when the tool for it is built) and the installation values; false when a step fails.
+  /// The run's instrument folder is "vst" in its home, holding only the build's tone generator
+  /// and the host's test instrument "synthstate": the machine's plug-in folders are not scanned.
   bool InstallAll();
   /// Shows the sequencer window beside the content window from the next start on, with the
   /// command the README gives for it; false when it failed.

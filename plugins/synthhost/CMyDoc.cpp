@@ -57,7 +57,6 @@ HRESULT CMyDoc::MPConnect(IUnknown* player, IMPAsyncOutput* async, _MPINITIALISE
     m_catalog = std::make_unique<CSynthCatalog>(settings::ReadSettingText(kFileLocations, L"vstpluginsfolder", ""));
     m_list = std::make_unique<CSynthList>(this);
     CreateSynthByName(settings::ReadSettingText(kFileLocations, L"defaultvstplugin", ""), SYNTH_VSTI);
-    m_catalog->ReleaseProbes();
     return S_OK;
   });
 }
@@ -155,7 +154,7 @@ bool CMyDoc::CreateSynthByName(const std::string& name, DWORD kindMask) {
 }
 
 bool CMyDoc::CreateSynth(const SynthInfo& info) {
-  return m_list->Create(info, m_sampleRate, m_blockSize, m_catalog->TakeProbe(info));
+  return m_list->Create(info, m_sampleRate, m_blockSize);
 }
 
 } // namespace synthhost

@@ -116,7 +116,7 @@ class CMyDoc final
   DWORD BlockSize() const { return m_blockSize; }
 
  private:
-  /// Loads `info` into the list, taking over the catalogue's test load of it when there is one.
+  /// Loads `info` into the list.
   bool CreateSynth(const SynthInfo& info);
 
   IUnknown* m_pageSite = nullptr;

@@ -1,13 +1,14 @@
 #include "plugins/synthhost/CSynthCatalog.h"
 
 #include "platform/registry/Registry.h"
-#include "plugins/synthhost/CSynthTable.h"
-#include "plugins/synthhost/VstHosting.h"
+#include "plugins/synthhost/VstProbe.h"
+#include "plugins/synthhost/VstScanCache.h"
 
 #include <dlfcn.h>
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,9 @@
 namespace synthhost {
 
 namespace {
+
+/// How long one module may take to load in its probe before it counts as hung.
+constexpr std::chrono::seconds kProbeLimit{30};
 
 constexpr char kMidiPluginsKey[] = "Software\\MIDI Plugins";
 constexpr char kDxiKey[] = "Software\\Classes\\MfxSoftSynths";
@@ -46,21 +50,6 @@ CSynthCatalog::CSynthCatalog(const std::string& vstFolder) {
   ScanVstFolder(vstFolder);
   ScanDxiKey();
 }
-
-CSynthCatalog::~CSynthCatalog() = default;
-
-std::unique_ptr<CSynthTable> CSynthCatalog::TakeProbe(const SynthInfo& info) {
-  if (info.kind != SYNTH_VSTI) return nullptr;
-  for (auto it = m_probes.begin(); it != m_probes.end(); ++it) {
-    if ((*it)->Info().dllPath != info.dllPath) continue;
-    std::unique_ptr<CSynthTable> probe = std::move(*it);
-    m_probes.erase(it);
-    return probe;
-  }
-  return nullptr;
-}
-
-void CSynthCatalog::ReleaseProbes() { m_probes.clear(); }
 
 void CSynthCatalog::ScanRegistryKey() {
   for (const std::string& clsid : registry::SubkeyNames(HKEY_LOCAL_MACHINE, kMidiPluginsKey)) {
@@ -116,20 +105,32 @@ std::vector<std::string> CSynthCatalog::VstCandidates(const std::string& folder)
 }
 
 void CSynthCatalog::ScanVstFolder(const std::string& vstFolder) {
+  VstScanCache cache(VstScanCache::DefaultFile());
+  const std::string tool = VstProbeTool(ModuleFolder());
   for (const std::string& folder : VstFolders(vstFolder)) {
     for (const std::string& path : VstCandidates(folder)) {
-      auto probe = std::make_unique<CSynthTable>();
-      probe->Info().kind = SYNTH_VSTI;
-      probe->Info().dllPath = path;
-      probe->Info().name = std::filesystem::path(path).stem().string();
-      // A catalogue entry has no owner, so the test load makes no port.
-      if (!LoadVstInstrument(*probe, true)) continue;
-      SynthInfo info = probe->Info();
+      const std::optional<VstModuleStamp> stamp = StampOf(path);
+      if (!stamp) continue;
+      std::optional<VstProbeResult> result = cache.Find(path, *stamp);
+      if (!result) {
+        result = ProbeVstModule(tool, path, kProbeLimit);
+        cache.Put(path, *stamp, *result);
+      }
+      // Without the tool (a host module run from elsewhere than the installation) the module
+      // is tried in this process, and what it gives is not kept.
+      if (*result == VstProbeResult::kNoProbe)
+        result = LoadsAsVstInstrument(path) ? VstProbeResult::kInstrument : VstProbeResult::kNotInstrument;
+      if (*result != VstProbeResult::kInstrument) continue;
+      SynthInfo info;
+      info.kind = SYNTH_VSTI;
+      info.dllPath = path;
+      info.name = std::filesystem::path(path).stem().string();
       info.catalogIndex = static_cast<DWORD>(m_entries.size());
       m_entries.push_back(std::move(info));
-      m_probes.push_back(std::move(probe));
     }
   }
+  // A cache that cannot be written only costs the probes again at the next connect.
+  cache.Save();
 }
 
 void CSynthCatalog::ScanDxiKey() {

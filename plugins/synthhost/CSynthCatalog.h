@@ -1,37 +1,26 @@
 #pragma once
 // CSynthCatalog: every instrument that can be loaded, found once when the host object connects
 // and unchanged afterwards: player-contract instruments registered under HKLM
-// "Software\MIDI Plugins", VST instruments of the VST folders (each one test-loaded), and
-// DirectX instruments under HKLM "Software\Classes\MfxSoftSynths" (listed only when their
-// adapter class is registered). [UI thread]
+// "Software\MIDI Plugins", VST instruments of the VST folders, and DirectX instruments under
+// HKLM "Software\Classes\MfxSoftSynths" (listed only when their adapter class is registered).
+// [UI thread]
 //
-// A VST instrument's test load stays loaded until the host takes it for the instrument's first
-// load (TakeProbe) or lets the rest go (ReleaseProbes): a large instrument is read once.
+// A VST module is test-loaded in a process of its own only when the cache of probed modules
+// (VstScanCache) knows nothing of it at its present size and modification time: a connect loads
+// no module, and one that crashed or hung its probe stays out until it changes.
 
 #include "plugins/synthhost/SynthInfo.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace synthhost {
 
-class CSynthTable;
-
 class CSynthCatalog {
  public:
   /// Discovers the instruments; `vstFolder` is the folder setting (empty: the default folders).
+  /// The cache of probed modules is the settings folder's (VstScanCache::DefaultFile).
   explicit CSynthCatalog(const std::string& vstFolder);
-  /// Unloads the test loads nobody took.
-  ~CSynthCatalog();
-  CSynthCatalog(const CSynthCatalog&) = delete;
-  CSynthCatalog& operator=(const CSynthCatalog&) = delete;
-
-  /// The scan's test load of `info`'s instrument, still loaded and owned by no list; null when
-  /// there is none (another kind, taken or released already).
-  std::unique_ptr<CSynthTable> TakeProbe(const SynthInfo& info);
-  /// Unloads the test loads nobody took.
-  void ReleaseProbes();
 
   /// The first entry of a kind in `kindMask` whose name equals `name` ignoring letter case.
   bool FindByName(const std::string& name, DWORD kindMask, SynthInfo& found) const;
@@ -51,7 +40,6 @@ class CSynthCatalog {
   void ScanDxiKey();
 
   std::vector<SynthInfo> m_entries;
-  std::vector<std::unique_ptr<CSynthTable>> m_probes;
 };
 
 } // namespace synthhost

@@ -67,23 +67,12 @@ void CSynthList::Publish(std::vector<std::unique_ptr<CSynthTable>> retired) {
   retired.clear();
 }
 
-bool CSynthList::Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize,
-                        std::unique_ptr<CSynthTable> loaded) {
+bool CSynthList::Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize) {
   if (!m_owner) return false;
-  std::unique_ptr<CSynthTable> entry = std::move(loaded);
-  if (entry) {
-    entry->Attach(m_owner, sampleRate, blockSize, &m_timeInfo);
-    entry->Info() = info;
-    if (FAILED(entry->SetFormat(sampleRate, blockSize))) entry.reset();
-  }
   // The instrument loads before it joins the list: the audio thread never waits for it.
-  if (entry) {
-    entry->RegisterPort();
-  } else {
-    entry = std::make_unique<CSynthTable>(m_owner, sampleRate, blockSize, &m_timeInfo);
-    entry->Info() = info;
-    if (!entry->Connect(kClassContext, MPMODE_PLAY, true)) return false;
-  }
+  auto entry = std::make_unique<CSynthTable>(m_owner, sampleRate, blockSize, &m_timeInfo);
+  entry->Info() = info;
+  if (!entry->Connect(kClassContext, MPMODE_PLAY, true)) return false;
   m_entries.push_back(std::move(entry));
   Publish({});
   return true;
@@ -101,10 +90,6 @@ void CSynthList::RemoveAll() {
   std::vector<std::unique_ptr<CSynthTable>> retired = std::move(m_entries);
   m_entries.clear();
   Publish(std::move(retired));
-}
-
-CSynthTable* CSynthList::At(int index) const {
-  return index >= 0 && index < GetCount() ? m_entries[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 void CSynthList::DeliverEvents(IMPEventList* list, const void* window) {

@@ -34,10 +34,8 @@ class CSynthList {
   CSynthList& operator=(const CSynthList&) = delete;
 
   /// Loads `info` at `sampleRate` and `blockSize` with a port of its own and appends it; false
-  /// (nothing appended) when the instrument does not load. `loaded`, the catalogue's test load
-  /// of the same instrument, is taken over instead of loading it again. [UI thread]
-  bool Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize,
-              std::unique_ptr<CSynthTable> loaded = nullptr);
+  /// (nothing appended) when the instrument does not load. [UI thread]
+  bool Create(const SynthInfo& info, DWORD sampleRate, DWORD blockSize);
   /// Removes and frees the entry at `index` (ignored when out of range). [UI thread]
   void Remove(int index);
   /// Removes and frees every entry. [UI thread]
@@ -46,7 +44,9 @@ class CSynthList {
   /// Shows or hides every open editor window with `command`. [UI thread]
   void ShowAllEditors(UINT command);
   /// The entry at `index`, or null. [UI thread]
-  CSynthTable* At(int index) const;
+  CSynthTable* At(int index) const {
+    return index >= 0 && index < GetCount() ? m_entries[static_cast<std::size_t>(index)].get() : nullptr;
+  }
 
   /// Hands the block's event list to every instrument. [audio thread; no allocation]
   void DeliverEvents(IMPEventList* list, const void* window);

@@ -5,9 +5,11 @@
 // message, a tool plug-in opens again after its window closed, the arranger says why Create is
 // greyed on an empty song and arranges a song laid out as it needs, the lesson window's keys
 // light while the song plays, and a double-click on an imported audio block starts the chosen
-// wave editor on its file.
+// wave editor on its file. A song saved on a VST instrument whose state the user changed opens
+// again with that instrument sounding as it did.
 #include "app/CVelmoApp.h"
 #include "app/tests/ProgramRun.h"
+#include "app/tests/WaveCapture.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameMenu.h"
@@ -39,7 +41,12 @@
 
 #include "app/ui/tests/ChosenSong.h"
 #include "app/ui/tests/PostedMessages.h"
+#include "app/ui/tests/ScriptedUser.h"
 #include "app/ui/tests/TestApp.h"
+#include "plugins/synthhost/CMyDoc.h"
+#include "plugins/synthhost/CSynthList.h"
+#include "plugins/synthhost/CSynthTable.h"
+#include "shared/settings/Settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -53,6 +60,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTest>
@@ -605,6 +613,143 @@ TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites
   dialogUser.stop();
   EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
   mixer->close();
+}
+
+/// The song file dialogs of a File > Save As... answered with a project file at `path`.
+class SavedAsProject final : public SongFileDialogs {
+ public:
+  explicit SavedAsProject(std::string path) : m_path(std::move(path)) {}
+  std::string ChooseSongToOpen(QWidget*) override { return {}; }
+  bool ChooseSaveFile(QWidget*, std::string& path, std::int32_t& type) override {
+    path = m_path;
+    type = 7;  // a project
+    return true;
+  }
+  std::string ChooseDefaultFile(QWidget*, const std::string&) override { return {}; }
+
+ private:
+  std::string m_path;
+};
+
+/// The names the instrument host's window lists, in order.
+std::vector<std::string> ListedInstruments(pluginui::CPluginFrame& host) {
+  std::vector<std::string> names;
+  if (auto* list = host.findChild<QListWidget*>("5001"))
+    for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
+  return names;
+}
+
+/// Clicks the host window's Edit button and, in the menu it opens, the item `path` leads to
+/// (a submenu's title, then its item), as the user does with the keys.
+void ChooseFromEditMenu(pluginui::CPluginFrame& host, const std::vector<QString>& path) {
+  using namespace testing;
+  std::vector<ScriptedUser::Step> steps;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const QString item = path[i];
+    const bool last = i + 1 == path.size();
+    const QString title = i == 0 ? QString() : path[i - 1];
+    steps.push_back({[title] { return OpenMenu() && (title.isEmpty() || MenuOpen(title)); },
+                     [item, last] {
+                       if (DownTo(item)) PressKey(last ? Qt::Key_Return : Qt::Key_Right);
+                     }});
+  }
+  ScriptedUser user(std::move(steps));
+  auto* edit = host.findChild<QPushButton*>("5007");
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_TRUE(user.Done());
+}
+
+/// The loaded instruments of the song's host, reached as the host's own page reaches them.
+synthhost::CSynthList* HostedInstruments(pluginhost::CPluginManager& manager) {
+  const pluginhost::CPluginTable* entry = manager.Plugins().FindByClsid(kSoftSynthHost);
+  com::ComPtr<ISynthDocAccess> access;
+  synthhost::CMyDoc* doc = nullptr;
+  if (!entry || !entry->Plugin() ||
+      FAILED(entry->Plugin()->QueryInterface(ISynthDocAccess::kIid, access.PutVoid())) || !access ||
+      FAILED(access->GetDocument(&doc)) || !doc)
+    return nullptr;
+  return doc->List();
+}
+
+/// The steady level the program plays: the mono mix of the last fifth of a second the offline
+/// device wrote, when it holds one value there (the test instrument plays a constant); NaN
+/// while it wrote nothing or the level still changes.
+double PlayedLevel(const std::string& wave) {
+  const std::string partial = test::PartialWave(wave);
+  int channels = 0, rate = 0;
+  const std::vector<std::int16_t> samples =
+      partial.empty() ? std::vector<std::int16_t>{}
+                      : test::ReadWave(partial, channels, rate, std::max(0.0, test::WrittenSeconds(wave) - 0.2));
+  const std::vector<double> mono = test::MonoMix(samples, channels);
+  if (mono.empty()) return std::nan("");
+  const auto [low, high] = std::ranges::minmax(mono);
+  return high - low < 0.001 ? (low + high) / 2 : std::nan("");
+}
+
+TEST_F(PluginJourney, ASongOnAVstInstrumentOpensAgainWithThatInstrumentAndItsSound) {
+  const std::size_t boxes = P().boxes.Shown().size();
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* host = P().Open(kSoftSynthHost);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(ListedInstruments(*host), std::vector<std::string>{"Sonarch"}) << "the home's default instrument";
+
+  // The user deletes the tone generator and takes the test instrument from the VSTi menu.
+  host->findChild<QListWidget*>("5001")->setCurrentRow(0);
+  ChooseFromEditMenu(*host, {"Delete"});
+  ASSERT_TRUE(ListedInstruments(*host).empty());
+  ChooseFromEditMenu(*host, {"VSTi", "synthstate"});
+  ASSERT_EQ(ListedInstruments(*host), std::vector<std::string>{"synthstate"});
+  host->close();
+
+  // The instrument's one parameter is its level, which it keeps as its state.
+  synthhost::CSynthList* instruments = HostedInstruments(P().Manager());
+  ASSERT_TRUE(instruments && instruments->GetCount() == 1);
+  vst2::AEffect* effect = instruments->At(0)->Vst().effect;
+  ASSERT_NE(effect, nullptr);
+  const std::string wave = P().home.PathOf("played.wav");
+  ASSERT_TRUE(PressSpaceToPlay());
+  double initial = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(initial = PlayedLevel(wave)) > 0.01; }, 10000))
+      << "no steady sound: " << initial;
+  effect->setParameter(effect, 0, 0.75f);
+  double changed = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs((changed = PlayedLevel(wave)) - 3 * initial) < 0.01; }, 10000))
+      << "the level " << changed << " after " << initial;
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+
+  const std::string project = P().home.PathOf("on-an-instrument.cws");
+  {
+    SavedAsProject dialogs(project);
+    ScopedSongFileDialogs use(dialogs);
+    ASSERT_TRUE(P().Frame().Commands().Dispatch(kFileSaveAsCommand));
+  }
+  ASSERT_TRUE(std::filesystem::exists(project));
+
+  // Opened again in this home, whose default instrument is the tone generator, and with the
+  // song's own instrument as the default (a copy of the project: an open file only comes to
+  // the front).
+  for (const std::string defaultInstrument : {"Sonarch", "synthstate"}) {
+    SCOPED_TRACE("the default instrument " + defaultInstrument);
+    const std::wstring name(defaultInstrument.begin(), defaultInstrument.end());
+    settings::WriteSetting(L"FileLocations", L"defaultvstplugin", name.c_str());
+    const std::string copy = P().home.PathOf("with-" + defaultInstrument + ".cws");
+    std::filesystem::copy_file(project, copy);
+    ASSERT_TRUE(OpenSongFile(copy));
+    host = P().Open(kSoftSynthHost);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(ListedInstruments(*host), std::vector<std::string>{"synthstate"}) << "the song's own instrument";
+    host->close();
+    ASSERT_TRUE(PressSpaceToPlay());
+    double reopened = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs((reopened = PlayedLevel(wave)) - changed) < 0.01; }, 10000))
+        << "the level " << reopened << ", saved at " << changed;
+    QTest::keyClick(&P().Frame(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  }
+  settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
+  EXPECT_EQ(P().boxes.Shown().size(), boxes) << P().boxes.Shown().back().text;
 }
 
 TEST_F(PluginJourney, TheLessonKeyboardLightsTheChosenPartsKeysAsTheSongPlays) {

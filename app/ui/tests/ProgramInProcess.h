@@ -44,9 +44,11 @@ struct ProgramWindows {
 
 class ProgramInProcess {
  public:
-  /// Installs and starts the program in `home` (which outlives it); the offline device writes
-  /// what it plays to `playedWave` (empty: played.wav in the home).
-  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows, const std::string& playedWave = {})
+  /// Installs and starts the program in `home` (which outlives it), with `arguments` as its
+  /// command line and the home as its folder; the offline device writes what it plays to
+  /// `playedWave` (empty: played.wav in the home).
+  ProgramInProcess(registry::testing::TestHome& home, ProgramWindows windows, std::vector<std::string> arguments = {},
+                   const std::string& playedWave = {})
       : m_home(home),
         m_capture("ZOLM_OFFLINE_WAVE", playedWave.empty() ? home.PathOf("played.wav") : playedWave),
         m_install(home.Folder()) {
@@ -56,7 +58,7 @@ class ProgramInProcess {
                  comtest::RunRegSvr("-u '" + comtest::BinDir() + "/Leafwarden.so'").exitCode == 0);
     if (!installed) return;
     m_shell = std::make_unique<QtAppShell>();
-    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::vector<std::string>{}, home.Folder());
+    m_velmo = std::make_unique<CVelmoApp>(*m_shell, std::move(arguments), home.Folder());
     m_shell->SetApp(m_velmo.get());
     // The loop runs while the splash shows: the content window's browser engine starts in
     // steps that run in it.

@@ -255,6 +255,21 @@ TEST_F(SequencerJourney, ASongSavedAsMidiAndAsAProjectOpensAgainFromBothWithItsN
   EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
 }
 
+TEST_F(SequencerJourney, AProjectNamedOnTheCommandLineOpensWithItsSong) {
+  ASSERT_TRUE(Open(WriteTune()));
+  const std::vector<int> notes = NotesOf(P().Song());
+  const std::string project = home.PathOf("started.cws");
+  ASSERT_TRUE(SaveAs("Tarn file (", project));
+  program.reset();
+  // "Zolm started.cws" in the home folder.
+  program = std::make_unique<ProgramInProcess>(home, testing::ProgramWindows{.sequencer = true, .content = false},
+                                               std::vector<std::string>{"started.cws"});
+  ASSERT_TRUE(program->started);
+  EXPECT_EQ(P().Song().FileState().pathName, std::filesystem::weakly_canonical(project).wstring());
+  EXPECT_EQ(NotesOf(P().Song()), notes);
+  EXPECT_TRUE(P().boxes.Shown().empty()) << P().boxes.Shown().front().text;
+}
+
 TEST_F(SequencerJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTrackGridOrTheTransport) {
   ASSERT_TRUE(Open(WriteTune()));
   CMainFrame& frame = P().Frame();
@@ -399,7 +414,8 @@ TEST_F(SequencerJourney, APlayOnADeviceThatCannotStartTellsTheUserWhy) {
   const std::filesystem::path folder = home.PathOf("device");
   std::filesystem::create_directory(folder);
   program = std::make_unique<ProgramInProcess>(
-      home, testing::ProgramWindows{.sequencer = true, .content = false}, (folder / "played.wav").string());
+      home, testing::ProgramWindows{.sequencer = true, .content = false}, std::vector<std::string>{},
+      (folder / "played.wav").string());
   ASSERT_TRUE(program->started);
   ASSERT_TRUE(Open(WriteTune()));
   ASSERT_TRUE(P().Choose(kAudioOnlyDuringPlayCommand)) << "the device opens at each play";

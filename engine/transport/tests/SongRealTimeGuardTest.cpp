@@ -127,7 +127,9 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
     ASSERT_TRUE(core::testing::RegisterModule("Fadeboard.so"));
     ASSERT_TRUE(core::testing::RegisterModule("zolmblend.so"));
     m_plugins.emplace();  // the song's engine opens the default mixer plug-in from this list
-    // The default instrument from the default folder: "vst" beside the host module.
+    // The default instrument from the build's own instrument folder, never the machine's.
+    const std::string instruments = core::testing::ModuleBinDir() + "/vst";
+    settings::WriteSetting(L"FileLocations", L"vstpluginsfolder", std::wstring(instruments.begin(), instruments.end()).c_str());
     settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
     if (GetParam().record) {
       std::vector<std::int16_t> input;

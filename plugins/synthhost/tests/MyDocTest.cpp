@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -135,20 +137,56 @@ TEST(CMyDoc, TheDefaultInstrumentLoadsAtConnectWithAPortThatTheQueryKnows) {
   EXPECT_EQ(rig.doc->List(), nullptr);
 }
 
-TEST(CMyDoc, TheDefaultInstrumentIsTheCatalogsTestLoadSoEachModuleLoadsOnce) {
+/// The lines of the test instruments' load log at `path`: one per load of a module.
+long LoadsLogged(const std::string& path) {
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  return std::count(text.begin(), text.end(), '\n');
+}
+
+TEST(CMyDoc, SongConnectsProbeEachModuleOnceAndLoadOnlyTheInstrumentsTheyPlay) {
   HostRig rig(std::vector<std::string>{"synth2", "synth4"});
-  const std::string loads = rig.folder + "/loads.txt";
+  const std::string loads = rig.home.PathOf("loads.txt");
   sys::test::ScopedEnv counting("ZOLM_TEST_INSTRUMENT_LOADS", loads);
   settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"synth4");
   ASSERT_EQ(rig.Connect(), S_OK);
   ASSERT_EQ(rig.doc->List()->GetCount(), 1);
-  const CSynthTable& loaded = *rig.doc->List()->At(0);
-  EXPECT_EQ(loaded.Info().name, "synth4");
-  EXPECT_EQ(rig.player->ports.size(), 1u) << "the taken test load has its port";
-  std::ifstream in(loads);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "one load of each module in the folder";
+  EXPECT_EQ(rig.doc->List()->At(0)->Info().name, "synth4");
+  EXPECT_EQ(rig.player->ports.size(), 1u) << "the default instrument has its port";
   EXPECT_EQ(rig.doc->Catalog()->Entries().size(), 2u);
+  EXPECT_EQ(LoadsLogged(loads), 3) << "a probe of each module, then the default instrument";
+
+  ASSERT_EQ(rig.Connect(), S_OK) << "the next song";
+  EXPECT_EQ(rig.doc->Catalog()->Entries().size(), 2u) << "the catalogue as it was kept";
+  EXPECT_EQ(LoadsLogged(loads), 4) << "only the default instrument loads";
+
+  // A module replaced by another build of it (another time stamp) is probed again; a module
+  // added to the folder is probed; the others are not.
+  const std::string changed = rig.folder + "/synth2.so";
+  std::filesystem::last_write_time(changed, std::filesystem::last_write_time(changed) + std::chrono::hours(1));
+  CopyInstrument("synth2", rig.folder, "added.so");
+  ASSERT_EQ(rig.Connect(), S_OK);
+  EXPECT_EQ(rig.doc->Catalog()->Entries().size(), 3u);
+  EXPECT_EQ(LoadsLogged(loads), 7) << "the changed and the added module probed, the default instrument loaded";
+  EXPECT_EQ(rig.doc->MPDisconnect(), S_OK);
+}
+
+TEST(CMyDoc, AModuleThatCrashesItsProbeIsRememberedAndNotLoadedAgain) {
+  HostRig rig(std::vector<std::string>{"crash", "synth2"});
+  const std::string loads = rig.home.PathOf("loads.txt");
+  sys::test::ScopedEnv counting("ZOLM_TEST_INSTRUMENT_LOADS", loads);
+  settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"synth2");
+  ASSERT_EQ(rig.Connect(), S_OK) << "the crash took only its probe down";
+  SynthInfo found;
+  EXPECT_FALSE(rig.doc->Catalog()->FindByName("crash", SYNTH_VSTI, found));
+  EXPECT_TRUE(rig.doc->Catalog()->FindByName("synth2", SYNTH_VSTI, found));
+  EXPECT_EQ(rig.doc->List()->GetCount(), 1);
+  EXPECT_EQ(LoadsLogged(loads), 3) << "the crashing module's probe, synth2's probe and its load";
+  EXPECT_NE(rig.home.Read("vstmodules").find("x\t"), std::string::npos) << "kept as bad in the settings folder";
+
+  ASSERT_EQ(rig.Connect(), S_OK);
+  EXPECT_FALSE(rig.doc->Catalog()->FindByName("crash", SYNTH_VSTI, found));
+  EXPECT_EQ(LoadsLogged(loads), 4) << "the bad module is not tried again";
   EXPECT_EQ(rig.doc->MPDisconnect(), S_OK);
 }
 

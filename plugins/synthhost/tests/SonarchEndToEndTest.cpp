@@ -119,7 +119,9 @@ TEST(PatchyardOnTheDeviceCore, PlaysASongIntoTheToneGeneratorSampleForSample) {
   EXPECT_EQ(registry::ReadDword(HKEY_LOCAL_MACHINE,
                                 "Software\\Corvane\\Zolm\\PluginsNative\\{F4EB6540-9973-45FB-B903-28F612A63B56}", "Type"),
             66u);
-  // The default instrument from the default folder: "vst" beside the host module.
+  // The default instrument from the build's own instrument folder, never the machine's.
+  const std::string instruments = core::testing::ModuleBinDir() + "/vst";
+  settings::WriteSetting(L"FileLocations", L"vstpluginsfolder", std::wstring(instruments.begin(), instruments.end()).c_str());
   settings::WriteSetting(L"FileLocations", L"defaultvstplugin", L"Sonarch");
 
   com::ComPtr<ICoreMain> core = core::testing::FindCore();

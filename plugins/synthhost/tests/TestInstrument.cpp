@@ -3,13 +3,19 @@
 // (TEST_CATEGORY) and its output count (TEST_OUTPUTS). Output i of every block holds
 // TEST_OUTPUTS * 10 + i; the events of the last block and the parameter calls are logged.
 // Each call of the entry point adds a line to the file that ZOLM_TEST_INSTRUMENT_LOADS names,
-// so a test counts the loads of the module across its unloads.
+// so a test counts the loads of the module across its unloads. With TEST_CRASH the entry point
+// aborts the process after counting its call, as a module that crashes while it loads, and with
+// TEST_HANG it never returns, as a module that hangs. With
+// TEST_STATE every output holds the instrument's level instead, which parameter 0 sets and
+// which is its whole state, kept as a bank chunk of one float.
 #include "platform/vst2/Vst2Types.h"
 #include "plugins/synthhost/tests/TestInstrumentLog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +25,7 @@ using synthhost::test::TestInstrumentLog;
 struct Instrument {
   TestInstrumentLog log;
   vst2::AEffect effect{};
+  float level = 0.25f;
 };
 
 intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t value, void* ptr, float opt) {
@@ -35,6 +42,14 @@ intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t val
       return 0;
     case vst2::effGetPlugCategory:
       return TEST_CATEGORY;
+#ifdef TEST_STATE
+    case vst2::effGetChunk:
+      *static_cast<void**>(ptr) = &self->level;
+      return sizeof(self->level);
+    case vst2::effSetChunk:
+      if (value == sizeof(self->level)) std::memcpy(&self->level, ptr, sizeof(self->level));
+      return 0;
+#endif
     case vst2::effEditGetRect:
     case vst2::effEditOpen:
     case vst2::effEditClose:
@@ -80,8 +95,14 @@ intptr_t Dispatcher(vst2::AEffect* effect, int32_t opcode, int32_t, intptr_t val
 void ProcessReplacing(vst2::AEffect* effect, float**, float** outputs, int32_t frames) {
   auto* self = static_cast<Instrument*>(effect->object);
   ++self->log.processCalls;
-  for (int i = 0; i < effect->numOutputs; ++i)
-    for (int f = 0; f < frames; ++f) outputs[i][f] = static_cast<float>(TEST_OUTPUTS * 10 + i);
+  for (int i = 0; i < effect->numOutputs; ++i) {
+#ifdef TEST_STATE
+    const float value = self->level;
+#else
+    const float value = static_cast<float>(TEST_OUTPUTS * 10 + i);
+#endif
+    for (int f = 0; f < frames; ++f) outputs[i][f] = value;
+  }
 }
 
 void SetParameter(vst2::AEffect* effect, int32_t index, float value) {
@@ -89,6 +110,9 @@ void SetParameter(vst2::AEffect* effect, int32_t index, float value) {
   ++self->log.parameterCalls;
   self->log.lastParameter = index;
   self->log.lastValue = value;
+#ifdef TEST_STATE
+  if (index == 0) self->level = value;
+#endif
 }
 
 void CountLoad() {
@@ -102,6 +126,12 @@ void CountLoad() {
 
 [[maybe_unused]] vst2::AEffect* Create(vst2::HostCallback) {
   CountLoad();
+#ifdef TEST_CRASH
+  std::abort();
+#endif
+#ifdef TEST_HANG
+  for (;;) ::pause();
+#endif
   // A host never closes an effect without the magic, so that one is not allocated.
   static Instrument refused;
   auto* self = TEST_MAGIC == vst2::kEffectMagic ? new Instrument : &refused;
@@ -114,6 +144,9 @@ void CountLoad() {
   e.numOutputs = TEST_OUTPUTS;
   e.numInputs = 2;
   e.flags = vst2::effflag::kCanReplacing | vst2::effflag::kIsSynth;
+#ifdef TEST_STATE
+  e.flags |= vst2::effflag::kProgramChunks;
+#endif
   e.object = self;
   return &e;
 }
