@@ -266,6 +266,7 @@ Bytes=1
       {"three-byte maker too short", std::string("\x00\x01", 2), ""},
       {"%X maker key, a key the section lacks", "\x05\x20\x01\xF7", ""},
       {"key would take the last byte", "\x05\x20\xF7", ""},
+      {"a key that only the last byte completes", std::string("\x43\x12\x4C\x01", 4), ""},
       {"section chain returns", "\x05\x21\x01\x01\x01\x01\xF7", ""},
       {"unknown maker", "\x11\x01\xF7", ""},
       {"empty", "", ""},

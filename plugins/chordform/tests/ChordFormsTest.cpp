@@ -98,6 +98,7 @@ TEST(BuildGrid, PlacesRowsFromTheBaseFret) {
   const FingeringForm lowF = Form({1, 1, 2, 3, 3, 1}, {2, 2, 3, 5, 4, 2});
   const FingeringForm high = Form({5, 6, 5, 7, 8, -1}, {2, 3, 2, 4, 5, 0});
   const FingeringForm open = Form({0, 1, 0, 2, 3, -1}, {0, 2, 0, 3, 4, 0});
+  const FingeringForm upToFret4 = Form({2, 3, 4, -1, -1, -1}, {1, 2, 3, 0, 0, 0});
   const struct {
     const char* name;
     FingeringForm form;
@@ -106,6 +107,7 @@ TEST(BuildGrid, PlacesRowsFromTheBaseFret) {
   } cases[] = {
       {"frets 1..3", lowF, 0, 0}, {"frets 5..8", high, 0, 4}, {"capo 2", lowF, 2, 2},
       {"open form", open, 0, 0},  {"open form, capo 3", open, 3, 3},
+      {"frets 2..4: the highest fret 4 still starts at the nut", upToFret4, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,6 +26,18 @@ protected:
     tagMPMSG playing = InitMPMsg();
     view->guide.OnLessonNotify(2, &playing);
   }
+  /// A new document, view and message window, and a song of the master track only: each case
+  /// of a table starts afresh.
+  void Renew() {
+    doc->MPDisconnect();
+    doc = nullptr;  // the lesson name goes with the old document
+    doc = NewDoc();
+    view = std::make_unique<TestView>();
+    player->tracks.resize(1);
+    window = std::make_shared<sys::FakeMessageTarget>();
+    sys::UnregisterMessageTarget(hwnd);
+    hwnd = sys::RegisterMessageTarget(window);
+  }
   void Time(LONGLONG t) { doc->MPOnTime(t); }
   void Press(BYTE note, LONGLONG at, BYTE velocity = 100) {
     player->position = at;  // the song position; input time is 10 ticks before it
@@ -52,14 +64,7 @@ TEST_F(JudgingTest, TimingPracticePassesWithAPressInTime) {
   } cases[] = {{0, true}, {9131, false}, {9719, false}, {9129, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
-    doc->MPDisconnect();
-    doc = nullptr;  // the lesson name goes with the old document
-    doc = NewDoc();
-    view = std::make_unique<TestView>();
-    player->tracks.resize(1);
-    window = std::make_shared<sys::FakeMessageTarget>();
-    sys::UnregisterMessageTarget(hwnd);
-    hwnd = sys::RegisterMessageTarget(window);
+    Renew();
     Start({Note(60, 9600)}, lesson::kCmdTimingButton);
     for (LONGLONG t = 8000; t < 9720; t += 50) {
       Time(t);
@@ -74,12 +79,61 @@ TEST_F(JudgingTest, TimingPracticePassesWithAPressInTime) {
   }
 }
 
-TEST_F(JudgingTest, EarlyNotesLightFromHalfTheirTime) {
-  Start({Note(60, 2000)}, lesson::kCmdTimingButton);
-  Time(999);
-  EXPECT_FALSE(Lit(60));
-  Time(1000);
-  EXPECT_TRUE(Lit(60));
+TEST_F(JudgingTest, KeysLightOneChordAtATime) {
+  // Timing practice from 800 in steps of 50 up to `until`, with any key pressed at `press`;
+  // then the key `key` as the on-screen keyboard shows it.
+  struct Case {
+    const char* what;
+    std::vector<tagMPEVENT> notes;
+    LONGLONG press;  // 0: none
+    LONGLONG until;
+    BYTE key;
+    bool lit;
+  } cases[] = {
+      {"an early note is dark before half its time", {Note(60, 2000)}, 0, 999, 60, false},
+      {"an early note lights from half its time", {Note(60, 2000)}, 0, 1000, 60, true},
+      {"a note within a chord span joins the lit chord", {Note(60, 2000), Note(64, 2119)}, 0, 1100, 64, true},
+      {"a note a chord span later waits for the next chord", {Note(60, 2000), Note(64, 2120)}, 0, 1100, 64,
+       false},
+      {"a key that a later note of the chord needs comes back on", {Note(60, 9600), Note(60, 9650)}, 9600, 9850,
+       60, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Renew();
+    Start(c.notes, lesson::kCmdTimingButton);
+    for (LONGLONG t = 800; t < c.until; t += 50) {
+      Time(t);
+      if (t == c.press) Press(50, t);
+    }
+    Time(c.until);
+    EXPECT_EQ(view->keyboard.shownLit[c.key] == 1, c.lit);
+    EXPECT_EQ(Lit(c.key), c.lit);
+  }
+}
+
+TEST_F(JudgingTest, KeyPracticeStopsForAChordNotHeld) {
+  // Key practice up to 9800, the key `held` pressed at 9000 and held.
+  struct Case {
+    const char* what;
+    BYTE held;  // 0: none
+    int stops;
+  } cases[] = {
+      {"nothing held: the song waits", 0, 1},
+      {"another key held: the song waits", 62, 1},
+      {"the chord's key already held: the song goes on", 60, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Renew();
+    Start({Note(60, 9600)}, lesson::kCmdKeysButton);
+    for (LONGLONG t = 8000; t <= 9800; t += 40) {
+      Time(t);
+      if (c.held && t == 9000) Press(c.held, t);
+    }
+    EXPECT_EQ(Stops(), c.stops);
+    EXPECT_EQ(view->guide.Running(), c.stops == 0 ? 1 : 0);
+  }
 }
 
 TEST_F(JudgingTest, KeyPracticeWaitsForTheWholeChordAndResumesOnItsLastNote) {
@@ -117,6 +171,10 @@ TEST_F(JudgingTest, WindowTestsRefuseNegativeAndUnjudgedTimes) {
   EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 200, 50, 150, 150, 0, lesson::LESSON_KEYS, 120), 1)
       << "a note of the chord waited for";
   EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 200, 50, 150, 150, 0, lesson::LESSON_TIMING, 120), 0);
+  EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 269, 50, 150, 150, 0, lesson::LESSON_KEYS, 120), 1)
+      << "the chord's last tick";
+  EXPECT_EQ(lesson::CGuide_Point::InStopWindow(10, 270, 50, 150, 150, 0, lesson::LESSON_KEYS, 120), 0)
+      << "a chord span after the chord waited for: the next chord";
 }
 
 } // namespace
@@ -126,30 +184,43 @@ namespace lessontest {
 namespace {
 
 TEST_F(JudgingTest, AKeyPressAfterAStopSoundsTheChordUntilItsRelease) {
-  Start({Note(60, 9600, 240, 100)}, lesson::kCmdTimingButton);
-  for (LONGLONG t = 8000; t <= 9720; t += 40) Time(t);
-  Time(9720);
-  ASSERT_EQ(view->guide.Running(), 0) << "stopped for the note";
-  player->position = 9720;
-  auto w = Window(lesson::kBatchInput);
-  tagMPEVENT key = Note(50, 123456, 0, 90, 0);
-  key.dwPortID = 2;
-  FakeEventList press({key});
-  ASSERT_EQ(doc->MPProcess(&press, &w), S_OK);
-  EXPECT_EQ(view->guide.Running(), 1) << "any key starts the song again";
-  EXPECT_EQ(press.deletes, 1) << "the player's own key is not heard";
-  const auto sounded = press.Inserted();
-  ASSERT_EQ(sounded.size(), 1u);
-  EXPECT_EQ(sounded[0].byPost1, 60);
-  EXPECT_EQ(sounded[0].byPost2, 98) << "100 scaled by 9720 over the note's end 9840";
-  EXPECT_EQ(sounded[0].rtTime, 123456) << "in the key's place: at its time";
-  EXPECT_EQ(sounded[0].dwPortID, 2u) << "and from its port";
-  FakeEventList release({Note(50, 0, 0, 0, 0)});
-  ASSERT_EQ(doc->MPProcess(&release, &w), S_OK);
-  std::vector<int> ended;
-  for (const tagMPEVENT& e : release.Inserted())
-    if (e.byPost1 == 60) ended.push_back(e.byPost2);
-  EXPECT_EQ(ended, (std::vector<int>{0})) << "the release ends the sounded note";
+  // The note's velocity scaled by the current time over the note's end.
+  struct Case {
+    const char* what;
+    LONG length;
+    int velocity;
+  } cases[] = {
+      {"100 scaled by 9720 over the note's end 9840", 240, 98},
+      {"a note that ends at 0 sounds at 0.8 of its velocity", -9600, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Renew();
+    Start({Note(60, 9600, c.length, 100)}, lesson::kCmdTimingButton);
+    for (LONGLONG t = 8000; t <= 9720; t += 40) Time(t);
+    Time(9720);
+    ASSERT_EQ(view->guide.Running(), 0) << "stopped for the note";
+    player->position = 9720;
+    auto w = Window(lesson::kBatchInput);
+    tagMPEVENT key = Note(50, 123456, 0, 90, 0);
+    key.dwPortID = 2;
+    FakeEventList press({key});
+    ASSERT_EQ(doc->MPProcess(&press, &w), S_OK);
+    EXPECT_EQ(view->guide.Running(), 1) << "any key starts the song again";
+    EXPECT_EQ(press.deletes, 1) << "the player's own key is not heard";
+    const auto sounded = press.Inserted();
+    ASSERT_EQ(sounded.size(), 1u);
+    EXPECT_EQ(sounded[0].byPost1, 60);
+    EXPECT_EQ(sounded[0].byPost2, c.velocity);
+    EXPECT_EQ(sounded[0].rtTime, 123456) << "in the key's place: at its time";
+    EXPECT_EQ(sounded[0].dwPortID, 2u) << "and from its port";
+    FakeEventList release({Note(50, 0, 0, 0, 0)});
+    ASSERT_EQ(doc->MPProcess(&release, &w), S_OK);
+    std::vector<int> ended;
+    for (const tagMPEVENT& e : release.Inserted())
+      if (e.byPost1 == 60) ended.push_back(e.byPost2);
+    EXPECT_EQ(ended, (std::vector<int>{0})) << "the release ends the sounded note";
+  }
 }
 
 } // namespace
@@ -204,17 +275,10 @@ TEST_F(JudgingTest, ChangedSongDataRewindsToTheStartOrTheLoop) {
   } cases[] = {{false, 0, 1}, {true, 3840, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loop);
-    doc->MPDisconnect();
-    doc = nullptr;
-    doc = NewDoc();
-    view = std::make_unique<TestView>();
-    player->tracks.resize(1);
+    Renew();
     player->locates.clear();
     player->loopStart = 3840;
     player->loopEnd = 7680;
-    window = std::make_shared<sys::FakeMessageTarget>();
-    sys::UnregisterMessageTarget(hwnd);
-    hwnd = sys::RegisterMessageTarget(window);
     Start({Note(60, 9600)}, lesson::kCmdTimingButton);
     sys::CriticalSectionLock hold(doc->LessonLock());
     tagMPMSG message = InitMPMsg();

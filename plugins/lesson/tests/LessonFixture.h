@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -28,12 +29,16 @@ class CountingKeyboard final : public lesson::LessonKeyboard {
 public:
   std::atomic<int> partEvents{0};
   std::atomic<int> lit{0};
+  std::array<std::atomic<int>, 128> shownLit{};  ///< per note: 1 while the key shows lit
   std::vector<int> notices;  ///< the codes of the lesson notices, in order [UI thread]
   void OnTime(LONGLONG) override {}
   void OnPartEvent(DWORD, DWORD, tagMPEVENT*) override { ++partEvents; }
   void OnLessonNotify(int code, const tagMPMSG&) override { notices.push_back(code); }
   void SetLessonMode(DWORD) override {}
-  void SetGuideLit(int, int on) override { lit += on ? 1 : -1; }
+  void SetGuideLit(int note, int on) override {
+    lit += on ? 1 : -1;
+    shownLit.at(static_cast<std::size_t>(note)) = on ? 1 : 0;
+  }
   void ClearKeys(int, int) override {}
   void SuspendForPartChange(int) override {}
 };

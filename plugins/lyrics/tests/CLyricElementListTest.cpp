@@ -48,6 +48,11 @@ TEST(CLyricElementList, ParsesTheLyricMarkup) {
       {"a break after text of its own time stays at the end", 1252,
        {{480, ChordData(0x31, 0)}, {480, Lyric("a/")}}, "[C] a /"},
       {"tabs ignored after an &x cue", 1252, {{0, MetaData(0x07, "&x")}, {0, Lyric(">a")}}, "a"},
+      {"tabs ignored after an &w cue", 1252, {{0, MetaData(0x07, "&w")}, {0, Lyric(">a")}}, "a"},
+      {"another cue takes tabs back", 1252,
+       {{0, MetaData(0x07, "&x")}, {5, MetaData(0x07, "&m")}, {10, Lyric(">a")}}, "TAB a"},
+      {"a break at the first chord's time adds nothing", 1252,
+       {{480, ChordData(0x31, 0)}, {480, Lyric("/b")}}, "[C] b"},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.what);

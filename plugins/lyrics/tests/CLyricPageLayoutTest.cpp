@@ -71,6 +71,8 @@ TEST(CLyricPageLayout, WrapsAtTheBestBreakPoint) {
       {"a bracket that begins the line is no break point", 1252, "(bbbbbbbbbbbb",
        "1:( 1:bbbbbbbbb 2:bbb"},
       {"a break ends the line", 1252, "a/b", "1:a 2:b"},
+      {"a best break point that is the line's last item leaves the line whole", 1252, "aa^bbbbbbb%c",
+       "1:aa 1:_ 1:bbbbbbb 1:% 2:c"},
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +81,30 @@ TEST(CLyricPageLayout, WrapsAtTheBestBreakPoint) {
     ASSERT_TRUE(page.Build());
     ASSERT_TRUE(page.layout.LayoutPage(page.Context(), 0));
     EXPECT_EQ(page.Items(), c.expected);
+  }
+}
+
+TEST(CLyricPageLayout, CentresARubyAndItsWordOnEachOther) {
+  // Syllable bytes 10 pixels, ruby bytes 5; a line starts at x 30.
+  const std::string kan = "\x8A\xBF";  // 20 pixels
+  const struct {
+    const char* what;
+    std::string lyric;
+    int wordX, rubyX;
+  } cases[] = {
+      {"a wider ruby moves its word right", kan + "[\x82\xA9\x82\xF1\x82\xA9\x82\xF1]", 30 + 10, 30},
+      {"a narrower ruby moves right over its word", kan + "[\x82\xA9]", 30, 30 + 5},
+      {"a ruby as wide as its word stays", kan + "[\x82\xA9\x82\xF1]", 30, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page page(932);
+    AddLyric(page.events, 0, c.lyric);
+    ASSERT_TRUE(page.Build());
+    ASSERT_TRUE(page.layout.LayoutPage(page.Context(), 0));
+    ASSERT_EQ(page.layout.GetCount(), 2u);
+    EXPECT_EQ(page.layout.GetAt(0)->x, c.wordX);
+    EXPECT_EQ(page.layout.GetAt(1)->x, c.rubyX);
   }
 }
 

@@ -50,6 +50,25 @@ TEST(DeckbarOnAFakePlayer, OperationsAndButtonsWriteWhatTheyShould) {
          EXPECT_EQ(PositionWrites(*r.player), (std::vector<LONGLONG>{7680}));
          EXPECT_EQ(r.Doc().GetLocation(), 10000);
        }},
+      {"with the speed's flag word 1 the song end is the cached one",
+       [](FakePlayer& p) {
+         p.songEnd = 7680;
+         p.speedFlag = 1;
+       },
+       [](DeckbarRig& r) {
+         EXPECT_EQ(r.Doc().GetSongEnd(FALSE), 7680);
+         r.player->songEnd = 9600;
+       },
+       [](DeckbarRig& r) {
+         EXPECT_EQ(r.Doc().GetSongEnd(TRUE), 7680);
+         EXPECT_EQ(r.Doc().GetSongEnd(FALSE), 9600) << "a read without the cache asks the player";
+       }},
+      {"without that flag the song end is read again", [](FakePlayer& p) { p.songEnd = 7680; },
+       [](DeckbarRig& r) {
+         EXPECT_EQ(r.Doc().GetSongEnd(FALSE), 7680);
+         r.player->songEnd = 9600;
+       },
+       [](DeckbarRig& r) { EXPECT_EQ(r.Doc().GetSongEnd(TRUE), 9600); }},
       {"loop start after the loop end swaps",
        [](FakePlayer& p) {
          p.loopStart = 960;
