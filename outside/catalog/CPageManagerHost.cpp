@@ -1,6 +1,7 @@
 #include "outside/catalog/CPageManagerHost.h"
 
 #include "content/pages/NavigatorPlacement.h"
+#include "outside/catalog/PlayerPluginWindows.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/PluginPos.h"
@@ -30,6 +31,7 @@ CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
+  player->QueryInterface(IMPParameters::kIid, m_parameters.PutVoid());
 }
 
 void CPageManagerHost::ClosePagePlugins() {
@@ -41,6 +43,7 @@ void CPageManagerHost::Detach() {
   m_controls.reset();
   m_actions = nullptr;
   m_message = nullptr;
+  m_parameters = nullptr;
   m_pageManager = nullptr;
   m_openSong = nullptr;
 }
@@ -140,11 +143,18 @@ HRESULT CPageManagerHost::UnregisterPageControl(IUnknown* control) {
 
 HRESULT CPageManagerHost::IsPagePluginOpen(CLSID clsid, BOOL* open) {
   if (!open) return E_POINTER;
-  *open = m_frames && m_frames->IsOpen(clsid) ? TRUE : FALSE;
+  *open = IsOpen(clsid) ? TRUE : FALSE;
   return S_OK;
 }
 
 HRESULT CPageManagerHost::LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator* iterator, long) {
+  if (!m_pageManager) return E_FAIL;
+  if (IsOpen(clsid)) return S_FALSE;
+  // The program's own plug-ins open as the sequencer's plug-in menu opens them.
+  if (m_parameters && OpenPlayerPlugin(*m_parameters, clsid) == S_OK) {
+    PagePluginsChanged();
+    return S_OK;
+  }
   com::ComPtr<IPaneward2> windows;
   com::ComPtr<IPagePluginList> list;
   if (!m_frames || !m_pageManager || FAILED(m_pageManager->GetWindowManager(windows.Put())) || !windows ||
@@ -155,8 +165,10 @@ HRESULT CPageManagerHost::LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator
   return hr;
 }
 
-HRESULT CPageManagerHost::CanLoadPagePlugin(CLSID clsid) {
-  return m_frames && m_frames->IsOpen(clsid) ? S_FALSE : S_OK;
+HRESULT CPageManagerHost::CanLoadPagePlugin(CLSID clsid) { return IsOpen(clsid) ? S_FALSE : S_OK; }
+
+bool CPageManagerHost::IsOpen(const CLSID& clsid) {
+  return (m_frames && m_frames->IsOpen(clsid)) || (m_parameters && IsPlayerPluginShown(*m_parameters, clsid));
 }
 
 void CPageManagerHost::PagePluginsChanged() {

@@ -21,6 +21,17 @@ CPluginTable* ListedEntry(CPluginManager& manager, void* handle) {
   return entry && manager.Plugins().Find(entry) ? entry : nullptr;
 }
 
+/// Hands the client `entry` and, when it asks, the screen rectangle of the entry's window
+/// (zero without one).
+void AnswerWindowRequest(MPPLUGINWINDOW& request, CPluginTable& entry, IPluginWindows* frame) {
+  request.pEntry = &entry;
+  if (!request.pRect) return;
+  *request.pRect = RECT{};
+  WindowPlacement placement;
+  if (entry.Window() && frame && frame->GetPlacement(entry, placement))
+    *request.pRect = RECT{placement.left, placement.top, placement.right, placement.bottom};
+}
+
 } // namespace
 
 HRESULT SetUndoGroup(ParameterCall& call) {
@@ -43,6 +54,17 @@ HRESULT SetUndoGroupEx(ParameterCall& call) {
   return S_OK;
 }
 
+// A client asks whether the song shows a plug-in's window: the song's instance of the class
+// the record names that has a window, its entry and rectangle; E_FAIL when there is none.
+HRESULT GetPluginWindow(ParameterCall& call) {
+  auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
+  if (!request->pszClsid) return E_FAIL;
+  CPluginTable* entry = call.manager.Plugins().FindByClsid(com::ToUtf8(request->pszClsid));
+  if (!entry || !entry->Window()) return E_FAIL;
+  AnswerWindowRequest(*request, *entry, GetPluginApplication().MainFrame());
+  return S_OK;
+}
+
 HRESULT SetPluginWindow(ParameterCall& call) {
   auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
   CPluginManager& manager = call.manager;
@@ -53,14 +75,7 @@ HRESULT SetPluginWindow(ParameterCall& call) {
       const POSITION position =
           manager.OpenPluginByClsid(com::ToUtf8(request->pszClsid), true, false);
       if (!position) return E_FAIL;
-      CPluginTable* entry = manager.Plugins().GetAt(position);
-      request->pEntry = entry;
-      if (request->pRect) {
-        *request->pRect = RECT{};
-        WindowPlacement placement;
-        if (entry->Window() && frame && frame->GetPlacement(*entry, placement))
-          *request->pRect = RECT{placement.left, placement.top, placement.right, placement.bottom};
-      }
+      AnswerWindowRequest(*request, *manager.Plugins().GetAt(position), frame);
       return S_OK;
     }
     case 2: {

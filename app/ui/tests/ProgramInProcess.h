@@ -14,6 +14,10 @@
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
 #include "song/CVelmoDoc.h"
 
 #include "app/ui/tests/PostedMessages.h"
@@ -142,6 +146,17 @@ class ProgramInProcess {
     if (!item || !item->isEnabled()) return false;
     item->trigger();
     return true;
+  }
+
+  /// The shown plug-in window of the song's plug-in `clsid`; null while there is none.
+  pluginui::CPluginFrame* ShownPluginWindow(const std::string& clsid) {
+    auto* windows = dynamic_cast<pluginui::PluginWindows*>(m_shell->PluginWindows());
+    pluginhost::CPluginManager* manager = Song().PluginManager();
+    if (!windows || !manager) return nullptr;
+    for (POSITION p = manager->Plugins().GetHeadPosition(); p;)
+      if (pluginhost::CPluginTable* entry = manager->Plugins().GetNext(p); entry->GetClsidString() == clsid)
+        if (pluginui::CPluginFrame* frame = windows->FrameOf(*entry); frame && frame->isVisible()) return frame;
+    return nullptr;
   }
 
   /// Makes the sequencer window active as a click on it does; false when it did not become
