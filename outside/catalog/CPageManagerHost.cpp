@@ -1,7 +1,9 @@
 #include "outside/catalog/CPageManagerHost.h"
 
 #include "content/pages/NavigatorPlacement.h"
+#include "outside/catalog/PluginHelp.h"
 #include "outside/catalog/PlayerPluginWindows.h"
+#include "outside/catalog/UserRecordings.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/PluginPos.h"
@@ -32,6 +34,7 @@ CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
   player->QueryInterface(IMPParameters::kIid, m_parameters.PutVoid());
+  player->QueryInterface(IMPSongData::kIid, m_song.PutVoid());
 }
 
 void CPageManagerHost::ClosePagePlugins() {
@@ -44,6 +47,7 @@ void CPageManagerHost::Detach() {
   m_actions = nullptr;
   m_message = nullptr;
   m_parameters = nullptr;
+  m_song = nullptr;
   m_pageManager = nullptr;
   m_openSong = nullptr;
 }
@@ -80,7 +84,12 @@ HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow* window) {
   return S_OK;
 }
 
-HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow*) { return S_OK; }
+HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow* window) {
+  if (const std::optional<CLSID> plugin = m_frames ? m_frames->PluginShownIn(window) : std::nullopt)
+    OpenPluginHelp(*plugin);
+  return S_OK;
+}
+
 // Besides the host's page plug-ins (floating or in the right side bar) the manager has one pane,
 // its navigator in the left side bar, which it places at the next start where the user left it.
 HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
@@ -128,8 +137,12 @@ HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
 HRESULT CPageManagerHost::ShowMidiSetup() { return m_actions ? m_actions->OpenMidiSettings() : S_OK; }
 HRESULT CPageManagerHost::ShowAudioSetup() { return m_actions ? m_actions->OpenAudioSettings() : S_OK; }
 HRESULT CPageManagerHost::ShowMetronomeSetup() { return m_actions ? m_actions->OpenMetronome() : S_OK; }
-HRESULT CPageManagerHost::DeleteUserMidi() { return S_OK; }
-HRESULT CPageManagerHost::DeleteUserAudio() { return S_OK; }
+HRESULT CPageManagerHost::DeleteUserMidi() {
+  return m_song ? DeleteUserRecordings(*m_song, UserRecordings::Midi) : S_OK;
+}
+HRESULT CPageManagerHost::DeleteUserAudio() {
+  return m_song ? DeleteUserRecordings(*m_song, UserRecordings::Audio) : S_OK;
+}
 
 HRESULT CPageManagerHost::RegisterPageControl(IUnknown* control, BSTR, BSTR) {
   if (!control) return E_POINTER;
