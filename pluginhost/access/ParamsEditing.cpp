@@ -59,10 +59,16 @@ HRESULT SetUndoGroupEx(ParameterCall& call) {
 HRESULT GetPluginWindow(ParameterCall& call) {
   auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
   if (!request->pszClsid) return E_FAIL;
-  CPluginTable* entry = call.manager.Plugins().FindByClsid(com::ToUtf8(request->pszClsid));
-  if (!entry || !entry->Window()) return E_FAIL;
-  AnswerWindowRequest(*request, *entry, GetPluginApplication().MainFrame());
-  return S_OK;
+  const std::string clsid = com::ToUtf8(request->pszClsid);
+  // The song may hold several instances of the class: the first with a window answers.
+  CPluginList& plugins = call.manager.Plugins();
+  for (POSITION p = plugins.GetHeadPosition(); p;) {
+    CPluginTable* entry = plugins.GetNext(p);
+    if (entry->Info().clsid != clsid || !entry->Window()) continue;
+    AnswerWindowRequest(*request, *entry, GetPluginApplication().MainFrame());
+    return S_OK;
+  }
+  return E_FAIL;
 }
 
 HRESULT SetPluginWindow(ParameterCall& call) {
@@ -72,8 +78,15 @@ HRESULT SetPluginWindow(ParameterCall& call) {
   switch (request->dwOperation) {
     case 1: {
       if (!request->pszClsid) return E_FAIL;
-      const POSITION position =
-          manager.OpenPluginByClsid(com::ToUtf8(request->pszClsid), true, false);
+      const std::string clsid = com::ToUtf8(request->pszClsid);
+      // An instance the song holds without a window (the engine's soft-synth host) is shown, as
+      // the plug-in menu's Open shows it, rather than a second one loaded beside it.
+      if (CPluginTable* held = manager.Plugins().FindByClsid(clsid); held && !held->Window()) {
+        if (!manager.ActivatePlugin(held)) return E_FAIL;
+        AnswerWindowRequest(*request, *held, frame);
+        return S_OK;
+      }
+      const POSITION position = manager.OpenPluginByClsid(clsid, true, false);
       if (!position) return E_FAIL;
       AnswerWindowRequest(*request, *manager.Plugins().GetAt(position), frame);
       return S_OK;

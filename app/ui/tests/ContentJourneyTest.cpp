@@ -591,9 +591,12 @@ std::map<QString, bool> ChooseInTools(QWidget& window, const QString& item) {
 constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
 constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
 constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
+constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
+constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
+constexpr char kSoftSynthHost[] = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
 
 std::string MissingPlugin() {
-  for (const char* module : {"Versepane", "zolmtutor", "Fretchart", "Fadeboard"})
+  for (const char* module : {"Versepane", "zolmtutor", "Fretchart", "Fadeboard", "Bandkit", "Patchyard"})
     if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
   return {};
 }
@@ -604,7 +607,7 @@ TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFol
   if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  const std::vector<QString> titles = ShippedTitles({kLyrics, kLesson, kChordForms});
+  const std::vector<QString> titles = ShippedTitles({kLyrics, kLesson, kChordForms, kMixer, kArranger, kSoftSynthHost});
   for (const QString& title : titles) ASSERT_FALSE(title.isEmpty()) << "the shipped catalogue names each";
 
   // The melody's track, on channel 1, holds a lyric syllable on every beat and is the last on
@@ -616,10 +619,12 @@ TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFol
     const char* clsid;
     QString title;
     const char* part;  ///< the lesson's button of the part it plays along (none: no choice)
-    bool follows;      ///< the window changes as the song plays
+    /// The window changes as the song plays: the chord forms find no chord in this song.
+    bool follows;
   };
-  const Case cases[] = {
-      {kLyrics, titles[0], nullptr, true}, {kLesson, titles[1], "BtnRHand", true}, {kChordForms, titles[2], nullptr, false}};
+  const Case cases[] = {{kLyrics, titles[0], nullptr, true},       {kLesson, titles[1], "BtnRHand", true},
+                        {kChordForms, titles[2], nullptr, false},  {kMixer, titles[3], nullptr, false},
+                        {kArranger, titles[4], nullptr, false},    {kSoftSynthHost, titles[5], nullptr, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title.toStdString());
 
@@ -631,6 +636,9 @@ TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFol
         << "it opens in its window";
     EXPECT_GT(plugin->width(), 50);
     EXPECT_GT(plugin->height(), 50);
+    // The mixer and the instruments' host play the song from its start: their window is the
+    // one the song holds, no second instance.
+    EXPECT_EQ(program->Instances(c.clsid), 1);
     const std::map<QString, bool> open = ChooseInTools(*window, {});
     EXPECT_TRUE(open.contains(c.title) && open.at(c.title)) << "checked while it is open";
 

@@ -159,6 +159,15 @@ class ProgramInProcess {
     return nullptr;
   }
 
+  /// How many instances of the plug-in `clsid` the song holds.
+  int Instances(const std::string& clsid) {
+    int count = 0;
+    pluginhost::CPluginManager* manager = Song().PluginManager();
+    for (POSITION p = manager ? manager->Plugins().GetHeadPosition() : nullptr; p;)
+      count += manager->Plugins().GetNext(p)->GetClsidString() == clsid;
+    return count;
+  }
+
   /// Makes the sequencer window active as a click on it does; false when it did not become
   /// active.
   bool Activate() {
