@@ -61,6 +61,9 @@ class IAppShell {
   /// A close request to the main frame (a plug-in's, such as the content window's Exit): the
   /// program ends as the frame's own Exit ends it.
   virtual void CloseMainFrame() {}
+  /// Runs the main frame's command for `command` (a setup dialog, the audio device's reset)
+  /// as its menu item runs it, whether the frame shows or is hidden; false without a frame.
+  virtual bool RunFrameCommand(pluginhost::FrameCommand command) { return false; }
   /// Starts and stops the modal-window watcher.
   virtual void StartWatcher() {}
   virtual void StopWatcher() {}

@@ -322,7 +322,7 @@ void CVelmoApp::SwitchAudioOff() {
 }
 
 bool CVelmoApp::RunFrameCommand(pluginhost::FrameCommand command) {
-  if (command != pluginhost::FrameCommand::Close) return false;
+  if (command != pluginhost::FrameCommand::Close) return m_shell.RunFrameCommand(command);
   m_shell.CloseMainFrame();
   return true;
 }

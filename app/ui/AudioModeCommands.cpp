@@ -10,7 +10,7 @@ enum : std::uint16_t {
   kBackgroundPlayback = 32854,
   kOnlyDuringRecPlay = 32855,
   kDisableAudio = 32856,
-  kResetAudio = 33462,
+  kResetAudio = kResetAudioCommand,
 };
 
 constexpr std::uint32_t kAudioOn = 1, kOnlyWhileRunning = 2, kInBackground = 4;

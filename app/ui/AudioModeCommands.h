@@ -10,6 +10,9 @@ namespace app {
 
 class CommandDispatcher;
 
+/// "Reset Audio ".
+inline constexpr std::uint16_t kResetAudioCommand = 33462;
+
 struct AudioModeContext {
   /// The application's audio mode.
   std::function<std::uint32_t()> mode;

@@ -118,6 +118,11 @@ void QtAppShell::CloseMainFrame() {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
+bool QtAppShell::RunFrameCommand(pluginhost::FrameCommand command) {
+  const std::uint16_t id = FrameCommandId(command);
+  return m_frame && id != 0 && m_frame->Commands().Dispatch(id);
+}
+
 void QtAppShell::StartWatcher() {
   if (!m_watcher) {
     m_watcher = std::make_unique<CModalDlgCheck>();

@@ -36,6 +36,7 @@ class QtAppShell final : public IAppShell {
   void FinishStartup(bool shown) override;
   void RaiseMainWindow() override;
   void CloseMainFrame() override;
+  bool RunFrameCommand(pluginhost::FrameCommand command) override;
   void StartWatcher() override;
   void StopWatcher() override;
   pluginhost::IPluginWindows* PluginWindows() override;

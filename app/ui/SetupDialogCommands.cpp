@@ -3,6 +3,7 @@
 #include "app/CVelmoApp.h"
 #include "app/EngineStage.h"
 #include "app/ToneGenerators.h"
+#include "app/ui/AudioModeCommands.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/Mp3Mixdown.h"
@@ -220,6 +221,17 @@ int ShowAudioSetup(CVelmoApp& app, CMainFrame* frame, int page) {
   if (sheet->exec() != QDialog::Accepted) return 0;
   if (frame && frame->TrackViews()) frame->TrackViews()->InvalidatePanes();
   return 1;
+}
+
+std::uint16_t FrameCommandId(pluginhost::FrameCommand command) {
+  switch (command) {
+    case pluginhost::FrameCommand::MidiDevices: return kFirstMidiSetup;
+    case pluginhost::FrameCommand::AudioDevices: return kFirstAudioSetup;
+    case pluginhost::FrameCommand::ResetAudioDevice: return kResetAudioCommand;
+    case pluginhost::FrameCommand::Metronome: return kMetronome;
+    case pluginhost::FrameCommand::Close: break;
+  }
+  return 0;
 }
 
 void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, CMainFrame& frame) {

@@ -5,6 +5,10 @@
 // Setting..." and 32850 "Tone Generator...", over the application's settings, ports, device
 // core, system store and song. The setup commands stop the song first.
 
+#include "pluginhost/PluginApplication.h"
+
+#include <cstdint>
+
 namespace app {
 
 class CMainFrame;
@@ -18,5 +22,9 @@ void InstallSetupDialogCommands(CommandDispatcher& dispatcher, CVelmoApp& app, C
 /// driver configuration, audio settings and current song (none at start-up); on OK the song
 /// window's panes repaint when there is a `frame`. 1 on OK, else 0. [UI thread]
 int ShowAudioSetup(CVelmoApp& app, CMainFrame* frame, int page);
+
+/// The frame's command that runs `command` for a plug-in: the device page of "MIDI Setup" and
+/// of "Audio Setup", "Metronome...", "Reset Audio "; 0 for the close request, no command.
+std::uint16_t FrameCommandId(pluginhost::FrameCommand command);
 
 } // namespace app

@@ -218,8 +218,9 @@ bool CLeafwardenOb::IsPermittedUrl(const std::string& url) {
   return permitted == TRUE;
 }
 
-void CLeafwardenOb::OpenInPlayer(const std::string& url) {
-  if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(url).Get());
+void CLeafwardenOb::NavigateViaLoadingPage(const std::string& url) {
+  constexpr int kLoadingPageFirst = 0x4000;
+  if (m_navigationManager) m_navigationManager->ExecCommand(kLoadingPageFirst, OwnedBstr(url).Get());
 }
 
 void CLeafwardenOb::OnPlayerPageEvent(int code) {

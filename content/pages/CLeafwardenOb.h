@@ -94,7 +94,7 @@ class CLeafwardenOb final
 
   // ---- TabHost -----------------------------------------------------------------------------
   bool IsPermittedUrl(const std::string& url) override;
-  void OpenInPlayer(const std::string& url) override;
+  void NavigateViaLoadingPage(const std::string& url) override;
   /// 1 back, 2 forward, 3 stop, 4 refresh, 5 home, 6 next page, 7 previous page (commands of
   /// the navigation manager), 8 shows or hides the URL history list.
   void OnPlayerPageEvent(int code) override;

@@ -1,6 +1,7 @@
 #include "outside/catalog/CCatalogPlugin.h"
 
 #include "app/CommandLine.h"
+#include "outside/catalog/ProgramComponents.h"
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/TaskMemory.h"
@@ -72,6 +73,9 @@ void CCatalogPlugin::StartPageManager() {
                  " page files cannot be shown\n";
     return;
   }
+  // The manager's tools menu lists the program's plug-ins from the catalogue.
+  if (const std::string components = ProgramComponentsPath(); FAILED(DeclareProgramComponents(components)))
+    std::cerr << "Zolm: " << components << ": the program's plug-ins cannot be entered in the catalogue\n";
   // A MIDI file chosen in the content window opens as one handed over by a second start.
   m_pageHost = com::MakeObject<CPageManagerHost>(m_player.Get(), [this](const std::string& path) {
     if (IsStandardMidiFile(path))

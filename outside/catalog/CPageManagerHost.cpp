@@ -1,6 +1,9 @@
 #include "outside/catalog/CPageManagerHost.h"
 
 #include "content/pages/NavigatorPlacement.h"
+#include "outside/catalog/PluginHelp.h"
+#include "outside/catalog/PlayerPluginWindows.h"
+#include "outside/catalog/UserRecordings.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/PluginPos.h"
@@ -30,6 +33,8 @@ CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
+  player->QueryInterface(IMPParameters::kIid, m_parameters.PutVoid());
+  player->QueryInterface(IMPSongData::kIid, m_song.PutVoid());
 }
 
 void CPageManagerHost::ClosePagePlugins() {
@@ -41,6 +46,8 @@ void CPageManagerHost::Detach() {
   m_controls.reset();
   m_actions = nullptr;
   m_message = nullptr;
+  m_parameters = nullptr;
+  m_song = nullptr;
   m_pageManager = nullptr;
   m_openSong = nullptr;
 }
@@ -77,7 +84,12 @@ HRESULT CPageManagerHost::OnToolWindowClosed(IWMWindow* window) {
   return S_OK;
 }
 
-HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow*) { return S_OK; }
+HRESULT CPageManagerHost::OnToolWindowAction(IWMWindow* window) {
+  if (const std::optional<CLSID> plugin = m_frames ? m_frames->PluginShownIn(window) : std::nullopt)
+    OpenPluginHelp(*plugin);
+  return S_OK;
+}
+
 // Besides the host's page plug-ins (floating or in the right side bar) the manager has one pane,
 // its navigator in the left side bar, which it places at the next start where the user left it.
 HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
@@ -125,8 +137,12 @@ HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
 HRESULT CPageManagerHost::ShowMidiSetup() { return m_actions ? m_actions->OpenMidiSettings() : S_OK; }
 HRESULT CPageManagerHost::ShowAudioSetup() { return m_actions ? m_actions->OpenAudioSettings() : S_OK; }
 HRESULT CPageManagerHost::ShowMetronomeSetup() { return m_actions ? m_actions->OpenMetronome() : S_OK; }
-HRESULT CPageManagerHost::DeleteUserMidi() { return S_OK; }
-HRESULT CPageManagerHost::DeleteUserAudio() { return S_OK; }
+HRESULT CPageManagerHost::DeleteUserMidi() {
+  return m_song ? DeleteUserRecordings(*m_song, UserRecordings::Midi) : S_OK;
+}
+HRESULT CPageManagerHost::DeleteUserAudio() {
+  return m_song ? DeleteUserRecordings(*m_song, UserRecordings::Audio) : S_OK;
+}
 
 HRESULT CPageManagerHost::RegisterPageControl(IUnknown* control, BSTR, BSTR) {
   if (!control) return E_POINTER;
@@ -140,11 +156,18 @@ HRESULT CPageManagerHost::UnregisterPageControl(IUnknown* control) {
 
 HRESULT CPageManagerHost::IsPagePluginOpen(CLSID clsid, BOOL* open) {
   if (!open) return E_POINTER;
-  *open = m_frames && m_frames->IsOpen(clsid) ? TRUE : FALSE;
+  *open = IsOpen(clsid) ? TRUE : FALSE;
   return S_OK;
 }
 
 HRESULT CPageManagerHost::LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator* iterator, long) {
+  if (!m_pageManager) return E_FAIL;
+  if (IsOpen(clsid)) return S_FALSE;
+  // The program's own plug-ins open as the sequencer's plug-in menu opens them.
+  if (m_parameters && OpenPlayerPlugin(*m_parameters, clsid) == S_OK) {
+    PagePluginsChanged();
+    return S_OK;
+  }
   com::ComPtr<IPaneward2> windows;
   com::ComPtr<IPagePluginList> list;
   if (!m_frames || !m_pageManager || FAILED(m_pageManager->GetWindowManager(windows.Put())) || !windows ||
@@ -155,8 +178,10 @@ HRESULT CPageManagerHost::LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator
   return hr;
 }
 
-HRESULT CPageManagerHost::CanLoadPagePlugin(CLSID clsid) {
-  return m_frames && m_frames->IsOpen(clsid) ? S_FALSE : S_OK;
+HRESULT CPageManagerHost::CanLoadPagePlugin(CLSID clsid) { return IsOpen(clsid) ? S_FALSE : S_OK; }
+
+bool CPageManagerHost::IsOpen(const CLSID& clsid) {
+  return (m_frames && m_frames->IsOpen(clsid)) || (m_parameters && IsPlayerPluginShown(*m_parameters, clsid));
 }
 
 void CPageManagerHost::PagePluginsChanged() {

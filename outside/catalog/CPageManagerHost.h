@@ -46,6 +46,8 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   HRESULT CanExit(BOOL* allow) override;
   /// The page plug-in of a closed window goes. S_OK.
   HRESULT OnToolWindowClosed(IWMWindow* window) override;
+  /// The action button of a page plug-in's window shows the plug-in's help page, when it has
+  /// one. S_OK.
   HRESULT OnToolWindowAction(IWMWindow* window) override;
   /// The navigator pane's place and size are kept for the next start. S_OK.
   HRESULT OnToolWindowMoved(IWMWindow* window) override;
@@ -53,6 +55,8 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   HRESULT LoadHostState(IStorage* storage) override;
   HRESULT ShowMidiSetup() override;
   HRESULT ShowAudioSetup() override;
+  /// The user's own recordings in the song go: the recording MIDI set, or the recording audio
+  /// set (UserRecordings). S_OK without a song.
   HRESULT DeleteUserMidi() override;
   HRESULT DeleteUserAudio() override;
   HRESULT Reserved14() override { return S_OK; }
@@ -69,7 +73,8 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   HRESULT GetSplashWindow(IUnknown** splash) override;
 
   // ---- IPageObject -------------------------------------------------------------------------
-  /// Opens the page plug-in in a window of the manager's window manager; S_FALSE when it is
+  /// Opens the page plug-in: one of the program's plug-ins through the song's player in its
+  /// plug-in window, any other in a window of the manager's window manager. S_FALSE when it is
   /// open already, E_FAIL without a page manager. Tells the manager's sinks (event 0).
   HRESULT LoadPagePlugin(CLSID clsid, pages::CPagePluginIterator* iterator, long reserved) override;
   HRESULT CanLoadPagePlugin(CLSID clsid) override;
@@ -79,11 +84,16 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
 
  private:
   void PagePluginsChanged();
+  /// Whether the page plug-in `clsid` is open: in a window of the manager's or, one of the
+  /// program's plug-ins, shown by the song.
+  bool IsOpen(const CLSID& clsid);
 
   std::unique_ptr<pagehost::PageControlConnector> m_controls;
   std::unique_ptr<PagePluginFrames> m_frames;
   com::ComPtr<IHostActions> m_actions;
   com::ComPtr<IHostMessage> m_message;
+  com::ComPtr<IMPParameters> m_parameters;  ///< the song's player: its plug-in windows
+  com::ComPtr<IMPSongData> m_song;          ///< the song's player: the user's recordings
   SongOpener m_openSong;
   ILeafwarden* m_pageManager = nullptr;
   std::optional<RECT> m_navigatorPlace;  ///< the navigator pane's place as last kept

@@ -99,8 +99,12 @@ bool PagePluginFrames::IsOpen(const CLSID& clsid) const {
   return std::ranges::any_of(m_frames, [&](const Frame& frame) { return frame.clsid == clsid; });
 }
 
-bool PagePluginFrames::Shows(IWMWindow* window) const {
-  return std::ranges::any_of(m_frames, [&](const Frame& frame) { return frame.window.Get() == window; });
+bool PagePluginFrames::Shows(IWMWindow* window) const { return PluginShownIn(window).has_value(); }
+
+std::optional<CLSID> PagePluginFrames::PluginShownIn(IWMWindow* window) const {
+  const auto shown = std::ranges::find_if(m_frames, [&](const Frame& frame) { return frame.window.Get() == window; });
+  if (!window || shown == m_frames.end()) return std::nullopt;
+  return shown->clsid;
 }
 
 bool PagePluginFrames::Close(IWMWindow* window) {

@@ -15,6 +15,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,8 @@ class PagePluginFrames {
   bool IsOpen(const CLSID& clsid) const;
   /// Whether `window` shows one of the plug-ins.
   bool Shows(IWMWindow* window) const;
+  /// The class of the plug-in `window` shows; none when it shows none.
+  std::optional<CLSID> PluginShownIn(IWMWindow* window) const;
   /// The plug-in shown in `window` goes; false when that window shows none.
   bool Close(IWMWindow* window);
   void CloseAll();

@@ -46,7 +46,7 @@ const ParameterEntry kTable[] = {
     {MPPARAM_RESTART, kNone, Strict(4, SetRestart)},
     {MPPARAM_LOOP_RANGE, kNone, Sized(24, SetLoopRange)},
     {MPPARAM_DISABLE_AUTO_STOP, kNone, Sized(kAnySize, SetDisableAutoStop)},
-    {MPPARAM_PLUGIN_WINDOW, kNone, Sized(kPluginWindowSize, SetPluginWindow, true)},
+    {MPPARAM_PLUGIN_WINDOW, Sized(kPluginWindowSize, GetPluginWindow, true), Sized(kPluginWindowSize, SetPluginWindow, true)},
     {MPPARAM_UNDO_GROUP, kNone, Sized(kUndoGroupSize, SetUndoGroup)},
     {MPPARAM_UNDO_GROUP_EX, kNone, Sized(kUndoGroupSize, SetUndoGroupEx)},
 };

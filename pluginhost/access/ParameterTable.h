@@ -75,6 +75,7 @@ HRESULT GetTimeContext(ParameterCall& call);
 HRESULT SetTimeContext(ParameterCall& call);
 HRESULT SetRestart(ParameterCall& call);
 HRESULT SetDisableAutoStop(ParameterCall& call);
+HRESULT GetPluginWindow(ParameterCall& call);
 HRESULT SetPluginWindow(ParameterCall& call);
 HRESULT SetUndoGroup(ParameterCall& call);
 HRESULT SetUndoGroupEx(ParameterCall& call);

@@ -21,6 +21,17 @@ CPluginTable* ListedEntry(CPluginManager& manager, void* handle) {
   return entry && manager.Plugins().Find(entry) ? entry : nullptr;
 }
 
+/// Hands the client `entry` and, when it asks, the screen rectangle of the entry's window
+/// (zero without one).
+void AnswerWindowRequest(MPPLUGINWINDOW& request, CPluginTable& entry, IPluginWindows* frame) {
+  request.pEntry = &entry;
+  if (!request.pRect) return;
+  *request.pRect = RECT{};
+  WindowPlacement placement;
+  if (entry.Window() && frame && frame->GetPlacement(entry, placement))
+    *request.pRect = RECT{placement.left, placement.top, placement.right, placement.bottom};
+}
+
 } // namespace
 
 HRESULT SetUndoGroup(ParameterCall& call) {
@@ -43,6 +54,23 @@ HRESULT SetUndoGroupEx(ParameterCall& call) {
   return S_OK;
 }
 
+// A client asks whether the song shows a plug-in's window: the song's instance of the class
+// the record names that has a window, its entry and rectangle; E_FAIL when there is none.
+HRESULT GetPluginWindow(ParameterCall& call) {
+  auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
+  if (!request->pszClsid) return E_FAIL;
+  const std::string clsid = com::ToUtf8(request->pszClsid);
+  // The song may hold several instances of the class: the first with a window answers.
+  CPluginList& plugins = call.manager.Plugins();
+  for (POSITION p = plugins.GetHeadPosition(); p;) {
+    CPluginTable* entry = plugins.GetNext(p);
+    if (entry->Info().clsid != clsid || !entry->Window()) continue;
+    AnswerWindowRequest(*request, *entry, GetPluginApplication().MainFrame());
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
 HRESULT SetPluginWindow(ParameterCall& call) {
   auto* request = static_cast<MPPLUGINWINDOW*>(call.value);
   CPluginManager& manager = call.manager;
@@ -50,17 +78,17 @@ HRESULT SetPluginWindow(ParameterCall& call) {
   switch (request->dwOperation) {
     case 1: {
       if (!request->pszClsid) return E_FAIL;
-      const POSITION position =
-          manager.OpenPluginByClsid(com::ToUtf8(request->pszClsid), true, false);
-      if (!position) return E_FAIL;
-      CPluginTable* entry = manager.Plugins().GetAt(position);
-      request->pEntry = entry;
-      if (request->pRect) {
-        *request->pRect = RECT{};
-        WindowPlacement placement;
-        if (entry->Window() && frame && frame->GetPlacement(*entry, placement))
-          *request->pRect = RECT{placement.left, placement.top, placement.right, placement.bottom};
+      const std::string clsid = com::ToUtf8(request->pszClsid);
+      // An instance the song holds without a window (the engine's soft-synth host) is shown, as
+      // the plug-in menu's Open shows it, rather than a second one loaded beside it.
+      if (CPluginTable* held = manager.Plugins().FindByClsid(clsid); held && !held->Window()) {
+        if (!manager.ActivatePlugin(held)) return E_FAIL;
+        AnswerWindowRequest(*request, *held, frame);
+        return S_OK;
       }
+      const POSITION position = manager.OpenPluginByClsid(clsid, true, false);
+      if (!position) return E_FAIL;
+      AnswerWindowRequest(*request, *manager.Plugins().GetAt(position), frame);
       return S_OK;
     }
     case 2: {

@@ -112,7 +112,7 @@ TEST_F(ParametersTest, SizesDirectionsAndCodesOfTheTable) {
       {"restart", MPPARAM_RESTART, kNo, 4, E_FAIL},
       {"loop range", MPPARAM_LOOP_RANGE, kNo, 24, E_INVALIDARG},
       {"disable auto stop", MPPARAM_DISABLE_AUTO_STOP, kNo, kAny, S_OK},
-      {"plug-in window", MPPARAM_PLUGIN_WINDOW, kNo, sizeof(MPPLUGINWINDOW), E_INVALIDARG},
+      {"plug-in window", MPPARAM_PLUGIN_WINDOW, sizeof(MPPLUGINWINDOW), sizeof(MPPLUGINWINDOW), E_INVALIDARG},
       {"undo group", MPPARAM_UNDO_GROUP, kNo, sizeof(MPUNDOGROUP), E_INVALIDARG},
       {"undo group ex", MPPARAM_UNDO_GROUP_EX, kNo, sizeof(MPUNDOGROUP), E_INVALIDARG},
       {"unanswered 1", MPPARAM_UNANSWERED_1, kNo, kNo, E_INVALIDARG},

@@ -7,8 +7,13 @@
 // installed once they close; the navigator pane's place is kept for the next start; a click on
 // the close button, off its centre, ends the program at once; the next start opens the window
 // where and as large as every start opens it, on the home tab, whatever place and tab the user
-// left: the content side keeps those only in the files the user saves.
+// left: the content side keeps those only in the files the user saves; Tools lists the
+// program's plug-ins by the titles of the catalogue it ships, each opens in its plug-in window,
+// checked in Tools while it is open, and follows the song the player tab plays; Tools > MIDI
+// Setup... shows the sequencer window's MIDI set-up, and the port chosen there is the next
+// start's.
 #include "app/tests/WaveCapture.h"
+#include "app/ui/tests/MelodySong.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
 #include "content/navigation/tests/EventLoopWait.h"
@@ -18,10 +23,13 @@
 #include "shared/settings/FileLocations.h"
 #include "shared/settings/PluginPos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -32,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -535,6 +545,170 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NE(ContentWindow(), nullptr);
   EXPECT_EQ(KeptNavigatorPlace(), open);
+}
+
+/// The titles the catalogue the program ships gives the plug-ins of `clsids`, in that order;
+/// empty for one it does not name.
+std::vector<QString> ShippedTitles(const std::vector<std::string>& clsids) {
+  std::ifstream file(std::string(ZOLM_BIN_DIR) + "/Catalog/ProgramComponents.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string catalogue = text.str();
+  std::vector<QString> titles;
+  for (const std::string& clsid : clsids) {
+    const std::size_t at = catalogue.find("GUID=\"" + clsid.substr(1, clsid.size() - 2) + "\"");
+    const std::size_t open = catalogue.find("<Nerb:Title>", at);
+    const std::size_t close = catalogue.find("</Nerb:Title>", open);
+    titles.push_back(at == std::string::npos || close == std::string::npos
+                         ? QString()
+                         : QString::fromStdString(catalogue.substr(open + 12, close - open - 12)));
+  }
+  return titles;
+}
+
+/// The items of the open menu, with their check marks.
+std::map<QString, bool> MenuItems(QMenu& menu) {
+  std::map<QString, bool> items;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) items[action->text()] = action->isChecked();
+  return items;
+}
+
+/// Presses the content window's Tools menu and, once it shows, reads its items and chooses
+/// `item` (none: closes it with Escape); the items as the menu showed them.
+std::map<QString, bool> ChooseInTools(QWidget& window, const QString& item) {
+  using namespace app::testing;
+  std::map<QString, bool> items;
+  ScriptedUser user({{[] { return OpenMenu() != nullptr; }, [&] {
+                        items = MenuItems(*OpenMenu());
+                        PressKey(!item.isEmpty() && DownTo(item) ? Qt::Key_Return : Qt::Key_Escape);
+                      }}});
+  EXPECT_TRUE(pages::testing::PressMenu(&window, "Tools"));
+  EXPECT_TRUE(WaitUntil([&] { return user.Done() && !OpenMenu(); }, 30000)) << "the Tools menu opens and closes";
+  return items;
+}
+
+constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
+constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
+constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
+constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
+constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
+constexpr char kSoftSynthHost[] = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
+
+std::string MissingPlugin() {
+  for (const char* module : {"Versepane", "zolmtutor", "Fretchart", "Fadeboard", "Bandkit", "Patchyard"})
+    if (!test::ModuleBuilt(module)) return std::string(module) + " is not built here";
+  return {};
+}
+
+QImage Picture(QWidget& window) { return window.grab().toImage(); }
+
+TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFollowThePlayingSong) {
+  if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::vector<QString> titles = ShippedTitles({kLyrics, kLesson, kChordForms, kMixer, kArranger, kSoftSynthHost});
+  for (const QString& title : titles) ASSERT_FALSE(title.isEmpty()) << "the shipped catalogue names each";
+
+  // The melody's track, on channel 1, holds a lyric syllable on every beat and is the last on
+  // its channel (the lyrics read that one) and the lowest of the part tracks (the lesson's
+  // right hand).
+  QWidget* play = LoadSong(*window, testing::WriteMelodySong(home.PathOf("melody.mid"), false));
+  ASSERT_NE(play, nullptr) << "the song shows in the player tab";
+  struct Case {
+    const char* clsid;
+    QString title;
+    const char* part;  ///< the lesson's button of the part it plays along (none: no choice)
+    /// The window changes as the song plays: the chord forms find no chord in this song.
+    bool follows;
+  };
+  const Case cases[] = {{kLyrics, titles[0], nullptr, true},       {kLesson, titles[1], "BtnRHand", true},
+                        {kChordForms, titles[2], nullptr, false},  {kMixer, titles[3], nullptr, false},
+                        {kArranger, titles[4], nullptr, false},    {kSoftSynthHost, titles[5], nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+
+    const std::map<QString, bool> listed = ChooseInTools(*window, c.title);
+    ASSERT_TRUE(listed.contains(c.title)) << "Tools lists it";
+    EXPECT_FALSE(listed.at(c.title)) << "unchecked while it is closed";
+    pluginui::CPluginFrame* plugin = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (plugin = program->ShownPluginWindow(c.clsid)) != nullptr; }, 30000))
+        << "it opens in its window";
+    EXPECT_GT(plugin->width(), 50);
+    EXPECT_GT(plugin->height(), 50);
+    // The mixer and the instruments' host play the song from its start: their window is the
+    // one the song holds, no second instance.
+    EXPECT_EQ(program->Instances(c.clsid), 1);
+    const std::map<QString, bool> open = ChooseInTools(*window, {});
+    EXPECT_TRUE(open.contains(c.title) && open.at(c.title)) << "checked while it is open";
+
+    if (c.part) {
+      auto* part = plugin->findChild<QWidget*>(c.part);
+      ASSERT_NE(part, nullptr);
+      ASSERT_TRUE(WaitUntil([part] { return part->isEnabled(); }, 10000)) << part->toolTip().toStdString();
+      QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
+    }
+    RunEventsFor(500);
+    const QImage still = Picture(*plugin);
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    ASSERT_TRUE(WaitUntil([&] { return program->Playing(); }, 10000)) << "the player tab's transport plays the song";
+    if (c.follows) {
+      EXPECT_TRUE(WaitUntil([&] { return Picture(*plugin) != still; }, 10000)) << "it follows the song";
+    }
+    program->Song().SetTransportState(0);
+    EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
+    plugin->close();
+    EXPECT_TRUE(WaitUntil([&] { return !program->ShownPluginWindow(c.clsid); }, 10000));
+  }
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// Chooses Tools > MIDI Setup... in the content window; `whileShown` sees the sheet it shows,
+/// which is closed afterwards unless `whileShown` closed it. False when no sheet showed.
+bool WithMidiSetup(QWidget& window, const std::function<void(QDialog&)>& whileShown) {
+  // The user works in the player tab once the first page shows.
+  QWidget* playerTab = window.findChild<QWidget*>("Player Tab");
+  if (ShownPage(window).isEmpty() || !playerTab) return false;
+  QTest::mouseClick(playerTab, Qt::LeftButton);
+  bool shown = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!sheet || shown || !sheet->isVisible() || sheet->windowTitle() != "MIDI Setup") return;
+    shown = true;
+    whileShown(*sheet);
+    if (sheet->isVisible()) sheet->reject();
+  });
+  look.start(20);
+  ChooseInTools(window, "MIDI Setup...");
+  return WaitUntil([&] { return shown && !QApplication::activeModalWidget(); }, 30000);
+}
+
+TEST_F(ContentJourney, MidiSetupFromTheToolsMenuShowsTheDialogAndTheChosenPortIsTheNextStarts) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QString chosen;
+  ASSERT_TRUE(WithMidiSetup(*window, [&](QDialog& sheet) {
+    auto* output = sheet.findChild<QComboBox*>("1102");
+    ASSERT_NE(output, nullptr) << "the device page's output ports";
+    EXPECT_TRUE(output->isEnabled() && output->isVisible()) << "the user can choose in it";
+    ASSERT_GE(output->count(), 2) << "a port besides \"---\"";
+    // Another port than the one the start chose.
+    output->setCurrentIndex(output->currentIndex() == output->count() - 1 ? 1 : output->count() - 1);
+    chosen = output->currentText();
+    sheet.accept();
+  })) << "Tools > MIDI Setup... shows the MIDI set-up";
+  ASSERT_FALSE(chosen.isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* again = ContentWindow();
+  ASSERT_NE(again, nullptr);
+  QString shown;
+  ASSERT_TRUE(WithMidiSetup(*again, [&](QDialog& sheet) {
+    if (auto* output = sheet.findChild<QComboBox*>("1102")) shown = output->currentText();
+  }));
+  EXPECT_EQ(shown.toStdString(), chosen.toStdString()) << "the port chosen is the next start's";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
 #include "platform/sys/tests/TestFolder.h"
+#include "pluginhost/CPluginManager.h"
+#include "pluginhost/CPluginTable.h"
+#include "pluginhost/ui/CPluginFrame.h"
+#include "pluginhost/ui/PluginWindows.h"
 #include "song/CVelmoDoc.h"
 
 #include "app/ui/tests/MenuItems.h"
@@ -132,6 +136,26 @@ class ProgramInProcess {
   QAction* MenuItem(std::uint16_t command) { return MenuBarItem(Frame().menuBar(), command); }
   /// Chooses the sequencer menu item of `command`; false when there is none or it is greyed.
   bool Choose(std::uint16_t command) { return ChooseMenuItem(Frame().menuBar(), command); }
+
+  /// The shown plug-in window of the song's plug-in `clsid`; null while there is none.
+  pluginui::CPluginFrame* ShownPluginWindow(const std::string& clsid) {
+    auto* windows = dynamic_cast<pluginui::PluginWindows*>(m_shell->PluginWindows());
+    pluginhost::CPluginManager* manager = Song().PluginManager();
+    if (!windows || !manager) return nullptr;
+    for (POSITION p = manager->Plugins().GetHeadPosition(); p;)
+      if (pluginhost::CPluginTable* entry = manager->Plugins().GetNext(p); entry->GetClsidString() == clsid)
+        if (pluginui::CPluginFrame* frame = windows->FrameOf(*entry); frame && frame->isVisible()) return frame;
+    return nullptr;
+  }
+
+  /// How many instances of the plug-in `clsid` the song holds.
+  int Instances(const std::string& clsid) {
+    int count = 0;
+    pluginhost::CPluginManager* manager = Song().PluginManager();
+    for (POSITION p = manager ? manager->Plugins().GetHeadPosition() : nullptr; p;)
+      count += manager->Plugins().GetNext(p)->GetClsidString() == clsid;
+    return count;
+  }
 
   /// Makes the sequencer window active as a click on it does; false when it did not become
   /// active.

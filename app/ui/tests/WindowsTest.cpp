@@ -139,18 +139,26 @@ TEST(CMainFrame, FileExitEndsTheProgramWhileAnotherWindowIsOpen) {
   EXPECT_FALSE(frame.isVisible());
 }
 
-TEST(CVelmoApp, APluginsCloseRequestClosesTheMainFrameAndNoOtherFrameCommandIsOffered) {
+TEST(CVelmoApp, APluginsCloseRequestClosesTheMainFrameAndTheOtherFrameCommandsRunInTheFrame) {
   App();
   registry::testing::TestHome home;
   struct ClosingShell final : IAppShell {
     void CloseMainFrame() override { ++closes; }
+    bool RunFrameCommand(pluginhost::FrameCommand command) override {
+      run.push_back(command);
+      return command != pluginhost::FrameCommand::ResetAudioDevice;
+    }
     int closes = 0;
+    std::vector<pluginhost::FrameCommand> run;
   } shell;
   CVelmoApp velmo(shell, {}, "/");
   EXPECT_TRUE(velmo.RunFrameCommand(pluginhost::FrameCommand::Close));
   EXPECT_EQ(shell.closes, 1);
-  EXPECT_FALSE(velmo.RunFrameCommand(pluginhost::FrameCommand::Metronome));
+  EXPECT_TRUE(shell.run.empty());
+  EXPECT_TRUE(velmo.RunFrameCommand(pluginhost::FrameCommand::Metronome));
+  EXPECT_FALSE(velmo.RunFrameCommand(pluginhost::FrameCommand::ResetAudioDevice)) << "the frame's answer";
   EXPECT_EQ(shell.closes, 1);
+  EXPECT_EQ(shell.run, (std::vector{pluginhost::FrameCommand::Metronome, pluginhost::FrameCommand::ResetAudioDevice}));
 }
 
 TEST(CMainFrame, ShortcutKeyAndTheSongCommandsWaitForTheirParts) {

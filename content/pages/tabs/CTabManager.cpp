@@ -167,7 +167,7 @@ void CTabManager::Load(IStorage* storage) {
 void CTabManager::NavigateTab(int index, const std::string& url) {
   if (CTabbedWindow* tab = GetTab(index)) {
     if (tab->OwnsPlayer())
-      m_host.OpenInPlayer(url);
+      m_host.NavigateViaLoadingPage(url);
     else
       tab->NavigatePrimary(url);
   }

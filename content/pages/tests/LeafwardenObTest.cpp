@@ -89,6 +89,15 @@ class SongOpeningHost final : public com::ComObject<IHostSongs> {
   HRESULT OpenSongFile(LPCOLESTR path) override { return opened.push_back(com::ToUtf8(path)), S_OK; }
 };
 
+TEST_F(LeafwardenTest, APageOpenedInThePlayerTabShowsTheLoadingPageFirst) {
+  UseNavigationManager();
+  Create();
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  navigation->calls.clear();
+  manager->NavigateViaLoadingPage("x-nerb://package.5A1D0C3E-7B24-4E6F-9A81-2C3D4E5F6A7B/index.htm");
+  EXPECT_EQ(navigation->calls, std::vector<std::string>{"ExecCommand 16384"}) << "the loading page, then the page";
+}
+
 TEST_F(LeafwardenTest, LoadMidiFileOpensTheMidiLoadPageWithTheChosenFileOrHandsItToTheHost) {
   home.Write("menu.xml", R"(<NERBMENUSCRIPT>
       <ACTION title="Load MIDI File..." menu="File"><PROGRAMACTION name="LoadMidi"/></ACTION>

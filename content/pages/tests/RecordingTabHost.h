@@ -25,7 +25,7 @@ class RecordingTabHost final : public TabHost {
     return S_OK;
   }
   bool IsPermittedUrl(const std::string&) override { return false; }
-  void OpenInPlayer(const std::string&) override {}
+  void NavigateViaLoadingPage(const std::string&) override {}
   void OnPlayerPageEvent(int) override {}
   std::string ModuleFolder() const override { return {}; }
   void ShowTabStatus(int, int, int) override {}
