@@ -78,7 +78,11 @@
 namespace app {
 namespace {
 
+using testing::Chunk;
 using testing::kMeasures;
+using testing::kTicksPerQuarter;
+using testing::Meta;
+using testing::Vlq;
 using testing::WriteMelodySong;
 
 constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
