@@ -21,6 +21,15 @@ namespace {
 
 using lv2bridge::testing::kAmpUri;
 
+// A new insert of `clsid` on `bus`; `result` tells how it was made.
+com::ComPtr<IMixInsert> AddInsert(IMixBus& bus, const CLSID& clsid, MixInsertResult& result) {
+  MixInsertDescriptor d;
+  d.clsid = &clsid;
+  d.results = &result;
+  EXPECT_EQ(bus.EditInserts(&d), S_OK) << std::hex << result.status;
+  return com::ComPtr<IMixInsert>::Attach(result.insert);
+}
+
 // The bridge module, loaded with the system plug-in folder as LV2_PATH.
 class Lv2Bridge : public ::testing::Test {
  protected:
@@ -61,13 +70,9 @@ TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
   auto engine = mixtest::MakeEngine(44100, kFrames);
   mixtest::TrackToMaster mix(engine.Get());
   ASSERT_EQ(mix.track->SetPan2(0), S_OK);  // all to the left side at unity
-  const CLSID amp = lv2bridge::ClassIdForUri(kAmpUri);
   MixInsertResult result;
-  MixInsertDescriptor d;
-  d.clsid = &amp;
-  d.results = &result;
-  ASSERT_EQ(mix.track->EditInserts(&d), S_OK) << std::hex << result.status;
-  com::ComPtr<IMixInsert> insert = com::ComPtr<IMixInsert>::Attach(result.insert);
+  com::ComPtr<IMixInsert> insert = AddInsert(*mix.track, lv2bridge::ClassIdForUri(kAmpUri), result);
+  ASSERT_TRUE(insert);
   EXPECT_EQ(result.status, 0) << "float mono, as the bus";
   com::ComPtr<IEffectParameters> params;
   ASSERT_EQ(insert->QueryEffectInterface(IID_IEffectParameters, params.PutVoid()), S_OK);
@@ -204,13 +209,9 @@ TEST(Lv2Reverb, AsTheMastersInsertSoundsAsThroughAnOutsideLv2Host) {
     const float share = probe.data[0][kFrames - 1];
     ASSERT_NEAR(probe.data[1][kFrames - 1], share, 1e-6f) << "the track sits in the centre";
 
-    const CLSID reverb = lv2bridge::ClassIdForUri(c.uri);
     MixInsertResult result;
-    MixInsertDescriptor d;
-    d.clsid = &reverb;
-    d.results = &result;
-    ASSERT_EQ(mix.masterLeft->EditInserts(&d), S_OK) << std::hex << result.status;
-    com::ComPtr<IMixInsert> insert = com::ComPtr<IMixInsert>::Attach(result.insert);
+    com::ComPtr<IMixInsert> insert = AddInsert(*mix.masterLeft, lv2bridge::ClassIdForUri(c.uri), result);
+    ASSERT_TRUE(insert);
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(result.formatFlags & (kInsertStereoIn | kInsertStereoOut), kInsertStereoIn | kInsertStereoOut);
 
