@@ -5,6 +5,7 @@
 // kept), a later start (the LV2 catalogue kept in the settings folder), and the menu opened
 // again in the same run. Beside them the floor: the plug-ins listed through lilv, the least
 // any listing costs. "effects" counts what the menu lists.
+#include "bench/Lv2Listing.h"
 #include "bench/PeerRatios.h"
 #include "core/audio/CoreEffectList.h"
 #include "platform/com/ComModule.h"
@@ -12,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <lilv/lilv.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -124,15 +124,8 @@ void ListThroughLilv(benchmark::State& state) {
   ::setenv("LV2_PATH", kSystemLv2, 1);
   std::size_t plugins = 0;
   for (auto _ : state) {
-    LilvWorld* world = lilv_world_new();
-    lilv_world_load_all(world);
-    const LilvPlugins* all = lilv_world_get_all_plugins(world);
-    plugins = 0;
-    LILV_FOREACH(plugins, it, all) {
-      benchmark::DoNotOptimize(lilv_node_as_uri(lilv_plugin_get_uri(lilv_plugins_get(all, it))));
-      ++plugins;
-    }
-    lilv_world_free(world);
+    plugins = bench::ListLv2Plugins(
+        [](const LilvPlugin* plugin) { benchmark::DoNotOptimize(lilv_node_as_uri(lilv_plugin_get_uri(plugin))); });
   }
   state.counters["effects"] = static_cast<double>(plugins);
 }
