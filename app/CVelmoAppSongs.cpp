@@ -1,6 +1,7 @@
 // CVelmoApp: song documents, the current song, songs handed over as streams, and the shell
 // services every song calls.
 #include "app/CVelmoApp.h"
+#include "app/ExchangeSettings.h"
 
 #include "app/AppStrings.h"
 #include "app/CommandLine.h"
@@ -194,9 +195,17 @@ HRESULT CVelmoApp::TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storag
                                           DWORD withSong) {
   if (!storage) return E_POINTER;
   if (!m_projectAudio) m_projectAudio = std::make_unique<project::ProjectAudio>(m_tempFolder);
+  ExchangeSettings settings;
   project::ExchangeContext context;
   context.audio = m_projectAudio.get();
-  return project::TransferProjectStorage(doc, storage, save != 0, withSong != 0, context);
+  context.settings = &settings;
+  HRESULT result = S_OK;
+  {
+    song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+    result = project::TransferProjectStorage(doc, storage, save != 0, withSong != 0, context);
+  }
+  settings.Apply();
+  return result;
 }
 
 int CVelmoApp::ShowMessage(std::uint32_t stringId, std::uint32_t type) {

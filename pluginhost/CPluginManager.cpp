@@ -275,13 +275,14 @@ HRESULT CPluginManager::SaveToStorage(IStorage* storage, bool save) {
   if (!save) return S_OK;
   const HRESULT hr = m_parameters.Save(storage);
   if (FAILED(hr)) return hr;
-  return SaveMixerState(storage);
+  // A song whose mixer was never opened has no mixer state to keep.
+  return m_plugins.FindByClsid(kMixerPluginClsid) ? SaveMixerState(storage) : S_OK;
 }
 
 HRESULT CPluginManager::LoadFromStorage(IStorage* storage) {
   const HRESULT hr = m_parameters.Load(storage);
   if (FAILED(hr)) return hr;
-  return LoadMixerState(storage);
+  return m_plugins.FindByClsid(kMixerPluginClsid) ? LoadMixerState(storage) : S_OK;
 }
 
 HRESULT CPluginManager::SaveMixerState(IStorage* storage) {

@@ -131,9 +131,10 @@ class CPluginManager : public CObject,
   HRESULT LoadNativePlugins();
   /// The mixer interface of the first entry with NativeType bit 0x2 (no reference added).
   IAudioMixerProcess* GetMixer() const;
-  /// With `save`: the project parameters, then the mixer state. S_OK doing nothing otherwise.
+  /// With `save`: the project parameters, then the mixer state when the mixer is loaded. S_OK
+  /// doing nothing otherwise.
   HRESULT SaveToStorage(IStorage* storage, bool save);
-  /// The project parameters, then the mixer state.
+  /// The project parameters, then the mixer state when the mixer is loaded.
   HRESULT LoadFromStorage(IStorage* storage);
   /// The mixer plug-in's state in the stream "NerbMixer"; E_FAIL without the mixer plug-in.
   HRESULT SaveMixerState(IStorage* storage);

@@ -77,8 +77,9 @@ class IPluginApplication {
   virtual HRESULT LoadSongFromStream(song::CVelmoDoc& doc, IStream* stream, DWORD flag) {
     return E_NOTIMPL;
   }
-  /// Saves (`save` nonzero) or loads the project exchange of `doc` in `storage`; the caller
-  /// holds the song's lock exclusive.
+  /// Saves (`save` nonzero) or loads the project exchange of `doc` in `storage`: under the
+  /// song's lock exclusive, which the caller does not hold; the settings a load read take
+  /// effect after it. The exchange's result.
   virtual HRESULT TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storage, DWORD save,
                                          DWORD withSong) {
     return E_NOTIMPL;

@@ -135,8 +135,11 @@ HRESULT SaveToProjectStorage(song::CVelmoDoc& doc, IStorage* storage, bool withS
       ProjectAudio::SaveProjectAudio(storage, paths);
     }
   }
-  if (pluginhost::CPluginManager* manager = doc.PluginManager())
-    result = manager->SaveToStorage(storage, withSong);
+  // The first failure is the result: a song part not written is not made good by the rest.
+  if (pluginhost::CPluginManager* manager = doc.PluginManager()) {
+    const HRESULT plugins = manager->SaveToStorage(storage, withSong);
+    if (SUCCEEDED(result)) result = plugins;
+  }
   SaveThruSettings(doc, storage);
   return result;
 }
@@ -150,8 +153,10 @@ HRESULT LoadFromProjectStorage(song::CVelmoDoc& doc, IStorage* storage,
       result = ctx.audio->LoadAudioStorages(storage, doc.FileState().sequence.userAudioCount);
     FixUpLoadedTracks(doc, ctx.audio ? ctx.audio->GetWavePathMap() : nullptr);
   }
-  if (pluginhost::CPluginManager* manager = doc.PluginManager())
-    result = manager->LoadFromStorage(storage);
+  if (pluginhost::CPluginManager* manager = doc.PluginManager()) {
+    const HRESULT plugins = manager->LoadFromStorage(storage);
+    if (SUCCEEDED(result)) result = plugins;
+  }
   LoadThruSettings(doc, storage, ctx);
   RestoreCurrentTrack(doc);
   if (ctx.settings) {

@@ -3,6 +3,7 @@
 #include "audiofiles/CWaveClipMixer.h"
 #include "audiofiles/SampleCodec.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +91,16 @@ std::vector<std::uint8_t> SoxRaw(const std::filesystem::path& wave) {
   auto bytes = ReadBytes(raw);
   std::filesystem::remove(raw);
   return bytes;
+}
+
+std::vector<float> SoxFloats(const std::filesystem::path& wave) {
+  const std::filesystem::path raw = wave.string() + ".f32";
+  if (RunCommand("sox " + Quote(wave) + " -t raw -e floating-point -b 32 " + Quote(raw)) != 0) return {};
+  const std::vector<std::uint8_t> bytes = ReadBytes(raw);
+  std::filesystem::remove(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
 }
 
 std::string SoxInfo(const std::filesystem::path& wave, const std::string& option) {

@@ -38,6 +38,10 @@ void WriteTestWave(const std::filesystem::path& path, const WaveFormat& format, 
 /// own encoding.
 std::vector<std::uint8_t> SoxRaw(const std::filesystem::path& wave);
 
+/// The samples of a wave file as sox decodes them into 32-bit floats, interleaved (none when sox
+/// cannot read it).
+std::vector<float> SoxFloats(const std::filesystem::path& wave);
+
 /// What sox tells of a wave file for one of its info options ("-r" rate, "-c" channels, "-b"
 /// bits, "-e" encoding, "-D" seconds), without sox's warnings.
 std::string SoxInfo(const std::filesystem::path& wave, const std::string& option);

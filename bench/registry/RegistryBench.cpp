@@ -6,6 +6,7 @@
 // the store file's bytes replaced durably (BareStoreFile.h) once per write; the installed
 // plug-ins listed through lilv and the resulting store written once; a stat of every module;
 // the text split into a map of keys of name-value maps.
+#include "bench/Lv2Listing.h"
 #include "bench/PeerRatios.h"
 #include "bench/registry/BareStoreFile.h"
 #include "platform/com/tools/ModuleRegistrar.h"
@@ -164,19 +165,12 @@ void ListPluginsAndWriteOnce(benchmark::State& state) {
   const std::string bytes = registrybench::ReadAll(home.StorePath());
   std::size_t plugins = 0;
   for (auto _ : state) {
-    LilvWorld* world = lilv_world_new();
-    lilv_world_load_all(world);
-    const LilvPlugins* all = lilv_world_get_all_plugins(world);
-    plugins = 0;
-    LILV_FOREACH(plugins, it, all) {
-      const LilvPlugin* plugin = lilv_plugins_get(all, it);
+    plugins = bench::ListLv2Plugins([](const LilvPlugin* plugin) {
       LilvNode* name = lilv_plugin_get_name(plugin);
       benchmark::DoNotOptimize(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
       benchmark::DoNotOptimize(lilv_plugin_get_num_ports(plugin));
       lilv_node_free(name);
-      ++plugins;
-    }
-    lilv_world_free(world);
+    });
     if (!registrybench::ReplaceDurably(home.StorePath(), bytes)) return state.SkipWithError("the floor cannot write");
   }
   state.counters["plugins"] = static_cast<double>(plugins);

@@ -270,6 +270,18 @@ void CAudioEngine::SetMonitorLevel(bool enable, std::uint32_t level) {
 
 // ---- Recording ------------------------------------------------------------------------------
 
+std::vector<TakeInput> CAudioEngine::MixerInputs() const {
+  // The mixer's words of one input: {device input, 1 alone or 2 paired, on, stereo link}.
+  const ChannelSet& set = m_channels.Current();
+  std::vector<TakeInput> inputs;
+  for (std::uint32_t i = 0; set.mixer && i < set.records.size(); ++i) {
+    DWORD words[4] = {};
+    if (FAILED(set.mixer->GetInputInfo(i, words))) break;
+    inputs.push_back({static_cast<std::int32_t>(words[0]), words[3] == 1});
+  }
+  return inputs;
+}
+
 int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   m_mode.fetch_and(~std::uint32_t{kModeRecording});
@@ -290,6 +302,7 @@ int CAudioEngine::BeginRecording(std::uint32_t a, std::uint32_t b) {
   if (m_sampleRate != 0)
     start.startOffsetTime = (std::int64_t{m_format.deviceValue} + m_format.startOffset) *
                             audiofiles::kRefTimePerSecond / m_sampleRate;
+  start.inputs = MixerInputs();
   const int result = m_take->Start(start);
   if (result != 0) {
     // A take that did not start (nothing armed, or an error) never sees a captured block.

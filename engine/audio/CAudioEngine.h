@@ -126,6 +126,9 @@ class CAudioEngine {
   /// Builds and publishes `count` channel buffers for `mixer` (also while streaming). 0 (and no
   /// buffers) when an allocation fails.
   int SetInputBuffers(IAudioMixerProcess* mixer, std::uint32_t count);
+  /// The inputs of the mixer that takes the engine's inputs, as a take reads them (none
+  /// without a mixer). [UI thread]
+  std::vector<TakeInput> MixerInputs() const;
   /// Allocates the work buffers and starts the device; posts 1259 (1, 0x80000000) when the
   /// start fails.
   int StartStreaming();

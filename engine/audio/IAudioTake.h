@@ -4,12 +4,20 @@
 // factory, BeginRecording finds none and fails with 2.
 
 #include <cstdint>
+#include <vector>
 
 namespace song {
 class CVelmoDoc;
 }
 
 namespace audioengine {
+
+/// One input of the song's mixer as a take reads it: the device input it records (-1: none)
+/// and whether it records that input and its pair partner as stereo.
+struct TakeInput {
+  std::int32_t deviceInput = -1;
+  bool stereo = false;
+};
 
 struct TakeStart {
   std::uint32_t a = 0, b = 0;       ///< the caller's two arguments
@@ -18,6 +26,9 @@ struct TakeStart {
   std::uint32_t blockSize = 512;
   std::uint32_t buffers = 64;       ///< twice the render blocks
   std::int64_t startOffsetTime = 0; ///< the device's start offset, 100 ns
+  /// The mixer's inputs by index, which an audio track names; empty when no mixer takes the
+  /// engine's inputs.
+  std::vector<TakeInput> inputs;
 };
 
 class IAudioTake {

@@ -88,7 +88,32 @@ std::int64_t CAudioTake::SamplesToTime(std::int64_t samples) const {
   return m_sampleRate ? samples * kRefTimePerSecond / m_sampleRate : 0;
 }
 
-int CAudioTake::CreateFile(song::Position track, const song::SongTrackInfo& info, std::int32_t& counter) {
+namespace {
+
+// What an armed track records: the device input of its mixer input (the track's channel) and
+// one or two channels. Without a mixer taking the engine's inputs, the channel names the
+// device input itself, recorded mono.
+struct TrackInput {
+  enum Kind { Record, Skip, NoDevice } kind = Record;
+  int firstChannel = 0;
+  int channels = 1;
+};
+
+TrackInput InputOf(const song::SongTrackInfo& info, const std::vector<audioengine::TakeInput>& inputs) {
+  if (inputs.empty()) return {TrackInput::Record, std::max(0, info.channel), 1};
+  if (info.channel < 0 || static_cast<std::size_t>(info.channel) >= inputs.size()) return {TrackInput::Skip};
+  const audioengine::TakeInput& input = inputs[static_cast<std::size_t>(info.channel)];
+  if (input.deviceInput < 0) return {TrackInput::NoDevice};
+  return {TrackInput::Record, input.deviceInput, input.stereo ? 2 : 1};
+}
+
+} // namespace
+
+int CAudioTake::CreateFile(song::Position track, const song::SongTrackInfo& info,
+                           const std::vector<audioengine::TakeInput>& inputs, std::int32_t& counter) {
+  const TrackInput input = InputOf(info, inputs);
+  if (input.kind == TrackInput::Skip) return 0;
+  if (input.kind == TrackInput::NoDevice) return kAudioTakeNoInputDevice;
   const song::RecordSettings& record = m_doc.Player().record;
   const std::filesystem::path folder(record.audioFolder);
   const std::string name = std::filesystem::path(record.audioFileName).string();
@@ -104,10 +129,9 @@ int CAudioTake::CreateFile(song::Position track, const song::SongTrackInfo& info
   if (!created) return kAudioTakeBadPath;
   file.writer.reset(new (std::nothrow) audiofiles::CWaveWriter);
   int result = file.writer ? 0 : kAudioTakeFailed;
-  // The track's channel field names its first input channel; takes are mono.
   if (result == 0)
-    result = file.writer->Create(file.path, 1, 1, m_sampleRate, m_bitsPerSample, m_blockSize, m_flushInterval,
-                                 std::max(0, info.channel));
+    result = file.writer->Create(file.path, 1, input.channels, m_sampleRate, m_bitsPerSample, m_blockSize,
+                                 m_flushInterval, input.firstChannel);
   if (result != 0) {
     std::error_code ignored;
     std::filesystem::remove(file.path, ignored);
@@ -154,7 +178,7 @@ int CAudioTake::OpenFiles(const audioengine::TakeStart& start) {
     for (song::Position p = m_doc.GetFirstTrackPosition(); p; p = p->next) {
       if (!IsArmedAudioTrack(m_doc, p)) continue;
       if (m_doc.Player().record.mode == 1) return Refuse(kAudioTakeStepMode);
-      const int result = CreateFile(p, m_doc.GetTrack(p)->Info(), counter);
+      const int result = CreateFile(p, m_doc.GetTrack(p)->Info(), start.inputs, counter);
       if (result != 0) return Refuse(result);
     }
   }

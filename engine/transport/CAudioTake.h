@@ -29,6 +29,7 @@ enum AudioTakeResult : int {
   kAudioTakeFailed = 2,
   kAudioTakeBadPath = 32,
   kAudioTakeStepMode = 256,
+  kAudioTakeNoInputDevice = 2048,  ///< an armed track's mixer input records no device input
 };
 
 /// The window message a disk error or an overrun of a writer's ring is posted with
@@ -107,7 +108,11 @@ class CAudioTake final : public audioengine::IAudioTake {
     std::unique_ptr<audiofiles::CWaveWriter> writer;
   };
 
-  int CreateFile(song::Position track, const song::SongTrackInfo& info, std::int32_t& counter);
+  /// The take file of armed `track`: what its mixer input (of `inputs`) records; 0 also for a
+  /// track whose channel names no input (it records nothing), 2048 for an input without a
+  /// device input, or the code of the failed step.
+  int CreateFile(song::Position track, const song::SongTrackInfo& info,
+                 const std::vector<audioengine::TakeInput>& inputs, std::int32_t& counter);
   int OpenFiles(const audioengine::TakeStart& start);
   /// Replace: silences the armed tracks' blocks; punch: erases the punch range on them.
   bool PrepareTracks();

@@ -1,8 +1,14 @@
 #include "mixengine/lv2/Lv2Catalog.h"
 
+#include "mixengine/lv2/Lv2CatalogCache.h"
+#include "mixengine/lv2/Lv2PluginProbe.h"
+
 #include <uuid/uuid.h>
 
-#include <lv2/core/lv2.h>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <set>
 
 namespace lv2bridge {
 namespace {
@@ -11,10 +17,19 @@ namespace {
 const uuid_t kUrlNamespace = {0x6b, 0xa7, 0xb8, 0x11, 0x9d, 0xad, 0x11, 0xd1,
                               0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
 
-std::string TextOf(LilvNode* node) {
-  std::string text = node && lilv_node_as_string(node) ? lilv_node_as_string(node) : "";
-  lilv_node_free(node);
-  return text;
+// The folder of `plugin`'s bundle, without a trailing slash.
+std::string BundleFolderOf(const LilvPlugin* plugin) {
+  char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_bundle_uri(plugin)), nullptr);
+  std::string folder = path ? path : "";
+  lilv_free(path);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+const Lv2PluginInfo* FindByUri(const std::vector<Lv2PluginInfo>& plugins, const std::string& uri) {
+  for (const Lv2PluginInfo& info : plugins)
+    if (info.uri == uri) return &info;
+  return nullptr;
 }
 
 } // namespace
@@ -32,47 +47,51 @@ CLSID ClassIdForUri(const std::string& uri) {
 }
 
 Lv2Catalog& Lv2Catalog::Instance() {
-  static Lv2Catalog catalog;
-  return catalog;
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, std::unique_ptr<Lv2Catalog>>> catalogs;
+  const char* searchPath = std::getenv("LV2_PATH");
+  const std::string key = std::string(searchPath ? searchPath : "") + "\n" + CatalogCachePath();
+  std::lock_guard guard(lock);
+  for (const auto& [builtFor, catalog] : catalogs)
+    if (builtFor == key) return *catalog;
+  catalogs.emplace_back(key, std::unique_ptr<Lv2Catalog>(new Lv2Catalog()));
+  return *catalogs.back().second;
 }
 
 Lv2Catalog::Lv2Catalog() : m_world(lilv_world_new()) {
   lilv_world_load_all(m_world);
-  LilvNode* audio = lilv_new_uri(m_world, LV2_CORE__AudioPort);
-  LilvNode* control = lilv_new_uri(m_world, LV2_CORE__ControlPort);
-  LilvNode* input = lilv_new_uri(m_world, LV2_CORE__InputPort);
-  LilvNode* output = lilv_new_uri(m_world, LV2_CORE__OutputPort);
+  const std::string cacheFile = CatalogCachePath();
+  const BundleRecords cached = ReadCatalogCache(cacheFile);
+  BundleRecords current;
+  std::set<std::string> probed;
   const LilvPlugins* all = lilv_world_get_all_plugins(m_world);
   LILV_FOREACH(plugins, it, all) {
     const LilvPlugin* plugin = lilv_plugins_get(all, it);
-    LilvNodes* required = lilv_plugin_get_required_features(plugin);
-    const bool needsFeatures = required && lilv_nodes_size(required) > 0;
-    lilv_nodes_free(required);
-    if (needsFeatures) continue;
-    const std::uint32_t ports = lilv_plugin_get_num_ports(plugin);
-    int audioIn = 0;
-    int audioOut = 0;
-    bool usable = true;
-    for (std::uint32_t p = 0; p < ports; ++p) {
-      const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
-      const bool isAudio = lilv_port_is_a(plugin, port, audio);
-      if (!isAudio && !lilv_port_is_a(plugin, port, control)) {
-        usable = false;  // atom, CV and event ports need host support we do not give
-        break;
+    const std::string folder = BundleFolderOf(plugin);
+    if (!current.contains(folder)) {
+      const BundleStamp stamp = StampOfBundle(folder);
+      const auto kept = cached.find(folder);
+      if (kept != cached.end() && kept->second.stamp == stamp) {
+        current.emplace(folder, kept->second);
+      } else {
+        current.emplace(folder, BundleRecord{stamp, {}});
+        probed.insert(folder);
       }
-      if (isAudio && lilv_port_is_a(plugin, port, input)) ++audioIn;
-      if (isAudio && lilv_port_is_a(plugin, port, output)) ++audioOut;
     }
-    if (!usable || audioIn != audioOut || audioIn < 1 || audioIn > 2) continue;
-    Lv2PluginInfo info;
-    info.uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
-    info.name = TextOf(lilv_plugin_get_name(plugin));
-    if (info.name.empty()) info.name = info.uri;
-    info.clsid = ClassIdForUri(info.uri);
-    info.channels = audioIn;
-    m_plugins.push_back(std::move(info));
+    if (!probed.contains(folder)) continue;
+    if (std::optional<Lv2PluginInfo> info = ProbePlugin(m_world, plugin))
+      current[folder].plugins.push_back(std::move(*info));
   }
-  for (LilvNode* n : {audio, control, input, output}) lilv_node_free(n);
+  // The plug-ins in lilv's order, whichever bundle record they come from.
+  LILV_FOREACH(plugins, it, all) {
+    const LilvPlugin* plugin = lilv_plugins_get(all, it);
+    const BundleRecord& record = current[BundleFolderOf(plugin)];
+    if (const Lv2PluginInfo* info = FindByUri(record.plugins, lilv_node_as_uri(lilv_plugin_get_uri(plugin))))
+      m_plugins.push_back(*info);
+  }
+  const bool removed = std::any_of(cached.begin(), cached.end(),
+                                   [&](const auto& entry) { return !current.contains(entry.first); });
+  if (!probed.empty() || removed) WriteCatalogCache(cacheFile, current);
 }
 
 Lv2Catalog::~Lv2Catalog() { lilv_world_free(m_world); }

@@ -1,39 +1,34 @@
 #include "mixengine/lv2/Lv2Effect.h"
 
+#include "mixengine/lv2/Lv2Features.h"
 #include "platform/com/Border.h"
-
-#include <lv2/core/lv2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace lv2bridge {
 
-Lv2Effect::Lv2Effect(const Lv2PluginInfo& info) : m_info(info) {
-  Lv2Catalog& catalog = Lv2Catalog::Instance();
-  std::lock_guard guard(catalog.Lock());
-  const LilvPlugin* plugin = catalog.PluginOf(m_info);
+Lv2Effect::Lv2Effect(const Lv2PluginInfo& info) : m_info(info), m_catalog(Lv2Catalog::Instance()) {}
+
+std::vector<Lv2Effect::Control>& Lv2Effect::Controls() {
+  std::call_once(m_portsRead, [this] { ReadPorts(); });
+  return m_controls;
+}
+
+void Lv2Effect::ReadPorts() {
+  std::lock_guard guard(m_catalog.Lock());
+  const LilvPlugin* plugin = m_catalog.PluginOf(m_info);
   if (!plugin) return;
-  LilvWorld* world = catalog.World();
-  LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
-  LilvNode* input = lilv_new_uri(world, LV2_CORE__InputPort);
-  const std::uint32_t ports = lilv_plugin_get_num_ports(plugin);
+  m_roles = PortRoles(m_catalog.World(), plugin);
+  const auto ports = static_cast<std::uint32_t>(m_roles.size());
   std::vector<float> minimum(ports), maximum(ports), defaults(ports);
   lilv_plugin_get_port_ranges_float(plugin, minimum.data(), maximum.data(), defaults.data());
-  std::uint32_t outputControls = 0;
   for (std::uint32_t p = 0; p < ports; ++p) {
+    if (m_roles[p] != PortRole::ControlIn) continue;
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
-    const bool isInput = lilv_port_is_a(plugin, port, input);
-    if (lilv_port_is_a(plugin, port, audio)) {
-      (isInput ? m_audioIn : m_audioOut).push_back(p);
-      continue;
-    }
-    if (!isInput) {
-      ++outputControls;
-      continue;
-    }
     Control c;
     c.port = p;
     if (const LilvNode* symbol = lilv_port_get_symbol(plugin, port)) c.symbol = lilv_node_as_string(symbol);
@@ -47,10 +42,8 @@ Lv2Effect::Lv2Effect(const Lv2PluginInfo& info) : m_info(info) {
     c.portValue = c.info.defaultValue;
     m_controls.push_back(std::move(c));
   }
-  m_outputControls.assign(outputControls, 0.0f);
-  m_portBuffers.assign((m_audioIn.size() + m_audioOut.size()) * kChunk, 0.0f);
-  lilv_node_free(audio);
-  lilv_node_free(input);
+  m_outputControls.assign(static_cast<std::size_t>(std::count(m_roles.begin(), m_roles.end(), PortRole::ControlOut)), 0.0f);
+  m_portBuffers.assign(static_cast<std::size_t>(m_info.inputs + m_info.channels) * kChunk, 0.0f);
 }
 
 Lv2Effect::~Lv2Effect() { ReleaseInstance(); }
@@ -65,32 +58,28 @@ void Lv2Effect::ReleaseInstance() {
 HRESULT Lv2Effect::Instantiate(int rate) {
   if (m_instance && rate == m_rate) return S_OK;
   ReleaseInstance();
-  Lv2Catalog& catalog = Lv2Catalog::Instance();
-  std::lock_guard guard(catalog.Lock());
-  const LilvPlugin* plugin = catalog.PluginOf(m_info);
-  if (!plugin) return E_FAIL;
-  m_instance = lilv_plugin_instantiate(plugin, rate, nullptr);
+  std::vector<Control>& controls = Controls();
+  std::lock_guard guard(m_catalog.Lock());
+  const LilvPlugin* plugin = m_catalog.PluginOf(m_info);
+  if (!plugin || m_roles.empty()) return E_FAIL;
+  m_instance = lilv_plugin_instantiate(plugin, rate, HostFeatures());
   if (!m_instance) return E_FAIL;
   m_rate = rate;
-  for (Control& c : m_controls) lilv_instance_connect_port(m_instance, c.port, &c.portValue);
-  std::uint32_t out = 0;
-  const std::uint32_t ports = lilv_plugin_get_num_ports(plugin);
-  for (std::uint32_t p = 0; p < ports; ++p) {
-    const bool audio = std::find(m_audioIn.begin(), m_audioIn.end(), p) != m_audioIn.end() ||
-                       std::find(m_audioOut.begin(), m_audioOut.end(), p) != m_audioOut.end();
-    const bool control = std::any_of(m_controls.begin(), m_controls.end(),
-                                     [&](const Control& c) { return c.port == p; });
-    if (!audio && !control && out < m_outputControls.size())
-      lilv_instance_connect_port(m_instance, p, &m_outputControls[out++]);
-  }
-  float* buffer = m_portBuffers.data();
-  for (std::uint32_t p : m_audioIn) {
+  for (Control& c : controls) lilv_instance_connect_port(m_instance, c.port, &c.portValue);
+  float* outputControl = m_outputControls.data();
+  float* input = m_portBuffers.data();
+  float* output = input + static_cast<std::size_t>(m_info.inputs) * kChunk;
+  for (std::uint32_t p = 0; p < m_roles.size(); ++p) {
+    float* buffer = nullptr;  // unconnected ports stay null
+    switch (m_roles[p]) {
+      case PortRole::AudioIn: buffer = std::exchange(input, input + kChunk); break;
+      case PortRole::AudioOut: buffer = std::exchange(output, output + kChunk); break;
+      case PortRole::ControlOut: buffer = outputControl++; break;
+      case PortRole::ControlIn: continue;
+      case PortRole::Unconnected:
+      case PortRole::Unusable: break;
+    }
     lilv_instance_connect_port(m_instance, p, buffer);
-    buffer += kChunk;
-  }
-  for (std::uint32_t p : m_audioOut) {
-    lilv_instance_connect_port(m_instance, p, buffer);
-    buffer += kChunk;
   }
   lilv_instance_activate(m_instance);
   return S_OK;
@@ -177,14 +166,20 @@ HRESULT Lv2Effect::Process(ULONG size, BYTE* data, REFERENCE_TIME, DWORD) {
   if (!data) return E_POINTER;
   for (Control& c : m_controls) c.portValue = c.value->load(std::memory_order_relaxed);
   const auto channels = static_cast<std::uint32_t>(m_info.channels);
+  const auto inputs = static_cast<std::uint32_t>(m_info.inputs);
   auto* samples = reinterpret_cast<float*>(data);
   const std::uint32_t frames = size / (4 * channels);
   float* in = m_portBuffers.data();
-  float* out = in + channels * kChunk;
+  float* out = in + inputs * kChunk;
   for (std::uint32_t done = 0; done < frames;) {
     const std::uint32_t n = std::min(kChunk, frames - done);
-    for (std::uint32_t ch = 0; ch < channels; ++ch)
-      for (std::uint32_t i = 0; i < n; ++i) in[ch * kChunk + i] = samples[(done + i) * channels + ch];
+    if (inputs == channels) {
+      for (std::uint32_t ch = 0; ch < channels; ++ch)
+        for (std::uint32_t i = 0; i < n; ++i) in[ch * kChunk + i] = samples[(done + i) * channels + ch];
+    } else {  // one input for a stereo stream: the mean of its channels
+      for (std::uint32_t i = 0; i < n; ++i)
+        in[i] = 0.5f * (samples[(done + i) * 2] + samples[(done + i) * 2 + 1]);
+    }
     lilv_instance_run(m_instance, n);
     for (std::uint32_t ch = 0; ch < channels; ++ch)
       for (std::uint32_t i = 0; i < n; ++i) samples[(done + i) * channels + ch] = out[ch * kChunk + i];
@@ -198,8 +193,10 @@ HRESULT Lv2Effect::Clone(IMediaObjectInPlace** clone) {
   *clone = nullptr;
   return com::CallAtBorder([&]() -> HRESULT {
     auto copy = com::MakeObject<Lv2Effect>(m_info);
-    for (std::size_t i = 0; i < m_controls.size() && i < copy->m_controls.size(); ++i)
-      copy->m_controls[i].value->store(m_controls[i].value->load());
+    const std::vector<Control>& mine = Controls();
+    std::vector<Control>& theirs = copy->Controls();
+    for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+      theirs[i].value->store(mine[i].value->load());
     if (m_instance) {
       if (HRESULT hr = copy->Instantiate(m_rate); FAILED(hr)) return hr;
     }
@@ -217,27 +214,30 @@ HRESULT Lv2Effect::GetLatency(REFERENCE_TIME* latency) {
 
 HRESULT Lv2Effect::GetParamCount(DWORD* count) {
   if (!count) return E_POINTER;
-  *count = static_cast<DWORD>(m_controls.size());
+  *count = static_cast<DWORD>(Controls().size());
   return S_OK;
 }
 
 HRESULT Lv2Effect::GetParamInfo(DWORD index, EffectParamInfo* info) {
   if (!info) return E_POINTER;
-  if (index >= m_controls.size()) return E_INVALIDARG;
-  *info = m_controls[index].info;
+  const std::vector<Control>& controls = Controls();
+  if (index >= controls.size()) return E_INVALIDARG;
+  *info = controls[index].info;
   return S_OK;
 }
 
 HRESULT Lv2Effect::GetParam(DWORD index, float* value) {
   if (!value) return E_POINTER;
-  if (index >= m_controls.size()) return E_INVALIDARG;
-  *value = m_controls[index].value->load();
+  const std::vector<Control>& controls = Controls();
+  if (index >= controls.size()) return E_INVALIDARG;
+  *value = controls[index].value->load();
   return S_OK;
 }
 
 HRESULT Lv2Effect::SetParam(DWORD index, float value) {
-  if (index >= m_controls.size() || std::isnan(value)) return E_INVALIDARG;
-  const Control& c = m_controls[index];
+  const std::vector<Control>& controls = Controls();
+  if (index >= controls.size() || std::isnan(value)) return E_INVALIDARG;
+  const Control& c = controls[index];
   c.value->store(std::clamp(value, c.info.minimum, c.info.maximum));
   m_dirty.store(true);
   return S_OK;

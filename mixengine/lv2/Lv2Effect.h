@@ -1,9 +1,12 @@
 #pragma once
 // Lv2Effect: one LV2 plug-in instance presented as an in-place audio effect. It takes 32-bit
-// float samples with the plug-in's channel count at any rate; the plug-in is instantiated
-// when the input type is set (the rate is known then). Its control inputs are the effect's
-// parameters: set from any thread, they reach the plug-in at the next processed block.
+// float samples with the plug-in's output channel count at any rate; the plug-in is
+// instantiated when the input type is set (the rate is known then). Its control inputs are
+// the effect's parameters: set from any thread, they reach the plug-in at the next processed
+// block. The plug-in's ports are read at the first use that needs them, so creating an
+// effect only to ask which streams it takes reads no plug-in data.
 #include "mixengine/lv2/Lv2Catalog.h"
+#include "mixengine/lv2/Lv2PluginProbe.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Stream.h"
 #include "platform/dmo/EffectParameters.h"
@@ -11,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,9 @@ class Lv2Effect final
     float portValue = 0.0f;                     ///< what the plug-in reads
   };
 
+  /// The control inputs, read from the plug-in's ports at the first call. [any thread]
+  std::vector<Control>& Controls();
+  void ReadPorts();
   HRESULT Instantiate(int rate);
   void ReleaseInstance();
 
@@ -77,14 +84,15 @@ class Lv2Effect final
   static constexpr std::uint32_t kChunk = 1024;
 
   Lv2PluginInfo m_info;
+  Lv2Catalog& m_catalog;
+  std::once_flag m_portsRead;
+  std::vector<PortRole> m_roles;  ///< by port index
   LilvInstance* m_instance = nullptr;
   int m_rate = 0;
   bool m_hasOutputType = false;
   std::vector<Control> m_controls;
   std::vector<float> m_outputControls;  ///< control outputs (read by nobody)
-  std::vector<std::uint32_t> m_audioIn;
-  std::vector<std::uint32_t> m_audioOut;
-  std::vector<float> m_portBuffers;  ///< channels x 2 x kChunk floats
+  std::vector<float> m_portBuffers;  ///< (inputs + channels) x kChunk floats
   std::atomic<bool> m_dirty{false};
 };
 

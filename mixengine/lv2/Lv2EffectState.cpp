@@ -49,9 +49,10 @@ HRESULT Lv2Effect::IsDirty() { return m_dirty.load() ? S_OK : S_FALSE; }
 HRESULT Lv2Effect::Save(IStream* stream, BOOL clearDirty) {
   if (!stream) return E_POINTER;
   std::vector<std::uint8_t> out;
-  const auto count = static_cast<std::uint32_t>(m_controls.size());
+  const std::vector<Control>& controls = Controls();
+  const auto count = static_cast<std::uint32_t>(controls.size());
   Put(out, &count, 4);
-  for (const Control& c : m_controls) {
+  for (const Control& c : controls) {
     const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(c.symbol.size(), 0xFFFF));
     const float value = c.value->load();
     Put(out, &length, 2);
@@ -93,7 +94,7 @@ HRESULT Lv2Effect::Load(IStream* stream) {
     values.emplace_back(std::move(symbol), value);
   }
   for (const auto& [symbol, value] : values)
-    for (DWORD index = 0; index < m_controls.size(); ++index)
+    for (DWORD index = 0; index < Controls().size(); ++index)
       if (m_controls[index].symbol == symbol) SetParam(index, value);
   m_dirty.store(false);
   return S_OK;
@@ -102,7 +103,7 @@ HRESULT Lv2Effect::Load(IStream* stream) {
 HRESULT Lv2Effect::GetSizeMax(ULONGLONG* size) {
   if (!size) return E_POINTER;
   ULONGLONG total = 4;
-  for (const Control& c : m_controls) total += 2 + std::min<std::size_t>(c.symbol.size(), 0xFFFF) + 4;
+  for (const Control& c : Controls()) total += 2 + std::min<std::size_t>(c.symbol.size(), 0xFFFF) + 4;
   *size = total;
   return S_OK;
 }

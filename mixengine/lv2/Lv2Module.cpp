@@ -72,7 +72,10 @@ extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) 
   });
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
+// The module stays loaded once used: its catalogue of plug-ins is built once per process,
+// and the effect list creates one object of every class in turn, freeing unused modules
+// between them.
+extern "C" HRESULT DllCanUnloadNow() { return S_FALSE; }
 
 extern "C" HRESULT DllRegisterServer() {
   return com::CallAtBorder([]() -> HRESULT {

@@ -1,5 +1,7 @@
 // The LV2 bridge module: registration of the installed plug-ins as effect classes, and a
 // plug-in from a Debian package (the simple amplifier of swh-lv2) running as an insert.
+#include "audiofiles/WaveFormat.h"
+#include "audiofiles/tests/AudioTestSupport.h"
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "mixengine/tests/EngineFixture.h"
 #include "platform/dmo/EffectParameters.h"
@@ -12,10 +14,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
 using lv2bridge::testing::kAmpUri;
+
+// A new insert of `clsid` on `bus`; `result` tells how it was made.
+com::ComPtr<IMixInsert> AddInsert(IMixBus& bus, const CLSID& clsid, MixInsertResult& result) {
+  MixInsertDescriptor d;
+  d.clsid = &clsid;
+  d.results = &result;
+  EXPECT_EQ(bus.EditInserts(&d), S_OK) << std::hex << result.status;
+  return com::ComPtr<IMixInsert>::Attach(result.insert);
+}
 
 // The bridge module, loaded with the system plug-in folder as LV2_PATH.
 class Lv2Bridge : public ::testing::Test {
@@ -57,13 +70,9 @@ TEST_F(Lv2Bridge, AmplifierInsertScalesTheSignalAsItsGainSays) {
   auto engine = mixtest::MakeEngine(44100, kFrames);
   mixtest::TrackToMaster mix(engine.Get());
   ASSERT_EQ(mix.track->SetPan2(0), S_OK);  // all to the left side at unity
-  const CLSID amp = lv2bridge::ClassIdForUri(kAmpUri);
   MixInsertResult result;
-  MixInsertDescriptor d;
-  d.clsid = &amp;
-  d.results = &result;
-  ASSERT_EQ(mix.track->EditInserts(&d), S_OK) << std::hex << result.status;
-  com::ComPtr<IMixInsert> insert = com::ComPtr<IMixInsert>::Attach(result.insert);
+  com::ComPtr<IMixInsert> insert = AddInsert(*mix.track, lv2bridge::ClassIdForUri(kAmpUri), result);
+  ASSERT_TRUE(insert);
   EXPECT_EQ(result.status, 0) << "float mono, as the bus";
   com::ComPtr<IEffectParameters> params;
   ASSERT_EQ(insert->QueryEffectInterface(IID_IEffectParameters, params.PutVoid()), S_OK);
@@ -142,4 +151,89 @@ TEST_F(Lv2Bridge, EffectStateKeepsControlInputsByPortSymbol) {
     params->GetParam(0, &gain);
     EXPECT_FLOAT_EQ(gain, c.gain);
   }
+}
+
+// Reverbs from Debian's LV2 packages as the insert of the stereo master: what comes out is what
+// an outside LV2 host (lv2apply of lilv-utils) makes of the same signal. The plate reverb has
+// one input and two outputs (it hears the mean of the master's sides, equal here); the other
+// reverb has connection-optional event ports, which stay unconnected. Each plug-in this machine
+// lacks is passed over with a message.
+TEST(Lv2Reverb, AsTheMastersInsertSoundsAsThroughAnOutsideLv2Host) {
+  if (!audiofiles::testing::HaveTool("lv2apply")) GTEST_SKIP() << "lv2apply (lilv-utils) is not installed";
+  AUDIOFILES_REQUIRE_TOOL("sox");
+  struct Case {
+    const char* uri;
+    const char* bundle;
+    const char* package;
+  } cases[] = {
+      {"http://plugin.org.uk/swh-plugins/plate", "plate-swh.lv2", "swh-lv2"},
+      {"http://calf.sourceforge.net/plugins/Reverb", "calf.lv2", "calf-plugins"},
+  };
+  constexpr int kFrames = 512;
+  constexpr int kBlocks = 44;
+  int tried = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    if (!std::filesystem::exists(std::string(lv2bridge::testing::kSystemLv2) + "/" + c.bundle)) {
+      std::printf("%s is not installed: %s is not tried\n", c.package, c.uri);
+      continue;
+    }
+    ++tried;
+    registry::testing::TestHome home;
+    lv2bridge::testing::BridgeModule bridge;
+    ASSERT_EQ(bridge.LoadAndRegister(), "");
+    // Half a second: a quarter of a 440 Hz tone, then the silence the reverb fills, as the
+    // 16-bit file both hosts read holds it.
+    std::vector<float> tone = audiofiles::testing::Sine(kFrames * kBlocks / 2, 440, 44100);
+    tone.resize(kFrames * kBlocks, 0.0f);
+    const std::filesystem::path source = home.PathOf("tone.wav");
+    audiofiles::testing::WriteTestWave(source, audiofiles::MakeWaveFormat(1, 1, 44100, 16), tone);
+    const std::vector<float> input = audiofiles::testing::SoxFloats(source);
+    ASSERT_EQ(input.size(), tone.size());
+    const std::filesystem::path reference = home.PathOf("reference.wav");
+    ASSERT_EQ(audiofiles::testing::RunCommand("lv2apply -i " + audiofiles::testing::Quote(source) + " -o " +
+                                              audiofiles::testing::Quote(reference) + " " + c.uri),
+              0);
+    const std::vector<float> theirs = audiofiles::testing::SoxFloats(reference);
+    ASSERT_EQ(theirs.size(), 2 * input.size()) << "stereo out";
+
+    auto engine = mixtest::MakeEngine(44100, kFrames);
+    mixtest::TrackToMaster mix(engine.Get());
+    // The track's share of each master side, measured before the reverb goes in.
+    std::vector<float> ones(kFrames, 1.0f);
+    mixtest::Buffers probe(2, kFrames);
+    mixtest::Block block;
+    block.SetTracks({ones.data()});
+    block.SetOutputs(probe);
+    ASSERT_EQ(engine->Process(&block.record), S_OK);
+    const float share = probe.data[0][kFrames - 1];
+    ASSERT_NEAR(probe.data[1][kFrames - 1], share, 1e-6f) << "the track sits in the centre";
+
+    MixInsertResult result;
+    com::ComPtr<IMixInsert> insert = AddInsert(*mix.masterLeft, lv2bridge::ClassIdForUri(c.uri), result);
+    ASSERT_TRUE(insert);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.formatFlags & (kInsertStereoIn | kInsertStereoOut), kInsertStereoIn | kInsertStereoOut);
+
+    std::vector<float> ours;
+    for (int b = 0; b < kBlocks; ++b) {
+      std::vector<float> track(input.begin() + b * kFrames, input.begin() + (b + 1) * kFrames);
+      mixtest::Buffers out(2, kFrames);
+      block.SetTracks({track.data()});
+      block.SetOutputs(out);
+      ASSERT_EQ(engine->Process(&block.record), S_OK);
+      for (int i = 0; i < kFrames; ++i) ours.insert(ours.end(), {out.data[0][i] / share, out.data[1][i] / share});
+    }
+    double residual = 0.0;
+    double signal = 0.0;
+    double dry = 0.0;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+      residual += std::pow(ours[i] - theirs[i], 2);
+      signal += std::pow(theirs[i], 2);
+      dry += std::pow(input[i / 2] - theirs[i], 2);
+    }
+    EXPECT_LT(10.0 * std::log10(residual / signal), -50.0) << "dB";
+    EXPECT_GT(10.0 * std::log10(dry / signal), -20.0) << "the reverb changed the signal";
+  }
+  if (tried == 0) GTEST_SKIP() << "neither swh-lv2 nor calf-plugins is installed";
 }

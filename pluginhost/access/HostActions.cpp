@@ -64,10 +64,12 @@ HRESULT CHostActions::CopySetupInformation(DWORD first, DWORD destination, DWORD
 }
 
 HRESULT CHostActions::TransferProjectStorage(IStorage* storage, DWORD a, DWORD b) {
-  return UnderSongLock(m_manager, S_OK, [&](song::CVelmoDoc& doc) {
-    GetPluginApplication().TransferProjectStorage(doc, storage, a, b);
-    return S_OK;
-  });
+  song::CVelmoDoc* doc = m_manager.Document();
+  if (!doc) return S_OK;
+  // The application takes the song lock exclusive itself, which would wait for the caller's
+  // own shared hold.
+  if (m_manager.Interfaces().SongData().HoldsOnlyShared()) return E_FAIL;
+  return GetPluginApplication().TransferProjectStorage(*doc, storage, a, b);
 }
 
 HRESULT CHostActions::GetMixerPlugin(IUnknown** mixer) {

@@ -68,11 +68,11 @@ HRESULT CopyingMixer::GetInfo(AudioMixerInfo* info) {
   return S_OK;
 }
 
-HRESULT CopyingMixer::GetInputInfo(DWORD, DWORD info[4]) {
-  info[0] = 0;
+HRESULT CopyingMixer::GetInputInfo(DWORD input, DWORD info[4]) {
+  info[0] = input;
   info[1] = 1;
   info[2] = 1;
-  info[3] = 0;
+  info[3] = stereo ? 1 : 0;
   return S_OK;
 }
 

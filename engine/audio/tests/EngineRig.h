@@ -89,8 +89,9 @@ class CopyingMixer final : public IAudioMixerProcess {
 
   /// The eleven words of the last SetFormat.
   std::vector<DWORD> format;
-  /// The inputs GetInfo reports.
+  /// The inputs GetInfo reports; input n records device input n, linked to stereo when set.
   DWORD inputCount = 4;
+  bool stereo = false;
   /// A copy of mixdownLeft taken between two blocks, for a test that reads while the device
   /// still plays.
   std::vector<float> MixdownLeftSoFar() const;

@@ -1,6 +1,7 @@
 // Audio takes: one wave file per armed audio track with the captured input, the MPWAVE take
 // events naming their stretch of it, a loop pass on new tracks, the count-in skip, the refusal
-// in step mode, the file names and a full writer ring reported instead of lost silently.
+// in step mode, the file names, a full writer ring reported instead of lost silently, and what
+// the armed track's mixer input records (one input, a stereo pair, none).
 #include "engine/transport/CAudioTake.h"
 #include "audiofiles/tests/AudioTestSupport.h"
 #include "engine/transport/tests/TransportRig.h"
@@ -254,6 +255,50 @@ TEST_F(TakeFixture, RefusesStepModeAndAnUnusableFolderAndRecordsNothingWithoutAr
   std::filesystem::remove(folder);
   std::filesystem::create_directory(folder);
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no file is left behind";
+}
+
+TEST_F(TakeFixture, AnArmedTrackRecordsWhatItsMixerInputRecords) {
+  if (!audiofiles::testing::HaveTool("sox")) GTEST_SKIP() << "sox is not installed";
+  struct Case {
+    const char* what;
+    std::vector<audioengine::TakeInput> inputs;
+    std::int32_t channel;
+    int result;
+    const char* channels;  ///< of the take file, "" for none
+    int sign;              ///< of the first side's samples: which device input it holds
+  } cases[] = {
+      {"no mixer: the channel is the device input, mono", {}, 1, 0, "1", -1},
+      {"a mono input", {{-1, false}, {1, false}}, 1, 0, "1", -1},
+      {"a stereo input records the pair", {{1, true}}, 0, 0, "2", 1},
+      {"an input without a device input", {{0, false}, {-1, false}}, 1, transport::kAudioTakeNoInputDevice, "", 0},
+      {"a channel that names no input records nothing", {{0, false}}, 3, transport::kAudioTakeNothingArmed, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArmAudio(1, c.channel);
+    transport::CAudioTake take(rig.doc);
+    audioengine::TakeStart start = Format();
+    start.inputs = c.inputs;
+    ASSERT_EQ(take.Start(start), c.result);
+    if (c.result != 0) {
+      EXPECT_TRUE(take.Files().empty());
+      continue;
+    }
+    take.OnWindow(2 * kSecond, 3 * kSecond);
+    Capture(take, 0, 10);
+    ASSERT_EQ(take.Finish(), 0);
+    ASSERT_EQ(take.Files().size(), 1u);
+    const std::filesystem::path file = take.Files()[0];
+    EXPECT_EQ(SoxInfo(file, "-c"), c.channels);
+    const std::vector<std::int16_t> samples = Samples(file);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_NEAR(samples[0], c.sign, 1) << "block 0 of the device input";
+    if (std::string(c.channels) == "2") {
+      EXPECT_NEAR(samples[1], -c.sign, 1) << "the pair's other input";
+    }
+    std::filesystem::remove(file);
+    rig.doc.Undo();
+  }
 }
 
 TEST_F(TakeFixture, NamesTakeFilesWithoutTouchingExistingOnes) {

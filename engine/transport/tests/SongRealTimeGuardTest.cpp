@@ -39,6 +39,10 @@
 
 namespace {
 
+// Mixer input states: the device input it records, and mono or stereo.
+constexpr DWORD kMixerInputAssign = 0x80000001;
+constexpr DWORD kMixerInputMode = 0x80000004;
+
 using song::test::EventBuilder;
 using transport::testing::TransportRig;
 
@@ -151,7 +155,8 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
   }
 
   /// Arms tracks `first` and `first + 1` to record the input's left and right channels into
-  /// files in the test's home.
+  /// files in the test's home: their mixer inputs 0 and 1 take device inputs 0 and 1, mono, as
+  /// the track's input column sets them.
   void ArmTwoTracks(TransportRig& rig, std::int32_t first) {
     const std::filesystem::path folder = m_home.PathOf("takes");
     std::filesystem::create_directories(folder);
@@ -160,7 +165,22 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
     settings.audioFolder = folder.wstring();
     settings.audioFileName = L"Take.wav";
     ASSERT_TRUE(rig.doc.SetRecordSettings(settings));
+    for (std::uint32_t input = 0; input < 2; ++input) {
+      auto port = std::make_unique<song::CAudioPort>();
+      port->record = {1, 1, input, "Offline input", 1, 1};
+      m_inputPorts.AddPort(std::move(port));
+    }
+    rig.doc.SetAppAudioPortMaps(nullptr, &m_inputPorts);
+    auto* engine = dynamic_cast<audioengine::CDocAudioEngine*>(rig.doc.AudioEngine());
+    ASSERT_NE(engine, nullptr);
+    engine->ConnectMixer();  // the mixer hears the song's inputs
+    IAudioMixerProcess* mixer = engine->MixerConnection().Mixer();
+    ASSERT_NE(mixer, nullptr) << "the song's mixer plug-in takes the inputs";
     for (std::int32_t channel = 0; channel < 2; ++channel) {
+      const DWORD assign[2] = {static_cast<DWORD>(channel), 1};  // the device input, alone
+      const DWORD mono[2] = {0, 4};
+      ASSERT_EQ(mixer->SetInputState(static_cast<DWORD>(channel), kMixerInputAssign, assign), S_OK);
+      ASSERT_TRUE(SUCCEEDED(mixer->SetInputState(static_cast<DWORD>(channel), kMixerInputMode, mono)));
       const song::Position track = rig.Track(first + channel);
       ASSERT_NE(track, nullptr) << first + channel;
       song::SongTrackInfo info = rig.doc.GetTrack(track)->Info();
@@ -200,6 +220,8 @@ class SongRealTimeGuard : public ::testing::TestWithParam<GuardRow> {
   registry::testing::TestHome m_home;
   sys::test::ScopedEnv m_offlineWave{"ZOLM_OFFLINE_WAVE", m_home.PathOf("played.wav")};
   std::optional<sys::test::ScopedEnv> m_offlineInput;
+  /// The device's two inputs as the application lists them for its songs.
+  song::CAudioPortMap m_inputPorts;
   std::optional<core::testing::DummyJackServer> m_server;  // outlives the device core's client
   audioengine::testing::OfflineDeviceCore m_device;
 };

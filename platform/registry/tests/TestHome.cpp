@@ -8,7 +8,9 @@
 
 namespace registry::testing {
 
-TestHome::TestHome() : m_home("ZOLM_HOME", m_folder.Path()) { ResetStore(); }
+TestHome::TestHome() : m_home("ZOLM_HOME", m_folder.Path()), m_lv2Path("LV2_PATH", Lv2Folder()) {
+  ResetStore();
+}
 
 // The store is reset before the home it read goes back to the one before (the member's end).
 TestHome::~TestHome() { ResetStore(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch ZOLM_HOME for one test: a fresh folder, the store reset to read it, and the
-// folder removed afterwards.
+// folder removed afterwards. The LV2 search path points at its folder "lv2" (none at
+// first), so no test finds the machine's LV2 plug-ins unless it asks for them.
 
 #include <string>
 
@@ -20,6 +21,9 @@ class TestHome {
   /// The folder.
   const std::string& Folder() const { return m_folder.Path(); }
 
+  /// The LV2 search path of the test: the folder "lv2" inside the home.
+  std::string Lv2Folder() const { return PathOf("lv2"); }
+
   /// The path of `name` inside the folder.
   std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
 
@@ -32,6 +36,7 @@ class TestHome {
  private:
   sys::test::TestFolder m_folder;
   sys::test::ScopedEnv m_home;
+  sys::test::ScopedEnv m_lv2Path;
 };
 
 /// The bytes of the file at `path` ("" when missing).
