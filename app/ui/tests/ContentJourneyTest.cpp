@@ -15,6 +15,8 @@
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
+#include "platform/crash/CCrashHandler.h"
+#include "platform/crash/tests/StubReporter.h"
 #include "shared/settings/FileLocations.h"
 #include "shared/settings/PluginPos.h"
 
@@ -535,6 +537,25 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NE(ContentWindow(), nullptr);
   EXPECT_EQ(KeptNavigatorPlace(), open);
+}
+
+TEST_F(ContentJourney, HelpReportAProblemStartsTheReporterWithTheProcessList) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  // The handler the program arms as it starts, with a reporter that records its arguments.
+  const std::string record = home.PathOf("reporter.txt");
+  const crash::CCrashHandler handler({home.Folder(), crash::testing::WriteStubReporter(home.Folder(), record)});
+  ASSERT_TRUE(handler.IsArmed());
+
+  pages::testing::KeyboardUser user(window, "Report a Problem...", "");
+  ASSERT_TRUE(pages::testing::PressMenu(window, "Help"));
+  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return crash::testing::CompleteStarts(record) == 1; }, 30000)) << "the reporter starts";
+  EXPECT_EQ(crash::testing::ReadFile(record), handler.ProcessListPath() + "\n--\n") << "with the process list, no dump";
+  const std::string list = crash::testing::ReadFile(handler.ProcessListPath());
+  EXPECT_NE(list.find("/Leafwarden.so\n"), std::string::npos) << list;
+  EXPECT_NE(list.find(" <<\n"), std::string::npos) << "the program marked: " << list;
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 } // namespace
