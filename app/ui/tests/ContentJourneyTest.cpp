@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWidget>
@@ -502,6 +503,16 @@ QRect KeptNavigatorPlace() {
 
 QRect PlaceOnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
+/// View > Navigator, chosen as the user does, until the left side bar opens with `pane`.
+void ChooseViewNavigator(QWidget& window, QWidget& pane) {
+  const QRect closed = PlaceOnScreen(pane);
+  pages::testing::KeyboardUser user(&window, "Navigator", "");
+  ASSERT_TRUE(pages::testing::PressMenu(&window, "View"));
+  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return PlaceOnScreen(pane).width() > closed.width(); }, 30000))
+      << "the navigator opens";
+}
+
 TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolledUpOne) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
@@ -512,12 +523,7 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NE(pane, nullptr);
 
   // View > Navigator opens the left side bar, and the pane with it.
-  const QRect closed = PlaceOnScreen(*pane);
-  pages::testing::KeyboardUser user(window, "Navigator", "");
-  ASSERT_TRUE(pages::testing::PressMenu(window, "View"));
-  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
-  ASSERT_TRUE(WaitUntil([&] { return PlaceOnScreen(*pane).width() > closed.width(); }, 30000))
-      << "the navigator opens";
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
   const QRect open = PlaceOnScreen(*pane);
   EXPECT_TRUE(WaitUntil([&] { return KeptNavigatorPlace() == open; }, 10000))
       << "kept at " << KeptNavigatorPlace().x() << "," << KeptNavigatorPlace().y() << " "
@@ -555,6 +561,80 @@ TEST_F(ContentJourney, HelpReportAProblemStartsTheReporterWithTheProcessList) {
   const std::string list = crash::testing::ReadFile(handler.ProcessListPath());
   EXPECT_NE(list.find("/Leafwarden.so\n"), std::string::npos) << list;
   EXPECT_NE(list.find(" <<\n"), std::string::npos) << "the program marked: " << list;
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The navigation control in `pane`: the one window in the pane's content; null while there is none.
+QWidget* NavigatorControl(QWidget& pane) {
+  QWidget* content = pane.findChild<QWidget*>("CWMContentDialog");
+  if (!content) return nullptr;
+  const QList<QWidget*> windows = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return windows.size() == 1 ? windows.front() : nullptr;
+}
+
+/// Whether the navigation control covers the whole of its pane's content, as the user sees it.
+bool FillsItsPane(QWidget& pane) {
+  QWidget* control = NavigatorControl(pane);
+  return control && control->isVisible() && control->geometry() == control->parentWidget()->rect() &&
+         control->width() > 100 && control->height() > 100;
+}
+
+/// The item of the Content `tree` at `path` below its root, each item on the way opened as the
+/// user opens it; null while there is none.
+QTreeWidgetItem* TreeItem(QTreeWidget& tree, const QStringList& path) {
+  QTreeWidgetItem* item = tree.topLevelItem(0);
+  for (const QString& step : path) {
+    if (!item) return nullptr;
+    item->setExpanded(true);
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < item->childCount() && !next; ++i)
+      if (item->child(i)->text(0) == step) next = item->child(i);
+    item = next;
+  }
+  return item;
+}
+
+TEST_F(ContentJourney, ViewNavigatorShowsATreeThatFillsItsPaneAndAClickOnAnInstalledPackageOpensItsPage) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WriteListedPackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", "Songs",
+                                            {{"index.htm", ""}, {"more.htm", ""}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+  QWidget* pane = NavigatorPane(*window);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree fills its pane";
+  // The pane changes with the window: the tree follows.
+  window->resize(window->width(), window->height() - 80);
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree follows its pane";
+
+  // The next start makes the pane at the place kept for it; opened, its tree fills it, and
+  // the package is in the tree.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window = ContentWindow();
+  ASSERT_NE(window, nullptr);
+  QWidget* playerTab = window->findChild<QWidget*>("Player Tab");
+  ASSERT_NE(playerTab, nullptr);
+  QTest::mouseClick(playerTab, Qt::LeftButton);
+  pane = NavigatorPane(*window);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree fills its pane";
+  auto* tree = pane->findChild<QTreeWidget*>("203");
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* package = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (package = TreeItem(*tree, {"Songs", "Seventh Song"})) != nullptr; }, 30000))
+      << "the installed package is in the Content tree";
+  ASSERT_EQ(ShownView(*window, QString::fromStdString("package." + kSeventhSong)), nullptr) << "not shown before";
+  // A prompt for a missing medium would be cancelled, and counted below.
+  program->boxes.ScriptAnswer(sys::IDCANCEL);
+  tree->scrollToItem(package);
+  const QPoint centre = tree->visualItemRect(package).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
+      << "its page opens in the player tab";
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
