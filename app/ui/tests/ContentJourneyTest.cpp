@@ -11,10 +11,13 @@
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
+#include "content/library/SearchMember.h"
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/MemoryBytes.h"
 #include "platform/crash/CCrashHandler.h"
 #include "platform/crash/tests/StubReporter.h"
 #include "shared/settings/FileLocations.h"
@@ -39,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include <sys/wait.h>
 
@@ -635,6 +639,71 @@ TEST_F(ContentJourney, ViewNavigatorShowsATreeThatFillsItsPaneAndAClickOnAnInsta
   QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
   EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The search member (SearchIndex.edx) of the package `guid` as the content tools make it: each
+/// word of `title`, lower-cased, filed under the package's first page.
+store::testing::TestMember SearchMemberOf(const std::string& guid, const std::string& title) {
+  const std::u16string page = u"x-nerb://package." + QString::fromStdString(guid).toStdU16String() + u"/index.htm";
+  std::vector<library::SearchMemberEntry> entries;
+  for (const QString& word : QString::fromStdString(title).toLower().split(' '))
+    entries.push_back({word.toStdU16String(), {{page, QString::fromStdString(title).toStdU16String()}}});
+  archive::MemorySink sink;
+  CArchive ar(sink);
+  library::WriteSearchMember(ar, entries);
+  ar.Close();
+  return {"SearchIndex.edx", std::string(sink.Bytes().begin(), sink.Bytes().end())};
+}
+
+/// Searches the library tab for `words` as the user does in its search box, until the page
+/// that narrowed the list to them has loaded; its text, empty when it did not load.
+QString SearchTheLibrary(QWidget& window, const QString& words) {
+  QWebEngineView* view = ShownView(window, "LibraryView");
+  if (!view) return {};
+  pages::testing::Evaluate(*view, QStringLiteral("document.getElementById('searchText').value = '%1';"
+                                                 " document.getElementById('librarySearch').requestSubmit(); true")
+                                      .arg(words));
+  const QString searched = "filterkeyword=" + QUrl::toPercentEncoding(words);
+  QString text;
+  [[maybe_unused]] const bool loaded = WaitUntil([&] {
+    QWebEngineView* shown = ShownView(window, searched);
+    if (!shown || pages::testing::Evaluate(*shown, "document.body.getAttribute('data-library-ready')").toString() != "1")
+      return false;
+    text = pages::testing::Evaluate(*shown, "document.body.innerText").toString();
+    return true;
+  }, 30000);
+  return text;
+}
+
+TEST_F(ContentJourney, TheLibrarySearchListsTheTitlesThatHaveItsWordAndNoEntriesForAWordNoTitleHas) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string eighth = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
+  for (const auto& [code, guid, title] : {std::tuple{"Song_7", kSeventhSong, "Seventh Song"}, std::tuple{"Waltz_8", eighth, "Eighth Waltz"}}) {
+    const std::string archive = home.PathOf(std::string(code) + ".dpk");
+    pages::testing::WritePackageArchive(archive, code, guid, title, {{"index.htm", ""}}, {SearchMemberOf(guid, title)});
+    ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, guid));
+  }
+  QWidget* library = window->findChild<QWidget*>("Library Tab");
+  ASSERT_NE(library, nullptr);
+  QTest::mouseClick(library, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] {
+    QWebEngineView* view = ShownView(*window, "LibraryView");
+    return view && pages::testing::Evaluate(*view, "document.body.getAttribute('data-library-ready')").toString() == "1";
+  }, 30000)) << "the library tab shows its list";
+
+  const QString none = SearchTheLibrary(*window, "zebra");
+  EXPECT_TRUE(none.contains("Lessons - No entries") && none.contains("Sheet Music - No entries")) << none.toStdString();
+  EXPECT_FALSE(none.contains("title")) << "no group: " << none.toStdString();
+
+  const QString one = SearchTheLibrary(*window, "Seventh");
+  EXPECT_TRUE(one.contains("(1 title)")) << one.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return ClickLink(*window, "LibraryView", "(1 title)"); }, 30000));
+  EXPECT_TRUE(PageShows(*window, "LibraryView", "Seventh Song"));
+  QWebEngineView* view = ShownView(*window, "LibraryView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(pages::testing::Evaluate(*view, "document.body.innerText").toString().contains("Eighth Waltz"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
