@@ -568,6 +568,20 @@ TEST_F(ContentJourney, HelpReportAProblemStartsTheReporterWithTheProcessList) {
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+/// The search member (SearchIndex.edx) of the package `guid` as the content tools make it: each
+/// word of `title`, lower-cased, filed under the package's first page.
+store::testing::TestMember SearchMemberOf(const std::string& guid, const std::string& title) {
+  const std::u16string page = u"x-nerb://package." + QString::fromStdString(guid).toStdU16String() + u"/index.htm";
+  std::vector<library::SearchMemberEntry> entries;
+  for (const QString& word : QString::fromStdString(title).toLower().split(' '))
+    entries.push_back({word.toStdU16String(), {{page, QString::fromStdString(title).toStdU16String()}}});
+  archive::MemorySink sink;
+  CArchive ar(sink);
+  library::WriteSearchMember(ar, entries);
+  ar.Close();
+  return {"SearchIndex.edx", std::string(sink.Bytes().begin(), sink.Bytes().end())};
+}
+
 /// The navigation control in `pane`: the one window in the pane's content; null while there is none.
 QWidget* NavigatorControl(QWidget& pane) {
   QWidget* content = pane.findChild<QWidget*>("CWMContentDialog");
@@ -598,12 +612,31 @@ QTreeWidgetItem* TreeItem(QTreeWidget& tree, const QStringList& path) {
   return item;
 }
 
+/// Clicks the tab of the navigation control in `pane` that shows the page `page` (the control's
+/// tabs stand side by side along its top); false when no tab shows it.
+bool ChooseNavigatorTab(QWidget& pane, const char* page) {
+  QWidget* tabs = pane.findChild<QWidget*>("103");
+  QWidget* shown = pane.findChild<QWidget*>(page);
+  for (int x = 4; tabs && shown && x < tabs->width() && !shown->isVisible(); x += 8)
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(x, 10));
+  return shown && shown->isVisible();
+}
+
+/// The texts of the list `name` in `pane`.
+QStringList ListTexts(QWidget& pane, const char* name) {
+  QStringList texts;
+  if (auto* list = pane.findChild<QListWidget*>(name))
+    for (int row = 0; row < list->count(); ++row) texts.push_back(list->item(row)->text());
+  return texts;
+}
+
 TEST_F(ContentJourney, ViewNavigatorShowsATreeThatFillsItsPaneAndAClickOnAnInstalledPackageOpensItsPage) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
   const std::string archive = home.PathOf("Song_7.dpk");
   pages::testing::WriteListedPackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", "Songs",
-                                            {{"index.htm", ""}, {"more.htm", ""}});
+                                            {{"index.htm", ""}, {"more.htm", ""}},
+                                            {SearchMemberOf(kSeventhSong, "Seventh Song")});
   ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
   QWidget* pane = NavigatorPane(*window);
   ASSERT_NE(pane, nullptr);
@@ -639,21 +672,21 @@ TEST_F(ContentJourney, ViewNavigatorShowsATreeThatFillsItsPaneAndAClickOnAnInsta
   QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
   EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
-  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
-}
 
-/// The search member (SearchIndex.edx) of the package `guid` as the content tools make it: each
-/// word of `title`, lower-cased, filed under the package's first page.
-store::testing::TestMember SearchMemberOf(const std::string& guid, const std::string& title) {
-  const std::u16string page = u"x-nerb://package." + QString::fromStdString(guid).toStdU16String() + u"/index.htm";
-  std::vector<library::SearchMemberEntry> entries;
-  for (const QString& word : QString::fromStdString(title).toLower().split(' '))
-    entries.push_back({word.toStdU16String(), {{page, QString::fromStdString(title).toStdU16String()}}});
-  archive::MemorySink sink;
-  CArchive ar(sink);
-  library::WriteSearchMember(ar, entries);
-  ar.Close();
-  return {"SearchIndex.edx", std::string(sink.Bytes().begin(), sink.Bytes().end())};
+  // The Index lists its words; Search finds it by one of them.
+  ASSERT_TRUE(ChooseNavigatorTab(*pane, "236")) << "the Index tab";
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(*pane, "205").contains("seventh"); }, 30000))
+      << ListTexts(*pane, "205").join(", ").toStdString();
+  ASSERT_TRUE(ChooseNavigatorTab(*pane, "237")) << "the Search tab";
+  QWidget* words = pane->findChild<QWidget*>("219");
+  QWidget* search = pane->findChild<QWidget*>("207");
+  ASSERT_TRUE(words && search);
+  QTest::mouseClick(words, Qt::LeftButton);
+  QTest::keyClicks(words, "seventh");
+  QTest::mouseClick(search, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(*pane, "209") == QStringList{"Seventh Song"}; }, 30000))
+      << ListTexts(*pane, "209").join(", ").toStdString();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 /// Searches the library tab for `words` as the user does in its search box, until the page

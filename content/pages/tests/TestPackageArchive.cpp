@@ -47,8 +47,9 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
 }
 
 void WriteListedPackageArchive(const std::string& path, const std::string& code, const std::string& guid,
-                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages) {
-  WriteArchiveOf(path, code, guid, title, pages, {},
+                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages,
+                               std::vector<store::testing::TestMember> extraMembers) {
+  WriteArchiveOf(path, code, guid, title, pages, std::move(extraMembers),
                "<Nerb:PackageTree><Nerb:PackageGroupNode><Nerb:Title>" + group + "</Nerb:Title><Nerb:PackageNode PackageCode=\"" +
                    code + "\"><Nerb:Title>" + title + "</Nerb:Title></Nerb:PackageNode></Nerb:PackageGroupNode></Nerb:PackageTree>");
 }

@@ -32,6 +32,7 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
 /// As WritePackageArchive, with the package listed in its catalogue's package tree (the tree
 /// the navigator shows) in the group `group`, as the shop lists it.
 void WriteListedPackageArchive(const std::string& path, const std::string& code, const std::string& guid,
-                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages);
+                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages,
+                               std::vector<store::testing::TestMember> extraMembers = {});
 
 } // namespace pages::testing
