@@ -153,7 +153,10 @@ void CatalogStore::LoadStore(IPackageStore* files) {
   m_summaryDocument = internal::NewDocument(InitialDocument::EmptySummaryList);
   m_loaded = true;
   if (mainIsNew) {
-    m_treeDocument = internal::NewDocument(InitialDocument::EmptyCatalog);
+    // A new catalogue has the tree's root already, so that the first packages installed or
+    // updated from the shop merge into it and the navigator shows them; an older catalogue
+    // file's tree replaces it as it is imported.
+    m_treeDocument = internal::NewDocument(InitialDocument::InitialTree);
     m_treeDirty = true;
     ImportCatalogFile(files);
     FlushFileChanges(files);

@@ -152,7 +152,8 @@ HRESULT CPathwardenOb::EnsurePackageMedia(BSTR packageGUID) {
   for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + folder.size()))
     text.replace(at, 2, folder);
   std::error_code error;
-  while (!std::filesystem::is_directory(folder, error)) {
+  // The installed place is the package's folder or, as a file installs it, its archive.
+  while (!std::filesystem::exists(folder, error)) {
     if (!m_askForMedia || !m_askForMedia(text, kMediaMissingCaption)) break;
     m_access->ReleasePackageList();  // read again: the medium may hold a changed list
   }

@@ -10,6 +10,7 @@
 #include "content/library/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/pages/CUIScript.h"
+#include "content/pages/ControlContainer.h"
 #include "content/pages/HostInterfaces.h"
 #include "content/pages/ILeafwarden.h"
 #include "content/pages/LeafwardenServices.h"
@@ -390,7 +391,7 @@ class CLeafwardenOb final
   com::ComPtr<IUnknown> m_pluginManager;
   com::ComPtr<IPathpane> m_navigatorObject;
   com::ComPtr<IWMWindow> m_navigatorWindow;
-  com::ComPtr<IUnknown> m_navigatorControl;
+  std::unique_ptr<ControlContainer> m_navigatorContainer;
   com::ComPtr<IWMDropDownMenu> m_historyList;
   bool m_historyListTried = false;
   CUrlHistory m_urlHistory;

@@ -145,7 +145,7 @@ void CLeafwardenOb::LoadNavigator() {
     return;
   }
   m_navigatorWindow = nullptr;
-  m_navigatorControl = nullptr;
+  m_navigatorContainer.reset();
   CreateNavigator();
 }
 

@@ -132,23 +132,17 @@ void CLeafwardenOb::CreateNavigator() {
   if (FAILED(CLSIDFromProgID(L"Pathpane.PathpaneCtrl.1", &clsid)) ||
       FAILED(com::CreateInstance(clsid, control, CLSCTX_ALL)) || !control)
     return;
-  const RECT rect{0, 0, paneWidget->width(), paneWidget->height()};
-  WidgetHWND controlWindow = nullptr;
-  if (FAILED(control->CreateControlWindow(reinterpret_cast<WidgetHWND>(paneWidget), &rect, &controlWindow))) return;
-  m_navigatorControl = com::ComPtr<IUnknown>(control.Get());
+  // The pane is laid out later (and again whenever the side bar or the window changes): the
+  // control follows it.
+  m_navigatorContainer = ControlContainer::Create(*paneWidget, std::move(control));
 }
 
 void CLeafwardenOb::ReleaseNavigator() {
-  if (m_navigatorControl) {
-    com::ComPtr<IControlWindow> control;
-    if (SUCCEEDED(m_navigatorControl->QueryInterface(IControlWindow::kIid, control.PutVoid())))
-      control->DestroyControlWindow();
-  }
+  m_navigatorContainer.reset();
   // The pane reports its destruction from its destructor, where the window manager's object
   // must not go yet: the pane's interface is let go once the current event is over.
   QTimer::singleShot(0, [pane = std::move(m_navigatorWindow)] {});
   m_navigatorWindow = nullptr;
-  m_navigatorControl = nullptr;
   m_navigatorObject = nullptr;
 }
 

@@ -1,5 +1,7 @@
 // Two modules in one process, loaded as the component runtime loads them (RTLD_LOCAL, each
 // with its own link to the platform layer): what one makes, the other sees at once.
+#include "platform/crash/CCrashHandler.h"
+#include "platform/crash/tests/StubReporter.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/registry/WinReg.h"
 #include "platform/sys/FakeMessageTarget.h"
@@ -94,6 +96,21 @@ TEST_F(ModuleStateTest, AMessageTargetMadeInOneModuleReceivesWhatAnotherPosts) {
   EXPECT_EQ(first->Entry<int()>("ProbeTargetMessageCount")(), 1);
   EXPECT_TRUE(second->Entry<bool(sys::HWND)>("ProbeUnregisterTarget")(window));
   EXPECT_FALSE(first->Entry<BOOL(sys::HWND, UINT)>("ProbePost")(window, sys::WM_USER + 3)) << "gone for every module";
+}
+
+TEST_F(ModuleStateTest, AProblemReportOfAModuleGoesThroughTheCrashHandlerTheProgramArmed) {
+  auto report = first->Entry<bool()>("ProbeReportProblem");
+  EXPECT_FALSE(report()) << "no handler armed, no report";
+
+  const std::string record = m_home.PathOf("arguments.txt");
+  const crash::CCrashHandler handler({m_home.Folder(), crash::testing::WriteStubReporter(m_home.Folder(), record)});
+  ASSERT_TRUE(handler.IsArmed());
+  ASSERT_TRUE(report()) << "the module sees the program's handler armed";
+  ASSERT_EQ(crash::testing::WaitForStarts(record, 1), 1) << "the reporter started";
+  EXPECT_EQ(crash::testing::ReadFile(record), handler.ProcessListPath() + "\n--\n") << "with the process list alone";
+  const std::string list = crash::testing::ReadFile(handler.ProcessListPath());
+  EXPECT_NE(list.find("first.so\n"), std::string::npos) << list;
+  EXPECT_TRUE(list.ends_with("\n.eod\n"));
 }
 
 } // namespace

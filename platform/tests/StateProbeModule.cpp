@@ -1,6 +1,7 @@
 // A module that tests load twice, from two copies of its file, as the program loads two of its
 // components: each copy builds menus, reads and writes settings, opens keys and registers and
-// posts to message targets through its own link to the platform layer.
+// posts to message targets and reports problems through its own link to the platform layer.
+#include "platform/crash/CCrashHandler.h"
 #include "platform/registry/WinReg.h"
 #include "platform/sys/FakeMessageTarget.h"
 #include "platform/sys/Menu.h"
@@ -71,3 +72,6 @@ PROBE sys::HWND ProbeRegisterTarget() {
 PROBE int ProbeTargetMessageCount() { return Target() ? static_cast<int>(Target()->Messages().size()) : 0; }
 PROBE bool ProbeUnregisterTarget(sys::HWND window) { return sys::UnregisterMessageTarget(window); }
 PROBE BOOL ProbePost(sys::HWND window, UINT message) { return sys::PostMessage(window, message, 0, 0); }
+
+/// A problem report without a dump, through the crash handler the process armed.
+PROBE bool ProbeReportProblem() { return crash::ReportProblemWithoutDump(); }

@@ -28,7 +28,8 @@ const std::string kBin = ZOLM_BIN_DIR;
 // Plays the user: "Next" on the crash page; on the report page, once its blocks are filled,
 // the form is filled (the problem field gets the block captions and the first block's line
 // lengths) and the plan's steps run: 'mail', 'save', 'uncheck', 'wait' (then "stayed" is
-// added to the problem field when the page is still the report page), 'close'.
+// added to the problem field when the page is still the report page), 'measure' (adds whether
+// the page fits its window's width, with its form and with a details block open), 'close'.
 constexpr char kPageScript[] = R"(
 (function () {
   var page = location.pathname.split('/').pop();
@@ -45,6 +46,17 @@ constexpr char kPageScript[] = R"(
     if (step === 'save') window.external.trigger(1);
     if (step === 'close') window.external.trigger(-1);
     if (step === 'uncheck') document.getElementById('add_dumps').checked = false;
+    if (step === 'measure') {
+      // Whether the page fits its window as shown, the form first, then a details block open.
+      var page = document.documentElement;
+      var fits = function () { return page.scrollWidth <= page.clientWidth && window.scrollX === 0; };
+      var form = fits();
+      swap_display_states('data_area', 'form_area');
+      expose_dump(0);
+      issue.value += '\nfits ' + form + ' ' + fits() + ' (' + page.scrollWidth + ' of ' + page.clientWidth + ')';
+      expose_dump(0);
+      swap_display_states('data_area', 'form_area');
+    }
     if (step === 'wait') {
       setTimeout(function () {
         if (document.title === 'Zolm Issue Reporter') issue.value += '\nstayed';
@@ -209,6 +221,14 @@ TEST(CourierProgram, AUserReportWithoutDumpsLeavesOnlyTheCustomerFile) {
   for (const auto& file : fs::directory_iterator(run.SaveFolder())) saved.push_back(file.path().filename());
   EXPECT_EQ(saved, (std::vector<std::string>{"Zolm_customer_information.txt"}));
   EXPECT_EQ(run.ErrorText().find("E-mail error"), std::string::npos);
+}
+
+TEST(CourierProgram, TheReportPageFitsItsWindowWithItsFormAndWithADetailsBlockOpen) {
+  CourierRun run("['measure', 'save', 'close']", 0);
+  ASSERT_TRUE(run.RegisterProbe());
+  ASSERT_EQ(run.RunCourier(run.WriteCrashReport(10)), 0) << run.ErrorText();
+  const std::string customer = run.Saved("Zolm_customer_information.txt");
+  EXPECT_NE(customer.find("\nfits true true ("), std::string::npos) << "no part cut off, no scroll bar: " << customer;
 }
 
 TEST(CourierProgram, RegistrationSwitchesWriteAndRemoveTheEntriesWithoutAWindow) {

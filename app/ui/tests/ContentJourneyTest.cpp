@@ -16,10 +16,15 @@
 #include "app/ui/tests/MelodySong.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
+#include "content/library/SearchMember.h"
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/MemoryBytes.h"
+#include "platform/crash/CCrashHandler.h"
+#include "platform/crash/tests/StubReporter.h"
 #include "shared/settings/FileLocations.h"
 #include "shared/settings/PluginPos.h"
 
@@ -33,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWidget>
@@ -46,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include <sys/wait.h>
 
@@ -510,6 +517,16 @@ QRect KeptNavigatorPlace() {
 
 QRect PlaceOnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
+/// View > Navigator, chosen as the user does, until the left side bar opens with `pane`.
+void ChooseViewNavigator(QWidget& window, QWidget& pane) {
+  const QRect closed = PlaceOnScreen(pane);
+  pages::testing::KeyboardUser user(&window, "Navigator", "");
+  ASSERT_TRUE(pages::testing::PressMenu(&window, "View"));
+  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return PlaceOnScreen(pane).width() > closed.width(); }, 30000))
+      << "the navigator opens";
+}
+
 TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolledUpOne) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
@@ -520,12 +537,7 @@ TEST_F(ContentJourney, TheNavigatorPaneKeepsItsPlaceForTheNextStartButNotARolled
   ASSERT_NE(pane, nullptr);
 
   // View > Navigator opens the left side bar, and the pane with it.
-  const QRect closed = PlaceOnScreen(*pane);
-  pages::testing::KeyboardUser user(window, "Navigator", "");
-  ASSERT_TRUE(pages::testing::PressMenu(window, "View"));
-  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
-  ASSERT_TRUE(WaitUntil([&] { return PlaceOnScreen(*pane).width() > closed.width(); }, 30000))
-      << "the navigator opens";
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
   const QRect open = PlaceOnScreen(*pane);
   EXPECT_TRUE(WaitUntil([&] { return KeptNavigatorPlace() == open; }, 10000))
       << "kept at " << KeptNavigatorPlace().x() << "," << KeptNavigatorPlace().y() << " "
@@ -708,6 +720,197 @@ TEST_F(ContentJourney, MidiSetupFromTheToolsMenuShowsTheDialogAndTheChosenPortIs
     if (auto* output = sheet.findChild<QComboBox*>("1102")) shown = output->currentText();
   }));
   EXPECT_EQ(shown.toStdString(), chosen.toStdString()) << "the port chosen is the next start's";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, HelpReportAProblemStartsTheReporterWithTheProcessList) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  // The handler the program arms as it starts, with a reporter that records its arguments.
+  const std::string record = home.PathOf("reporter.txt");
+  const crash::CCrashHandler handler({home.Folder(), crash::testing::WriteStubReporter(home.Folder(), record)});
+  ASSERT_TRUE(handler.IsArmed());
+
+  pages::testing::KeyboardUser user(window, "Report a Problem...", "");
+  ASSERT_TRUE(pages::testing::PressMenu(window, "Help"));
+  ASSERT_TRUE(WaitUntil([&] { return user.chose; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return crash::testing::CompleteStarts(record) == 1; }, 30000)) << "the reporter starts";
+  EXPECT_EQ(crash::testing::ReadFile(record), handler.ProcessListPath() + "\n--\n") << "with the process list, no dump";
+  const std::string list = crash::testing::ReadFile(handler.ProcessListPath());
+  EXPECT_NE(list.find("/Leafwarden.so\n"), std::string::npos) << list;
+  EXPECT_NE(list.find(" <<\n"), std::string::npos) << "the program marked: " << list;
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The search member (SearchIndex.edx) of the package `guid` as the content tools make it: each
+/// word of `title`, lower-cased, filed under the package's first page.
+store::testing::TestMember SearchMemberOf(const std::string& guid, const std::string& title) {
+  const std::u16string page = u"x-nerb://package." + QString::fromStdString(guid).toStdU16String() + u"/index.htm";
+  std::vector<library::SearchMemberEntry> entries;
+  for (const QString& word : QString::fromStdString(title).toLower().split(' '))
+    entries.push_back({word.toStdU16String(), {{page, QString::fromStdString(title).toStdU16String()}}});
+  archive::MemorySink sink;
+  CArchive ar(sink);
+  library::WriteSearchMember(ar, entries);
+  ar.Close();
+  return {"SearchIndex.edx", std::string(sink.Bytes().begin(), sink.Bytes().end())};
+}
+
+/// The navigation control in `pane`: the one window in the pane's content; null while there is none.
+QWidget* NavigatorControl(QWidget& pane) {
+  QWidget* content = pane.findChild<QWidget*>("CWMContentDialog");
+  if (!content) return nullptr;
+  const QList<QWidget*> windows = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return windows.size() == 1 ? windows.front() : nullptr;
+}
+
+/// Whether the navigation control covers the whole of its pane's content, as the user sees it.
+bool FillsItsPane(QWidget& pane) {
+  QWidget* control = NavigatorControl(pane);
+  return control && control->isVisible() && control->geometry() == control->parentWidget()->rect() &&
+         control->width() > 100 && control->height() > 100;
+}
+
+/// The item of the Content `tree` at `path` below its root, each item on the way opened as the
+/// user opens it; null while there is none.
+QTreeWidgetItem* TreeItem(QTreeWidget& tree, const QStringList& path) {
+  QTreeWidgetItem* item = tree.topLevelItem(0);
+  for (const QString& step : path) {
+    if (!item) return nullptr;
+    item->setExpanded(true);
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < item->childCount() && !next; ++i)
+      if (item->child(i)->text(0) == step) next = item->child(i);
+    item = next;
+  }
+  return item;
+}
+
+/// Clicks the tab of the navigation control in `pane` that shows the page `page` (the control's
+/// tabs stand side by side along its top); false when no tab shows it.
+bool ChooseNavigatorTab(QWidget& pane, const char* page) {
+  QWidget* tabs = pane.findChild<QWidget*>("103");
+  QWidget* shown = pane.findChild<QWidget*>(page);
+  for (int x = 4; tabs && shown && x < tabs->width() && !shown->isVisible(); x += 8)
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(x, 10));
+  return shown && shown->isVisible();
+}
+
+/// The texts of the list `name` in `pane`.
+QStringList ListTexts(QWidget& pane, const char* name) {
+  QStringList texts;
+  if (auto* list = pane.findChild<QListWidget*>(name))
+    for (int row = 0; row < list->count(); ++row) texts.push_back(list->item(row)->text());
+  return texts;
+}
+
+TEST_F(ContentJourney, ViewNavigatorShowsATreeThatFillsItsPaneAndAClickOnAnInstalledPackageOpensItsPage) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WriteListedPackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", "Songs",
+                                            {{"index.htm", ""}, {"more.htm", ""}},
+                                            {SearchMemberOf(kSeventhSong, "Seventh Song")});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+  QWidget* pane = NavigatorPane(*window);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree fills its pane";
+  // The pane changes with the window: the tree follows.
+  window->resize(window->width(), window->height() - 80);
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree follows its pane";
+
+  // The next start makes the pane at the place kept for it; opened, its tree fills it, and
+  // the package is in the tree.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window = ContentWindow();
+  ASSERT_NE(window, nullptr);
+  QWidget* playerTab = window->findChild<QWidget*>("Player Tab");
+  ASSERT_NE(playerTab, nullptr);
+  QTest::mouseClick(playerTab, Qt::LeftButton);
+  pane = NavigatorPane(*window);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseViewNavigator(*window, *pane));
+  EXPECT_TRUE(WaitUntil([&] { return FillsItsPane(*pane); }, 10000)) << "the tree fills its pane";
+  auto* tree = pane->findChild<QTreeWidget*>("203");
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* package = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (package = TreeItem(*tree, {"Songs", "Seventh Song"})) != nullptr; }, 30000))
+      << "the installed package is in the Content tree";
+  ASSERT_EQ(ShownView(*window, QString::fromStdString("package." + kSeventhSong)), nullptr) << "not shown before";
+  // A prompt for a missing medium would be cancelled, and counted below.
+  program->boxes.ScriptAnswer(sys::IDCANCEL);
+  tree->scrollToItem(package);
+  const QPoint centre = tree->visualItemRect(package).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
+      << "its page opens in the player tab";
+
+  // The Index lists its words; Search finds it by one of them.
+  ASSERT_TRUE(ChooseNavigatorTab(*pane, "236")) << "the Index tab";
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(*pane, "205").contains("seventh"); }, 30000))
+      << ListTexts(*pane, "205").join(", ").toStdString();
+  ASSERT_TRUE(ChooseNavigatorTab(*pane, "237")) << "the Search tab";
+  QWidget* words = pane->findChild<QWidget*>("219");
+  QWidget* search = pane->findChild<QWidget*>("207");
+  ASSERT_TRUE(words && search);
+  QTest::mouseClick(words, Qt::LeftButton);
+  QTest::keyClicks(words, "seventh");
+  QTest::mouseClick(search, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(*pane, "209") == QStringList{"Seventh Song"}; }, 30000))
+      << ListTexts(*pane, "209").join(", ").toStdString();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// Searches the library tab for `words` as the user does in its search box, until the page
+/// that narrowed the list to them has loaded; its text, empty when it did not load.
+QString SearchTheLibrary(QWidget& window, const QString& words) {
+  QWebEngineView* view = ShownView(window, "LibraryView");
+  if (!view) return {};
+  pages::testing::Evaluate(*view, QStringLiteral("document.getElementById('searchText').value = '%1';"
+                                                 " document.getElementById('librarySearch').requestSubmit(); true")
+                                      .arg(words));
+  const QString searched = "filterkeyword=" + QUrl::toPercentEncoding(words);
+  QString text;
+  [[maybe_unused]] const bool loaded = WaitUntil([&] {
+    QWebEngineView* shown = ShownView(window, searched);
+    if (!shown || pages::testing::Evaluate(*shown, "document.body.getAttribute('data-library-ready')").toString() != "1")
+      return false;
+    text = pages::testing::Evaluate(*shown, "document.body.innerText").toString();
+    return true;
+  }, 30000);
+  return text;
+}
+
+TEST_F(ContentJourney, TheLibrarySearchListsTheTitlesThatHaveItsWordAndNoEntriesForAWordNoTitleHas) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string eighth = "9E5A4B7C-1F68-4CA3-DE25-6A7B8C9D0E1F";
+  for (const auto& [code, guid, title] : {std::tuple{"Song_7", kSeventhSong, "Seventh Song"}, std::tuple{"Waltz_8", eighth, "Eighth Waltz"}}) {
+    const std::string archive = home.PathOf(std::string(code) + ".dpk");
+    pages::testing::WritePackageArchive(archive, code, guid, title, {{"index.htm", ""}}, {SearchMemberOf(guid, title)});
+    ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, guid));
+  }
+  QWidget* library = window->findChild<QWidget*>("Library Tab");
+  ASSERT_NE(library, nullptr);
+  QTest::mouseClick(library, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] {
+    QWebEngineView* view = ShownView(*window, "LibraryView");
+    return view && pages::testing::Evaluate(*view, "document.body.getAttribute('data-library-ready')").toString() == "1";
+  }, 30000)) << "the library tab shows its list";
+
+  const QString none = SearchTheLibrary(*window, "zebra");
+  EXPECT_TRUE(none.contains("Lessons - No entries") && none.contains("Sheet Music - No entries")) << none.toStdString();
+  EXPECT_FALSE(none.contains("title")) << "no group: " << none.toStdString();
+
+  const QString one = SearchTheLibrary(*window, "Seventh");
+  EXPECT_TRUE(one.contains("(1 title)")) << one.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return ClickLink(*window, "LibraryView", "(1 title)"); }, 30000));
+  EXPECT_TRUE(PageShows(*window, "LibraryView", "Seventh Song"));
+  QWebEngineView* view = ShownView(*window, "LibraryView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(pages::testing::Evaluate(*view, "document.body.innerText").toString().contains("Eighth Waltz"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 

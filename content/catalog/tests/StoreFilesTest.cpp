@@ -104,7 +104,8 @@ TEST_F(StoreFilesTest, WithoutAnyFileTheStoreStartsEmptyWithTheInitialTree) {
     EXPECT_EQ(Count(*store), 0u);
   }
   EXPECT_EQ(RootChildren("PackageCatalogMain.xml"), 0);
-  EXPECT_EQ(RootChildren("PackageCatalogTree.xml"), 0) << "an empty tree root";
+  EXPECT_EQ(RootChildren("PackageCatalogTree.xml"), 1) << "the tree's root alone";
+  EXPECT_NE(Read("PackageCatalogTree.xml").find("Tunelark World"), std::string::npos);
   EXPECT_NE(Read("PackageCatalogMain.xml").find("Version=\"1.0\""), std::string::npos);
   EXPECT_FALSE(Exists("PackageCatalog.index"));
 }

@@ -174,7 +174,7 @@ TEST_F(PackageAccessTest, CatalogueLookups) {
   EXPECT_EQ(m_access->GetPageTree(kGuid1, "Big", node), S_FALSE);
   EXPECT_FALSE(node);
   EXPECT_EQ(m_access->GetPageTree("{none}", "PC", node), S_FALSE);
-  EXPECT_EQ(m_access->GetPackageTree(node), E_FAIL);
+  EXPECT_EQ(m_access->GetPackageTree(node), S_OK) << "a new catalogue's tree, its root alone";
   WriteCatalogNode("<Nerb:PackageTree><Nerb:Title>All</Nerb:Title></Nerb:PackageTree>");
   EXPECT_EQ(m_access->GetPackageTree(node), S_OK);
   ASSERT_TRUE(node);

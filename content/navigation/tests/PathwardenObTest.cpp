@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace navigation {
 namespace {
@@ -150,6 +151,19 @@ TEST_F(PathwardenObTest, EnsurePackageMediaAsksUntilTheFolderIsThereOrTheUserCan
   const std::string prompt = "Title Missing: This title cannot be found at the location " + folder +
                              ". If it is on a CD or removeable disk please insert that disk now.";
   EXPECT_EQ(Take(), (Log{prompt, prompt}));
+}
+
+TEST_F(PathwardenObTest, EnsurePackageMediaTakesAPackageArchiveInItsPlaceAsThere) {
+  OwnedBstr guid(testing::kGuid);
+  ASSERT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK);
+  // The package as a file installs it: its archive where the entry names its place.
+  std::string folder, configuration;
+  ASSERT_EQ(m_access->GetPackageEntry(testing::kGuid, folder, configuration), S_OK);
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "PK";
+  m_mediaAnswers = 1;
+  EXPECT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK);
+  EXPECT_EQ(Take(), Log{}) << "an installed archive asks nothing";
 }
 
 TEST_F(PathwardenObTest, AnswersItsInterfacesAndForwardsTheTreeAndTheUrlPolicy) {

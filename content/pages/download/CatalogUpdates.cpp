@@ -6,6 +6,7 @@
 #include "content/schema/NerbSchema.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <tuple>
 
@@ -16,7 +17,13 @@ namespace {
 /// Year, month, day and sequence of a stamp; fields that are not there stay 0.
 struct Stamp {
   std::array<int, 4> fields{};
-  bool HasDate() const { return fields[0] >= 1970 && fields[1] >= 1 && fields[1] <= 12 && fields[2] >= 1 && fields[2] <= 31; }
+  /// A day of the calendar (no 30 February, a 29 February of leap years only), from 1970.
+  bool HasDate() const {
+    return fields[0] >= 1970 && fields[1] >= 1 && fields[2] >= 1 &&
+           std::chrono::year_month_day(std::chrono::year(fields[0]), std::chrono::month(static_cast<unsigned>(fields[1])),
+                                       std::chrono::day(static_cast<unsigned>(fields[2])))
+               .ok();
+  }
   auto Date() const { return std::tie(fields[0], fields[1], fields[2]); }
 };
 

@@ -171,6 +171,10 @@ TEST(CatalogUpdates, AnUpdateIsNewUnlessItsDateIsEarlierOrItIsTheSameUpdate) {
       {"PCUpdate2004-5-12-3.xml", "0", true},
       {"PCUpdate2004-5-12-3.xml", "2004-12-1", false},  // fields compare as numbers
       {"PCUpdate2005-1-1-0.xml", "2004-12-31-9", true},
+      {"PCUpdate2004-2-12-1.xml", "2004-2-30-1", true},   // a stored day the month lacks names no date
+      {"PCUpdate2004-4-31-1.xml", "2004-4-1-1", false},   // nor does an update's
+      {"PCUpdate2004-2-29-1.xml", "2004-2-28", true},     // a leap year's
+      {"PCUpdate2003-2-29-1.xml", "2003-2-1", false},     // another year's
       {"x/PCUpdate2004-5-12-4.tar.xml", "2004-5-12-3", true},
       {"PCUpdate2004-5-12-3", "", false},
       {"Update2004-5-12-3.xml", "", false},

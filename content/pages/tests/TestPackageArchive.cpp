@@ -11,11 +11,10 @@ constexpr char kInitialFiles[] =
     "<InitialPackageCatalogList><InitialPackageCatalog FileName=\"catalog.xml\"/>"
     "</InitialPackageCatalogList><InitialPackageConfiguration FileName=\"config.xml\"/>";
 
-} // namespace
-
-void WritePackageArchive(const std::string& path, const std::string& code, const std::string& guid,
-                         const std::string& title, const std::vector<TestPage>& pages,
-                         std::vector<store::testing::TestMember> extraMembers) {
+/// Writes the package; `catalogTail` follows the package list in its catalogue.
+void WriteArchiveOf(const std::string& path, const std::string& code, const std::string& guid, const std::string& title,
+                    const std::vector<TestPage>& pages, std::vector<store::testing::TestMember> extraMembers,
+                    const std::string& catalogTail) {
   std::string tree;
   std::vector<store::testing::TestMember> members;
   for (const TestPage& page : pages) {
@@ -27,7 +26,7 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
                                         "\" ModificationTime=\"2024-01-01T00:00:00.000\"><Nerb:Title>" + title +
                                         "</Nerb:Title><Nerb:ImplementedDisplayFormat DisplayFormatCode=\"PC\" "
                                         "PackageLayoutFileName=\"layout.xml\"/>" + kSoldConfiguration +
-                                        "</Nerb:Package></Nerb:PackageList>"
+                                        "</Nerb:Package></Nerb:PackageList>" + catalogTail +
                                         "</Nerb:PackageCatalog>"});
   members.push_back({"layout.xml", "<Nerb:PackageLayout" + std::string(kNerbXmlns) + "><Nerb:PageTree>" + tree +
                                        "</Nerb:PageTree></Nerb:PackageLayout>"});
@@ -37,6 +36,22 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
                                        "</Nerb:PackageConfiguration>"});
   members.insert(members.begin(), std::make_move_iterator(extraMembers.begin()), std::make_move_iterator(extraMembers.end()));
   store::testing::WriteArchive(path, store::testing::WithManifest(std::move(members), kInitialFiles));
+}
+
+} // namespace
+
+void WritePackageArchive(const std::string& path, const std::string& code, const std::string& guid,
+                         const std::string& title, const std::vector<TestPage>& pages,
+                         std::vector<store::testing::TestMember> extraMembers) {
+  WriteArchiveOf(path, code, guid, title, pages, std::move(extraMembers), "");
+}
+
+void WriteListedPackageArchive(const std::string& path, const std::string& code, const std::string& guid,
+                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages,
+                               std::vector<store::testing::TestMember> extraMembers) {
+  WriteArchiveOf(path, code, guid, title, pages, std::move(extraMembers),
+               "<Nerb:PackageTree><Nerb:PackageGroupNode><Nerb:Title>" + group + "</Nerb:Title><Nerb:PackageNode PackageCode=\"" +
+                   code + "\"><Nerb:Title>" + title + "</Nerb:Title></Nerb:PackageNode></Nerb:PackageGroupNode></Nerb:PackageTree>");
 }
 
 } // namespace pages::testing

@@ -29,4 +29,10 @@ void WritePackageArchive(const std::string& path, const std::string& code, const
                          const std::string& title, const std::vector<TestPage>& pages,
                          std::vector<store::testing::TestMember> extraMembers = {});
 
+/// As WritePackageArchive, with the package listed in its catalogue's package tree (the tree
+/// the navigator shows) in the group `group`, as the shop lists it.
+void WriteListedPackageArchive(const std::string& path, const std::string& code, const std::string& guid,
+                               const std::string& title, const std::string& group, const std::vector<TestPage>& pages,
+                               std::vector<store::testing::TestMember> extraMembers = {});
+
 } // namespace pages::testing

@@ -1,15 +1,13 @@
 // The crash handler in a program that fails: the report files it writes and the arguments
 // its reporter receives (a stub that records them).
 #include "platform/crash/CCrashHandler.h"
+#include "platform/crash/tests/StubReporter.h"
 #include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -17,21 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// A reporter that appends one line per argument and a line "--" per start to `record`.
-std::string WriteStubReporter(const std::string& folder, const std::string& record) {
-  const std::string path = folder + "/zolm_courier";
-  std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << record
-                      << "'; done\necho -- >> '" << record << "'\n";
-  fs::permissions(path, fs::perms::owner_all);
-  return path;
-}
+using crash::testing::ReadFile;
+using crash::testing::WriteStubReporter;
 
 /// Runs the helper and waits for it and for `record` to be complete (the reporter outlives it).
 int RunHelper(const std::string& mode, const std::string& folder, const std::string& reporter,
@@ -39,13 +24,7 @@ int RunHelper(const std::string& mode, const std::string& folder, const std::str
   const std::string command = std::string(ZOLM_BIN_DIR) + "/app_crash_helper " + mode + " '" +
                               folder + "' '" + reporter + "' 2>/dev/null";
   const int status = std::system(command.c_str());
-  for (int i = 0; i < 500; ++i) {
-    const std::string text = ReadFile(record);
-    std::size_t starts = 0;
-    for (std::size_t at = text.find("--\n"); at != std::string::npos; at = text.find("--\n", at + 1)) ++starts;
-    if (static_cast<int>(starts) >= expectedStarts) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  crash::testing::WaitForStarts(record, expectedStarts);
   return status;
 }
 
