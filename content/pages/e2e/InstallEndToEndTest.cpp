@@ -101,6 +101,12 @@ class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamIn
   std::string Made(const std::string& code, std::vector<store::testing::TestMember> extra = {}) {
     return PackageArchive(code, code, {{"index.htm", ""}}, std::move(extra));
   }
+  /// A package of one page whose archive then loses its end.
+  std::string CutShort(const std::string& code) {
+    const std::string archive = Made(code);
+    std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2);
+    return archive;
+  }
   /// A package of one page whose archive is then damaged.
   std::string Damaged(const std::string& code) {
     const std::string archive = Made(code);
@@ -111,6 +117,8 @@ class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamIn
 
 const Refusal kRefusals[] = {
     {"DamagedArchive", [](RefusedInstall& test) { return test.Damaged("Damaged_1"); }, "CRC"},
+    // The store names the archive it opened, the program's copy: the reason names the user's file.
+    {"CutShort", [](RefusedInstall& test) { return test.CutShort("Cut_2"); }, "cut short"},
     {"UnsafeMemberName",
      [](RefusedInstall& test) { return test.Made("Unsafe_1", {{"../outside.htm", "<html></html>"}}); },
      "outside.htm"},
