@@ -31,24 +31,32 @@ class BlockClass {
   FixedPool<Block<Size>> m_pool;
 };
 
-BlockClass<128> g_small(4096);
-BlockClass<kMaxRealTimeBlock> g_large(128);
+using Small = BlockClass<128>;
+using Large = BlockClass<kMaxRealTimeBlock>;
+
+// Made when the library loads and never destroyed, so that blocks freed while the process
+// exits still find their pool; null only while the library is being loaded, when no block is
+// out yet.
+Small* const g_small = new Small(4096);
+Large* const g_large = new Large(128);
 
 } // namespace
 
 void* TakeRealTimeBlock(std::size_t bytes) noexcept {
-  if (bytes == 0 || bytes > kMaxRealTimeBlock) return nullptr;
-  if (bytes <= g_small.kSize) {
-    if (void* block = g_small.Take()) return block;
+  if (bytes == 0 || bytes > kMaxRealTimeBlock || !g_small || !g_large) return nullptr;
+  if (bytes <= Small::kSize) {
+    if (void* block = g_small->Take()) return block;
   }
-  return g_large.Take();
+  return g_large->Take();
 }
 
-bool GiveRealTimeBlock(void* block) noexcept { return g_small.Give(block) || g_large.Give(block); }
+bool GiveRealTimeBlock(void* block) noexcept {
+  return g_small && g_large && (g_small->Give(block) || g_large->Give(block));
+}
 
 std::size_t RealTimeBlockSize(const void* block) noexcept {
-  if (g_small.Holds(block)) return g_small.kSize;
-  if (g_large.Holds(block)) return g_large.kSize;
+  if (g_small && g_small->Holds(block)) return Small::kSize;
+  if (g_large && g_large->Holds(block)) return Large::kSize;
   return 0;
 }
 
