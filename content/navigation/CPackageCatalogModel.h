@@ -109,11 +109,15 @@ class CPackageCatalogModel {
   /// Fails (with the reason as the thread's error information) when a catalogue cannot be read
   /// or parsed, or gives a package code that the catalogue already gives another GUID.
   HRESULT RefuseCodesOfOtherTitles(const std::string& packageFolder, const std::vector<std::string>& catalogs);
-  /// Stores the initial configuration that `manifest` names at `configurationPath`: S_OK;
-  /// S_FALSE when a purchased configuration is installed there and the new one is not (it
-  /// stays); E_FAIL with the reason when the member is missing, unreadable or no document.
-  HRESULT StoreInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
-                                    const std::string& configurationPath);
+  /// The initial configuration a package brings: its text and its Mode.
+  struct InitialConfiguration {
+    std::string text;
+    std::string mode;
+  };
+  /// Reads the initial configuration that `manifest` names: S_OK; E_FAIL with the reason as
+  /// the thread's error information when it is not named, cannot be read or is no document.
+  HRESULT ReadInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
+                                   InitialConfiguration& configuration);
   HRESULT AddToPackageList(const std::string& guid, const std::string& packageFolder,
                            const std::string& configurationPath);
   void DeleteOrQueue(const std::string& path);

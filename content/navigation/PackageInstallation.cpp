@@ -182,25 +182,22 @@ HRESULT CPackageCatalogModel::RefuseCodesOfOtherTitles(const std::string& packag
   return S_OK;
 }
 
-HRESULT CPackageCatalogModel::StoreInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
-                                                        const std::string& configurationPath) {
+HRESULT CPackageCatalogModel::ReadInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
+                                                       InitialConfiguration& configuration) {
   const xmlNodePtr name =
       schema::SelectSingleNode(manifest, "//Nerb:PackageManifest/Nerb:InitialPackageConfiguration/@FileName");
   if (name == nullptr) return Refuse(E_FAIL, "its manifest names no initial configuration");
   const std::string member = NodeText(name);
-  com::ComPtr<IStream> configuration;
-  std::string text, reason;
-  if (FAILED(OpenMember(m_store.Get(), packageFolder, member, configuration)) ||
-      FAILED(ReadStreamText(configuration.Get(), text))) {
+  com::ComPtr<IStream> stream;
+  std::string reason;
+  if (FAILED(OpenMember(m_store.Get(), packageFolder, member, stream)) ||
+      FAILED(ReadStreamText(stream.Get(), configuration.text))) {
     return Refuse(E_FAIL, "its configuration \"" + member + "\" cannot be read");
   }
-  const schema::XmlDocumentPtr document = ParseOrReason(text, member, reason);
+  const schema::XmlDocumentPtr document = ParseOrReason(configuration.text, member, reason);
   if (!document) return Refuse(E_FAIL, "its configuration \"" + member + "\" is no XML document: " + reason);
   const std::optional<ConfigurationFacts> facts = FactsOf(document);
-  if (!ReplacementOf(m_store.Get(), facts ? facts->mode : std::string(), configurationPath).allowed) return S_FALSE;
-  if (FAILED(WriteDataFileText(m_store.Get(), configurationPath, text))) {
-    return Refuse(E_FAIL, "its configuration cannot be written to " + configurationPath);
-  }
+  configuration.mode = facts ? facts->mode : std::string();
   return S_OK;
 }
 
@@ -259,6 +256,11 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
     // Refusals that would otherwise come after the catalogue changed come first.
     const HRESULT owned = RefuseCodesOfOtherTitles(packageFolder, catalogs);
     if (FAILED(owned)) return owned;
+    InitialConfiguration configuration;
+    if (installConfiguration) {
+      const HRESULT read = ReadInitialConfiguration(packageFolder, top, configuration);
+      if (FAILED(read)) return read;
+    }
     std::string packageGuid, packageCode;
     const HRESULT merged = MergeInitialCatalogs(packageFolder, manifestTime, catalogs, packageGuid, packageCode);
     if (FAILED(merged)) return merged;
@@ -272,9 +274,10 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
                                 " is not 1 to 200 letters, digits, '_' or '-'");
     }
 
-    if (installConfiguration) {
-      const HRESULT stored = StoreInitialConfiguration(packageFolder, top, *configurationPath);
-      if (FAILED(stored)) return stored;
+    // A purchased configuration installed before stays.
+    if (installConfiguration && ReplacementOf(m_store.Get(), configuration.mode, *configurationPath).allowed &&
+        FAILED(WriteDataFileText(m_store.Get(), *configurationPath, configuration.text))) {
+      return Refuse(E_FAIL, "its configuration cannot be written to " + *configurationPath);
     }
     if (addToList && FAILED(AddToPackageList(packageGuid, packageFolder, *configurationPath))) {
       return Refuse(E_FAIL, "the package list cannot be updated");

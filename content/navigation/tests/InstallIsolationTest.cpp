@@ -113,6 +113,7 @@ TEST_F(InstallIsolationTest, CatalogueTextsNeverTakeTheEarlierTitlesAcrossAResta
     const char* what;
     std::string prolog, title;
     const char* listedTitle;  // null: refused, with a reason naming the declaration
+    std::string configurationProlog = "";
   };
   const std::string secret = m_data.Path() + "/secret.txt";
   std::ofstream(secret) << "SECRET";
@@ -121,6 +122,7 @@ TEST_F(InstallIsolationTest, CatalogueTextsNeverTakeTheEarlierTitlesAcrossAResta
       {"ExternalEntity", "<!DOCTYPE Nerb:PackageCatalog [<!ENTITY t SYSTEM \"file://" + secret + "\">]>", "&t;",
        nullptr},
       {"CharacterReference", "", "Caf&#xE9; &#38; Bar", "Caf\xC3\xA9 & Bar"},
+      {"EntityInTheConfiguration", "", "Configured", nullptr, "<!DOCTYPE c [<!ENTITY m \"Purchased\">]>"},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -128,11 +130,11 @@ TEST_F(InstallIsolationTest, CatalogueTextsNeverTakeTheEarlierTitlesAcrossAResta
     const std::string code = "C" + std::to_string(++number);
     std::string reason;
     const HRESULT hr = Install(Package(code, IsolatedCatalog(code, IsolationGuid(code), c.title, c.prolog),
-                                       IsolatedConfiguration(code, "Free")),
+                                       c.configurationProlog + IsolatedConfiguration(code, "Free")),
                                &reason);
     if (c.listedTitle == nullptr) {
       EXPECT_EQ(hr, E_FAIL);
-      EXPECT_NE(reason.find("catalog.xml"), std::string::npos) << reason;
+      EXPECT_NE(reason.find(c.configurationProlog.empty() ? "catalog.xml" : "config.xml"), std::string::npos) << reason;
       EXPECT_NE(reason.find("DOCTYPE"), std::string::npos) << reason;
       EXPECT_FALSE(IsListed(IsolationGuid(code)));
       EXPECT_EQ(CatalogTitle(IsolationGuid(code)), "<none>");
