@@ -58,7 +58,7 @@ class CPackageCatalogModel {
   /// missing list is created). S_OK; the package store's failure when the archive is damaged or
   /// the manifest cannot be opened, a failed merge's result; E_FAIL for later failures, also
   /// for a package code that cannot name a file or that the catalogue gives another package
-  /// (refused before anything changed). A purchased configuration installed before is never
+  /// and for a GUID written in braces (both refused before anything changed). A purchased configuration installed before is never
   /// replaced by one that is not. Every failure leaves its reason as the
   /// thread's error information. What was done before a failure stays.
   HRESULT InstallFromManifest(const std::string& packageFolder, std::string* guid, bool installConfiguration,
@@ -107,7 +107,8 @@ class CPackageCatalogModel {
   HRESULT MergeInitialCatalogs(const std::string& packageFolder, const EntryTime& manifestTime,
                                const std::vector<std::string>& catalogs, std::string& guid, std::string& code);
   /// Fails (with the reason as the thread's error information) when a catalogue cannot be read
-  /// or parsed, or gives a package code that the catalogue already gives another GUID.
+  /// or parsed, gives a package code that the catalogue already gives another GUID, or writes a
+  /// package's GUID in braces (page addresses carry it where braces cannot stand).
   HRESULT RefuseCodesOfOtherTitles(const std::string& packageFolder, const std::vector<std::string>& catalogs);
   /// The initial configuration a package brings: its text and its Mode.
   struct InitialConfiguration {

@@ -169,6 +169,10 @@ HRESULT CPackageCatalogModel::RefuseCodesOfOtherTitles(const std::string& packag
                                                   "/Nerb:PackageCatalog/Nerb:PackageList/Nerb:Package")) {
       const std::optional<std::string> guid = AttributeOf(package, "GUID");
       const std::optional<std::string> code = AttributeOf(package, "PackageCode");
+      // Page addresses carry the GUID as the host of the address, where braces cannot stand.
+      if (guid && guid->find_first_of("{}") != std::string::npos) {
+        return Refuse(E_FAIL, "its package GUID " + Quoted(*guid) + " is written in braces");
+      }
       if (!guid || !code || !m_catalog) continue;
       OwnedBstr codeText(*code);
       OwnedBstr owner;

@@ -1,6 +1,7 @@
 // A package can change only its own title: catalogue texts that would carry entity references
 // into the shared catalogue files are refused, a file of the catalogue that does not parse is
-// kept aside, and a package that takes another title's code is refused before anything changes.
+// kept aside, and a package that takes another title's code or writes its GUID in braces is
+// refused before anything changes.
 #include "content/navigation/CPackageCatalogModel.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
 #include "platform/com/ErrorInfo.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string IsolationGuid(const std::string& code) { return "{" + code + "-0000-0000-0000-000000000000}"; }
+std::string IsolationGuid(const std::string& code) { return code + "-0000-0000-0000-000000000000"; }
 
 /// A catalogue of the package `code` whose title is `titleXml`, after `prolog`.
 std::string IsolatedCatalog(const std::string& code, const std::string& guid, const std::string& titleXml,
@@ -171,7 +172,7 @@ TEST_F(InstallIsolationTest, ACatalogueFileThatDoesNotParseIsKeptAsideNotShorten
   EXPECT_EQ(CatalogTitle(IsolationGuid("B")), "Second Title");
 }
 
-TEST_F(InstallIsolationTest, APackageTakingAnotherTitlesCodeIsRefusedAndThePurchaseStays) {
+TEST_F(InstallIsolationTest, APackageTakingAnotherTitlesCodeOrABracedGuidIsRefusedAndThePurchaseStays) {
   ASSERT_EQ(Install(Package("A", IsolatedCatalog("SONG", IsolationGuid("A"), "The Title"), IsolatedConfiguration("SONG", "Free"))),
             S_OK);
   const std::string configuration = DataFolder() + "CMLFolder/SONGPackageConfiguration.xml";
@@ -188,6 +189,14 @@ TEST_F(InstallIsolationTest, APackageTakingAnotherTitlesCodeIsRefusedAndThePurch
   EXPECT_EQ(CatalogTitle(IsolationGuid("A")), "The Title");
   EXPECT_FALSE(IsListed(IsolationGuid("B")));
   EXPECT_EQ(CatalogTitle(IsolationGuid("B")), "<none>");
+
+  // A GUID in braces cannot stand in a page address: refused too, before anything changes.
+  EXPECT_EQ(Install(Package("E", IsolatedCatalog("BRACED", "{" + IsolationGuid("E") + "}", "Braced"),
+                            IsolatedConfiguration("BRACED", "Free")),
+                    &reason),
+            E_FAIL);
+  EXPECT_NE(reason.find("in braces"), std::string::npos) << reason;
+  EXPECT_EQ(CatalogTitle("{" + IsolationGuid("E") + "}"), "<none>");
 
   // The title's own package installed again keeps its purchase too.
   EXPECT_EQ(Install(Package("A2", IsolatedCatalog("SONG", IsolationGuid("A"), "The Title"), IsolatedConfiguration("SONG", "Free"))),
