@@ -84,6 +84,14 @@ std::unique_ptr<CMp3WaveFile> CMp3WaveFile::Open(std::unique_ptr<AudioFile> sour
     index = scanned;
     if (plain && !path.empty()) AddMp3Index(key, index);
   }
+  if (!IsEngineRate(index->sampleRate)) {
+    // Refused here, for what it is: the wave it would be presented as names no MP3.
+    if (why) {
+      *why = "its MP3 stream has a sample rate of " + std::to_string(index->sampleRate) +
+             " Hz; MP3 files of 11025, 22050, 44100 or 48000 Hz can be played";
+    }
+    return nullptr;
+  }
   if (!Accepts(*source, *index)) return refuse("the MP3 decoder does not accept its MPEG audio frames");
 
   std::unique_ptr<CMp3WaveFile> file(new CMp3WaveFile);

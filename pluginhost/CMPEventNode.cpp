@@ -1,5 +1,6 @@
 #include "pluginhost/CMPEventNode.h"
 
+#include "platform/rt/RealTimeBlocks.h"
 #include "player/TaskMemory.h"
 
 #include <cstring>
@@ -10,10 +11,13 @@ namespace pluginhost {
 namespace {
 
 /// Copies the extra data of `from` into new task memory in `to` (whose other fields are
-/// already a copy of `from`).
+/// already a copy of `from`). Data blocks are real-time blocks where one is free, so that
+/// copying an event in and out on the audio thread allocates nothing; CoTaskMemFree (and so
+/// player::TaskFree) frees either kind.
 HRESULT CopyData(const tagMPEVENT& from, tagMPEVENT& to) {
   if (HasDataBlock(from.eStatus) && from.pData && from.dwSize) {
-    to.pData = static_cast<BYTE*>(player::TaskAlloc(from.dwSize));
+    to.pData = static_cast<BYTE*>(rt::TakeRealTimeBlock(from.dwSize));
+    if (!to.pData) to.pData = static_cast<BYTE*>(player::TaskAlloc(from.dwSize));
     if (!to.pData) return E_OUTOFMEMORY;
     std::memcpy(to.pData, from.pData, from.dwSize);
   } else if (from.eStatus == MPWAVE && from.MPWaveFile.pzPath) {

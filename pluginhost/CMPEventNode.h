@@ -27,12 +27,14 @@ class CMPEventNode {
   CMPEventNode(const CMPEventNode&) = delete;
   CMPEventNode& operator=(const CMPEventNode&) = delete;
 
-  /// Deep copy in: the long data of MPSYS_EX1, MPSYS_EX2, MPMCI, MPSEQLONG and MPMETA and the
-  /// path of MPWAVE get task allocations of their own; the node's previous data is freed
-  /// first. E_OUTOFMEMORY when an allocation fails (the node then holds an MPNULL event).
-  /// [any thread; allocates for long events]
+  /// Deep copy in: the long data of MPSYS_EX1, MPSYS_EX2, MPMCI, MPSEQLONG and MPMETA gets a
+  /// real-time block (platform/rt/RealTimeBlocks.h) of its own, or task memory when none is
+  /// free or the data is larger, and the path of MPWAVE a task allocation; the node's previous
+  /// data is freed first. E_OUTOFMEMORY when an allocation fails (the node then holds an
+  /// MPNULL event). [any thread; allocates only for wave paths and data no block takes]
   HRESULT SetEvent(const tagMPEVENT& event);
-  /// Deep copy out (new task allocations for the caller). E_OUTOFMEMORY on failure.
+  /// Deep copy out (new blocks as SetEvent takes them, for the caller to free with
+  /// player::TaskFree). E_OUTOFMEMORY on failure.
   HRESULT GetEvent(tagMPEVENT& event) const;
   /// Frees the extra data and leaves an MPNULL event. [any thread]
   void FreeData();

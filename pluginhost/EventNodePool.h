@@ -20,9 +20,9 @@ class EventNodePool {
   /// A free node with all fields zero, or null when every node is in use (counted as a drop).
   /// [any thread, real-time safe]
   CMPEventNode* Take() { return m_nodes.Take(); }
-  /// Frees the node's data and makes it free again; its handle goes stale. Freeing long data
-  /// calls the task allocator: the audio thread gives back only short events.
-  /// [any thread]
+  /// Frees the node's data and makes it free again; its handle goes stale. Long data in a
+  /// real-time block goes back without locking; data too large for one (or a wave path) goes
+  /// to the task allocator. [any thread]
   void Give(CMPEventNode* node);
 
   /// The handle of a node in use, never 0. [any thread]

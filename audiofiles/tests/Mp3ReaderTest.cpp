@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace audiofiles {
@@ -258,6 +259,21 @@ TEST_F(Mp3Reader, BrokenFilesAreRefusedOrReadShort) {
   std::string error;
   EXPECT_EQ(OpenAudioFile(folder / "missing.mp3", &error), nullptr);
   EXPECT_NE(error.find("missing.mp3: it cannot be read: No such file"), std::string::npos) << error;
+}
+
+TEST_F(Mp3Reader, AStreamOfARateThatCannotBePlayedIsRefusedAsAnMp3) {
+  const auto folder = std::filesystem::path(s_folder->Path());
+  const auto wave = folder / "tone32k.wav";
+  const auto mp3 = folder / "tone32k.mp3";
+  ASSERT_EQ(std::system(("sox -n -r 32000 -c 1 -b 16 '" + wave.string() + "' synth 1 sine 440 && lame --quiet '" +
+                         wave.string() + "' '" + mp3.string() + "'")
+                            .c_str()),
+            0);
+  std::string error;
+  EXPECT_EQ(OpenAudioFile(mp3, &error), nullptr);
+  EXPECT_EQ(error, "cannot open " + mp3.string() +
+                       ": its MP3 stream has a sample rate of 32000 Hz; MP3 files of 11025, 22050, 44100 or "
+                       "48000 Hz can be played");
 }
 
 TEST(OpenAudioFile, ARiffFileIsAPlainFileWhateverItsName) {

@@ -8,6 +8,9 @@
 // - StoreVerify/floor:inflate-md5: the bare loop, every member inflated through libzip and
 //   digested, nothing else.
 // The ratios (ours / peer or floor) follow the table.
+// PackageVerifyMembers/ours/<n>: VerifyPackage of packages of 1,000, 10,000 and 100,000 one-byte
+// members, the manifest's walk and a look-up and digest per member; the time per member stays
+// the same from one size to the next (the fitted complexity is printed after the table).
 #include "content/store/CSecurityOb.h"
 #include "content/store/Md5.h"
 #include "bench/PeerRatios.h"
@@ -17,6 +20,8 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -40,22 +45,23 @@ std::string MemberBytes(unsigned seed) {
   return bytes;
 }
 
-/// Writes PKG/PKG.dpk under `root`: a manifest with the digest of every member. Returns the
-/// package folder.
-std::string MakePackage(const std::string& root) {
-  const std::string folder = root + "/PKG";
+/// Writes <name>/<name>.dpk under `root`: `members` members made by `bytesOf` and a manifest
+/// with the digest of every one. Returns the package folder.
+template <class BytesOf>
+std::string MakePackage(const std::string& root, const std::string& name, int members, BytesOf bytesOf) {
+  const std::string folder = root + "/" + name;
   std::filesystem::create_directories(folder);
   int code = 0;
-  zip_t* archive = zip_open((folder + "/PKG.dpk").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip_t* archive = zip_open((folder + "/" + name + ".dpk").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!archive) std::abort();
   std::vector<std::string> contents;
   std::ostringstream manifest;
   manifest << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PackageManifest xmlns=\"urn:schemas-corvane:nerb\""
            << " Version=\"1.0\" PackageCode=\"BENCH\" ModificationTime=\"2003-01-24T10:21:35.000\">\n"
            << "<PackageFileList>\n";
-  contents.reserve(kMembers + 1);
-  for (int i = 0; i < kMembers; ++i) {
-    contents.push_back(MemberBytes(static_cast<unsigned>(i)));
+  contents.reserve(static_cast<std::size_t>(members) + 1);
+  for (int i = 0; i < members; ++i) {
+    contents.push_back(bytesOf(static_cast<unsigned>(i)));
     store::Md5 digest;
     digest.Update({reinterpret_cast<const std::uint8_t*>(contents.back().data()), contents.back().size()});
     manifest << "<PackageFile FileName=\"pages\\page" << i << ".xml\" CryptographicHash=\""
@@ -63,11 +69,11 @@ std::string MakePackage(const std::string& root) {
   }
   manifest << "</PackageFileList>\n<InitialPackageCatalogList/>\n</PackageManifest>\n";
   contents.push_back(manifest.str());
-  for (int i = 0; i <= kMembers; ++i) {
-    const std::string name = i < kMembers ? "pages/page" + std::to_string(i) + ".xml" : "PackageManifest.enc";
+  for (int i = 0; i <= members; ++i) {
+    const std::string member = i < members ? "pages/page" + std::to_string(i) + ".xml" : "PackageManifest.enc";
     const std::string& bytes = contents[static_cast<std::size_t>(i)];
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    if (!source || zip_file_add(archive, name.c_str(), source, 0) < 0) std::abort();
+    if (!source || zip_file_add(archive, member.c_str(), source, 0) < 0) std::abort();
   }
   if (zip_close(archive) != 0) std::abort();
   return folder;
@@ -77,19 +83,49 @@ void Run(benchmark::State& state, const std::string& command) {
   if (std::system(command.c_str()) != 0) state.SkipWithError((command + " failed").c_str());
 }
 
-/// The archive, made once and read once so that every side finds it in the page cache; the
-/// scratch folder goes at the end of the process.
-const std::string& PackageFolder() {
-  static const std::string folder = [] {
+/// The scratch folder of the archives, removed at the end of the process.
+const std::string& ScratchRoot() {
+  static const std::string root = [] {
     char pattern[] = "/tmp/zolm-store-bench-XXXXXX";
     if (!::mkdtemp(pattern)) std::abort();
-    static const std::string root = pattern;
-    std::atexit([] { std::filesystem::remove_all(root); });
-    const std::string made = MakePackage(root);
+    std::atexit([] { std::filesystem::remove_all(ScratchRoot()); });
+    return std::string(pattern);
+  }();
+  return root;
+}
+
+/// The archive, made once and read once so that every side finds it in the page cache.
+const std::string& PackageFolder() {
+  static const std::string folder = [] {
+    const std::string made = MakePackage(ScratchRoot(), "PKG", kMembers, MemberBytes);
     if (std::system(("cat '" + made + "/PKG.dpk' > /dev/null").c_str()) != 0) std::abort();
     return made;
   }();
   return folder;
+}
+
+/// Verifies a package of state.range(0) one-byte members (made before the timing).
+void VerifyManyMembers(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  const std::string made = MakePackage(ScratchRoot(), "MANY" + std::to_string(members), members,
+                                       [](unsigned i) { return std::string(1, static_cast<char>('a' + i % 26)); });
+  const std::wstring folder = com::FromUtf8(made);
+  com::ComPtr<store::CSecurityOb> object = com::MakeObject<store::CSecurityOb>();
+  const std::string archive = made + "/MANY" + std::to_string(members) + ".dpk";
+  std::int64_t second = 1'000'000'000;
+  for (auto _ : state) {
+    // A new modification time makes the archive a version the store has not verified yet.
+    state.PauseTiming();
+    const timespec times[2] = {{second, 0}, {second, 0}};
+    ++second;
+    if (::utimensat(AT_FDCWD, archive.c_str(), times, 0) != 0) state.SkipWithError("cannot touch the archive");
+    state.ResumeTiming();
+    if (object->VerifyPackage(folder.c_str()) != S_OK) state.SkipWithError("the package did not verify");
+  }
+  state.SetComplexityN(members);
+  state.counters["seconds_per_member"] =
+      benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
 }
 
 std::string ArchivePath() { return PackageFolder() + "/PKG.dpk"; }
@@ -141,6 +177,15 @@ BENCHMARK(Verify)->Name("StoreVerify/ours")->Iterations(kRuns)->UseRealTime()->U
 BENCHMARK(InflateIntoMd5sum)->Name("StoreVerify/peer:unzip-p-md5sum")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UnzipTest)->Name("StoreVerify/peer:unzip-t")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(InflateAndDigest)->Name("StoreVerify/floor:inflate-md5")->Iterations(kRuns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyManyMembers)
+    ->Name("PackageVerifyMembers/ours")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(kRuns)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -58,6 +58,12 @@ bool SomethingUnreadableIsThere(const std::string& path) {
   return true;
 }
 
+/// Renames the file at `path` to "<path>.bad", replacing an earlier one.
+void KeepAside(const std::string& path) {
+  std::error_code error;
+  std::filesystem::rename(path, path + ".bad", error);
+}
+
 } // namespace
 
 CatalogStore& CatalogStore::Instance() {
@@ -129,7 +135,10 @@ CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std
       document = internal::LoadDocument(stream.Get(), path);
       return FileRead::Loaded;
     } catch (const schema::CNodeException&) {
-      // A file that does not parse is started afresh.
+      // A file that does not parse is kept beside the fresh one, so what it held can still be
+      // recovered, and is never written over by the shorter fresh document.
+      stream = nullptr;
+      KeepAside(path);
     }
   } else if (SomethingUnreadableIsThere(path)) {
     // There but unreadable: keep it untouched and the document empty, so it is never

@@ -10,6 +10,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Stream.h"
 
+#include <libxml/tree.h>
+
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -55,7 +57,9 @@ class CPackageCatalogModel {
   /// initial configuration, with `addToList` enters it at the end of the package list (a
   /// missing list is created). S_OK; the package store's failure when the archive is damaged or
   /// the manifest cannot be opened, a failed merge's result; E_FAIL for later failures, also
-  /// for a package code that cannot name a file. Every failure leaves its reason as the
+  /// for a package code that cannot name a file or that the catalogue gives another package
+  /// and for a GUID written in braces (both refused before anything changed). A purchased configuration installed before is never
+  /// replaced by one that is not. Every failure leaves its reason as the
   /// thread's error information. What was done before a failure stays.
   HRESULT InstallFromManifest(const std::string& packageFolder, std::string* guid, bool installConfiguration,
                               bool addToList);
@@ -102,6 +106,19 @@ class CPackageCatalogModel {
   std::optional<std::string> ConfigurationPath(const std::string& packageCode) const;
   HRESULT MergeInitialCatalogs(const std::string& packageFolder, const EntryTime& manifestTime,
                                const std::vector<std::string>& catalogs, std::string& guid, std::string& code);
+  /// Fails (with the reason as the thread's error information) when a catalogue cannot be read
+  /// or parsed, gives a package code that the catalogue already gives another GUID, or writes a
+  /// package's GUID in braces (page addresses carry it where braces cannot stand).
+  HRESULT RefuseCodesOfOtherTitles(const std::string& packageFolder, const std::vector<std::string>& catalogs);
+  /// The initial configuration a package brings: its text and its Mode.
+  struct InitialConfiguration {
+    std::string text;
+    std::string mode;
+  };
+  /// Reads the initial configuration that `manifest` names: S_OK; E_FAIL with the reason as
+  /// the thread's error information when it is not named, cannot be read or is no document.
+  HRESULT ReadInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
+                                   InitialConfiguration& configuration);
   HRESULT AddToPackageList(const std::string& guid, const std::string& packageFolder,
                            const std::string& configurationPath);
   void DeleteOrQueue(const std::string& path);

@@ -53,13 +53,33 @@ struct ConfigurationFacts {
   EntryTime time;
 };
 
-std::optional<ConfigurationFacts> ReadConfiguration(IPackageStore* store, const std::string& path) {
-  const schema::XmlDocumentPtr document = ReadDataDocument(store, path);
+std::optional<ConfigurationFacts> FactsOf(const schema::XmlDocumentPtr& document) {
   if (!document) return std::nullopt;
   const xmlNode* root = xmlDocGetRootElement(document->Get());
   const std::optional<std::string> code = AttributeOf(root, "PackageCode");
   if (!code || code->empty()) return std::nullopt;
   return ConfigurationFacts{*code, AttributeOf(root, "Mode").value_or(""), ModificationTimeOr(root, kEpochTime)};
+}
+
+std::optional<ConfigurationFacts> ReadConfiguration(IPackageStore* store, const std::string& path) {
+  return FactsOf(ReadDataDocument(store, path));
+}
+
+/// What taking a configuration of `incomingMode` in place of the one installed at `target`
+/// means, for installs and downloads alike: a purchased configuration is never replaced by
+/// one that is not.
+struct ConfigurationReplacement {
+  bool allowed;         ///< false: the installed purchased configuration stays
+  bool newlyPurchased;  ///< the incoming configuration purchases a title that was not
+};
+
+ConfigurationReplacement ReplacementOf(IPackageStore* store, const std::string& incomingMode,
+                                       const std::string& target) {
+  const std::optional<ConfigurationFacts> installed =
+      files::FileExists(target) ? ReadConfiguration(store, target) : std::nullopt;
+  const bool wasPurchased = installed && installed->mode == kPurchased;
+  const bool isPurchased = incomingMode == kPurchased;
+  return {!wasPurchased || isPurchased, !wasPurchased && isPurchased};
 }
 
 /// A member of the package as a stream: S_OK with one, else the store's failure.
@@ -135,6 +155,56 @@ HRESULT CPackageCatalogModel::MergeInitialCatalogs(const std::string& packageFol
   return S_OK;
 }
 
+HRESULT CPackageCatalogModel::RefuseCodesOfOtherTitles(const std::string& packageFolder,
+                                                       const std::vector<std::string>& catalogs) {
+  for (const std::string& name : catalogs) {
+    com::ComPtr<IStream> member;
+    std::string bytes, reason;
+    const HRESULT opened = OpenMember(m_store.Get(), packageFolder, name, member);
+    if (FAILED(opened)) return Refuse(opened, "its catalogue \"" + name + "\" cannot be opened");
+    if (FAILED(ReadStreamText(member.Get(), bytes))) return Refuse(E_FAIL, "its catalogue \"" + name + "\" cannot be read");
+    const schema::XmlDocumentPtr document = ParseOrReason(bytes, name, reason);
+    if (!document) return Refuse(E_FAIL, "its catalogue \"" + name + "\" is no XML document: " + reason);
+    for (xmlNodePtr package : schema::SelectNodes(xmlDocGetRootElement(document->Get()),
+                                                  "/Nerb:PackageCatalog/Nerb:PackageList/Nerb:Package")) {
+      const std::optional<std::string> guid = AttributeOf(package, "GUID");
+      const std::optional<std::string> code = AttributeOf(package, "PackageCode");
+      // Page addresses carry the GUID as the host of the address, where braces cannot stand.
+      if (guid && guid->find_first_of("{}") != std::string::npos) {
+        return Refuse(E_FAIL, "its package GUID " + Quoted(*guid) + " is written in braces");
+      }
+      if (!guid || !code || !m_catalog) continue;
+      OwnedBstr codeText(*code);
+      OwnedBstr owner;
+      if (SUCCEEDED(m_catalog->GetPackageGUIDFromID(codeText.Get(), owner.Out())) && owner.Get() &&
+          !owner.Text().empty() && owner.Text() != *guid) {
+        return Refuse(E_FAIL, "its package code " + Quoted(*code) + " belongs to another title (" +
+                                  Quoted(owner.Text()) + ")");
+      }
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CPackageCatalogModel::ReadInitialConfiguration(const std::string& packageFolder, xmlNodePtr manifest,
+                                                       InitialConfiguration& configuration) {
+  const xmlNodePtr name =
+      schema::SelectSingleNode(manifest, "//Nerb:PackageManifest/Nerb:InitialPackageConfiguration/@FileName");
+  if (name == nullptr) return Refuse(E_FAIL, "its manifest names no initial configuration");
+  const std::string member = NodeText(name);
+  com::ComPtr<IStream> stream;
+  std::string reason;
+  if (FAILED(OpenMember(m_store.Get(), packageFolder, member, stream)) ||
+      FAILED(ReadStreamText(stream.Get(), configuration.text))) {
+    return Refuse(E_FAIL, "its configuration \"" + member + "\" cannot be read");
+  }
+  const schema::XmlDocumentPtr document = ParseOrReason(configuration.text, member, reason);
+  if (!document) return Refuse(E_FAIL, "its configuration \"" + member + "\" is no XML document: " + reason);
+  const std::optional<ConfigurationFacts> facts = FactsOf(document);
+  configuration.mode = facts ? facts->mode : std::string();
+  return S_OK;
+}
+
 HRESULT CPackageCatalogModel::AddToPackageList(const std::string& guid, const std::string& packageFolder,
                                                const std::string& configurationPath) {
   const std::string path = m_access->GetBookkeepingPath(BookkeepingPath::kPackageList);
@@ -176,8 +246,9 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
     if (FAILED(opened)) return Refuse(opened, "its manifest cannot be opened");
     std::string bytes;
     if (FAILED(ReadStreamText(member.Get(), bytes))) return Refuse(E_FAIL, "its manifest cannot be read");
-    const schema::XmlDocumentPtr manifest = ParseOrNull(bytes, kManifestMember);
-    if (!manifest) return Refuse(E_FAIL, "its manifest is no XML document");
+    std::string reason;
+    const schema::XmlDocumentPtr manifest = ParseOrReason(bytes, kManifestMember, reason);
+    if (!manifest) return Refuse(E_FAIL, "its manifest is no XML document: " + reason);
     const xmlNodePtr top = xmlDocGetRootElement(manifest->Get());
     const EntryTime manifestTime = ModificationTimeOr(schema::SelectSingleNode(top, "//Nerb:PackageManifest"), kEpochTime);
 
@@ -185,6 +256,14 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
     for (xmlNodePtr name : schema::SelectNodes(
              top, "//Nerb:PackageManifest/Nerb:InitialPackageCatalogList/Nerb:InitialPackageCatalog/@FileName")) {
       catalogs.push_back(NodeText(name));
+    }
+    // Refusals that would otherwise come after the catalogue changed come first.
+    const HRESULT owned = RefuseCodesOfOtherTitles(packageFolder, catalogs);
+    if (FAILED(owned)) return owned;
+    InitialConfiguration configuration;
+    if (installConfiguration) {
+      const HRESULT read = ReadInitialConfiguration(packageFolder, top, configuration);
+      if (FAILED(read)) return read;
     }
     std::string packageGuid, packageCode;
     const HRESULT merged = MergeInitialCatalogs(packageFolder, manifestTime, catalogs, packageGuid, packageCode);
@@ -199,19 +278,10 @@ HRESULT CPackageCatalogModel::InstallFromManifest(const std::string& packageFold
                                 " is not 1 to 200 letters, digits, '_' or '-'");
     }
 
-    if (installConfiguration) {
-      const xmlNodePtr name =
-          schema::SelectSingleNode(top, "//Nerb:PackageManifest/Nerb:InitialPackageConfiguration/@FileName");
-      if (name == nullptr) return Refuse(E_FAIL, "its manifest names no initial configuration");
-      com::ComPtr<IStream> configuration;
-      std::string text;
-      if (FAILED(OpenMember(m_store.Get(), packageFolder, NodeText(name), configuration)) ||
-          FAILED(ReadStreamText(configuration.Get(), text))) {
-        return Refuse(E_FAIL, "its configuration \"" + NodeText(name) + "\" cannot be read");
-      }
-      if (FAILED(WriteDataFileText(m_store.Get(), *configurationPath, text))) {
-        return Refuse(E_FAIL, "its configuration cannot be written to " + *configurationPath);
-      }
+    // A purchased configuration installed before stays.
+    if (installConfiguration && ReplacementOf(m_store.Get(), configuration.mode, *configurationPath).allowed &&
+        FAILED(WriteDataFileText(m_store.Get(), *configurationPath, configuration.text))) {
+      return Refuse(E_FAIL, "its configuration cannot be written to " + *configurationPath);
     }
     if (addToList && FAILED(AddToPackageList(packageGuid, packageFolder, *configurationPath))) {
       return Refuse(E_FAIL, "the package list cannot be updated");
@@ -244,14 +314,11 @@ HRESULT CPackageCatalogModel::AcceptDownloadedConfiguration(const std::string& p
     packageCode = downloaded->packageCode;
     const std::optional<std::string> target = ConfigurationPath(downloaded->packageCode);
     if (!target) return E_FAIL;
-    const std::optional<ConfigurationFacts> installed =
-        files::FileExists(*target) ? ReadConfiguration(m_store.Get(), *target) : std::nullopt;
-    const bool wasPurchased = installed && installed->mode == kPurchased;
-    const bool isPurchased = downloaded->mode == kPurchased;
-    if (wasPurchased && !isPurchased) return S_FALSE;
+    const ConfigurationReplacement replacement = ReplacementOf(m_store.Get(), downloaded->mode, *target);
+    if (!replacement.allowed) return S_FALSE;
     // The rename replaces the installed file in one step; a failed move keeps it.
     HRESULT result = files::MoveFileSilently(*target, path) ? S_OK : E_FAIL;
-    if (!wasPurchased && isPurchased) {
+    if (replacement.newlyPurchased) {
       newlyPurchased = true;
       com::ComPtr<ICrateshelfAccess> library;
       if (SUCCEEDED(com::CreateInstance(kCrateshelfClassId, library)) && library) {

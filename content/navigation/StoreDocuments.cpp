@@ -1,5 +1,6 @@
 #include "content/navigation/StoreDocuments.h"
 
+#include "content/schema/CNodeException.h"
 #include "platform/com/WideText.h"
 #include "platform/storage/MemoryStream.h"
 
@@ -24,12 +25,21 @@ HRESULT WriteDataFileText(IPackageStore* store, const std::string& path, const s
 }
 
 schema::XmlDocumentPtr ParseOrNull(const std::string& bytes, const std::string& name) {
+  std::string reason;
+  return ParseOrReason(bytes, name, reason);
+}
+
+schema::XmlDocumentPtr ParseOrReason(const std::string& bytes, const std::string& name, std::string& reason) {
   try {
     schema::XmlDocumentPtr document = schema::XmlDocument::Parse(bytes, name);
-    return xmlDocGetRootElement(document->Get()) ? document : nullptr;
+    if (xmlDocGetRootElement(document->Get())) return document;
+    reason = "Document is empty";
+  } catch (const schema::CNodeException& error) {
+    reason = error.GetMessage();
   } catch (...) {
-    return nullptr;
+    reason = "Document cannot be parsed";
   }
+  return nullptr;
 }
 
 schema::XmlDocumentPtr ReadDataDocument(IPackageStore* store, const std::string& path) {

@@ -23,6 +23,9 @@ HRESULT WriteDataFileText(IPackageStore* store, const std::string& path, const s
 /// The document parsed from `bytes`, or null when they are no well-formed document.
 schema::XmlDocumentPtr ParseOrNull(const std::string& bytes, const std::string& name);
 
+/// ParseOrNull that also gives, with null, the parser's reason in `reason`.
+schema::XmlDocumentPtr ParseOrReason(const std::string& bytes, const std::string& name, std::string& reason);
+
 /// The data file at `path` read and parsed; null when it cannot be read or does not parse.
 schema::XmlDocumentPtr ReadDataDocument(IPackageStore* store, const std::string& path);
 

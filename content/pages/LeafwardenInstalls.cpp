@@ -1,6 +1,7 @@
 // Installing package files the user has: chosen in the open dialog, or passed as paths (one
 // or several joined by "||"). Each file is copied into the package folder (through a temporary
-// file and a rename) and installed by the navigation manager, with a progress dialog and, at
+// file and a rename), verified on a thread of its own while the window keeps answering, and
+// installed by the navigation manager, with a progress dialog and, at
 // the end, the list of files that failed, each named as the user gave it with the reason it was
 // refused. A request that comes while an installation runs (from a dialog it shows, a second
 // start of the program) waits for it and runs next.
@@ -8,11 +9,13 @@
 
 #include "content/navigation/BstrText.h"
 #include "content/navigation/IPathwardenInstaller.h"
+#include "content/pages/TextReplace.h"
 #include "content/pages/WindowWidgets.h"
 #include "content/pages/download/CInstallDialog.h"
 #include "content/pages/download/DownloadFolder.h"
 #include "content/pages/download/DownloadSession.h"
 #include "content/pages/download/PathList.h"
+#include "content/pages/download/VerifyAside.h"
 #include "platform/com/ErrorInfo.h"
 #include "shared/files/FilePaths.h"
 
@@ -108,12 +111,16 @@ int CLeafwardenOb::InstallPackageFiles(const std::vector<std::string>& files, bo
     dialog.setWindowTitle(QObject::tr("Installing..."));
     dialog.SetTitle(files[i]);
     CInstallDialog::PumpMessages();
+    VerifyAside(target[0]);
     SetErrorInfo(0, nullptr);
     if (FAILED(installer->InstallPackage(OwnedBstr(target[0]).Get()))) {
-      const std::string reason = com::TakeThreadErrorDescription();
+      std::string reason = com::TakeThreadErrorDescription();
       // The refused copy goes again: left in the package folder it would only be refused anew.
       std::error_code ignored;
-      if (copiedHere) std::filesystem::remove(target[0], ignored);
+      if (copiedHere) {
+        std::filesystem::remove(target[0], ignored);
+        ReplaceAll(reason, target[0], files[i]);  // the reason names the file the user knows
+      }
       // Named as the user gave it: the copy is gone, the user's file is what the user knows.
       failed.push_back(reason.empty() ? files[i] : files[i] + ": " + reason);
     }

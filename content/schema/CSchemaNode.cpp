@@ -245,6 +245,14 @@ xmlNodePtr CSchemaNode::GetChildAt(int kind, const std::string& ns, const std::s
   throw CNodeException(0, matched > 0 ? "Index out of range" : "Not found");
 }
 
+std::vector<xmlNodePtr> CSchemaNode::ElementChildren(const std::string& ns, const std::string& name) const {
+  std::vector<xmlNodePtr> children;
+  for (xmlNodePtr child = RequireNode()->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && IsNamed(child, ns, name)) children.push_back(child);
+  }
+  return children;
+}
+
 xmlNodePtr CSchemaNode::RemoveChildAt(int kind, const std::string& ns, const std::string& name,
                                       int index) {
   xmlNodePtr node = RequireNode();

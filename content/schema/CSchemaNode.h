@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <vector>
 
 namespace schema {
 
@@ -60,6 +61,11 @@ public:
   /// absent attribute "Index out of range".
   xmlNodePtr GetChildAt(int kind, const std::string& ns, const std::string& name,
                         int index) const;
+
+  /// Every element child named {ns}name, in document order, found in one pass over the
+  /// children (walking them by index with GetChildAt costs a pass for each). Throws
+  /// DomError(E_POINTER) without a node.
+  std::vector<xmlNodePtr> ElementChildren(const std::string& ns, const std::string& name) const;
 
   /// Removes the index-th matching element (failures as GetChildAt) or the attribute whatever
   /// the index (null when absent, no error). Returns the removed node, which stays valid while

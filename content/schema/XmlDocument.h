@@ -38,7 +38,7 @@ public:
   /// for relative references and the name in messages. Parsing never loads a DTD, never
   /// substitutes or fetches external entities and never touches the network.
   /// Throws CNodeException(0, reason) with the parser's first error when the bytes are not
-  /// a well-formed document.
+  /// a well-formed document, and refuses a document with a document type declaration.
   static XmlDocumentPtr Parse(const std::string& bytes, const std::string& url,
                               NodeStrings strings = NodeStrings::Owned);
 

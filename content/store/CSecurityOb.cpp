@@ -3,10 +3,12 @@
 #include "content/store/CUnpackStream.h"
 #include "content/store/DataFiles.h"
 #include "content/store/Identifiers.h"
+#include "content/store/MemberNames.h"
 #include "content/store/PackageChecks.h"
 #include "content/store/PackageManifest.h"
 #include "content/store/StoreCodes.h"
 #include "content/store/TempEntries.h"
+#include "content/store/VerifiedArchives.h"
 #include "platform/com/Border.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TaskMemory.h"
@@ -152,7 +154,7 @@ HRESULT CSecurityOb::ReadPendingLists() {
     for (const ManifestFile& file : manifest.files) {
       if (!file.fileName) continue;
       const std::optional<std::uint64_t> member = m_archive->Find(*file.fileName);
-      m_memberIndex[*file.fileName] = member ? static_cast<std::int64_t>(*member) : -1;
+      m_memberIndex[NormalizeMemberName(*file.fileName)] = member ? static_cast<std::int64_t>(*member) : -1;
     }
     m_indexPending = false;
   }
@@ -185,7 +187,8 @@ HRESULT CSecurityOb::OpenMember(const std::string& name, IStream** stream) {
     }
     return BytesToStream(std::move(bytes), stream);
   }
-  const auto listed = m_memberIndex.find(name);
+  // "\" and "/" are one separator: a page asks with "\" for a member the manifest may list with "/".
+  const auto listed = m_memberIndex.find(NormalizeMemberName(name));
   if (listed == m_memberIndex.end()) {
     return Failure(kPackageMissing, "member \"" + name + "\": the manifest does not list it");
   }
@@ -209,11 +212,15 @@ HRESULT CSecurityOb::VerifyPackage(LPCWSTR packageFolder) {
     const std::string folder = com::ToUtf8(packageFolder);
     const std::string path = FindPackageArchive(folder);
     if (path.empty()) return Failure(kPackageMissing, folder + ": there is no package archive");
-    std::string reason;
-    const std::unique_ptr<PackageArchive> archive = PackageArchive::Open(path, reason);
-    if (!archive) return Failure(kPackageMissing, reason);
-    const HRESULT hr = VerifyArchive(*archive, reason);
-    if (FAILED(hr)) return Failure(hr, reason);
+    std::optional<VerifyOutcome> outcome = FindVerifiedArchive(path);
+    if (!outcome) {
+      const registry::FileIdentity before = registry::IdentityOf(path);
+      outcome.emplace();
+      const std::unique_ptr<PackageArchive> archive = PackageArchive::Open(path, outcome->reason);
+      outcome->result = archive ? VerifyArchive(*archive, outcome->reason) : kPackageMissing;
+      if (archive) RememberVerifiedArchive(path, before, *outcome);
+    }
+    if (FAILED(outcome->result)) return Failure(outcome->result, outcome->reason);
     SetErrorInfo(0, nullptr);
     return S_OK;
   });

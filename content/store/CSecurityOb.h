@@ -57,7 +57,7 @@ class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver> {
   std::unique_ptr<PackageArchive> m_archive;
   std::string m_archivePath;
   std::vector<std::string> m_wholeRead;
-  std::unordered_map<std::string, std::int64_t> m_memberIndex;
+  std::unordered_map<std::string, std::int64_t> m_memberIndex;  ///< by NormalizeMemberName of the listed name
   bool m_cataloguesPending = false;
   bool m_indexPending = false;
 };

@@ -17,13 +17,14 @@ std::mutex& SchemaLock() {
   return lock;
 }
 
-/// Reads the manifest's lists; throws what the binding throws.
+/// Reads the manifest's lists, each in one pass over its members; throws what the binding
+/// throws.
 void ReadManifest(const schema::CPackageManifestType& root, PackageManifest& manifest) {
   manifest.hasFileList = root.GetPackageFileListCount() > 0;
   for (int list = 0; list < root.GetPackageFileListCount(); ++list) {
     const schema::CPackageFileListType files = root.GetPackageFileListAt(list);
-    for (int i = 0; i < files.GetPackageFileCount(); ++i) {
-      const schema::CPackageFileType file = files.GetPackageFileAt(i);
+    for (xmlNodePtr member : files.ElementChildren(schema::kNerbNamespace, "PackageFile")) {
+      const schema::CPackageFileType file(files, member);
       ManifestFile entry;
       if (file.HasFileName()) entry.fileName = file.GetFileName().ToString();
       if (file.HasCryptographicHash()) entry.hash = file.GetCryptographicHash().ToString();

@@ -1,6 +1,7 @@
 #pragma once
 // Task memory: the allocator for strings and buffers that one component hands to another, which
-// frees them. It is the C heap, so a block may be freed in any module (or with free()).
+// frees them. CoTaskMemAlloc's blocks are the C heap, so they may be freed in any module (or with
+// free()); CoTaskMemFree also frees the real-time blocks that event queues hand out.
 
 #include "platform/com/WinTypes.h"
 
@@ -16,7 +17,8 @@ void* CoTaskMemAlloc(std::size_t bytes);
 /// [any thread]
 void* CoTaskMemRealloc(void* block, std::size_t bytes);
 
-/// Frees a block from CoTaskMemAlloc or CoTaskMemRealloc; nullptr is ignored. [any thread]
+/// Frees a block from CoTaskMemAlloc or CoTaskMemRealloc, or a real-time block
+/// (platform/rt/RealTimeBlocks.h, given back without locking); nullptr is ignored. [any thread]
 void CoTaskMemFree(void* block);
 
 namespace com {

@@ -88,6 +88,17 @@ class FixedPool {
     return &m_items[slot - 1];
   }
 
+  /// Whether `address` is the start of one of the pool's items (a pool not yet made holds
+  /// none). [any thread]
+  bool Holds(const void* address) const {
+    const T* items = m_items.get();
+    if (items == nullptr || address < static_cast<const void*>(items) ||
+        address >= static_cast<const void*>(items + m_capacity))
+      return false;
+    const auto offset = static_cast<const unsigned char*>(address) - reinterpret_cast<const unsigned char*>(items);
+    return offset % static_cast<std::ptrdiff_t>(sizeof(T)) == 0;
+  }
+
   std::uint32_t Capacity() const { return m_capacity; }
   /// Items asked for while none was free.
   std::uint64_t Drops() const { return m_drops.load(); }

@@ -2,6 +2,7 @@
 
 #include "platform/sys/TempPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace sys {
@@ -25,6 +27,8 @@ using SingleInstanceClock = std::chrono::steady_clock;
 constexpr char kAnswer = 'A';
 // How long the listener waits for a connected peer to finish sending.
 constexpr auto kPeerTimeout = std::chrono::seconds(2);
+// Peers read at once; a connection beyond them is closed at once.
+constexpr std::size_t kMaxPeers = 64;
 
 PathResult FolderFor(const std::string& folder) {
   return folder.empty() ? SingleInstance::DefaultFolder() : EnsurePrivateFolder(folder);
@@ -52,16 +56,15 @@ int RemainingMs(SingleInstanceClock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits for `fd` to become readable before `deadline`; false on time-out, error or when the
-// optional stop descriptor fires first.
-bool WaitReadable(int fd, SingleInstanceClock::time_point deadline, int stopFd = -1) {
+// Waits for `fd` to become readable before `deadline`; false on time-out or error.
+bool WaitReadable(int fd, SingleInstanceClock::time_point deadline) {
   for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    const int ready = poll(fds, stopFd >= 0 ? 2 : 1, RemainingMs(deadline));
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = poll(&watched, 1, RemainingMs(deadline));
     if (ready < 0 && errno == EINTR) {
       continue;
     }
-    return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
+    return ready > 0 && watched.revents != 0;
   }
 }
 
@@ -214,56 +217,79 @@ bool SingleInstance::StartListening(CommandLineHandler handler) {
 }
 
 void SingleInstance::Listen() {
+  // Every connected peer is read as its bytes come, each with a deadline of its own, so peers
+  // that connect and send nothing hold up no other; handlers still run one at a time, here.
+  std::vector<Peer> peers;
+  std::vector<pollfd> fds;
   for (;;) {
-    pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    fds.assign({{m_listenFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}});
+    auto nearest = SingleInstanceClock::time_point::max();
+    for (const Peer& peer : peers) {
+      fds.push_back({peer.fd, POLLIN, 0});
+      nearest = std::min(nearest, peer.deadline);
+    }
+    const int wait = peers.empty() ? -1 : RemainingMs(nearest);
+    if (poll(fds.data(), fds.size(), wait) < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return;
+      break;
     }
     if (fds[1].revents != 0) {
-      return;
+      break;
     }
-    const int client = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client >= 0) {
-      ServeClient(client);
-      close(client);
+    // The peers first: their entries in `fds` follow the two fixed ones in order.
+    std::vector<Peer> open;
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+      Peer& peer = peers[i];
+      const bool done = fds[i + 2].revents != 0 && ReadPeer(peer);
+      if (!done && SingleInstanceClock::now() < peer.deadline) {
+        open.push_back(std::move(peer));
+        continue;
+      }
+      close(peer.fd);
     }
+    peers = std::move(open);
+    if (fds[0].revents != 0) {
+      const int client = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (client >= 0 && (peers.size() >= kMaxPeers || !PeerIsUs(client))) {
+        close(client);
+      } else if (client >= 0) {
+        peers.push_back({client, SingleInstanceClock::now() + kPeerTimeout, {}});
+      }
+    }
+  }
+  for (const Peer& peer : peers) {
+    close(peer.fd);
   }
 }
 
-void SingleInstance::ServeClient(int client) const {
-  if (!PeerIsUs(client)) {
-    return;
-  }
-  // Read to the end of the line, keeping at most one byte more than the limit; a peer that
-  // sends slowly or too much cannot hold the listener longer than kPeerTimeout.
-  const auto deadline = SingleInstanceClock::now() + kPeerTimeout;
-  std::string received;
+bool SingleInstance::ReadPeer(Peer& peer) const {
+  // Read to the end of the line, keeping at most one byte more than the limit.
   char buffer[kMaxCommandLine + 1];
   for (;;) {
-    if (!WaitReadable(client, deadline, m_stopFd)) {
-      return;
-    }
-    const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+    const ssize_t n = recv(peer.fd, buffer, sizeof buffer, 0);
     if (n < 0 && errno == EINTR) {
       continue;
     }
-    if (n < 0) {
-      return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return false;  // more to come
     }
-    if (n == 0 || received.size() > kMaxCommandLine) {
+    if (n < 0) {
+      return true;  // a broken connection is done with, unanswered
+    }
+    if (n == 0 || peer.received.size() > kMaxCommandLine) {
       break;
     }
-    received.append(buffer, static_cast<std::size_t>(n));
+    peer.received.append(buffer, static_cast<std::size_t>(n));
   }
   try {
-    m_handler(CutCommandLine(received));
+    m_handler(CutCommandLine(peer.received));
   } catch (...) {
     // A failing handler must not end the listener; the peer still gets its answer.
   }
-  send(client, &kAnswer, 1, MSG_NOSIGNAL);
+  send(peer.fd, &kAnswer, 1, MSG_NOSIGNAL);
+  return true;
 }
 
 HandOverResult SingleInstance::HandOverCommandLine(std::string_view commandLine,

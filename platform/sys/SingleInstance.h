@@ -6,12 +6,14 @@
 // listens on the Unix socket "<name>.sock" beside it (mode 0600). A later instance finds the
 // lock taken, connects, and sends its command line; the first checks that the peer runs as
 // the same user (SO_PEERCRED), hands the line to its handler on the listener thread and
-// answers with one byte. The lock goes with the process, so after a crash the next instance
+// answers with one byte. Peers are read side by side, each for at most two seconds, so idle
+// connections never keep a later instance waiting. The lock goes with the process, so after a crash the next instance
 // takes it, removes the stale socket and listens afresh.
 
 #include "platform/sys/PrivateFolder.h"
 #include "platform/sys/SysTypes.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,8 +81,17 @@ public:
   static std::string CutCommandLine(std::string_view commandLine);
 
 private:
+  /// A connected later instance whose line is being read.
+  struct Peer {
+    int fd;
+    std::chrono::steady_clock::time_point deadline;  ///< when it is dropped unanswered
+    std::string received;
+  };
+
   void Listen();
-  void ServeClient(int client) const;
+  /// Reads what `peer` sent so far; at the end of its line calls the handler and answers.
+  /// True when the peer is done with (answered, or its connection broke).
+  bool ReadPeer(Peer& peer) const;
 
   std::string m_folder;
   std::string m_name;

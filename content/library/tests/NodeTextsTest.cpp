@@ -1,17 +1,33 @@
 // Element and attribute texts read in place, against what the DOM's own reads give.
 
 #include "content/library/NodeTexts.h"
-#include "content/schema/XmlDocument.h"
+
+#include <libxml/parser.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace library {
 namespace {
 
-const xmlNode* RootOf(const schema::XmlDocumentPtr& document) { return xmlDocGetRootElement(document->Get()); }
+struct DocFree {
+  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+using ParsedDocument = std::unique_ptr<xmlDoc, DocFree>;
+
+/// The tree libxml2 itself makes of `xml`, document type declarations included (the binding's
+/// parser refuses those), so that the reads are checked against every kind of node.
+ParsedDocument Parsed(const char* xml) {
+  ParsedDocument doc(xmlReadMemory(xml, static_cast<int>(std::strlen(xml)), "test", nullptr, XML_PARSE_NONET));
+  EXPECT_NE(doc, nullptr) << xml;
+  return doc;
+}
+
+const xmlNode* RootOf(const ParsedDocument& document) { return xmlDocGetRootElement(document.get()); }
 
 TEST(NodeTexts, ElementTextIsAllTheTextBelowTheElement) {
   struct Case {
@@ -29,7 +45,7 @@ TEST(NodeTexts, ElementTextIsAllTheTextBelowTheElement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
-    const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(c.xml, "test");
+    const ParsedDocument document = Parsed(c.xml);
     EXPECT_EQ(ElementText(RootOf(document)), c.text);
   }
 }
@@ -52,7 +68,7 @@ TEST(NodeTexts, PlainAttributeTextIsTheValueInNoNamespace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
-    const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(c.xml, "test");
+    const ParsedDocument document = Parsed(c.xml);
     EXPECT_EQ(PlainAttributeText(RootOf(document), c.name), c.value);
   }
 }

@@ -17,7 +17,7 @@ namespace navcontrol::testing {
 namespace {
 
 const std::string kCode = "TLSERENADE";
-const std::string kGuid = "{7E1A0000-0000-4000-8000-00000000C0DE}";
+const std::string kGuid = "7E1A0000-0000-4000-8000-00000000C0DE";
 const std::string kNerbNs = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 
 QString PageUrl(const std::string& file) { return QString::fromStdString("x-nerb://package." + kGuid + "/" + file); }

@@ -32,7 +32,7 @@ using store::testing::HeaderField;
 using store::testing::RunCommand;
 using store::testing::TestMember;
 
-std::string GuidFor(const std::string& code) { return "{" + code + "-0000-0000-0000-000000000000}"; }
+std::string GuidFor(const std::string& code) { return code + "-0000-0000-0000-000000000000"; }
 
 std::string CatalogFor(const std::string& code, const std::string& freeConfigurationTime) {
   return "<Nerb:PackageCatalog" + std::string(testing::kNerb) + "><Nerb:PackageList>" +

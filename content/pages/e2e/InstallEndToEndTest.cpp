@@ -1,16 +1,23 @@
 // Installing package files as a user does: File > Install Package..., the file's path typed into
 // the open dialog; the package is listed among the installed titles and its first page opens, a refused
 // package is listed in the failure dialog by the user's path with the reason, and no copy of it
-// stays in the package folder; a package asked for while that dialog shows is installed after it.
+// stays in the package folder; a package asked for while that dialog shows is installed after it;
+// the window answers a click while a large package installs.
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
 #include "content/navigation/tests/EventLoopWait.h"
 #include "content/store/tests/TestPackage.h"
+#include "shared/settings/FileLocations.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace pages::testing {
 namespace {
@@ -44,6 +51,41 @@ TEST_F(InstallEndToEndTest, AnInstalledPackageIsListedAmongTheTitlesAndItsFirstP
   EXPECT_FALSE(DialogTexts().contains("Installation failures")) << DialogTexts().join(" | ").toStdString();
 }
 
+TEST_F(InstallEndToEndTest, TheWindowAnswersAClickWhileALargePackageInstalls) {
+  // Many members make a long verification.
+  std::vector<store::testing::TestMember> members;
+  for (int i = 0; i < 60000; ++i) members.push_back({"m/" + std::to_string(i) + ".bin", std::string(1, 'a' + i % 26)});
+  const std::string archive = PackageArchive("Song_3", "Third Song", {{"index.htm", ""}}, std::move(members));
+  const std::string guid = GuidOf("Song_3");
+  QPushButton button("Something else");
+  button.show();
+  std::optional<bool> installedAtClick;
+  QObject::connect(&button, &QPushButton::clicked, [&] {
+    if (!installedAtClick)
+      installedAtClick = store::testing::ReadBytes(settings::GetPackageListPath()).find(guid) != std::string::npos;
+  });
+  // The user clicks once the install dialog has shown "Installing..." on an earlier turn of the
+  // event loop, so the click comes while the package installs.
+  bool installingSeen = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (installedAtClick) return;
+    if (!installingSeen) {
+      installingSeen = DialogTexts().contains("Installing...");
+      return;
+    }
+    const QPoint centre = button.rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(&button, new QMouseEvent(type, QPointF(centre), button.mapToGlobal(QPointF(centre)),
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  });
+  user.start(50);
+  InstallThroughTheDialog(archive);
+  EXPECT_TRUE(WaitUntil([&] { return IsListed("Third Song"); }, 60000)) << DialogTexts().join(" | ").toStdString();
+  ASSERT_TRUE(installedAtClick.has_value()) << "the click was served";
+  EXPECT_FALSE(*installedAtClick) << "served before the install completed";
+}
+
 class RefusedInstall;
 
 /// A package the store refuses: how it is made (its archive's path) and a part of the reason.
@@ -59,6 +101,12 @@ class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamIn
   std::string Made(const std::string& code, std::vector<store::testing::TestMember> extra = {}) {
     return PackageArchive(code, code, {{"index.htm", ""}}, std::move(extra));
   }
+  /// A package of one page whose archive then loses its end.
+  std::string CutShort(const std::string& code) {
+    const std::string archive = Made(code);
+    std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2);
+    return archive;
+  }
   /// A package of one page whose archive is then damaged.
   std::string Damaged(const std::string& code) {
     const std::string archive = Made(code);
@@ -69,6 +117,8 @@ class RefusedInstall : public InstallEndToEndTest, public ::testing::WithParamIn
 
 const Refusal kRefusals[] = {
     {"DamagedArchive", [](RefusedInstall& test) { return test.Damaged("Damaged_1"); }, "CRC"},
+    // The store names the archive it opened, the program's copy: the reason names the user's file.
+    {"CutShort", [](RefusedInstall& test) { return test.CutShort("Cut_2"); }, "cut short"},
     {"UnsafeMemberName",
      [](RefusedInstall& test) { return test.Made("Unsafe_1", {{"../outside.htm", "<html></html>"}}); },
      "outside.htm"},
@@ -93,6 +143,7 @@ TEST_P(RefusedInstall, IsListedByTheUsersPathWithTheReasonAndKeepsNoCopy) {
   EXPECT_TRUE(DialogTexts().contains("Installation failures"));
   const std::string failure = FailureOf(archive);
   EXPECT_NE(failure.find(GetParam().reason, archive.size() + 2), std::string::npos) << failure;
+  EXPECT_EQ(failure.find(Downloads()), std::string::npos) << "the program's deleted copy is not named: " << failure;
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
   EXPECT_TRUE(store::testing::FilesBelow(Downloads()).empty()) << "no copy is kept";
 }

@@ -56,7 +56,7 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool inte
   FirstError errors;
   ctxt->_private = &errors;
   ctxt->sax->serror = CollectParseError;
-  // No NOENT (entities stay references, external ones are never fetched), no DTDLOAD, no
+  // No NOENT (entities are never substituted, external ones never fetched), no DTDLOAD, no
   // network. Without a dictionary nodes can be linked into other documents freely; with the
   // parser's own one (which the document keeps) names and short texts are interned there, and
   // texts shorter than two pointers are held inside their nodes.
@@ -74,6 +74,12 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool inte
   if (xmlDocGetRootElement(doc) == nullptr) {
     xmlFreeDoc(doc);
     throw CNodeException(0, "Document is empty");
+  }
+  // A document type declaration is refused whole: the entity references it would leave in the
+  // tree mean nothing once a node is copied into another document without it.
+  if (doc->intSubset != nullptr || doc->extSubset != nullptr) {
+    xmlFreeDoc(doc);
+    throw CNodeException(0, kDocumentTypeRefused);
   }
   return doc;
 }

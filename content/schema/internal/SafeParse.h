@@ -14,10 +14,15 @@ struct FirstError {
   void Take(const xmlError* error);
 };
 
+/// The reason a document with a document type declaration is refused.
+inline constexpr char kDocumentTypeRefused[] =
+    "Document has a document type declaration (DOCTYPE), which is not accepted";
+
 /// Parses `bytes` with the binding's safe options: well-formedness and namespaces only, no
 /// DTD loading, no entity substitution, no network; no dictionary unless `interned` (see
 /// XmlDocument::NodeStrings). Returns a document that the caller owns and frees. Throws
-/// CNodeException(0, reason) with the parser's first error.
+/// CNodeException(0, reason) with the parser's first error, or kDocumentTypeRefused for a
+/// document that declares a document type (so no entity reference ever enters a tree).
 xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool interned = false);
 
 /// Reads a whole file. Throws CNodeException(0, reason) when it cannot be opened or read.

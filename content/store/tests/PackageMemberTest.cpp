@@ -31,12 +31,13 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 class PackageMembers : public testing::StoreFixture {
  protected:
   PackageMembers() {
-    m_manifest = ManifestText({{"page1.xml", "0"}, {"media\\intro.bin", "0"}, {"missing.xml", "0"}},
-                              {"catalog.xml"});
+    m_manifest = ManifestText(
+        {{"page1.xml", "0"}, {"media\\intro.bin", "0"}, {"missing.xml", "0"}, {"pages/index.html", "0"}}, {"catalog.xml"});
     m_package = MakePackage("PKG1", {{"PackageManifest.enc", m_manifest},
                                      {"page1.xml", "<Page>one</Page>"},
                                      {"media/intro.bin", m_intro, TestMember::Kind::File, true},
                                      {"catalog.xml", "<Catalog/>"},
+                                     {"pages/index.html", "<html/>"},
                                      {"GroupIndex.edx", "group index"},
                                      {"unlisted.xml", "not listed"}});
   }
@@ -67,6 +68,8 @@ TEST_F(PackageMembers, EachGroupOfMembersIsServed) {
       {L"PackageManifest.enc", S_OK, m_manifest},
       {L"page1.xml", S_OK, "<Page>one</Page>"},
       {L"media\\intro.bin", S_OK, m_intro},       // listed with "\", stored with "/"
+      {L"media/intro.bin", S_OK, m_intro},        // "\" and "/" are one separator
+      {L"pages\\index.html", S_OK, "<html/>"},    // listed with "/", asked for as a page does
       {L"catalog.xml", S_OK, "<Catalog/>"},       // an initial catalogue: read whole
       {L"GroupIndex.edx", S_OK, "group index"},   // an index member: read whole
       {L"PAGE1.XML", kPackageMissing, ""},         // the manifest's names compare exactly

@@ -1,7 +1,8 @@
 // A song played with the real-time guard on, through the real device core on the offline
 // device, by the song's own transport and audio engine: track 1's notes and the arranger's
 // accompaniment (a style section laid over the song, played by the arranger's document as a
-// song plug-in of the plug-in host) on Sonarch through Patchyard, and 32 audio tracks each
+// song plug-in of the plug-in host) on Sonarch through Patchyard, with a lyric, a tempo change
+// and a system-exclusive message on every beat, and 32 audio tracks each
 // playing a clip, mixed by Fadeboard, the mixer plug-in that the song's engine opens through
 // the plug-in host from the registered plug-ins, as in the program. For 500 blocks, while the user interface thread changes the tempo and mutes,
 // unmutes and solos tracks, the audio blocks (the engine, the sequencer, the instrument, the
@@ -247,8 +248,16 @@ TEST_P(SongRealTimeGuard, FiveHundredBlocksOfSonarchTheArrangerAndClipsWhileTheU
   song::SongTrackInfo notes = rig.doc.GetTrack(rig.Track(1))->Info();
   notes.port = static_cast<std::int32_t>(port);
   ASSERT_NE(rig.doc.SetTrackInfo(rig.Track(1), notes, false), nullptr);
-  for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat)
+  for (std::int32_t beat = 0; beat < kSongTicks / 960; ++beat) {
     rig.Add(1, EventBuilder::Note(beat * 960, static_cast<std::uint8_t>(48 + beat % 24), 480));
+    // Long events on every beat, handed to the instrument with their data: a lyric, a tempo
+    // change and a system-exclusive message.
+    rig.Add(1, EventBuilder::Meta(beat * 960 + 10, {0x05, 'l', 'a', ' ', 'l', 'a'}));
+    rig.Add(1, EventBuilder::Tempo(beat * 960 + 20, beat % 2 ? 500000 : 450000));
+    EventBuilder sysex = EventBuilder::Meta(beat * 960 + 30, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    sysex.data.type = MPSYS_EX1;
+    rig.Add(1, std::move(sysex));
+  }
   com::ComPtr<arranger::CAutoAccompDocument> arranger = com::MakeObject<arranger::CAutoAccompDocument>();
   arranger::CStyleBlk* style = ConnectArranger(rig, *arranger.Get(), port);
   ASSERT_NE(style, nullptr) << "the arranger laid its style over the song";

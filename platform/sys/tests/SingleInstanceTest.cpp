@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -139,6 +140,32 @@ TEST(SingleInstance, SecondInstanceHandsItsCommandLineToTheFirst) {
     ASSERT_EQ(received.arrived.Wait(5000), WAIT_OBJECT_0);
     EXPECT_EQ(received.Lines().back(), c.arrives);
   }
+}
+
+TEST(SingleInstance, IdleConnectionsDoNotKeepAHandOverWaiting) {
+  test::TestFolder folder;
+  SingleInstance first(folder.Path());
+  ASSERT_EQ(first.Acquire(), InstanceRole::First) << first.Error();
+  Received received;
+  ASSERT_TRUE(first.StartListening(received.Handler()));
+  // Twenty peers connect and send nothing; each may be held for two seconds.
+  std::vector<int> idle;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = folder.Path() + "/zolm.sock";
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  for (int i = 0; i < 20; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    idle.push_back(fd);
+  }
+  SingleInstance second(folder.Path());
+  ASSERT_EQ(second.Acquire(), InstanceRole::Second);
+  // Less than one idle peer's two seconds: served beside them, not after them.
+  EXPECT_EQ(second.HandOverCommandLine("song.mid", 1500), HandOverResult::Delivered);
+  EXPECT_EQ(received.Lines(), std::vector<std::string>{"song.mid"});
+  for (const int fd : idle) close(fd);
 }
 
 TEST(SingleInstance, DefaultFolderIsInTheRuntimeFolderWhenThatIsOurs) {
