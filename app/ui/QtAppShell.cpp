@@ -89,6 +89,8 @@ void QtAppShell::CurrentDocumentChanged(song::CVelmoDoc* previous) {
 
 bool QtAppShell::CanCloseSong(song::CVelmoDoc& doc) { return !m_frame || m_frame->CanCloseSong(doc); }
 
+project::IFramePlacement* QtAppShell::FramePlacement() { return m_frame ? &m_frame->FramePlacement() : nullptr; }
+
 int QtAppShell::ShowAudioSetup(int page) {
   if (!m_app) return 0;
   CloseSplash();

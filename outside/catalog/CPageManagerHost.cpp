@@ -29,6 +29,7 @@ CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
       m_openSong(std::move(openSong)) {
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
+  player->QueryInterface(IHostSongFile::kIid, m_songFile.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
 }
 
@@ -68,7 +69,7 @@ HRESULT CPageManagerHost::CanExit(BOOL* allow) {
 
 HRESULT CPageManagerHost::CanLoadFile(BOOL* proceed) {
   if (!proceed) return E_POINTER;
-  *proceed = TRUE;
+  *proceed = !m_songGuard.mayReplace || m_songGuard.mayReplace() ? TRUE : FALSE;
   return S_OK;
 }
 
@@ -99,19 +100,19 @@ HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
     m_navigatorPlace = place;
   return S_OK;
 }
-// The host's part of a saved file: the song's project exchange (the song's settings and tracks
-// with the user's own recordings, the plug-ins' parameters and the mixer's state) and the page
-// plug-ins that are open, with their states.
+// The host's part of a saved file: the whole song (its tracks and settings, the plug-ins'
+// parameters and the mixer's state) and the page plug-ins that are open, with their states.
 HRESULT CPageManagerHost::SaveHostState(IStorage* storage, long) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 1, 1) : E_FAIL;
+  const HRESULT song = m_songFile ? m_songFile->SaveSong(storage) : E_FAIL;
   const HRESULT plugins = m_frames ? WriteSavedPagePlugins(storage, m_frames->Saved()) : S_OK;
   return FAILED(song) ? song : plugins;
 }
 
 HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 0, 1) : E_FAIL;
+  const HRESULT song = m_songFile ? m_songFile->LoadSong(storage) : E_FAIL;
+  if (SUCCEEDED(song) && m_songGuard.replaced) m_songGuard.replaced();
   com::ComPtr<IPaneward2> windows;
   if (m_frames && m_pageManager && SUCCEEDED(m_pageManager->GetWindowManager(windows.Put())) && windows) {
     bool opened = false;
