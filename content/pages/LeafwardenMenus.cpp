@@ -210,11 +210,13 @@ void CLeafwardenOb::UpdateButtonStates() {
 void CLeafwardenOb::OpenQuickHelp(std::size_t index) {
   const QuickHelpEntry& entry = m_quickHelpList[index];
   const std::string topic = FindHelpTopic(entry.helpFile);
-  if (topic.empty()) {
+  // A topic is on the help server; without one the help file's local page serves.
+  const std::string online = topic.empty() ? std::string() : OnlineHelpURL();
+  if (online.empty()) {
     OpenHelpFile(entry.helpFile);
     return;
   }
-  if (const std::string base = GetHelpBaseURL(); !base.empty()) OpenInSystemBrowser(base + "?" + topic);
+  OpenInSystemBrowser(online + "?" + topic);
 }
 
 void CLeafwardenOb::OnMenuCommand(long id) {
