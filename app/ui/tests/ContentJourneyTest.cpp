@@ -31,7 +31,9 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
@@ -658,6 +660,11 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   const std::string heard = MidoNotes(home.Folder(), song);
   ASSERT_FALSE(heard.empty()) << "mido reads the song";
   ASSERT_NE(LoadSong(*window, song), nullptr);
+  // The start-up's last steps are not left on the sequencer's status line.
+  const QList<QLabel*> panes = program->Frame().statusBar()->findChildren<QLabel*>();
+  ASSERT_FALSE(panes.isEmpty());
+  for (const char* step : {"Initializing Mixer", "Updating menus", "Loading catalog"})
+    EXPECT_NE(panes.front()->text().toStdString(), step);
   const std::string saved = home.PathOf("state.zolm");
   {
     pages::testing::KeyboardUser user(window, "Save As...", saved);
