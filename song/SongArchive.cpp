@@ -106,8 +106,6 @@ archive::Result LoadTracks(CVelmoDoc& doc, std::span<const std::uint8_t> bytes) 
     return {E_FAIL, CArchiveException::none, "a song needs at least its master track"};
   {
     SongLockHold hold(doc.Lock(), CSongLock::Exclusive);
-    // The views that show the song let each track go before it goes.
-    doc.DeleteAllTracks(true);
     doc.FreeSong();
     for (Position t = loaded.GetHeadPosition(); t; t = t->next)
       BindLoadedTrack(doc, loaded, loaded.GetAt(t));

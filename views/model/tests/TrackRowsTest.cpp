@@ -223,6 +223,10 @@ TEST_F(TrackRowsTest, ATrackTheSongLetsGoLeavesTheRowsBeforeAnyRebuild) {
   m_rows.Rebuild(m_doc);
   EXPECT_EQ(Visible(), "1 2");
   EXPECT_EQ(m_rows.EntryAtRow(0)->Height(), kDefaultRowZoom * 10);
+
+  // A song built again from its defaults (a read that failed) lets every old track go too.
+  m_doc.RebuildSongState();
+  EXPECT_EQ(m_rows.VisibleRowCount(), 0);
 }
 
 } // namespace
