@@ -101,17 +101,23 @@ HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
   return S_OK;
 }
 // The host's part of a saved file: the whole song (its tracks and settings, the plug-ins'
-// parameters and the mixer's state) and the page plug-ins that are open, with their states.
+// parameters and the mixer's state) and the page plug-ins that are open, with their states. A
+// player that cannot save its song whole gives its project exchange alone.
+HRESULT CPageManagerHost::TransferSong(IStorage* storage, bool save) {
+  if (m_songFile) return save ? m_songFile->SaveSong(storage) : m_songFile->LoadSong(storage);
+  return m_actions ? m_actions->TransferProjectStorage(storage, save ? 1 : 0, 1) : E_FAIL;
+}
+
 HRESULT CPageManagerHost::SaveHostState(IStorage* storage, long) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_songFile ? m_songFile->SaveSong(storage) : E_FAIL;
+  const HRESULT song = TransferSong(storage, true);
   const HRESULT plugins = m_frames ? WriteSavedPagePlugins(storage, m_frames->Saved()) : S_OK;
   return FAILED(song) ? song : plugins;
 }
 
 HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_songFile ? m_songFile->LoadSong(storage) : E_FAIL;
+  const HRESULT song = TransferSong(storage, false);
   if (SUCCEEDED(song) && m_songGuard.replaced) m_songGuard.replaced();
   com::ComPtr<IPaneward2> windows;
   if (m_frames && m_pageManager && SUCCEEDED(m_pageManager->GetWindowManager(windows.Put())) && windows) {

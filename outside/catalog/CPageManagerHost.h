@@ -86,6 +86,8 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
 
  private:
   void PagePluginsChanged();
+  /// Saves or loads the song's part of the host's state in `storage`.
+  HRESULT TransferSong(IStorage* storage, bool save);
 
   std::unique_ptr<pagehost::PageControlConnector> m_controls;
   std::unique_ptr<PagePluginFrames> m_frames;
