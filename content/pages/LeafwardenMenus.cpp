@@ -210,13 +210,11 @@ void CLeafwardenOb::UpdateButtonStates() {
 void CLeafwardenOb::OpenQuickHelp(std::size_t index) {
   const QuickHelpEntry& entry = m_quickHelpList[index];
   const std::string topic = FindHelpTopic(entry.helpFile);
-  // A topic is on the help server; without one the help file's local page serves.
-  const std::string online = topic.empty() ? std::string() : OnlineHelpURL();
-  if (online.empty()) {
+  if (topic.empty()) {
     OpenHelpFile(entry.helpFile);
     return;
   }
-  OpenInSystemBrowser(online + "?" + topic);
+  if (const std::string base = GetHelpBaseURL(); !base.empty()) OpenInSystemBrowser(base + "?" + topic);
 }
 
 void CLeafwardenOb::OnMenuCommand(long id) {

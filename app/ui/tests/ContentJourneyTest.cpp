@@ -601,7 +601,8 @@ TEST_F(ContentJourney, HelpAndTheNavigatorsQuickHelpShowTheLocalPagesWhenNoHelpS
   for (const Case c : {Case{"online", true}, Case{"offline", false}}) {
     SCOPED_TRACE(c.title);
     web::SetInternetOnlineCheck([online = c.online] { return online; });
-    for (const auto& [menu, item, page] : {std::tuple{"Help", "Help", "Zolm.html"}, std::tuple{"Help", "Navigator", "zolmnavigator.html"}}) {
+    // The navigator's topic is a place in the program's help page.
+    for (const auto& [menu, item, page] : {std::tuple{"Help", "Help", "Zolm.html"}, std::tuple{"Help", "Navigator", "Zolm.html"}}) {
       SCOPED_TRACE(item);
       pages::testing::UrlRecorder browser({"file", "http", "https"});
       // Help > Help is on the menu; the navigator's page is in its Quick Help submenu.
