@@ -18,6 +18,7 @@
 #include "platform/sys/SingleInstance.h"
 #include "pluginhost/PluginApplication.h"
 #include "project/ProjectAudio.h"
+#include "project/SongStorage.h"
 #include "song/CAudioPortMap.h"
 #include "song/CMidiPortMap.h"
 
@@ -77,6 +78,9 @@ class IAppShell {
   /// Closes the splash and shows the audio setup sheet on `page` (0 the device page); 1 when
   /// the user confirmed it, else 0 (also without windows).
   virtual int ShowAudioSetup(int page) { return 0; }
+  /// Where a song saved whole keeps the placement of the frame that shows it (null: no frame,
+  /// so such a save fails).
+  virtual project::IFramePlacement* FramePlacement() { return nullptr; }
 };
 
 /// Record of one instrument of the device database.
@@ -212,6 +216,10 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// like a project file's.
   HRESULT TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storage, DWORD save,
                                  DWORD withSong) override;
+  /// The exchange, then the song as a project of its own in the sub-storage "Project".
+  HRESULT SaveSongFile(song::CVelmoDoc& doc, IStorage* storage) override;
+  /// The tracks of "Project" in place of the song's, then the exchange.
+  HRESULT LoadSongFile(song::CVelmoDoc& doc, IStorage* storage) override;
 
   // ---- song::ISongServices (the shell side of every song) -------------------------------------
   int ShowMessage(std::uint32_t stringId, std::uint32_t type) override;

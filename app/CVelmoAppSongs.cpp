@@ -13,6 +13,7 @@
 #include "project/ProjectExchange.h"
 #include "project/ProjectFile.h"
 #include "project/SaveCommands.h"
+#include "project/StorageIo.h"
 #include "song/files/CFileManager.h"
 #include "song/files/FileProbe.h"
 #include "song/files/SongInstaller.h"
@@ -206,6 +207,36 @@ HRESULT CVelmoApp::TransferProjectStorage(song::CVelmoDoc& doc, IStorage* storag
   }
   settings.Apply();
   return result;
+}
+
+namespace {
+
+/// The sub-storage of the host's part of a saved content file that holds the song as a
+/// project file does.
+constexpr const wchar_t* kSongProjectStorage = L"Project";
+
+} // namespace
+
+HRESULT CVelmoApp::SaveSongFile(song::CVelmoDoc& doc, IStorage* storage) {
+  if (!storage) return E_POINTER;
+  const HRESULT exchange = TransferProjectStorage(doc, storage, 1, 1);
+  project::SongStorageContext context;
+  context.appOutputPorts = &m_midiOut;
+  context.frame = m_shell.FramePlacement();
+  com::ComPtr<IStorage> own = project::CreateChildStorage(storage, kSongProjectStorage);
+  song::CVelmoDoc* const songs[] = {&doc};
+  if (!own || FAILED(project::WriteProjectStorage(songs, own.Get(), project::kProjectType, context)) ||
+      FAILED(own->Commit(STGC_DEFAULT)))
+    return E_FAIL;
+  return exchange;
+}
+
+HRESULT CVelmoApp::LoadSongFile(song::CVelmoDoc& doc, IStorage* storage) {
+  if (!storage) return E_POINTER;
+  // A file of an earlier writer holds the exchange alone.
+  if (com::ComPtr<IStorage> own = project::OpenChildStorage(storage, kSongProjectStorage))
+    if (FAILED(project::ReplaceSongFromProject(doc, own.Get(), {}))) return E_FAIL;
+  return TransferProjectStorage(doc, storage, 0, 1);
 }
 
 int CVelmoApp::ShowMessage(std::uint32_t stringId, std::uint32_t type) {

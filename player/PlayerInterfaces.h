@@ -240,6 +240,22 @@ struct IHostActions : IUnknown {
   ~IHostActions() = default;
 };
 
+/// Host side, the content window: the song as a saved content file keeps it. `storage` is the
+/// host's part of the file; its inside is the host's own.
+struct IHostSongFile : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{A5817B5C-7DA0-4D1E-950E-100C9DBC2343}");
+  /// Writes the whole song (tracks, settings, user audio, plug-in states) into `storage`.
+  virtual HRESULT SaveSong(IStorage* storage) = 0;
+  /// Replaces the song with the one SaveSong wrote, as opening a song does: the history goes;
+  /// the ports and plug-ins stay this session's. A storage from a writer that kept only
+  /// the song's settings gives them alone. The song is unchanged when its tracks do not read.
+  virtual HRESULT LoadSong(IStorage* storage) = 0;
+
+ protected:
+  ~IHostSongFile() = default;
+};
+
 /// Host side: the start-up splash window's status line.
 struct IHostMessage : IUnknown {
   using Base = IUnknown;

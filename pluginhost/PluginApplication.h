@@ -84,6 +84,13 @@ class IPluginApplication {
                                          DWORD withSong) {
     return E_NOTIMPL;
   }
+  /// Writes `doc` whole into `storage` (the host's part of a saved content file): the project
+  /// exchange and the song as a project file holds it; the caller holds the song's lock
+  /// exclusive.
+  virtual HRESULT SaveSongFile(song::CVelmoDoc& doc, IStorage* storage) { return E_NOTIMPL; }
+  /// Reads what SaveSongFile wrote into `doc` in place of its song (see IHostSongFile); the
+  /// caller holds the song's lock exclusive.
+  virtual HRESULT LoadSongFile(song::CVelmoDoc& doc, IStorage* storage) { return E_NOTIMPL; }
   /// The application's copy of the last time context set through a player.
   virtual TimeContextWords& TimeContextCopy() { return m_timeContext; }
 

@@ -19,19 +19,9 @@ constexpr DWORD kOpenRoot = STGM_READ | STGM_SHARE_EXCLUSIVE;
 /// Writes the project into `file`, a writing file stream whose Commit then makes it the file.
 HRESULT WriteProject(std::span<song::CVelmoDoc* const> songs, IStream* file, std::int32_t type,
                      const SongStorageContext& ctx) {
-  std::map<std::wstring, std::wstring> paths;
-  if (type == kProjectWithWaveType)
-    for (song::CVelmoDoc* doc : songs) doc->CollectWaveFilePaths(paths, false);
   com::ComPtr<IStorage> root;
   if (FAILED(storage::StgCreateDocfileOnStream(file, kCreateRoot, root.Put()))) return E_FAIL;
-  const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root.Get(), paths, ctx.progress);
-  for (std::size_t index = 0; index < songs.size(); ++index) {
-    com::ComPtr<IStorage> song = CreateChildStorage(root.Get(), std::to_wstring(index).c_str());
-    if (!song) return E_FAIL;
-    if (HRESULT hr = SaveSongStorage(*songs[index], song.Get(), ctx); FAILED(hr)) return hr;
-  }
-  const ProjectRoot header{0, static_cast<std::uint32_t>(songs.size()), audioCount};
-  if (HRESULT hr = WriteProjectRoot(root.Get(), header); FAILED(hr)) return hr;
+  if (HRESULT hr = WriteProjectStorage(songs, root.Get(), type, ctx); FAILED(hr)) return hr;
   return root->Commit(STGC_DEFAULT);
 }
 
@@ -52,6 +42,27 @@ com::ComPtr<IStorage> OpenProject(const std::wstring& path) {
 }
 
 } // namespace
+
+HRESULT WriteProjectStorage(std::span<song::CVelmoDoc* const> songs, IStorage* root, std::int32_t type,
+                            const SongStorageContext& ctx) {
+  std::map<std::wstring, std::wstring> paths;
+  if (type == kProjectWithWaveType)
+    for (song::CVelmoDoc* doc : songs) doc->CollectWaveFilePaths(paths, false);
+  const std::uint32_t audioCount = ProjectAudio::SaveProjectAudio(root, paths, ctx.progress);
+  for (std::size_t index = 0; index < songs.size(); ++index) {
+    com::ComPtr<IStorage> song = CreateChildStorage(root, std::to_wstring(index).c_str());
+    if (!song) return E_FAIL;
+    if (HRESULT hr = SaveSongStorage(*songs[index], song.Get(), ctx); FAILED(hr)) return hr;
+  }
+  const ProjectRoot header{0, static_cast<std::uint32_t>(songs.size()), audioCount};
+  return WriteProjectRoot(root, header);
+}
+
+HRESULT ReplaceSongFromProject(song::CVelmoDoc& doc, IStorage* root, const SongStorageContext& ctx) {
+  com::ComPtr<IStorage> song = OpenChildStorage(root, L"0");
+  if (!song) return E_FAIL;
+  return LoadSong(doc, song.Get(), ctx);
+}
 
 bool SaveProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx) {

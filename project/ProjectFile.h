@@ -24,6 +24,16 @@ inline constexpr std::uint32_t kFailedToWriteFile = 4013;
 bool SaveProject(std::span<song::CVelmoDoc* const> songs, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx);
 
+/// Writes `songs` (at least one) as a project of `type` into the open `root`: its audio, the
+/// song storages "0" .. "N-1" and "Root"; the caller commits. [UI thread]
+HRESULT WriteProjectStorage(std::span<song::CVelmoDoc* const> songs, IStorage* root, std::int32_t type,
+                            const SongStorageContext& ctx);
+
+/// The tracks of the project's song "0" in `root` in place of `doc`'s (every track of it goes,
+/// the master track among them, with its history); the document's ports, plug-ins and settings
+/// stay. The song is as it was when the storage does not read. [UI thread]
+HRESULT ReplaceSongFromProject(song::CVelmoDoc& doc, IStorage* root, const SongStorageContext& ctx);
+
 /// A project of the one song.
 bool SaveProject(song::CVelmoDoc& doc, const std::wstring& path, std::int32_t type,
                  const SongStorageContext& ctx);

@@ -118,7 +118,8 @@ void CVelmoDoc::FreeSong() {
   m_blockSelection.clear();
   m_eventSelection.clear();
   m_currentTrack = nullptr;
-  m_tracks.DeleteAll();
+  // Each track's deletion is told, so that no view keeps a row of it.
+  DeleteAllTracks(true);
   PublishMaps(std::make_unique<SongMaps>());
 }
 

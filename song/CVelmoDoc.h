@@ -120,7 +120,8 @@ class CVelmoDoc {
   // ---- Song content -------------------------------------------------------------------------
   /// Clears the history, builds the default song and rebuilds every map.
   void RebuildSongState();
-  /// Deletes the tracks, empties the undo lists and the maps.
+  /// Deletes the tracks (telling the observers of each deletion), empties the undo lists and the
+  /// maps.
   void FreeSong();
   /// The default song: master track, 32 MIDI, 16 audio, 16 MIDI, 16 audio tracks.
   bool CreateDefaultSong();

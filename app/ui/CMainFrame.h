@@ -81,6 +81,8 @@ class CMainFrame final : public QMainWindow {
   /// Whether `doc` may close: a modified song asks whether to save it first ("Save changes to
   /// %1?"); Cancel, or a save that does not happen, keeps it. [UI thread]
   bool CanCloseSong(song::CVelmoDoc& doc);
+  /// The placement of this frame as a saved song keeps it.
+  project::IFramePlacement& FramePlacement() { return m_documentShell; }
 
   // ---- Commands and menus (CMainFrameMenus.cpp) -----------------------------------------------
   /// The frame's command map: menus, bars and shortcuts dispatch through it.

@@ -68,7 +68,8 @@ void CMainFrame::InstallSongCommands() {
   InstallPluginCommands(m_commands, {song, [this] { return m_app.Enumerator(); }, &SelectAudioMixer,
                                      [this](const std::string& clsid) {
                                        m_app.Profile().WriteProfileString("Settings", "Default Window", clsid.c_str());
-                                     }});
+                                     },
+                                     [this] { return m_app.Songs(); }});
 
   SongStateHooks hooks;
   hooks.views = [this] { return m_views; };

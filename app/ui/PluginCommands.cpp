@@ -26,10 +26,24 @@ pluginhost::CPluginManager* ManagerOf(const PluginCommandContext& context) {
   return doc ? doc->PluginManager() : nullptr;
 }
 
-/// Tells the user that the plug-in `entry` names did not open.
-void ShowOpenFailure(const pluginhost::CPluginTable& entry) {
-  sys::MessageBox(kStrFailedToOpenPort, FormatString(kStrFailedToOpenPort, {entry.Info().displayName}), AppTitle(),
-                  sys::MB_OK | sys::MB_ICONWARNING);
+/// Whether a song of `context` other than `doc` has the plug-in of `entry` loaded.
+bool OpenForAnotherSong(const PluginCommandContext& context, const song::CVelmoDoc& doc,
+                        const pluginhost::CPluginTable& entry) {
+  if (!context.songs) return false;
+  for (const song::CVelmoDoc* other : context.songs()) {
+    const pluginhost::CPluginManager* manager = other && other != &doc ? other->PluginManager() : nullptr;
+    if (manager && manager->Plugins().FindByClsid(entry.GetClsidString())) return true;
+  }
+  return false;
+}
+
+/// Tells the user that the plug-in `entry` names did not open for `doc`, and that another song
+/// has it when one does (a plug-in may serve one song at a time).
+void ShowOpenFailure(const PluginCommandContext& context, const song::CVelmoDoc& doc,
+                     const pluginhost::CPluginTable& entry) {
+  std::string text = FormatString(kStrFailedToOpenPort, {entry.Info().displayName});
+  if (OpenForAnotherSong(context, doc, entry)) text += ": it is open for another song.";
+  sys::MessageBox(kStrFailedToOpenPort, text, AppTitle(), sys::MB_OK | sys::MB_ICONWARNING);
 }
 
 /// Brings the song's instance of `entry` forward, showing its window; false when it has none
@@ -61,7 +75,7 @@ void OpenRegistered(const PluginCommandContext& context, std::uint32_t index, Op
   pluginhost::CPluginManager* manager = doc ? doc->PluginManager() : nullptr;
   const pluginhost::CPluginTable* entry = EntryWithIndex(context.registered(), index);
   if (!manager || !entry) return;
-  if (!open(*doc, *manager, *entry)) ShowOpenFailure(*entry);
+  if (!open(*doc, *manager, *entry)) ShowOpenFailure(context, *doc, *entry);
 }
 
 } // namespace

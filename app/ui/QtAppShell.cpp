@@ -59,8 +59,11 @@ void QtAppShell::CreateSplash() {
 }
 
 void QtAppShell::ShowSplashStatus(std::string_view text) {
+  // The start-up's steps, on the splash and the frame's status line while the splash shows;
+  // a step of later work (a new song's engine) would stay on the status line after it.
+  if (!m_splash || !m_splash->isVisible()) return;
   const std::string line(text);
-  if (m_splash && m_splash->isVisible()) m_splash->SetStatus(line);
+  m_splash->SetStatus(line);
   if (m_frame) m_frame->SetStatusText(QString::fromStdString(line));
 }
 
@@ -89,6 +92,8 @@ void QtAppShell::CurrentDocumentChanged(song::CVelmoDoc* previous) {
 
 bool QtAppShell::CanCloseSong(song::CVelmoDoc& doc) { return !m_frame || m_frame->CanCloseSong(doc); }
 
+project::IFramePlacement* QtAppShell::FramePlacement() { return m_frame ? &m_frame->FramePlacement() : nullptr; }
+
 int QtAppShell::ShowAudioSetup(int page) {
   if (!m_app) return 0;
   CloseSplash();
@@ -98,7 +103,11 @@ int QtAppShell::ShowAudioSetup(int page) {
 sys::HWND QtAppShell::MainWindow() { return m_handle; }
 
 void QtAppShell::FinishStartup(bool shown) {
-  if (m_frame) m_frame->FinishStartup(shown);
+  if (m_frame) {
+    m_frame->FinishStartup(shown);
+    // The last start-up step is done.
+    m_frame->SetStatusText({});
+  }
   if (m_app && !m_system) m_system = std::make_unique<SystemWatch>(*m_app);
 }
 

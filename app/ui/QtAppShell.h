@@ -43,6 +43,7 @@ class QtAppShell final : public IAppShell {
   void CurrentDocumentChanged(song::CVelmoDoc* previous) override;
   bool CanCloseSong(song::CVelmoDoc& doc) override;
   int ShowAudioSetup(int page) override;
+  project::IFramePlacement* FramePlacement() override;
   /// The modal-window watch, or null before start-up made it.
   CModalDlgCheck* Watcher() const { return m_watcher.get(); }
   /// Destroys the frame. [UI thread]

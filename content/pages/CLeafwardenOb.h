@@ -286,10 +286,12 @@ class CLeafwardenOb final
   void PrintSetup();
   void ShowAbout();
   void OpenHelp();
-  void OpenOnlineHelp();
   void OpenNavigatorHelp();
   void OpenBrowserHelp();
-  /// The help page the quick-help topics are appended to.
+  /// The help server's address while the program is online and one is set; empty otherwise.
+  std::string OnlineHelpURL() const;
+  /// The help page the quick-help topics are appended to: the help server's, or without one the
+  /// local help page (empty without a main window).
   std::string GetHelpBaseURL() const;
   /// Opens the help page of help file `helpFile` from the help folder.
   void OpenHelpFile(const std::string& helpFile);

@@ -113,20 +113,17 @@ void CLeafwardenOb::OpenInSystemBrowser(const std::string& url) {
 }
 
 void CLeafwardenOb::OpenHelp() {
-  if (web::IsInternetOnline()) {
-    OpenOnlineHelp();
-    return;
-  }
-  if (m_mainWindow) OpenInSystemBrowser(GetHelpBaseURL());
+  if (const std::string url = GetHelpBaseURL(); !url.empty()) OpenInSystemBrowser(url);
 }
 
-void CLeafwardenOb::OpenOnlineHelp() {
-  if (!m_navigationManager) return;
-  if (const std::string url = GetServerURL("OnlineHelp"); !url.empty()) OpenInSystemBrowser(url);
+std::string CLeafwardenOb::OnlineHelpURL() const {
+  if (!web::IsInternetOnline() || !m_navigationManager) return {};
+  return GetServerURL("OnlineHelp");
 }
 
 std::string CLeafwardenOb::GetHelpBaseURL() const {
-  if (web::IsInternetOnline()) return m_navigationManager ? GetServerURL("OnlineHelp") : std::string();
+  // Without a help server (none set, or no connection) the local pages serve.
+  if (std::string online = OnlineHelpURL(); !online.empty()) return online;
   if (!m_mainWindow) return {};
   return LocalHelpBaseURL();
 }

@@ -29,11 +29,20 @@ void CLeafwardenOb::UninstallCurrentPackage() {
   if (!m_navigationManager ||
       FAILED(m_navigationManager->QueryInterface(IPathwardenInstaller::kIid, installer.PutVoid())) || !m_services.askYesNo)
     return;
+  // A page of no package (the home page, a web page) has no title to uninstall.
+  const auto guid = CurrentPackageGuid();
+  if (!guid) {
+    if (m_services.showMessage)
+      m_services.showMessage(MainFrameWidget(m_mainWindow.Get()),
+                             LocalizeText("The page shown belongs to no installed title: there is nothing to uninstall."),
+                             LocalizeText("Uninstall Package"));
+    return;
+  }
   if (!m_services.askYesNo(MainFrameWidget(m_mainWindow.Get()),
                            LocalizeText("This will uninstall the title you are currently viewing, are you sure?"),
                            LocalizeText("Warning")))
     return;
-  if (const auto guid = CurrentPackageGuid()) installer->RemovePackage(OwnedBstr(*guid).Get());
+  installer->RemovePackage(OwnedBstr(*guid).Get());
 }
 
 void CLeafwardenOb::UpdateCurrentPackageConfiguration() {

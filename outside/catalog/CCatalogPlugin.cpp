@@ -83,6 +83,9 @@ void CCatalogPlugin::StartPageManager() {
     else
       sys::MessageBox(0, path + " is not a Standard MIDI File.", "Tunelark", sys::MB_OK | sys::MB_ICONEXCLAMATION);
   });
+  // A saved file replaces the song as a song file does.
+  m_pageHost->SetSongGuard({[this] { return !m_songReplaced || MayReplaceSong("the song of the saved file"); },
+                            [this] { m_songReplaced = true; }});
   m_pageHost->SetPageManager(m_pageManager.Get());
   m_pageManager->SetPluginManager(static_cast<IHostCommands*>(m_pageHost.Get()));
   m_pageManager->StartUp();
@@ -127,9 +130,7 @@ void CCatalogPlugin::HandleSongs(std::string_view line, bool startup) {
 
 bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
   if (!m_host) return false;
-  if (ask && sys::MessageBox(0, "Replace the current song with " + path + "?", "Tunelark",
-                             sys::MB_YESNO | sys::MB_ICONQUESTION) != sys::IDYES)
-    return false;
+  if (ask && !MayReplaceSong(path)) return false;
   std::vector<std::uint8_t> bytes;
   com::ComPtr<IStream> stream;
   if (FAILED(storage::ReadFileContent(path, bytes)) ||
@@ -149,6 +150,11 @@ bool CCatalogPlugin::LoadMidiFile(const std::string& path, bool ask) {
   else
     m_unshownSong = path;
   return true;
+}
+
+bool CCatalogPlugin::MayReplaceSong(const std::string& what) {
+  return sys::MessageBox(0, "Replace the current song with " + what + "?", "Tunelark",
+                         sys::MB_YESNO | sys::MB_ICONQUESTION) == sys::IDYES;
 }
 
 void CCatalogPlugin::Play() {

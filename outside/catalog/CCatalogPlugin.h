@@ -41,6 +41,8 @@ class CCatalogPlugin final : public com::ComObject<IMPInitialise, ICatalogComman
   void StartPageManager();
   /// Hands one MIDI file to the host; true when it was loaded.
   bool LoadMidiFile(const std::string& path, bool ask);
+  /// "Replace the current song with `what`?"; true when the user answers Yes.
+  static bool MayReplaceSong(const std::string& what);
   void Play();
 
   com::ComPtr<IUnknown> m_player;

@@ -32,6 +32,7 @@ CPageManagerHost::CPageManagerHost(IUnknown* player, SongOpener openSong)
       m_openSong(std::move(openSong)) {
   if (!player) return;
   player->QueryInterface(IHostActions::kIid, m_actions.PutVoid());
+  player->QueryInterface(IHostSongFile::kIid, m_songFile.PutVoid());
   player->QueryInterface(IHostMessage::kIid, m_message.PutVoid());
   player->QueryInterface(IMPParameters::kIid, m_parameters.PutVoid());
   player->QueryInterface(IMPSongData::kIid, m_song.PutVoid());
@@ -75,7 +76,7 @@ HRESULT CPageManagerHost::CanExit(BOOL* allow) {
 
 HRESULT CPageManagerHost::CanLoadFile(BOOL* proceed) {
   if (!proceed) return E_POINTER;
-  *proceed = TRUE;
+  *proceed = !m_songGuard.mayReplace || m_songGuard.mayReplace() ? TRUE : FALSE;
   return S_OK;
 }
 
@@ -111,19 +112,25 @@ HRESULT CPageManagerHost::OnToolWindowMoved(IWMWindow* window) {
     m_navigatorPlace = place;
   return S_OK;
 }
-// The host's part of a saved file: the song's project exchange (the song's settings and tracks
-// with the user's own recordings, the plug-ins' parameters and the mixer's state) and the page
-// plug-ins that are open, with their states.
+// The host's part of a saved file: the whole song (its tracks and settings, the plug-ins'
+// parameters and the mixer's state) and the page plug-ins that are open, with their states. A
+// player that cannot save its song whole gives its project exchange alone.
+HRESULT CPageManagerHost::TransferSong(IStorage* storage, bool save) {
+  if (m_songFile) return save ? m_songFile->SaveSong(storage) : m_songFile->LoadSong(storage);
+  return m_actions ? m_actions->TransferProjectStorage(storage, save ? 1 : 0, 1) : E_FAIL;
+}
+
 HRESULT CPageManagerHost::SaveHostState(IStorage* storage, long) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 1, 1) : E_FAIL;
+  const HRESULT song = TransferSong(storage, true);
   const HRESULT plugins = m_frames ? WriteSavedPagePlugins(storage, m_frames->Saved()) : S_OK;
   return FAILED(song) ? song : plugins;
 }
 
 HRESULT CPageManagerHost::LoadHostState(IStorage* storage) {
   if (!storage) return E_POINTER;
-  const HRESULT song = m_actions ? m_actions->TransferProjectStorage(storage, 0, 1) : E_FAIL;
+  const HRESULT song = TransferSong(storage, false);
+  if (SUCCEEDED(song) && m_songGuard.replaced) m_songGuard.replaced();
   com::ComPtr<IPaneward2> windows;
   if (m_frames && m_pageManager && SUCCEEDED(m_pageManager->GetWindowManager(windows.Put())) && windows) {
     bool opened = false;

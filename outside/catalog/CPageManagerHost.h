@@ -1,8 +1,8 @@
 #pragma once
 // What the catalogue plug-in answers the document and page manager as its host: the host
-// commands (Exit closes the program's frame and ends its event loop; closing and loading are
-// always allowed; the set-up commands go to the program; a saved file's host part is the song's
-// project exchange and the open page plug-ins), the page plug-in manager with the program's
+// commands (Exit closes the program's frame and ends its event loop; closing is always allowed,
+// loading a saved file as the catalogue's song guard lets it; the set-up commands go to the
+// program; a saved file's host part is the whole song and the open page plug-ins), the page plug-in manager with the program's
 // splash window, which connects the page controls it is handed to the song's player, the page
 // plug-ins it opens in windows of the manager's window manager (PagePluginFrames), and the
 // opening of a song file the user chose in the content window. [UI thread]
@@ -31,6 +31,13 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   using SongOpener = std::function<void(const std::string& path)>;
   /// `player`: the program's player object (its host actions and splash line).
   explicit CPageManagerHost(IUnknown* player, SongOpener openSong = {});
+
+  /// Asked before a saved file replaces the song (false keeps it), and told once it has.
+  struct SongGuard {
+    std::function<bool()> mayReplace;
+    std::function<void()> replaced;
+  };
+  void SetSongGuard(SongGuard guard) { m_songGuard = std::move(guard); }
 
   /// The page manager this object hosts (not owned): its window manager holds the page
   /// plug-ins' windows and its component records their parameters. Null before it is created
@@ -87,10 +94,14 @@ class CPageManagerHost final : public com::ComObject<com::ConnectionPointContain
   /// Whether the page plug-in `clsid` is open: in a window of the manager's or, one of the
   /// program's plug-ins, shown by the song.
   bool IsOpen(const CLSID& clsid);
+  /// Saves or loads the song's part of the host's state in `storage`.
+  HRESULT TransferSong(IStorage* storage, bool save);
 
   std::unique_ptr<pagehost::PageControlConnector> m_controls;
   std::unique_ptr<PagePluginFrames> m_frames;
   com::ComPtr<IHostActions> m_actions;
+  com::ComPtr<IHostSongFile> m_songFile;
+  SongGuard m_songGuard;
   com::ComPtr<IHostMessage> m_message;
   com::ComPtr<IMPParameters> m_parameters;  ///< the song's player: its plug-in windows
   com::ComPtr<IMPSongData> m_song;          ///< the song's player: the user's recordings

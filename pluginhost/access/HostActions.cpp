@@ -112,6 +112,20 @@ HRESULT CHostActions::GetCommandLine(LPOLESTR* text) {
   return *text ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT CHostSongFile::SaveSong(IStorage* storage) {
+  if (!storage) return E_POINTER;
+  return UnderSongLock(m_manager, E_FAIL, [&](song::CVelmoDoc& doc) {
+    return GetPluginApplication().SaveSongFile(doc, storage);
+  });
+}
+
+HRESULT CHostSongFile::LoadSong(IStorage* storage) {
+  if (!storage) return E_POINTER;
+  return UnderSongLock(m_manager, E_FAIL, [&](song::CVelmoDoc& doc) {
+    return GetPluginApplication().LoadSongFile(doc, storage);
+  });
+}
+
 HRESULT CHostActions::ResetAudioDevice() { return Frame(FrameCommand::ResetAudioDevice, E_FAIL); }
 
 HRESULT CHostActions::OpenMetronome() { return Frame(FrameCommand::Metronome, E_FAIL); }

@@ -63,6 +63,13 @@ class CHostActions final : public ManagerPart<IHostActions> {
   HRESULT OpenMetronome() override;
 };
 
+class CHostSongFile final : public ManagerPart<IHostSongFile> {
+ public:
+  using ManagerPart::ManagerPart;
+  HRESULT SaveSong(IStorage* storage) override;
+  HRESULT LoadSong(IStorage* storage) override;
+};
+
 class CHostMessage final : public ManagerPart<IHostMessage> {
  public:
   using ManagerPart::ManagerPart;

@@ -11,6 +11,7 @@ ManagerInterfaces::ManagerInterfaces(CPluginManager& manager)
       m_proxyFactory(manager),
       m_mixerHost(manager),
       m_actions(manager),
+      m_songFile(manager),
       m_message(manager) {}
 
 IUnknown* ManagerInterfaces::Find(REFIID iid) {
@@ -22,6 +23,7 @@ IUnknown* ManagerInterfaces::Find(REFIID iid) {
   if (iid == IHostProxyFactory::kIid) return static_cast<IHostProxyFactory*>(&m_proxyFactory);
   if (iid == IMixerHost::kIid) return static_cast<IMixerHost*>(&m_mixerHost);
   if (iid == IHostActions::kIid) return static_cast<IHostActions*>(&m_actions);
+  if (iid == IHostSongFile::kIid) return static_cast<IHostSongFile*>(&m_songFile);
   if (iid == IHostMessage::kIid) return static_cast<IHostMessage*>(&m_message);
   return nullptr;
 }

@@ -29,6 +29,7 @@ class ManagerInterfaces {
   CHostProxyFactory m_proxyFactory;
   CMixerHost m_mixerHost;
   CHostActions m_actions;
+  CHostSongFile m_songFile;
   CHostMessage m_message;
 };
 

@@ -2,6 +2,7 @@
 
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/CPinFrame.h"
+#include "pluginhost/ui/WindowPlacementMapping.h"
 
 namespace pluginui {
 
@@ -73,6 +74,7 @@ void CPluginView::FitFrame() {
   const QSize size = m_host->SizeFor(m_host->ActiveIndex() >= 0 ? m_host->ActiveIndex() : 0);
   resize(size);
   m_frame.resize(size);
+  KeepOnScreen(m_frame);
 }
 
 } // namespace pluginui

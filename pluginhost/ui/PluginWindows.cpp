@@ -5,6 +5,9 @@
 #include "pluginhost/ui/CPluginView.h"
 #include "pluginhost/ui/WindowPlacementMapping.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 namespace pluginui {
@@ -16,9 +19,14 @@ bool PluginWindows::ShowPluginWindow(pluginhost::CPluginManager& manager,
                                      pluginhost::CPluginTable& entry) {
   std::erase_if(m_frames, [](const Shown& shown) { return shown.frame.isNull(); });
   auto* frame = new CPluginFrame(m_mainFrame, m_hooks);
+  // Each new window a step below the one opened before it, on the screen of the main frame;
+  // its size comes with its plug-in, and the whole of it stays on the screen.
+  if (const QScreen* screen = m_mainFrame ? m_mainFrame->screen() : QGuiApplication::primaryScreen())
+    frame->move(CascadePosition(screen->availableGeometry(), static_cast<int>(m_frames.size())));
   m_frames.push_back({frame, &manager});
   frame->SetPluginTable(&entry);
   frame->show();
+  KeepOnScreen(*frame);
   return true;
 }
 

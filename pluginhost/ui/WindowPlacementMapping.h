@@ -4,6 +4,9 @@
 
 #include "pluginhost/PluginTableInfo.h"
 
+#include <QPoint>
+#include <QRect>
+
 class QWidget;
 
 namespace pluginui {
@@ -17,8 +20,21 @@ inline constexpr std::uint32_t kShowMaximized = 3;
 /// exclusive) and its state as the show command.
 pluginhost::WindowPlacement PlacementOf(const QWidget& window);
 
-/// Gives `window` the placement's normal geometry, then minimises or maximises it as the show
-/// command says.
+/// Gives `window` the placement's normal geometry (kept on its screen, see KeepOnScreen), then
+/// minimises or maximises it as the show command says.
 void ApplyPlacement(QWidget& window, const pluginhost::WindowPlacement& placement);
+
+/// `frame` (a window's rectangle with its decorations) moved into `area` (a screen's free
+/// area): a rectangle larger than the area keeps its top left corner at the area's.
+QRect MovedInto(const QRect& frame, const QRect& area);
+
+/// Moves the top-level `window` so that all of it, its decorations too, is on its screen's
+/// free area; nothing without a screen.
+void KeepOnScreen(QWidget& window);
+
+/// Where the `count`-th window opened (0 the first) stands on a screen with free area `area`:
+/// one step of 24 pixels right and down from the last, starting again at the area's top left
+/// every 10 windows.
+QPoint CascadePosition(const QRect& area, int count);
 
 } // namespace pluginui

@@ -60,6 +60,8 @@ class CTrkFolder : public CTrkObj {
   bool IsExpanded() const { return m_expanded; }
   /// Appends a child entry (owned). Throws std::bad_alloc.
   void AddChild(std::unique_ptr<CTrkObj> child) { m_children.push_back(std::move(child)); }
+  /// Takes out the child showing `track`; false when none does.
+  bool RemoveChild(song::Position track);
 
  private:
   bool m_expanded;

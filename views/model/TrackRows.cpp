@@ -1,6 +1,7 @@
 #include "views/model/TrackRows.h"
 
 #include "song/CVelmoDoc.h"
+#include "song/PositionHandles.h"
 #include "views/model/UndoStepScope.h"
 
 #include <algorithm>
@@ -185,6 +186,27 @@ bool TrackRows::ReplaceRowTrack(song::Position oldTrack, song::Position newTrack
     }
   }
   return false;
+}
+
+void TrackRows::DropTrack(song::Position track) {
+  if (!track) return;
+  for (CTrkObj::Children* rows : {&m_rows, &m_previous}) {
+    std::erase_if(*rows, [track](const std::unique_ptr<CTrkObj>& row) {
+      if (!row->IsFolder()) return row->Track() == track;
+      auto& folder = static_cast<CTrkFolder&>(*row);
+      return folder.RemoveChild(track) && folder.GetChildren(true).empty();
+    });
+  }
+}
+
+void TrackRows::FollowTrackMessage(const tagMPMSG& message) {
+  if (message.guidType != MPMSG_DATA_CHANGED || message.eType != MPDATA_TRACK) return;
+  const song::Position source = song::PositionHandles::Resolve(message.SrcId.dwTrackID);
+  if (message.dwFlags & MPFLAG_DELETED) {
+    DropTrack(source);
+  } else if (message.dwFlags & kTrackMovedFlag) {
+    ReplaceRowTrack(source, song::PositionHandles::Resolve(message.DstId.dwTrackID));
+  }
 }
 
 bool TrackRows::DropRow(song::CVelmoDoc& doc, std::int32_t source, std::int32_t y) {

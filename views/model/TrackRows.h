@@ -5,6 +5,7 @@
 // children; row indices count visible rows from 0 and y counts pixels from the first row's top.
 // Every pane of the song window reads its row geometry here. [UI thread]
 
+#include "player/PlayerContract.h"
 #include "views/model/CTrkObj.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct RowSpan {
 
 /// The undo step of a row drag.
 inline constexpr const char* kArrangeTracksStep = "Arrange Tracks";
+/// The flag of a track message that names a track moved in the song: its old and new place.
+inline constexpr DWORD kTrackMovedFlag = 0x100;
 /// One scroll unit of the song window, pixels.
 inline constexpr std::int32_t kScrollUnit = 20;
 inline constexpr std::uint8_t kDefaultRowZoom = 8;
@@ -72,6 +75,14 @@ class TrackRows {
   std::int32_t NextFreeFolderNumber() const;
   /// Lets the first row showing `oldTrack` show `newTrack`; false when none shows it.
   bool ReplaceRowTrack(song::Position oldTrack, song::Position newTrack);
+  /// Takes out the row showing `track` (a folder left without children goes with it), and
+  /// forgets it among the rows kept aside: the song has let the track go, and a paint before
+  /// the next Rebuild reads every row's track.
+  void DropTrack(song::Position track);
+  /// Follows a track message of the song (MPMSG_DATA_CHANGED, MPDATA_TRACK) at once, inside
+  /// the sender's notification: a deleted track's row goes, a moved track's row shows it at
+  /// its new place. Other messages change nothing; the next Rebuild brings the rest.
+  void FollowTrackMessage(const tagMPMSG& message);
 
   /// Drops the visible row `source` at y: above the rows (y < 0) its tracks go to the top,
   /// below them behind the last row. See MoveRowTracks.

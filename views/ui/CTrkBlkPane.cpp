@@ -68,8 +68,9 @@ CTrkBlkPane::~CTrkBlkPane() {
 
 int CTrkBlkPane::OnSongChanged(const tagMPMSG& message) {
   // A track inserted, deleted or changed may change the rows; they are rebuilt with the
-  // refresh, outside the sender's lock.
+  // refresh, outside the sender's lock. A track the song let go leaves them at once.
   if (message.guidType == MPMSG_DATA_CHANGED && message.eType == MPDATA_TRACK) m_rowsStale = true;
+  m_rows.FollowTrackMessage(message);
   return m_refresh.OnSongChanged(message);
 }
 

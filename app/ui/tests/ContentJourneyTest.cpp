@@ -14,6 +14,7 @@
 // start's.
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/MelodySong.h"
+#include "app/ui/tests/MidoNotes.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
 #include "content/library/SearchMember.h"
@@ -21,11 +22,18 @@
 #include "content/pages/tests/KeyboardUser.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/pages/tests/TestPackageArchive.h"
+#include "content/pages/tests/UrlRecorder.h"
+#include "content/web/WebClient.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/MemoryBytes.h"
 #include "platform/crash/CCrashHandler.h"
 #include "platform/crash/tests/StubReporter.h"
+#include "project/SaveCommands.h"
 #include "shared/settings/FileLocations.h"
+#include "platform/com/WideText.h"
+#include "song/CTrack.h"
+#include "song/CSongEvent.h"
+#include "song/CBlock.h"
 #include "shared/settings/PluginPos.h"
 
 #include <QAbstractButton>
@@ -36,12 +44,17 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWidget>
+#include <QTimer>
+#include <QWindow>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +76,7 @@ namespace {
 // sleeps between passes starves the engine, so a page opens seconds after it was asked for.
 using navigation::testing::RunEventsFor;
 using navigation::testing::WaitUntil;
+using testing::MidoNotes;
 using testing::ProgramInProcess;
 
 constexpr testing::ProgramWindows kContentWindow{.sequencer = false, .content = true};
@@ -163,12 +177,13 @@ class ContentJourney : public ::testing::Test {
   }
   void Start() {
     program.reset();
-    program = std::make_unique<ProgramInProcess>(home, kContentWindow);
+    program = std::make_unique<ProgramInProcess>(home, windows);
     ASSERT_TRUE(program->installed) << "the modules were not registered";
     ASSERT_TRUE(program->started) << "the program did not start";
   }
 
   registry::testing::TestHome home;
+  testing::ProgramWindows windows = kContentWindow;
   std::unique_ptr<ProgramInProcess> program;
 };
 
@@ -912,6 +927,175 @@ TEST_F(ContentJourney, TheLibrarySearchListsTheTitlesThatHaveItsWordAndNoEntries
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(pages::testing::Evaluate(*view, "document.body.innerText").toString().contains("Eighth Waltz"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// Presses the menu-bar button of `menu` and walks to `item` with the keys as a user does:
+/// down to it, or to the submenu that holds it and into that (Right), then chooses it.
+class MenuChoice {
+ public:
+  MenuChoice(QWidget* frame, const char* menu, QString item) : m_frame(frame->windowHandle()), m_item(std::move(item)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+    m_timer.start(20);
+    pressed = pages::testing::PressMenu(frame, menu);
+  }
+  bool pressed = false;
+  bool chose = false;
+
+ private:
+  void Step() {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup || chose) return;
+    QAction* target = nullptr;
+    bool submenu = false;
+    for (QAction* action : popup->actions()) {
+      if (target) break;
+      if (action->text() == m_item) target = action;
+      else if (action->menu())
+        for (const QAction* inner : action->menu()->actions())
+          if (inner->text() == m_item) target = action, submenu = true;
+    }
+    if (!target) return;
+    for (qsizetype i = 0; i <= popup->actions().size() && popup->activeAction() != target; ++i)
+      QTest::keyClick(m_frame, Qt::Key_Down);
+    if (popup->activeAction() != target) return;
+    QTest::keyClick(m_frame, submenu ? Qt::Key_Right : Qt::Key_Return);
+    chose = !submenu;
+  }
+
+  QWindow* m_frame;
+  QString m_item;
+  QTimer m_timer;
+};
+
+TEST_F(ContentJourney, HelpAndTheNavigatorsQuickHelpShowTheLocalPagesWhenNoHelpServerIsSet) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  struct Case {
+    const char* title;
+    bool online;
+  };
+  for (const Case c : {Case{"online", true}, Case{"offline", false}}) {
+    SCOPED_TRACE(c.title);
+    web::SetInternetOnlineCheck([online = c.online] { return online; });
+    // The navigator's topic is a place in the program's help page.
+    for (const auto& [menu, item, page] : {std::tuple{"Help", "Help", "Zolm.html"}, std::tuple{"Help", "Navigator", "Zolm.html"}}) {
+      SCOPED_TRACE(item);
+      pages::testing::UrlRecorder browser({"file", "http", "https"});
+      // Help > Help is on the menu; the navigator's page is in its Quick Help submenu.
+      MenuChoice choice(window, menu, item);
+      ASSERT_TRUE(choice.pressed);
+      ASSERT_TRUE(WaitUntil([&] { return choice.chose; }, 30000)) << "the item is chosen";
+      ASSERT_TRUE(WaitUntil([&] { return !browser.opened.isEmpty(); }, 10000)) << "a page is shown";
+      const QUrl shown(browser.opened.front());
+      EXPECT_TRUE(shown.isLocalFile()) << browser.opened.front().toStdString();
+      EXPECT_TRUE(shown.toLocalFile().endsWith(QStringLiteral("/help/") + page)) << shown.toLocalFile().toStdString();
+      EXPECT_TRUE(std::filesystem::exists(shown.toLocalFile().toStdString())) << "the page is there";
+    }
+  }
+  web::SetInternetOnlineCheck({});
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The number of notes in the song's tracks.
+std::size_t NoteCount(song::CVelmoDoc& doc) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  std::size_t count = 0;
+  for (song::Position t = doc.GetFirstTrackPosition(); t; t = t->next)
+    for (song::Position b = doc.GetTrack(t)->Blocks().GetHeadPosition(); b; b = b->next)
+      for (song::Position e = doc.GetTrack(t)->Blocks().GetAt(b)->Events().GetHeadPosition(); e; e = e->next)
+        count += doc.GetTrack(t)->Blocks().GetAt(b)->Events().GetAt(e)->Data().type == MPNOTE_ON;
+  return count;
+}
+
+/// The MIDI tracks of the song whose port this session does not have open.
+std::vector<std::int32_t> TracksOnClosedPorts(song::CVelmoDoc& doc) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  std::vector<std::int32_t> closed;
+  for (std::int32_t i = 1; i < static_cast<std::int32_t>(doc.GetTrackCount()); ++i) {
+    song::SongTrackInfo info;
+    if (!doc.GetTrackInfo(doc.FindTrackPosition(i), info) || info.kind != song::kTrackKindMidi) continue;
+    const song::CMidiPortMap* ports = doc.MidiOutputPorts();
+    if (!ports || info.port < 0 || !ports->IsPortUsable(static_cast<std::uint16_t>(info.port), ~0u)) closed.push_back(i);
+  }
+  return closed;
+}
+
+/// The notes of the song as mido reads them from its Standard MIDI File export.
+std::string ExportedNotes(ProgramInProcess& program, registry::testing::TestHome& home, const std::string& name) {
+  const std::string exported = home.PathOf(name);
+  if (!project::SaveSongFile(program.Song(), com::FromUtf8(exported), 1)) return "(the export failed)";
+  return MidoNotes(home.Folder(), exported);
+}
+
+TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOverAfterwardsReplacesIt) {
+  // The sequencer window shows too: its song window paints the tracks of each song.
+  windows.sequencer = true;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string song = test::WriteMidiFile(home.PathOf("song.mid"), test::kSpacedBeats);
+  const std::string heard = MidoNotes(home.Folder(), song);
+  ASSERT_FALSE(heard.empty()) << "mido reads the song";
+  ASSERT_NE(LoadSong(*window, song), nullptr);
+  // The start-up's last steps are not left on the sequencer's status line.
+  const QList<QLabel*> panes = program->Frame().statusBar()->findChildren<QLabel*>();
+  ASSERT_FALSE(panes.isEmpty());
+  for (const char* step : {"Initializing Mixer", "Updating menus", "Loading catalog"})
+    EXPECT_NE(panes.front()->text().toStdString(), step);
+  const std::string saved = home.PathOf("state.zolm");
+  {
+    pages::testing::KeyboardUser user(window, "Save As...", saved);
+    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+    ASSERT_TRUE(WaitUntil([&] { return user.typed && std::filesystem::exists(saved); }, 30000)) << "the file is saved";
+  }
+
+  // The next start opens it: the song comes back, every note at its time, on ports it plays on.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window = ContentWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(NoteCount(program->Song()), 0u) << "the next start has its own song";
+  // A song of this session is replaced only when the user agrees, as with a song file.
+  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("first.mid"), {0, 2})), nullptr);
+  ASSERT_EQ(NoteCount(program->Song()), 2u);
+  program->boxes.ScriptAnswer(sys::IDYES);
+  {
+    // The open dialog starts in the folder the file was saved in.
+    QString startFolder;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && startFolder.isEmpty())
+        startFolder = dialog->directory().absolutePath();
+    });
+    look.start(0);
+    pages::testing::KeyboardUser user(window, "Open...", saved);
+    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+    ASSERT_TRUE(WaitUntil([&] { return user.typed; }, 30000)) << "the file is chosen in the open dialog";
+    EXPECT_EQ(startFolder.toStdString(), std::filesystem::path(saved).parent_path().string());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == test::kSpacedBeats.size(); }, 30000))
+      << NoteCount(program->Song()) << " notes";
+  EXPECT_EQ(ExportedNotes(*program, home, "reopened.mid"), heard);
+  EXPECT_TRUE(TracksOnClosedPorts(program->Song()).empty()) << "track " << TracksOnClosedPorts(program->Song()).front();
+  ASSERT_EQ(program->boxes.Shown().size(), 1u);
+  EXPECT_EQ(program->boxes.Shown().front().text, "Replace the current song with the song of the saved file?");
+  std::string undo;
+  EXPECT_FALSE(program->Song().GetUndoName(undo)) << "the song's history went with it: " << undo;
+
+  // Another song handed over by a second copy replaces it once the user agrees, and the song
+  // window paints the new song's tracks.
+  const std::string other = test::WriteMidiFile(home.PathOf("other.mid"), {0, 1, 2});
+  program->boxes.ScriptAnswer(sys::IDYES);
+  const pid_t copy = program->StartSecondCopy({other});
+  ASSERT_GT(copy, 0);
+  std::optional<int> status;
+  ASSERT_TRUE(WaitUntil([&] { return status || (status = program->SecondCopyEnded(copy)); }, 60000))
+      << "the second copy hands the song over and ends";
+  test::DeliverPostedMessages();
+  EXPECT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == 3u; }, 30000)) << NoteCount(program->Song()) << " notes";
+  RunEventsFor(500);
+  EXPECT_EQ(ExportedNotes(*program, home, "handed.mid"), MidoNotes(home.Folder(), other));
+  ASSERT_EQ(program->boxes.Shown().size(), 2u);
+  EXPECT_EQ(program->boxes.Shown().back().text, "Replace the current song with " + other + "?");
 }
 
 } // namespace

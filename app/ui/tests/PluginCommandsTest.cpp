@@ -24,6 +24,8 @@ struct PluginRig {
   FakeApplication application;
   RecordingSongServices services;
   std::unique_ptr<song::CVelmoDoc> doc;
+  /// Another open song (null until a test opens one).
+  std::unique_ptr<song::CVelmoDoc> other;
   std::vector<std::string> mixers;
   std::string defaultWindow;
   CommandDispatcher commands;
@@ -40,7 +42,8 @@ struct PluginRig {
                                        mixers.push_back(clsid);
                                        return song.PluginManager()->OpenPluginByClsid(clsid, false, false) != nullptr;
                                      },
-                                     [this](const std::string& clsid) { defaultWindow = clsid; }});
+                                     [this](const std::string& clsid) { defaultWindow = clsid; },
+                                     [this] { return std::vector<song::CVelmoDoc*>{doc.get(), other.get()}; }});
   }
   std::uint16_t IndexOf(REFCLSID clsid) {
     return static_cast<std::uint16_t>(application.enumerator->FindByClsid(ClsidText(clsid))->ListIndex());
@@ -122,6 +125,22 @@ TEST(PluginCommands, TheChosenDefaultWindowIsStoredAndChecked) {
   EXPECT_FALSE(rig.commands.State(item + 1).checked);
   rig.commands.Dispatch(kDefaultWindowFirst + 120);  // no such entry
   EXPECT_TRUE(rig.commands.State(item).checked);
+}
+
+TEST(PluginCommands, APluginThatDoesNotOpenWhileAnotherSongHasItSaysSo) {
+  PluginRig rig;
+  ASSERT_TRUE(rig.home.Registered());
+  const std::string clsid = ClsidText(kClsidPlainPlugin);
+  const pluginhost::CPluginTable* entry = rig.application.enumerator->FindByClsid(clsid);
+  ASSERT_NE(entry, nullptr);
+  rig.other = std::make_unique<song::CVelmoDoc>(&rig.services);
+  ASSERT_NE(rig.other->PluginManager()->OpenPluginByClsid(clsid, false, false), nullptr);
+  rig.application.frame.canShow = false;
+  sys::FakeMessageBoxService boxes;
+  sys::ScopedMessageBoxService useBoxes(boxes);
+  rig.commands.Dispatch(kOpenPluginFirst + entry->ListIndex());
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Failed to Open " + entry->Info().displayName + ": it is open for another song.");
 }
 
 } // namespace

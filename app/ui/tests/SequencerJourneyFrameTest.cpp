@@ -17,6 +17,7 @@
 #include "song/CTrack.h"
 #include "views/ui/CTrkBlkView.h"
 
+#include "app/ui/tests/MidoNotes.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
 
@@ -39,6 +40,7 @@
 namespace app {
 namespace {
 
+using testing::MidoNotes;
 using testing::ProgramInProcess;
 
 constexpr std::uint16_t kPencilCommand = 32810;
@@ -116,25 +118,6 @@ std::size_t BlockCount(song::CVelmoDoc& doc) {
   std::size_t count = 0;
   for (song::Position t = doc.GetFirstTrackPosition(); t;) count += doc.Tracks().GetNext(t)->Blocks().GetCount();
   return count;
-}
-
-/// The notes of the Standard MIDI File at `path` as mido reads them, one "quarter channel key"
-/// line each in time order; empty when mido cannot read it. The script is written to `folder`.
-std::string MidoNotes(const std::string& folder, const std::string& path) {
-  const std::string script = folder + "/notes.py";
-  std::ofstream(script) << "import mido, sys\n"
-                           "f = mido.MidiFile(sys.argv[1])\n"
-                           "notes = []\n"
-                           "for track in f.tracks:\n"
-                           "    now = 0\n"
-                           "    for m in track:\n"
-                           "        now += m.time\n"
-                           "        if m.type == 'note_on' and m.velocity > 0:\n"
-                           "            notes.append((now / f.ticks_per_beat, m.channel, m.note))\n"
-                           "for q, c, k in sorted(notes):\n"
-                           "    print('%.3f %d %d' % (q, c, k))\n";
-  const comtest::CommandResult result = comtest::RunCommand("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1");
-  return result.exitCode == 0 ? result.output : std::string();
 }
 
 class SequencerJourney : public ::testing::Test {

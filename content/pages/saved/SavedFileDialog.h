@@ -1,5 +1,6 @@
 #pragma once
-// The file dialogs for saved files: "Zolm Save Files (*.zolm)", default extension "zolm".
+// The file dialogs for saved files: "Zolm Save Files (*.zolm)", default extension "zolm",
+// starting in the folder of the last saved file chosen.
 // [UI thread]
 
 #include <optional>

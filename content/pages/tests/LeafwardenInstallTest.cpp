@@ -138,5 +138,17 @@ TEST_F(LeafwardenInstallTest, UninstallingAsksFirstAndRemovesTheCurrentPackage) 
   EXPECT_EQ(navigation->calls, (std::vector<std::string>{"RemovePackage 11111111-2222-3333-4444-555555555555"}));
 }
 
+TEST_F(LeafwardenInstallTest, UninstallingOnAPageOfNoPackageSaysSoAndAsksNothing) {
+  ASSERT_EQ(manager->StartUp(), S_OK);
+  navigation->packageGuid.clear();
+  navigation->calls.clear();
+  yesAnswer = true;
+  manager->RunProgramAction("UninstallPackage");
+  EXPECT_TRUE(questions.empty()) << questions.front();
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Uninstall Package: The page shown belongs to no installed title: there is nothing to uninstall."}));
+  EXPECT_TRUE(navigation->calls.empty()) << navigation->calls.front();
+}
+
 } // namespace
 } // namespace pages::testing

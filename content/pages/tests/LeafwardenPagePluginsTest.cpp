@@ -281,12 +281,13 @@ TEST_F(PagePluginsTest, HelpOpensTheHelpSiteTopicsOrTheLocalHelpPages) {
   manager->OnWMEvent(kEventCommand, 0x1000);  // "Help"
   EXPECT_EQ(opened.opened, (QStringList{help + "Zolm.html?5.0_tools.html#5.9", help + "banjo.html", help + "Zolm.html"}));
 
-  // On line the help site's address comes from the catalogue; without one nothing opens.
+  // On line the help site's address comes from the catalogue; without one the local pages
+  // serve as off line.
   opened.opened.clear();
   web::SetInternetOnlineCheck([] { return true; });
   manager->OnWMEvent(kEventCommand, 0x600);
   manager->OnWMEvent(kEventCommand, 0x1000);
-  EXPECT_TRUE(opened.opened.isEmpty()) << opened.opened.join(" ").toStdString();
+  EXPECT_EQ(opened.opened, (QStringList{help + "Zolm.html?5.0_tools.html#5.9", help + "Zolm.html"}));
 }
 
 TEST_F(PagePluginsTest, AButtonShowsPressedWhileItsPagePluginIsLoadedOrIsNoTool) {

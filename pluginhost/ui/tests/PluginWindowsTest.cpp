@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
@@ -167,16 +168,69 @@ TEST(PluginWindows, PlacementsRoundTrip) {
   EXPECT_FALSE(window.windows.GetPlacement(window.entry, placement)) << "no window yet";
   CPluginFrame* frame = window.Open();
   placement.showCommand = kShowNormal;
-  placement.left = 40, placement.top = 30, placement.right = 840, placement.bottom = 630;
+  placement.left = 40, placement.top = 30, placement.right = 440, placement.bottom = 330;
   ASSERT_TRUE(window.windows.SetPlacement(window.entry, placement));
-  EXPECT_EQ(frame->geometry(), QRect(40, 30, 800, 600));
+  EXPECT_EQ(frame->geometry(), QRect(40, 30, 400, 300));
   pluginhost::WindowPlacement read;
   ASSERT_TRUE(window.windows.GetPlacement(window.entry, read));
   EXPECT_EQ(read.left, 40);
-  EXPECT_EQ(read.right, 840);
-  EXPECT_EQ(read.bottom, 630);
+  EXPECT_EQ(read.right, 440);
+  EXPECT_EQ(read.bottom, 330);
   EXPECT_EQ(read.showCommand, kShowNormal);
   delete frame;
+}
+
+TEST(PluginWindows, WindowsOpenOnTheScreenEachAStepBelowTheLast) {
+  PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
+  Window first({red.Clsid()});
+  Window second({red.Clsid()});
+  CPluginFrame* one = first.Open();
+  ASSERT_NE(one, nullptr);
+  // The second window of the same windows list.
+  ASSERT_TRUE(first.windows.ShowPluginWindow(second.manager, second.entry));
+  CPluginFrame* two = first.windows.FrameOf(second.entry);
+  ASSERT_NE(two, nullptr);
+  const QRect area = one->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(one->frameGeometry())) << "the first on the screen";
+  EXPECT_TRUE(area.contains(two->frameGeometry())) << "the second on the screen";
+  EXPECT_EQ(two->pos() - one->pos(), QPoint(24, 24)) << "not both in one place";
+
+  // A placement kept from a larger screen or reaching below the bottom comes back on it.
+  pluginhost::WindowPlacement placement;
+  placement.showCommand = kShowNormal;
+  placement.left = 100, placement.top = area.bottom() - 50, placement.right = 400, placement.bottom = area.bottom() + 150;
+  ASSERT_TRUE(first.windows.SetPlacement(first.entry, placement));
+  EXPECT_TRUE(area.contains(one->frameGeometry()));
+  EXPECT_EQ(one->frameGeometry().bottom(), area.bottom());
+  EXPECT_EQ(one->size(), QSize(300, 200)) << "its size stays";
+  delete two;
+  delete one;
+}
+
+TEST(PluginWindows, ARectangleIsMovedIntoTheScreensFreeArea) {
+  const QRect area(0, 0, 1000, 700);
+  struct Case {
+    const char* title;
+    QRect frame;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"inside stays", {100, 100, 300, 200}, {100, 100}},
+      {"below the bottom", {100, 600, 300, 200}, {100, 500}},
+      {"15 pixels below", {100, 515, 300, 200}, {100, 500}},
+      {"left and above", {-50, -20, 300, 200}, {0, 0}},
+      {"past the right", {900, 10, 300, 200}, {700, 10}},
+      {"larger than the area", {200, 300, 1200, 900}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QRect moved = MovedInto(c.frame, area);
+    EXPECT_EQ(moved.topLeft(), c.expected);
+    EXPECT_EQ(moved.size(), c.frame.size());
+  }
+  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 0), QPoint(10, 20));
+  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 3), QPoint(10 + 72, 20 + 72));
+  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 10), QPoint(10, 20)) << "starts again";
 }
 
 } // namespace

@@ -182,5 +182,52 @@ TEST_F(TrackRowsTest, RefusedMoveLeavesTheSongAlone) {
   EXPECT_EQ(m_doc.UndoStepCount(), 0u);
 }
 
+/// Hands every message of the song to the rows as the views do, inside the notification.
+struct RowsFollowing final : song::ISongObserver {
+  RowsFollowing(song::CVelmoDoc& doc, TrackRows& rows) : doc(doc), rows(rows) { doc.AddObserver(this); }
+  ~RowsFollowing() override { doc.RemoveObserver(this); }
+  void OnSongMessage(const tagMPMSG& message) override { rows.FollowTrackMessage(message); }
+  song::CVelmoDoc& doc;
+  TrackRows& rows;
+};
+
+TEST_F(TrackRowsTest, ATrackTheSongLetsGoLeavesTheRowsBeforeAnyRebuild) {
+  SetFolder(2, 1);
+  SetFolder(4, 1);
+  Rebuild();
+  m_rows.EntryAtRow(1)->ToggleExpanded();
+  ASSERT_EQ(Visible(), "1 F1 2 4 3 5");
+  RowsFollowing following(m_doc, m_rows);
+
+  test::InStep(m_doc, [&] { ASSERT_TRUE(m_doc.DeleteTrack(Track(2))); });
+  EXPECT_EQ(Visible(), "1 F1 4 3 5") << "the folder keeps its other track";
+  test::InStep(m_doc, [&] { ASSERT_TRUE(m_doc.DeleteTrack(Track(3))); });  // "4"
+  EXPECT_EQ(Visible(), "1 3 5") << "an emptied folder goes";
+
+  // A moved track's row shows it at its new place until the rows are built again.
+  song::Position moved = nullptr;
+  test::InStep(m_doc, [&] { ASSERT_TRUE(moved = m_doc.MoveTrack(Track(1), Track(3))); });
+  EXPECT_EQ(m_rows.RowOfTrack(moved), 0);
+  EXPECT_EQ(Order(), "3 5 1");
+
+  // A new song: not one row is left, and the kept-aside rows give no old height to a new track
+  // that comes to stand where an old one stood.
+  m_rows.ResizeRow(0, 40);
+  m_rows.RequestRebuild();
+  {
+    song::SongLockHold hold(m_doc.Lock(), song::CSongLock::Exclusive);
+    m_doc.DeleteAllTracks(false);
+  }
+  EXPECT_EQ(m_rows.VisibleRowCount(), 0);
+  test::MakeTracks(m_doc, 2);
+  m_rows.Rebuild(m_doc);
+  EXPECT_EQ(Visible(), "1 2");
+  EXPECT_EQ(m_rows.EntryAtRow(0)->Height(), kDefaultRowZoom * 10);
+
+  // A song built again from its defaults (a read that failed) lets every old track go too.
+  m_doc.RebuildSongState();
+  EXPECT_EQ(m_rows.VisibleRowCount(), 0);
+}
+
 } // namespace
 } // namespace views

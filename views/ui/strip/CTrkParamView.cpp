@@ -25,8 +25,6 @@ const QColor kHeaderLine(219, 219, 219);
 /// Track messages whose flags ask for new rows: inserted, deleted, events changed, and bit 1,
 /// a changed field of the record's extension (the folder number among them).
 constexpr DWORD kRebuildFlags = MPFLAG_EVENTS_CHANGED | MPFLAG_DELETED | MPFLAG_INSERTED | 0x2;
-/// A track moved in the song: the message names the old and the new position.
-constexpr DWORD kReplacedFlag = 0x100;
 
 } // namespace
 
@@ -97,8 +95,8 @@ void CTrkParamView::OnSongMessage(const tagMPMSG& message) {
   UpdateGridRows(source);
   // The track view rebuilds the rows it keeps.
   if (m_ownRows) {
-    if (message.dwFlags & kRebuildFlags) RequestRebuild();
-    else if (message.dwFlags & kReplacedFlag) ReplaceRowTrack(source, target);
+    m_rows.FollowTrackMessage(message);
+    if (message.dwFlags & (kRebuildFlags | kTrackMovedFlag)) RequestRebuild();
   }
   m_panel->PostTrackChange(source, target);
   if (m_rebuildRequested) PostRebuild();
@@ -141,11 +139,6 @@ void CTrkParamView::UpdateScrollRange() {
   update();
   m_strip->update();
   m_meter->update();
-}
-
-void CTrkParamView::ReplaceRowTrack(song::Position oldTrack, song::Position newTrack) {
-  m_rows.ReplaceRowTrack(oldTrack, newTrack);
-  RequestRebuild();
 }
 
 void CTrkParamView::ResizeRow(std::int32_t row, std::int32_t delta) {

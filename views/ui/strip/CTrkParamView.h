@@ -95,8 +95,6 @@ class CTrkParamView final : public QWidget,
   /// Sets the vertical range to the visible rows' height / 20 and repaints the view and its
   /// strips.
   void UpdateScrollRange();
-  /// Lets the row showing `oldTrack` show `newTrack` and asks for a rebuild.
-  void ReplaceRowTrack(song::Position oldTrack, song::Position newTrack);
   /// Adds `delta` pixels to visible row `row` (never below 10), repaints, and has the track view
   /// reset its pane's row cache.
   void ResizeRow(std::int32_t row, std::int32_t delta);

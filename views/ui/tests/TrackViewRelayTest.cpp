@@ -56,6 +56,22 @@ TEST_F(TrackViewFollowing, ANewTrackGetsARowAndItsBlocksABand) {
   EXPECT_EQ(PixelAt(Picture(), 30, Band(kTracks + 1).top + 5), 0x00336699u);
 }
 
+TEST_F(TrackViewFollowing, ANewSongLeavesNoRowOfTheOldOneToPaintBeforeTheRefresh) {
+  InsertBlock(1, 0, 3840, 0x00336699);
+  Settle();
+  {
+    song::SongLockHold hold(doc.Lock(), song::CSongLock::Exclusive);
+    doc.DeleteAllTracks(false);
+  }
+  // A paint that comes before the posted refresh (a dialog's loop turning) reads the rows.
+  EXPECT_EQ(view->Rows().VisibleRowCount(), 0);
+  view->grab();
+  MakeTracks(doc, 2);
+  Settle();
+  EXPECT_EQ(view->Rows().VisibleRowCount(), 2);
+  EXPECT_NE(PixelAt(Picture(), 30, Band(1).top + 5), 0x00336699u) << "the old block is gone";
+}
+
 /// A client of the song's player standing for a plug-in: it records the notifications its
 /// MPNotify receives.
 struct RecordingClient final : pluginclients::COMPSDoc {
