@@ -56,5 +56,38 @@ TEST(GmMatch, LevelAndBrightnessStayNearFluidSynth) {
   }
 }
 
+// Programs whose soundfont presets play their soft notes under a lower low-pass (velocity
+// layers of one sample): a soft note is darker than a loud one, as in FluidSynth.
+TEST(GmMatch, SoftNotesOfVelocityLayeredProgramsAreDarker) {
+  if (!Exists(std::string(ZOLM_BIN_DIR) + "/vst/sonarchbinp1.tbl") || !Exists(kGmSoundFont)) {
+    GTEST_SKIP() << "no voice data or FluidR3_GM.sf2 (Debian fluid-soundfont-gm)";
+  }
+  sys::test::TestFolder folder;
+  sys::test::ScopedEnv home{"ZOLM_HOME", folder.Path()};
+  constexpr std::array<int, 3> kLayered{24, 56, 57};  // nylon guitar, trumpet, trombone
+  std::vector<GmProbe> probes;
+  for (const int program : kLayered) {
+    probes.push_back({program, 60, false, 100});
+    probes.push_back({program, 60, false, 60});
+  }
+  const GmSongShape shape{0.4, 0.6};
+  const auto song = GmProbeSong(probes, shape);
+  const int64_t frames = shape.Frames(probes.size());
+  Host host(std::string(ZOLM_BIN_DIR) + "/vst/Sonarch.so");
+  ASSERT_TRUE(host.Ok());
+  const auto ours = host.Render(song, frames - song.back().frame);
+  const auto theirs = RenderWithFluidSynth(song, frames);
+  ASSERT_FALSE(theirs.empty());
+  for (size_t i = 0; i < probes.size(); i += 2) {
+    SCOPED_TRACE("program " + std::to_string(probes[i].program));
+    const double ourDarkening = MeasureSlot(ours, i, shape).highShareDb - MeasureSlot(ours, i + 1, shape).highShareDb;
+    const double theirDarkening =
+        MeasureSlot(theirs, i, shape).highShareDb - MeasureSlot(theirs, i + 1, shape).highShareDb;
+    EXPECT_GT(theirDarkening, 3.0);
+    EXPECT_GT(ourDarkening, 3.0);
+    EXPECT_NEAR(ourDarkening, theirDarkening, 6.0);
+  }
+}
+
 }  // namespace
 }  // namespace sonarch::test
