@@ -452,23 +452,28 @@ double ReachAt(int velocity) { return 1.0 - (128 - velocity) * (kVelocityReachSe
 constexpr double kSoftDarkeningShare = 0.6;
 
 // A soundfont's velocity-to-brightness as its velocity layers give it (the same zone under a
-// lower low-pass at lower velocities), on an element whose filter envelope stays at the
-// sustained cutoff. The element's velocity sensitivity scales the envelope's reach along a
-// straight line in the velocity: the line goes through the zone's cutoff at kLayerVelocity (its
-// own, as converted) and at kSoftVelocity, every envelope level raised by the reach and the
-// cutoff key scaling lowered by the reach heard at kLayerVelocity (raising the cutoff instead
-// would run into the top of its range). A filter envelope that sweeps keeps its sweep (the
-// sensitivity would scale the sweep too).
+// lower low-pass at lower velocities). The element's velocity sensitivity scales its filter
+// envelope's levels (their distance from 64) along a straight line in the velocity: the line
+// goes through the zone's cutoff at kLayerVelocity (its own, as converted) and at
+// kSoftVelocity. Every level is raised by the reach, a sweep's levels are widened by what the
+// sensitivity takes from them at kLayerVelocity, and the cutoff key scaling is lowered by the
+// reach heard there (raising the cutoff instead would run into the top of its range). A soft
+// note hears a narrower sweep than a loud one, where the soundfont sweeps both alike.
 void SetVelocityCutoff(ElementRecord& e, const Layer& l) {
-  uint8_t* env = &e[elem::kFilterEnv];
   const double darker = PlayedCutoffCents(l.filterCents) - PlayedCutoffCents(l.softFilterCents);
-  if (darker <= 0 || env[8] != 64 || env[9] != 64) return;
-  const double reach = kSoftDarkeningShare * darker / (ReachAt(kLayerVelocity) - ReachAt(kSoftVelocity));
-  const uint8_t level = FilterEnvelopeLevel(reach * kCutoffUnitsPerCent);
-  for (int i = 8; i <= 12; ++i) env[i] = level;
+  if (darker <= 0) return;
+  const double loud = ReachAt(kLayerVelocity);
+  const double reach = kSoftDarkeningShare * darker / (loud - ReachAt(kSoftVelocity)) * kCutoffUnitsPerCent;
+  uint8_t* env = &e[elem::kFilterEnv];
+  // A sweep whose widened levels leave the level byte's range keeps its own.
+  double levels[5];
+  for (int i = 0; i < 5; ++i) {
+    levels[i] = 64 + ((env[8 + i] - 64) * 32.0 / loud + reach) / 32;
+    if (levels[i] < 0 || levels[i] > 127) return;
+  }
+  for (int i = 0; i < 5; ++i) env[8 + i] = static_cast<uint8_t>(std::lround(levels[i]));
   env[0] = kVelocityReachSense;
-  // The reach as the level byte holds it (32 units a step), heard at kLayerVelocity.
-  const long lower = std::lround((level - 64) * ReachAt(kLayerVelocity));
+  const long lower = std::lround(reach * loud / 32);
   for (int k = 0; k < 4; ++k) {
     uint8_t& offset = e[elem::kCutoffScaling + 4 + k];
     offset = static_cast<uint8_t>(std::clamp(offset - lower, 0L, 127L));
