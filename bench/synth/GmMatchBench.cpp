@@ -7,6 +7,10 @@
 // side untimed for the comparison); GmMatch/peer:libfluidsynth times libfluidsynth's. Prints per note the level difference and the difference of the
 // 4-16 kHz share (Sonarch minus FluidSynth, dB) and counts the notes that FluidSynth sounds
 // and those of them within 3 dB on both (and within 6 dB, the test's bound).
+// GmMatch/as_played plays the 128 programs at keys 48, 60 and 72 at velocities 100 and 60 as
+// users hear them: the reverb and chorus on in both (FluidSynth's as its command renders a
+// file, the sends at their power-on values), the brightness measured in a sharp 4-16 kHz band;
+// it counts the notes within 3 dB in level and, apart, those within 3 dB in brightness.
 // ZOLM_GM_TRACE=6,34,95 also prints those programs' notes in 0.1-s parts, both sides' level
 // and 4-16 kHz share and their differences: where over the note the two part.
 #include <benchmark/benchmark.h>
@@ -151,6 +155,53 @@ void BM_GmMatch(benchmark::State& state) {
   state.counters["worst_share_dB"] = worstShare;
 }
 
+// Every program at keys 48, 60 and 72 at velocities 100 and 60, with the effects on and the
+// sharp band.
+void BM_GmMatchAsPlayed(benchmark::State& state) {
+  if (!Ready(state)) return;
+  std::vector<GmProbe> probes;
+  for (const int velocity : {100, 60}) {
+    for (const int key : {48, 60, 72}) {
+      for (int p = 0; p < 128; ++p) probes.push_back({p, key, false, velocity});
+    }
+  }
+  const sonarch::test::GmSongShape shape;
+  const sonarch::test::GmPlayForm form{.effects = true};
+  const auto song = sonarch::test::GmProbeSong(probes, shape, form);
+  const int64_t frames = shape.Frames(probes.size());
+  std::vector<float> ours, theirs;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    sonarch::test::Host host(VstFolder() + "/Sonarch.so");
+    if (!host.Ok()) return state.SkipWithError("Sonarch did not load");
+    ours = host.Render(song, frames - song.back().frame);
+    state.SetIterationTime(SecondsSince(start));
+    theirs = sonarch::test::RenderWithFluidSynth(song, frames, form);
+  }
+  if (theirs.empty()) return state.SkipWithError("libfluidsynth could not load the soundfont");
+  const std::set<int> traced = TracedPrograms();
+  int sounding = 0, level3 = 0, share3 = 0, both3 = 0;
+  std::printf("as played\n%-16s %10s %10s\n", "note", "level dB", "4-16k dB");
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const auto a = sonarch::test::MeasureSlot(ours, i, shape, sonarch::test::GmBand::sharp);
+    const auto b = sonarch::test::MeasureSlot(theirs, i, shape, sonarch::test::GmBand::sharp);
+    const double level = a.levelDb - b.levelDb, share = a.highShareDb - b.highShareDb;
+    const bool silent = b.levelDb < kSilentDb;
+    std::printf("prog %3d %2d/%3d %10.1f %10.1f%s\n", probes[i].program, probes[i].key, probes[i].velocity, level,
+                share, silent ? "  FluidSynth silent" : "");
+    if (traced.count(probes[i].program) != 0) PrintTrace(ours, theirs, i, shape);
+    if (silent) continue;
+    ++sounding;
+    level3 += std::abs(level) <= 3 ? 1 : 0;
+    share3 += std::abs(share) <= 3 ? 1 : 0;
+    both3 += std::abs(level) <= 3 && std::abs(share) <= 3 ? 1 : 0;
+  }
+  state.counters["sounding"] = sounding;
+  state.counters["level_within_3dB"] = level3;
+  state.counters["share_within_3dB"] = share3;
+  state.counters["within_3dB"] = both3;
+}
+
 }  // namespace
 
 void Keys(benchmark::internal::Benchmark* b) {
@@ -160,5 +211,10 @@ void Keys(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_GmMatch)->Name("GmMatch/ours")->Apply(Keys);
 BENCHMARK(BM_GmMatchFluidSynth)->Name("GmMatch/peer:libfluidsynth")->Apply(Keys);
+BENCHMARK(BM_GmMatchAsPlayed)
+    ->Name("GmMatch/as_played")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench::RunWithPeerRatios(argc, argv); }

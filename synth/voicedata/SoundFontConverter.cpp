@@ -25,6 +25,8 @@ constexpr size_t kMaxZones = 4;
 constexpr size_t kSampleBudget = kMaxWaveBytes / 2 - 4096;
 // The velocity whose layer a program keeps.
 constexpr int kLayerVelocity = 100;
+// The soft velocity whose layers' low-pass the element's velocity-to-cutoff follows.
+constexpr int kSoftVelocity = 60;
 // A wave ends where everything after it, with the volume envelope's decay added, stays this
 // far below the wave's peak: the quiet tail of a decaying sound is dropped so that the wave
 // memory keeps the rest at a higher rate.
@@ -112,6 +114,7 @@ struct Layer {
   int modToPitch = 0;                     ///< the modulation envelope's reach on the pitch, cents
   int modDelay = -12000, modAttack = -12000, modHold = -12000, modDecay = -12000, modRelease = -12000;
   int modSustain = 0;  ///< 0.1 % below the envelope's peak
+  int softFilterCents = 13500;  ///< the low-pass of the same zone at kSoftVelocity
   int32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;  ///< absolute sample positions
 };
 
@@ -265,12 +268,25 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
   return out;
 }
 
+// The low-pass that the zone of `loud` plays at kSoftVelocity: that of the layer of the same
+// sample and keys sounding there, else its own.
+int SoftFilterCents(const Layer& loud, const std::vector<Layer>& layers) {
+  for (const Layer& l : layers) {
+    if (l.sample == loud.sample && l.keyLow == loud.keyLow && l.keyHigh == loud.keyHigh && l.velLow <= kSoftVelocity &&
+        kSoftVelocity <= l.velHigh) {
+      return l.filterCents;
+    }
+  }
+  return loud.filterCents;
+}
+
 // The layers that a note of velocity kLayerVelocity sounds (one channel of stereo pairs).
 std::vector<Layer> OneLayer(std::vector<Layer> layers, const SoundFont& font) {
   std::vector<Layer> kept;
   for (const Layer& l : layers) {
     if (l.velLow <= kLayerVelocity && kLayerVelocity <= l.velHigh && !HeardThroughPartner(l, layers, font)) {
       kept.push_back(l);
+      kept.back().softFilterCents = SoftFilterCents(l, layers);
     }
   }
   if (kept.empty()) kept = layers;
@@ -421,6 +437,47 @@ void SetFilterEnvelope(ElementRecord& e, const Layer& l) {
   env[4] = EnvelopeRate(reach, ModulationRise(l));
   env[5] = EnvelopeRate(reach, Seconds(l.modHold) + Seconds(l.modDecay));
   env[7] = EnvelopeRate(reach, Seconds(l.modRelease));
+}
+
+// The filter envelope's velocity sensitivity byte used: a byte s above 64 scales the
+// envelope's reach by 1 - (128 - v) * (s - 64) * 9 / 8192 at velocity v (1 at the top, near 0
+// at velocity 0).
+constexpr int kVelocityReachSense = 71;
+double ReachAt(int velocity) { return 1.0 - (128 - velocity) * (kVelocityReachSense - 64) * 9.0 / 8192.0; }
+
+// The share of the soft layers' lower cutoff that the element follows. The chip's two-pole
+// filter darkens a note's 4-16 kHz share more than the soundfont player's for the same move of
+// the cutoff (the soft trumpet at key 60: 20 dB for the whole 2,169 cents, FluidSynth 10 dB);
+// measured with the GM match benchmark's soft notes, 0.5, 0.6 and 0.7 (kept 0.6).
+constexpr double kSoftDarkeningShare = 0.6;
+
+// A soundfont's velocity-to-brightness as its velocity layers give it (the same zone under a
+// lower low-pass at lower velocities). The element's velocity sensitivity scales its filter
+// envelope's levels (their distance from 64) along a straight line in the velocity: the line
+// goes through the zone's cutoff at kLayerVelocity (its own, as converted) and at
+// kSoftVelocity. Every level is raised by the reach, a sweep's levels are widened by what the
+// sensitivity takes from them at kLayerVelocity, and the cutoff key scaling is lowered by the
+// reach heard there (raising the cutoff instead would run into the top of its range). A soft
+// note hears a narrower sweep than a loud one, where the soundfont sweeps both alike.
+void SetVelocityCutoff(ElementRecord& e, const Layer& l) {
+  const double darker = PlayedCutoffCents(l.filterCents) - PlayedCutoffCents(l.softFilterCents);
+  if (darker <= 0) return;
+  const double loud = ReachAt(kLayerVelocity);
+  const double reach = kSoftDarkeningShare * darker / (loud - ReachAt(kSoftVelocity)) * kCutoffUnitsPerCent;
+  uint8_t* env = &e[elem::kFilterEnv];
+  // A sweep whose widened levels leave the level byte's range keeps its own.
+  double levels[5];
+  for (int i = 0; i < 5; ++i) {
+    levels[i] = 64 + ((env[8 + i] - 64) * 32.0 / loud + reach) / 32;
+    if (levels[i] < 0 || levels[i] > 127) return;
+  }
+  for (int i = 0; i < 5; ++i) env[8 + i] = static_cast<uint8_t>(std::lround(levels[i]));
+  env[0] = kVelocityReachSense;
+  const long lower = std::lround(reach * loud / 32);
+  for (int k = 0; k < 4; ++k) {
+    uint8_t& offset = e[elem::kCutoffScaling + 4 + k];
+    offset = static_cast<uint8_t>(std::clamp(offset - lower, 0L, 127L));
+  }
 }
 
 // The cents of one pitch envelope level step at each range byte (0 to 3).
@@ -1135,6 +1192,7 @@ class Converter {
       e[elem::kCutoffScaling + 4 + k] = static_cast<uint8_t>(std::clamp(64 + offset, 0, 127));
     }
     SetFilterEnvelope(e, most);
+    SetVelocityCutoff(e, most);
     SetPitchEnvelope(e, most);
     // Keys that move the pitch by less than a semitone: around that zone's root key.
     e[elem::kKeyToPitch] = KeyToPitch(most.scaleTuning);

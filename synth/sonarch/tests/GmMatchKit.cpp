@@ -11,11 +11,12 @@ namespace {
 
 constexpr double kRate = 44100.0;
 
-// A second-order section (direct form I) of a Butterworth high- or low-pass.
+// A second-order section (direct form I) of a high- or low-pass at quality `q` (a
+// second-order Butterworth at 1/sqrt(2)).
 class Section {
  public:
-  Section(double hz, bool highPass) {
-    const double w = 2 * M_PI * hz / kRate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
+  Section(double hz, bool highPass, double q = M_SQRT1_2) {
+    const double w = 2 * M_PI * hz / kRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
     const double a0 = 1 + alpha;
     const double g = highPass ? (1 + c) / 2 : (1 - c) / 2;
     m_b[0] = g / a0;
@@ -37,22 +38,37 @@ class Section {
   double m_b[3]{}, m_a[2]{}, m_x[2]{}, m_y[2]{};
 };
 
-// The 4-16 kHz band: two high-pass sections at 4 kHz, two low-pass sections at 16 kHz.
+// The 4-16 kHz band: wide, two second-order Butterworth high-pass sections at 4 kHz and two
+// low-pass ones at 16 kHz; sharp, an eighth-order Butterworth at each edge (four sections of
+// the qualities 1 / (2 cos((2k - 1) pi / 16))).
 class Band {
  public:
-  double operator()(double x) { return m_low2(m_low1(m_high2(m_high1(x)))); }
+  explicit Band(GmBand band) {
+    const int order = band == GmBand::sharp ? 8 : 4;
+    for (int k = 1; k <= order / 2; ++k) {
+      const double q = band == GmBand::sharp ? 1 / (2 * std::cos((2 * k - 1) * M_PI / (2 * order))) : M_SQRT1_2;
+      m_sections.emplace_back(4000, true, q);
+      m_sections.emplace_back(16000, false, q);
+    }
+  }
+  double operator()(double x) {
+    for (Section& s : m_sections) x = s(x);
+    return x;
+  }
 
  private:
-  Section m_high1{4000, true}, m_high2{4000, true}, m_low1{16000, false}, m_low2{16000, false};
+  std::vector<Section> m_sections;
 };
 
 double Db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
 
 }  // namespace
 
-std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape) {
+std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape,
+                                      const GmPlayForm& form) {
   std::vector<TimedMessage> song;
   for (uint8_t channel : {0, 9}) {
+    if (form.effects) break;  // both sides keep their power-on sends
     song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 91, 0}});
     song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 93, 0}});
   }
@@ -65,23 +81,23 @@ std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmS
     const uint8_t channel = p.drum ? 9 : 0;
     const auto key = static_cast<uint8_t>(p.key);
     if (!p.drum) song.push_back({start, {0xC0, static_cast<uint8_t>(p.program)}});
-    song.push_back({start + 1, {static_cast<uint8_t>(0x90 | channel), key, 100}});
+    song.push_back({start + 1, {static_cast<uint8_t>(0x90 | channel), key, static_cast<uint8_t>(p.velocity)}});
     song.push_back({stop, {static_cast<uint8_t>(0x80 | channel), key, 0}});
   }
   return song;
 }
 
 std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& messages, int64_t frames,
-                                        const std::string& soundFont) {
+                                        const GmPlayForm& form, const std::string& soundFont) {
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", kRate);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   // The soundfont's own reverb and chorus sends reach FluidSynth's effects whatever the
-  // controllers say; Sonarch's voice data carries no sends.
-  fluid_settings_setint(settings, "synth.reverb.active", 0);
-  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  // controllers say: a comparison without effects turns the effects themselves off.
+  fluid_settings_setint(settings, "synth.reverb.active", form.effects ? 1 : 0);
+  fluid_settings_setint(settings, "synth.chorus.active", form.effects ? 1 : 0);
   fluid_synth_t* synth = new_fluid_synth(settings);
   std::vector<float> out;
   if (fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED) {
@@ -111,14 +127,15 @@ std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& message
   return out;
 }
 
-GmMeasure MeasureSlot(const std::vector<float>& s, size_t slot, const GmSongShape& shape) {
-  return MeasureFrames(s, static_cast<size_t>(shape.SlotStart(slot)), static_cast<size_t>(shape.SlotStart(slot + 1)));
+GmMeasure MeasureSlot(const std::vector<float>& s, size_t slot, const GmSongShape& shape, GmBand band) {
+  return MeasureFrames(s, static_cast<size_t>(shape.SlotStart(slot)), static_cast<size_t>(shape.SlotStart(slot + 1)),
+                       band);
 }
 
-GmMeasure MeasureFrames(const std::vector<float>& s, size_t first, size_t end) {
+GmMeasure MeasureFrames(const std::vector<float>& s, size_t first, size_t end, GmBand band) {
   const size_t last = std::min(s.size() / 2, end);
   double total = 0, high = 0;
-  Band bands[2];
+  Band bands[2]{Band(band), Band(band)};
   for (size_t i = first; i < last; ++i) {
     for (int c = 0; c < 2; ++c) {
       const double x = s[2 * i + c];

@@ -14,12 +14,25 @@ namespace sonarch::test {
 
 inline constexpr const char* kGmSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
-/// One note of the song: a melodic program's `key`, or (`drum`) the GM kit's note `key`.
+/// One note of the song: a melodic program's `key`, or (`drum`) the GM kit's note `key`, at
+/// `velocity`.
 struct GmProbe {
   int program = 0;
   int key = 60;
   bool drum = false;
+  int velocity = 100;
 };
+
+/// How both sides play the song: `effects` leaves the reverb and chorus as each side starts
+/// them (the sends at their power-on values, FluidSynth's reverb and chorus on, as its command
+/// renders a file); without it both sends are 0 and FluidSynth's effects are off.
+struct GmPlayForm {
+  bool effects = false;
+};
+
+/// Which 4-16 kHz band the brightness is measured in: `sharp` edges (eighth-order Butterworth
+/// high- and low-pass, 48 dB an octave) or the wide band of two second-order sections a side.
+enum class GmBand { wide, sharp };
 
 /// The song's timing: each probe sounds `noteSeconds` and has `slotSeconds` to itself. Slots
 /// and notes start on Sonarch's 128-frame block grid: it takes each event at the start of the
@@ -39,14 +52,16 @@ struct GmSongShape {
   static int64_t OnGrid(double seconds) { return static_cast<int64_t>(seconds * 44100 / 128) * 128; }
 };
 
-/// Probe i plays at slot i on channel 0 (program change first) or on channel 9 for drums,
-/// velocity 100, with the reverb and chorus sends of both channels at 0.
-std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape);
+/// Probe i plays at slot i on channel 0 (program change first) or on channel 9 for drums, at
+/// its velocity; without `form.effects` the reverb and chorus sends of both channels are 0.
+std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape,
+                                      const GmPlayForm& form = {});
 
-/// Renders `messages` for `frames` frames with libfluidsynth at 44100 Hz (its default gain,
-/// reverb and chorus off), interleaved stereo; empty when the soundfont cannot be loaded.
+/// Renders `messages` for `frames` frames with libfluidsynth at 44100 Hz (its default gain;
+/// reverb and chorus on with `form.effects`, else off), interleaved stereo; empty when the
+/// soundfont cannot be loaded.
 std::vector<float> RenderWithFluidSynth(const std::vector<TimedMessage>& messages, int64_t frames,
-                                        const std::string& soundFont = kGmSoundFont);
+                                        const GmPlayForm& form = {}, const std::string& soundFont = kGmSoundFont);
 
 struct GmMeasure {
   double levelDb = 0;      ///< power of both channels, dB full scale
@@ -54,10 +69,12 @@ struct GmMeasure {
 };
 
 /// The measure of slot `slot` of a rendered song.
-GmMeasure MeasureSlot(const std::vector<float>& interleaved, size_t slot, const GmSongShape& shape);
+GmMeasure MeasureSlot(const std::vector<float>& interleaved, size_t slot, const GmSongShape& shape,
+                      GmBand band = GmBand::wide);
 
 /// The measure of frames [first, end) of a rendered song (the band filter starting afresh at
 /// `first`).
-GmMeasure MeasureFrames(const std::vector<float>& interleaved, size_t first, size_t end);
+GmMeasure MeasureFrames(const std::vector<float>& interleaved, size_t first, size_t end,
+                        GmBand band = GmBand::wide);
 
 }  // namespace sonarch::test
