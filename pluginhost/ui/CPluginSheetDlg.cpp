@@ -1,5 +1,6 @@
 #include "pluginhost/ui/CPluginSheetDlg.h"
 
+#include "platform/dmo/EffectPages.h"
 #include "pluginhost/ui/CommandFailure.h"
 
 #include <QApplication>
@@ -55,13 +56,15 @@ bool CPluginSheetDlg::OnCreate() {
     return false;
   com::ComPtr<IMediaObject> effect;
   if (FAILED(m_sink.QueryEffect(IID_IMediaObject, effect.PutVoid()))) return false;
-  com::ComPtr<ISpecifyPropertyPages> specify;
-  if (FAILED(m_sink.QueryEffect(IID_ISpecifyPropertyPages, specify.PutVoid()))) {
-    ShowCommandFailure();
+  com::ComPtr<ISpecifyPropertyPages> own;
+  com::ComPtr<IEffectParameters> parameters;
+  m_sink.QueryEffect(IID_ISpecifyPropertyPages, own.PutVoid());
+  m_sink.QueryEffect(IID_IEffectParameters, parameters.PutVoid());
+  CAUUID pages{};
+  if (const HRESULT listed = ListEffectPages(own.Get(), parameters.Get(), &pages); FAILED(listed)) {
+    if (listed == E_NOINTERFACE) ShowCommandFailure();
     return false;
   }
-  CAUUID pages{};
-  if (FAILED(specify->GetPages(&pages))) return false;
   IUnknown* objects[] = {effect.Get()};
   const HRESULT hr = Host().AddPages(pages, 1, objects);
   CoTaskMemFree(pages.pElems);

@@ -1,6 +1,7 @@
 #pragma once
 // CPluginSheetDlg: applies one registered audio effect to an audio event's wave. The effect is
-// made through the effect host, every page it names shows as a tab, "Audition" renders the
+// made through the effect host, every page it names shows as a tab (an effect that names none
+// but has parameters shows the parameter page), "Audition" renders the
 // audition length from the range start into the target file and plays it ("Stop" ends it),
 // and OK renders the whole range into the target file. A page's change is applied at once so
 // the effect follows it. While the dialog is open, audio that runs only while playing is
@@ -23,8 +24,8 @@ class CPluginSheetDlg final : public PageDialog {
                   QWidget* parent = nullptr);
   ~CPluginSheetDlg() override;
 
-  /// Makes the effect and its pages; false (61705 shown when the effect has no pages) on the
-  /// first failure.
+  /// Makes the effect and its pages; false (61705 shown when the effect has neither pages nor
+  /// parameters) on the first failure.
   bool OnCreate();
   /// Tabs, caption, the first page, the format check and the audio mode; false when the
   /// first page cannot be shown.

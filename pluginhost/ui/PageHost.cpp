@@ -1,6 +1,9 @@
 #include "pluginhost/ui/PageHost.h"
 
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/dmo/EffectPages.h"
+#include "pluginhost/ui/EffectParametersPage.h"
 #include "pluginhost/ui/KeyMessage.h"
 
 #include <QApplication>
@@ -37,10 +40,16 @@ PageHost::~PageHost() {
   m_site->Detach();
 }
 
+HRESULT PageHost::CreatePage(REFCLSID clsid, void** page) {
+  // The generic effect parameter page is the host's own: every window that shows effects'
+  // pages has it, whichever modules are loaded.
+  if (clsid == CLSID_EffectParametersPage) return com::CreateInstanceOf<EffectParametersPage>(IID_IPropertyPage, page);
+  return CoCreateInstance(clsid, nullptr, kPageContext, IID_IPropertyPage, page);
+}
+
 HRESULT PageHost::AddPage(REFCLSID clsid, ULONG count, IUnknown** objects) {
   auto record = std::make_unique<CPluginPageInfo>();
-  HRESULT hr = CoCreateInstance(clsid, nullptr, kPageContext, IID_IPropertyPage,
-                                record->page.PutVoid());
+  HRESULT hr = CreatePage(clsid, record->page.PutVoid());
   if (FAILED(hr) || !record->page) {
     record->page = nullptr;  // nothing to give back
     return FAILED(hr) ? hr : E_NOINTERFACE;

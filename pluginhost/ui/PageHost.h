@@ -1,6 +1,6 @@
 #pragma once
 // PageHost: the widget in which every plug-in window and dialog of the host shows property
-// pages. It creates pages by class id, gives them its site and the objects to edit, records
+// pages. It creates pages by class id (the generic effect parameter page itself), gives them its site and the objects to edit, records
 // their page information, shows a tab strip over the page area (hidden for a single page
 // unless asked) and activates one page at a time in the page area. A tab selection shows its
 // page. Keyboard messages for any widget inside the host go first to the active page's
@@ -99,6 +99,9 @@ class PageHost final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// A page of `clsid` as IPropertyPage: the parameter page of effects made here, any other
+  /// through the class registrations.
+  static HRESULT CreatePage(REFCLSID clsid, void** page);
   void LayoutChildren();
   void UpdateTabs();
 

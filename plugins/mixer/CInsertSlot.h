@@ -8,7 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Storage.h"
 #include "platform/com/PropertyPage.h"
-#include "platform/dmo/EffectParameters.h"
+#include "platform/dmo/EffectPages.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +26,6 @@ class MixerOwner;
 
 /// The name an effect class is registered under; its class id in braces when it has none.
 std::string EffectClassName(const GUID& classId);
-
-/// The page that shows an effect's parameters as sliders, for effects that name no page of
-/// their own.
-inline constexpr CLSID CLSID_EffectParametersPage = com::GuidLiteral("{E01F639C-13C9-4940-910D-5B9C7FB55D41}");
 
 class CInsertSlot {
  public:

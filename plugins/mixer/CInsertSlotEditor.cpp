@@ -21,14 +21,9 @@ EffectEditorFactory SetEffectEditorFactory(EffectEditorFactory factory) {
 }
 
 HRESULT CInsertSlot::GetPages(CAUUID* pages) const {
-  if (!pages) return E_POINTER;
   com::ComPtr<ISpecifyPropertyPages> own;
-  if (m_insert && SUCCEEDED(m_insert->QueryEffectInterface(IID_ISpecifyPropertyPages, own.PutVoid())) && own)
-    return own->GetPages(pages);
-  if (m_parameters) return ListOnePage(pages, CLSID_EffectParametersPage);
-  pages->cElems = 0;
-  pages->pElems = nullptr;
-  return E_NOINTERFACE;
+  if (m_insert) m_insert->QueryEffectInterface(IID_ISpecifyPropertyPages, own.PutVoid());
+  return ListEffectPages(own.Get(), m_parameters.Get(), pages);
 }
 
 std::string EffectClassName(const GUID& classId) {

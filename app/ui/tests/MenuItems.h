@@ -8,29 +8,40 @@
 #include <QMenuBar>
 
 #include <cstdint>
+#include <functional>
 
 namespace app::testing {
 
-/// The item of `command` anywhere under `popup` (its sub-menus too), each pop-up brought up to
-/// date as it opens; null when there is none.
-inline QAction* ItemUnder(QMenu* popup, std::uint16_t command) {
+/// The first item anywhere under `popup` (its sub-menus too) for which `wanted` holds, each
+/// pop-up brought up to date as it opens; null when there is none.
+inline QAction* ItemUnderWhere(QMenu* popup, const std::function<bool(QAction*)>& wanted) {
   emit popup->aboutToShow();
   for (QAction* action : popup->actions()) {
     if (QMenu* sub = action->menu()) {
-      if (QAction* found = ItemUnder(sub, command)) return found;
-    } else if (CommandOf(action) == command) {
+      if (QAction* found = ItemUnderWhere(sub, wanted)) return found;
+    } else if (wanted(action)) {
       return action;
     }
   }
   return nullptr;
 }
 
-/// The item of `command` in the menu bar; null when there is none.
-inline QAction* MenuBarItem(const QMenuBar* bar, std::uint16_t command) {
+/// The item of `command` anywhere under `popup`; null when there is none.
+inline QAction* ItemUnder(QMenu* popup, std::uint16_t command) {
+  return ItemUnderWhere(popup, [command](QAction* action) { return CommandOf(action) == command; });
+}
+
+/// The first item of the menu bar for which `wanted` holds; null when there is none.
+inline QAction* MenuBarItemWhere(const QMenuBar* bar, const std::function<bool(QAction*)>& wanted) {
   for (QAction* action : bar->actions())
     if (action->menu())
-      if (QAction* found = ItemUnder(action->menu(), command)) return found;
+      if (QAction* found = ItemUnderWhere(action->menu(), wanted)) return found;
   return nullptr;
+}
+
+/// The item of `command` in the menu bar; null when there is none.
+inline QAction* MenuBarItem(const QMenuBar* bar, std::uint16_t command) {
+  return MenuBarItemWhere(bar, [command](QAction* action) { return CommandOf(action) == command; });
 }
 
 /// Chooses the item of `command`; false when there is none or it is greyed.

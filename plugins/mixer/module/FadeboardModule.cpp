@@ -1,16 +1,14 @@
 // Fadeboard: the mixer module. Its application makes sure both audio input template folders
 // exist and registers the resource library FadeboardRes.rcc beside the module; it serves the
-// mixer document and the mixer's property page, opens effect editors as its windows with
-// their page of effect parameters, and registers the document as the program's
+// mixer document and the mixer's property page, opens effect editors as its windows, and
+// registers the document as the program's
 // audio mixer (Type 322, NativeType 0x80000002: an audio mixer, single instance).
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ComRuntime.h"
 #include "plugins/mixer/AudioInputTemplates.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/ui/MixerRegistration.h"
 #include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
-#include "plugins/mixer/ui/effects/EffectParametersPage.h"
 #include "plugins/mixer/ui/page/CFadeboardDocument.h"
 #include "plugins/mixer/ui/page/CMainFrame.h"
 #include "pluginsdk/CPluginModuleApp.h"
@@ -35,25 +33,17 @@ class CMixerApp final : public pluginsdk::CPluginModuleApp {
     }
     pictures::StartGdiPlus();
     mixer::SetEffectEditorFactory(&OpenEffectEditor);
-    // The effect parameter page serves this process's editor windows only: it is not
-    // registered as a class of the module.
-    CoRegisterClassObject(mixer::CLSID_EffectParametersPage, com::MakeClassFactory<EffectParametersPage>().Get(),
-                          CLSCTX_INPROC_SERVER, 0, &m_pageCookie);
     return CPluginModuleApp::InitInstance();
   }
 
   int ExitInstance() override {
     const int result = CPluginModuleApp::ExitInstance();
     mixer::SetEffectEditorFactory(nullptr);
-    if (m_pageCookie) CoRevokeClassObject(m_pageCookie);
     pictures::StopGdiPlus();
     return result;
   }
 
   std::string GetResourceModuleName() override { return std::string(kMixerModule) + "Res.rcc"; }
-
- private:
-  DWORD m_pageCookie = 0;
 };
 
 const com::ClassEntry kClasses[] = {

@@ -7,9 +7,8 @@
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
 #include "plugins/mixer/ui/effects/CEffectView.h"
 #include "plugins/mixer/ui/effects/CParameterSetupListDlg.h"
-#include "plugins/mixer/ui/effects/EffectParametersPage.h"
+#include "pluginhost/ui/EffectParametersPage.h"
 #include "mixengine/lv2/Lv2Catalog.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"
@@ -94,9 +93,6 @@ class EffectEditor : public ::testing::Test {
   void SetUp() override {
     if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
     ASSERT_EQ(m_bridge.LoadAndRegister(), "");
-    ASSERT_EQ(CoRegisterClassObject(mixer::CLSID_EffectParametersPage, com::MakeClassFactory<EffectParametersPage>().Get(),
-                                    0x1, 0, &m_pageCookie),
-              S_OK);
     m_rig = std::make_unique<mixertest::MixerRig>();
     m_rig->owner.effects = {m_amp};
     m_rig->owner.folder = m_home.Folder() + "/";
@@ -108,7 +104,6 @@ class EffectEditor : public ::testing::Test {
   void TearDown() override {
     m_rig.reset();
     mixer::SetEffectEditorFactory(m_oldFactory);
-    if (m_pageCookie) CoRevokeClassObject(m_pageCookie);
   }
   mixer::CInsertSlot* Slot() const { return m_unit->GetInsert(1); }
   CEffectFrame* Open() {
@@ -124,7 +119,6 @@ class EffectEditor : public ::testing::Test {
   mixeruitest::ModuleResources m_resources;
   registry::testing::TestHome m_home;
   lv2bridge::testing::BridgeModule m_bridge;
-  DWORD m_pageCookie = 0;
   CLSID m_amp = lv2bridge::ClassIdForUri(kAmpUri);
   std::unique_ptr<mixertest::MixerRig> m_rig;
   mixer::CMixerUnit* m_unit = nullptr;
@@ -138,7 +132,7 @@ TEST_F(EffectEditor, ItsOnePageShowsNoTabsAndMovesTheParameterAtOnce) {
   pluginui::PageHost& host = frame->View().Host();
   ASSERT_EQ(host.PageCount(), 1);
   EXPECT_FALSE(host.TabsShown());
-  auto* page = dynamic_cast<EffectParametersPage*>(host.ActivePage()->page.Get());
+  auto* page = dynamic_cast<pluginui::EffectParametersPage*>(host.ActivePage()->page.Get());
   ASSERT_NE(page, nullptr);
   QSlider* gain = page->Slider(0);
   ASSERT_NE(gain, nullptr);
@@ -177,9 +171,9 @@ TEST_F(EffectEditor, ASavedPresetIsListedAndSelectedAndTheSeparatorLoadsNothing)
   emit list.activated(1);
   EXPECT_NEAR(Gain(), -6.0f, 1e-4);
   QCoreApplication::processEvents();
-  auto* page = dynamic_cast<EffectParametersPage*>(frame->View().Host().ActivePage()->page.Get());
+  auto* page = dynamic_cast<pluginui::EffectParametersPage*>(frame->View().Host().ActivePage()->page.Get());
   ASSERT_NE(page, nullptr);
-  EXPECT_LT(page->Slider(0)->value(), kParameterSteps / 2) << "the page shows the preset's value";
+  EXPECT_LT(page->Slider(0)->value(), pluginui::kParameterSteps / 2) << "the page shows the preset's value";
   frame->Close();
   EXPECT_EQ(Slot()->Editor(), nullptr);
 }

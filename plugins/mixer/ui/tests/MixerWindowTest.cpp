@@ -13,10 +13,8 @@
 #include "player/tests/PlayerEvents.h"
 #include "plugins/mixer/CMixerUnit.h"
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
-#include "plugins/mixer/ui/effects/EffectParametersPage.h"
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "mixengine/tests/SystemLv2Bridge.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "pluginsdk/CMPLockScope.h"
 #include "plugins/mixer/ui/window/PageLayout.h"
@@ -291,10 +289,6 @@ TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensI
   if (!lv2bridge::testing::HasSystemAmp()) GTEST_SKIP() << lv2bridge::testing::kNoSystemAmp;
   lv2bridge::testing::BridgeModule bridge;
   ASSERT_EQ(bridge.LoadAndRegister(), "");
-  DWORD pageCookie = 0;
-  ASSERT_EQ(CoRegisterClassObject(mixer::CLSID_EffectParametersPage,
-                                  com::MakeClassFactory<EffectParametersPage>().Get(), 0x1, 0, &pageCookie),
-            S_OK);
   const mixer::EffectEditorFactory oldFactory = mixer::SetEffectEditorFactory(&OpenEffectEditor);
   const CLSID amp = lv2bridge::ClassIdForUri(lv2bridge::testing::kAmpUri);
   rig.host->effects = {amp};
@@ -329,7 +323,6 @@ TEST_F(MixerWindowTest, AnEffectChosenInAStripsInsertSlotPlaysInItsUnitAndOpensI
   EXPECT_FALSE(ChooseInStripMenu(*view.Strip(kPartGuide), "Insert 1", "(none)"));
 
   mixer::SetEffectEditorFactory(oldFactory);
-  CoRevokeClassObject(pageCookie);
 }
 
 /// A channel-0 event at `time` (music time).

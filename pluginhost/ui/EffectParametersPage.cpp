@@ -1,4 +1,4 @@
-#include "plugins/mixer/ui/effects/EffectParametersPage.h"
+#include "pluginhost/ui/EffectParametersPage.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace mixerui {
+namespace pluginui {
 
 namespace {
 
@@ -92,4 +92,4 @@ HRESULT EffectParametersPage::Apply() {
   return result;
 }
 
-} // namespace mixerui
+} // namespace pluginui

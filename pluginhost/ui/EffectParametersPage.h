@@ -1,8 +1,9 @@
 #pragma once
-// EffectParametersPage: the property page of effects that bring no page of their own. It
-// shows each of the effect's numbered parameters as a named slider over the parameter's
-// range; a moved slider marks the page dirty and tells the site, which applies it at once.
-// [UI thread]
+// EffectParametersPage: the property page of effects that bring no page of their own (the LV2
+// effects among them). It shows each of the effect's numbered parameters as a named slider
+// over the parameter's range; a moved slider marks the page dirty and tells the site, which
+// applies it at once. The page host makes it itself (CLSID_EffectParametersPage), so every
+// window that shows an effect's pages has it without a registration. [UI thread]
 
 #include "platform/dmo/EffectParameters.h"
 #include "platform/qtwindow/PropertyPageBase.h"
@@ -11,7 +12,7 @@
 
 class QSlider;
 
-namespace mixerui {
+namespace pluginui {
 
 /// Slider steps over a parameter's range.
 inline constexpr int kParameterSteps = 1000;
@@ -44,4 +45,4 @@ class EffectParametersPage final : public qtwindow::PropertyPageBase<> {
   std::vector<DWORD> m_dirty;
 };
 
-} // namespace mixerui
+} // namespace pluginui
