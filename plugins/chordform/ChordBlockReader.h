@@ -1,6 +1,8 @@
 #pragma once
-// Reads the events of the song's chord block through the player: the first block of the first
-// track with a part number (never the master track), meta events only, in song order.
+// Reads the events of the song's chord block through the player, meta events only, in song
+// order: the first block of the first track with a part number, or the first block of the
+// master track when only that one holds a chord event (a song read as channel tracks keeps
+// its key and chord events on the master track).
 
 #include "player/PlayerContract.h"
 
@@ -27,6 +29,11 @@ class ChordBlockReader {
   bool Next(tagMPEVENT& event, std::int64_t& time);
 
  private:
+  /// Keeps the first block of track `trackId`; false when it has none. Needs the lock.
+  bool TakeFirstBlock(IMPSongData* song, DWORD trackId);
+  /// Whether the kept block holds a chord event; leaves the reading at its end. Needs the lock.
+  bool HoldsChord();
+
   IMPSongData* m_song = nullptr;  // borrowed
   tagMPID m_id{};
   DWORD m_cursor = 0;

@@ -9,7 +9,8 @@
 // where and as large as every start opens it, on the home tab, whatever place and tab the user
 // left: the content side keeps those only in the files the user saves; Tools lists the
 // program's plug-ins by the titles of the catalogue it ships, each opens in its plug-in window,
-// checked in Tools while it is open, and follows the song the player tab plays; Tools > MIDI
+// checked in Tools while it is open, and follows the song the player tab plays (the chord
+// forms show the song's key and the chord that sounds); Tools > MIDI
 // Setup... shows the sequencer window's MIDI set-up, and the port chosen there is the next
 // start's.
 #include "app/tests/WaveCapture.h"
@@ -687,6 +688,47 @@ TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFol
     plugin->close();
     EXPECT_TRUE(WaitUntil([&] { return !program->ShownPluginWindow(c.clsid); }, 10000));
   }
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+/// The text the chord-form window's display at layout place `place` shows (6 the key, 9 the
+/// chord name); empty while it shows none or is not there.
+QString ChordFormText(QWidget& window, const char* place) {
+  const QWidget* display = window.findChild<QWidget*>(place);
+  return display ? display->accessibleName() : QString();
+}
+
+TEST_F(ContentJourney, ChordFormsFromToolsShowTheChordsAndTheKeyOfTheSongThePlayerTabPlays) {
+  if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QWidget* play = LoadSong(*window, testing::WriteChordSong(home.PathOf("chords.mid")));
+  ASSERT_NE(play, nullptr) << "the song shows in the player tab";
+  const QString title = ShippedTitles({kChordForms}).front();
+  ASSERT_TRUE(ChooseInTools(*window, title).contains(title)) << "Tools lists the chord forms";
+  pluginui::CPluginFrame* plugin = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (plugin = program->ShownPluginWindow(kChordForms)) != nullptr; }, 30000))
+      << "they open in their window";
+
+  // Before the song plays the window shows its first chord, in the song's key.
+  EXPECT_TRUE(WaitUntil([&] { return ChordFormText(*plugin, "6") == "G"; }, 10000))
+      << "the key: " << ChordFormText(*plugin, "6").toStdString();
+  EXPECT_EQ(ChordFormText(*plugin, "9"), "G");
+  QWidget* board = plugin->findChild<QWidget*>("10");
+  ASSERT_NE(board, nullptr) << "the board of the chord that sounds";
+  const QImage first = board->grab().toImage();
+
+  // As the song plays, a chord a measure, the name and the form follow it.
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return program->Playing(); }, 10000)) << "the player tab's transport plays the song";
+  for (const char* chord : {"Em", "C", "D7"})
+    EXPECT_TRUE(WaitUntil([&] { return ChordFormText(*plugin, "9") == chord; }, 10000))
+        << chord << " follows, shown: " << ChordFormText(*plugin, "9").toStdString();
+  EXPECT_NE(board->grab().toImage(), first) << "the board shows the form of the chord that sounds";
+  EXPECT_EQ(ChordFormText(*plugin, "6"), "G") << "the key stays";
+  program->Song().SetTransportState(0);
+  EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
+  plugin->close();
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 

@@ -67,4 +67,35 @@ inline std::string WriteMelodySong(const std::string& path, bool arrangerTracks)
   return path;
 }
 
+/// A chord event of the song's sequencer-specific meta event: `root` (0x31 C .. 0x37 B) and
+/// chord `type` (0 major, 8 minor, 19 seventh), no bass.
+inline std::string ChordEvent(std::uint8_t root, std::uint8_t type) {
+  return Meta(0x7F, std::string("\x43\x7B\x01", 3) + static_cast<char>(root) + static_cast<char>(type) + "\x7F\x7F");
+}
+
+/// A song for the chord forms, as a format 1 file: 4/4 at 180 beats a minute in the conductor
+/// track; track 1 in G major (its key signature first) with one chord a measure, G, Em, C and
+/// D7 twice over, and a whole note of each chord's root under it.
+inline std::string WriteChordSong(const std::string& path) {
+  const std::string conductor = Vlq(0) + Meta(0x51, std::string("\x05\x16\x15", 3)) +      // 333333 us
+                                Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) +  // 4/4
+                                Vlq(0) + Meta(0x2F, "");
+  const struct {
+    std::uint8_t root, type;
+    char note;
+  } chords[] = {{0x35, 0, 55}, {0x33, 8, 52}, {0x31, 0, 48}, {0x32, 19, 50}};
+  std::string part = Vlq(0) + Meta(0x03, "Chords") + Vlq(0) + Meta(0x59, std::string("\x01\x00", 2));  // G major
+  for (int measure = 0; measure < kMeasures; ++measure) {
+    const auto& chord = chords[measure % 4];
+    part += Vlq(0) + ChordEvent(chord.root, chord.type);
+    part += Vlq(0) + std::string("\x90", 1) + chord.note + '\x64';
+    part += Vlq(4 * kTicksPerQuarter) + std::string("\x80", 1) + chord.note + '\x40';
+  }
+  part += Vlq(0) + Meta(0x2F, "");
+  const std::string header = std::string("\x00\x01\x00\x02", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+                             static_cast<char>(kTicksPerQuarter & 0xFF);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << Chunk("MTrk", conductor) << Chunk("MTrk", part);
+  return path;
+}
+
 } // namespace app::testing

@@ -1,8 +1,10 @@
 #pragma once
 // Songs for the tests that read chords through the program's own player: the sequencer-specific
 // chord event of a Standard MIDI File, and the import of a file's bytes into a song.
+#include "player/HandedSongFlags.h"
 #include "song/CVelmoDoc.h"
 #include "song/files/CFileManager.h"
+#include "song/files/SongInstaller.h"
 #include "song/files/tests/TestBytes.h"
 
 #include <cstdint>
@@ -17,12 +19,15 @@ inline songfiles::testing::ByteVec ChordAt(songfiles::testing::ByteVec delta, st
   return delta;
 }
 
-/// Imports the file `bytes` into `doc`; false with the reader's message in `error`.
-inline bool ImportSong(song::CVelmoDoc& doc, const songfiles::testing::ByteVec& bytes, std::string& error) {
+/// Imports the file `bytes` into `doc`, when `channelTracks` as channel tracks that replace
+/// the song, as a song handed to the player is; false with the reader's message in `error`.
+inline bool ImportSong(song::CVelmoDoc& doc, const songfiles::testing::ByteVec& bytes, std::string& error,
+                       bool channelTracks = false) {
   songfiles::CFileManager files(&doc);
   std::int32_t type = 0;
   std::uint32_t smpte = 0, subFrames = 0;
-  if (files.ImportSong(bytes, type, smpte, subFrames)) return true;
+  const songfiles::MergeOptions handed = songfiles::MergeOptionsFromWord(kHandedSongDeleteAllFirst);
+  if (files.ImportSong(bytes, type, smpte, subFrames, channelTracks, channelTracks ? &handed : nullptr)) return true;
   error = files.LastError();
   return false;
 }

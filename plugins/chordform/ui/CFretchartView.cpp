@@ -140,13 +140,14 @@ void CFretchartView::Repaint() {
   const std::uint32_t dirty = state.Dirty();
   if (dirty == 0) return;
   state.PrepareDisplay();
-  if (dirty & kDirtyKey) m_keyField->update();
-  if (dirty & kDirtyCapo) m_capoField->update();
-  if (dirty & kDirtyPlay) m_playField->update();
-  if (dirty & kDirtyBoards)
-    for (QWidget* child : std::initializer_list<QWidget*>{m_chordName, m_nowBoard, m_nextBoard,
-                                                          m_nowFret, m_nextFret})
-      child->update();
+  if (dirty & kDirtyKey) m_keyField->Refresh();
+  if (dirty & kDirtyCapo) m_capoField->Refresh();
+  if (dirty & kDirtyPlay) m_playField->Refresh();
+  if (dirty & kDirtyBoards) {
+    for (TextDisplay* text : {m_chordName, m_nowFret, m_nextFret}) text->Refresh();
+    m_nowBoard->update();
+    m_nextBoard->update();
+  }
   state.ClearDirty();
 }
 

@@ -135,6 +135,13 @@ TextDisplay::TextDisplay(QWidget* parent, Display display, const ChordFormState&
                          const bool& connected)
     : PictureWnd(parent), m_display(display), m_state(state), m_connected(connected) {}
 
+void TextDisplay::Refresh() {
+  const ChordFormSkin* skin = Skin();
+  const std::optional<DisplayLook> look = skin ? LookOf(m_display, m_state, m_connected, *skin) : std::nullopt;
+  setAccessibleName(look ? look->text : QString());
+  update();
+}
+
 void TextDisplay::Draw(pictures::DeviceContext& dc) {
   const ChordFormSkin* skin = Skin();
   if (!skin) return;

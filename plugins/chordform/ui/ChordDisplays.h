@@ -48,6 +48,10 @@ class TextDisplay final : public PictureWnd {
   /// `state` and `connected` are the view's and outlive the display.
   TextDisplay(QWidget* parent, Display display, const ChordFormState& state, const bool& connected);
 
+  /// Takes the text the state now gives it as its accessible name (what a screen reader
+  /// reads; empty when it shows none) and repaints.
+  void Refresh();
+
  protected:
   void Draw(pictures::DeviceContext& dc) override;
 

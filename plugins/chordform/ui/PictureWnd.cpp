@@ -15,6 +15,7 @@ bool PictureWnd::Create(int positionId, QSize size) {
   const std::optional<QPoint> position = ReadLayoutPoint(positionId);
   if (!position) return false;
   m_placement = QRect(*position, size);
+  setObjectName(QString::number(positionId));
   setGeometry(m_placement);
   show();
   return true;

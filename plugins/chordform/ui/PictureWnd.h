@@ -15,8 +15,9 @@ class PictureWnd : public QWidget {
  public:
   explicit PictureWnd(QWidget* parent);
 
-  /// Places the window at layout position `positionId` with `size` and shows it; false when
-  /// the position string cannot be read.
+  /// Places the window at layout position `positionId` with `size`, names it by that id (its
+  /// object name, the id in decimal) and shows it; false when the position string cannot be
+  /// read.
   bool Create(int positionId, QSize size);
   /// The same with the size read from layout string `sizeId`.
   bool CreateSized(int positionId, int sizeId);

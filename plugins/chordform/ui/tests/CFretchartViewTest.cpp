@@ -95,6 +95,12 @@ int DrawnPixels(CFretchartView& view, int positionId) {
   return drawn;
 }
 
+/// The text the view's display at layout position `positionId` gives a screen reader.
+std::string ReadText(CFretchartView& view, int positionId) {
+  const QWidget* child = view.findChild<QWidget*>(QString::number(positionId));
+  return child ? child->accessibleName().toStdString() : "(no display)";
+}
+
 TEST(CMainFrame, GivesItsPageInfoAndRefusesToOpenWithoutASkin) {
   {
     Hosted hosted;
@@ -214,21 +220,27 @@ TEST(CFretchartView, MessagesBeforeAConnectionDoNothingAndTimeMovesTheBoards) {
   EXPECT_FALSE(view.HighSwitch().isEnabled());
   for (int field : {layout::kKeyField, layout::kCapoField, layout::kChordName, layout::kNowFret})
     EXPECT_EQ(DrawnPixels(view, field), 0) << "nothing shown in " << field;
+  EXPECT_EQ(ReadText(view, layout::kKeyField), "");
 
   hosted.Connect();
   ASSERT_TRUE(view.Connected());
   for (int field : {layout::kKeyField, layout::kCapoField, layout::kChordName, layout::kNowFret})
     EXPECT_GT(DrawnPixels(view, field), 10) << "text in " << field;
   EXPECT_EQ(hosted.State().Now().time, 0);
+  EXPECT_EQ(ReadText(view, layout::kChordName), "C");
   hosted.player->positionTicks = 4000;
   hosted.document->MPOnTime(4000);
   hosted.Pump();
   EXPECT_EQ(hosted.State().Now().time, 3840);
   EXPECT_EQ(hosted.State().Next().time, 7680);
+  EXPECT_EQ(ReadText(view, layout::kChordName), "G");
+  EXPECT_EQ(ReadText(view, layout::kKeyField), "C");
 
   hosted.document->MPDisconnect();
   EXPECT_FALSE(view.Connected());
   EXPECT_FALSE(hosted.State().active);
+  EXPECT_EQ(ReadText(view, layout::kChordName), "");
+  EXPECT_EQ(ReadText(view, layout::kKeyField), "");
 }
 
 TEST(CFretchartView, ClosingWhileAnArrowIsHeldStopsTheRepetition) {
