@@ -31,11 +31,13 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(chordform::FretchartApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(chordform::kClasses, clsid, iid, object);
+namespace {
+
+HRESULT RegisterModule(const void* addressInModule) {
+  return chordform::RegisterFretchart(chordform::kClasses, addressInModule);
 }
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-extern "C" HRESULT DllRegisterServer() {
-  return chordform::RegisterFretchart(chordform::kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-extern "C" HRESULT DllUnregisterServer() { return chordform::UnregisterFretchart(); }
+HRESULT UnregisterModule() { return chordform::UnregisterFretchart(); }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(chordform::kClasses, RegisterModule, UnregisterModule)
