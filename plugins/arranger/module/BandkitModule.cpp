@@ -23,13 +23,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(arranger::CBandkitApp)
 
-namespace {
-
-HRESULT RegisterModule(const void* addressInModule) {
-  return arranger::RegisterBandkit(arranger::kClasses, addressInModule);
-}
-HRESULT UnregisterModule() { return arranger::UnregisterBandkit(); }
-
-} // namespace
-
-ZOLM_COM_MODULE_REGISTERED_BY(arranger::kClasses, RegisterModule, UnregisterModule)
+ZOLM_COM_MODULE_REGISTERED_BY(arranger::kClasses,
+    [](const void* addressInModule) { return arranger::RegisterBandkit(arranger::kClasses, addressInModule); },
+    arranger::UnregisterBandkit)

@@ -31,13 +31,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(chordform::FretchartApp)
 
-namespace {
-
-HRESULT RegisterModule(const void* addressInModule) {
-  return chordform::RegisterFretchart(chordform::kClasses, addressInModule);
-}
-HRESULT UnregisterModule() { return chordform::UnregisterFretchart(); }
-
-} // namespace
-
-ZOLM_COM_MODULE_REGISTERED_BY(chordform::kClasses, RegisterModule, UnregisterModule)
+ZOLM_COM_MODULE_REGISTERED_BY(chordform::kClasses,
+    [](const void* addressInModule) { return chordform::RegisterFretchart(chordform::kClasses, addressInModule); },
+    chordform::UnregisterFretchart)

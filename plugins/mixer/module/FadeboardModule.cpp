@@ -68,13 +68,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(mixerui::CMixerApp)
 
-namespace {
-
-HRESULT RegisterModule(const void* addressInModule) {
-  return mixerui::RegisterMixer(mixerui::kClasses, addressInModule);
-}
-HRESULT UnregisterModule() { return mixerui::UnregisterMixer(); }
-
-} // namespace
-
-ZOLM_COM_MODULE_REGISTERED_BY(mixerui::kClasses, RegisterModule, UnregisterModule)
+ZOLM_COM_MODULE_REGISTERED_BY(mixerui::kClasses,
+    [](const void* addressInModule) { return mixerui::RegisterMixer(mixerui::kClasses, addressInModule); },
+    mixerui::UnregisterMixer)
