@@ -1,6 +1,6 @@
 #include "audiofiles/CMp3WaveFile.h"
 
-#include "audiofiles/WaveHeader.h"
+#include "audiofiles/WaveFormatBytes.h"
 
 #include <mpg123.h>
 

@@ -1,6 +1,6 @@
 #include "audiofiles/WaveFormat.h"
 
-#include "audiofiles/WaveHeader.h"
+#include "audiofiles/WaveFormatBytes.h"
 
 #include <cstring>
 

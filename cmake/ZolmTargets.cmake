@@ -1,5 +1,13 @@
 # Helpers that every folder uses to declare its libraries, modules, tests, benchmarks and fuzzers.
 
+# zolm_mark_test_code(target sources): marks a target built from test code (a source below a
+# tests/, e2e/ or fuzz/ folder), which the folder check does not hold to the folder lines.
+function(zolm_mark_test_code target sources)
+  if(sources MATCHES "(^|;|/)(tests|e2e|fuzz)/")
+    set_target_properties(${target} PROPERTIES ZOLM_TEST_CODE TRUE)
+  endif()
+endfunction()
+
 # Comes after the build type's -g, so it wins: file, line and function of every frame stay.
 if(ZOLM_DEBUG_LINES)
   add_compile_options(-g1)
@@ -73,6 +81,7 @@ endfunction()
 function(zolm_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  zolm_mark_test_code(${name} "${A_SOURCES}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
   zolm_warnings(${name})
@@ -86,6 +95,7 @@ endfunction()
 function(zolm_add_shared_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
+  zolm_mark_test_code(${name} "${A_SOURCES}")
   # No <name>_EXPORTS define: its sources compile as they would in a static library, so moving
   # a library between the two forms changes how it links, not how it compiles.
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib DEFINE_SYMBOL "")
@@ -110,12 +120,13 @@ set(ZOLM_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/testmodules)
 function(zolm_add_module name)
   cmake_parse_arguments(A "TEST" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
+  zolm_mark_test_code(${name} "${A_SOURCES}")
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                         VISIBILITY_INLINES_HIDDEN ON)
   if(A_TEST)
     # A test's module stays out of bin: whatever registers the program's modules from there
     # (scripts/run) must not register a test's stand-ins under the real class ids.
-    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ZOLM_TEST_MODULE_DIR})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ZOLM_TEST_MODULE_DIR} ZOLM_TEST_CODE TRUE)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
@@ -185,6 +196,8 @@ function(zolm_add_test name)
   endif()
   cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  # Test code is not held to the folder lines (cmake/CheckFolderIncludes.cmake).
+  set_target_properties(${name} PROPERTIES ZOLM_TEST_CODE TRUE)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   zolm_use_test_headers(${name} ${A_SOURCES})

@@ -27,6 +27,17 @@ HRESULT CTrackExtData::SetData(const SongTrackInfo* info) {
   return S_OK;
 }
 
+HRESULT CTrackExtData::GetTransposeEnabled(BOOL* enabled) {
+  if (!enabled) return E_POINTER;
+  *enabled = m_data.transposeEnabled ? TRUE : FALSE;
+  return S_OK;
+}
+
+HRESULT CTrackExtData::SetTransposeEnabled(BOOL enabled) {
+  m_data.transposeEnabled = enabled ? 1 : 0;
+  return S_OK;
+}
+
 HRESULT CBlockExtData::GetData(std::uint32_t* colour) {
   if (!colour) return E_POINTER;
   *colour = m_colour;

@@ -1,11 +1,13 @@
 #pragma once
 // The extension-data objects that carry an item's hidden settings to plug-ins: the track's
-// extension, the block colour and the event's 24-byte extension. Plug-ins treat them as opaque;
-// the player's record conversions fill one with SetData on a read and take the data back with
-// GetData from one a client passes in.
+// extension, the block colour and the event's 24-byte extension. Plug-ins treat them as opaque
+// (of the track's extension they may change only its transpose switch, through the player's
+// IMPTrackTranspose); the player's record conversions fill one with SetData on a read and take
+// the data back with GetData from one a client passes in.
 
 #include "platform/com/ComObject.h"
 #include "player/PlayerContract.h"
+#include "player/TrackTranspose.h"
 #include "song/SongEventData.h"
 #include "song/SongInfo.h"
 
@@ -49,10 +51,12 @@ struct IEventExtData : IUnknown {
 /// Copies the extension fields of a track record (transpose enabled to the parameter bytes).
 void CopyTrackExtension(const SongTrackInfo& from, SongTrackInfo& to);
 
-class CTrackExtData final : public com::ComObject<ITrackExtData> {
+class CTrackExtData final : public com::ComObject<ITrackExtData, IMPTrackTranspose> {
  public:
   HRESULT GetData(SongTrackInfo* info) override;
   HRESULT SetData(const SongTrackInfo* info) override;
+  HRESULT GetTransposeEnabled(BOOL* enabled) override;
+  HRESULT SetTransposeEnabled(BOOL enabled) override;
 
  private:
   SongTrackInfo m_data;

@@ -54,11 +54,4 @@ constexpr bool IsLongType(std::uint32_t type) {
          type == MPMETA;
 }
 
-/// The MIDI status byte of a type with channel nibble 0; 0 for types without one.
-std::uint8_t EventTypeToStatus(std::uint32_t type);
-
-/// The event type of a status byte (only its low 8 bits count); MPNULL for data bytes and
-/// system bytes other than 0xF0 and 0xF7.
-std::uint32_t StatusToEventType(std::uint32_t status);
-
 } // namespace song

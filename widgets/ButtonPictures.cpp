@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 
-namespace app {
+namespace widgets {
 
 QImage MapTo3DColours(QImage image, const QPalette& palette) {
   const struct {
@@ -45,4 +45,4 @@ QPixmap FitPicture(const QPixmap& image, QSize size, bool fit) {
   return target;
 }
 
-} // namespace app
+} // namespace widgets

@@ -9,7 +9,7 @@
 
 class QPalette;
 
-namespace app {
+namespace widgets {
 
 /// `image` with its greys 128, 192 and 223 (the pictures' shadow, face and light) replaced by
 /// the palette's dark, button and midlight colours.
@@ -19,4 +19,4 @@ QImage MapTo3DColours(QImage image, const QPalette& palette);
 /// to keep its aspect, centred on black. Null for a null or empty image or an empty size.
 QPixmap FitPicture(const QPixmap& image, QSize size, bool fit);
 
-} // namespace app
+} // namespace widgets

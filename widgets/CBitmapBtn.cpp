@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -74,4 +74,4 @@ void CBitmapBtn::keyPressEvent(QKeyEvent* event) {
   event->ignore();
 }
 
-} // namespace app
+} // namespace widgets

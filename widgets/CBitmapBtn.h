@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace widgets {
 
 class CBitmapBtn : public QAbstractButton {
  public:
@@ -42,4 +42,4 @@ class CBitmapBtn : public QAbstractButton {
   QPixmap m_pictures[kStates];
 };
 
-} // namespace app
+} // namespace widgets

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -45,4 +45,4 @@ void CFitListBox::FitHorizontalExtent(const QString& text) {
   m_extent = std::max(m_extent, TextExtent(*this, text));
 }
 
-} // namespace app
+} // namespace widgets

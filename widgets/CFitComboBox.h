@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-namespace app {
+namespace widgets {
 
 class CFitComboBox final : public QComboBox {
  public:
@@ -35,4 +35,4 @@ class CFitListBox final : public QListWidget {
   int m_extent = 0;
 };
 
-} // namespace app
+} // namespace widgets

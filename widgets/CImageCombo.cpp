@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -78,4 +78,4 @@ void CImageCombo::paintEvent(QPaintEvent*) {
   PaintImageItem(painter, field, Image(currentData().toInt()), hasFocus());
 }
 
-} // namespace app
+} // namespace widgets

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace app {
+namespace widgets {
 
 class CImageCombo final : public QComboBox {
  public:
@@ -39,4 +39,4 @@ std::vector<QPixmap> ToolBarPictures(std::uint16_t id);
 /// `framed`, else a white one.
 void PaintImageItem(QPainter& painter, const QRect& rect, const QPixmap& image, bool framed);
 
-} // namespace app
+} // namespace widgets

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace app {
+namespace widgets {
 
 COffscreenBitmap::COffscreenBitmap(std::uint16_t id, int width, int height, bool stretch) {
   const QPixmap picture = BitmapResource(id);
@@ -24,4 +24,4 @@ bool COffscreenBitmap::Draw(QPainter& painter, int x, int y) const {
   return true;
 }
 
-} // namespace app
+} // namespace widgets

@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace app {
+namespace widgets {
 
 class COffscreenBitmap {
  public:
@@ -26,4 +26,4 @@ class COffscreenBitmap {
   QPixmap m_image;
 };
 
-} // namespace app
+} // namespace widgets

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -123,4 +123,4 @@ void CPositionEdit::SetPosition(LONG ticks) {
   Refresh();
 }
 
-} // namespace app
+} // namespace widgets

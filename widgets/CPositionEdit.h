@@ -14,7 +14,7 @@ namespace pluginclients {
 class COMPSDoc;
 }
 
-namespace app {
+namespace widgets {
 
 /// The fields of a position.
 enum PositionField : int { kMeasureField = 0, kBeatField = 1, kTickField = 2 };
@@ -59,4 +59,4 @@ class CPositionEdit {
   LONG m_position;
 };
 
-} // namespace app
+} // namespace widgets

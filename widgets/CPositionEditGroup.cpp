@@ -25,10 +25,10 @@ void CPositionEditGroup::ReleasePositions() {
 int CPositionEditGroup::AddPosition(QWidget* dialog, LONG ticks, const PositionItems (&items)[3]) {
   if (!m_owner || !dialog) return 0;
   Bound bound;
-  bound.edit = std::make_unique<app::CPositionEdit>(m_owner, ticks);
-  app::CPositionEdit* position = bound.edit.get();
+  bound.edit = std::make_unique<widgets::CPositionEdit>(m_owner, ticks);
+  widgets::CPositionEdit* position = bound.edit.get();
   for (int i = 0; i < 3; ++i) {
-    const auto index = static_cast<app::PositionField>(i);
+    const auto index = static_cast<widgets::PositionField>(i);
     Field& field = bound.fields[i];
     field.edit = dialog->findChild<QLineEdit*>(QString::number(items[i].edit));
     field.spin = dialog->findChild<UpDownControl*>(QString::number(items[i].spin));
@@ -36,7 +36,7 @@ int CPositionEditGroup::AddPosition(QWidget* dialog, LONG ticks, const PositionI
       position->SetField(index, field.edit);
       field.typed = QObject::connect(field.edit, &QLineEdit::textChanged, field.edit,
                                      [position, index](const QString& text) {
-                                       position->SetField(index, app::ReadFieldNumber(text.toStdString()), false);
+                                       position->SetField(index, widgets::ReadFieldNumber(text.toStdString()), false);
                                      });
     }
     if (field.spin) {

@@ -58,7 +58,7 @@ class CPositionEditGroup {
     QMetaObject::Connection typed;
   };
   struct Bound {
-    std::unique_ptr<app::CPositionEdit> edit;
+    std::unique_ptr<widgets::CPositionEdit> edit;
     Field fields[3];
   };
 

@@ -88,7 +88,7 @@ void CScrlBtn::mouseReleaseEvent(QMouseEvent* event) {
 bool CScrlBtn::event(QEvent* event) {
   // A hidden button ends a held press.
   if (event->type() == QEvent::Hide) StopTimers();
-  return app::CBitmapBtn::event(event);
+  return widgets::CBitmapBtn::event(event);
 }
 
 } // namespace widgets

@@ -11,7 +11,7 @@
 
 namespace widgets {
 
-class CScrlBtn : public app::CBitmapBtn {
+class CScrlBtn : public widgets::CBitmapBtn {
  public:
   /// The first repeat comes this long after the press.
   static constexpr int kDelayMs = 400;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -36,4 +36,4 @@ void CreateUiFont(QFont& font, int points, const QWidget* window, int weight,
   font = made;
 }
 
-} // namespace app
+} // namespace widgets

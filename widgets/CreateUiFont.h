@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace app {
+namespace widgets {
 
 /// The faces callers pass: proportional and fixed Japanese Gothic, and the other face.
 inline const QString kJapaneseUiFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -22,4 +22,4 @@ inline const QString kOtherUiFace = QStringLiteral("Arial");
 void CreateUiFont(QFont& font, int points, const QWidget* window, int weight,
                   const QString& japaneseFace, const QString& otherFace);
 
-} // namespace app
+} // namespace widgets

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace app {
+namespace widgets {
 
 /// The leading decimal number of `text` (an optional sign, then digits); 0 for none.
 inline int ReadFieldNumber(const std::string& text) { return std::atoi(text.c_str()); }
 
-} // namespace app
+} // namespace widgets

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -77,4 +77,4 @@ QPixmap BitmapResource(std::uint16_t id) {
   }
 }
 
-} // namespace app
+} // namespace widgets

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace widgets {
 
 /// The picture `id` (a tool bar's whole strip); null when the program has none of that id.
 QPixmap BitmapResource(std::uint16_t id);
@@ -20,4 +20,4 @@ struct ToolBarLayoutInfo {
 };
 ToolBarLayoutInfo ToolBarResource(std::uint16_t id);
 
-} // namespace app
+} // namespace widgets

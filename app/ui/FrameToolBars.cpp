@@ -46,7 +46,7 @@ void InstallToggle(CommandDispatcher& commands, std::uint16_t command, QToolBar&
 
 void FillWithPictures(QComboBox& list, std::uint16_t pictures) {
   list.clear();
-  const std::vector<QPixmap> images = ToolBarPictures(pictures);
+  const std::vector<QPixmap> images = widgets::ToolBarPictures(pictures);
   for (int i = 0; i < static_cast<int>(images.size()); ++i) list.addItem(QIcon(images[i]), QString(), i);
   if (!images.empty()) list.setIconSize(images.front().size());
 }

@@ -35,7 +35,7 @@ std::vector<song::ChaseEvent> Song(int count) {
 void BM_ChaseAtSongEnd(benchmark::State& state) {
   const auto song = Song(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    song::CPendingMidiQueue queue(song::CPendingMidiQueue::Kind::Immediate);
+    hostmidi::CPendingMidiQueue queue(hostmidi::CPendingMidiQueue::Kind::Immediate);
     hostmidi::HostMidiOutput out(queue);
     hostmidi::ChaseState chase([&](const song::SongEventData& e, LONG port, std::uint32_t ch) {
       out.SendEvent(e, port, ch, 0);

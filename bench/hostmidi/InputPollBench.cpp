@@ -25,7 +25,7 @@ struct Host final : hostmidi::IInputHost {
 
 void BM_InputPollOf64Notes(benchmark::State& state) {
   song::testing::FakeCoreMain core;
-  song::CPendingMidiQueue queue(song::CPendingMidiQueue::Kind::Immediate);
+  hostmidi::CPendingMidiQueue queue(hostmidi::CPendingMidiQueue::Kind::Immediate);
   hostmidi::HostMidiOutput out(queue);
   Host host;
   hostmidi::MidiInputPoller poller(core, out, host);

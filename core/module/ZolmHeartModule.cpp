@@ -33,16 +33,8 @@ std::string CoreKey() {
   return std::string(kCoreRegistryKey) + "\\" + com::GuidToString(CLSID_VelmoCoreMain);
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  if (FAILED(com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer))))
+HRESULT RegisterModule(const void* addressInModule) {
+  if (FAILED(com::ModuleRegisterServer(kClasses, addressInModule)))
     return SELFREG_E_CLASS;
   if (registry::WriteDword(HKEY_LOCAL_MACHINE, CoreKey(), "Type", 0) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
@@ -50,7 +42,11 @@ extern "C" HRESULT DllRegisterServer() {
 }
 
 // The core key goes first; when it cannot be deleted the class keys stay.
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, CoreKey()) != ERROR_SUCCESS) return SELFREG_E_CLASS;
   return com::ModuleUnregisterServer(kClasses);
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

@@ -48,26 +48,22 @@ std::string ManagerKey() {
   return std::string(kDatabaseManagerKey) + "\\" + com::GuidToString(CLSID_DatabaseManager);
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(Classes(), clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
+HRESULT RegisterModule(const void* addressInModule) {
   const HRESULT classes =
-      com::ModuleRegisterServer(Classes(), reinterpret_cast<const void*>(&DllRegisterServer));
+      com::ModuleRegisterServer(Classes(), addressInModule);
   if (FAILED(classes)) return SELFREG_E_CLASS;
   return registry::WriteDword(HKEY_LOCAL_MACHINE, ManagerKey(), "Type", 0) == ERROR_SUCCESS
              ? S_OK
              : SELFREG_E_CLASS;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   // A manager key already gone fails the first step, and the class keys stay.
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, ManagerKey()) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
   return FAILED(com::ModuleUnregisterServer(Classes())) ? SELFREG_E_CLASS : S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(Classes(), RegisterModule, UnregisterModule)

@@ -67,22 +67,13 @@ bool WriteEntries() {
                     info.pluginSlotCount) == ERROR_SUCCESS;
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(Classes(false), clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  if (FAILED(com::ModuleRegisterServer(Classes(true),
-                                       reinterpret_cast<const void*>(&DllRegisterServer))))
+HRESULT RegisterModule(const void* addressInModule) {
+  if (FAILED(com::ModuleRegisterServer(Classes(true), addressInModule)))
     return SELFREG_E_CLASS;
   return WriteEntries() ? S_OK : SELFREG_E_CLASS;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   // In order; the first failure (an entry already gone among them) ends the removal.
   if (registry::DeleteTree(HKEY_LOCAL_MACHINE, CustomKey()) != ERROR_SUCCESS)
     return SELFREG_E_CLASS;
@@ -91,3 +82,7 @@ extern "C" HRESULT DllUnregisterServer() {
     return SELFREG_E_CLASS;
   return S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(Classes(false), RegisterModule, UnregisterModule)

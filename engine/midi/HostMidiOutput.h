@@ -5,7 +5,7 @@
 // interface thread and by the MIDI input thread and is therefore kept under the queue's lock.
 
 #include "core/ICoreMain.h"
-#include "song/CPendingMidiQueue.h"
+#include "engine/midi/CPendingMidiQueue.h"
 #include "song/ISongRuntime.h"
 #include "song/SongEventData.h"
 
@@ -29,7 +29,7 @@ enum FilterBit : std::uint32_t {
 class HostMidiOutput final : public song::ILiveMidiOutput {
  public:
   /// Messages go to `queue`, an immediate queue that outlives this object.
-  explicit HostMidiOutput(song::CPendingMidiQueue& queue) : m_queue(queue) {}
+  explicit HostMidiOutput(hostmidi::CPendingMidiQueue& queue) : m_queue(queue) {}
 
   /// The host's output buffer size: system-exclusive messages this long or longer are split.
   void SetSysExChunkSize(std::uint32_t bytes) override { m_chunkSize.store(bytes); }
@@ -62,7 +62,7 @@ class HostMidiOutput final : public song::ILiveMidiOutput {
  private:
   void QueueChunk(LONG port, BYTE status, const BYTE* data, std::uint32_t length);
 
-  song::CPendingMidiQueue& m_queue;
+  hostmidi::CPendingMidiQueue& m_queue;
   std::atomic<std::uint32_t> m_chunkSize{4096};
   std::unordered_map<std::uint32_t, std::uint32_t> m_held; ///< channel x 256 + note -> count
 };

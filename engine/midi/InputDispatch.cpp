@@ -1,5 +1,6 @@
 #include "engine/midi/InputDispatch.h"
 
+#include "player/EventStatus.h"
 #include "pluginhost/CPluginManager.h"
 #include "song/CVelmoDoc.h"
 #include "song/PositionHandles.h"
@@ -128,7 +129,7 @@ void InputDispatch::PrepareAdded(LONGLONG from, LONGLONG now, std::uint32_t excl
     tagMPEVENT& e = n->event;
     const bool channelEvent = IsChannelType(e.eStatus);
     if ((channelEvent && e.dwCh == excludedChannel) ||
-        song::CVelmoDoc::IsEventFiltered(song::EventTypeToStatus(e.eStatus), thruFilter)) {
+        song::CVelmoDoc::IsEventFiltered(player::EventTypeToStatus(e.eStatus), thruFilter)) {
       m_pool.Give(n);
       continue;
     }

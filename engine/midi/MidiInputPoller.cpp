@@ -1,5 +1,6 @@
 #include "engine/midi/MidiInputPoller.h"
 
+#include "player/EventStatus.h"
 #include "song/CVelmoDoc.h"
 
 #include <chrono>
@@ -58,7 +59,7 @@ bool MidiInputPoller::Offer(const core::CoreMidiEvent& record, const InputContex
   if (status == 0xF1) return false;
   if (OfferToHandlers(record, context, m_host) != InputVerdict::Pass) return false;
   // Only channel messages and the first buffer of a system-exclusive message become events.
-  const std::uint32_t type = song::StatusToEventType(status);
+  const std::uint32_t type = player::StatusToEventType(status);
   if (type == MPNULL || type == MPSYS_EX2) return false;
   tagMPEVENT e{};
   e.eStatus = static_cast<_MPEVENT_TYPE>(type);

@@ -1,7 +1,7 @@
 #include "engine/midi/SongRuntime.h"
 
 #include "engine/midi/ChaseState.h"
-#include "engine/midi/InputSettings.h"
+#include "engine/midi/MakeInputSettings.h"
 #include "engine/midi/RecordReadyBitmap.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "engine/midi/HostMidiOutput.h"
 #include "platform/rt/Published.h"
-#include "song/CPendingMidiQueue.h"
+#include "engine/midi/CPendingMidiQueue.h"
 #include "song/ISongRuntime.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ class SongRuntime final : public song::ISongRuntime {
   std::optional<std::vector<bool>> TakeRecordReady(std::size_t trackCount) override;
 
  private:
-  song::CPendingMidiQueue m_immediate{song::CPendingMidiQueue::Kind::Immediate};
+  hostmidi::CPendingMidiQueue m_immediate{hostmidi::CPendingMidiQueue::Kind::Immediate};
   HostMidiOutput m_output{m_immediate};
   rt::Published<song::InputSettings> m_inputSettings;
   std::mutex m_recordReadyLock;  ///< held only to move one bitmap in or out

@@ -10,7 +10,7 @@
 
 #include "core/ICoreMain.h"
 #include "engine/transport/ScheduledEvent.h"
-#include "song/CPendingMidiQueue.h"
+#include "engine/midi/CPendingMidiQueue.h"
 
 #include <climits>
 #include <cstdint>
@@ -120,7 +120,7 @@ class OutputRecords {
   bool m_countIn = false;
   std::int32_t m_recordStart = 0;
   EffectiveTempo m_effectiveTempo;
-  song::CPendingMidiQueue m_pending{song::CPendingMidiQueue::Kind::Scheduled};
+  hostmidi::CPendingMidiQueue m_pending{hostmidi::CPendingMidiQueue::Kind::Scheduled};
   /// Pending note-offs by release tick; equal ticks keep the order the notes were sent in.
   std::multimap<std::int32_t, NoteOff> m_noteOffs;
   std::vector<SoundingNote> m_sounding;

@@ -14,7 +14,7 @@ void CPressBitmapBtn::mousePressEvent(QMouseEvent* event) {
     m_held = true;
     if (m_pushed) m_pushed();
   }
-  app::CBitmapBtn::mousePressEvent(event);
+  widgets::CBitmapBtn::mousePressEvent(event);
 }
 
 void CPressBitmapBtn::mouseReleaseEvent(QMouseEvent* event) {
@@ -23,7 +23,7 @@ void CPressBitmapBtn::mouseReleaseEvent(QMouseEvent* event) {
     m_held = false;
     if (m_unpushed) m_unpushed();
   }
-  app::CBitmapBtn::mouseReleaseEvent(event);
+  widgets::CBitmapBtn::mouseReleaseEvent(event);
 }
 
 } // namespace engineui

@@ -8,10 +8,10 @@
 
 namespace engineui {
 
-class CPressBitmapBtn final : public app::CBitmapBtn {
+class CPressBitmapBtn final : public widgets::CBitmapBtn {
  public:
   using Handler = std::function<void()>;
-  explicit CPressBitmapBtn(QWidget* parent = nullptr) : app::CBitmapBtn(parent) {}
+  explicit CPressBitmapBtn(QWidget* parent = nullptr) : widgets::CBitmapBtn(parent) {}
   void SetHandlers(Handler pushed, Handler unpushed);
 
  protected:

@@ -39,7 +39,7 @@ struct Host : hostmidi::IInputHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   song::testing::FakeCoreMain core;
-  song::CPendingMidiQueue queue(song::CPendingMidiQueue::Kind::Immediate);
+  hostmidi::CPendingMidiQueue queue(hostmidi::CPendingMidiQueue::Kind::Immediate);
   hostmidi::HostMidiOutput out(queue);
   out.SetSysExChunkSize(16);
   Host host;

@@ -15,23 +15,19 @@ std::string PluginKey() {
   return "Software\\Corvane\\Zolm\\Plugins\\" + com::GuidToString(outside::CLSID_CatalogPlugin);
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  if (FAILED(com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer))))
+HRESULT RegisterModule(const void* addressInModule) {
+  if (FAILED(com::ModuleRegisterServer(kClasses, addressInModule)))
     return SELFREG_E_CLASS;
   return registry::WriteDword(HKEY_LOCAL_MACHINE, PluginKey(), "Type", 0) == ERROR_SUCCESS
              ? S_OK
              : SELFREG_E_CLASS;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   registry::DeleteTree(HKEY_LOCAL_MACHINE, PluginKey());
   return FAILED(com::ModuleUnregisterServer(kClasses)) ? SELFREG_E_CLASS : S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

@@ -70,17 +70,27 @@ extern "C" {
 }
 
 /// Defines the four entry points of a module over its class table (an array of
-/// com::ClassEntry). Use once, in one source file of the module, at namespace scope.
-#define ZOLM_COM_MODULE(classTable)                                                    \
+/// com::ClassEntry, or an expression giving one): DllGetClassObject hands out the table's
+/// factories, DllCanUnloadNow asks the module's object count, DllRegisterServer returns
+/// `registerServer(addressInModule)` and DllUnregisterServer `unregisterServer()`, functions of
+/// the module for a registration that writes more than the class keys. Use once, in one source
+/// file of the module, at namespace scope.
+#define ZOLM_COM_MODULE_REGISTERED_BY(classTable, registerServer, unregisterServer)    \
   extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {    \
     return com::ModuleGetClassObject(classTable, clsid, iid, object);                  \
   }                                                                                    \
   extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }              \
   extern "C" HRESULT DllRegisterServer() {                                             \
-    return com::ModuleRegisterServer(classTable,                                       \
-                                     reinterpret_cast<const void*>(&DllRegisterServer)); \
+    return registerServer(reinterpret_cast<const void*>(&DllRegisterServer));          \
   }                                                                                    \
-  extern "C" HRESULT DllUnregisterServer() { return com::ModuleUnregisterServer(classTable); }
+  extern "C" HRESULT DllUnregisterServer() { return unregisterServer(); }
+
+/// The four entry points of a module whose registration writes its class keys only.
+#define ZOLM_COM_MODULE(classTable)                                                            \
+  ZOLM_COM_MODULE_REGISTERED_BY(                                                               \
+      classTable,                                                                              \
+      [](const void* addressInModule) { return com::ModuleRegisterServer(classTable, addressInModule); }, \
+      [] { return com::ModuleUnregisterServer(classTable); })
 
 /// Types of the entry points, for the loaders that look them up with dlsym.
 using DllGetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);

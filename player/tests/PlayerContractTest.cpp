@@ -1,3 +1,4 @@
+#include "player/EventStatus.h"
 #include "player/PlayerContract.h"
 #include "player/TaskMemory.h"
 
@@ -49,4 +50,16 @@ TEST(PlayerContract, ResultCodesHaveTheirValues) {
   EXPECT_EQ(static_cast<std::uint32_t>(MPE_SELECTION_REFUSED), 0x80041208u);
   EXPECT_TRUE(SUCCEEDED(MPS_EDIT_CLOSED));
   EXPECT_EQ(com::GuidToString(MPMSG_DATA_CHANGED), "{9DD48DE0-9F3F-4E80-BCB5-4482A5B5240A}");
+}
+
+TEST(EventStatus, StatusMapping) {
+  EXPECT_EQ(player::EventTypeToStatus(MPCNTRL_CHNG), 0xB0);
+  EXPECT_EQ(player::EventTypeToStatus(MPWAVE), 0);
+  EXPECT_EQ(player::StatusToEventType(0xB5), MPCNTRL_CHNG);
+  EXPECT_EQ(player::StatusToEventType(0x85), MPNOTE_OFF);
+  EXPECT_EQ(player::StatusToEventType(0xE0), MPPITCH_BEND);
+  EXPECT_EQ(player::StatusToEventType(0xF7), MPSYS_EX2);
+  EXPECT_EQ(player::StatusToEventType(0xF8), MPNULL);
+  EXPECT_EQ(player::StatusToEventType(0x40), MPNULL);
+  EXPECT_EQ(player::StatusToEventType(0x1F0), MPSYS_EX1);  // only the low 8 bits count
 }

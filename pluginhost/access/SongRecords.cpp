@@ -22,9 +22,11 @@ template <class Object, class Data>
 IUnknown* NewExtension(const Data& data) {
   auto* object = new (std::nothrow) Object;
   if (!object) return nullptr;
-  object->AddRef();
   object->SetData(&data);
-  return object;
+  // The object's identity (it may answer more than one interface); takes the one reference.
+  IUnknown* identity = nullptr;
+  object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+  return identity;
 }
 
 /// Asks a client's extension object for `Interface` and hands its data to `take`; releases

@@ -1,6 +1,6 @@
 #include "plugins/synthhost/MidiRecords.h"
 
-#include "song/SongEventData.h"
+#include "player/EventStatus.h"
 
 namespace synthhost {
 
@@ -31,11 +31,11 @@ int ConvertEventToMidiRecords(const tagMPEVENT& event, MidiRecord (&out)[kMaxMid
     case MPPOLY_AFTER:
     case MPCNTRL_CHNG:
     case MPPITCH_BEND:
-      out[0] = {static_cast<std::uint8_t>(song::EventTypeToStatus(event.eStatus) | ch), b1, b2};
+      out[0] = {static_cast<std::uint8_t>(player::EventTypeToStatus(event.eStatus) | ch), b1, b2};
       return 1;
     case MPPROG_CHNG:
     case MPAFTER_TOUCH:
-      out[0] = {static_cast<std::uint8_t>(song::EventTypeToStatus(event.eStatus) | ch), b1, 0};
+      out[0] = {static_cast<std::uint8_t>(player::EventTypeToStatus(event.eStatus) | ch), b1, 0};
       return 1;
     default:
       return 0;

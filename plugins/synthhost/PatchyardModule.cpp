@@ -26,21 +26,17 @@ const pluginsdk::PluginEntry kPlugins[] = {
 synthhost::EditorWindows g_editorWindows;
 const bool g_editorWindowsInstalled = (synthhost::SetEditorWindowFactory(&g_editorWindows), true);
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  return pluginsdk::PluginRegisterServer(kClasses, kPlugins, reinterpret_cast<const void*>(&DllRegisterServer));
+HRESULT RegisterModule(const void* addressInModule) {
+  return pluginsdk::PluginRegisterServer(kClasses, kPlugins, addressInModule);
 }
 
 // The plug-in key goes first: when it is already gone the module answers the failure and
 // leaves its class keys alone.
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   if (!registry::KeyExists(HKEY_LOCAL_MACHINE, pluginsdk::PluginKeyOf(kPlugins[0]))) return SELFREG_E_CLASS;
   return pluginsdk::PluginUnregisterServer(kClasses, kPlugins);
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

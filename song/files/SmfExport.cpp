@@ -1,6 +1,7 @@
 #include "song/files/CFileManager.h"
 
 #include "platform/storage/AtomicFile.h"
+#include "player/EventStatus.h"
 #include "song/EventKinds.h"
 #include "song/files/ExportList.h"
 #include "song/files/FileErrors.h"
@@ -24,12 +25,12 @@ std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
   const auto channel = static_cast<std::uint8_t>(e.channel & 15);
   switch (e.type) {
     case MPNOTE_OFF: case MPNOTE_ON: case MPPOLY_AFTER: case MPCNTRL_CHNG: case MPPITCH_BEND:
-      *at++ = static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel);
+      *at++ = static_cast<std::uint8_t>(player::EventTypeToStatus(e.type) | channel);
       *at++ = e.data[0];
       *at++ = e.data[1];
       return at;
     case MPPROG_CHNG: case MPAFTER_TOUCH:
-      *at++ = static_cast<std::uint8_t>(EventTypeToStatus(e.type) | channel);
+      *at++ = static_cast<std::uint8_t>(player::EventTypeToStatus(e.type) | channel);
       *at++ = e.data[0];
       return at;
     case MPSYS_EX1: case MPSYS_EX2:

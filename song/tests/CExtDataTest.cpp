@@ -6,6 +6,27 @@
 
 using namespace song;
 
+// Clients change a track's transpose switch through the player's interface; the other hidden
+// settings the object carries stay as they were.
+TEST(CExtData, TrackTransposeSwitchLeavesTheOtherSettings) {
+  SongTrackInfo from;
+  from.transposeEnabled = 1;
+  from.secondName = "Drums";
+  com::ComPtr<CTrackExtData> track = com::MakeObject<CTrackExtData>();
+  ASSERT_EQ(track->SetData(&from), S_OK);
+  com::ComPtr<IMPTrackTranspose> transpose;
+  ASSERT_EQ(track->QueryInterface(IMPTrackTranspose::kIid, transpose.PutVoid()), S_OK);
+  ASSERT_EQ(transpose->SetTransposeEnabled(FALSE), S_OK);
+  BOOL enabled = TRUE;
+  ASSERT_EQ(transpose->GetTransposeEnabled(&enabled), S_OK);
+  EXPECT_EQ(enabled, FALSE);
+  EXPECT_EQ(transpose->GetTransposeEnabled(nullptr), E_POINTER);
+  SongTrackInfo to;
+  ASSERT_EQ(track->GetData(&to), S_OK);
+  EXPECT_EQ(to.transposeEnabled, 0);
+  EXPECT_EQ(to.secondName, "Drums");
+}
+
 TEST(CExtData, CarriesHiddenSettingsBetweenItems) {
   SongTrackInfo from;
   from.transposeEnabled = 0;

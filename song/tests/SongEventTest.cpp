@@ -20,18 +20,6 @@ SongEventData Meta(std::vector<std::uint8_t>& bytes, std::uint32_t type = MPMETA
 
 } // namespace
 
-TEST(SongEvent, StatusMapping) {
-  EXPECT_EQ(EventTypeToStatus(MPCNTRL_CHNG), 0xB0);
-  EXPECT_EQ(EventTypeToStatus(MPWAVE), 0);
-  EXPECT_EQ(StatusToEventType(0xB5), MPCNTRL_CHNG);
-  EXPECT_EQ(StatusToEventType(0x85), MPNOTE_OFF);
-  EXPECT_EQ(StatusToEventType(0xE0), MPPITCH_BEND);
-  EXPECT_EQ(StatusToEventType(0xF7), MPSYS_EX2);
-  EXPECT_EQ(StatusToEventType(0xF8), MPNULL);
-  EXPECT_EQ(StatusToEventType(0x40), MPNULL);
-  EXPECT_EQ(StatusToEventType(0x1F0), MPSYS_EX1);  // only the low 8 bits count
-}
-
 TEST(SongEvent, MetaRecognisers) {
   struct Case {
     std::vector<std::uint8_t> bytes;

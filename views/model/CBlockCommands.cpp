@@ -1,5 +1,6 @@
 #include "views/model/CBlockCommands.h"
 
+#include "player/EventStatus.h"
 #include "song/SongEventData.h"
 #include "views/model/SelectedBlocks.h"
 #include "views/model/UndoStepScope.h"
@@ -16,7 +17,7 @@ constexpr std::int32_t kChannels = 16;
 
 /// The MIDI channel of a channel message, -1 for events without one.
 std::int32_t ChannelOf(const song::SongEventData& event) {
-  const std::uint8_t status = song::EventTypeToStatus(event.type);
+  const std::uint8_t status = player::EventTypeToStatus(event.type);
   if (status < 0x80 || status >= 0xF0 || event.channel >= kChannels) return -1;
   return static_cast<std::int32_t>(event.channel);
 }

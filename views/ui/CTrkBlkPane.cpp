@@ -46,8 +46,8 @@ CTrkBlkPane::CTrkBlkPane(CBlkDoc* blockDoc, song::CVelmoDoc& song, TrackRows& ro
   SetGridCode(settings.grid);
   SetBackgroundColour(FromColorRef(settings.background));
   SetScrollLock(settings.scrollLock);
-  app::CreateUiFont(m_nameFont, kNameFontPoints, this, kNameFontWeight, app::kJapaneseUiFace,
-                    app::kOtherUiFace);
+  widgets::CreateUiFont(m_nameFont, kNameFontPoints, this, kNameFontWeight, widgets::kJapaneseUiFace,
+                        widgets::kOtherUiFace);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setAcceptDrops(true);

@@ -22,7 +22,7 @@ constexpr UINT kLabelId = 0xFFFF;
 } // namespace
 
 void CIntervalEdit::focusOutEvent(QFocusEvent* event) {
-  if (ReadFieldNumber(Text()) == 0) SetText("1");
+  if (widgets::ReadFieldNumber(Text()) == 0) SetText("1");
   CInPlaceEdit::focusOutEvent(event);
 }
 
@@ -33,7 +33,7 @@ BOOL CIntervalToolBar::CreateIntervalControl(UINT editId, UINT spinId) {
   m_label = new QLabel(tr("Interval"), field);
   m_label->setObjectName(QString::number(kLabelId));
   m_label->setGeometry(kLabelLeft, 4, kLabelWidth, kFieldHeight - 4);
-  CreateUiFont(m_labelFont, kLabelPoints, this, kNormalWeight, kJapaneseUiFace, kOtherUiFace);
+  widgets::CreateUiFont(m_labelFont, kLabelPoints, this, kNormalWeight, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
   m_label->setFont(m_labelFont);
   const int editLeft = kLabelLeft + kLabelWidth + kLabelGap;
   auto* edit = new CIntervalEdit;
@@ -53,7 +53,7 @@ BOOL CIntervalToolBar::CreateIntervalControl(UINT editId, UINT spinId) {
 }
 
 int CIntervalToolBar::GetInterval() const {
-  return m_edit ? ReadFieldNumber(m_edit->Text()) : kIntervalWithoutField;
+  return m_edit ? widgets::ReadFieldNumber(m_edit->Text()) : kIntervalWithoutField;
 }
 
 void CIntervalToolBar::SetInterval(int n) {
@@ -63,7 +63,7 @@ void CIntervalToolBar::SetInterval(int n) {
 void CIntervalToolBar::OnSpin(int delta) {
   if (!m_edit) return;
   // The up arrow (a change of 0 or below) adds one; the field never shows 0.
-  int value = ReadFieldNumber(m_edit->Text()) + (delta <= 0 ? 1 : -1);
+  int value = widgets::ReadFieldNumber(m_edit->Text()) + (delta <= 0 ? 1 : -1);
   if (value == 0) value = 1;
   SetInterval(value);
 }

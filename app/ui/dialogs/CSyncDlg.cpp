@@ -31,7 +31,7 @@ T* Named(T* widget, int id) {
   return widget;
 }
 
-void FillPortCombo(CFitComboBox& combo, const std::vector<SyncDialogPort>& ports, LONG current) {
+void FillPortCombo(widgets::CFitComboBox& combo, const std::vector<SyncDialogPort>& ports, LONG current) {
   combo.AddString(QStringLiteral("---"), kNoPort);
   int selected = 0;
   for (const SyncDialogPort& port : ports) {
@@ -65,13 +65,13 @@ CSyncDlg::CSyncDlg(SyncDialogContext context, QWidget* parent)
     sourceLayout->addWidget(m_sources[i], 0, i);
     connect(m_sources[i], &QRadioButton::clicked, this, [this, i] { OnSource(i); });
   }
-  m_inputs = Named(new CFitComboBox(source), 1064);
+  m_inputs = Named(new widgets::CFitComboBox(source), 1064);
   sourceLayout->addWidget(new QLabel(tr("Device"), source), 1, 0);
   sourceLayout->addWidget(m_inputs, 1, 1, 1, 2);
 
   auto* output = new QGroupBox(tr("Output"), this);
   auto* outputLayout = new QGridLayout(output);
-  m_outputs = Named(new CFitComboBox(output), 1055);
+  m_outputs = Named(new widgets::CFitComboBox(output), 1055);
   m_master = Named(new QComboBox(output), 1067);
   outputLayout->addWidget(new QLabel(tr("Device"), output), 0, 0);
   outputLayout->addWidget(m_outputs, 0, 1);

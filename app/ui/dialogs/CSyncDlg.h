@@ -21,9 +21,11 @@ namespace song {
 class CVelmoDoc;
 }
 
-namespace app {
-
+namespace widgets {
 class CFitComboBox;
+}
+
+namespace app {
 
 /// A port the dialog offers: its name and device number.
 struct SyncDialogPort {
@@ -64,8 +66,8 @@ class CSyncDlg final : public QDialog {
 
   SyncDialogContext m_context;
   QRadioButton* m_sources[3] = {};
-  CFitComboBox* m_inputs = nullptr;
-  CFitComboBox* m_outputs = nullptr;
+  widgets::CFitComboBox* m_inputs = nullptr;
+  widgets::CFitComboBox* m_outputs = nullptr;
   QComboBox* m_master = nullptr;
   QComboBox* m_frame = nullptr;
   QLineEdit* m_offset = nullptr;

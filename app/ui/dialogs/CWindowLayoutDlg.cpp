@@ -24,7 +24,7 @@ CWindowLayoutDlg::CWindowLayoutDlg(CWindowLayoutList& list, Capture capture, App
   setWindowTitle(tr("Window Layout"));
   m_name = new QLineEdit(this);
   m_name->setObjectName("1024");
-  m_layouts = new CFitListBox(this);
+  m_layouts = new widgets::CFitListBox(this);
   m_layouts->setObjectName("1003");
   auto* add = new QPushButton(tr("Add"), this);
   add->setObjectName("1056");

@@ -17,9 +17,11 @@
 class QLineEdit;
 class QPushButton;
 
-namespace app {
-
+namespace widgets {
 class CFitListBox;
+}
+
+namespace app {
 
 /// The string of the replace question.
 inline constexpr UINT kStrReplaceLayout = 3000;
@@ -45,7 +47,7 @@ class CWindowLayoutDlg final : public QDialog {
   Apply m_apply;
   std::vector<std::unique_ptr<CWindowLayout>> m_copies;  ///< in list-box order
   QLineEdit* m_name = nullptr;
-  CFitListBox* m_layouts = nullptr;
+  widgets::CFitListBox* m_layouts = nullptr;
   QPushButton* m_delete = nullptr;
 };
 

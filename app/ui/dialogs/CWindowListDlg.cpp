@@ -12,7 +12,7 @@ namespace app {
 CWindowListDlg::CWindowListDlg(const QStringList& names, int selected, QWidget* parent) : QDialog(parent) {
   setObjectName("149");
   setWindowTitle(tr("Window"));
-  m_list = new CFitListBox(this);
+  m_list = new widgets::CFitListBox(this);
   m_list->setObjectName("1003");
   for (const QString& name : names) m_list->AddString(name);
   m_list->setCurrentRow(selected);

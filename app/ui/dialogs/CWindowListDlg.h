@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QStringList>
 
-namespace app {
-
+namespace widgets {
 class CFitListBox;
+}
+
+namespace app {
 
 class CWindowListDlg final : public QDialog {
  public:
@@ -20,7 +22,7 @@ class CWindowListDlg final : public QDialog {
   void accept() override;
 
  private:
-  CFitListBox* m_list = nullptr;
+  widgets::CFitListBox* m_list = nullptr;
   int m_selected = -1;
 };
 

@@ -45,7 +45,7 @@ DWORD ParseOffset(std::string_view text) {
   for (std::size_t i = 0; i < fields.size() && start <= text.size(); ++i) {
     const std::size_t colon = text.find(':', start);
     const std::size_t end = colon == std::string_view::npos ? text.size() : colon;
-    int value = ReadFieldNumber(std::string(text.substr(start, end - start)));
+    int value = widgets::ReadFieldNumber(std::string(text.substr(start, end - start)));
     if (value >= kLimits[i]) value = kLimits[i] - 1;
     // A negative field would spill into its neighbours' bits.
     fields[i] = value < 0 ? 0 : value;

@@ -2,7 +2,7 @@
 
 #include "audiofiles/AudioFile.h"
 #include "audiofiles/FileWrite.h"
-#include "audiofiles/WaveHeader.h"
+#include "audiofiles/WaveFormatBytes.h"
 #include "platform/storage/PendingFile.h"
 
 #include <algorithm>

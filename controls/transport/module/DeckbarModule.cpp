@@ -22,24 +22,24 @@ const pagehost::ControlEntry kControls[] = {
 
 ZOLM_PLUGIN_APP(transport::CTransportApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
+namespace {
 
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
+HRESULT RegisterModule(const void* addressInModule) {
   const HRESULT hr =
-      pagehost::ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&DllRegisterServer));
+      pagehost::ControlRegisterServer(kClasses, kControls, addressInModule);
   if (FAILED(hr)) return hr;
   // The help entry is an extra: it never fails the registration.
   pluginsdk::RegisterQuickHelp(transport::kClsidDeckbar, transport::DeckbarString(transport::kStrHelpFile));
   return S_OK;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   const HRESULT hr = pagehost::ControlUnregisterServer(kClasses, kControls);
   if (FAILED(hr)) return hr;
   pluginsdk::UnregisterQuickHelp(transport::kClsidDeckbar);
   return S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

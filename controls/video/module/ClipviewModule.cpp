@@ -18,17 +18,9 @@ const pagehost::ControlEntry kControls[] = {
      video::kToolboxBitmap, true, true},
 };
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
+HRESULT RegisterModule(const void* addressInModule) {
   const HRESULT result =
-      pagehost::ControlRegisterServer(kClasses, kControls, reinterpret_cast<const void*>(&DllRegisterServer));
+      pagehost::ControlRegisterServer(kClasses, kControls, addressInModule);
   if (FAILED(result)) return result;
   // The control's help entry is part of its registration: the key is made when missing.
   if (registry::WriteString(HKEY_LOCAL_MACHINE, pluginsdk::kQuickHelpsKey, com::GuidToString(video::kClsidNerbVideo),
@@ -38,8 +30,12 @@ extern "C" HRESULT DllRegisterServer() {
 }
 
 // The quick-help key is shared with the program's other components: only this class's value goes.
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   const HRESULT result = pagehost::ControlUnregisterServer(kClasses, kControls);
   pluginsdk::UnregisterQuickHelp(video::kClsidNerbVideo);
   return result;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

@@ -28,7 +28,7 @@ ChaseEvent At(std::int32_t time, std::uint32_t type, std::uint8_t d1 = 0, std::u
 }
 
 struct ChaseRig {
-  song::CPendingMidiQueue queue{song::CPendingMidiQueue::Kind::Immediate};
+  hostmidi::CPendingMidiQueue queue{hostmidi::CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput out{queue};
   song::testing::FakeCoreMain core;
 

@@ -10,7 +10,7 @@
 namespace {
 
 using hostmidi::HostMidiOutput;
-using song::CPendingMidiQueue;
+using hostmidi::CPendingMidiQueue;
 using song::SongEventData;
 using song::testing::FakeCoreMain;
 

@@ -43,7 +43,7 @@ struct Host : hostmidi::IInputHost {
 
 struct MidiInputPollerRig {
   song::testing::FakeCoreMain core;
-  song::CPendingMidiQueue queue{song::CPendingMidiQueue::Kind::Immediate};
+  hostmidi::CPendingMidiQueue queue{hostmidi::CPendingMidiQueue::Kind::Immediate};
   hostmidi::HostMidiOutput out{queue};
   Host host;
   hostmidi::MidiInputPoller poller{core, out, host};

@@ -5,7 +5,7 @@
 #include "platform/com/ComPtr.h"
 #include "plugins/arranger/editor/CEditor.h"
 #include "plugins/arranger/editor/TrackWalk.h"
-#include "song/CExtData.h"
+#include "player/TrackTranspose.h"
 
 #include <algorithm>
 #include <optional>
@@ -141,12 +141,9 @@ void AccompTracks::SetRhythmFlag(DWORD channel, DWORD track, std::int32_t value)
     if (FAILED(song->MPGet(&id, MPDATA_TRACK, &info, MPINFO_EXTDATA | kMidiTracks))) return;
   }
   auto carrier = com::ComPtr<IUnknown>::Attach(info.pUnkExtData);
-  com::ComPtr<song::ITrackExtData> extension;
-  if (!carrier || FAILED(carrier->QueryInterface(song::ITrackExtData::kIid, extension.PutVoid()))) return;
-  song::SongTrackInfo record;
-  extension->GetData(&record);
-  record.transposeEnabled = value;
-  extension->SetData(&record);
+  com::ComPtr<IMPTrackTranspose> extension;
+  if (!carrier || FAILED(carrier->QueryInterface(IMPTrackTranspose::kIid, extension.PutVoid()))) return;
+  extension->SetTransposeEnabled(value ? TRUE : FALSE);
   if (FAILED(song->MPLock(1, L"Accompaniment track"))) return;
   info.pUnkExtData = carrier.Detach(); // the host takes this reference with the write
   m_editor.SetTrk(&track, info);

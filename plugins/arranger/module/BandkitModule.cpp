@@ -23,11 +23,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(arranger::CBandkitApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(arranger::kClasses, clsid, iid, object);
-}
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-extern "C" HRESULT DllRegisterServer() {
-  return arranger::RegisterBandkit(arranger::kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-extern "C" HRESULT DllUnregisterServer() { return arranger::UnregisterBandkit(); }
+ZOLM_COM_MODULE_REGISTERED_BY(arranger::kClasses,
+    [](const void* addressInModule) { return arranger::RegisterBandkit(arranger::kClasses, addressInModule); },
+    arranger::UnregisterBandkit)

@@ -31,11 +31,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(chordform::FretchartApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(chordform::kClasses, clsid, iid, object);
-}
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-extern "C" HRESULT DllRegisterServer() {
-  return chordform::RegisterFretchart(chordform::kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-extern "C" HRESULT DllUnregisterServer() { return chordform::UnregisterFretchart(); }
+ZOLM_COM_MODULE_REGISTERED_BY(chordform::kClasses,
+    [](const void* addressInModule) { return chordform::RegisterFretchart(chordform::kClasses, addressInModule); },
+    chordform::UnregisterFretchart)

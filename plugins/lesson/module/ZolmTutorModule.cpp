@@ -42,15 +42,11 @@ const pluginsdk::PluginEntry kPlugins[] = {
 
 ZOLM_PLUGIN_APP(lesson::CLessonApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(lesson::kClasses, clsid, iid, object);
-}
+namespace {
 
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
+HRESULT RegisterModule(const void* addressInModule) {
   const HRESULT hr = pluginsdk::PluginRegisterServer(
-      lesson::kClasses, lesson::kPlugins, reinterpret_cast<const void*>(&DllRegisterServer));
+      lesson::kClasses, lesson::kPlugins, addressInModule);
   if (FAILED(hr)) return hr;
   return registry::WriteString(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey, lesson::kDocClassText,
                                lesson::kHelpFile) == ERROR_SUCCESS
@@ -59,7 +55,7 @@ extern "C" HRESULT DllRegisterServer() {
 }
 
 // Stops at the first failure; a key or value already gone counts as one.
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   const HRESULT hr = pluginsdk::PluginUnregisterServer(lesson::kClasses, lesson::kPlugins);
   if (FAILED(hr)) return hr;
   return registry::DeleteValue(HKEY_LOCAL_MACHINE, lesson::kQuickHelpsKey, lesson::kDocClassText) ==
@@ -67,3 +63,7 @@ extern "C" HRESULT DllUnregisterServer() {
              ? S_OK
              : SELFREG_E_CLASS;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(lesson::kClasses, RegisterModule, UnregisterModule)

@@ -37,14 +37,10 @@ const pluginsdk::PluginEntry kPlugins[] = {
 
 ZOLM_PLUGIN_APP(VersepaneApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
+namespace {
 
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  const HRESULT hr = pluginsdk::PluginRegisterServer(kClasses, kPlugins, reinterpret_cast<const void*>(&DllRegisterServer));
+HRESULT RegisterModule(const void* addressInModule) {
+  const HRESULT hr = pluginsdk::PluginRegisterServer(kClasses, kPlugins, addressInModule);
   if (FAILED(hr)) return hr;
   // The size limits and the help entry are extras: a failure to write them is not reported.
   registry::WriteDword(HKEY_LOCAL_MACHINE, lyrics::kVersepaneSettingsKey, "ZolmMinWidth", kMinWidth);
@@ -53,9 +49,13 @@ extern "C" HRESULT DllRegisterServer() {
   return S_OK;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   const HRESULT hr = pluginsdk::PluginUnregisterServer(kClasses, kPlugins);
   if (FAILED(hr)) return hr;
   pluginsdk::UnregisterQuickHelp(lyrics::CLSID_VersepaneDocument);
   return S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

@@ -58,11 +58,6 @@ const com::ClassEntry kClasses[] = {
 
 ZOLM_PLUGIN_APP(mixerui::CMixerApp)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(mixerui::kClasses, clsid, iid, object);
-}
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-extern "C" HRESULT DllRegisterServer() {
-  return mixerui::RegisterMixer(mixerui::kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-extern "C" HRESULT DllUnregisterServer() { return mixerui::UnregisterMixer(); }
+ZOLM_COM_MODULE_REGISTERED_BY(mixerui::kClasses,
+    [](const void* addressInModule) { return mixerui::RegisterMixer(mixerui::kClasses, addressInModule); },
+    mixerui::UnregisterMixer)

@@ -26,7 +26,7 @@ constexpr int kCaptionIndent = 4;
 } // namespace
 
 CColumnTitleBar::CColumnTitleBar(CTrkParamGrid& grid) : m_grid(grid) {
-  app::CreateUiFont(m_font, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
+  widgets::CreateUiFont(m_font, 9, this, 700, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
 }
 
 bool CColumnTitleBar::Create(QWidget* view, int x, int y, int width) {

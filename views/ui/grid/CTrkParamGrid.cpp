@@ -52,7 +52,7 @@ bool CTrkParamGrid::Create(QWidget* parent, int x, int y, int width, int height)
   }
   if (!CreateColumns()) return false;
   m_host.SetHorizontalRange(static_cast<std::uint32_t>(TotalWidth(ColumnWidths()) / kScrollUnit + 1));
-  app::CreateUiFont(m_font, kFontPoints, parent, kSemibold, app::kJapaneseUiFace, app::kOtherUiFace);
+  widgets::CreateUiFont(m_font, kFontPoints, parent, kSemibold, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
   return CreateWithScrollBars(parent, x, y, width, height, kHorzScroll | kVertScroll) != FALSE;
 }
 

@@ -40,7 +40,7 @@ CTrackPanel::~CTrackPanel() {
 }
 
 bool CTrackPanel::Create(QWidget* parent, const QRect& geometry) {
-  app::CreateUiFont(m_font, kTrackPanelFontPoints, parent, kTrackPanelSemibold, app::kJapaneseUiFace, app::kOtherUiFace);
+  widgets::CreateUiFont(m_font, kTrackPanelFontPoints, parent, kTrackPanelSemibold, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
   try {
     m_audio = std::make_unique<CTrackPanelLayout>(AudioPanelCells(), m_doc);
     m_midi = std::make_unique<CTrackPanelLayout>(MidiPanelCells(), m_doc);

@@ -48,7 +48,7 @@ CTrkParamView::CTrkParamView(song::CVelmoDoc& doc, TrackRows* trackViewRows, QWi
   // Each strip is wider by a bar's room, which the pane to its right covers.
   m_meter->stackUnder(m_grid);
   m_strip->stackUnder(m_meter);
-  app::CreateUiFont(m_captionFont, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
+  widgets::CreateUiFont(m_captionFont, 9, this, 700, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
   m_doc.AddObserver(this);
 }
 

@@ -36,7 +36,7 @@ void Tile(QPainter& painter, const QRect& area, const QImage& picture) {
 
 CTrkStrip::CTrkStrip(CTrkParamView& view) : m_view(view) {
   SetBackgroundColour(kBelowRows);
-  app::CreateUiFont(m_font, 9, this, 700, app::kJapaneseUiFace, app::kOtherUiFace);
+  widgets::CreateUiFont(m_font, 9, this, 700, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
 }
 
 void CTrkStrip::Draw(QPainter& painter, const QRect& clip) {

@@ -123,14 +123,14 @@ TEST(CInPlaceEdit, KeepsItsKeysFromTheShortcuts) {
 }
 
 TEST(CFitBoxes, WidenButNeverNarrow) {
-  CFitComboBox combo;
+  widgets::CFitComboBox combo;
   combo.AddString("a much longer entry than the next one", -1);
   const int wide = combo.DroppedWidth();
   EXPECT_GT(wide, 0);
   EXPECT_EQ(combo.InsertString(0, "x", 3), 0);
   EXPECT_EQ(combo.DroppedWidth(), wide);
   EXPECT_EQ(combo.itemData(0).toInt(), 3);
-  CFitListBox list;
+  widgets::CFitListBox list;
   list.AddString("a much longer entry than the next one");
   const int extent = list.HorizontalExtent();
   list.AddString("x");
@@ -144,7 +144,7 @@ TEST(CBitmapBtn, ShownPushedItIgnoresASecondPress) {
   QPixmap pushed(16, 16);
   pushed.fill(Qt::black);
   QWidget parent;
-  auto* button = new CBitmapBtn(&parent);
+  auto* button = new widgets::CBitmapBtn(&parent);
   EXPECT_FALSE(button->SetBitmaps(QPixmap()));
   EXPECT_FALSE(button->LoadBitmaps(7777)) << "no such picture";
   ASSERT_TRUE(button->SetBitmaps(normal, pushed));
@@ -163,7 +163,7 @@ TEST(CBitmapBtn, ShownPushedItIgnoresASecondPress) {
 }
 
 TEST(CBitmapBtn, LoadsTheProgramsPicturesAndKeepsWhatLoaded) {
-  CBitmapBtn button;
+  widgets::CBitmapBtn button;
   EXPECT_TRUE(button.LoadBitmaps(157, 158));
   EXPECT_FALSE(button.LoadBitmaps(157, 0, 9999)) << "one picture missing";
   EXPECT_EQ(button.sizeHint(), QSize(8 * 16, 16)) << "the normal picture is kept";
@@ -172,7 +172,7 @@ TEST(CBitmapBtn, LoadsTheProgramsPicturesAndKeepsWhatLoaded) {
 }
 
 TEST(CBitmapBtn, TheProgramsGreysTakeTheButtonsThreeDColours) {
-  CBitmapBtn button;
+  widgets::CBitmapBtn button;
   QPalette colours = button.palette();
   colours.setColor(QPalette::Button, QColor(10, 200, 30));
   button.setPalette(colours);
@@ -187,7 +187,7 @@ TEST(CBitmapBtn, TheProgramsGreysTakeTheButtonsThreeDColours) {
   shades.setPixel(0, 0, qRgb(128, 128, 128));
   shades.setPixel(1, 0, qRgb(223, 223, 223));
   shades.setPixel(2, 0, qRgb(129, 128, 128));
-  const QImage mapped = MapTo3DColours(shades, colours);
+  const QImage mapped = widgets::MapTo3DColours(shades, colours);
   EXPECT_EQ(mapped.pixel(0, 0), colours.color(QPalette::Dark).rgb());
   EXPECT_EQ(mapped.pixel(1, 0), colours.color(QPalette::Midlight).rgb());
   EXPECT_EQ(mapped.pixel(2, 0), qRgb(129, 128, 128)) << "only the exact greys";
@@ -196,13 +196,13 @@ TEST(CBitmapBtn, TheProgramsGreysTakeTheButtonsThreeDColours) {
 TEST(FitPicture, StretchesOrKeepsTheAspectOnBlack) {
   QPixmap wide(20, 10);
   wide.fill(Qt::red);
-  EXPECT_TRUE(FitPicture(QPixmap(), QSize(10, 10), true).isNull());
-  EXPECT_TRUE(FitPicture(wide, QSize(0, 10), true).isNull());
-  const QImage stretched = FitPicture(wide, QSize(10, 10), false).toImage();
+  EXPECT_TRUE(widgets::FitPicture(QPixmap(), QSize(10, 10), true).isNull());
+  EXPECT_TRUE(widgets::FitPicture(wide, QSize(0, 10), true).isNull());
+  const QImage stretched = widgets::FitPicture(wide, QSize(10, 10), false).toImage();
   EXPECT_EQ(stretched.pixelColor(0, 0), QColor(Qt::red));
   EXPECT_EQ(stretched.pixelColor(9, 9), QColor(Qt::red));
   // Fitted: 10 x 5 from row 10 / 2 - 5 / 2 = 2 (truncated), black above and below.
-  const QImage fitted = FitPicture(wide, QSize(10, 10), true).toImage();
+  const QImage fitted = widgets::FitPicture(wide, QSize(10, 10), true).toImage();
   struct Case {
     int row;
     QColor colour;
@@ -211,23 +211,23 @@ TEST(FitPicture, StretchesOrKeepsTheAspectOnBlack) {
     SCOPED_TRACE(c.row);
     EXPECT_EQ(fitted.pixelColor(5, c.row), c.colour);
   }
-  const QImage tall = FitPicture(wide.transformed(QTransform().rotate(90)), QSize(10, 10), true).toImage();
+  const QImage tall = widgets::FitPicture(wide.transformed(QTransform().rotate(90)), QSize(10, 10), true).toImage();
   EXPECT_EQ(tall.pixelColor(1, 5), QColor(Qt::black));
   EXPECT_EQ(tall.pixelColor(2, 5), QColor(Qt::red));
   // At the picture's own size the copy has exactly its pixels.
-  EXPECT_EQ(FitPicture(wide, wide.size(), true).toImage(), wide.toImage());
+  EXPECT_EQ(widgets::FitPicture(wide, wide.size(), true).toImage(), wide.toImage());
 }
 
 TEST(COffscreenBitmap, StretchesOrCopiesThePicture) {
-  const COffscreenBitmap stretched(158, 60, 8, true);
+  const widgets::COffscreenBitmap stretched(158, 60, 8, true);
   EXPECT_EQ(stretched.Image().size(), QSize(60, 8));
   EXPECT_EQ(stretched.Image().toImage().pixelColor(59, 0), QColor(0xC0, 0xC0, 0xC0)) << "covers it all";
-  const COffscreenBitmap copied(158, 400, 30, false);
+  const widgets::COffscreenBitmap copied(158, 400, 30, false);
   EXPECT_EQ(copied.Image().toImage().pixelColor(300, 20).alpha(), 0) << "left clear past the picture";
   QImage target(400, 30, QImage::Format_ARGB32);
   QPainter painter(&target);
   EXPECT_TRUE(copied.Draw(painter, 0, 0));
-  EXPECT_FALSE(COffscreenBitmap(9999, 10, 10, true).Draw(painter, 0, 0));
+  EXPECT_FALSE(widgets::COffscreenBitmap(9999, 10, 10, true).Draw(painter, 0, 0));
 }
 
 TEST(CImageCombo, OneItemPerImageOfTheToolBar) {
@@ -236,7 +236,7 @@ TEST(CImageCombo, OneItemPerImageOfTheToolBar) {
     bool loads;
     int items;
   };
-  CImageCombo combo;
+  widgets::CImageCombo combo;
   for (const Case c : {Case{157, true, 8}, Case{158, true, 15}, Case{9999, false, 0}}) {
     SCOPED_TRACE(c.toolBar);
     EXPECT_EQ(combo.LoadImages(c.toolBar) != 0, c.loads);
@@ -247,7 +247,7 @@ TEST(CImageCombo, OneItemPerImageOfTheToolBar) {
 
 TEST(CImageCombo, TheFieldIsFramedRedWhileFocused) {
   QWidget parent;
-  auto* combo = new CImageCombo(&parent);
+  auto* combo = new widgets::CImageCombo(&parent);
   auto* other = new QLineEdit(&parent);
   other->move(0, 40);
   ASSERT_TRUE(combo->LoadImages(157));
@@ -265,7 +265,7 @@ TEST(CImageCombo, TheFieldIsFramedRedWhileFocused) {
   // The items draw the same way: white, the image at (1, 1), the selected one framed red.
   QImage item(20, 18, QImage::Format_RGB32);
   QPainter painter(&item);
-  PaintImageItem(painter, item.rect(), combo->Image(2), true);
+  widgets::PaintImageItem(painter, item.rect(), combo->Image(2), true);
   painter.end();
   EXPECT_EQ(item.pixelColor(0, 0), QColor(Qt::red));
   EXPECT_EQ(item.pixelColor(14, 3), QColor(Qt::white)) << "the mask colour is left out";
@@ -282,12 +282,12 @@ TEST(CreateUiFont, JapaneseUsersGetTheJapaneseFace) {
   };
   const QLocale before;
   QWidget window;
-  for (const Case& c : {Case{QLocale(QLocale::Japanese, QLocale::Japan), kJapaneseUiFace},
-                        Case{QLocale(QLocale::German, QLocale::Germany), kOtherUiFace}}) {
+  for (const Case& c : {Case{QLocale(QLocale::Japanese, QLocale::Japan), widgets::kJapaneseUiFace},
+                        Case{QLocale(QLocale::German, QLocale::Germany), widgets::kOtherUiFace}}) {
     SCOPED_TRACE(c.locale.name().toStdString());
     QLocale::setDefault(c.locale);
     QFont font;
-    CreateUiFont(font, 8, &window, 700, kJapaneseUiFace, kOtherUiFace);
+    widgets::CreateUiFont(font, 8, &window, 700, widgets::kJapaneseUiFace, widgets::kOtherUiFace);
     EXPECT_EQ(font.family(), c.face);
     EXPECT_EQ(font.pixelSize(), (8 * window.logicalDpiY() + 36) / 72);
     EXPECT_EQ(font.weight(), QFont::Bold);

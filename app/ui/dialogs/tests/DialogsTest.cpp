@@ -224,7 +224,7 @@ TEST(CWindowLayoutDlg, CancelKeepsTheListAndOkAppliesTheSelection) {
     auto dialog = rig.Dialog();
     auto* remove = dialog->findChild<QPushButton*>("1057");
     EXPECT_FALSE(remove->isEnabled()) << "nothing selected yet";
-    auto* list = dialog->findChild<CFitListBox*>("1003");
+    auto* list = dialog->findChild<widgets::CFitListBox*>("1003");
     while (list->count() > 0) {
       list->setCurrentRow(0);
       EXPECT_TRUE(remove->isEnabled());
@@ -236,7 +236,7 @@ TEST(CWindowLayoutDlg, CancelKeepsTheListAndOkAppliesTheSelection) {
   }
   LayoutRig rig({"Edit", "Mixing"});
   auto dialog = rig.Dialog();
-  dialog->findChild<CFitListBox*>("1003")->setCurrentRow(1);
+  dialog->findChild<widgets::CFitListBox*>("1003")->setCurrentRow(1);
   dialog->accept();
   EXPECT_EQ(rig.applied, std::vector<std::size_t>{1});
 }
@@ -244,7 +244,7 @@ TEST(CWindowLayoutDlg, CancelKeepsTheListAndOkAppliesTheSelection) {
 TEST(CWindowListDlg, OpenTakesTheChosenWindow) {
   {
     CWindowListDlg dialog({"Song 1", "Song 2", "Song 3"}, 1);
-    auto* list = dialog.findChild<CFitListBox*>("1003");
+    auto* list = dialog.findChild<widgets::CFitListBox*>("1003");
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(dialog.Selected(), -1);
     list->setCurrentRow(2);
@@ -254,7 +254,7 @@ TEST(CWindowListDlg, OpenTakesTheChosenWindow) {
   }
   CWindowListDlg dialog({"Song 1", "Song 2"}, 0);
   dialog.show();
-  auto* list = dialog.findChild<CFitListBox*>("1003");
+  auto* list = dialog.findChild<widgets::CFitListBox*>("1003");
   const QRect second = list->visualItemRect(list->item(1));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());

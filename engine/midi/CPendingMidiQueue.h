@@ -1,6 +1,6 @@
 #pragma once
-// CPendingMidiQueue: the song document's MIDI messages waiting for the device core, one list
-// with a lock of its own. The scheduled queue hands its entries to the core's time-stamped
+// CPendingMidiQueue: MIDI messages waiting for the device core (the song's live output and the
+// transport's scheduled output), one list with a lock of its own. The scheduled queue hands its entries to the core's time-stamped
 // queue, the immediate queue to its untimed queue. Entries are the core's event records;
 // those with status 0xF0, 0xF7 or 0xFF carry data from CoTaskMemAlloc that the queue owns
 // and frees once the core has copied it (or on a flush).
@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <deque>
 
-namespace song {
+namespace hostmidi {
 
 class CPendingMidiQueue : public CObject {
   DECLARE_DYNAMIC(CPendingMidiQueue)
@@ -66,4 +66,4 @@ class CPendingMidiQueue : public CObject {
   std::deque<core::CoreMidiEvent> m_entries;
 };
 
-} // namespace song
+} // namespace hostmidi

@@ -1,11 +1,11 @@
-#include "song/CPendingMidiQueue.h"
+#include "engine/midi/CPendingMidiQueue.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/com/TaskMemory.h"
 
 #include <cstdint>
 
-namespace song {
+namespace hostmidi {
 
 IMPLEMENT_DYNAMIC(CPendingMidiQueue, CObject)
 
@@ -91,4 +91,4 @@ void CPendingMidiQueue::Serialize(CArchive& ar) {
   m_entries = std::move(loaded);
 }
 
-} // namespace song
+} // namespace hostmidi

@@ -1,4 +1,4 @@
-#include "engine/midi/InputSettings.h"
+#include "engine/midi/MakeInputSettings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "audiofiles/WaveHeader.h"
+#include "audiofiles/WaveFormatBytes.h"
 
 namespace audiofiles {
 

@@ -1,7 +1,7 @@
 // The document's pending MIDI queues on a fake core: entries are routed by their status, a
 // refused entry stops the delivery and keeps the rest, data is freed once delivered or
 // flushed, and the list form.
-#include "song/CPendingMidiQueue.h"
+#include "engine/midi/CPendingMidiQueue.h"
 #include "song/tests/FakeCoreMain.h"
 
 #include "platform/archive/CArchive.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using song::CPendingMidiQueue;
+using hostmidi::CPendingMidiQueue;
 using song::testing::FakeCoreMain;
 
 core::CoreMidiEvent Entry(DWORD message, std::vector<BYTE> data = {}) {

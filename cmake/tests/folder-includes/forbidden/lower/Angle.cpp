@@ -1,0 +1,2 @@
+// The forbidden include spelt with angle brackets.
+#include <upper/Upper.h>
