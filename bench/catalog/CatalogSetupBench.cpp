@@ -9,15 +9,11 @@
 //   keyed by GUID, with an index by package ID, in one transaction that commits to disk.
 // Both sides start from what the list holds already parsed (ours its element nodes, SQLite
 // their attributes and text), so neither side's time includes reading the list.
+#include "bench/PackageStoreHome.h"
 #include "bench/PeerRatios.h"
 #include "content/catalog/CatalogParser.h"
 #include "content/schema/IXmlNode.h"
-#include "content/store/CSecurityOb.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/Guid.h"
 #include "platform/com/WideText.h"
-#include "platform/registry/Registry.h"
 #include "shared/settings/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -119,24 +115,7 @@ const PackageList& ListOf(int packages) {
 
 /// The scratch folder of the run (settings, and a data folder per set-up), made once.
 const std::string& Scratch() {
-  static const std::string folder = [] {
-    char scratch[] = "/tmp/zolm-catalog-setup-bench-XXXXXX";
-    if (mkdtemp(scratch) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    std::string made = scratch;
-    setenv("ZOLM_HOME", made.c_str(), 1);
-    setenv("XDG_DATA_HOME", made.c_str(), 1);
-    setenv("TMPDIR", made.c_str(), 1);
-    registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\security.SecurityOb\\CLSID", "",
-                          com::GuidToString(store::kClsidSecurityOb));
-    DWORD cookie = 0;
-    com::ComPtr<IClassFactory> factory = com::MakeClassFactory<store::CSecurityOb>();
-    CoRegisterClassObject(store::kClsidSecurityOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                          &cookie);
-    return made;
-  }();
+  static const std::string folder = bench::MakePackageStoreHome("/tmp/zolm-catalog-setup-bench-XXXXXX");
   return folder;
 }
 
