@@ -56,9 +56,10 @@ struct SweptFamilies {
   std::vector<std::pair<std::filesystem::path, std::string>> kept;
 };
 
+/// Never destroyed: a keeper held by a static object may still leave it while the process exits.
 SweptFamilies& Families() {
-  static SweptFamilies families;
-  return families;
+  static SweptFamilies* const families = new SweptFamilies;
+  return *families;
 }
 
 /// The folder of `target` in the form the families are kept under.
