@@ -5,7 +5,8 @@
 //   PerTick: the position moves by one 50 ms transport tick (96 ticks at 120 quarter notes a
 //            minute) per call, through the whole song and round again.
 //   AfterJumpBack: from the last chord back to the middle of the song; the model reads the
-//            chord block again from its start up to the position.
+//            chord block from the last place it kept before the position (one every 64
+//            chords), the floor finds the chord in its vector.
 #include "plugins/chordform/ChordFormModel.h"
 #include "plugins/chordform/tests/FakeChordPlayer.h"
 

@@ -25,6 +25,7 @@
 #include "content/library/StringList.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/CSecurityOb.h"
+#include "bench/PackageStoreHome.h"
 #include "bench/PeerRatios.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
@@ -98,19 +99,7 @@ struct Setup {
 
 /// The scratch folder of the run, which holds the settings and a data folder per size.
 const std::string& Scratch() {
-  static const std::string folder = [] {
-    char scratch[] = "/tmp/zolm-library-bench-XXXXXX";
-    std::string made = mkdtemp(scratch);
-    setenv("ZOLM_HOME", made.c_str(), 1);
-    setenv("TMPDIR", made.c_str(), 1);
-    registry::WriteString(HKEY_CURRENT_USER, "Software\\Classes\\security.SecurityOb\\CLSID", "",
-                          com::GuidToString(store::kClsidSecurityOb));
-    DWORD cookie = 0;
-    com::ComPtr<IClassFactory> factory = com::MakeClassFactory<store::CSecurityOb>();
-    CoRegisterClassObject(store::kClsidSecurityOb, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                          &cookie);
-    return made;
-  }();
+  static const std::string folder = bench::MakePackageStoreHome("/tmp/zolm-library-bench-XXXXXX");
   return folder;
 }
 

@@ -78,6 +78,7 @@ void CatalogStore::Attach(IPackageStore* files) {
   if (m_instanceCount == 0) {
     m_folder = settings::GetPackageCatalogFolder();
     m_basePath = m_folder + "PackageCatalog";
+    m_sweptFiles.emplace(m_folder, std::filesystem::path(m_basePath).filename().string());
     try {
       LoadStore(files);
     } catch (...) {
@@ -99,6 +100,7 @@ void CatalogStore::ResetSharedStore() {
   const Lock store(*m_storeLock);
   const Lock lookup(m_lookupLock);
   const Lock ids(m_idLock);
+  m_sweptFiles.reset();
   m_mainDocument.reset();
   m_treeDocument.reset();
   m_packageDocument.reset();

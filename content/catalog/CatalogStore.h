@@ -12,6 +12,7 @@
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
 #include "platform/registry/FileIo.h"
+#include "platform/storage/core/PendingFileCore.h"
 
 #include <atomic>
 #include <cstdint>
@@ -176,6 +177,9 @@ private:
   int m_instanceCount = 0; ///< changed under the store lock
   std::string m_folder;
   std::string m_basePath;
+  /// While the store is loaded, its files' temporaries that killed saves left are swept once,
+  /// so that a save need not look through the folder of every pair's files.
+  std::optional<storage::core::SweptFamily> m_sweptFiles;
   schema::XmlDocumentPtr m_mainDocument;
   schema::XmlDocumentPtr m_treeDocument;
   schema::XmlDocumentPtr m_packageDocument;

@@ -90,6 +90,7 @@ HRESULT ConnectionPointBase::Unadvise(DWORD cookie) {
     if (it == m_connections.end()) return CONNECT_E_NOCONNECTION;
     released = std::move(it->sink);
     m_connections.erase(it);
+    ++m_ended;
   }
   return S_OK;
 }

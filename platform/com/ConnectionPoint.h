@@ -11,6 +11,8 @@
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/ComPtr.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -53,6 +55,9 @@ class ConnectionPointBase : public IConnectionPoint {
   std::vector<Connection> Snapshot() const;
   /// Whether `cookie` is still connected.
   bool IsAdvised(DWORD cookie) const;
+  /// How many connections were ended so far: while it stays the same, every connection of a
+  /// snapshot taken after reading it is still advised.
+  std::uint64_t EndedConnections() const { return m_ended.load(); }
 
  private:
   ConnectionPointContainerImpl& m_container;
@@ -60,6 +65,7 @@ class ConnectionPointBase : public IConnectionPoint {
   mutable std::mutex m_mutex;
   std::vector<Connection> m_connections;
   DWORD m_lastCookie = 0;
+  std::atomic<std::uint64_t> m_ended{0};
 };
 
 /// A connection point whose sinks implement `Sink`.
@@ -76,8 +82,11 @@ class ConnectionPoint final : public ConnectionPointBase {
   /// [the thread that owns the object]
   template <class Call>
   void Broadcast(Call&& call) {
+    // Only a connection ended since the broadcast began needs looking up in the list.
+    const std::uint64_t ended = EndedConnections();
     for (const Connection& connection : Snapshot()) {
-      if (IsAdvised(connection.cookie)) call(static_cast<Sink*>(connection.sink.Get()));
+      if (EndedConnections() == ended || IsAdvised(connection.cookie))
+        call(static_cast<Sink*>(connection.sink.Get()));
     }
   }
 };

@@ -25,6 +25,13 @@ void ChordBlockReader::Rewind() {
   m_id.dwEventID = 0;
 }
 
+void ChordBlockReader::ResumeAt(const Place& place) {
+  m_id = place.id;
+  m_cursor = place.cursor;
+  m_started = place.started;
+  m_ended = place.ended;
+}
+
 bool ChordBlockReader::Find(IMPSongData* song) {
   Clear();
   if (!song) return false;

@@ -23,6 +23,18 @@ class ChordBlockReader {
   /// Rewinds to the first event of the kept block.
   void Rewind();
 
+  /// Where the reading stands in the kept block, to come back to with ResumeAt.
+  struct Place {
+    tagMPID id{};
+    DWORD cursor = 0;
+    bool started = false;
+    bool ended = false;
+  };
+  Place Where() const { return {m_id, m_cursor, m_started, m_ended}; }
+  /// Goes back to `place`, taken from the block kept now (the same track and block): the next
+  /// event read is the one that followed it.
+  void ResumeAt(const Place& place);
+
   /// Reads the next meta event into `event` (cleared first; the caller releases its long data
   /// with ClearMPEvent) and its song time in ticks; false at the end, without a block, or when
   /// the player fails. Needs the shared song lock. [UI thread]

@@ -39,6 +39,7 @@ void ChordFormModel::Connect(IMPTimeConvert* timeConvert, IMPSongData* songData,
     if (const auto stored = ReadCapo(m_parameters)) capoSetting = *stored;
   }
 
+  m_checkpoints.Clear();
   m_state = ChordFormState{};
   m_state.capoSetting = capoSetting;
   m_state.transposition = transposition;
@@ -58,6 +59,7 @@ void ChordFormModel::Disconnect() {
   m_songData = nullptr;
   m_parameters = nullptr;
   m_reader.Clear();
+  m_checkpoints.Clear();
   m_firstChordTime = kNoTime;
   // The choices of capo and high forms survive a reconnection.
   ChordFormState reset;
@@ -73,8 +75,19 @@ void ChordFormModel::FollowTime() {
   std::int64_t position = ReadPosition();
   // Before a first chord near the start, that chord is already shown.
   if (m_firstChordTime != kNoTime && position < m_firstChordTime) position = m_firstChordTime;
-  if (position < m_state.Now().time) {
-    if (!FindChordBlock()) return;
+  const bool back = position < m_state.Now().time;
+  if (back && !FindChordBlock()) return;
+  // A place kept ahead of the reading and not beyond the position saves reading up to it: the
+  // reading from there gives the same slots.
+  const ChordCheckpoint* place = back || position >= m_state.Next().time
+                                     ? m_checkpoints.Before(position, m_reader.Where().id)
+                                     : nullptr;
+  if (place && (back || place->nextTime > m_state.Next().time)) {
+    m_checkpoints.NoteRestart();
+    m_reader.ResumeAt(place->reader);
+    m_state.RestorePipeline(place->pipeline);
+  } else if (back) {
+    m_checkpoints.NoteRestart();
     pluginsdk::CMPLockScope lock(m_songData, 0, nullptr);
     if (lock.IsOpen()) ReadOne();
   }
@@ -103,6 +116,7 @@ void ChordFormModel::AdvanceTo(std::int64_t position) {
   if (!lock.IsOpen()) return;
   do {
     ReadToChordOrForm();
+    m_checkpoints.NoteChordRead(m_state, m_reader);
   } while (m_state.Next().time <= position);
   m_state.MoveNowKeyCursor(position);
 }

@@ -5,12 +5,13 @@
 // from its message handlers, asks the state to prepare what is dirty and repaints that.
 //
 // All song access goes through the player interfaces the document borrows it; reading is
-// incremental (a time tick reads only up to the chord after the position), and only a scan of
-// the song or a jump backwards reads from the start. Player failures never raise: a parameter
+// incremental (a time tick reads only up to the chord after the position); a scan of the song
+// reads from the start, a jump from the last place kept before the new position. Player failures never raise: a parameter
 // that cannot be read keeps its default, a failed event read ends the reading as if the
 // events had run out. [UI thread]
 
 #include "plugins/chordform/ChordBlockReader.h"
+#include "plugins/chordform/ChordCheckpoints.h"
 #include "plugins/chordform/ChordFormState.h"
 #include "player/PlayerContract.h"
 
@@ -85,6 +86,7 @@ class ChordFormModel {
   IMPSongData* m_songData = nullptr;
   IMPParameters* m_parameters = nullptr;
   ChordBlockReader m_reader;
+  ChordCheckpoints m_checkpoints;  ///< of the reading since the last scan
   std::int64_t m_offset = 0;  ///< 100-ns units
   std::int64_t m_firstChordTime = kNoTime;
   bool m_takeCapoInfo = false;  ///< while scanning, until the first chord event

@@ -106,6 +106,15 @@ void ChordFormState::MoveNowKeyCursor(std::int64_t time) {
   if (Now().keys.MoveCursor(time)) dirty |= kDirtyKey | kDirtyPlay;
 }
 
+void ChordFormState::RestorePipeline(const Pipeline& pipeline) {
+  m_slots = pipeline.chordSlots;
+  m_now = pipeline.now;
+  m_next = pipeline.next;
+  m_work = pipeline.work;
+  for (ChordSlot& slot : m_slots) slot.flags &= ~(kSlotShown | kSlotGrid);
+  dirty |= kDirtySlots;
+}
+
 void ChordFormState::Rotate() {
   const std::size_t oldNow = m_now;
   m_now = m_next;

@@ -75,6 +75,19 @@ struct ChordFormState {
   /// Moves now's key cursor to `time`; dirty gets key and play when it moved.
   void MoveNowKeyCursor(std::int64_t time);
 
+  /// The three slots and their roles, as the reading left them.
+  struct Pipeline {
+    std::array<ChordSlot, 3> chordSlots;
+    std::size_t now = 0;
+    std::size_t next = 1;
+    std::size_t work = 2;
+  };
+  Pipeline SavePipeline() const { return {m_slots, m_now, m_next, m_work}; }
+  /// Puts back a pipeline saved during this song's reading; the shown chords, forms and grids
+  /// are computed afresh (the capo or transposition may have changed since), dirty gets the
+  /// slots.
+  void RestorePipeline(const Pipeline& pipeline);
+
  private:
   /// Starts a new work slot at a later `time`, turning the roles first when the work slot is
   /// complete.

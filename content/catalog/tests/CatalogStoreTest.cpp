@@ -445,5 +445,23 @@ TEST_F(CatalogStoreTest, NodesHandedOutStayValidAfterTheStoreLetsGo) {
       << "the replaced element lives on with its document";
 }
 
+TEST_F(CatalogStoreTest, TheStoreSweepsWhatKilledSavesOfItsFilesLeftWhenItLoads) {
+  {
+    com::ComPtr<IListreader> store = Open();
+    WriteNodeOk(*store, PackageXml(GuidOf(1), "P1"));
+    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+  }
+  // What saves killed half-way left: of a pair's file, of the main file, and of a file that is
+  // not the store's.
+  Write(".PackageCatalogPk1.xml.Ab3dE9", "<half");
+  Write(".PackageCatalogMain.xml.Zz0000", "<half");
+  Write(".Other.xml.Ab3dE9", "<half");
+  com::ComPtr<IListreader> store = Open();
+  EXPECT_FALSE(Exists(".PackageCatalogPk1.xml.Ab3dE9"));
+  EXPECT_FALSE(Exists(".PackageCatalogMain.xml.Zz0000"));
+  EXPECT_TRUE(Exists(".Other.xml.Ab3dE9"));
+  EXPECT_FALSE(PackageNode(*store, GuidOf(1)).Get() == nullptr);
+}
+
 } // namespace
 } // namespace catalog::testing

@@ -2,15 +2,18 @@
 
 #include "platform/storage/core/DiskWrites.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace storage::core {
 
@@ -46,8 +49,46 @@ bool WriterHasEnded(const std::filesystem::path& path, std::size_t prefixSize) {
   return writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
 }
 
+/// The families of targets whose folders a SweptFamily keeps swept: folder and name prefix, once
+/// per living keeper.
+struct SweptFamilies {
+  std::mutex lock;
+  std::vector<std::pair<std::filesystem::path, std::string>> kept;
+};
+
+/// Never destroyed: a keeper held by a static object may still leave it while the process exits.
+SweptFamilies& Families() {
+  static SweptFamilies* const families = new SweptFamilies;
+  return *families;
+}
+
+/// The folder of `target` in the form the families are kept under.
+std::filesystem::path KeyFolderOf(const std::filesystem::path& target) {
+  return FolderOf(target).lexically_normal();
+}
+
+bool IsKeptSwept(const std::filesystem::path& target, TemporaryNaming naming) {
+  if (naming != TemporaryNaming::kLockedUnique) return false;
+  SweptFamilies& families = Families();
+  const std::lock_guard<std::mutex> hold(families.lock);
+  if (families.kept.empty()) return false;
+  const std::filesystem::path folder = KeyFolderOf(target);
+  const std::string name = target.filename().string();
+  return std::any_of(families.kept.begin(), families.kept.end(), [&](const auto& family) {
+    return name.starts_with(family.second) && family.first == folder;
+  });
+}
+
+/// The target whose unique temporary file `name` would be ("." + target + "." + six characters),
+/// or an empty text for a name of no temporary file.
+std::string TargetOfUniqueTemporary(const std::string& name) {
+  if (name.size() < kUniqueChars + 3 || name.front() != '.' || name[name.size() - kUniqueChars - 1] != '.') return {};
+  return name.substr(1, name.size() - kUniqueChars - 2);
+}
+
 /// Removes the temporary files of `target` that a save killed half-way left behind.
 void SweepStaleTemporaries(const std::filesystem::path& target, TemporaryNaming naming) {
+  if (IsKeptSwept(target, naming)) return;
   const std::size_t prefixSize = TemporaryPrefix(target, naming).size();
   std::error_code error;
   for (std::filesystem::directory_iterator it(FolderOf(target), error), end; !error && it != end; it.increment(error)) {
@@ -148,6 +189,27 @@ int PendingFileCore::Release(std::filesystem::path& temporary) {
   ::close(std::exchange(m_fd, -1));
   temporary = std::exchange(m_temp, {});
   return 0;
+}
+
+SweptFamily::SweptFamily(const std::filesystem::path& folder, std::string namePrefix)
+    : m_folder(KeyFolderOf(folder / "target")), m_prefix(std::move(namePrefix)) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string target = TargetOfUniqueTemporary(it->path().filename().string());
+    if (!target.empty() && target.starts_with(m_prefix) && NoSaveHolds(it->path())) {
+      ::unlink(it->path().c_str());
+    }
+  }
+  SweptFamilies& families = Families();
+  const std::lock_guard<std::mutex> hold(families.lock);
+  families.kept.emplace_back(m_folder, m_prefix);
+}
+
+SweptFamily::~SweptFamily() {
+  SweptFamilies& families = Families();
+  const std::lock_guard<std::mutex> hold(families.lock);
+  const auto mine = std::find(families.kept.begin(), families.kept.end(), std::make_pair(m_folder, m_prefix));
+  if (mine != families.kept.end()) families.kept.erase(mine);
 }
 
 int PublishTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target) {

@@ -5,6 +5,7 @@
 // values, for the libraries that wrap it in their own result codes.
 
 #include <filesystem>
+#include <string>
 #include <sys/types.h>
 
 namespace storage::core {
@@ -69,6 +70,25 @@ class PendingFileCore {
   std::filesystem::path m_temp;
   int m_fd = -1;
   bool m_published = false;
+};
+
+/// Keeps the temporary files of a family of targets in one folder swept while it lives, for a
+/// store that owns those files and saves many of them: made, it removes the unique temporary
+/// files (TemporaryNaming::kLockedUnique) that killed saves left there of every target whose
+/// name starts with `namePrefix`, with one look through the folder; while it lives, a pending
+/// file of such a target is created without looking through the folder again. Only a save
+/// killed in another process meanwhile leaves a file behind, which the next keeper removes.
+/// Keepers of one folder and prefix may overlap. [any thread]
+class SweptFamily {
+ public:
+  SweptFamily(const std::filesystem::path& folder, std::string namePrefix);
+  SweptFamily(const SweptFamily&) = delete;
+  SweptFamily& operator=(const SweptFamily&) = delete;
+  ~SweptFamily();
+
+ private:
+  std::filesystem::path m_folder;
+  std::string m_prefix;
 };
 
 /// Renames a released temporary file over `target` and makes the rename durable. 0, or the

@@ -1,6 +1,7 @@
 // The ways a whole file is replaced through a pending file: a failed write keeps the old file
 // and leaves no temporary file; a publication that must not replace refuses an existing file.
 #include "platform/storage/PendingFile.h"
+#include "platform/storage/core/PendingFileCore.h"
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileStream.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -108,6 +110,36 @@ TEST(PendingFile, AFlushThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
   }
   EXPECT_EQ(Text(target), "old");
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"song.txt"});
+}
+
+TEST(PendingFile, AKeptFamilySweepsItsLeftoversOnceAndLeavesEveryOtherFile) {
+  ScratchFolder folder;
+  const auto write = [&](const std::string& name) { std::ofstream(folder.Path() / name) << "half a list"; };
+  // Left by killed saves: two of the family's files and one of another file.
+  write(".ListPk1.xml.Ab3dE9");
+  write(".ListSu1.xml.Zz0000");
+  write(".song.cws.Ab3dE9");
+  // A save of the family still under way holds its temporary file.
+  storage::PendingFile running;
+  ASSERT_EQ(running.Create(folder.Path() / "ListPk2.xml"), S_OK);
+  const std::vector<std::string> before = Names(folder.Path());
+  ASSERT_EQ(before.size(), 4u);
+  const std::string runningName = before[1];
+  ASSERT_TRUE(runningName.starts_with(".ListPk2.xml.")) << runningName;
+  {
+    const storage::core::SweptFamily kept(folder.Path(), "List");
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{runningName, ".song.cws.Ab3dE9"}));
+    // While the family is kept swept, its saves do not look through the folder again.
+    write(".ListPk1.xml.Qq1111");
+    EXPECT_EQ(storage::ReplaceFileContent(folder.Path() / "ListPk1.xml", PendingFileBytes("list")), S_OK);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / ".ListPk1.xml.Qq1111"));
+    // A file of another name still sweeps its own.
+    EXPECT_EQ(storage::ReplaceFileContent(folder.Path() / "song.cws", PendingFileBytes("song")), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".song.cws.Ab3dE9"));
+  }
+  // Once the keeper has gone, a save of the family sweeps as any other.
+  EXPECT_EQ(storage::ReplaceFileContent(folder.Path() / "ListPk1.xml", PendingFileBytes("list")), S_OK);
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{runningName, "ListPk1.xml", "song.cws"}));
 }
 
 } // namespace

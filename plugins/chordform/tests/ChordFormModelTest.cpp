@@ -88,6 +88,40 @@ TEST(ChordFormModel, ReadsOnlyUpToTheNextChordAndRestartsAfterAJumpBack) {
   EXPECT_EQ(f.Now(), "C") << "an unreadable position shows the first chord";
 }
 
+TEST(ChordFormModel, AJumpReadsFromAKeptPlaceAndShowsWhatAFreshReadingShows) {
+  // 600 chords, one a measure, with a key change half-way through every 50th measure.
+  const std::uint8_t roots[] = {kC, kE, kF, kG, kA};
+  std::vector<SongEvent> events = {KeyEvent(0, 0)};
+  for (int i = 0; i < 600; ++i) {
+    events.push_back(ChordEvent(i * 3840, roots[i % 5], i % 3 == 0 ? kSeventh : kMajor));
+    if (i % 50 == 25) events.push_back(KeyEvent(i * 3840 + 1920, i / 50 % 5 - 2));
+  }
+  Fixture f;
+  f.player->events = events;
+  f.Connect();
+  f.Follow(600 * 3840);  // read through once: the places are kept on the way
+  // Back, back again, forward past kept places, back before the first place, to the end.
+  for (const std::int64_t position : {300 * 3840 + 100, 25 * 3840 + 2000, 580 * 3840 + 5, 10 * 3840,
+                                      450 * 3840 + 1920, 599 * 3840 + 3839}) {
+    SCOPED_TRACE(position);
+    const int reads = f.player->eventReads;
+    f.Follow(position);
+    Fixture fresh;
+    fresh.player->events = events;
+    fresh.player->positionTicks = position;
+    fresh.Connect();
+    EXPECT_EQ(f.model.State().Now().time, fresh.model.State().Now().time);
+    EXPECT_EQ(f.model.State().Next().time, fresh.model.State().Next().time);
+    EXPECT_EQ(f.Now(), fresh.Now());
+    EXPECT_EQ(f.Next(), fresh.Next());
+    EXPECT_EQ(KeyName(f.model.State().soundingKey), KeyName(fresh.model.State().soundingKey));
+    if (position > 100 * 3840) {
+      EXPECT_LT(f.player->eventReads - reads, 2 * ChordCheckpoints::kChordsApart) << "read from a kept place";
+    }
+  }
+  EXPECT_EQ(f.player->locks, f.player->unlocks);
+}
+
 TEST(ChordFormModel, KeysFollowTheSlotsAndThePosition) {
   Fixture f;
   f.player->events = {KeyEvent(0, 3), ChordEvent(0, kA, kMajor), KeyEvent(1920, -1),
