@@ -733,6 +733,32 @@ TEST_F(ContentJourney, ToolsListsTheProgramsPluginsWhichOpenInTheirWindowsAndFol
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
+TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodifiedAndExitAsksNothing) {
+  if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QWidget* play = LoadSong(*window, testing::WriteMelodySong(home.PathOf("melody.mid"), false));
+  ASSERT_NE(play, nullptr);
+  ASSERT_FALSE(program->Song().IsModified()) << "a song just loaded";
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return program->Playing(); }, 10000)) << "the song plays";
+  const std::vector<QString> titles = ShippedTitles({kMixer, kArranger});
+  const char* clsids[] = {kMixer, kArranger};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(titles[i].toStdString());
+    ChooseInTools(*window, titles[i]);
+    ASSERT_TRUE(WaitUntil([&] { return program->ShownPluginWindow(clsids[i]) != nullptr; }, 30000)) << "it opens";
+    RunEventsFor(500);
+    EXPECT_FALSE(program->Song().IsModified()) << "opening it changed nothing in the song";
+  }
+  // File > Exit ends the program without a question.
+  pages::testing::KeyboardUser user(window, "Exit", "");
+  const ProgramInProcess::Ending ending =
+      program->RunUntilEnded([window] { pages::testing::PressMenu(window, "File"); }, std::chrono::seconds(30));
+  EXPECT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
 /// Chooses Tools > MIDI Setup... in the content window; `whileShown` sees the sheet it shows,
 /// which is closed afterwards unless `whileShown` closed it. False when no sheet showed.
 bool WithMidiSetup(QWidget& window, const std::function<void(QDialog&)>& whileShown) {
