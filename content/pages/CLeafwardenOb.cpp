@@ -107,7 +107,11 @@ HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
       LoadSavedFile(1, com::ToUtf8(path));
       break;
     case PageFileKind::Song:
-      if (m_tabManager) m_tabManager->ActivatePlayerTab();
+      // The song's place and speed show in the full transport strip.
+      if (m_tabManager) {
+        m_tabManager->ActivatePlayerTab();
+        m_tabManager->ShowPlayControls(true);
+      }
       break;
     case PageFileKind::Other:
       break;

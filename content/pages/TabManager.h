@@ -53,6 +53,9 @@ class TabManager {
   virtual void NavigateTab(int index, const std::string& url) = 0;
   /// Selects the player tab when it is not shown.
   virtual void ActivatePlayerTab() = 0;
+  /// The player tab's transport strip in its full form (`show`: position, speed and loop
+  /// controls, 81 px high) or its small one (39 px).
+  virtual void ShowPlayControls(bool show) = 0;
   /// Whether a tab stands at `index`.
   virtual bool HasTab(int index) const = 0;
   /// The player tab's secure-lock state, shown when the player tab is.

@@ -49,6 +49,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QScreen>
+#include <QSlider>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
@@ -229,10 +230,52 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
   QWidget* playerPage = window.findChild<QWidget*>("CNerbBrowserView");
   EXPECT_TRUE(playerPage && WaitUntil([&] { return playerPage->isVisible(); }, 30000))
       << "the player tab comes forward";
+  // The small strip the tab started with gives way to the full one: its Loop button shows.
   QWidget* play = nullptr;
-  EXPECT_TRUE(WaitUntil([&] { return (play = ShownButton(window, "Play")) != nullptr; }, 30000))
-      << "the player tab shows its transport";
+  EXPECT_TRUE(WaitUntil([&] { return ShownButton(window, "Loop") && (play = ShownButton(window, "Play")); }, 30000))
+      << "the player tab shows its full transport";
   return play;
+}
+
+/// The shown slider of the player tab's transport, which shows the song's place; null while
+/// there is none.
+QSlider* ShownPlaceSlider(QWidget& window) {
+  for (auto* slider : window.findChildren<QSlider*>())
+    if (slider->isVisible() && slider->objectName().startsWith("CPictureSlider")) return slider;
+  return nullptr;
+}
+
+TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTransportOfThePlayerTabWhileItPlays) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QWidget* play = LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), test::kSpacedBeats));
+  ASSERT_NE(play, nullptr);
+  QWebEngineView* strip = ShownView(*window, "transport/transport.html");
+  ASSERT_NE(strip, nullptr) << "the full transport page";
+  EXPECT_EQ(ShownView(*window, "transport2"), nullptr) << "the small strip is gone";
+  // The whole deck fits its strip: nothing is cut off or hidden behind a scroll bar.
+  QWidget* deck = nullptr;
+  for (QWidget* shown : window->findChildren<QWidget*>("CDeckbarView"))
+    if (shown->isVisible()) deck = shown;
+  ASSERT_NE(deck, nullptr) << "the transport control shows";
+  const QRect onScreen(deck->mapToGlobal(QPoint(0, 0)), deck->size());
+  const QRect stripOnScreen(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+  EXPECT_TRUE(stripOnScreen.contains(onScreen)) << "the deck at " << onScreen.y() << ", " << onScreen.height()
+                                                << " px high, in a strip at " << stripOnScreen.y() << ", "
+                                                << stripOnScreen.height() << " px high";
+  EXPECT_NE(ShownButton(*window, "Play at half speed"), nullptr) << "its speed panel shows";
+
+  // The place moves on while the song plays.
+  QSlider* place = ShownPlaceSlider(*window);
+  ASSERT_NE(place, nullptr) << "the transport shows the song's place";
+  const int start = place->value();
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return program->Playing(); }, 10000)) << "the song plays";
+  EXPECT_TRUE(WaitUntil([&] { return (place = ShownPlaceSlider(*window)) && place->value() > start; }, 30000))
+      << "its place moves on";
+  program->Song().SetTransportState(0);
+  EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
 TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
@@ -729,6 +772,28 @@ TEST_F(ContentJourney, ChordFormsFromToolsShowTheChordsAndTheKeyOfTheSongThePlay
   program->Song().SetTransportState(0);
   EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
   plugin->close();
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodified) {
+  if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  QWidget* play = LoadSong(*window, testing::WriteMelodySong(home.PathOf("melody.mid"), false));
+  ASSERT_NE(play, nullptr);
+  ASSERT_FALSE(program->Song().IsModified()) << "a song just loaded";
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return program->Playing(); }, 10000)) << "the song plays";
+  const std::vector<QString> titles = ShippedTitles({kMixer, kArranger});
+  const char* clsids[] = {kMixer, kArranger};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(titles[i].toStdString());
+    ChooseInTools(*window, titles[i]);
+    ASSERT_TRUE(WaitUntil([&] { return program->ShownPluginWindow(clsids[i]) != nullptr; }, 30000)) << "it opens";
+    RunEventsFor(500);
+    EXPECT_FALSE(program->Song().IsModified()) << "opening it changed nothing in the song";
+  }
+  // Exit asks to save a modified song only.
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 

@@ -47,7 +47,7 @@ class CTabManager final : public TabManager {
   /// Hands the shown tab's lock state and progress to the manager's status display.
   void UpdateStatus();
   bool ArePlayControlsShown() const;
-  void ShowPlayControls(bool show);
+  void ShowPlayControls(bool show) override;
 
   /// The tab at `index` (its position), or null.
   CTabbedWindow* GetTab(int index) const;

@@ -128,6 +128,7 @@ class RecordingTabs final : public TabManager {
   void UpdateSideBarButtons() override {}
   void NavigateTab(int index, const std::string& url) override { Log("NavigateTab " + std::to_string(index) + " " + url); }
   void ActivatePlayerTab() override { Log("ActivatePlayerTab"); }
+  void ShowPlayControls(bool show) override { Log(show ? "ShowPlayControls on" : "ShowPlayControls off"); }
   bool HasTab(int index) const override { return index >= 0 && index < 4; }
   void SetPlayerLockState(int state) override { Log("SetPlayerLockState " + std::to_string(state)); }
   void SetLiveRefresh(int index, bool live) override {

@@ -73,13 +73,13 @@ TEST_F(LeafwardenTest, ToolWindowEventsGoToTheHost) {
   EXPECT_EQ(host->calls, (std::vector<std::string>{"OnToolWindowClosed", "OnToolWindowAction", "OnToolWindowMoved"}));
 }
 
-TEST_F(LeafwardenTest, ASongTheHostOpenedBringsThePlayerTabForward) {
+TEST_F(LeafwardenTest, ASongTheHostOpenedBringsThePlayerTabForwardWithItsFullTransport) {
   Create(1920, 1080, true);
   ASSERT_EQ(manager->StartUp(), S_OK);
   tabs->calls.clear();
   EXPECT_EQ(manager->OpenFile(L"/songs/a.MID"), S_OK);
   EXPECT_EQ(manager->OpenFile(L"/songs/notes.txt"), S_OK);
-  EXPECT_EQ(tabs->calls, std::vector<std::string>{"ActivatePlayerTab"});
+  EXPECT_EQ(tabs->calls, (std::vector<std::string>{"ActivatePlayerTab", "ShowPlayControls on"}));
 }
 
 /// A host that opens the song files it is handed, recorded.
