@@ -144,9 +144,11 @@ TEST(SingleInstance, SecondInstanceHandsItsCommandLineToTheFirst) {
 
 TEST(SingleInstance, IdleConnectionsDoNotKeepAHandOverWaiting) {
   test::TestFolder folder;
+  // The idle peers' closing at the end reaches the handler as empty command lines while the
+  // listener still runs: what it fills outlives the listener.
+  Received received;
   SingleInstance first(folder.Path());
   ASSERT_EQ(first.Acquire(), InstanceRole::First) << first.Error();
-  Received received;
   ASSERT_TRUE(first.StartListening(received.Handler()));
   // Twenty peers connect and send nothing; each may be held for two seconds.
   std::vector<int> idle;
