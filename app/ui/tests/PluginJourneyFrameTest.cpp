@@ -505,20 +505,27 @@ TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
   ASSERT_TRUE(OpenMelodySong(false));
   pluginui::CPluginFrame* mixer = P().Open(kMixer);
   ASSERT_NE(mixer, nullptr);
-  // The Setup button stands at the top of the full view, beside My Recording.
-  QWidget* setup = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  // The Setup button stands at the top of the full view, beside My Recording. The view may
+  // build its controls again as the song's state changes, so the button is looked up at every
+  // look (a null picture while there is none).
+  const auto setupPicture = [&] {
     for (QWidget* child : mixer->findChildren<QWidget*>())
-      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) setup = child;
-    return setup != nullptr;
-  }, 10000));
+      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible())
+        return Picture(*child);
+    return QImage();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !setupPicture().isNull(); }, 10000));
   QTest::qWait(300);
-  const QImage stopped = Picture(*setup);
+  const QImage stopped = setupPicture();
+  ASSERT_FALSE(stopped.isNull());
   ASSERT_TRUE(PressSpaceToPlay());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) != stopped; }, 8000)) << "Setup stays as when stopped";
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const QImage now = setupPicture();
+    return !now.isNull() && now != stopped;
+  }, 8000)) << "Setup stays as when stopped";
   QTest::keyClick(&P().Frame(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*setup) == stopped; }, 8000)) << "Setup stays greyed after the stop";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return setupPicture() == stopped; }, 8000)) << "Setup stays greyed after the stop";
   mixer->close();
 }
 
