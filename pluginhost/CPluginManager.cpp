@@ -37,7 +37,10 @@ CPluginManager::CPluginManager(song::CVelmoDoc* document, DWORD identifier)
       m_connectionsEnabled(document != nullptr),
       m_interfaces(std::make_unique<access::ManagerInterfaces>(*this)) {}
 
-CPluginManager::~CPluginManager() { m_plugins.RemoveAllEntries(); }
+CPluginManager::~CPluginManager() {
+  m_closing = true;
+  m_plugins.RemoveAllEntries();
+}
 
 namespace access {
 

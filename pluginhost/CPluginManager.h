@@ -85,6 +85,9 @@ class CPluginManager : public CObject,
   CPluginList& Plugins() { return m_plugins; }
   const CPluginList& Plugins() const { return m_plugins; }
   CNerbParams& ProjectParameters() { return m_parameters; }
+  /// Whether the manager is being destroyed: its plug-ins are being unloaded with the song, and
+  /// nothing is left to tell of what they change. [UI thread]
+  bool Closing() const { return m_closing; }
   /// The interfaces beside the connection points and the time conversion.
   access::ManagerInterfaces& Interfaces() { return *m_interfaces; }
   /// The song's audio input ports for the mixer: count 0 or 1 and a table (task memory: the
@@ -183,6 +186,7 @@ class CPluginManager : public CObject,
   DWORD m_identifier = 0;
   CNerbParams m_parameters;
   bool m_connectionsEnabled = true;
+  bool m_closing = false;
   std::atomic<ULONG> m_refs{1};
   std::unique_ptr<access::ManagerInterfaces> m_interfaces;
   com::ConnectionPoint<IMPNotificationSink> m_notifySinks{*this};

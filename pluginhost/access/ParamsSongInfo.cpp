@@ -69,7 +69,9 @@ HRESULT GetProjectValue(ParameterCall& call) {
 HRESULT SetProjectValue(ParameterCall& call) {
   const ParameterRecord record = ReadField<ParameterRecord>(call.value, 0);
   const HRESULT hr = call.manager.ProjectParameters().SetValue(record);
-  if (!call.doc) return hr;
+  // A plug-in unloaded with its song may store a value as it goes: no window is left to tell,
+  // and a notice posted then would never be delivered.
+  if (!call.doc || call.manager.Closing()) return hr;
   // The main window broadcasts the notice and frees it; a notice that cannot be posted is
   // freed here.
   auto* notice = new (std::nothrow) tagMPMSG{};
