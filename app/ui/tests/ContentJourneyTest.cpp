@@ -16,6 +16,7 @@
 #include "app/tests/WaveCapture.h"
 #include "app/ui/tests/MelodySong.h"
 #include "app/ui/tests/MidoNotes.h"
+#include "app/ui/tests/ProgramPluginIds.h"
 #include "app/ui/tests/ProgramInProcess.h"
 #include "app/ui/tests/ScriptedUser.h"
 #include "content/library/SearchMember.h"
@@ -78,6 +79,12 @@ namespace {
 // sleeps between passes starves the engine, so a page opens seconds after it was asked for.
 using navigation::testing::RunEventsFor;
 using navigation::testing::WaitUntil;
+using testing::kArranger;
+using testing::kChordForms;
+using testing::kLesson;
+using testing::kLyrics;
+using testing::kMixer;
+using testing::kSoftSynthHost;
 using testing::MidoNotes;
 using testing::ProgramInProcess;
 
@@ -659,12 +666,6 @@ std::map<QString, bool> ChooseInTools(QWidget& window, const QString& item) {
   return items;
 }
 
-constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
-constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
-constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
-constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
-constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
-constexpr char kSoftSynthHost[] = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
 
 std::string MissingPlugin() {
   for (const char* module : {"Versepane", "zolmtutor", "Fretchart", "Fadeboard", "Bandkit", "Patchyard"})

@@ -41,6 +41,7 @@
 
 #include "app/ui/tests/ChosenSong.h"
 #include "app/ui/tests/MelodySong.h"
+#include "app/ui/tests/ProgramPluginIds.h"
 #include "app/ui/tests/PostedMessages.h"
 #include "app/ui/tests/ScriptedUser.h"
 #include "app/ui/tests/TestApp.h"
@@ -78,6 +79,12 @@
 namespace app {
 namespace {
 
+using testing::kArranger;
+using testing::kChordForms;
+using testing::kLesson;
+using testing::kLyrics;
+using testing::kMixer;
+using testing::kSoftSynthHost;
 using testing::Chunk;
 using testing::kMeasures;
 using testing::kTicksPerQuarter;
@@ -85,12 +92,6 @@ using testing::Meta;
 using testing::Vlq;
 using testing::WriteMelodySong;
 
-constexpr char kMixer[] = "{F4A32D01-0208-4A94-8078-8F8A590AB1DD}";
-constexpr char kSoftSynthHost[] = "{F4EB6540-9973-45FB-B903-28F612A63B56}";
-constexpr char kArranger[] = "{D6BC96B5-BF34-4596-9FDB-C44E0F7E0E0D}";
-constexpr char kLyrics[] = "{D2085ACF-0B42-45A8-A8BB-29810A1E1A47}";
-constexpr char kLesson[] = "{2F197520-D9D4-11D6-BC06-0020ED3988CE}";
-constexpr char kChordForms[] = "{17D282A3-7D2A-449C-921E-37EEBE9DC02D}";
 constexpr std::uint16_t kImportAudio = 32773;  // File > Import Audio...
 constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
 // The arranger panel's buttons, named by their control ids.
