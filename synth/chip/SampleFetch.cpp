@@ -67,8 +67,8 @@ uint32_t ReadPair(const ChipShared& shared, const RenderVoice& v, int32_t index)
   }
 }
 
-int32_t Older(uint32_t pair) { return static_cast<int16_t>(pair & 0xFFFF); }
-int32_t Newer(uint32_t pair) { return static_cast<int16_t>(pair >> 16); }
+int32_t PairOlderSample(uint32_t pair) { return static_cast<int16_t>(pair & 0xFFFF); }
+int32_t PairNewerSample(uint32_t pair) { return static_cast<int16_t>(pair >> 16); }
 
 // Walks one block of positions, handing each output sample's pair (see Reader16) and fraction
 // to `emit`. Answers the number of samples emitted (less than a block when a one-shot wave
@@ -110,7 +110,7 @@ template <class Reader, bool kChecked>
 void PlainBlock(RenderVoice& v, const ChipShared& shared) {
   int32_t* out = shared.fetched;
   const int n = Walk<Reader, kChecked>(v, shared, [out](int i, uint32_t pair, int32_t f) {
-    out[i] = (0x8000 - f) * Older(pair) + f * Newer(pair);
+    out[i] = (0x8000 - f) * PairOlderSample(pair) + f * PairNewerSample(pair);
   });
   for (int i = n; i < kBlockFrames; ++i) out[i] = 0;
 }

@@ -97,10 +97,10 @@ void VoiceBatch::Add(RenderVoice& v, const ChipShared& shared) {
 namespace {
 
 // One group's state-variable low-pass registers, four lanes wide.
-struct LaneFilter {
+struct BatchLaneFilter {
   __m128 f, df, damping, band, low;
 
-  LaneFilter(const float* coefStart, const float* coefEnd, const float* damp, const float* b, const float* l)
+  BatchLaneFilter(const float* coefStart, const float* coefEnd, const float* damp, const float* b, const float* l)
       : f(_mm_load_ps(coefStart)),
         df(_mm_mul_ps(_mm_sub_ps(_mm_load_ps(coefEnd), f), _mm_set1_ps(1.0f / kBlockFrames))),
         damping(_mm_load_ps(damp)),
@@ -130,9 +130,9 @@ void VoiceBatch::Flush(const ChipShared& shared) {
   if (shared.buildType != EngineBuildType::ReducedFirst) {
     // The filter's recursion is a chain of dependent steps: two groups side by side keep the
     // processor busy while each one waits for its own previous step.
-    LaneFilter first(m_coefStart, m_coefEnd, m_damping, m_band, m_low);
+    BatchLaneFilter first(m_coefStart, m_coefEnd, m_damping, m_band, m_low);
     if (groups == 2) {
-      LaneFilter second(m_coefStart + 4, m_coefEnd + 4, m_damping + 4, m_band + 4, m_low + 4);
+      BatchLaneFilter second(m_coefStart + 4, m_coefEnd + 4, m_damping + 4, m_band + 4, m_low + 4);
       for (int i = 0; i < kBlockFrames; ++i) {
         first.Step(m_samples[0] + 4 * i);
         second.Step(m_samples[1] + 4 * i);
