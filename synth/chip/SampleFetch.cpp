@@ -44,7 +44,10 @@ struct Reader8 {
   }
 };
 
-static_assert((WaveMemory::kXorMask ^ 0x80) == 0x25, "the readers' unmask constants follow the mask");
+// Both readers' constants are the mask with the offset-binary bias on each sample's top byte.
+static_assert(Reader8::kUnmask == (WaveMemory::kXorMask ^ 0x80), "8-bit unmask follows the mask");
+static_assert(Reader16::kUnmask == 0x10001u * ((Reader8::kUnmask << 8) | WaveMemory::kXorMask),
+              "16-bit unmask follows the mask");
 
 // Sample `index` of the voice's wave; a sample outside the memory reads as silence.
 template <class Reader, bool kChecked>
