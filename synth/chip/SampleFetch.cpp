@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "synth/chip/ChipShared.h"
 #include "synth/chip/RenderVoice.h"
@@ -12,22 +13,41 @@ namespace synth {
 
 namespace {
 
-// Reads stored samples as signed values on the 16-bit scale.
+// Reads a stored sample and its successor as one word: the older sample in the low half, the
+// newer in the high half, each a signed 16-bit value on the 16-bit scale. Removing the mask and
+// the offset-binary bias is one XOR per half: (w ^ 0xA5A5) - 0x8000 is w ^ 0x25A5 read signed.
 struct Reader16 {
   static constexpr int64_t kBytes = 2;
+  static constexpr uint32_t kUnmask = 0x25A525A5u;
+  static uint32_t Pair(const uint8_t* p) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word ^ kUnmask;
+  }
   static int32_t At(const uint8_t* p) {
-    const uint32_t word = static_cast<uint32_t>(p[0] ^ WaveMemory::kXorMask) |
-                          (static_cast<uint32_t>(p[1] ^ WaveMemory::kXorMask) << 8);
-    return static_cast<int32_t>(word) - 0x8000;
+    uint16_t word;
+    std::memcpy(&word, p, sizeof word);
+    return static_cast<int16_t>(word ^ static_cast<uint16_t>(kUnmask));
   }
 };
 
+// 8-bit samples widen into the upper byte: ((b ^ 0xA5) - 128) * 256 is (b ^ 0x25) << 8 read
+// signed.
 struct Reader8 {
   static constexpr int64_t kBytes = 1;
+  static constexpr uint8_t kUnmask = 0x25;
+  static uint32_t Pair(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] ^ kUnmask) << 8 | static_cast<uint32_t>(p[1] ^ kUnmask) << 24;
+  }
   static int32_t At(const uint8_t* p) {
-    return (static_cast<int32_t>(p[0] ^ WaveMemory::kXorMask) - 128) * 256;
+    return static_cast<int16_t>(static_cast<uint16_t>((p[0] ^ kUnmask) << 8));
   }
 };
+
+// Both readers' constants are the mask with the offset-binary bias on each sample's top byte.
+static_assert(Reader8::kUnmask == (WaveMemory::kXorMask ^ 0x80), "8-bit unmask follows the mask");
+static_assert(Reader16::kUnmask == 0x10001u * ((Reader8::kUnmask << 8) | WaveMemory::kXorMask),
+              "16-bit unmask follows the mask");
 
 // Sample `index` of the voice's wave; a sample outside the memory reads as silence.
 template <class Reader, bool kChecked>
@@ -39,19 +59,34 @@ int32_t ReadSample(const ChipShared& shared, const RenderVoice& v, int32_t index
   return Reader::At(shared.waveData + at);
 }
 
-// Walks one block of positions, handing each output sample's pair and fraction to `emit`.
-// Answers the number of samples emitted (less than a block when a one-shot wave ended).
+// Sample `index` and its successor as one word (see Reader16).
+template <class Reader, bool kChecked>
+uint32_t ReadPair(const ChipShared& shared, const RenderVoice& v, int32_t index) {
+  if constexpr (kChecked) {
+    return static_cast<uint16_t>(ReadSample<Reader, true>(shared, v, index)) |
+           static_cast<uint32_t>(static_cast<uint16_t>(ReadSample<Reader, true>(shared, v, index + 1))) << 16;
+  } else {
+    return Reader::Pair(shared.waveData + static_cast<int64_t>(v.waveAddress) + index * Reader::kBytes);
+  }
+}
+
+int32_t PairOlderSample(uint32_t pair) { return static_cast<int16_t>(pair & 0xFFFF); }
+int32_t PairNewerSample(uint32_t pair) { return static_cast<int16_t>(pair >> 16); }
+
+// Walks one block of positions, handing each output sample's pair (see Reader16) and fraction
+// to `emit`. Answers the number of samples emitted (less than a block when a one-shot wave
+// ended).
 template <class Reader, bool kChecked, class Emit>
 int Walk(RenderVoice& v, const ChipShared& shared, Emit&& emit) {
   const bool oneShot = v.loopLength == 0;
+  const int32_t increment = v.increment;
   int32_t pos = v.position;
   int32_t frac = v.fraction;
   int i = 0;
   for (; i < kBlockFrames; ++i) {
     if (oneShot && pos >= 0) break;
-    emit(i, ReadSample<Reader, kChecked>(shared, v, pos),
-         ReadSample<Reader, kChecked>(shared, v, pos + 1), frac);
-    frac += v.increment;
+    emit(i, ReadPair<Reader, kChecked>(shared, v, pos), frac);
+    frac += increment;
     pos += frac >> 15;
     frac &= 0x7FFF;
     if (!oneShot && pos >= v.loopLength) {
@@ -77,8 +112,8 @@ int Walk(RenderVoice& v, const ChipShared& shared, Emit&& emit) {
 template <class Reader, bool kChecked>
 void PlainBlock(RenderVoice& v, const ChipShared& shared) {
   int32_t* out = shared.fetched;
-  const int n = Walk<Reader, kChecked>(v, shared, [out](int i, int32_t s0, int32_t s1, int32_t f) {
-    out[i] = (0x8000 - f) * s0 + f * s1;
+  const int n = Walk<Reader, kChecked>(v, shared, [out](int i, uint32_t pair, int32_t f) {
+    out[i] = (0x8000 - f) * PairOlderSample(pair) + f * PairNewerSample(pair);
   });
   for (int i = n; i < kBlockFrames; ++i) out[i] = 0;
 }
@@ -86,22 +121,16 @@ void PlainBlock(RenderVoice& v, const ChipShared& shared) {
 template <class Reader, bool kChecked>
 void VectorBlock(RenderVoice& v, const ChipShared& shared) {
   // Sample pairs and weight pairs, interleaved as the multiply-add wants them.
-  alignas(16) int16_t samples[2 * kBlockFrames];
-  alignas(16) int16_t weights[2 * kBlockFrames];
-  const int n = Walk<Reader, kChecked>(
-      v, shared, [&samples, &weights](int i, int32_t s0, int32_t s1, int32_t f) {
-        samples[2 * i] = static_cast<int16_t>(s0);
-        samples[2 * i + 1] = static_cast<int16_t>(s1);
-        weights[2 * i] = static_cast<int16_t>(0x7FFF - f);
-        weights[2 * i + 1] = static_cast<int16_t>(f);
-      });
-  for (int i = n; i < kBlockFrames; ++i) {
-    samples[2 * i] = samples[2 * i + 1] = 0;
-    weights[2 * i] = weights[2 * i + 1] = 0;
-  }
+  alignas(16) uint32_t samples[kBlockFrames];
+  alignas(16) uint32_t weights[kBlockFrames];
+  const int n = Walk<Reader, kChecked>(v, shared, [&samples, &weights](int i, uint32_t pair, int32_t f) {
+    samples[i] = pair;
+    weights[i] = static_cast<uint32_t>(0x7FFF - f) | static_cast<uint32_t>(f) << 16;
+  });
+  for (int i = n; i < kBlockFrames; ++i) samples[i] = weights[i] = 0;
   for (int i = 0; i < kBlockFrames; i += 4) {
-    const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + 2 * i));
-    const __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + 2 * i));
+    const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + i));
+    const __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(shared.fetched + i), _mm_madd_epi16(s, w));
   }
 }

@@ -319,6 +319,10 @@ void ToneGeneratorEngine::SetupSends(const EngineVoice& v, const PartRecord& p) 
   } else if (insertion) {
     dry = p.image[pp::kDry];
   }
+  if (v.kind == 0 && !insertion && v.zone != nullptr) {
+    // A normal voice's key zone may carry a chorus send of its own, heard on top of the part's.
+    chorus += v.zone[kSplitChorusSend];
+  }
   if (drum) {
     chorus = chorus * v.drumNote[6] / 128;
     reverb = reverb * v.drumNote[5] / 128;

@@ -44,7 +44,7 @@ struct EngineVoice {
 
   // Records.
   const uint8_t* element = nullptr;
-  const uint8_t* zone = nullptr;        ///< key-split record (wave record in bytes 0-12)
+  const uint8_t* zone = nullptr;        ///< key-split record (wave record in bytes 0-12, own chorus send 13)
   const uint8_t* drumRecord = nullptr;  ///< drum instrument record
   const uint8_t* drumNote = nullptr;    ///< drum note parameters (16 bytes)
 

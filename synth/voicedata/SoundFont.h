@@ -14,7 +14,7 @@ namespace voicedata {
 namespace gen {
 inline constexpr int kStartOffset = 0, kEndOffset = 1, kStartLoopOffset = 2, kEndLoopOffset = 3;
 inline constexpr int kStartCoarse = 4, kModEnvToPitch = 7, kFilterFc = 8, kFilterQ = 9, kModEnvToFilterFc = 11;
-inline constexpr int kEndCoarse = 12, kPan = 17, kDelayModEnv = 25, kAttackModEnv = 26;
+inline constexpr int kEndCoarse = 12, kChorusSend = 15, kPan = 17, kDelayModEnv = 25, kAttackModEnv = 26;
 inline constexpr int kHoldModEnv = 27, kDecayModEnv = 28, kSustainModEnv = 29, kReleaseModEnv = 30;
 inline constexpr int kDelayVol = 33, kAttackVol = 34;
 inline constexpr int kHoldVol = 35, kDecayVol = 36, kSustainVol = 37, kReleaseVol = 38;

@@ -104,6 +104,7 @@ struct Layer {
   int tuneCents = 0;
   int attenuation = 0;  ///< centibels
   int pan = 0;          ///< -500 .. 500
+  int chorusSend = 0;   ///< 0.1 % of full send
   int delay = -12000, attack = -12000, hold = -12000, decay = -12000, sustain = 0, release = -12000;  ///< timecents, cB
   bool looped = false;
   bool pairHalf = false;  ///< the left sample of a stereo pair, standing in for both
@@ -232,6 +233,7 @@ std::vector<Layer> Flatten(const SoundFont& font, const Preset& preset) {
       l.tuneCents = sum(gen::kCoarseTune) * 100 + sum(gen::kFineTune) + s.pitchCorrection;
       l.attenuation = std::max(0, sum(gen::kAttenuation));
       l.pan = std::clamp(sum(gen::kPan), -500, 500);
+      l.chorusSend = std::clamp(sum(gen::kChorusSend), 0, 1000);
       l.delay = sum(gen::kDelayVol);
       l.attack = sum(gen::kAttackVol);
       l.hold = sum(gen::kHoldVol);
@@ -1151,6 +1153,11 @@ class Converter {
       z.rootKey = static_cast<uint8_t>(std::clamp(root, 0, 127));
       z.fineTune = static_cast<int8_t>(std::clamp(fine, -100, 100));
       z.levelOffset = static_cast<uint8_t>(std::clamp(std::lround((zoneDb[i] - loudest) / kLevelStepDb), 0L, 60L));
+      // The soundfont's chorus send is a linear share of the voice's output, as the engine's
+      // send levels are (127 sends all of it). Its reverb sends are left out: the soundfont
+      // player's reverb adds a fraction of a dB even at a full send, the engine's already more
+      // at its power-on send.
+      z.chorusSend = static_cast<uint8_t>(std::lround(l.chorusSend * 127 / 1000.0));
       splits.push_back(z);
     }
     ElementRecord e = DefaultElement();

@@ -70,9 +70,11 @@ inline constexpr int kResonanceSense = 77;
 inline constexpr int kSplitHigh = 79;  ///< key-split index, high byte
 }  // namespace elem
 
-/// Key-split record (16 bytes): bytes 0-12 the wave record, byte 15 the zone's highest key in
-/// bits 0-6 and the list's last record in bit 7.
+/// Key-split record (16 bytes): bytes 0-12 the wave record, byte 13 the zone's own chorus send
+/// (0-127, added to the part's chorus send of a normal voice), byte 14 not used, byte 15 the
+/// zone's highest key in bits 0-6 and the list's last record in bit 7.
 inline constexpr size_t kKeySplitSize = 16;
+inline constexpr int kSplitChorusSend = 13;
 inline constexpr int kSplitHighKey = 15;
 inline constexpr uint8_t kSplitLast = 0x80;
 

@@ -135,6 +135,7 @@ int VoiceTableWriter::AddKeySplits(std::span<const KeyZone> zones) {
     PutBe(r + wave::kLoopLength, z.wave.loopLength, 3);
     PutBe(r + wave::kAddress, z.wave.address, 3);
     r[wave::kFormat] = 0;
+    r[kSplitChorusSend] = std::min<uint8_t>(z.chorusSend, 127);
     r[kSplitHighKey] = static_cast<uint8_t>((z.highKey & 0x7F) |
                                             (i + 1 == zones.size() ? kSplitLast : 0));
     splits.insert(splits.end(), r, r + kKeySplitSize);

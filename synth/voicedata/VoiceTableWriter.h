@@ -31,6 +31,7 @@ struct KeyZone {
   uint8_t rootKey = 60;
   int8_t fineTune = 0;  ///< cents
   uint8_t levelOffset = 0;
+  uint8_t chorusSend = 0;  ///< the zone's own chorus send (0-127), added to the part's
 };
 
 /// An element record with every byte at its neutral value: full key and velocity range,

@@ -33,27 +33,38 @@ TEST(SampleFetch, VectorFormDiffersOnlyByTheOlderSampleWeight) {
     samples8[i] = static_cast<int8_t>(std::lround(120 * std::sin(i * 0.37)));
   }
   for (bool eightBit : {false, true}) {
-    for (int32_t increment : {32768, 12345, 70001, 900000}) {
-      SCOPED_TRACE(testing::Message() << (eightBit ? "8-bit " : "16-bit ") << increment);
-      WaveMemory memory;
-      if (eightBit) memory.Append8(samples8); else memory.Append16(samples16);
-      alignas(16) int32_t plain[kBlockFrames], vector[kBlockFrames];
-      ChipShared shared;
-      shared.waveData = memory.Data();
-      shared.waveSize = memory.Size();
-      RenderVoice a = WaveVoice(eightBit, 300, increment);
-      RenderVoice b = a;
-      for (int block = 0; block < 3; ++block) {
-        shared.fetched = plain;
-        FetchPlain(a, shared);
-        shared.fetched = vector;
-        FetchVector(b, shared);
-        ASSERT_EQ(a.position, b.position);
-        ASSERT_EQ(a.fraction, b.fraction);
-        // vector = plain - s[n]: the older sample weighs 32767 - f instead of 32768 - f, so the
-        // difference is below one unit of the 16-bit output scale.
-        for (int i = 0; i < kBlockFrames; ++i) {
-          ASSERT_LE(std::abs(plain[i] - vector[i]), 32768) << "sample " << i;
+    for (bool checked : {true, false}) {
+      for (int32_t increment : {32768, 12345, 70001, 900000}) {
+        SCOPED_TRACE(testing::Message() << (eightBit ? "8-bit " : "16-bit ") << (checked ? "checked " : "")
+                                        << increment);
+        WaveMemory memory;
+        if (eightBit) memory.Append8(samples8); else memory.Append16(samples16);
+        alignas(16) int32_t plain[kBlockFrames], vector[kBlockFrames];
+        ChipShared shared;
+        shared.waveData = memory.Data();
+        shared.waveSize = memory.Size();
+        RenderVoice a = WaveVoice(eightBit, 300, increment);
+        a.fetchChecked = checked;
+        RenderVoice b = a;
+        for (int block = 0; block < 3; ++block) {
+          shared.fetched = plain;
+          FetchPlain(a, shared);
+          shared.fetched = vector;
+          FetchVector(b, shared);
+          ASSERT_EQ(a.position, b.position);
+          ASSERT_EQ(a.fraction, b.fraction);
+          if (increment == 32768 && block == 0) {
+            // At the stored rate the plain form gives each sample itself, on the scale 2^15.
+            for (int i = 0; i < kBlockFrames; ++i) {
+              const int32_t stored = eightBit ? samples8[i] * 256 : samples16[i];
+              ASSERT_EQ(plain[i], stored * 32768) << "sample " << i;
+            }
+          }
+          // vector = plain - s[n]: the older sample weighs 32767 - f instead of 32768 - f, so the
+          // difference is below one unit of the 16-bit output scale.
+          for (int i = 0; i < kBlockFrames; ++i) {
+            ASSERT_LE(std::abs(plain[i] - vector[i]), 32768) << "sample " << i;
+          }
         }
       }
     }
@@ -61,48 +72,53 @@ TEST(SampleFetch, VectorFormDiffersOnlyByTheOlderSampleWeight) {
 }
 
 TEST(VoiceBatch, AgreesWithThePlainFilterAndMixWithinOneLeastSignificantBit) {
-  // Three voices: the batch flushes once, after the last voice, with one lane empty.
-  alignas(16) float plainMix[kMixFloats] = {};
-  alignas(16) float vectorMix[kMixFloats] = {};
-  alignas(16) int32_t fetched[kBlockFrames];
-  ChipShared shared;
-  shared.fetched = fetched;
-  VoiceBatch batch;
-  batch.Reset();
-  RenderVoice plainVoices[3], vectorVoices[3];
-  for (int v = 0; v < 3; ++v) {
-    RenderVoice voice;
-    voice.flags = voiceflag::kSendDry | voiceflag::kSendReverb |
-                  (v == 1 ? voiceflag::kSendChorus : voiceflag::kSendVariation);
-    voice.damping = 0.3f + 0.4f * v;
-    voice.coefStart = 0.2f + 0.1f * v;
-    voice.coefEnd = 0.5f - 0.1f * v;
-    voice.band = 1000.0f * v;
-    voice.gainStart = 0.9f;
-    voice.gainEnd = 0.7f + 0.1f * v;
-    for (int k = 0; k < 7; ++k) {
-      voice.sendGainPrev[k] = 0.2f + 0.1f * k;
-      voice.sendGain[k] = 0.9f - 0.1f * k;
-    }
-    plainVoices[v] = vectorVoices[v] = voice;
-  }
-  for (int block = 0; block < 4; ++block) {
-    for (int v = 0; v < 3; ++v) {
-      for (int i = 0; i < kBlockFrames; ++i) {
-        fetched[i] = static_cast<int32_t>(std::lround(1.0e9 * std::sin((block * 128 + i) * 0.05 * (v + 1))));
+  // Three voices: one group, flushed once after the last voice with one lane empty; six: both
+  // groups, the second half empty; eleven: a full batch flushed by the eighth voice, then three.
+  for (const int count : {3, 6, 11}) {
+    SCOPED_TRACE(testing::Message() << count << " voices");
+    alignas(16) float plainMix[kMixFloats] = {};
+    alignas(16) float vectorMix[kMixFloats] = {};
+    alignas(16) int32_t fetched[kBlockFrames];
+    ChipShared shared;
+    shared.fetched = fetched;
+    VoiceBatch batch;
+    batch.Reset();
+    std::vector<RenderVoice> plainVoices(count), vectorVoices(count);
+    for (int v = 0; v < count; ++v) {
+      const int form = v % 3;
+      RenderVoice voice;
+      voice.flags = voiceflag::kSendDry | voiceflag::kSendReverb |
+                    (form == 1 ? voiceflag::kSendChorus : voiceflag::kSendVariation);
+      voice.damping = 0.3f + 0.4f * form;
+      voice.coefStart = 0.2f + 0.1f * form;
+      voice.coefEnd = 0.5f - 0.1f * form;
+      voice.band = 1000.0f * form;
+      voice.gainStart = 0.9f;
+      voice.gainEnd = 0.7f + 0.02f * v;
+      for (int k = 0; k < 7; ++k) {
+        voice.sendGainPrev[k] = 0.2f + 0.1f * k;
+        voice.sendGain[k] = 0.9f - 0.1f * k;
       }
-      shared.mix = plainMix;
-      FilterMixPlain(plainVoices[v], shared);
-      shared.mix = vectorMix;
-      batch.Add(vectorVoices[v], shared);
+      plainVoices[v] = vectorVoices[v] = voice;
     }
-    EXPECT_EQ(batch.Lanes(), 3);
-    batch.Flush(shared);
-    EXPECT_EQ(batch.Lanes(), 0);
-    for (int i = 0; i < kMixFloats; ++i) {
-      ASSERT_NEAR(plainMix[i], vectorMix[i], 1.0f) << "block " << block << " sample " << i;
+    for (int block = 0; block < 4; ++block) {
+      for (int v = 0; v < count; ++v) {
+        for (int i = 0; i < kBlockFrames; ++i) {
+          fetched[i] = static_cast<int32_t>(std::lround(1.0e9 * std::sin((block * 128 + i) * 0.05 * (v + 1))));
+        }
+        shared.mix = plainMix;
+        FilterMixPlain(plainVoices[v], shared);
+        shared.mix = vectorMix;
+        batch.Add(vectorVoices[v], shared);
+      }
+      EXPECT_EQ(batch.Lanes(), count % VoiceBatch::kLanes);
+      batch.Flush(shared);
+      EXPECT_EQ(batch.Lanes(), 0);
+      for (int i = 0; i < kMixFloats; ++i) {
+        ASSERT_NEAR(plainMix[i], vectorMix[i], 1.0f) << "block " << block << " sample " << i;
+      }
+      for (int v = 0; v < count; ++v) EXPECT_NEAR(plainVoices[v].low, vectorVoices[v].low, 1.0f) << "voice " << v;
     }
-    for (int v = 0; v < 3; ++v) EXPECT_NEAR(plainVoices[v].low, vectorVoices[v].low, 1.0f);
   }
 }
 

@@ -70,6 +70,34 @@ TEST(ChannelWrite, SilentLevelsGiveLevelCode254) {
   EXPECT_EQ(kit.port.LastValue(1472, kit.Sounding(1).at(0)), 254);
 }
 
+// The chorus send code a note of `program` gets on a part whose chorus send is `send`.
+int64_t ChorusCode(int program, int send) {
+  EngineKit kit;
+  kit.Short(0xC0, program);
+  kit.Short(0xB0, 93, send);
+  kit.Short(0x90, 60, 100);
+  const auto voices = kit.Sounding(1);
+  return voices.size() == 1 ? kit.port.LastValue(1408, voices[0]) : -2;
+}
+
+TEST(ChannelWrite, AZoneChorusSendAddsToThePartsChorusSend) {
+  using voicedata::fixture::kVoiceCChorusSend;
+  // Voice C (program 2) sends to the chorus on its own; voice A (program 0) does not.
+  struct Case {
+    int partSend, sameAsVoiceA;
+  };
+  const Case cases[] = {
+      {0, kVoiceCChorusSend},        // the zone's send alone, at the part's power-on send
+      {30, 30 + kVoiceCChorusSend},  // both
+      {100, 127},                    // their sum beyond a full send: a full send
+  };
+  EXPECT_EQ(ChorusCode(0, 0), 255);  // no send: the chorus is not mixed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "part send " << c.partSend);
+    EXPECT_EQ(ChorusCode(2, c.partSend), ChorusCode(0, c.sameAsVoiceA));
+  }
+}
+
 }  // namespace
 }  // namespace synth::testing
 

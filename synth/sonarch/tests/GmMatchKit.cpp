@@ -67,10 +67,16 @@ double Db(double power) { return 10 * std::log10(std::max(power, 1e-20)); }
 std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape,
                                       const GmPlayForm& form) {
   std::vector<TimedMessage> song;
-  for (uint8_t channel : {0, 9}) {
-    if (form.effects) break;  // both sides keep their power-on sends
-    song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 91, 0}});
-    song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 93, 0}});
+  if (!form.effects) {
+    // Without effects both sides turn their effect units off (FluidSynth's in its settings):
+    // the voices' own sends reach them whatever the controllers say. Sonarch's reverb and
+    // chorus types become "no effect"; FluidSynth takes no system-exclusive message.
+    song.push_back({0, {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x00, 0x00, 0xF7}});
+    song.push_back({0, {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x20, 0x00, 0x00, 0xF7}});
+    for (uint8_t channel : {0, 9}) {
+      song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 91, 0}});
+      song.push_back({0, {static_cast<uint8_t>(0xB0 | channel), 93, 0}});
+    }
   }
   for (size_t i = 0; i < probes.size(); ++i) {
     const GmProbe& p = probes[i];

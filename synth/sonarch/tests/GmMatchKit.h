@@ -25,7 +25,8 @@ struct GmProbe {
 
 /// How both sides play the song: `effects` leaves the reverb and chorus as each side starts
 /// them (the sends at their power-on values, FluidSynth's reverb and chorus on, as its command
-/// renders a file); without it both sends are 0 and FluidSynth's effects are off.
+/// renders a file); without it both sides' reverb and chorus are off (Sonarch's effect types
+/// "no effect", FluidSynth's units inactive) and both sends are 0.
 struct GmPlayForm {
   bool effects = false;
 };
@@ -53,7 +54,8 @@ struct GmSongShape {
 };
 
 /// Probe i plays at slot i on channel 0 (program change first) or on channel 9 for drums, at
-/// its velocity; without `form.effects` the reverb and chorus sends of both channels are 0.
+/// its velocity; without `form.effects` the song opens by setting Sonarch's reverb and chorus
+/// types to no effect and the reverb and chorus sends of both channels to 0.
 std::vector<TimedMessage> GmProbeSong(std::span<const GmProbe> probes, const GmSongShape& shape,
                                       const GmPlayForm& form = {});
 

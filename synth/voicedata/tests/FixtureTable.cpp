@@ -58,7 +58,9 @@ Files Build(const Options& options) {
   ElementRecord c = DefaultElement();
   c[elem::kKeyLow] = 40;
   c[elem::kKeyHigh] = 80;
-  VoiceTableWriter::SetSplitIndex(c, w.AddKeySplits({&zoneA, 1}));
+  KeyZone chorused = zoneA;
+  chorused.chorusSend = kVoiceCChorusSend;
+  VoiceTableWriter::SetSplitIndex(c, w.AddKeySplits({&chorused, 1}));
   const int16_t voiceC = w.AddVoice({&c, 1});
 
   ElementRecord delayed = DefaultElement();

@@ -11,7 +11,8 @@ namespace voicedata::fixture {
 /// Bank layout of the fixture:
 /// - native row 0: every program plays voice A (one element, a looped square-ish wave, root
 ///   key 60), program 1 voice B (two elements: keys 0-63 and 60-127, each with two zones split
-///   at key 48 / 96), program 2 voice C (one element, keys 40-80 only), program 3 voice D
+///   at key 48 / 96), program 2 voice C (one element, keys 40-80 only, voice A's wave with a
+///   chorus send of its own), program 3 voice D
 ///   (voice A's wave with the slowest attack and a key-on delay of 20 half-milliseconds);
 /// - native row 1: every program plays voice B (bank LSB 16 under bank class 1);
 /// - every bank MSB has class 1 except MSB 64 (class 0: row 0);
@@ -35,5 +36,6 @@ bool Write(const std::string& folder, const std::string& tableName, const Option
 /// Facts the tests check against.
 inline constexpr int kVoiceARootKey = 60;
 inline constexpr int kWaveAPeriod = 64;  ///< samples in voice A's loop
+inline constexpr int kVoiceCChorusSend = 50;  ///< voice C's zone's own chorus send
 
 }  // namespace voicedata::fixture

@@ -238,6 +238,36 @@ TEST(SoundFontConverter, KeepsTheLowPassOfEachProgram) {
   for (double hz : {4000.0, 12000.0}) EXPECT_NEAR(ElementFilterDb(high, hz), 0.0, 1.0) << hz;
 }
 
+TEST(SoundFontConverter, KeepsTheChorusSendOfEachZone) {
+  // Per program: the instrument zone's chorus send and the preset zone's added to it (0.1 %).
+  struct Case {
+    int instrument, preset, expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0},       // no send: the part's alone
+      {500, 0, 64},    // half of the voice's output
+      {500, 300, 102},  // the preset's send adds to the instrument's
+      {900, 400, 127},  // beyond a full send: a full send
+  };
+  SoundFont font = OneToneFont();
+  for (int program = 0; program < 4; ++program) {
+    Zone z = SampleZone(0, 0, 0, false);
+    z.value[gen::kChorusSend] = cases[program].instrument;
+    AddProgram(font, program, {z});
+    Zone& pz = font.presets.back().zones.front();
+    pz.value[gen::kChorusSend] = cases[program].preset;
+    pz.set[gen::kChorusSend] = cases[program].preset != 0;
+  }
+  Converted converted;
+  ASSERT_NO_FATAL_FAILURE(Convert(font, converted));
+  for (int program = 0; program < 4; ++program) {
+    SCOPED_TRACE(testing::Message() << "program " << program);
+    const uint8_t* zone = converted.view.FindKeyZone(converted.view.FindVoice({}, 0, 0, program) + kVoiceHeadSize, 69);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone[kSplitChorusSend], cases[program].expected);
+  }
+}
+
 TEST(SoundFontConverter, KeepsThePitchSweepAndTheHoldOfTheEnvelopes) {
   SoundFont font = OneToneFont();
   // A synth drum: the modulation envelope starts the pitch an octave up and takes it down to
