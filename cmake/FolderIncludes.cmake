@@ -30,3 +30,22 @@ zolm_folder(Skins)
 zolm_test_folder(bench)
 zolm_test_folder(fuzz)
 
+
+# The component folders of content/, from the bottom up in the same way: each names the sibling
+# folders it may include and link.
+zolm_subfolder(content schema)
+zolm_subfolder(content store schema)
+zolm_subfolder(content catalog schema store)
+zolm_subfolder(content web)
+zolm_subfolder(content download schema store web)
+zolm_subfolder(content resources)
+zolm_subfolder(content libraryaccess)
+zolm_subfolder(content navigation catalog libraryaccess schema store)
+zolm_subfolder(content library catalog download libraryaccess navigation schema store web)
+zolm_subfolder(content pathwarden download library libraryaccess navigation resources schema store web)
+zolm_subfolder(content pagecontrols pathwarden)
+zolm_subfolder(content pathwardenview navigation pagecontrols pathwarden web)
+zolm_subfolder(content navcontrol library libraryaccess navigation pathwarden)
+zolm_subfolder(content windows schema)
+zolm_subfolder(content pages download library libraryaccess navcontrol navigation pagecontrols pathwarden
+  pathwardenview resources schema store web windows)

@@ -4,7 +4,7 @@
 #include "app/CVelmoApp.h"
 #include "app/ui/QtAppShell.h"
 #include "app/ui/QtMessageBoxService.h"
-#include "content/navigation/view/ContentSchemes.h"
+#include "content/pathwardenview/ContentSchemes.h"
 #include "platform/crash/CCrashHandler.h"
 
 #include <QApplication>

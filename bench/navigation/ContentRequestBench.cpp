@@ -3,12 +3,12 @@
 // libzip inflating the same member from the same archive (the peer), in one run. Both read the
 // archive warm from the page cache; each iteration is one pass over the member.
 #include "bench/PeerRatios.h"
-#include "content/navigation/CNerbPlugProt.h"
-#include "content/navigation/ProtocolModule.h"
-#include "content/navigation/tests/FakeAssetshelf.h"
+#include "content/pathwarden/CNerbPlugProt.h"
+#include "content/pathwarden/ProtocolModule.h"
+#include "content/pathwarden/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibrary.h"
-#include "content/navigation/tests/FakePackageAccess.h"
-#include "content/navigation/tests/RecordingSink.h"
+#include "content/pathwarden/tests/FakePackageAccess.h"
+#include "content/pathwarden/tests/RecordingSink.h"
 #include "content/store/CSecurityOb.h"
 
 #include <benchmark/benchmark.h>

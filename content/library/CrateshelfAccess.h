@@ -15,7 +15,7 @@
 #include "content/catalog/IListreader.h"
 #include "content/library/CLibraryIndexEngine.h"
 #include "content/library/CListreaderProxy.h"
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ICrateshelfObserver.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/library/IPackageResultList.h"

@@ -4,7 +4,7 @@
 // go into the group of their book title; songs into "Sheet Music", or into one group per
 // artist. [any thread; no lock: one caller at a time]
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/IPackageResultList.h"
 #include "platform/com/ComObject.h"
 

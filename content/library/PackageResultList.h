@@ -7,7 +7,7 @@
 // compares "not before" both ways), so insertion descends as in a binary tree and drops a
 // package whose predecessor does not come before it. [any thread; no lock]
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/library/IPackageResultList.h"
 #include "content/library/PackageOrders.h"

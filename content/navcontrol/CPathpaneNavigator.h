@@ -11,13 +11,13 @@
 // (kNodeRole); in the classification view package items hold their URL (kUrlRole) and
 // headings and keywords nothing. ReleaseItems gives the references back.
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/navcontrol/PathpaneServices.h"
 #include "content/navcontrol/PathpaneState.h"
 #include "content/navigation/INavTreeNode.h"
-#include "content/navigation/IPathwarden.h"
-#include "content/navigation/IPathwardenEventSink.h"
-#include "content/navigation/IPathwardenTree.h"
+#include "content/pathwarden/IPathwarden.h"
+#include "content/pathwarden/IPathwardenEventSink.h"
+#include "content/pathwarden/IPathwardenTree.h"
 #include "platform/com/ComPtr.h"
 #include "platform/sys/MessageTarget.h"
 

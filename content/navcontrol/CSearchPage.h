@@ -4,7 +4,7 @@
 // are told apart by " (n)"; each entry keeps the URL it opens (the first page, or the package
 // GUID and the library's uninstalled-package marker). [UI thread]
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/IPackageResultList.h"
 #include "platform/com/ComPtr.h"
 

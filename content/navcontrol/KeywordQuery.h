@@ -3,7 +3,7 @@
 // every word of a text (the words as the library's string list splits them), in the default
 // order, ascending, songs and books alike. [UI thread]
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/IPackageResultList.h"
 #include "platform/com/ComPtr.h"
 

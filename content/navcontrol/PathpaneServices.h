@@ -2,7 +2,7 @@
 // What a control is built from: how it makes its package library instance and how it lets
 // the user choose among several packages. The defaults are the system's own. [UI thread]
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "platform/com/ComPtr.h"
 
 #include <QString>

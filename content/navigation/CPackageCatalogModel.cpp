@@ -1,6 +1,6 @@
 #include "content/navigation/CPackageCatalogModel.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/navigation/CatalogMerge.h"
 #include "content/navigation/CatalogNodes.h"

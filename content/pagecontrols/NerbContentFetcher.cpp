@@ -1,8 +1,8 @@
 #include "content/pagecontrols/NerbContentFetcher.h"
 
-#include "content/navigation/ContentUrl.h"
-#include "content/navigation/ProtocolModule.h"
-#include "content/navigation/view/ProtocolReader.h"
+#include "content/pathwarden/ContentUrl.h"
+#include "content/pathwarden/ProtocolModule.h"
+#include "content/pathwarden/ProtocolReader.h"
 #include "content/pagecontrols/internal/ResolveReference.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "content/pagecontrols/PageControlContainer.h"
 
-#include "content/navigation/ContentUrl.h"
+#include "content/pathwarden/ContentUrl.h"
 #include "content/pagecontrols/NerbContentFetcher.h"
 #include "content/pagecontrols/PageControlScript.h"
 #include "content/pagecontrols/ScriptObjectAdapter.h"

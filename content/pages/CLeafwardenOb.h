@@ -7,7 +7,7 @@
 
 #include "content/pages/ComponentInterfaces.h"
 // (first: it settles which HWND is which)
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/pages/CUIScript.h"
 #include "content/pages/ControlContainer.h"

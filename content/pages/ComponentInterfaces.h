@@ -7,9 +7,9 @@
 
 #define HWND WidgetHWND
 #include "content/navcontrol/IPathpane.h"
-#include "content/navigation/IPathwarden.h"
-#include "content/navigation/IPathwardenEventSink.h"
-#include "content/navigation/IPathwardenTree.h"
+#include "content/pathwarden/IPathwarden.h"
+#include "content/pathwarden/IPathwardenEventSink.h"
+#include "content/pathwarden/IPathwardenTree.h"
 #include "platform/com/ControlWindow.h"
 #undef HWND
 

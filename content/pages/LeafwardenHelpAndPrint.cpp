@@ -3,7 +3,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/library/CListreaderProxy.h"
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/HelpPages.h"
 #include "content/web/WebClient.h"

@@ -3,7 +3,7 @@
 // library hears which package was played.
 #include "content/pages/CLeafwardenOb.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/TextCompare.h"

@@ -8,7 +8,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
-#include "content/navigation/IPathwardenInstaller.h"
+#include "content/pathwarden/IPathwardenInstaller.h"
 #include "content/pages/TextReplace.h"
 #include "content/pages/WindowWidgets.h"
 #include "content/pages/download/CInstallDialog.h"

@@ -3,9 +3,9 @@
 // after which the package library indexes everything again.
 #include "content/pages/CLeafwardenOb.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
-#include "content/navigation/IPathwardenInstaller.h"
+#include "content/pathwarden/IPathwardenInstaller.h"
 #include "content/navigation/StoreDocuments.h"
 #include "content/pages/download/VersionNumber.h"
 #include "content/schema/XPathSelect.h"

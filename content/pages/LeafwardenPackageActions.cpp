@@ -3,7 +3,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
-#include "content/navigation/IPathwardenInstaller.h"
+#include "content/pathwarden/IPathwardenInstaller.h"
 #include "content/pages/WindowWidgets.h"
 #include "shared/files/FilePaths.h"
 

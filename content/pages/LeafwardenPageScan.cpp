@@ -5,7 +5,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
 #include "content/navigation/BstrText.h"
-#include "content/navigation/IHtmlDocument.h"
+#include "content/pathwarden/IHtmlDocument.h"
 #include "content/pages/PageRequests.h"
 #include "content/pages/TextCompare.h"
 #include "content/pages/WindowWidgets.h"

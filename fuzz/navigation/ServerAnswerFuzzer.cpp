@@ -3,12 +3,12 @@
 // the news, products, featured-title, top-list and banner handlers into a page.
 #include "content/download/tests/StubDownloadData.h"
 #include "content/library/LibraryText.h"
-#include "content/navigation/CChunkQueue.h"
-#include "content/navigation/templates/PromotionalBannerHandler.h"
-#include "content/navigation/templates/ServerListHandlers.h"
-#include "content/navigation/templates/ServerQueryRequest.h"
-#include "content/navigation/templates/UnicodeTextFile.h"
-#include "content/navigation/tests/FakeLibraryPackage.h"
+#include "content/pathwarden/CChunkQueue.h"
+#include "content/pathwarden/templates/PromotionalBannerHandler.h"
+#include "content/pathwarden/templates/ServerListHandlers.h"
+#include "content/pathwarden/templates/ServerQueryRequest.h"
+#include "content/pathwarden/templates/UnicodeTextFile.h"
+#include "content/pathwarden/tests/FakeLibraryPackage.h"
 #include "content/web/WebClient.h"
 
 #include <cstddef>

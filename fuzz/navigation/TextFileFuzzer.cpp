@@ -1,6 +1,6 @@
 // Arbitrary bytes as a cache or stamp file: read whole and line by line, as Unicode or 8-bit
 // text by its first bytes.
-#include "content/navigation/templates/UnicodeTextFile.h"
+#include "content/pathwarden/templates/UnicodeTextFile.h"
 
 #include <cstddef>
 #include <cstdint>

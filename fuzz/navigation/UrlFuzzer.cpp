@@ -1,12 +1,12 @@
 // Arbitrary URLs through the content URL parse, the query lookup, the navigator query and the
 // relative-URL rule.
 
-#include "content/navigation/ContentUrl.h"
+#include "content/pathwarden/ContentUrl.h"
 #include "content/navigation/PathContainment.h"
-#include "content/navigation/NavigatorQuery.h"
-#include "content/navigation/tests/FakeAssetshelf.h"
+#include "content/pathwarden/NavigatorQuery.h"
+#include "content/pathwarden/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibrary.h"
-#include "content/navigation/tests/FakePackageAccess.h"
+#include "content/pathwarden/tests/FakePackageAccess.h"
 
 #include <cstddef>
 #include <cstdint>

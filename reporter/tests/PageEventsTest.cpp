@@ -1,6 +1,6 @@
 // Page events in the reporter's view: posted while a page loads, they wait for it and run in
 // order, across a navigation too; texts reach the page as they are, whatever they hold.
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pages/tests/PageScript.h"
 #include "reporter/ui/CDocHostHtmlView.h"
 

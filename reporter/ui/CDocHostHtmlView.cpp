@@ -1,6 +1,6 @@
 #include "reporter/ui/CDocHostHtmlView.h"
 
-#include "content/navigation/view/PageExternal.h"
+#include "content/pathwardenview/PageExternal.h"
 #include "reporter/ui/TestHooks.h"
 
 #include <QDesktopServices>

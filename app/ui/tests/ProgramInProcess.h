@@ -9,7 +9,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/FrameMenu.h"
 #include "app/ui/QtAppShell.h"
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "platform/com/tests/TestProcess.h"
 #include "platform/registry/tests/TestHome.h"
 #include "platform/sys/FakeMessageBoxService.h"

@@ -1,7 +1,7 @@
 // The module "Crateshelf": registered, handing every creation the one library object, and
 // serving the package result list.
 #include "content/catalog/tests/CatalogFixture.h"
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/IPackageResultList.h"
 #include "platform/com/ClassIds.h"
 #include "platform/com/ComRuntime.h"

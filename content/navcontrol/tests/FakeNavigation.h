@@ -5,9 +5,9 @@
 
 #include "content/navcontrol/BstrString.h"
 #include "content/navigation/INavTreeNode.h"
-#include "content/navigation/IPathwarden.h"
-#include "content/navigation/IPathwardenEventSink.h"
-#include "content/navigation/IPathwardenTree.h"
+#include "content/pathwarden/IPathwarden.h"
+#include "content/pathwarden/IPathwardenEventSink.h"
+#include "content/pathwarden/IPathwardenTree.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ConnectionPointContainerImpl.h"

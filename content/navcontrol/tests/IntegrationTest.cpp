@@ -8,7 +8,7 @@
 #include "content/navcontrol/CSearchPage.h"
 #include "content/navcontrol/ModuleShared.h"
 #include "content/navcontrol/tests/ControlFixture.h"
-#include "content/navigation/CPathwardenOb.h"
+#include "content/pathwarden/CPathwardenOb.h"
 #include "shared/settings/Settings.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // A package library that records the packages reported new to the catalogue and purchased and
 // gives every package code a GUID; every other method answers E_NOTIMPL.
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/WideText.h"
 

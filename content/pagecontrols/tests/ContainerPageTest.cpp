@@ -2,7 +2,7 @@
 // the controls' widgets over their placeholders through scrolling and a size change, their
 // list, page script on the image button's properties and pictures, clicks reaching the page's
 // sink, and the same page from another scheme getting no control and no channel object.
-#include "content/navigation/tests/ViewFixture.h"
+#include "content/pathwardenview/tests/ViewFixture.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "controls/host/ControlRegistration.h"

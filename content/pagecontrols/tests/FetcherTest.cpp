@@ -2,9 +2,9 @@
 // the content protocol, the size limit, other schemes refused and cancelled reads silent.
 #include "content/pagecontrols/NerbContentFetcher.h"
 
-#include "content/navigation/ProtocolModule.h"
+#include "content/pathwarden/ProtocolModule.h"
 #include "content/navigation/tests/BookkeepingFixture.h"
-#include "content/navigation/tests/FakeAssetshelf.h"
+#include "content/pathwarden/tests/FakeAssetshelf.h"
 #include "content/navigation/tests/FakeLibrary.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // request at the next progress report, which answers S_FALSE. [UI thread]
 
 #include "content/download/NerbDownload.h"
-#include "content/navigation/IPathwarden.h"
+#include "content/pathwarden/IPathwarden.h"
 #include "content/pages/download/DownloadProgressText.h"
 #include "platform/com/ComPtr.h"
 

@@ -2,7 +2,7 @@
 // A download session announced to the package library for as long as the object lives, so
 // that every announced beginning gets its end, whichever way the download returns.
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "platform/com/ComPtr.h"
 
 namespace pages {

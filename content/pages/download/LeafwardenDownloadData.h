@@ -7,7 +7,7 @@
 // navigation manager go to the UI thread]
 
 #include "content/download/NerbDownload.h"
-#include "content/navigation/IPathwarden.h"
+#include "content/pathwarden/IPathwarden.h"
 #include "platform/com/ComObject.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // that failed off line runs again once the computer is on line.
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pages/TabManager.h"
 #include "content/pages/tests/PageScript.h"
 #include "content/store/tests/TestPackage.h"

@@ -5,7 +5,7 @@
 // the window answers a click while a large package installs.
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/store/tests/TestPackage.h"
 #include "shared/settings/FileLocations.h"
 

@@ -1,7 +1,7 @@
 #include "content/pages/e2e/NavigationManagerMaker.h"
 
-#include "content/navigation/CPathwardenOb.h"
-#include "content/navigation/view/ViewServices.h"
+#include "content/pathwarden/CPathwardenOb.h"
+#include "content/pathwardenview/ViewServices.h"
 
 namespace pages::testing {
 

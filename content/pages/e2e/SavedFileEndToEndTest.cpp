@@ -3,7 +3,7 @@
 // the side bar at once, shows the page and places the frame only once the page has loaded.
 #include "content/pages/e2e/EndToEndFixture.h"
 // (first: it settles which HWND is which)
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pages/saved/tests/FramePlacement.h"
 
 namespace pages::testing {

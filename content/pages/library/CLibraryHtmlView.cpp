@@ -1,6 +1,6 @@
 #include "content/pages/library/CLibraryHtmlView.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/pages/CLeafwardenOb.h"
 #include "content/pages/library/LibraryExternal.h"
 #include "content/pages/library/LibraryViewQueries.h"

@@ -7,7 +7,7 @@
 // is. [UI thread; blocks while the page answers and the thumbnail is probed]
 
 #include "content/download/NerbDownload.h"
-#include "content/navigation/IPathwarden.h"
+#include "content/pathwarden/IPathwarden.h"
 #include "content/pages/library/PackageDetails.h"
 #include "content/pages/library/PageElement.h"
 #include "platform/com/ComPtr.h"

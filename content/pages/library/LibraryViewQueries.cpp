@@ -1,6 +1,6 @@
 #include "content/pages/library/LibraryViewQueries.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/library/IPackageResultList.h"
 #include "content/library/IStringList.h"

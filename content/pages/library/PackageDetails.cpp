@@ -1,6 +1,6 @@
 #include "content/pages/library/PackageDetails.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ILibraryPackage.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/TextReplace.h"

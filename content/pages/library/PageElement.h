@@ -3,7 +3,7 @@
 // script: its inner HTML and its inline style. Ids and values reach the script as quoted
 // strings, never as script text. Each call waits (a bounded time) for the page. [UI thread]
 
-#include "content/navigation/IHtmlDocument.h"
+#include "content/pathwarden/IHtmlDocument.h"
 #include "platform/com/ComPtr.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "content/pages/tabs/CTabHtmlView.h"
 
-#include "content/navigation/view/ContentHandlers.h"
-#include "content/navigation/view/ViewKeys.h"
+#include "content/pathwardenview/ContentHandlers.h"
+#include "content/pathwardenview/ViewKeys.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pages/HelpPages.h"
 #include "content/pages/TabManager.h"

@@ -1,7 +1,7 @@
 #include "content/pages/tabs/CTabbedWindow.h"
 
 #include "content/navigation/PermittedHost.h"
-#include "content/navigation/view/CNerbBrowserView.h"
+#include "content/pathwardenview/CNerbBrowserView.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pages/PageRequests.h"
 #include "content/pages/library/CLibraryHtmlView.h"

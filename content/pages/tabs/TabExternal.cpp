@@ -1,6 +1,6 @@
 #include "content/pages/tabs/TabExternal.h"
 
-#include "content/navigation/view/PageExternal.h"
+#include "content/pathwardenview/PageExternal.h"
 #include "content/pagecontrols/PageControlScript.h"
 #include "content/pages/tabs/CTabHtmlView.h"
 #include "content/pages/tabs/CTabbedWindow.h"

@@ -1,6 +1,6 @@
 #include "content/pages/tabs/TabLibraryWatch.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/library/ICrateshelfObserver.h"
 #include "content/pages/tabs/TabEvents.h"
 #include "platform/com/ClassIds.h"

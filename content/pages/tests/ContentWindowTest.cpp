@@ -4,9 +4,9 @@
 // four tabs, the home page, the navigator pane, the transport page's script, the page controls
 // of the tab views and the close button's exit sequence.
 #ifndef Q_MOC_RUN  // moc cannot read what the view's header brings in
-#include "content/navigation/view/CNerbBrowserView.h"
+#include "content/pathwardenview/CNerbBrowserView.h"
 #endif
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "content/pages/tabs/CTabHtmlView.h"

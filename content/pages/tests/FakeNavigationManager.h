@@ -7,8 +7,8 @@
 // (first: it settles which HWND is which)
 #include "content/download/NerbDownload.h"
 #include "content/navigation/BstrText.h"
-#include "content/navigation/IHtmlDocument.h"
-#include "content/navigation/IPathwardenInstaller.h"
+#include "content/pathwarden/IHtmlDocument.h"
+#include "content/pathwarden/IPathwardenInstaller.h"
 #include "content/schema/XmlDocument.h"
 #include "controls/host/PageControlInterfaces.h"
 #include "platform/com/ComObject.h"

@@ -2,7 +2,7 @@
 // Reading a value out of a page shown by a browser view in tests: the script's answer comes
 // back through the event loop, which runs meanwhile.
 
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 
 #include <QVariant>
 #include <QWebEnginePage>

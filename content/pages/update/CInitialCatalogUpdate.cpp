@@ -1,6 +1,6 @@
 #include "content/pages/update/CInitialCatalogUpdate.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/EnumGuid.h"
 #include "platform/com/WideText.h"

@@ -3,7 +3,7 @@
 // the update's reports, and the stop at shut-down.
 #include "content/pages/CLeafwardenOb.h"
 
-#include "content/library/ICrateshelfAccess.h"
+#include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/download/CatalogUpdateStatus.h"
 #include "content/pages/update/CInitialCatalogUpdate.h"

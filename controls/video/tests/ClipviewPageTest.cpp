@@ -3,8 +3,8 @@
 // transport, connected to the plug-in host's player by the page's host; the mirror command
 // turns the picture; page script reads the control's properties back; and an audio-only
 // file, an empty source and an address outside the content schemes leave the control empty.
-#include "content/navigation/tests/EventLoopWait.h"
-#include "content/navigation/tests/ViewFixture.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/ViewFixture.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "controls/host/ControlRegistration.h"
 #include "controls/host/PageControlConnector.h"

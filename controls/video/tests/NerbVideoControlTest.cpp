@@ -2,7 +2,7 @@
 // with and without its size items, full screen left by a key, a second source set while the
 // first loads, a looping clip starting again at its end, clicks reaching the page's sink, and
 // script members that exist only with a window.
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pagecontrols/NerbContentFetcher.h"
 #include "controls/video/CNerbVideo.h"
 #include "controls/video/tests/TestClips.h"

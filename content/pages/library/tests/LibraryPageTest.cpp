@@ -3,7 +3,7 @@
 // shown as text, and the search refused while the library updates.
 #include "content/pages/library/CLibraryHtmlView.h"
 
-#include "content/navigation/view/HtmlDocument.h"
+#include "content/pathwardenview/HtmlDocument.h"
 #include "content/pages/library/tests/PageFixture.h"
 #include "content/pages/tabs/CTabManager.h"
 #include "content/pages/tabs/CTabbedWindow.h"

@@ -5,7 +5,7 @@
 #include "content/pages/library/tests/FakeLibraryContent.h"
 #include "content/pages/library/tests/ScopedClassObject.h"
 #include "content/resources/IAssetshelf.h"
-#include "content/navigation/tests/FakeAssetshelf.h"
+#include "content/pathwarden/tests/FakeAssetshelf.h"
 #include "platform/registry/tests/TestHome.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "content/pages/tests/FakeNavigationManager.h"
 // (first: it settles which HWND is which)
 #include "content/download/tests/StubDownloadData.h"
-#include "content/navigation/view/HtmlDocument.h"
+#include "content/pathwardenview/HtmlDocument.h"
 #include "content/pages/library/CPagePanelContext.h"
 #include "content/pages/library/ServerProbes.h"
 #include "content/pages/library/tests/PageFixture.h"

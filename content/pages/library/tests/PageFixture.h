@@ -3,9 +3,9 @@
 // its built-in pages, the package library of the test, both as the classes the code creates,
 // and the content protocol serving the built-in pages.
 
-#include "content/navigation/IHtmlDocument.h"
-#include "content/navigation/ProtocolModule.h"
-#include "content/navigation/tests/EventLoopWait.h"
+#include "content/pathwarden/IHtmlDocument.h"
+#include "content/pathwarden/ProtocolModule.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
 #include "content/pages/library/tests/FakeLibraryContent.h"
 #include "content/pages/library/tests/ScopedClassObject.h"
 #include "content/resources/IAssetshelf.h"

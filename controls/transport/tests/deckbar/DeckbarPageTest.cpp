@@ -4,8 +4,8 @@
 // serves.
 #include "PngBytes.h"
 
-#include "content/navigation/tests/EventLoopWait.h"
-#include "content/navigation/tests/ViewFixture.h"
+#include "content/pathwardenview/tests/EventLoopWait.h"
+#include "content/pathwardenview/tests/ViewFixture.h"
 #include "content/pagecontrols/PageControlContainer.h"
 #include "content/pagecontrols/tests/PagePlaceholders.h"
 #include "controls/host/PageControlConnector.h"

@@ -1,0 +1,4 @@
+#pragma once
+// A header of the upper folder's top part.
+
+int TopValue();

@@ -1,9 +1,0 @@
-#include "content/navigation/PlaceholderHandlers.h"
-
-namespace navigation {
-
-PlaceholderRegistry::Found FindPlaceholderHandler(std::string_view placeholder) {
-  return PlaceholderRegistry::Process().Find(placeholder);
-}
-
-} // namespace navigation

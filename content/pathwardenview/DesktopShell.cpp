@@ -1,0 +1,15 @@
+#include "content/pathwardenview/DesktopShell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace navigation {
+
+DesktopShell& DesktopShell::Instance() {
+  static DesktopShell shell;
+  return shell;
+}
+
+void DesktopShell::Open(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+} // namespace navigation
