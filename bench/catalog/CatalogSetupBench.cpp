@@ -119,10 +119,13 @@ const std::string& Scratch() {
   return folder;
 }
 
-/// An empty data folder, made the current one, in place of the last set-up's.
+/// A new empty data folder, made the current one. The set-ups' folders stay until the run
+/// ends: on a file system without a journal (ext4 so set up), creating a file looks past every
+/// inode freed in the last seconds, so a folder of thousands of files removed just before would
+/// slow the next set-up's file creations by what the benchmark removed, not by what it set up.
 std::string FreshDataFolder() {
-  const std::string folder = Scratch() + "/data";
-  std::filesystem::remove_all(folder);
+  static int made = 0;
+  const std::string folder = Scratch() + "/data" + std::to_string(++made);
   std::filesystem::create_directories(folder);
   settings::WriteSetting(L"FileLocations", L"datapath", com::FromUtf8(folder).c_str());
   return folder;

@@ -27,6 +27,9 @@ constexpr std::size_t kKeptPairs = 4;
 /// The copies kept from pairs left (see KeepPackagesListedAfter), in packages: a walk of
 /// 100,000 benchmark packages holds under 2,000 at a time.
 constexpr std::size_t kLaterPackagesLimit = 4096;
+/// The files written and not yet in place at most (each holds a descriptor open): the pairs of
+/// 4,096 packages.
+constexpr std::size_t kPendingFilesLimit = 128;
 
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
 std::u16string Utf16(const std::string& utf8) {
@@ -100,6 +103,11 @@ void CatalogStore::ResetSharedStore() {
   const Lock store(*m_storeLock);
   const Lock lookup(m_lookupLock);
   const Lock ids(m_idLock);
+  // The pairs left were written as they were left; their files go in place as they would have
+  // without the batch (a failure drops them, as it drops every change not flushed).
+  PublishPendingFiles();
+  m_pendingWrites = nullptr;
+  m_pendingPaths.clear();
   m_sweptFiles.reset();
   m_mainDocument.reset();
   m_treeDocument.reset();
@@ -344,7 +352,42 @@ HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocume
   if (FAILED(made)) {
     return made;
   }
-  return files->WriteDataFile(WidePath(path).c_str(), stream.Get(), TRUE);
+  return SaveStream(files, path, stream.Get());
+}
+
+HRESULT CatalogStore::SaveStream(IPackageStore* files, const std::string& path, IStream* stream) {
+  com::ComPtr<IDataFileBatch> batch = m_pendingWrites;
+  if (!batch && FAILED(files->QueryInterface(IID_IDataFileBatch, batch.PutVoid()))) {
+    return files->WriteDataFile(WidePath(path).c_str(), stream, TRUE);
+  }
+  // Each pending file holds a descriptor: past so many, they go in place first.
+  if (m_pendingPaths.size() >= kPendingFilesLimit) {
+    if (const HRESULT hr = PublishPendingFiles(); FAILED(hr)) {
+      return hr;
+    }
+  }
+  const HRESULT hr = batch->WritePendingDataFile(WidePath(path).c_str(), stream);
+  if (SUCCEEDED(hr)) {
+    m_pendingWrites = batch;
+    m_pendingPaths.insert(path);
+  }
+  return hr;
+}
+
+HRESULT CatalogStore::PublishPendingFiles() {
+  if (!m_pendingWrites) {
+    return S_OK;
+  }
+  const HRESULT hr = m_pendingWrites->PublishDataFiles();
+  if (SUCCEEDED(hr)) {
+    m_pendingWrites = nullptr;
+    m_pendingPaths.clear();
+  }
+  return hr;
+}
+
+bool CatalogStore::PublishIfPending(const std::string& path) {
+  return !m_pendingPaths.contains(path) || SUCCEEDED(PublishPendingFiles());
 }
 
 HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
@@ -421,6 +464,8 @@ HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
     }
   }
   note(SaveCurrentFiles(files));
+  // The documents are in place before the indexes that list their packages.
+  note(PublishPendingFiles());
   if (m_indexDirty && note(WriteIndexes())) {
     m_indexDirty = false;
   }
@@ -440,6 +485,10 @@ bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSu
   m_summaryFile = {};
   // Taken before the read: a change while it reads shows as a change later.
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+  if (!PublishIfPending(path) || !PublishIfPending(StoreFilePath(m_basePath, StoreFileKind::SummaryList, number))) {
+    m_packageFile = {};
+    return false;
+  }
   const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
@@ -460,6 +509,9 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   // The node goes with the document the read replaces.
   m_currentSummaryNode = nullptr;
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
+  if (!PublishIfPending(path)) {
+    return false;
+  }
   const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
@@ -476,8 +528,10 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
 }
 
 bool CatalogStore::IsOnDisk(const PairState& pair) const {
+  // A file with a write pending is about to change.
   const auto unchanged = [&](StoreFileKind kind, const registry::FileIdentity& identity) {
-    return identity.exists && registry::IdentityOf(StoreFilePath(m_basePath, kind, pair.number)) == identity;
+    const std::string path = StoreFilePath(m_basePath, kind, pair.number);
+    return identity.exists && !m_pendingPaths.contains(path) && registry::IdentityOf(path) == identity;
   };
   return unchanged(StoreFileKind::PackageList, pair.packageFile) &&
          (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
@@ -554,13 +608,14 @@ void CatalogStore::ReadAhead(IPackageStore* files, int number) {
                     std::any_of(m_keptPairs.begin(), m_keptPairs.end(),
                                 [number](const PairState& pair) { return pair.number == number; });
   const std::string packagePath = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
-  if (files == nullptr || held || !registry::IdentityOf(packagePath).exists) {
+  const std::string summaryPath = StoreFilePath(m_basePath, StoreFileKind::SummaryList, number);
+  if (files == nullptr || held || !PublishIfPending(packagePath) || !PublishIfPending(summaryPath) ||
+      !registry::IdentityOf(packagePath).exists) {
     return;
   }
   std::vector<schema::XmlDocumentPtr> released;
   released.swap(m_released);
-  m_readAhead.Start(com::ComPtr<IPackageStore>(files), number, packagePath,
-                    StoreFilePath(m_basePath, StoreFileKind::SummaryList, number), std::move(released));
+  m_readAhead.Start(com::ComPtr<IPackageStore>(files), number, packagePath, summaryPath, std::move(released));
 }
 
 void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
@@ -733,15 +788,21 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     } else if (create && !ReadPendingSummary(files)) {
       return leavePair();
     }
-    xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
-    xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText, m_currentPackageNode) : nullptr;
-    if (package == nullptr && !create) {
-      ClearCurrentPackage();
-      return E_FAIL;
+    // The current package's nodes are its elements in the current pair already: a summary
+    // stored right after its package needs no search of either list.
+    const bool isCurrent = *number == m_currentFileNumber && m_currentGuid == guidText &&
+                           (create || m_currentPackageNode != nullptr);
+    if (!isCurrent) {
+      xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
+      xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText, m_currentPackageNode) : nullptr;
+      if (package == nullptr && !create) {
+        ClearCurrentPackage();
+        return E_FAIL;
+      }
+      m_currentGuid = guidText;
+      m_currentPackageNode = package;
+      m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
     }
-    m_currentGuid = guidText;
-    m_currentPackageNode = package;
-    m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
     if (create) {
       // A new package whose hash another's already has shares that package's pair of files,
       // and is listed as any new package is.
@@ -973,7 +1034,7 @@ com::ComPtr<schema::IXmlNode> CatalogStore::GetTopLevelChild(const std::string& 
 
 bool CatalogStore::IsDirty() {
   const Lock store(*m_storeLock);
-  return m_mainDirty || m_indexDirty || m_filesDirty;
+  return m_mainDirty || m_indexDirty || m_filesDirty || !m_pendingPaths.empty();
 }
 
 bool CatalogStore::PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId) {
