@@ -32,11 +32,17 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 constexpr std::size_t kPendingFilesLimit = 128;
 
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
-std::u16string Utf16(const std::string& utf8) {
+void Utf16Into(std::string_view utf8, std::u16string& into) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    return std::u16string(utf8.begin(), utf8.end());
+    into.assign(utf8.begin(), utf8.end());
+  } else {
+    into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
   }
-  return com::ToUtf16(com::FromUtf8(utf8));
+}
+std::u16string Utf16(const std::string& utf8) {
+  std::u16string text;
+  Utf16Into(utf8, text);
+  return text;
 }
 std::string Utf8(const std::u16string& utf16) {
   if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
@@ -644,20 +650,24 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
     xmlNodePtr packageCopies = nullptr;
     xmlNodePtr summaryCopies = nullptr;
     xmlNodePtr summary = nullptr;
+    // Every package of the pair is looked at whenever a walk leaves it: its GUID is read in
+    // place into one buffer, under one hold of the lookup lock.
+    const Lock lookup(m_lookupLock);
+    std::u16string listed;
     for (xmlNodePtr package = packages->children; package != nullptr; package = package->next) {
       if (!internal::IsNerbElement(package, "Package")) {
         continue;
       }
-      const std::optional<std::string> guid = internal::Attribute(package, "GUID");
-      if (!guid) {
+      const char* inPlace = internal::GuidInPlace(package);
+      std::optional<std::string> copied;
+      if (inPlace == nullptr && !(copied = internal::Attribute(package, "GUID"))) {
         continue;
       }
-      {
-        const Lock lookup(m_lookupLock);
-        const auto entry = m_listedGuids.find(Utf16(*guid));
-        if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
-          continue;
-        }
+      const std::string_view guid = inPlace != nullptr ? std::string_view(inPlace) : std::string_view(*copied);
+      Utf16Into(guid, listed);
+      const auto entry = m_listedGuids.find(listed);
+      if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
+        continue;
       }
       if (packageCopies == nullptr) {
         later.copies.packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
@@ -670,7 +680,7 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       xmlAddChild(packageCopies, internal::CopyInto(package, *later.copies.packageDocument));
       if (summaryCopies != nullptr) {
         // Summaries mostly follow their packages' order: each search starts after the last.
-        summary = internal::ChildWithGuid(summaries, "PackageSummary", *guid, summary);
+        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(guid), summary);
         if (summary != nullptr) {
           xmlAddChild(summaryCopies, internal::CopyInto(summary, *later.copies.summaryDocument));
         }
@@ -700,6 +710,10 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
 }
 
 bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes) {
+  // A walk that never went back for a package keeps no copies: no lookup then.
+  if (m_laterPackages.empty()) {
+    return false;
+  }
   const std::optional<std::int32_t> number = FileNumberOf(guid);
   if (!number || *number == m_currentFileNumber) {
     return false;
