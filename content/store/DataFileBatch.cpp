@@ -19,18 +19,22 @@ HRESULT DataFileBatch::Write(const std::string& path, IStream* stream) {
 }
 
 HRESULT DataFileBatch::Publish() {
-  std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> oneTargetPerFolder;
   HRESULT result = S_OK;
   std::size_t published = 0;
   for (; published < m_pending.size(); ++published) {
     storage::PendingFile& file = m_pending[published];
     result = file.Publish(storage::core::FolderSync::kByCaller);
     if (FAILED(result)) break;
-    const std::filesystem::path folder = file.Target().parent_path();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    const auto inFolder = [&](const std::filesystem::path& target) {
+      return target.parent_path() == file.Target().parent_path();
+    };
+    if (std::none_of(oneTargetPerFolder.begin(), oneTargetPerFolder.end(), inFolder)) {
+      oneTargetPerFolder.push_back(file.Target());
+    }
   }
   // The renames made become durable together, also when a later file failed.
-  for (const std::filesystem::path& folder : folders) storage::core::SyncFolderOf(folder / "target");
+  for (const std::filesystem::path& target : oneTargetPerFolder) storage::core::SyncFolderOf(target);
   m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(published));
   return result;
 }
