@@ -13,6 +13,15 @@ class ForwardingPackageStore : public com::ComObject<IPackageStore, IDataFileBat
     m_store->QueryInterface(IID_IDataFileBatch, m_batch.PutVoid());
   }
 
+  /// The batch of data files only where the store passed on to has one.
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IDataFileBatch && !m_batch) {
+      if (object) *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    return ComObject::QueryInterface(iid, object);
+  }
+
   HRESULT ReadDataFile(LPCWSTR path, IStream** stream) override { return m_store->ReadDataFile(path, stream); }
   HRESULT WriteDataFile(LPCWSTR path, IStream* stream, BOOL overwrite) override {
     return m_store->WriteDataFile(path, stream, overwrite);
