@@ -11,6 +11,7 @@
 // their attributes and text), so neither side's time includes reading the list.
 #include "bench/PackageStoreHome.h"
 #include "bench/PeerRatios.h"
+#include "bench/ScatteredGuid.h"
 #include "content/catalog/CatalogParser.h"
 #include "content/schema/IXmlNode.h"
 #include "platform/com/WideText.h"
@@ -33,24 +34,11 @@ namespace {
 constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr char kNerb[] = "xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 
-/// The GUID of package n: scattered bits, as real GUIDs have (numbered ones share the hashes
-/// that file packages far more often than real ones do).
-std::string GuidText(int n) {
-  std::uint64_t bits = static_cast<std::uint64_t>(n) + 0x9E3779B97F4A7C15u;
-  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
-  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
-  bits ^= bits >> 31;
-  char text[40];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-3333-%012X}", static_cast<unsigned>(bits >> 32),
-                static_cast<unsigned>(bits >> 16) & 0xFFFFu, static_cast<unsigned>(bits) & 0xFFFFu, n);
-  return text;
-}
-
 /// The downloaded list of `packages` packages, each followed by its summary, as one text.
 std::string ListText(int packages) {
   std::string text = "<Nerb:PackageList " + std::string(kNerb) + ">";
   for (int n = 0; n < packages; ++n) {
-    const std::string guid = GuidText(n);
+    const std::string guid = bench::ScatteredGuidText(n);
     text += "<Nerb:Package GUID=\"" + guid + "\" PackageCode=\"P" + std::to_string(n) +
             "\" ModificationTime=\"2024-01-01T00:00:00\"><Nerb:Title>Song " + std::to_string(n) +
             "</Nerb:Title></Nerb:Package>";
@@ -119,10 +107,13 @@ const std::string& Scratch() {
   return folder;
 }
 
-/// An empty data folder, made the current one, in place of the last set-up's.
+/// A new empty data folder, made the current one. The set-ups' folders stay until the run
+/// ends: on a file system without a journal (ext4 so set up), creating a file looks past every
+/// inode freed in the last seconds, so a folder of thousands of files removed just before would
+/// slow the next set-up's file creations by what the benchmark removed, not by what it set up.
 std::string FreshDataFolder() {
-  const std::string folder = Scratch() + "/data";
-  std::filesystem::remove_all(folder);
+  static int made = 0;
+  const std::string folder = Scratch() + "/data" + std::to_string(++made);
   std::filesystem::create_directories(folder);
   settings::WriteSetting(L"FileLocations", L"datapath", com::FromUtf8(folder).c_str());
   return folder;
@@ -158,6 +149,8 @@ void InsertRecords(benchmark::State& state) {
     const std::string path = FreshDataFolder() + "/catalogue.db";
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
+    // Durable at the commit as our flush is: the journal and the database flushed to disk.
+    Execute(db, "PRAGMA synchronous=FULL");
     Execute(db, "CREATE TABLE package(guid TEXT PRIMARY KEY, id TEXT, time TEXT, xml TEXT)");
     Execute(db, "CREATE INDEX package_by_id ON package(id)");
     Execute(db, "CREATE TABLE summary(guid TEXT PRIMARY KEY, xml TEXT)");

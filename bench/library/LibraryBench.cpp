@@ -13,7 +13,8 @@
 //   words. The words are a title word (1 package in 89), an instrument (1 in 13) and a style
 //   (1 in 7), the commonest sorting first, so a walk in text order would start from it.
 // The "found" counters of both sides agree: the pass indexes the packages the catalogue store
-// lists, which are all that were written, those whose GUID hashes collide included. Each size
+// lists, which are all that were written, those whose GUID hashes collide included (the GUIDs'
+// bits are scattered as real ones' are, so that they collide as rarely). Each size
 // runs in a process of its own (the catalogue store is one per process); ratios follow each
 // size's table.
 
@@ -27,6 +28,7 @@
 #include "content/store/CSecurityOb.h"
 #include "bench/PackageStoreHome.h"
 #include "bench/PeerRatios.h"
+#include "bench/ScatteredGuid.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Guid.h"
@@ -70,12 +72,6 @@ std::string Word(int n) {
 /// with the catalogue.
 std::vector<std::string> WordsOf(int n) {
   return {Word(1000 + n), Word(100 + n % 89), Word(200 + n % 13), "a" + Word(220 + n % 7)};
-}
-
-std::string GuidText(int n) {
-  char text[40];
-  std::snprintf(text, sizeof text, "{%08X-AAAA-BBBB-CCCC-DDDDEEEEFFFF}", n);
-  return text;
 }
 
 com::ComPtr<IUnknown> NodeOf(const std::string& xml) {
@@ -123,7 +119,7 @@ Setup& Library(int packages) {
     setup->catalogue = com::ComPtr<IListreader>(com::MakeObject<catalog::CatalogParser>().Get());
     for (int n = 0; n < packages; ++n) {
       const std::vector<std::string> words = WordsOf(n);
-      const std::string guid = GuidText(n);
+      const std::string guid = bench::ScatteredGuidText(n);
       setup->catalogue->WriteNode(NodeOf("<Nerb:Package " + std::string(kNerb) + " GUID=\"" + guid +
                                          "\" PackageCode=\"PK_S" + std::to_string(n) + "\" ModificationTime=\"2024-01-01T00:00:00\">"
                                          "<Nerb:Title>" + words[0] + " " + words[1] + "</Nerb:Title>" +
@@ -210,7 +206,7 @@ void FillFts(sqlite3* db, int packages) {
   sqlite3_prepare_v2(db, "INSERT INTO search(guid, words) VALUES (?, ?)", -1, &insert, nullptr);
   for (int n = 0; n < packages; ++n) {
     const std::vector<std::string> words = WordsOf(n);
-    const std::string guid = GuidText(n);
+    const std::string guid = bench::ScatteredGuidText(n);
     const std::string text = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
     sqlite3_bind_text(insert, 1, guid.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, text.c_str(), -1, SQLITE_TRANSIENT);

@@ -27,13 +27,22 @@ constexpr std::size_t kKeptPairs = 4;
 /// The copies kept from pairs left (see KeepPackagesListedAfter), in packages: a walk of
 /// 100,000 benchmark packages holds under 2,000 at a time.
 constexpr std::size_t kLaterPackagesLimit = 4096;
+/// The files written and not yet in place at most (each holds a descriptor open): the pairs of
+/// 4,096 packages.
+constexpr std::size_t kPendingFilesLimit = 128;
 
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
-std::u16string Utf16(const std::string& utf8) {
+void Utf16Into(std::string_view utf8, std::u16string& into) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    return std::u16string(utf8.begin(), utf8.end());
+    into.assign(utf8.begin(), utf8.end());
+  } else {
+    into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
   }
-  return com::ToUtf16(com::FromUtf8(utf8));
+}
+std::u16string Utf16(const std::string& utf8) {
+  std::u16string text;
+  Utf16Into(utf8, text);
+  return text;
 }
 std::string Utf8(const std::u16string& utf16) {
   if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
@@ -100,6 +109,11 @@ void CatalogStore::ResetSharedStore() {
   const Lock store(*m_storeLock);
   const Lock lookup(m_lookupLock);
   const Lock ids(m_idLock);
+  // The pairs left were written as they were left; their files go in place as they would have
+  // without the batch (a failure drops them, as it drops every change not flushed).
+  PublishPendingFiles();
+  m_pendingWrites = nullptr;
+  m_pendingPaths.clear();
   m_sweptFiles.reset();
   m_mainDocument.reset();
   m_treeDocument.reset();
@@ -344,7 +358,42 @@ HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocume
   if (FAILED(made)) {
     return made;
   }
-  return files->WriteDataFile(WidePath(path).c_str(), stream.Get(), TRUE);
+  return SaveStream(files, path, stream.Get());
+}
+
+HRESULT CatalogStore::SaveStream(IPackageStore* files, const std::string& path, IStream* stream) {
+  com::ComPtr<IDataFileBatch> batch = m_pendingWrites;
+  if (!batch && FAILED(files->QueryInterface(IID_IDataFileBatch, batch.PutVoid()))) {
+    return files->WriteDataFile(WidePath(path).c_str(), stream, TRUE);
+  }
+  // Each pending file holds a descriptor: past so many, they go in place first.
+  if (m_pendingPaths.size() >= kPendingFilesLimit) {
+    if (const HRESULT hr = PublishPendingFiles(); FAILED(hr)) {
+      return hr;
+    }
+  }
+  const HRESULT hr = batch->WritePendingDataFile(WidePath(path).c_str(), stream);
+  if (SUCCEEDED(hr)) {
+    m_pendingWrites = batch;
+    m_pendingPaths.insert(path);
+  }
+  return hr;
+}
+
+HRESULT CatalogStore::PublishPendingFiles() {
+  if (!m_pendingWrites) {
+    return S_OK;
+  }
+  const HRESULT hr = m_pendingWrites->PublishDataFiles();
+  if (SUCCEEDED(hr)) {
+    m_pendingWrites = nullptr;
+    m_pendingPaths.clear();
+  }
+  return hr;
+}
+
+bool CatalogStore::PublishIfPending(const std::string& path) {
+  return !m_pendingPaths.contains(path) || SUCCEEDED(PublishPendingFiles());
 }
 
 HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
@@ -421,6 +470,8 @@ HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
     }
   }
   note(SaveCurrentFiles(files));
+  // The documents are in place before the indexes that list their packages.
+  note(PublishPendingFiles());
   if (m_indexDirty && note(WriteIndexes())) {
     m_indexDirty = false;
   }
@@ -440,6 +491,10 @@ bool CatalogStore::ReadCurrentPair(IPackageStore* files, int number, bool withSu
   m_summaryFile = {};
   // Taken before the read: a change while it reads shows as a change later.
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
+  if (!PublishIfPending(path) || !PublishIfPending(StoreFilePath(m_basePath, StoreFileKind::SummaryList, number))) {
+    m_packageFile = {};
+    return false;
+  }
   const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptyPackageList), m_packageDocument);
@@ -460,6 +515,9 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
   // The node goes with the document the read replaces.
   m_currentSummaryNode = nullptr;
   const std::string path = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
+  if (!PublishIfPending(path)) {
+    return false;
+  }
   const registry::FileIdentity identity = registry::IdentityOf(path);
   const FileRead read =
       ReadXmlFile(files, path, static_cast<int>(InitialDocument::EmptySummaryList), m_summaryDocument);
@@ -476,8 +534,10 @@ bool CatalogStore::ReadPendingSummary(IPackageStore* files) {
 }
 
 bool CatalogStore::IsOnDisk(const PairState& pair) const {
+  // A file with a write pending is about to change.
   const auto unchanged = [&](StoreFileKind kind, const registry::FileIdentity& identity) {
-    return identity.exists && registry::IdentityOf(StoreFilePath(m_basePath, kind, pair.number)) == identity;
+    const std::string path = StoreFilePath(m_basePath, kind, pair.number);
+    return identity.exists && !m_pendingPaths.contains(path) && registry::IdentityOf(path) == identity;
   };
   return unchanged(StoreFileKind::PackageList, pair.packageFile) &&
          (!pair.summaryRead || unchanged(StoreFileKind::SummaryList, pair.summaryFile));
@@ -554,13 +614,14 @@ void CatalogStore::ReadAhead(IPackageStore* files, int number) {
                     std::any_of(m_keptPairs.begin(), m_keptPairs.end(),
                                 [number](const PairState& pair) { return pair.number == number; });
   const std::string packagePath = StoreFilePath(m_basePath, StoreFileKind::PackageList, number);
-  if (files == nullptr || held || !registry::IdentityOf(packagePath).exists) {
+  const std::string summaryPath = StoreFilePath(m_basePath, StoreFileKind::SummaryList, number);
+  if (files == nullptr || held || !PublishIfPending(packagePath) || !PublishIfPending(summaryPath) ||
+      !registry::IdentityOf(packagePath).exists) {
     return;
   }
   std::vector<schema::XmlDocumentPtr> released;
   released.swap(m_released);
-  m_readAhead.Start(com::ComPtr<IPackageStore>(files), number, packagePath,
-                    StoreFilePath(m_basePath, StoreFileKind::SummaryList, number), std::move(released));
+  m_readAhead.Start(com::ComPtr<IPackageStore>(files), number, packagePath, summaryPath, std::move(released));
 }
 
 void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
@@ -589,20 +650,24 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
     xmlNodePtr packageCopies = nullptr;
     xmlNodePtr summaryCopies = nullptr;
     xmlNodePtr summary = nullptr;
+    // Every package of the pair is looked at whenever a walk leaves it: its GUID is read in
+    // place into one buffer, under one hold of the lookup lock.
+    const Lock lookup(m_lookupLock);
+    std::u16string listed;
     for (xmlNodePtr package = packages->children; package != nullptr; package = package->next) {
       if (!internal::IsNerbElement(package, "Package")) {
         continue;
       }
-      const std::optional<std::string> guid = internal::Attribute(package, "GUID");
-      if (!guid) {
+      const char* inPlace = internal::GuidInPlace(package);
+      std::optional<std::string> copied;
+      if (inPlace == nullptr && !(copied = internal::Attribute(package, "GUID"))) {
         continue;
       }
-      {
-        const Lock lookup(m_lookupLock);
-        const auto entry = m_listedGuids.find(Utf16(*guid));
-        if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
-          continue;
-        }
+      const std::string_view guid = inPlace != nullptr ? std::string_view(inPlace) : std::string_view(*copied);
+      Utf16Into(guid, listed);
+      const auto entry = m_listedGuids.find(listed);
+      if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
+        continue;
       }
       if (packageCopies == nullptr) {
         later.copies.packageDocument = internal::NewDocument(InitialDocument::EmptyPackageList);
@@ -615,7 +680,7 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       xmlAddChild(packageCopies, internal::CopyInto(package, *later.copies.packageDocument));
       if (summaryCopies != nullptr) {
         // Summaries mostly follow their packages' order: each search starts after the last.
-        summary = internal::ChildWithGuid(summaries, "PackageSummary", *guid, summary);
+        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(guid), summary);
         if (summary != nullptr) {
           xmlAddChild(summaryCopies, internal::CopyInto(summary, *later.copies.summaryDocument));
         }
@@ -645,6 +710,10 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
 }
 
 bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes) {
+  // A walk that never went back for a package keeps no copies: no lookup then.
+  if (m_laterPackages.empty()) {
+    return false;
+  }
   const std::optional<std::int32_t> number = FileNumberOf(guid);
   if (!number || *number == m_currentFileNumber) {
     return false;
@@ -733,15 +802,21 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     } else if (create && !ReadPendingSummary(files)) {
       return leavePair();
     }
-    xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
-    xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText, m_currentPackageNode) : nullptr;
-    if (package == nullptr && !create) {
-      ClearCurrentPackage();
-      return E_FAIL;
+    // The current package's nodes are its elements in the current pair already: a summary
+    // stored right after its package needs no search of either list.
+    const bool isCurrent = *number == m_currentFileNumber && m_currentGuid == guidText &&
+                           (create || m_currentPackageNode != nullptr);
+    if (!isCurrent) {
+      xmlNodePtr list = internal::NerbRoot(*m_packageDocument, "PackageList");
+      xmlNodePtr package = list ? internal::ChildWithGuid(list, "Package", guidText, m_currentPackageNode) : nullptr;
+      if (package == nullptr && !create) {
+        ClearCurrentPackage();
+        return E_FAIL;
+      }
+      m_currentGuid = guidText;
+      m_currentPackageNode = package;
+      m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
     }
-    m_currentGuid = guidText;
-    m_currentPackageNode = package;
-    m_currentSummaryNode = m_summaryRead ? CurrentSummaryNode(guidText) : nullptr;
     if (create) {
       // A new package whose hash another's already has shares that package's pair of files,
       // and is listed as any new package is.
@@ -973,7 +1048,7 @@ com::ComPtr<schema::IXmlNode> CatalogStore::GetTopLevelChild(const std::string& 
 
 bool CatalogStore::IsDirty() {
   const Lock store(*m_storeLock);
-  return m_mainDirty || m_indexDirty || m_filesDirty;
+  return m_mainDirty || m_indexDirty || m_filesDirty || !m_pendingPaths.empty();
 }
 
 bool CatalogStore::PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId) {

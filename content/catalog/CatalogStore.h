@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace catalog {
@@ -114,6 +115,15 @@ private:
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                        const std::string& path);
+  /// Writes `stream` as the file at `path`: pending in the package store's batch where it has
+  /// one (see m_pendingWrites), else at once.
+  HRESULT SaveStream(IPackageStore* files, const std::string& path, IStream* stream);
+  /// Puts every pending file in place; S_OK, or the failure, which leaves them pending.
+  HRESULT PublishPendingFiles();
+  /// Publishes the pending files first when `path` is one of them, so that it reads as it was
+  /// written; false when that fails (the file must not be read then: what it read would be
+  /// older than what waits to replace it).
+  bool PublishIfPending(const std::string& path);
   HRESULT WriteIndexes();
   /// Reads the XML file at `path` into `document`: Loaded, or Fresh (`document` the initial
   /// document `fresh`) when it is missing or does not parse, or Unreadable (`document` left
@@ -215,6 +225,12 @@ private:
   std::map<int, LaterPackages> m_laterPackages;
   std::size_t m_laterPackageCount = 0;
   std::uint64_t m_laterAge = 0;
+  /// The package store batch that holds the files written since the last publication, and
+  /// their paths. Files of the pairs left go there as they are left, and the flush publishes
+  /// them all with its own, so that a set-up of many pairs waits for the disk once per batch;
+  /// a file is published before it is read again.
+  com::ComPtr<IDataFileBatch> m_pendingWrites;
+  std::unordered_set<std::string> m_pendingPaths;
   bool m_loaded = false;
   bool m_mainDirty = false;
   bool m_treeDirty = false;

@@ -8,6 +8,7 @@
 #include "content/library/SummaryTitle.h"
 #include "content/schema/IXmlNode.h"
 
+#include <algorithm>
 #include <set>
 
 namespace library {
@@ -43,6 +44,15 @@ std::u16string RepairedTitle(const std::u16string& url, xmlNodePtr summary,
 
 } // namespace
 
+void ReadKeywordRecords(CArchive& ar, const std::function<void(com::ComPtr<CKeywordObject>)>& file) {
+  const std::uint32_t count = ReadU32Count(ar, 5);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    com::ComPtr<CKeywordObject> keyword = com::MakeObject<CKeywordObject>();
+    keyword->Record().Read(ar);
+    file(std::move(keyword));
+  }
+}
+
 void SerializeKeywordMap(CArchive& ar, KeywordMap& map) {
   if (ar.IsStoring()) {
     WriteU32(ar, static_cast<std::uint32_t>(map.size()));
@@ -52,30 +62,58 @@ void SerializeKeywordMap(CArchive& ar, KeywordMap& map) {
     return;
   }
   map.clear();
-  const std::uint32_t count = ReadU32Count(ar, 5);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    com::ComPtr<CKeywordObject> keyword = com::MakeObject<CKeywordObject>();
-    keyword->Record().Read(ar);
+  ReadKeywordRecords(ar, [&map](com::ComPtr<CKeywordObject> keyword) {
     const std::u16string text = keyword->Record().Text();
     map[text] = std::move(keyword);
-  }
+  });
 }
 
 CKeywordObject* CKeywordIndex::Find(std::u16string_view text) const {
-  const auto found = m_byText.find(text);
-  return found == m_byText.end() ? nullptr : found->second;
+  const int number = m_texts.Find(text);
+  return number < 0 ? nullptr : m_objects[static_cast<std::size_t>(number)].Get();
 }
 
 void CKeywordIndex::File(std::u16string_view text, com::ComPtr<CKeywordObject> keyword) {
-  const auto filed = m_keywords.emplace(std::u16string(text), std::move(keyword)).first;
-  m_byText.emplace(filed->first, filed->second.Get());
+  const auto number = static_cast<std::size_t>(m_texts.Add(text));
+  if (number < m_objects.size()) {
+    m_objects[number] = std::move(keyword);
+    return;
+  }
+  // A text after every other keeps the order known, as each text of a file read back is.
+  const std::vector<std::u16string>& texts = m_texts.Texts();
+  m_orderKnown = m_orderKnown && (m_order.empty() || texts[static_cast<std::size_t>(m_order.back())] < texts[number]);
+  if (m_orderKnown) {
+    m_order.push_back(static_cast<int>(number));
+  }
+  m_objects.push_back(std::move(keyword));
 }
 
-void CKeywordIndex::IndexTexts() {
-  m_byText.clear();
-  m_byText.reserve(m_keywords.size());
-  for (const auto& [text, keyword] : m_keywords) {
-    m_byText.emplace(text, keyword.Get());
+const std::vector<int>& CKeywordIndex::TextOrder() const {
+  if (!m_orderKnown) {
+    const std::vector<std::u16string>& texts = m_texts.Texts();
+    m_order.resize(texts.size());
+    for (std::size_t n = 0; n < m_order.size(); ++n) {
+      m_order[n] = static_cast<int>(n);
+    }
+    std::sort(m_order.begin(), m_order.end(), [&texts](int a, int b) {
+      return texts[static_cast<std::size_t>(a)] < texts[static_cast<std::size_t>(b)];
+    });
+    m_orderKnown = true;
+  }
+  return m_order;
+}
+
+void CKeywordIndex::Empty() {
+  m_texts.Clear();
+  m_objects.clear();
+  m_order.clear();
+  m_orderKnown = true;
+}
+
+void CKeywordIndex::Write(CArchive& ar) const {
+  WriteU32(ar, static_cast<std::uint32_t>(m_objects.size()));
+  for (const int number : TextOrder()) {
+    m_objects[static_cast<std::size_t>(number)]->Record().Write(ar);
   }
 }
 
@@ -123,13 +161,12 @@ com::ComPtr<CKeywordObject> CKeywordIndex::Lookup(const std::u16string& text) co
 
 std::size_t CKeywordIndex::Count() const {
   std::lock_guard lock(m_lock);
-  return m_keywords.size();
+  return m_objects.size();
 }
 
 void CKeywordIndex::Clear() {
   std::lock_guard lock(m_lock);
-  m_byText.clear();
-  m_keywords.clear();
+  Empty();
   m_changed = true;
 }
 
@@ -141,7 +178,8 @@ bool CKeywordIndex::IsChanged() const {
 std::vector<std::u16string> CKeywordIndex::ListTexts() const {
   std::lock_guard lock(m_lock);
   std::vector<std::u16string> texts;
-  for (const auto& [text, keyword] : m_keywords) {
+  for (const int number : TextOrder()) {
+    const std::u16string& text = m_texts.Texts()[static_cast<std::size_t>(number)];
     if (!text.empty()) {
       texts.push_back(text);
     }
@@ -152,8 +190,8 @@ std::vector<std::u16string> CKeywordIndex::ListTexts() const {
 void CKeywordIndex::MatchAll(std::map<std::u16string, std::u16string>& result) const {
   std::lock_guard lock(m_lock);
   std::vector<const CKeyword*> records;
-  for (const auto& [text, keyword] : m_keywords) {
-    records.push_back(&keyword->Record());
+  for (const int number : TextOrder()) {
+    records.push_back(&m_objects[static_cast<std::size_t>(number)]->Record());
   }
   IntersectKeywords(records, result);
 }
@@ -204,13 +242,15 @@ void CKeywordIndex::MergePackageMember(const std::string& memberPath, schema::IX
 
 void CKeywordIndex::Load(const std::string& path) {
   std::lock_guard lock(m_lock);
-  m_byText.clear();
-  m_keywords.clear();
+  Empty();
   m_changed = true;
-  const SectionRead read =
-      ReadSectionFile(path, [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); });
   // A read that breaks off keeps the records before the break.
-  IndexTexts();
+  const SectionRead read = ReadSectionFile(path, [this](CArchive& ar) {
+    ReadKeywordRecords(ar, [this](com::ComPtr<CKeywordObject> keyword) {
+      const std::u16string text = keyword->Record().Text();
+      File(text, std::move(keyword));
+    });
+  });
   if (read == SectionRead::Done) {
     m_changed = false;
   }
@@ -218,8 +258,7 @@ void CKeywordIndex::Load(const std::string& path) {
 
 bool CKeywordIndex::Save(const std::string& path) {
   std::lock_guard lock(m_lock);
-  return SaveChangedSection(path, m_changed,
-                            [this](CArchive& ar) { SerializeKeywordMap(ar, m_keywords); });
+  return SaveChangedSection(path, m_changed, [this](CArchive& ar) { Write(ar); });
 }
 
 } // namespace library

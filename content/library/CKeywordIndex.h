@@ -5,13 +5,14 @@
 // lock. [any thread]
 
 #include "content/library/CKeywordObject.h"
+#include "content/library/CStringTable.h"
 #include "content/library/PlaceKeyword.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace schema {
@@ -26,6 +27,8 @@ using KeywordMap = std::map<std::u16string, com::ComPtr<CKeywordObject>, std::le
 /// Writes a keyword map; reads one into `map` (emptied first), each record filed under its
 /// lower-cased text, a later record of the same text replacing the earlier one.
 void SerializeKeywordMap(CArchive& ar, KeywordMap& map);
+/// Reads the records of a keyword map in the order stored, handing each keyword to `file`.
+void ReadKeywordRecords(CArchive& ar, const std::function<void(com::ComPtr<CKeywordObject>)>& file);
 
 class CKeywordIndex {
  public:
@@ -66,17 +69,21 @@ class CKeywordIndex {
   void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword, bool fileNew);
   /// The object filed under exactly `text`, or null.
   CKeywordObject* Find(std::u16string_view text) const;
-  /// Files `keyword` under `text`, which is not filed yet.
+  /// Files `keyword` under `text`, replacing what was filed there.
   void File(std::u16string_view text, com::ComPtr<CKeywordObject> keyword);
-  /// Indexes every text of the map anew.
-  void IndexTexts();
+  /// The numbers of the filed texts in text order; sorted again after a new text was filed.
+  const std::vector<int>& TextOrder() const;
+  void Empty();
+  void Write(CArchive& ar) const;
 
   mutable std::recursive_mutex m_lock;
-  KeywordMap m_keywords;
-  // The objects of m_keywords by text, through a hash: every keyword of every package is
-  // filed or merged by its text, and the ordered map, whose order the files keep, found it
-  // by a string comparison at every level. The views point into the map's keys.
-  std::unordered_map<std::u16string_view, CKeywordObject*> m_byText;
+  // Every keyword of every package is filed or merged by its text, so the texts are numbered
+  // in a hashed table, each number's object beside it; the text order that the files and the
+  // listings keep is made only when one asks for it, rather than kept up at every filing.
+  CStringTable m_texts;
+  std::vector<com::ComPtr<CKeywordObject>> m_objects; ///< by the number of their text
+  mutable std::vector<int> m_order;                   ///< see TextOrder
+  mutable bool m_orderKnown = true;
   bool m_changed = true;
 };
 

@@ -109,6 +109,14 @@ HRESULT CSecurityOb::SaveDocument(LPCWSTR path, IStream* stream, BOOL overwrite)
       [&] { return WriteStreamToFile(path ? com::ToUtf8(path) : std::string(), stream, overwrite); });
 }
 
+HRESULT CSecurityOb::WritePendingDataFile(LPCWSTR path, IStream* stream) {
+  return Locked([&] { return m_pendingFiles.Write(path ? com::ToUtf8(path) : std::string(), stream); });
+}
+
+HRESULT CSecurityOb::PublishDataFiles() {
+  return Locked([&] { return m_pendingFiles.Publish(); });
+}
+
 void CSecurityOb::CloseArchive() {
   m_archive.reset();
   m_archivePath.clear();

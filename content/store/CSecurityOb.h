@@ -3,6 +3,7 @@
 // package verification and the account identifiers. One lock per object makes its
 // IPackageStore calls run one at a time; the object may be used from any thread.
 
+#include "content/store/DataFileBatch.h"
 #include "content/store/IPackageStore.h"
 #include "content/store/PackageArchive.h"
 #include "platform/com/ComObject.h"
@@ -15,7 +16,7 @@
 
 namespace store {
 
-class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver> {
+class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver, IDataFileBatch> {
  public:
   /// Removes leftover temporary entries of the store that nobody holds from the user's
   /// temporary folder.
@@ -39,6 +40,9 @@ class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver> {
   /// WriteDataFile without taking the object lock.
   HRESULT SaveDocument(LPCWSTR path, IStream* stream, BOOL overwrite) override;
 
+  HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) override;
+  HRESULT PublishDataFiles() override;
+
  private:
   /// Runs `body` under the object lock at the component border.
   template <class Body>
@@ -54,6 +58,7 @@ class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver> {
   HRESULT OpenMember(const std::string& name, IStream** stream);
 
   std::mutex m_lock;
+  DataFileBatch m_pendingFiles;
   std::unique_ptr<PackageArchive> m_archive;
   std::string m_archivePath;
   std::vector<std::string> m_wholeRead;

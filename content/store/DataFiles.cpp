@@ -91,16 +91,21 @@ HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwri
   if (path.empty()) return STG_E_INVALIDNAME;
   if (!stream) return STG_E_INVALIDPOINTER;
   struct stat existing {};
-  const bool exists = ::lstat(path.c_str(), &existing) == 0;
-  if (!overwrite && exists) return STG_E_FILEALREADYEXISTS;
+  if (!overwrite && ::lstat(path.c_str(), &existing) == 0) return STG_E_FILEALREADYEXISTS;
+  storage::PendingFile temporary;
+  if (const HRESULT hr = WriteStreamToPendingFile(path, stream, temporary); FAILED(hr)) return hr;
+  return overwrite ? temporary.Publish() : temporary.PublishNew();
+}
 
+HRESULT WriteStreamToPendingFile(const std::string& path, IStream* stream, storage::PendingFile& temporary) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (!stream) return STG_E_INVALIDPOINTER;
   STATSTG stat{};
   if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return E_UNEXPECTED;
   const ULONGLONG size = stat.cbSize;
   if (size == 0) return E_UNEXPECTED;
   if (FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr))) return E_UNEXPECTED;
 
-  storage::PendingFile temporary;
   if (const HRESULT hr = temporary.Create(path); FAILED(hr)) return CreationCode(hr);
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<ULONGLONG>(size, kCopyChunk)));
   ULONGLONG copied = 0;
@@ -113,7 +118,7 @@ HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwri
     if (const int error = WriteAll(temporary.Descriptor(), chunk.data(), got)) return FileErrorCode(error);
     copied += got;
   }
-  return overwrite ? temporary.Publish() : temporary.PublishNew();
+  return S_OK;
 }
 
 } // namespace store

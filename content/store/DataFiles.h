@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace storage {
+class PendingFile;
+}
+
 namespace store {
 
 /// A new memory stream at position 0 holding a copy of `bytes`. E_UNEXPECTED for no bytes
@@ -32,5 +36,10 @@ HRESULT ReadFileToStream(const std::string& path, IStream** stream);
 /// for a missing folder); FileErrorCode of a failed write. A replaced file keeps its permission
 /// bits. [any thread]
 HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwrite);
+
+/// The first half of WriteStreamToFile: the whole content of `stream` written to `temporary`,
+/// a new pending file of `path`, which the caller publishes (overwrite set). The codes of
+/// WriteStreamToFile up to the publication. [any thread]
+HRESULT WriteStreamToPendingFile(const std::string& path, IStream* stream, storage::PendingFile& temporary);
 
 } // namespace store

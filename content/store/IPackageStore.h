@@ -69,6 +69,27 @@ struct IDocumentSaver : IUnknown {
   ~IDocumentSaver() = default;
 };
 
+/// Offered by the package store object beside IPackageStore, for a writer of many data files
+/// at a time: its files wait for the disk once per batch instead of once per file. The batch
+/// belongs to the object; every method runs alone, as IPackageStore's do. [any thread]
+struct IDataFileBatch : IUnknown {
+  using Base = IUnknown;
+  static constexpr IID kIid = com::GuidLiteral("{5C0E3B9A-7A41-4E0B-9D6C-2F8B1A7D4E63}");
+
+  /// As IPackageStore::WriteDataFile with overwrite set, except that the new content replaces
+  /// the file only at PublishDataFiles (until then the file reads as it was); a pending write
+  /// of the same path gives way to it. Pending files the object still holds when it goes are
+  /// dropped, their files left as they were.
+  virtual HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) = 0;
+  /// Puts the pending files in place in the order they were written, each flushed to disk
+  /// before it replaces its file, each folder flushed once after. S_OK, or the first failure,
+  /// which leaves that file and the ones after it pending and their files as they were.
+  virtual HRESULT PublishDataFiles() = 0;
+
+ protected:
+  ~IDataFileBatch() = default;
+};
+
 /// Offered by a stream that is backed by a whole file on disk.
 struct IStreamFileName : IUnknown {
   using Base = IUnknown;
@@ -83,6 +104,7 @@ struct IStreamFileName : IUnknown {
 
 inline constexpr IID IID_IPackageStore = IPackageStore::kIid;
 inline constexpr IID IID_IDocumentSaver = IDocumentSaver::kIid;
+inline constexpr IID IID_IDataFileBatch = IDataFileBatch::kIid;
 inline constexpr IID IID_IStreamFileName = IStreamFileName::kIid;
 
 namespace store {

@@ -30,9 +30,9 @@ HRESULT PendingFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t 
   return internal::WriteFullyAt(Descriptor(), bytes, offset, m_written, done);
 }
 
-HRESULT PendingFile::Publish() {
+HRESULT PendingFile::Publish(core::FolderSync folderSync) {
   if (Descriptor() < 0 || Published()) return E_UNEXPECTED;
-  const int error = m_core.Publish();
+  const int error = m_core.Publish(folderSync);
   return error == 0 ? S_OK : internal::FromErrno(error, STG_E_WRITEFAULT);
 }
 

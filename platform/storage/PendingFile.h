@@ -38,10 +38,18 @@ class PendingFile {
   /// The same at `offset`, leaving the descriptor's position where it was. [any thread]
   HRESULT WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
 
-  /// Flushes the temporary file, renames it over the target and makes the rename durable.
+  /// Starts writing the temporary file's data to disk without waiting for it, so that a later
+  /// Publish waits less (best effort: a system that cannot only loses the head start).
+  void StartWriteback() { m_core.StartWriteback(); }
+
+  /// Flushes the temporary file, renames it over the target and makes the rename durable (or
+  /// leaves that to the caller, which then flushes the folder with core::SyncFolderOf).
   /// The descriptor stays open on what is now the target. S_OK, or STG_E_WRITEFAULT /
   /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED, in which case the target is unchanged.
-  HRESULT Publish();
+  HRESULT Publish(core::FolderSync folderSync = core::FolderSync::kNow);
+
+  /// The file this one replaces when it is published.
+  const std::filesystem::path& Target() const { return m_core.Target(); }
 
   /// As Publish, but only where no file of the target's name exists: the temporary file is
   /// linked in under the target's name in one step, then its own name goes. S_OK, or

@@ -57,21 +57,28 @@ bool IsGuidName(const xmlChar* name) {
 /// is compared in place, up to its first differing byte; only a value of several nodes (entity
 /// references) is copied.
 bool HasGuid(const xmlNode* element, const std::string& guid) {
+  if (const char* text = GuidInPlace(element)) {
+    return std::strcmp(guid.c_str(), text) == 0;
+  }
+  const auto value = Attribute(element, "GUID");
+  return value && *value == guid;
+}
+
+} // namespace
+
+const char* GuidInPlace(const xmlNode* element) {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
     if (attribute->ns != nullptr || !IsGuidName(attribute->name)) {
       continue;
     }
     const xmlNode* text = attribute->children;
     if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE && text->content != nullptr) {
-      return std::strcmp(guid.c_str(), reinterpret_cast<const char*>(text->content)) == 0;
+      return reinterpret_cast<const char*>(text->content);
     }
-    const auto value = Attribute(element, "GUID");
-    return value && *value == guid;
+    return nullptr;
   }
-  return false;
+  return nullptr;
 }
-
-} // namespace
 
 schema::XmlDocumentPtr NewDocument(InitialDocument kind) {
   try {

@@ -55,6 +55,11 @@ xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, cons
 /// The attribute `name` (no namespace) of `element`, or none.
 std::optional<std::string> Attribute(const xmlNode* element, const char* name);
 
+/// The GUID attribute (no namespace) of `element` as the text it holds in place, as the parser
+/// leaves a value without entity references: no copy is made. Null when the element has no GUID
+/// attribute or its value is made of several nodes (Attribute then reads it).
+const char* GuidInPlace(const xmlNode* element);
+
 /// A deep copy of `element` made in `target` (not linked into its tree yet); it declares the
 /// namespaces it uses that are not in scope. Throws schema::DomError on no memory.
 xmlNodePtr CopyInto(const xmlNode* element, schema::XmlDocument& target);

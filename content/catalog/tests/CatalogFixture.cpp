@@ -33,6 +33,12 @@ public:
     }
     return ForwardingPackageStore::WriteDataFile(path, stream, overwrite);
   }
+  HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) override {
+    if (g_failDataFileWrites) {
+      return STG_E_WRITEFAULT;
+    }
+    return ForwardingPackageStore::WritePendingDataFile(path, stream);
+  }
 };
 
 } // namespace

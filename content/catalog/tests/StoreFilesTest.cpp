@@ -3,6 +3,7 @@
 #include "content/catalog/HashGuidText.h"
 #include "content/catalog/IndexFiles.h"
 #include "content/catalog/tests/CatalogFixture.h"
+#include "platform/storage/core/DiskWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,57 @@ TEST_F(StoreFilesTest, FailedWritesKeepTheChangesForTheNextFlush) {
   EXPECT_EQ(store->IsDirty(&dirty), S_OK);
   EXPECT_EQ(dirty, 0);
   EXPECT_EQ(RootChildren("PackageCatalogPk1.xml"), 64);
+}
+
+TEST_F(StoreFilesTest, PairsLeftReachTheirFilesByTheFlushAndReadAsWritten) {
+  com::ComPtr<IListreader> store = Open();
+  for (int i = 1; i <= 65; ++i) {
+    ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(i), "P" + std::to_string(i))).Get()), S_OK);
+  }
+  // Pair 1 was left for pair 2: written, and what a read of it finds.
+  com::ComPtr<IUnknown> node;
+  ASSERT_EQ(store->GetPackageNode(Bstr(GuidOf(1)), node.Put()), S_OK);
+  EXPECT_EQ(AttributeOf(node.Get(), "PackageCode"), "P1");
+  EXPECT_EQ(RootChildren("PackageCatalogPk1.xml"), 64);
+
+  // Changed again and left again, then the flush: every file holds its last content and no
+  // temporary file is left beside them.
+  ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(1), "P1", "2025-01-01T00:00:00", "Again")).Get()), S_OK);
+  ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(66), "P66")).Get()), S_OK);
+  LONG dirty = 0;
+  EXPECT_EQ(store->IsDirty(&dirty), S_OK);
+  EXPECT_EQ(dirty, 1);
+  ASSERT_EQ(store->FlushFileChanges(), S_OK);
+  EXPECT_EQ(store->IsDirty(&dirty), S_OK);
+  EXPECT_EQ(dirty, 0);
+  EXPECT_NE(Read("PackageCatalogPk1.xml").find("Again"), std::string::npos);
+  EXPECT_EQ(RootChildren("PackageCatalogPk2.xml"), 2);
+  for (const auto& entry : fs::directory_iterator(Folder())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+}
+
+TEST_F(StoreFilesTest, AFlushThatCannotReachTheDiskSaysSoAndTheNextOneWritesEverything) {
+  {
+    com::ComPtr<IListreader> store = Open();
+    for (int i = 1; i <= 65; ++i) {
+      ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(i), "P" + std::to_string(i))).Get()), S_OK);
+    }
+    storage::testing::FailSyncs(true);
+    const HRESULT failed = store->FlushFileChanges();
+    storage::testing::FailSyncs(false);
+    EXPECT_TRUE(FAILED(failed));
+    LONG dirty = 0;
+    EXPECT_EQ(store->IsDirty(&dirty), S_OK);
+    EXPECT_EQ(dirty, 1) << "nothing reported written that was not";
+    EXPECT_FALSE(Exists("PackageCatalogPk1.xml"));
+    EXPECT_FALSE(Exists("PackageCatalogPk2.xml"));
+    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+  }
+  EXPECT_EQ(RootChildren("PackageCatalogPk1.xml"), 64);
+  EXPECT_EQ(RootChildren("PackageCatalogPk2.xml"), 1);
+  com::ComPtr<IListreader> again = Open();
+  EXPECT_EQ(Count(*again), 65u);
 }
 
 TEST_F(StoreFilesTest, AFileThatCannotBeReadIsNeverWrittenOver) {

@@ -8,6 +8,7 @@
 #include "content/library/CUrlTitleIndex.h"
 #include "content/library/LibraryText.h"
 #include "content/library/PagePlace.h"
+#include "platform/sys/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,47 @@ TEST_F(KeywordTest, AClearedIndexFilesAKnownTextAfreshAndMergesLaterOnesIntoIt) 
   EXPECT_EQ(index.Lookup(u"word").Get(), after.Get());
   EXPECT_EQ(after->Record().Count(), 2u);
   EXPECT_EQ(TitleFor(*after, kOld), u"<none>") << "the place filed before the clear is gone";
+}
+
+// The texts are listed, matched and stored in text order however they were filed: in order,
+// out of order, and filed on after the order was asked for.
+TEST_F(KeywordTest, IndexKeepsTextOrderWhateverTheOrderOfFiling) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::u16string>> rounds; // texts filed, then the order asked for
+    std::vector<std::u16string> listed;
+  };
+  const Case cases[] = {
+      {"ascending", {{u"a", u"b", u"c"}}, {u"a", u"b", u"c"}},
+      {"descending", {{u"c", u"b", u"a"}}, {u"a", u"b", u"c"}},
+      {"after a listing, texts among the others", {{u"b", u"d"}, {u"c", u"a", u"e"}},
+       {u"a", u"b", u"c", u"d", u"e"}},
+      {"after a listing, a text above the last filed but not the highest", {{u"d", u"b"}, {u"c"}},
+       {u"b", u"c", u"d"}},
+      {"after a listing, texts above every other", {{u"b", u"a"}, {u"c", u"d"}}, {u"a", u"b", u"c", u"d"}},
+      {"units compared as numbers", {{u"\u00e9", u"z", u"a1", u"a"}}, {u"a", u"a1", u"z", u"\u00e9"}},
+  };
+  sys::test::TestFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKeywordIndex index;
+    for (const auto& round : c.rounds) {
+      for (const std::u16string& text : round) {
+        index.Merge(Keyword(text, kPage, u"T"));
+      }
+      index.ListTexts();
+    }
+    EXPECT_EQ(index.ListTexts(), c.listed);
+    for (const std::u16string& text : c.listed) {
+      EXPECT_TRUE(index.Lookup(text)) << std::string(text.begin(), text.end());
+    }
+    const std::string path = folder.Path() + "/KeywordsIndex.idx";
+    ASSERT_TRUE(index.Save(path));
+    CKeywordIndex loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.ListTexts(), c.listed) << "stored in text order";
+    EXPECT_FALSE(loaded.IsChanged());
+  }
 }
 
 TEST_F(KeywordTest, MatchAllKeepsCommonPlacesWithTitles) {

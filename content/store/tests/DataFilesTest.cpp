@@ -7,6 +7,7 @@
 #include "content/store/tests/TestPackage.h"
 #include "platform/com/tests/StreamStub.h"
 #include "platform/storage/MemoryStream.h"
+#include "platform/storage/core/DiskWrites.h"
 
 #include <array>
 #include <atomic>
@@ -246,6 +247,44 @@ TEST_F(DataFiles, TwoThreadsOnOneObjectNeverOverlap) {
   reader.join();
   EXPECT_EQ(most.load(), 1);
   EXPECT_TRUE(readWaited);
+}
+
+TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
+  com::ComPtr<IDataFileBatch> batch;
+  ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+  WriteBytes(PathOf("a.xml"), "old a");
+  ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("first a").Get()), S_OK);
+  ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("b.xml")).c_str(), StreamOf("new b").Get()), S_OK);
+  ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("second a").Get()), S_OK);
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a") << "a pending file replaces nothing yet";
+  EXPECT_FALSE(std::filesystem::exists(PathOf("b.xml")));
+  EXPECT_EQ(batch->WritePendingDataFile(Wide(PathOf("no/such/c.xml")).c_str(), StreamOf("c").Get()),
+            STG_E_FILENOTFOUND);
+
+  // A disk that cannot flush: nothing replaced, everything still pending.
+  storage::testing::FailSyncs(true);
+  EXPECT_EQ(batch->PublishDataFiles(), STG_E_WRITEFAULT);
+  storage::testing::FailSyncs(false);
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("b.xml")));
+
+  EXPECT_EQ(batch->PublishDataFiles(), S_OK);
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "second a") << "the later write of a path wins";
+  EXPECT_EQ(ReadBytes(PathOf("b.xml")), "new b");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.xml", "b.xml"})) << "no temporary file left";
+  EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "an empty batch";
+}
+
+TEST_F(DataFiles, ABatchLetGoUnpublishedLeavesItsFilesAsTheyWere) {
+  WriteBytes(PathOf("a.xml"), "old a");
+  {
+    com::ComPtr<IPackageStore> other(com::MakeObject<CSecurityOb>().Get());
+    com::ComPtr<IDataFileBatch> batch;
+    ASSERT_EQ(other->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+    ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("new a").Get()), S_OK);
+  }
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.xml"}));
 }
 
 } // namespace

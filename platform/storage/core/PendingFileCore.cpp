@@ -165,11 +165,16 @@ int PendingFileCore::Create(const std::filesystem::path& target, mode_t newFileM
   return 0;
 }
 
-int PendingFileCore::Publish() { return PutInPlace(Placement::kReplace); }
+int PendingFileCore::StartWriteback() {
+  if (m_fd < 0 || m_published) return EINVAL;
+  return ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+}
 
-int PendingFileCore::PublishNew() { return PutInPlace(Placement::kOnlyNew); }
+int PendingFileCore::Publish(FolderSync folderSync) { return PutInPlace(Placement::kReplace, folderSync); }
 
-int PendingFileCore::PutInPlace(Placement placement) {
+int PendingFileCore::PublishNew() { return PutInPlace(Placement::kOnlyNew, FolderSync::kNow); }
+
+int PendingFileCore::PutInPlace(Placement placement, FolderSync folderSync) {
   if (m_fd < 0 || m_published) return EINVAL;
   if (const int error = SyncFile(m_fd)) return error;
   // A hard link fails where the target exists; a rename replaces it in one step.
@@ -179,7 +184,7 @@ int PendingFileCore::PutInPlace(Placement placement) {
   }
   m_published = true;
   if (onlyNew) ::unlink(m_temp.c_str());
-  SyncFolderOf(m_target);
+  if (folderSync == FolderSync::kNow) SyncFolderOf(m_target);
   return 0;
 }
 

@@ -20,6 +20,11 @@ enum class TemporaryNaming {
   kProcessId,
 };
 
+/// Whether publishing a pending file also makes its rename durable at once, or leaves that to
+/// the caller, which publishes several files of a folder and flushes the folder once after them
+/// (SyncFolderOf).
+enum class FolderSync { kNow, kByCaller };
+
 class PendingFileCore {
  public:
   PendingFileCore() = default;
@@ -38,11 +43,16 @@ class PendingFileCore {
   /// The open read-write descriptor of the temporary file (-1 before Create).
   int Descriptor() const { return m_fd; }
   const std::filesystem::path& TemporaryPath() const { return m_temp; }
+  const std::filesystem::path& Target() const { return m_target; }
 
-  /// Flushes the temporary file, renames it over the target and makes the rename durable. The
-  /// descriptor stays open on what is now the target. 0, or the errno of the failure, in which
-  /// case the target is unchanged.
-  int Publish();
+  /// Starts writing the temporary file's data to disk without waiting for it, so that a later
+  /// Publish waits less; best effort (0, or the errno of a system that cannot). [any thread]
+  int StartWriteback();
+
+  /// Flushes the temporary file, renames it over the target and makes the rename durable (or
+  /// leaves that to the caller, as `folderSync` says). The descriptor stays open on what is now
+  /// the target. 0, or the errno of the failure, in which case the target is unchanged.
+  int Publish(FolderSync folderSync = FolderSync::kNow);
 
   /// As Publish, but only where no file of the target's name exists: the temporary file is
   /// linked in under the target's name in one step, then its own name goes. EEXIST when the
@@ -63,7 +73,7 @@ class PendingFileCore {
  private:
   enum class Placement { kReplace, kOnlyNew };
   /// Flushes the temporary file and puts it under the target's name as `placement` says.
-  int PutInPlace(Placement placement);
+  int PutInPlace(Placement placement, FolderSync folderSync);
   void Drop();
 
   std::filesystem::path m_target;
