@@ -15,7 +15,7 @@
 #include "pluginhost/tests/TestPages.h"
 #include "pluginhost/ui/CPluginFrame.h"
 #include "pluginhost/ui/CPluginView.h"
-#include "pluginhost/ui/KeyMessage.h"
+#include "pluginsdk/pages/KeyMessage.h"
 #include "pluginhost/ui/PluginWindows.h"
 
 #include "app/ui/tests/TestApp.h"

@@ -1,6 +1,6 @@
 #include "plugins/synthhost/ui/CVrimiFrame.h"
 
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 #include "plugins/synthhost/CSynthTable.h"
 #include "plugins/synthhost/DxiInterfaces.h"
 

@@ -3,7 +3,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/PropertyPage.h"
 #include "platform/vst2/Vst2Types.h"
-#include "pluginhost/ui/KeyMessage.h"
+#include "pluginsdk/pages/KeyMessage.h"
 #include "plugins/synthhost/CSynthTable.h"
 
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
 #include "platform/registry/Registry.h"
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 #include "song/CTrack.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
 #include "plugins/mixer/ui/effects/CEffectView.h"
 #include "plugins/mixer/ui/effects/CParameterSetupListDlg.h"
-#include "pluginhost/ui/EffectParametersPage.h"
+#include "pluginsdk/pages/EffectParametersPage.h"
 #include "mixengine/lv2/Lv2Catalog.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/tests/TestHome.h"
