@@ -9,9 +9,9 @@
 // release over the button after a press on it. [UI thread]
 
 #include "controls/transport/PanelServices.h"
+#include "shared/pictures/CPngImage.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureStrip.h"
-#include "shared/pictures/CPngImage.h"
 
 
 namespace transport {

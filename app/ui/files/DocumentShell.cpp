@@ -2,10 +2,10 @@
 
 #include "app/AppStrings.h"
 #include "app/RecentFileList.h"
-#include "pluginsdk/pages/WindowPlacementMapping.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 #include "song/CVelmoDoc.h"
 
 #include <QWidget>

@@ -7,10 +7,10 @@
 // toggle with a checked state. [UI thread]
 
 #include "platform/com/GdiTypes.h"
-#include "widgets/PictureButton.h"
-#include "widgets/PictureStrip.h"
 #include "plugins/lesson/ui/PictureSession.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureStrip.h"
 
 
 #include <functional>

@@ -5,9 +5,9 @@
 // state. Subclasses give the press and release behaviour (CRepeatButton, CSwBtn). The button
 // paints when its state changes and when its owner calls Redraw. [UI thread]
 
-#include "widgets/LookButton.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/LookButton.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "plugins/synthhost/ui/EditorFrame.h"
 
-#include "pluginsdk/pages/WindowPlacementMapping.h"
 #include "plugins/synthhost/CSynthTable.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 // to CSwBtn and CRepeatBtn. The button draws when its owner calls Redraw or its state
 // changes. [UI thread]
 
-#include "widgets/LookButton.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/LookButton.h"
 
 #include <QFont>
 #include <QRect>
