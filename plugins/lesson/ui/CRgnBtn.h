@@ -67,7 +67,7 @@ public:
   virtual void Enable();
   bool IsDisabled() const { return m_disabled; }
   /// The state the button shows now.
-  virtual int CurrentState() const { return m_disabled ? kLookDisabled : kLookNormal; }
+  int CurrentState() const override { return m_disabled ? kLookDisabled : kLookNormal; }
   /// The source row of `state` in the picture.
   QPoint RowOf(int state) const { return m_rows[state]; }
   const QRect& Bounds() const { return m_bounds; }
