@@ -17,8 +17,8 @@ namespace app {
 
 /// The main window's placement, read and written by the shell.
 struct MainWindowPlacement {
-  std::function<pluginhost::WindowPlacement()> get;
-  std::function<void(const pluginhost::WindowPlacement&)> set;
+  std::function<pluginui::WindowPlacement()> get;
+  std::function<void(const pluginui::WindowPlacement&)> set;
 };
 
 /// A new layout named `name`: the main window's placement and, for every listed plug-in

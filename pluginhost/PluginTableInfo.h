@@ -7,6 +7,7 @@
 #include "platform/com/Stream.h"
 #include "player/AudioInterfaces.h"
 #include "player/PlayerContract.h"
+#include "pluginsdk/pages/WindowPlacement.h"
 
 #include <cstdint>
 #include <string>
@@ -29,18 +30,8 @@ inline constexpr DWORD kQueueFlagsOffline = 128;
 /// window lives.
 using PluginWindow = std::uintptr_t;
 
-/// The position of a window: length, flags, show command, minimised and maximised positions
-/// and the normal rectangle, stored as 11 little-endian 32-bit words (44 bytes).
-struct WindowPlacement {
-  std::uint32_t length = 44;
-  std::uint32_t flags = 0;
-  std::uint32_t showCommand = 0;
-  std::int32_t minX = 0, minY = 0;
-  std::int32_t maxX = 0, maxY = 0;
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-
-  friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
-};
+/// The placement record an entry keeps for its window.
+using pluginui::WindowPlacement;
 
 struct PluginTableInfo {
   std::string clsid;        ///< class identifier text in braces

@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace widgets {
 
@@ -16,7 +15,7 @@ QPixmap CopyOf(const QPixmap& picture) { return FitPicture(picture, picture.size
 
 } // namespace
 
-CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent) {}
+CBitmapBtn::CBitmapBtn(QWidget* parent) : PictureButton(parent) {}
 
 QPixmap CBitmapBtn::LoadPicture(std::uint16_t id) const {
   const QPixmap loaded = BitmapResource(id);
@@ -26,17 +25,18 @@ QPixmap CBitmapBtn::LoadPicture(std::uint16_t id) const {
 
 BOOL CBitmapBtn::LoadBitmaps(std::uint16_t normal, std::uint16_t selected, std::uint16_t focused,
                              std::uint16_t disabled) {
-  for (QPixmap& picture : m_pictures) picture = QPixmap();
-  m_pictures[kNormal] = LoadPicture(normal);
-  if (m_pictures[kNormal].isNull()) return FALSE;
+  ClearPictures();
+  const QPixmap normalPicture = LoadPicture(normal);
+  if (normalPicture.isNull()) return FALSE;
+  SetStatePicture(kPictureNormal, normalPicture);
   BOOL all = TRUE;
   const std::uint16_t ids[] = {normal, selected, focused, disabled};
-  for (int state = kSelected; state < kStates; ++state) {
+  for (int state = kPictureDown; state <= kPictureDisabled; ++state) {
     if (ids[state] == 0) continue;
-    m_pictures[state] = LoadPicture(ids[state]);
-    if (m_pictures[state].isNull()) all = FALSE;
+    const QPixmap picture = LoadPicture(ids[state]);
+    if (picture.isNull()) all = FALSE;
+    SetStatePicture(state, picture);
   }
-  update();
   return all;
 }
 
@@ -44,24 +44,11 @@ BOOL CBitmapBtn::SetBitmaps(const QPixmap& normal, const QPixmap& selected, cons
                             const QPixmap& disabled) {
   if (normal.isNull()) return FALSE;
   // Copies, so the caller may let its pictures go.
-  m_pictures[kNormal] = CopyOf(normal);
-  m_pictures[kSelected] = CopyOf(selected);
-  m_pictures[kFocused] = CopyOf(focused);
-  m_pictures[kDisabled] = CopyOf(disabled);
-  update();
+  SetStatePicture(kPictureNormal, CopyOf(normal));
+  SetStatePicture(kPictureDown, CopyOf(selected));
+  SetStatePicture(kPictureFocused, CopyOf(focused));
+  SetStatePicture(kPictureDisabled, CopyOf(disabled));
   return TRUE;
-}
-
-const QPixmap& CBitmapBtn::Current() const {
-  const State state = !isEnabled() ? kDisabled : isDown() ? kSelected : hasFocus() ? kFocused : kNormal;
-  return m_pictures[state].isNull() ? m_pictures[kNormal] : m_pictures[state];
-}
-
-QSize CBitmapBtn::sizeHint() const { return m_pictures[kNormal].size(); }
-
-void CBitmapBtn::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawPixmap(rect(), Current());
 }
 
 void CBitmapBtn::mousePressEvent(QMouseEvent* event) {

@@ -4,15 +4,13 @@
 // and the button never keeps the keyboard: a key hands the focus to its parent. [UI thread]
 
 #include "platform/com/WinTypes.h"
-
-#include <QAbstractButton>
-#include <QPixmap>
+#include "widgets/PictureButton.h"
 
 #include <cstdint>
 
 namespace widgets {
 
-class CBitmapBtn : public QAbstractButton {
+class CBitmapBtn : public PictureButton {
  public:
   explicit CBitmapBtn(QWidget* parent = nullptr);
 
@@ -26,20 +24,13 @@ class CBitmapBtn : public QAbstractButton {
                   const QPixmap& disabled = {});
   void SetToolTipText(const QString& text) { setToolTip(text); }
 
-  QSize sizeHint() const override;
-
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  enum State { kNormal, kSelected, kFocused, kDisabled, kStates };
-  const QPixmap& Current() const;
   /// Resource `id` in the 3D colours; null when the program has no such picture.
   QPixmap LoadPicture(std::uint16_t id) const;
-
-  QPixmap m_pictures[kStates];
 };
 
 } // namespace widgets

@@ -3,7 +3,7 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/KeyMapping.h"
 #include "pluginhost/ui/CPinFrame.h"
-#include "pluginhost/ui/KeyMessage.h"
+#include "pluginsdk/pages/KeyMessage.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

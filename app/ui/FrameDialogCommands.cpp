@@ -6,9 +6,9 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/FramePluginWindows.h"
 #include "app/ui/PluginMenus.h"
-#include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/dialogs/CSyncDlg.h"
 #include "app/ui/dialogs/CWindowLayoutDlg.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 #include "views/model/dialogs/RecordSettingsForm.h"
 #include "views/ui/dialogs/CRecPlaySettingsDlg.h"
 #include "views/ui/dialogs/CRemoteControlDlg.h"
@@ -45,7 +45,7 @@ void OpenSyncDialog(CVelmoApp& app, CMainFrame& frame) {
 
 MainWindowPlacement MainOf(CMainFrame& frame) {
   return {[&frame] { return pluginui::PlacementOf(frame); },
-          [&frame](const pluginhost::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
+          [&frame](const pluginui::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
 }
 
 pluginhost::CPluginManager* CurrentManager(CVelmoApp& app) {

@@ -1,11 +1,8 @@
 #include "controls/transport/CRgnBtn.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-#include <climits>
 #include <optional>
 
 namespace transport {
@@ -15,19 +12,19 @@ namespace {
 constexpr int kStateCount = 3;
 constexpr int kPictureKindPng = 1;
 
-int CountStates(BYTE mask) { return qtwindow::CountStripStates(mask, kStateNormal, kStateCount); }
+int CountStates(BYTE mask) { return widgets::CountStripStates(mask, kStateNormal, kStateCount); }
 
 /// The first state (0 normal, 1 pressed, 2 disabled) whose bit `mask` sets, or -1.
 int FirstState(BYTE mask) {
   for (int state = 0; state < kStateCount; ++state) {
-    if (qtwindow::StripNames(mask, kStateNormal, state)) return state;
+    if (widgets::StripNames(mask, kStateNormal, state)) return state;
   }
   return -1;
 }
 
 } // namespace
 
-CRgnBtn::CRgnBtn() = default;
+CRgnBtn::CRgnBtn() : PictureButton(nullptr, widgets::ButtonInput::Window) {}
 
 CRgnBtn::~CRgnBtn() = default;
 
@@ -69,17 +66,10 @@ BOOL CRgnBtn::FinishSetup(int x, int y, CommandCallback callback, const POINT* p
   m_pfnCommand = std::move(callback);
   QRect place;
   if (count > 0) {
-    std::optional<QRegion> outline = qtwindow::OutlineRegion(points, count, shape);
+    std::optional<QRegion> outline = widgets::OutlineRegion(points, count, shape);
     if (!outline) return FALSE;
     SetOutline(std::move(*outline));
-    int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
-    for (int i = 0; i < count; ++i) {
-      minX = std::min<int>(minX, points[i].x);
-      minY = std::min<int>(minY, points[i].y);
-      maxX = std::max<int>(maxX, points[i].x);
-      maxY = std::max<int>(maxY, points[i].y);
-    }
-    place = QRect(x + minX, y + minY, maxX - minX, maxY - minY);
+    place = widgets::OutlineExtent(points, count, shape).translated(x, y);
   } else {
     // No outline: the extent of one state picture, the first that the mask names.
     const int state = FirstState(stateMask);
@@ -112,8 +102,8 @@ BOOL CRgnBtn::SetStatePicture(int state, const pictures::CPngImage* picture) {
 
 BOOL CRgnBtn::SplitStatePictures(const pictures::CPngImage* picture, BYTE stateMask, int redraw) {
   if (!picture || picture->GetWidth() <= 0) return FALSE;
-  const std::optional<qtwindow::StripRows> rows =
-      qtwindow::LayoutStrip(stateMask, kStateNormal, kStateCount, picture->GetHeight());
+  const std::optional<widgets::StripRows> rows =
+      widgets::LayoutStrip(stateMask, kStateNormal, kStateCount, picture->GetHeight());
   if (!rows) return FALSE;
   for (int state = 0; state < kStateCount; ++state) {
     const int top = rows->offsets[state];
@@ -194,10 +184,7 @@ void CRgnBtn::SendCommand(UINT command) {
 
 void CRgnBtn::PassToOwner(const QMouseEvent* event) {
   if (!m_pOwner) return;
-  const QPointF at = mapTo(m_pOwner, event->position().toPoint());
-  QCoreApplication::postEvent(m_pOwner, new QMouseEvent(event->type(), at, event->globalPosition(),
-                                                        event->button(), event->buttons(),
-                                                        event->modifiers()));
+  PostMouseEvent(*m_pOwner, mapTo(m_pOwner, event->position().toPoint()), *event);
 }
 
 void CRgnBtn::OnButtonDown(Qt::KeyboardModifiers, int, int) {

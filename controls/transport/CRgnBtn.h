@@ -9,8 +9,9 @@
 // release over the button after a press on it. [UI thread]
 
 #include "controls/transport/PanelServices.h"
-#include "platform/qtwindow/StripButton.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureStrip.h"
 
 
 namespace transport {
@@ -21,11 +22,11 @@ inline constexpr BYTE kStatePressed = 0x40;
 inline constexpr BYTE kStateDisabled = 0x20;
 
 /// Outline shapes of Setup.
-inline constexpr int kShapePolygon = qtwindow::kOutlinePolygon;
-inline constexpr int kShapeRoundRect = qtwindow::kOutlineRoundRect;
-inline constexpr int kShapeEllipse = qtwindow::kOutlineEllipse;
+inline constexpr int kShapePolygon = widgets::kOutlinePolygon;
+inline constexpr int kShapeRoundRect = widgets::kOutlineRoundRect;
+inline constexpr int kShapeEllipse = widgets::kOutlineEllipse;
 
-class CRgnBtn : public qtwindow::StripButton {
+class CRgnBtn : public widgets::PictureButton {
  public:
   CRgnBtn();
   ~CRgnBtn() override;

@@ -59,9 +59,7 @@ void RemoveClass(const std::string& id) {
   registry::DeleteTree(HKEY_LOCAL_MACHINE, std::string(kEffectList) + "\\" + id);
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   return com::CallAtBorder([&]() -> HRESULT {
@@ -72,12 +70,7 @@ extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) 
   });
 }
 
-// The module stays loaded once used: its catalogue of plug-ins is built once per process,
-// and the effect list creates one object of every class in turn, freeing unused modules
-// between them.
-extern "C" HRESULT DllCanUnloadNow() { return S_FALSE; }
-
-extern "C" HRESULT DllRegisterServer() {
+HRESULT RegisterModule(const void*) {
   return com::CallAtBorder([]() -> HRESULT {
     // This module has its own store object: read the registry folder afresh, as the program
     // that registers it may have pointed ZOLM_HOME elsewhere since the module was loaded.
@@ -103,7 +96,7 @@ extern "C" HRESULT DllRegisterServer() {
   });
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   return com::CallAtBorder([]() -> HRESULT {
     registry::ResetStore();
     const std::string module = ThisModule();
@@ -112,3 +105,10 @@ extern "C" HRESULT DllUnregisterServer() {
     return transaction.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
   });
 }
+
+} // namespace
+
+// The module stays loaded once used: its catalogue of plug-ins is built once per process,
+// and the effect list creates one object of every class in turn, freeing unused modules
+// between them.
+ZOLM_COM_MODULE_SERVED_BY(GetClassObject, com::ModuleStaysLoaded, RegisterModule, UnregisterModule)

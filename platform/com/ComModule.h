@@ -69,21 +69,32 @@ extern "C" {
 [[gnu::visibility("default")]] HRESULT DllUnregisterServer();
 }
 
-/// Defines the four entry points of a module over its class table (an array of
-/// com::ClassEntry, or an expression giving one): DllGetClassObject hands out the table's
-/// factories, DllCanUnloadNow asks the module's object count, DllRegisterServer returns
-/// `registerServer(addressInModule)` and DllUnregisterServer `unregisterServer()`, functions of
-/// the module for a registration that writes more than the class keys. Use once, in one source
-/// file of the module, at namespace scope.
-#define ZOLM_COM_MODULE_REGISTERED_BY(classTable, registerServer, unregisterServer)    \
-  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {    \
-    return com::ModuleGetClassObject(classTable, clsid, iid, object);                  \
-  }                                                                                    \
-  extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }              \
-  extern "C" HRESULT DllRegisterServer() {                                             \
-    return registerServer(reinterpret_cast<const void*>(&DllRegisterServer));          \
-  }                                                                                    \
+/// Defines the four entry points of a module from four functions of the module:
+/// DllGetClassObject returns `getClassObject(clsid, iid, object)`, DllCanUnloadNow
+/// `canUnloadNow()`, DllRegisterServer `registerServer(addressInModule)` and
+/// DllUnregisterServer `unregisterServer()`. Use once, in one source file of the module, at
+/// namespace scope.
+#define ZOLM_COM_MODULE_SERVED_BY(getClassObject, canUnloadNow, registerServer, unregisterServer) \
+  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {              \
+    return getClassObject(clsid, iid, object);                                                   \
+  }                                                                                              \
+  extern "C" HRESULT DllCanUnloadNow() { return canUnloadNow(); }                                \
+  extern "C" HRESULT DllRegisterServer() {                                                       \
+    return registerServer(reinterpret_cast<const void*>(&DllRegisterServer));                    \
+  }                                                                                              \
   extern "C" HRESULT DllUnregisterServer() { return unregisterServer(); }
+
+/// The four entry points of a module over its class table (an array of com::ClassEntry, or an
+/// expression giving one): DllGetClassObject hands out the table's factories, DllCanUnloadNow
+/// asks the module's object count, DllRegisterServer returns `registerServer(addressInModule)`
+/// and DllUnregisterServer `unregisterServer()`, functions of the module for a registration
+/// that writes more than the class keys.
+#define ZOLM_COM_MODULE_REGISTERED_BY(classTable, registerServer, unregisterServer)                 \
+  ZOLM_COM_MODULE_SERVED_BY(                                                                        \
+      [](REFCLSID clsid, REFIID iid, void** object) {                                               \
+        return com::ModuleGetClassObject(classTable, clsid, iid, object);                           \
+      },                                                                                            \
+      com::ModuleCanUnload, registerServer, unregisterServer)
 
 /// The four entry points of a module whose registration writes its class keys only.
 #define ZOLM_COM_MODULE(classTable)                                                            \

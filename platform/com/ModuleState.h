@@ -25,4 +25,8 @@ inline HRESULT ModuleCanUnload() {
              : S_FALSE;
 }
 
+/// S_FALSE: the answer of a module that stays loaded once loaded, as its threads or its
+/// once-built tables live until the process ends. [any thread]
+inline HRESULT ModuleStaysLoaded() { return S_FALSE; }
+
 } // namespace com

@@ -4,7 +4,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
 #include "pluginhost/ui/CPageHostDlg.h"
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 #include "song/IClipboard.h"
 
 #include <QAction>

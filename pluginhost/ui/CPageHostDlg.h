@@ -6,7 +6,7 @@
 // be made, or refuses the object, leaves only the buttons; a failed activation fails the
 // opening. [UI thread]
 
-#include "pluginhost/ui/PageDialog.h"
+#include "pluginsdk/pages/PageDialog.h"
 
 namespace pluginui {
 

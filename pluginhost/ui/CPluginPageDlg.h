@@ -6,8 +6,8 @@
 // under the page; the layout is a virtual operation for dialogs that add buttons. [UI thread]
 
 #include "pluginhost/clients/CPluginWrapper.h"
-#include "pluginhost/ui/PageDialog.h"
 #include "pluginhost/ui/PluginWindowHooks.h"
+#include "pluginsdk/pages/PageDialog.h"
 
 namespace pluginui {
 

@@ -9,7 +9,7 @@
 
 #include "pluginhost/ui/CAuditionSink.h"
 #include "pluginhost/ui/EffectRequest.h"
-#include "pluginhost/ui/PageDialog.h"
+#include "pluginsdk/pages/PageDialog.h"
 
 #include <QBasicTimer>
 

@@ -2,7 +2,7 @@
 
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/CPinFrame.h"
-#include "pluginhost/ui/WindowPlacementMapping.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 namespace pluginui {
 

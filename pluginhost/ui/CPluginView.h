@@ -6,8 +6,8 @@
 // site (flag 0x10000000); the site's accelerator translation is the main frame's. The update
 // hints 100 and 101 hide and show the page with the main window. [UI thread]
 
-#include "pluginhost/ui/PageHost.h"
 #include "pluginhost/ui/PluginWindowHooks.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "pluginhost/ui/PluginWindowHooks.h"
 
 #include "platform/com/WideText.h"
-#include "pluginhost/ui/CPluginPageInfo.h"
+#include "pluginsdk/pages/CPluginPageInfo.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "pluginhost/CPluginTable.h"
 #include "pluginhost/ui/CPluginFrame.h"
 #include "pluginhost/ui/CPluginView.h"
-#include "pluginhost/ui/WindowPlacementMapping.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,7 +48,7 @@ bool PluginWindows::ActivatePluginWindow(pluginhost::CPluginTable& entry) {
 }
 
 bool PluginWindows::GetPlacement(const pluginhost::CPluginTable& entry,
-                                 pluginhost::WindowPlacement& placement) {
+                                 pluginui::WindowPlacement& placement) {
   CPluginFrame* frame = FrameOf(entry);
   if (!frame) return false;
   placement = PlacementOf(*frame);
@@ -56,7 +56,7 @@ bool PluginWindows::GetPlacement(const pluginhost::CPluginTable& entry,
 }
 
 bool PluginWindows::SetPlacement(pluginhost::CPluginTable& entry,
-                                 const pluginhost::WindowPlacement& placement) {
+                                 const pluginui::WindowPlacement& placement) {
   CPluginFrame* frame = FrameOf(entry);
   if (!frame) return false;
   ApplyPlacement(*frame, placement);

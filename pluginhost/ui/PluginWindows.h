@@ -28,9 +28,9 @@ class PluginWindows final : public pluginhost::IPluginWindows {
   bool DestroyPluginWindow(pluginhost::CPluginTable& entry) override;
   bool ActivatePluginWindow(pluginhost::CPluginTable& entry) override;
   bool GetPlacement(const pluginhost::CPluginTable& entry,
-                    pluginhost::WindowPlacement& placement) override;
+                    pluginui::WindowPlacement& placement) override;
   bool SetPlacement(pluginhost::CPluginTable& entry,
-                    const pluginhost::WindowPlacement& placement) override;
+                    const pluginui::WindowPlacement& placement) override;
 
   /// The live frame of `entry`, or null.
   CPluginFrame* FrameOf(const pluginhost::CPluginTable& entry) const;

@@ -97,10 +97,10 @@ class HostWindows final : public pluginhost::IPluginWindows {
   }
 
   bool ActivatePluginWindow(pluginhost::CPluginTable&) override { return true; }
-  bool GetPlacement(const pluginhost::CPluginTable&, pluginhost::WindowPlacement&) override {
+  bool GetPlacement(const pluginhost::CPluginTable&, pluginui::WindowPlacement&) override {
     return false;
   }
-  bool SetPlacement(pluginhost::CPluginTable&, const pluginhost::WindowPlacement&) override {
+  bool SetPlacement(pluginhost::CPluginTable&, const pluginui::WindowPlacement&) override {
     return false;
   }
 

@@ -2,10 +2,10 @@
 
 #include "app/AppStrings.h"
 #include "app/RecentFileList.h"
-#include "pluginhost/ui/WindowPlacementMapping.h"
 #include "app/ui/files/SongFileDialogs.h"
 #include "platform/com/WideText.h"
 #include "platform/sys/MessageBox.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 #include "song/CVelmoDoc.h"
 
 #include <QWidget>
@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 // The stored placement is the 44-byte record of eleven 32-bit words, as in memory.
-static_assert(sizeof(pluginhost::WindowPlacement) == sizeof(song::FramePlacementBytes));
+static_assert(sizeof(pluginui::WindowPlacement) == sizeof(song::FramePlacementBytes));
 
 } // namespace
 
@@ -48,13 +48,13 @@ int DocumentShell::AskToSave(song::CVelmoDoc& doc) {
 }
 
 bool DocumentShell::GetFramePlacement(song::CVelmoDoc&, song::FramePlacementBytes& out) {
-  const pluginhost::WindowPlacement placement = pluginui::PlacementOf(m_frame);
+  const pluginui::WindowPlacement placement = pluginui::PlacementOf(m_frame);
   std::memcpy(out.data(), &placement, out.size());
   return true;
 }
 
 bool DocumentShell::SetFramePlacement(song::CVelmoDoc&, const song::FramePlacementBytes& in) {
-  pluginhost::WindowPlacement placement;
+  pluginui::WindowPlacement placement;
   std::memcpy(&placement, in.data(), in.size());
   if (!m_frame.isVisible()) placement.showCommand = pluginui::kShowNormal;
   pluginui::ApplyPlacement(m_frame, placement);

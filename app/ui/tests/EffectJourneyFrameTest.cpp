@@ -7,7 +7,7 @@
 #include "audiofiles/WaveFormat.h"
 #include "audiofiles/tests/AudioTestSupport.h"
 #include "pluginhost/ui/CPluginSheetDlg.h"
-#include "pluginhost/ui/EffectParametersPage.h"
+#include "pluginsdk/pages/EffectParametersPage.h"
 #include "song/CSongLock.h"
 
 #include "app/ui/tests/ScriptedUser.h"

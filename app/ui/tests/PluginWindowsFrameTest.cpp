@@ -15,8 +15,8 @@
 #include "pluginhost/tests/TestPages.h"
 #include "pluginhost/ui/CPluginFrame.h"
 #include "pluginhost/ui/CPluginView.h"
-#include "pluginhost/ui/KeyMessage.h"
 #include "pluginhost/ui/PluginWindows.h"
+#include "pluginsdk/pages/KeyMessage.h"
 
 #include "app/ui/tests/TestApp.h"
 

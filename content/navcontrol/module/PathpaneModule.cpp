@@ -48,24 +48,18 @@ bool WriteControlKeys(const std::string& modulePath) {
   return written && transaction.Commit() == ERROR_SUCCESS;
 }
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
+HRESULT RegisterModule(const void* addressInModule) {
+  if (FAILED(com::ModuleRegisterServer(kClasses, addressInModule))) return SELFREG_E_CLASS;
+  return WriteControlKeys(sys::ModulePathOf(addressInModule)) ? S_OK : SELFREG_E_CLASS;
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  if (FAILED(com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer))))
-    return SELFREG_E_CLASS;
-  const std::string modulePath = sys::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
-  return WriteControlKeys(modulePath) ? S_OK : SELFREG_E_CLASS;
-}
-
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   const std::string appId = "Software\\Classes\\AppID\\" + com::GuidToString(navcontrol::kPathpaneAppId);
   const LONG removed = registry::DeleteTree(HKEY_CURRENT_USER, appId);
   if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND) return SELFREG_E_CLASS;
   return FAILED(com::ModuleUnregisterServer(kClasses)) ? SELFREG_E_CLASS : S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

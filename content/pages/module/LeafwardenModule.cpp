@@ -67,22 +67,20 @@ const com::ClassEntry kClasses[] = {
      "Leafwarden.LeafwardenOb", &CreateManager},
 };
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
-  return com::ModuleGetClassObject(kClasses, clsid, iid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ModuleCanUnload(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
+// The quick-help entry is an extra: it never fails the registration.
+HRESULT RegisterModule(const void* addressInModule) {
+  const HRESULT hr = com::ModuleRegisterServer(kClasses, addressInModule);
+  if (FAILED(hr)) return hr;
   pluginsdk::RegisterQuickHelp(kQuickHelpClass, kQuickHelpFile);
   return S_OK;
 }
 
-extern "C" HRESULT DllUnregisterServer() {
+HRESULT UnregisterModule() {
   if (FAILED(com::ModuleUnregisterServer(kClasses))) return SELFREG_E_CLASS;
   pluginsdk::UnregisterQuickHelp(kQuickHelpClass);
   return S_OK;
 }
+
+} // namespace
+
+ZOLM_COM_MODULE_REGISTERED_BY(kClasses, RegisterModule, UnregisterModule)

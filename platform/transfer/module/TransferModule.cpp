@@ -11,13 +11,12 @@ const com::ClassEntry kClasses[] = {
      "Both", "Zolm background transfer service", &transfer::CreateCopyManager},
 };
 
-} // namespace
-
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   return com::ModuleGetClassObject(kClasses, clsid, iid, object);
 }
-extern "C" HRESULT DllCanUnloadNow() { return S_FALSE; }
-extern "C" HRESULT DllRegisterServer() {
-  return com::ModuleRegisterServer(kClasses, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-extern "C" HRESULT DllUnregisterServer() { return com::ModuleUnregisterServer(kClasses); }
+HRESULT RegisterModule(const void* addressInModule) { return com::ModuleRegisterServer(kClasses, addressInModule); }
+HRESULT UnregisterModule() { return com::ModuleUnregisterServer(kClasses); }
+
+} // namespace
+
+ZOLM_COM_MODULE_SERVED_BY(GetClassObject, com::ModuleStaysLoaded, RegisterModule, UnregisterModule)

@@ -1,7 +1,7 @@
 // The modal page dialogs: a plug-in item's pages, one page with Apply, and the voice list.
 #include "pluginhost/ui/CPageHostDlg.h"
 #include "pluginhost/ui/CPluginPageDlg.h"
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"

@@ -1,5 +1,5 @@
 // The page host: pages made by class id, the tab strip, activation, keys and the undoing.
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include "pluginhost/tests/TestPages.h"
 

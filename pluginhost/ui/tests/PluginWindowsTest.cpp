@@ -3,7 +3,7 @@
 #include "pluginhost/ui/CPluginFrame.h"
 #include "pluginhost/ui/CPluginView.h"
 #include "pluginhost/ui/PluginWindows.h"
-#include "pluginhost/ui/WindowPlacementMapping.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 #include "platform/qtwindow/WindowHandle.h"
 #include "pluginhost/CPluginManager.h"
@@ -164,14 +164,14 @@ TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
 TEST(PluginWindows, PlacementsRoundTrip) {
   PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
   Window window({red.Clsid()});
-  pluginhost::WindowPlacement placement;
+  pluginui::WindowPlacement placement;
   EXPECT_FALSE(window.windows.GetPlacement(window.entry, placement)) << "no window yet";
   CPluginFrame* frame = window.Open();
   placement.showCommand = kShowNormal;
   placement.left = 40, placement.top = 30, placement.right = 440, placement.bottom = 330;
   ASSERT_TRUE(window.windows.SetPlacement(window.entry, placement));
   EXPECT_EQ(frame->geometry(), QRect(40, 30, 400, 300));
-  pluginhost::WindowPlacement read;
+  pluginui::WindowPlacement read;
   ASSERT_TRUE(window.windows.GetPlacement(window.entry, read));
   EXPECT_EQ(read.left, 40);
   EXPECT_EQ(read.right, 440);
@@ -196,7 +196,7 @@ TEST(PluginWindows, WindowsOpenOnTheScreenEachAStepBelowTheLast) {
   EXPECT_EQ(two->pos() - one->pos(), QPoint(24, 24)) << "not both in one place";
 
   // A placement kept from a larger screen or reaching below the bottom comes back on it.
-  pluginhost::WindowPlacement placement;
+  pluginui::WindowPlacement placement;
   placement.showCommand = kShowNormal;
   placement.left = 100, placement.top = area.bottom() - 50, placement.right = 400, placement.bottom = area.bottom() + 150;
   ASSERT_TRUE(first.windows.SetPlacement(first.entry, placement));

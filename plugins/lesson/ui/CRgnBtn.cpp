@@ -1,6 +1,5 @@
 #include "plugins/lesson/ui/CRgnBtn.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,7 +9,7 @@
 namespace lesson {
 
 int StateRows(UINT stateMask, int height, int rows[6]) {
-  const std::optional<qtwindow::StripRows> strip = qtwindow::LayoutStrip(stateMask, 0x80, 6, height);
+  const std::optional<widgets::StripRows> strip = widgets::LayoutStrip(stateMask, 0x80, 6, height);
   if (!strip) return 0;
   for (int state = 0; state < 6; ++state) {
     const int offset = strip->offsets[state];
@@ -46,25 +45,15 @@ BOOL CRgnBtn::SetShape(int x, int y, Callback callback, const POINT* points, int
   if (rowHeight == 0) return FALSE;
   for (int state = 0; state < 6; ++state) m_rows[state] = QPoint(0, rows[state]);
 
-  QPolygon corners;
-  if (pointCount == 0 || !points) {
-    corners << QPoint(0, 0) << QPoint(0, rowHeight) << QPoint(m_picture.GetWidth(), rowHeight)
-            << QPoint(m_picture.GetWidth(), 0);
-  } else {
-    std::optional<QRegion> outline = qtwindow::OutlineRegion(points, pointCount, shapeKind);
+  QRect extent(0, 0, m_picture.GetWidth(), rowHeight);
+  if (pointCount != 0 && points) {
+    std::optional<QRegion> outline = widgets::OutlineRegion(points, pointCount, shapeKind);
     if (!outline) return FALSE;
     SetOutline(std::move(*outline));
-    // The rounded rectangle's third point is its rounding, not a corner.
-    const int cornerCount = shapeKind == qtwindow::kOutlineRoundRect ? 2 : pointCount;
-    for (int i = 0; i < cornerCount; ++i) corners << QPoint(points[i].x, points[i].y);
+    extent = widgets::OutlineExtent(points, pointCount, shapeKind);
   }
   m_command = commandId;
-  const QRect extent = corners.boundingRect();
-  const int minX = extent.left();
-  const int minY = extent.top();
-  const int maxX = std::max_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.x() < b.x(); })->x();
-  const int maxY = std::max_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
-  m_bounds = QRect(QPoint(x + minX, y + minY), QSize(maxX - minX, maxY - minY));
+  m_bounds = extent.translated(x, y);
   setGeometry(m_bounds);
   raise();
   hide();
@@ -143,10 +132,7 @@ void CRgnBtn::Forward(QMouseEvent* event) const {
   }
   if (!target) target = m_owner;
   if (!target) return;
-  const QPointF global = event->globalPosition();
-  const QPointF local = target->mapFromGlobal(global);
-  QCoreApplication::postEvent(target, new QMouseEvent(event->type(), local, global, event->button(),
-                                                      event->buttons(), event->modifiers()));
+  PostMouseEvent(*target, target->mapFromGlobal(event->globalPosition()), *event);
 }
 
 void CRgnBtn::Click() const {

@@ -7,9 +7,10 @@
 // toggle with a checked state. [UI thread]
 
 #include "platform/com/GdiTypes.h"
-#include "platform/qtwindow/StripButton.h"
 #include "plugins/lesson/ui/PictureSession.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureStrip.h"
 
 
 #include <functional>
@@ -39,11 +40,11 @@ inline constexpr const char* kLessonModule = "zolmtutor";
 /// row of the state before it. Returns the row height, 0 when no bit is set.
 int StateRows(UINT stateMask, int height, int rows[6]);
 
-class CRgnBtn : public qtwindow::StripButton {
+class CRgnBtn : public widgets::PictureButton {
 public:
   using Callback = std::function<void(UINT command)>;
 
-  CRgnBtn() = default;
+  CRgnBtn() : PictureButton(nullptr, widgets::ButtonInput::Window) {}
   ~CRgnBtn() override = default;
 
   /// Makes the button a hidden 1 by 1 child of `parent` (its owner) named `windowName`
@@ -66,7 +67,7 @@ public:
   virtual void Enable();
   bool IsDisabled() const { return m_disabled; }
   /// The state the button shows now.
-  virtual int CurrentState() const { return m_disabled ? kLookDisabled : kLookNormal; }
+  int CurrentState() const override { return m_disabled ? kLookDisabled : kLookNormal; }
   /// The source row of `state` in the picture.
   QPoint RowOf(int state) const { return m_rows[state]; }
   const QRect& Bounds() const { return m_bounds; }

@@ -14,7 +14,7 @@ namespace lyrics {
 
 namespace {
 
-int StateCount(WORD mask) { return qtwindow::CountStripStates(mask, qtwindow::kFirstLookBit, kDrawStateCount); }
+int StateCount(WORD mask) { return widgets::CountStripStates(mask, widgets::kFirstLookBit, kDrawStateCount); }
 
 // Label bytes are in the legacy code page; only 932 has double-byte characters.
 int LabelCodePage() { return sys::LegacyCodePage() == "CP932" ? kCodePageJapanese : kCodePageWestern; }
@@ -52,8 +52,8 @@ BOOL CImageButton::Init(UINT pictureId, ButtonCallback notify, WORD stateMask, B
 }
 
 bool CImageButton::ComputeRows(WORD mask, int rowHeight, Rows& rows) {
-  const std::optional<qtwindow::StripRows> strip =
-      qtwindow::RowsOfStrip(mask, qtwindow::kFirstLookBit, kDrawStateCount, rowHeight);
+  const std::optional<widgets::StripRows> strip =
+      widgets::RowsOfStrip(mask, widgets::kFirstLookBit, kDrawStateCount, rowHeight);
   if (!strip) {
     rows.fill(-1);
     return false;
@@ -153,7 +153,7 @@ BOOL CImageButton::SetLabel(const QFont* font, const std::string& text, WORD sta
     return FALSE;
   }
   m_labelFont = *font;
-  if (!m_label.Set(stateMask, qtwindow::kFirstLookBit, kDrawStateCount, rects, count,
+  if (!m_label.Set(stateMask, widgets::kFirstLookBit, kDrawStateCount, rects, count,
                    [&](const QRect& box) { return FitText(text, box); }))
     return FALSE;
   m_labelText = text;
@@ -183,7 +183,7 @@ BOOL CImageButton::Destroy() {
 }
 
 DrawState CImageButton::GetStateRow(DrawState state, ButtonLayer layer) const {
-  qtwindow::LookPresence present{};
+  widgets::LookPresence present{};
   for (int s = 0; s < kDrawStateCount; ++s) {
     switch (layer) {
       case ButtonLayer::Main: present[s] = m_rows[s] >= 0; break;
@@ -192,7 +192,7 @@ DrawState CImageButton::GetStateRow(DrawState state, ButtonLayer layer) const {
       case ButtonLayer::HitRect: present[s] = HitAreas().Has(s); break;
     }
   }
-  return static_cast<DrawState>(qtwindow::SubstituteLook(state, present));
+  return static_cast<DrawState>(widgets::SubstituteLook(state, present));
 }
 
 void CImageButton::DrawStrip(QPainter& painter, const pictures::CPngImage& strip, const Rows& rows, DrawState state,

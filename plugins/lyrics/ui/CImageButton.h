@@ -5,9 +5,9 @@
 // state. Subclasses give the press and release behaviour (CRepeatButton, CSwBtn). The button
 // paints when its state changes and when its owner calls Redraw. [UI thread]
 
-#include "platform/qtwindow/LookButton.h"
 #include "plugins/lyrics/ui/VersepaneResources.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/LookButton.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,22 +20,22 @@
 namespace lyrics {
 
 /// State flags.
-inline constexpr DWORD kButtonOn = qtwindow::kLookFlagOn;
-inline constexpr DWORD kButtonFocused = qtwindow::kLookFlagFocused;
-inline constexpr DWORD kButtonDisabled = qtwindow::kLookFlagDisabled;
-inline constexpr DWORD kButtonPressed = qtwindow::kLookFlagPressed;
+inline constexpr DWORD kButtonOn = widgets::kLookFlagOn;
+inline constexpr DWORD kButtonFocused = widgets::kLookFlagFocused;
+inline constexpr DWORD kButtonDisabled = widgets::kLookFlagDisabled;
+inline constexpr DWORD kButtonPressed = widgets::kLookFlagPressed;
 
 /// Draw states.
 enum DrawState : int {
-  kDrawNormal = qtwindow::kLookNormal,
-  kDrawFocused = qtwindow::kLookFocused,
-  kDrawOn = qtwindow::kLookOn,
-  kDrawOnFocused = qtwindow::kLookOnFocused,
-  kDrawDisabled = qtwindow::kLookDisabled,
-  kDrawDisabledOn = qtwindow::kLookDisabledOn,
-  kDrawPressed = qtwindow::kLookPressed,
-  kDrawPressedOn = qtwindow::kLookPressedOn,
-  kDrawStateCount = qtwindow::kLookCount
+  kDrawNormal = widgets::kLookNormal,
+  kDrawFocused = widgets::kLookFocused,
+  kDrawOn = widgets::kLookOn,
+  kDrawOnFocused = widgets::kLookOnFocused,
+  kDrawDisabled = widgets::kLookDisabled,
+  kDrawDisabledOn = widgets::kLookDisabledOn,
+  kDrawPressed = widgets::kLookPressed,
+  kDrawPressedOn = widgets::kLookPressedOn,
+  kDrawStateCount = widgets::kLookCount
 };
 
 /// Label alignment flags.
@@ -51,7 +51,7 @@ using ButtonCallback = std::function<void(int, int, int)>;
 /// Called with (message 0x100 or 0x101, control id, key, repeat count, flags).
 using ButtonKeyCallback = std::function<void(UINT, int, int, int, UINT)>;
 
-class CImageButton : public qtwindow::LookButton {
+class CImageButton : public widgets::LookButton {
  public:
   CImageButton();
   ~CImageButton() override;
@@ -150,7 +150,7 @@ class CImageButton : public qtwindow::LookButton {
   COLORREF m_labelColour = 0;
   float m_alphaEnabled = 0.72f;
   float m_alphaDisabled = 0.5f;
-  qtwindow::StateCaptions m_label;
+  widgets::StateCaptions m_label;
   QSize m_fittedSize;
 
   QImage m_picture;

@@ -40,14 +40,14 @@ void CSwBtn::keyPressEvent(QKeyEvent* event) {
   if (IsEnabled() && m_keyToggle && (event->modifiers() & Qt::ControlModifier) &&
       ((event->key() == Qt::Key_Up && IsOn()) || (event->key() == Qt::Key_Down && !IsOn()))) {
     OnPress();
-    MarkPress(qtwindow::kKeyPress, true);
+    MarkPress(widgets::kKeyPress, true);
   }
   CImageButton::keyPressEvent(event);
 }
 
 void CSwBtn::keyReleaseEvent(QKeyEvent* event) {
   if (IsEnabled() && m_keyToggle && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-    MarkPress(qtwindow::kKeyPress, false);
+    MarkPress(widgets::kKeyPress, false);
     OnRelease();
   }
   CImageButton::keyReleaseEvent(event);

@@ -1,8 +1,8 @@
 #include "plugins/synthhost/ui/CVrimiFrame.h"
 
-#include "pluginhost/ui/PageHost.h"
 #include "plugins/synthhost/CSynthTable.h"
 #include "plugins/synthhost/DxiInterfaces.h"
+#include "pluginsdk/pages/PageHost.h"
 
 namespace synthhost {
 

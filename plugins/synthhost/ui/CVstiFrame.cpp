@@ -3,8 +3,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/PropertyPage.h"
 #include "platform/vst2/Vst2Types.h"
-#include "pluginhost/ui/KeyMessage.h"
 #include "plugins/synthhost/CSynthTable.h"
+#include "pluginsdk/pages/KeyMessage.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

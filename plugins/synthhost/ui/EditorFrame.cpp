@@ -1,7 +1,7 @@
 #include "plugins/synthhost/ui/EditorFrame.h"
 
-#include "pluginhost/ui/WindowPlacementMapping.h"
 #include "plugins/synthhost/CSynthTable.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 #include <cstring>
 
@@ -38,7 +38,7 @@ void EditorFrame::Activate() {
 void EditorFrame::Show(UINT command) { setVisible(command != 0); }
 
 EditorPlacement EditorFrame::Placement() {
-  const pluginhost::WindowPlacement p = pluginui::PlacementOf(*this);
+  const pluginui::WindowPlacement p = pluginui::PlacementOf(*this);
   const std::uint32_t words[11] = {p.length, p.flags, p.showCommand,
                                    static_cast<std::uint32_t>(p.minX), static_cast<std::uint32_t>(p.minY),
                                    static_cast<std::uint32_t>(p.maxX), static_cast<std::uint32_t>(p.maxY),
@@ -51,7 +51,7 @@ EditorPlacement EditorFrame::Placement() {
 
 void EditorFrame::SetPlacement(const EditorPlacement& record) {
   if (record == EditorPlacement{}) return;
-  pluginhost::WindowPlacement p;
+  pluginui::WindowPlacement p;
   p.length = GetWord(record, 0);
   p.flags = GetWord(record, 1);
   p.showCommand = GetWord(record, 2);

@@ -4,7 +4,7 @@
 // the column's whole use of it: open, and on OK audition the chosen voice and hand it back.
 // [UI thread]
 
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 
 #include <functional>
 #include <optional>

@@ -55,11 +55,11 @@ BOOL CStateButton::SetImage(UINT pictureId, ClickHook hook, WORD stateMask, BOOL
   }
   m_clickHook = std::move(hook);
   SetInverted(inverted != FALSE);
-  SetLookFlags(inverted ? qtwindow::kLookFlagOn : 0, 0xFu);
+  SetLookFlags(inverted ? widgets::kLookFlagOn : 0, 0xFu);
 
   if (m_picture.GetWidth() > 0 || !LoadMixerPicture(m_picture, pictureId)) return FALSE;
-  const std::optional<qtwindow::StripRows> layout =
-      qtwindow::LayoutStrip(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, m_picture.GetHeight());
+  const std::optional<widgets::StripRows> layout =
+      widgets::LayoutStrip(stateMask, widgets::kFirstLookBit, widgets::kLookCount, m_picture.GetHeight());
   if (!layout) {
     m_picture.Release();
     return FALSE;
@@ -87,7 +87,7 @@ BOOL CStateButton::SetText(const QFont* font, const QString& text, WORD stateMas
                            BOOL redraw) {
   ClearText();
   if (!font) return FALSE;
-  const bool set = m_captions.Set(stateMask, qtwindow::kFirstLookBit, qtwindow::kLookCount, rects, count,
+  const bool set = m_captions.Set(stateMask, widgets::kFirstLookBit, widgets::kLookCount, rects, count,
                                   [&](const QRect& box) {
                                     const TextFit fit = FitWholeCharacters(text, *font, box.width());
                                     m_textHeight = fit.measured.height();
@@ -118,7 +118,7 @@ void CStateButton::Redraw() {
 }
 
 void CStateButton::Enable(BOOL enable) {
-  SetFlag(qtwindow::kLookFlagDisabled, !enable);
+  SetFlag(widgets::kLookFlagDisabled, !enable);
   Redraw();
 }
 
@@ -129,15 +129,15 @@ BOOL CStateButton::Destroy() {
 }
 
 int CStateButton::MapState(int state, Layer layer) const {
-  qtwindow::LookPresence present{};
-  for (int i = 0; i < qtwindow::kLookCount; ++i) {
+  widgets::LookPresence present{};
+  for (int i = 0; i < widgets::kLookCount; ++i) {
     switch (layer) {
       case Layer::Pictures: present[i] = m_offsets[i] != -1; break;
       case Layer::Captions: present[i] = m_captions.Length(i) != -1; break;
       case Layer::HotRects: present[i] = HitAreas().Has(i); break;
     }
   }
-  return qtwindow::SubstituteLook(state, present);
+  return widgets::SubstituteLook(state, present);
 }
 
 BOOL CStateButton::NotifyClick(int value, int extra) {

@@ -6,8 +6,8 @@
 // to CSwBtn and CRepeatBtn. The button draws when its owner calls Redraw or its state
 // changes. [UI thread]
 
-#include "platform/qtwindow/LookButton.h"
 #include "shared/pictures/CPngImage.h"
+#include "widgets/LookButton.h"
 
 #include <QFont>
 #include <QRect>
@@ -31,9 +31,9 @@ using KeyHook = std::function<void(UINT message, UINT id, UINT key, int repeat, 
 /// The control that gained the focus.
 using FocusHook = std::function<void(QWidget* control)>;
 
-class CStateButton : public qtwindow::LookButton {
+class CStateButton : public widgets::LookButton {
  public:
-  /// The layers that qtwindow::SubstituteLook looks a look up in.
+  /// The layers that widgets::SubstituteLook looks a look up in.
   enum class Layer { Pictures, Captions, HotRects };
 
   CStateButton();
@@ -98,7 +98,7 @@ class CStateButton : public qtwindow::LookButton {
   pictures::CPngImage m_picture;
   int m_width = 0;
   int m_stateHeight = 0;
-  std::array<int, qtwindow::kLookCount> m_offsets{};
+  std::array<int, widgets::kLookCount> m_offsets{};
 
   QString m_text;
   const QFont* m_font = nullptr;
@@ -106,7 +106,7 @@ class CStateButton : public qtwindow::LookButton {
   COLORREF m_textColour = 0;
   float m_enabledOpacity = 0.72f;
   float m_disabledOpacity = 0.5f;
-  qtwindow::StateCaptions m_captions;
+  widgets::StateCaptions m_captions;
   int m_textHeight = 0;
 };
 

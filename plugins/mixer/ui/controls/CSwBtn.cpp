@@ -8,7 +8,7 @@ namespace mixerui {
 void CSwBtn::SetCheck(int value, BOOL redraw) {
   const bool on = value != 0;
   if (on == (GetCheck() != 0)) return;
-  SetFlag(qtwindow::kLookFlagOn, on);
+  SetFlag(widgets::kLookFlagOn, on);
   if (redraw) Redraw();
 }
 
@@ -36,14 +36,14 @@ void CSwBtn::UpdateToolTipText(const QString& text) {
 
 void CSwBtn::OnPress() {
   if (PressActive()) return;
-  SetFlag(qtwindow::kLookFlagPressed, true);
+  SetFlag(widgets::kLookFlagPressed, true);
   Redraw();
 }
 
 void CSwBtn::OnRelease() {
-  if (PressActive() || (Flags() & qtwindow::kLookFlagPressed) == 0) return;
-  SetFlag(qtwindow::kLookFlagOn, GetCheck() == 0);
-  SetFlag(qtwindow::kLookFlagPressed, false);
+  if (PressActive() || (Flags() & widgets::kLookFlagPressed) == 0) return;
+  SetFlag(widgets::kLookFlagOn, GetCheck() == 0);
+  SetFlag(widgets::kLookFlagPressed, false);
   Redraw();
   NotifyClick(GetCheck(), 0);
 }
@@ -54,14 +54,14 @@ void CSwBtn::keyPressEvent(QKeyEvent* event) {
   if (m_arrowToggle && ctrl && !event->isAutoRepeat() &&
       ((event->key() == Qt::Key_Up && GetCheck() == 1) || (event->key() == Qt::Key_Down && GetCheck() == 0))) {
     OnPress();
-    MarkPress(qtwindow::kKeyPress, true);
+    MarkPress(widgets::kKeyPress, true);
   }
   CStateButton::keyPressEvent(event);
 }
 
 void CSwBtn::keyReleaseEvent(QKeyEvent* event) {
   if (m_arrowToggle && !event->isAutoRepeat() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-    MarkPress(qtwindow::kKeyPress, false);
+    MarkPress(widgets::kKeyPress, false);
     OnRelease();
   }
   CStateButton::keyReleaseEvent(event);

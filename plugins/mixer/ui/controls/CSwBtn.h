@@ -12,7 +12,7 @@ class CSwBtn : public CStateButton {
  public:
   /// Sets or clears the value without telling the owner; redraws when asked and it changed.
   void SetCheck(int value, BOOL redraw);
-  int GetCheck() const { return (Flags() & qtwindow::kLookFlagOn) ? 1 : 0; }
+  int GetCheck() const { return (Flags() & widgets::kLookFlagOn) ? 1 : 0; }
   BOOL SetText(const QFont* font, const QString& text, WORD stateMask, const RECT* rects, int count, UINT align,
                COLORREF colour, float enabledOpacity, float disabledOpacity, BOOL* clipped, BOOL redraw) override;
   bool IsTextClipped() const { return m_clipped; }

@@ -5,7 +5,7 @@
 // pages' site it applies every change a page reports at once. [UI thread]
 
 #include "plugins/mixer/CInsertSlot.h"
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include <QScrollArea>
 

@@ -99,9 +99,9 @@ TEST_F(ControlsTest, InvertedButtonStartsOnAndDisabledButtonTakesNoClicks) {
   ASSERT_TRUE(metronome.Create(0, 0, 0x40009, &owner));
   ASSERT_TRUE(metronome.SetImage(4007, Recorder(), 0xFD00, TRUE, TRUE));
   EXPECT_EQ(metronome.GetCheck(), 1);
-  EXPECT_EQ(metronome.GetState(), qtwindow::kLookNormal);
+  EXPECT_EQ(metronome.GetState(), widgets::kLookNormal);
   metronome.Enable(FALSE);
-  EXPECT_EQ(metronome.GetState(), qtwindow::kLookDisabledOn);
+  EXPECT_EQ(metronome.GetState(), widgets::kLookDisabledOn);
   metronome.SetToolTip("Metronome");
   QTest::mouseClick(&metronome, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(clicks.empty());
@@ -176,7 +176,7 @@ TEST_F(ControlsTest, CaptionTooWideIsCutByWholeCharactersAndLosesItsCentring) {
                              &clipped, TRUE));
   EXPECT_TRUE(clipped);
   EXPECT_TRUE(button.IsTextClipped());
-  EXPECT_LT(button.TextLength(qtwindow::kLookNormal), 11);
+  EXPECT_LT(button.TextLength(widgets::kLookNormal), 11);
   EXPECT_FALSE(button.SetText(&font, "x", 0xC000, &narrow, 1, 0, 0, 1.0f, 0.5f, nullptr, FALSE));
 }
 

@@ -1,13 +1,13 @@
 // The part-select and voice commands of the mixer window over a real document and song.
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
+#include "platform/registry/Registry.h"
 #include "plugins/mixer/MixerSwitchesRegistry.h"
 #include "plugins/mixer/tests/DocumentRig.h"
 #include "plugins/mixer/ui/dialogs/CPartSelectDlg.h"
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/window/CNerbMixerView.h"
-#include "platform/registry/Registry.h"
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 #include "song/CTrack.h"
 
 #include <QCheckBox>

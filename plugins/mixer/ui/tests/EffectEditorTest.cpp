@@ -2,17 +2,17 @@
 // amplifier served by the LV2 bridge), and the preset list dialog it opens.
 #include "plugins/mixer/ui/tests/MixerUiTestSupport.h"
 
+#include "mixengine/lv2/Lv2Catalog.h"
+#include "mixengine/tests/SystemLv2Bridge.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/tests/TestHome.h"
+#include "platform/sys/FakeMessageBoxService.h"
 #include "plugins/mixer/CMixerUnit.h"
 #include "plugins/mixer/tests/MixerFixture.h"
 #include "plugins/mixer/ui/effects/CEffectFrame.h"
 #include "plugins/mixer/ui/effects/CEffectView.h"
 #include "plugins/mixer/ui/effects/CParameterSetupListDlg.h"
-#include "pluginhost/ui/EffectParametersPage.h"
-#include "mixengine/lv2/Lv2Catalog.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/registry/tests/TestHome.h"
-#include "platform/sys/FakeMessageBoxService.h"
-#include "mixengine/tests/SystemLv2Bridge.h"
+#include "pluginsdk/pages/EffectParametersPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>

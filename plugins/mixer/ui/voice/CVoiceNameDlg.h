@@ -6,7 +6,7 @@
 // synthesizer also gets the tone generator's part voice messages. [UI thread]
 
 #include "plugins/mixer/CNerbMixerDocument.h"
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 
 namespace mixerui {
 

@@ -5,7 +5,7 @@
 #include "plugins/synthhost/ui/EditorWindows.h"
 
 #include "pluginhost/tests/TestPages.h"
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include "platform/storage/MemoryStream.h"
 #include "plugins/synthhost/CMyDoc.h"

@@ -2,7 +2,7 @@
 // Window placements as layouts store them (44-byte records with a normal rectangle and a show
 // command) and the geometry of Qt windows.
 
-#include "pluginhost/PluginTableInfo.h"
+#include "pluginsdk/pages/WindowPlacement.h"
 
 #include <QPoint>
 #include <QRect>
@@ -18,11 +18,11 @@ inline constexpr std::uint32_t kShowMaximized = 3;
 
 /// The placement of `window`: its normal geometry as the rectangle (right and bottom
 /// exclusive) and its state as the show command.
-pluginhost::WindowPlacement PlacementOf(const QWidget& window);
+WindowPlacement PlacementOf(const QWidget& window);
 
 /// Gives `window` the placement's normal geometry (kept on its screen, see KeepOnScreen), then
 /// minimises or maximises it as the show command says.
-void ApplyPlacement(QWidget& window, const pluginhost::WindowPlacement& placement);
+void ApplyPlacement(QWidget& window, const WindowPlacement& placement);
 
 /// `frame` (a window's rectangle with its decorations) moved into `area` (a screen's free
 /// area): a rectangle larger than the area keeps its top left corner at the area's.

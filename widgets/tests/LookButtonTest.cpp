@@ -1,14 +1,13 @@
 // The press of a look button: followed in and out of its click area, passed on to the owner
 // for other buttons, ended by a focus loss, and the enabled state shown as a look.
-#include "platform/qtwindow/LookButton.h"
-#include "platform/qtwindow/tests/TestApplication.h"
+#include "widgets/LookButton.h"
 
 #include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace qtwindow {
+namespace widgets {
 namespace {
 
 // An owner that records the presses that reach it.
@@ -42,7 +41,6 @@ struct LookButtonTest : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
   }
 
-  QApplication& app = testing::App();
   Owner owner;
   Button button{&owner};
 };
@@ -90,4 +88,4 @@ TEST_F(LookButtonTest, DisablingShowsTheDisabledLook) {
 }
 
 } // namespace
-} // namespace qtwindow
+} // namespace widgets

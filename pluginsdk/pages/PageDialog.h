@@ -3,7 +3,7 @@
 // buttons named by their control ids. Each dialog lays the buttons out its own way. F1 asks
 // the dialog for help. [UI thread]
 
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include <QDialog>
 

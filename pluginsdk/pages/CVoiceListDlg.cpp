@@ -1,4 +1,4 @@
-#include "pluginhost/ui/CVoiceListDlg.h"
+#include "pluginsdk/pages/CVoiceListDlg.h"
 
 #include "devicedb/VoiceItems.h"
 

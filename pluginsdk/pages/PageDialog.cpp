@@ -1,4 +1,4 @@
-#include "pluginhost/ui/PageDialog.h"
+#include "pluginsdk/pages/PageDialog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

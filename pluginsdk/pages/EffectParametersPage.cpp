@@ -1,4 +1,4 @@
-#include "pluginhost/ui/EffectParametersPage.h"
+#include "pluginsdk/pages/EffectParametersPage.h"
 
 #include <QFormLayout>
 #include <QLabel>

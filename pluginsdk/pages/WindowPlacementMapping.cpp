@@ -1,4 +1,4 @@
-#include "pluginhost/ui/WindowPlacementMapping.h"
+#include "pluginsdk/pages/WindowPlacementMapping.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -7,8 +7,8 @@
 
 namespace pluginui {
 
-pluginhost::WindowPlacement PlacementOf(const QWidget& window) {
-  pluginhost::WindowPlacement p;
+WindowPlacement PlacementOf(const QWidget& window) {
+  WindowPlacement p;
   const QRect normal = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
   p.showCommand = window.isMinimized() ? kShowMinimized : window.isMaximized() ? kShowMaximized : kShowNormal;
   p.minX = p.minY = p.maxX = p.maxY = -1;
@@ -19,7 +19,7 @@ pluginhost::WindowPlacement PlacementOf(const QWidget& window) {
   return p;
 }
 
-void ApplyPlacement(QWidget& window, const pluginhost::WindowPlacement& p) {
+void ApplyPlacement(QWidget& window, const WindowPlacement& p) {
   if (p.right > p.left && p.bottom > p.top) {
     window.setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
     KeepOnScreen(window);

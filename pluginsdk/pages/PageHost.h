@@ -12,8 +12,8 @@
 // and whether tabs show for one page. [UI thread]
 
 #include "platform/com/ComPtr.h"
-#include "pluginhost/ui/CPluginPageInfo.h"
-#include "pluginhost/ui/PageSite.h"
+#include "pluginsdk/pages/CPluginPageInfo.h"
+#include "pluginsdk/pages/PageSite.h"
 
 #include <QMargins>
 #include <QWidget>

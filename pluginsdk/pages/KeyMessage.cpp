@@ -1,4 +1,4 @@
-#include "pluginhost/ui/KeyMessage.h"
+#include "pluginsdk/pages/KeyMessage.h"
 
 #include "platform/qtwindow/VirtualKeys.h"
 

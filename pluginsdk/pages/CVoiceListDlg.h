@@ -7,7 +7,7 @@
 // is SendEvent's job, which the base leaves undone. [UI thread]
 
 #include "devicedb/DeviceDatabase.h"
-#include "pluginhost/ui/PageDialog.h"
+#include "pluginsdk/pages/PageDialog.h"
 
 #include <QBasicTimer>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "pluginhost/ui/PageHost.h"
+#include "pluginsdk/pages/PageHost.h"
 
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/dmo/EffectPages.h"
-#include "pluginhost/ui/EffectParametersPage.h"
-#include "pluginhost/ui/KeyMessage.h"
+#include "pluginsdk/pages/EffectParametersPage.h"
+#include "pluginsdk/pages/KeyMessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-// The looks of a strip button: strip layout by state mask, the look the flags select, the
+// The looks of a picture strip: strip layout by state mask, the look the flags select, the
 // stand-in for a look a layer leaves out, click areas and outlines.
-#include "platform/qtwindow/StripButton.h"
+#include "widgets/PictureStrip.h"
 
 #include <gtest/gtest.h>
 
-namespace qtwindow {
+namespace widgets {
 namespace {
 
 LookPresence PresenceOf(unsigned mask) {
@@ -13,7 +13,7 @@ LookPresence PresenceOf(unsigned mask) {
   return present;
 }
 
-TEST(StripButtonTest, SevenLooksOf126RowsAre18RowsEachAndPressedOffShowsPressedOn) {
+TEST(PictureStrip, SevenLooksOf126RowsAre18RowsEachAndPressedOffShowsPressedOn) {
   const std::optional<StripRows> layout = LayoutStrip(0xFD00, kFirstLookBit, kLookCount, 126);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->rowHeight, 18);
@@ -23,11 +23,11 @@ TEST(StripButtonTest, SevenLooksOf126RowsAre18RowsEachAndPressedOffShowsPressedO
   EXPECT_EQ(layout->Presence(), PresenceOf(0xFD00));
 }
 
-TEST(StripButtonTest, MaskWithoutLooksGivesNoLayout) {
+TEST(PictureStrip, MaskWithoutLooksGivesNoLayout) {
   EXPECT_FALSE(LayoutStrip(0x00FF, kFirstLookBit, kLookCount, 126));
 }
 
-TEST(StripButtonTest, SubstitutesOfAThreeLookStrip) {
+TEST(PictureStrip, SubstitutesOfAThreeLookStrip) {
   // 0x8900: normal-off, disabled-off and pressed-on only.
   const LookPresence present = PresenceOf(0x8900);
   const struct {
@@ -41,7 +41,7 @@ TEST(StripButtonTest, SubstitutesOfAThreeLookStrip) {
   for (const auto& c : cases) EXPECT_EQ(SubstituteLook(c.state, present), c.shown) << "state " << c.state;
 }
 
-TEST(StripButtonTest, FlagsSelectTheLook) {
+TEST(PictureStrip, FlagsSelectTheLook) {
   const struct {
     unsigned flags;
     bool inverted;
@@ -60,7 +60,7 @@ TEST(StripButtonTest, FlagsSelectTheLook) {
     EXPECT_EQ(LookOf(c.flags, c.inverted), c.state) << "flags " << c.flags << " inverted " << c.inverted;
 }
 
-TEST(StripButtonTest, ClickAreasNeedOneRectanglePerState) {
+TEST(PictureStrip, ClickAreasNeedOneRectanglePerState) {
   StateAreas areas;
   const RECT two[] = {{1, 2, 11, 12}, {0, 0, 5, 5}};
   EXPECT_FALSE(areas.Set(0xE0, 0x80, 3, two, 2)) << "three states, two rectangles";
@@ -71,7 +71,7 @@ TEST(StripButtonTest, ClickAreasNeedOneRectanglePerState) {
   EXPECT_TRUE(areas.Has(2));
 }
 
-TEST(StripButtonTest, OutlinesNeedTheirPointCountsAndLeaveTheFarEdgesOut) {
+TEST(PictureStrip, OutlinesNeedTheirPointCountsAndLeaveTheFarEdgesOut) {
   const POINT two[] = {{0, 0}, {30, 20}};
   const POINT three[] = {{0, 0}, {30, 20}, {8, 8}};
   EXPECT_FALSE(OutlineRegion(three, 3, kOutlineEllipse));
@@ -90,7 +90,7 @@ TEST(StripButtonTest, OutlinesNeedTheirPointCountsAndLeaveTheFarEdgesOut) {
   EXPECT_FALSE(rounded->contains(QPoint(15, 20)));
 }
 
-TEST(StripButtonTest, CaptionsFitEachStateBoxAndTellWhetherOneIsCut) {
+TEST(PictureStrip, CaptionsFitEachStateBoxAndTellWhetherOneIsCut) {
   // Normal and pressed-on named; the fit shows one unit per 10 pixels of width, -1 for none.
   const RECT boxes[] = {{0, 0, 40, 10}, {0, 0, 20, 10}};
   const auto fit = [](const QRect& box) { return box.width() > 0 ? box.width() / 10 : -1; };
@@ -109,7 +109,7 @@ TEST(StripButtonTest, CaptionsFitEachStateBoxAndTellWhetherOneIsCut) {
   EXPECT_FALSE(captions.Cuts(4));
 }
 
-TEST(StripButtonTest, CaptionsWithTooFewBoxesAreAllCleared) {
+TEST(PictureStrip, CaptionsWithTooFewBoxesAreAllCleared) {
   const RECT boxes[] = {{0, 0, 40, 10}, {0, 0, 20, 10}};
   const auto fit = [](const QRect& box) { return box.width() / 10; };
   StateCaptions captions;
@@ -125,4 +125,4 @@ TEST(StripButtonTest, CaptionsWithTooFewBoxesAreAllCleared) {
 }
 
 } // namespace
-} // namespace qtwindow
+} // namespace widgets

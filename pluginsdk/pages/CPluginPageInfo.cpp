@@ -1,4 +1,4 @@
-#include "pluginhost/ui/CPluginPageInfo.h"
+#include "pluginsdk/pages/CPluginPageInfo.h"
 
 #include "platform/com/TaskMemory.h"
 

@@ -5,15 +5,16 @@
 // change the look. What a press and a release do, the keys and the painting stay with the named
 // buttons. [UI thread]
 
-#include "platform/qtwindow/StripButton.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureStrip.h"
 
-namespace qtwindow {
+namespace widgets {
 
 /// Press marks: who holds the button down.
 inline constexpr unsigned kMousePress = 0x1;
 inline constexpr unsigned kKeyPress = 0x2;
 
-class LookButton : public StripButton {
+class LookButton : public PictureButton {
  public:
   explicit LookButton(QWidget* parent = nullptr);
 
@@ -66,4 +67,4 @@ class LookButton : public StripButton {
   StateAreas m_hitAreas;
 };
 
-} // namespace qtwindow
+} // namespace widgets

@@ -1,10 +1,11 @@
-#include "platform/qtwindow/StripButton.h"
+#include "widgets/PictureStrip.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 
-namespace qtwindow {
+#include <algorithm>
+
+namespace widgets {
 
 int LookOf(unsigned flags, bool inverted) {
   const int value = (flags & kLookFlagOn) ? 1 : 0;
@@ -81,6 +82,19 @@ std::optional<QRegion> OutlineRegion(const POINT* points, int count, int shape) 
   }
 }
 
+QRect OutlineExtent(const POINT* points, int count, int shape) {
+  if (!points || count <= 0) return {};
+  const int corners = shape == kOutlineRoundRect ? std::min(count, 2) : count;
+  int left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
+  for (int i = 1; i < corners; ++i) {
+    left = std::min<int>(left, points[i].x);
+    top = std::min<int>(top, points[i].y);
+    right = std::max<int>(right, points[i].x);
+    bottom = std::max<int>(bottom, points[i].y);
+  }
+  return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+}
+
 bool StateAreas::Set(unsigned mask, unsigned firstBit, int stateCount, const RECT* rects, int count) {
   Clear();
   if (!rects || count < 1 || CountStripStates(mask, firstBit, stateCount) > count) return false;
@@ -125,22 +139,4 @@ std::array<int, kMaxStripStates> StateCaptions::Absent() {
   return lengths;
 }
 
-StripButton::StripButton(QWidget* parent) : QWidget(parent) {}
-
-void StripButton::SetOutline(QRegion outline) {
-  m_outline = std::move(outline);
-  m_hasOutline = true;
-}
-
-void StripButton::ClearOutline() {
-  m_outline = QRegion();
-  m_hasOutline = false;
-}
-
-bool StripButton::InsideOutline(QPoint at) const { return m_hasOutline ? m_outline.contains(at) : rect().contains(at); }
-
-void StripButton::ClipToOutline(QPainter& painter) const {
-  if (m_hasOutline) painter.setClipRegion(m_outline);
-}
-
-} // namespace qtwindow
+} // namespace widgets

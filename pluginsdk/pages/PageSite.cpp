@@ -1,4 +1,4 @@
-#include "pluginhost/ui/PageSite.h"
+#include "pluginsdk/pages/PageSite.h"
 
 namespace pluginui {
 

@@ -1,24 +1,20 @@
 #pragma once
-// The base of the picture-strip buttons: a child widget drawn from one vertical strip of
-// state pictures (normal, pressed, focused or hovered, disabled, checked), with an optional
-// outline region that decides what part of its rectangle is the button. What is shared here:
-// where each state's picture lies in the strip, which state stands in for one the strip leaves
-// out, the per-state click areas and the outline with its hit test. How a button reacts to the
-// mouse and keys and what it draws on top stays with the named button classes. [UI thread]
+// The pictures of a picture button cut from one vertical strip of state pictures (normal,
+// pressed, focused or hovered, disabled, checked): where each state's picture lies in the
+// strip, which state stands in for one the strip leaves out, the per-state click areas and
+// captions, and the outline shapes that decide what part of a button's rectangle is the
+// button. [UI thread]
 
 #include "platform/com/GdiTypes.h"
 
 #include <QRect>
 #include <QRegion>
-#include <QWidget>
 
 #include <array>
 #include <functional>
 #include <optional>
 
-class QPainter;
-
-namespace qtwindow {
+namespace widgets {
 
 /// The most states one strip holds.
 inline constexpr int kMaxStripStates = 8;
@@ -81,6 +77,10 @@ inline constexpr int kOutlineEllipse = 2;
 /// None for a wrong point count or an unknown shape.
 std::optional<QRegion> OutlineRegion(const POINT* points, int count, int shape);
 
+/// The extent of an outline's corners (a rounded rectangle's two corners, not its rounding):
+/// from the smallest x and y to the largest, in the points' coordinates. Empty without points.
+QRect OutlineExtent(const POINT* points, int count, int shape);
+
 /// One click area per state of a strip; an empty area is the whole button.
 class StateAreas {
  public:
@@ -124,27 +124,4 @@ class StateCaptions {
 /// A rectangle given as left, top and exclusive right and bottom.
 inline QRect RectFrom(const RECT& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
 
-class StripButton : public QWidget {
- public:
-  explicit StripButton(QWidget* parent = nullptr);
-
-  /// Gives the button `outline` (button coordinates) as its shape.
-  void SetOutline(QRegion outline);
-  /// The button is its whole rectangle again.
-  void ClearOutline();
-  bool HasOutline() const { return m_hasOutline; }
-  const QRegion& Outline() const { return m_outline; }
-  /// Whether `at` (button coordinates) lies inside the outline, or inside the rectangle for
-  /// a button without one.
-  bool InsideOutline(QPoint at) const;
-
- protected:
-  /// Limits `painter` to the outline, where there is one.
-  void ClipToOutline(QPainter& painter) const;
-
- private:
-  QRegion m_outline;
-  bool m_hasOutline = false;
-};
-
-} // namespace qtwindow
+} // namespace widgets

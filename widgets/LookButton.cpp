@@ -1,10 +1,10 @@
-#include "platform/qtwindow/LookButton.h"
+#include "widgets/LookButton.h"
 
 #include <QMouseEvent>
 
-namespace qtwindow {
+namespace widgets {
 
-LookButton::LookButton(QWidget* parent) : StripButton(parent) {}
+LookButton::LookButton(QWidget* parent) : PictureButton(parent, ButtonInput::Window) {}
 
 bool LookButton::SetHitAreas(unsigned mask, const RECT* rects, int count) {
   return m_hitAreas.Set(mask, kFirstLookBit, kLookCount, rects, count);
@@ -76,4 +76,4 @@ void LookButton::changeEvent(QEvent* event) {
   }
 }
 
-} // namespace qtwindow
+} // namespace widgets
