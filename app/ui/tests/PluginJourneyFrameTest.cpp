@@ -8,6 +8,10 @@
 // wave editor on its file. A song saved on a VST instrument whose state the user changed opens
 // again with that instrument sounding as it did.
 #include "app/CVelmoApp.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "core/CoreRecords.h"
+#include "core/ICoreMain.h"
 #include "app/tests/ProgramRun.h"
 #include "app/tests/WaveCapture.h"
 #include "app/ui/AppCommands.h"
@@ -18,6 +22,7 @@
 #include "app/ui/PluginMenus.h"
 #include "app/ui/QtAppShell.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/midi/MidiSystem.h"
 #include "platform/registry/Home.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -70,6 +75,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,6 +100,8 @@ using testing::WriteMelodySong;
 
 constexpr std::uint16_t kImportAudio = 32773;  // File > Import Audio...
 constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
+constexpr char kLoopbackIn[] = "Loopback In 1";
+constexpr char kLoopbackOut[] = "Loopback Out 1";
 // The arranger panel's buttons, named by their control ids.
 constexpr char kCreateButton[] = "2006";
 constexpr char kDeleteButton[] = "2003";
@@ -139,6 +147,11 @@ struct Program {
     // The sequencer frame is the program's window without the page manager; the developer
     // setting shows it.
     registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
+    // The MIDI loopback, its input opened as the keyboard's: what a test sends on its output
+    // arrives as played.
+    registry::WriteDword(HKEY_CURRENT_USER, midi::kMidiSettingsKey, midi::kLoopbackPairsValue, 1);
+    registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup", "In", 1);
+    registry::WriteString(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup\\In Driver", "0", kLoopbackIn);
     // A plug-in whose connection fails, listed in the Plug-in menu.
     const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
     registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "Type", 0x2);
@@ -530,8 +543,6 @@ TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
   mixer->close();
 }
 
-// (Here the program has no MIDI ports to assign controllers of; the mixer's window tests add
-// and remove assignments in the same dialog.)
 TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites) {
   ASSERT_TRUE(OpenMelodySong(false));
   pluginui::CPluginFrame* mixer = P().Open(kMixer);
@@ -569,6 +580,113 @@ TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites
   EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 10000)) << "no dialog with its list";
   dialogUser.stop();
   EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
+  mixer->close();
+}
+
+/// The strip at the top of the mixer window: the master's.
+QWidget* MasterStrip(QWidget& mixer) {
+  const std::vector<QWidget*> strips = MixerStrips(mixer);
+  if (strips.empty()) return nullptr;
+  return *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+}
+
+/// Runs the master strip's "Remote Control Assignments..." with `use` working the dialog,
+/// which is then confirmed; false when the menu or the dialog did not come.
+bool AssignInRemoteDialog(QWidget& mixer, const std::function<void(QWidget&)>& use) {
+  QWidget* master = MasterStrip(mixer);
+  if (!master) return false;
+  bool chosen = false, confirmed = false;
+  QTimer dialogUser;
+  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
+    confirmed = true;
+    use(*dialog);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  dialogUser.start(50);
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == "Remote &Control Assignments...") {
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(master, &click);
+  return chosen && QTest::qWaitFor([&] { return confirmed; }, 10000);
+}
+
+/// A MIDI controller played into the program: a control change of channel 1 sent on the
+/// loopback's output, which the program's keyboard input receives.
+class LoopbackController {
+ public:
+  explicit LoopbackController(ICoreMain& core) : m_core(core) {
+    LONG count = 0;
+    m_core.GetMidiOutCount(&count);
+    for (LONG i = 0; i < count && m_port < 0; ++i) {
+      LPOLESTR name = nullptr;
+      if (SUCCEEDED(m_core.GetMidiOutName(i, &name)) && name && com::ToUtf8(name) == kLoopbackOut) m_port = i;
+      CoTaskMemFree(name);
+    }
+    m_opened = m_port >= 0 && SUCCEEDED(m_core.OpenMidiOut(m_port));
+  }
+  ~LoopbackController() {
+    if (m_opened) m_core.CloseMidiOut(m_port);
+  }
+  bool Ready() const { return m_opened; }
+  void Send(BYTE controller, BYTE value) {
+    core::CoreMidiEvent event;
+    event.port = m_port;
+    event.message = 0xB0u | DWORD{controller} << 8 | DWORD{value} << 16;
+    m_core.SendImmediate(&event);
+  }
+
+ private:
+  ICoreMain& m_core;
+  LONG m_port = -1;
+  bool m_opened = false;
+};
+
+TEST_F(PluginJourney, ARemoteAssignmentMadeInTheDialogMovesTheMasterFaderFromAControllerPlayedIn) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MasterStrip(*mixer) != nullptr; }, 10000));
+  LoopbackController keyboard(*P().velmo->Core());
+  ASSERT_TRUE(keyboard.Ready()) << "no " << kLoopbackOut << " to play controllers on";
+
+  // The master's fader on controller 20 of channel 1 of the keyboard's port.
+  bool assigned = false;
+  ASSERT_TRUE(AssignInRemoteDialog(*mixer, [&](QWidget& dialog) {
+    auto* port = dialog.findChild<QComboBox*>("port");
+    const int loopback = port ? port->findText(kLoopbackOut) : -1;
+    if (loopback < 0) return;
+    port->setCurrentIndex(loopback);
+    dialog.findChild<QComboBox*>("kind")->setCurrentText("MASTER");
+    dialog.findChild<QSpinBox*>("unit")->setValue(0);
+    dialog.findChild<QComboBox*>("parameter")->setCurrentText("fader");
+    dialog.findChild<QSpinBox*>("channel")->setValue(1);
+    dialog.findChild<QSpinBox*>("controller")->setValue(20);
+    dialog.findChild<QPushButton*>("add")->click();
+    assigned = dialog.findChild<QListWidget*>("assignments")->count() == 1;
+  })) << "no remote assignments dialog from the master strip";
+  ASSERT_TRUE(assigned) << "the dialog lists no " << kLoopbackOut;
+
+  QTest::qWait(300);
+  const QImage before = Picture(*MasterStrip(*mixer));
+  // A controller nobody assigned moves nothing.
+  keyboard.Send(21, 20);
+  QTest::qWait(300);
+  EXPECT_EQ(Picture(*MasterStrip(*mixer)), before) << "an unassigned controller moved the master strip";
+  keyboard.Send(20, 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*MasterStrip(*mixer)) != before; }, 5000))
+      << "the master fader stays where it was";
+  std::filesystem::remove(registry::ZolmHome() + "/amixrc.stg");
   mixer->close();
 }
 
