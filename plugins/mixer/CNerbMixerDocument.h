@@ -130,6 +130,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
 
   // ---- Settings
   void GetCurrentSettings(CSettingInfosCurrent& settings) const;
+  /// Takes the settings; the MIDI and audio recording switches and the right/left indication
+  /// that differ from the track map's are applied to it (switching recording off disarms the
+  /// parts), and the balance to the soft synthesizer's input units.
   void SetCurrentSettings(const CSettingInfosCurrent& settings);
   MixerSwitches GetDefaultSettings() const;
   void SetDefaultSettings(const MixerSwitches& switches);
