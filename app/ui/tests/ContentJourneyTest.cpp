@@ -1206,5 +1206,35 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(program->boxes.Shown().back().text, "Replace the current song with " + other + "?");
 }
 
+TEST_F(ContentJourney, ASavedFileOpenedFromTheFileMenuPlaysItsSongTwoSemitonesUpAsItWasSaved) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), {0, 1, 2})), nullptr);
+  // Two semitones up, as the song's transpose setting takes it.
+  ASSERT_TRUE(program->Song().SetTranspose(2));
+  const std::string saved = home.PathOf("up.zolm");
+  {
+    pages::testing::KeyboardUser user(window, "Save As...", saved);
+    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+    ASSERT_TRUE(WaitUntil([&] { return user.typed && std::filesystem::exists(saved); }, 30000)) << "the file is saved";
+  }
+
+  // The next start opens it from the File menu: its song plays two semitones up.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window = ContentWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(program->Song().Player().transpose, 0) << "the next start has its own song";
+  program->boxes.ScriptAnswer(sys::IDYES);
+  {
+    pages::testing::KeyboardUser user(window, "Open...", saved);
+    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
+    ASSERT_TRUE(WaitUntil([&] { return user.typed; }, 30000)) << "the file is chosen in the open dialog";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == 3u; }, 30000)) << NoteCount(program->Song()) << " notes";
+  EXPECT_TRUE(WaitUntil([&] { return program->Song().Player().transpose == 2; }, 30000))
+      << "the song's transpose is " << program->Song().Player().transpose;
+  EXPECT_EQ(program->Song().MasterTranspose(), 2) << "what the player transposes its notes by";
+}
+
 } // namespace
 } // namespace app
