@@ -111,7 +111,8 @@ void CTrackMap::FollowEngine() {
   // A part follows the unit of its first group; the groups behind it take the same values,
   // as the part's setters give them.
   const auto follow = [&](auto& part, std::initializer_list<int> groups) {
-    const int channel = part.group >= 0 ? m_audioGroups[static_cast<std::size_t>(part.group)].channelWord : -1;
+    const bool known = part.group >= 0 && part.group < kAudioGroupCount;
+    const int channel = known ? m_audioGroups[static_cast<std::size_t>(part.group)].channelWord : -1;
     if (channel < 0 || !m_host->ReadEngineValues(channel, values)) return;
     part.mute = values.mute;
     part.solo = values.solo;
