@@ -520,18 +520,68 @@ TEST_F(PluginJourney, TheMixerShowsAStripForEveryPartOfTheSong) {
   }
 }
 
+/// The mixer window's shown strips from the top down: the master's first.
+std::vector<QWidget*> StripsTopDown(QWidget& mixer) {
+  std::vector<QWidget*> strips = MixerStrips(mixer);
+  std::sort(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  return strips;
+}
+
+/// The strip at the top of the mixer window: the master's; null while there is none.
+QWidget* MasterStrip(QWidget& mixer) {
+  const std::vector<QWidget*> strips = StripsTopDown(mixer);
+  return strips.empty() ? nullptr : strips.front();
+}
+
+/// The mixer's Setup button, at the top of the full view beside My Recording; null while
+/// there is none.
+QWidget* SetupButton(QWidget& mixer) {
+  for (QWidget* child : mixer.findChildren<QWidget*>())
+    if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) return child;
+  return nullptr;
+}
+
+/// Runs the master strip's "Remote Control Assignments..." with `use` working the dialog,
+/// which is then confirmed; false when the menu or the dialog did not come.
+bool AssignInRemoteDialog(QWidget& mixer, const std::function<void(QWidget&)>& use) {
+  QWidget* master = MasterStrip(mixer);
+  if (!master) return false;
+  bool chosen = false, confirmed = false;
+  QTimer dialogUser;
+  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
+    confirmed = true;
+    use(*dialog);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  dialogUser.start(50);
+  // The item is clicked in the master strip's context menu.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == "Remote &Control Assignments...") {
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(master, &click);
+  return chosen && QTest::qWaitFor([&] { return confirmed; }, 10000);
+}
+
 TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
   ASSERT_TRUE(OpenMelodySong(false));
   pluginui::CPluginFrame* mixer = P().Open(kMixer);
   ASSERT_NE(mixer, nullptr);
-  // The Setup button stands at the top of the full view, beside My Recording. The view may
-  // build its controls again as the song's state changes, so the button is looked up at every
-  // look (a null picture while there is none).
+  // The view may build its controls again as the song's state changes, so the button is
+  // looked up at every look (a null picture while there is none).
   const auto setupPicture = [&] {
-    for (QWidget* child : mixer->findChildren<QWidget*>())
-      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible())
-        return Picture(*child);
-    return QImage();
+    QWidget* setup = SetupButton(*mixer);
+    return setup ? Picture(*setup) : QImage();
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return !setupPicture().isNull(); }, 10000));
   QTest::qWait(300);
@@ -552,78 +602,16 @@ TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites
   ASSERT_TRUE(OpenMelodySong(false));
   pluginui::CPluginFrame* mixer = P().Open(kMixer);
   ASSERT_NE(mixer, nullptr);
-  std::vector<QWidget*> strips;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(strips = MixerStrips(*mixer)).empty(); }, 10000));
-  QWidget* master = *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MasterStrip(*mixer) != nullptr; }, 10000));
   const std::string file = registry::ZolmHome() + "/amixrc.stg";
   std::filesystem::remove(file);
-
-  bool chosen = false, confirmed = false;
-  QTimer dialogUser;
-  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
-    confirmed = dialog->findChild<QListWidget*>("assignments") && dialog->findChild<QPushButton*>("add");
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
-  dialogUser.start(50);
-  // The item is clicked in the master strip's context menu.
-  QTimer::singleShot(0, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* action : menu->actions())
-      if (action->text() == "Remote &Control Assignments...") {
-        chosen = true;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        return;
-      }
-    menu->close();
-  });
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
-  QCoreApplication::sendEvent(master, &click);
-  ASSERT_TRUE(chosen) << "the master strip's menu has no remote assignments";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 10000)) << "no dialog with its list";
-  dialogUser.stop();
+  bool listed = false;
+  ASSERT_TRUE(AssignInRemoteDialog(*mixer, [&](QWidget& dialog) {
+    listed = dialog.findChild<QListWidget*>("assignments") && dialog.findChild<QPushButton*>("add");
+  })) << "the master strip's menu opens no remote assignments";
+  EXPECT_TRUE(listed) << "no dialog with its list";
   EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
   mixer->close();
-}
-
-/// The strip at the top of the mixer window: the master's.
-QWidget* MasterStrip(QWidget& mixer) {
-  const std::vector<QWidget*> strips = MixerStrips(mixer);
-  if (strips.empty()) return nullptr;
-  return *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-}
-
-/// Runs the master strip's "Remote Control Assignments..." with `use` working the dialog,
-/// which is then confirmed; false when the menu or the dialog did not come.
-bool AssignInRemoteDialog(QWidget& mixer, const std::function<void(QWidget&)>& use) {
-  QWidget* master = MasterStrip(mixer);
-  if (!master) return false;
-  bool chosen = false, confirmed = false;
-  QTimer dialogUser;
-  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
-    confirmed = true;
-    use(*dialog);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
-  dialogUser.start(50);
-  QTimer::singleShot(0, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* action : menu->actions())
-      if (action->text() == "Remote &Control Assignments...") {
-        chosen = true;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        return;
-      }
-    menu->close();
-  });
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
-  QCoreApplication::sendEvent(master, &click);
-  return chosen && QTest::qWaitFor([&] { return confirmed; }, 10000);
 }
 
 /// A keyboard played into the program: messages sent on the loopback's output, which the
@@ -762,9 +750,7 @@ TrackContent ContentOf(song::CVelmoDoc& doc, std::int32_t index) {
 /// Clicks the mixer's Setup button and, in the settings it opens, allows MIDI recording for
 /// the song and confirms; false when the button or the dialog did not come.
 bool AllowMidiRecording(QWidget& mixer) {
-  QWidget* setup = nullptr;
-  for (QWidget* child : mixer.findChildren<QWidget*>())
-    if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) setup = child;
+  QWidget* setup = SetupButton(mixer);
   if (!setup) return false;
   bool confirmed = false;
   QTimer dialogUser;
@@ -794,8 +780,7 @@ TEST_F(PluginJourney, AMidiTakeOnTheArmedGuidePartGetsThePartsVoiceAndName) {
   ASSERT_TRUE(AllowMidiRecording(*mixer)) << "no mixer settings from the Setup button";
   // The guide part's strip stands under the master's; its record switch arms the part.
   const auto recordSwitch = [&]() -> QWidget* {
-    std::vector<QWidget*> strips = MixerStrips(*mixer);
-    std::sort(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    const std::vector<QWidget*> strips = StripsTopDown(*mixer);
     if (strips.size() < 2) return nullptr;
     for (QWidget* child : strips[1]->findChildren<QWidget*>())
       if (child->windowTitle() == "R" && child->isVisible()) return child;
