@@ -7,6 +7,7 @@
 #include "app/settings/MachineSettings.h"
 #include "app/settings/TempFolder.h"
 #include "engine/audio/CDocAudioEngine.h"
+#include "engine/transport/CAudioTake.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/WideText.h"
 #include "platform/registry/Home.h"
@@ -77,6 +78,9 @@ bool CVelmoApp::InitInstance() {
   pluginhost::SetPluginApplication(this);
   pluginhost::InstallPluginManagerFactory();
   m_engineEnvironment.mainWindow = nullptr;
+  // The armed audio tracks record through the transport's takes; without them every Record
+  // with the audio engine running would fail.
+  m_engineEnvironment.takes = &transport::AudioTakes();
   audioengine::InstallAudioEngineFactory(&m_engineEnvironment);
   m_factoriesInstalled = true;
   CreateObjects();

@@ -145,7 +145,7 @@ HRESULT CNerbMixerDocument::FormatSlot3(IMPEventList* list, void* window) {
   if (queue & 0x20) {
     bool moved = false;
     const HRESULT hr = m_session.ApplyRemoteEvents(list, moved);
-    if (moved) PostUpdate(kAllUnitKinds, -1);
+    if (moved) FollowRemoteMove();
     return hr;
   }
   return CExtDoc::FormatSlot3(list, window);
@@ -227,8 +227,8 @@ void CNerbMixerDocument::PostToNotifyWindow(UINT message, WPARAM wParam) {
 }
 
 void CNerbMixerDocument::PostUpdate(int code, int index) {
-  if (m_pageFrame)
-    sys::PostMessage(m_pageFrame, kPageUpdate, static_cast<WPARAM>(code), static_cast<LPARAM>(index));
+  if (sys::HWND frame = m_pageFrame.load())
+    sys::PostMessage(frame, kPageUpdate, static_cast<WPARAM>(code), static_cast<LPARAM>(index));
 }
 
 void CNerbMixerDocument::ShowMessage(const char* text) { sys::MessageBox(0, text, "Mixer", sys::MB_OK); }

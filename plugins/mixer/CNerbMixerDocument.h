@@ -130,6 +130,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
 
   // ---- Settings
   void GetCurrentSettings(CSettingInfosCurrent& settings) const;
+  /// Takes the settings; the MIDI and audio recording switches and the right/left indication
+  /// that differ from the track map's are applied to it (switching recording off disarms the
+  /// parts), and the balance to the soft synthesizer's input units.
   void SetCurrentSettings(const CSettingInfosCurrent& settings);
   MixerSwitches GetDefaultSettings() const;
   void SetDefaultSettings(const MixerSwitches& switches);
@@ -153,8 +156,10 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   std::string MakeModuleFilePath(const std::string& name) const { return m_session.ModuleFolder() + name; }
 
   // ---- Windows
-  /// The window that receives redraw requests; null (the default) drops them.
-  void SetPageFrame(sys::HWND frame) { m_pageFrame = frame; }
+  /// The window that receives redraw requests (kPageUpdate); null (the default) drops them.
+  /// The frame of the page's view is set as the view comes and goes. [UI thread]
+  void SetPageFrame(sys::HWND frame) { m_pageFrame.store(frame); }
+  sys::HWND GetPageFrame() const { return m_pageFrame.load(); }
   /// The page view, told when a part's volume followed the song's and when the transport
   /// changed; null drops those messages. [UI thread]
   void SetPageView(sys::HWND view) { m_pageView.store(view); }
@@ -274,8 +279,9 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   bool ChaseChannelVolume(DWORD channel, DWORD port, DWORD track, LONGLONG position);
   /// The song's last volume of `channel` on `port` as the mixer knows it; -1 when unknown.
   int SongChannelVolume(DWORD port, DWORD channel) override;
-  /// What the player's threads left: the MIDI volumes they followed are written into the
-  /// song's stored settings. True while work remains. [UI thread]
+  /// What the player's threads left: the MIDI volumes they followed and the values remote
+  /// controllers gave the units are written into the song's stored settings. True while
+  /// work remains. [UI thread]
   bool DoDeferredWork();
 
   // ---- Host messages for the mixer window
@@ -364,8 +370,13 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   void SetMasterBus(EngineSetting setting, int value) override;
   bool ReadChannelPeaks(int channel, int& left, int& right) override;
   bool ReadMasterPeaks(int& left, int& right) override;
+  bool ReadEngineValues(int channel, EngineValues& values) override;
   bool ServedBySoftSynth(DWORD port) override { return m_volumes.IsSoftSynthPort(port); }
   void SendMasterVolume(DWORD port) override;
+  /// Remote controllers moved units: their parts take the units' values, the song's stored
+  /// settings follow later on the UI thread, and the window is asked to redraw. [player
+  /// thread: allocates nothing]
+  void FollowRemoteMove();
   // VolumeTrackerSink
   void PartVolumeFollowed(int part) override;
   void MidiVolumesChanged() override;
@@ -406,9 +417,11 @@ class CNerbMixerDocument : public pluginsdk::CExtDoc,
   CSettingInfosCurrent m_currentSettings;
   DebugSwitches m_debug;
   sys::HWND m_notifyWindow = nullptr;
-  sys::HWND m_pageFrame = nullptr;
+  // Read by the player's threads, which post redraws after a remote controller moved a unit.
+  std::atomic<sys::HWND> m_pageFrame{nullptr};
   std::atomic<sys::HWND> m_pageView{nullptr};
   std::atomic<bool> m_midiVolumesToStore{false};
+  std::atomic<bool> m_unitValuesToStore{false};
   bool m_displayFlagA = false;  // guarded by the document lock
   bool m_displayFlagB = false;
 };

@@ -55,6 +55,14 @@ bool CNerbMixerDocument::ReadMasterPeaks(int& left, int& right) {
   return mixer && mixer->ReadMasterPeaks(left, right);
 }
 
+bool CNerbMixerDocument::ReadEngineValues(int channel, EngineValues& values) {
+  const CMixer* mixer = m_session.Mixer();
+  const CMixerUnit* unit = !mixer ? nullptr : channel < 0 ? mixer->FindUnit(kUnitMaster, 0) : mixer->FindUnit(kUnitCh, channel);
+  if (!unit) return false;
+  values = {unit->GetMute(), unit->GetSolo(), unit->GetFader()};
+  return true;
+}
+
 int CNerbMixerDocument::SetInternalSynthBalance(int value) {
   const int level = std::clamp(value, 0, 127);
   {

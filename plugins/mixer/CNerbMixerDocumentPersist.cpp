@@ -107,13 +107,22 @@ void CNerbMixerDocument::GetCurrentSettings(CSettingInfosCurrent& settings) cons
 }
 
 void CNerbMixerDocument::SetCurrentSettings(const CSettingInfosCurrent& settings) {
+  bool audio = false, midi = false, indication = false;
   {
     sys::CriticalSectionLock lock(DocumentLock());
     m_currentSettings.switches = settings.switches;
     m_currentSettings.settingName = settings.settingName;
     m_currentSettings.deviceName = settings.deviceName;
     m_currentSettings.channelCount = settings.channelCount;
+    audio = (settings.switches.audioRecording != 0) != (m_trackMap.audioRecording != 0);
+    midi = (settings.switches.midiRecording != 0) != (m_trackMap.midiRecording != 0);
+    indication = (settings.switches.rightLeftIndication != 0) != (m_trackMap.pickupIndication != 0);
   }
+  // The map takes the switches that changed, each in its own step (switching recording off
+  // disarms the parts).
+  if (audio) SetAudioRecordingEnabled(settings.switches.audioRecording != 0);
+  if (midi) SetMidiRecordingEnabled(settings.switches.midiRecording != 0);
+  if (indication) SetPickupIndication(settings.switches.rightLeftIndication != 0);
   SetInternalSynthBalance(settings.switches.synthBalance);
 }
 

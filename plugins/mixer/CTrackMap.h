@@ -223,6 +223,11 @@ class CTrackMap : public CMixerObject {
   /// Sends the master volume message to the control track's port again (not to a soft
   /// synthesizer's). [player thread too: allocates nothing]
   void ResendMasterVolume();
+  /// Takes what the engine's units hold (a remote controller moves them alone) into the parts
+  /// they play, without pushing anything back: the master's fader and mute, each audio part's
+  /// fader, mute and solo, on its groups too. A later re-apply then keeps them. [player thread
+  /// too: allocates nothing]
+  void FollowEngine();
 
   // ---- Recording inputs
   /// One recording input as a template lays it out.

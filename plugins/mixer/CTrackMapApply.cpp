@@ -1,8 +1,10 @@
 // Carrying the parts' stored settings onto the song's tracks and into the mixing engine: all
-// parts after a map was loaded or built, one track's parts when asked, and the master volume.
+// parts after a map was loaded or built, one track's parts when asked, and the master volume;
+// and back from the engine, whose units a remote controller moves alone.
 #include "plugins/mixer/CTrackMap.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace mixer {
 
@@ -97,6 +99,34 @@ void CTrackMap::ResendMasterVolume() {
   // master bus's volume instead.
   const DWORD port = GetSlotPort(0);
   if (port && m_host && !m_host->ServedBySoftSynth(port)) m_host->SendMasterVolume(port);
+}
+
+void CTrackMap::FollowEngine() {
+  if (!m_host) return;
+  EngineValues values;
+  if (m_host->ReadEngineValues(-1, values)) {
+    m_master.volume = values.volume;
+    m_master.mute = values.mute;
+  }
+  // A part follows the unit of its first group; the groups behind it take the same values,
+  // as the part's setters give them.
+  const auto follow = [&](auto& part, std::initializer_list<int> groups) {
+    const bool known = part.group >= 0 && part.group < kAudioGroupCount;
+    const int channel = known ? m_audioGroups[static_cast<std::size_t>(part.group)].channelWord : -1;
+    if (channel < 0 || !m_host->ReadEngineValues(channel, values)) return;
+    part.mute = values.mute;
+    part.solo = values.solo;
+    part.volume = values.volume;
+    for (int g : groups) {
+      if (g < 0 || g >= kAudioGroupCount) continue;
+      CAudioGroupInfo& group = m_audioGroups[static_cast<std::size_t>(g)];
+      group.mute = values.mute;
+      group.solo = values.solo;
+      group.volume = values.volume;
+    }
+  };
+  for (const auto& part : m_playParts) follow(*part, {part->group});
+  for (const auto& part : m_recParts) follow(*part, {part->group, part->partnerGroup});
 }
 
 }  // namespace mixer

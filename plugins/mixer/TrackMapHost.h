@@ -13,6 +13,13 @@ namespace mixer {
 /// What the map pushes into a unit of the mixing engine.
 enum class EngineSetting { Mute, Solo, Volume, Monitor };
 
+/// What a unit of the mixing engine holds: its mute and solo (0 or 1) and its fader (0-127).
+struct EngineValues {
+  int mute = 0;
+  int solo = 0;
+  int volume = 0;
+};
+
 class TrackMapHost {
  public:
   /// Song tracks in list order, read with the name (mask 0x1000001F); false at the end or on
@@ -64,6 +71,9 @@ class TrackMapHost {
   virtual bool ReadChannelPeaks(int channel, int& left, int& right) = 0;
   /// The same of the master bus's two sides. [allocates nothing]
   virtual bool ReadMasterPeaks(int& left, int& right) = 0;
+  /// The values of engine audio channel `channel`'s unit, or of the master bus for -1; false
+  /// when the engine has no such unit. [allocates nothing]
+  virtual bool ReadEngineValues(int channel, EngineValues& values) = 0;
   /// Whether the host's soft synthesizer serves `port`, as the port list last read it.
   /// [allocates nothing]
   virtual bool ServedBySoftSynth(DWORD port) = 0;

@@ -1135,6 +1135,13 @@ std::string ExportedNotes(ProgramInProcess& program, registry::testing::TestHome
   return MidoNotes(home.Folder(), exported);
 }
 
+/// File > `item` in the content window with `path` typed into the file dialog it opens; false
+/// when no dialog took the path.
+bool ChooseFileFromMenu(QWidget* window, const char* item, const std::string& path) {
+  pages::testing::KeyboardUser user(window, item, path);
+  return pages::testing::PressMenu(window, "File") && WaitUntil([&] { return user.typed; }, 30000);
+}
+
 TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOverAfterwardsReplacesIt) {
   // The sequencer window shows too: its song window paints the tracks of each song.
   windows.sequencer = true;
@@ -1151,11 +1158,8 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   for (const char* step : {"Initializing Mixer", "Updating menus", "Loading catalog"})
     EXPECT_NE(panes.front()->text().toStdString(), step);
   const std::string saved = home.PathOf("state.zolm");
-  {
-    pages::testing::KeyboardUser user(window, "Save As...", saved);
-    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-    ASSERT_TRUE(WaitUntil([&] { return user.typed && std::filesystem::exists(saved); }, 30000)) << "the file is saved";
-  }
+  ASSERT_TRUE(ChooseFileFromMenu(window, "Save As...", saved) && WaitUntil([&] { return std::filesystem::exists(saved); }, 30000))
+      << "the file is saved";
 
   // The next start opens it: the song comes back, every note at its time, on ports it plays on.
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -1175,9 +1179,7 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
         startFolder = dialog->directory().absolutePath();
     });
     look.start(0);
-    pages::testing::KeyboardUser user(window, "Open...", saved);
-    ASSERT_TRUE(pages::testing::PressMenu(window, "File"));
-    ASSERT_TRUE(WaitUntil([&] { return user.typed; }, 30000)) << "the file is chosen in the open dialog";
+    ASSERT_TRUE(ChooseFileFromMenu(window, "Open...", saved)) << "the file is chosen in the open dialog";
     EXPECT_EQ(startFolder.toStdString(), std::filesystem::path(saved).parent_path().string());
   }
   ASSERT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == test::kSpacedBeats.size(); }, 30000))
@@ -1204,6 +1206,29 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(ExportedNotes(*program, home, "handed.mid"), MidoNotes(home.Folder(), other));
   ASSERT_EQ(program->boxes.Shown().size(), 2u);
   EXPECT_EQ(program->boxes.Shown().back().text, "Replace the current song with " + other + "?");
+}
+
+TEST_F(ContentJourney, ASavedFileOpenedFromTheFileMenuPlaysItsSongTwoSemitonesUpAsItWasSaved) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), {0, 1, 2})), nullptr);
+  // Two semitones up, as the song's transpose setting takes it.
+  ASSERT_TRUE(program->Song().SetTranspose(2));
+  const std::string saved = home.PathOf("up.zolm");
+  ASSERT_TRUE(ChooseFileFromMenu(window, "Save As...", saved) && WaitUntil([&] { return std::filesystem::exists(saved); }, 30000))
+      << "the file is saved";
+
+  // The next start opens it from the File menu: its song plays two semitones up.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window = ContentWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(program->Song().Player().transpose, 0) << "the next start has its own song";
+  program->boxes.ScriptAnswer(sys::IDYES);
+  ASSERT_TRUE(ChooseFileFromMenu(window, "Open...", saved)) << "the file is chosen in the open dialog";
+  EXPECT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == 3u; }, 30000)) << NoteCount(program->Song()) << " notes";
+  EXPECT_TRUE(WaitUntil([&] { return program->Song().Player().transpose == 2; }, 30000))
+      << "the song's transpose is " << program->Song().Player().transpose;
+  EXPECT_EQ(program->Song().MasterTranspose(), 2) << "what the player transposes its notes by";
 }
 
 } // namespace

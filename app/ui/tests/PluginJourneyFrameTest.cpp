@@ -8,6 +8,10 @@
 // wave editor on its file. A song saved on a VST instrument whose state the user changed opens
 // again with that instrument sounding as it did.
 #include "app/CVelmoApp.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/WideText.h"
+#include "core/CoreRecords.h"
+#include "core/ICoreMain.h"
 #include "app/tests/ProgramRun.h"
 #include "app/tests/WaveCapture.h"
 #include "app/ui/AppCommands.h"
@@ -18,6 +22,7 @@
 #include "app/ui/PluginMenus.h"
 #include "app/ui/QtAppShell.h"
 #include "platform/com/tests/TestProcess.h"
+#include "platform/midi/MidiSystem.h"
 #include "platform/registry/Home.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/tests/TestHome.h"
@@ -57,6 +62,7 @@
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QContextMenuEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
@@ -65,16 +71,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace app {
 namespace {
@@ -94,6 +103,8 @@ using testing::WriteMelodySong;
 
 constexpr std::uint16_t kImportAudio = 32773;  // File > Import Audio...
 constexpr char kPluginsKey[] = "Software\\Corvane\\Zolm\\Plugins\\";
+constexpr char kLoopbackIn[] = "Loopback In 1";
+constexpr char kLoopbackOut[] = "Loopback Out 1";
 // The arranger panel's buttons, named by their control ids.
 constexpr char kCreateButton[] = "2006";
 constexpr char kDeleteButton[] = "2003";
@@ -139,6 +150,13 @@ struct Program {
     // The sequencer frame is the program's window without the page manager; the developer
     // setting shows it.
     registry::WriteString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\Zolm", "showtarn", "mapleton");
+    // The MIDI loopback, its input opened as the keyboard's: what a test sends on its output
+    // arrives as played.
+    registry::WriteDword(HKEY_CURRENT_USER, midi::kMidiSettingsKey, midi::kLoopbackPairsValue, 1);
+    registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup", "In", 1);
+    registry::WriteString(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup\\In Driver", "0", kLoopbackIn);
+    // No thru-off channel, as the MIDI set-up page leaves it: what channel 1 plays is taken.
+    registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\Thru", "Ch", 0xFFFFFFFF);
     // A plug-in whose connection fails, listed in the Plug-in menu.
     const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
     registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "Type", 0x2);
@@ -502,52 +520,39 @@ TEST_F(PluginJourney, TheMixerShowsAStripForEveryPartOfTheSong) {
   }
 }
 
-TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
-  ASSERT_TRUE(OpenMelodySong(false));
-  pluginui::CPluginFrame* mixer = P().Open(kMixer);
-  ASSERT_NE(mixer, nullptr);
-  // The Setup button stands at the top of the full view, beside My Recording. The view may
-  // build its controls again as the song's state changes, so the button is looked up at every
-  // look (a null picture while there is none).
-  const auto setupPicture = [&] {
-    for (QWidget* child : mixer->findChildren<QWidget*>())
-      if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible())
-        return Picture(*child);
-    return QImage();
-  };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !setupPicture().isNull(); }, 10000));
-  QTest::qWait(300);
-  const QImage stopped = setupPicture();
-  ASSERT_FALSE(stopped.isNull());
-  ASSERT_TRUE(PressSpaceToPlay());
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    const QImage now = setupPicture();
-    return !now.isNull() && now != stopped;
-  }, 8000)) << "Setup stays as when stopped";
-  QTest::keyClick(&P().Frame(), Qt::Key_Space);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return setupPicture() == stopped; }, 8000)) << "Setup stays greyed after the stop";
-  mixer->close();
+/// The mixer window's shown strips from the top down: the master's first.
+std::vector<QWidget*> StripsTopDown(QWidget& mixer) {
+  std::vector<QWidget*> strips = MixerStrips(mixer);
+  std::sort(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  return strips;
 }
 
-// (Here the program has no MIDI ports to assign controllers of; the mixer's window tests add
-// and remove assignments in the same dialog.)
-TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites) {
-  ASSERT_TRUE(OpenMelodySong(false));
-  pluginui::CPluginFrame* mixer = P().Open(kMixer);
-  ASSERT_NE(mixer, nullptr);
-  std::vector<QWidget*> strips;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(strips = MixerStrips(*mixer)).empty(); }, 10000));
-  QWidget* master = *std::min_element(strips.begin(), strips.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-  const std::string file = registry::ZolmHome() + "/amixrc.stg";
-  std::filesystem::remove(file);
+/// The strip at the top of the mixer window: the master's; null while there is none.
+QWidget* MasterStrip(QWidget& mixer) {
+  const std::vector<QWidget*> strips = StripsTopDown(mixer);
+  return strips.empty() ? nullptr : strips.front();
+}
 
+/// The mixer's Setup button, at the top of the full view beside My Recording; null while
+/// there is none.
+QWidget* SetupButton(QWidget& mixer) {
+  for (QWidget* child : mixer.findChildren<QWidget*>())
+    if (child->windowTitle() == "Knobby" && child->pos() == QPoint(190, 5) && child->isVisible()) return child;
+  return nullptr;
+}
+
+/// Runs the master strip's "Remote Control Assignments..." with `use` working the dialog,
+/// which is then confirmed; false when the menu or the dialog did not come.
+bool AssignInRemoteDialog(QWidget& mixer, const std::function<void(QWidget&)>& use) {
+  QWidget* master = MasterStrip(mixer);
+  if (!master) return false;
   bool chosen = false, confirmed = false;
   QTimer dialogUser;
   QObject::connect(&dialogUser, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || dialog->windowTitle() != "Remote Control Assignments" || confirmed) return;
-    confirmed = dialog->findChild<QListWidget*>("assignments") && dialog->findChild<QPushButton*>("add");
+    confirmed = true;
+    use(*dialog);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   dialogUser.start(50);
@@ -565,10 +570,259 @@ TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites
   });
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(master, &click);
-  ASSERT_TRUE(chosen) << "the master strip's menu has no remote assignments";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 10000)) << "no dialog with its list";
-  dialogUser.stop();
+  return chosen && QTest::qWaitFor([&] { return confirmed; }, 10000);
+}
+
+TEST_F(PluginJourney, TheMixersSetupButtonIsGreyedWhileTheSongPlays) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  // The view may build its controls again as the song's state changes, so the button is
+  // looked up at every look (a null picture while there is none).
+  const auto setupPicture = [&] {
+    QWidget* setup = SetupButton(*mixer);
+    return setup ? Picture(*setup) : QImage();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !setupPicture().isNull(); }, 10000));
+  QTest::qWait(300);
+  const QImage stopped = setupPicture();
+  ASSERT_FALSE(stopped.isNull());
+  ASSERT_TRUE(PressSpaceToPlay());
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const QImage now = setupPicture();
+    return !now.isNull() && now != stopped;
+  }, 8000)) << "Setup stays as when stopped";
+  QTest::keyClick(&P().Frame(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !P().Playing(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return setupPicture() == stopped; }, 8000)) << "Setup stays greyed after the stop";
+  mixer->close();
+}
+
+TEST_F(PluginJourney, TheMixersMasterStripOpensTheRemoteAssignmentsWhichOkWrites) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MasterStrip(*mixer) != nullptr; }, 10000));
+  const std::string file = registry::ZolmHome() + "/amixrc.stg";
+  std::filesystem::remove(file);
+  bool listed = false;
+  ASSERT_TRUE(AssignInRemoteDialog(*mixer, [&](QWidget& dialog) {
+    listed = dialog.findChild<QListWidget*>("assignments") && dialog.findChild<QPushButton*>("add");
+  })) << "the master strip's menu opens no remote assignments";
+  EXPECT_TRUE(listed) << "no dialog with its list";
   EXPECT_TRUE(std::filesystem::exists(file)) << "OK wrote no amixrc.stg";
+  mixer->close();
+}
+
+/// A keyboard played into the program: messages sent on the loopback's output, which the
+/// program's keyboard input receives.
+class LoopbackController {
+ public:
+  explicit LoopbackController(ICoreMain& core) : m_core(core) {
+    LONG count = 0;
+    m_core.GetMidiOutCount(&count);
+    for (LONG i = 0; i < count && m_port < 0; ++i) {
+      LPOLESTR name = nullptr;
+      if (SUCCEEDED(m_core.GetMidiOutName(i, &name)) && name && com::ToUtf8(name) == kLoopbackOut) m_port = i;
+      CoTaskMemFree(name);
+    }
+    m_opened = m_port >= 0 && SUCCEEDED(m_core.OpenMidiOut(m_port));
+  }
+  ~LoopbackController() {
+    if (m_opened) m_core.CloseMidiOut(m_port);
+  }
+  bool Ready() const { return m_opened; }
+  void Send(BYTE controller, BYTE value) { SendShort(0xB0u | DWORD{controller} << 8 | DWORD{value} << 16); }
+  /// A short message: status in bits 0-7, the data bytes above.
+  void SendShort(DWORD message) {
+    core::CoreMidiEvent event;
+    event.port = m_port;
+    event.message = message;
+    m_core.SendImmediate(&event);
+  }
+
+ private:
+  ICoreMain& m_core;
+  LONG m_port = -1;
+  bool m_opened = false;
+};
+
+TEST_F(PluginJourney, ARemoteAssignmentMadeInTheDialogMovesTheMasterFaderFromAControllerPlayedIn) {
+  ASSERT_TRUE(OpenMelodySong(false));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MasterStrip(*mixer) != nullptr; }, 10000));
+  LoopbackController keyboard(*P().velmo->Core());
+  ASSERT_TRUE(keyboard.Ready()) << "no " << kLoopbackOut << " to play controllers on";
+
+  // The master's fader on controller 20 of channel 1 of the keyboard's port.
+  bool assigned = false;
+  ASSERT_TRUE(AssignInRemoteDialog(*mixer, [&](QWidget& dialog) {
+    auto* port = dialog.findChild<QComboBox*>("port");
+    const int loopback = port ? port->findText(kLoopbackOut) : -1;
+    if (loopback < 0) return;
+    port->setCurrentIndex(loopback);
+    dialog.findChild<QComboBox*>("kind")->setCurrentText("MASTER");
+    dialog.findChild<QSpinBox*>("unit")->setValue(0);
+    dialog.findChild<QComboBox*>("parameter")->setCurrentText("fader");
+    dialog.findChild<QSpinBox*>("channel")->setValue(1);
+    dialog.findChild<QSpinBox*>("controller")->setValue(20);
+    dialog.findChild<QPushButton*>("add")->click();
+    assigned = dialog.findChild<QListWidget*>("assignments")->count() == 1;
+  })) << "no remote assignments dialog from the master strip";
+  ASSERT_TRUE(assigned) << "the dialog lists no " << kLoopbackOut;
+
+  QTest::qWait(300);
+  const QImage before = Picture(*MasterStrip(*mixer));
+  // A controller nobody assigned moves nothing.
+  keyboard.Send(21, 20);
+  QTest::qWait(300);
+  EXPECT_EQ(Picture(*MasterStrip(*mixer)), before) << "an unassigned controller moved the master strip";
+  keyboard.Send(20, 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture(*MasterStrip(*mixer)) != before; }, 5000))
+      << "the master fader stays where it was";
+  std::filesystem::remove(registry::ZolmHome() + "/amixrc.stg");
+  mixer->close();
+}
+
+/// A song for the mixer's recording, as a format 1 file: track 1 named "Piano" on channel 1
+/// with its voice (bank 8/1, program 24) and a note in its first measure, and the empty
+/// tracks 2 to 32.
+std::string WriteTakeSong(const std::string& path) {
+  std::string tracks = Chunk("MTrk", Vlq(0) + Meta(0x58, std::string("\x04\x02\x18\x08", 4)) + Vlq(0) + Meta(0x2F, ""));
+  tracks += Chunk("MTrk", Vlq(0) + Meta(0x03, "Piano") + Vlq(0) + std::string("\xB0\x00\x08", 3) + Vlq(0) +
+                              std::string("\xB0\x20\x01", 3) + Vlq(0) + std::string("\xC0\x18", 2) + Vlq(0) +
+                              "\x90\x3C\x40" + Vlq(kTicksPerQuarter) + "\x80\x3C\x40" + Vlq(0) + Meta(0x2F, ""));
+  for (int track = 2; track <= 32; ++track) tracks += Chunk("MTrk", Vlq(0) + Meta(0x2F, ""));
+  const std::string header = std::string("\x00\x01\x00\x21", 4) + static_cast<char>(kTicksPerQuarter >> 8) +
+                             static_cast<char>(kTicksPerQuarter & 0xFF);
+  std::ofstream(path, std::ios::binary) << Chunk("MThd", header) << tracks;
+  return path;
+}
+
+constexpr std::int32_t kRecordingTrack = 49;
+
+/// Inserts, in one step as the track list's Insert Track does, the tracks the mixer's layout
+/// has after a MIDI file's 32: the audio tracks 33 to 48 and track 49, channel 1's recording
+/// track.
+bool AddRecordingTracks(song::CVelmoDoc& doc) {
+  if (!doc.BeginUndo("Insert Track")) return false;
+  bool inserted = true;
+  for (std::int32_t number = 33; number <= kRecordingTrack && inserted; ++number) {
+    song::SongTrackInfo info;
+    info.kind = number < kRecordingTrack ? song::kTrackKindAudio : song::kTrackKindMidi;
+    info.index = number;
+    inserted = doc.InsertTrack(info, false, 0) != nullptr;
+  }
+  doc.EndUndo(inserted);
+  return inserted;
+}
+
+/// What a track holds: its name, its voice (bank MSB, LSB, program; -1 where none) and its
+/// notes' keys.
+struct TrackContent {
+  std::string name;
+  int msb = -1, lsb = -1, program = -1;
+  std::vector<int> notes;
+};
+
+TrackContent ContentOf(song::CVelmoDoc& doc, std::int32_t index) {
+  const song::SongLockHold hold(doc.Lock(), song::CSongLock::Shared);
+  TrackContent content;
+  const song::Position position = doc.FindTrackPosition(index);
+  song::SongTrackInfo info;
+  if (!position || !doc.GetTrackInfo(position, info)) return content;
+  content.name = info.name;
+  const song::CTrack* track = doc.GetTrack(position);
+  for (song::Position b = track->Blocks().GetHeadPosition(); b;) {
+    const song::CBlock* block = track->Blocks().GetNext(b);
+    for (song::Position e = block->Events().GetHeadPosition(); e;) {
+      const song::SongEventData& event = block->Events().GetNext(e)->Data();
+      if (event.type == MPCNTRL_CHNG && event.data[0] == 0) content.msb = event.data[1];
+      if (event.type == MPCNTRL_CHNG && event.data[0] == 32) content.lsb = event.data[1];
+      if (event.type == MPPROG_CHNG) content.program = event.data[0];
+      if (event.type == MPNOTE_ON) content.notes.push_back(event.data[0]);
+    }
+  }
+  return content;
+}
+
+/// Clicks the mixer's Setup button and, in the settings it opens, allows MIDI recording for
+/// the song and confirms; false when the button or the dialog did not come.
+bool AllowMidiRecording(QWidget& mixer) {
+  QWidget* setup = SetupButton(mixer);
+  if (!setup) return false;
+  bool confirmed = false;
+  QTimer dialogUser;
+  QObject::connect(&dialogUser, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || confirmed) return;
+    for (auto* allow : dialog->findChildren<QCheckBox*>("1000"))
+      if (allow->isVisible()) {
+        allow->setChecked(true);
+        confirmed = true;
+      }
+    if (confirmed) dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  dialogUser.start(50);
+  QTest::mouseClick(setup, Qt::LeftButton, {}, setup->rect().center());
+  return QTest::qWaitFor([&] { return confirmed; }, 10000);
+}
+
+TEST_F(PluginJourney, AMidiTakeOnTheArmedGuidePartGetsThePartsVoiceAndName) {
+  ASSERT_TRUE(OpenSongFile(WriteTakeSong(P().home.PathOf("take.mid"))));
+  ASSERT_TRUE(AddRecordingTracks(P().Song()));
+  pluginui::CPluginFrame* mixer = P().Open(kMixer);
+  ASSERT_NE(mixer, nullptr);
+  LoopbackController keyboard(*P().velmo->Core());
+  ASSERT_TRUE(keyboard.Ready()) << "no " << kLoopbackOut << " to play on";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MixerStrips(*mixer).size() >= 2; }, 10000));
+  ASSERT_TRUE(AllowMidiRecording(*mixer)) << "no mixer settings from the Setup button";
+  // The guide part's strip stands under the master's; its record switch arms the part.
+  const auto recordSwitch = [&]() -> QWidget* {
+    const std::vector<QWidget*> strips = StripsTopDown(*mixer);
+    if (strips.size() < 2) return nullptr;
+    for (QWidget* child : strips[1]->findChildren<QWidget*>())
+      if (child->windowTitle() == "R" && child->isVisible()) return child;
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recordSwitch() != nullptr; }, 10000)) << "the guide strip has no record switch";
+  QWidget* arm = recordSwitch();
+  QTest::mouseClick(arm, Qt::LeftButton, {}, arm->rect().center());
+  // The armed part's recording track becomes the current one, which the take goes to.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    song::SongTrackInfo current;
+    return P().Song().GetTrackInfo(P().Song().CurrentTrack(), current) && current.index == kRecordingTrack;
+  }, 5000)) << "arming the part did not make its recording track current";
+
+  // From measure 2 (the first measure holds the set-up events, never a take): Record, then
+  // Play, as on the transport bar; a note played on the keyboard; then Stop.
+  ASSERT_NE(P().Song().Locate(P().Song().MeasureToTick({2, 1, 0})), 0);
+  const auto button = [this](const char* name) -> QToolButton* {
+    for (auto* shown : P().Frame().findChildren<QToolButton*>(name))
+      if (shown->isVisible()) return shown;
+    return nullptr;
+  };
+  for (const char* name : {"Record", "Play", "Stop"}) ASSERT_NE(button(name), nullptr) << "the transport bar's " << name;
+  QTest::mouseClick(button("Record"), Qt::LeftButton);
+  QTest::mouseClick(button("Play"), Qt::LeftButton);
+  constexpr std::uint32_t kTaking = song::kRecording | song::kPlaying;
+  ASSERT_TRUE(QTest::qWaitFor([this] { return (P().Song().TransportBits() & kTaking) == kTaking; }, 10000))
+      << "the song does not record";
+  QTest::qWait(300);
+  keyboard.SendShort(0x404890);  // C5 played
+  QTest::qWait(300);
+  keyboard.SendShort(0x404880);
+  QTest::qWait(300);
+  QTest::mouseClick(button("Stop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return (P().Song().TransportBits() & kTaking) == 0; }, 10000))
+      << "the recording does not end";
+
+  TrackContent take;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (take = ContentOf(P().Song(), kRecordingTrack)).name == "Piano"; }, 10000))
+      << "the take is named \"" << take.name << "\"";
+  EXPECT_EQ(take.notes, std::vector<int>{0x48}) << "the played note";
+  EXPECT_EQ(std::make_tuple(take.msb, take.lsb, take.program), std::make_tuple(8, 1, 24)) << "the part's voice";
   mixer->close();
 }
 

@@ -4,6 +4,7 @@
 #include "plugins/mixer/TrackMapHost.h"
 #include "player/TaskMemory.h"
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +25,8 @@ class FakeTrackMapHost final : public mixer::TrackMapHost {
   std::vector<std::tuple<DWORD, DWORD, BYTE>> volumes;  ///< port, channel, value
   std::vector<DWORD> masterVolumes;                     ///< the ports
   std::vector<std::tuple<int, mixer::EngineSetting, int>> engine;
+  /// What the engine's units hold, by engine channel (-1 the master bus); missing: no unit.
+  std::map<int, mixer::EngineValues> engineValues;
 
   /// The control track and tracks 1-80 of the mixer's layout, unnamed (id = number + 1),
   /// the MIDI ones on `midiPort` and the channel of their number.
@@ -78,6 +81,12 @@ class FakeTrackMapHost final : public mixer::TrackMapHost {
   void SetMasterBus(mixer::EngineSetting setting, int value) override { engine.emplace_back(-1, setting, value); }
   bool ReadChannelPeaks(int, int&, int&) override { return false; }
   bool ReadMasterPeaks(int&, int&) override { return false; }
+  bool ReadEngineValues(int channel, mixer::EngineValues& values) override {
+    const auto found = engineValues.find(channel);
+    if (found == engineValues.end()) return false;
+    values = found->second;
+    return true;
+  }
   bool ServedBySoftSynth(DWORD port) override {
     for (DWORD p : softSynthPorts)
       if (p == port) return true;

@@ -213,6 +213,12 @@ TEST(CTrackMap, TheSavedFormReadsBackAndSavesTheSameBytes) {
   rig.SetTrack(66, "Mic");
   ASSERT_EQ(rig.doc->LoadTrackMap(), 1);
   rig.doc->TrackMap().SetPartVolume(kGuidePart, 0, 200);
+  // The current settings say what the map holds (recording off, no hand marks), so that the
+  // document that loads them has nothing to apply.
+  CSettingInfosCurrent settings;
+  rig.doc->GetCurrentSettings(settings);
+  settings.switches.midiRecording = settings.switches.audioRecording = settings.switches.rightLeftIndication = 0;
+  rig.doc->SetCurrentSettings(settings);
 
   com::ComPtr<IStream> first, second;
   ASSERT_EQ(storage::CreateMemoryStream(first.Put()), S_OK);

@@ -145,6 +145,34 @@ TEST_F(MixerWindowTest, MuteClickMakesOneStepAndRefusedChangesArePutBack) {
   EXPECT_NE(drums->GetVolume(), before - 1);
 }
 
+TEST_F(MixerWindowTest, TheSettingsRecordingSwitchesShowAndClearTheRecordSwitches) {
+  LoadFullSong();
+  CNerbMixerView view(nullptr, rig.doc.Get());
+  view.resize(228, 294);
+  view.show();
+  ASSERT_TRUE(view.BuildLayout());
+  CUnitWnd* piano = view.Strip(kPartGuide);
+  ASSERT_NE(piano, nullptr);
+  const auto setMidiRecording = [&](BYTE on) {
+    mixer::CSettingInfosCurrent current;
+    rig.doc->GetCurrentSettings(current);
+    current.switches.midiRecording = on;
+    rig.doc->SetCurrentSettings(current);
+    view.RefreshValues();
+  };
+  setMidiRecording(0);
+  EXPECT_FALSE(piano->RecordSwitch().isVisible());
+
+  setMidiRecording(1);
+  EXPECT_TRUE(piano->RecordSwitch().isVisible()) << "the guide parts can be armed";
+  ASSERT_EQ(rig.doc->SetMidiPartRecArm(mixer::kGuidePart, 0, 1), 1);
+  ASSERT_EQ(rig.doc->TrackMap().GetGuidePart(0)->recordArm, 1);
+
+  setMidiRecording(0);
+  EXPECT_FALSE(piano->RecordSwitch().isVisible());
+  EXPECT_EQ(rig.doc->TrackMap().GetGuidePart(0)->recordArm, 0) << "switched off, the part is disarmed";
+}
+
 TEST_F(MixerWindowTest, MidiThruPlaysThePartOfTheSwitchThatIsOn) {
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());

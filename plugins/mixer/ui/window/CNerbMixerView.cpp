@@ -6,6 +6,7 @@
 #include "plugins/mixer/ui/voice/CVoiceNameDlg.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 #include "platform/qtwindow/WindowHandle.h"
+#include "pluginsdk/CBasePropPage.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -169,6 +170,12 @@ bool CNerbMixerView::event(QEvent* event) {
 }
 
 bool CNerbMixerView::eventFilter(QObject* watched, QEvent* event) {
+  // The document's redraw requests go to the page's frame, which leaves them to its view.
+  if (event->type() == qtwindow::MessageEvent::EventType() && GetPage() && watched == GetPage()->GetWindow() &&
+      static_cast<qtwindow::MessageEvent*>(event)->message == mixer::kPageUpdate) {
+    RefreshValues();
+    return true;
+  }
   if (event->type() != QEvent::ToolTip || !m_document) return CBaseView::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
   DWORD flags = 0;

@@ -5,7 +5,8 @@
 // view it shows one row of part buttons after the Metronome button. Every change the user
 // makes is one document operation; a refused one puts the control back to the document's
 // value. The document's notifier tells it to rebuild (1125), to check its layout (1126) and to
-// refresh (1127); the keyboard moves over a focus grid. [UI thread]
+// refresh (1127), and its redraw requests to the page frame refresh it too; the keyboard
+// moves over a focus grid. [UI thread]
 
 #include "plugins/mixer/ui/strips/CUnitWnd.h"
 #include "plugins/mixer/ui/window/CFocusGrid.h"
@@ -83,7 +84,8 @@ class CNerbMixerView : public pluginsdk::CBaseView {
 
  protected:
   bool event(QEvent* event) override;
-  /// Tool tips of the window's controls show only while the song is not playing.
+  /// Tool tips of the window's controls show only while the song is not playing; the page
+  /// frame's redraw requests (a remote controller moved a unit) refresh the values.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;

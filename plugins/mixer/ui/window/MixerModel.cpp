@@ -1,5 +1,6 @@
 #include "plugins/mixer/ui/window/MixerModel.h"
 
+#include "plugins/mixer/CMixerUnit.h"
 #include "plugins/mixer/ui/MixerResources.h"
 #include "plugins/mixer/ui/window/PartIds.h"
 
@@ -8,6 +9,15 @@ namespace mixerui {
 namespace {
 
 QString Text(const std::string& name) { return QString::fromStdString(name); }
+
+// The switches and the fader of a part that an engine unit plays are the unit's: a remote
+// controller moves the unit alone, and the strip shows what is heard.
+void TakeUnitValues(const mixer::CMixerUnit* unit, PartValues& values, bool solo) {
+  if (!unit) return;
+  values.mute = unit->GetMute();
+  if (solo) values.solo = unit->GetSolo();
+  values.volume = unit->GetFader();
+}
 
 } // namespace
 
@@ -20,6 +30,17 @@ PartCounts MixerModel::Counts() const {
 
 PartValues MixerModel::Values(UINT part) const {
   const PartRef ref = DecodePart(part);
+  PartValues values = MapValues(ref);
+  switch (ref.kind) {
+    case kPartPlayback: TakeUnitValues(m_document.AudioPartUnit(mixer::kPlayAudioPart, ref.index), values, true); break;
+    case kPartRecording: TakeUnitValues(m_document.AudioPartUnit(mixer::kRecAudioPart, ref.index), values, true); break;
+    case kPartMaster: TakeUnitValues(m_document.MasterUnit(), values, false); break;
+    default: break;
+  }
+  return values;
+}
+
+PartValues MixerModel::MapValues(PartRef ref) const {
   sys::CriticalSectionLock lock(m_document.DocumentLock());
   mixer::CTrackMap& map = m_document.TrackMap();
   PartValues values;

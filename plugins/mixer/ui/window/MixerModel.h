@@ -5,6 +5,7 @@
 // answers 0 when the document refused it. [UI thread]
 
 #include "plugins/mixer/CNerbMixerDocument.h"
+#include "plugins/mixer/ui/window/PartIds.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ class MixerModel {
   explicit MixerModel(mixer::CNerbMixerDocument& document) : m_document(document) {}
 
   PartCounts Counts() const;
+  /// The part's values. Those of a part an engine unit plays (the master, playback and
+  /// recording parts) are the unit's mute, solo and fader; the rest come from the track map.
   PartValues Values(UINT part) const;
   /// The part's left and right levels (one level: both the same).
   void Levels(UINT part, int& left, int& right) const;
@@ -54,6 +57,8 @@ class MixerModel {
   mixer::CNerbMixerDocument& Document() { return m_document; }
 
  private:
+  PartValues MapValues(PartRef ref) const;
+
   mixer::CNerbMixerDocument& m_document;
 };
 
