@@ -244,6 +244,16 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
   return play;
 }
 
+/// Whether the player tab's page comes to name the song `name` within 30 s.
+bool PlayerPageNames(QWidget& window, const QString& name) {
+  auto* page = window.findChild<QWebEngineView*>("CNerbBrowserView");
+  return page && WaitUntil([&] {
+    return page->isVisible() &&
+           pages::testing::Evaluate(*page, "document.getElementById('song') ? document.getElementById('song').textContent : ''")
+                   .toString() == name;
+  }, 30000);
+}
+
 /// The shown slider of the player tab's transport, which shows the song's place; null while
 /// there is none.
 QSlider* ShownPlaceSlider(QWidget& window) {
@@ -271,6 +281,14 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
                                                 << " px high, in a strip at " << stripOnScreen.y() << ", "
                                                 << stripOnScreen.height() << " px high";
   EXPECT_NE(ShownButton(*window, "Play at half speed"), nullptr) << "its speed panel shows";
+  // Its tempo and transpose panel sits in the strip beside it, whole too.
+  QWidget* dial = nullptr;
+  for (QLineEdit* speed : window->findChildren<QLineEdit*>("109"))  // the panel's speed box
+    if (speed->isVisible()) dial = speed->parentWidget();
+  ASSERT_NE(dial, nullptr) << "the tempo and transpose panel shows";
+  EXPECT_TRUE(stripOnScreen.contains(QRect(dial->mapToGlobal(QPoint(0, 0)), dial->size())));
+  EXPECT_FALSE(QRect(dial->mapToGlobal(QPoint(0, 0)), dial->size()).intersects(onScreen)) << "beside the deck";
+  EXPECT_TRUE(PlayerPageNames(*window, "song")) << "the player's page names the song";
 
   // The place moves on while the song plays.
   QSlider* place = ShownPlaceSlider(*window);
@@ -282,7 +300,15 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
       << "its place moves on";
   program->Song().SetTransportState(0);
   EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
-  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+
+  // The next song the user loads, once the user agrees to replace this one, takes the page over.
+  const std::string other = test::WriteMidiFile(home.PathOf("Other Song.mid"), test::kSpacedBeats);
+  program->boxes.ScriptAnswer(sys::IDYES);
+  ASSERT_NE(LoadSong(*window, other), nullptr);
+  EXPECT_TRUE(PlayerPageNames(*window, "Other Song")) << "the page follows the song change";
+  const std::vector<sys::MessageBoxRequest> asked = program->boxes.Shown();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().text, "Replace the current song with " + other + "?");
 }
 
 TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
@@ -1188,6 +1214,7 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(program->boxes.Shown().front().text, "Replace the current song with the song of the saved file?");
   std::string undo;
   EXPECT_FALSE(program->Song().GetUndoName(undo)) << "the song's history went with it: " << undo;
+  EXPECT_TRUE(PlayerPageNames(*window, "song")) << "the player's page names the saved file's song";
 
   // Another song handed over by a second copy replaces it once the user agrees, and the song
   // window paints the new song's tracks.
@@ -1204,6 +1231,7 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(ExportedNotes(*program, home, "handed.mid"), MidoNotes(home.Folder(), other));
   ASSERT_EQ(program->boxes.Shown().size(), 2u);
   EXPECT_EQ(program->boxes.Shown().back().text, "Replace the current song with " + other + "?");
+  EXPECT_TRUE(PlayerPageNames(*window, "other")) << "the player's page follows the handed-over song";
 }
 
 } // namespace

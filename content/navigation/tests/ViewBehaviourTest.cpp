@@ -93,6 +93,24 @@ TEST_F(ViewBehaviourTest, AGuidLessLinkLeadsToThePackageOfItsPage) {
   EXPECT_EQ(Run("document.body.textContent"), "\"other\"");
 }
 
+TEST_F(ViewBehaviourTest, ANavigationWithinThePageTakesItsAddressAndCompletesAtOnce) {
+  ASSERT_TRUE(Load(kHomePageUrl));
+  Run("window.marker = 1");
+  m_callback.lines.clear();
+  // The engine loads nothing for another fragment: the same document stays.
+  for (const std::string fragment : {"#first", "#second"}) {
+    const std::string url = kHomePageUrl + fragment;
+    m_view->Navigate(url);
+    EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == url; })) << m_view->LocationURL();
+    EXPECT_EQ(m_callback.Lines("complete").back(), "complete " + url);
+  }
+  EXPECT_EQ(m_callback.Lines("complete").size(), 2u);
+  EXPECT_EQ(Run("window.marker"), "1") << "the same document";
+  m_view->GoBack();
+  EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == kHomePageUrl + std::string("#first"); }))
+      << "Back returns to the fragment before";
+}
+
 TEST_F(ViewBehaviourTest, F5RefreshesAfterAskingTheDispatcherAndReportsTheCompletionOnce) {
   ASSERT_TRUE(Load(WebPage("page.html")));
   Run("window.marker = 1");
