@@ -802,7 +802,7 @@ TEST_F(ContentJourney, ChordFormsFromToolsShowTheChordsAndTheKeyOfTheSongThePlay
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
-TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodified) {
+TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodifiedAndFileExitEndsWithoutAsking) {
   if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
@@ -820,7 +820,14 @@ TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveI
     RunEventsFor(500);
     EXPECT_FALSE(program->Song().IsModified()) << "opening it changed nothing in the song";
   }
-  // Exit asks to save a modified song only.
+  // File > Exit ends the program without asking to save: the song is as it was loaded.
+  pages::testing::KeyboardUser user(window, "Exit", "");
+  const ProgramInProcess::Ending ending =
+      program->RunUntilEnded([window] { pages::testing::PressMenu(window, "File"); }, std::chrono::seconds(30));
+  EXPECT_TRUE(user.chose) << "Exit is chosen in the File menu";
+  ASSERT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
+  EXPECT_LT(ending.total, ProgramInProcess::kNoTimeoutWaited)
+      << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
