@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -374,6 +375,25 @@ TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAn
   EXPECT_TRUE(WaitUntil([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
   EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageOfPageDocumentsShowsItsFirstPageBeforeAnyStyleSheetCameFromTheServer) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string page =
+      "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x-nerb://stylesheets/Stylesheet.xsl\"?><Nerb:Page" +
+      std::string(pages::testing::kNerbXmlns) +
+      " Version=\"1\" FileName=\"index.xml\"><Nerb:Title>Scales &amp; Chords</Nerb:Title><Nerb:Paragraph ElementCode=\"p\">"
+      "<Nerb:Text>Play</Nerb:Text><Nerb:Space/><Nerb:Hyperlink URL=\"more.xml\">on</Nerb:Hyperlink></Nerb:Paragraph>"
+      "<Nerb:Topic HeadingLevel=\"2\"><Nerb:Title>Warming up</Nerb:Title></Nerb:Topic></Nerb:Page>";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.xml", "", page}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Scales & Chords"))
+      << "the page's title, not a blank page";
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Play on"));
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Warming up"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
