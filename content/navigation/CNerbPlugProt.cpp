@@ -1,9 +1,9 @@
 #include "content/navigation/CNerbPlugProt.h"
-#include "content/navigation/DefaultPageStyleSheet.h"
 
 #include "content/library/ICrateshelfAccess.h"
 #include "content/navigation/AsciiCase.h"
 #include "content/navigation/BstrText.h"
+#include "content/navigation/DefaultPageStyleSheet.h"
 #include "content/navigation/EventLogReport.h"
 #include "content/navigation/NavigatorQuery.h"
 #include "content/navigation/PlaceholderHandlers.h"
