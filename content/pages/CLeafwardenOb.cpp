@@ -1,5 +1,7 @@
 #include "content/pages/CLeafwardenOb.h"
 
+#include "content/download/UrlEncoding.h"
+#include "content/pathwarden/BrowserView.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/PageFileKind.h"
 #include "content/resources/IAssetshelf.h"
@@ -13,6 +15,7 @@
 #include "shared/settings/Settings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace pages {
 
@@ -28,6 +31,12 @@ constexpr int kStatusText = 3;
 constexpr int kStatusSecureIndicator = 1;
 
 bool IsOnline() { return web::IsInternetOnline(); }
+
+/// The player's page showing the song of the file `path`: the home page with the file's name,
+/// without its folder and extension, as its fragment.
+std::string SongPageUrl(const std::string& path) {
+  return std::string(navigation::kHomePageUrl) + "#" + download::PercentEncode(std::filesystem::path(path).stem().string());
+}
 
 } // namespace
 
@@ -107,11 +116,13 @@ HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
       LoadSavedFile(1, com::ToUtf8(path));
       break;
     case PageFileKind::Song:
-      // The song's place and speed show in the full transport strip.
+      // The song's place and speed show in the full transport strip, its name on the player's
+      // page, which takes it from its address.
       if (m_tabManager) {
         m_tabManager->ActivatePlayerTab();
         m_tabManager->ShowPlayControls(true);
       }
+      if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(SongPageUrl(com::ToUtf8(path))).Get());
       break;
     case PageFileKind::Other:
       break;

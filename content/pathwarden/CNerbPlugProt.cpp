@@ -3,6 +3,7 @@
 #include "content/libraryaccess/ICrateshelfAccess.h"
 #include "content/pathwarden/AsciiCase.h"
 #include "content/navigation/BstrText.h"
+#include "content/pathwarden/DefaultPageStyleSheet.h"
 #include "content/navigation/EventLogReport.h"
 #include "content/pathwarden/NavigatorQuery.h"
 #include "content/pathwarden/PlaceholderHandlers.h"
@@ -11,6 +12,7 @@
 #include "content/resources/IAssetshelf.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/registry/Registry.h"
+#include "platform/storage/MemoryStream.h"
 #include "platform/sys/EventLog.h"
 
 #include <algorithm>
@@ -23,6 +25,9 @@
 
 namespace navigation {
 namespace {
+
+/// The name by which package pages ask for the page style sheet.
+constexpr char kPageStyleSheetName[] = "Stylesheet.xsl";
 
 /// The content types of the endings the content side serves, for a settings store that
 /// registers none.
@@ -205,6 +210,12 @@ HRESULT CNerbPlugProt::BindXNerb() {
       ReportEventLogError(sys::EVENTLOG_ERROR_TYPE, kNonFatalErrorEvent, {"XML Error @ CNerbPlugProt::DoBindXNerb()"});
   } else if (EqualsIgnoringCase(kind, "stylesheets")) {
     found = access->GetStyleSheetStream(path, &stream);
+    // Until a page style sheet was fetched from the server, the built-in one shows the pages.
+    if (path == kPageStyleSheetName && (FAILED(found) || found == S_FALSE || !stream)) {
+      if (stream) stream->Release();
+      stream = nullptr;
+      found = BuiltInPageStyleSheet(&stream);
+    }
   } else if (EqualsIgnoringCase(kind, "packagecatalog")) {
     found = EqualsIgnoringCase(path, "PackageCatalogEntry.xml") ? access->GetPackageCatalogStream(guid, &stream)
                                                                : access->GetComponentListStream(&stream);
@@ -215,6 +226,11 @@ HRESULT CNerbPlugProt::BindXNerb() {
     found = access->GetLayoutPrefsStream(path, &stream);
   }
   return ServeStream(found, stream);
+}
+
+HRESULT CNerbPlugProt::BuiltInPageStyleSheet(IStream** stream) {
+  const std::string_view sheet = DefaultPageStyleSheet();
+  return storage::CreateMemoryStream(std::span(reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size()), stream);
 }
 
 HRESULT CNerbPlugProt::BindPackageMember() {

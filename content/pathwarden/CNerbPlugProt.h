@@ -71,6 +71,8 @@ class CNerbPlugProt final : public ReadAheadOwner {
   HRESULT Bind();
   HRESULT BindXNerb();
   HRESULT BindPackageMember();
+  /// The built-in page style sheet, for a content folder that holds none.
+  HRESULT BuiltInPageStyleSheet(IStream** stream);
   HRESULT BindNavigator();
   /// Serves `stream` (when `found` succeeded) as the whole data. E_FAIL without a stream.
   HRESULT ServeStream(HRESULT found, IStream* stream);

@@ -48,6 +48,7 @@ CNerbBrowserView::CNerbBrowserView(CBrowserViewCallback* callback, QWidget* pare
   });
   connect(m_page, &QWebEnginePage::loadProgress, this, &CNerbBrowserView::OnProgressChange);
   connect(m_page, &QWebEnginePage::loadFinished, this, &CNerbBrowserView::OnLoadFinished);
+  connect(m_page, &QWebEnginePage::urlChanged, this, &CNerbBrowserView::OnUrlChanged);
 }
 
 CNerbBrowserView::~CNerbBrowserView() {
@@ -156,6 +157,17 @@ void CNerbBrowserView::OnLoadFinished(bool ok) {
   }
   m_location = PageUrl();
   if (m_callback) m_callback->SetSecureState(m_page->url().scheme() == "https" ? 1 : 0);
+  OnDocumentComplete(m_location);
+}
+
+void CNerbBrowserView::OnUrlChanged() {
+  // A navigation within the document (to another fragment) loads nothing: the engine neither
+  // asks about it nor finishes a load, only the address changes. It is complete at once.
+  if (m_busy || m_location.empty()) return;
+  const std::string now = PageUrl();
+  if (now == m_location || WithoutFragment(now) != WithoutFragment(m_location)) return;
+  m_location = now;
+  m_completionReported = false;
   OnDocumentComplete(m_location);
 }
 

@@ -70,6 +70,8 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   void OnDocumentComplete(const std::string& url);
   void OnProgressChange(int progress);
   void OnLoadFinished(bool ok);
+  /// A navigation within the document takes its new address and completes.
+  void OnUrlChanged();
   void Load(const std::string& url);
   QUrl LocationQUrl() const;
   /// The page's address as the manager names it; a GUID-less x-nerb address is the package's

@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -244,6 +245,16 @@ QWidget* LoadSong(QWidget& window, const std::string& song) {
   return play;
 }
 
+/// Whether the player tab's page comes to name the song `name` within 30 s.
+bool PlayerPageNames(QWidget& window, const QString& name) {
+  auto* page = window.findChild<QWebEngineView*>("CNerbBrowserView");
+  return page && WaitUntil([&] {
+    return page->isVisible() &&
+           pages::testing::Evaluate(*page, "document.getElementById('song') ? document.getElementById('song').textContent : ''")
+                   .toString() == name;
+  }, 30000);
+}
+
 /// The shown slider of the player tab's transport, which shows the song's place; null while
 /// there is none.
 QSlider* ShownPlaceSlider(QWidget& window) {
@@ -271,6 +282,14 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
                                                 << " px high, in a strip at " << stripOnScreen.y() << ", "
                                                 << stripOnScreen.height() << " px high";
   EXPECT_NE(ShownButton(*window, "Play at half speed"), nullptr) << "its speed panel shows";
+  // Its tempo and transpose panel sits in the strip beside it, whole too.
+  QWidget* dial = nullptr;
+  for (QLineEdit* speed : window->findChildren<QLineEdit*>("109"))  // the panel's speed box
+    if (speed->isVisible()) dial = speed->parentWidget();
+  ASSERT_NE(dial, nullptr) << "the tempo and transpose panel shows";
+  EXPECT_TRUE(stripOnScreen.contains(QRect(dial->mapToGlobal(QPoint(0, 0)), dial->size())));
+  EXPECT_FALSE(QRect(dial->mapToGlobal(QPoint(0, 0)), dial->size()).intersects(onScreen)) << "beside the deck";
+  EXPECT_TRUE(PlayerPageNames(*window, "song")) << "the player's page names the song";
 
   // The place moves on while the song plays.
   QSlider* place = ShownPlaceSlider(*window);
@@ -282,7 +301,15 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
       << "its place moves on";
   program->Song().SetTransportState(0);
   EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 10000));
-  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+
+  // The next song the user loads, once the user agrees to replace this one, takes the page over.
+  const std::string other = test::WriteMidiFile(home.PathOf("Other Song.mid"), test::kSpacedBeats);
+  program->boxes.ScriptAnswer(sys::IDYES);
+  ASSERT_NE(LoadSong(*window, other), nullptr);
+  EXPECT_TRUE(PlayerPageNames(*window, "Other Song")) << "the page follows the song change";
+  const std::vector<sys::MessageBoxRequest> asked = program->boxes.Shown();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().text, "Replace the current song with " + other + "?");
 }
 
 TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsInThePlayerTabAndItsTransportPlaysEveryNoteAtItsTimeTenTimes) {
@@ -348,6 +375,25 @@ TEST_F(ContentJourney, APackageInstalledFromTheFileMenuIsListedInTheLibraryTabAn
   EXPECT_TRUE(WaitUntil([&] { return ClickLink(*window, "LibraryView", "Seventh Song"); }, 30000));
   EXPECT_TRUE(WaitUntil([&] { return ShownView(*window, QString::fromStdString("package." + kSeventhSong)); }, 30000))
       << "its page opens in the player tab";
+  EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
+}
+
+TEST_F(ContentJourney, APackageOfPageDocumentsShowsItsFirstPageBeforeAnyStyleSheetCameFromTheServer) {
+  QWidget* window = ContentWindow();
+  ASSERT_NE(window, nullptr) << "the content window shows";
+  const std::string page =
+      "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x-nerb://stylesheets/Stylesheet.xsl\"?><Nerb:Page" +
+      std::string(pages::testing::kNerbXmlns) +
+      " Version=\"1\" FileName=\"index.xml\"><Nerb:Title>Scales &amp; Chords</Nerb:Title><Nerb:Paragraph ElementCode=\"p\">"
+      "<Nerb:Text>Play</Nerb:Text><Nerb:Space/><Nerb:Hyperlink URL=\"more.xml\">on</Nerb:Hyperlink></Nerb:Paragraph>"
+      "<Nerb:Topic HeadingLevel=\"2\"><Nerb:Title>Warming up</Nerb:Title></Nerb:Topic></Nerb:Page>";
+  const std::string archive = home.PathOf("Song_7.dpk");
+  pages::testing::WritePackageArchive(archive, "Song_7", kSeventhSong, "Seventh Song", {{"index.xml", "", page}});
+  ASSERT_NO_FATAL_FAILURE(InstallFromTheFileMenu(*window, archive, kSeventhSong));
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Scales & Chords"))
+      << "the page's title, not a blank page";
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Play on"));
+  EXPECT_TRUE(PageShows(*window, QString::fromStdString("package." + kSeventhSong), "Warming up"));
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
@@ -776,7 +822,7 @@ TEST_F(ContentJourney, ChordFormsFromToolsShowTheChordsAndTheKeyOfTheSongThePlay
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
-TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodified) {
+TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveItUnmodifiedAndFileExitEndsWithoutAsking) {
   if (const std::string missing = MissingPlugin(); !missing.empty()) GTEST_SKIP() << missing;
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
@@ -794,7 +840,14 @@ TEST_F(ContentJourney, TheMixerAndTheArrangerOpenedFromToolsOnAPlayingSongLeaveI
     RunEventsFor(500);
     EXPECT_FALSE(program->Song().IsModified()) << "opening it changed nothing in the song";
   }
-  // Exit asks to save a modified song only.
+  // File > Exit ends the program without asking to save: the song is as it was loaded.
+  pages::testing::KeyboardUser user(window, "Exit", "");
+  const ProgramInProcess::Ending ending =
+      program->RunUntilEnded([window] { pages::testing::PressMenu(window, "File"); }, std::chrono::seconds(30));
+  EXPECT_TRUE(user.chose) << "Exit is chosen in the File menu";
+  ASSERT_GE(ending.loop.count(), 0) << "File > Exit left the program running";
+  EXPECT_LT(ending.total, ProgramInProcess::kNoTimeoutWaited)
+      << "the loop ended after " << ending.loop.count() << " ms, the program after " << ending.total.count() << " ms";
   EXPECT_TRUE(program->boxes.Shown().empty()) << program->boxes.Shown().front().text;
 }
 
@@ -1190,6 +1243,7 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(program->boxes.Shown().front().text, "Replace the current song with the song of the saved file?");
   std::string undo;
   EXPECT_FALSE(program->Song().GetUndoName(undo)) << "the song's history went with it: " << undo;
+  EXPECT_TRUE(PlayerPageNames(*window, "song")) << "the player's page names the saved file's song";
 
   // Another song handed over by a second copy replaces it once the user agrees, and the song
   // window paints the new song's tracks.
@@ -1206,6 +1260,7 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
   EXPECT_EQ(ExportedNotes(*program, home, "handed.mid"), MidoNotes(home.Folder(), other));
   ASSERT_EQ(program->boxes.Shown().size(), 2u);
   EXPECT_EQ(program->boxes.Shown().back().text, "Replace the current song with " + other + "?");
+  EXPECT_TRUE(PlayerPageNames(*window, "other")) << "the player's page follows the handed-over song";
 }
 
 TEST_F(ContentJourney, ASavedFileOpenedFromTheFileMenuPlaysItsSongTwoSemitonesUpAsItWasSaved) {

@@ -116,6 +116,10 @@ class ProgramInProcess {
     ending.loop = since();
     End();
     ending.total = since();
+    // A quit asked from inside a nested loop (a menu's, a dialog's) leaves every later loop
+    // ending at once; one pass of the application's own loop clears that for what follows.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     return ending;
   }
 

@@ -75,13 +75,14 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringL
   page->scripts().insert(TabExternalScript(queries));
   setPage(page);
   m_controls = std::make_unique<pagehost::PageControlContainer>(*this, m_channel);
-  // The player tab's only view of its own is the transport page in its host bar.
+  // Every page's controls reach the host; the player tab's only view of its own, the transport
+  // page in its host bar, registers its transport control by name besides (the tempo panel
+  // beside it answers ITransport too, but comes first on the page).
+  m_controls->SetConnection(&m_owner);
   if (m_owner.OwnsPlayer()) {
     m_transportControls = std::make_unique<TransportControls>(m_owner);
     connect(m_controls.get(), &pagehost::PageControlContainer::ControlsChanged, this,
             [this] { m_transportControls->Update(m_controls->Controls()); });
-  } else {
-    m_controls->SetConnection(&m_owner);
   }
   setObjectName(kWindowName);
   setAcceptDrops(false);

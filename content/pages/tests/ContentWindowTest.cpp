@@ -334,12 +334,17 @@ TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersIt
   EXPECT_TRUE(WaitFor([&] { return playerPage->PageControls().Controls().size() == 1; }));
   EXPECT_GT(player->controlsConnecting, beforePlayerPage);
 
-  // The full page's panel is registered in the small one's place.
+  // The full page's panel is registered in the small one's place; its tempo panel before it
+  // answers ITransport too, and reaches the player all the same.
+  const int beforeFullPage = player->controlsConnecting;
   Evaluate(*transport, "window.external.showPlayControls(1)");
   EXPECT_TRUE(WaitFor([&] { return transport->url().toString().endsWith("transport/transport.html"); }));
   EXPECT_TRUE(WaitFor([&] {
-    return transportControls.Controls().size() == 1 && registered->Transport() == transportControls.Controls()[0];
+    return transportControls.Controls().size() == 2 && registered->Transport() == transportControls.Controls()[1];
   })) << transportControls.Controls().size();
+  EXPECT_TRUE(transportControls.WidgetOf(pagehost::testing::ReadPlaceholder(ScriptOf(*transport), "tempocontrol").key))
+      << "the tempo and transpose panel is made";
+  EXPECT_EQ(player->controlsConnecting, beforeFullPage + 2) << "the panel and the deck, each once";
 }
 
 } // namespace
@@ -840,6 +845,10 @@ TEST_F(ContentWindowTest, ASongOfTheCommandLineShowsInThePlayerTab) {
   ASSERT_EQ(player->songs.size(), 1u);
   ASSERT_TRUE(PlayerPage(frame));
   EXPECT_TRUE(WaitFor([&] { return PlayerPage(frame)->isVisible(); })) << "the player tab is brought forward";
+  EXPECT_TRUE(WaitFor([&] {
+    return Evaluate(*PlayerPage(frame), "document.getElementById('song') ? document.getElementById('song').textContent : ''")
+               .toString() == "my song";
+  })) << "its page names the song";
 }
 
 TEST_F(ContentWindowTest, LoadMidiFileChosenByKeysOpensTheSongInThePlayerTab) {

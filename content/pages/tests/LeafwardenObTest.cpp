@@ -73,13 +73,18 @@ TEST_F(LeafwardenTest, ToolWindowEventsGoToTheHost) {
   EXPECT_EQ(host->calls, (std::vector<std::string>{"OnToolWindowClosed", "OnToolWindowAction", "OnToolWindowMoved"}));
 }
 
-TEST_F(LeafwardenTest, ASongTheHostOpenedBringsThePlayerTabForwardWithItsFullTransport) {
+TEST_F(LeafwardenTest, ASongTheHostOpenedBringsThePlayerTabForwardWithItsFullTransportAndItsNameOnThePage) {
+  UseNavigationManager();
   Create(1920, 1080, true);
   ASSERT_EQ(manager->StartUp(), S_OK);
   tabs->calls.clear();
-  EXPECT_EQ(manager->OpenFile(L"/songs/a.MID"), S_OK);
+  navigation->calls.clear();
+  EXPECT_EQ(manager->OpenFile(L"/songs/My Song & #2.v1.MID"), S_OK);
   EXPECT_EQ(manager->OpenFile(L"/songs/notes.txt"), S_OK);
   EXPECT_EQ(tabs->calls, (std::vector<std::string>{"ActivatePlayerTab", "ShowPlayControls on"}));
+  // The name goes encoded into the fragment: no character of it can end the address early.
+  EXPECT_EQ(navigation->calls,
+            std::vector<std::string>{"Navigate x-nerblib://navigator/PlayerDefault.html#My%20Song%20%26%20%232.v1"});
 }
 
 /// A host that opens the song files it is handed, recorded.

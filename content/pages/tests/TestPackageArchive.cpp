@@ -19,7 +19,8 @@ void WriteArchiveOf(const std::string& path, const std::string& code, const std:
   std::vector<store::testing::TestMember> members;
   for (const TestPage& page : pages) {
     tree += "<Nerb:PageNode FileName=\"" + page.fileName + "\"><Nerb:Title>" + page.fileName + "</Nerb:Title></Nerb:PageNode>";
-    members.push_back({page.fileName, "<html><head>" + page.head + "</head><body>" + title + "</body></html>"});
+    members.push_back({page.fileName, !page.document.empty() ? page.document
+                                                             : "<html><head>" + page.head + "</head><body>" + title + "</body></html>"});
   }
   members.push_back({"catalog.xml", "<Nerb:PackageCatalog" + std::string(kNerbXmlns) +
                                         "><Nerb:PackageList><Nerb:Package GUID=\"" + guid + "\" PackageCode=\"" + code +

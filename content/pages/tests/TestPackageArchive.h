@@ -13,10 +13,12 @@ namespace pages::testing {
 /// The attribute that binds the "Nerb:" prefix of the package documents' elements.
 inline constexpr char kNerbXmlns[] = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 
-/// One page of a test package: its file name, and the tags of its head.
+/// One page of a test package: its file name, and the tags of its head; or, when `document`
+/// is given, the page's whole text (a page document of the content schema, say).
 struct TestPage {
   std::string fileName;
   std::string head;
+  std::string document = {};
 };
 
 /// A package sold in the shop has a purchased configuration (one without is public domain).

@@ -1,6 +1,7 @@
 // What the view tells its manager and how it follows the manager's decisions: the start-page
 // flag, redirects made while the dispatcher decides, vetoes, the refresh on F5, the keys kept
-// from the page, the built-in page, the page's document and what its web requests carry.
+// from the page, the built-in pages (the missing page, the page style sheet while none was
+// fetched), a navigation within the page, the page's document and what its web requests carry.
 #include "content/pathwardenview/tests/ViewFixture.h"
 #include "content/pathwardenview/ViewKeys.h"
 #include "content/web/WebClient.h"
@@ -27,7 +28,14 @@ class ViewBehaviourTest : public testing::ViewFixture {
   ViewBehaviourTest()
       : ViewFixture({{"page.html", "<html><body><a id=\"next\" href=\"other.html\">next</a></body></html>"},
                      {"other.html", "<html><body>other</body></html>"},
-                     {"guidless.html", "<html><body><a id=\"next\" href=\"x-nerb://package/other.html\">next</a></body></html>"}}) {}
+                     {"guidless.html", "<html><body><a id=\"next\" href=\"x-nerb://package/other.html\">next</a></body></html>"},
+                     {"document.xml",
+                      "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x-nerb://stylesheets/Stylesheet.xsl\"?>"
+                      "<Nerb:Page xmlns:Nerb=\"urn:schemas-corvane:nerb\" Version=\"1\" FileName=\"document.xml\">"
+                      "<Nerb:Title>Scales</Nerb:Title><Nerb:Paragraph ElementCode=\"p\"><Nerb:Text>Play</Nerb:Text>"
+                      "<Nerb:Space/><Nerb:Hyperlink URL=\"other.html\">on</Nerb:Hyperlink></Nerb:Paragraph>"
+                      "<Nerb:Topic><Nerb:Title>Warm-up</Nerb:Title><Nerb:Topic HeadingLevel=\"5\"><Nerb:Title>Slowly</Nerb:Title>"
+                      "</Nerb:Topic></Nerb:Topic></Nerb:Page>"}}) {}
 
   /// Clicks the page's element `id`, not waiting for an answer: the page it leaves gives none.
   void Click(const char* id) {
@@ -91,6 +99,34 @@ TEST_F(ViewBehaviourTest, AGuidLessLinkLeadsToThePackageOfItsPage) {
   EXPECT_EQ(m_callback.Lines("before"), Lines{"before " + WebPage("other.html")});
   EXPECT_EQ(m_callback.Lines("complete"), Lines{"complete " + WebPage("other.html")});
   EXPECT_EQ(Run("document.body.textContent"), "\"other\"");
+}
+
+TEST_F(ViewBehaviourTest, APageDocumentShowsThroughTheBuiltInStyleSheetWhileTheContentFolderHoldsNone) {
+  ASSERT_TRUE(Load(WebPage("document.xml")));
+  EXPECT_EQ(Run("document.getElementById('title') ? document.getElementById('title').textContent : ''"), "\"Scales\"");
+  EXPECT_EQ(Run("document.querySelector('p').textContent"), "\"Play on\"");
+  EXPECT_EQ(Run("document.querySelector('p a').getAttribute('href')"), "\"other.html\"");
+  // A topic's heading is one level below the one it is in, unless it gives its own.
+  EXPECT_EQ(Run("Array.from(document.querySelectorAll('h2, h5'), h => h.tagName + ' ' + h.textContent).join()"),
+            "\"H2 Warm-up,H5 Slowly\"");
+}
+
+TEST_F(ViewBehaviourTest, ANavigationWithinThePageTakesItsAddressAndCompletesAtOnce) {
+  ASSERT_TRUE(Load(kHomePageUrl));
+  Run("window.marker = 1");
+  m_callback.lines.clear();
+  // The engine loads nothing for another fragment: the same document stays.
+  for (const std::string fragment : {"#first", "#second"}) {
+    const std::string url = kHomePageUrl + fragment;
+    m_view->Navigate(url);
+    EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == url; })) << m_view->LocationURL();
+    EXPECT_EQ(m_callback.Lines("complete").back(), "complete " + url);
+  }
+  EXPECT_EQ(m_callback.Lines("complete").size(), 2u);
+  EXPECT_EQ(Run("window.marker"), "1") << "the same document";
+  m_view->GoBack();
+  EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == kHomePageUrl + std::string("#first"); }))
+      << "Back returns to the fragment before";
 }
 
 TEST_F(ViewBehaviourTest, F5RefreshesAfterAskingTheDispatcherAndReportsTheCompletionOnce) {
