@@ -61,7 +61,7 @@ void ServeTerminationSignals(QApplication& application) {
 int main(int argc, char** argv) {
   const bool catching = CatchTerminationSignals();
   // The content pages' schemes must be known to the browser engine before the application.
-  navigation::RegisterContentSchemes();
+  pathwardenview::RegisterContentSchemes();
   QApplication application(argc, argv);
   if (catching) ServeTerminationSignals(application);
   // Nobody can answer a box on the offscreen platform: there the boxes go to standard error

@@ -93,22 +93,22 @@ const Package& ThePackage() {
 
 void MemberThroughContentRequest(benchmark::State& state) {
   const Package& package = ThePackage();
-  navigation::testing::FakePackageAccess access;
+  pathwarden::testing::FakePackageAccess access;
   access.List(kGuid, package.folder);
   navigation::CPackageLayoutParser parser;
   com::ComPtr<store::CSecurityOb> store = com::MakeObject<store::CSecurityOb>();
-  auto assetshelf = com::MakeObject<navigation::testing::FakeAssetshelf>();
+  auto assetshelf = com::MakeObject<pathwarden::testing::FakeAssetshelf>();
   auto library = com::MakeObject<navigation::testing::FakeLibrary>();
-  navigation::ProtocolModuleInit({store.Get(), &access, &parser, assetshelf.Get(), library.Get()});
+  pathwarden::ProtocolModuleInit({store.Get(), &access, &parser, assetshelf.Get(), library.Get()});
   for (auto _ : state) {
-    navigation::CNerbPlugProt protocol;
-    navigation::testing::RecordingSink sink;
+    pathwarden::CNerbPlugProt protocol;
+    pathwarden::testing::RecordingSink sink;
     sink.ReadFrom(&protocol);
     if (protocol.Start(std::string("x-nerb://package.") + kGuid + "/big.bin", &sink, &sink, 0) != S_OK) Fail("the request does not start");
     if (!sink.WaitForEndOfData() || sink.Bytes() != package.bytes) Fail("the request's bytes differ");
     protocol.Terminate();
   }
-  navigation::ProtocolModuleTerm();
+  pathwarden::ProtocolModuleTerm();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kMemberBytes));
 }
 BENCHMARK(MemberThroughContentRequest)->Name("ContentRequest/ours")->UseRealTime()->Unit(benchmark::kMillisecond);

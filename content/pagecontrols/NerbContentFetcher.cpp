@@ -16,7 +16,7 @@ namespace {
 /// One read through the content protocol. Its bytes and end may arrive on the protocol's
 /// read-ahead thread; the end is handed to the UI thread, where the callback runs unless the
 /// request was cancelled meanwhile.
-class LimitedRead final : public navigation::ProtocolReader, public std::enable_shared_from_this<LimitedRead> {
+class LimitedRead final : public pathwarden::ProtocolReader, public std::enable_shared_from_this<LimitedRead> {
  public:
   LimitedRead(std::size_t maxBytes, ContentFetcher::Done done) : m_maxBytes(maxBytes), m_done(std::move(done)) {}
   ~LimitedRead() override { Stop(); }
@@ -75,20 +75,20 @@ class NerbFetchRequest final : public FetchRequest {
 };
 
 bool IsContentScheme(const std::string& url) {
-  return navigation::ClassifyContentScheme(url) != navigation::ContentScheme::None;
+  return pathwarden::ClassifyContentScheme(url) != pathwarden::ContentScheme::None;
 }
 
 } // namespace
 
 std::string NerbContentFetcher::Resolve(const std::string& pageUrl, const std::string& address) {
   std::string combined;
-  navigation::CPackageAccess* access = navigation::ProtocolPackageAccess();
+  navigation::CPackageAccess* access = pathwarden::ProtocolPackageAccess();
   // The content protocol's own rule comes first (x-nerb references without a package take
   // the page's package); a page that is not a content page gets only the ordinary rules.
-  if (IsContentScheme(pageUrl) && navigation::CombineXNerbUrl(pageUrl, address, access, combined) == S_OK)
+  if (IsContentScheme(pageUrl) && pathwarden::CombineXNerbUrl(pageUrl, address, access, combined) == S_OK)
     return combined;
   combined = internal::ResolveReference(pageUrl, address);
-  return access && !combined.empty() ? navigation::WithListedGuidCase(combined, *access) : combined;
+  return access && !combined.empty() ? pathwarden::WithListedGuidCase(combined, *access) : combined;
 }
 
 HRESULT NerbContentFetcher::Fetch(const std::string& address, std::size_t maxBytes, Done done,

@@ -72,7 +72,7 @@ void PageControlContainer::SetConnection(ControlConnection* connection) {
 QStringList PageControlContainer::Classes() const { return PageControlClassList(RegisteredControlClasses()); }
 
 bool PageControlContainer::OnContentPage() const {
-  return navigation::ClassifyContentScheme(PageUrlOf(m_view)) != navigation::ContentScheme::None;
+  return pathwarden::ClassifyContentScheme(PageUrlOf(m_view)) != pathwarden::ContentScheme::None;
 }
 
 void PageControlContainer::EnterDocument(const std::string& document) {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 /// Whether `a` and `b` hold the same characters when letters are compared without case.
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -15,4 +15,4 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-} // namespace navigation
+} // namespace pathwarden

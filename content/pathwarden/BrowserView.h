@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 inline constexpr char kHomePageUrl[] = "x-nerblib://navigator/PlayerDefault.html";
 inline constexpr char kLoadingPageUrl[] = "x-nerblib://navigator/PlayerLoading.html";
@@ -57,4 +57,4 @@ class CBrowserViewCallback {
   ~CBrowserViewCallback() = default;
 };
 
-} // namespace navigation
+} // namespace pathwarden

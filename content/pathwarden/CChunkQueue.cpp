@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace navigation {
+namespace pathwarden {
 
 void CChunkQueue::Append(const void* bytes, std::size_t size) {
   if (size == 0) return;
@@ -62,4 +62,4 @@ bool CChunkQueue::AtEnd() {
   return m_end && m_queue.empty() && m_readOffset == m_reading.length;
 }
 
-} // namespace navigation
+} // namespace pathwarden

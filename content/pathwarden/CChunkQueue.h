@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace navigation {
+namespace pathwarden {
 
 class CChunkQueue {
  public:
@@ -47,4 +47,4 @@ class CChunkQueue {
   bool m_end = false;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -10,7 +10,7 @@
 #include <cctype>
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 std::string LowerCase(std::string text) {
@@ -32,8 +32,8 @@ bool IsHelpPageName(const std::string& name) {
 
 } // namespace
 
-CNavigationDispatcher::CNavigationDispatcher(DispatchHost& host, NavigationEvents& events, CPackageAccess& access,
-                                             CPackageLayoutParser& parser, ShellOpener& shell, std::string moduleFolder)
+CNavigationDispatcher::CNavigationDispatcher(DispatchHost& host, NavigationEvents& events, navigation::CPackageAccess& access,
+                                             navigation::CPackageLayoutParser& parser, ShellOpener& shell, std::string moduleFolder)
     : m_host(host), m_events(events), m_access(access), m_parser(parser), m_shell(shell),
       m_moduleFolder(std::move(moduleFolder)) {}
 
@@ -72,7 +72,7 @@ void CNavigationDispatcher::DispatchPackagePage(const std::string& url, const Co
                                                 bool fromStartPage) {
   IPackageStore* store = m_access.PackageStore();
   com::ComPtr<IStream> page;
-  if (!store || !IsContainedMemberPath(parts.path) ||
+  if (!store || !navigation::IsContainedMemberPath(parts.path) ||
       FAILED(store->OpenPackageMember(com::FromUtf8(parts.folder).c_str(), com::FromUtf8(parts.path).c_str(), page.Put())) ||
       !page) {
     *cancel = TRUE;
@@ -81,7 +81,7 @@ void CNavigationDispatcher::DispatchPackagePage(const std::string& url, const Co
   }
   ICrateshelfAccess* library = m_host.Library();
   if (!fromStartPage || !library) return;
-  OwnedBstr guid(parts.packageGuid);
+  navigation::OwnedBstr guid(parts.packageGuid);
   LONG isBook = 0;
   if (FAILED(library->IsBook(guid.Get(), &isBook)) || isBook) return;
   std::string first, next;
@@ -94,8 +94,8 @@ void CNavigationDispatcher::DispatchPackagePage(const std::string& url, const Co
 void CNavigationDispatcher::DispatchWeb(const std::string& url, BOOL* cancel) {
   com::ComPtr<ICrateshelfAccess> library = m_host.NewLibrary();
   if (!library) return;
-  OwnedBstr code("AddToCartQuery");
-  OwnedBstr query;
+  navigation::OwnedBstr code("AddToCartQuery");
+  navigation::OwnedBstr query;
   library->GetServerURL(code.Get(), query.Out());
   const std::string addToCart = query.Text();
   if (!addToCart.empty() && url.find(addToCart) != std::string::npos) {
@@ -117,7 +117,7 @@ void CNavigationDispatcher::DispatchHelp(const std::string& url, BOOL* cancel) {
   // so the name is checked as it decodes; a name still holding a '%' would decode once more.
   *cancel = TRUE;
   const std::string name = PercentUnescape(rest);
-  if (name.find('%') != std::string::npos || !IsContainedMemberPath(name)) return;
+  if (name.find('%') != std::string::npos || !navigation::IsContainedMemberPath(name)) return;
   std::string path = m_moduleFolder + "/" + rest;
   std::replace(path.begin(), path.end(), '\\', '/');
   m_shell.Open("file://" + path);
@@ -129,4 +129,4 @@ HRESULT CNavigationDispatcher::GetNextPageURL(const std::string& url, std::strin
   return m_parser.GetAdjacentPageURL(parts.packageGuid, parts.path, true, next);
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -15,7 +15,7 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 /// What the dispatcher asks of the navigation manager that owns it.
 class DispatchHost {
@@ -47,8 +47,8 @@ class ShellOpener {
 class CNavigationDispatcher {
  public:
   /// `moduleFolder` holds the help pages.
-  CNavigationDispatcher(DispatchHost& host, NavigationEvents& events, CPackageAccess& access,
-                        CPackageLayoutParser& parser, ShellOpener& shell, std::string moduleFolder);
+  CNavigationDispatcher(DispatchHost& host, NavigationEvents& events, navigation::CPackageAccess& access,
+                        navigation::CPackageLayoutParser& parser, ShellOpener& shell, std::string moduleFolder);
 
   /// Decides on a navigation to `url`; sets *cancel to stop it. `fromStartPage`: the view shows
   /// the home or the loading page.
@@ -65,10 +65,10 @@ class CNavigationDispatcher {
 
   DispatchHost& m_host;
   NavigationEvents& m_events;
-  CPackageAccess& m_access;
-  CPackageLayoutParser& m_parser;
+  navigation::CPackageAccess& m_access;
+  navigation::CPackageLayoutParser& m_parser;
   ShellOpener& m_shell;
   std::string m_moduleFolder;
 };
 
-} // namespace navigation
+} // namespace pathwarden

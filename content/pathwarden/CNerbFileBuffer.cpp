@@ -7,7 +7,7 @@
 #include <cstring>
 #include <pthread.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 /// Below-normal priority for the calling thread: the nice value of the thread goes up a step.
@@ -117,4 +117,4 @@ HRESULT CNerbFileBuffer::Read(void* buffer, ULONG size, ULONG* read) {
   return S_OK;
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace navigation {
+namespace pathwarden {
 
 /// Told by the read-ahead thread that `count` more bytes can be read (E_ABORT stops the
 /// thread), or that the source failed before its end: no more bytes will come and Read fails
@@ -73,4 +73,4 @@ class CNerbFileBuffer {
   std::thread m_thread;
 };
 
-} // namespace navigation
+} // namespace pathwarden

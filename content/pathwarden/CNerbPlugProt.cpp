@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 /// The name by which package pages ask for the page style sheet.
@@ -187,8 +187,8 @@ HRESULT CNerbPlugProt::ServeStream(HRESULT found, IStream* stream) {
 }
 
 HRESULT CNerbPlugProt::BindXNerb() {
-  CPackageAccess* access = ProtocolPackageAccess();
-  CPackageLayoutParser* parser = ProtocolLayoutParser();
+  navigation::CPackageAccess* access = ProtocolPackageAccess();
+  navigation::CPackageLayoutParser* parser = ProtocolLayoutParser();
   if (!access || !parser) return E_FAIL;
   const std::string& kind = m_parts.kind;
   const std::string& path = m_parts.path;
@@ -207,7 +207,7 @@ HRESULT CNerbPlugProt::BindXNerb() {
   } else if (EqualsIgnoringCase(kind, "pagelayouts")) {
     found = parser->GetPageLayoutStream(guid, QueryValue("PageFileName"), QueryValue("DisplayFormatCode"), &stream);
     if (FAILED(found) || !stream)
-      ReportEventLogError(sys::EVENTLOG_ERROR_TYPE, kNonFatalErrorEvent, {"XML Error @ CNerbPlugProt::DoBindXNerb()"});
+      navigation::ReportEventLogError(sys::EVENTLOG_ERROR_TYPE, navigation::kNonFatalErrorEvent, {"XML Error @ CNerbPlugProt::DoBindXNerb()"});
   } else if (EqualsIgnoringCase(kind, "stylesheets")) {
     found = access->GetStyleSheetStream(path, &stream);
     // Until a page style sheet was fetched from the server, the built-in one shows the pages.
@@ -235,7 +235,7 @@ HRESULT CNerbPlugProt::BuiltInPageStyleSheet(IStream** stream) {
 
 HRESULT CNerbPlugProt::BindPackageMember() {
   IPackageStore* store = ProtocolPackageStore();
-  if (!store || !IsContainedMemberPath(m_parts.path)) return E_FAIL;
+  if (!store || !navigation::IsContainedMemberPath(m_parts.path)) return E_FAIL;
   com::ComPtr<IStream> member;
   const HRESULT opened =
       store->OpenPackageMember(com::FromUtf8(m_parts.folder).c_str(), com::FromUtf8(m_parts.path).c_str(), member.Put());
@@ -243,7 +243,7 @@ HRESULT CNerbPlugProt::BindPackageMember() {
   if (!member) return E_FAIL;
   com::ComPtr<IStreamFileName> named;
   if (SUCCEEDED(member.As(named)) && named) {
-    OwnedBstr fileName;
+    navigation::OwnedBstr fileName;
     if (FAILED(named->GetFileName(fileName.Out()))) return E_FAIL;
     return ServeFile(fileName.Text());
   }
@@ -265,7 +265,7 @@ HRESULT CNerbPlugProt::BindPackageMember() {
 
 HRESULT CNerbPlugProt::ServeFile(const std::string& path) {
   // A file-backed member is served only when it really lies inside the package's folder.
-  if (!RealPathLiesInside(path, m_parts.folder)) return E_FAIL;
+  if (!navigation::RealPathLiesInside(path, m_parts.folder)) return E_FAIL;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return E_FAIL;
   struct stat status {};
@@ -288,7 +288,7 @@ HRESULT CNerbPlugProt::BindNavigator() {
   IAssetshelf* assetshelf = ProtocolAssetshelf();
   if (m_parts.kind != "navigator" || !assetshelf) return E_FAIL;
   ApplyNavigatorQuery(m_url, ProtocolLibrary(), m_handle);
-  OwnedBstr name(m_parts.path);
+  navigation::OwnedBstr name(m_parts.path);
   LONG exists = 0, binary = 0, html = 0, text = 0;
   if (FAILED(assetshelf->ResourceExists(name.Get(), &exists)) || !exists) return E_FAIL;
   assetshelf->IsBinary(name.Get(), &binary);
@@ -461,4 +461,4 @@ HRESULT CNerbPlugProt::Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition)
   return hr;
 }
 
-} // namespace navigation
+} // namespace pathwarden

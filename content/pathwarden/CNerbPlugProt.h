@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The failure text every failed binding reports.
 inline constexpr char kCouldNotOpenFile[] = "Couldn't open file";
@@ -117,4 +117,4 @@ class CNerbPlugProt final : public ReadAheadOwner {
   bool m_terminated = false;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 constexpr char kDownloadPrefix[] = "download://";
@@ -32,8 +32,8 @@ com::ComPtr<IPackageStore> CreateSystemStore() {
 
 PathwardenServices PathwardenServices::System() {
   PathwardenServices services;
-  services.access = std::make_unique<CPackageAccess>();
-  services.catalog = CPackageCatalogModel::CreateCatalogStore();
+  services.access = std::make_unique<navigation::CPackageAccess>();
+  services.catalog = navigation::CPackageCatalogModel::CreateCatalogStore();
   services.store = CreateSystemStore();
   services.newLibrary = &CreateSystemLibrary;
   services.moduleFolder = std::filesystem::path(sys::ModulePathOf(kDownloadPrefix)).parent_path().string();
@@ -93,13 +93,13 @@ CPathwardenOb::~CPathwardenOb() {
 
 // ---- Navigation ------------------------------------------------------------------------------
 
-HRESULT CPathwardenOb::Navigate(BSTR url) { return m_navigation.Navigate(BstrText(url)); }
+HRESULT CPathwardenOb::Navigate(BSTR url) { return m_navigation.Navigate(navigation::BstrText(url)); }
 
 HRESULT CPathwardenOb::GetLocationURL(BSTR* url) {
   if (!url) return E_POINTER;
   BrowserView* view = m_navigation.View();
   if (!view) return S_FALSE;
-  *url = NewBstr(view->LocationURL());
+  *url = navigation::NewBstr(view->LocationURL());
   return S_OK;
 }
 
@@ -144,7 +144,7 @@ HRESULT CPathwardenOb::GetCommandState(int* flags) {
 }
 
 HRESULT CPathwardenOb::ExecCommand(int command, BSTR argument) {
-  return m_navigation.ExecCommand(command, BstrText(argument));
+  return m_navigation.ExecCommand(command, navigation::BstrText(argument));
 }
 
 HRESULT CPathwardenOb::GetBusy(BOOL* busy) {
@@ -160,15 +160,15 @@ HRESULT CPathwardenOb::SetViewState(int state) {
   return S_OK;
 }
 
-HRESULT CPathwardenOb::RequestDownload(BSTR packageGUID) { return RequestDownload(BstrText(packageGUID)); }
+HRESULT CPathwardenOb::RequestDownload(BSTR packageGUID) { return RequestDownload(navigation::BstrText(packageGUID)); }
 
 HRESULT CPathwardenOb::FireEvent(int code) { return m_events.FireNavEvent(code); }
 
 HRESULT CPathwardenOb::GetNextPageURL(BSTR url, BSTR* next) {
   if (!next) return E_POINTER;
   std::string page;
-  const HRESULT hr = m_dispatcher.GetNextPageURL(BstrText(url), page);
-  if (SUCCEEDED(hr)) *next = NewBstr(page);
+  const HRESULT hr = m_dispatcher.GetNextPageURL(navigation::BstrText(url), page);
+  if (SUCCEEDED(hr)) *next = navigation::NewBstr(page);
   return hr;
 }
 
@@ -246,4 +246,4 @@ std::string CPathwardenOb::CurrentPackageGuid() {
   return parts.packageGuid;
 }
 
-} // namespace navigation
+} // namespace pathwarden

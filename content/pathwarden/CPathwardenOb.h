@@ -32,7 +32,7 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 /// Creates the view inside `parent` for `callback`; writes its window to *window. Null when
 /// the view cannot be made.
@@ -41,7 +41,7 @@ using ViewFactory = std::function<BrowserView*(HWND parent, CBrowserViewCallback
 /// What the object is built from; the defaults are the system's own components.
 struct PathwardenServices {
   /// The package bookkeeping readers (default: over the registered catalogue store).
-  std::unique_ptr<CPackageAccess> access;
+  std::unique_ptr<navigation::CPackageAccess> access;
   /// The catalogue store of the catalogue model (default: the registered one).
   com::ComPtr<IListreader> catalog;
   /// The package store (default: "security.SecurityOb"; null when it cannot be made).
@@ -61,7 +61,7 @@ struct PathwardenServices {
   /// The folder of the help pages.
   std::string moduleFolder;
   /// Makes the page printer over the object's bookkeeping access; none: nothing is printed.
-  std::function<std::unique_ptr<PagePrinter>(CPackageAccess& access)> makePrinter;
+  std::function<std::unique_ptr<PagePrinter>(navigation::CPackageAccess& access)> makePrinter;
   /// Runs a task on the object's own (user-interface) thread, later; none: events that the
   /// page data's worker raises are fired on that worker. [any thread]
   std::function<void(std::function<void()>)> postToOwnerThread;
@@ -192,14 +192,14 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   std::string CurrentPackageGuid();
 
   com::ConnectionPoint<IPathwardenEventSink> m_sinks{*this};
-  std::unique_ptr<CPackageAccess> m_access;
+  std::unique_ptr<navigation::CPackageAccess> m_access;
   com::ComPtr<IPackageStore> m_store;
   library::CListreaderProxy m_catalogProxy;
-  CPackageLayoutParser m_parser;
-  CNavTreeSource m_treeSource;
+  navigation::CPackageLayoutParser m_parser;
+  navigation::CNavTreeSource m_treeSource;
   com::ComPtr<ICrateshelfAccess> m_library;
   std::function<com::ComPtr<ICrateshelfAccess>()> m_newLibrary;
-  CPackageCatalogModel m_catalogModel;
+  navigation::CPackageCatalogModel m_catalogModel;
   NavigationEvents m_events{m_sinks};
   ViewNavigation m_navigation;
   CNavigationDispatcher m_dispatcher;
@@ -217,4 +217,4 @@ class CPathwardenOb final : public com::ComObject<com::ConnectionPointContainerI
   PlaceholderHandlerList m_placeholders;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 /// Serialises every x-nerb parse of the module, and with it the bookkeeping lookups.
@@ -69,7 +69,7 @@ std::string PercentUnescape(std::string_view text) {
   return out;
 }
 
-HRESULT ParseNerbURL(const std::string& url, ContentUrlParts& parts, CPackageAccess* access) {
+HRESULT ParseNerbURL(const std::string& url, ContentUrlParts& parts, navigation::CPackageAccess* access) {
   std::lock_guard<std::mutex> guard(UrlParseLock());
   const std::string text = PercentUnescape(url);
   HRESULT result = 1;
@@ -108,16 +108,16 @@ HRESULT ParseNavigatorURL(const std::string& url, ContentUrlParts& parts, IAsset
   const auto query = text.find('?', nameStart);
   parts.path = text.substr(nameStart, query == std::string::npos ? std::string::npos : query - nameStart);
   if (!assetshelf) return E_FAIL;
-  OwnedBstr name(parts.path);
+  navigation::OwnedBstr name(parts.path);
   LONG exists = 0;
   if (FAILED(assetshelf->ResourceExists(name.Get(), &exists)) || !exists) return 1;
-  OwnedBstr modulePath;
+  navigation::OwnedBstr modulePath;
   assetshelf->GetAssetshelfModulePath(modulePath.Out());
   parts.folder = modulePath.Text();
   return S_OK;
 }
 
-HRESULT ParseContentURL(const std::string& url, ContentUrlParts& parts, CPackageAccess* access,
+HRESULT ParseContentURL(const std::string& url, ContentUrlParts& parts, navigation::CPackageAccess* access,
                         IAssetshelf* assetshelf) {
   if (ClassifyContentScheme(url) == ContentScheme::NerbLib) return ParseNavigatorURL(url, parts, assetshelf);
   return ParseNerbURL(url, parts, access);
@@ -141,7 +141,7 @@ bool GetQueryValue(std::string_view key, std::string_view url, std::string& valu
   return false;
 }
 
-HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CPackageAccess* access,
+HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, navigation::CPackageAccess* access,
                         std::string& combined) {
   if (ClassifyContentScheme(base) == ContentScheme::NerbLib) return INET_E_DEFAULT_ACTION;
   static constexpr std::string_view kFilePrefix = "file://";
@@ -166,7 +166,7 @@ HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CP
   return S_OK;
 }
 
-std::string WithListedGuidCase(const std::string& url, CPackageAccess& access) {
+std::string WithListedGuidCase(const std::string& url, navigation::CPackageAccess& access) {
   if (ClassifyContentScheme(url) != ContentScheme::Nerb) return url;
   const std::size_t hostStart = std::string_view(kNerbPrefix).size();
   const std::size_t hostEnd = std::min(url.find_first_of("/?#", hostStart), url.size());
@@ -180,4 +180,4 @@ std::string WithListedGuidCase(const std::string& url, CPackageAccess& access) {
   return url;
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -13,7 +13,7 @@
 
 struct IAssetshelf;
 
-namespace navigation {
+namespace pathwarden {
 
 /// The scheme classes of ClassifyContentScheme.
 enum class ContentScheme : int { None = 0, Nerb = 1, NerbLib = 2 };
@@ -42,14 +42,14 @@ std::string PercentUnescape(std::string_view text);
 /// 1 when it does not split, else the lookup's non-zero result (folder and content file
 /// empty). Parts the parse does not reach keep the caller's values. Runs under the module-wide
 /// URL parse lock, which also serialises the use of `access`. [any thread]
-HRESULT ParseNerbURL(const std::string& url, ContentUrlParts& parts, CPackageAccess* access);
+HRESULT ParseNerbURL(const std::string& url, ContentUrlParts& parts, navigation::CPackageAccess* access);
 
 /// Splits a navigator URL. 0 when the page exists in the resource library, 1 when the URL holds
 /// no "navigator/" or the page is unknown, E_FAIL without a resource library. [any thread]
 HRESULT ParseNavigatorURL(const std::string& url, ContentUrlParts& parts, IAssetshelf* assetshelf);
 
 /// ParseNavigatorURL for x-nerblib URLs, ParseNerbURL for every other URL.
-HRESULT ParseContentURL(const std::string& url, ContentUrlParts& parts, CPackageAccess* access,
+HRESULT ParseContentURL(const std::string& url, ContentUrlParts& parts, navigation::CPackageAccess* access,
                         IAssetshelf* assetshelf);
 
 /// The unescaped value of the first query pair named `key` (case-blind), stripped of blanks
@@ -60,12 +60,12 @@ bool GetQueryValue(std::string_view key, std::string_view url, std::string& valu
 /// package GUID, a "file://" URL that wraps an x-nerb URL becomes that URL. S_OK with
 /// `combined`; S_FALSE when the base page does not parse; INET_E_DEFAULT_ACTION when the
 /// ordinary rules of URLs apply (a navigator base page, any other URL).
-HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, CPackageAccess* access,
+HRESULT CombineXNerbUrl(const std::string& base, const std::string& relative, navigation::CPackageAccess* access,
                         std::string& combined);
 
 /// `url` with the package GUID of its host written as the package list lists it, for URLs whose
 /// host a browser engine lower-cased; an x-nerb URL whose GUID matches no listed one, or any
 /// other URL, comes back unchanged. [one thread at a time with `access`]
-std::string WithListedGuidCase(const std::string& url, CPackageAccess& access);
+std::string WithListedGuidCase(const std::string& url, navigation::CPackageAccess& access);
 
-} // namespace navigation
+} // namespace pathwarden

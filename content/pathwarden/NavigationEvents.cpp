@@ -2,7 +2,7 @@
 
 #include "content/navigation/BstrText.h"
 
-namespace navigation {
+namespace pathwarden {
 
 HRESULT NavigationEvents::FireNavEvent(int code) {
   if (!IsViewReady()) {
@@ -21,7 +21,7 @@ void NavigationEvents::FireNavEventToAll(int code) {
 }
 
 HRESULT NavigationEvents::FireBeforeNavigate(const std::string& url, BOOL* cancel) {
-  OwnedBstr text(url);
+  navigation::OwnedBstr text(url);
   HRESULT result = S_OK;
   m_sinks.Broadcast([&](IPathwardenEventSink* sink) {
     if (sink->OnBeforeNavigate(text.Get(), cancel) != S_OK) result = E_FAIL;
@@ -52,4 +52,4 @@ bool NavigationEvents::CountViewState(int state) {
   return true;
 }
 
-} // namespace navigation
+} // namespace pathwarden

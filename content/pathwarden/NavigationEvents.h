@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 class NavigationEvents {
  public:
@@ -40,4 +40,4 @@ class NavigationEvents {
   int m_secureState = 0;
 };
 
-} // namespace navigation
+} // namespace pathwarden

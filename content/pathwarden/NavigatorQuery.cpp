@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 template <std::size_t N>
@@ -23,7 +23,7 @@ void ApplyFilterKeywords(const std::string& url, ICrateshelfAccess& library, BST
   if (FAILED(library.ClearFilterKeywordList(handle)) || keywords.empty()) return;
   const std::u16string text = com::ToUtf16(com::FromUtf8(keywords));
   for (const std::u16string& word : library::SplitIntoWords(text)) {
-    OwnedBstr wordText(com::ToUtf8(com::FromUtf16(word)));
+    navigation::OwnedBstr wordText(com::ToUtf8(com::FromUtf16(word)));
     library.AddFilterKeyword(handle, wordText.Get());
   }
 }
@@ -62,7 +62,7 @@ void ApplyGrouping(const std::string& url, ICrateshelfAccess& library, BSTR hand
 void ApplyNavigatorQuery(const std::string& url, ICrateshelfAccess* library, std::string& handle) {
   handle.clear();
   if (!GetQueryValue("handle", url, handle) || handle.empty() || !library) return;
-  OwnedBstr handleText(handle);
+  navigation::OwnedBstr handleText(handle);
   ApplyFilterKeywords(url, *library, handleText.Get());
   ApplySortOrder(url, *library, handleText.Get());
   ApplyFilter(url, *library, handleText.Get());
@@ -70,4 +70,4 @@ void ApplyNavigatorQuery(const std::string& url, ICrateshelfAccess* library, std
   ApplyGrouping(url, *library, handleText.Get());
 }
 
-} // namespace navigation
+} // namespace pathwarden

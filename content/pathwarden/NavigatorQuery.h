@@ -6,11 +6,11 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 /// Reads "handle" from `url` into `handle`; when it is not empty, applies the other keys in
 /// their fixed order to that query of `library`. Failures of the library are not reported,
 /// but a failed clearing of the keyword list skips the adding of words. [any thread]
 void ApplyNavigatorQuery(const std::string& url, ICrateshelfAccess* library, std::string& handle);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 std::string Utf8(const wchar_t* text) { return text ? com::ToUtf8(text) : std::string(); }
@@ -51,13 +51,13 @@ void CPathwardenOb::OpenPackage(const std::string& guid, bool book) {
 
 HRESULT CPathwardenOb::InstallPackage(BSTR packageFolder) {
   std::string guid;
-  const HRESULT hr = m_catalogModel.InstallFromManifest(BstrText(packageFolder), &guid, true, true);
+  const HRESULT hr = m_catalogModel.InstallFromManifest(navigation::BstrText(packageFolder), &guid, true, true);
   // Why it failed, kept for the caller past the calls below.
   const std::string reason = FAILED(hr) ? com::TakeThreadErrorDescription() : std::string();
   ContentChanged();
   if (hr == S_OK) OpenPackage(guid, true);
   if (ICrateshelfAccess* library = Library()) {
-    OwnedBstr installed(guid);
+    navigation::OwnedBstr installed(guid);
     library->NotifyPackageInstalled(installed.Get());
   }
   if (FAILED(hr)) com::SetThreadError("Pathwarden", reason);
@@ -65,13 +65,13 @@ HRESULT CPathwardenOb::InstallPackage(BSTR packageFolder) {
 }
 
 HRESULT CPathwardenOb::InstallPackageConfiguration(BSTR packageGUID, IStream* configuration) {
-  const HRESULT hr = m_catalogModel.InstallPackageConfiguration(BstrText(packageGUID), configuration);
+  const HRESULT hr = m_catalogModel.InstallPackageConfiguration(navigation::BstrText(packageGUID), configuration);
   ContentChanged();
   return hr;
 }
 
 HRESULT CPathwardenOb::RemovePackage(BSTR packageGUID) {
-  const HRESULT hr = m_catalogModel.RemovePackage(BstrText(packageGUID));
+  const HRESULT hr = m_catalogModel.RemovePackage(navigation::BstrText(packageGUID));
   ContentChanged();
   NavigateView(kHomePageUrl);
   return hr;
@@ -79,10 +79,10 @@ HRESULT CPathwardenOb::RemovePackage(BSTR packageGUID) {
 
 HRESULT CPathwardenOb::InstallPackageIfValid(BSTR packageFolder, BSTR packageGUID, BOOL* ok) {
   // GUIDs are ASCII: widening each byte gives the catalogue's text; other input matches nothing.
-  const std::string guid = BstrText(packageGUID);
+  const std::string guid = navigation::BstrText(packageGUID);
   const HRESULT hr = m_catalogProxy.PackageExists(std::u16string(guid.begin(), guid.end()))
                          ? S_FALSE
-                         : m_catalogModel.InstallFromManifest(BstrText(packageFolder), nullptr, false, false);
+                         : m_catalogModel.InstallFromManifest(navigation::BstrText(packageFolder), nullptr, false, false);
   m_events.FireNavEvent(kNavEventContentChanged);
   if (ok) *ok = SUCCEEDED(hr) ? TRUE : FALSE;
   return hr;
@@ -94,7 +94,7 @@ HRESULT CPathwardenOb::GetServerURL(const wchar_t* serverCode, BSTR* urlTemplate
   if (!urlTemplate) return E_POINTER;
   std::string url;
   const HRESULT hr = m_access->GetServerURL(Utf8(serverCode), url);
-  if (SUCCEEDED(hr)) *urlTemplate = NewBstr(url);
+  if (SUCCEEDED(hr)) *urlTemplate = navigation::NewBstr(url);
   return hr;
 }
 
@@ -107,7 +107,7 @@ HRESULT CPathwardenOb::ProcessPurchasedPkgList(const BYTE*, ULONG) { return E_FA
 
 HRESULT CPathwardenOb::ProcessPkg(const wchar_t* tempFile, const wchar_t* packageFile) {
   const bool moved = files::MoveFileSilently(Utf8(packageFile), Utf8(tempFile));
-  OwnedBstr folder(Utf8(packageFile));
+  navigation::OwnedBstr folder(Utf8(packageFile));
   const HRESULT hr = InstallPackage(folder.Get());
   // A refused download goes: left where packages live it would be taken for an installed one.
   if (FAILED(hr) && moved && files::IsRegularFile(Utf8(packageFile))) {
@@ -124,7 +124,7 @@ HRESULT CPathwardenOb::ProcessPkgConfig(const wchar_t* tempFile) {
   ContentChanged();
   ICrateshelfAccess* library = hr == S_OK && newlyPurchased && !code.empty() ? Library() : nullptr;
   if (!library) return hr;
-  OwnedBstr packageCode(code), guid;
+  navigation::OwnedBstr packageCode(code), guid;
   LONG installed = 0;
   if (FAILED(library->GetGuidFromPackageCode(packageCode.Get(), guid.Out()))) return hr;
   if (FAILED(library->IsInstalled(guid.Get(), &installed)) || !installed) return hr;
@@ -144,16 +144,16 @@ HRESULT CPathwardenOb::ProcessPkgCatUpdate(const BYTE* data, ULONG size) {
   com::ComPtr<IStream> stream;
   m_store->ReadZippedDocument(com::FromUtf8(path).c_str(), stream.Put());
   std::remove(path.c_str());
-  const HRESULT hr = m_catalogModel.MergeCatalogUpdate(stream.Get(), nullptr, nullptr, EntryTime(), true);
+  const HRESULT hr = m_catalogModel.MergeCatalogUpdate(stream.Get(), nullptr, nullptr, navigation::EntryTime(), true);
   ContentChanged(!m_navigation.AreCatalogUpdateEventsSuppressed());
   return hr;
 }
 
 HRESULT CPathwardenOb::ProcessStyleSheets(const wchar_t* xsltTempFile, const wchar_t* cssTempFile) {
   // Renaming over the old sheet replaces it in one step: a failed move leaves the old one.
-  if (xsltTempFile) files::MoveFileSilently(m_access->GetBookkeepingPath(BookkeepingPath::kXslStyleSheet), Utf8(xsltTempFile));
-  if (cssTempFile) files::MoveFileSilently(m_access->GetBookkeepingPath(BookkeepingPath::kCssStyleSheet), Utf8(cssTempFile));
+  if (xsltTempFile) files::MoveFileSilently(m_access->GetBookkeepingPath(navigation::BookkeepingPath::kXslStyleSheet), Utf8(xsltTempFile));
+  if (cssTempFile) files::MoveFileSilently(m_access->GetBookkeepingPath(navigation::BookkeepingPath::kCssStyleSheet), Utf8(cssTempFile));
   return S_OK;
 }
 
-} // namespace navigation
+} // namespace pathwarden

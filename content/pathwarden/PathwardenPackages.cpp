@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <optional>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 constexpr char kMediaMissingText[] =
     "This title cannot be found at the location %s. If it is on a CD or removeable disk please insert that disk now.";
 constexpr char kMediaMissingCaption[] = "Title Missing";
 
-BSTR NewOptionalBstr(const std::optional<std::string>& text) { return text ? NewBstr(*text) : nullptr; }
+BSTR NewOptionalBstr(const std::optional<std::string>& text) { return text ? navigation::NewBstr(*text) : nullptr; }
 
 /// Hands `node` out through `out` with its reference.
 HRESULT HandOut(HRESULT hr, com::ComPtr<schema::IXmlNode>& node, schema::IXmlNode** out) {
@@ -31,7 +31,7 @@ HRESULT CPathwardenOb::GetCurrentPackageGUID(BSTR* guid) {
   if (!guid) return E_POINTER;
   const std::string current = CurrentPackageGuid();
   if (current.empty()) return S_FALSE;
-  *guid = NewBstr(current);
+  *guid = navigation::NewBstr(current);
   return S_OK;
 }
 
@@ -39,7 +39,7 @@ HRESULT CPathwardenOb::IsCurrentPackagePD(BOOL* isPD) {
   if (!isPD) return E_POINTER;
   ICrateshelfAccess* library = Library();
   if (!library) return E_FAIL;
-  OwnedBstr guid(CurrentPackageGuid());
+  navigation::OwnedBstr guid(CurrentPackageGuid());
   LONG publicDomain = 0;
   const HRESULT hr = library->IsPD(guid.Get(), &publicDomain);
   *isPD = publicDomain ? TRUE : FALSE;
@@ -52,7 +52,7 @@ HRESULT CPathwardenOb::GetCurrentPackageID(BSTR* packageID) {
   if (guid.empty()) return S_FALSE;
   std::string id;
   const HRESULT hr = m_access->GetPackageIDFromGuid(guid, id);
-  if (SUCCEEDED(hr)) *packageID = NewBstr(id);
+  if (SUCCEEDED(hr)) *packageID = navigation::NewBstr(id);
   return hr;
 }
 
@@ -60,7 +60,7 @@ HRESULT CPathwardenOb::GetDurireBaseURL(BSTR* url) {
   if (!url) return E_POINTER;
   std::string base;
   const HRESULT hr = m_access->GetDurireBaseURL(base);
-  if (SUCCEEDED(hr)) *url = NewBstr(base);
+  if (SUCCEEDED(hr)) *url = navigation::NewBstr(base);
   return hr;
 }
 
@@ -83,7 +83,7 @@ HRESULT CPathwardenOb::GetComponentList(schema::IXmlNode** list) {
 HRESULT CPathwardenOb::GetComponentConfiguration(BSTR componentGUID, schema::IXmlNode** configuration) {
   if (!configuration) return E_POINTER;
   com::ComPtr<schema::IXmlNode> node;
-  return HandOut(m_access->GetComponentConfiguration(BstrText(componentGUID), node), node, configuration);
+  return HandOut(m_access->GetComponentConfiguration(navigation::BstrText(componentGUID), node), node, configuration);
 }
 
 HRESULT CPathwardenOb::GetInstalledPackageAt(int index, BSTR* packageCode, BOOL* purchased) {
@@ -92,7 +92,7 @@ HRESULT CPathwardenOb::GetInstalledPackageAt(int index, BSTR* packageCode, BOOL*
   bool bought = false;
   const HRESULT hr = m_catalogModel.GetInstalledPackageAt(index, code, bought);
   if (hr == S_OK) {
-    *packageCode = NewBstr(code);
+    *packageCode = navigation::NewBstr(code);
     *purchased = bought ? TRUE : FALSE;
   }
   return hr;
@@ -105,7 +105,7 @@ HRESULT CPathwardenOb::GetServerConfigurationStamps(BSTR* modificationTime, BSTR
   const HRESULT hr = m_access->GetServerConfigurationStamps(modified, updated);
   if (SUCCEEDED(hr)) {
     *modificationTime = NewOptionalBstr(modified);
-    *catalogueUpdateDate = NewBstr(updated);
+    *catalogueUpdateDate = navigation::NewBstr(updated);
   }
   return hr;
 }
@@ -135,7 +135,7 @@ HRESULT CPathwardenOb::GetPackageTitleFromCode(BSTR packageCode, BSTR* title) {
   if (!title) return E_POINTER;
   ICrateshelfAccess* library = Library();
   if (!library) return E_FAIL;
-  OwnedBstr guid;
+  navigation::OwnedBstr guid;
   HRESULT hr = library->GetGuidFromPackageCode(packageCode, guid.Out());
   if (FAILED(hr)) return hr;
   com::ComPtr<ILibraryPackage> package;
@@ -146,7 +146,7 @@ HRESULT CPathwardenOb::GetPackageTitleFromCode(BSTR packageCode, BSTR* title) {
 
 HRESULT CPathwardenOb::EnsurePackageMedia(BSTR packageGUID) {
   std::string folder, configuration;
-  const HRESULT hr = m_access->GetPackageEntry(BstrText(packageGUID), folder, configuration);
+  const HRESULT hr = m_access->GetPackageEntry(navigation::BstrText(packageGUID), folder, configuration);
   if (hr != S_OK) return hr;
   std::string text = kMediaMissingText;
   for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + folder.size()))
@@ -163,12 +163,12 @@ HRESULT CPathwardenOb::EnsurePackageMedia(BSTR packageGUID) {
 HRESULT CPathwardenOb::IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTime, BOOL* needed) {
   if (!needed) return E_POINTER;
   std::string guid;
-  if (FAILED(m_access->GetPackageGuidFromID(BstrText(packageID), guid))) {
+  if (FAILED(m_access->GetPackageGuidFromID(navigation::BstrText(packageID), guid))) {
     *needed = TRUE;
     return E_FAIL;
   }
   const std::optional<std::string> time =
-      modificationTime ? std::optional<std::string>(BstrText(modificationTime)) : std::nullopt;
+      modificationTime ? std::optional<std::string>(navigation::BstrText(modificationTime)) : std::nullopt;
   bool update = true;
   const HRESULT hr = m_catalogModel.IsPackageUpdateNeeded(guid, time, update);
   *needed = update ? TRUE : FALSE;
@@ -178,15 +178,15 @@ HRESULT CPathwardenOb::IsPackageUpdateNeeded(BSTR packageID, BSTR modificationTi
 HRESULT CPathwardenOb::GetRootNode(int kind, INavTreeNode** root) { return m_treeSource.GetRootNode(kind, root); }
 
 HRESULT CPathwardenOb::GetChildNode(BSTR packageGUID, BSTR displayFormat, int kind, INavTreeNode** node) {
-  return m_treeSource.GetChildNode(BstrText(packageGUID), BstrText(displayFormat), kind, node);
+  return m_treeSource.GetChildNode(navigation::BstrText(packageGUID), navigation::BstrText(displayFormat), kind, node);
 }
 
 HRESULT CPathwardenOb::IsPermittedURL(BSTR url, BOOL* permitted) {
   if (!permitted) return E_POINTER;
   bool allowed = false;
-  const HRESULT hr = m_access->IsPermittedURL(BstrText(url), allowed);
+  const HRESULT hr = m_access->IsPermittedURL(navigation::BstrText(url), allowed);
   *permitted = allowed ? TRUE : FALSE;
   return hr;
 }
 
-} // namespace navigation
+} // namespace pathwarden

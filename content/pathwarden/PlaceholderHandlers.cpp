@@ -1,9 +1,9 @@
 #include "content/pathwarden/PlaceholderHandlers.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PlaceholderRegistry::Found FindPlaceholderHandler(std::string_view placeholder) {
   return PlaceholderRegistry::Process().Find(placeholder);
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -7,11 +7,11 @@
 
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The handler registered for `placeholder` (braces included, compared byte for byte);
 /// empty when there is none. The handler stays registered while the answer is held.
 /// [any thread]
 PlaceholderRegistry::Found FindPlaceholderHandler(std::string_view placeholder);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -10,15 +10,15 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 struct ModuleState {
   com::ComPtr<IPackageStore> store;
-  CPackageAccess* access = nullptr;
-  CPackageLayoutParser* parser = nullptr;
-  std::unique_ptr<CPackageAccess> ownAccess;
-  std::unique_ptr<CPackageLayoutParser> ownParser;
+  navigation::CPackageAccess* access = nullptr;
+  navigation::CPackageLayoutParser* parser = nullptr;
+  std::unique_ptr<navigation::CPackageAccess> ownAccess;
+  std::unique_ptr<navigation::CPackageLayoutParser> ownParser;
   com::ComPtr<IAssetshelf> assetshelf;
   com::ComPtr<ICrateshelfAccess> library;
 };
@@ -51,9 +51,9 @@ void ProtocolModuleInit(const ProtocolServices& services) {
     state.parser = services.parser;
   } else {
     com::CreateInstance(store::kClsidSecurityOb, state.store);
-    state.ownAccess = std::make_unique<CPackageAccess>();
+    state.ownAccess = std::make_unique<navigation::CPackageAccess>();
     state.ownAccess->SetPackageStore(state.store.Get());
-    state.ownParser = std::make_unique<CPackageLayoutParser>();
+    state.ownParser = std::make_unique<navigation::CPackageLayoutParser>();
     state.ownParser->SetPackageAccess(state.ownAccess.get());
     state.access = state.ownAccess.get();
     state.parser = state.ownParser.get();
@@ -95,9 +95,9 @@ void RecordCacheFile(const std::string& url, const std::string& path) {
 
 bool IsProtocolModuleInitialised() { return g_initialised; }
 IPackageStore* ProtocolPackageStore() { return State().store.Get(); }
-CPackageAccess* ProtocolPackageAccess() { return State().access; }
-CPackageLayoutParser* ProtocolLayoutParser() { return State().parser; }
+navigation::CPackageAccess* ProtocolPackageAccess() { return State().access; }
+navigation::CPackageLayoutParser* ProtocolLayoutParser() { return State().parser; }
 IAssetshelf* ProtocolAssetshelf() { return State().assetshelf.Get(); }
 ICrateshelfAccess* ProtocolLibrary() { return State().library.Get(); }
 
-} // namespace navigation
+} // namespace pathwarden

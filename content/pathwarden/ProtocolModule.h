@@ -13,15 +13,15 @@
 struct IAssetshelf;
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 /// What ProtocolModuleInit is handed; a missing store makes the module create the store, an
 /// access object and a layout parser of its own; a missing resource or package library is
 /// created by its class.
 struct ProtocolServices {
   IPackageStore* store = nullptr;
-  CPackageAccess* access = nullptr;
-  CPackageLayoutParser* parser = nullptr;
+  navigation::CPackageAccess* access = nullptr;
+  navigation::CPackageLayoutParser* parser = nullptr;
   IAssetshelf* assetshelf = nullptr;
   ICrateshelfAccess* library = nullptr;
 };
@@ -36,12 +36,12 @@ void DeleteCacheFiles();
 /// Whether the module is set up. [any thread]
 bool IsProtocolModuleInitialised();
 IPackageStore* ProtocolPackageStore();
-CPackageAccess* ProtocolPackageAccess();
-CPackageLayoutParser* ProtocolLayoutParser();
+navigation::CPackageAccess* ProtocolPackageAccess();
+navigation::CPackageLayoutParser* ProtocolLayoutParser();
 IAssetshelf* ProtocolAssetshelf();
 ICrateshelfAccess* ProtocolLibrary();
 
 /// Records a cache file the protocol wrote for `url`. [any thread]
 void RecordCacheFile(const std::string& url, const std::string& path);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 constexpr std::size_t kReadSize = 65536;
@@ -60,4 +60,4 @@ void ProtocolReader::End(HRESULT result) {
   OnEnd(result);
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation {
+namespace pathwarden {
 
 class ProtocolReader : public IInternetProtocolSink, public IInternetBindInfo {
  public:
@@ -52,4 +52,4 @@ class ProtocolReader : public IInternetProtocolSink, public IInternetBindInfo {
   bool m_ended = false;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The result of a read that has no data yet.
 inline constexpr HRESULT E_PENDING = MakeHResult(0x8000000A);
@@ -65,4 +65,4 @@ class IInternetBindInfo {
   ~IInternetBindInfo() = default;
 };
 
-} // namespace navigation
+} // namespace pathwarden

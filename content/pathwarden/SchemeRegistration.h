@@ -4,7 +4,7 @@
 
 #include "content/pathwarden/ProtocolModule.h"
 
-namespace navigation {
+namespace pathwarden {
 
 class SchemeRegistration {
  public:
@@ -16,4 +16,4 @@ class SchemeRegistration {
   virtual void Unregister() = 0;
 };
 
-} // namespace navigation
+} // namespace pathwarden

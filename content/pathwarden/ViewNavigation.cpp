@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace navigation {
+namespace pathwarden {
 
 HRESULT ViewNavigation::Navigate(const std::string& url) {
   if (!m_view) return S_FALSE;
@@ -78,4 +78,4 @@ void ViewNavigation::OnNavigateComplete(const std::string& url) {
   m_events.FireNavEventToAll(kNavEventComplete);
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 /// Command codes of ExecCommand and bits of GetCommandState.
 enum ViewCommand : int {
@@ -31,7 +31,7 @@ enum ViewCommand : int {
 
 class ViewNavigation {
  public:
-  ViewNavigation(NavigationEvents& events, CPackageAccess& access, CPackageLayoutParser& parser)
+  ViewNavigation(NavigationEvents& events, navigation::CPackageAccess& access, navigation::CPackageLayoutParser& parser)
       : m_events(events), m_access(access), m_parser(parser) {}
 
   /// The view (not owned; null: none).
@@ -63,12 +63,12 @@ class ViewNavigation {
   std::string AdjacentPage(bool next);
 
   NavigationEvents& m_events;
-  CPackageAccess& m_access;
-  CPackageLayoutParser& m_parser;
+  navigation::CPackageAccess& m_access;
+  navigation::CPackageLayoutParser& m_parser;
   BrowserView* m_view = nullptr;
   std::string m_currentUrl;
   std::string m_pendingUrl;
   bool m_catalogEventsSuppressed = false;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -2,7 +2,7 @@
 
 #include <QWebEngineUrlRequestInfo>
 
-namespace navigation {
+namespace pathwardenview {
 
 AcceptLanguageInterceptor::AcceptLanguageInterceptor(const std::string& value, QObject* parent)
     : QWebEngineUrlRequestInterceptor(parent), m_value(QByteArray::fromStdString(value)) {}
@@ -13,4 +13,4 @@ void AcceptLanguageInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
   if (!m_value.isEmpty() && (scheme == "http" || scheme == "https")) info.setHttpHeader("Accept-Language", m_value);
 }
 
-} // namespace navigation
+} // namespace pathwardenview

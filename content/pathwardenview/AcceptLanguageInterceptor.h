@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwardenview {
 
 class AcceptLanguageInterceptor final : public QWebEngineUrlRequestInterceptor {
  public:
@@ -19,4 +19,4 @@ class AcceptLanguageInterceptor final : public QWebEngineUrlRequestInterceptor {
   const QByteArray m_value;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

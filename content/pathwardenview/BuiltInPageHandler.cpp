@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 constexpr char kPageMissingName[] = "/PageMissing.html";
@@ -27,4 +27,4 @@ void BuiltInPageHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   job->reply("text/html", page);
 }
 
-} // namespace navigation
+} // namespace pathwardenview

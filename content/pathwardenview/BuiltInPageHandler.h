@@ -5,7 +5,7 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
-namespace navigation {
+namespace pathwardenview {
 
 class BuiltInPageHandler final : public QWebEngineUrlSchemeHandler {
  public:
@@ -13,4 +13,4 @@ class BuiltInPageHandler final : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

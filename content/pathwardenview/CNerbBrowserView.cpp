@@ -17,7 +17,7 @@
 
 #include <utility>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 /// About as long as the hundred and one passes of ten milliseconds the wait allows.
@@ -27,7 +27,7 @@ std::string WithoutFragment(const std::string& url) { return url.substr(0, url.r
 
 } // namespace
 
-CNerbBrowserView::CNerbBrowserView(CBrowserViewCallback* callback, QWidget* parent)
+CNerbBrowserView::CNerbBrowserView(pathwarden::CBrowserViewCallback* callback, QWidget* parent)
     : QWebEngineView(parent), m_callback(callback), m_page(new NerbWebPage(*this)) {
   InstallContentHandlers(*m_page->profile());
   setPage(m_page);
@@ -110,7 +110,7 @@ std::string CNerbBrowserView::PageUrl() const { return ListedUrl(m_page->url(), 
 
 com::ComPtr<IHtmlDocument> CNerbBrowserView::HtmlDocument() {
   if (m_location.empty()) return nullptr;
-  return com::ComPtr<IHtmlDocument>(com::MakeObject<navigation::HtmlDocument>(m_page, m_controls.get()).Get());
+  return com::ComPtr<IHtmlDocument>(com::MakeObject<pathwardenview::HtmlDocument>(m_page, m_controls.get()).Get());
 }
 
 void CNerbBrowserView::Disconnect() { m_callback = nullptr; }
@@ -120,7 +120,7 @@ bool CNerbBrowserView::OnBeforeNavigate2(const QUrl& url, bool reload) {
   bool accepted = true;
   if (m_callback && !reload) {
     const std::string location = WithoutFragment(m_location);
-    const bool fromStartPage = location == kHomePageUrl || location == kLoadingPageUrl;
+    const bool fromStartPage = location == pathwarden::kHomePageUrl || location == pathwarden::kLoadingPageUrl;
     BOOL cancel = FALSE;
     m_deciding = true;
     m_callback->OnBeforeNavigate(ListedUrl(url, LocationQUrl()), &cancel, fromStartPage);
@@ -173,8 +173,8 @@ void CNerbBrowserView::OnUrlChanged() {
 
 void CNerbBrowserView::OnTogglePackageDetails() {
   // Every page can reach the channel's transport: only content pages are heard.
-  if (m_callback && ClassifyContentScheme(m_page->url().toString().toStdString()) != ContentScheme::None)
+  if (m_callback && pathwarden::ClassifyContentScheme(m_page->url().toString().toStdString()) != pathwarden::ContentScheme::None)
     m_callback->OnTogglePackageDetails();
 }
 
-} // namespace navigation
+} // namespace pathwardenview

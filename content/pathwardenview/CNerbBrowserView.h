@@ -21,11 +21,11 @@ namespace pagehost {
 class PageControlContainer;
 }
 
-namespace navigation {
+namespace pathwardenview {
 
 class NerbWebPage;
 
-class CNerbBrowserView final : public QWebEngineView, public BrowserView {
+class CNerbBrowserView final : public QWebEngineView, public pathwarden::BrowserView {
  public:
   /// The name of the view's window, as the manager's hosts find it.
   static constexpr char kWindowName[] = "CNerbBrowserView";
@@ -34,7 +34,7 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
 
   /// `callback` null: a plain browser view that reports nothing. The page runs in the default
   /// profile, which gets the content handlers when it lacks them.
-  CNerbBrowserView(CBrowserViewCallback* callback, QWidget* parent);
+  CNerbBrowserView(pathwarden::CBrowserViewCallback* callback, QWidget* parent);
   ~CNerbBrowserView() override;
 
   /// The page's channel: page controls register their objects here. A page's channel client
@@ -78,7 +78,7 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   /// of the page that led to it.
   std::string PageUrl() const;
 
-  CBrowserViewCallback* m_callback;
+  pathwarden::CBrowserViewCallback* m_callback;
   NerbWebPage* m_page;
   QWebChannel m_channel;
   std::unique_ptr<pagehost::PageControlContainer> m_controls;  ///< after the channel it is in
@@ -91,4 +91,4 @@ class CNerbBrowserView final : public QWebEngineView, public BrowserView {
   std::string m_location;  ///< the page that completed last, as the package list names it
 };
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -6,12 +6,12 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 constexpr auto kLongestFetch = std::chrono::seconds(30);
 
-class Collector final : public ProtocolReader {
+class Collector final : public pathwarden::ProtocolReader {
  public:
   ~Collector() override { Stop(); }
 
@@ -46,4 +46,4 @@ class Collector final : public ProtocolReader {
 
 std::optional<std::string> FetchContent(const std::string& url) { return Collector().Fetch(url); }
 
-} // namespace navigation
+} // namespace pathwardenview

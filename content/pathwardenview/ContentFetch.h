@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-namespace navigation {
+namespace pathwardenview {
 
 /// The bytes of `url`; nothing when the request fails or its data does not end within 30 s.
 /// [any thread]
 std::optional<std::string> FetchContent(const std::string& url);
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -10,19 +10,19 @@
 
 #include <QWebEngineProfile>
 
-namespace navigation {
+namespace pathwardenview {
 
 void InstallContentHandlers(QWebEngineProfile& profile) {
-  if (profile.urlSchemeHandler(kNerbScheme)) return;
+  if (profile.urlSchemeHandler(pathwarden::kNerbScheme)) return;
   // The handlers become children of the profile, which the browser engine destroys only when
   // the process ends: the module with their code stays loaded until then.
   sys::KeepModuleLoaded(reinterpret_cast<const void*>(&InstallContentHandlers));
   auto* content = new NerbSchemeHandler(&profile);
-  profile.installUrlSchemeHandler(kNerbScheme, content);
-  profile.installUrlSchemeHandler(kNerbLibScheme, content);
+  profile.installUrlSchemeHandler(pathwarden::kNerbScheme, content);
+  profile.installUrlSchemeHandler(pathwarden::kNerbLibScheme, content);
   profile.installUrlSchemeHandler(kBuiltInPageScheme, new BuiltInPageHandler(&profile));
   profile.setUrlRequestInterceptor(new AcceptLanguageInterceptor(web::UserAcceptLanguage(), &profile));
   profile.setHttpUserAgent(QString::fromStdString(web::BuildUserAgent()));
 }
 
-} // namespace navigation
+} // namespace pathwardenview

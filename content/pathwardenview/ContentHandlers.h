@@ -5,9 +5,9 @@
 
 class QWebEngineProfile;
 
-namespace navigation {
+namespace pathwardenview {
 
 /// Installs them in `profile`; a profile that has them already is left alone.
 void InstallContentHandlers(QWebEngineProfile& profile);
 
-} // namespace navigation
+} // namespace pathwardenview

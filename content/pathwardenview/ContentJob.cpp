@@ -11,7 +11,7 @@
 #include <strings.h>
 #include <utility>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 constexpr char kXmlType[] = "text/xml";
@@ -28,9 +28,9 @@ void ContentJob::Serve(QWebEngineUrlRequestJob* job) {
 
 ContentJob::ContentJob(QWebEngineUrlRequestJob* job, std::string url)
     : QObject(job), m_job(job), m_url(std::move(url)) {
-  ContentUrlParts parts;
-  if (ClassifyContentScheme(m_url) == ContentScheme::Nerb &&
-      ParseNerbURL(m_url, parts, ProtocolPackageAccess()) == S_OK && strcasecmp(parts.kind.c_str(), "package") == 0)
+  pathwarden::ContentUrlParts parts;
+  if (pathwarden::ClassifyContentScheme(m_url) == pathwarden::ContentScheme::Nerb &&
+      pathwarden::ParseNerbURL(m_url, parts, pathwarden::ProtocolPackageAccess()) == S_OK && strcasecmp(parts.kind.c_str(), "package") == 0)
     m_page = std::move(parts);
 }
 
@@ -88,4 +88,4 @@ void ContentJob::Finish(HRESULT result) {
   Reply();
 }
 
-} // namespace navigation
+} // namespace pathwardenview

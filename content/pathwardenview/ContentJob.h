@@ -17,9 +17,9 @@
 
 class QWebEngineUrlRequestJob;
 
-namespace navigation {
+namespace pathwardenview {
 
-class ContentJob final : public QObject, private ProtocolReader {
+class ContentJob final : public QObject, private pathwarden::ProtocolReader {
  public:
   /// Serves `job` (its URL as the engine hands it, host lower-cased).
   static void Serve(QWebEngineUrlRequestJob* job);
@@ -41,7 +41,7 @@ class ContentJob final : public QObject, private ProtocolReader {
 
   QPointer<QWebEngineUrlRequestJob> m_job;
   std::string m_url;
-  ContentUrlParts m_page;  ///< the parts of a package member URL; kind empty for any other
+  pathwarden::ContentUrlParts m_page;  ///< the parts of a package member URL; kind empty for any other
   ContentReplyDevice m_device;
   mutable std::mutex m_typeLock;
   std::string m_contentType;
@@ -49,4 +49,4 @@ class ContentJob final : public QObject, private ProtocolReader {
   bool m_replied = false;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

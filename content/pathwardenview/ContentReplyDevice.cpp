@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-namespace navigation {
+namespace pathwardenview {
 
 ContentReplyDevice::ContentReplyDevice() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
 
@@ -73,4 +73,4 @@ qint64 ContentReplyDevice::readData(char* data, qint64 maxSize) {
   return count;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-namespace navigation {
+namespace pathwardenview {
 
 class ContentReplyDevice final : public QIODevice {
  public:
@@ -42,4 +42,4 @@ class ContentReplyDevice final : public QIODevice {
   bool m_failed = false;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QWebEngineUrlScheme>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 void RegisterScheme(const char* name, QWebEngineUrlScheme::Syntax syntax) {
@@ -21,8 +21,8 @@ void RegisterScheme(const char* name, QWebEngineUrlScheme::Syntax syntax) {
 
 void RegisterContentSchemes() {
   static const bool registered = [] {
-    RegisterScheme(kNerbScheme, QWebEngineUrlScheme::Syntax::Host);
-    RegisterScheme(kNerbLibScheme, QWebEngineUrlScheme::Syntax::Host);
+    RegisterScheme(pathwarden::kNerbScheme, QWebEngineUrlScheme::Syntax::Host);
+    RegisterScheme(pathwarden::kNerbLibScheme, QWebEngineUrlScheme::Syntax::Host);
     RegisterScheme(kBuiltInPageScheme, QWebEngineUrlScheme::Syntax::Path);
     // The engine starts inside a module, after the application: it needs the contexts shared
     // from the application's start.
@@ -32,4 +32,4 @@ void RegisterContentSchemes() {
   (void)registered;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

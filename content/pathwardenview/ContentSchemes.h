@@ -4,7 +4,7 @@
 // The engine takes schemes only before the QApplication exists, so the program and the tests
 // call this first; it is a library of its own so that the program needs no more of the view.
 
-namespace navigation {
+namespace pathwardenview {
 
 /// The scheme of the built-in pages.
 inline constexpr char kBuiltInPageScheme[] = "res";
@@ -14,4 +14,4 @@ inline constexpr char kBuiltInPageScheme[] = "res";
 /// thread, before the QApplication]
 void RegisterContentSchemes();
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace navigation {
+namespace pathwardenview {
 
 DesktopShell& DesktopShell::Instance() {
   static DesktopShell shell;
@@ -12,4 +12,4 @@ DesktopShell& DesktopShell::Instance() {
 
 void DesktopShell::Open(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -4,9 +4,9 @@
 
 #include "content/pathwarden/CNavigationDispatcher.h"
 
-namespace navigation {
+namespace pathwardenview {
 
-class DesktopShell final : public ShellOpener {
+class DesktopShell final : public pathwarden::ShellOpener {
  public:
   /// The one opener of the process.
   static DesktopShell& Instance();
@@ -14,4 +14,4 @@ class DesktopShell final : public ShellOpener {
   void Open(const std::string& url) override;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

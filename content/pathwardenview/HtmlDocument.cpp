@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 /// The text of a script's value: JSON for objects and arrays.
@@ -38,7 +38,7 @@ HRESULT HtmlDocument::RunScript(BSTR script, BSTR* result) {
   auto answer = std::make_shared<Answer>();
   QEventLoop loop;
   QPointer<QEventLoop> waiting(&loop);
-  m_page->runJavaScript(QString::fromStdString(BstrText(script)), QWebEngineScript::MainWorld,
+  m_page->runJavaScript(QString::fromStdString(navigation::BstrText(script)), QWebEngineScript::MainWorld,
                         [answer, waiting](const QVariant& value) {
                           answer->given = true;
                           answer->text = ValueText(value);
@@ -54,14 +54,14 @@ HRESULT HtmlDocument::RunScript(BSTR script, BSTR* result) {
   deliverPosted.start(kPostedEventsPassMs);
   if (!answer->given) loop.exec();
   if (!answer->given) return E_FAIL;
-  *result = NewBstr(answer->text.toStdString());
+  *result = navigation::NewBstr(answer->text.toStdString());
   return S_OK;
 }
 
 HRESULT HtmlDocument::GetURL(BSTR* url) {
   if (!url) return E_POINTER;
   if (!m_page) return E_FAIL;
-  *url = NewBstr(ListedUrl(m_page->url()));
+  *url = navigation::NewBstr(ListedUrl(m_page->url()));
   return S_OK;
 }
 
@@ -81,4 +81,4 @@ HRESULT HtmlDocument::GetControl(LONG index, IUnknown** control) {
   return S_OK;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

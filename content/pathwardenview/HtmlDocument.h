@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
-namespace navigation {
+namespace pathwardenview {
 
 class HtmlDocument final : public com::ComObject<IHtmlDocument, IPageControlList> {
  public:
@@ -31,4 +31,4 @@ class HtmlDocument final : public com::ComObject<IHtmlDocument, IPageControlList
   QPointer<pagehost::PageControlContainer> m_controls;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -3,19 +3,19 @@
 #include "content/pathwarden/ContentUrl.h"
 #include "content/pathwarden/ProtocolModule.h"
 
-namespace navigation {
+namespace pathwardenview {
 
 std::string ListedUrl(const QUrl& url, const QUrl& requester) {
   std::string text = url.toString().toStdString();
-  CPackageAccess* access = ProtocolPackageAccess();
+  navigation::CPackageAccess* access = pathwarden::ProtocolPackageAccess();
   if (!access) return text;
-  text = WithListedGuidCase(text, *access);
+  text = pathwarden::WithListedGuidCase(text, *access);
   if (requester.isEmpty()) return text;
   // An origin has no path; the parse of the requester needs the '/' behind its host.
-  std::string base = WithListedGuidCase(requester.toString().toStdString(), *access);
+  std::string base = pathwarden::WithListedGuidCase(requester.toString().toStdString(), *access);
   if (requester.path().isEmpty()) base += '/';
   std::string combined;
-  return CombineXNerbUrl(base, text, access, combined) == S_OK ? combined : text;
+  return pathwarden::CombineXNerbUrl(base, text, access, combined) == S_OK ? combined : text;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -8,11 +8,11 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwardenview {
 
 /// `url` as text with its package GUID written as the package list lists it; a GUID-less
 /// x-nerb URL takes the package of `requester` (the page or origin that asks for it) when
 /// that is a listed package's.
 std::string ListedUrl(const QUrl& url, const QUrl& requester = {});
 
-} // namespace navigation
+} // namespace pathwardenview

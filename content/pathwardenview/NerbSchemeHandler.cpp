@@ -2,8 +2,8 @@
 
 #include "content/pathwardenview/ContentJob.h"
 
-namespace navigation {
+namespace pathwardenview {
 
 void NerbSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) { ContentJob::Serve(job); }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -4,7 +4,7 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
-namespace navigation {
+namespace pathwardenview {
 
 class NerbSchemeHandler final : public QWebEngineUrlSchemeHandler {
  public:
@@ -12,4 +12,4 @@ class NerbSchemeHandler final : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

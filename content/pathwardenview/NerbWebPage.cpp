@@ -4,7 +4,7 @@
 
 #include <QWebEngineProfile>
 
-namespace navigation {
+namespace pathwardenview {
 
 NerbWebPage::NerbWebPage(CNerbBrowserView& view)
     : QWebEnginePage(QWebEngineProfile::defaultProfile(), &view), m_view(view) {}
@@ -13,4 +13,4 @@ bool NerbWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
   return m_view.OnBeforeNavigate2(url, type == NavigationTypeReload);
 }
 
-} // namespace navigation
+} // namespace pathwardenview

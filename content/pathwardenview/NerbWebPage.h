@@ -4,7 +4,7 @@
 
 #include <QWebEnginePage>
 
-namespace navigation {
+namespace pathwardenview {
 
 class CNerbBrowserView;
 
@@ -20,4 +20,4 @@ class NerbWebPage final : public QWebEnginePage {
   CNerbBrowserView& m_view;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

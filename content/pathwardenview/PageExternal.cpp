@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 // window.external forwards the one method; calls made before the channel is up are made once
@@ -51,4 +51,4 @@ QWebEngineScript ChannelBootstrapScript() {
                                                  QLatin1String(CNerbBrowserView::kExternalObjectName)));
 }
 
-} // namespace navigation
+} // namespace pathwardenview

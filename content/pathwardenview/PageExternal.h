@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QWebEngineScript>
 
-namespace navigation {
+namespace pathwardenview {
 
 class CNerbBrowserView;
 
@@ -31,4 +31,4 @@ QWebEngineScript ChannelBootstrapScript();
 /// client library followed by `bootstrap`, which makes the page's objects from it.
 QWebEngineScript ChannelClientScript(const QString& name, const QString& bootstrap);
 
-} // namespace navigation
+} // namespace pathwardenview

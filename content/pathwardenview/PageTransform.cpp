@@ -17,7 +17,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -51,7 +51,7 @@ xmlDocPtr LoadThroughContentSchemes(const xmlChar* uri, xmlDictPtr dict, int opt
     return previous ? previous(uri, dict, options, context, type) : nullptr;
   }
   const std::string url(reinterpret_cast<const char*>(uri));
-  if (ClassifyContentScheme(url) == ContentScheme::None) return nullptr;
+  if (pathwarden::ClassifyContentScheme(url) == pathwarden::ContentScheme::None) return nullptr;
   const std::optional<std::string> bytes = FetchContent(url);
   return bytes ? ParseXml(*bytes, url).release() : nullptr;
 }
@@ -120,7 +120,7 @@ std::string StyleSheetHref(xmlDocPtr page) {
 /// `href` resolved against the page: a GUID-less x-nerb address takes the page's package.
 std::string ResolveAgainstPage(const std::string& href, const std::string& pageUrl) {
   std::string combined;
-  if (CombineXNerbUrl(pageUrl, href, ProtocolPackageAccess(), combined) == S_OK) return combined;
+  if (pathwarden::CombineXNerbUrl(pageUrl, href, pathwarden::ProtocolPackageAccess(), combined) == S_OK) return combined;
   xmlChar* built = xmlBuildURI(BAD_CAST href.c_str(), BAD_CAST pageUrl.c_str());
   if (!built) return {};
   std::string resolved(reinterpret_cast<const char*>(built));
@@ -136,7 +136,7 @@ std::optional<std::string> TransformPackagePage(const std::string& page, const s
   const std::string href = StyleSheetHref(input.get());
   if (href.empty()) return std::nullopt;
   const std::string styleUrl = ResolveAgainstPage(href, pageUrl);
-  if (ClassifyContentScheme(styleUrl) == ContentScheme::None) return std::nullopt;
+  if (pathwarden::ClassifyContentScheme(styleUrl) == pathwarden::ContentScheme::None) return std::nullopt;
   const std::optional<std::string> styleBytes = FetchContent(styleUrl);
   if (!styleBytes) return std::nullopt;
 
@@ -160,4 +160,4 @@ std::optional<std::string> TransformPackagePage(const std::string& page, const s
   return html;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-namespace navigation {
+namespace pathwardenview {
 
 /// The HTML of the XML page `page` served as `pageUrl`; nothing when the page is not XML, names
 /// no XSL style sheet, or the style sheet does not load or transform. [any thread]
 std::optional<std::string> TransformPackagePage(const std::string& page, const std::string& pageUrl);
 
-} // namespace navigation
+} // namespace pathwardenview

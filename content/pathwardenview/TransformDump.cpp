@@ -7,11 +7,11 @@
 #include <fstream>
 #include <mutex>
 
-namespace navigation {
+namespace pathwardenview {
 
 std::string TransformDumpPath() { return (std::filesystem::path(registry::ZolmHome()) / "zolm_html.txt").string(); }
 
-void DumpTransformedPage(const ContentUrlParts& page, const std::string& html) {
+void DumpTransformedPage(const pathwarden::ContentUrlParts& page, const std::string& html) {
   if (!page.path.ends_with(".xml") || !settings::IsTransformedOutputDumped()) return;
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
@@ -21,4 +21,4 @@ void DumpTransformedPage(const ContentUrlParts& page, const std::string& html) {
        << html << "\n\n\n";
 }
 
-} // namespace navigation
+} // namespace pathwardenview

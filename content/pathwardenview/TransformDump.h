@@ -6,13 +6,13 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwardenview {
 
 /// The dump file's path.
 std::string TransformDumpPath();
 
 /// Appends a record of the page (its folder, member path and package GUID, then `html`) when
 /// the option is enabled and the member path ends in ".xml". Failures are silent. [any thread]
-void DumpTransformedPage(const ContentUrlParts& page, const std::string& html);
+void DumpTransformedPage(const pathwarden::ContentUrlParts& page, const std::string& html);
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace navigation {
+namespace pathwardenview {
 
 PageKey ClassifyPageKey(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_F5) return PageKey::Refresh;
@@ -29,4 +29,4 @@ bool ViewKeyFilter::eventFilter(QObject*, QEvent* event) {
   return false;
 }
 
-} // namespace navigation
+} // namespace pathwardenview

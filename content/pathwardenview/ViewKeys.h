@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace navigation {
+namespace pathwardenview {
 
 enum class PageKey { Pass, Refresh, Swallow };
 
@@ -25,4 +25,4 @@ class ViewKeyFilter final : public QObject {
   std::function<void()> m_refresh;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -7,23 +7,23 @@
 #include <QApplication>
 #include <QMetaObject>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 /// The protocol's module state; each view puts the engine's handlers into its own profile.
-class EngineSchemeRegistration final : public SchemeRegistration {
+class EngineSchemeRegistration final : public pathwarden::SchemeRegistration {
  public:
-  bool Register(const ProtocolServices& services) override {
-    ProtocolModuleInit(services);
+  bool Register(const pathwarden::ProtocolServices& services) override {
+    pathwarden::ProtocolModuleInit(services);
     return true;
   }
-  void Unregister() override { ProtocolModuleTerm(); }
+  void Unregister() override { pathwarden::ProtocolModuleTerm(); }
 };
 
 /// A view inside the host's window `parent`; null when that is no widget of this process. The
 /// navigation manager's window arguments are the hosts' widgets (every module of the process
 /// shares them, unlike the handle tables each module keeps).
-BrowserView* MakeView(HWND parent, CBrowserViewCallback& callback, HWND* window) {
+pathwarden::BrowserView* MakeView(HWND parent, pathwarden::CBrowserViewCallback& callback, HWND* window) {
   auto* host = reinterpret_cast<QWidget*>(parent);
   if (!host || !QApplication::allWidgets().contains(host)) return nullptr;
   auto* view = new CNerbBrowserView(&callback, host);
@@ -40,7 +40,7 @@ bool AskForMedia(const std::string& text, const std::string& caption) {
 
 } // namespace
 
-void AddBrowserView(PathwardenServices& services) {
+void AddBrowserView(pathwarden::PathwardenServices& services) {
   services.createView = &MakeView;
   services.schemes = std::make_unique<EngineSchemeRegistration>();
   if (!services.askForMedia) services.askForMedia = &AskForMedia;
@@ -53,4 +53,4 @@ void AddBrowserView(PathwardenServices& services) {
   };
 }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -5,10 +5,10 @@
 
 #include "content/pathwarden/CPathwardenOb.h"
 
-namespace navigation {
+namespace pathwardenview {
 
 /// Gives `services` the view maker, the scheme registration and the posting of tasks to the Qt
 /// event loop's thread, and the desktop opener and medium prompt where they have none.
-void AddBrowserView(PathwardenServices& services);
+void AddBrowserView(pathwarden::PathwardenServices& services);
 
-} // namespace navigation
+} // namespace pathwardenview

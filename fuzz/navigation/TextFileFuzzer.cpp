@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  navigation::UnicodeTextFile reader;
+  pathwarden::UnicodeTextFile reader;
   std::u16string text;
-  if (reader.Open(path, navigation::UnicodeTextFile::modeRead)) reader.ReadAll(text);
-  if (reader.Open(path, navigation::UnicodeTextFile::modeRead)) {
+  if (reader.Open(path, pathwarden::UnicodeTextFile::modeRead)) reader.ReadAll(text);
+  if (reader.Open(path, pathwarden::UnicodeTextFile::modeRead)) {
     std::u16string line;
     while (reader.ReadString(line)) {
     }
   }
-  navigation::ReadBareUtf16File(path);
+  pathwarden::ReadBareUtf16File(path);
   return 0;
 }

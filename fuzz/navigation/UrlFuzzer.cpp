@@ -13,27 +13,27 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static navigation::testing::FakePackageAccess* access = [] {
-    auto* made = new navigation::testing::FakePackageAccess;
+  static pathwarden::testing::FakePackageAccess* access = [] {
+    auto* made = new pathwarden::testing::FakePackageAccess;
     made->List("{G}", "/data/packages/G");
     made->SetDefaultGuid("{G}");
     return made;
   }();
-  static navigation::testing::FakeAssetshelf* assetshelf = [] {
-    auto* made = new navigation::testing::FakeAssetshelf;
+  static pathwarden::testing::FakeAssetshelf* assetshelf = [] {
+    auto* made = new pathwarden::testing::FakeAssetshelf;
     made->AddPage("p.html", "<p>");
     return made;
   }();
   static navigation::testing::FakeLibrary* library = new navigation::testing::FakeLibrary;
 
   const std::string url(reinterpret_cast<const char*>(data), size);
-  navigation::ContentUrlParts parts;
-  navigation::ParseContentURL(url, parts, access, assetshelf);
+  pathwarden::ContentUrlParts parts;
+  pathwarden::ParseContentURL(url, parts, access, assetshelf);
   navigation::IsContainedMemberPath(parts.path);
   std::string value, handle, combined;
-  navigation::GetQueryValue("handle", url, value);
-  navigation::ApplyNavigatorQuery(url, library, handle);
-  navigation::CombineXNerbUrl("x-nerb://package.{G}/p.xml", url, access, combined);
-  navigation::WithListedGuidCase(url, *access);
+  pathwarden::GetQueryValue("handle", url, value);
+  pathwarden::ApplyNavigatorQuery(url, library, handle);
+  pathwarden::CombineXNerbUrl("x-nerb://package.{G}/p.xml", url, access, combined);
+  pathwarden::WithListedGuidCase(url, *access);
   return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 using courier::CDocHostHtmlView;
 using courier::PageEvent;
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 using pages::testing::Evaluate;
 
 bool PageIs(CDocHostHtmlView& view, const char* name) {
@@ -55,7 +55,7 @@ TEST(CDocHostHtmlView, OnlyTheProgramsOwnPagesLoad) {
   view.LoadFromResource("loading.html");
   ASSERT_TRUE(WaitUntil([&] { return PageIs(view, "loading.html"); }));
   view.load(QUrl("file:///etc/hostname"));
-  navigation::testing::RunEventsFor(300);
+  pathwardenview::testing::RunEventsFor(300);
   EXPECT_EQ(view.url(), CDocHostHtmlView::ResourceUrl("loading.html"));
 }
 

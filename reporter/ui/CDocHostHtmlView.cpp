@@ -84,7 +84,7 @@ class CourierPage final : public QWebEnginePage {
 CDocHostHtmlView::CDocHostHtmlView(QWidget* parent) : QWebEngineView(parent) {
   InitialisePages();
   auto* page = new CourierPage(QWebEngineProfile::defaultProfile(), this);
-  page->scripts().insert(navigation::ChannelClientScript("courier-external", QString::fromLatin1(kBootstrap)));
+  page->scripts().insert(pathwardenview::ChannelClientScript("courier-external", QString::fromLatin1(kBootstrap)));
   if (const std::string test = TestPageScript(); !test.empty()) {
     QWebEngineScript script;
     script.setName("courier-test");

@@ -78,8 +78,8 @@ namespace {
 
 // Every wait runs the event loop: the browser engine's steps run in it, and a wait of short
 // sleeps between passes starves the engine, so a page opens seconds after it was asked for.
-using navigation::testing::RunEventsFor;
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::RunEventsFor;
+using pathwardenview::testing::WaitUntil;
 using testing::kArranger;
 using testing::kChordForms;
 using testing::kLesson;

@@ -66,7 +66,7 @@ class ProgramInProcess {
     m_shell->SetApp(m_velmo.get());
     // The loop runs while the splash shows: the content window's browser engine starts in
     // steps that run in it.
-    started = m_velmo->InitInstance() && navigation::testing::WaitUntil([this] { return !m_shell->SplashVisible(); }, 10000);
+    started = m_velmo->InitInstance() && pathwardenview::testing::WaitUntil([this] { return !m_shell->SplashVisible(); }, 10000);
   }
   ~ProgramInProcess() { End(); }
   ProgramInProcess(const ProgramInProcess&) = delete;

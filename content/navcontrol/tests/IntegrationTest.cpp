@@ -23,7 +23,7 @@ const std::string kNerbNs = " xmlns:Nerb=\"urn:schemas-corvane:nerb\"";
 QString PageUrl(const std::string& file) { return QString::fromStdString("x-nerb://package." + kGuid + "/" + file); }
 
 /// The manager's view: it records what it is asked to show and reports it loaded.
-class RecordingView final : public navigation::BrowserView {
+class RecordingView final : public pathwarden::BrowserView {
  public:
   void Navigate(const std::string& url) override {
     shown.push_back(url);
@@ -47,7 +47,7 @@ class RecordingView final : public navigation::BrowserView {
 
   std::vector<std::string> shown;
   std::string location;
-  navigation::CBrowserViewCallback* callback = nullptr;
+  pathwarden::CBrowserViewCallback* callback = nullptr;
 };
 
 class Integration : public library::testing::LibraryFixture {
@@ -55,17 +55,17 @@ class Integration : public library::testing::LibraryFixture {
   Integration() {
     settings::WriteSetting(L"Installation", L"PackageInstallPath", com::FromUtf8(m_data.Path() + "/packages").c_str());
     MakeLibrary();
-    navigation::PathwardenServices services;
+    pathwarden::PathwardenServices services;
     services.access = MakeAccess();
     services.catalog = m_catalog;
     services.store = m_packages;
     services.newLibrary = [this] { return com::ComPtr<ICrateshelfAccess>(m_library.Get()); };
-    services.createView = [this](HWND, navigation::CBrowserViewCallback& callback, HWND* window) {
+    services.createView = [this](HWND, pathwarden::CBrowserViewCallback& callback, HWND* window) {
       m_view.callback = &callback;
       *window = reinterpret_cast<HWND>(&m_view);
       return &m_view;
     };
-    m_manager = com::MakeObject<navigation::CPathwardenOb>(std::move(services));
+    m_manager = com::MakeObject<pathwarden::CPathwardenOb>(std::move(services));
     RegisteredNavigationManager() = static_cast<IPathwarden*>(m_manager.Get());
     ModuleKeywordCache() = {};
   }
@@ -128,7 +128,7 @@ class Integration : public library::testing::LibraryFixture {
   QTreeWidget* Tree() const { return m_control->Tabs()->Tree(); }
 
   RecordingView m_view;
-  com::ComPtr<navigation::CPathwardenOb> m_manager;
+  com::ComPtr<pathwarden::CPathwardenOb> m_manager;
   QWidget m_host;
   std::unique_ptr<CPathpaneCtrl> m_control;
 };

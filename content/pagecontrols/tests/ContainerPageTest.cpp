@@ -121,7 +121,7 @@ QColor StockPixel(unsigned id, int x, int y) {
   return QImage(QStringLiteral(":/Knobby/RCDATA/%1").arg(id)).pixelColor(x, y);
 }
 
-class ContainerPageTest : public navigation::testing::ViewFixture {
+class ContainerPageTest : public pathwardenview::testing::ViewFixture {
  protected:
   ContainerPageTest()
       : ViewFixture({{"controls.html", kPage}, {"adder.html", kAdderPage}, {"pics/red.png", RedPng()}}),
@@ -171,7 +171,7 @@ class ContainerPageTest : public navigation::testing::ViewFixture {
   }
   QWidget* Button(const char* id) { return m_container->WidgetOf(PlaceholderBox(id).key); }
   bool LoadControls() {
-    return Load(navigation::testing::WebPage("controls.html")) && WaitFor([&] { return m_container->Controls().size() == 3; });
+    return Load(pathwardenview::testing::WebPage("controls.html")) && WaitFor([&] { return m_container->Controls().size() == 3; });
   }
 
   DWORD m_adderCookie = 0;
@@ -254,7 +254,7 @@ TEST_F(ContainerPageTest, PageScriptSetsTheButtonsPropertiesAndPictures) {
 
 TEST_F(ContainerPageTest, MethodsAnswerWithPromisesAndAnObjectWithoutASizeTakesTheControls) {
   ASSERT_EQ(m_registered, "");
-  ASSERT_TRUE(Load(navigation::testing::WebPage("adder.html")));
+  ASSERT_TRUE(Load(pathwardenview::testing::WebPage("adder.html")));
   ASSERT_TRUE(WaitFor([&] { return m_container->Controls().size() == 1; }));
   EXPECT_EQ(Run("adder.Add(2, 3.5)"), "5.5");
   EXPECT_EQ(Run("adder.Add(1).then(function () { return 'resolved'; }, function () { return 'rejected'; })"), "\"rejected\"");

@@ -40,9 +40,9 @@ class FetcherTest : public navigation::testing::BookkeepingFixture {
     WriteCatalogNode(PackageNodeXml(kGuid, "A1", "Alpha", {{"PC", "layout-pc.xml"}}));
     m_access = MakeAccess();
     m_parser.SetPackageAccess(m_access.get());
-    navigation::ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get(), m_library.Get()});
+    pathwarden::ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get(), m_library.Get()});
   }
-  ~FetcherTest() override { navigation::ProtocolModuleTerm(); }
+  ~FetcherTest() override { pathwarden::ProtocolModuleTerm(); }
 
   static std::string Page() { return std::string("x-nerb://package.") + kGuid + "/pages/page.html"; }
 
@@ -64,7 +64,7 @@ class FetcherTest : public navigation::testing::BookkeepingFixture {
 
   std::unique_ptr<navigation::CPackageAccess> m_access;
   navigation::CPackageLayoutParser m_parser;
-  com::ComPtr<navigation::testing::FakeAssetshelf> m_assetshelf = com::MakeObject<navigation::testing::FakeAssetshelf>();
+  com::ComPtr<pathwarden::testing::FakeAssetshelf> m_assetshelf = com::MakeObject<pathwarden::testing::FakeAssetshelf>();
   com::ComPtr<navigation::testing::FakeLibrary> m_library = com::MakeObject<navigation::testing::FakeLibrary>();
 };
 

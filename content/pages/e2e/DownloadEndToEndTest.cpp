@@ -18,7 +18,7 @@
 namespace pages::testing {
 namespace {
 
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 
 constexpr int kWaitMs = 30000;
 
@@ -116,7 +116,7 @@ TEST_F(EndToEndTest, AnActionThatFailedOffLineRunsAgainOnceOnLine) {
   server->Kill();
   online = false;
   // The on-line indicator sees the connection go (it looks every two seconds).
-  navigation::testing::RunEventsFor(2500);
+  pathwardenview::testing::RunEventsFor(2500);
   manager->RunDownloadAction("doDownloadPurchasedCMLEntries");
   EXPECT_EQ(messages, std::vector<std::string>{"Download Failed: Downloading list of purchased titles failed\n"
                                                "Reason: Connection lost."});

@@ -209,14 +209,14 @@ bool EndToEndTest::ShowPageOfNewPackageUntil(const std::string& code, const std:
   if (!installer || installer->InstallPackage(folder.Get()) != S_OK) return false;
   // The new package opens at one of its first pages; the page asked for follows once that
   // one is there.
-  if (!navigation::testing::WaitUntil(
+  if (!pathwardenview::testing::WaitUntil(
           [&] { return PlayerLocation().starts_with(PageUrl(code, "")) && PlayerPageLoaded(); }, 30000))
     return false;
   // The manager reads a page's requests by a script the view waits 5 s for; on a machine under
   // full load that wait can run out, and the page is shown again.
   for (int shown = 0; shown < 5 && !done(); ++shown) {
     Navigation<IPathwarden>()->Navigate(navigation::OwnedBstr(PageUrl(code, "shop.htm")).Get());
-    navigation::testing::WaitUntil(done, 20000);
+    pathwardenview::testing::WaitUntil(done, 20000);
   }
   return done();
 }
@@ -265,14 +265,14 @@ std::string EndToEndTest::PlayerLocation() const {
 bool EndToEndTest::PlayerPageLoaded() const {
   // The navigation manager's view; its loading state is read without running a script.
   const QWidget* frame = MainFrameWidget(manager->MainWindow());
-  const auto* view = frame ? frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName) : nullptr;
+  const auto* view = frame ? frame->findChild<QWebEngineView*>(pathwardenview::CNerbBrowserView::kWindowName) : nullptr;
   return view && !view->url().isEmpty() && !view->page()->isLoading();
 }
 
 QWebEngineView* EndToEndTest::TabViewShowing(const QString& part) const {
   QWebEngineView* found = nullptr;
   QWidget* frame = MainFrameWidget(manager->MainWindow());
-  navigation::testing::WaitUntil([&] {
+  pathwardenview::testing::WaitUntil([&] {
     for (QWebEngineView* view : frame->findChildren<QWebEngineView*>(CTabHtmlView::kWindowName))
       if (view->url().toString().contains(part) && Evaluate(*view, "document.readyState").toString() == "complete")
         found = view;

@@ -22,7 +22,7 @@
 namespace pages::testing {
 namespace {
 
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 
 class InstallEndToEndTest : public EndToEndTest {
  protected:

@@ -8,13 +8,13 @@ namespace pages::testing {
 com::ComPtr<IUnknown> MakeNavigationManager(std::unique_ptr<navigation::CPackageAccess> access,
                                             com::ComPtr<IListreader> catalog, com::ComPtr<IPackageStore> store,
                                             std::function<com::ComPtr<ICrateshelfAccess>()> newLibrary) {
-  navigation::PathwardenServices services;
+  pathwarden::PathwardenServices services;
   services.access = std::move(access);
   services.catalog = std::move(catalog);
   services.store = std::move(store);
   services.newLibrary = std::move(newLibrary);
-  navigation::AddBrowserView(services);
-  const com::ComPtr<navigation::CPathwardenOb> manager = com::MakeObject<navigation::CPathwardenOb>(std::move(services));
+  pathwardenview::AddBrowserView(services);
+  const com::ComPtr<pathwarden::CPathwardenOb> manager = com::MakeObject<pathwarden::CPathwardenOb>(std::move(services));
   return com::ComPtr<IUnknown>(static_cast<IPathwarden*>(manager.Get()));
 }
 

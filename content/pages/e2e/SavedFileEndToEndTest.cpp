@@ -9,7 +9,7 @@
 namespace pages::testing {
 namespace {
 
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 
 using Placement = FramePlacement;
 

@@ -69,7 +69,7 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent) : CTabHtmlView
 
 CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringList& queries)
     : QWebEngineView(parent), m_owner(owner), m_userAgent(TabUserAgent(owner.Index())) {
-  navigation::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
+  pathwardenview::InstallContentHandlers(*QWebEngineProfile::defaultProfile());
   auto* page = new CTabWebPage(*this, m_channel);
   m_channel.registerObject("external", new TabExternal(*this));
   page->scripts().insert(TabExternalScript(queries));
@@ -89,7 +89,7 @@ CTabHtmlView::CTabHtmlView(CTabbedWindow& owner, QWidget* parent, const QStringL
   // The engine's own context menu is a developer's switch.
   setContextMenuPolicy(settings::IsHTMLViewContextMenuEnabled() ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   // The page's keys arrive at the engine's child widget; F5 reloads through the tab message.
-  auto* keys = new navigation::ViewKeyFilter(this, [this] { PostTabEvent(this, kWmTabRefresh); });
+  auto* keys = new pathwardenview::ViewKeyFilter(this, [this] { PostTabEvent(this, kWmTabRefresh); });
   connect(page, &QWebEnginePage::loadStarted, this, [this, keys] {
     m_certificateError = false;
     if (QWidget* proxy = focusProxy()) proxy->installEventFilter(keys);

@@ -35,7 +35,7 @@ CTabbedWindow::CTabbedWindow(CTabManager& manager, const HtmlTabEntry& layout, b
 
 CTabbedWindow::~CTabbedWindow() {
   // A view someone else owns outlives the tab: its controls leave the tab's connection.
-  if (auto* browser = dynamic_cast<navigation::CNerbBrowserView*>(m_primary.data()))
+  if (auto* browser = dynamic_cast<pathwardenview::CNerbBrowserView*>(m_primary.data()))
     browser->PageControls().SetConnection(nullptr);
   if (m_ownsPrimary) delete m_primary.data();
   delete m_secondary.data();
@@ -60,7 +60,7 @@ bool CTabbedWindow::Create(QWidget* primaryParent, QWidget* secondaryParent) {
 bool CTabbedWindow::AttachView(QWidget* primary, QWidget* secondaryParent, const std::string& url) {
   m_primary = primary;
   // The navigation manager's view shows content pages here: its controls reach the host.
-  if (auto* browser = dynamic_cast<navigation::CNerbBrowserView*>(primary)) browser->PageControls().SetConnection(this);
+  if (auto* browser = dynamic_cast<pathwardenview::CNerbBrowserView*>(primary)) browser->PageControls().SetConnection(this);
   if (url.empty()) return true;
   if (!secondaryParent) return false;
   // The strip beside an attached view shows no scroll bars under either style bit.

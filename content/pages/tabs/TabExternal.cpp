@@ -103,7 +103,7 @@ void TabExternal::resizeCart(int height) {
 
 QWebEngineScript TabExternalScript(const QStringList& queries) {
   const QString names = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(queries)).toJson(QJsonDocument::Compact));
-  return navigation::ChannelClientScript(
+  return pathwardenview::ChannelClientScript(
       "zolm-tab-external", QString::fromLatin1(kBootstrap).arg(QLatin1String(pagehost::kChannelPromiseName), names));
 }
 

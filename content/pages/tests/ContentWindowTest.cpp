@@ -110,7 +110,7 @@ class RecordingPlayer final : public outside::testing::FakeHostActions<IHostMess
 /// steps run in that loop, which a wait of short sleeps between passes starves.
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 30000) {
-  return navigation::testing::WaitUntil(condition, milliseconds);
+  return pathwardenview::testing::WaitUntil(condition, milliseconds);
 }
 
 /// The shown main frame: the window that holds the tab bar.
@@ -324,8 +324,8 @@ TEST_F(ContentWindowTest, TabViewsShowPageControlsAndTheTransportPageRegistersIt
   EXPECT_TRUE(pagehost::testing::PlacedWidget(homeControls, ScriptOf(*home), "dial")) << "the dial sits over its place";
 
   // The navigation manager's view, the player's page, connects its controls the same way.
-  auto* playerPage = static_cast<navigation::CNerbBrowserView*>(
-      views.frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName));
+  auto* playerPage = static_cast<pathwardenview::CNerbBrowserView*>(
+      views.frame->findChild<QWebEngineView*>(pathwardenview::CNerbBrowserView::kWindowName));
   ASSERT_TRUE(playerPage);
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*playerPage, "document.readyState").toString() == "complete"; }));
   const int beforePlayerPage = player->controlsConnecting;
@@ -506,14 +506,14 @@ TEST_F(ContentWindowTest, F5ReloadsTheHomePageWhileOnline) {
   QWebEngineView* home = ViewShowing(frame, "home/Home.html");
   ASSERT_TRUE(home && home->focusProxy());
   // The connection's first report (after two seconds) reloads the home page by itself.
-  navigation::testing::RunEventsFor(2500);
+  pathwardenview::testing::RunEventsFor(2500);
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*home, "document.readyState").toString() == "complete"; }));
   ASSERT_TRUE(Mark(*home));
   QTest::keyClick(home->focusProxy(), Qt::Key_F5);
   if (online)
     EXPECT_TRUE(WaitFor([&] { return !Marked(*home); })) << "on line F5 reloads";
   else
-    EXPECT_TRUE((navigation::testing::RunEventsFor(1000), Marked(*home))) << "off line F5 does nothing";
+    EXPECT_TRUE((pathwardenview::testing::RunEventsFor(1000), Marked(*home))) << "off line F5 does nothing";
 }
 
 } // namespace
@@ -832,7 +832,7 @@ const std::string kSong("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26
 
 /// The page view of the player tab in `frame`.
 QWebEngineView* PlayerPage(QWidget* frame) {
-  return frame->findChild<QWebEngineView*>(navigation::CNerbBrowserView::kWindowName);
+  return frame->findChild<QWebEngineView*>(pathwardenview::CNerbBrowserView::kWindowName);
 }
 
 TEST_F(ContentWindowTest, ASongOfTheCommandLineShowsInThePlayerTab) {

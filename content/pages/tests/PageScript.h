@@ -25,7 +25,7 @@ inline QVariant Evaluate(QWebEngineView& view, const QString& script, int timeou
     answer->value = value;
     answer->done = true;
   });
-  navigation::testing::WaitUntil([&] { return answer->done; }, timeoutMs);
+  pathwardenview::testing::WaitUntil([&] { return answer->done; }, timeoutMs);
   return answer->value;
 }
 

@@ -4,14 +4,14 @@
 #include "content/resources/IAssetshelf.h"
 #include "platform/com/ComRuntime.h"
 
-namespace navigation {
+namespace pathwarden {
 
 std::string LookUpDisplayText(const std::string& text) {
   com::ComPtr<IAssetshelf> assetshelf;
   if (FAILED(com::CreateInstance(resources::kClsidResources, assetshelf, CLSCTX_ALL)) || !assetshelf) return text;
-  OwnedBstr answer;
-  if (FAILED(assetshelf->GetStringResourceByName(OwnedBstr(text).Get(), answer.Out()))) return text;
+  navigation::OwnedBstr answer;
+  if (FAILED(assetshelf->GetStringResourceByName(navigation::OwnedBstr(text).Get(), answer.Out()))) return text;
   return answer.Text();
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The resource library's text for `text`; `text` itself when the library has none or cannot
 /// be made.
 std::string LookUpDisplayText(const std::string& text);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 class PagePrinter {
  public:
@@ -24,4 +24,4 @@ class PagePrinter {
   virtual HRESULT PrintPreview() = 0;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -6,14 +6,14 @@
 #include "platform/com/ComPtr.h"
 #include "platform/storage/MemoryStream.h"
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
 constexpr char kPrintFormat[] = "PC";
 
 /// The texts that `path` selects in the package's layout; none when it cannot be read.
-std::optional<std::vector<std::string>> SelectInLayout(PackageLayoutAccess& access, const std::string& guid,
+std::optional<std::vector<std::string>> SelectInLayout(navigation::PackageLayoutAccess& access, const std::string& guid,
                                                        const std::string& path) {
   com::ComPtr<IStream> stream;
   if (access.GetPackageLayoutStream(guid, kPrintFormat, stream.Put()) != S_OK || !stream) return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> SelectInLayout(PackageLayoutAccess& acce
         schema::XmlDocument::Parse(std::string(bytes.begin(), bytes.end()), "PackageLayout.xml");
     std::vector<std::string> texts;
     for (xmlNodePtr node : schema::SelectNodes(xmlDocGetRootElement(layout->Get()), path)) {
-      texts.push_back(NodeText(node));
+      texts.push_back(navigation::NodeText(node));
     }
     return texts;
   } catch (...) {
@@ -34,15 +34,15 @@ std::optional<std::vector<std::string>> SelectInLayout(PackageLayoutAccess& acce
 
 } // namespace
 
-std::optional<std::vector<std::string>> PackagePageFiles(PackageLayoutAccess& access, const std::string& guid) {
+std::optional<std::vector<std::string>> PackagePageFiles(navigation::PackageLayoutAccess& access, const std::string& guid) {
   return SelectInLayout(access, guid, "//Nerb:PageNode/@FileName");
 }
 
-std::optional<std::vector<std::string>> PrintedPageImages(PackageLayoutAccess& access, const std::string& guid,
+std::optional<std::vector<std::string>> PrintedPageImages(navigation::PackageLayoutAccess& access, const std::string& guid,
                                                           const std::string& page) {
   return SelectInLayout(access, guid,
                         "/Nerb:PackageLayout/Nerb:IncludedPageList/Nerb:IncludedPage[@PageFileName=" +
-                            QuoteXPathLiteral(page) + "]/Nerb:PrintedPageImage/@FileName");
+                            navigation::QuoteXPathLiteral(page) + "]/Nerb:PrintedPageImage/@FileName");
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The FileName of every page node, in document order; none when the layout cannot be read.
-std::optional<std::vector<std::string>> PackagePageFiles(PackageLayoutAccess& access, const std::string& guid);
+std::optional<std::vector<std::string>> PackagePageFiles(navigation::PackageLayoutAccess& access, const std::string& guid);
 
 /// The FileName of each printed page image of the included page `page`, in document order;
 /// none when the layout cannot be read.
-std::optional<std::vector<std::string>> PrintedPageImages(PackageLayoutAccess& access, const std::string& guid,
+std::optional<std::vector<std::string>> PrintedPageImages(navigation::PackageLayoutAccess& access, const std::string& guid,
                                                           const std::string& page);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::u16string CleanBannerFragment(std::u16string_view fragment) {
                                          static_cast<std::size_t>(xmlBufferLength(buffer.get()))));
 }
 
-} // namespace navigation
+} // namespace pathwarden

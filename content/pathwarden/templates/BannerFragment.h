@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The fragment without active content, as HTML (empty for an empty fragment).
 std::u16string CleanBannerFragment(std::u16string_view fragment);
 
-} // namespace navigation
+} // namespace pathwarden

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 /// One query of the web service: the server code, and the action and parameter when given.
 struct ServerQuery {
@@ -25,4 +25,4 @@ struct IServerQueryCallback {
   ~IServerQueryCallback() = default;
 };
 
-} // namespace navigation
+} // namespace pathwarden

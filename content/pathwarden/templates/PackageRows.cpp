@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -66,4 +66,4 @@ void AppendRecentRow(ScriptDataBlock& block, ILibraryPackage& package) {
   block.AppendText(u"Play");
 }
 
-} // namespace navigation
+} // namespace pathwarden

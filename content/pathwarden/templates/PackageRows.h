@@ -8,7 +8,7 @@
 
 struct ILibraryPackage;
 
-namespace navigation {
+namespace pathwarden {
 
 class ScriptDataBlock;
 
@@ -28,4 +28,4 @@ bool AppendPackageRow(ScriptDataBlock& block, ILibraryPackage& package);
 /// neither link can be made.
 void AppendRecentRow(ScriptDataBlock& block, ILibraryPackage& package);
 
-} // namespace navigation
+} // namespace pathwarden

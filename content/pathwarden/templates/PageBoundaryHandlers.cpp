@@ -2,7 +2,7 @@
 
 #include "content/pathwarden/templates/PageRefreshState.h"
 
-namespace navigation {
+namespace pathwarden {
 
 StartOfPageHandler::StartOfPageHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PlaceholderHandler("{?startofpage}", pathwarden, services) {}
@@ -16,4 +16,4 @@ void EndOfPageHandler::Expand(CChunkQueue&, const std::string&) {
   if (PageRefreshState::Process().EndPage() && Services().fireEvent) Services().fireEvent(kPageDataArrivedEvent);
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -5,7 +5,7 @@
 
 #include "content/pathwarden/templates/PlaceholderHandler.h"
 
-namespace navigation {
+namespace pathwarden {
 
 class StartOfPageHandler final : public PlaceholderHandler {
  public:
@@ -20,4 +20,4 @@ class EndOfPageHandler final : public PlaceholderHandler {
   void Expand(CChunkQueue& page, const std::string& handle) override;
 };
 
-} // namespace navigation
+} // namespace pathwarden

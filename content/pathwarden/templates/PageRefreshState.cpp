@@ -1,6 +1,6 @@
 #include "content/pathwarden/templates/PageRefreshState.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PageRefreshState& PageRefreshState::Process() {
   static PageRefreshState state;
@@ -47,4 +47,4 @@ bool PageRefreshState::TakeDueEvent() {
   return due;
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -9,7 +9,7 @@
 #include <functional>
 #include <mutex>
 
-namespace navigation {
+namespace pathwarden {
 
 class PageRefreshState {
  public:
@@ -37,4 +37,4 @@ class PageRefreshState {
   bool m_dataArrived = false;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -4,7 +4,7 @@
 #include "content/pathwarden/templates/PlaceholderRegistry.h"
 #include "content/pathwarden/templates/ServerQueryCache.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PlaceholderHandler::PlaceholderHandler(std::string token, IUnknown* pathwarden, const PlaceholderServices& services)
     : m_token(std::move(token)), m_pathwarden(pathwarden), m_services(services), m_cache(ServerQueryCache::Join()) {
@@ -34,4 +34,4 @@ void PlaceholderHandler::OnQueryFailed(const ServerQuery&) {
   }
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 class CChunkQueue;
 class ServerQueryCache;
@@ -55,4 +55,4 @@ class PlaceholderHandler : public IServerQueryCallback {
   std::shared_ptr<ServerQueryCache> m_cache;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -8,7 +8,7 @@
 #include "content/pathwarden/templates/RecentlyPlayedHandler.h"
 #include "content/pathwarden/templates/ServerListHandlers.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PlaceholderHandlerList::PlaceholderHandlerList() = default;
 
@@ -27,8 +27,8 @@ void PlaceholderHandlerList::CreateHandlers(IPathwarden* pathwarden, const Place
   m_handlers.push_back(std::make_unique<StartOfPageHandler>(pathwarden, services));
   m_handlers.push_back(std::make_unique<EndOfPageHandler>(pathwarden, services));
   if (const com::ComPtr<ICrateshelfAccess> library = services.newLibrary ? services.newLibrary() : nullptr) {
-    for (const char* handle : {"full_content", "my_content"}) library->RegisterHandle(OwnedBstr(handle).Get());
+    for (const char* handle : {"full_content", "my_content"}) library->RegisterHandle(navigation::OwnedBstr(handle).Get());
   }
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -9,7 +9,7 @@
 
 struct IPathwarden;
 
-namespace navigation {
+namespace pathwarden {
 
 class PlaceholderHandler;
 
@@ -29,4 +29,4 @@ class PlaceholderHandlerList {
   std::vector<std::unique_ptr<PlaceholderHandler>> m_handlers;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -1,6 +1,6 @@
 #include "content/pathwarden/templates/PlaceholderRegistry.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PlaceholderRegistry& PlaceholderRegistry::Process() {
   // A function-local static: made under the compiler's creation lock, destroyed at unload.
@@ -25,4 +25,4 @@ PlaceholderRegistry::Found PlaceholderRegistry::Find(std::string_view token) {
   return Found(std::move(lock), handler);
 }
 
-} // namespace navigation
+} // namespace pathwarden

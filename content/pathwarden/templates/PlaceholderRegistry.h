@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 class PlaceholderHandler;
 
@@ -44,4 +44,4 @@ class PlaceholderRegistry {
   std::map<std::string, PlaceholderHandler*, std::less<>> m_handlers;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -8,7 +8,7 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 struct PlaceholderServices {
   /// A new package library object; null when it cannot be made. [any thread]
@@ -18,4 +18,4 @@ struct PlaceholderServices {
   std::function<void(int code)> fireEvent;
 };
 
-} // namespace navigation
+} // namespace pathwarden

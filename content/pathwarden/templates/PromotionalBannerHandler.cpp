@@ -6,7 +6,7 @@
 #include "content/pathwarden/templates/ServerQueryCache.h"
 #include "content/web/WebClient.h"
 
-namespace navigation {
+namespace pathwarden {
 
 PromotionalBannerHandler::PromotionalBannerHandler(IUnknown* pathwarden, const PlaceholderServices& services)
     : PlaceholderHandler("{?promotionalbanner}", pathwarden, services) {}
@@ -26,4 +26,4 @@ void PromotionalBannerHandler::Expand(CChunkQueue& page, const std::string&) {
   page.Append(fragment.data(), fragment.size() * sizeof(char16_t));
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -4,7 +4,7 @@
 
 #include "content/pathwarden/templates/PlaceholderHandler.h"
 
-namespace navigation {
+namespace pathwarden {
 
 class PromotionalBannerHandler final : public PlaceholderHandler {
  public:
@@ -13,4 +13,4 @@ class PromotionalBannerHandler final : public PlaceholderHandler {
   void Expand(CChunkQueue& page, const std::string& handle) override;
 };
 
-} // namespace navigation
+} // namespace pathwarden

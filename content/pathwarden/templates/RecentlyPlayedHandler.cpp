@@ -8,7 +8,7 @@
 #include "platform/com/WideText.h"
 #include "shared/settings/CContentUsageList.h"
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -78,4 +78,4 @@ void RecentlyPlayedHandler::Expand(CChunkQueue& page, const std::string&) {
   block.Close();
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -7,7 +7,7 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 class ScriptDataBlock;
 
@@ -26,4 +26,4 @@ class RecentlyPlayedHandler final : public PlaceholderHandler {
   std::string m_suffix;
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -68,4 +68,4 @@ void ScriptDataBlock::Write(std::u16string_view text) {
   if (m_page) m_page->Append(text.data(), text.size() * sizeof(char16_t));
 }
 
-} // namespace navigation
+} // namespace pathwarden

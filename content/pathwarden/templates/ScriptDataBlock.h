@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 class CChunkQueue;
 
@@ -32,4 +32,4 @@ class ScriptDataBlock {
   CChunkQueue* m_page = nullptr;
 };
 
-} // namespace navigation
+} // namespace pathwarden

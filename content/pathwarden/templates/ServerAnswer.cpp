@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace navigation {
+namespace pathwarden {
 
 ServerAnswerDocument ParseServerAnswer(std::u16string_view text) {
   const std::string bytes = library::Utf8(text);
@@ -46,4 +46,4 @@ std::time_t ParseServerDate(std::u16string_view text) {
   return std::mktime(&fields);
 }
 
-} // namespace navigation
+} // namespace pathwarden

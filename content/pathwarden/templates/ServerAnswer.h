@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 struct XmlDocFree {
   void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
@@ -29,4 +29,4 @@ std::optional<std::u16string> FindChildText(xmlNodePtr item, const std::string& 
 /// an ignored zone), as local time; fields the text lacks keep 1970-01-01T00:00:00.
 std::time_t ParseServerDate(std::u16string_view text);
 
-} // namespace navigation
+} // namespace pathwarden

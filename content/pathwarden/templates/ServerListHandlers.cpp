@@ -13,7 +13,7 @@
 
 #include <libxml/tree.h>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -110,7 +110,7 @@ void PackageListHandler::AppendRows(ScriptDataBlock& block, ICrateshelfAccess& l
   int rows = 0;
   for (xmlNodePtr item : items) {
     if (rows == kMostRows) break;
-    const std::optional<std::string> code = AttributeOf(item, "PackageCode");
+    const std::optional<std::string> code = navigation::AttributeOf(item, "PackageCode");
     if (!code) continue;
     const com::ComPtr<ILibraryPackage> package = PackageOfCode(library, library::Utf16(*code));
     if (package && AppendPackageRow(block, *package)) ++rows;
@@ -129,4 +129,4 @@ TopTenBooksHandler::TopTenBooksHandler(IUnknown* pathwarden, const PlaceholderSe
     : PackageListHandler("{?top_ten_books}", u"top_ten_books", ServiceQuery("TopTen", "getTop10Method"),
                          kPackageItems, pathwarden, services) {}
 
-} // namespace navigation
+} // namespace pathwarden

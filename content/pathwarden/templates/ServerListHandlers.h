@@ -12,7 +12,7 @@
 
 struct ICrateshelfAccess;
 
-namespace navigation {
+namespace pathwarden {
 
 class ScriptDataBlock;
 
@@ -83,4 +83,4 @@ class TopTenBooksHandler final : public PackageListHandler {
   TopTenBooksHandler(IUnknown* pathwarden, const PlaceholderServices& services);
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -126,4 +126,4 @@ void ServerQueryCache::Shutdown() {
   m_worker.join();
 }
 
-} // namespace navigation
+} // namespace pathwarden

@@ -19,7 +19,7 @@
 
 struct IUnknown;
 
-namespace navigation {
+namespace pathwarden {
 
 class ServerQueryRequest;
 
@@ -73,4 +73,4 @@ class ServerQueryCache {
   std::mutex m_fetchLock; ///< held by the worker for a whole fetch and its callback
 };
 
-} // namespace navigation
+} // namespace pathwarden

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <sys/stat.h>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr std::array<DefaultPath, 4> kDefaultPaths{{
 
 /// The template the server configuration holds for `code`; empty when it answers none.
 std::string ConfiguredTemplate(INerbDownloadData& data, const std::string& code) {
-  OwnedBstr urlTemplate;
+  navigation::OwnedBstr urlTemplate;
   if (data.GetServerURL(com::FromUtf8(code).c_str(), urlTemplate.Out()) != S_OK) return {};
   return urlTemplate.Text();
 }
@@ -169,4 +169,4 @@ int ServerQueryRequest::Fetch(const std::atomic<bool>& abort) {
   return m_callback->OnQueryComplete(m_query) == 2 ? kFetchDoneStop : kFetchDone;
 }
 
-} // namespace navigation
+} // namespace pathwarden

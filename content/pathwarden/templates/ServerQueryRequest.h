@@ -13,7 +13,7 @@
 
 struct IUnknown;
 
-namespace navigation {
+namespace pathwarden {
 
 class ServerQueryRequest {
  public:
@@ -65,4 +65,4 @@ class ServerQueryRequest {
   std::u16string m_downloaded;
 };
 
-} // namespace navigation
+} // namespace pathwarden

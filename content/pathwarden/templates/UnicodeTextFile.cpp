@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <span>
 
-namespace navigation {
+namespace pathwarden {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::u16string ReadBareUtf16File(const std::string& path) {
   return read ? FromUtf16LeBytes(bytes) : std::u16string();
 }
 
-} // namespace navigation
+} // namespace pathwarden

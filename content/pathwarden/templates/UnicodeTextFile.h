@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 
 class UnicodeTextFile {
  public:
@@ -65,4 +65,4 @@ bool ReplaceTextFile(const std::string& path, const std::u16string& text, TextFi
 /// odd byte is dropped).
 std::u16string ReadBareUtf16File(const std::string& path);
 
-} // namespace navigation
+} // namespace pathwarden

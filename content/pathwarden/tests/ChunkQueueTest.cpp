@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 std::string ReadAll(CChunkQueue& queue, std::size_t step) {
@@ -45,4 +45,4 @@ TEST(CChunkQueue, IsNotAtItsEndBeforeTheLastFlush) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -8,7 +8,7 @@
 
 #include <cctype>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::FakeAssetshelf;
@@ -183,8 +183,8 @@ TEST(ContentUrl, MemberPathsMustStayInsideThePackage) {
       {"a/../x", false},          {"\\etc\\passwd", false}, {"/etc/passwd", false},
       {std::string("a\0b", 3), false}, {"", false},          {"a\\..", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsContainedMemberPath(c.path), c.contained) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(navigation::IsContainedMemberPath(c.path), c.contained) << c.path;
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

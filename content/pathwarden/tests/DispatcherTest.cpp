@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -16,7 +16,7 @@ using testing::kGuid;
 using testing::Page;
 
 /// A package library that answers IsBook and the add-to-cart query.
-class ShopLibrary final : public testing::FakeLibrary {
+class ShopLibrary final : public navigation::testing::FakeLibrary {
  public:
   LONG isBook = 0;
   HRESULT IsBook(BSTR, LONG* book) override {
@@ -115,4 +115,4 @@ TEST_F(DispatcherTest, ASinkFailingEventTwoCancels) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

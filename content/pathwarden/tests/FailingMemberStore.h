@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 /// Reads `source` up to `limit` bytes, then fails every read with E_FAIL.
 class StreamFailingAfter final : public com::testing::StreamStub {
@@ -55,4 +55,4 @@ class FailingMemberStore final : public store::testing::ForwardingPackageStore {
   ULONG m_limit;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 inline constexpr char kFakeAssetshelfPath[] = "/opt/zolm/libassetshelf.so";
 
@@ -51,4 +51,4 @@ class FakeAssetshelf final : public com::ComObject<IAssetshelf> {
   std::map<std::string, std::string> m_pages;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 struct FakePackageData {
   std::string guid;
@@ -27,7 +27,7 @@ struct FakePackageData {
   bool titleFails = false;
 };
 
-class FakeLibraryPackage final : public StubLibraryPackage {
+class FakeLibraryPackage final : public navigation::testing::StubLibraryPackage {
  public:
   explicit FakeLibraryPackage(FakePackageData data) : m_data(std::move(data)) {}
 
@@ -73,7 +73,7 @@ struct KnownPackages {
   }
 };
 
-class PackageLibrary final : public FakeLibrary {
+class PackageLibrary final : public navigation::testing::FakeLibrary {
  public:
   explicit PackageLibrary(KnownPackages& known) : m_known(known) {}
 
@@ -101,4 +101,4 @@ class PackageLibrary final : public FakeLibrary {
   KnownPackages& m_known;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -7,11 +7,11 @@
 #include <map>
 #include <string>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
-class FakePackageAccess : public CPackageAccess {
+class FakePackageAccess : public navigation::CPackageAccess {
  public:
-  FakePackageAccess() : CPackageAccess(com::ComPtr<IListreader>()) {}
+  FakePackageAccess() : navigation::CPackageAccess(com::ComPtr<IListreader>()) {}
 
   /// Lists a package: its GUID, installed folder (with '/') and configuration file.
   void List(const std::string& guid, const std::string& folder, const std::string& configuration = "cml.xml") {
@@ -43,4 +43,4 @@ class FakePackageAccess : public CPackageAccess {
   std::string m_default;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -25,7 +25,7 @@
 #include <functional>
 #include <thread>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 namespace server = transfer::testing;
@@ -366,4 +366,4 @@ TEST_F(HomePageTest, AnEmptyAuthorListShowsNotAvailable) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

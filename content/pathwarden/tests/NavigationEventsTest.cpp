@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::RecordingEventSink;
@@ -76,4 +76,4 @@ TEST_F(NavigationEventsTest, EachSinkSeesTheCancelFlagOfTheOneBefore) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 /// Records every query call as one line of text.
-class RecordingLibrary final : public testing::FakeLibrary {
+class RecordingLibrary final : public navigation::testing::FakeLibrary {
  public:
   std::vector<std::string> calls;
   HRESULT clearResult = S_OK;
@@ -79,4 +79,4 @@ TEST(NavigatorQuery, AFailedClearingSkipsTheWords) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

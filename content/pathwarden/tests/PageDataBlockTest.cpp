@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 std::u16string Drain(CChunkQueue& queue) {
@@ -132,4 +132,4 @@ TEST(CleanBannerFragment, RemovesWhatCouldRunInThePage) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 inline constexpr char kGuid[] = "{D15EA5E0-0000-4000-8000-00000000000A}";
 
 /// The URL of the package's page `name`.
 inline std::string Page(const std::string& name) { return std::string("x-nerb://package.") + kGuid + "/" + name; }
 
-class PagedPackageFixture : public BookkeepingFixture {
+class PagedPackageFixture : public navigation::testing::BookkeepingFixture {
  protected:
   PagedPackageFixture() {
     const std::string folder = MakePackage(
@@ -29,8 +29,8 @@ class PagedPackageFixture : public BookkeepingFixture {
     m_parser.SetPackageAccess(m_access.get());
   }
 
-  std::unique_ptr<CPackageAccess> m_access;
-  CPackageLayoutParser m_parser;
+  std::unique_ptr<navigation::CPackageAccess> m_access;
+  navigation::CPackageLayoutParser m_parser;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

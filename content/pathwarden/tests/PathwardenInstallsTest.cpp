@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::Log;
@@ -27,14 +27,14 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& text
 
 TEST_F(PathwardenInstalls, AnUnreadableManifestStillTellsTheSinksAndTheLibrary) {
   AttachView();
-  OwnedBstr folder((std::filesystem::path(m_data.Path()) / "no-such-package").string());
+  navigation::OwnedBstr folder((std::filesystem::path(m_data.Path()) / "no-such-package").string());
   EXPECT_TRUE(FAILED(m_object->InstallPackage(folder.Get())));
   EXPECT_EQ(Take(), (Log{"event 1", "installed ''"}));
 }
 
 TEST_F(PathwardenInstalls, RemovePackageEndsOnTheHomePageEvenWhenItFails) {
   AttachView();
-  OwnedBstr guid("{00000000-0000-0000-0000-000000000000}");
+  navigation::OwnedBstr guid("{00000000-0000-0000-0000-000000000000}");
   m_object->RemovePackage(guid.Get());
   EXPECT_EQ(Take(), (Log{"event 1", "go x-nerblib://navigator/PlayerDefault.html"}));
 }
@@ -54,7 +54,7 @@ TEST_F(PathwardenInstalls, InstallPackageIfValidInstallsOnlyWhatTheCatalogueLack
       {"{00000000-0000-4000-8000-000000000001}", false},       // unlisted, and its folder is missing
   };
   for (const auto& c : cases) {
-    OwnedBstr folder((std::filesystem::path(m_data.Path()) / "no-such-package").string()), guid(c.guid);
+    navigation::OwnedBstr folder((std::filesystem::path(m_data.Path()) / "no-such-package").string()), guid(c.guid);
     BOOL ok = !c.succeeds;
     const HRESULT hr = m_object->InstallPackageIfValid(folder.Get(), guid.Get(), &ok);
     EXPECT_EQ(hr == S_FALSE, c.succeeds) << c.guid;
@@ -83,8 +83,8 @@ TEST_F(PathwardenInstalls, ACatalogueUpdateLeavesNoTemporaryFileAndHonoursTheSup
 }
 
 TEST_F(PathwardenInstalls, StyleSheetsAreReplacedByTheDownloadsAndAMissingOneStays) {
-  const std::string xsl = m_access->GetBookkeepingPath(BookkeepingPath::kXslStyleSheet);
-  const std::string css = m_access->GetBookkeepingPath(BookkeepingPath::kCssStyleSheet);
+  const std::string xsl = m_access->GetBookkeepingPath(navigation::BookkeepingPath::kXslStyleSheet);
+  const std::string css = m_access->GetBookkeepingPath(navigation::BookkeepingPath::kCssStyleSheet);
   std::filesystem::create_directories(std::filesystem::path(xsl).parent_path());
   std::filesystem::create_directories(std::filesystem::path(css).parent_path());
   WriteFile(xsl, "old xsl");
@@ -100,4 +100,4 @@ TEST_F(PathwardenInstalls, StyleSheetsAreReplacedByTheDownloadsAndAMissingOneSta
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

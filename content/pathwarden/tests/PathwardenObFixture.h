@@ -14,17 +14,17 @@
 #include <utility>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 using Log = std::vector<std::string>;
 
 /// A package library that answers IsPD, logs installed packages and counts the Cleanup calls
 /// of every instance.
-class CountingLibrary final : public FakeLibrary {
+class CountingLibrary final : public navigation::testing::FakeLibrary {
  public:
   CountingLibrary(int& cleanups, Log& log) : m_cleanups(cleanups), m_log(log) {}
   HRESULT NotifyPackageInstalled(BSTR guid) override {
-    m_log.push_back("installed '" + BstrText(guid) + "'");
+    m_log.push_back("installed '" + navigation::BstrText(guid) + "'");
     return S_OK;
   }
   HRESULT Cleanup() override {
@@ -32,7 +32,7 @@ class CountingLibrary final : public FakeLibrary {
     return S_OK;
   }
   HRESULT IsPD(BSTR guid, LONG* isPublicDomain) override {
-    *isPublicDomain = BstrText(guid) == kGuid;
+    *isPublicDomain = navigation::BstrText(guid) == kGuid;
     return S_OK;
   }
 
@@ -130,4 +130,4 @@ class PathwardenObFixture : public PagedPackageFixture {
   com::ComPtr<CPathwardenOb> m_object = com::MakeObject<CPathwardenOb>(Services());
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::Log;
@@ -19,8 +19,8 @@ using testing::Page;
 using PathwardenObTest = testing::PathwardenObFixture;
 
 TEST_F(PathwardenObTest, WithoutAViewTheViewMethodsAnswerAndDoNothing) {
-  OwnedBstr url("x-nerb://a");
-  OwnedBstr out;
+  navigation::OwnedBstr url("x-nerb://a");
+  navigation::OwnedBstr out;
   int flags = -1;
   BOOL busy = FALSE;
   IUnknown* document = nullptr;
@@ -53,7 +53,7 @@ TEST_F(PathwardenObTest, CreateViewMakesOneViewAndShowsTheHomePage) {
   BOOL busy = FALSE;
   EXPECT_EQ(m_object->GetBusy(&busy), S_OK);
   EXPECT_TRUE(busy);
-  OwnedBstr location;
+  navigation::OwnedBstr location;
   EXPECT_EQ(m_object->GetLocationURL(location.Out()), S_OK);
   EXPECT_EQ(location.Text(), "x-nerb://here");
   IUnknown* document = nullptr;
@@ -69,13 +69,13 @@ TEST_F(PathwardenObTest, AViewThatCannotBeMadeLeavesNone) {
   m_viewCreatable = false;
   HWND window = nullptr;
   EXPECT_EQ(m_object->CreateView(nullptr, &window), S_FALSE);
-  OwnedBstr url("x-nerb://a");
+  navigation::OwnedBstr url("x-nerb://a");
   EXPECT_EQ(m_object->Navigate(url.Get()), S_FALSE);
 }
 
 TEST_F(PathwardenObTest, NavigationsGoThroughTheSinksAndWaitForAReadyView) {
   AttachView();
-  OwnedBstr first("x-nerb://a"), second("x-nerb://b");
+  navigation::OwnedBstr first("x-nerb://a"), second("x-nerb://b");
   EXPECT_EQ(m_object->Navigate(first.Get()), S_OK);
   m_object->SetViewState(0);
   m_object->Navigate(second.Get());
@@ -91,7 +91,7 @@ TEST_F(PathwardenObTest, NavigationsGoThroughTheSinksAndWaitForAReadyView) {
 
 TEST_F(PathwardenObTest, TheCurrentPackageComesFromTheLastCompletedPage) {
   AttachView();
-  OwnedBstr guid;
+  navigation::OwnedBstr guid;
   m_callback->OnNavigateComplete(kHomePageUrl);
   EXPECT_EQ(m_object->GetCurrentPackageGUID(guid.Out()), S_FALSE);
   m_callback->OnNavigateComplete(Page("p1.xml"));
@@ -104,14 +104,14 @@ TEST_F(PathwardenObTest, TheCurrentPackageComesFromTheLastCompletedPage) {
   EXPECT_EQ(m_object->ExecCommand(kCommandNextPage, nullptr), S_OK);
   EXPECT_EQ(Take(), Log{"go " + Page("p2.xml")});
   EXPECT_EQ(m_object->PrintPackage(nullptr), E_FAIL) << "no printer";
-  OwnedBstr page(Page("p1.xml")), next;
+  navigation::OwnedBstr page(Page("p1.xml")), next;
   EXPECT_EQ(m_object->GetNextPageURL(page.Get(), next.Out()), S_OK);
   EXPECT_EQ(next.Text(), Page("p2.xml"));
 }
 
 TEST_F(PathwardenObTest, RequestDownloadOffersTheSinksAndNeverNavigates) {
   AttachView();
-  OwnedBstr guid(testing::kGuid);
+  navigation::OwnedBstr guid(testing::kGuid);
   EXPECT_EQ(m_object->RequestDownload(guid.Get()), S_OK);
   const Log log = Take();
   ASSERT_EQ(log.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(PathwardenObTest, ThePackageLibraryIsMadeOnNeedRetriedAfterAFailureAndEnd
 }
 
 TEST_F(PathwardenObTest, EnsurePackageMediaAsksUntilTheFolderIsThereOrTheUserCancels) {
-  OwnedBstr guid(testing::kGuid);
+  navigation::OwnedBstr guid(testing::kGuid);
   EXPECT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK);
   EXPECT_EQ(Take(), Log{}) << "an existing folder asks nothing";
 
@@ -154,7 +154,7 @@ TEST_F(PathwardenObTest, EnsurePackageMediaAsksUntilTheFolderIsThereOrTheUserCan
 }
 
 TEST_F(PathwardenObTest, EnsurePackageMediaTakesAPackageArchiveInItsPlaceAsThere) {
-  OwnedBstr guid(testing::kGuid);
+  navigation::OwnedBstr guid(testing::kGuid);
   ASSERT_EQ(m_object->EnsurePackageMedia(guid.Get()), S_OK);
   // The package as a file installs it: its archive where the entry names its place.
   std::string folder, configuration;
@@ -172,18 +172,18 @@ TEST_F(PathwardenObTest, AnswersItsInterfacesAndForwardsTheTreeAndTheUrlPolicy) 
     com::ComPtr<IUnknown> part;
     EXPECT_EQ(m_object->QueryInterface(iid, part.PutVoid()), S_OK) << com::GuidToString(iid);
   }
-  CNavTreeSource source;
+  navigation::CNavTreeSource source;
   source.SetPackageAccess(m_access.get());
   com::ComPtr<INavTreeNode> node;
   for (int kind : {0, 2}) EXPECT_EQ(m_object->GetRootNode(kind, node.Put()), source.GetRootNode(kind, node.Put())) << kind;
-  OwnedBstr guid(testing::kGuid), format("PC");
+  navigation::OwnedBstr guid(testing::kGuid), format("PC");
   EXPECT_EQ(m_object->GetChildNode(guid.Get(), format.Get(), 0, node.Put()), S_OK);
   EXPECT_NE(node.Get(), nullptr);
-  OwnedBstr url("http://shop.example/");
+  navigation::OwnedBstr url("http://shop.example/");
   BOOL permitted = TRUE;
   EXPECT_EQ(m_object->IsPermittedURL(url.Get(), &permitted), S_FALSE) << "the catalogue lists no domains";
   EXPECT_FALSE(permitted);
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -4,7 +4,7 @@
 
 #include "platform/sys/FakeMessageBoxService.h"
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::Log;
@@ -32,7 +32,7 @@ class PathwardenPrintingTest : public testing::PathwardenObFixture {
   PathwardenPrintingTest() {
     m_previous = sys::SetMessageBoxService(&m_boxes);
     PathwardenServices services = Services();
-    services.makePrinter = [this](CPackageAccess&) { return std::make_unique<RecordingPrinter>(m_log, m_answer); };
+    services.makePrinter = [this](navigation::CPackageAccess&) { return std::make_unique<RecordingPrinter>(m_log, m_answer); };
     m_printing = com::MakeObject<CPathwardenOb>(std::move(services));
   }
   ~PathwardenPrintingTest() override {
@@ -104,4 +104,4 @@ TEST_F(PathwardenPrintingTest, WithoutAViewThereIsNoPageToPrint) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using testing::RecordingSink;
@@ -35,7 +35,7 @@ std::string PatternBytes(std::size_t size) {
 
 const std::string kFailure = "result 1 1 Couldn't open file";
 
-class ProtocolTest : public testing::BookkeepingFixture {
+class ProtocolTest : public navigation::testing::BookkeepingFixture {
  protected:
   ProtocolTest() {
     m_folder = MakePackage("Alpha", {{"layout-pc.xml", kLayout},
@@ -60,10 +60,10 @@ class ProtocolTest : public testing::BookkeepingFixture {
   }
 
   std::string m_folder;
-  std::unique_ptr<CPackageAccess> m_access;
-  CPackageLayoutParser m_parser;
+  std::unique_ptr<navigation::CPackageAccess> m_access;
+  navigation::CPackageLayoutParser m_parser;
   com::ComPtr<testing::FakeAssetshelf> m_assetshelf = com::MakeObject<testing::FakeAssetshelf>();
-  com::ComPtr<testing::FakeLibrary> m_library = com::MakeObject<testing::FakeLibrary>();
+  com::ComPtr<navigation::testing::FakeLibrary> m_library = com::MakeObject<navigation::testing::FakeLibrary>();
 };
 
 TEST_F(ProtocolTest, AMemberOfTheDirectLimitIsAnnouncedAtOnce) {
@@ -270,4 +270,4 @@ TEST(ProtocolContentType, FollowsTheEnding) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

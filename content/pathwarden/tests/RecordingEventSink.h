@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 class RecordingEventSink final : public com::ComObject<IPathwardenEventSink> {
  public:
@@ -56,4 +56,4 @@ inline bool AdviseEventSink(IUnknown* object, IPathwardenEventSink* sink) {
          point->Advise(sink, &cookie) == S_OK;
 }
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

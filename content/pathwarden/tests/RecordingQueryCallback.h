@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 class RecordingQueryCallback final : public IServerQueryCallback {
  public:
@@ -44,4 +44,4 @@ class RecordingQueryCallback final : public IServerQueryCallback {
   std::vector<std::string> m_lines;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

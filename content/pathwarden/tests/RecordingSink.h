@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwarden::testing {
 
 class RecordingSink final : public IInternetProtocolSink, public IInternetBindInfo {
  public:
@@ -105,4 +105,4 @@ class RecordingSink final : public IInternetProtocolSink, public IInternetBindIn
   bool m_resulted = false;
 };
 
-} // namespace navigation::testing
+} // namespace pathwarden::testing

@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <utime.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 namespace server = transfer::testing;
@@ -117,7 +117,7 @@ TEST_F(ServerQueryCacheTest, RequestUrlsAndCacheFilesFollowTheTemplate) {
 
 TEST_F(ServerQueryCacheTest, InitFailsWithoutDownloadDataOrBaseAddress) {
   ServerQueryRequest request;
-  const auto other = com::MakeObject<testing::FakeLibrary>();
+  const auto other = com::MakeObject<navigation::testing::FakeLibrary>();
   EXPECT_FALSE(request.Init(other.Get(), kFeaturedQuery, &m_callback));
   EXPECT_FALSE(request.Init(nullptr, kFeaturedQuery, &m_callback));
   UseBase("");
@@ -271,4 +271,4 @@ TEST_F(ServerQueryFetchTest, ShutdownDuringAFetchDropsEverythingWithoutCallingBa
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

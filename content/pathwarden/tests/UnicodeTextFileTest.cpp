@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <iterator>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using transfer::testing::ReadFile;
@@ -78,4 +78,4 @@ TEST(ReplaceTextFile, AFailedWriteKeepsTheOldFile) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwarden {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -129,4 +129,4 @@ TEST_F(ViewNavigationTest, WithoutAViewOnlyTheSuppressionCommandWorks) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwarden

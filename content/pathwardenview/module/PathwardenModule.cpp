@@ -13,10 +13,10 @@ HRESULT CreateManager(REFIID iid, void** object) noexcept {
   if (!object) return E_POINTER;
   *object = nullptr;
   return com::CallAtBorder([&] {
-    navigation::PathwardenServices services = navigation::PathwardenServices::System();
-    navigation::AddBrowserView(services);
-    navigation::AddPagePrinting(services);
-    com::ComPtr<navigation::CPathwardenOb> manager = com::MakeObject<navigation::CPathwardenOb>(std::move(services));
+    pathwarden::PathwardenServices services = pathwarden::PathwardenServices::System();
+    pathwardenview::AddBrowserView(services);
+    pathwardenview::AddPagePrinting(services);
+    com::ComPtr<pathwarden::CPathwardenOb> manager = com::MakeObject<pathwarden::CPathwardenOb>(std::move(services));
     return manager->QueryInterface(iid, object);
   });
 }

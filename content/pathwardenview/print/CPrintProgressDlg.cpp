@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace navigation {
+namespace pathwardenview {
 
 CPrintProgressDlg::CPrintProgressDlg(const QString& title, const QString& text, QWidget* owner)
     : QDialog(owner), m_bar(new QProgressBar(this)), m_text(new QLabel(text, this)) {
@@ -44,4 +44,4 @@ bool CPrintProgressDlg::SetText(const QString& text) {
 
 void CPrintProgressDlg::reject() { m_cancelled = true; }
 
-} // namespace navigation
+} // namespace pathwardenview

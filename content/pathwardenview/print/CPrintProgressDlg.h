@@ -10,7 +10,7 @@
 class QLabel;
 class QProgressBar;
 
-namespace navigation {
+namespace pathwardenview {
 
 class CPrintProgressDlg final : public QDialog, public PrintProgress {
  public:
@@ -31,4 +31,4 @@ class CPrintProgressDlg final : public QDialog, public PrintProgress {
   bool m_cancelled = false;
 };
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -15,14 +15,14 @@
 #include <cstdio>
 #include <utility>
 
-namespace navigation {
+namespace pathwardenview {
 
 namespace {
 
 /// ERROR_CANCELLED (1223) as a result.
 constexpr HRESULT kCancelled = static_cast<HRESULT>(0x800704C7);
 
-QString DisplayText(const std::string& text) { return QString::fromStdString(LookUpDisplayText(text)); }
+QString DisplayText(const std::string& text) { return QString::fromStdString(pathwarden::LookUpDisplayText(text)); }
 
 std::string PackageMemberUrl(const std::string& guid, const std::string& member) {
   return "x-nerb://package." + guid + "/" + member;
@@ -38,7 +38,7 @@ struct CTiffPrint::Job {
   bool sheetStarted = false;
 };
 
-CTiffPrint::CTiffPrint(CPackageAccess& access, std::unique_ptr<PrintUi> ui) : m_access(access), m_ui(std::move(ui)) {}
+CTiffPrint::CTiffPrint(navigation::CPackageAccess& access, std::unique_ptr<PrintUi> ui) : m_access(access), m_ui(std::move(ui)) {}
 
 CTiffPrint::~CTiffPrint() = default;
 
@@ -91,7 +91,7 @@ HRESULT CTiffPrint::PrintCurrentPage(Job& job, const std::string& url) {
 }
 
 HRESULT CTiffPrint::PrintPackagePages(Job& job, const std::string& guid) {
-  const std::optional<std::vector<std::string>> pages = PackagePageFiles(m_access, guid);
+  const std::optional<std::vector<std::string>> pages = pathwarden::PackagePageFiles(m_access, guid);
   if (!pages) return E_FAIL;
   if (!job.painter.begin(m_printer.get())) return E_FAIL;
   const int count = static_cast<int>(pages->size());
@@ -113,9 +113,9 @@ HRESULT CTiffPrint::PrintPackagePages(Job& job, const std::string& guid) {
 }
 
 HRESULT CTiffPrint::PrintPageImages(Job& job, const std::string& url) {
-  ContentUrlParts parts;
-  if (FAILED(ParseNerbURL(url, parts, &m_access))) return E_FAIL;
-  const std::optional<std::vector<std::string>> images = PrintedPageImages(m_access, parts.packageGuid, parts.path);
+  pathwarden::ContentUrlParts parts;
+  if (FAILED(pathwarden::ParseNerbURL(url, parts, &m_access))) return E_FAIL;
+  const std::optional<std::vector<std::string>> images = pathwarden::PrintedPageImages(m_access, parts.packageGuid, parts.path);
   if (!images) return E_FAIL;
   for (const std::string& image : *images) PrintImagePage(job, PackageMemberUrl(parts.packageGuid, image));
   return S_OK;
@@ -160,10 +160,10 @@ void CTiffPrint::PrintImagePage(Job& job, const std::string& imageUrl) {
   painter.restore();
 }
 
-void AddPagePrinting(PathwardenServices& services) {
-  services.makePrinter = [](CPackageAccess& access) -> std::unique_ptr<PagePrinter> {
+void AddPagePrinting(pathwarden::PathwardenServices& services) {
+  services.makePrinter = [](navigation::CPackageAccess& access) -> std::unique_ptr<pathwarden::PagePrinter> {
     return std::make_unique<CTiffPrint>(access, MakeQtPrintUi());
   };
 }
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -15,17 +15,22 @@
 class QPainter;
 
 namespace navigation {
-
 class CPackageAccess;
-struct PathwardenServices;
+} // namespace navigation
 
-class CTiffPrint final : public PagePrinter {
+namespace pathwarden {
+struct PathwardenServices;
+} // namespace pathwarden
+
+namespace pathwardenview {
+
+class CTiffPrint final : public pathwarden::PagePrinter {
  public:
   /// The print document's name.
   static constexpr char kDocumentName[] = "Tunelark Print";
 
   /// Prints the packages of `access` (not owned) through the windows of `ui`.
-  CTiffPrint(CPackageAccess& access, std::unique_ptr<PrintUi> ui);
+  CTiffPrint(navigation::CPackageAccess& access, std::unique_ptr<PrintUi> ui);
   ~CTiffPrint() override;
 
   HRESULT PrintPage(const std::string& url, HWND parent) override;
@@ -48,12 +53,12 @@ class CTiffPrint final : public PagePrinter {
   HRESULT PrintPageImages(Job& job, const std::string& url);
   void PrintImagePage(Job& job, const std::string& imageUrl);
 
-  CPackageAccess& m_access;
+  navigation::CPackageAccess& m_access;
   std::unique_ptr<PrintUi> m_ui;
   std::unique_ptr<QPrinter> m_printer;
 };
 
 /// Gives the navigation manager its page printer: CTiffPrint with the Qt dialogs.
-void AddPagePrinting(PathwardenServices& services);
+void AddPagePrinting(pathwarden::PathwardenServices& services);
 
-} // namespace navigation
+} // namespace pathwardenview

@@ -9,7 +9,7 @@
 class QPrinter;
 class QWidget;
 
-namespace navigation {
+namespace pathwardenview {
 
 /// How far a print job has got; a cancel is answered at the next report.
 class PrintProgress {
@@ -35,4 +35,4 @@ class PrintUi {
 /// The Qt dialogs: QPrintDialog, QPageSetupDialog and CPrintProgressDlg.
 std::unique_ptr<PrintUi> MakeQtPrintUi();
 
-} // namespace navigation
+} // namespace pathwardenview

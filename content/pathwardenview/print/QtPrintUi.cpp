@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace navigation {
+namespace pathwardenview {
 
 namespace {
 
@@ -32,4 +32,4 @@ class QtPrintUi final : public PrintUi {
 
 std::unique_ptr<PrintUi> MakeQtPrintUi() { return std::make_unique<QtPrintUi>(); }
 
-} // namespace navigation
+} // namespace pathwardenview

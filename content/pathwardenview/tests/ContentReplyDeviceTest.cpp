@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 struct Case {
@@ -40,4 +40,4 @@ TEST(ContentReplyDevice, AReaderSeesAnEndOnlyWhenTheTransferFinished) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 using testing::kWebGuid;
@@ -133,8 +133,8 @@ TEST_F(ContentServingTest, AMemberWhoseReadFailsPartWayFailsItsRequest) {
   for (const char* name : {"big.txt", "big.bin"}) {
     SCOPED_TRACE(name);
     const std::wstring member(name, name + std::strlen(name));
-    const auto failing = com::MakeObject<testing::FailingMemberStore>(m_packages.Get(), member, 100000);
-    ProtocolModuleInit({failing.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
+    const auto failing = com::MakeObject<pathwarden::testing::FailingMemberStore>(m_packages.Get(), member, 100000);
+    pathwarden::ProtocolModuleInit({failing.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
     EXPECT_EQ(Run(ReadScript(WebPage(name))), "\"refused\"");
     EXPECT_FALSE(Load(WebPage(name))) << "a page of such a member shows the error";
     ASSERT_TRUE(Load(WebPage("page.html")));
@@ -194,4 +194,4 @@ TEST_F(ContentServingTest, TheDeveloperDumpGetsOneRecordPerTransformedXmlPage) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

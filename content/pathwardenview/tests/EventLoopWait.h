@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace navigation::testing {
+namespace pathwardenview::testing {
 
 /// Runs the event loop until `done` answers true, at most `timeoutMs`; whether it did.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
@@ -30,4 +30,4 @@ inline void RunEventsFor(int ms) {
   WaitUntil([] { return false; }, ms);
 }
 
-} // namespace navigation::testing
+} // namespace pathwardenview::testing

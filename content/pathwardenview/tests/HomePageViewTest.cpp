@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 /// The built-in home page script.
@@ -27,8 +27,8 @@ QString HomeScript() {
 
 /// The page bytes of one block.
 QString BlockHtml(const std::u16string& name, const std::vector<std::u16string>& values) {
-  CChunkQueue page;
-  ScriptDataBlock block;
+  pathwarden::CChunkQueue page;
+  pathwarden::ScriptDataBlock block;
   block.Open(page, name);
   for (const std::u16string& value : values) block.AppendText(value);
   block.Close();
@@ -71,4 +71,4 @@ TEST_F(HomePageViewTest, ValuesReachThePageUnchanged) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

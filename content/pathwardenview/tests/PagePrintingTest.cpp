@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 constexpr char kBook[] = "{B00C0000-0000-4000-8000-000000000001}";
@@ -112,7 +112,7 @@ class TestPrintUi final : public PrintUi {
   Record& m_record;
 };
 
-class PagePrintingTest : public testing::BookkeepingFixture {
+class PagePrintingTest : public navigation::testing::BookkeepingFixture {
  protected:
   PagePrintingTest() {
     const std::string portrait = Png(60, 90, Qt::red, Qt::blue);
@@ -128,11 +128,11 @@ class PagePrintingTest : public testing::BookkeepingFixture {
     WriteCatalogNode(PackageNodeXml(kExtras, "EX", "Extras", {{"PC", "layout-pc.xml"}}));
     m_access = MakeAccess();
     m_parser.SetPackageAccess(m_access.get());
-    ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser});
+    pathwarden::ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser});
     m_record.pdf = m_data.Path() + "/out.pdf";
     m_printer = std::make_unique<CTiffPrint>(*m_access, std::make_unique<TestPrintUi>(m_record));
   }
-  ~PagePrintingTest() override { ProtocolModuleTerm(); }
+  ~PagePrintingTest() override { pathwarden::ProtocolModuleTerm(); }
 
   static std::string PageUrl(const char* guid, const std::string& page) {
     return std::string("x-nerb://package.") + guid + "/" + page;
@@ -149,8 +149,8 @@ class PagePrintingTest : public testing::BookkeepingFixture {
     return QImage(QString::fromStdString(stem + ".png"));
   }
 
-  std::unique_ptr<CPackageAccess> m_access;
-  CPackageLayoutParser m_parser;
+  std::unique_ptr<navigation::CPackageAccess> m_access;
+  navigation::CPackageLayoutParser m_parser;
   TestPrintUi::Record m_record;
   std::unique_ptr<CTiffPrint> m_printer;
 };
@@ -244,4 +244,4 @@ TEST(CPrintProgressDlg, CancelStopsTheJobAtItsNextReportAndStaysOpen) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

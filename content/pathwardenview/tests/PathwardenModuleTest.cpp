@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 using PathwardenModule = catalog::testing::CatalogFixture;
@@ -38,4 +38,4 @@ TEST_F(PathwardenModule, ServesTheManagerByItsProgId) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

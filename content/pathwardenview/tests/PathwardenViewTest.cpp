@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -36,7 +36,7 @@ constexpr int kWaitMs = 20000;
 
 std::string PageUrl(const std::string& page) { return std::string("x-nerb://package.") + kGuid + "/" + page; }
 
-std::string Nerb(const std::string& element) { return "<Nerb:" + element + std::string(testing::kNerb); }
+std::string Nerb(const std::string& element) { return "<Nerb:" + element + std::string(navigation::testing::kNerb); }
 
 std::string XmlPage(const std::string& title) {
   return "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x-nerb://stylesheets/Stylesheet.xsl\"?>"
@@ -50,7 +50,7 @@ const std::string kScriptedPageXsl =
     "<script>external.toggleShowPackageDetails();</script></body></html></xsl:template></xsl:stylesheet>";
 
 /// A package library for which no package is a book.
-class NoBooksLibrary final : public testing::FakeLibrary {
+class NoBooksLibrary final : public navigation::testing::FakeLibrary {
  public:
   HRESULT IsBook(BSTR, LONG* isBook) override {
     *isBook = 0;
@@ -58,7 +58,7 @@ class NoBooksLibrary final : public testing::FakeLibrary {
   }
 };
 
-class PathwardenViewTest : public testing::BookkeepingFixture {
+class PathwardenViewTest : public navigation::testing::BookkeepingFixture {
  protected:
   PathwardenViewTest() {
     EXPECT_EQ(registry::testing::RegisterBuiltModule("Assetshelf.so"), "");
@@ -67,14 +67,14 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
     std::ofstream(content / "Page.xsl") << kScriptedPageXsl;
     std::ofstream(content / "Page.css") << "#title { color: rgb(4, 5, 6); }";
 
-    PathwardenServices services;
+    pathwarden::PathwardenServices services;
     services.access = MakeAccess();
     services.catalog = m_catalog;
     services.store = m_packages;
     services.newLibrary = [] { return com::ComPtr<ICrateshelfAccess>(com::MakeObject<NoBooksLibrary>().Get()); };
     AddBrowserView(services);
-    m_object = com::MakeObject<CPathwardenOb>(std::move(services));
-    EXPECT_TRUE(testing::AdviseEventSink(static_cast<IPathwarden*>(m_object.Get()), m_sink.Get()));
+    m_object = com::MakeObject<pathwarden::CPathwardenOb>(std::move(services));
+    EXPECT_TRUE(pathwarden::testing::AdviseEventSink(static_cast<IPathwarden*>(m_object.Get()), m_sink.Get()));
     m_host.resize(500, 400);
     m_host.show();
   }
@@ -136,8 +136,8 @@ class PathwardenViewTest : public testing::BookkeepingFixture {
   bool Logged(const std::string& line) { return std::count(m_log.begin(), m_log.end(), line) > 0; }
 
   Log m_log;
-  com::ComPtr<testing::RecordingEventSink> m_sink = com::MakeObject<testing::RecordingEventSink>(m_log);
-  com::ComPtr<CPathwardenOb> m_object;
+  com::ComPtr<pathwarden::testing::RecordingEventSink> m_sink = com::MakeObject<pathwarden::testing::RecordingEventSink>(m_log);
+  com::ComPtr<pathwarden::CPathwardenOb> m_object;
   QWidget m_host;
 };
 
@@ -151,7 +151,7 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
   EXPECT_EQ(view->parentWidget(), &m_host);
   EXPECT_EQ(view->windowTitle(), "CNerbBrowserView");
   view->resize(m_host.size());  // as a host sizes it: the engine holds back pages of an empty view
-  ASSERT_TRUE(WaitForLocation(kHomePageUrl)) << Location();
+  ASSERT_TRUE(WaitForLocation(pathwarden::kHomePageUrl)) << Location();
   EXPECT_TRUE(testing::WaitUntil([&] { return Logged("event 0"); }, kWaitMs));
 
   m_log.clear();
@@ -169,15 +169,15 @@ TEST_F(PathwardenViewTest, InstallingAPackageOpensItsPageTransformedWithTheExter
 
   int flags = 0;
   EXPECT_EQ(m_object->GetCommandState(&flags), S_OK);
-  EXPECT_EQ(flags & (kCommandNextPage | kCommandPreviousPage), kCommandPreviousPage);
-  EXPECT_EQ(m_object->ExecCommand(kCommandPreviousPage, nullptr), S_OK);
+  EXPECT_EQ(flags & (pathwarden::kCommandNextPage | pathwarden::kCommandPreviousPage), pathwarden::kCommandPreviousPage);
+  EXPECT_EQ(m_object->ExecCommand(pathwarden::kCommandPreviousPage, nullptr), S_OK);
   ASSERT_TRUE(WaitForLocation(PageUrl("p1.xml"))) << Location();
   EXPECT_EQ(Script("document.getElementById('title').textContent"), "One");
 
   // The loading page first, waited for, then the page.
   m_log.clear();
   BSTR next = SysAllocString(com::FromUtf8(PageUrl("p2.xml")).c_str());
-  EXPECT_EQ(m_object->ExecCommand(kCommandNavigateAfterLoadingPage, next), S_OK);
+  EXPECT_EQ(m_object->ExecCommand(pathwarden::kCommandNavigateAfterLoadingPage, next), S_OK);
   SysFreeString(next);
   ASSERT_TRUE(WaitForLocation(PageUrl("p2.xml"))) << Location();
   EXPECT_FALSE(Logged("before " + PageUrl("p2.xml"))) << "the sinks are not asked";
@@ -218,7 +218,7 @@ TEST_F(PathwardenModuleViewTest, TheModulesManagerShowsTheHomePageOfTheResourceL
   };
   // The address changes before the page has loaded: its text is read once it is complete.
   ASSERT_TRUE(testing::WaitUntil(
-      [&] { return script(L"location.href") == kHomePageUrl && script(L"document.readyState") == "complete"; },
+      [&] { return script(L"location.href") == pathwarden::kHomePageUrl && script(L"document.readyState") == "complete"; },
       kWaitMs));
   EXPECT_EQ(script(L"document.querySelector('.message p').textContent"), "Choose a song to play.");
   // Let go without DestroyView: the view stays with its host and reports to no one.
@@ -249,4 +249,4 @@ TEST_F(PathwardenViewTest, AMissingPackageFolderIsAskedForThroughTheProgramsMess
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

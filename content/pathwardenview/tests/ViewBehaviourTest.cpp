@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 using testing::WebPage;
@@ -53,8 +53,8 @@ TEST_F(ViewBehaviourTest, OnlyANavigationFromTheHomeOrLoadingPageIsFromTheStartP
     std::string shown;
     bool fromStartPage;
   } cases[] = {
-      {kHomePageUrl, true},
-      {std::string(kLoadingPageUrl) + "#top", true},  // the location's fragment does not count
+      {pathwarden::kHomePageUrl, true},
+      {std::string(pathwarden::kLoadingPageUrl) + "#top", true},  // the location's fragment does not count
       {WebPage("other.html"), false},
   };
   for (const auto& c : cases) {
@@ -261,4 +261,4 @@ TEST_F(ViewBehaviourTest, AWebRequestCarriesOneAcceptLanguageOfTheLocaleAndTheUs
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

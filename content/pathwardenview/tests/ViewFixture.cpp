@@ -13,7 +13,7 @@
 #include <fstream>
 #include <memory>
 
-namespace navigation::testing {
+namespace pathwardenview::testing {
 namespace {
 
 constexpr int kLongestWaitMs = 20000;
@@ -32,9 +32,9 @@ std::vector<std::string> RecordingCallback::Lines(const std::string& prefix) con
   return found;
 }
 
-ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember> contentFiles) {
+ViewFixture::ViewFixture(std::vector<navigation::testing::TestMember> members, std::vector<navigation::testing::TestMember> contentFiles) {
   const std::filesystem::path contentFolder = std::filesystem::path(settings::GetXSLStyleSheetPath()).parent_path();
-  for (const TestMember& file : contentFiles) std::ofstream(contentFolder / file.name, std::ios::binary) << file.bytes;
+  for (const navigation::testing::TestMember& file : contentFiles) std::ofstream(contentFolder / file.name, std::ios::binary) << file.bytes;
   members.push_back({"layout-pc.xml", "<Nerb:PackageLayout xmlns:Nerb=\"urn:schemas-corvane:nerb\"><Nerb:PageTree>"
                                       "<Nerb:PageNode FileName=\"p1.xml\"/><Nerb:PageNode FileName=\"p2.xml\"/>"
                                       "</Nerb:PageTree></Nerb:PackageLayout>"});
@@ -44,7 +44,7 @@ ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember
   m_parser.SetPackageAccess(m_access.get());
   for (const char* page : {"PlayerDefault.html", "PlayerLoading.html"})
     m_assetshelf->AddPage(page, std::string("<html><body><p id=\"page\">") + page + "</p></body></html>");
-  ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
+  pathwarden::ProtocolModuleInit({m_packages.Get(), m_access.get(), &m_parser, m_assetshelf.Get()});
   m_view = std::make_unique<CNerbBrowserView>(&m_callback, nullptr);
   m_view->resize(400, 300);
   m_view->show();
@@ -52,7 +52,7 @@ ViewFixture::ViewFixture(std::vector<TestMember> members, std::vector<TestMember
 
 ViewFixture::~ViewFixture() {
   m_view.reset();
-  ProtocolModuleTerm();
+  pathwarden::ProtocolModuleTerm();
 }
 
 bool ViewFixture::Load(const std::string& url) {
@@ -97,4 +97,4 @@ std::string ViewFixture::Run(const QString& script) {
   return answer->json.toStdString();
 }
 
-} // namespace navigation::testing
+} // namespace pathwardenview::testing

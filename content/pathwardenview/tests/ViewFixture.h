@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace navigation::testing {
+namespace pathwardenview::testing {
 
 /// A package GUID as packages carry it: 36 characters, capitals.
 inline constexpr char kWebGuid[] = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
@@ -27,7 +27,7 @@ inline constexpr char kWebGuid[] = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
 inline std::string WebPage(const std::string& path) { return std::string("x-nerb://package.") + kWebGuid + "/" + path; }
 
 /// Records what the view reports to its manager; cancels what `veto` answers true for.
-class RecordingCallback final : public CBrowserViewCallback {
+class RecordingCallback final : public pathwarden::CBrowserViewCallback {
  public:
   void OnBeforeNavigate(const std::string& url, BOOL* cancel, bool fromStartPage) override;
   void OnNavigateComplete(const std::string& url) override { lines.push_back("complete " + url); }
@@ -42,11 +42,11 @@ class RecordingCallback final : public CBrowserViewCallback {
   std::function<bool(const std::string&)> veto;
 };
 
-class ViewFixture : public BookkeepingFixture {
+class ViewFixture : public navigation::testing::BookkeepingFixture {
  protected:
   /// The package holds `members` besides its manifest and layout; `contentFiles` are written
   /// into the content folder (the page style sheets Page.xsl and Page.css).
-  explicit ViewFixture(std::vector<TestMember> members, std::vector<TestMember> contentFiles = {});
+  explicit ViewFixture(std::vector<navigation::testing::TestMember> members, std::vector<navigation::testing::TestMember> contentFiles = {});
   ~ViewFixture() override;
 
   /// Navigates and waits for the page to finish (at most 20 s); whether it loaded.
@@ -58,11 +58,11 @@ class ViewFixture : public BookkeepingFixture {
   /// did not answer within 20 s.
   std::string Run(const QString& script);
 
-  std::unique_ptr<CPackageAccess> m_access;
-  CPackageLayoutParser m_parser;
-  com::ComPtr<FakeAssetshelf> m_assetshelf = com::MakeObject<FakeAssetshelf>();
+  std::unique_ptr<navigation::CPackageAccess> m_access;
+  navigation::CPackageLayoutParser m_parser;
+  com::ComPtr<pathwarden::testing::FakeAssetshelf> m_assetshelf = com::MakeObject<pathwarden::testing::FakeAssetshelf>();
   RecordingCallback m_callback;
   std::unique_ptr<CNerbBrowserView> m_view;
 };
 
-} // namespace navigation::testing
+} // namespace pathwardenview::testing

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace pathwardenview {
 namespace {
 
 using testing::WebPage;
@@ -53,4 +53,4 @@ TEST_F(ViewTest, APageOfAnotherSchemeGetsNoExternalObjectAndIsNotHeard) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace pathwardenview

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // Web requests carry the Accept-Language of the user's locale: one the tests know.
   unsetenv("LC_ALL");
   setenv("LC_MESSAGES", "de_AT.UTF-8", 1);
-  navigation::RegisterContentSchemes();
+  pathwardenview::RegisterContentSchemes();
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

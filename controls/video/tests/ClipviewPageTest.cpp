@@ -31,8 +31,8 @@
 namespace video {
 namespace {
 
-using navigation::testing::RunEventsFor;
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::RunEventsFor;
+using pathwardenview::testing::WaitUntil;
 using testing::IsBlue;
 using testing::IsRed;
 
@@ -50,7 +50,7 @@ constexpr char kEmptyPages[] = R"(<html><body style="margin: 0">
   <param name="src" value="https://example.com/clip.mp4"><param name="background" value="#102030"></object>
 </body></html>)";
 
-class ClipviewPageTest : public navigation::testing::ViewFixture {
+class ClipviewPageTest : public pathwardenview::testing::ViewFixture {
  protected:
   ClipviewPageTest()
       : ViewFixture({{"clip.html", kClipPage},
@@ -142,7 +142,7 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   ASSERT_TRUE(m_registered);
   SetUpSong();
   ASSERT_TRUE(m_container);
-  ASSERT_TRUE(Load(navigation::testing::WebPage("clip.html")));
+  ASSERT_TRUE(Load(pathwardenview::testing::WebPage("clip.html")));
   ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 1; }));
   CNerbVideo* control = Control(0);
   ASSERT_TRUE(control);
@@ -152,7 +152,7 @@ TEST_F(ClipviewPageTest, TheClipFollowsThePlayingSongAndMirrors) {
   ASSERT_TRUE(WaitUntil([&] { return window->isVisible() && window->width() == 128; }));
 
   // The page reads its properties back: the source made absolute, the colour as set.
-  EXPECT_EQ(Run("clip.src"), "\"" + navigation::testing::WebPage("clip.mp4") + "\"");
+  EXPECT_EQ(Run("clip.src"), "\"" + pathwardenview::testing::WebPage("clip.mp4") + "\"");
   EXPECT_EQ(Run("(clip.background = '#102030', clip.background)"), "\"#102030\"");
   EXPECT_EQ(Run("clip.startTime"), "\"2:1:0\"");
   EXPECT_EQ(control->Follower().StartTime(), 20'000'000) << "measure 2 in 4/4 at 120";
@@ -219,7 +219,7 @@ TEST_F(ClipviewPageTest, SoundOnlyNoSourceAndForeignAddressesLeaveTheBackgroundO
   ASSERT_FALSE(testing::SoundOnly().empty()) << "ffmpeg could not make the test's sound";
   ASSERT_TRUE(m_registered);
   m_container->SetConnection(nullptr);
-  ASSERT_TRUE(Load(navigation::testing::WebPage("empty.html")));
+  ASSERT_TRUE(Load(pathwardenview::testing::WebPage("empty.html")));
   ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 3; }));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);

@@ -20,7 +20,7 @@
 namespace video {
 namespace {
 
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 
 constexpr char kPageUrl[] = "x-nerb://package.TEST/page.html";
 

@@ -50,12 +50,12 @@ class LibraryPageTest : public testing::PageFixture {
 TEST_F(LibraryPageTest, LoadsWhenFirstShownAndShowsCatalogueTextsAsText) {
   CLibraryHtmlView* view = CreateView();
   ASSERT_NE(view, nullptr);
-  navigation::testing::RunEventsFor(200);
+  pathwardenview::testing::RunEventsFor(200);
   EXPECT_TRUE(view->url().isEmpty()) << "a hidden library view keeps its page for later";
   EXPECT_EQ(view->windowTitle().toStdString(), std::string("CLibraryHtmlView(") + kLibraryPage + ")");
 
   m_tab.Show(true);
-  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  auto document = com::MakeObject<pathwardenview::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
   EXPECT_EQ(Run(*document, "document.getElementById('groupDiv-1').textContent"), "Lessons - No entries");
   EXPECT_EQ(Run(*document, "document.getElementById('groupDiv0').textContent"), " Bach (2 titles)");
@@ -76,7 +76,7 @@ TEST_F(LibraryPageTest, LoadsWhenFirstShownAndShowsCatalogueTextsAsText) {
             std::string::npos);
 
   Run(*document, "OnPreviewUninstalled('song_1')");
-  ASSERT_TRUE(navigation::testing::WaitUntil([&] { return !m_host.downloads.empty(); }));
+  ASSERT_TRUE(pathwardenview::testing::WaitUntil([&] { return !m_host.downloads.empty(); }));
   EXPECT_EQ(m_host.downloads, std::vector<std::string>{"song_1"});
 }
 
@@ -84,7 +84,7 @@ TEST_F(LibraryPageTest, SearchIsRefusedWhileTheLibraryUpdates) {
   CLibraryHtmlView* view = CreateView();
   ASSERT_NE(view, nullptr);
   m_tab.Show(true);
-  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  auto document = com::MakeObject<pathwardenview::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
   const std::string ask = "window.__search = null; window.external.authorizeSearch(0).then(function (v) { window.__search = v; })";
   Run(*document, ask);
@@ -105,24 +105,24 @@ TEST_F(LibraryPageTest, TheSearchBoxNarrowsTheQueryToItsWordsWhenTheViewAllowsIt
   CLibraryHtmlView* view = CreateView();
   ASSERT_NE(view, nullptr);
   m_tab.Show(true);
-  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  auto document = com::MakeObject<pathwardenview::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
   const std::string search = "document.getElementById('searchText').value = 'Bach fugue & more';"
                              " document.getElementById('librarySearch').requestSubmit()";
 
   library->updating = true;
   Run(*document, search);
-  ASSERT_TRUE(navigation::testing::WaitUntil([&] { return !m_host.messages.empty(); }));
-  navigation::testing::RunEventsFor(200);
+  ASSERT_TRUE(pathwardenview::testing::WaitUntil([&] { return !m_host.messages.empty(); }));
+  pathwardenview::testing::RunEventsFor(200);
   EXPECT_TRUE(library->filterCalls.empty()) << "no search while the library updates";
 
   library->updating = false;
   Run(*document, search);
   // The "&" is no word, and it does not end the words in the page's address either.
-  ASSERT_TRUE(navigation::testing::WaitUntil([&] { return library->filterCalls.size() == 4; }));
+  ASSERT_TRUE(pathwardenview::testing::WaitUntil([&] { return library->filterCalls.size() == 4; }));
   EXPECT_EQ(library->filterCalls, (std::vector<std::string>{"clear full_content", "Bach", "fugue", "more"}));
   // The narrowed query loads a new page: until it is there the old one still answers ready.
-  ASSERT_TRUE(navigation::testing::WaitUntil(
+  ASSERT_TRUE(pathwardenview::testing::WaitUntil(
       [&] { return view->url().toString().toStdString().find("handle=full_content") != std::string::npos; }));
   EXPECT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1' &&"
                                  " document.getElementById('searchText').value === 'Bach fugue & more'"))
@@ -139,7 +139,7 @@ TEST_F(LibraryPageTest, AHeaderInAGroupsPlaceShowsThatGroupsRowsAtOnce) {
   auto* view = qobject_cast<CLibraryHtmlView*>(tab.Primary());
   ASSERT_NE(view, nullptr);
   tab.Show(true);
-  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  auto document = com::MakeObject<pathwardenview::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
   EXPECT_EQ(Run(*document, "document.getElementById('groupDiv0').textContent"), "Sheet Music");
   EXPECT_EQ(Run(*document, "document.querySelectorAll('#groupInsertionDiv0 tr.details').length"), "2");
@@ -150,7 +150,7 @@ TEST_F(LibraryPageTest, ARefreshTellsThePageToRunItsQueryAgain) {
   CLibraryHtmlView* view = CreateView();
   ASSERT_NE(view, nullptr);
   m_tab.Show(true);
-  auto document = com::MakeObject<navigation::HtmlDocument>(view->page(), nullptr);
+  auto document = com::MakeObject<pathwardenview::HtmlDocument>(view->page(), nullptr);
   ASSERT_TRUE(WaitFor(*document, "document.body && document.body.getAttribute('data-library-ready') === '1'"));
   testing::PackageFacts chopin;
   chopin.guid = "g-chopin";

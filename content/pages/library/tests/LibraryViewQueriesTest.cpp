@@ -258,7 +258,7 @@ TEST(LibraryViewLookup, FindsRowsOnlyInGroupsTheHeadersNamed) {
 
 TEST(LibraryViewDetails, FillsTheInformationPageOfTheRowsPackage) {
   registry::testing::TestHome home;
-  auto resources = com::MakeObject<navigation::testing::FakeAssetshelf>();
+  auto resources = com::MakeObject<pathwarden::testing::FakeAssetshelf>();
   resources->AddPage("PackageInfo.html", "<h1>Nerb:Title?</h1><p>Nerb:AccessRights?</p><p>Nerb:PrintRights?</p>");
   testing::ScopedClassObject registered(resources::kClsidResources, resources.Get());
   PackageFacts bought = Song("b", "Fugue <1>");

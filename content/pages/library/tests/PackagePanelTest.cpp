@@ -62,7 +62,7 @@ class PackagePanelTest : public testing::PageFixture {
   std::string Page(const std::string& script) { return Run(*m_document, script); }
 
   QWebEnginePage m_page{QWebEngineProfile::defaultProfile()};
-  com::ComPtr<navigation::HtmlDocument> m_document = com::MakeObject<navigation::HtmlDocument>(&m_page, nullptr);
+  com::ComPtr<pathwardenview::HtmlDocument> m_document = com::MakeObject<pathwardenview::HtmlDocument>(&m_page, nullptr);
   com::ComPtr<testing::FakeNavigationManager> m_navigation = com::MakeObject<testing::FakeNavigationManager>();
   com::ComPtr<CartAddress> m_cart = com::MakeObject<CartAddress>();
 };

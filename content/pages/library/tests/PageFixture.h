@@ -24,10 +24,10 @@ class PageFixture : public ::testing::Test {
   PageFixture() {
     // The thumbnail probe must not reach out of the test.
     web::SetInternetOnlineCheck([] { return false; });
-    navigation::ProtocolModuleInit({nullptr, nullptr, nullptr, m_resources.Get(), library.Get()});
+    pathwarden::ProtocolModuleInit({nullptr, nullptr, nullptr, m_resources.Get(), library.Get()});
   }
   ~PageFixture() override {
-    navigation::ProtocolModuleTerm();
+    pathwarden::ProtocolModuleTerm();
     web::SetInternetOnlineCheck(nullptr);
   }
 
@@ -39,7 +39,7 @@ class PageFixture : public ::testing::Test {
   }
   /// Waits until `script` gives "true" in `document`.
   static bool WaitFor(IHtmlDocument& document, const std::string& script) {
-    return navigation::testing::WaitUntil([&] { return Run(document, script) == "true"; });
+    return pathwardenview::testing::WaitUntil([&] { return Run(document, script) == "true"; });
   }
 
   registry::testing::TestHome m_home;

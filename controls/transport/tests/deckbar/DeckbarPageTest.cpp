@@ -33,10 +33,10 @@ constexpr char kPage[] = R"(<html><head><style>body { margin: 0 }</style></head>
   <param name="PanelPattern" value="99"><param name="PlayButtonBitmapUp" value="pics/red.png"></object>
 </body></html>)";
 
-using navigation::testing::WaitUntil;
+using pathwardenview::testing::WaitUntil;
 using testing::PngBytes;
 
-class DeckbarPageTest : public navigation::testing::ViewFixture {
+class DeckbarPageTest : public pathwardenview::testing::ViewFixture {
  protected:
   DeckbarPageTest()
       : ViewFixture({{"deckbar.html", kPage}, {"pics/red.png", PngBytes(Qt::red)}}),
@@ -62,7 +62,7 @@ class DeckbarPageTest : public navigation::testing::ViewFixture {
 
 TEST_F(DeckbarPageTest, PatternsGiveTheirPanelsAndPatternFourShowsThePackagesPicture) {
   ASSERT_EQ(m_registered, "");
-  ASSERT_TRUE(Load(navigation::testing::WebPage("deckbar.html")));
+  ASSERT_TRUE(Load(pathwardenview::testing::WebPage("deckbar.html")));
   ASSERT_TRUE(WaitUntil([&] { return m_container->Controls().size() == 6; }));
 
   struct Case {
