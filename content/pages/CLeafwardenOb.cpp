@@ -35,7 +35,7 @@ bool IsOnline() { return web::IsInternetOnline(); }
 /// The player's page showing the song of the file `path`: the home page with the file's name,
 /// without its folder and extension, as its fragment.
 std::string SongPageUrl(const std::string& path) {
-  return std::string(navigation::kHomePageUrl) + "#" + download::PercentEncode(std::filesystem::path(path).stem().string());
+  return std::string(pathwarden::kHomePageUrl) + "#" + download::PercentEncode(std::filesystem::path(path).stem().string());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "content/pathwarden/DefaultPageStyleSheet.h"
 
-namespace navigation {
+namespace pathwarden {
 
 std::string_view DefaultPageStyleSheet() {
   static constexpr std::string_view kSheet = R"xsl(<?xml version="1.0" encoding="UTF-8"?>
@@ -76,4 +76,4 @@ std::string_view DefaultPageStyleSheet() {
   return kSheet;
 }
 
-} // namespace navigation
+} // namespace pathwarden

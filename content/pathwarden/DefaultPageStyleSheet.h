@@ -8,9 +8,9 @@
 
 #include <string_view>
 
-namespace navigation {
+namespace pathwarden {
 
 /// The sheet's text (UTF-8, as it declares).
 std::string_view DefaultPageStyleSheet();
 
-} // namespace navigation
+} // namespace pathwarden

@@ -112,12 +112,12 @@ TEST_F(ViewBehaviourTest, APageDocumentShowsThroughTheBuiltInStyleSheetWhileTheC
 }
 
 TEST_F(ViewBehaviourTest, ANavigationWithinThePageTakesItsAddressAndCompletesAtOnce) {
-  ASSERT_TRUE(Load(kHomePageUrl));
+  ASSERT_TRUE(Load(pathwarden::kHomePageUrl));
   Run("window.marker = 1");
   m_callback.lines.clear();
   // The engine loads nothing for another fragment: the same document stays.
   for (const std::string fragment : {"#first", "#second"}) {
-    const std::string url = kHomePageUrl + fragment;
+    const std::string url = pathwarden::kHomePageUrl + fragment;
     m_view->Navigate(url);
     EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == url; })) << m_view->LocationURL();
     EXPECT_EQ(m_callback.Lines("complete").back(), "complete " + url);
@@ -125,7 +125,7 @@ TEST_F(ViewBehaviourTest, ANavigationWithinThePageTakesItsAddressAndCompletesAtO
   EXPECT_EQ(m_callback.Lines("complete").size(), 2u);
   EXPECT_EQ(Run("window.marker"), "1") << "the same document";
   m_view->GoBack();
-  EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == kHomePageUrl + std::string("#first"); }))
+  EXPECT_TRUE(testing::WaitUntil([&] { return m_view->LocationURL() == pathwarden::kHomePageUrl + std::string("#first"); }))
       << "Back returns to the fragment before";
 }
 
