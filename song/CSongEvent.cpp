@@ -6,6 +6,7 @@
 #include "song/EventKinds.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -30,6 +31,19 @@ void SetEventAllocationHook(EventAllocationHook hook) { g_allocationHook.store(h
 std::unique_ptr<CSongEvent> NewSongEvent() {
   if (!AllocationAllowed()) return nullptr;
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
+}
+
+CSongEvent::CSongEvent(const SongEventData& shortRecord) : m_data(shortRecord) {
+  m_data.ext = SongEventExtension{};
+  // A short record never carries long data; a pointer left in one belongs to someone else.
+  m_data.longSize = 0;
+  m_data.longData = nullptr;
+}
+
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord) {
+  assert(IsShortType(shortRecord.type));
+  if (!IsShortType(shortRecord.type) || !AllocationAllowed()) return nullptr;
+  return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent(shortRecord));
 }
 
 void CSongEvent::FreeLongData() {

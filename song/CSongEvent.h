@@ -49,6 +49,11 @@ class CSongEvent : public CObject, public rt::Pooled {
   std::uint8_t* LongData() { return m_data.longData; }
   /// Sets the extension alone.
   void SetExtension(const SongEventExtension& ext) { m_data.ext = ext; }
+  /// Ends a note-on: its length in ticks and its release velocity (data byte 3).
+  void SetNoteEnd(std::int32_t length, std::uint8_t release) {
+    m_data.length = length;
+    m_data.data[2] = release;
+  }
   /// Duration in ticks: the length of a note-on, the packed duration of a long sequencer
   /// event, 0 for the rest.
   std::int32_t GetDuration() const;
@@ -61,6 +66,9 @@ class CSongEvent : public CObject, public rt::Pooled {
   void Serialize(CArchive& ar) override;
 
  private:
+  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord);
+  explicit CSongEvent(const SongEventData& shortRecord);
+
   /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
   void AdoptLongData(std::uint8_t* buffer, std::uint32_t size);
 
@@ -69,6 +77,11 @@ class CSongEvent : public CObject, public rt::Pooled {
 
 /// Allocates an empty event; null when memory runs out.
 std::unique_ptr<CSongEvent> NewSongEvent();
+
+/// Allocates an event holding the record `shortRecord` of a short type (MPNULL to
+/// MPPITCH_BEND) with the default extension and no long data, as SetData(shortRecord, false)
+/// on a new event would, without the copies; null when memory runs out.
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord);
 
 /// Asked before each allocation of an event and of an event's long data; false makes that
 /// allocation fail as if memory had run out. For tests of memory failures.

@@ -84,13 +84,6 @@ namespace {
 
 std::uint32_t NoteKey(const SongEventData& e) { return (e.channel & 15) << 7 | (e.data[0] & 127); }
 
-void SetNoteEnd(CSongEvent& on, std::int32_t length, std::uint8_t release) {
-  SongEventData d = on.Data();
-  d.length = length;
-  d.data[2] = release;
-  on.SetData(d, false);
-}
-
 } // namespace
 
 NotePairing::NotePairing() : m_queues(std::make_unique<Queues>()) {}
@@ -106,12 +99,12 @@ bool NotePairing::NoteOff(CBlock& block, const SongEventData& off) {
   const Position on = m_queues->Pop(NoteKey(off));
   if (!on) return false;
   CSongEvent* noteOn = block.Events().GetAt(on);
-  SetNoteEnd(*noteOn, off.time - noteOn->Data().time, off.data[1]);
+  noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
   return true;
 }
 
 void NotePairing::Finish(CBlock& block) {
-  for (Position on : m_queues->Unpaired()) SetNoteEnd(*block.Events().GetAt(on), 1, 64);
+  for (Position on : m_queues->Unpaired()) block.Events().GetAt(on)->SetNoteEnd(1, 64);
 }
 
 namespace {
