@@ -40,10 +40,25 @@ CSongEvent::CSongEvent(const SongEventData& shortRecord) : m_data(shortRecord) {
   m_data.longData = nullptr;
 }
 
-std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord) {
+SongEventStock::~SongEventStock() {
+  for (; m_next < m_count; ++m_next) rt::Pooled::operator delete(m_blocks[m_next], sizeof(CSongEvent));
+}
+
+void* SongEventStock::Take() {
+  if (m_next == m_count) {
+    m_next = 0;
+    m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
+    if (m_count == 0) return nullptr;
+  }
+  return m_blocks[m_next++];
+}
+
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock) {
   assert(IsShortType(shortRecord.type));
   if (!IsShortType(shortRecord.type) || !AllocationAllowed()) return nullptr;
-  return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent(shortRecord));
+  void* memory = stock.Take();
+  // Deleting the event gives the block back to the pool through CSongEvent's operator delete.
+  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(shortRecord) : nullptr);
 }
 
 void CSongEvent::FreeLongData() {

@@ -14,6 +14,8 @@ class CArchive;
 
 namespace song {
 
+class SongEventStock;
+
 class CSongEvent : public CObject, public rt::Pooled {
   DECLARE_SERIAL(CSongEvent)
 
@@ -66,7 +68,7 @@ class CSongEvent : public CObject, public rt::Pooled {
   void Serialize(CArchive& ar) override;
 
  private:
-  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord);
+  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData&, SongEventStock&);
   explicit CSongEvent(const SongEventData& shortRecord);
 
   /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
@@ -78,10 +80,30 @@ class CSongEvent : public CObject, public rt::Pooled {
 /// Allocates an empty event; null when memory runs out.
 std::unique_ptr<CSongEvent> NewSongEvent();
 
-/// Allocates an event holding the record `shortRecord` of a short type (MPNULL to
-/// MPPITCH_BEND) with the default extension and no long data, as SetData(shortRecord, false)
-/// on a new event would, without the copies; null when memory runs out.
-std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord);
+/// Memory for new events, taken from the pool a batch at a time: for a reader that builds
+/// many events in a row. Blocks not used go back when the stock goes. One thread at a time.
+class SongEventStock {
+ public:
+  SongEventStock() = default;
+  SongEventStock(const SongEventStock&) = delete;
+  SongEventStock& operator=(const SongEventStock&) = delete;
+  ~SongEventStock();
+
+  /// The memory of one event, null when memory runs out.
+  void* Take();
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+  void* m_blocks[kBatch];
+  std::size_t m_next = 0;
+  std::size_t m_count = 0;
+};
+
+/// Makes, in memory from `stock`, an event holding the record `shortRecord` of a short type
+/// (MPNULL to MPPITCH_BEND) with the default extension and no long data, as
+/// SetData(shortRecord, false) on a new event would, without the copies; null when memory
+/// runs out.
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock);
 
 /// Asked before each allocation of an event and of an event's long data; false makes that
 /// allocation fail as if memory had run out. For tests of memory failures.

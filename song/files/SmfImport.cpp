@@ -12,6 +12,8 @@ using namespace song;
 namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
+// List slots taken from the pool at a time for the events of a chunk.
+constexpr std::size_t kSlotBatch = 64;
 
 // The record of a decoded channel message (a status below 0xF0). A note-on of velocity 0 is
 // a note-off of release velocity 64.
@@ -53,11 +55,6 @@ SongEventData ToEventData(Bytes file, const SmfEvent& e, std::vector<std::uint8_
 
 // A new song event holding a copy of `d`.
 std::unique_ptr<CSongEvent> NewEvent(const SongEventData& d) {
-  if (IsShortType(d.type)) {
-    auto event = NewShortSongEvent(d);
-    if (!event) throw std::bad_alloc();
-    return event;
-  }
   auto event = NewSongEvent();
   if (!event || !event->SetData(d, false)) throw std::bad_alloc();
   return event;
@@ -161,6 +158,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
   std::vector<SmfEvent> events;
   std::vector<std::uint8_t> meta;
   const auto pairing = merged ? nullptr : std::make_unique<NotePairing>();
+  SongEventStock stock;
   data.notesPaired = !merged;
   std::uint64_t chunkAt = info.smf.firstTrackOffset;
   for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
@@ -208,7 +206,10 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         else if (channelState == One && ch != channel) channelState = Mixed;
         ownEnd = std::max<std::int64_t>(ownEnd, d.time);
         if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) continue;
-        const Position pos = Insert(own, NewEvent(d));
+        auto event = NewShortSongEvent(d, stock);
+        if (!event) throw std::bad_alloc();
+        own.Events().StockSlots(kSlotBatch);
+        const Position pos = Insert(own, std::move(event));
         if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
         continue;
       }
