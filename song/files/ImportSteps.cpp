@@ -134,6 +134,7 @@ void PairNotes(ImportData& data) {
 }
 
 void KeepLastTempoOfEachTick(ImportData& data) {
+  if (!data.mayHoldTempo) return;
   for (auto& track : data.tracks)
     for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
       CBlock* block = track->Blocks().GetAt(b);
@@ -211,6 +212,7 @@ bool MergeBlockSysEx(CBlock& block) {
 } // namespace
 
 bool MergeSysExPackets(ImportData& data) {
+  if (!data.mayHoldSysExPackets) return true;
   try {
     for (auto& track : data.tracks)
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {

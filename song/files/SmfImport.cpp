@@ -98,12 +98,21 @@ Position Insert(CBlock& block, std::unique_ptr<CSongEvent> event) {
   return pos;
 }
 
-// Inserts `event` into `block` in time order and grows the block's end to hold it.
-Position Place(CBlock& block, std::unique_ptr<CSongEvent> event) {
+// Inserts `event` into `block` of `data` in time order and grows the block's end to hold
+// it; a set-tempo event or a system-exclusive packet is noted in `data`.
+Position Place(ImportData& data, CBlock& block, std::unique_ptr<CSongEvent> event) {
   CSongEvent& e = *event;
   const Position pos = Insert(block, std::move(event));
   ExtendBlockEnd(block, e);
+  data.mayHoldTempo |= IsTempoEvent(e.Data());
+  data.mayHoldSysExPackets |= e.Data().type == MPSYS_EX2;
   return pos;
+}
+
+// The file's readers place every event that is not a channel message through Place.
+void StartSmfImport(ImportData& data) {
+  data.mayHoldTempo = false;
+  data.mayHoldSysExPackets = false;
 }
 
 } // namespace
@@ -129,6 +138,7 @@ bool CFileManager::TakeControlEvent(const SongEventData& d) {
 
 bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, bool kv,
                                           ImportData& data) {
+  StartSmfImport(data);
   CreateImportTracks(kChannelTrackCount, m_doc, data);
   CreateImportBlocks(kChannelTrackCount, data);
   const std::uint32_t offsets[3] = {info.smf.firstTrackOffset, info.smf.kvInfoOffset,
@@ -143,7 +153,7 @@ bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, 
       auto event = ToSongEvent(file, e);
       if (TakeControlEvent(event->Data())) continue;
       if (const auto index = EventTrackIndex(event->Data()))
-        Place(*data.blocks[*index], std::move(event));
+        Place(data, *data.blocks[*index], std::move(event));
     }
   }
   AssignBlocksToTracks(data);
@@ -153,6 +163,7 @@ bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, 
 bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
                               ImportData& data) {
   const std::size_t count = merged ? kChannelTrackCount : std::size_t{info.smf.trackCount} + 1;
+  StartSmfImport(data);
   CreateImportTracks(count, m_doc, data);
   CreateImportBlocks(count, data);
   std::vector<SmfEvent> events;
@@ -183,7 +194,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         auto event = ToSongEvent(file, e);
         if (TakeControlEvent(event->Data())) continue;
         if (const auto index = EventTrackIndex(event->Data()))
-          Place(*data.blocks[*index], std::move(event));
+          Place(data, *data.blocks[*index], std::move(event));
       }
       continue;
     }
@@ -229,7 +240,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       }
       const auto index = EventTrackIndex(d);
       if (!index) continue;
-      Place(c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
+      Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
     }
     ExtendBlockEnd(own, ownEnd);
     pairing->Finish(own);
