@@ -135,6 +135,41 @@ TEST(SmfImport, OnlyTheLastTempoOfATickStaysAndABlockEndsAtItsLastEvent) {
   }
 }
 
+TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
+  // Key 60 twice over, its queue emptied, then twice again with one note-off only; key 62
+  // between, on the same channel.
+  const ByteVec track = {0x00, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x00, 0x90, 62, 0x40,
+                         0x0A, 0x80, 60, 0x11,  0x0A, 0x80, 60, 0x22,  0x00, 0x80, 62, 0x33,
+                         0x0A, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x0A, 0x80, 60, 0x44};
+  const struct {
+    const char* what;
+    ByteVec file;
+  } cases[] = {
+      {"format 0", SmfFile(0, 96, {track})},
+      {"format 1", SmfFile(1, 96, {{}, track})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    ASSERT_TRUE(SmfImportImport(doc, c.file));
+    const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
+    const struct {
+      std::int32_t tick, length;
+      std::uint8_t key, release;
+    } want[] = {{0, 200, 60, 0x11}, {100, 200, 60, 0x22}, {100, 200, 62, 0x33},
+                {400, 200, 60, 0x44}, {500, 1, 60, 64}};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(notes[i].tick, want[i].tick);
+      EXPECT_EQ(notes[i].data[0], want[i].key);
+      EXPECT_EQ(notes[i].length, want[i].length);
+      EXPECT_EQ(notes[i].data[2], want[i].release);
+    }
+  }
+}
+
 TEST(SmfImport, TheMergedMasterFlagFollowsWhatTheLastInstallPutIntoTheMaster) {
   // A format 0 song with a system-exclusive message, which lands on track 1.
   const ByteVec track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x02, 0x41, 0xF7,
