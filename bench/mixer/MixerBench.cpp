@@ -1,8 +1,9 @@
 // The set-up mixer as the host drives it: 96 CH units fed by 96 track buffers, 8 of them also
 // taking a device input, every CH unit sending to an EFF and an AUX unit, every meter on and
 // read ten times a second, processed per 512-sample block; beside it, in the same run and on
-// buffers of the same sizes, its floor: a plain loop that sums the tracks and inputs into two
-// outputs (the memory-bandwidth floor of the same mixing). Both are warm.
+// buffers of the same sizes, its floor: plain loops that do the same mixing (each channel
+// metered and added into the master's two sums and the EFF and AUX sums, the buses metered
+// and added into the master, the master metered and written out). Both are warm.
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/StandaloneMixerOwner.h"
 #include "mixengine/CMixEngine.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,18 +37,55 @@ struct Buffers {
   std::vector<float*> pointers;
 };
 
-void PlainSum(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
-  float* left = outputs.pointers[0];
-  float* right = outputs.pointers[1];
-  std::fill(left, left + kFrames, 0.0f);
-  std::fill(right, right + kFrames, 0.0f);
-  for (const Buffers* source : {&tracks, &inputs})
-    for (const float* x : source->pointers)
-      for (int i = 0; i < kFrames; ++i) {
-        left[i] += 0.7f * x[i];
-        right[i] += 0.6f * x[i];
-      }
+// One channel added into the four sums with its gains; the buffers never overlap.
+void AddInto(const float* __restrict x, float* __restrict left, float* __restrict right, float* __restrict eff,
+             float* __restrict aux) {
+  for (int i = 0; i < kFrames; ++i) {
+    left[i] += 0.7f * x[i];
+    right[i] += 0.6f * x[i];
+    eff[i] += 0.3f * x[i];
+    aux[i] += 0.2f * x[i];
+  }
 }
+
+// Absolute peak of a block, as a meter reads it.
+float PeakOf(const float* x) {
+  float peak = 0.0f;
+  for (int i = 0; i < kFrames; ++i) peak = std::max(peak, std::fabs(x[i]));
+  return peak;
+}
+
+// The floor does per block what the set-up mixer does, in plain loops: each channel's signal
+// (a track, or for the first kInputs channels a device input) metered and added with its
+// fader and pan gains into the master's two sums and with its send levels into the EFF and
+// AUX sums; the two buses metered and added into the master; the master metered and written
+// to the first two outputs.
+struct PlainMixer {
+  std::vector<float> effSum = std::vector<float>(kFrames), auxSum = std::vector<float>(kFrames);
+  std::vector<float> peaks = std::vector<float>(kTracks + 4);
+
+  void Process(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
+    float* left = outputs.pointers[0];
+    float* right = outputs.pointers[1];
+    std::fill(left, left + kFrames, 0.0f);
+    std::fill(right, right + kFrames, 0.0f);
+    std::fill(effSum.begin(), effSum.end(), 0.0f);
+    std::fill(auxSum.begin(), auxSum.end(), 0.0f);
+    for (int c = 0; c < kTracks; ++c) {
+      const float* x = c < kInputs ? inputs.pointers[static_cast<std::size_t>(c)] : tracks.pointers[static_cast<std::size_t>(c)];
+      peaks[static_cast<std::size_t>(c)] = PeakOf(x);
+      AddInto(x, left, right, effSum.data(), auxSum.data());
+    }
+    peaks[kTracks] = PeakOf(effSum.data());
+    peaks[kTracks + 1] = PeakOf(auxSum.data());
+    for (int i = 0; i < kFrames; ++i) {
+      left[i] += 0.7f * effSum[static_cast<std::size_t>(i)] + 0.7f * auxSum[static_cast<std::size_t>(i)];
+      right[i] += 0.7f * effSum[static_cast<std::size_t>(i)] + 0.7f * auxSum[static_cast<std::size_t>(i)];
+    }
+    peaks[kTracks + 2] = PeakOf(left);
+    peaks[kTracks + 3] = PeakOf(right);
+  }
+};
 
 void MixerBlock(benchmark::State& state) {
   DWORD cookie = 0;
@@ -102,11 +141,13 @@ void MixerBlock(benchmark::State& state) {
   CoRevokeClassObject(cookie);
 }
 
-void SummingLoop(benchmark::State& state) {
+void PlainMixing(benchmark::State& state) {
   Buffers tracks(kTracks), inputs(kInputs), outputs(kOutputs);
+  PlainMixer plain;
   for (auto _ : state) {
-    PlainSum(tracks, inputs, outputs);
+    plain.Process(tracks, inputs, outputs);
     benchmark::DoNotOptimize(outputs.pointers[0]);
+    benchmark::DoNotOptimize(plain.peaks.data());
     benchmark::ClobberMemory();
   }
 }
@@ -114,4 +155,4 @@ void SummingLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MixerBlock)->Name("MixerBlock/ours");
-BENCHMARK(SummingLoop)->Name("MixerBlock/floor:summing-loop");
+BENCHMARK(PlainMixing)->Name("MixerBlock/floor:plain-mix-sends-meters");
