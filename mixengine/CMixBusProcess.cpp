@@ -314,6 +314,13 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
         return s.ramp.silent;
       }
       if (!d->m_partner || !d->m_primary) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
+      // A constant send with a constant pan adds into both sides in one pass over the source,
+      // as the two ramp-stepping adds below would one side at a time.
+      if (dl && dr && !s.ramp.Ramping() && !panLeft && dl != dr && source != dl && source != dr) {
+        AddScaledPair(source, n, ConstantSendGain(s.ramp.current, m_panLeft.current), dl,
+                      ConstantSendGain(s.ramp.current, m_panRight.current), dr);
+        return false;
+      }
       // Both sides step the same send ramp: the right side replays the left side's ramp.
       bool ended = false;
       const Ramp before = s.ramp;

@@ -50,7 +50,7 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
     }
     return false;
   }
-  const float gp = panConst == 1.0f ? g : g * panConst;
+  const float gp = ConstantSendGain(g, panConst);
   for (int i = 0; i < n; ++i) dest[i] += gp * signal[i];
   if (dest2)
     for (int i = 0; i < n; ++i) dest2[i] += gp * signal[i];
