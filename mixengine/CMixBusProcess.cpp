@@ -355,11 +355,21 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 
 bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
                                   float postGain, bool holdable) {
-  const Send* left = m_sends[kSendLeft];
-  const Send* right = m_sends[kSendRight];
+  // The one send of a side that sounds (the general path passes silent ones over too); null
+  // when none or more than one does.
+  const auto onlySounding = [](const Send* send) {
+    const Send* found = nullptr;
+    for (; send; send = send->next) {
+      if (send->ramp.silent) continue;
+      if (found) return static_cast<const Send*>(nullptr);
+      found = send;
+    }
+    return found;
+  };
+  const Send* left = onlySounding(m_sends[kSendLeft]);
+  const Send* right = onlySounding(m_sends[kSendRight]);
   if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
-      !right || left->next || right->next || left->ramp.Ramping() || right->ramp.Ramping() ||
-      left->ramp.silent || right->ramp.silent)
+      !right || left->ramp.Ramping() || right->ramp.Ramping())
     return false;
   float* destLeft = left->destination->GetSumBuffer();
   float* destRight = right->destination->GetSumBuffer();

@@ -2,8 +2,8 @@
 // taking a device input, every CH unit sending to an EFF and an AUX unit, every meter on and
 // read ten times a second, processed per 512-sample block; beside it, in the same run and on
 // buffers of the same sizes, its floor: plain loops that do the same mixing (each channel
-// metered and added into the master's two sums and into both sides of the stereo EFF and AUX
-// buses, the buses metered and added into the master, the master metered and written out).
+// metered and added into the master's two sums, the mono EFF bus and both sides of the AUX
+// pair, the buses metered and added into the master, the master metered and written out).
 // Both are warm.
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/StandaloneMixerOwner.h"
@@ -39,17 +39,25 @@ struct Buffers {
   std::vector<float*> pointers;
 };
 
-// One channel added with its gains into the master's two sums and, panned, into both sides
-// of the EFF and AUX buses; the buffers never overlap.
-void AddInto(const float* __restrict x, float* __restrict left, float* __restrict right, float* __restrict effLeft,
-             float* __restrict effRight, float* __restrict auxLeft, float* __restrict auxRight) {
+// One channel added with its gains into the master's two sums, into the (mono) EFF bus and,
+// panned, into both sides of the AUX pair; the buffers never overlap.
+void AddInto(const float* __restrict x, float* __restrict left, float* __restrict right, float* __restrict eff,
+             float* __restrict auxLeft, float* __restrict auxRight) {
   for (int i = 0; i < kFrames; ++i) {
     left[i] += 0.7f * x[i];
     right[i] += 0.6f * x[i];
-    effLeft[i] += 0.3f * x[i];
-    effRight[i] += 0.25f * x[i];
+    eff[i] += 0.3f * x[i];
     auxLeft[i] += 0.2f * x[i];
     auxRight[i] += 0.15f * x[i];
+  }
+}
+
+// The buses into the master: the EFF bus into both sides, the AUX pair side by side.
+void AddIntoMaster(const float* __restrict eff, const float* __restrict auxLeft, const float* __restrict auxRight,
+                   float* __restrict left, float* __restrict right) {
+  for (int i = 0; i < kFrames; ++i) {
+    left[i] += 0.7f * eff[i] + auxLeft[i];
+    right[i] += 0.7f * eff[i] + auxRight[i];
   }
 }
 
@@ -59,32 +67,31 @@ float PeakOf(const float* x) { return mixengine::Peak(x, kFrames); }
 
 // The floor does per block what the set-up mixer does, in plain loops: each channel's signal
 // (a track, or for the first kInputs channels a device input) metered and added with its
-// fader and pan gains into the master's two sums and with its send levels into both sides of
-// the stereo EFF and AUX buses; the buses' four sides metered and added into the master; the
-// master metered and written to the first two outputs.
+// fader and pan gains into the master's two sums and with its send levels into the EFF bus and
+// both sides of the AUX pair; the buses metered and added into the master (the EFF bus into
+// both sides); the master metered and written to the first two outputs.
 struct PlainMixer {
-  std::vector<std::vector<float>> busSums = std::vector<std::vector<float>>(4, std::vector<float>(kFrames));
-  std::vector<float> peaks = std::vector<float>(kTracks + 6);
+  std::vector<float> eff = std::vector<float>(kFrames), auxLeft = std::vector<float>(kFrames),
+                     auxRight = std::vector<float>(kFrames);
+  std::vector<float> peaks = std::vector<float>(kTracks + 5);
 
   void Process(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
     float* left = outputs.pointers[0];
     float* right = outputs.pointers[1];
     std::fill(left, left + kFrames, 0.0f);
     std::fill(right, right + kFrames, 0.0f);
-    for (auto& sum : busSums) std::fill(sum.begin(), sum.end(), 0.0f);
+    for (auto* sum : {&eff, &auxLeft, &auxRight}) std::fill(sum->begin(), sum->end(), 0.0f);
     for (int c = 0; c < kTracks; ++c) {
       const float* x = c < kInputs ? inputs.pointers[static_cast<std::size_t>(c)] : tracks.pointers[static_cast<std::size_t>(c)];
       peaks[static_cast<std::size_t>(c)] = PeakOf(x);
-      AddInto(x, left, right, busSums[0].data(), busSums[1].data(), busSums[2].data(), busSums[3].data());
+      AddInto(x, left, right, eff.data(), auxLeft.data(), auxRight.data());
     }
-    for (std::size_t b = 0; b < busSums.size(); ++b) {
-      const float* sum = busSums[b].data();
-      peaks[kTracks + b] = PeakOf(sum);
-      float* side = b % 2 ? right : left;
-      for (int i = 0; i < kFrames; ++i) side[i] += 0.7f * sum[i];
-    }
-    peaks[kTracks + 4] = PeakOf(left);
-    peaks[kTracks + 5] = PeakOf(right);
+    peaks[kTracks] = PeakOf(eff.data());
+    peaks[kTracks + 1] = PeakOf(auxLeft.data());
+    peaks[kTracks + 2] = PeakOf(auxRight.data());
+    AddIntoMaster(eff.data(), auxLeft.data(), auxRight.data(), left, right);
+    peaks[kTracks + 3] = PeakOf(left);
+    peaks[kTracks + 4] = PeakOf(right);
   }
 };
 
