@@ -276,8 +276,11 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 
   const bool pairAdded =
       post && AddConstantSendPair(context, n, post, postGain, side.fromTrack && post == signal);
-  // Every other add into a sum comes after the held pairs', in the order of the buses.
-  if (!pairAdded || m_activeSends[kSendAux]) ReleaseHeldPairs(context.held, n);
+  // Every other add into a sum comes after the held pairs', in the order of the buses. The
+  // auxiliary sends add into other sums as a rule (effect and auxiliary buses), so the held
+  // pairs wait on unless one of them reaches the held sums.
+  if (!pairAdded || (m_activeSends[kSendAux] && AuxReachesHeldPairs(context.held)))
+    ReleaseHeldPairs(context.held, n);
   if (post && !pairAdded) {
     for (int kind = kSendLeft; kind <= kSendRight; ++kind) {
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
@@ -351,6 +354,17 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   if (recount) RecountSends();
   m_rampsPending = m_enable.Ramping() || m_gain.Ramping() || m_fader.Ramping() ||
                    m_panLeft.Ramping() || m_rampsPending;
+}
+
+bool CMixBus::AuxReachesHeldPairs(const HeldPairs& held) const {
+  if (held.count == 0) return false;
+  const auto isHeldSum = [&](const float* sum) { return sum && (sum == held.left || sum == held.right); };
+  for (const Send* s = m_sends[kSendAux]; s; s = s->next) {
+    const CMixBus* d = s->destination;
+    if (isHeldSum(d->m_sumBuffer.data())) return true;
+    if (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data())) return true;
+  }
+  return false;
 }
 
 bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
