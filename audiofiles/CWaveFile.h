@@ -120,7 +120,10 @@ class CWaveFile {
   void ScaleRange(std::uint32_t from, std::uint32_t to, float g0, float g1, std::int64_t a, std::int64_t b);
   void MixStep(float* const* channels, int channelCount, std::uint32_t ringOffset, std::uint32_t length,
                std::int64_t position);
-  float SampleAt(std::uint32_t frame, int channel) const;
+  /// Calls `use` with a reader of the block's samples (as read, or as converted):
+  /// `(frame, channel) -> float`, made once for the samples' format.
+  template <class Use>
+  void WithBlockSamples(Use use) const;
 
   std::uint32_t m_engineRate = 0;
   std::uint32_t m_blockLimit = 0;

@@ -154,20 +154,57 @@ bool CWaveFile::ApplyVolume(int channels, std::uint32_t length, std::int64_t pos
   return true;
 }
 
-float CWaveFile::SampleAt(std::uint32_t frame, int channel) const {
+namespace {
+
+// A reader of one stored sample format: its samples at a frame and channel as floats.
+template <int kBits, bool kFloat>
+struct StoredSamples {
+  const std::uint8_t* data;
+  std::size_t frameBytes;
+  float operator()(std::uint32_t frame, int channel) const {
+    return SampleToFloat(data + std::size_t{frame} * frameBytes + static_cast<std::size_t>(channel) * (kBits / 8),
+                         kBits, kFloat);
+  }
+};
+
+// The converter's output: floats, or 32-bit integers for 32-bit integer files.
+template <bool kIntegers>
+struct ConvertedSamples {
+  const float* data;
+  int channels;
+  float operator()(std::uint32_t frame, int channel) const {
+    const std::size_t at = std::size_t{frame} * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel);
+    if constexpr (kIntegers) {
+      std::int32_t s;
+      std::memcpy(&s, data + at, 4);
+      return static_cast<float>(s / 2147483648.0);
+    } else {
+      return data[at];
+    }
+  }
+};
+
+} // namespace
+
+template <class Use>
+void CWaveFile::WithBlockSamples(Use use) const {
+  // The format is looked at once per block, so that the loops over the block's samples
+  // inline the reading of each.
   const WaveFormat& f = m_layout.format;
   if (m_converter) {
-    const float* data = m_work2;
-    if (f.formatTag == kWaveFormatPcm && f.bitsPerSample == 32) {
-      std::int32_t s;
-      std::memcpy(&s, data + std::size_t{frame} * f.channels + static_cast<std::size_t>(channel), 4);
-      return static_cast<float>(s / 2147483648.0);
-    }
-    return data[std::size_t{frame} * f.channels + static_cast<std::size_t>(channel)];
+    if (f.formatTag == kWaveFormatPcm && f.bitsPerSample == 32) return use(ConvertedSamples<true>{m_work2, f.channels});
+    return use(ConvertedSamples<false>{m_work2, f.channels});
   }
-  const std::size_t bytes = static_cast<std::size_t>(f.bitsPerSample / 8);
-  return SampleToFloat(m_work1 + std::size_t{frame} * f.blockAlign + static_cast<std::size_t>(channel) * bytes,
-                       f.bitsPerSample, f.formatTag == kWaveFormatFloat);
+  const std::size_t frameBytes = f.blockAlign;
+  switch (f.bitsPerSample) {
+    case 8: return use(StoredSamples<8, false>{m_work1, frameBytes});
+    case 16: return use(StoredSamples<16, false>{m_work1, frameBytes});
+    case 24: return use(StoredSamples<24, false>{m_work1, frameBytes});
+    case 32:
+      if (f.formatTag == kWaveFormatFloat) return use(StoredSamples<32, true>{m_work1, frameBytes});
+      return use(StoredSamples<32, false>{m_work1, frameBytes});
+    default: return use(StoredSamples<0, false>{m_work1, frameBytes});
+  }
 }
 
 void CWaveFile::MixStep(float* const* channels, int channelCount, std::uint32_t ringOffset, std::uint32_t length,
@@ -177,23 +214,27 @@ void CWaveFile::MixStep(float* const* channels, int channelCount, std::uint32_t 
     // No pan on a one-channel track: its points are passed over so the curve does not pile up.
     while (!m_panPoints.empty() && m_panPoints.front().position - position <= static_cast<std::int64_t>(length))
       m_panPoints.pop_front();
-    for (const auto& s : m_segments)
-      for (std::int64_t i = std::max<std::int64_t>(0, s.first); i < std::min<std::int64_t>(s.end, length); ++i) {
-        const auto f = static_cast<std::uint32_t>(i);
-        channels[0][ringOffset + f] += fileChannels == 2 ? (SampleAt(f, 0) + SampleAt(f, 1)) / 2 : SampleAt(f, 0);
-      }
+    WithBlockSamples([&](const auto sampleAt) {
+      for (const auto& s : m_segments)
+        for (std::int64_t i = std::max<std::int64_t>(0, s.first); i < std::min<std::int64_t>(s.end, length); ++i) {
+          const auto f = static_cast<std::uint32_t>(i);
+          channels[0][ringOffset + f] += fileChannels == 2 ? (sampleAt(f, 0) + sampleAt(f, 1)) / 2 : sampleAt(f, 0);
+        }
+    });
     return;
   }
   // Left/right pairs, staged after the converted samples.
   float* stage = m_work2 + std::size_t{2} * length;
-  for (std::uint32_t f = 0; f < length; ++f) {
+  WithBlockSamples([&](const auto sampleAt) {
     if (fileChannels == 2) {
-      stage[2 * f] = SampleAt(f, 0);
-      stage[2 * f + 1] = SampleAt(f, 1);
+      for (std::uint32_t f = 0; f < length; ++f) {
+        stage[2 * f] = sampleAt(f, 0);
+        stage[2 * f + 1] = sampleAt(f, 1);
+      }
     } else {
-      stage[2 * f] = stage[2 * f + 1] = SampleAt(f, 0) * mixengine::kMinus3dB;
+      for (std::uint32_t f = 0; f < length; ++f) stage[2 * f] = stage[2 * f + 1] = sampleAt(f, 0) * mixengine::kMinus3dB;
     }
-  }
+  });
   const auto& T = mixengine::PanTable();
   auto pan = [&](std::int64_t a, std::int64_t b, float from, float to) {
     for (std::int64_t i = a; i < std::min<std::int64_t>(b, length); ++i) {

@@ -35,18 +35,6 @@ std::size_t Samples(int channels, std::size_t frames) { return static_cast<std::
 
 } // namespace
 
-float SampleToFloat(const std::uint8_t* s, int bits, bool isFloat) {
-  switch (bits) {
-    case 8: return (static_cast<float>(s[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<std::int16_t>(Le16(s))) / 32768.0f;
-    case 24: return static_cast<float>(Read24(s)) / 8388608.0f;
-    case 32:
-      return isFloat ? std::bit_cast<float>(Le32(s))
-                     : static_cast<float>(static_cast<double>(static_cast<std::int32_t>(Le32(s))) / 2147483648.0);
-    default: return 0.0f;
-  }
-}
-
 bool ConvertPcm8ToFloat(int channels, std::size_t frames, void* buffer) {
   Widen<1>(Samples(channels, frames), buffer, [](const std::uint8_t* s) { return SampleToFloat(s, 8, false); });
   return true;

@@ -7,6 +7,7 @@
 
 #include "audiofiles/WaveFormat.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,14 +33,25 @@ void ConvertFloatToPcm32(void* output, const float* floats, std::size_t frames, 
 /// By the format (tag 3 copies the floats); false for bits other than 8, 16, 24, 32.
 bool ConvertFromFloat(const WaveFormat& format, void* output, const float* floats, std::size_t frames);
 
-/// One stored sample as a float, by bits (tag 3: the float bits).
-float SampleToFloat(const std::uint8_t* sample, int bits, bool isFloat);
-
 /// A 24-bit little-endian signed sample.
 inline std::int32_t Read24(const std::uint8_t* p) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 |
                                    static_cast<std::uint32_t>(p[1]) << 16 |
                                    static_cast<std::uint32_t>(p[2]) << 24) >> 8;
+}
+
+/// One stored sample as a float, by bits (tag 3: the float bits). Inline, so that a loop
+/// over samples of one known format reads them without a call.
+inline float SampleToFloat(const std::uint8_t* s, int bits, bool isFloat) {
+  switch (bits) {
+    case 8: return (static_cast<float>(s[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<std::int16_t>(Le16(s))) / 32768.0f;
+    case 24: return static_cast<float>(Read24(s)) / 8388608.0f;
+    case 32:
+      return isFloat ? std::bit_cast<float>(Le32(s))
+                     : static_cast<float>(static_cast<double>(static_cast<std::int32_t>(Le32(s))) / 2147483648.0);
+    default: return 0.0f;
+  }
 }
 inline void Write24(std::uint8_t* p, std::int32_t v) {
   p[0] = static_cast<std::uint8_t>(v);

@@ -3,12 +3,16 @@
 // "<case>/ours" (its arguments follow); what it is measured against in the same run, on the
 // same work, is named "<case>/peer:<program>" (another implementation) or
 // "<case>/floor:<loop>" (a bare loop doing only the necessary work), with the same arguments.
-// `RunWithPeerRatios` prints the console table and then every ours / peer ratio of real time;
-// scripts/bench pairs the same names in its results file.
+// `RunWithPeerRatios` prints the console table, then every ours / peer ratio of real time and
+// the growth exponents of benchmarks measured at several sizes. scripts/bench pairs the same
+// names in its results file.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +61,25 @@ class PeerRatioReporter final : public benchmark::ConsoleReporter {
     }
   }
 
+  /// For every benchmark measured at several sizes (a last argument "<name>:<number>"), the
+  /// growth exponent between each size and the next: time grows as size^exponent.
+  void PrintGrowth() const {
+    std::map<std::string, std::map<double, double>> series;  // name without the size -> size -> time
+    for (const auto& [name, time] : m_times) {
+      const std::size_t slash = name.rfind('/');
+      const std::size_t colon = name.rfind(':');
+      if (slash == std::string::npos || colon == std::string::npos || colon < slash) continue;
+      char* end = nullptr;
+      const double size = std::strtod(name.c_str() + colon + 1, &end);
+      if (end == name.c_str() + colon + 1 || *end != '\0' || size <= 0 || time <= 0) continue;
+      series[name.substr(0, colon)][size] = time;
+    }
+    for (const auto& [name, times] : series)
+      for (auto at = times.begin(), next = std::next(at); next != times.end(); ++at, ++next)
+        std::printf("growth %-49s %g to %g: n^%.2f\n", name.c_str(), at->first, next->first,
+                    std::log(next->second / at->second) / std::log(next->first / at->first));
+  }
+
  private:
   std::map<std::string, double> m_times;
 };
@@ -68,6 +91,7 @@ inline int RunWithPeerRatios(int argc, char** argv) {
   PeerRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
+  reporter.PrintGrowth();
   benchmark::Shutdown();
   return 0;
 }

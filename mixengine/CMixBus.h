@@ -197,9 +197,13 @@ class CMixBus final : public com::ComObject<IMixBus> {
   bool AddConstantSendPair(BlockContext& context, int n, const float* post, float postGain,
                            bool holdable);
   /// Whether the pairs other buses hold may stay held while this bus processes its block:
-  /// this bus adds into sums only through AddConstantSendPair (an unlinked track bus whose
-  /// signal is its own track buffer, none of the held ones). [audio thread]
+  /// this bus adds into the held sums only through AddConstantSendPair (an unlinked track bus
+  /// whose signal is its own track buffer, none of the held ones; its auxiliary sends are
+  /// checked as it adds them). [audio thread]
   bool MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) const;
+  /// Whether one of this bus's auxiliary sends adds into a sum of the held pairs (either
+  /// side of a linked destination), so that they must be added first. [audio thread]
+  bool AuxReachesHeldPairs(const HeldPairs& held) const;
   /// The summing buffer other buses add into in this block (marking it as holding a
   /// signal), or null when the bus passes nothing. [audio thread]
   float* GetSumBuffer() {

@@ -276,8 +276,11 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 
   const bool pairAdded =
       post && AddConstantSendPair(context, n, post, postGain, side.fromTrack && post == signal);
-  // Every other add into a sum comes after the held pairs', in the order of the buses.
-  if (!pairAdded || m_activeSends[kSendAux]) ReleaseHeldPairs(context.held, n);
+  // Every other add into a sum comes after the held pairs', in the order of the buses. The
+  // auxiliary sends add into other sums as a rule (effect and auxiliary buses), so the held
+  // pairs wait on unless one of them reaches the held sums.
+  if (!pairAdded || (m_activeSends[kSendAux] && AuxReachesHeldPairs(context.held)))
+    ReleaseHeldPairs(context.held, n);
   if (post && !pairAdded) {
     for (int kind = kSendLeft; kind <= kSendRight; ++kind) {
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
@@ -314,6 +317,13 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
         return s.ramp.silent;
       }
       if (!d->m_partner || !d->m_primary) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
+      // A constant send with a constant pan adds into both sides in one pass over the source,
+      // as the two ramp-stepping adds below would one side at a time.
+      if (dl && dr && !s.ramp.Ramping() && !panLeft && dl != dr && source != dl && source != dr) {
+        AddScaledPair(source, n, ConstantSendGain(s.ramp.current, m_panLeft.current), dl,
+                      ConstantSendGain(s.ramp.current, m_panRight.current), dr);
+        return false;
+      }
       // Both sides step the same send ramp: the right side replays the left side's ramp.
       bool ended = false;
       const Ramp before = s.ramp;
@@ -346,13 +356,34 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
                    m_panLeft.Ramping() || m_rampsPending;
 }
 
+bool CMixBus::AuxReachesHeldPairs(const HeldPairs& held) const {
+  if (held.count == 0) return false;
+  const auto isHeldSum = [&](const float* sum) { return sum && (sum == held.left || sum == held.right); };
+  for (const Send* s = m_sends[kSendAux]; s; s = s->next) {
+    const CMixBus* d = s->destination;
+    if (isHeldSum(d->m_sumBuffer.data())) return true;
+    if (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data())) return true;
+  }
+  return false;
+}
+
 bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
                                   float postGain, bool holdable) {
-  const Send* left = m_sends[kSendLeft];
-  const Send* right = m_sends[kSendRight];
+  // The one send of a side that sounds (the general path passes silent ones over too); null
+  // when none or more than one does.
+  const auto onlySounding = [](const Send* send) {
+    const Send* found = nullptr;
+    for (; send; send = send->next) {
+      if (send->ramp.silent) continue;
+      if (found) return static_cast<const Send*>(nullptr);
+      found = send;
+    }
+    return found;
+  };
+  const Send* left = onlySounding(m_sends[kSendLeft]);
+  const Send* right = onlySounding(m_sends[kSendRight]);
   if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
-      !right || left->next || right->next || left->ramp.Ramping() || right->ramp.Ramping() ||
-      left->ramp.silent || right->ramp.silent)
+      !right || left->ramp.Ramping() || right->ramp.Ramping())
     return false;
   float* destLeft = left->destination->GetSumBuffer();
   float* destRight = right->destination->GetSumBuffer();

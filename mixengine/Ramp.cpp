@@ -1,6 +1,7 @@
 #include "mixengine/Ramp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace mixengine {
@@ -49,7 +50,7 @@ bool MixWithRamp(Ramp& ramp, int n, const float* signal, const float* pan, float
     }
     return false;
   }
-  const float gp = panConst == 1.0f ? g : g * panConst;
+  const float gp = ConstantSendGain(g, panConst);
   for (int i = 0; i < n; ++i) dest[i] += gp * signal[i];
   if (dest2)
     for (int i = 0; i < n; ++i) dest2[i] += gp * signal[i];
@@ -112,14 +113,30 @@ void Copy(float* dest, const float* source, int n) {
 
 void Clear(float* buffer, int n) { std::fill(buffer, buffer + n, 0.0f); }
 
+namespace {
+
+// The larger of a running peak and a sample's magnitude; a NaN sample compares false and
+// leaves the peak as it was.
+inline float RaisePeak(float peak, float sample) {
+  const float magnitude = std::fabs(sample);
+  return magnitude > peak ? magnitude : peak;
+}
+
+} // namespace
+
 float Peak(const float* buffer, int n) {
-  float hi = 0.0f;
-  float lo = 0.0f;
-  for (int i = 0; i < n; ++i) {
-    hi = std::max(hi, buffer[i]);
-    lo = std::min(lo, buffer[i]);
-  }
-  return std::max(hi, -lo);
+  // Running peaks side by side, each over every kLanes-th sample: the compiler keeps them in
+  // vector lanes, which one running peak (a chain of dependent comparisons) cannot use.
+  // Every peak starts at 0 and passes NaNs over, so their largest is the block's.
+  constexpr int kLanes = 8;
+  float lanes[kLanes] = {};
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (int k = 0; k < kLanes; ++k) lanes[k] = RaisePeak(lanes[k], buffer[i + k]);
+  float peak = 0.0f;
+  for (; i < n; ++i) peak = RaisePeak(peak, buffer[i]);
+  for (const float lane : lanes) peak = lane > peak ? lane : peak;
+  return peak;
 }
 
 bool HasSignal(const float* buffer, int n) {

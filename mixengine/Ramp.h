@@ -63,6 +63,10 @@ void StepRamp(Ramp& ramp, int n, F&& gainAt) {
 void RampBuffer(Ramp& ramp, int n, float* buffer, float* out = nullptr,
                 float* alsoScale = nullptr);
 
+/// The gain of a send whose ramp stands at `gain` with the constant pan `panConst`: the pan is
+/// skipped when exactly 1.0, as MixWithRamp does.
+inline float ConstantSendGain(float gain, float panConst) { return panConst == 1.0f ? gain : gain * panConst; }
+
 /// Adds gain x pan x signal into `dest` (and `dest2` when given), stepping `ramp`. `pan` is
 /// per-sample (may be null: the constant `panConst`, skipped when exactly 1.0). Returns true
 /// when the ramp ended at 0 (the stage is then silent).

@@ -6,6 +6,7 @@
 #include "song/EventKinds.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -30,6 +31,34 @@ void SetEventAllocationHook(EventAllocationHook hook) { g_allocationHook.store(h
 std::unique_ptr<CSongEvent> NewSongEvent() {
   if (!AllocationAllowed()) return nullptr;
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
+}
+
+CSongEvent::CSongEvent(const SongEventData& shortRecord) : m_data(shortRecord) {
+  m_data.ext = SongEventExtension{};
+  // A short record never carries long data; a pointer left in one belongs to someone else.
+  m_data.longSize = 0;
+  m_data.longData = nullptr;
+}
+
+SongEventStock::~SongEventStock() {
+  for (; m_next < m_count; ++m_next) rt::Pooled::operator delete(m_blocks[m_next], sizeof(CSongEvent));
+}
+
+void* SongEventStock::Take() {
+  if (m_next == m_count) {
+    m_next = 0;
+    m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
+    if (m_count == 0) return nullptr;
+  }
+  return m_blocks[m_next++];
+}
+
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock) {
+  assert(IsShortType(shortRecord.type));
+  if (!IsShortType(shortRecord.type) || !AllocationAllowed()) return nullptr;
+  void* memory = stock.Take();
+  // Deleting the event gives the block back to the pool through CSongEvent's operator delete.
+  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(shortRecord) : nullptr);
 }
 
 void CSongEvent::FreeLongData() {

@@ -14,6 +14,8 @@ class CArchive;
 
 namespace song {
 
+class SongEventStock;
+
 class CSongEvent : public CObject, public rt::Pooled {
   DECLARE_SERIAL(CSongEvent)
 
@@ -49,6 +51,11 @@ class CSongEvent : public CObject, public rt::Pooled {
   std::uint8_t* LongData() { return m_data.longData; }
   /// Sets the extension alone.
   void SetExtension(const SongEventExtension& ext) { m_data.ext = ext; }
+  /// Ends a note-on: its length in ticks and its release velocity (data byte 3).
+  void SetNoteEnd(std::int32_t length, std::uint8_t release) {
+    m_data.length = length;
+    m_data.data[2] = release;
+  }
   /// Duration in ticks: the length of a note-on, the packed duration of a long sequencer
   /// event, 0 for the rest.
   std::int32_t GetDuration() const;
@@ -61,6 +68,9 @@ class CSongEvent : public CObject, public rt::Pooled {
   void Serialize(CArchive& ar) override;
 
  private:
+  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData&, SongEventStock&);
+  explicit CSongEvent(const SongEventData& shortRecord);
+
   /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
   void AdoptLongData(std::uint8_t* buffer, std::uint32_t size);
 
@@ -69,6 +79,31 @@ class CSongEvent : public CObject, public rt::Pooled {
 
 /// Allocates an empty event; null when memory runs out.
 std::unique_ptr<CSongEvent> NewSongEvent();
+
+/// Memory for new events, taken from the pool a batch at a time: for a reader that builds
+/// many events in a row. Blocks not used go back when the stock goes. One thread at a time.
+class SongEventStock {
+ public:
+  SongEventStock() = default;
+  SongEventStock(const SongEventStock&) = delete;
+  SongEventStock& operator=(const SongEventStock&) = delete;
+  ~SongEventStock();
+
+  /// The memory of one event, null when memory runs out.
+  void* Take();
+
+ private:
+  static constexpr std::size_t kBatch = 64;
+  void* m_blocks[kBatch];
+  std::size_t m_next = 0;
+  std::size_t m_count = 0;
+};
+
+/// Makes, in memory from `stock`, an event holding the record `shortRecord` of a short type
+/// (MPNULL to MPPITCH_BEND) with the default extension and no long data, as
+/// SetData(shortRecord, false) on a new event would, without the copies; null when memory
+/// runs out.
+std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock);
 
 /// Asked before each allocation of an event and of an event's long data; false makes that
 /// allocation fail as if memory had run out. For tests of memory failures.

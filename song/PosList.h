@@ -83,6 +83,23 @@ class PosList {
   Position AddTail(std::unique_ptr<T> object) { return InsertAfter(m_tail, std::move(object)); }
   Position AddHead(std::unique_ptr<T> object) { return InsertAfter(nullptr, std::move(object)); }
 
+  /// When no freed slot is waiting, takes `batch` slots (at most kMaxSlotBatch) from the pool
+  /// in one go for the next insertions: for a reader that inserts many objects in a row. The
+  /// slots stay with the list until DeleteAll. Throws std::bad_alloc.
+  void StockSlots(std::size_t batch) {
+    if (m_free) return;
+    void* blocks[kMaxSlotBatch];
+    const std::size_t given =
+        rt::AllocatePooledObjects(sizeof(Node), blocks, batch < kMaxSlotBatch ? batch : kMaxSlotBatch);
+    if (given == 0) throw std::bad_alloc();
+    for (std::size_t i = 0; i < given; ++i) {
+      Node* node = ::new (blocks[i]) Node;
+      node->next = m_free;
+      m_free = node;
+    }
+  }
+  static constexpr std::size_t kMaxSlotBatch = 256;
+
   /// Takes the object out of the list and frees its slot.
   std::unique_ptr<T> RemoveAt(Position pos) {
     Node* node = static_cast<Node*>(pos);

@@ -14,6 +14,10 @@
 //   Mix / MixCold: CWaveClipMixer::Mix of two 10 s clips into a 16-bit file, warm against a bare
 //     loop summing the two files' samples into a wave file, cold (a fresh process of this
 //     program) against `sox -m` of the same clips.
+//   ClipToFloatCold: a 30 s 16-bit stereo clip rendered whole to float blocks through the
+//     engine's clip path (CWaveFile::Render, a step of 32 blocks of 512 frames at a time) as
+//     the only work of a fresh process of this program, against `sox -e floating-point`
+//     converting the same file.
 // The ratios (ours / peer) are printed after the table.
 #include "bench/PeerRatios.h"
 #include "audiofiles/AudioFile.h"
@@ -367,12 +371,65 @@ void MixColdPeer(benchmark::State& state) {
 }
 BENCHMARK(MixColdPeer)->Name("MixCold/peer:sox-m")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr std::size_t kFloatClipFrames = 44100 * 30;
+
+const fs::path& FloatClipFile() {
+  static const fs::path path = [] {
+    const fs::path p = Folder() / "clip44.wav";
+    WriteWave(p, MakeWaveFormat(1, 2, 44100, 16), Sine(kFloatClipFrames, 2, 440, 44100));
+    return p;
+  }();
+  return path;
+}
+
+// The frames the audio engine's render worker asks a clip for at a time: a step of 32
+// blocks of 512 frames.
+constexpr std::uint32_t kEngineStepFrames = 32 * 512;
+
+/// Renders the whole of the clip at `path` (16-bit stereo at 44100 Hz) to float blocks as the
+/// audio engine's render worker does: through CWaveFile::Render, one step of 32 blocks of 512
+/// frames at a time, into a stereo buffer at the file's rate. False on failure.
+bool RenderClipToFloat(const fs::path& path) {
+  const FixedPlaybackContext context;
+  std::vector<float> left(kEngineStepFrames), right(kEngineStepFrames);
+  std::vector<std::uint8_t> work1(kEngineStepFrames * 80), work2(kEngineStepFrames * 80);
+  float* channels[2] = {left.data(), right.data()};
+  CWaveFile clip(context, 44100, kEngineStepFrames, 2, 1);
+  if (!clip.AddRegion(path, 0, 0, static_cast<std::int64_t>(kFloatClipFrames) * 10'000'000 / 44100, 0, 0)) return false;
+  for (std::int64_t frame = 0; frame < static_cast<std::int64_t>(kFloatClipFrames); frame += kEngineStepFrames) {
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    if (!clip.Render(channels, 2, 0, kEngineStepFrames, frame, work1.data(), work2.data())) return false;
+    benchmark::DoNotOptimize(left.data());
+    benchmark::DoNotOptimize(right.data());
+  }
+  return true;
+}
+
+void ClipToFloatColdOurs(benchmark::State& state) {
+  const fs::path& path = FloatClipFile();
+  for (auto _ : state)
+    if (!Run({Self(), "--render-clip", path.string()})) return state.SkipWithError("the rendering process failed");
+}
+BENCHMARK(ClipToFloatColdOurs)->Name("ClipToFloatCold/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// sox reads the same file and converts every sample to a 32-bit float, written raw to
+// /dev/null so that no disk is involved.
+void ClipToFloatColdPeer(benchmark::State& state) {
+  const fs::path& path = FloatClipFile();
+  for (auto _ : state)
+    if (!Run({"sox", path.string(), "-e", "floating-point", "-b", "32", "-t", "raw", "/dev/null"}))
+      return state.SkipWithError("sox is not installed");
+}
+BENCHMARK(ClipToFloatColdPeer)->Name("ClipToFloatCold/peer:sox-e-floating-point")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
   // The cold runs of our side: this program started afresh to do one piece of work and leave.
   if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeWithOurs(argv[2]) ? 0 : 1;
   if (argc == 5 && std::strcmp(argv[1], "--mix") == 0) return MixWithOurs(argv[2], argv[3], argv[4]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--render-clip") == 0) return RenderClipToFloat(argv[2]) ? 0 : 1;
   const int result = bench::RunWithPeerRatios(argc, argv);
   std::error_code ignored;
   fs::remove_all(Folder(), ignored);

@@ -1,16 +1,20 @@
 // The set-up mixer as the host drives it: 96 CH units fed by 96 track buffers, 8 of them also
 // taking a device input, every CH unit sending to an EFF and an AUX unit, every meter on and
 // read ten times a second, processed per 512-sample block; beside it, in the same run and on
-// buffers of the same sizes, its floor: a plain loop that sums the tracks and inputs into two
-// outputs (the memory-bandwidth floor of the same mixing). Both are warm.
+// buffers of the same sizes, its floor: plain loops that do the same mixing (each channel
+// metered and added into the master's two sums, the mono EFF bus and both sides of the AUX
+// pair, the buses metered and added into the master, the master metered and written out).
+// Both are warm.
 #include "plugins/mixer/CMixer.h"
 #include "plugins/mixer/StandaloneMixerOwner.h"
 #include "mixengine/CMixEngine.h"
+#include "mixengine/Ramp.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,18 +39,61 @@ struct Buffers {
   std::vector<float*> pointers;
 };
 
-void PlainSum(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
-  float* left = outputs.pointers[0];
-  float* right = outputs.pointers[1];
-  std::fill(left, left + kFrames, 0.0f);
-  std::fill(right, right + kFrames, 0.0f);
-  for (const Buffers* source : {&tracks, &inputs})
-    for (const float* x : source->pointers)
-      for (int i = 0; i < kFrames; ++i) {
-        left[i] += 0.7f * x[i];
-        right[i] += 0.6f * x[i];
-      }
+// One channel added with its gains into the master's two sums, into the (mono) EFF bus and,
+// panned, into both sides of the AUX pair; the buffers never overlap.
+void AddInto(const float* __restrict x, float* __restrict left, float* __restrict right, float* __restrict eff,
+             float* __restrict auxLeft, float* __restrict auxRight) {
+  for (int i = 0; i < kFrames; ++i) {
+    left[i] += 0.7f * x[i];
+    right[i] += 0.6f * x[i];
+    eff[i] += 0.3f * x[i];
+    auxLeft[i] += 0.2f * x[i];
+    auxRight[i] += 0.15f * x[i];
+  }
 }
+
+// The buses into the master: the EFF bus into both sides, the AUX pair side by side.
+void AddIntoMaster(const float* __restrict eff, const float* __restrict auxLeft, const float* __restrict auxRight,
+                   float* __restrict left, float* __restrict right) {
+  for (int i = 0; i < kFrames; ++i) {
+    left[i] += 0.7f * eff[i] + auxLeft[i];
+    right[i] += 0.7f * eff[i] + auxRight[i];
+  }
+}
+
+// Absolute peak of a block, as a meter reads it: the engine's own peak loop, the fastest we
+// have, so that the floor is not slowed by a slower one.
+float PeakOf(const float* x) { return mixengine::Peak(x, kFrames); }
+
+// The floor does per block what the set-up mixer does, in plain loops: each channel's signal
+// (a track, or for the first kInputs channels a device input) metered and added with its
+// fader and pan gains into the master's two sums and with its send levels into the EFF bus and
+// both sides of the AUX pair; the buses metered and added into the master (the EFF bus into
+// both sides); the master metered and written to the first two outputs.
+struct PlainMixer {
+  std::vector<float> eff = std::vector<float>(kFrames), auxLeft = std::vector<float>(kFrames),
+                     auxRight = std::vector<float>(kFrames);
+  std::vector<float> peaks = std::vector<float>(kTracks + 5);
+
+  void Process(const Buffers& tracks, const Buffers& inputs, Buffers& outputs) {
+    float* left = outputs.pointers[0];
+    float* right = outputs.pointers[1];
+    std::fill(left, left + kFrames, 0.0f);
+    std::fill(right, right + kFrames, 0.0f);
+    for (auto* sum : {&eff, &auxLeft, &auxRight}) std::fill(sum->begin(), sum->end(), 0.0f);
+    for (int c = 0; c < kTracks; ++c) {
+      const float* x = c < kInputs ? inputs.pointers[static_cast<std::size_t>(c)] : tracks.pointers[static_cast<std::size_t>(c)];
+      peaks[static_cast<std::size_t>(c)] = PeakOf(x);
+      AddInto(x, left, right, eff.data(), auxLeft.data(), auxRight.data());
+    }
+    peaks[kTracks] = PeakOf(eff.data());
+    peaks[kTracks + 1] = PeakOf(auxLeft.data());
+    peaks[kTracks + 2] = PeakOf(auxRight.data());
+    AddIntoMaster(eff.data(), auxLeft.data(), auxRight.data(), left, right);
+    peaks[kTracks + 3] = PeakOf(left);
+    peaks[kTracks + 4] = PeakOf(right);
+  }
+};
 
 void MixerBlock(benchmark::State& state) {
   DWORD cookie = 0;
@@ -102,11 +149,13 @@ void MixerBlock(benchmark::State& state) {
   CoRevokeClassObject(cookie);
 }
 
-void SummingLoop(benchmark::State& state) {
+void PlainMixing(benchmark::State& state) {
   Buffers tracks(kTracks), inputs(kInputs), outputs(kOutputs);
+  PlainMixer plain;
   for (auto _ : state) {
-    PlainSum(tracks, inputs, outputs);
+    plain.Process(tracks, inputs, outputs);
     benchmark::DoNotOptimize(outputs.pointers[0]);
+    benchmark::DoNotOptimize(plain.peaks.data());
     benchmark::ClobberMemory();
   }
 }
@@ -114,4 +163,4 @@ void SummingLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MixerBlock)->Name("MixerBlock/ours");
-BENCHMARK(SummingLoop)->Name("MixerBlock/floor:summing-loop");
+BENCHMARK(PlainMixing)->Name("MixerBlock/floor:plain-mix-sends-meters");

@@ -1,11 +1,12 @@
 // Import and export of format 1 files of 10,000, 100,000 and 1,000,000 events (16 tracks of
 // notes and controllers), all warm (the file in the page cache, everything in one process):
 // - SmfImport: the import into a song against libsmf's smf_load of the same file (peer) and
-//   the bare decode of every chunk into a flat array, no song (floor); neither side's
-//   teardown is timed;
+//   the bare decode of every chunk into a flat array, no song (floor); each side reads the
+//   file itself, and neither side's teardown is timed;
 // - SmfExport: the export of that song to a file against the bare encoder (floor): the same
 //   output events, already expanded and in a flat array per track, encoded with their delta
-//   times into the same bytes and written to a file the same way.
+//   times into the same bytes and written to a file the same way;
+// - SmfExportToMemory: the same two without the file: the export's bytes in memory.
 // SmfImportCold adds the cold import of the 1,000,000-event file: the first import in a fresh
 // process against libsmf's smf_load alone in another fresh process.
 // The ratios (ours / peer) are printed after the table.
@@ -15,6 +16,7 @@
 #include "platform/sys/FakeMessageBoxService.h"
 #include "song/files/CFileManager.h"
 #include "song/files/ByteCodec.h"
+#include "song/files/FileProbe.h"
 #include "song/files/SmfChunkParser.h"
 
 #include <benchmark/benchmark.h>
@@ -135,8 +137,12 @@ std::size_t DecodeOnly(const std::vector<std::uint8_t>& file) {
 }
 
 void BareDecode(benchmark::State& state) {
-  const std::vector<std::uint8_t>& file = SongFile(EventsOf(state));
-  for (auto _ : state) benchmark::DoNotOptimize(DecodeOnly(file));
+  const auto path = SongFilePath(EventsOf(state));
+  for (auto _ : state) {
+    std::vector<std::uint8_t> file;
+    if (!songfiles::ReadWholeFile(path, file)) state.SkipWithError("cannot read the file");
+    benchmark::DoNotOptimize(DecodeOnly(file));
+  }
   state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
 BENCHMARK(BareDecode)->Name("SmfImport/floor:bare-decoder")->Apply(Sizes);
@@ -172,6 +178,17 @@ void ExportSong(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
 BENCHMARK(ExportSong)->Name("SmfExport/ours")->Apply(Sizes);
+
+void ExportSongToMemory(benchmark::State& state) {
+  songfiles::CFileManager& manager = SongOf(EventsOf(state));
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    if (!manager.BuildSmf(songfiles::kSaveSmf1, bytes)) state.SkipWithError("export failed");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
+}
+BENCHMARK(ExportSongToMemory)->Name("SmfExportToMemory/ours")->Apply(Sizes);
 
 /// The events of one track chunk as a bare encoder takes them: in order, with their long data.
 struct FlatTrack {
@@ -246,6 +263,17 @@ void BareEncode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * EventsOf(state));
 }
 BENCHMARK(BareEncode)->Name("SmfExport/floor:bare-encoder")->Apply(Sizes);
+
+void BareEncodeToMemory(benchmark::State& state) {
+  const ExportedEvents& source = Exported(EventsOf(state));
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    EncodeFlat(source, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * EventsOf(state));
+}
+BENCHMARK(BareEncodeToMemory)->Name("SmfExportToMemory/floor:bare-encoder")->Apply(Sizes);
 
 using Clock = std::chrono::steady_clock;
 

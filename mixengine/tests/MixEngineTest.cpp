@@ -162,6 +162,51 @@ TEST(MixEngine, PreFaderSendsIgnoreTheFaderAndPostFaderSendsFollowIt) {
   }
 }
 
+TEST(MixEngine, ASendIntoALinkedEffectPairFollowsTheTracksPan) {
+  const float m3 = 0.70794576f;
+  const struct {
+    const char* what;
+    DWORD pan2;
+    float left;  // gains of the pair's outputs over the track's signal
+    float right;
+  } cases[] = {
+      {"centre", 63, m3, m3},
+      {"pan hard left", 0, 1.0f, 0.0f},
+      {"pan hard right", 126, 0.0f, 1.0f},
+      {"pan a third to the left", 40, mixengine::PanTable()[86], mixengine::PanTable()[40]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = MakeEngine(44100, kBlock, 0, 4);
+    com::ComPtr<IMixBus> track = MakeBus(engine.Get(), 0);
+    com::ComPtr<IMixBus> effectLeft = MakeBus(engine.Get(), 1);
+    com::ComPtr<IMixBus> effectRight = MakeBus(engine.Get(), 1);
+    ASSERT_EQ(effectLeft->Link(effectRight.Get(), 0, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(effectLeft->SetFader(101, TRUE), S_OK);
+    ASSERT_EQ(effectLeft->SetPan(63), S_OK);
+    ASSERT_EQ(effectLeft->SetOutput(2, TRUE), S_OK);
+    ASSERT_EQ(effectLeft->SetDirectOut(TRUE, TRUE), S_OK);
+    ASSERT_EQ(track->SetFader(101, FALSE), S_OK);
+    ASSERT_EQ(track->SetPan2(c.pan2), S_OK);
+    ASSERT_EQ(track->SetSendOn(effectLeft.Get(), TRUE, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendPostFader(effectLeft.Get(), 1, FALSE), S_OK);
+    ASSERT_EQ(track->SetSendLevel(effectLeft.Get(), 101, FALSE), S_OK);
+    const std::vector<float> input = Sine(kBlock);
+    for (int blockIndex = 0; blockIndex < 2; ++blockIndex) {
+      std::vector<float> signal = input;
+      Buffers out(4, kBlock, 5.0f);
+      Block block;
+      block.SetTracks({signal.data()});
+      block.SetOutputs(out);
+      ASSERT_EQ(engine->Process(&block.record), S_OK);
+      for (int i = 0; i < kBlock; i += 29) {
+        EXPECT_FLOAT_EQ(out.data[2][i], c.left * input[i]) << "block " << blockIndex << " at " << i;
+        EXPECT_FLOAT_EQ(out.data[3][i], c.right * input[i]) << "block " << blockIndex << " at " << i;
+      }
+    }
+  }
+}
+
 TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
   // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
   // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the

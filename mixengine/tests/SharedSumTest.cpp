@@ -31,6 +31,9 @@ struct BusSetup {
   /// Also the faded signal on this output (2 or 3; written out, so not the track buffer
   /// itself), or -1.
   LONG directOut = -1;
+  /// Also an auxiliary send into an effect bus that goes nowhere: an add into other sums
+  /// than the master's between the buses (at a unity fader too).
+  bool auxToEffect = false;
 };
 
 /// What part of a bus's routing an engine plays.
@@ -64,6 +67,10 @@ struct Mix {
         EXPECT_EQ(bus->SetSendOn(masterLeft.Get(), TRUE, FALSE), S_OK);
         EXPECT_EQ(bus->SetSendLevel(masterLeft.Get(), 80, FALSE), S_OK);
       }
+      if (s.auxToEffect && part == Part::Everything) {
+        EXPECT_EQ(bus->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+        EXPECT_EQ(bus->SetSendLevel(effect.Get(), 90, FALSE), S_OK);
+      }
       if (s.directOut >= 0) {
         EXPECT_EQ(bus->SetOutput(s.directOut, FALSE), S_OK);
         EXPECT_EQ(bus->SetDirectOut(TRUE, FALSE), S_OK);
@@ -95,6 +102,7 @@ struct Mix {
   com::ComPtr<IMixEngine> engine = MakeEngine(44100, kSumBlock, 0, 4);
   com::ComPtr<IMixBus> masterLeft = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> masterRight = MakeBus(engine.Get(), 4);
+  com::ComPtr<IMixBus> effect = MakeBus(engine.Get(), 1);
   std::vector<com::ComPtr<IMixBus>> buses;
 };
 
@@ -139,7 +147,8 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
   }
 }
 
-// Fader, pan, gain index, input, auxiliary send into the master, direct output.
+// Fader, pan, gain index, input, auxiliary send into the master, direct output, auxiliary
+// send into an effect bus.
 INSTANTIATE_TEST_SUITE_P(
     Buses, SharedSum,
     testing::Values(
@@ -171,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {95, 63, 101, 1, false},
                        {101, 126, 101, 2, true},
                        {85, 40, 101, 3, false}}},
+        SharedSumCase{"AuxiliarySendsIntoAnotherBusBetween",
+                      {{101, 10, 101, 0, false, -1, true},
+                       {101, 63, 101, 1, false, -1, true},
+                       {100, 126, 101, 2, false},
+                       {101, 40, 101, 3, false, -1, true},
+                       {101, 90, 101, 4, true, -1, true},
+                       {101, 20, 101, 5, false, -1, true}}},
         SharedSumCase{"TheNextBusScalesTheSameTrackBuffer",
                       {{90, 30, 101, 0, false}, {101, 63, 80, 0, false}, {95, 90, 101, 1, false}}}),
     [](const testing::TestParamInfo<SharedSumCase>& info) { return info.param.name; });

@@ -1,6 +1,7 @@
 #include "platform/rt/SlabPool.h"
 #include "platform/sys/Sanitizers.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -112,6 +113,34 @@ struct SizeClass {
 
   void* Allocate() {
     std::lock_guard hold(lock);
+    return AllocateHeld();
+  }
+
+  std::size_t AllocateMany(void** blocks, std::size_t count) {
+    std::lock_guard hold(lock);
+    std::size_t given = 0;
+    while (given < count) {
+      // The untouched rest of the newest slab with room is handed out in one run.
+      Slab* slab = withRoom;
+      if (slab && !slab->freeBlocks) {
+        const std::size_t run = std::min(count - given, slab->capacity - slab->bumped);
+        auto* next = reinterpret_cast<std::uint8_t*>(slab + 1) + slab->bumped * blockSize;
+        RT_UNPOISON(next, run * blockSize);
+        for (std::size_t i = 0; i < run; ++i, next += blockSize) blocks[given + i] = next;
+        given += run;
+        slab->bumped += run;
+        slab->live += run;
+        if (!slab->HasRoom()) Unlink(slab);
+        continue;
+      }
+      if (!(blocks[given] = AllocateHeld())) break;
+      ++given;
+    }
+    return given;
+  }
+
+  // A block, with the lock held.
+  void* AllocateHeld() {
     Slab* slab = withRoom;
     if (!slab) {
       void* memory = MapSlab();
@@ -174,6 +203,15 @@ void FreePooled(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kMaxPooledBlock) return ::operator delete(block);
   g_classes[ClassIndex(size)].Free(block);
+}
+
+std::size_t AllocatePooledObjects(std::size_t size, void** blocks, std::size_t count) noexcept {
+  if (!kPoolEnabled || size > kMaxPooledBlock) {
+    std::size_t given = 0;
+    while (given < count && (blocks[given] = ::operator new(size, std::nothrow))) ++given;
+    return given;
+  }
+  return g_classes[ClassIndex(size)].AllocateMany(blocks, count);
 }
 
 std::size_t PooledSlabCount() noexcept { return g_slabs.load(std::memory_order_relaxed); }

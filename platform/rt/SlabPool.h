@@ -45,6 +45,13 @@ constexpr bool kPoolEnabled =
     true;
 #endif
 
+/// Fills `blocks` with up to `count` blocks of `size` bytes (at most kMaxPooledBlock), taken
+/// under one hold of the size class's lock, as Pooled would take them one by one (the heap
+/// under AddressSanitizer): each is given back with Pooled::operator delete or, once an object
+/// of that size lives in it, by deleting the object. Returns how many it gave: fewer than
+/// `count` only when memory runs out. For readers that build many objects at once. [any thread]
+std::size_t AllocatePooledObjects(std::size_t size, void** blocks, std::size_t count) noexcept;
+
 /// Slabs the pool holds from the system now (for tests and benchmarks). [any thread]
 std::size_t PooledSlabCount() noexcept;
 

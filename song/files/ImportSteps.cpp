@@ -4,7 +4,9 @@
 #include "song/EventKinds.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace songfiles {
 
@@ -54,42 +56,59 @@ void ExtendBlockEnd(CBlock& block, std::int64_t end) {
     block.SetEnd(static_cast<std::int32_t>(std::min<std::int64_t>(info.start + end, INT32_MAX)));
 }
 
-// Note-ons waiting for their note-off, per channel and key, oldest first.
+// Note-ons waiting for their note-off, per channel and key, oldest first: one queue per key,
+// linked through one array of waiting notes, so that a block's notes cost no allocation of
+// their own and clearing touches only the keys that were played.
 class NotePairing::Queues {
  public:
-  void Clear() {
-    for (auto& q : m_queues) q.clear();
-    for (auto& h : m_heads) h = 0;
+  Queues() {
+    m_first.fill(kNone);
+    m_last.fill(kNone);
   }
-  void Push(std::uint32_t key, Position pos) { m_queues[key].push_back(pos); }
+  void Clear() {
+    for (const std::uint32_t key : m_touched) m_first[key] = m_last[key] = kNone;
+    m_touched.clear();
+    m_waiting.clear();
+  }
+  void Push(std::uint32_t key, Position pos) {
+    const auto index = static_cast<std::uint32_t>(m_waiting.size());
+    m_waiting.push_back({pos, kNone});
+    if (m_first[key] == kNone) {
+      if (m_last[key] == kNone) m_touched.push_back(key);
+      m_first[key] = index;
+    } else {
+      m_waiting[m_last[key]].next = index;
+    }
+    m_last[key] = index;
+  }
   Position Pop(std::uint32_t key) {
-    auto& q = m_queues[key];
-    if (m_heads[key] == q.size()) return nullptr;
-    return q[m_heads[key]++];
+    const std::uint32_t index = m_first[key];
+    if (index == kNone) return nullptr;
+    m_first[key] = m_waiting[index].next;
+    return m_waiting[index].pos;
   }
   std::vector<Position> Unpaired() const {
     std::vector<Position> out;
-    for (std::size_t k = 0; k < m_queues.size(); ++k)
-      out.insert(out.end(), m_queues[k].begin() + static_cast<std::ptrdiff_t>(m_heads[k]),
-                 m_queues[k].end());
+    for (const std::uint32_t key : m_touched)
+      for (std::uint32_t i = m_first[key]; i != kNone; i = m_waiting[i].next) out.push_back(m_waiting[i].pos);
     return out;
   }
 
  private:
-  std::array<std::vector<Position>, 16 * 128> m_queues;
-  std::array<std::size_t, 16 * 128> m_heads{};
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Waiting {
+    Position pos;
+    std::uint32_t next;  // the next note-on of the same key, kNone for none yet
+  };
+  std::vector<Waiting> m_waiting;
+  std::vector<std::uint32_t> m_touched;          // keys with a queue since the last Clear
+  std::array<std::uint32_t, 16 * 128> m_first;   // per key: the oldest waiting, kNone for none
+  std::array<std::uint32_t, 16 * 128> m_last;    // per key: the newest pushed, kNone for none
 };
 
 namespace {
 
 std::uint32_t NoteKey(const SongEventData& e) { return (e.channel & 15) << 7 | (e.data[0] & 127); }
-
-void SetNoteEnd(CSongEvent& on, std::int32_t length, std::uint8_t release) {
-  SongEventData d = on.Data();
-  d.length = length;
-  d.data[2] = release;
-  on.SetData(d, false);
-}
 
 } // namespace
 
@@ -106,12 +125,12 @@ bool NotePairing::NoteOff(CBlock& block, const SongEventData& off) {
   const Position on = m_queues->Pop(NoteKey(off));
   if (!on) return false;
   CSongEvent* noteOn = block.Events().GetAt(on);
-  SetNoteEnd(*noteOn, off.time - noteOn->Data().time, off.data[1]);
+  noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
   return true;
 }
 
 void NotePairing::Finish(CBlock& block) {
-  for (Position on : m_queues->Unpaired()) SetNoteEnd(*block.Events().GetAt(on), 1, 64);
+  for (Position on : m_queues->Unpaired()) block.Events().GetAt(on)->SetNoteEnd(1, 64);
 }
 
 namespace {
@@ -141,6 +160,7 @@ void PairNotes(ImportData& data) {
 }
 
 void KeepLastTempoOfEachTick(ImportData& data) {
+  if (!data.mayHoldTempo) return;
   for (auto& track : data.tracks)
     for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
       CBlock* block = track->Blocks().GetAt(b);
@@ -218,6 +238,7 @@ bool MergeBlockSysEx(CBlock& block) {
 } // namespace
 
 bool MergeSysExPackets(ImportData& data) {
+  if (!data.mayHoldSysExPackets) return true;
   try {
     for (auto& track : data.tracks)
       for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {

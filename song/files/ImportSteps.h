@@ -17,6 +17,11 @@ struct ImportData {
   std::vector<std::unique_ptr<song::CTrack>> tracks;
   std::vector<std::unique_ptr<song::CBlock>> blocks;
   bool notesPaired = false;  ///< the reader paired the notes itself: PairNotes is not wanted
+  /// Whether a block may hold a set-tempo event, or a system-exclusive packet (MPSYS_EX2): a
+  /// reader that knows every event it placed clears them, and the steps that look for those
+  /// events skip their walk over every event of the song.
+  bool mayHoldTempo = true;
+  bool mayHoldSysExPackets = true;
 };
 
 /// `count` tracks with the import defaults: index i, the port (the first usable device port of

@@ -2,6 +2,7 @@
 
 #include "song/EventKinds.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace songfiles {
@@ -11,31 +12,32 @@ using namespace song;
 namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
+// List slots taken from the pool at a time for the events of a chunk.
+constexpr std::size_t kSlotBatch = 64;
+
+// The record of a decoded channel message (a status below 0xF0). A note-on of velocity 0 is
+// a note-off of release velocity 64.
+SongEventData ChannelEventData(const SmfEvent& e) {
+  static constexpr std::uint32_t kTypes[8] = {MPNOTE_OFF,   MPNOTE_ON,   MPPOLY_AFTER,
+                                              MPCNTRL_CHNG, MPPROG_CHNG, MPAFTER_TOUCH,
+                                              MPPITCH_BEND, MPNULL};
+  const bool silentNoteOn = (e.status & 0xF0) == 0x90 && !e.data2;
+  SongEventData d;
+  d.time = e.tick;
+  d.type = silentNoteOn ? MPNOTE_OFF : kTypes[(e.status >> 4) & 7];
+  d.channel = e.status & 15;
+  d.data[0] = e.data1;
+  d.data[1] = silentNoteOn ? 64 : e.data2;
+  return d;
+}
 
 // The record of a decoded file event; a meta event's bytes (type first) go to `meta`, which
 // the record points at.
 SongEventData ToEventData(Bytes file, const SmfEvent& e, std::vector<std::uint8_t>& meta) {
+  if (e.status < 0xF0) return ChannelEventData(e);
   SongEventData d;
   d.time = e.tick;
-  switch (e.status & 0xF0) {
-    case 0x80:
-      d.type = MPNOTE_OFF;
-      break;
-    case 0x90:
-      d.type = e.data2 ? MPNOTE_ON : MPNOTE_OFF;
-      break;
-    case 0xA0: d.type = MPPOLY_AFTER; break;
-    case 0xB0: d.type = MPCNTRL_CHNG; break;
-    case 0xC0: d.type = MPPROG_CHNG; break;
-    case 0xD0: d.type = MPAFTER_TOUCH; break;
-    case 0xE0: d.type = MPPITCH_BEND; break;
-    default: break;
-  }
-  if (e.status < 0xF0) {
-    d.channel = e.status & 15;
-    d.data[0] = e.data1;
-    d.data[1] = (e.status & 0xF0) == 0x90 && !e.data2 ? 64 : e.data2;
-  } else if (e.status == 0xFF) {
+  if (e.status == 0xFF) {
     d.type = MPMETA;
     meta.clear();
     meta.reserve(e.dataLength + 1);
@@ -89,12 +91,28 @@ std::unique_ptr<CSongEvent> ToSongEvent(Bytes file, const SmfEvent& e) {
   return NewEvent(ToEventData(file, e, meta));
 }
 
-Position Place(CBlock& block, std::unique_ptr<CSongEvent> event) {
-  CSongEvent& e = *event;
+// Inserts `event` into `block` in time order; the block's end is left as it is.
+Position Insert(CBlock& block, std::unique_ptr<CSongEvent> event) {
   const Position pos = block.InsertEventSorted(std::move(event));
   if (!pos) throw std::bad_alloc();
-  ExtendBlockEnd(block, e);
   return pos;
+}
+
+// Inserts `event` into `block` of `data` in time order and grows the block's end to hold
+// it; a set-tempo event or a system-exclusive packet is noted in `data`.
+Position Place(ImportData& data, CBlock& block, std::unique_ptr<CSongEvent> event) {
+  CSongEvent& e = *event;
+  const Position pos = Insert(block, std::move(event));
+  ExtendBlockEnd(block, e);
+  data.mayHoldTempo |= IsTempoEvent(e.Data());
+  data.mayHoldSysExPackets |= e.Data().type == MPSYS_EX2;
+  return pos;
+}
+
+// The file's readers place every event that is not a channel message through Place.
+void StartSmfImport(ImportData& data) {
+  data.mayHoldTempo = false;
+  data.mayHoldSysExPackets = false;
 }
 
 } // namespace
@@ -120,6 +138,7 @@ bool CFileManager::TakeControlEvent(const SongEventData& d) {
 
 bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, bool kv,
                                           ImportData& data) {
+  StartSmfImport(data);
   CreateImportTracks(kChannelTrackCount, m_doc, data);
   CreateImportBlocks(kChannelTrackCount, data);
   const std::uint32_t offsets[3] = {info.smf.firstTrackOffset, info.smf.kvInfoOffset,
@@ -134,7 +153,7 @@ bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, 
       auto event = ToSongEvent(file, e);
       if (TakeControlEvent(event->Data())) continue;
       if (const auto index = EventTrackIndex(event->Data()))
-        Place(*data.blocks[*index], std::move(event));
+        Place(data, *data.blocks[*index], std::move(event));
     }
   }
   AssignBlocksToTracks(data);
@@ -144,11 +163,13 @@ bool CFileManager::ImportSmfChannelChunks(Bytes file, const SongFileInfo& info, 
 bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
                               ImportData& data) {
   const std::size_t count = merged ? kChannelTrackCount : std::size_t{info.smf.trackCount} + 1;
+  StartSmfImport(data);
   CreateImportTracks(count, m_doc, data);
   CreateImportBlocks(count, data);
   std::vector<SmfEvent> events;
   std::vector<std::uint8_t> meta;
   const auto pairing = merged ? nullptr : std::make_unique<NotePairing>();
+  SongEventStock stock;
   data.notesPaired = !merged;
   std::uint64_t chunkAt = info.smf.firstTrackOffset;
   for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
@@ -173,7 +194,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         auto event = ToSongEvent(file, e);
         if (TakeControlEvent(event->Data())) continue;
         if (const auto index = EventTrackIndex(event->Data()))
-          Place(*data.blocks[*index], std::move(event));
+          Place(data, *data.blocks[*index], std::move(event));
       }
       continue;
     }
@@ -185,33 +206,43 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     // here: a note-off that ends a note never becomes an event.
     CBlock& own = *data.blocks[c + 1];
     pairing->Clear();
+    std::int64_t ownEnd = 0;  // the latest tick of a channel message of the chunk
     for (const SmfEvent& e : events) {
-      const SongEventData d = ToEventData(file, e, meta);
-      if (const auto port = PortSelectNumber(d)) {
-        if (m_doc && m_doc->MidiOutputPorts())
-          trackInfo.port = m_doc->MidiOutputPorts()->FindNthPort(*port, song::kPortTypeDevice);
-        continue;
-      }
-      if (TakeControlEvent(d)) continue;
-      if (c != 0 && IsTrackNameText(d)) {
-        trackInfo.name.assign(reinterpret_cast<const char*>(d.longData) + 1, d.longSize - 1);
-        continue;
-      }
-      const auto index = EventTrackIndex(d);
-      if (!index) continue;
-      const bool ownEvent = c != 0 || *index != 0;
-      if (ownEvent && IsShortType(d.type)) {
+      if (e.status < 0xF0) {
+        // A channel message, most of a file: always an event of the chunk's own block, after
+        // the ones before it. The block's end grows once, after the chunk.
+        const SongEventData d = ChannelEventData(e);
         const auto ch = static_cast<std::int32_t>(d.channel);
         if (channelState == Undecided) channel = ch, channelState = One;
         else if (channelState == One && ch != channel) channelState = Mixed;
-      }
-      if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) {
-        ExtendBlockEnd(own, d.time);
+        ownEnd = std::max<std::int64_t>(ownEnd, d.time);
+        if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) continue;
+        auto event = NewShortSongEvent(d, stock);
+        if (!event) throw std::bad_alloc();
+        own.Events().StockSlots(kSlotBatch);
+        const Position pos = Insert(own, std::move(event));
+        if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
         continue;
       }
-      const Position pos = Place(ownEvent ? own : *data.blocks[0], NewEvent(d));
-      if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
+      const SongEventData d = ToEventData(file, e, meta);
+      // Port selection, control events and track names are all meta events.
+      if (d.type == MPMETA) {
+        if (const auto port = PortSelectNumber(d)) {
+          if (m_doc && m_doc->MidiOutputPorts())
+            trackInfo.port = m_doc->MidiOutputPorts()->FindNthPort(*port, song::kPortTypeDevice);
+          continue;
+        }
+        if (TakeControlEvent(d)) continue;
+        if (c != 0 && IsTrackNameText(d)) {
+          trackInfo.name.assign(reinterpret_cast<const char*>(d.longData) + 1, d.longSize - 1);
+          continue;
+        }
+      }
+      const auto index = EventTrackIndex(d);
+      if (!index) continue;
+      Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
     }
+    ExtendBlockEnd(own, ownEnd);
     pairing->Finish(own);
     trackInfo.channel = channelState == Mixed ? -1 : channel;
     trackInfo.transposeEnabled = trackInfo.channel == 9 ? 0 : 1;

@@ -52,6 +52,22 @@ TEST(SlabPool, EmptySlabsGoBackToTheSystemAndFreedBlocksAreReused) {
   EXPECT_LE(PooledSlabCount(), before + 1) << "at most one empty slab is kept per class";
 }
 
+TEST(SlabPool, BlocksTakenTogetherAreDistinctAndGoBackOneByOne) {
+  const std::size_t before = PooledSlabCount();
+  // More than a slab holds, so that the batch runs on into a new slab; and heap-sized blocks.
+  for (const std::size_t size : {std::size_t{48}, kMaxPooledBlock + 1}) {
+    std::vector<void*> blocks(kManyBlocks);
+    ASSERT_EQ(AllocatePooledObjects(size, blocks.data(), blocks.size()), blocks.size());
+    EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size()) << size;
+    for (void* block : blocks) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+      std::memset(block, 0x5A, size);
+    }
+    for (void* block : blocks) Pooled::operator delete(block, size);
+  }
+  EXPECT_LE(PooledSlabCount(), before + 1) << "the batch's slabs go back as their blocks do";
+}
+
 TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
   const std::size_t before = PooledSlabCount();
   std::vector<void*> blocks;

@@ -98,6 +98,78 @@ TEST(SmfImport, Format1TakesNamesChannelsAndDropsAnEmptyFirstTrack) {
   EXPECT_EQ(notes[2].length, 2400);  // 240 ticks
 }
 
+TEST(SmfImport, OnlyTheLastTempoOfATickStaysAndABlockEndsAtItsLastEvent) {
+  const ByteVec tempi = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 120 bpm at 0: replaced
+                         0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,  // 100 bpm at 0: stays
+                         0x60, 0xFF, 0x51, 0x03, 0x0B, 0x71, 0xB0}; // 80 bpm at 96
+  const ByteVec notes = {0x00, 0x90, 0x3C, 0x40,         // note on at 0
+                         0x83, 0x60, 0x80, 0x3C, 0x40,   // its note-off at 480
+                         0x14, 0xC0, 0x05};              // a program change at 500
+  ByteVec oneTrack;  // the tempi and the notes in one chunk, in time order
+  oneTrack.insert(oneTrack.end(), tempi.begin(), tempi.end() - 7);
+  oneTrack.insert(oneTrack.end(), {0x00, 0x90, 0x3C, 0x40});
+  oneTrack.insert(oneTrack.end(), tempi.end() - 7, tempi.end());
+  oneTrack.insert(oneTrack.end(), {0x83, 0x00, 0x80, 0x3C, 0x40, 0x14, 0xC0, 0x05});
+  const struct {
+    const char* what;
+    ByteVec file;
+  } cases[] = {
+      {"format 0", SmfFile(0, 96, {oneTrack})},
+      {"format 1", SmfFile(1, 96, {tempi, notes})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    ASSERT_TRUE(SmfImportImport(doc, c.file));
+    std::vector<SeenEvent> tempos;
+    for (const SeenEvent& e : OfType(SongEvents(doc), MPMETA))
+      if (e.bytes[0] == 0x51) tempos.push_back(e);
+    ASSERT_EQ(tempos.size(), 2u);
+    EXPECT_EQ(tempos[0].tick, 0);
+    EXPECT_EQ(tempos[0].bytes, std::string("\x51\x09\x27\xC0"));
+    EXPECT_EQ(tempos[1].tick, 960);
+    EXPECT_EQ(tempos[1].bytes, std::string("\x51\x0B\x71\xB0"));
+    const CTrack* track = doc.GetTrack(doc.FindTrackPosition(1));
+    ASSERT_EQ(track->Blocks().GetCount(), 1u);
+    EXPECT_EQ(track->Blocks().GetAt(track->Blocks().GetHeadPosition())->Info().end, 5000);
+  }
+}
+
+TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
+  // Key 60 twice over, its queue emptied, then twice again with one note-off only; key 62
+  // between, on the same channel.
+  const ByteVec track = {0x00, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x00, 0x90, 62, 0x40,
+                         0x0A, 0x80, 60, 0x11,  0x0A, 0x80, 60, 0x22,  0x00, 0x80, 62, 0x33,
+                         0x0A, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x0A, 0x80, 60, 0x44};
+  const struct {
+    const char* what;
+    ByteVec file;
+  } cases[] = {
+      {"format 0", SmfFile(0, 96, {track})},
+      {"format 1", SmfFile(1, 96, {{}, track})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    ASSERT_TRUE(SmfImportImport(doc, c.file));
+    const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
+    const struct {
+      std::int32_t tick, length;
+      std::uint8_t key, release;
+    } want[] = {{0, 200, 60, 0x11}, {100, 200, 60, 0x22}, {100, 200, 62, 0x33},
+                {400, 200, 60, 0x44}, {500, 1, 60, 64}};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(notes[i].tick, want[i].tick);
+      EXPECT_EQ(notes[i].data[0], want[i].key);
+      EXPECT_EQ(notes[i].length, want[i].length);
+      EXPECT_EQ(notes[i].data[2], want[i].release);
+    }
+  }
+}
+
 TEST(SmfImport, TheMergedMasterFlagFollowsWhatTheLastInstallPutIntoTheMaster) {
   // A format 0 song with a system-exclusive message, which lands on track 1.
   const ByteVec track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x02, 0x41, 0xF7,
