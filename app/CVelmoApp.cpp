@@ -140,7 +140,7 @@ void CVelmoApp::SetUpCore() {
   }
   if (!m_core) return;
   m_core.As(m_coreAudio);
-  m_driver = LoadAudioDriverSettings(m_profile, FirstRunAudioMode());
+  m_driver = LoadAudioDriverSettings(m_profile, &FirstRunAudioMode);
   if (m_coreAudio) LoadAudioIoSettings();
   core::CoreMidiSettings midi;
   if (SUCCEEDED(m_core->GetMidiSettings(&midi))) {

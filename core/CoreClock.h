@@ -18,7 +18,9 @@ class CoreClock {
   /// Milliseconds on the timeGetTime scale (monotonic, wrapping at 2^32). [any thread]
   virtual DWORD NowMs() = 0;
   /// The same time in 100-ns units, as finely as the clock reads it: NowMs() is this divided
-  /// by 10000, modulo 2^32. [any thread, real-time safe]
+  /// by 10000, modulo 2^32. The system clock's is sys::MonotonicUnits, the scale on which the
+  /// MIDI outputs place the messages the pump hands them with their due time; a test's clock
+  /// stands in for it. [any thread, real-time safe]
   virtual std::int64_t NowUnits() { return std::int64_t{NowMs()} * 10'000; }
   /// Starts calling `tick` every `periodMs`; false when no timer can be made. One timer at a
   /// time: a running one is stopped first. [UI thread]

@@ -70,7 +70,8 @@ class CoreMidiOut {
 
   // --- the pump [tick, timebase lock held] ---
   /// What the pump sends from now on is due at `dueUnits` on the clock's NowUnits scale: the
-  /// ports get it ahead of its time with that time. [tick, lock held]
+  /// ports get it ahead of its time with that time, which they take as the system clock's
+  /// (CoreClock::NowUnits). [tick, lock held]
   void SendDueAt(std::int64_t dueUnits) {
     m_timed = true;
     m_dueUnits = dueUnits;

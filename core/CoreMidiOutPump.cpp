@@ -44,7 +44,7 @@ bool CoreMidiOut::SendShort(LONG port, DWORD message) {
     return false;
   }
   midi::MidiOutput& device = *m_ports[port].device;
-  return m_timed ? device.SendShortAt(message, m_dueUnits - m_clock.NowUnits()) : device.SendShort(message);
+  return m_timed ? device.SendShortAt(message, m_dueUnits) : device.SendShort(message);
 }
 
 bool CoreMidiOut::SendLong(Port& port, BYTE status, const BYTE* data, DWORD length) {
@@ -55,8 +55,7 @@ bool CoreMidiOut::SendLong(Port& port, BYTE status, const BYTE* data, DWORD leng
   port.flags |= kBusy;
   port.sendBuffer[0] = 0xF0;
   if (length > 0) std::memcpy(port.sendBuffer.get() + prefix, data, length);
-  const bool sent = m_timed ? port.device->SendLongAt(port.sendBuffer.get(), length + prefix,
-                                                      m_dueUnits - m_clock.NowUnits())
+  const bool sent = m_timed ? port.device->SendLongAt(port.sendBuffer.get(), length + prefix, m_dueUnits)
                             : port.device->SendLong(port.sendBuffer.get(), length + prefix);
   // The device copies the bytes before it returns, so the port is free again at once.
   port.flags &= ~kBusy;

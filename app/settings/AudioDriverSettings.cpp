@@ -50,11 +50,11 @@ LONG FirstRunAudioMode() {
 }
 
 audioengine::CAudioDevSettings LoadAudioDriverSettings(const registry::Profile& p,
-                                                       LONG firstRunMode) {
+                                                       LONG (*firstRunMode)()) {
   audioengine::CAudioDevSettings s;
   constexpr UINT kMissing = 0xFFFFFFFF;
   const UINT mode = p.GetProfileInt(kAudioDriverSettingsSection, "I/O Mode", -1);
-  s.mode = mode == kMissing ? firstRunMode : (mode > 2 ? 1 : static_cast<LONG>(mode));
+  s.mode = mode == kMissing ? firstRunMode() : (mode > 2 ? 1 : static_cast<LONG>(mode));
   s.asioInChannels = static_cast<LONG>(p.GetProfileInt(kAudioDriverSettingsSection, "Asio In Ch Num", 0));
   s.asioOutChannels = static_cast<LONG>(p.GetProfileInt(kAudioDriverSettingsSection, "Asio Out Ch Num", 0));
   s.waveInEnabled = p.GetProfileInt(kAudioDriverSettingsSection, "Wave In Enable", 1) != 0;

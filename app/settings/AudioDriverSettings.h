@@ -9,9 +9,10 @@
 namespace app {
 
 /// Reads the driver settings with their limits. Without a stored "I/O Mode" (the first run)
-/// the mode is `firstRunMode`. [UI thread]
+/// the mode is what `firstRunMode` answers; it is asked only then, since the question may
+/// cost a start its time (FirstRunAudioMode asks for a JACK server). [UI thread]
 audioengine::CAudioDevSettings LoadAudioDriverSettings(const registry::Profile& profile,
-                                                       LONG firstRunMode);
+                                                       LONG (*firstRunMode)());
 
 /// Writes the driver settings (masks only for a direction with channels). [UI thread]
 void SaveAudioDriverSettings(registry::Profile& profile,

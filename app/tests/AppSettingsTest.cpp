@@ -19,6 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// First-run answers: the low-latency family, the wave devices, and the wave devices counting
+// how often they were asked.
+LONG AnswerLowLatency() { return 0; }
+LONG AnswerWaveDevices() { return 1; }
+int g_firstRunQuestions = 0;
+LONG CountedWaveDevices() {
+  ++g_firstRunQuestions;
+  return 1;
+}
+
 struct StoredValue {
   const char* section;
   const char* key;
@@ -60,7 +70,7 @@ TEST(AppSettings, StoredValuesPassTheirLimits) {
     AppSettings settings;
     ReadStartupSettings(profile, settings);
     LoadSettings(profile, settings, nullptr, nullptr, "/tmp/atemp");
-    const audioengine::CAudioDevSettings driver = LoadAudioDriverSettings(profile, 0);
+    const audioengine::CAudioDevSettings driver = LoadAudioDriverSettings(profile, &AnswerLowLatency);
     EXPECT_EQ(c.read(settings, driver), c.expected);
   }
 }
@@ -79,8 +89,19 @@ TEST(AppSettings, DefaultsOnAnEmptyProfile) {
             (std::vector<std::uint16_t>{0x7FFF, 0x7FFF, 0x7FFF, 0x7F72, 0x7F73, 0x7F77, 0x7F76,
                                         0x7F75, 0x7F74, 0x7FFF, 0x7FFF, 0x7FFF}));
   EXPECT_EQ(s.defaultAudioMixer, kDefaultAudioMixerClsid);
-  EXPECT_EQ(LoadAudioDriverSettings(profile, 0).mode, 0) << "first run: the mode asked for";
-  EXPECT_EQ(LoadAudioDriverSettings(profile, 1).mode, 1);
+  EXPECT_EQ(LoadAudioDriverSettings(profile, &AnswerLowLatency).mode, 0) << "first run: the mode asked for";
+  EXPECT_EQ(LoadAudioDriverSettings(profile, &AnswerWaveDevices).mode, 1);
+}
+
+TEST(AppSettings, TheFirstRunAudioModeIsAskedOnlyWithoutAStoredMode) {
+  registry::testing::TestHome home;
+  registry::Profile profile;
+  g_firstRunQuestions = 0;
+  LoadAudioDriverSettings(profile, &CountedWaveDevices);
+  EXPECT_EQ(g_firstRunQuestions, 1);
+  ASSERT_TRUE(profile.WriteProfileInt("Audio Setup", "I/O Mode", 0));
+  EXPECT_EQ(LoadAudioDriverSettings(profile, &CountedWaveDevices).mode, 0) << "the stored mode";
+  EXPECT_EQ(g_firstRunQuestions, 1) << "no question once a mode is stored";
 }
 
 TEST(AppSettings, TheChosenDefaultAudioMixerIsKept) {
@@ -131,7 +152,7 @@ TEST(AppSettings, FortyAsioChannelsUseTwoMaskWords) {
   registry::Profile profile;
   profile.WriteProfileInt("Audio Setup", "Asio In Ch Num", 40);
   profile.WriteProfileInt("Audio Setup", "Asio In ActiveCh1", 0x80);
-  audioengine::CAudioDevSettings d = LoadAudioDriverSettings(profile, 1);
+  audioengine::CAudioDevSettings d = LoadAudioDriverSettings(profile, &AnswerWaveDevices);
   ASSERT_EQ(d.inMask.size(), 2u);
   EXPECT_EQ(d.inMask[1], 0x80u);
   d.inMask[0] = 5;

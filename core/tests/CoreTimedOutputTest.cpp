@@ -15,8 +15,8 @@ namespace {
 
 using core::ShortMessage;
 
-// One output that records every message with the time it was handed over for (the clock's
-// NowUnits at the call plus the lead given; no lead: now).
+// One output that records every message with the time it was handed over for (the due time
+// given; none: the clock's NowUnits at the call).
 class TimedRecorder final : public midi::MidiBackend {
  public:
   struct Sent {
@@ -37,13 +37,13 @@ class TimedRecorder final : public midi::MidiBackend {
   class Output final : public midi::MidiOutput {
    public:
     explicit Output(TimedRecorder& owner) : m_owner(owner) {}
-    bool SendShort(DWORD message) override { return Record(message, 0, false); }
+    bool SendShort(DWORD message) override { return Record(message, m_owner.m_clock.NowUnits(), false); }
     bool SendLong(const BYTE*, std::size_t) override { return true; }
-    bool SendShortAt(DWORD message, std::int64_t aheadUnits) override { return Record(message, aheadUnits, true); }
+    bool SendShortAt(DWORD message, std::int64_t dueUnits) override { return Record(message, dueUnits, true); }
 
    private:
-    bool Record(DWORD message, std::int64_t ahead, bool timed) {
-      m_owner.sent.push_back({message, m_owner.m_clock.NowUnits() + ahead, timed});
+    bool Record(DWORD message, std::int64_t dueUnits, bool timed) {
+      m_owner.sent.push_back({message, dueUnits, timed});
       return true;
     }
     TimedRecorder& m_owner;

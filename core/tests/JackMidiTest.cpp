@@ -351,21 +351,26 @@ TEST_F(JackMidi, InputReceivesWhatAnotherClientSends) {
   EXPECT_EQ(event.port, index);
 }
 
-// A message handed to the output: the system clock read either side of the send (100-ns
-// units) and the lead it was sent with.
+// A message handed to the output (100-ns units on the system clock): the lead it was sent
+// with and when it was due, to within `uncertainUnits`.
 struct Sent {
-  std::int64_t before = 0, after = 0;
   std::int64_t lead = 0;
-  // When it was due on the system clock, to within half the time between the readings.
-  double DueUnits() const { return static_cast<double>(before + after) / 2 + static_cast<double>(lead); }
+  double dueUnits = 0;
+  double uncertainUnits = 0;
 };
 
+// Without a lead the note is sent now, due when the output reads the clock: between the
+// readings either side of the send. With one it is sent with its due time, the clock's time
+// before the send plus the lead.
 Sent SendNoteAt(midi::MidiOutput& out, BYTE note, std::int64_t lead) {
   Sent sent;
   sent.lead = lead;
-  sent.before = sys::MonotonicUnits();
-  EXPECT_TRUE(out.SendShortAt(core::ShortMessage(0x90, note, 100), lead));
-  sent.after = sys::MonotonicUnits();
+  const std::int64_t before = sys::MonotonicUnits();
+  const DWORD message = core::ShortMessage(0x90, note, 100);
+  EXPECT_TRUE(lead == 0 ? out.SendShort(message) : out.SendShortAt(message, before + lead));
+  const std::int64_t after = lead == 0 ? sys::MonotonicUnits() : before;
+  sent.dueUnits = static_cast<double>(before + after) / 2 + static_cast<double>(lead);
+  sent.uncertainUnits = static_cast<double>(after - before) / 2;
   return sent;
 }
 
@@ -383,9 +388,9 @@ Timing TimingOf(const std::vector<Sent>& sent, const std::vector<JackProbe::Arri
   std::vector<std::int64_t> frames, latency;
   for (const JackProbe::Arrival& arrival : arrivals) {
     const Sent& s = sent[arrival.data];
-    due.push_back(s.DueUnits());
+    due.push_back(s.dueUnits);
     frames.push_back(static_cast<std::int32_t>(arrival.frame - arrivals.front().frame));
-    latency.push_back(static_cast<std::int32_t>(arrival.frame - server.FrameAt(std::llround(s.DueUnits())) - period));
+    latency.push_back(static_cast<std::int32_t>(arrival.frame - server.FrameAt(std::llround(s.dueUnits)) - period));
   }
   std::sort(latency.begin(), latency.end());
   return {core::testing::FitFrameLine(due, frames), latency[latency.size() / 2]};
@@ -491,8 +496,8 @@ TEST_F(JackMidi, AMessageSentAheadLeavesOnePeriodAfterItsDueFrame) {
     int off = 0;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
       const Sent& s = sent[arrivals[i].data];
-      // The frames of a busy machine's wake-ups and half the time between the readings.
-      const double allowed = kOnTimeFrames + static_cast<double>(s.after - s.before) / 2 * kRate / 1e7;
+      // The frames of a busy machine's wake-ups and how far off the due time may be.
+      const double allowed = kOnTimeFrames + s.uncertainUnits * kRate / 1e7;
       if (std::abs(timing.line.offGrid[i]) <= allowed) continue;
       ++off;
       offFrame += "note " + std::to_string(arrivals[i].data) + " sent " + std::to_string(s.lead / 10) + " us ahead: " +
@@ -540,7 +545,7 @@ TEST_F(JackMidi, AMessageHandedOverAfterItsCycleLeavesAtOnceAndIsCountedLate) {
         if (HasFatalFailure()) return;
         // Due 20 ms ago: its frame passed four cycles before.
         sent = m_probe->FrameTime();
-        ASSERT_TRUE(out.SendShortAt(core::ShortMessage(0x90, 2, 100), -200'000));
+        ASSERT_TRUE(out.SendShortAt(core::ShortMessage(0x90, 2, 100), sys::MonotonicUnits() - 200'000));
         ASSERT_TRUE(WaitFor([&] { return late().has_value(); }, kPatienceMs));
       },
       [&](const sys::FakeEventLog& log) {

@@ -3,7 +3,7 @@
 // output.
 //
 // An output message is stamped with the time it is due at on the system clock (the time it is
-// sent, or that time plus its lead) and written one period after that time, at its frame
+// sent, or the time the sender gives) and written one period after that time, at its frame
 // within the cycle (internal/CycleClock.h says how the cycle's time is known): every message
 // leaves with the same latency of one period, and a message sent ahead leaves one period after
 // its due time however early or late within its lead it was handed over. It waits in the
@@ -78,15 +78,17 @@ class JackOutput final : public MidiOutput {
   JackOutput(JackBackend& backend, std::size_t slot, JackPort* port)
       : m_backend(backend), m_slot(slot), m_port(port) {}
   ~JackOutput() override;
-  bool SendShort(DWORD message) override { return SendShortAt(message, 0); }
-  bool SendLong(const BYTE* data, std::size_t length) override { return SendLongAt(data, length, 0); }
-  bool SendShortAt(DWORD message, std::int64_t aheadUnits) override {
+  bool SendShort(DWORD message) override { return SendShortAt(message, sys::MonotonicUnits()); }
+  bool SendLong(const BYTE* data, std::size_t length) override {
+    return SendLongAt(data, length, sys::MonotonicUnits());
+  }
+  bool SendShortAt(DWORD message, std::int64_t dueUnits) override {
     BYTE bytes[3];
     const std::size_t length = UnpackShort(message, bytes);
-    return length > 0 && m_port->ring.Write(StampOf(sys::MonotonicUnits() + aheadUnits), bytes, length);
+    return length > 0 && m_port->ring.Write(StampOf(dueUnits), bytes, length);
   }
-  bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t aheadUnits) override {
-    return m_port->ring.Write(StampOf(sys::MonotonicUnits() + aheadUnits), data, length);
+  bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t dueUnits) override {
+    return m_port->ring.Write(StampOf(dueUnits), data, length);
   }
 
  private:

@@ -53,15 +53,17 @@ class MidiOutput {
   /// bytes are copied before the call returns. False when the device refused them.
   /// Allocates nothing. [any one thread at a time]
   virtual bool SendLong(const BYTE* data, std::size_t length) = 0;
-  /// As SendShort and SendLong, for a message due `aheadUnits` (100-ns units) after the call
-  /// (0 or less: due now). An output that places messages in time writes it when it is due,
-  /// after the messages sent before it; the others send it now. [any one thread at a time]
-  virtual bool SendShortAt(DWORD message, std::int64_t aheadUnits) {
-    static_cast<void>(aheadUnits);
+  /// As SendShort and SendLong, for a message due at `dueUnits` (100-ns units on the system
+  /// clock, sys::MonotonicUnits; a time already passed: due now). The time is absolute, so that
+  /// a pause of the sending thread between reading the clock and the call does not move the
+  /// message. An output that places messages in time writes it when it is due, after the
+  /// messages sent before it; the others send it now. [any one thread at a time]
+  virtual bool SendShortAt(DWORD message, std::int64_t dueUnits) {
+    static_cast<void>(dueUnits);
     return SendShort(message);
   }
-  virtual bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t aheadUnits) {
-    static_cast<void>(aheadUnits);
+  virtual bool SendLongAt(const BYTE* data, std::size_t length, std::int64_t dueUnits) {
+    static_cast<void>(dueUnits);
     return SendLong(data, length);
   }
 };

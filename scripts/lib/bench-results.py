@@ -2,18 +2,21 @@
 folder (one <binary>.json per binary, or <binary>-<part>.json for a binary that splits its
 output, each its latest run; <binary>.failed, the end of the output of a binary whose latest
 run failed): which binaries failed and why, when each ran and how often, the
-median real time of every benchmark and its counters, and for every benchmark of ours
+median real time of every benchmark and its counters, for every benchmark of ours
 ("<case>/ours/...") the ratio of its median to that of each peer or floor measured beside it
-("<case>/peer:.../..." or "<case>/floor:.../..." with the same arguments).
+("<case>/peer:.../..." or "<case>/floor:.../..." with the same arguments), both medians on
+the ratio's line, and for every benchmark measured at three sizes or more (its first number
+argument) the growth of its time from each size to the next, as the exponent k of n^k.
 
 Usage: bench-results.py RESULTS_FOLDER OUTPUT_FILE
 The output is written to a temporary file that replaces OUTPUT_FILE only when complete."""
 import glob
 import json
+import math
 import os
 import sys
 
-SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0, "MiB": 1.0}
 NOT_COUNTERS = {"name", "run_name", "run_type", "aggregate_name", "aggregate_unit", "repetitions",
                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
                 "family_index", "per_family_instance_index", "label", "error_occurred",
@@ -26,6 +29,32 @@ def split(name):
     if len(parts) < 2:
         return name, ""
     return "/".join([parts[0]] + parts[2:]), parts[1]
+
+
+def sized(name):
+    """The name with its first number argument as "{n}", and that number; None without one."""
+    parts = name.split("/")
+    for i, part in enumerate(parts[1:], 1):
+        if part.isdigit():
+            return "/".join(parts[:i] + ["{n}"] + parts[i + 1:]), int(part)
+    return None
+
+
+def growth(medians):
+    """Per benchmark measured at three sizes or more: its (size, time, unit) by size. Numbers
+    that do not grow at least twofold from one to the next (0, 1, 2, ...) choose a case rather
+    than a size."""
+    families = {}
+    for name, (_, time, unit, _) in medians.items():
+        found = sized(name)
+        if found:
+            families.setdefault(found[0], []).append((found[1], time, unit))
+    grown = {}
+    for key, sizes in families.items():
+        sizes.sort()
+        if len(sizes) >= 3 and sizes[0][0] >= 1 and all(b[0] >= 2 * a[0] for a, b in zip(sizes, sizes[1:])):
+            grown[key] = sizes
+    return grown
 
 
 def read_runs(folder):
@@ -90,7 +119,18 @@ def write(out, runs_of, medians, failures):
             other_key, other_side = split(other)
             if other_key == key and other_side != "ours" and peer_time > 0:
                 ratio = time * SCALE[unit] / (peer_time * SCALE[peer_unit])
-                print("%-60s ours / %-24s %8.2f" % (key, other_side, ratio), file=out)
+                print("%-60s ours %12.4g %-3s / %-24s %12.4g %-3s = %8.2f"
+                      % (key, time, unit, other_side, peer_time, peer_unit, ratio), file=out)
+    families = growth(medians)
+    if families:
+        print(file=out)
+        print("Growth with size: time at each size, and k of n^k from each size to the next", file=out)
+    for key, sizes in families.items():
+        figures = "  ".join("%d: %.4g %s" % size for size in sizes)
+        exponents = " ".join(
+            "%.2f" % (math.log(b[1] * SCALE[b[2]] / (a[1] * SCALE[a[2]])) / math.log(b[0] / a[0]))
+            if a[1] > 0 and b[1] > 0 else "-" for a, b in zip(sizes, sizes[1:]))
+        print("%-60s %s   k: %s" % (key, figures, exponents), file=out)
 
 
 def main():

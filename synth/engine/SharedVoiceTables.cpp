@@ -60,7 +60,7 @@ int LoadVoiceTables(const std::string& folder, const std::string& voiceName,
     const auto waveName = voicedata::VoiceTable::WaveFileName(loaded->table);
     if (!waveName) return fail("the table's wave file name is not a plain name");
     if (!JoinPath(folder, *waveName, path)) return fail("wave data path too long");
-    if (!ReadWholeFile(path, loaded->waves)) return fail("cannot read " + path);
+    if (!loaded->waves.Open(path)) return fail("cannot read " + path);
     const std::string problem = voicedata::VoiceTable::Check(loaded->table, loaded->waves.size());
     if (!problem.empty()) return fail("voice table refused: " + problem);
     loaded->view.Install(loaded->table);

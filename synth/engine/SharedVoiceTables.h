@@ -1,7 +1,9 @@
 #pragma once
 // The voice table and wave data shared by every device in the process: loaded by the first
 // device that initialises, counted, and freed when the last one goes. Loading checks the
-// table against itself and the wave file and refuses a bad pair.
+// table against itself and the wave file and refuses a bad pair. The wave data is mapped
+// from its file rather than read: it is most of the voice data, and read whole it made the
+// first device's start wait for a private copy of it.
 //
 // Thread: any control thread; a lock guards the count and the blobs.
 
@@ -9,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "synth/engine/MappedFile.h"
 #include "synth/voicedata/VoiceTable.h"
 
 namespace synth {
 
 struct LoadedVoiceTables {
   std::vector<uint8_t> table;
-  std::vector<uint8_t> waves;
+  MappedFile waves;
   voicedata::VoiceTable view;
 };
 

@@ -42,6 +42,10 @@ void CycleClock::MeasurePace() {
       onLine = static_cast<double>(held[i].units) - line.UnitsAt(held[i].frame) <= onLineUnits;
     if (!onLine) return;
   }
+  const double spanFrames = static_cast<double>(held.back().frame - held.front().frame);
+  if (m_paceSpan == 0 && m_held < kSettledCycles &&
+      std::abs(line.unitsPerFrame - m_unitsPerFrame) * spanFrames <= kWanderFrames * line.unitsPerFrame)
+    return;
   m_unitsPerFrame = line.unitsPerFrame;
   m_paceSpan = m_held;
 }

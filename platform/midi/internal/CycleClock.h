@@ -61,20 +61,32 @@ class CycleClock {
   /// at the pace.
   std::int64_t Earliest(std::int64_t position) const;
   /// Takes the pace of the line under the cycles held when they span no fewer cycles than the
-  /// pace known was measured over, and some of them woke on the line in each third of them.
+  /// pace known was measured over, some of them woke on the line in each third of them, and
+  /// a pace was measured before, they span kSettledCycles, or the line differs from the
+  /// nominal rate by more than the wake-ups' wander could tilt it.
   void MeasurePace();
 
-  // The cycles whose earliest wake-up tells when a cycle began: about 0.7 s at 256 frames and
-  // 48 kHz, long enough that a cycle in it woke about as early as any on a loaded machine (the
-  // earliest wake-up of a shorter span wanders more), short enough that a slip of the cycles
-  // too small to start the count again leaves it soon.
-  static constexpr std::size_t kPhaseCycles = 128;
+  // The cycles whose earliest wake-up tells when a cycle began: about 0.34 s at 256 frames and
+  // 48 kHz. A cycle in it woke about as early as any on a loaded machine (the earliest wake-up
+  // of a shorter span wanders more), and the pace carries the time over no more than a quarter
+  // of the span it was measured over once settled: carried over a longer span, the small error
+  // of the pace moves the times more than the wander of the earliest wake-up does. A slip of the
+  // cycles too small to start the count again leaves it soon.
+  static constexpr std::size_t kPhaseCycles = 64;
   // The cycles the pace is measured over, about 2.7 s: carried over kPhaseCycles, a pace
-  // measured over a span this long moves a cycle's time by about a quarter of a frame at most.
-  static constexpr std::size_t kCycles = 4 * kPhaseCycles;
+  // measured over a span this long moves a cycle's time by a small fraction of a frame.
+  static constexpr std::size_t kCycles = 8 * kPhaseCycles;
   // Fewer cycles than this span too short a time to tell the pace from how late the on-time
   // ones woke.
-  static constexpr std::size_t kFitCycles = kPhaseCycles / 2;
+  static constexpr std::size_t kFitCycles = kPhaseCycles;
+  // From this span on, the line's pace is always taken. Over a shorter one the earliest
+  // wake-ups of a loaded machine, which wander by up to about three frames over seconds, tilt
+  // the line by up to kWanderFrames across its span: a first pace measured there is taken only
+  // when it differs from the nominal rate by more than that, as a server far off its nominal
+  // rate does (each longer span then refines it). A server close to its nominal rate is better
+  // timed at that rate than at a pace measured over a second.
+  static constexpr std::size_t kSettledCycles = 4 * kPhaseCycles;
+  static constexpr double kWanderFrames = 6;
   // The line under cycles that moved by less than a quarter period joins wake-ups from either
   // side of the move and leaves the cycles of some third of the span well above it (its slope
   // is no pace), unlike a line at the server's pace, which some cycle in each third of the span

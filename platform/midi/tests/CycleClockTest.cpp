@@ -2,6 +2,7 @@
 // its frame, on a cycle time that late wake-ups of the callback do not move, at the server's
 // pace measured from the wake-ups.
 #include "platform/midi/internal/CycleClock.h"
+#include "platform/midi/WakeUpLine.h"
 #include "platform/midi/tests/LoadedLateness.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
     double pace;                   // the server's frames a second over the nominal rate
     std::size_t lateCycle = kNone; // a cycle whose callback woke a period and a half late
     std::size_t xrunCycle = kNone; // the server reports an xrun before it and runs it 2 ms later
-    bool busyAfterXrun = false;    // after the xrun's first cycles, the callbacks wake 15 to 30 us late
+    bool busyAfterXrun = false;    // after the xrun's first cycles, the callbacks wake 15 to 30 us late for 48 cycles
   };
   const Case cases[] = {
       {"at the nominal rate", 1.0},
@@ -159,8 +160,13 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
        1.001, kNone, 600, true},
   };
   constexpr std::size_t kCycles = 700;
-  // Some sixty cycles measure the pace; until then the cycles go on at the nominal rate.
+  // Some sixty cycles measure a pace 0.1 % off; until then the cycles go on at the nominal
+  // rate. A pace this close to the nominal rate is measured once the cycles span 256; until
+  // then the nominal rate carries the times over the cycles they are told from, a small
+  // fraction of a frame off.
   constexpr std::size_t kMeasuredFrom = 80;
+  constexpr std::size_t kCloseMeasuredFrom = 300;
+  constexpr double kCloseUntilMeasuredFrames = 0.25;
   // Until a cycle after the xrun wakes on time, its cycles' times are as late as they woke.
   constexpr std::size_t kOnTimeAfterXrun = 11;
   for (const Case& c : cases) {
@@ -169,7 +175,9 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
     const double startUnits = 5'000.0 * kUnitsPerMs;
     const double unitsPerFrame = kUnitsPerFrame / c.pace;
     double moved = 0;
+    const bool close = std::abs(c.pace - 1) < 1e-4;
     std::int64_t worst = 0;
+    std::int64_t worstUntilMeasured = 0;
     midi::CycleTime last;
     for (std::size_t i = 0; i < kCycles; ++i) {
       if (i == c.xrunCycle) {
@@ -178,25 +186,28 @@ TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
       }
       const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
       const double began = startUnits + moved + static_cast<double>(position) * unitsPerFrame;
-      const bool busy = c.busyAfterXrun && i >= c.xrunCycle + 6;
+      const bool busy = c.busyAfterXrun && i >= c.xrunCycle + 6 && i < c.xrunCycle + 6 + 48;
       const std::int64_t late = i == c.lateCycle ? 3 * kPeriodUnits / 2
                                 : busy           ? 150 + 10 * static_cast<std::int64_t>(i * 37 % 16)
                                                  : LoadedLateness(i);
       last = clock.Next(position, kFrames, std::llround(began) + late, kRate);
       const bool judged = i >= kMeasuredFrom && (i < c.xrunCycle || i >= c.xrunCycle + kOnTimeAfterXrun);
       const std::int64_t off = std::llround(static_cast<double>(last.beganUnits) - began);
-      if (judged && std::abs(off) > std::abs(worst)) worst = off;
+      std::int64_t& worstSoFar = close && i < kCloseMeasuredFrom ? worstUntilMeasured : worst;
+      if (judged && std::abs(off) > std::abs(worstSoFar)) worstSoFar = off;
     }
     // The system clock's whole units round each wake-up by up to half a unit.
     EXPECT_LE(std::abs(worst), 2) << "units off the time the cycle began";
+    EXPECT_LE(std::abs(static_cast<double>(worstUntilMeasured)), kCloseUntilMeasuredFrames * kUnitsPerFrame)
+        << "units off the time the cycle began before the pace was measured";
     EXPECT_NEAR(last.unitsPerFrame / unitsPerFrame, 1.0, 1e-6) << "the pace measured";
   }
 }
 
-// Recorded wake-ups of a dummy server on a loaded machine (tests/data): per cycle, 100-ns units
-// after the line at the nominal rate through the first wake-up.
-std::vector<std::int64_t> RecordedWakeUps() {
-  std::ifstream file(std::string(ZOLM_TEST_DATA) + "/loaded-dummy-wakeups.txt");
+// Recorded wake-ups of a dummy server on a loaded machine (tests/data/`name`): per cycle, 100-ns
+// units after the line at the nominal rate through the first wake-up.
+std::vector<std::int64_t> RecordedWakeUps(const std::string& name = "loaded-dummy-wakeups.txt") {
+  std::ifstream file(std::string(ZOLM_TEST_DATA) + "/" + name);
   std::vector<std::int64_t> after;
   for (std::string line; std::getline(file, line);)
     if (!line.empty() && line[0] != '#') after.push_back(std::stoll(line));
@@ -237,6 +248,33 @@ TEST(CycleClock, RecordedCyclesOfALoadedServerAreTimedAlikeAtEveryPace) {
     for (std::size_t i = kSettled; i < off.size(); ++i) most = std::max(most, std::abs(off[i] - atNominal[i]));
     EXPECT_LE(most / kUnitsPerFrame, 0.25) << "frames off the times at the nominal rate, at a pace of " << pace;
   }
+}
+
+TEST(CycleClock, FromItsFirstCyclesALoadedServerNearTheNominalRateIsTimedOnOneLine) {
+  // A client's first three seconds on a loaded machine, whose earliest wake-ups wander by a
+  // frame or two: a pace measured from its first cycles would tilt with that wander and carry
+  // the cycles' times before any wake-up allows, and then back.
+  const std::vector<std::int64_t> recorded = RecordedWakeUps("loaded-dummy-start-wakeups.txt");
+  ASSERT_GT(recorded.size(), 500u);
+  const double startUnits = 5'000.0 * kUnitsPerMs;
+  std::vector<midi::WakeUp> wakeUps;
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+    wakeUps.push_back({position, std::llround(startUnits + static_cast<double>(position) * kUnitsPerFrame) + recorded[i]});
+  }
+  // The line under all of them, which the cycles began on or after.
+  const midi::FrameLine line = midi::LineUnder(wakeUps, kUnitsPerFrame);
+  midi::CycleClock clock;
+  double earliest = INFINITY, latest = -INFINITY; // frames after the line, from the 64th cycle on
+  for (std::size_t i = 0; i < wakeUps.size(); ++i) {
+    const double began = static_cast<double>(clock.Next(wakeUps[i].frame, kFrames, wakeUps[i].units, kRate).beganUnits);
+    if (i < 64) continue;
+    const double frames = (began - line.UnitsAt(wakeUps[i].frame)) / kUnitsPerFrame;
+    earliest = std::min(earliest, frames);
+    latest = std::max(latest, frames);
+  }
+  EXPECT_GE(earliest, -0.5) << "frames before the line under every wake-up";
+  EXPECT_LE(latest - earliest, 1.5) << "frames between the earliest and latest times, against the line";
 }
 
 } // namespace
